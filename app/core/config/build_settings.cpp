@@ -1,0 +1,36 @@
+#include "app/core/config/build_settings.h"
+
+#include "qor_build_config.h"
+
+#include <QtGlobal>
+
+namespace qor {
+
+namespace {
+
+QString setting(const char* name, const char* built) {
+  const QByteArray fromEnv = qgetenv(name);
+  return fromEnv.isEmpty() ? QString::fromUtf8(built) : QString::fromUtf8(fromEnv);
+}
+
+BuildSettings read() {
+  return BuildSettings{
+      setting("QOR_BACKEND_URL", QOR_BUILD_BACKEND_URL),
+      setting("QOR_PUBLISHABLE_KEY", QOR_BUILD_PUBLISHABLE_KEY),
+      setting("QOR_UPDATE_MANIFEST_URL", QOR_BUILD_UPDATE_MANIFEST_URL),
+      setting("QOR_APP_VERSION", QOR_BUILD_APP_VERSION),
+  };
+}
+
+BuildSettings& storage() {
+  static BuildSettings s = read();
+  return s;
+}
+
+}  // namespace
+
+const BuildSettings& BuildSettings::current() { return storage(); }
+
+void BuildSettings::reload() { storage() = read(); }
+
+}  // namespace qor

@@ -1,0 +1,54 @@
+# Shared settings for every target of the project.
+
+set(QOR_WARNINGS -Wall -Wextra)
+
+function(qor_common_settings target)
+  target_compile_options(${target} PRIVATE ${QOR_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
+    QT_USE_QSTRINGBUILDER
+    QT_NO_URL_CAST_FROM_STRING)
+  if(QOR_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# The precompiled header holds Qt and the standard library only.
+function(qor_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
+    <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonValue> <QtCore/QDateTime> <QtCore/QUrl>
+    <memory> <functional> <optional> <chrono> <vector> <string>)
+endfunction()
+
+# A layer of the project: a static library whose sources are the files of one folder.
+# Usage: qor_layer(<target> DIR <folder> [DEPS ...] [PUBLIC_DEPS ...])
+function(qor_layer target)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PUBLIC_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.h" "${ARG_DIR}/*.qrc")
+  list(FILTER srcs EXCLUDE REGEX "/platform_win/|_win\\.cpp$")
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+  qor_common_settings(${target})
+  qor_pch(${target})
+endfunction()
+
+# A test executable of one area: every *_test.cpp below the folders given.
+# Usage: qor_test(<target> DIRS <folders...> DEPS <libs...>)
+function(qor_test target)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d ${ARG_DIRS})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS "${d}/*.cpp" "${d}/*.h")
+    list(APPEND srcs ${s})
+  endforeach()
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE qor_test_support ${ARG_DEPS} GTest::gmock)
+  qor_common_settings(${target})
+  qor_pch(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QOR_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace qor {
+
+// A one-time result that coroutines can await before it exists: the producer
+// calls complete() or fail() once, every waiter resumes (synchronously, inside
+// that call). Copies share the same result. Producers that run inside fragile
+// callbacks (libcurl, socket notifiers) should complete from a posted call.
+template <class T = void>
+class Completer {
+  using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+  struct State {
+    std::optional<Stored> value;
+    std::exception_ptr error;
+    bool done = false;
+    std::vector<std::coroutine_handle<>> waiters;
+  };
+
+ public:
+  Completer() : state_(std::make_shared<State>()) {}
+
+  bool isCompleted() const { return state_->done; }
+
+  template <class U = T>
+    requires(!std::is_void_v<U>)
+  void complete(U value) {
+    if (state_->done) return;
+    state_->value.emplace(std::move(value));
+    finish();
+  }
+
+  template <class U = T>
+    requires std::is_void_v<U>
+  void complete() {
+    if (state_->done) return;
+    state_->value.emplace();
+    finish();
+  }
+
+  void fail(std::exception_ptr error) {
+    if (state_->done) return;
+    state_->error = std::move(error);
+    finish();
+  }
+
+  struct Awaiter {
+    std::shared_ptr<State> state;
+    bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
+    T await_resume() {
+      if (state->error) std::rethrow_exception(state->error);
+      if constexpr (!std::is_void_v<T>) return *state->value;
+    }
+  };
+
+  Awaiter operator co_await() const { return Awaiter{state_}; }
+
+  // The result as a task, for callers that want to hold or combine it.
+  QCoro::Task<T> future() const { return awaitState(state_); }
+
+ private:
+  static QCoro::Task<T> awaitState(std::shared_ptr<State> state) {
+    if constexpr (std::is_void_v<T>) {
+      co_await Awaiter{state};
+    } else {
+      co_return co_await Awaiter{state};
+    }
+  }
+
+  void finish() {
+    state_->done = true;
+    auto waiters = std::move(state_->waiters);
+    auto keep = state_;  // a waiter may drop the last copy of this completer
+    for (auto h : waiters) h.resume();
+  }
+
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace qor

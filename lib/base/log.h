@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qor {
+
+// Writes one debug line with its bracketed area tag first: log("Connection", "stall after 15 s")
+// prints "[Connection] stall after 15 s". Never pass tokens, passwords or bodies.
+void log(QStringView area, QStringView message);
+
+// Collects every log line written while it lives (tests); lines still reach the debug output.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const QStringList& lines() const { return lines_; }
+  bool contains(QStringView fragment) const;
+  void clear() { lines_.clear(); }
+
+ private:
+  friend void log(QStringView, QStringView);
+  QStringList lines_;
+  LogCapture* previous_;
+};
+
+}  // namespace qor

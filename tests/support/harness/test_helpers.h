@@ -1,0 +1,80 @@
+#pragma once
+
+#include "lib/base/virtual_clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+
+namespace qor::test {
+
+namespace detail {
+template <class T>
+struct Outcome {
+  bool done = false;
+  std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
+  std::exception_ptr error;
+};
+
+template <class T>
+QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> out) {
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await std::move(task);
+    } else {
+      out->value = co_await std::move(task);
+    }
+  } catch (...) {
+    out->error = std::current_exception();
+  }
+  out->done = true;
+}
+
+void pumpUntil(const std::function<bool()>& done, VirtualClock* clock, int realTimeoutMs);
+}  // namespace detail
+
+// Runs a task to completion while pumping the event loop; with a virtual
+// clock, virtual time is moved to the next timer whenever nothing else is
+// left to do. Rethrows the task's exception. Fails the test after
+// `realTimeoutMs` of real time.
+template <class T>
+T run(QCoro::Task<T> task, VirtualClock* clock = nullptr, int realTimeoutMs = 10000) {
+  auto out = std::make_shared<detail::Outcome<T>>();
+  auto wrapper = detail::capture<T>(std::move(task), out);
+  detail::pumpUntil([&] { return out->done; }, clock, realTimeoutMs);
+  if (!out->done) throw std::runtime_error("task did not finish in time");
+  if (out->error) std::rethrow_exception(out->error);
+  if constexpr (!std::is_void_v<T>) return std::move(*out->value);
+}
+
+// Pumps the event loop (real time) until `done` or the timeout; true when done.
+bool waitUntil(const std::function<bool()>& done, int realTimeoutMs = 5000);
+
+// Processes pending events a few times (queued signals, deferred deletes).
+void pumpEvents();
+
+// Finds a descendant widget by objectName; nullptr when absent.
+template <class W = QWidget>
+W* find(QWidget* root, const QString& name) {
+  return root ? root->findChild<W*>(name) : nullptr;
+}
+
+// Renders a widget into a PNG under the build tree's test output folder; returns the path.
+QString grabToPng(QWidget* widget, const QString& name);
+
+// A test fixture that installs a virtual clock for each test.
+class VirtualTimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { clock.install(); }
+  VirtualClock clock;
+};
+
+}  // namespace qor::test
