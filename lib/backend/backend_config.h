@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace qor::net {
+class HttpClient;
+}
+
+namespace qor::backend {
+
+// What every part of the backend client shares.
+struct BackendConfig {
+  QUrl projectUrl;                         // https://<ref>.example.co
+  QString publishableKey;                  // "apikey" header; bearer token when signed out
+  QByteArray clientInfo = "qor-backend/1.0";  // X-Client-Info
+  net::HttpClient* http = nullptr;         // the transport (not owned): the app's stack or a raw client
+
+  QUrl restUrl() const { return endpoint(QStringLiteral("/rest/v1")); }
+  QUrl authUrl() const { return endpoint(QStringLiteral("/auth/v1")); }
+  QUrl storageUrl() const { return endpoint(QStringLiteral("/storage/v1")); }
+  QUrl functionsUrl() const { return endpoint(QStringLiteral("/functions/v1")); }
+  // http -> ws, https -> wss
+  QUrl realtimeUrl() const;
+  // The first label of the host name ("abc" of "abc.example.co").
+  QString projectRef() const;
+  // "sb-<ref>-auth-token"
+  QString sessionKey() const { return QStringLiteral("sb-") + projectRef() + QStringLiteral("-auth-token"); }
+
+  QUrl endpoint(const QString& path) const;
+};
+
+// Gives the bearer token for the next request: the session's access token
+// (refreshed first when it is about to expire) or an empty string when
+// nobody is signed in. Throws the refresh error when the token has expired
+// and cannot be refreshed.
+using AccessTokenProvider = std::function<QCoro::Task<QString>()>;
+
+}  // namespace qor::backend
