@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/base/virtual_clock.h"
+#include "tests/support/harness/qt_printers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

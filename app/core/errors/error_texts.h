@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace qor {
+
+// The one mapping from any failure to the line shown to the user.
+QString friendlyErrorText(const std::exception_ptr& error);
+QString friendlyErrorText(const std::exception& error);
+
+// The line for a backend error's message: the table's friendly text, else the
+// backend's own words (unless they hold an identifier).
+QString friendlyServerMessage(const QString& message);
+// The friendly text of the first table entry matching the whole message, if any.
+std::optional<QString> friendlyServerText(const QString& message);
+// The message without its procedure-name prefix, first letter capitalised.
+QString plainServerMessage(const QString& text);
+
+// Whether the failure means the backend could not be reached.
+bool isConnectionError(const std::exception_ptr& error);
+bool isConnectionError(const std::exception& error);
+// Whether the failure means a pooled connection was dead (what the HTTP stack retries).
+bool isDroppedConnection(const std::exception_ptr& error);
+bool isDroppedConnection(const std::exception& error);
+
+// "Waiting for connection…" while the backend cannot be reached, else the fallback.
+QString loadErrorText(const std::exception_ptr& error, const QString& fallback);
+
+// One entry of the server-text table (exposed for tests and tools).
+struct ServerErrorEntry {
+  QString pattern;  // "%" stands for any text
+  QString text;     // "{n}" stands for what the n-th "%" matched
+};
+const QList<ServerErrorEntry>& serverErrorTable();
+
+namespace errortext {
+QString generic();         // "Something went wrong. Try again in a moment."
+QString lostConnection();  // "The connection was lost. Check your internet, then try again."
+QString timedOut();        // "The server took too long to answer. Try again in a moment."
+QString waiting();         // "Waiting for connection…"
+}  // namespace errortext
+
+}  // namespace qor
