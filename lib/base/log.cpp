@@ -8,7 +8,7 @@ namespace {
 LogCapture* g_capture = nullptr;
 }
 
-void log(QStringView area, QStringView message) {
+void logLine(QStringView area, QStringView message) {
   const QString line = QLatin1Char('[') + area + QStringLiteral("] ") + message;
   for (LogCapture* c = g_capture; c; c = c->previous_) c->lines_.append(line);
   qDebug().noquote() << line;
