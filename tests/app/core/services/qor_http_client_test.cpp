@@ -220,3 +220,26 @@ TEST(ConnectionReportingWatchTest, WhichRequestsAreWatched) {
 
 }  // namespace
 }  // namespace qor
+
+#include "app/core/services/qor_http_resume_reset.h"
+
+namespace qor {
+namespace {
+
+TEST_F(QorHttpClientTest, ResumingAfterBeingAwayStartsANewPoolButNotAfterInactive) {
+  QorHttpResumeReset reset(client.get());
+  reset.didChangeAppLifecycleState(AppLifecycleState::inactive);
+  reset.didChangeAppLifecycleState(AppLifecycleState::resumed);
+  EXPECT_EQ(pools.size(), 1u);
+  for (auto away : {AppLifecycleState::hidden, AppLifecycleState::paused}) {
+    reset.didChangeAppLifecycleState(away);
+    reset.didChangeAppLifecycleState(AppLifecycleState::inactive);
+    reset.didChangeAppLifecycleState(AppLifecycleState::resumed);
+  }
+  EXPECT_EQ(pools.size(), 3u);
+  reset.didChangeAppLifecycleState(AppLifecycleState::resumed);
+  EXPECT_EQ(pools.size(), 3u);
+}
+
+}  // namespace
+}  // namespace qor

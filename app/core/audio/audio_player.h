@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace qor {
+
+// One player of the app's own sound assets ("assets/sounds/...", compiled
+// into the resources). Implementations never throw for a missing sound: a
+// failed load is a player that stays silent.
+class AudioPlayer {
+ public:
+  virtual ~AudioPlayer();
+  virtual QCoro::Task<> setLooping(bool loop) = 0;
+  virtual QCoro::Task<> setVolume(double volume) = 0;  // 0..1
+  virtual QCoro::Task<> play(QString asset, double volume) = 0;
+  virtual QCoro::Task<> stop() = 0;
+  virtual bool isPlaying() const = 0;
+};
+
+// Makes players: Qt Multimedia in the app, silent ones in tests.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend();
+  virtual std::unique_ptr<AudioPlayer> createPlayer() = 0;
+  // Loads an asset ahead of its first use (best effort).
+  virtual QCoro::Task<> preload(QString asset);
+};
+
+AudioBackend& audioBackend();
+void setAudioBackendForTesting(AudioBackend* backend);
+
+// A player that plays nothing but keeps its state, for tests and silent builds.
+class SilentAudioPlayer : public AudioPlayer {
+ public:
+  QCoro::Task<> setLooping(bool loop) override;
+  QCoro::Task<> setVolume(double volume) override;
+  QCoro::Task<> play(QString asset, double volume) override;
+  QCoro::Task<> stop() override;
+  bool isPlaying() const override { return playing_; }
+
+  bool looping() const { return looping_; }
+  double volume() const { return volume_; }
+  int playCount() const { return plays_; }
+  const QString& asset() const { return asset_; }
+
+ private:
+  bool playing_ = false;
+  bool looping_ = false;
+  double volume_ = 1.0;
+  int plays_ = 0;
+  QString asset_;
+};
+
+class SilentAudioBackend : public AudioBackend {
+ public:
+  std::unique_ptr<AudioPlayer> createPlayer() override;
+  int created() const { return created_; }
+  QList<SilentAudioPlayer*> players() const { return players_; }
+
+ private:
+  int created_ = 0;
+  QList<SilentAudioPlayer*> players_;
+};
+
+}  // namespace qor

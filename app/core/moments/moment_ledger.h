@@ -1,0 +1,31 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+namespace qor {
+
+// The per-user ledger of shown, kept and while-away moments.
+class MomentLedger {
+ public:
+  static MomentLedger& instance();
+  // Reloads the ledger from the preferences store and plays kept moments; never fails.
+  QCoro::Task<> reload();
+  int reloadCount() const { return reloads_; }
+
+ private:
+  int reloads_ = 0;
+};
+
+// Watches the league for moments worth celebrating.
+class MomentTrigger {
+ public:
+  static MomentTrigger& instance();
+  // Runs once per process; later calls do nothing.
+  QCoro::Task<> start();
+  bool isStarted() const { return started_; }
+
+ private:
+  bool started_ = false;
+};
+
+}  // namespace qor
