@@ -37,6 +37,8 @@ class ConnectionReportingClient : public net::HttpClient {
 std::unique_ptr<ConnectionReportingClient> qorHttpClient();
 // A QorHttpClient over fresh socket-client pools (55 s idle, 32 per host, 12 s connect).
 std::unique_ptr<QorHttpClient> createQorHttpClient();
+struct QorConnectionPool;
+QorConnectionPool qorIoConnectionPool();
 // The retrying layer of a client: the client itself, or the inner client of a reporting layer.
 QorHttpClient* qorRetryingClientOf(net::HttpClient* client);
 

@@ -1,0 +1,82 @@
+#include "app/core/services/supabase_service.h"
+
+#include "app/core/config/build_settings.h"
+#include "app/core/services/connection_reporting_client.h"
+#include "app/core/services/qor_http_client.h"
+#include "app/core/services/qor_http_resume_reset.h"
+#include "lib/base/secret_store.h"
+#include "lib/ui/app_lifecycle.h"
+
+#include <stdexcept>
+
+namespace qor {
+
+namespace {
+
+struct State {
+  std::unique_ptr<net::HttpClient> http;
+  std::unique_ptr<backend::BackendClient> client;
+  std::unique_ptr<QorHttpResumeReset> resumeReset;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+QCoro::Task<> SupabaseService::initialize() {
+  const auto& settings = BuildSettings::current();
+  Options options;
+  options.projectUrl = QUrl(settings.backendUrl);
+  options.publishableKey = settings.publishableKey;
+  options.clientInfo = "qorvane-desktop/" + settings.appVersion.toUtf8();
+  co_await initializeWith(std::move(options));
+}
+
+QCoro::Task<> SupabaseService::initializeWith(Options options) {
+  State& s = state();
+  s.http = options.http ? std::move(options.http) : std::unique_ptr<net::HttpClient>(qorHttpClient());
+  backend::BackendConfig config;
+  config.projectUrl = options.projectUrl;
+  config.publishableKey = options.publishableKey;
+  if (!options.clientInfo.isEmpty()) config.clientInfo = options.clientInfo;
+  config.http = s.http.get();
+  s.client = std::make_unique<backend::BackendClient>(config, options.secrets ? options.secrets : &secretStore());
+  co_await s.client->initialize();
+  if (QorHttpClient* retrying = qorRetryingClientOf(s.http.get())) {
+    s.resumeReset = std::make_unique<QorHttpResumeReset>(retrying);
+    s.resumeReset->observe(AppLifecycle::instance());
+  }
+}
+
+bool SupabaseService::isInitialized() { return state().client != nullptr; }
+
+backend::BackendClient& SupabaseService::client() {
+  if (!state().client) throw std::logic_error("the backend client is used before SupabaseService::initialize");
+  return *state().client;
+}
+
+net::HttpClient& SupabaseService::http() {
+  if (!state().http) throw std::logic_error("the HTTP stack is used before SupabaseService::initialize");
+  return *state().http;
+}
+
+std::optional<backend::User> SupabaseService::currentUser() {
+  if (!state().client) return std::nullopt;
+  return state().client->auth().currentUser();
+}
+
+QMetaObject::Connection SupabaseService::authStateChanges(QObject* context, std::function<void(backend::AuthChange)> fn) {
+  return client().auth().subscribe(context, std::move(fn));
+}
+
+void SupabaseService::resetForTesting() {
+  State& s = state();
+  s.resumeReset.reset();
+  s.client.reset();
+  s.http.reset();
+}
+
+}  // namespace qor

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "lib/backend/backend_client.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qor {
+
+class SecretStore;
+namespace net {
+class HttpClient;
+}
+
+// The app's facade over the one backend client. Every request of every part
+// of the app goes through the HTTP stack built here, so that reads are retried
+// and connection trouble is reported in one place.
+class SupabaseService {
+ public:
+  SupabaseService() = delete;
+
+  struct Options {
+    QUrl projectUrl;
+    QString publishableKey;
+    QByteArray clientInfo;
+    // The transport; the app's retrying, connection-reporting stack when empty.
+    std::unique_ptr<net::HttpClient> http;
+    SecretStore* secrets = nullptr;  // the OS credential store when empty
+  };
+
+  // Builds the stack and the client from the build settings and waits until
+  // any saved session is restored. Called once per process.
+  static QCoro::Task<> initialize();
+  static QCoro::Task<> initializeWith(Options options);
+  static bool isInitialized();
+
+  // The configured client (initialize first).
+  static backend::BackendClient& client();
+  static net::HttpClient& http();
+
+  static std::optional<backend::User> currentUser();
+  static bool isAuthenticated() { return currentUser().has_value(); }
+  // Calls `fn` with the latest auth event at once, then with every later one, while `context` lives.
+  static QMetaObject::Connection authStateChanges(QObject* context, std::function<void(backend::AuthChange)> fn);
+
+  // Drops the client and its stack (tests).
+  static void resetForTesting();
+};
+
+}  // namespace qor
