@@ -71,10 +71,12 @@ class Completer {
 
  private:
   static QCoro::Task<T> awaitState(std::shared_ptr<State> state) {
+    // A named awaiter: GCC 12 destroys a temporary awaiter twice across the suspension.
+    Awaiter awaiter{state};
     if constexpr (std::is_void_v<T>) {
-      co_await Awaiter{state};
+      co_await awaiter;
     } else {
-      co_return co_await Awaiter{state};
+      co_return co_await awaiter;
     }
   }
 

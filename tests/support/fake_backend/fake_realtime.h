@@ -1,0 +1,172 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
+
+namespace qor::test {
+
+// The realtime side of the fake backend: a Phoenix (serializer 1.0.0) server
+// that tests program per topic and that records every frame it receives.
+// Joins answer ok with the postgres_changes ids echoing the request unless a
+// test says otherwise; client broadcasts reach the topic's other subscribers
+// (and the sender when its join asked for "self"); presence tracks become
+// presence_state / presence_diff; row changes are injected per table.
+class FakeRealtime : public QObject {
+  Q_OBJECT
+ public:
+  // One frame received from a client.
+  struct Frame {
+    int connection = 0;  // 1, 2, ... in the order the connections arrived
+    QString topic;
+    QString event;
+    QJsonObject payload;
+    QString ref;      // empty when null or absent
+    QString joinRef;  // empty when null or absent
+    QString text;     // the frame as received
+  };
+
+  // How the fake answers a phx_join.
+  struct JoinReply {
+    enum class Kind { Ok, Error, NoReply };
+    Kind kind = Kind::Ok;
+    QString reason;                             // Error: "Unauthorized: ..."
+    std::optional<QJsonArray> postgresChanges;  // Ok: sent instead of the echo of the request
+
+    static JoinReply ok() { return {}; }
+    static JoinReply okWith(QJsonArray postgresChanges) { return {Kind::Ok, {}, std::move(postgresChanges)}; }
+    static JoinReply error(QString reason) { return {Kind::Error, std::move(reason), std::nullopt}; }
+    static JoinReply noReply() { return {Kind::NoReply, {}, std::nullopt}; }
+  };
+
+  explicit FakeRealtime(QObject* parent = nullptr);
+  ~FakeRealtime() override;
+
+  // Takes over a TCP socket whose HTTP upgrade request has not been read yet.
+  void handleConnection(QTcpSocket* socket);
+  // Standalone: listens on a free loopback port and upgrades what arrives there.
+  bool listen();
+  // Standalone: "http://127.0.0.1:<port>", the project URL to configure a client with.
+  QUrl url() const;
+
+  // --- programming ----------------------------------------------------------
+  // The answer to every join of `topic` ("realtime:<name>"); an empty topic sets the default.
+  void setJoinReply(const QString& topic, JoinReply reply);
+  // The answer to the next join of `topic` only; queued answers are used in order before the standing one.
+  void queueJoinReply(const QString& topic, JoinReply reply);
+  void setAnswerHeartbeats(bool answer) { answerHeartbeats_ = answer; }
+  // While set, new connections are closed before their upgrade (standalone
+  // mode; handed-over sockets too).
+  void setRefuseConnections(bool refuse) { refuse_ = refuse; }
+  // Aborts every open connection.
+  void dropAll();
+
+  // --- what clients did -----------------------------------------------------
+  const QList<Frame>& frames() const { return frames_; }
+  QList<Frame> frames(const QString& event) const;
+  QList<Frame> frames(const QString& topic, const QString& event) const;
+  void clearFrames() { frames_.clear(); }
+  int connectionCount() const { return connectionCount_; }  // every upgraded connection
+  int refusedCount() const { return refusedCount_; }
+  int openConnections() const;
+  // The request URL (path and query) of every upgrade, in order.
+  const QList<QUrl>& requestUrls() const { return requestUrls_; }
+  // Connections currently joined to the topic.
+  int subscriberCount(const QString& topic) const;
+  // The postgres_changes ids the latest join of `topic` was given.
+  QList<int> postgresChangeIds(const QString& topic) const;
+  // The access token a subscriber of `topic` joined with or sent last (the latest connection's).
+  QString accessToken(const QString& topic) const;
+
+  // --- server pushes --------------------------------------------------------
+  // A broadcast from the server to every subscriber of the topic.
+  void broadcast(const QString& topic, const QString& event, const QJsonObject& payload);
+  // Presence of someone on another socket: returns the meta's phx_ref.
+  QString trackPresence(const QString& topic, const QString& key, const QJsonObject& meta);
+  void untrackPresence(const QString& topic, const QString& key, const QString& phxRef);
+  // The topic's presence as presence_state sends it.
+  QJsonObject presenceState(const QString& topic) const;
+  // A row change: delivered to every binding whose schema, table, event and
+  // filter (eq, neq, in) match; `type` is "INSERT", "UPDATE" or "DELETE".
+  void emitRowChange(const QString& schema, const QString& table, const QString& type, const QJsonObject& record,
+                     const QJsonObject& oldRecord = {});
+  // A frame to every subscriber of `topic`, ref and join_ref set to the subscriber's join ref.
+  void sendToSubscribers(const QString& topic, const QString& event, const QJsonObject& payload);
+  // A frame exactly as given to every open connection (empty refs are null).
+  void sendRaw(const QString& topic, const QString& event, const QJsonObject& payload, const QString& ref = {},
+               const QString& joinRef = {});
+
+ Q_SIGNALS:
+  void frameReceived();
+
+ private:
+  struct Binding {
+    int id = 0;
+    QString event, schema, table, filter;
+  };
+  struct Subscription {
+    QString joinRef;
+    bool self = false;
+    bool ack = false;
+    QString presenceKey;
+    QString accessToken;
+    QList<Binding> bindings;
+  };
+  struct Connection {
+    int id = 0;
+    QWebSocket* socket = nullptr;
+    QHash<QString, Subscription> subs;  // by topic
+  };
+  struct Meta {
+    QString key;
+    QJsonObject meta;  // with "phx_ref"
+    int connection = 0;  // 0: tracked by the test
+  };
+
+  void onNewConnection();
+  void onText(Connection* c, const QString& text);
+  void onGone(Connection* c);
+  void handleJoin(Connection* c, const Frame& f);
+  void handleLeave(Connection* c, const Frame& f);
+  void handleBroadcast(Connection* c, const Subscription& sub, const Frame& f);
+  void handlePresence(Connection* c, const Subscription& sub, const Frame& f);
+  void removePresenceOf(int connection, const QString& topic);
+  void sendPresenceDiff(const QString& topic, const QList<Meta>& joins, const QList<Meta>& leaves);
+  void reply(Connection* c, const QString& topic, const QString& ref, const QString& joinRef, const QString& status,
+             const QJsonObject& response);
+  void sendFrame(Connection* c, const QString& topic, const QString& event, const QJsonObject& payload,
+                 const QString& ref, const QString& joinRef);
+  JoinReply takeJoinReply(const QString& topic);
+  Connection* connectionOf(QWebSocket* socket);
+  static bool filterMatches(const QString& filter, const QJsonObject& row);
+
+  QWebSocketServer* server_;
+  QTcpServer* tcp_ = nullptr;
+  QList<Connection*> connections_;
+  QList<Frame> frames_;
+  QList<QUrl> requestUrls_;
+  QHash<QString, JoinReply> standing_;
+  QHash<QString, QList<JoinReply>> queued_;
+  QHash<QString, QList<Meta>> presence_;  // by topic
+  QHash<QString, QList<int>> lastIds_;    // by topic
+  bool answerHeartbeats_ = true;
+  bool refuse_ = false;
+  int connectionCount_ = 0;
+  int refusedCount_ = 0;
+  int nextBindingId_ = 1001;
+  int nextPhxRef_ = 1;
+};
+
+}  // namespace qor::test
