@@ -1,0 +1,40 @@
+#pragma once
+
+#include "lib/backend/backend_config.h"
+#include "lib/net/http_types.h"
+
+namespace qor::backend {
+
+// The backend client's own layer of the HTTP stack: REST, storage and edge
+// functions send through it. It adds what the backend needs on every request,
+// each field only when the request does not already carry one of that name:
+//   apikey: <publishable key>
+//   Authorization: Bearer <access token, or the publishable key when signed out>
+//   X-Client-Info: <name>/<version>
+// Auth requests carry their own headers and skip this layer.
+class HeaderLayerClient : public net::HttpClient {
+ public:
+  // `inner` (not owned) is the rest of the stack. Without a token provider
+  // every request goes out as signed out.
+  HeaderLayerClient(const BackendConfig& config, net::HttpClient* inner, AccessTokenProvider tokens = {});
+
+  // The auth client is usually made after this layer; it hands its provider in here.
+  void setAccessTokenProvider(AccessTokenProvider tokens) { tokens_ = std::move(tokens); }
+
+  // Asks the token provider only when the request has no Authorization; a
+  // provider that throws (a failed refresh of an expired session) fails the
+  // request with its error and nothing is sent.
+  QCoro::Task<net::HttpResponse> send(net::HttpRequest request) override;
+  // Closes the inner client.
+  void close(bool force = false, std::function<void()> onClosed = {}) override;
+
+  net::HttpClient* inner() const { return inner_; }
+
+ private:
+  net::HttpClient* inner_;
+  QByteArray publishableKey_;
+  QByteArray clientInfo_;
+  AccessTokenProvider tokens_;
+};
+
+}  // namespace qor::backend
