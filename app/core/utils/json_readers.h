@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace qor {
+
+// Lenient readers: each turns one decoded JSON value of a backend answer
+// (any type, possibly undefined) into a typed field, or into nothing when it
+// does not fit. None of them throws. Models read their fields through these.
+
+// A JSON number truncated toward zero, or a text holding an integer literal
+// (optional sign, decimal digits or a 0x hexadecimal form, white space
+// around it ignored). Numbers outside the 64-bit range give nothing.
+std::optional<qint64> readIntLoose(const QJsonValue& value);
+
+// A JSON number truncated toward zero; anything else, texts included, nothing.
+std::optional<qint64> readIntOrNull(const QJsonValue& value);
+
+// A JSON number, or a text holding a finite decimal number (white space
+// around it ignored, exponent allowed).
+std::optional<double> readDouble(const QJsonValue& value);
+
+// A text that is not blank, returned untrimmed.
+std::optional<QString> readNonBlankString(const QJsonValue& value);
+
+// A text holding an ISO-8601 date or date-time (parseIsoTimestamp): with a
+// zone designator the instant in UTC, without one the local wall time.
+std::optional<QDateTime> readDateTime(const QJsonValue& value);
+
+// As readDateTime, converted to the local time zone.
+std::optional<QDateTime> readLocalDateTime(const QJsonValue& value);
+
+// True only for the JSON value true (not "true", not 1).
+bool readStrictBool(const QJsonValue& value);
+
+// The number a JSON number holds when it is an exact integer (as parsed from
+// text such as 9007199254740993, which a double cannot hold); else nothing.
+std::optional<qint64> jsonExactInteger(const QJsonValue& value);
+
+}  // namespace qor

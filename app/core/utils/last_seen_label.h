@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QLabel>
+#include <QString>
+
+#include <optional>
+
+namespace qor {
+
+// How long ago a rider was last seen: the exact time when there is one, else
+// the coarse bucket's words; an empty element of zero size when neither
+// gives a text. Muted text at 12 px unless a font and colour are given.
+class LastSeenLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit LastSeenLabel(std::optional<QDateTime> exact, std::optional<QString> bucket, QWidget* parent = nullptr,
+                         std::optional<QFont> font = std::nullopt, std::optional<QColor> color = std::nullopt);
+
+  void setLastSeen(std::optional<QDateTime> exact, std::optional<QString> bucket);
+  bool isEmptyElement() const { return text().isEmpty(); }
+};
+
+}  // namespace qor

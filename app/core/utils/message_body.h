@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace qor {
+
+// The body of a chat or mail message: a message that is only an image
+// address shows that image alone (at most 320 x 240, rounded corners);
+// any other message shows its text with the light inline mark-up, as
+// selectable text in which nothing from the message can become a link.
+class MessageBody : public QWidget {
+  Q_OBJECT
+ public:
+  enum class ImageState { none, loading, loaded, failed };
+
+  explicit MessageBody(const QString& text, QWidget* parent = nullptr, std::optional<QFont> font = std::nullopt,
+                       std::optional<QColor> color = std::nullopt);
+  ~MessageBody() override;
+
+  // The lone image address, when the message is one.
+  const std::optional<QString>& imageUrl() const { return imageUrl_; }
+  ImageState imageState() const { return state_; }
+  // The displayed text view (null in image mode).
+  QLabel* textView() const { return textView_; }
+
+  // Driven by the image loader: bytes received so far and the total size
+  // (0 or less when unknown), the decoded image, or a failure.
+  void setImageProgress(qint64 received, qint64 total);
+  void setImage(const QImage& image);
+  void setImageFailed();
+
+  // Fetches a message image and reports back through the setters above while
+  // the target lives. The app installs its network image loader here; without
+  // one an image message stays in its loading state.
+  using ImageLoader = std::function<void(const QUrl& url, QPointer<MessageBody> target)>;
+  static void setImageLoader(ImageLoader loader);
+
+  static constexpr int kMaxImageWidth = 320;
+  static constexpr int kMaxImageHeight = 240;
+  static constexpr int kMaxDecodeWidth = 640;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QSize imageBoxSize() const;
+
+  std::optional<QString> imageUrl_;
+  QLabel* textView_ = nullptr;
+  ImageState state_ = ImageState::none;
+  QImage image_;
+  qint64 received_ = 0;
+  qint64 total_ = 0;
+  QFont font_;
+  QColor color_;
+};
+
+}  // namespace qor

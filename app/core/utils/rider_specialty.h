@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qor {
+
+// A rider's specialty, in its fixed index order.
+enum class RiderSpecialty { timeTrialist, climber, puncher, classics, baroudeur, stageRacer, sprinter };
+
+// Every specialty in index order.
+const QList<RiderSpecialty>& allRiderSpecialties();
+
+// The stored word ("time_trialist", "stage_racer", ...).
+QString specialtySqlValue(RiderSpecialty specialty);
+// The shown label ("Time-trialist", "Stage racer", ...).
+QString specialtyLabel(RiderSpecialty specialty);
+// The specialty's own colour, before the readability rule.
+QColor specialtyBaseColor(RiderSpecialty specialty);
+// The colour to draw with: the base colour made legible on the active palette.
+QColor specialtyColor(RiderSpecialty specialty);
+
+// The specialty's icon: its Material icon name and code point, with whether
+// it is the outlined variant.
+struct SpecialtyIcon {
+  QString name;
+  char16_t codePoint;
+  bool outlined;
+};
+SpecialtyIcon specialtyIcon(RiderSpecialty specialty);
+
+// The specialty whose stored word equals the text exactly (case-sensitive);
+// "gc" reads as stageRacer and "allrounder" as classics.
+std::optional<RiderSpecialty> riderSpecialtyFromSql(const QString& word);
+// The label of that specialty, or "—".
+QString specialtyLabelFromSql(const QString& word);
+
+}  // namespace qor

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/core/utils/rider_specialty.h"
+
+#include <QWidget>
+
+namespace qor {
+
+// A small rounded tag with a specialty's icon and label in its colour, on
+// the colour at 16 % with a 45 % border. 20 px high, 16 px when dense.
+class SpecialtyBadge : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SpecialtyBadge(RiderSpecialty specialty, bool dense = false, QWidget* parent = nullptr);
+
+  // A badge for a recognised stored word, else an empty element of zero size.
+  static QWidget* fromSql(const QString& word, bool dense = false, QWidget* parent = nullptr);
+
+  RiderSpecialty specialty() const { return specialty_; }
+  bool isDense() const { return dense_; }
+  QString label() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QFont labelFont() const;
+  int iconSize() const { return dense_ ? 10 : 12; }
+
+  RiderSpecialty specialty_;
+  bool dense_;
+};
+
+// An 18 x 18 circle in the specialty colour at 18 % with a 1 px border at
+// 50 % and the specialty icon.
+class SpecialtyIconChip : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SpecialtyIconChip(RiderSpecialty specialty, int iconSize = 12, QWidget* parent = nullptr);
+
+  RiderSpecialty specialty() const { return specialty_; }
+  QSize sizeHint() const override { return {18, 18}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  RiderSpecialty specialty_;
+  int iconSize_;
+};
+
+}  // namespace qor

@@ -1,0 +1,199 @@
+#include "app/core/utils/inline_markup.h"
+#include "app/core/utils/message_body.h"
+
+#include "tests/support/harness/test_helpers.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+InlineStyle plain() { return {}; }
+InlineStyle bold() {
+  InlineStyle s;
+  s.weight = 800;
+  return s;
+}
+InlineStyle italic() {
+  InlineStyle s;
+  s.italic = true;
+  return s;
+}
+InlineStyle code() {
+  InlineStyle s;
+  s.monospace = true;
+  s.codeBackground = true;
+  s.color = InlineColor::textPrimary;
+  return s;
+}
+InlineStyle link() {
+  InlineStyle s;
+  s.underline = true;
+  s.color = InlineColor::primary;
+  return s;
+}
+InlineStyle tag(InlineStyle base, InlineColor color) {
+  base.weight = 800;
+  base.color = color;
+  return base;
+}
+
+using Spans = QList<InlineSpan>;
+InlineSpan span(const char* text, InlineStyle style) { return {QString::fromUtf8(text), style}; }
+
+TEST(InlineMarkup, PlainTextIsOneSpan) {
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("hello world")), (Spans{span("hello world", plain())}));
+  EXPECT_TRUE(parseInlineMarkup(QString()).isEmpty());
+}
+
+TEST(InlineMarkup, EachRule) {
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("run `git pull` now")),
+            (Spans{span("run ", plain()), span("git pull", code()), span(" now", plain())}));
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("a **big** day")),
+            (Spans{span("a ", plain()), span("big", bold()), span(" day", plain())}));
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("so *very* nice")),
+            (Spans{span("so ", plain()), span("very", italic()), span(" nice", plain())}));
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("see [the rules](https://example.org/rules) first")),
+            (Spans{span("see ", plain()), span("the rules", link()), span(" first", plain())}));
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("go #team and @anna_b")),
+            (Spans{span("go ", plain()), span("#team", tag(plain(), InlineColor::primary)), span(" and ", plain()),
+                   span("@anna_b", tag(plain(), InlineColor::jerseyYellow))}));
+}
+
+TEST(InlineMarkup, NestingAndPrecedence) {
+  // A tag inside bold is bold and coloured.
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("**go #team**")),
+            (Spans{span("go ", bold()), span("#team", tag(bold(), InlineColor::primary))}));
+  // Bold inside a link label.
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("[**Join**](http://x.io)")), (Spans{span("Join", [] {
+                                                                              InlineStyle s = link();
+                                                                              s.weight = 800;
+                                                                              return s;
+                                                                            }())}));
+  // "**a *b* c**" cannot be bold (the inner text may not hold "*"); single asterisks pair up from the left.
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("**a *b* c**")),
+            (Spans{span("*", plain()), span("a ", italic()), span("b", plain()), span(" c", italic()),
+                   span("*", plain())}));
+  // Code keeps mark-up inside as it is.
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("`**x** #tag`")), (Spans{span("**x** #tag", code())}));
+  // Equal starts: double asterisks win over single ones.
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("**x**")), (Spans{span("x", bold())}));
+  // The earliest match wins even for a later rule.
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("#ab *c*")),
+            (Spans{span("#ab", tag(plain(), InlineColor::primary)), span(" ", plain()), span("c", italic())}));
+}
+
+TEST(InlineMarkup, ThingsThatStayPlain) {
+  // A hash with a single letter is no tag.
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("plan #a")), (Spans{span("plan #a", plain())}));
+  // An ftp link is no link.
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("[files](ftp://x.io/f)")), (Spans{span("[files](ftp://x.io/f)", plain())}));
+  // Single asterisks around a line break stay plain.
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("*one\ntwo*")), (Spans{span("*one\ntwo*", plain())}));
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("`a\nb`")), (Spans{span("`a\nb`", plain())}));
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("``")), (Spans{span("``", plain())}));
+  // A tag stops after 30 characters.
+  const QString longTag = QStringLiteral("#") + QString(35, u'a');
+  const Spans spans = parseInlineMarkup(longTag);
+  ASSERT_EQ(spans.size(), 2);
+  EXPECT_EQ(spans[0].text.size(), 31);
+  EXPECT_EQ(spans[1].text, QString(5, u'a'));
+}
+
+TEST(InlineMarkup, HtmlEscapesEverythingFromTheMessage) {
+  const InlineColors colors{QColor(Qt::blue), QColor(Qt::yellow), QColor(Qt::white), QColor(Qt::gray)};
+  const QString html = inlineSpansToHtml(
+      parseInlineMarkup(QStringLiteral("<img src=x> & **<b>bold</b>** [<a href=\"javascript:x\">](https://ok.io)\nend")),
+      colors);
+  EXPECT_FALSE(html.contains(QStringLiteral("<img")));
+  EXPECT_FALSE(html.contains(QStringLiteral("<a ")));
+  EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
+  EXPECT_FALSE(html.contains(QStringLiteral("https://ok.io")));  // the address is not shown
+  EXPECT_TRUE(html.contains(QStringLiteral("&lt;img src=x&gt; &amp; ")));
+  EXPECT_TRUE(html.contains(QStringLiteral("font-weight: 800;\">&lt;b&gt;bold&lt;/b&gt;</span>")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<br>end")));
+}
+
+TEST(MediaUrl, LoneImageAddresses) {
+  const std::pair<const char*, std::optional<QString>> cases[] = {
+      {"https://media.example.com/cat.gif", QStringLiteral("https://media.example.com/cat.gif")},
+      {"  http://x.io/a/b.JPEG  ", QStringLiteral("http://x.io/a/b.JPEG")},
+      {"https://x.io/p.webp?w=200&h=100", QStringLiteral("https://x.io/p.webp?w=200&h=100")},
+      {"https://x.io/p.gifv", QStringLiteral("https://x.io/p.gifv")},
+      {"https://x.io/p.jpg", QStringLiteral("https://x.io/p.jpg")},
+      {"https://x.io/p.png?", QStringLiteral("https://x.io/p.png?")},
+      {"https://x.io/p.png wow", std::nullopt},
+      {"look https://x.io/p.png", std::nullopt},
+      {"https://x.io/p.pngx", std::nullopt},
+      {"https://x.io/p.svg", std::nullopt},
+      {"ftp://x.io/p.png", std::nullopt},
+      {"https://x.io/p.png#frag", std::nullopt},
+      {"https://x.io/p.png\nhttps://x.io/q.png", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, url] : cases) EXPECT_EQ(extractMediaUrl(QString::fromUtf8(text)), url) << text;
+}
+
+TEST(MessageBody, TextMessageIsSelectableEscapedText) {
+  MessageBody body(QStringLiteral("Hi **team** <script>"));
+  EXPECT_FALSE(body.imageUrl());
+  QLabel* text = test::find<QLabel>(&body, QStringLiteral("message-body-text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text, body.textView());
+  EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_FALSE(text->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+  EXPECT_FALSE(text->openExternalLinks());
+  EXPECT_TRUE(text->text().contains(QStringLiteral("&lt;script&gt;")));
+  EXPECT_EQ(body.imageState(), MessageBody::ImageState::none);
+}
+
+TEST(MessageBody, ImageMessageGoesThroughTheLoaderAndItsStates) {
+  QUrl requested;
+  QPointer<MessageBody> target;
+  MessageBody::setImageLoader([&](const QUrl& url, QPointer<MessageBody> t) {
+    requested = url;
+    target = t;
+  });
+  {
+    MessageBody body(QStringLiteral("https://x.io/cat.png?size=large"));
+    EXPECT_EQ(requested, QUrl(QStringLiteral("https://x.io/cat.png?size=large")));
+    EXPECT_EQ(target.data(), &body);
+    EXPECT_EQ(body.textView(), nullptr);
+    EXPECT_EQ(body.imageState(), MessageBody::ImageState::loading);
+    EXPECT_EQ(body.sizeHint(), QSize(80, 80));
+
+    body.setImageProgress(100, 400);
+    QImage wide(1280, 480, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    body.setImage(wide);
+    EXPECT_EQ(body.imageState(), MessageBody::ImageState::loaded);
+    EXPECT_EQ(body.sizeHint(), QSize(320, 120));  // fitted inside 320 x 240
+
+    QImage tall(100, 600, QImage::Format_ARGB32);
+    tall.fill(Qt::blue);
+    body.setImage(tall);
+    EXPECT_EQ(body.sizeHint(), QSize(40, 240));
+
+    body.setImageFailed();
+    EXPECT_EQ(body.imageState(), MessageBody::ImageState::failed);
+    body.resize(body.sizeHint());
+    test::grabToPng(&body, QStringLiteral("message_body_failed"));  // paints without a crash
+  }
+  EXPECT_TRUE(target.isNull());  // a loader that reports late finds nothing to update
+  MessageBody::setImageLoader({});
+
+  MessageBody text(QStringLiteral("https://x.io/cat.png and more"));
+  EXPECT_EQ(text.imageState(), MessageBody::ImageState::none);
+  EXPECT_NE(text.textView(), nullptr);
+}
+
+TEST(MessageBody, EmptyImageCountsAsFailure) {
+  MessageBody body(QStringLiteral("https://x.io/cat.gif"));
+  body.setImage(QImage());
+  EXPECT_EQ(body.imageState(), MessageBody::ImageState::failed);
+}
+
+}  // namespace
+}  // namespace qor
