@@ -12,14 +12,22 @@ namespace qor {
 // prints "[Connection] stall after 15 s". Never pass tokens, passwords or bodies.
 void logLine(QStringView area, QStringView message);
 
-// Takes any text: views, QString, string-builder expressions, UTF-8 literals.
-template <class Message>
-void log(QStringView area, const Message& message) {
-  if constexpr (std::is_convertible_v<const Message&, QStringView>) {
-    logLine(area, message);
+namespace detail {
+template <class Text>
+void withView(const Text& text, const auto& fn) {
+  if constexpr (std::is_convertible_v<const Text&, QStringView>) {
+    fn(QStringView(text));
   } else {
-    logLine(area, QString(message));
+    const QString s(text);
+    fn(QStringView(s));
   }
+}
+}  // namespace detail
+
+// Takes any text for both: views, QString, string-builder expressions, literals.
+template <class Area, class Message>
+void log(const Area& area, const Message& message) {
+  detail::withView(area, [&](QStringView a) { detail::withView(message, [&](QStringView m) { logLine(a, m); }); });
 }
 
 // Collects every log line written while it lives (tests); lines still reach the debug output.

@@ -1,0 +1,321 @@
+// The life of the auth client's session: restore at start, announcements,
+// persistence in the SecretStore, refresh (shared, retried within one tick,
+// automatic) and the access token for requests.
+#include "lib/backend/auth_client.h"
+
+#include "lib/backend/auth_answers.h"
+#include "lib/backend/auth_errors_parse.h"
+#include "lib/backend/auth_refresh_policy.h"
+#include "lib/backend/auth_requests.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
+#include "lib/base/secret_store.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRandomGenerator>
+
+namespace qor::backend {
+
+namespace {
+
+// Every line of the auth client; callers pass texts free of tokens and bodies.
+void note(const QString& message) { log(u"Auth", message); }
+
+AuthRequest refreshRequest(const QString& refreshToken) {
+  AuthRequest r;
+  r.method = "POST";
+  r.path = QStringLiteral("/token");
+  r.query = {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")}};
+  r.body = QJsonObject{{QStringLiteral("refresh_token"), refreshToken}};
+  return r;
+}
+
+std::optional<Session> parseStoredSession(const QString& raw) {
+  QJsonParseError perr{};
+  const QJsonDocument doc = QJsonDocument::fromJson(raw.toUtf8(), &perr);
+  if (perr.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
+  Session s = Session::fromJson(doc.object());
+  if (!s.isUsable()) return std::nullopt;
+  return s;
+}
+
+// The retry decision of a failed refresh: retryable failures (nothing
+// answered, 5xx) keep the session; so does refresh_token_already_used while
+// the current token is still valid (another process refreshed first).
+struct RefreshFailure {
+  bool retryable = false;
+  QString code;
+};
+
+RefreshFailure classify(const std::exception_ptr& error) {
+  RefreshFailure f;
+  try {
+    std::rethrow_exception(error);
+  } catch (const AuthError& e) {
+    f.retryable = e.isRetryable();
+    f.code = e.code();
+  } catch (...) {
+  }
+  return f;
+}
+
+QCoro::Task<QString> tokenFrom(QPointer<AuthClient> client) {
+  if (!client) co_return QString();
+  co_return co_await client->accessToken();
+}
+
+}  // namespace
+
+// ---- announcements and persistence ----
+
+void AuthClient::announce(AuthEvent event) {
+  lastEvent_ = AuthChange{event, session_};
+  note(QStringLiteral("auth state: ") + authEventName(event));
+  emit authStateChanged(event, session_);
+}
+
+QCoro::Task<> AuthClient::adoptSession(Session session, AuthEvent event) {
+  ++generation_;
+  session_ = std::move(session);
+  announce(event);
+  co_await persistSession();
+}
+
+void AuthClient::clearSessionLocally() {
+  ++generation_;
+  session_.reset();
+  announce(AuthEvent::SignedOut);
+}
+
+// Writes the session as it is now. Writes never overlap: while one runs, later
+// requests only mark the state dirty and the running loop writes again, so
+// the store always ends with the latest state whatever the store's timing.
+QCoro::Task<> AuthClient::persistSession() {
+  persistDirty_ = true;
+  Completer<> done;
+  if (persistDone_) {
+    done = *persistDone_;
+  } else {
+    persistDone_ = done;
+    runPersistLoop(done);
+  }
+  co_await done;
+}
+
+QCoro::Task<> AuthClient::runPersistLoop(Completer<> done) {
+  QPointer<AuthClient> self(this);
+  SecretStore* store = store_;
+  const QString key = config_.sessionKey();
+  while (self && persistDirty_) {
+    persistDirty_ = false;
+    const std::optional<Session> session = session_;
+    std::exception_ptr failure;
+    try {
+      if (session)
+        co_await store->write(key, QString::fromUtf8(QJsonDocument(session->toJson()).toJson(QJsonDocument::Compact)));
+      else
+        co_await store->remove(key);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // The session still works for this run; only its survival of a restart is lost.
+    if (failure) note(QStringLiteral("could not save the session: ") + errorText(failure));
+  }
+  if (self) persistDone_.reset();
+  done.complete();
+}
+
+// ---- start ----
+
+QCoro::Task<> AuthClient::initialize() {
+  if (initDone_) {
+    const Completer<> running = *initDone_;
+    co_await running;
+    co_return;
+  }
+  Completer<> done;
+  initDone_ = done;
+  QPointer<AuthClient> self(this);
+  const quint64 generation = generation_;
+  SecretStore* store = store_;
+
+  std::optional<QString> raw;
+  std::exception_ptr readFailure;
+  try {
+    raw = co_await store->read(config_.sessionKey());
+  } catch (...) {
+    readFailure = std::current_exception();
+  }
+  if (!self) {
+    done.complete();
+    co_return;
+  }
+  if (readFailure)
+    note(QStringLiteral("could not read the saved session, starting signed out: ") + errorText(readFailure));
+
+  std::optional<Session> restored;
+  bool unreadable = false;
+  if (raw) {
+    restored = parseStoredSession(*raw);
+    unreadable = !restored;
+    if (unreadable) note(QStringLiteral("the saved session is unreadable, starting signed out"));
+  }
+  // A sign-in that finished while the store was read wins over the saved session.
+  if (generation == generation_ && !session_) session_ = restored;
+  announce(AuthEvent::InitialSession);
+  tick_ = clock().periodic(auth_policy::kRefreshTick, [this] { onTick(); });
+
+  if (unreadable && !session_) co_await persistSession();
+  if (self && session_ && session_->expiresWithin(auth_policy::kExpiryMargin)) {
+    try {
+      co_await sharedRefresh();
+    } catch (...) {
+      // runRefresh has logged it and applied the keep-or-sign-out rule.
+    }
+  }
+  done.complete();
+}
+
+// ---- refresh ----
+
+QCoro::Task<Session> AuthClient::refreshSession() { co_return co_await sharedRefresh(); }
+
+QCoro::Task<Session> AuthClient::sharedRefresh() {
+  Completer<Session> done;
+  if (refreshing_) {
+    done = *refreshing_;
+  } else {
+    refreshing_ = done;
+    runRefresh(done);
+  }
+  co_return co_await done;
+}
+
+QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
+  QPointer<AuthClient> self(this);
+  if (!session_) {
+    refreshing_.reset();
+    done.fail(std::make_exception_ptr(authSessionMissingError()));
+    co_return;
+  }
+  const quint64 generation = generation_;
+  const QString refreshToken = session_->refreshToken;
+  const BackendConfig config = config_;
+  const Micros started = clock().monotonic();
+
+  std::optional<Session> fresh;
+  std::exception_ptr failure;
+  for (int attempt = 0;; ++attempt) {
+    failure = nullptr;
+    try {
+      fresh = sessionFromAnswer(co_await sendAuthRequest(config, refreshRequest(refreshToken)));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!self) {
+      done.fail(std::make_exception_ptr(authClientClosedError()));
+      co_return;
+    }
+    if (!failure || !classify(failure).retryable || generation != generation_) break;
+    // Retries stay within one tick, so the next tick finds no refresh running.
+    const Micros wait = auth_policy::retryDelay(attempt, QRandomGenerator::global()->generateDouble());
+    if (clock().monotonic() - started + wait >= auth_policy::kRefreshTick) break;
+    co_await qor::delay(wait);
+    if (!self) {
+      done.fail(std::make_exception_ptr(authClientClosedError()));
+      co_return;
+    }
+    if (generation != generation_) break;
+  }
+  refreshing_.reset();
+
+  if (generation != generation_) {
+    // A sign-in or sign-out happened meanwhile: this refresh belongs to a
+    // session that is gone. Waiters get whatever session stands now.
+    if (session_) done.complete(*session_);
+    else done.fail(std::make_exception_ptr(authSessionMissingError()));
+    co_return;
+  }
+
+  if (!failure) {
+    // The refresh token rotates: the new one must be stored before it is relied on.
+    session_ = *fresh;
+    announce(AuthEvent::TokenRefreshed);
+    co_await persistSession();
+    done.complete(*fresh);
+    co_return;
+  }
+
+  const RefreshFailure kind = classify(failure);
+  const bool stillValid = session_ && !session_->isExpired();
+  if (kind.retryable || (kind.code == QLatin1String("refresh_token_already_used") && stillValid)) {
+    note(QStringLiteral("refresh failed, keeping the session: ") + errorText(failure));
+  } else {
+    note(QStringLiteral("refresh failed, signing out: ") + errorText(failure));
+    clearSessionLocally();
+    co_await persistSession();
+  }
+  done.fail(failure);
+}
+
+void AuthClient::onTick() {
+  if (!session_ || refreshing_) return;
+  const auto remaining = session_->expiryTime() - qor::now();
+  if (remaining <= auth_policy::kRefreshTick * auth_policy::kRefreshThresholdTicks) backgroundRefresh();
+}
+
+QCoro::Task<> AuthClient::backgroundRefresh() {
+  try {
+    co_await sharedRefresh();
+  } catch (...) {
+    // Logged by runRefresh; the next tick tries again while the session stands.
+  }
+}
+
+// ---- tokens ----
+
+QCoro::Task<QString> AuthClient::accessToken() {
+  QPointer<AuthClient> self(this);
+  if (initDone_ && !initDone_->isCompleted()) {
+    const Completer<> starting = *initDone_;
+    co_await starting;
+    if (!self) co_return QString();
+  }
+  if (!session_) co_return QString();
+  // Copies on purpose: QCoro's co_return moves from a non-const lvalue, which
+  // would empty the session's own token.
+  if (!session_->expiresWithin(auth_policy::kExpiryMargin)) co_return QString(session_->accessToken);
+
+  std::optional<Session> fresh;
+  std::exception_ptr failure;
+  try {
+    fresh = co_await sharedRefresh();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return QString();
+  if (!failure) co_return fresh->accessToken;
+  // A token that has not expired yet still serves this request.
+  if (session_ && !session_->isExpired()) co_return QString(session_->accessToken);
+  std::rethrow_exception(failure);
+}
+
+AccessTokenProvider AuthClient::tokenProvider() {
+  QPointer<AuthClient> client(this);
+  return [client]() { return tokenFrom(client); };
+}
+
+QString authEventName(AuthEvent event) {
+  switch (event) {
+    case AuthEvent::InitialSession: return QStringLiteral("initialSession");
+    case AuthEvent::SignedIn: return QStringLiteral("signedIn");
+    case AuthEvent::SignedOut: return QStringLiteral("signedOut");
+    case AuthEvent::TokenRefreshed: return QStringLiteral("tokenRefreshed");
+    case AuthEvent::UserUpdated: return QStringLiteral("userUpdated");
+    case AuthEvent::PasswordRecovery: return QStringLiteral("passwordRecovery");
+  }
+  return QStringLiteral("other");
+}
+
+}  // namespace qor::backend

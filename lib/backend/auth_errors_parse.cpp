@@ -1,0 +1,69 @@
+#include "lib/backend/auth_errors_parse.h"
+
+#include "lib/base/error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qor::backend {
+
+namespace {
+
+QString firstText(const QJsonObject& o, std::initializer_list<QLatin1String> keys) {
+  for (QLatin1String key : keys) {
+    const QJsonValue v = o.value(key);
+    if (v.isString() && !v.toString().isEmpty()) return v.toString();
+  }
+  return {};
+}
+
+// An error page of a proxy can be long; the first line is enough to tell what happened.
+QString bodyAsMessage(int status, const QByteArray& body) {
+  QString text = QString::fromUtf8(body).trimmed();
+  const qsizetype nl = text.indexOf(QLatin1Char('\n'));
+  if (nl >= 0) text.truncate(nl);
+  if (text.size() > 200) text = text.left(200) + QStringLiteral("…");
+  if (text.isEmpty()) return QStringLiteral("HTTP ") + QString::number(status);
+  return text;
+}
+
+}  // namespace
+
+AuthError parseAuthErrorBody(int status, const QByteArray& body) {
+  const bool retryable = AuthError::isRetryableStatus(status);
+  QJsonParseError perr{};
+  const QJsonDocument doc = QJsonDocument::fromJson(body, &perr);
+  if (perr.error != QJsonParseError::NoError || !doc.isObject())
+    return AuthError(bodyAsMessage(status, body), status, {}, retryable);
+
+  const QJsonObject o = doc.object();
+  QString message = firstText(o, {QLatin1String("msg"), QLatin1String("message"),
+                                  QLatin1String("error_description"), QLatin1String("error")});
+  if (message.isEmpty()) message = bodyAsMessage(status, {});
+
+  QString code;
+  const QJsonValue codeValue = o.value(QLatin1String("code"));
+  if (codeValue.isString()) code = codeValue.toString();
+  if (code.isEmpty()) code = firstText(o, {QLatin1String("error_code"), QLatin1String("error")});
+
+  QJsonValue details;
+  const QJsonValue weak = o.value(QLatin1String("weak_password"));
+  if (weak.isObject()) {
+    details = weak.toObject().value(QLatin1String("reasons")).toArray();
+    if (code.isEmpty()) code = QStringLiteral("weak_password");
+  }
+  return AuthError(message, status, code, retryable, details);
+}
+
+AuthError authTransportError(const std::exception_ptr& error) {
+  QString text = errorText(error);
+  if (text.isEmpty()) text = QStringLiteral("Unknown transport failure");
+  return AuthError(text, 0, {}, true);
+}
+
+AuthError authSessionMissingError() { return AuthError(QStringLiteral("Auth session missing!"), 400); }
+
+AuthError authClientClosedError() { return AuthError(QStringLiteral("The auth client was closed."), 0); }
+
+}  // namespace qor::backend

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+
+namespace qor::backend::auth_policy {
+
+// The automatic refresh checks the session this often...
+inline constexpr std::chrono::milliseconds kRefreshTick{10000};
+// ...and refreshes it when at most this many ticks remain before it expires.
+inline constexpr int kRefreshThresholdTicks = 3;
+// A token that expires within this margin is refreshed before it is used.
+inline constexpr std::chrono::seconds kExpiryMargin{30};
+// The first wait after a retryable refresh failure; it doubles with every attempt.
+inline constexpr std::chrono::milliseconds kRetryBase{400};
+
+// The wait before retry `attempt` (0-based): 400 ms·2^attempt, shifted by
+// ±25 % with `random01` in [0, 1) (0 gives -25 %, 0.5 none).
+inline std::chrono::milliseconds retryDelay(int attempt, double random01) {
+  const double base = static_cast<double>(kRetryBase.count()) * static_cast<double>(1LL << std::min(attempt, 20));
+  const double factor = 0.75 + 0.5 * random01;
+  return std::chrono::milliseconds(static_cast<long long>(base * factor));
+}
+
+}  // namespace qor::backend::auth_policy

@@ -1,0 +1,97 @@
+#include "lib/backend/auth_session.h"
+
+namespace qor::backend {
+
+namespace {
+
+std::optional<QString> optText(const QJsonObject& o, QLatin1String key) {
+  const QJsonValue v = o.value(key);
+  if (!v.isString()) return std::nullopt;
+  return v.toString();
+}
+
+std::optional<QDateTime> optTime(const QJsonObject& o, QLatin1String key) {
+  const QJsonValue v = o.value(key);
+  if (!v.isString()) return std::nullopt;
+  QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+  if (!t.isValid()) return std::nullopt;
+  return t.toUTC();
+}
+
+void putText(QJsonObject& o, QLatin1String key, const std::optional<QString>& v) {
+  if (v) o.insert(key, *v);
+}
+
+void putTime(QJsonObject& o, QLatin1String key, const std::optional<QDateTime>& v) {
+  if (v) o.insert(key, v->toUTC().toString(Qt::ISODateWithMs));
+}
+
+qint64 wholeNumber(const QJsonValue& v) {
+  if (v.isDouble()) return static_cast<qint64>(v.toDouble());
+  if (v.isString()) return v.toString().toLongLong();
+  return 0;
+}
+
+}  // namespace
+
+User User::fromJson(const QJsonObject& o) {
+  User u;
+  u.id = o.value(QLatin1String("id")).toString();
+  u.aud = o.value(QLatin1String("aud")).toString();
+  u.role = o.value(QLatin1String("role")).toString();
+  u.email = optText(o, QLatin1String("email"));
+  u.phone = optText(o, QLatin1String("phone"));
+  u.emailConfirmedAt = optTime(o, QLatin1String("email_confirmed_at"));
+  u.confirmedAt = optTime(o, QLatin1String("confirmed_at"));
+  u.lastSignInAt = optTime(o, QLatin1String("last_sign_in_at"));
+  u.appMetadata = o.value(QLatin1String("app_metadata")).toObject();
+  u.userMetadata = o.value(QLatin1String("user_metadata")).toObject();
+  if (o.value(QLatin1String("identities")).isArray()) u.identities = o.value(QLatin1String("identities")).toArray();
+  u.createdAt = optTime(o, QLatin1String("created_at"));
+  u.updatedAt = optTime(o, QLatin1String("updated_at"));
+  return u;
+}
+
+QJsonObject User::toJson() const {
+  QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("aud"), aud}, {QStringLiteral("role"), role}};
+  putText(o, QLatin1String("email"), email);
+  putText(o, QLatin1String("phone"), phone);
+  putTime(o, QLatin1String("email_confirmed_at"), emailConfirmedAt);
+  putTime(o, QLatin1String("confirmed_at"), confirmedAt);
+  putTime(o, QLatin1String("last_sign_in_at"), lastSignInAt);
+  o.insert(QStringLiteral("app_metadata"), appMetadata);
+  o.insert(QStringLiteral("user_metadata"), userMetadata);
+  if (identities) o.insert(QStringLiteral("identities"), *identities);
+  putTime(o, QLatin1String("created_at"), createdAt);
+  putTime(o, QLatin1String("updated_at"), updatedAt);
+  return o;
+}
+
+Session Session::fromJson(const QJsonObject& o) {
+  Session s;
+  s.accessToken = o.value(QLatin1String("access_token")).toString();
+  const QString type = o.value(QLatin1String("token_type")).toString();
+  if (!type.isEmpty()) s.tokenType = type;
+  s.expiresIn = wholeNumber(o.value(QLatin1String("expires_in")));
+  s.expiresAt = wholeNumber(o.value(QLatin1String("expires_at")));
+  if (s.expiresAt <= 0 && s.expiresIn > 0) {
+    const auto nowSecs = std::chrono::floor<std::chrono::seconds>(qor::now()).time_since_epoch().count();
+    s.expiresAt = nowSecs + s.expiresIn;
+  }
+  s.refreshToken = o.value(QLatin1String("refresh_token")).toString();
+  s.user = User::fromJson(o.value(QLatin1String("user")).toObject());
+  return s;
+}
+
+QJsonObject Session::toJson() const {
+  return QJsonObject{
+      {QStringLiteral("access_token"), accessToken},
+      {QStringLiteral("token_type"), tokenType},
+      {QStringLiteral("expires_in"), expiresIn},
+      {QStringLiteral("expires_at"), expiresAt},
+      {QStringLiteral("refresh_token"), refreshToken},
+      {QStringLiteral("user"), user.toJson()},
+  };
+}
+
+}  // namespace qor::backend

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "lib/base/clock.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace qor::backend {
+
+// The auth server's user record.
+struct User {
+  QString id;
+  QString aud;
+  QString role;
+  std::optional<QString> email;
+  std::optional<QString> phone;
+  std::optional<QDateTime> emailConfirmedAt;
+  std::optional<QDateTime> confirmedAt;
+  std::optional<QDateTime> lastSignInAt;
+  QJsonObject appMetadata;
+  QJsonObject userMetadata;
+  // Absent when the server sent none; an empty list on sign-up means the
+  // address already has an account.
+  std::optional<QJsonArray> identities;
+  std::optional<QDateTime> createdAt;
+  std::optional<QDateTime> updatedAt;
+
+  bool isEmailConfirmed() const { return emailConfirmedAt.has_value(); }
+
+  static User fromJson(const QJsonObject& o);
+  QJsonObject toJson() const;
+
+  friend bool operator==(const User&, const User&) = default;
+};
+
+// A signed-in session. A secret: it lives in the SecretStore only and is never logged.
+struct Session {
+  QString accessToken;
+  QString tokenType = QStringLiteral("bearer");
+  qint64 expiresIn = 0;  // seconds, as issued
+  qint64 expiresAt = 0;  // unix seconds
+  QString refreshToken;
+  User user;
+
+  // expires_at is computed as now + expires_in when the JSON has none.
+  static Session fromJson(const QJsonObject& o);
+  QJsonObject toJson() const;
+
+  // Has both tokens and an expiry: fit to be used and refreshed.
+  bool isUsable() const { return !accessToken.isEmpty() && !refreshToken.isEmpty() && expiresAt > 0; }
+  UtcTime expiryTime() const { return UtcTime(std::chrono::seconds(expiresAt)); }
+  bool isExpired() const { return expiryTime() <= qor::now(); }
+  // True when the token has expired or expires within `margin`.
+  bool expiresWithin(std::chrono::seconds margin) const { return expiryTime() - margin <= qor::now(); }
+
+  friend bool operator==(const Session&, const Session&) = default;
+};
+
+// What sign-up and one-time-code verification give: a session when the
+// server signed the user in, else only the user (confirmation needed).
+struct AuthResponse {
+  std::optional<Session> session;
+  std::optional<User> user;
+};
+
+}  // namespace qor::backend

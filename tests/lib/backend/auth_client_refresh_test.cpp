@@ -1,0 +1,325 @@
+// The session's life: restore at start, refresh before use, the automatic
+// refresh, shared refreshes and the keep-or-sign-out rules.
+#include "lib/backend/auth_refresh_policy.h"
+#include "lib/net/net_errors.h"
+#include "tests/lib/backend/auth_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qor::backend::test {
+namespace {
+
+using qor::test::ScriptedReply;
+
+const QString kRefreshPath = QStringLiteral("/auth/v1/token?grant_type=refresh_token");
+
+class AuthRefreshTest : public AuthTest {
+ protected:
+  // Signs in with a session that expires `expiresIn` from now, then forgets the events.
+  std::unique_ptr<AuthClient> signedInClient(qint64 expiresIn = 3600) {
+    auto client = makeClient();
+    http.enqueue(ScriptedReply::json(200, sessionJson("access-old", "refresh-old", expiresIn, unixNow() + expiresIn)));
+    run(client->signInWithPassword("rider@example.com", "pw", "amber-windmill"));
+    log.changes.clear();
+    return client;
+  }
+
+  int refreshes() const { return requestsTo(kRefreshPath); }
+
+  static ScriptedReply socketFailure() {
+    return ScriptedReply::fail(
+        net::SocketError(net::SocketError::Reason::ConnectFailed, QStringLiteral("Connection refused")));
+  }
+};
+
+// A store whose reads fail, like a locked credential store.
+class BrokenStore : public SecretStore {
+ public:
+  QCoro::Task<std::optional<QString>> read(QString) override {
+    throw Error(QStringLiteral("KeychainException"), QStringLiteral("locked"));
+    co_return std::nullopt;
+  }
+  QCoro::Task<> write(QString, QString) override { co_return; }
+  QCoro::Task<> remove(QString) override { co_return; }
+};
+
+TEST(AuthRefreshPolicy, BackoffDoublesWithQuarterJitter) {
+  using auth_policy::retryDelay;
+  EXPECT_EQ(retryDelay(0, 0.5), 400ms);
+  EXPECT_EQ(retryDelay(0, 0.0), 300ms);
+  EXPECT_EQ(retryDelay(0, 0.999), 499ms);
+  EXPECT_EQ(retryDelay(1, 0.5), 800ms);
+  EXPECT_EQ(retryDelay(3, 0.5), 3200ms);
+  EXPECT_EQ(retryDelay(4, 1.0), 8000ms);
+}
+
+TEST_F(AuthRefreshTest, SessionSurvivesARestart) {
+  {
+    auto first = makeClient();
+    run(first->initialize());
+    http.enqueue(sessionReply("access-1", "refresh-1"));
+    run(first->signInWithPassword("rider@example.com", "pw", "amber-windmill"));
+  }
+  log.changes.clear();
+  const int before = http.requests().size();
+
+  auto second = makeClient();
+  run(second->initialize());
+  EXPECT_EQ(http.requests().size(), before) << "a fresh session is kept as it is";
+  ASSERT_TRUE(second->currentSession());
+  EXPECT_EQ(second->currentSession()->accessToken, "access-1");
+  EXPECT_EQ(second->currentUser()->id, "user-1");
+  ASSERT_EQ(log.events(), QList<AuthEvent>{AuthEvent::InitialSession});
+  EXPECT_EQ(log.changes[0].session->refreshToken, "refresh-1");
+  EXPECT_EQ(run(second->accessToken()), "access-1");
+}
+
+TEST_F(AuthRefreshTest, NoSavedSessionGivesInitialSessionWithoutSession) {
+  auto client = makeClient();
+  run(client->initialize());
+  EXPECT_FALSE(client->currentUser());
+  ASSERT_EQ(log.events(), QList<AuthEvent>{AuthEvent::InitialSession});
+  EXPECT_FALSE(log.changes[0].session);
+  EXPECT_EQ(run(client->accessToken()), QString());
+  EXPECT_TRUE(http.requests().isEmpty());
+}
+
+TEST_F(AuthRefreshTest, UnreadableOrUnreachableSavedSessionStartsSignedOut) {
+  run(store.write(kSessionKey, "{not json"));
+  auto client = makeClient();
+  run(client->initialize());
+  EXPECT_FALSE(client->currentSession());
+  EXPECT_FALSE(store.contents().contains(kSessionKey)) << "the broken value is dropped";
+
+  BrokenStore broken;
+  LogCapture logs;
+  AuthClient locked(config(), &broken);
+  run(locked.initialize());
+  EXPECT_FALSE(locked.currentSession());
+  ASSERT_TRUE(locked.lastEvent());
+  EXPECT_EQ(locked.lastEvent()->event, AuthEvent::InitialSession);
+  EXPECT_TRUE(logs.contains(u"[Auth] could not read the saved session, starting signed out"));
+}
+
+TEST_F(AuthRefreshTest, ExpiredSavedSessionIsAnnouncedThenRefreshedAndTheRefreshTokenRotates) {
+  saveSession("access-old", "refresh-old", -60s);
+  http.enqueue(sessionReply("access-new", "refresh-new"));
+  auto client = makeClient();
+  run(client->initialize());
+
+  ASSERT_EQ(log.events(), (QList<AuthEvent>{AuthEvent::InitialSession, AuthEvent::TokenRefreshed}));
+  EXPECT_EQ(log.changes[0].session->accessToken, "access-old") << "announced even though expired";
+  ASSERT_EQ(refreshes(), 1);
+  EXPECT_EQ(qor::test::ScriptedHttpClient::jsonBody(http.last()).toObject(),
+            (QJsonObject{{"refresh_token", "refresh-old"}}));
+  EXPECT_EQ(http.last().headers.valueOr("Authorization"), "Bearer " + kKey.toUtf8());
+  EXPECT_EQ(storedSession()->value("refresh_token").toString(), "refresh-new");
+  EXPECT_EQ(run(client->accessToken()), "access-new");
+}
+
+TEST_F(AuthRefreshTest, SessionExpiringWithin30sIsRefreshedAtStart) {
+  saveSession("access-old", "refresh-old", 25s);
+  http.enqueue(sessionReply("access-new", "refresh-new"));
+  auto client = makeClient();
+  run(client->initialize());
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(client->currentSession()->accessToken, "access-new");
+}
+
+TEST_F(AuthRefreshTest, ExpiringTokenIsRefreshedBeforeTheNextRequest) {
+  auto client = signedInClient(100);
+  EXPECT_EQ(run(client->accessToken()), "access-old");
+  EXPECT_EQ(run(client->accessToken()), "access-old") << "handing out the token leaves it in place";
+  EXPECT_EQ(client->currentSession()->accessToken, "access-old");
+  EXPECT_EQ(refreshes(), 0);
+
+  clock.advance(75s);  // 25 s left
+  http.enqueue(sessionReply("access-new", "refresh-new"));
+  EXPECT_EQ(run(client->accessToken()), "access-new");
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::TokenRefreshed});
+  EXPECT_EQ(storedSession()->value("access_token").toString(), "access-new");
+
+  // The provider hands out the same token.
+  AccessTokenProvider provider = client->tokenProvider();
+  EXPECT_EQ(run(provider()), "access-new");
+}
+
+TEST_F(AuthRefreshTest, ConcurrentRefreshesShareOneRequest) {
+  auto client = signedInClient(10);
+  Completer<> gate;
+  ScriptedReply held = sessionReply("access-new", "refresh-new");
+  held.gate = gate;
+  http.enqueue(std::move(held));
+
+  auto a = client->accessToken();
+  auto b = client->accessToken();
+  auto c = client->refreshSession();
+  auto d = client->tokenProvider()();
+  EXPECT_EQ(refreshes(), 1);
+  gate.complete();
+
+  EXPECT_EQ(run(std::move(a)), "access-new");
+  EXPECT_EQ(run(std::move(b)), "access-new");
+  EXPECT_EQ(run(std::move(c)).refreshToken, "refresh-new");
+  EXPECT_EQ(run(std::move(d)), "access-new");
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::TokenRefreshed});
+}
+
+TEST_F(AuthRefreshTest, RetryableFailureKeepsTheSessionAndRetriesWithinOneTick) {
+  auto client = signedInClient(-1);  // already expired
+  http.setHandler([](const net::HttpRequest&) { return errorReply(503, "", "Service Unavailable"); });
+  const Micros started = clock.monotonic();
+  try {
+    run(client->accessToken());
+    FAIL() << "an expired token whose refresh failed must not be used";
+  } catch (const AuthError& e) {
+    EXPECT_TRUE(e.isRetryable());
+    EXPECT_EQ(e.status(), 503);
+  }
+  const Micros spent = clock.monotonic() - started;
+  EXPECT_LT(spent, Micros(10s)) << "retries stay within one tick";
+  EXPECT_GE(refreshes(), 4);  // 400 ms·2^n with ±25 %: 4 to 6 attempts fit into 10 s
+  EXPECT_LE(refreshes(), 6);
+  EXPECT_TRUE(client->currentSession()) << "a retryable failure keeps the session";
+  EXPECT_TRUE(storedSession());
+  EXPECT_FALSE(log.events().contains(AuthEvent::SignedOut));
+}
+
+TEST_F(AuthRefreshTest, RetryableFailureWhileTheTokenIsStillValidServesTheOldToken) {
+  auto client = signedInClient(20);
+  http.setHandler([](const net::HttpRequest&) { return socketFailure(); });
+  EXPECT_EQ(run(client->accessToken()), "access-old");
+  EXPECT_TRUE(client->currentSession());
+}
+
+TEST_F(AuthRefreshTest, TransportFailureBecomesARetryableErrorNamingTheSocketFailure) {
+  auto client = signedInClient(-1);
+  http.setHandler([](const net::HttpRequest&) { return socketFailure(); });
+  try {
+    run(client->accessToken());
+    FAIL();
+  } catch (const AuthError& e) {
+    EXPECT_EQ(e.status(), 0);
+    EXPECT_TRUE(e.isRetryable());
+    EXPECT_TRUE(e.message().contains("ClientException with SocketException: Connection refused"));
+  }
+}
+
+TEST_F(AuthRefreshTest, RetryThatSucceedsRefreshes) {
+  auto client = signedInClient(-1);
+  http.enqueue(socketFailure());
+  http.enqueue(errorReply(502, "", "Bad Gateway"));
+  http.enqueue(sessionReply("access-new", "refresh-new"));
+  EXPECT_EQ(run(client->accessToken()), "access-new");
+  EXPECT_EQ(refreshes(), 3);
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::TokenRefreshed});
+}
+
+TEST_F(AuthRefreshTest, FatalFailureSignsOut) {
+  auto client = signedInClient(-1);
+  http.enqueue(errorReply(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found"));
+  try {
+    run(client->accessToken());
+    FAIL();
+  } catch (const AuthError& e) {
+    EXPECT_EQ(e.code(), "refresh_token_not_found");
+  }
+  EXPECT_EQ(refreshes(), 1) << "no retry after a refusal";
+  EXPECT_FALSE(client->currentSession());
+  EXPECT_FALSE(storedSession());
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::SignedOut});
+  EXPECT_EQ(run(client->accessToken()), QString()) << "signed out: anonymous from now on";
+}
+
+TEST_F(AuthRefreshTest, AlreadyUsedRefreshTokenKeepsAStillValidSession) {
+  auto client = signedInClient(20);
+  http.enqueue(errorReply(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used"));
+  EXPECT_EQ(run(client->accessToken()), "access-old");
+  EXPECT_TRUE(client->currentSession());
+  EXPECT_TRUE(log.changes.isEmpty());
+
+  // Once the token has expired the same answer signs out.
+  clock.advance(21s);
+  http.enqueue(errorReply(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used"));
+  EXPECT_THROW(run(client->accessToken()), AuthError);
+  EXPECT_FALSE(client->currentSession());
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::SignedOut});
+}
+
+TEST_F(AuthRefreshTest, AutomaticRefreshRunsWhenAtMostThreeTicksRemain) {
+  saveSession("access-old", "refresh-old", 95s);
+  http.setHandler([](const net::HttpRequest&) { return sessionReply("access-new", "refresh-new"); });
+  auto client = makeClient();
+  run(client->initialize());
+  EXPECT_EQ(refreshes(), 0);
+
+  clock.advance(60s);  // ticks at 10..60 s: 35 s or more left each time
+  EXPECT_EQ(refreshes(), 0);
+  clock.advance(10s);  // tick at 70 s: 25 s left
+  EXPECT_EQ(refreshes(), 1);
+  EXPECT_EQ(log.events(), (QList<AuthEvent>{AuthEvent::InitialSession, AuthEvent::TokenRefreshed}));
+  EXPECT_EQ(client->currentSession()->accessToken, "access-new");
+  clock.advance(10min);
+  EXPECT_EQ(refreshes(), 1) << "the new session lasts an hour";
+}
+
+TEST_F(AuthRefreshTest, AutomaticRefreshKeepsTryingWhileOffline) {
+  saveSession("access-old", "refresh-old", 3600s);
+  auto client = makeClient();
+  run(client->initialize());
+  http.setHandler([](const net::HttpRequest&) { return socketFailure(); });
+  clock.advance(3600s - 30s);  // the tick that finds 30 s left starts refreshing
+  clock.advance(60s);
+  EXPECT_GE(refreshes(), 8) << "every tick tries again";
+  EXPECT_TRUE(client->currentSession()) << "still the old (now expired) session";
+  EXPECT_FALSE(log.events().contains(AuthEvent::SignedOut));
+
+  http.setHandler([](const net::HttpRequest&) { return sessionReply("access-new", "refresh-new"); });
+  clock.advance(10s);
+  EXPECT_EQ(client->currentSession()->accessToken, "access-new");
+}
+
+TEST_F(AuthRefreshTest, SignOutDuringARefreshIsNotUndone) {
+  auto client = signedInClient(10);
+  Completer<> gate;
+  ScriptedReply held = sessionReply("access-new", "refresh-new");
+  held.gate = gate;
+  http.enqueue(std::move(held));
+  auto pending = client->accessToken();
+
+  // Sign-out trades the nearly expired token for a last one to end the server session.
+  http.enqueue(sessionReply("access-last", "refresh-last"));
+  http.enqueue(ScriptedReply::text(204, ""));
+  run(client->signOut());
+  gate.complete();
+  EXPECT_THROW(run(std::move(pending)), AuthError);
+  EXPECT_FALSE(client->currentSession());
+  EXPECT_FALSE(storedSession());
+  EXPECT_EQ(log.events(), QList<AuthEvent>{AuthEvent::SignedOut});
+}
+
+TEST_F(AuthRefreshTest, ProviderOutlivingTheClientGivesAnEmptyToken) {
+  auto client = signedInClient();
+  AccessTokenProvider provider = client->tokenProvider();
+  EXPECT_EQ(run(provider()), "access-old");
+  client.reset();
+  EXPECT_EQ(run(provider()), QString());
+}
+
+TEST_F(AuthRefreshTest, ClientDestroyedDuringARefreshLetsWaitersGo) {
+  auto client = signedInClient(10);
+  Completer<> gate;
+  ScriptedReply held = sessionReply("access-new", "refresh-new");
+  held.gate = gate;
+  http.enqueue(std::move(held));
+  AccessTokenProvider provider = client->tokenProvider();
+  auto pending = provider();
+  client.reset();
+  gate.complete();
+  EXPECT_EQ(run(std::move(pending)), QString());
+}
+
+}  // namespace
+}  // namespace qor::backend::test

@@ -1,0 +1,56 @@
+#include "lib/backend/auth_answers.h"
+#include "lib/backend/auth_session.h"
+#include "lib/backend/backend_errors.h"
+#include "tests/lib/backend/auth_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qor::backend::test {
+namespace {
+
+class AuthSessionTest : public AuthTest {};
+
+TEST_F(AuthSessionTest, ExpiresAtIsComputedWhenAbsentAndKeptWhenGiven) {
+  const Session computed = Session::fromJson(sessionJson("a", "r", 3600));
+  EXPECT_EQ(computed.expiresAt, unixNow() + 3600);
+  EXPECT_EQ(computed.expiresIn, 3600);
+  const Session given = Session::fromJson(sessionJson("a", "r", 3600, 1234567890));
+  EXPECT_EQ(given.expiresAt, 1234567890);
+  EXPECT_TRUE(given.isExpired());
+  EXPECT_FALSE(computed.expiresWithin(30s));
+  clock.advance(3571s);
+  EXPECT_TRUE(computed.expiresWithin(30s));
+  EXPECT_FALSE(computed.isExpired());
+}
+
+TEST_F(AuthSessionTest, RoundTripsThroughJson) {
+  const Session s = Session::fromJson(sessionJson("access", "refresh", 3600));
+  EXPECT_EQ(s.user.id, "user-1");
+  ASSERT_TRUE(s.user.email.has_value());
+  EXPECT_EQ(*s.user.email, "rider@example.com");
+  EXPECT_TRUE(s.user.isEmailConfirmed());
+  ASSERT_TRUE(s.user.identities.has_value());
+  EXPECT_TRUE(s.user.identities->isEmpty());
+  EXPECT_FALSE(s.user.phone.has_value());
+  EXPECT_EQ(Session::fromJson(s.toJson()), s);
+  const QJsonObject j = s.toJson();
+  for (const char* key : {"access_token", "token_type", "expires_in", "expires_at", "refresh_token", "user"})
+    EXPECT_TRUE(j.contains(key)) << key;
+}
+
+TEST_F(AuthSessionTest, AnswersWithAndWithoutSession) {
+  const AuthResponse withSession = authResponseFromAnswer(sessionJson("a", "r"));
+  ASSERT_TRUE(withSession.session.has_value());
+  EXPECT_EQ(withSession.user->id, "user-1");
+
+  // Confirmation needed: the answer is the bare user.
+  const AuthResponse bare = authResponseFromAnswer(userJson("user-2"));
+  EXPECT_FALSE(bare.session.has_value());
+  ASSERT_TRUE(bare.user.has_value());
+  EXPECT_EQ(bare.user->id, "user-2");
+
+  EXPECT_THROW(sessionFromAnswer(userJson()), AuthError);
+}
+
+}  // namespace
+}  // namespace qor::backend::test

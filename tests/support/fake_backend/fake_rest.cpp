@@ -1,0 +1,490 @@
+#include "tests/support/fake_backend/fake_rest.h"
+
+#include <QSet>
+
+#include <limits>
+
+namespace qor::test {
+
+namespace {
+
+const QSet<QString>& reservedParameters() {
+  static const QSet<QString> names = {"select", "order", "limit", "offset", "on_conflict", "columns"};
+  return names;
+}
+
+// The value of one preference in the Prefer header ("return" → "representation").
+QString preference(const FakeRequest& request, QStringView name) {
+  for (const FakeHeaderList::value_type& field : request.headers) {
+    if (field.first.compare("Prefer", Qt::CaseInsensitive) != 0) continue;
+    for (const QByteArray& part : field.second.split(',')) {
+      const QByteArray item = part.trimmed();
+      const qsizetype eq = item.indexOf('=');
+      if (eq > 0 && QString::fromUtf8(item.left(eq)).trimmed() == name) {
+        return QString::fromUtf8(item.mid(eq + 1)).trimmed();
+      }
+    }
+  }
+  return {};
+}
+
+bool wantsSingle(const FakeRequest& request) {
+  return request.header("Accept").contains("application/vnd.pgrst.object");
+}
+
+FakeReply singleError(qsizetype count) {
+  return FakeReply::restError(406, QStringLiteral("PGRST116"),
+                              QStringLiteral("Cannot coerce the result to a single JSON object"),
+                              QStringLiteral("The result contains %1 rows").arg(count));
+}
+
+FakeReply parseError(const QString& message) {
+  return FakeReply::restError(400, QStringLiteral("PGRST100"), message);
+}
+
+QString keyText(const QJsonObject& row, const QStringList& columns) {
+  QStringList values;
+  for (const QString& c : columns) values.append(QString::fromUtf8(fakeJsonText(row.value(c))).remove(u'"'));
+  return values.join(QStringLiteral(", "));
+}
+
+bool sameKey(const QJsonObject& a, const QJsonObject& b, const QStringList& columns) {
+  for (const QString& c : columns) {
+    const QJsonValue va = a.value(c);
+    const QJsonValue vb = b.value(c);
+    // A null never collides, as in a unique index.
+    if (va.isNull() || va.isUndefined() || vb.isNull() || vb.isUndefined()) return false;
+    if (fakeCompareValues(va, vb) != 0) return false;
+  }
+  return !columns.isEmpty();
+}
+
+}  // namespace
+
+// A parsed read: select list, filters, order and paging.
+struct FakeRest::Query {
+  QList<FakeSelectItem> select;
+  bool hasSelect = false;
+  QList<FakeCondition> filters;
+  QList<FakeOrderTerm> order;
+  qint64 offset = 0;
+  qint64 limit = -1;
+};
+
+bool FakeRest::isFilterParameter(const QString& name) {
+  if (reservedParameters().contains(name)) return false;
+  // "rel.col=eq.x" filters an embedded relation, which is not modelled.
+  if (name.contains(u'.') && name != u"not.or" && name != u"not.and") return false;
+  return true;
+}
+
+void FakeRest::setTable(const QString& name, const QJsonArray& rows) {
+  Table& data = tableData(name);
+  data.rows.clear();
+  for (const QJsonValue& row : rows) data.rows.append(row.toObject());
+}
+
+QJsonArray FakeRest::table(const QString& name) const {
+  QJsonArray out;
+  const auto it = tables_.constFind(name);
+  if (it == tables_.constEnd()) return out;
+  for (const QJsonObject& row : it->rows) out.append(row);
+  return out;
+}
+
+void FakeRest::setPrimaryKey(const QString& table, const QStringList& columns) {
+  tableData(table).primaryKey = columns;
+}
+
+void FakeRest::addUniqueKey(const QString& table, const QStringList& columns) {
+  tableData(table).uniqueKeys.append(columns);
+}
+
+void FakeRest::setInsertDefaults(const QString& table, InsertDefaults defaults) {
+  tableData(table).defaults = std::move(defaults);
+}
+
+void FakeRest::setSerialId(const QString& table, const QString& column) {
+  tableData(table).serialColumn = column;
+}
+
+void FakeRest::onEmbed(const QString& table, const QString& relation, EmbedHandler handler) {
+  tableData(table).embeds.insert(relation, std::move(handler));
+}
+
+void FakeRest::joinEmbed(const QString& table, const QString& relation, const QString& localColumn,
+                         const QString& foreignColumn, bool many) {
+  onEmbed(table, relation,
+          [this, relation, localColumn, foreignColumn, many](const QJsonObject& row, const FakeSelectItem& item) {
+            const QJsonValue key = row.value(localColumn);
+            QList<QJsonObject> matches;
+            if (!key.isNull() && !key.isUndefined()) {
+              for (const QJsonObject& candidate : tables_.value(relation).rows) {
+                const QJsonValue v = candidate.value(foreignColumn);
+                if (!v.isNull() && !v.isUndefined() && fakeCompareValues(v, key) == 0) matches.append(candidate);
+              }
+            }
+            if (many && item.innerSelect == u"count")
+              return QJsonValue(QJsonArray{QJsonObject{{"count", matches.size()}}});
+            const auto inner = fakeParseSelect(item.innerSelect);
+            QJsonArray projected;
+            for (const QJsonObject& match : matches) {
+              if (auto p = inner ? project(relation, match, *inner) : std::optional<QJsonObject>(match))
+                projected.append(*p);
+            }
+            if (many) return QJsonValue(projected);
+            return projected.isEmpty() ? QJsonValue(QJsonValue::Null) : projected.first();
+          });
+}
+
+std::optional<FakeReply> FakeRest::parseQuery(const FakeRequest& request, const QString& table,
+                                              const QList<QJsonObject>& rows, Query& query) const {
+  QString error;
+  const QString selectText = request.queryValue(u"select");
+  query.hasSelect = request.hasQueryItem(u"select");
+  const auto select = fakeParseSelect(query.hasSelect ? selectText : QStringLiteral("*"), &error);
+  if (!select) return parseError(error);
+  query.select = *select;
+
+  // A column no row has is taken as a column the table lacks (a typo in the client).
+  auto missing = [&rows, &table](const QString& columnWithPath) -> std::optional<FakeReply> {
+    const QString column = columnWithPath.section(QStringLiteral("->"), 0, 0);
+    if (rows.isEmpty() || column == u"*") return std::nullopt;
+    for (const QJsonObject& row : rows) {
+      if (row.contains(column)) return std::nullopt;
+    }
+    return FakeReply::restError(400, QStringLiteral("42703"),
+                                QStringLiteral("column %1.%2 does not exist").arg(table, column));
+  };
+  std::function<std::optional<FakeReply>(const FakeCondition&)> checkCondition =
+      [&](const FakeCondition& c) -> std::optional<FakeReply> {
+    if (c.type == FakeCondition::Type::Leaf) return missing(c.column);
+    for (const FakeCondition& child : c.children) {
+      if (auto bad = checkCondition(child)) return bad;
+    }
+    return std::nullopt;
+  };
+
+  for (const FakeSelectItem& item : query.select) {
+    if (!item.embed) {
+      if (auto bad = missing(item.name)) return bad;
+    }
+  }
+  for (const auto& [name, value] : request.queryItems) {
+    if (!isFilterParameter(name)) continue;
+    auto filter = fakeParseFilter(name, value, &error);
+    if (!filter) return parseError(error);
+    if (auto bad = checkCondition(*filter)) return bad;
+    query.filters.append(*filter);
+  }
+  if (request.hasQueryItem(u"order")) {
+    const auto order = fakeParseOrder(request.queryValue(u"order"), &error);
+    if (!order) return parseError(error);
+    for (const FakeOrderTerm& term : *order) {
+      if (auto bad = missing(term.column)) return bad;
+    }
+    query.order = *order;
+  }
+  bool ok = true;
+  if (request.hasQueryItem(u"limit")) {
+    query.limit = request.queryValue(u"limit").toLongLong(&ok);
+    if (!ok || query.limit < 0) return parseError(QStringLiteral("failed to parse limit"));
+  }
+  if (request.hasQueryItem(u"offset")) {
+    query.offset = request.queryValue(u"offset").toLongLong(&ok);
+    if (!ok || query.offset < 0) return parseError(QStringLiteral("failed to parse offset"));
+  }
+  // "Range: 0-19" pages when the query does not.
+  const QByteArray range = request.header("Range").trimmed();
+  if (!range.isEmpty() && !request.hasQueryItem(u"limit") && !request.hasQueryItem(u"offset")) {
+    const qsizetype dash = range.indexOf('-');
+    const qint64 first = range.left(dash).toLongLong(&ok);
+    if (dash > 0 && ok && first >= 0) {
+      query.offset = first;
+      bool lastOk = false;
+      const qint64 last = range.mid(dash + 1).toLongLong(&lastOk);
+      if (lastOk && last >= first)
+        query.limit = std::min<qint64>(last - first, std::numeric_limits<qint64>::max() - 1) + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+QList<QJsonObject> FakeRest::filtered(const QList<QJsonObject>& rows, const Query& query) const {
+  QList<QJsonObject> out;
+  for (const QJsonObject& row : rows) {
+    bool pass = true;
+    for (const FakeCondition& filter : query.filters) pass = pass && fakeMatches(row, filter);
+    if (pass) out.append(row);
+  }
+  return out;
+}
+
+std::optional<QJsonObject> FakeRest::project(const QString& table, const QJsonObject& row,
+                                             const QList<FakeSelectItem>& items) const {
+  QJsonObject out;
+  const auto tableIt = tables_.constFind(table);
+  for (const FakeSelectItem& item : items) {
+    if (item.name == u"*" && !item.embed) {
+      for (auto it = row.constBegin(); it != row.constEnd(); ++it) out.insert(it.key(), it.value());
+      continue;
+    }
+    if (!item.embed) {
+      QString column = item.name;
+      for (const QString& key : item.jsonPath) column += QStringLiteral("->") + key;
+      const QJsonValue value = fakeColumnValue(row, column);
+      out.insert(item.outputKey(), value.isUndefined() ? QJsonValue(QJsonValue::Null) : value);
+      continue;
+    }
+    // Embeds are served only by a programmed handler; others are left out.
+    if (tableIt == tables_.constEnd() || !tableIt->embeds.contains(item.name)) continue;
+    const QJsonValue value = tableIt->embeds.value(item.name)(row, item);
+    const bool empty = value.isNull() || value.isUndefined() || (value.isArray() && value.toArray().isEmpty());
+    if (item.inner && empty) return std::nullopt;
+    if (item.spread && value.isObject()) {
+      const QJsonObject spread = value.toObject();
+      for (auto it = spread.constBegin(); it != spread.constEnd(); ++it) out.insert(it.key(), it.value());
+    } else {
+      out.insert(item.outputKey(), value.isUndefined() ? QJsonValue(QJsonValue::Null) : value);
+    }
+  }
+  return out;
+}
+
+FakeReply FakeRest::read(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows) {
+  Query query;
+  if (auto bad = parseQuery(request, table, rows, query)) return *bad;
+  QList<QJsonObject> matching = filtered(rows, query);
+  fakeSort(matching, query.order);
+  QList<QJsonObject> shaped;
+  for (const QJsonObject& row : matching) {
+    if (auto p = project(table, row, query.select)) shaped.append(*p);
+  }
+
+  const qint64 total = shaped.size();
+  const QString count = preference(request, u"count");
+  const bool counted = !count.isEmpty();
+  if (counted && query.offset > 0 && query.offset > total) {
+    return FakeReply::restError(
+        416, QStringLiteral("PGRST103"), QStringLiteral("Requested range not satisfiable"),
+        QStringLiteral("An offset of %1 was requested, but there are only %2 rows.").arg(query.offset).arg(total));
+  }
+  const qint64 first = std::min<qint64>(query.offset, total);
+  const qint64 end = query.limit < 0 ? total : first + std::min<qint64>(query.limit, total - first);
+  const QList<QJsonObject> page = shaped.mid(first, end - first);
+
+  const QString totalText = counted ? QString::number(total) : QStringLiteral("*");
+  const QString rangeText = page.isEmpty() ? QStringLiteral("*/%1").arg(totalText)
+                                           : QStringLiteral("%1-%2/%3").arg(first).arg(end - 1).arg(totalText);
+  if (wantsSingle(request)) {
+    if (page.size() != 1) return singleError(page.size());
+    FakeReply reply = FakeReply::json(page.first());
+    reply.setHeader("Content-Type", "application/vnd.pgrst.object+json; charset=utf-8");
+    reply.setHeader("Content-Range", rangeText.toUtf8());
+    return reply;
+  }
+  QJsonArray array;
+  for (const QJsonObject& row : page) array.append(row);
+  const bool partial = counted && (first > 0 || end < total);
+  FakeReply reply = FakeReply::json(array, partial ? 206 : 200);
+  reply.setHeader("Content-Range", rangeText.toUtf8());
+  if (counted) reply.setHeader("Preference-Applied", "count=" + count.toUtf8());
+  return reply;
+}
+
+FakeReply FakeRest::representation(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows,
+                                   const QList<FakeSelectItem>& select, int status) const {
+  const QString returning = preference(request, u"return");
+  const QString count = preference(request, u"count");
+  const QByteArray range = count.isEmpty() ? QByteArray("*/*") : "*/" + QByteArray::number(rows.size());
+  if (returning != u"representation") {
+    FakeReply reply = FakeReply::empty(status == 200 ? 204 : status);
+    reply.setHeader("Content-Range", range);
+    if (!returning.isEmpty()) reply.setHeader("Preference-Applied", "return=" + returning.toUtf8());
+    return reply;
+  }
+  QJsonArray array;
+  for (const QJsonObject& row : rows) {
+    if (auto p = project(table, row, select)) array.append(*p);
+  }
+  FakeReply reply;
+  if (wantsSingle(request)) {
+    reply = FakeReply::json(array.at(0), status);
+    reply.setHeader("Content-Type", "application/vnd.pgrst.object+json; charset=utf-8");
+  } else {
+    reply = FakeReply::json(array, status);
+  }
+  reply.setHeader("Content-Range", range);
+  reply.setHeader("Preference-Applied", "return=representation");
+  return reply;
+}
+
+std::optional<FakeReply> FakeRest::checkUnique(const QString& table, const Table& data) const {
+  QList<QStringList> keys = data.uniqueKeys;
+  keys.prepend(data.primaryKey);
+  for (const QStringList& key : keys) {
+    for (qsizetype i = 0; i < data.rows.size(); ++i) {
+      for (qsizetype j = i + 1; j < data.rows.size(); ++j) {
+        if (!sameKey(data.rows[i], data.rows[j], key)) continue;
+        const QString name = key == data.primaryKey ? QString(table + QStringLiteral("_pkey"))
+                                                    : QString(table + u'_' + key.join(u'_') + QStringLiteral("_key"));
+        return FakeReply::restError(409, QStringLiteral("23505"),
+                                    QStringLiteral("duplicate key value violates unique constraint \"%1\"").arg(name),
+                                    QStringLiteral("Key (%1)=(%2) already exists.")
+                                        .arg(key.join(QStringLiteral(", ")), keyText(data.rows[j], key)));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+FakeReply FakeRest::handle(const FakeRequest& request, const QString& table) {
+  for (const char* header : {"Accept-Profile", "Content-Profile"}) {
+    const QByteArray profile = request.header(header);
+    if (!profile.isEmpty() && profile != "public") {
+      return FakeReply::restError(406, QStringLiteral("PGRST106"),
+                                  QStringLiteral("The schema must be one of the following: public"));
+    }
+  }
+  if (!hasTable(table)) {
+    return FakeReply::restError(404, QStringLiteral("42P01"),
+                                QStringLiteral("relation \"public.%1\" does not exist").arg(table));
+  }
+  if (request.method == "GET" || request.method == "HEAD") return read(request, table, tables_.value(table).rows);
+  if (request.method == "POST") return insert(request, table);
+  if (request.method == "PATCH") return update(request, table);
+  if (request.method == "DELETE") return remove(request, table);
+  return FakeReply::restError(405, QStringLiteral("PGRST117"),
+                              QStringLiteral("Unsupported HTTP method: %1").arg(QString::fromUtf8(request.method)));
+}
+
+FakeReply FakeRest::insert(const FakeRequest& request, const QString& table) {
+  Table data = tables_.value(table);
+  const QJsonValue body = request.json();
+  QList<QJsonObject> incoming;
+  if (body.isObject()) {
+    incoming.append(body.toObject());
+  } else if (body.isArray()) {
+    for (const QJsonValue& v : body.toArray()) {
+      if (!v.isObject())
+        return FakeReply::restError(400, QStringLiteral("PGRST102"), QStringLiteral("Empty or invalid json"));
+      incoming.append(v.toObject());
+    }
+  } else {
+    return FakeReply::restError(400, QStringLiteral("PGRST102"), QStringLiteral("Empty or invalid json"));
+  }
+  if (request.hasQueryItem(u"columns")) {
+    const QStringList columns = request.queryValue(u"columns").remove(u'"').split(u',', Qt::SkipEmptyParts);
+    for (QJsonObject& row : incoming) {
+      QJsonObject kept;
+      for (const QString& c : columns) {
+        if (row.contains(c.trimmed())) kept.insert(c.trimmed(), row.value(c.trimmed()));
+      }
+      row = kept;
+    }
+  } else {
+    for (const QJsonObject& row : incoming) {
+      if (row.keys() != incoming.first().keys()) {
+        return FakeReply::restError(400, QStringLiteral("PGRST102"), QStringLiteral("All object keys must match"));
+      }
+    }
+  }
+
+  Query query;
+  if (auto bad = parseQuery(request, table, data.rows + incoming, query)) return *bad;
+
+  const QString resolution = preference(request, u"resolution");
+  const bool upsert = resolution == u"merge-duplicates" || resolution == u"ignore-duplicates";
+  QStringList conflictKey = data.primaryKey;
+  if (request.hasQueryItem(u"on_conflict")) {
+    conflictKey = request.queryValue(u"on_conflict").remove(u'"').remove(u' ').split(u',', Qt::SkipEmptyParts);
+  }
+  QList<QJsonObject> written;
+  for (QJsonObject row : incoming) {
+    qsizetype existing = -1;
+    if (upsert) {
+      for (qsizetype i = 0; i < data.rows.size() && existing < 0; ++i) {
+        if (sameKey(data.rows[i], row, conflictKey)) existing = i;
+      }
+    }
+    if (existing >= 0) {
+      if (resolution == u"ignore-duplicates") continue;
+      QJsonObject merged = data.rows[existing];
+      for (auto it = row.constBegin(); it != row.constEnd(); ++it) merged.insert(it.key(), it.value());
+      data.rows[existing] = merged;
+      written.append(merged);
+      continue;
+    }
+    if (!data.serialColumn.isEmpty() && (!row.contains(data.serialColumn) || row.value(data.serialColumn).isNull())) {
+      qint64 next = 1;
+      for (const QJsonObject& other : data.rows) next = std::max(next, other.value(data.serialColumn).toInteger() + 1);
+      row.insert(data.serialColumn, next);
+    }
+    if (data.defaults) data.defaults(row);
+    data.rows.append(row);
+    written.append(row);
+  }
+  if (auto conflict = checkUnique(table, data)) return *conflict;
+  if (preference(request, u"return") == u"representation" && wantsSingle(request) && written.size() != 1) {
+    return singleError(written.size());
+  }
+  // Commit only now: a failing insert leaves the table as it was.
+  tables_[table].rows = data.rows;
+  FakeReply reply = representation(request, table, written, query.select, 201);
+  if (upsert) {
+    const QByteArray applied = reply.header("Preference-Applied");
+    reply.setHeader("Preference-Applied",
+                    (applied.isEmpty() ? QByteArray() : applied + ", ") + "resolution=" + resolution.toUtf8());
+  }
+  return reply;
+}
+
+FakeReply FakeRest::update(const FakeRequest& request, const QString& table) {
+  Table data = tables_.value(table);
+  const QJsonValue body = request.json();
+  if (!body.isObject())
+    return FakeReply::restError(400, QStringLiteral("PGRST102"), QStringLiteral("Empty or invalid json"));
+  const QJsonObject changes = body.toObject();
+  Query query;
+  if (auto bad = parseQuery(request, table, data.rows + QList<QJsonObject>{changes}, query)) return *bad;
+  if (query.filters.isEmpty()) {
+    return FakeReply::restError(400, QStringLiteral("21000"), QStringLiteral("UPDATE requires a WHERE clause"));
+  }
+  QList<QJsonObject> written;
+  for (QJsonObject& row : data.rows) {
+    bool pass = true;
+    for (const FakeCondition& filter : query.filters) pass = pass && fakeMatches(row, filter);
+    if (!pass) continue;
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) row.insert(it.key(), it.value());
+    written.append(row);
+  }
+  if (auto conflict = checkUnique(table, data)) return *conflict;
+  if (preference(request, u"return") == u"representation" && wantsSingle(request) && written.size() != 1) {
+    return singleError(written.size());
+  }
+  tables_[table].rows = data.rows;
+  return representation(request, table, written, query.select, 200);
+}
+
+FakeReply FakeRest::remove(const FakeRequest& request, const QString& table) {
+  Table& data = tables_[table];
+  Query query;
+  if (auto bad = parseQuery(request, table, data.rows, query)) return *bad;
+  if (query.filters.isEmpty()) {
+    return FakeReply::restError(400, QStringLiteral("21000"), QStringLiteral("DELETE requires a WHERE clause"));
+  }
+  QList<QJsonObject> kept;
+  QList<QJsonObject> removed;
+  for (const QJsonObject& row : data.rows) {
+    bool pass = true;
+    for (const FakeCondition& filter : query.filters) pass = pass && fakeMatches(row, filter);
+    (pass ? removed : kept).append(row);
+  }
+  if (preference(request, u"return") == u"representation" && wantsSingle(request) && removed.size() != 1) {
+    return singleError(removed.size());
+  }
+  data.rows = kept;
+  return representation(request, table, removed, query.select, 200);
+}
+
+}  // namespace qor::test

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "tests/support/fake_backend/fake_http.h"
+#include "tests/support/fake_backend/fake_rest_query.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <functional>
+
+namespace qor::test {
+
+// The tables behind /rest/v1/<table>: rows kept in memory, read with
+// PostgREST's select, filters, order, paging and single-object rules, and
+// written by insert, upsert, update and delete.
+class FakeRest {
+ public:
+  // Gives the value of an embedded relation ("team:teams(id,name)") for one parent row.
+  using EmbedHandler = std::function<QJsonValue(const QJsonObject& row, const FakeSelectItem& item)>;
+  // Fills the columns the database would (ids, timestamps) in a row about to be inserted.
+  using InsertDefaults = std::function<void(QJsonObject& row)>;
+
+  FakeRest() = default;
+  FakeRest(const FakeRest&) = delete;
+  FakeRest& operator=(const FakeRest&) = delete;
+
+  void setTable(const QString& name, const QJsonArray& rows);
+  QJsonArray table(const QString& name) const;
+  bool hasTable(const QString& name) const { return tables_.contains(name); }
+  void removeTable(const QString& name) { tables_.remove(name); }
+
+  // The key that inserts collide on and upserts match by default ({"id"} unless told).
+  void setPrimaryKey(const QString& table, const QStringList& columns);
+  // A further unique key (a unique index): inserts colliding on it fail with 23505.
+  void addUniqueKey(const QString& table, const QStringList& columns);
+  void setInsertDefaults(const QString& table, InsertDefaults defaults);
+  // Inserted rows without `column` get the next integer (max + 1).
+  void setSerialId(const QString& table, const QString& column = QStringLiteral("id"));
+
+  void onEmbed(const QString& table, const QString& relation, EmbedHandler handler);
+  // Serves `relation` embedded in `table` from the fake table `relation`: the rows whose
+  // `foreignColumn` equals the parent's `localColumn`; an array when `many`, else one object or null.
+  void joinEmbed(const QString& table, const QString& relation, const QString& localColumn,
+                 const QString& foreignColumn, bool many);
+
+  // Answers a request for /rest/v1/<table>.
+  FakeReply handle(const FakeRequest& request, const QString& table);
+  // Answers as a read of `rows` would (filters, order, paging, select, single object);
+  // `table` names them in errors and for embeds.
+  FakeReply read(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows);
+
+  // Whether a query parameter is a filter (not select, order, limit, ...).
+  static bool isFilterParameter(const QString& name);
+
+ private:
+  struct Table {
+    QList<QJsonObject> rows;
+    QStringList primaryKey{QStringLiteral("id")};
+    QList<QStringList> uniqueKeys;
+    InsertDefaults defaults;
+    QString serialColumn;
+    QHash<QString, EmbedHandler> embeds;
+  };
+
+  struct Query;
+  std::optional<FakeReply> parseQuery(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows,
+                                      Query& query) const;
+  QList<QJsonObject> filtered(const QList<QJsonObject>& rows, const Query& query) const;
+  std::optional<QJsonObject> project(const QString& table, const QJsonObject& row,
+                                     const QList<FakeSelectItem>& items) const;
+  FakeReply representation(const FakeRequest& request, const QString& table, const QList<QJsonObject>& rows,
+                           const QList<FakeSelectItem>& select, int status) const;
+  std::optional<FakeReply> checkUnique(const QString& table, const Table& data) const;
+
+  FakeReply insert(const FakeRequest& request, const QString& table);
+  FakeReply update(const FakeRequest& request, const QString& table);
+  FakeReply remove(const FakeRequest& request, const QString& table);
+
+  Table& tableData(const QString& name) { return tables_[name]; }
+
+  QHash<QString, Table> tables_;
+};
+
+}  // namespace qor::test

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tests/support/fake_backend/fake_http.h"
+
+#include <QHash>
+#include <QJsonObject>
+
+#include <functional>
+
+namespace qor::test {
+
+class FakeRest;
+
+// Answers a procedure call with its named arguments ({} when none).
+using FakeRpcHandler = std::function<FakeReply(const QJsonObject& args, const FakeRequest& request)>;
+
+// The procedures behind /rest/v1/rpc/<fn>.
+class FakeRpc {
+ public:
+  void on(const QString& name, FakeRpcHandler handler) { handlers_.insert(name, std::move(handler)); }
+  // Every call answers 200 with `result` (any JSON value, null included).
+  void setResult(const QString& name, const QJsonValue& result);
+  // Every call fails as a raised exception would: `status` with {"code","message","details","hint"}.
+  void setError(const QString& name, int status, const QString& code, const QString& message);
+  void remove(const QString& name) { handlers_.remove(name); }
+  bool has(const QString& name) const { return handlers_.contains(name); }
+
+  // Answers /rest/v1/rpc/<name>. A result that is an array of rows is read like a
+  // table (select, filters, order, paging, single object) through `rest`.
+  FakeReply handle(const FakeRequest& request, const QString& name, FakeRest& rest);
+
+ private:
+  QHash<QString, FakeRpcHandler> handlers_;
+};
+
+}  // namespace qor::test
