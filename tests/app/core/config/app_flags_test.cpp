@@ -52,7 +52,8 @@ TEST_F(AppFlagsTest, RefreshKeepsOnlyBooleansStoresTheAnswerAndNotifiesOnce) {
     return ScriptedReply::json(200, QJsonObject{{"ds_live", "yes"}, {"briefing_room", true}});
   });
   int changes = 0;
-  QObject::connect(&flags().flags(), &Notifier::changed, &flags().flags(), [&] { ++changes; });
+  QObject context;  // ends the connection with the test
+  QObject::connect(&flags().flags(), &Notifier::changed, &context, [&] { ++changes; });
   test::run(flags().refresh());
   test::run(flags().refresh());
   EXPECT_EQ(changes, 1);

@@ -33,7 +33,8 @@ TEST_F(AppModeTest, LoadAcceptsOnlyExactMemberNames) {
 
 TEST_F(AppModeTest, SettingTheCurrentModeWritesNothingAndTellsNoListener) {
   int changes = 0;
-  QObject::connect(&AppModeService::instance().mode(), &Notifier::changed, &AppModeService::instance().mode(),
+  QObject context;  // ends the connection with the test
+  QObject::connect(&AppModeService::instance().mode(), &Notifier::changed, &context,
                    [&] { ++changes; });
   test::run(AppModeService::instance().set(AppMode::manager));
   EXPECT_FALSE(prefs.contains(QStringLiteral("app_mode")));

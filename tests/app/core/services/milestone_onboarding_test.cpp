@@ -18,7 +18,8 @@ class MilestoneTest : public test::ScriptedBackendTest {
 
 TEST_F(MilestoneTest, SignedOutALoadGivesAnEmptySetAndNotifiesOnce) {
   int changes = 0;
-  QObject::connect(&MilestoneService::instance(), &Notifier::changed, &MilestoneService::instance(), [&] { ++changes; });
+  QObject context;  // ends the connection with the test
+  QObject::connect(&MilestoneService::instance(), &Notifier::changed, &context, [&] { ++changes; });
   test::run(MilestoneService::instance().ensureLoaded());
   test::run(MilestoneService::instance().ensureLoaded());
   EXPECT_TRUE(MilestoneService::instance().isLoaded());
@@ -48,7 +49,8 @@ class OnboardingTest : public ::testing::Test {
 
 TEST_F(OnboardingTest, ARefreshFromUnknownNotifiesAtItsEndEvenWhenStillUnknown) {
   int changes = 0;
-  QObject::connect(&service, &Notifier::changed, &service, [&] { ++changes; });
+  QObject context;
+  QObject::connect(&service, &Notifier::changed, &context, [&] { ++changes; });
   auto task = service.refresh();
   EXPECT_TRUE(service.isLoading());
   EXPECT_EQ(changes, 0);
