@@ -1,15 +1,20 @@
 #include "app/main/app_entry.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include "lib/base/log.h"
 
-int qor_app_main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Qorvane Dizuro"));
-  QApplication::setOrganizationName(QStringLiteral("Qorvane"));
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Qorvane Dizuro"));
-  window.resize(1280, 800);
-  window.show();
-  return QApplication::exec();
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace qor {
+
+std::unique_ptr<QWidget> appEntry(const QStringList& arguments) {
+  QCoreApplication::setApplicationName(QStringLiteral("Qorvane Dizuro"));
+  QCoreApplication::setOrganizationName(QStringLiteral("Qorvane"));
+  // Only the count: an argument may be a sign-in link.
+  log(u"QOR", QStringLiteral("started with %1 arguments").arg(arguments.size()));
+  auto root = std::make_unique<QWidget>();
+  root->setObjectName(QStringLiteral("app-root"));
+  return root;
 }
+
+}  // namespace qor

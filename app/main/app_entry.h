@@ -1,16 +1,20 @@
 #pragma once
 
-// The app module's exported entry points. The host program loads the module
-// and calls these by name; everything else in the module stays hidden.
+// The app module's default entry point. The host reaches the module only
+// through the embedding interface in host_interface.h; that interface calls
+// this when it creates the view.
 
-#if defined(_WIN32)
-#define QOR_MODULE_EXPORT __declspec(dllexport)
-#else
-#define QOR_MODULE_EXPORT __attribute__((visibility("default")))
-#endif
+#include <QStringList>
 
-extern "C" {
-// Runs the app inside the calling process with the host's arguments and
-// returns the exit code once the main window has closed.
-QOR_MODULE_EXPORT int qor_app_main(int argc, char** argv);
-}
+#include <memory>
+
+class QWidget;
+
+namespace qor {
+
+// Runs the app's start-up with the host's command-line arguments (UTF-8,
+// without the program's path; a "qor:" link given at start is among them)
+// and returns the root view, which fills the host window's client area.
+std::unique_ptr<QWidget> appEntry(const QStringList& arguments);
+
+}  // namespace qor

@@ -1,0 +1,112 @@
+#include "host/platform_linux/instance_client.h"
+
+#include "host/platform_linux/instance_protocol.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+
+namespace qor::host::ipc {
+
+namespace {
+constexpr int kConnectTimeoutMs = 200;
+constexpr int kWriteTimeoutMs = 500;
+}  // namespace
+
+InstanceClient::InstanceClient() = default;
+
+InstanceClient::~InstanceClient() { disconnect(); }
+
+void InstanceClient::disconnect() {
+  if (socket_) socket_->abort();
+  socket_.reset();
+  buffer_.clear();
+}
+
+bool InstanceClient::write(const QByteArray& frame) {
+  if (!socket_ || socket_->state() != QLocalSocket::ConnectedState) return false;
+  if (socket_->write(frame) != frame.size()) return false;
+  while (socket_->bytesToWrite() > 0) {
+    if (!socket_->waitForBytesWritten(kWriteTimeoutMs)) return false;
+  }
+  return true;
+}
+
+InstanceClient::Wait InstanceClient::awaitAnswer(std::chrono::milliseconds timeout, Frame& answer) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  for (;;) {
+    switch (takeFrame(buffer_, answer)) {
+      case Parse::Complete:
+        return Wait::Answer;
+      case Parse::Invalid:
+        return Wait::Failed;
+      case Parse::Incomplete:
+        break;
+    }
+    const qint64 left = timeout.count() - elapsed.elapsed();
+    if (left <= 0) return Wait::TimedOut;
+    if (!socket_->waitForReadyRead(static_cast<int>(left))) {
+      return socket_->state() == QLocalSocket::ConnectedState ? Wait::TimedOut : Wait::Failed;
+    }
+    buffer_.append(socket_->readAll());
+  }
+}
+
+bool InstanceClient::findWindow(const QString& path, std::u16string_view className, std::u16string_view title,
+                                std::chrono::milliseconds replyTimeout) {
+  disconnect();
+  if (path.isEmpty()) return false;
+  socket_ = std::make_unique<QLocalSocket>();
+  socket_->connectToServer(path);
+  // Only this user's instance gets the link: a socket of someone else's is not talked to.
+  if (!socket_->waitForConnected(kConnectTimeoutMs) || !peerIsSameUser(socket_->socketDescriptor())) {
+    disconnect();
+    return false;
+  }
+  QByteArray payload = QString::fromUtf16(className.data(), static_cast<qsizetype>(className.size())).toUtf8();
+  payload.append('\0');
+  payload.append(QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size())).toUtf8());
+  Frame answer;
+  if (!write(encodeFrame(Op::FindWindow, payload)) || awaitAnswer(replyTimeout, answer) != Wait::Answer ||
+      answer.op != Op::FindWindow || answer.payload != QByteArray(1, '\1')) {
+    disconnect();
+    return false;
+  }
+  return true;
+}
+
+SendStatus InstanceClient::sendCopyData(std::uint32_t id, std::span<const std::byte> data,
+                                        std::chrono::milliseconds timeout) {
+  if (data.size() > kMaxLinkMessageBytes) return SendStatus::Failed;
+  QByteArray payload;
+  appendU32(payload, id);
+  payload.append(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+  if (!write(encodeFrame(Op::CopyData, payload))) return SendStatus::Failed;
+  Frame answer;
+  switch (awaitAnswer(timeout, answer)) {
+    case Wait::Answer:
+      return answer.op == Op::CopyData && answer.payload.size() == 8 ? SendStatus::Delivered : SendStatus::Failed;
+    case Wait::TimedOut:
+      return SendStatus::TimedOut;
+    case Wait::Failed:
+      break;
+  }
+  return SendStatus::Failed;
+}
+
+ShowState InstanceClient::showState(std::chrono::milliseconds timeout) {
+  Frame answer;
+  if (!write(encodeFrame(Op::GetShowState, {})) || awaitAnswer(timeout, answer) != Wait::Answer ||
+      answer.op != Op::GetShowState || answer.payload.size() != 1)
+    return ShowState::Normal;
+  const int state = static_cast<unsigned char>(answer.payload[0]);
+  return state <= static_cast<int>(ShowState::Maximized) ? static_cast<ShowState>(state) : ShowState::Normal;
+}
+
+void InstanceClient::show(ShowCommand command) {
+  write(encodeFrame(Op::Show, QByteArray(1, static_cast<char>(static_cast<int>(command)))));
+}
+
+void InstanceClient::setForeground() { write(encodeFrame(Op::SetForeground, {})); }
+
+}  // namespace qor::host::ipc

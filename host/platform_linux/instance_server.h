@@ -1,0 +1,68 @@
+#pragma once
+
+// The running instance's side of the local socket: it holds the lock by
+// listening, and answers a second start's questions about its windows.
+
+#include "host/core/host_types.h"
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class QLocalSocket;
+
+namespace qor::host::ipc {
+
+struct Frame;
+
+// The top-level windows of this process as a second start sees them.
+class WindowDirectory {
+ public:
+  virtual ~WindowDirectory() = default;
+  virtual WindowHandle find(std::u16string_view className, std::u16string_view title) = 0;
+  virtual bool contains(WindowHandle window) = 0;
+  virtual std::intptr_t deliverCopyData(WindowHandle window, std::uint32_t id, std::span<const std::byte> data) = 0;
+  virtual ShowState showState(WindowHandle window) = 0;
+  virtual void show(WindowHandle window, ShowCommand command) = 0;
+  virtual void bringToFront(WindowHandle window) = 0;
+};
+
+class InstanceServer : public QObject {
+ public:
+  explicit InstanceServer(QObject* parent = nullptr);
+  ~InstanceServer() override;
+
+  // Listens at `path`. A socket file that nobody answers on is a leftover of
+  // a crashed instance and is replaced.
+  LockState listen(const QString& path);
+  bool isListening() const { return server_.isListening(); }
+  void setDirectory(WindowDirectory* directory) { directory_ = directory; }
+
+  // At most this many connections wait at once; a further one closes the oldest.
+  static constexpr std::size_t kMaxConnections = 8;
+
+ private:
+  struct Connection {
+    QLocalSocket* socket = nullptr;
+    QByteArray buffer;
+    WindowHandle window = nullptr;  // found by this connection's FindWindow
+  };
+
+  void acceptPending();
+  void readFrom(QLocalSocket* socket);
+  // False when the connection must be dropped.
+  bool handle(Connection& connection, const Frame& frame);
+  void drop(QLocalSocket* socket);
+  Connection* connectionOf(QLocalSocket* socket);
+
+  QLocalServer server_;
+  WindowDirectory* directory_ = nullptr;
+  std::vector<Connection> connections_;
+};
+
+}  // namespace qor::host::ipc
