@@ -1,6 +1,9 @@
 #include "app/main/app_entry.h"
 
+#include "app/main/app_root.h"
+#include "app/main/startup.h"
 #include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -12,8 +15,10 @@ std::unique_ptr<QWidget> appEntry(const QStringList& arguments) {
   QCoreApplication::setOrganizationName(QStringLiteral("Qorvane"));
   // Only the count: an argument may be a sign-in link.
   log(u"QOR", QStringLiteral("started with %1 arguments").arg(arguments.size()));
-  auto root = std::make_unique<QWidget>();
-  root->setObjectName(QStringLiteral("app-root"));
+  auto root = std::make_unique<AppRoot>();
+  StartupOptions options;
+  options.arguments = arguments;
+  startDetached(runStartup(std::move(options), QPointer<AppRoot>(root.get())));
   return root;
 }
 

@@ -1,6 +1,7 @@
 #include "app/main/view_controller.h"
 
 #include "app/main/app_entry.h"
+#include "app/main/error_hooks.h"
 #include "app/main/view_controller_deep_links.h"
 #include "lib/base/log.h"
 
@@ -32,7 +33,7 @@ bool ensureApplication() {
     static char name[] = "qor_app";
     static char* argv[] = {name, nullptr};
     // Lives as long as the process: widgets of the app outlive any point where it could go.
-    new QApplication(argc, argv);
+    new QorApplication(argc, argv);
   }
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }

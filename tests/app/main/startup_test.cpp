@@ -1,0 +1,119 @@
+#include "app/main/startup.h"
+
+#include "app/core/audio/audio_player.h"
+#include "app/core/config/build_settings.h"
+#include "app/core/navigation/app_mode.h"
+#include "app/core/navigation/deep_links.h"
+#include "app/core/services/connection_status.h"
+#include "app/core/services/supabase_service.h"
+#include "app/main/app_root.h"
+#include "lib/base/prefs.h"
+#include "lib/base/secret_store.h"
+#include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QTcpServer>
+
+using namespace std::chrono_literals;
+
+namespace qor {
+namespace {
+
+class StartupTest : public test::VirtualTimeTest {
+ protected:
+  void SetUp() override {
+    VirtualTimeTest::SetUp();
+    setPrefsForTesting(&prefs);
+    setSecretStoreForTesting(&secrets);
+    setAudioBackendForTesting(&audio);
+    ConnectionStatus::setInstanceForTesting(&status);
+    DeepLinkService::instance().resetForTesting();
+    qputenv("QOR_PUBLISHABLE_KEY", "sb_publishable_test");
+  }
+  void TearDown() override {
+    SupabaseService::resetForTesting();
+    DeepLinkService::instance().resetForTesting();
+    ConnectionStatus::setInstanceForTesting(nullptr);
+    setAudioBackendForTesting(nullptr);
+    setSecretStoreForTesting(nullptr);
+    setPrefsForTesting(nullptr);
+    qunsetenv("QOR_BACKEND_URL");
+    qunsetenv("QOR_PUBLISHABLE_KEY");
+    BuildSettings::reload();
+  }
+  void pointAt(const QUrl& url) {
+    qputenv("QOR_BACKEND_URL", url.toString().toUtf8());
+    BuildSettings::reload();
+  }
+  // Runs start-up to its end; virtual time moves only when nothing else is left to do.
+  QStringList start(QStringList arguments = {}) {
+    QStringList steps;
+    StartupOptions options;
+    options.arguments = std::move(arguments);
+    options.onStep = [&steps](const QString& s) { steps << s; };
+    test::run(runStartup(std::move(options), QPointer<AppRoot>(&root)), &clock);
+    return steps;
+  }
+
+  MemoryPrefs prefs;
+  MemorySecretStore secrets;
+  SilentAudioBackend audio;
+  ConnectionStatus status;
+  AppRoot root;
+};
+
+TEST_F(StartupTest, RunsEveryStepInOrderAgainstTheBackend) {
+  test::FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  backend.setRpcResult(QStringLiteral("fn_app_flags"), QJsonObject{{"ds_live", true}});
+  backend.setTable(QStringLiteral("league_settings"), QJsonArray{QJsonObject{{"id", "default"}, {"prize_pool", 9000}}});
+  backend.setRpcResult(QStringLiteral("fn_league_transfer_window_open"), true);
+  pointAt(backend.url());
+  prefs.setString(QStringLiteral("app_mode"), QStringLiteral("league"));
+
+  const QStringList steps = start();
+  EXPECT_EQ(steps, (QStringList{"bind toolkit", "app mode", "font fetching off", "photoreal", "error hooks",
+                                "backend client", "connection recovery", "feature flags", "analytics", "push",
+                                "deep links", "startup loads", "last seen", "milestones", "team badges",
+                                "badge refresh on sign-in", "kit licences", "kit catalogue after first frame",
+                                "theme mode", "feel settings", "sound players", "moment ledger", "moment trigger",
+                                "home layout hints", "root view"}));
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::league);
+  ASSERT_NE(root.content(), nullptr);
+  EXPECT_FALSE(backend.requestsTo(QStringLiteral("/rest/v1/league_settings")).isEmpty());
+  EXPECT_TRUE(SupabaseService::isInitialized());
+  AppModeService::instance().mode().setValue(AppMode::manager);
+}
+
+TEST_F(StartupTest, WithNoBackendReachableStartUpEndsAndTheAppKeepsRunning) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+  closed.close();  // nothing listens there any more: every connect is refused
+  pointAt(url);
+  const QStringList steps = start();
+  EXPECT_EQ(steps.size(), 25);
+  ASSERT_NE(root.content(), nullptr);
+}
+
+TEST_F(StartupTest, ALoadThatHangsHoldsStartUpForAt800msOnly) {
+  test::FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  backend.stallReplies(QStringLiteral("/rest/v1/league_settings"));
+  pointAt(backend.url());
+  const Micros before = clock.monotonic();
+  start();
+  ASSERT_NE(root.content(), nullptr);
+  EXPECT_LE(clock.monotonic() - before, Micros(800ms)) << "only the 800 ms cap moved virtual time";
+  backend.releaseStalled();
+}
+
+TEST(StartupLinkTest, OnlyASingleQorArgumentIsALink) {
+  EXPECT_EQ(startupLinkOf({"QOR://open?route=%2Fmail"}), QStringLiteral("QOR://open?route=%2Fmail"));
+  EXPECT_EQ(startupLinkOf({"qor:"}), QStringLiteral("qor:"));
+  EXPECT_EQ(startupLinkOf({"qor://open", "--x"}), std::nullopt);
+  EXPECT_EQ(startupLinkOf({}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace qor
