@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <map>
+
 namespace qor {
 
 QDateTime toDateTime(UtcTime t) {
@@ -52,6 +54,9 @@ TimerHandle Clock::periodic(Micros interval, std::function<void()> fn) {
 namespace {
 
 // The real clock: wall time from the system, timers on the Qt event loop.
+// All timers share one Qt timer armed for the earliest due time, so starting
+// and cancelling a timer (one per watched request, say) is a map insert and
+// erase rather than a Qt timer's registration.
 class SystemClock final : public Clock {
  public:
   SystemClock() { elapsed_.start(); }
@@ -63,34 +68,72 @@ class SystemClock final : public Clock {
 
  protected:
   void start(const std::shared_ptr<detail::TimerState>& state, Micros delay) override {
-    auto* timer = new QTimer();
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setSingleShot(state->period.count() == 0);
-    const auto ms = std::chrono::ceil<Millis>(delay);
-    timer->setInterval(static_cast<int>(std::min<long long>(ms.count(), INT_MAX)));
-    std::weak_ptr<detail::TimerState> weak = state;
-    QObject::connect(timer, &QTimer::timeout, timer, [weak, timer] {
-      auto s = weak.lock();
-      if (!s || !s->active) return;
-      if (s->period.count() == 0) {
-        s->active = false;
-        timer->deleteLater();
-        auto fn = std::move(s->fire);
-        if (fn) fn();
-      } else {
-        if (timer->interval() != static_cast<int>(std::chrono::ceil<Millis>(s->period).count()))
-          timer->setInterval(static_cast<int>(std::chrono::ceil<Millis>(s->period).count()));
-        auto fn = s->fire;  // a copy: the callback may cancel its own timer
-        if (fn) fn();
-      }
-    });
-    // Deleting later keeps a timer alive while its own timeout is being emitted.
-    state->onCancel = [timer] { timer->stop(); timer->deleteLater(); };
-    timer->start();
+    ensureTimer();
+    const Key key{monotonic() + delay, seq_++};
+    queue_.emplace(key, state);
+    state->onCancel = [this, key] {
+      queue_.erase(key);
+      arm();
+    };
+    arm();
   }
 
  private:
+  struct Key {
+    Micros due;
+    quint64 seq;
+    bool operator<(const Key& o) const { return due != o.due ? due < o.due : seq < o.seq; }
+  };
+
+  void ensureTimer() {
+    if (timer_) return;
+    timer_ = new QTimer();  // lives as long as the process, like the clock
+    timer_->setTimerType(Qt::PreciseTimer);
+    timer_->setSingleShot(true);
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { fireDue(); });
+  }
+
+  void arm() {
+    if (!timer_) return;
+    if (queue_.empty()) {
+      timer_->stop();
+      return;
+    }
+    const Micros wait = queue_.begin()->first.due - monotonic();
+    const auto ms = std::max<long long>(0, std::chrono::ceil<Millis>(wait).count());
+    timer_->start(static_cast<int>(std::min<long long>(ms, INT_MAX)));
+  }
+
+  void fireDue() {
+    const Micros now = monotonic();
+    while (!queue_.empty() && queue_.begin()->first.due <= now) {
+      auto it = queue_.begin();
+      auto state = it->second.lock();
+      queue_.erase(it);
+      if (!state || !state->active) continue;
+      if (state->period.count() == 0) {
+        state->active = false;
+        state->onCancel = nullptr;
+        auto fn = std::move(state->fire);
+        if (fn) fn();
+      } else {
+        const Key next{now + state->period, seq_++};
+        queue_.emplace(next, state);
+        state->onCancel = [this, next] {
+          queue_.erase(next);
+          arm();
+        };
+        auto fn = state->fire;  // a copy: the callback may cancel its own timer
+        if (fn) fn();
+      }
+    }
+    arm();
+  }
+
   QElapsedTimer elapsed_;
+  QTimer* timer_ = nullptr;
+  std::map<Key, std::weak_ptr<detail::TimerState>> queue_;
+  quint64 seq_ = 0;
 };
 
 Clock* g_testClock = nullptr;

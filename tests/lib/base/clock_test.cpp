@@ -110,3 +110,28 @@ TEST(CompleterTest, WaitersResumeWithTheValueOrTheFailure) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+// The real clock shares one Qt timer between all timers: order, cancellation
+// and periodic timers must still behave (a few milliseconds of real time).
+TEST(SystemClockTest, TimersFireInOrderAndCancelledOnesDoNot) {
+  Clock& real = clock();
+  QStringList fired;
+  auto late = real.singleShot(std::chrono::milliseconds(6), [&] { fired << "late"; });
+  auto early = real.singleShot(std::chrono::milliseconds(1), [&] { fired << "early"; });
+  auto cancelled = real.singleShot(std::chrono::milliseconds(2), [&] { fired << "cancelled"; });
+  int ticks = 0;
+  TimerHandle periodic;
+  periodic = real.periodic(std::chrono::milliseconds(1), [&] {
+    if (++ticks == 3) periodic.cancel();
+  });
+  cancelled.cancel();
+  ASSERT_TRUE(test::waitUntil([&] { return fired.size() == 2 && ticks == 3; }, 2000));
+  EXPECT_EQ(fired, (QStringList{"early", "late"}));
+  EXPECT_FALSE(periodic.isActive());
+}
+
+}  // namespace
+}  // namespace qor
