@@ -20,6 +20,7 @@ class HttpHeaders {
  public:
   HttpHeaders() = default;
   HttpHeaders(std::initializer_list<QPair<QByteArray, QByteArray>> fields);
+  explicit HttpHeaders(QList<QPair<QByteArray, QByteArray>> fields) : fields_(std::move(fields)) {}
 
   // Replaces every field of that name.
   void set(const QByteArray& name, const QByteArray& value);

@@ -1,0 +1,452 @@
+#include "lib/net/curl_transfer.h"
+
+#include "lib/net/curl_error_mapping.h"
+#include "lib/net/curl_multi_driver.h"
+#include "lib/net/net_errors.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace qor::net::detail {
+
+namespace {
+
+void check(CURLcode rc, const QUrl& url) {
+  if (rc != CURLE_OK) throw ClientError(QString::fromLatin1(curl_easy_strerror(rc)), url);
+}
+
+long wholeSecondsAtLeastOne(std::chrono::milliseconds d) {
+  const auto s = std::chrono::ceil<std::chrono::seconds>(d).count();
+  return static_cast<long>(std::max<long long>(s, 1));
+}
+
+}  // namespace
+
+std::shared_ptr<CurlTransfer> CurlTransfer::create(HttpRequest request, const CurlTransferSettings& settings,
+                                                   CURLSH* share, const std::shared_ptr<CurlMultiDriver>& driver) {
+  std::shared_ptr<CurlTransfer> t(new CurlTransfer(std::move(request), driver));
+  t->setUp(settings, share);
+  std::weak_ptr<CurlTransfer> weak = t;
+  t->body_->setOnCancel([weak] {
+    if (auto self = weak.lock()) self->cancelledByConsumer();
+  });
+  return t;
+}
+
+CurlTransfer::CurlTransfer(HttpRequest request, std::shared_ptr<CurlMultiDriver> driver)
+    : request_(std::move(request)),
+      url_(request_.url),
+      driver_(driver),
+      rawDriver_(driver.get()),
+      body_(std::make_shared<BodyStream>()) {}
+
+CurlTransfer::~CurlTransfer() { release(); }
+
+void CurlTransfer::setUp(const CurlTransferSettings& settings, CURLSH* share) {
+  easy_ = rawDriver_ ? rawDriver_->takeEasy() : curl_easy_init();
+  if (!easy_) throw ClientError(QStringLiteral("Could not start the request"), url_);
+
+  const QByteArray target = url_.toEncoded(QUrl::RemoveFragment);
+  check(curl_easy_setopt(easy_, CURLOPT_URL, target.constData()), url_);
+  // Never anything but HTTP, also not through a redirect.
+  check(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrereq), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this), url_);
+  if (rawDriver_) {
+    // The pool outlives its connections; a transfer may not.
+    check(curl_easy_setopt(easy_, CURLOPT_CLOSESOCKETFUNCTION, &CurlMultiDriver::onCloseSocket), url_);
+    check(curl_easy_setopt(easy_, CURLOPT_CLOSESOCKETDATA, rawDriver_), url_);
+  }
+  check(curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count())), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, wholeSecondsAtLeastOne(settings.idleTimeout)), url_);
+  // HTTP/2 where a TLS server offers it; a libcurl without HTTP/2 stays on 1.1.
+  curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  if (url_.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+    // Wait for a connection that may multiplex rather than open one more.
+    check(curl_easy_setopt(easy_, CURLOPT_PIPEWAIT, 1L), url_);
+  }
+  check(curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, request_.followRedirects ? 1L : 0L), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(std::max(request_.maxRedirects, 0))), url_);
+  if (!request_.persistentConnection) check(curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L), url_);
+  if (share) check(curl_easy_setopt(easy_, CURLOPT_SHARE, share), url_);
+#ifdef Q_OS_WIN
+  curl_easy_setopt(easy_, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+#endif
+
+  const QByteArray& method = request_.method;
+  mayResend_ = method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE";
+  const bool isHead = method == "HEAD";
+  const bool hasBody = !isHead && (request_.kind != HttpRequest::Kind::Plain || !request_.body.isEmpty() ||
+                                   method == "POST" || method == "PUT" || method == "PATCH");
+  if (isHead) {
+    check(curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L), url_);
+  } else if (!hasBody) {
+    check(curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L), url_);
+    if (method != "GET") check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.constData()), url_);
+  } else {
+    setUpBody();
+    if (method != "POST") check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.constData()), url_);
+  }
+  setUpHeaders(hasBody);
+}
+
+void CurlTransfer::setUpBody() {
+  switch (request_.kind) {
+    case HttpRequest::Kind::Plain:
+      // libcurl reads the bytes in place; request_ keeps them alive and unchanged.
+      check(curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size())), url_);
+      check(curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body.constData()), url_);
+      return;
+
+    case HttpRequest::Kind::Streamed: {
+      bodyLength_ = request_.bodyLength;
+      if (const auto& device = request_.bodyDevice) {
+        deviceStart_ = device->pos();
+        // A file or buffer knows its length even when the caller left it open.
+        if (bodyLength_ < 0 && !device->isSequential()) bodyLength_ = std::max<qint64>(device->size() - deviceStart_, 0);
+      } else if (!request_.bodyGenerator) {
+        bodyLength_ = 0;
+      }
+      check(curl_easy_setopt(easy_, CURLOPT_POST, 1L), url_);
+      check(curl_easy_setopt(easy_, CURLOPT_READFUNCTION, &CurlTransfer::onRead), url_);
+      check(curl_easy_setopt(easy_, CURLOPT_READDATA, this), url_);
+      check(curl_easy_setopt(easy_, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek), url_);
+      check(curl_easy_setopt(easy_, CURLOPT_SEEKDATA, this), url_);
+      // -1 makes libcurl send the body chunked.
+      check(curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodyLength_)), url_);
+      return;
+    }
+
+    case HttpRequest::Kind::Multipart: {
+      mime_ = curl_mime_init(easy_);
+      if (!mime_) throw ClientError(QStringLiteral("Out of memory"), url_);
+      for (const MultipartPart& p : request_.parts) {
+        curl_mimepart* part = curl_mime_addpart(mime_);
+        if (!part) throw ClientError(QStringLiteral("Out of memory"), url_);
+        check(curl_mime_name(part, p.name.constData()), url_);
+        check(curl_mime_data(part, p.data.constData(), static_cast<size_t>(p.data.size())), url_);
+        if (!p.filename.isEmpty()) check(curl_mime_filename(part, p.filename.constData()), url_);
+        if (!p.contentType.isEmpty()) check(curl_mime_type(part, p.contentType.constData()), url_);
+      }
+      check(curl_easy_setopt(easy_, CURLOPT_MIMEPOST, mime_), url_);
+      return;
+    }
+  }
+}
+
+void CurlTransfer::setUpHeaders(bool hasBody) {
+  auto append = [this](const char* line) {
+    curl_slist* next = curl_slist_append(headerList_, line);
+    if (!next) throw ClientError(QStringLiteral("Out of memory"), url_);
+    headerList_ = next;
+  };
+  auto is = [](const QByteArray& name, QByteArrayView other) {
+    return QByteArrayView(name).compare(other, Qt::CaseInsensitive) == 0;
+  };
+  bool hasExpect = false;
+  bool hasAccept = false;
+  bool hasType = false;
+  std::string line;
+  for (const auto& [name, value] : request_.headers.fields()) {
+    hasExpect = hasExpect || is(name, "Expect");
+    hasAccept = hasAccept || is(name, "Accept");
+    hasType = hasType || is(name, "Content-Type");
+    line.assign(name.constData(), static_cast<size_t>(name.size()));
+    // "Name:" would tell libcurl to drop the field; "Name;" sends it empty.
+    line += value.isEmpty() ? ";" : ": ";
+    line.append(value.constData(), static_cast<size_t>(value.size()));
+    append(line.c_str());
+  }
+  // The request carries exactly the caller's fields: none of libcurl's defaults.
+  if (!hasExpect) append("Expect:");
+  if (!hasAccept) append("Accept:");
+  if (hasBody && request_.kind != HttpRequest::Kind::Multipart && !hasType) append("Content-Type:");
+  check(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_), url_);
+}
+
+// --- libcurl callbacks: collect only; never resume anyone from here. ---
+
+size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self) {
+  const size_t length = size * count;
+  try {
+    static_cast<CurlTransfer*>(self)->headerLine(QByteArrayView(data, static_cast<qsizetype>(length)));
+  } catch (...) {
+    return 0;
+  }
+  return length;
+}
+
+size_t CurlTransfer::onWrite(char* data, size_t size, size_t count, void* self) {
+  const size_t length = size * count;
+  auto* t = static_cast<CurlTransfer*>(self);
+  try {
+    t->pendingBody_.append(data, static_cast<qsizetype>(length));
+    t->markDirty();
+  } catch (...) {
+    return 0;
+  }
+  return length;
+}
+
+size_t CurlTransfer::onRead(char* buffer, size_t size, size_t count, void* self) {
+  auto* t = static_cast<CurlTransfer*>(self);
+  try {
+    return t->readBody(buffer, size * count);
+  } catch (...) {
+    t->uploadError_ = std::current_exception();
+    return CURL_READFUNC_ABORT;
+  }
+}
+
+int CurlTransfer::onSeek(void* self, curl_off_t offset, int origin) {
+  if (origin != SEEK_SET) return CURL_SEEKFUNC_CANTSEEK;
+  try {
+    return static_cast<CurlTransfer*>(self)->rewindBody(offset) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_CANTSEEK;
+  } catch (...) {
+    return CURL_SEEKFUNC_FAIL;
+  }
+}
+
+int CurlTransfer::onPrereq(void* self, char*, char*, int, int) {
+  auto* t = static_cast<CurlTransfer*>(self);
+  // A second request with no answer in between is libcurl's own resend after
+  // a dead kept-alive connection (a redirect always has an answer before it).
+  // A request that may change something is not sent twice: it fails as the
+  // dropped connection it met, and the caller's retry rules decide.
+  if (t->headerBlocksAtPrereq_ >= 0 && t->headerBlocksAtPrereq_ == t->headerBlocks_ && !t->mayResend_) {
+    t->refusedResend_ = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  t->headerBlocksAtPrereq_ = t->headerBlocks_;
+  t->connected_ = true;
+  return CURL_PREREQFUNC_OK;
+}
+
+void CurlTransfer::headerLine(QByteArrayView line) {
+  if (final_) return;  // trailers of a chunked body
+  while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
+  if (line.isEmpty()) {
+    ++headerBlocks_;
+    headerBlockEnded();
+    return;
+  }
+  if (line.startsWith("HTTP/")) {  // status line: a new block begins
+    fields_.clear();
+    return;
+  }
+  if (line.front() == ' ' || line.front() == '\t') {  // obsolete line folding
+    if (!fields_.isEmpty()) {
+      QByteArray& value = fields_.last().second;
+      value += ' ';
+      value += line.trimmed();
+    }
+    return;
+  }
+  const qsizetype colon = line.indexOf(':');
+  if (colon <= 0) return;
+  fields_.append({line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+}
+
+void CurlTransfer::headerBlockEnded() {
+  long code = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+  if (code >= 100 && code < 200) {  // interim answer: the real one follows
+    fields_.clear();
+    return;
+  }
+  Block block;
+  block.status = static_cast<int>(code);
+  block.headers = HttpHeaders(std::exchange(fields_, {}));
+  block.url = url_;
+  if (lastHop_) {  // after a redirect: the URL it led to
+    char* effective = nullptr;
+    curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
+    if (effective) block.url = QUrl::fromEncoded(QByteArray(effective));
+  }
+  // libcurl follows every 3xx that names a target; its body is skipped.
+  if (request_.followRedirects && code >= 300 && code < 400 && !block.headers.valueOr("Location").trimmed().isEmpty()) {
+    lastHop_ = std::move(block);
+    return;
+  }
+  final_ = std::move(block);
+  markDirty();
+}
+
+size_t CurlTransfer::readBody(char* buffer, size_t capacity) {
+  qint64 want = static_cast<qint64>(capacity);
+  if (bodyLength_ >= 0) {
+    want = std::min(want, bodyLength_ - bodySent_);
+    if (want <= 0) return 0;
+  }
+  qint64 got = 0;
+  if (const auto& device = request_.bodyDevice) {
+    got = device->read(buffer, want);
+    if (got < 0) throw ClientError(QStringLiteral("Failed to read the request body"), url_);
+  } else if (request_.bodyGenerator) {
+    while (genOffset_ >= genChunk_.size() && !genEnded_) {
+      genChunk_ = request_.bodyGenerator();
+      genOffset_ = 0;
+      genEnded_ = genChunk_.isEmpty();
+    }
+    got = std::min<qint64>(want, genChunk_.size() - genOffset_);
+    if (got > 0) {
+      std::memcpy(buffer, genChunk_.constData() + genOffset_, static_cast<size_t>(got));
+      genOffset_ += got;
+    }
+    // Bytes past the declared length would be read as the start of another request.
+    if (bodyLength_ >= 0 && bodySent_ + got == bodyLength_ && genOffset_ < genChunk_.size())
+      throw ClientError(QStringLiteral("The request body is longer than its declared length"), url_);
+  }
+  if (got == 0 && bodyLength_ >= 0 && bodySent_ < bodyLength_)
+    throw ClientError(QStringLiteral("The request body ended before its declared length"), url_);
+  bodySent_ += got;
+  return static_cast<size_t>(got);
+}
+
+bool CurlTransfer::rewindBody(curl_off_t offset) {
+  if (const auto& device = request_.bodyDevice) {
+    if (device->isSequential() || !device->seek(deviceStart_ + offset)) return false;
+    bodySent_ = offset;
+    return true;
+  }
+  // A generator cannot go back; it is fine only when nothing was taken yet.
+  return offset == 0 && bodySent_ == 0 && genChunk_.isEmpty() && !genEnded_;
+}
+
+void CurlTransfer::markDirty() {
+  if (dirty_ || !rawDriver_) return;
+  dirty_ = true;
+  rawDriver_->markDirty(shared_from_this());
+}
+
+// --- Driver side. ---
+
+void CurlTransfer::respond() {
+  responded_ = true;
+  HttpResponse r;
+  r.status = final_->status;
+  r.headers = final_->headers;
+  r.finalUrl = final_->url;
+  r.body = body_;
+  auto response = response_;  // completing resumes the sender, which may drop us
+  response.complete(std::move(r));
+}
+
+void CurlTransfer::deliver() {
+  dirty_ = false;
+  if (settled_) return;
+  auto keep = shared_from_this();
+  if (final_ && !responded_) respond();
+  if (settled_ || !responded_) return;
+  if (!pendingBody_.isEmpty()) body_->push(std::exchange(pendingBody_, {}));
+}
+
+void CurlTransfer::collect(CURLcode code) {
+  result_ = code;
+  if (code != CURLE_OK) {
+    if (uploadError_) {
+      resultError_ = uploadError_;
+    } else if (refusedResend_) {
+      resultError_ = std::make_exception_ptr(SocketError(
+          SocketError::Reason::ClosedEarly, QStringLiteral("Connection closed before full header was received"), url_));
+    } else {
+      CurlFailure f;
+      f.code = code;
+      f.url = url_;
+      f.connected = connected_;
+      curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &f.osErrno);
+      curl_easy_getinfo(easy_, CURLINFO_REDIRECT_COUNT, &f.redirectCount);
+      f.detail = QByteArray(errorBuffer_);
+      resultError_ = mapCurlError(f);
+    }
+  }
+  release();
+}
+
+void CurlTransfer::settle() {
+  if (settled_ || !result_) return;
+  auto keep = shared_from_this();
+  if (!final_ && *result_ == CURLE_OK && lastHop_) final_ = std::move(lastHop_);
+  if (!responded_) {
+    if (!final_) {
+      settled_ = true;
+      auto response = response_;
+      // libcurl takes a connection that ends inside the headers for a finished transfer.
+      response.fail(resultError_ ? resultError_
+                                 : std::make_exception_ptr(SocketError(
+                                       SocketError::Reason::ClosedEarly,
+                                       QStringLiteral("Connection closed before full header was received"), url_)));
+      return;
+    }
+    respond();
+  }
+  settled_ = true;
+  if (!pendingBody_.isEmpty()) body_->push(std::exchange(pendingBody_, {}));
+  if (resultError_) {
+    body_->fail(resultError_);
+  } else {
+    body_->finish();
+  }
+}
+
+void CurlTransfer::release() {
+  if (CURL* easy = std::exchange(easy_, nullptr)) {
+    if (auto driver = driver_.lock()) {
+      driver->giveBackEasy(easy);
+    } else {
+      curl_easy_cleanup(easy);
+    }
+  }
+  if (mime_) {
+    curl_mime_free(mime_);
+    mime_ = nullptr;
+  }
+  if (headerList_) {
+    curl_slist_free_all(headerList_);
+    headerList_ = nullptr;
+  }
+  rawDriver_ = nullptr;
+  // Nothing will read the request body again.
+  request_.body.clear();
+  request_.bodyDevice.reset();
+  request_.bodyGenerator = nullptr;
+  request_.parts.clear();
+  genChunk_.clear();
+  genOffset_ = 0;
+}
+
+void CurlTransfer::failWith(std::exception_ptr error, bool later) {
+  if (settled_) return;
+  settled_ = true;
+  auto fail = [response = response_, body = body_, responded = responded_, error]() mutable {
+    if (responded) {
+      body->fail(error);
+    } else {
+      response.fail(error);
+    }
+  };
+  if (later && QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fail), Qt::QueuedConnection);
+  } else {
+    fail();
+  }
+}
+
+void CurlTransfer::cancelledByConsumer() {
+  if (auto driver = driver_.lock()) driver->abort(this, std::make_exception_ptr(AbortedError(url_)));
+}
+
+}  // namespace qor::net::detail
