@@ -57,8 +57,8 @@ void BM_ProcedureThroughTheStack(benchmark::State& state) {
   }
 }
 
-void BM_SameRequestThroughBareNet(benchmark::State& state) {
-  net::CurlHttpClient http;
+// The stack's own request, built by hand, through any client.
+void sendByHand(benchmark::State& state, net::HttpClient& http) {
   const QUrl url = fixture().backend.url().resolved(QUrl(QStringLiteral("/rest/v1/rpc/fn_standings_latest")));
   const QByteArray body = QJsonDocument(QJsonObject{{"p_division", "d1"}}).toJson(QJsonDocument::Compact);
   int n = 0;
@@ -76,29 +76,17 @@ void BM_SameRequestThroughBareNet(benchmark::State& state) {
   }
 }
 
-void BM_SameRequestThroughHttpStackOnly(benchmark::State& state) {
-  auto& http = SupabaseService::http();
-  const QUrl url = fixture().backend.url().resolved(QUrl(QStringLiteral("/rest/v1/rpc/fn_standings_latest")));
-  const QByteArray body = QJsonDocument(QJsonObject{{"p_division", "d1"}}).toJson(QJsonDocument::Compact);
-  int n = 0;
-  for (auto _ : state) {
-    // The fake backend records every request; keep its log small so it costs every run the same.
-    if ((++n & 255) == 0) fixture().backend.clearRequests();
-    net::HttpRequest r = net::HttpRequest::plain("POST", url, body);
-    r.headers.set("apikey", "sb_publishable_bench");
-    r.headers.set("Authorization", "Bearer sb_publishable_bench");
-    r.headers.set("Content-Type", "application/json");
-    r.headers.set("Content-Profile", "public");
-    auto response = QCoro::waitFor(http.send(r));
-    QJsonValue v = QJsonDocument::fromJson(QCoro::waitFor(response.readAll())).object();
-    benchmark::DoNotOptimize(v);
-  }
+void BM_SameRequestThroughBareNet(benchmark::State& state) {
+  net::CurlHttpClient http;
+  sendByHand(state, http);
 }
-BENCHMARK(BM_SameRequestThroughHttpStackOnly)->Setup([](const benchmark::State&) { fixture(); })->MinTime(2.0);
+
+void BM_SameRequestThroughHttpStackOnly(benchmark::State& state) { sendByHand(state, SupabaseService::http()); }
 
 void setUp(const benchmark::State&) { fixture(); }
 
 }  // namespace
 
 BENCHMARK(BM_ProcedureThroughTheStack)->Setup(setUp)->MinTime(2.0);
+BENCHMARK(BM_SameRequestThroughHttpStackOnly)->Setup(setUp)->MinTime(2.0);
 BENCHMARK(BM_SameRequestThroughBareNet)->Setup(setUp)->MinTime(2.0);
