@@ -1,6 +1,6 @@
 #include "app/core/utils/inline_markup.h"
 
-#include "app/core/utils/qor_colors_stand_in.h"
+#include "app/core/theme/qor_colors.h"
 
 #include <QRegularExpression>
 
@@ -114,8 +114,8 @@ QList<InlineSpan> parseInlineMarkup(const QString& text, const InlineStyle& base
 }
 
 InlineColors InlineColors::fromTheme() {
-  return {QorColorsStandIn::primary(), QorColorsStandIn::jerseyYellow(), QorColorsStandIn::textPrimary(),
-          QorColorsStandIn::surfaceLight()};
+  return {QorColors::primary(), QorColors::jerseyYellow(), QorColors::textPrimary(),
+          QorColors::surfaceLight()};
 }
 
 QString inlineSpansToHtml(const QList<InlineSpan>& spans, const InlineColors& colors) {

@@ -1,7 +1,7 @@
 #include "app/core/utils/last_seen_label.h"
 
+#include "app/core/theme/qor_colors.h"
 #include "app/core/utils/last_seen.h"
-#include "app/core/utils/qor_colors_stand_in.h"
 
 #include <QPalette>
 
@@ -15,7 +15,7 @@ LastSeenLabel::LastSeenLabel(std::optional<QDateTime> exact, std::optional<QStri
   if (!font) f.setPixelSize(12);
   setFont(f);
   QPalette p = palette();
-  p.setColor(QPalette::WindowText, color.value_or(QorColorsStandIn::textMuted()));
+  p.setColor(QPalette::WindowText, color.value_or(QorColors::textMuted()));
   setPalette(p);
   setLastSeen(std::move(exact), std::move(bucket));
 }

@@ -1,8 +1,8 @@
 #include "app/core/utils/message_body.h"
 
+#include "app/core/theme/qor_colors.h"
 #include "app/core/utils/inline_markup.h"
 #include "app/core/utils/material_icon.h"
-#include "app/core/utils/qor_colors_stand_in.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -32,7 +32,7 @@ MessageBody::MessageBody(const QString& text, QWidget* parent, std::optional<QFo
     : QWidget(parent), imageUrl_(extractMediaUrl(text)) {
   setObjectName(QStringLiteral("message-body"));
   font_ = font.value_or(QWidget::font());
-  color_ = color.value_or(QorColorsStandIn::textPrimary());
+  color_ = color.value_or(QorColors::textPrimary());
 
   if (imageUrl_) {
     state_ = ImageState::loading;
@@ -133,7 +133,7 @@ void MessageBody::paintEvent(QPaintEvent* event) {
       break;
     }
     case ImageState::failed: {
-      painter.setPen(QorColorsStandIn::textMuted());
+      painter.setPen(QorColors::textMuted());
       int x = 0;
       if (const auto iconFont = materialIconFont(24)) {
         painter.setFont(*iconFont);
@@ -148,7 +148,7 @@ void MessageBody::paintEvent(QPaintEvent* event) {
     case ImageState::none: {
       // A thin circular indicator, determinate once the total size is known.
       const QRectF ring(kLoadingBox / 2.0 - 12, kLoadingBox / 2.0 - 12, 24, 24);
-      QPen pen(QorColorsStandIn::primary(), 2);
+      QPen pen(QorColors::primary(), 2);
       pen.setCapStyle(Qt::RoundCap);
       painter.setPen(pen);
       if (total_ > 0 && total_ >= received_) {

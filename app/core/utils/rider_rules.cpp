@@ -1,6 +1,6 @@
 #include "app/core/utils/rider_rules.h"
 
-#include "app/core/utils/qor_colors_stand_in.h"
+#include "app/core/theme/qor_colors.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -30,13 +30,13 @@ CareerPhase careerPhaseFor(int age) {
 
 QColor careerPhaseColor(CareerPhase phase) {
   switch (phase) {
-    case CareerPhase::developing: return QorColorsStandIn::accent();
-    case CareerPhase::rising: return QorColorsStandIn::tealAccent();
-    case CareerPhase::peak: return QorColorsStandIn::success();
-    case CareerPhase::experienced: return QorColorsStandIn::warning();
-    case CareerPhase::veteran: return QorColorsStandIn::textSecondary();
+    case CareerPhase::developing: return QorColors::accent();
+    case CareerPhase::rising: return QorColors::tealAccent();
+    case CareerPhase::peak: return QorColors::success();
+    case CareerPhase::experienced: return QorColors::warning();
+    case CareerPhase::veteran: return QorColors::textSecondary();
   }
-  return QorColorsStandIn::textSecondary();
+  return QorColors::textSecondary();
 }
 
 HealthStatus healthStatusFor(const std::optional<RiderCondition>& condition) {

@@ -1,6 +1,6 @@
 #include "app/core/utils/rider_specialty.h"
 
-#include "app/core/utils/qor_colors_stand_in.h"
+#include "app/core/theme/qor_colors.h"
 
 namespace qor {
 
@@ -42,7 +42,7 @@ const QList<RiderSpecialty>& allRiderSpecialties() {
 QString specialtySqlValue(RiderSpecialty specialty) { return QString::fromLatin1(row(specialty).word); }
 QString specialtyLabel(RiderSpecialty specialty) { return QString::fromLatin1(row(specialty).label); }
 QColor specialtyBaseColor(RiderSpecialty specialty) { return QColor::fromRgba(row(specialty).argb); }
-QColor specialtyColor(RiderSpecialty specialty) { return QorColorsStandIn::legible(specialtyBaseColor(specialty)); }
+QColor specialtyColor(RiderSpecialty specialty) { return QorColors::legible(specialtyBaseColor(specialty)); }
 SpecialtyIcon specialtyIcon(RiderSpecialty specialty) { return row(specialty).icon; }
 
 std::optional<RiderSpecialty> riderSpecialtyFromSql(const QString& word) {

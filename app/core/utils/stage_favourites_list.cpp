@@ -1,6 +1,6 @@
 #include "app/core/utils/stage_favourites_list.h"
 
-#include "app/core/utils/qor_colors_stand_in.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/utils/rounding.h"
 #include "app/core/utils/specialty_badge.h"
 
@@ -57,7 +57,7 @@ class StarRating : public QWidget {
     f.setPixelSize(kStar - 2);
     painter.setFont(f);
     for (int i = 0; i < 5; ++i) {
-      painter.setPen(i < filled_ ? QorColorsStandIn::jerseyYellow() : QorColorsStandIn::textMuted());
+      painter.setPen(i < filled_ ? QorColors::jerseyYellow() : QorColors::textMuted());
       painter.drawText(QRect(i * kStar, 0, kStar, kStar), Qt::AlignCenter, QStringLiteral("\u2605"));
     }
   }
@@ -83,7 +83,7 @@ class FavouriteRow : public QWidget {
     auto* rankLabel = plainLabel(QString::number(rank), this);
     rankLabel->setObjectName(QStringLiteral("stage-favourites-rank"));
     rankLabel->setMinimumWidth(16);
-    setTextColor(rankLabel, QorColorsStandIn::textMuted());
+    setTextColor(rankLabel, QorColors::textMuted());
     row->addWidget(rankLabel);
     row->addWidget(new SpecialtyIconChip(favourite.dominantSpecialty(), 12, this));
     auto* name = plainLabel(favourite.entrant.displayName, this);
@@ -145,13 +145,13 @@ StageFavouritesList::StageFavouritesList(QList<StageFavourite> favourites, QStri
     f.setPixelSize(12);
     f.setWeight(QFont::DemiBold);
     title->setFont(f);
-    setTextColor(title, QorColorsStandIn::textMuted());
+    setTextColor(title, QorColors::textMuted());
     column->addWidget(title);
   }
   auto* intro = plainLabel(introText(favourites_, stageType), this);
   intro->setObjectName(QStringLiteral("stage-favourites-intro"));
   intro->setWordWrap(true);
-  setTextColor(intro, QorColorsStandIn::textSecondary());
+  setTextColor(intro, QorColors::textSecondary());
   column->addWidget(intro);
   for (qsizetype i = 0; i < favourites_.size(); ++i) {
     const QString riderId = favourites_[i].entrant.riderId;
@@ -167,8 +167,8 @@ void StageFavouritesList::paintEvent(QPaintEvent* event) {
   // The section card: surface, thin border, rounded corners.
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QorColorsStandIn::border(), 1));
-  painter.setBrush(QorColorsStandIn::surface());
+  painter.setPen(QPen(QorColors::border(), 1));
+  painter.setBrush(QorColors::surface());
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/core/models/league_season.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qor {
+
+// How far the current season has come. An immutable value.
+struct SeasonProgress {
+  QString title = QStringLiteral("No active season");
+  int totalStages = 0;
+  int currentStage = 0;  // the stage in play from 1; 0 before the season starts
+  std::optional<QDateTime> nextStageAt;
+  QStringList stageIds;  // in stage-number order
+  std::optional<int> completedCount;
+  std::optional<LeagueSeasonPhase> phase;
+  bool isPaused = false;
+  bool isEmpty = true;  // true only when there is no active season
+
+  // "No active season", no stages, nothing counted.
+  static SeasonProgress empty() { return {}; }
+
+  // The completed count when there is one, else the current stage minus 1
+  // (clamped to 0 … total).
+  int completedStages() const;
+  // Whole days from now to the next stage, truncated toward zero; -1 without a next stage.
+  int daysUntilNextStage() const;
+
+  bool operator==(const SeasonProgress&) const = default;
+};
+
+}  // namespace qor

@@ -1,0 +1,164 @@
+#include "app/core/models/record_fields.h"
+
+#include "app/core/models/record_format_error.h"
+#include "app/core/utils/json_readers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qor::fields {
+
+namespace {
+
+QString typeName(QJsonValue::Type type) {
+  switch (type) {
+    case QJsonValue::Bool: return QStringLiteral("a boolean");
+    case QJsonValue::Double: return QStringLiteral("a number");
+    case QJsonValue::String: return QStringLiteral("a text");
+    case QJsonValue::Array: return QStringLiteral("a list");
+    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Undefined: break;
+  }
+  return QStringLiteral("nothing");
+}
+
+[[noreturn]] void wrongType(QLatin1StringView key, const char* expected, QJsonValue::Type type) {
+  throw RecordFormatError(QString(key) + QStringLiteral(": expected ") + QLatin1StringView(expected) +
+                          QStringLiteral(", got ") + typeName(type));
+}
+
+// The field when it holds the type; end() when it is absent or null; throws
+// for another type. Reading through the iterator avoids a QJsonValue copy per
+// field, which matters for answers of thousands of rows.
+QJsonObject::const_iterator typed(const QJsonObject& row, QLatin1StringView key, QJsonValue::Type type,
+                                  const char* expected) {
+  const auto it = row.constFind(key);
+  if (it == row.constEnd()) return it;
+  const QJsonValue::Type actual = it.value().type();
+  if (actual == type) return it;
+  if (actual == QJsonValue::Null || actual == QJsonValue::Undefined) return row.constEnd();
+  wrongType(key, expected, actual);
+}
+
+qint64 truncated(QJsonValueConstRef number) {
+  constexpr double kExact = 9007199254740992.0;
+  const double d = number.toDouble();
+  if (std::abs(d) < kExact) return static_cast<qint64>(d);
+  return truncatedInteger(QJsonValue(number));
+}
+
+}  // namespace
+
+qint64 truncatedInteger(const QJsonValue& number) {
+  // Every double below 2^53 converts exactly; the cast truncates toward zero.
+  constexpr double kExact = 9007199254740992.0;
+  const double d = number.toDouble();
+  if (std::abs(d) < kExact) return static_cast<qint64>(d);
+  if (auto exact = jsonExactInteger(number)) return *exact;
+  constexpr double kLimit = 9223372036854775808.0;
+  if (std::isnan(d)) return 0;
+  if (d >= kLimit) return std::numeric_limits<qint64>::max();
+  if (d <= -kLimit) return std::numeric_limits<qint64>::min();
+  return static_cast<qint64>(d);
+}
+
+int saturatedInt(qint64 value) {
+  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+std::optional<QString> optText(const QJsonObject& row, QLatin1StringView key) {
+  const auto it = typed(row, key, QJsonValue::String, "a text");
+  if (it == row.constEnd()) return std::nullopt;
+  return it.value().toString();
+}
+
+QString text(const QJsonObject& row, QLatin1StringView key, const QString& fallback) {
+  const auto it = typed(row, key, QJsonValue::String, "a text");
+  if (it == row.constEnd()) return fallback;
+  return it.value().toString();
+}
+
+QString requiredText(const QJsonObject& row, QLatin1StringView key) {
+  const auto it = row.constFind(key);
+  if (it == row.constEnd()) wrongType(key, "a text", QJsonValue::Undefined);
+  if (!it.value().isString()) wrongType(key, "a text", it.value().type());
+  return it.value().toString();
+}
+
+std::optional<qint64> optInteger(const QJsonObject& row, QLatin1StringView key) {
+  const auto it = typed(row, key, QJsonValue::Double, "a number");
+  if (it == row.constEnd()) return std::nullopt;
+  return truncated(it.value());
+}
+
+qint64 integer(const QJsonObject& row, QLatin1StringView key, qint64 fallback) {
+  return optInteger(row, key).value_or(fallback);
+}
+
+std::optional<int> optInt(const QJsonObject& row, QLatin1StringView key) {
+  if (auto v = optInteger(row, key)) return saturatedInt(*v);
+  return std::nullopt;
+}
+
+int int32(const QJsonObject& row, QLatin1StringView key, int fallback) {
+  return optInt(row, key).value_or(fallback);
+}
+
+int requiredInt(const QJsonObject& row, QLatin1StringView key) {
+  const auto it = row.constFind(key);
+  if (it == row.constEnd()) wrongType(key, "a number", QJsonValue::Undefined);
+  if (!it.value().isDouble()) wrongType(key, "a number", it.value().type());
+  return saturatedInt(truncated(it.value()));
+}
+
+std::optional<double> optNumber(const QJsonObject& row, QLatin1StringView key) {
+  const auto it = typed(row, key, QJsonValue::Double, "a number");
+  if (it == row.constEnd()) return std::nullopt;
+  return it.value().toDouble();
+}
+
+double number(const QJsonObject& row, QLatin1StringView key, double fallback) {
+  return optNumber(row, key).value_or(fallback);
+}
+
+bool boolean(const QJsonObject& row, QLatin1StringView key, bool fallback) {
+  const auto it = typed(row, key, QJsonValue::Bool, "a boolean");
+  if (it == row.constEnd()) return fallback;
+  return it.value().toBool();
+}
+
+void expectText(const QJsonObject& row, QLatin1StringView key) { typed(row, key, QJsonValue::String, "a text"); }
+
+void expectNumber(const QJsonObject& row, QLatin1StringView key) { typed(row, key, QJsonValue::Double, "a number"); }
+
+std::optional<QString> idText(const QJsonObject& row, QLatin1StringView key) {
+  const auto it = row.constFind(key);
+  if (it == row.constEnd() || !it.value().isString()) return std::nullopt;
+  return it.value().toString();
+}
+
+std::optional<QJsonObject> object(const QJsonObject& row, QLatin1StringView key) {
+  const auto it = row.constFind(key);
+  if (it == row.constEnd() || !it.value().isObject()) return std::nullopt;
+  return it.value().toObject();
+}
+
+QJsonObject objectOrEmpty(const QJsonObject& row, QLatin1StringView key) {
+  return row.value(key).toObject();
+}
+
+std::optional<QJsonObject> firstObject(const QJsonValue& value) {
+  if (value.isObject()) return value.toObject();
+  if (value.isArray()) {
+    const QJsonArray list = value.toArray();
+    if (!list.isEmpty() && list.first().isObject()) return list.first().toObject();
+  }
+  return std::nullopt;
+}
+
+QJsonArray list(const QJsonObject& row, QLatin1StringView key) { return row.value(key).toArray(); }
+
+}  // namespace qor::fields

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/core/models/jersey_standing_row.h"
+#include "app/core/models/league_season.h"
+#include "app/core/models/season_division.h"
+#include "app/core/models/team_standing_row.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qor {
+
+// The answer of "fn_standings_latest": one division's team and jersey
+// tables with the divisions to choose from.
+struct StandingsLatest {
+  std::optional<LeagueSeason> season;
+  QList<SeasonDivision> divisions;
+  std::optional<QString> myDivisionId;
+  std::optional<QString> divisionId;  // the division the tables show
+  QList<TeamStandingRow> teams;
+  QList<JerseyStandingRow> yellow;
+  QList<JerseyStandingRow> green;
+  QList<JerseyStandingRow> red;
+  int teamCount = 0;
+  int riderCount = 0;
+
+  // A key whose value is not a list gives an empty list; rows without their
+  // identifying text are skipped. Throws RecordFormatError for a field of
+  // the wrong JSON type.
+  static StandingsLatest fromJson(const QJsonObject& json);
+  // No season, empty lists, no division ids, both counts 0.
+  static StandingsLatest empty() { return {}; }
+
+  bool operator==(const StandingsLatest&) const = default;
+};
+
+}  // namespace qor

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/core/theme/qor_accent_theme.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_mode.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace qor {
+
+// Keeps the active palette in line with the theme mode, the platform's
+// brightness and the accent. Views read colours statically, so nothing in the
+// widget tree notices a palette switch on its own: on every real change the
+// scope repaints the subtree it was given and emits refreshed(), on which
+// views that build with colours rebuild. The root view owns one scope.
+class QorPaletteScope : public QObject {
+  Q_OBJECT
+ public:
+  struct Options {
+    // Also install QorTheme::forPalette(...) as the application's toolkit
+    // theme (palette, font, style) whenever the palette or accent changes.
+    bool applyToolkitTheme = true;
+  };
+
+  // Follows qorThemeModeNotifier(), qorAccentNotifier() and
+  // qorPlatformBrightness(); activates the resolved palette at once.
+  explicit QorPaletteScope(QObject* parent = nullptr);
+  explicit QorPaletteScope(Options options, QObject* parent = nullptr);
+  ~QorPaletteScope() override;
+
+  // Dark for dark, light for light, the platform's brightness for system.
+  static QorBrightness resolve(QorThemeMode mode);
+
+  QorBrightness brightness() const { return brightness_; }
+  const QorAccentTheme& accent() const { return accent_; }
+
+  // The widgets repainted on a change (not owned; may be null).
+  void setSubtree(QWidget* root) { subtree_ = root; }
+  QWidget* subtree() const { return subtree_; }
+
+  // Schedules a repaint of `root` and of every widget below it, shown or not.
+  static void refreshSubtree(QWidget* root);
+
+ Q_SIGNALS:
+  // The active palette or the accent changed; re-read QorColors and QorType.
+  void refreshed();
+
+ private:
+  void follow();
+  void applyToolkitTheme() const;
+
+  Options options_;
+  QorBrightness brightness_ = QorBrightness::dark;
+  QorAccentTheme accent_;
+  QPointer<QWidget> subtree_;
+};
+
+}  // namespace qor

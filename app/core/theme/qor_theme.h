@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/core/theme/qor_palette.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QSizeF>
+
+namespace qor {
+
+struct QorAccentTheme;
+
+// The app-wide settings of the standard controls that a QPalette cannot
+// carry; QorProxyStyle draws with them and custom views may read them.
+struct QorStyleSettings {
+  QorBrightness brightness = QorBrightness::dark;
+  QColor primary;    // the accent for this brightness
+  QColor onSurface;  // text on surfaces; disabled controls are drawn from it
+  QColor scaffoldBackground;
+
+  QColor appBarBackground;
+  QColor appBarForeground;
+
+  QColor cardColor;
+  QColor cardBorder;
+  qreal cardRadius = 12;
+
+  QColor inputFill;
+  QColor inputBorder;
+  QColor inputFocusedBorder;
+  qreal inputRadius = 8;
+  qreal inputBorderWidth = 1;
+  qreal inputFocusedBorderWidth = 1.5;
+  QColor inputLabel;
+  QColor inputHint;
+
+  QColor buttonBackground;
+  QColor buttonForeground;
+  qreal buttonRadius = 8;
+  QSizeF buttonPadding{24, 14};  // horizontal, vertical
+
+  QColor dividerColor;
+  qreal dividerThickness = 1;
+
+  bool operator==(const QorStyleSettings&) const = default;
+};
+
+// What the toolkit applies to its own controls for one palette.
+struct QorToolkitTheme {
+  QorBrightness brightness = QorBrightness::dark;
+  QPalette palette;
+  QFont font;
+  QorStyleSettings style;
+};
+
+class QorTheme {
+ public:
+  QorTheme() = delete;
+
+  // The toolkit theme of `palette` with `accent` as its primary colour.
+  static QorToolkitTheme forPalette(const QorPalette& palette, const QorAccentTheme& accent);
+
+  // Makes `theme` the application's: palette, default font and the app's
+  // style (a QorProxyStyle over Fusion, installed once and then updated).
+  static void apply(const QorToolkitTheme& theme);
+};
+
+}  // namespace qor

@@ -1,0 +1,109 @@
+// Reading a standings answer of about 1 MB ("fn_standings_latest") into the
+// league records, next to a bare QJsonDocument parse of the same bytes. The
+// records should cost at most as much again as the parse itself: compare
+// BM_ParseIntoRecords with BM_BareParse (BM_RecordsFromDocument is the read
+// alone, from an already parsed document).
+#include "app/core/models/standings_latest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString uuid(int kind, int i) {
+  return QUuid(static_cast<uint>(kind), 0x1234, 0x5678, 1, 2, 3, 4, 5, 6, static_cast<uchar>(i >> 8),
+               static_cast<uchar>(i))
+      .toString(QUuid::WithoutBraces);
+}
+
+QJsonArray jerseyRows(const char* jersey, int count, int kind) {
+  QJsonArray rows;
+  for (int i = 0; i < count; ++i)
+    rows.append(QJsonObject{{"rider_id", uuid(kind, i)},
+                            {"display_name", QStringLiteral("Rider %1 of the peloton").arg(i)},
+                            {"avatar_url", QStringLiteral("https://cdn.example.org/avatars/%1.webp").arg(uuid(kind, i))},
+                            {"jersey", jersey},
+                            {"total_value", 1000.0 / (i + 1)},
+                            {"position", i + 1},
+                            {"complete", i % 7 != 0},
+                            {"division_id", uuid(2, i % 4)}});
+  return rows;
+}
+
+// A standings answer as large as the busiest league would send, about 1 MB.
+QByteArray standingsAnswer() {
+  const int teams = 900;
+  const int riders = 950;
+  QJsonArray teamRows;
+  for (int i = 0; i < teams; ++i)
+    teamRows.append(QJsonObject{{"team_id", uuid(1, i)},
+                                {"team_name", QStringLiteral("Team %1 Racing Collective").arg(i)},
+                                {"total_points", 5000 - i * 3},
+                                {"position", i + 1},
+                                {"division_id", uuid(2, i % 4)}});
+  QJsonArray divisions;
+  for (int i = 0; i < 4; ++i)
+    divisions.append(QJsonObject{{"id", uuid(2, i)}, {"name", QStringLiteral("Division %1").arg(i + 1)}, {"tier", i + 1}});
+  const QJsonObject answer{
+      {"season",
+       QJsonObject{{"season_id", uuid(3, 1)},
+                   {"name", "Spring 2026"},
+                   {"status", "active"},
+                   {"phase", "in_play"},
+                   {"start_date", "2026-01-05T18:00:00.000000+00:00"},
+                   {"end_date", "2026-04-30 18:00:00+00"},
+                   {"next_stage_at", "2026-03-01T19:00:00.123456Z"},
+                   {"timezone", "Europe/London"}}},
+      {"divisions", divisions},
+      {"my_division_id", uuid(2, 1)},
+      {"division_id", uuid(2, 0)},
+      {"teams", teamRows},
+      {"yellow", jerseyRows("yellow", riders, 4)},
+      {"green", jerseyRows("green", riders, 5)},
+      {"red", jerseyRows("red", riders, 6)},
+      {"team_count", teams},
+      {"rider_count", riders}};
+  return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+const QByteArray& answerBytes() {
+  static const QByteArray bytes = standingsAnswer();
+  return bytes;
+}
+
+void BM_BareParse(benchmark::State& state) {
+  const QByteArray& bytes = answerBytes();
+  for (auto _ : state) {
+    QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+
+void BM_ParseIntoRecords(benchmark::State& state) {
+  const QByteArray& bytes = answerBytes();
+  for (auto _ : state) {
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    qor::StandingsLatest records = qor::StandingsLatest::fromJson(doc.object());
+    benchmark::DoNotOptimize(records);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ParseIntoRecords)->Unit(benchmark::kMillisecond);
+
+void BM_RecordsFromDocument(benchmark::State& state) {
+  const QJsonObject answer = QJsonDocument::fromJson(answerBytes()).object();
+  for (auto _ : state) {
+    qor::StandingsLatest records = qor::StandingsLatest::fromJson(answer);
+    benchmark::DoNotOptimize(records);
+  }
+}
+BENCHMARK(BM_RecordsFromDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
