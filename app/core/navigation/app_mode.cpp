@@ -1,5 +1,6 @@
 #include "app/core/navigation/app_mode.h"
 
+#include "app/core/theme/qor_colors.h"
 #include "lib/base/prefs.h"
 
 #include <QRegularExpression>
@@ -48,6 +49,15 @@ QString homeRouteOf(AppMode mode) {
     case AppMode::admin: return QStringLiteral("/admin");
   }
   return QStringLiteral("/");
+}
+
+QColor appModeColor(AppMode mode) {
+  switch (mode) {
+    case AppMode::manager: return QorColors::primary();
+    case AppMode::league: return QorColors::jerseyYellow();
+    case AppMode::admin: return QorColors::secondary();
+  }
+  return QorColors::primary();
 }
 
 std::optional<AppMode> appModeForRoute(const QString& location) {

@@ -2,6 +2,7 @@
 
 #include "lib/base/notifier.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -22,6 +23,8 @@ std::optional<AppMode> appModeFromName(const QString& name);
 // The mode after `mode` in `modes` (the first one when `mode` is not in the list).
 AppMode nextAppMode(AppMode mode, const QList<AppMode>& modes);
 QString homeRouteOf(AppMode mode);
+// The mode's colour in the active palette: the accent, the yellow jersey, the secondary colour.
+QColor appModeColor(AppMode mode);
 
 // The mode a location belongs to, or none for pages every mode shares.
 std::optional<AppMode> appModeForRoute(const QString& location);

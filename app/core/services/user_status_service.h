@@ -2,6 +2,7 @@
 
 #include "lib/base/notifier.h"
 
+#include <QColor>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -26,6 +27,9 @@ class UserStatusService {
   QCoro::Task<> loadStatus();
   // Shows the presence at once, then stores it; errors are swallowed.
   QCoro::Task<> persistStatus(UserPresence presence);
+
+  // The presence's colour in the active palette.
+  static QColor colorFor(UserPresence presence);
 
  private:
   ValueNotifier<UserPresence> presence_{UserPresence::online};

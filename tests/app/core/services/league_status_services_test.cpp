@@ -110,3 +110,21 @@ TEST_F(LeagueSettingsTest, SignedOutStatusAndLastSeenSendNothing) {
 
 }  // namespace
 }  // namespace qor
+
+#include "app/core/navigation/app_mode.h"
+#include "app/core/theme/qor_colors.h"
+
+namespace qor {
+namespace {
+
+TEST(PresenceColourTest, ColoursComeFromTheActivePalette) {
+  EXPECT_EQ(UserStatusService::colorFor(UserPresence::online), QorColors::success());
+  EXPECT_EQ(UserStatusService::colorFor(UserPresence::away), QorColors::jerseyYellow());
+  EXPECT_EQ(UserStatusService::colorFor(UserPresence::busy), QorColors::error());
+  EXPECT_EQ(UserStatusService::colorFor(UserPresence::offline), QorColors::textMuted());
+  EXPECT_EQ(appModeColor(AppMode::league), QorColors::jerseyYellow());
+  EXPECT_EQ(appModeColor(AppMode::admin), QorColors::secondary());
+}
+
+}  // namespace
+}  // namespace qor
