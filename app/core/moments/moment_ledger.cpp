@@ -1,5 +1,7 @@
 #include "app/core/moments/moment_ledger.h"
 
+#include "app/core/models/home_summary.h"
+
 namespace qor {
 
 MomentLedger& MomentLedger::instance() {
@@ -15,6 +17,12 @@ QCoro::Task<> MomentLedger::reload() {
 MomentTrigger& MomentTrigger::instance() {
   static MomentTrigger trigger;
   return trigger;
+}
+
+QCoro::Task<> MomentTrigger::onHomeSummary(HomeSummary summary) {
+  // The tenure and role moments come with the moments feature; nothing is recorded yet.
+  (void)summary;
+  co_return;
 }
 
 QCoro::Task<> MomentTrigger::start() {

@@ -3,6 +3,10 @@
 #include <qcoro/qcorotask.h>
 
 namespace qor {
+struct HomeSummary;
+}
+
+namespace qor {
 
 // The per-user ledger of shown, kept and while-away moments.
 class MomentLedger {
@@ -23,6 +27,9 @@ class MomentTrigger {
   // Runs once per process; later calls do nothing.
   QCoro::Task<> start();
   bool isStarted() const { return started_; }
+  // Takes every home summary the league cache hands out (its home summary
+  // observer); for the tenure and senior-role moments. Not awaited by the cache.
+  QCoro::Task<> onHomeSummary(HomeSummary summary);
 
  private:
   bool started_ = false;

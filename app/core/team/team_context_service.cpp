@@ -1,0 +1,302 @@
+#include "app/core/team/team_context_service.h"
+
+#include "app/core/league/league_cache.h"
+#include "app/core/models/my_roster_row.h"
+#include "app/core/roles/team_roles.h"
+#include "app/core/services/connection_recovery.h"
+#include "app/core/services/supabase_service.h"
+#include "app/core/team/kept_team_profile.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace qor {
+
+namespace {
+
+TeamContextService* installedService = nullptr;
+
+std::optional<QString> currentUserId() {
+  const auto user = SupabaseService::currentUser();
+  if (!user) return std::nullopt;
+  return user->id;
+}
+
+// One backend read that reports instead of throwing.
+struct ReadOutcome {
+  bool ok = false;
+  QJsonValue value;
+  std::exception_ptr error;
+};
+
+using Query = std::function<QCoro::Task<QJsonValue>()>;
+
+QCoro::Task<ReadOutcome> readRetried(Query query) {
+  const int attempts = static_cast<int>(TeamContextService::retryDelays.size()) + 1;
+  std::exception_ptr error;
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
+    try {
+      ReadOutcome outcome;
+      outcome.value = co_await query();
+      outcome.ok = true;
+      co_return outcome;
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (attempt < attempts) co_await delay(TeamContextService::retryDelays[attempt - 1]);
+  }
+  log(u"TeamContext", u"profile read failed after " + QString::number(attempts) + u" attempts: " + errorText(error));
+  ReadOutcome failed;
+  failed.error = error;
+  co_return failed;
+}
+
+QCoro::Task<QJsonValue> profileQuery(QString userId) {
+  const auto result = co_await SupabaseService::client()
+                          .from(QStringLiteral("riders"))
+                          .select(QStringLiteral("display_name, avatar_url"))
+                          .eq(QStringLiteral("id"), userId)
+                          .maybeSingle();
+  co_return result.data;
+}
+
+QCoro::Task<QJsonValue> rolesQuery(QString userId) {
+  const auto result = co_await SupabaseService::client()
+                          .from(QStringLiteral("rider_roles"))
+                          .select(QStringLiteral("role,scope_type"))
+                          .eq(QStringLiteral("rider_id"), userId)
+                          .execute();
+  co_return result.data;
+}
+
+// The capability answer, or none (logged) when the procedure failed.
+QCoro::Task<std::optional<CapabilityMap>> readCapabilities() {
+  try {
+    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_my_capabilities"));
+    co_return TeamContextService::parseCapabilities(answer);
+  } catch (...) {
+    log(u"TeamContext", u"fn_my_capabilities failed: " + errorText(std::current_exception()));
+  }
+  co_return std::nullopt;
+}
+
+struct RosterOutcome {
+  std::optional<MyRosterRow> row;
+  std::exception_ptr error;
+};
+
+using RosterSource = std::function<QCoro::Task<std::optional<MyRosterRow>>(bool)>;
+
+QCoro::Task<RosterOutcome> readRosterTeam(RosterSource source, bool force) {
+  RosterOutcome outcome;
+  try {
+    if (!source) throw std::logic_error("no roster team source");
+    outcome.row = co_await source(force);
+  } catch (...) {
+    outcome.error = std::current_exception();
+  }
+  co_return outcome;
+}
+
+QString resolvedDisplayName(const QJsonValue& profile, const std::optional<QString>& email) {
+  const QJsonValue name = profile.toObject().value(QLatin1String("display_name"));
+  if (name.isString() && !name.toString().trimmed().isEmpty()) return name.toString();
+  if (email) {
+    const QString local = email->section(QLatin1Char('@'), 0, 0);
+    if (!local.trimmed().isEmpty()) return local;
+  }
+  return QStringLiteral("You");
+}
+
+}  // namespace
+
+TeamContextService::Sources TeamContextService::defaultSources() {
+  Sources sources;
+  sources.rosterTeam = [](bool force) { return LeagueCache::instance().myRosterTeam(force); };
+  sources.ownedClubId = [](bool force) -> QCoro::Task<std::optional<QString>> {
+    return LeagueCache::instance().myOwnedClubId(force);
+  };
+  return sources;
+}
+
+TeamContextService::TeamContextService(Sources sources) : sources_(std::move(sources)) {}
+
+TeamContextService::~TeamContextService() = default;
+
+TeamContextService& TeamContextService::instance() {
+  if (installedService) return *installedService;
+  static TeamContextService service;
+  return service;
+}
+
+void TeamContextService::setInstanceForTesting(TeamContextService* service) { installedService = service; }
+
+void TeamContextService::publish(std::optional<TeamContext> context) {
+  // Listeners are told on every publish, also when the value did not change.
+  if (context_.value() == context) context_.notify();
+  else context_.setValue(std::move(context));
+}
+
+QCoro::Task<std::optional<TeamContext>> TeamContextService::load(LoadOptions options) {
+  if (!options.forceRefresh && held_ && !needsReload_ && held_->riderId == currentUserId()) {
+    Completer<std::optional<TeamContext>> held;
+    held.complete(held_);
+    return held.future();
+  }
+  if (options.forceRefresh) {
+    ++generation_;
+    inFlight_.reset();
+  }
+  if (inFlight_) return inFlight_->done.future();
+  InFlight load{++nextLoadId_, {}};
+  // In the slot before the load runs, so a load that finishes at once empties it again.
+  inFlight_ = load;
+  runLoad(load, options.forceRefresh);
+  return load.done.future();
+}
+
+QCoro::Task<> TeamContextService::runLoad(InFlight load, bool forceRefresh) {
+  const std::weak_ptr<int> alive = alive_;
+  std::optional<TeamContext> context;
+  try {
+    context = co_await loadOnce(forceRefresh);
+  } catch (...) {
+    // Every read has its own fallback; nothing else is expected to throw.
+    log(u"TeamContext", u"load failed: " + errorText(std::current_exception()));
+  }
+  if (!alive.expired() && inFlight_ && inFlight_->id == load.id) inFlight_.reset();
+  load.done.complete(std::move(context));
+}
+
+QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceRefresh) {
+  const std::weak_ptr<int> alive = alive_;
+  const quint64 generation = generation_;
+  const auto user = SupabaseService::currentUser();
+  if (!user) {
+    held_.reset();
+    publish(std::nullopt);
+    co_return std::nullopt;
+  }
+  const QString userId = user->id;
+  const auto stillCurrent = [&]() { return !alive.expired() && generation_ == generation && currentUserId() == userId; };
+
+  const auto kept = KeptTeamProfile::read(userId);
+  if (kept && !context_.value() && stillCurrent()) publish(kept->toContext(userId));
+
+  // The four reads run together.
+  auto rosterRead = readRosterTeam(sources_.rosterTeam, forceRefresh);
+  auto profileRead = readRetried([userId] { return profileQuery(userId); });
+  auto rolesRead = readRetried([userId] { return rolesQuery(userId); });
+  auto capabilitiesRead = readCapabilities();
+  RosterOutcome roster = co_await std::move(rosterRead);
+  const ReadOutcome profile = co_await std::move(profileRead);
+  const ReadOutcome roles = co_await std::move(rolesRead);
+  const std::optional<CapabilityMap> capabilities = co_await std::move(capabilitiesRead);
+  if (alive.expired()) co_return std::nullopt;
+
+  bool teamError = roster.error != nullptr;
+  if (teamError)
+    log(u"TeamContext", u"current team read failed — no team this time, roles and capabilities kept: " +
+                            errorText(roster.error));
+
+  const bool fresh = profile.ok && roles.ok;
+
+  QJsonValue profileRow(QJsonValue::Null);
+  if (profile.ok) {
+    profileRow = profile.value;
+  } else if (kept) {
+    profileRow = QJsonObject{{QStringLiteral("display_name"), kept->displayName},
+                             {QStringLiteral("avatar_url"), kept->avatarUrl ? QJsonValue(*kept->avatarUrl) : QJsonValue()}};
+  }
+
+  QJsonArray roleRows;
+  if (roles.ok) {
+    roleRows = roles.value.toArray();
+  } else if (kept) {
+    for (const QString& role : kept->leagueRoles)
+      roleRows.append(QJsonObject{{QStringLiteral("role"), role}, {QStringLiteral("scope_type"), QStringLiteral("league")}});
+  }
+
+  TeamContext built;
+  built.riderId = userId;
+  built.capabilitiesLoaded = capabilities.has_value();
+  if (capabilities) built.capabilitiesByTeam = *capabilities;
+
+  if (roster.row) built.teamId = roster.row->teamId;
+  if (!built.teamId && !teamError) {
+    try {
+      if (!sources_.ownedClubId) throw std::logic_error("no owned club source");
+      built.teamId = co_await sources_.ownedClubId(forceRefresh);
+    } catch (...) {
+      teamError = true;
+      log(u"TeamContext", u"owned club read failed — no team this time: " + errorText(std::current_exception()));
+    }
+    if (alive.expired()) co_return std::nullopt;
+  }
+  built.isTeamStaff = built.teamId.has_value() && hasStaffCapability(built.capabilitiesByTeam.value(*built.teamId));
+
+  for (const QJsonValue& row : roleRows) {
+    const QJsonObject o = row.toObject();
+    const QJsonValue role = o.value(QLatin1String("role"));
+    if (!role.isString() || role.toString().isEmpty()) continue;
+    if (o.value(QLatin1String("scope_type")).toString() != QLatin1String("league")) continue;
+    built.leagueRoles.insert(role.toString());
+  }
+  built.isLeagueStaff = TeamContext::holdsLeagueStaffRole(built.leagueRoles);
+  built.isLeagueAdmin = TeamContext::holdsLeagueAdminRole(built.leagueRoles);
+
+  built.displayName = resolvedDisplayName(profileRow, user->email);
+  const QJsonValue avatar = profileRow.toObject().value(QLatin1String("avatar_url"));
+  if (avatar.isString()) built.avatarUrl = avatar.toString();
+
+  if (!stillCurrent()) co_return std::nullopt;  // a newer load or a sign-out overtook this one
+
+  held_ = built;
+  publish(built);
+  needsReload_ = teamError || !fresh;
+  profileIncomplete_.setValue(!fresh);
+  if (fresh) KeptTeamProfile{built.displayName, built.avatarUrl, built.leagueRoles, built.teamId}.write(userId);
+  co_return built;
+}
+
+void TeamContextService::clear() {
+  ++generation_;
+  inFlight_.reset();
+  held_.reset();
+  needsReload_ = false;
+  publish(std::nullopt);
+  profileIncomplete_.setValue(false);
+}
+
+void TeamContextService::viewAsTeam(const QString& teamId, const QString& teamName) {
+  if (!held_ || !held_->isLeagueStaff) return;
+  held_ = held_->viewAs(teamId, teamName);
+  publish(held_);
+}
+
+void TeamContextService::clearViewAs() {
+  const std::optional<TeamContext> current = held_ ? held_ : context_.value();
+  if (!current) return;
+  held_ = current->clearViewAs();
+  publish(held_);
+}
+
+QCoro::Task<> TeamContextService::recoverAfterReconnect() {
+  if (!SupabaseService::isAuthenticated()) co_return;
+  const auto& published = context_.value();
+  const bool needed = profileIncomplete_.value() || !published || !published->capabilitiesLoaded;
+  if (!needed) co_return;
+  try {
+    co_await load({.forceRefresh = true});
+  } catch (...) {
+    // The next recovery tries again.
+  }
+}
+
+void TeamContextService::installConnectionRecoveryStep() {
+  setTeamContextRecovery([] { return TeamContextService::instance().recoverAfterReconnect(); });
+}
+
+}  // namespace qor

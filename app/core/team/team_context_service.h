@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/core/team/capability_map.h"
+#include "app/core/team/team_context.h"
+#include "lib/base/async.h"
+#include "lib/base/clock.h"
+#include "lib/base/notifier.h"
+
+#include <QJsonValue>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qor {
+
+struct MyRosterRow;
+
+// Loads and keeps the signed-in user's team context: the profile row, the
+// league roles, the capabilities ("fn_my_capabilities") and the roster team,
+// with the last good profile kept per user so a start can show a context
+// before the network answers. Only the profile and roles reads are retried
+// (4 attempts, waits of 500 ms, 1.5 s and 3 s); no failure escapes a load.
+// Main thread only.
+class TeamContextService {
+ public:
+  // Where the team of the context comes from; both take `force`.
+  struct Sources {
+    std::function<QCoro::Task<std::optional<MyRosterRow>>(bool force)> rosterTeam;
+    std::function<QCoro::Task<std::optional<QString>>(bool force)> ownedClubId;
+  };
+  // The league cache's roster team and owned club.
+  static Sources defaultSources();
+
+  explicit TeamContextService(Sources sources = defaultSources());
+  ~TeamContextService();
+  TeamContextService(const TeamContextService&) = delete;
+  TeamContextService& operator=(const TeamContextService&) = delete;
+
+  static TeamContextService& instance();
+  // Installs `service` (not owned) as the instance; nullptr restores the default (tests).
+  static void setInstanceForTesting(TeamContextService* service);
+
+  static constexpr std::array<Millis, 3> retryDelays = {Millis(500), Millis(1500), Millis(3000)};
+
+  // The published context; absent at first and after clear().
+  ValueNotifier<std::optional<TeamContext>>& contextNotifier() { return context_; }
+  // True when the last completed load could not read the profile or the roles.
+  ValueNotifier<bool>& profileIncomplete() { return profileIncomplete_; }
+
+  struct LoadOptions {
+    bool forceRefresh = false;
+  };
+  // The held context while it is the current user's and needs no reload;
+  // else the running load, else a new one. `forceRefresh` drops the running
+  // load (which then publishes nothing and yields absent) and starts anew.
+  QCoro::Task<std::optional<TeamContext>> load(LoadOptions options);
+  QCoro::Task<std::optional<TeamContext>> load() { return load(LoadOptions()); }
+  // Sign-out: forgets everything and publishes absent.
+  void clear();
+  // League staff only: works as the given team until clearViewAs() or the next network load.
+  void viewAsTeam(const QString& teamId, const QString& teamName);
+  void clearViewAs();
+
+  // The connection-recovery step: when signed in and the profile is
+  // incomplete, no context is published or its capabilities never arrived,
+  // a forced load; errors are swallowed.
+  QCoro::Task<> recoverAfterReconnect();
+  // Installs recoverAfterReconnect() of the instance as the team-context step of connection recovery.
+  static void installConnectionRecoveryStep();
+
+  static CapabilityMap parseCapabilities(const QJsonValue& answer) { return CapabilityMap::fromAnswer(answer); }
+
+  const std::optional<TeamContext>& heldContext() const { return held_; }
+  bool needsReload() const { return needsReload_; }
+
+ private:
+  struct InFlight {
+    quint64 id = 0;
+    Completer<std::optional<TeamContext>> done;
+  };
+
+  QCoro::Task<> runLoad(InFlight load, bool forceRefresh);
+  QCoro::Task<std::optional<TeamContext>> loadOnce(bool forceRefresh);
+  void publish(std::optional<TeamContext> context);
+
+  Sources sources_;
+  ValueNotifier<std::optional<TeamContext>> context_{std::nullopt};
+  ValueNotifier<bool> profileIncomplete_{false};
+  std::optional<TeamContext> held_;
+  std::optional<InFlight> inFlight_;
+  quint64 generation_ = 0;
+  quint64 nextLoadId_ = 0;
+  bool needsReload_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // loads check it after each wait
+};
+
+}  // namespace qor
