@@ -13,6 +13,7 @@
 #include "app/core/services/last_seen_service.h"
 #include "app/core/services/milestone_service.h"
 #include "app/core/services/supabase_service.h"
+#include "app/core/team/team_context_service.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/features/home/services/home_layout_hints.h"
@@ -74,6 +75,7 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   // 7.
   step("connection recovery");
   installConnectionRecovery();
+  TeamContextService::installConnectionRecoveryStep();
   // 8. Cached flags first, then a refresh now and on every resume.
   step("feature flags");
   co_await AppFlags::instance().loadCached();

@@ -1,5 +1,7 @@
 #include "app/core/moments/moment_ledger.h"
 
+#include "app/core/league/league_cache.h"
+
 #include "app/core/models/home_summary.h"
 
 namespace qor {
@@ -28,6 +30,9 @@ QCoro::Task<> MomentTrigger::onHomeSummary(HomeSummary summary) {
 QCoro::Task<> MomentTrigger::start() {
   if (started_) co_return;
   started_ = true;
+  // Every home summary the league cache hands out reaches the trigger.
+  LeagueCache::instance().setHomeSummaryObserver(
+      [](HomeSummary summary) { return MomentTrigger::instance().onHomeSummary(std::move(summary)); });
 }
 
 }  // namespace qor
