@@ -1,7 +1,9 @@
 #include "app/main/app_entry.h"
 
+#include "app/core/navigation/deep_links.h"
 #include "app/main/app_root.h"
 #include "app/main/startup.h"
+#include "app/main/view_controller_deep_links.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 
@@ -15,6 +17,8 @@ std::unique_ptr<QWidget> appEntry(const QStringList& arguments) {
   QCoreApplication::setOrganizationName(QStringLiteral("Qorvane"));
   // Only the count: an argument may be a sign-in link.
   log(u"QOR", QStringLiteral("started with %1 arguments").arg(arguments.size()));
+  // Links the host forwards from a second start go to the deep-link service.
+  setDeepLinkListener([](const QString& link) { ProcessDeepLinkSource::instance().deliver(link); });
   auto root = std::make_unique<AppRoot>();
   StartupOptions options;
   options.arguments = arguments;

@@ -1,0 +1,94 @@
+#include "app/core/routing/app_router.h"
+
+#include "app/core/navigation/app_mode.h"
+#include "app/core/navigation/deep_links.h"
+#include "app/core/routing/app_redirect.h"
+#include "app/core/routing/route_observers.h"
+#include "app/core/routing/shell_branches.h"
+#include "app/core/routing/top_level_routes.h"
+#include "app/core/services/auth_revision.h"
+#include "app/core/services/supabase_service.h"
+#include "app/core/theme/qor_fade_transition.h"
+#include "lib/routing/router.h"
+
+namespace qor {
+
+namespace {
+
+std::unique_ptr<routing::Router>& shared() {
+  static std::unique_ptr<routing::Router> router;
+  return router;
+}
+
+AppRedirectInputs withDefaults(AppRedirectInputs in) {
+  if (!in.signedIn) in.signedIn = [] { return SupabaseService::currentUser().has_value(); };
+  if (!in.home) in.home = [] { return AppModeService::instance().homeRoute(); };
+  if (!in.status) in.status = [] { return OnboardingStatusService::instance().status(); };
+  if (!in.loading) in.loading = [] { return OnboardingStatusService::instance().isLoading(); };
+  return in;
+}
+
+std::shared_ptr<routing::Transition> defaultTransition() {
+#if defined(Q_OS_LINUX) || defined(Q_OS_WIN)
+  return std::make_shared<QorFadePageTransition>();
+#else
+  return nullptr;
+#endif
+}
+
+void handToDeepLinks() {
+  DeepLinkService::instance().setNavigator([](const QString& location) { appRouter().go(location); });
+}
+
+}  // namespace
+
+routing::Redirect appRedirect(AppRedirectInputs inputs) {
+  const AppRedirectInputs in = withDefaults(std::move(inputs));
+  return [in](const routing::RouteState& state) -> std::optional<QString> {
+    const OnboardingStatus status = in.status();
+    const bool loading = status == OnboardingStatus::unknown && in.loading();
+    return computeRedirect(state.path, in.home(), in.signedIn(), status, loading, state.queryParameters());
+  };
+}
+
+routing::RouterConfig appRouterConfig(AppRouterOptions options) {
+  routing::RouterConfig config;
+  for (routing::Route& r : topLevelRoutes()) config.routes.emplace_back(std::move(r));
+  config.routes.emplace_back(appShellRoute());
+  config.initialLocation = options.initialLocation.value_or(AppModeService::instance().homeRoute());
+  config.redirect = appRedirect(std::move(options.inputs));
+  config.redirectLimit = 5;
+  config.observers.push_back(std::make_shared<PostHogRouteObserver>());
+  config.observers.push_back(std::make_shared<LastSeenRouteObserver>());
+  if (!options.noTransition) config.transition = options.transition ? options.transition : defaultTransition();
+  return config;
+}
+
+std::unique_ptr<routing::Router> makeAppRouter(AppRouterOptions options) {
+  auto router = std::make_unique<routing::Router>(appRouterConfig(std::move(options)));
+  router->addRefreshNotifier(&authRevision());
+  router->addRefreshNotifier(&OnboardingStatusService::instance());
+  return router;
+}
+
+routing::Router& appRouter() {
+  std::unique_ptr<routing::Router>& router = shared();
+  if (!router) {
+    router = makeAppRouter();
+    // After the router is in place: a link that came first navigates at once.
+    handToDeepLinks();
+  }
+  return *router;
+}
+
+bool appRouterCreated() {
+  return shared() != nullptr;
+}
+
+void setAppRouterForTesting(std::unique_ptr<routing::Router> router) {
+  DeepLinkService::instance().setNavigator(nullptr);
+  shared() = std::move(router);
+  if (shared()) handToDeepLinks();
+}
+
+}  // namespace qor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/core/routing/screen_request.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace qor {
+
+// The page of a route whose screen is not part of the app yet: one plain
+// text naming the screen (and its gate) and the route. Object names:
+// "placeholder-page", its text "placeholder-page-text".
+class PlaceholderPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PlaceholderPage(const ScreenRequest& request, QWidget* parent = nullptr);
+
+  const QString& screenName() const { return screen_; }
+  const QString& routePath() const { return route_; }
+  QString text() const;
+
+  // "FinancesScreen inside LeagueTeamGate" / "HomeScreen".
+  static QString screenTitle(const ScreenRequest& request);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void applyStyle();
+
+  QString screen_;
+  QString route_;
+  QLabel* label_;
+};
+
+}  // namespace qor

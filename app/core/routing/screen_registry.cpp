@@ -1,0 +1,41 @@
+#include "app/core/routing/screen_registry.h"
+
+#include "app/core/routing/placeholder_page.h"
+
+namespace qor {
+
+ScreenRegistry& ScreenRegistry::instance() {
+  static ScreenRegistry registry;
+  return registry;
+}
+
+void ScreenRegistry::registerScreen(const QString& screen, ScreenBuilder builder) {
+  screens_.insert(screen, std::move(builder));
+}
+
+void ScreenRegistry::registerGate(const QString& gate, GateBuilder builder) {
+  gates_.insert(gate, std::move(builder));
+}
+
+QWidget* ScreenRegistry::build(const ScreenRequest& request) const {
+  const auto screen = screens_.constFind(request.screen);
+  if (screen == screens_.constEnd() || !*screen) return new PlaceholderPage(request);
+  QWidget* page = nullptr;
+  if (request.gate.isEmpty()) {
+    page = (*screen)(request);
+  } else {
+    // A gated screen is never shown without its gate.
+    const auto gate = gates_.constFind(request.gate);
+    if (gate == gates_.constEnd() || !*gate) return new PlaceholderPage(request);
+    const ScreenBuilder child = *screen;
+    page = (*gate)(request, [child, request] { return child(request); });
+  }
+  return page ? page : new PlaceholderPage(request);
+}
+
+void ScreenRegistry::clear() {
+  screens_.clear();
+  gates_.clear();
+}
+
+}  // namespace qor

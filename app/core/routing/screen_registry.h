@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/core/routing/screen_request.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace qor {
+
+// How routes reach the screens of the features without the core knowing
+// them: a feature registers a builder under its screen's name (and a gate
+// under the gate's name) when the module starts; the route table asks the
+// registry for the screen named by its route. A screen nobody registered
+// shows a placeholder page that names the route and the screen.
+//
+// A gated route shows its screen only when both the gate and the screen are
+// registered; the gate decides whether to build the child it is handed.
+class ScreenRegistry {
+ public:
+  using ScreenBuilder = std::function<QWidget*(const ScreenRequest&)>;
+  using ChildBuilder = std::function<QWidget*()>;
+  using GateBuilder = std::function<QWidget*(const ScreenRequest&, ChildBuilder child)>;
+
+  static ScreenRegistry& instance();
+
+  // Replaces an earlier builder of the same name.
+  void registerScreen(const QString& screen, ScreenBuilder builder);
+  void registerGate(const QString& gate, GateBuilder builder);
+  bool hasScreen(const QString& screen) const { return screens_.contains(screen); }
+  bool hasGate(const QString& gate) const { return gates_.contains(gate); }
+
+  // The page for a request (a placeholder when its screen or gate is missing).
+  // A builder that returns null also gives the placeholder.
+  QWidget* build(const ScreenRequest& request) const;
+
+  // Forgets every builder (tests).
+  void clear();
+
+ private:
+  QHash<QString, ScreenBuilder> screens_;
+  QHash<QString, GateBuilder> gates_;
+};
+
+}  // namespace qor

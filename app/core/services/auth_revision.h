@@ -1,0 +1,30 @@
+#pragma once
+
+#include "lib/base/notifier.h"
+
+#include <QObject>
+
+namespace qor {
+
+// Rises by one after each auth state change has been handled; the router's
+// redirect and start-up listen to it. 0 at start.
+ValueNotifier<int>& authRevision();
+void raiseAuthRevision();
+
+// A stand-in for the sign-in subsystem's auth-state listener: follows the
+// backend's auth state changes for its whole life and raises authRevision
+// after each (the latest change is replayed when it starts). It does nothing
+// while the backend client is not set up. The root view owns one.
+class AuthRevisionListener : public QObject {
+  Q_OBJECT
+ public:
+  explicit AuthRevisionListener(QObject* parent = nullptr);
+  ~AuthRevisionListener() override;
+
+  bool isListening() const { return listening_; }
+
+ private:
+  bool listening_ = false;
+};
+
+}  // namespace qor

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/core/config/app_flags.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/routing/screen_registry.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+namespace qor::test {
+
+// The redirect rule's live values, set by the test.
+struct FakeSession {
+  bool signedIn = true;
+  QString home = QStringLiteral("/");
+  OnboardingStatus status = OnboardingStatus::done;
+  bool loading = false;
+
+  AppRedirectInputs inputs() {
+    AppRedirectInputs in;
+    in.signedIn = [this] { return signedIn; };
+    in.home = [this] { return home; };
+    in.status = [this] { return status; };
+    in.loading = [this] { return loading; };
+    return in;
+  }
+};
+
+// A router with the app's table and rule over a fake session, without page
+// transitions; the briefing room is switched on unless the test says otherwise.
+class AppRouterFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AppFlags::debugOverrides()[AppFlag::briefingRoom] = true;
+    ScreenRegistry::instance().clear();
+  }
+  void TearDown() override {
+    router.reset();
+    AppFlags::debugOverrides().clear();
+    ScreenRegistry::instance().clear();
+  }
+
+  routing::Router& makeRouter(std::optional<QString> initial = QStringLiteral("/")) {
+    AppRouterOptions options;
+    options.inputs = session.inputs();
+    options.initialLocation = std::move(initial);
+    options.noTransition = true;
+    router = makeAppRouter(std::move(options));
+    return *router;
+  }
+
+  FakeSession session;
+  std::unique_ptr<routing::Router> router;
+};
+
+// A top-level window of a chosen size showing a router.
+struct RouterWindow {
+  explicit RouterWindow(routing::Router* router, QSize size = {1024, 700}) : top(new QWidget) {
+    top->resize(size);
+    auto* layout = new QVBoxLayout(top.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    view = new routing::RouterView(router, top.get());
+    layout->addWidget(view);
+    top->show();
+    pumpEvents();
+  }
+  std::unique_ptr<QWidget> top;
+  routing::RouterView* view = nullptr;
+};
+
+// The visible page of the router with this object name, topmost first.
+inline QWidget* shownPage(routing::Router& router, QWidget* root,
+                          const QString& name = QStringLiteral("placeholder-page")) {
+  for (QWidget* w : root->findChildren<QWidget*>(name))
+    if (w->isVisible() && router.isTopmost(w)) return w;
+  return nullptr;
+}
+
+}  // namespace qor::test

@@ -1,0 +1,99 @@
+#include "app/core/routing/screen_registry.h"
+#include "app/core/routing/placeholder_page.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace qor {
+namespace {
+
+ScreenRequest request(const char* route, const char* screen, const char* gate = "", const char* location = nullptr) {
+  ScreenRequest r;
+  r.route = QString::fromLatin1(route);
+  r.screen = QString::fromLatin1(screen);
+  r.gate = QString::fromLatin1(gate);
+  r.state.location = QString::fromUtf8(location ? location : route);
+  return r;
+}
+
+class ScreenRegistryTest : public ::testing::Test {
+ protected:
+  void TearDown() override { registry.clear(); }
+  ScreenRegistry registry;
+};
+
+TEST_F(ScreenRegistryTest, AnUnregisteredScreenShowsAPlaceholderNamingItAndItsRoute) {
+  std::unique_ptr<QWidget> page(registry.build(request("/rider/:id/cv", "RiderCvScreen", "", "/rider/7/cv")));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->objectName(), "placeholder-page");
+  auto* label = page->findChild<QLabel*>("placeholder-page-text");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_EQ(label->text(), "RiderCvScreen\n/rider/:id/cv\n/rider/7/cv");
+  auto* placeholder = qobject_cast<PlaceholderPage*>(page.get());
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->screenName(), "RiderCvScreen");
+  EXPECT_EQ(placeholder->routePath(), "/rider/:id/cv");
+}
+
+TEST_F(ScreenRegistryTest, OutsideTextInTheLocationStaysPlainText) {
+  std::unique_ptr<QWidget> page(registry.build(request("/mail", "MailScreen", "", "/mail?thread=<b>x</b>")));
+  auto* label = page->findChild<QLabel*>("placeholder-page-text");
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(label->text().endsWith("/mail?thread=<b>x</b>"));
+}
+
+TEST_F(ScreenRegistryTest, ARegisteredScreenIsBuiltWithTheRequest) {
+  QString seen;
+  registry.registerScreen("StandingsScreen", [&](const ScreenRequest& r) {
+    seen = r.route;
+    auto* w = new QWidget;
+    w->setObjectName("standings");
+    return w;
+  });
+  EXPECT_TRUE(registry.hasScreen("StandingsScreen"));
+  std::unique_ptr<QWidget> page(registry.build(request("/standings", "StandingsScreen")));
+  EXPECT_EQ(page->objectName(), "standings");
+  EXPECT_EQ(seen, "/standings");
+  // A builder that gives nothing falls back to the placeholder.
+  registry.registerScreen("StandingsScreen", [](const ScreenRequest&) -> QWidget* { return nullptr; });
+  page.reset(registry.build(request("/standings", "StandingsScreen")));
+  EXPECT_EQ(page->objectName(), "placeholder-page");
+}
+
+TEST_F(ScreenRegistryTest, AGatedScreenIsNeverShownWithoutItsGate) {
+  int childBuilds = 0;
+  registry.registerScreen("FinancesScreen", [&](const ScreenRequest&) {
+    ++childBuilds;
+    auto* w = new QWidget;
+    w->setObjectName("finances");
+    return w;
+  });
+  std::unique_ptr<QWidget> page(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate")));
+  EXPECT_EQ(page->objectName(), "placeholder-page");
+  EXPECT_EQ(static_cast<PlaceholderPage*>(page.get())->text(), "FinancesScreen inside LeagueTeamGate\n/finances");
+  EXPECT_EQ(childBuilds, 0);
+
+  // The gate decides whether the child is built.
+  bool allow = false;
+  registry.registerGate("LeagueTeamGate", [&](const ScreenRequest& r, ScreenRegistry::ChildBuilder child) {
+    if (allow) return child();
+    auto* entry = new QWidget;
+    entry->setObjectName("league-entry:" + r.screen);
+    return entry;
+  });
+  page.reset(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate")));
+  EXPECT_EQ(page->objectName(), "league-entry:FinancesScreen");
+  EXPECT_EQ(childBuilds, 0);
+  allow = true;
+  page.reset(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate")));
+  EXPECT_EQ(page->objectName(), "finances");
+  EXPECT_EQ(childBuilds, 1);
+  // A gate alone shows the placeholder of the missing screen.
+  page.reset(registry.build(request("/scouting", "ScoutingScreen", "LeagueTeamGate")));
+  EXPECT_EQ(page->objectName(), "placeholder-page");
+}
+
+}  // namespace
+}  // namespace qor
