@@ -9,6 +9,7 @@
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/photoreal/photoreal_status.h"
+#include "app/core/services/auth_revision.h"
 #include "app/core/services/connection_recovery.h"
 #include "app/core/services/last_seen_service.h"
 #include "app/core/services/milestone_service.h"
@@ -19,11 +20,11 @@
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/main/app_root.h"
 #include "app/main/error_hooks.h"
+#include "app/main/qor_app.h"
 #include "app/main/startup_sound.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
 
-#include <QLabel>
 
 namespace qor {
 
@@ -33,14 +34,6 @@ namespace {
 QObject& startupContext() {
   static QObject context;
   return context;
-}
-
-QWidget* placeholderRootView() {
-  auto* label = new QLabel(QStringLiteral("Qorvane Dizuro"));
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignCenter);
-  label->setObjectName(QStringLiteral("root-view"));
-  return label;
 }
 
 }  // namespace
@@ -104,7 +97,7 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   startDetached(TeamBadgeCache::instance().ensureLoaded());
   // 16. On each sign-in while the badge cache is empty, one refresh.
   step("badge refresh on sign-in");
-  SupabaseService::authStateChanges(&startupContext(), [](const backend::AuthChange&) {
+  QObject::connect(&authRevision(), &Notifier::changed, &startupContext(), [] {
     if (SupabaseService::isAuthenticated() && TeamBadgeCache::instance().all().isEmpty())
       startDetached(TeamBadgeCache::instance().refresh());
   });
@@ -131,7 +124,7 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   co_await HomeLayoutHints::instance().load();
   // 25.
   step("root view");
-  if (root) root->setContent(options.rootView ? options.rootView() : placeholderRootView());
+  if (root) root->setContent(options.rootView ? options.rootView() : new QorApp());
 }
 
 }  // namespace qor

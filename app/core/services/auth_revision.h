@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/backend/auth_events.h"
 #include "lib/base/notifier.h"
 
 #include <QObject>
@@ -10,6 +11,11 @@ namespace qor {
 // redirect and start-up listen to it. 0 at start.
 ValueNotifier<int>& authRevision();
 void raiseAuthRevision();
+
+// What an auth change means for the per-user state: sign-out drops every
+// user's cache and context; sign-in and a user update reload the user's own
+// status, onboarding state and milestones.
+void refreshPerUserState(backend::AuthEvent event);
 
 // A stand-in for the sign-in subsystem's auth-state listener: follows the
 // backend's auth state changes for its whole life and raises authRevision
