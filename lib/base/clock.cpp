@@ -142,8 +142,9 @@ Clock* g_testClock = nullptr;
 
 Clock& clock() {
   if (g_testClock) return *g_testClock;
-  static SystemClock system;
-  return system;
+  // Never destroyed: timers owned by other statics may be cancelled during exit.
+  static SystemClock* system = new SystemClock();
+  return *system;
 }
 
 void setClockForTesting(Clock* c) { g_testClock = c; }

@@ -20,8 +20,10 @@ struct State {
 };
 
 State& state() {
-  static State s;
-  return s;
+  // Never destroyed at exit: the client's sockets and timers must not outlive
+  // the application object, which is gone by then.
+  static State* s = new State();
+  return *s;
 }
 
 }  // namespace
