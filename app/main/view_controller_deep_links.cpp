@@ -61,12 +61,9 @@ QString linkForLog(const QString& link) {
 void setDeepLinkListener(DeepLinkListener l) { listener() = std::move(l); }
 
 void deliverForwardedLink(const QString& link) {
+  log(u"DeepLink", QStringLiteral("received %1").arg(linkForLog(link)));
   // A copy: the listener may replace itself while it runs.
-  if (const DeepLinkListener l = listener()) {
-    l(link);
-    return;
-  }
-  log(u"DeepLink", QStringLiteral("received %1 (no deep-link service yet)").arg(linkForLog(link)));
+  if (const DeepLinkListener l = listener()) l(link);
 }
 
 }  // namespace qor

@@ -81,7 +81,7 @@ TEST_F(QtEngineWindowTest, TheDeepLinkPluginTakesAForwardedLinkAndNothingElse) {
 
   EXPECT_EQ(windows.deliverCopyData(found, 0x401, record), 0);
   EXPECT_EQ(windows.deliverCopyData(found, QOR_DEEP_LINK_COPY_DATA_ID, record.first(sizeof(link) - 1)), 0);
-  EXPECT_EQ(messages.filter(QStringLiteral("[DeepLink]")).size(), 1);
+  EXPECT_EQ(messages.filter(QStringLiteral("[DeepLink] received qor")).size(), 1);
 }
 
 TEST_F(QtEngineWindowTest, ClosingDestroysTheViewAndTheWindow) {
