@@ -47,7 +47,7 @@ TEST(ForwardedLink, LogLinesKeepTheRouteButNoCodesTokensOrControls) {
   for (const Case& c : cases) EXPECT_EQ(linkForLog(c.link), c.logged) << c.link.toStdString();
 }
 
-TEST(ForwardedLink, GoesToTheListenerOnceThereIsOneAndIsOnlyLoggedBefore) {
+TEST(ForwardedLink, IsLoggedSafelyOnArrivalAndGoesToTheListenerOnceThereIsOne) {
   LogCapture logs;
   deliverForwardedLink(QStringLiteral("qor://open?route=%2Fmail&code=s3cret"));
   EXPECT_TRUE(logs.contains(u"[DeepLink] received qor://open?route=%2Fmail&code=…"));
@@ -59,7 +59,7 @@ TEST(ForwardedLink, GoesToTheListenerOnceThereIsOneAndIsOnlyLoggedBefore) {
   deliverForwardedLink(QStringLiteral("qor://open?route=%2Fteam"));
   setDeepLinkListener(nullptr);
   EXPECT_EQ(heard, QStringList{QStringLiteral("qor://open?route=%2Fteam")});
-  EXPECT_TRUE(logs.lines().isEmpty());
+  EXPECT_EQ(logs.lines(), QStringList{QStringLiteral("[DeepLink] received qor://open?route=%2Fteam")});
 }
 
 }  // namespace
