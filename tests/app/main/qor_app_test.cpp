@@ -90,6 +90,7 @@ TEST_F(QorAppTest, SignedOutItOpensOnTheSignInRoute) {
   EXPECT_EQ(appRouter().currentLocation(), "/login");
   ASSERT_NE(shown(), nullptr);
   EXPECT_EQ(shown()->screenName(), "LoginScreen");
+  test::grabToPng(app.get(), QStringLiteral("qor_app_signed_out"));
 }
 
 TEST_F(QorAppTest, SwitchingTheThemeModeChangesThePaletteAtOnce) {
