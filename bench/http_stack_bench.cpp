@@ -81,9 +81,13 @@ void BM_SameRequestThroughBareNet(benchmark::State& state) {
   sendByHand(state, http);
 }
 
-void BM_SameRequestThroughHttpStackOnly(benchmark::State& state) { sendByHand(state, SupabaseService::http()); }
+void BM_SameRequestThroughHttpStackOnly(benchmark::State& state) {
+  sendByHand(state, SupabaseService::http());
+}
 
-void setUp(const benchmark::State&) { fixture(); }
+void setUp(const benchmark::State&) {
+  fixture();
+}
 
 }  // namespace
 

@@ -34,16 +34,28 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -58,7 +70,9 @@ class CountingTransport : public net::HttpClient {
     QJsonObject body;
     int status = 200;
     if (path.endsWith(QLatin1String("/auth/v1/token"))) {
-      body = QJsonObject{{"access_token", "bench-access"}, {"token_type", "bearer"}, {"expires_in", 3600},
+      body = QJsonObject{{"access_token", "bench-access"},
+                         {"token_type", "bearer"},
+                         {"expires_in", 3600},
                          {"refresh_token", "bench-refresh"},
                          {"user", QJsonObject{{"id", "rider-1"}, {"aud", "authenticated"}}}};
     } else if (path.endsWith(QLatin1String("/rpc/fn_league_season"))) {
@@ -111,8 +125,8 @@ struct Primed {
     options.http = std::move(owned);
     options.secrets = &secrets;
     runToEnd(SupabaseService::initializeWith(std::move(options)));
-    runToEnd(SupabaseService::client().auth().signInWithPassword(QStringLiteral("rider@example.com"),
-                                                                 QStringLiteral("pw")));
+    runToEnd(
+        SupabaseService::client().auth().signInWithPassword(QStringLiteral("rider@example.com"), QStringLiteral("pw")));
     LeagueCache::StandingsRead d1;
     d1.divisionId = QStringLiteral("d1");
     runToEnd(cache.leagueSeason().task());

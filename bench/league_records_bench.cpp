@@ -23,14 +23,15 @@ QString uuid(int kind, int i) {
 QJsonArray jerseyRows(const char* jersey, int count, int kind) {
   QJsonArray rows;
   for (int i = 0; i < count; ++i)
-    rows.append(QJsonObject{{"rider_id", uuid(kind, i)},
-                            {"display_name", QStringLiteral("Rider %1 of the peloton").arg(i)},
-                            {"avatar_url", QStringLiteral("https://cdn.example.org/avatars/%1.webp").arg(uuid(kind, i))},
-                            {"jersey", jersey},
-                            {"total_value", 1000.0 / (i + 1)},
-                            {"position", i + 1},
-                            {"complete", i % 7 != 0},
-                            {"division_id", uuid(2, i % 4)}});
+    rows.append(
+        QJsonObject{{"rider_id", uuid(kind, i)},
+                    {"display_name", QStringLiteral("Rider %1 of the peloton").arg(i)},
+                    {"avatar_url", QStringLiteral("https://cdn.example.org/avatars/%1.webp").arg(uuid(kind, i))},
+                    {"jersey", jersey},
+                    {"total_value", 1000.0 / (i + 1)},
+                    {"position", i + 1},
+                    {"complete", i % 7 != 0},
+                    {"division_id", uuid(2, i % 4)}});
   return rows;
 }
 
@@ -47,26 +48,25 @@ QByteArray standingsAnswer() {
                                 {"division_id", uuid(2, i % 4)}});
   QJsonArray divisions;
   for (int i = 0; i < 4; ++i)
-    divisions.append(QJsonObject{{"id", uuid(2, i)}, {"name", QStringLiteral("Division %1").arg(i + 1)}, {"tier", i + 1}});
-  const QJsonObject answer{
-      {"season",
-       QJsonObject{{"season_id", uuid(3, 1)},
-                   {"name", "Spring 2026"},
-                   {"status", "active"},
-                   {"phase", "in_play"},
-                   {"start_date", "2026-01-05T18:00:00.000000+00:00"},
-                   {"end_date", "2026-04-30 18:00:00+00"},
-                   {"next_stage_at", "2026-03-01T19:00:00.123456Z"},
-                   {"timezone", "Europe/London"}}},
-      {"divisions", divisions},
-      {"my_division_id", uuid(2, 1)},
-      {"division_id", uuid(2, 0)},
-      {"teams", teamRows},
-      {"yellow", jerseyRows("yellow", riders, 4)},
-      {"green", jerseyRows("green", riders, 5)},
-      {"red", jerseyRows("red", riders, 6)},
-      {"team_count", teams},
-      {"rider_count", riders}};
+    divisions.append(
+        QJsonObject{{"id", uuid(2, i)}, {"name", QStringLiteral("Division %1").arg(i + 1)}, {"tier", i + 1}});
+  const QJsonObject answer{{"season", QJsonObject{{"season_id", uuid(3, 1)},
+                                                  {"name", "Spring 2026"},
+                                                  {"status", "active"},
+                                                  {"phase", "in_play"},
+                                                  {"start_date", "2026-01-05T18:00:00.000000+00:00"},
+                                                  {"end_date", "2026-04-30 18:00:00+00"},
+                                                  {"next_stage_at", "2026-03-01T19:00:00.123456Z"},
+                                                  {"timezone", "Europe/London"}}},
+                           {"divisions", divisions},
+                           {"my_division_id", uuid(2, 1)},
+                           {"division_id", uuid(2, 0)},
+                           {"teams", teamRows},
+                           {"yellow", jerseyRows("yellow", riders, 4)},
+                           {"green", jerseyRows("green", riders, 5)},
+                           {"red", jerseyRows("red", riders, 6)},
+                           {"team_count", teams},
+                           {"rider_count", riders}};
   return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 

@@ -49,8 +49,10 @@ class LoopbackServer {
     socklen_t len = sizeof a;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
-    response_ = "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Range: 0-1/*\r\n"
-                "Content-Length: " + std::to_string(std::strlen(kAnswer)) + "\r\n\r\n" + kAnswer;
+    response_ =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Range: 0-1/*\r\n"
+        "Content-Length: " +
+        std::to_string(std::strlen(kAnswer)) + "\r\n\r\n" + kAnswer;
     acceptor_ = std::thread([this] { acceptLoop(); });
   }
 
@@ -167,9 +169,9 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
 void BM_BareCurlEasyPost(benchmark::State& state) {
   CURL* easy = curl_easy_init();
   curl_slist* headers = nullptr;
-  for (const char* h : {"apikey: sb_publishable_bench", "Authorization: Bearer sb_publishable_bench",
-                        "X-Client-Info: qor-bench/1.0", "Content-Profile: public", "Content-Type: application/json",
-                        "Expect:", "Accept:"})
+  for (const char* h :
+       {"apikey: sb_publishable_bench", "Authorization: Bearer sb_publishable_bench", "X-Client-Info: qor-bench/1.0",
+        "Content-Profile: public", "Content-Type: application/json", "Expect:", "Accept:"})
     headers = curl_slist_append(headers, h);
   const std::string url = server().url();
   std::string answer;

@@ -42,22 +42,80 @@ RouterConfig appSizedConfig() {
   ShellBranch other;
   other.initialLocation = "/next-race";
   other.keepAlive = false;
-  for (const char* p :
-       {"/next-race", "/hall-of-fame", "/season", "/rules", "/mail/new", "/my-team", "/my-team/edit",
-        "/my-team/look/:teamId", "/my-team/cards/:teamId", "/my-team/lineup-planner/:teamId",
-        "/my-team/watchlist/:teamId", "/my-team/advisor", "/my-team/infirmary", "/admin/registration-requests",
-        "/admin/league-requests", "/admin/zwift-checks", "/recruitment", "/staff", "/finances", "/ds", "/zrl/season",
-        "/zrl/:id", "/race-day/:kind/:id", "/briefing/:kind/:id", "/perf-feedback", "/data-hub", "/opposition",
-        "/team-vision", "/team-stats", "/team-stats/strengths", "/team-stats/recruiting", "/team-stats/attendance",
-        "/team-stats/standings", "/team-stats/standings/division", "/team-stats/zrl-config", "/club",
-        "/club/compare", "/team-site", "/news-site", "/career", "/journey", "/settings", "/settings/notifications",
-        "/settings/privacy", "/settings/password", "/settings/whats-new", "/settings/race-radio", "/race-tools",
-        "/settings/race-radio/call-keys", "/settings/race-radio/pair-deck", "/settings/race-radio/deck-test",
-        "/join", "/join-league", "/invite/:code", "/economy/create-team", "/economy/contract-system",
-        "/rider/:id/contract", "/rider/:id/cv", "/race/:id", "/stage/:id", "/stage/:id/your-race",
-        "/transfer-market", "/scouting", "/transfer-status", "/wardrobe", "/rider/:id/wardrobe",
-        "/my-team/sponsors", "/renewals", "/contracts", "/transfer", "/feedback/submit", "/my-tickets", "/coach",
-        "/admin"})
+  for (const char* p : {"/next-race",
+                        "/hall-of-fame",
+                        "/season",
+                        "/rules",
+                        "/mail/new",
+                        "/my-team",
+                        "/my-team/edit",
+                        "/my-team/look/:teamId",
+                        "/my-team/cards/:teamId",
+                        "/my-team/lineup-planner/:teamId",
+                        "/my-team/watchlist/:teamId",
+                        "/my-team/advisor",
+                        "/my-team/infirmary",
+                        "/admin/registration-requests",
+                        "/admin/league-requests",
+                        "/admin/zwift-checks",
+                        "/recruitment",
+                        "/staff",
+                        "/finances",
+                        "/ds",
+                        "/zrl/season",
+                        "/zrl/:id",
+                        "/race-day/:kind/:id",
+                        "/briefing/:kind/:id",
+                        "/perf-feedback",
+                        "/data-hub",
+                        "/opposition",
+                        "/team-vision",
+                        "/team-stats",
+                        "/team-stats/strengths",
+                        "/team-stats/recruiting",
+                        "/team-stats/attendance",
+                        "/team-stats/standings",
+                        "/team-stats/standings/division",
+                        "/team-stats/zrl-config",
+                        "/club",
+                        "/club/compare",
+                        "/team-site",
+                        "/news-site",
+                        "/career",
+                        "/journey",
+                        "/settings",
+                        "/settings/notifications",
+                        "/settings/privacy",
+                        "/settings/password",
+                        "/settings/whats-new",
+                        "/settings/race-radio",
+                        "/race-tools",
+                        "/settings/race-radio/call-keys",
+                        "/settings/race-radio/pair-deck",
+                        "/settings/race-radio/deck-test",
+                        "/join",
+                        "/join-league",
+                        "/invite/:code",
+                        "/economy/create-team",
+                        "/economy/contract-system",
+                        "/rider/:id/contract",
+                        "/rider/:id/cv",
+                        "/race/:id",
+                        "/stage/:id",
+                        "/stage/:id/your-race",
+                        "/transfer-market",
+                        "/scouting",
+                        "/transfer-status",
+                        "/wardrobe",
+                        "/rider/:id/wardrobe",
+                        "/my-team/sponsors",
+                        "/renewals",
+                        "/contracts",
+                        "/transfer",
+                        "/feedback/submit",
+                        "/my-tickets",
+                        "/coach",
+                        "/admin"})
     other.routes.push_back(route(QString::fromUtf8(p)));
   Route& raceDay = other.routes[22];
   raceDay.redirect = [](const RouteState& s) -> std::optional<QString> {
@@ -85,7 +143,8 @@ RouterConfig appSizedConfig() {
       return thread.isEmpty() ? QStringLiteral("/mail") : RouteLocation::withQuery(u"/mail", {{"thread", thread}});
     }
     if (p.startsWith(QStringLiteral("/admin/tickets/"))) return QStringLiteral("/admin?tab=tickets");
-    if (const auto m = riderCv.match(p); m.hasMatch()) return QString(QStringLiteral("/rider/") + m.captured(1) + QStringLiteral("/cv"));
+    if (const auto m = riderCv.match(p); m.hasMatch())
+      return QString(QStringLiteral("/rider/") + m.captured(1) + QStringLiteral("/cv"));
     return std::nullopt;
   };
   config.initialLocation = "/";
@@ -93,10 +152,18 @@ RouterConfig appSizedConfig() {
 }
 
 const QStringList& locations() {
-  static const QStringList list = {"/", "/mail?thread=abc", "/admin?tab=users", "/rider/r-42/cv",
-                                   "/stage/17?tab=results&team=t9", "/messages?thread=x1", "/rider-cv/r-7",
-                                   "/race-day/zrl/5", "/settings/race-radio/deck-test", "/standings",
-                                   "/no/such/page", "/invite/CODE123"};
+  static const QStringList list = {"/",
+                                   "/mail?thread=abc",
+                                   "/admin?tab=users",
+                                   "/rider/r-42/cv",
+                                   "/stage/17?tab=results&team=t9",
+                                   "/messages?thread=x1",
+                                   "/rider-cv/r-7",
+                                   "/race-day/zrl/5",
+                                   "/settings/race-radio/deck-test",
+                                   "/standings",
+                                   "/no/such/page",
+                                   "/invite/CODE123"};
   return list;
 }
 

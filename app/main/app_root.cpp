@@ -33,7 +33,11 @@ bool AppRoot::eventFilter(QObject* watched, QEvent* event) {
     afterFrame_.clear();
     // After the frame has been drawn, not inside its paint.
     QMetaObject::invokeMethod(
-        this, [callbacks] { for (const auto& fn : callbacks) fn(); }, Qt::QueuedConnection);
+        this,
+        [callbacks] {
+          for (const auto& fn : callbacks) fn();
+        },
+        Qt::QueuedConnection);
   }
   return QWidget::eventFilter(watched, event);
 }

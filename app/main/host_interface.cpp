@@ -15,11 +15,15 @@ struct qor_view_controller {
 
 namespace {
 
-QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString fromUtf8(const char* text) {
+  return text ? QString::fromUtf8(text) : QString();
+}
 
 }  // namespace
 
-uint32_t qor_host_interface_version(void) { return QOR_HOST_INTERFACE_VERSION; }
+uint32_t qor_host_interface_version(void) {
+  return QOR_HOST_INTERFACE_VERSION;
+}
 
 qor_view_controller* qor_view_controller_create(int32_t width, int32_t height, const qor_engine_project* project) {
   if (!project || width < 0 || height < 0) return nullptr;
@@ -35,7 +39,9 @@ qor_view_controller* qor_view_controller_create(int32_t width, int32_t height, c
   return new qor_view_controller{std::move(impl)};
 }
 
-void qor_view_controller_destroy(qor_view_controller* controller) { delete controller; }
+void qor_view_controller_destroy(qor_view_controller* controller) {
+  delete controller;
+}
 
 void* qor_view_controller_native_window(qor_view_controller* controller) {
   // The host casts it back to QWidget*, so the pointer is handed out as one.
@@ -77,7 +83,9 @@ void qor_plugin_register_with_registrar(qor_plugin_registrar* registrar) {
   if (registrar && registrar->controller) registrar->controller->registerPlugin(*registrar);
 }
 
-uint32_t qor_monitor_dpi(void* monitor) { return qor::screenDpi(monitor); }
+uint32_t qor_monitor_dpi(void* monitor) {
+  return qor::screenDpi(monitor);
+}
 
 void qor_resync_output_streams(void) {
   std::ios::sync_with_stdio(true);

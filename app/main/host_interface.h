@@ -46,7 +46,7 @@ typedef struct qor_engine_project {
   const char* assets_path;
   const char* icu_data_path;
   const char* app_module_path;
-  const char* entrypoint; /* empty or NULL: the module's default entry point */
+  const char* entrypoint;             /* empty or NULL: the module's default entry point */
   const char* const* entrypoint_argv; /* UTF-8 */
   size_t entrypoint_argc;
   int32_t gpu_preference; /* 0: the engine's default */
@@ -101,8 +101,7 @@ QOR_MODULE_EXPORT void* qor_view_controller_native_window(qor_view_controller* c
 /* Lets the engine and its plugins see a top-level window message first.
  * Returns nonzero when one of them handled it and then stores its result. */
 QOR_MODULE_EXPORT int qor_view_controller_handle_top_level_message(qor_view_controller* controller,
-                                                                   const qor_window_message* message,
-                                                                   intptr_t* result);
+                                                                   const qor_window_message* message, intptr_t* result);
 
 /* Calls `callback` once, at the first frame drawn after this call; a later
  * call replaces a callback that has not run yet. */

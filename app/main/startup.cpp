@@ -25,7 +25,6 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
 
-
 namespace qor {
 
 namespace {

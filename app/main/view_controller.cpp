@@ -22,7 +22,7 @@ namespace qor {
 namespace {
 
 constexpr std::array<std::string_view, 7> kKnownPlugins = {
-    QOR_PLUGIN_DEEP_LINKS, QOR_PLUGIN_AUDIO_PLAYBACK, QOR_PLUGIN_FILE_DROP, QOR_PLUGIN_EMOJI_PICKER,
+    QOR_PLUGIN_DEEP_LINKS, QOR_PLUGIN_AUDIO_PLAYBACK, QOR_PLUGIN_FILE_DROP,    QOR_PLUGIN_EMOJI_PICKER,
     QOR_PLUGIN_WEB_VIEW,   QOR_PLUGIN_LOCAL_AUTH,     QOR_PLUGIN_URL_LAUNCHER,
 };
 
@@ -99,7 +99,8 @@ std::unique_ptr<ViewController> ViewController::create(QSize size, EngineProject
   view->watcher = new FrameWatcher(view, *controller);
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double ratio = screen ? screen->devicePixelRatio() : 1.0;
-  view->resize(static_cast<int>(std::lround(size.width() / ratio)), static_cast<int>(std::lround(size.height() / ratio)));
+  view->resize(static_cast<int>(std::lround(size.width() / ratio)),
+               static_cast<int>(std::lround(size.height() / ratio)));
   std::unique_ptr<QWidget> root = appEntry(controller->project_.arguments);
   view->layout()->addWidget(root.release());
   return controller;
@@ -107,9 +108,13 @@ std::unique_ptr<ViewController> ViewController::create(QSize size, EngineProject
 
 ViewController::ViewController(EngineProjectInfo project, QWidget* view) : project_(std::move(project)), view_(view) {}
 
-ViewController::~ViewController() { delete view_.data(); }
+ViewController::~ViewController() {
+  delete view_.data();
+}
 
-void ViewController::addTopLevelMessageDelegate(MessageDelegate delegate) { delegates_.push_back(std::move(delegate)); }
+void ViewController::addTopLevelMessageDelegate(MessageDelegate delegate) {
+  delegates_.push_back(std::move(delegate));
+}
 
 std::optional<std::intptr_t> ViewController::handleTopLevelMessage(const qor_window_message& message) {
   for (const MessageDelegate& d : delegates_) {

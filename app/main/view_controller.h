@@ -42,7 +42,7 @@ struct EngineProjectInfo {
   QString assetsPath;
   QString icuDataPath;
   QString appModulePath;
-  QString entrypoint;   // empty: the default entry point
+  QString entrypoint;  // empty: the default entry point
   QStringList arguments;
 };
 

@@ -15,7 +15,9 @@ DeepLinkListener& listener() {
   return l;
 }
 
-bool keepsValue(QStringView key) { return key == u"route" || key == u"tab"; }
+bool keepsValue(QStringView key) {
+  return key == u"route" || key == u"tab";
+}
 
 QString withoutControls(QString text) {
   for (QChar& c : text) {
@@ -27,8 +29,7 @@ QString withoutControls(QString text) {
 }  // namespace
 
 std::optional<QString> forwardedLinkFromCopyData(std::uint32_t id, const void* data, std::size_t size) {
-  if (id != QOR_DEEP_LINK_COPY_DATA_ID || !data || size < 2 || size > QOR_MAX_FORWARDED_LINK_BYTES)
-    return std::nullopt;
+  if (id != QOR_DEEP_LINK_COPY_DATA_ID || !data || size < 2 || size > QOR_MAX_FORWARDED_LINK_BYTES) return std::nullopt;
   const QByteArrayView bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
   if (bytes.back() != '\0' || bytes.first(bytes.size() - 1).contains('\0')) return std::nullopt;
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -58,7 +59,9 @@ QString linkForLog(const QString& link) {
   return withoutControls(out);
 }
 
-void setDeepLinkListener(DeepLinkListener l) { listener() = std::move(l); }
+void setDeepLinkListener(DeepLinkListener l) {
+  listener() = std::move(l);
+}
 
 void deliverForwardedLink(const QString& link) {
   log(u"DeepLink", QStringLiteral("received %1").arg(linkForLog(link)));

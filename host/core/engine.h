@@ -21,10 +21,10 @@ struct EngineProject {
   std::u16string assetsPath;
   std::u16string icuDataPath;
   std::u16string appModulePath;
-  std::string entrypoint;                    // empty: the app module's default entry point
+  std::string entrypoint;                        // empty: the app module's default entry point
   std::vector<std::string> entrypointArguments;  // UTF-8
-  int gpuPreference = 0;                     // 0: the engine's default
-  int threadPolicy = 0;                      // 0: the engine's default
+  int gpuPreference = 0;                         // 0: the engine's default
+  int threadPolicy = 0;                          // 0: the engine's default
   friend bool operator==(const EngineProject&, const EngineProject&) = default;
 };
 
@@ -55,8 +55,7 @@ class Engine {
   virtual ~Engine() = default;
 
   // Creates the engine and its view; null when that fails.
-  virtual std::unique_ptr<ViewController> createViewController(int width, int height,
-                                                               const EngineProject& project) = 0;
+  virtual std::unique_ptr<ViewController> createViewController(int width, int height, const EngineProject& project) = 0;
   virtual unsigned dpiForMonitor(MonitorHandle monitor) = 0;
   virtual void resyncOutputStreams() = 0;
   // A native plugin library's registration entry.

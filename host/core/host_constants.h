@@ -41,7 +41,8 @@ inline constexpr std::u16string_view kDataFolder = u"data";
 
 // The registry value that says whether apps use the light theme, and the
 // window manager's immersive dark mode attribute.
-inline constexpr std::u16string_view kPersonalizeKey = u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+inline constexpr std::u16string_view kPersonalizeKey =
+    u"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 inline constexpr std::u16string_view kAppsUseLightThemeValue = u"AppsUseLightTheme";
 inline constexpr std::uint32_t kImmersiveDarkModeAttribute = 20;
 

@@ -9,8 +9,12 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHighSurrogate(char16_t u) {
+  return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t u) {
+  return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -95,14 +99,18 @@ std::size_t decodeOne(std::string_view s, char32_t& cp) {
 
 }  // namespace
 
-std::string utf8FromUtf16(std::u16string_view text) { return convert(text, false).value_or(std::string()); }
+std::string utf8FromUtf16(std::u16string_view text) {
+  return convert(text, false).value_or(std::string());
+}
 
 std::string utf8FromUtf16(const char16_t* text) {
   if (!text) return {};
   return utf8FromUtf16(std::u16string_view(text));
 }
 
-std::string utf8FromUtf16Replacing(std::u16string_view text) { return *convert(text, true); }
+std::string utf8FromUtf16Replacing(std::u16string_view text) {
+  return *convert(text, true);
+}
 
 std::u16string utf16FromUtf8Escaping(std::string_view text) {
   std::u16string out;

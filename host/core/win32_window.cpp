@@ -16,7 +16,9 @@ int scaleForDpi(int value, unsigned dpi) {
   return static_cast<int>(static_cast<long long>(value) * dpi / static_cast<long long>(kBaseDpi));
 }
 
-Win32Window::Win32Window(WindowSystem& windows, Engine& engine) : windows_(windows), engine_(engine) { ++liveCount_; }
+Win32Window::Win32Window(WindowSystem& windows, Engine& engine) : windows_(windows), engine_(engine) {
+  ++liveCount_;
+}
 
 Win32Window::~Win32Window() {
   --liveCount_;
@@ -33,15 +35,16 @@ bool Win32Window::create(std::u16string_view title, Point origin, Size size) {
   if (dpi == 0) dpi = kBaseDpi;
   const Point scaledOrigin{scaleForDpi(origin.x, dpi), scaleForDpi(origin.y, dpi)};
   const Size scaledSize{scaleForDpi(size.width, dpi), scaleForDpi(size.height, dpi)};
-  const WindowHandle window =
-      windows_.createTopLevelWindow(kWindowClassName, title, scaledOrigin, scaledSize, *this);
+  const WindowHandle window = windows_.createTopLevelWindow(kWindowClassName, title, scaledOrigin, scaledSize, *this);
   if (!window) return false;
   window_ = window;
   applyTitleBarTheme(windows_, window);
   return onCreate();
 }
 
-bool Win32Window::show() { return windows_.showWindow(window_, ShowCommand::ShowNormal); }
+bool Win32Window::show() {
+  return windows_.showWindow(window_, ShowCommand::ShowNormal);
+}
 
 void Win32Window::destroy() {
   onDestroy();
@@ -105,7 +108,9 @@ std::intptr_t Win32Window::handleMessage(const WindowMessage& message) {
   }
 }
 
-bool Win32Window::onCreate() { return true; }
+bool Win32Window::onCreate() {
+  return true;
+}
 
 void Win32Window::onDestroy() {}
 

@@ -26,7 +26,7 @@ enum class MessageKind : std::uint32_t {
 };
 
 struct NativeMessage {
-  std::uint32_t id = 0;      // the platform's message number; 0 when synthesised
+  std::uint32_t id = 0;  // the platform's message number; 0 when synthesised
   std::uintptr_t wParam = 0;
   std::intptr_t lParam = 0;
 };
@@ -35,9 +35,9 @@ struct WindowMessage {
   MessageKind kind = MessageKind::Other;
   WindowHandle window = nullptr;
   NativeMessage native;
-  Rect suggestedRect;                    // DpiChanged: where the system suggests the window goes
-  std::uint32_t copyDataId = 0;          // CopyData: the record's identifier
-  std::span<const std::byte> copyData;   // CopyData: the payload (not owned)
+  Rect suggestedRect;                   // DpiChanged: where the system suggests the window goes
+  std::uint32_t copyDataId = 0;         // CopyData: the record's identifier
+  std::span<const std::byte> copyData;  // CopyData: the payload (not owned)
 };
 
 }  // namespace qor::host

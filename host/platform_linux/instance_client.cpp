@@ -14,7 +14,9 @@ constexpr int kWriteTimeoutMs = 500;
 
 InstanceClient::InstanceClient() = default;
 
-InstanceClient::~InstanceClient() { disconnect(); }
+InstanceClient::~InstanceClient() {
+  disconnect();
+}
 
 void InstanceClient::disconnect() {
   if (socket_) socket_->abort();
@@ -107,6 +109,8 @@ void InstanceClient::show(ShowCommand command) {
   write(encodeFrame(Op::Show, QByteArray(1, static_cast<char>(static_cast<int>(command)))));
 }
 
-void InstanceClient::setForeground() { write(encodeFrame(Op::SetForeground, {})); }
+void InstanceClient::setForeground() {
+  write(encodeFrame(Op::SetForeground, {}));
+}
 
 }  // namespace qor::host::ipc

@@ -14,7 +14,9 @@ namespace qor::host::ipc {
 
 namespace {
 
-bool isKnownOp(std::uint32_t op) { return op >= 1 && op <= 5; }
+bool isKnownOp(std::uint32_t op) {
+  return op >= 1 && op <= 5;
+}
 
 // A folder that exists, belongs to this user and that nobody else may enter.
 bool isPrivateFolder(const QByteArray& path) {

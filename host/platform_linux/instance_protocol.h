@@ -45,7 +45,7 @@ Parse takeFrame(QByteArray& buffer, Frame& out);
 void appendU32(QByteArray& out, std::uint32_t value);
 std::uint32_t readU32(QByteArrayView bytes);  // the first four bytes
 void appendI64(QByteArray& out, std::int64_t value);
-std::int64_t readI64(QByteArrayView bytes);   // the first eight bytes
+std::int64_t readI64(QByteArrayView bytes);  // the first eight bytes
 
 // True when the process on the other end of a connected local socket runs
 // as this user.

@@ -30,7 +30,9 @@ std::optional<std::vector<std::u16string>> LinuxHostPlatform::commandLine() {
   return out;
 }
 
-void LinuxHostPlatform::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+void LinuxHostPlatform::sleep(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
+}
 
 WindowHandle LinuxHostPlatform::findTopLevelWindow(std::u16string_view className, std::u16string_view title) {
   return client_.findWindow(socketPath_, className, title, kFindReplyTimeout) ? remoteWindow() : nullptr;

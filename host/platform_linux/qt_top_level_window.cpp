@@ -24,8 +24,7 @@ std::intptr_t QtTopLevelWindow::send(WindowMessage message) {
 }
 
 void QtTopLevelWindow::watchScreen() {
-  if (QWindow* window = windowHandle())
-    connect(window, &QWindow::screenChanged, this, [this] { onScreenChanged(); });
+  if (QWindow* window = windowHandle()) connect(window, &QWindow::screenChanged, this, [this] { onScreenChanged(); });
 }
 
 void QtTopLevelWindow::onScreenChanged() {

@@ -21,10 +21,16 @@ QString toQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QWidget* widgetOf(WindowHandle window) { return static_cast<QWidget*>(window); }
+QWidget* widgetOf(WindowHandle window) {
+  return static_cast<QWidget*>(window);
+}
 
-int toLogical(int physical, double ratio) { return static_cast<int>(std::lround(physical / ratio)); }
-int toPhysical(int logical, double ratio) { return static_cast<int>(std::lround(logical * ratio)); }
+int toLogical(int physical, double ratio) {
+  return static_cast<int>(std::lround(physical / ratio));
+}
+int toPhysical(int logical, double ratio) {
+  return static_cast<int>(std::lround(logical * ratio));
+}
 
 }  // namespace
 
@@ -112,7 +118,9 @@ unsigned QtWindowSystem::dpiForWindow(WindowHandle window) {
   return static_cast<unsigned>(std::lround(kBaseDpi * pixelRatioOf(widgetOf(window))));
 }
 
-Rect QtWindowSystem::adjustForFrame(WindowHandle, Rect client, unsigned) { return client; }
+Rect QtWindowSystem::adjustForFrame(WindowHandle, Rect client, unsigned) {
+  return client;
+}
 
 void QtWindowSystem::setMinimumTrackSize(const WindowMessage& message, Size size) {
   QWidget* window = widgetOf(message.window);
@@ -148,7 +156,9 @@ void QtWindowSystem::moveWindow(WindowHandle handle, Rect rect, bool repaint) {
   if (repaint) window->update();
 }
 
-void QtWindowSystem::setFocus(WindowHandle window) { widgetOf(window)->setFocus(Qt::ActiveWindowFocusReason); }
+void QtWindowSystem::setFocus(WindowHandle window) {
+  widgetOf(window)->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 bool QtWindowSystem::showWindow(WindowHandle handle, ShowCommand command) {
   QWidget* window = widgetOf(handle);
@@ -174,7 +184,9 @@ void QtWindowSystem::postQuit(int exitCode) {
       qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
 }
 
-void QtWindowSystem::runMessageLoop() { QApplication::exec(); }
+void QtWindowSystem::runMessageLoop() {
+  QApplication::exec();
+}
 
 std::optional<std::uint32_t> QtWindowSystem::readCurrentUserDword(std::u16string_view key, std::u16string_view value) {
   if (key != kPersonalizeKey || value != kAppsUseLightThemeValue) return std::nullopt;
@@ -194,12 +206,15 @@ WindowHandle QtWindowSystem::find(std::u16string_view className, std::u16string_
   const QString name = toQString(className);
   const QString text = toQString(title);
   for (const auto& w : windows_) {
-    if (w && !w->destroying() && w->className() == name && w->windowTitle() == text) return static_cast<QWidget*>(w.data());
+    if (w && !w->destroying() && w->className() == name && w->windowTitle() == text)
+      return static_cast<QWidget*>(w.data());
   }
   return nullptr;
 }
 
-bool QtWindowSystem::contains(WindowHandle window) { return topLevel(window) != nullptr; }
+bool QtWindowSystem::contains(WindowHandle window) {
+  return topLevel(window) != nullptr;
+}
 
 std::intptr_t QtWindowSystem::deliverCopyData(WindowHandle handle, std::uint32_t id, std::span<const std::byte> data) {
   QtTopLevelWindow* window = topLevel(handle);
@@ -218,7 +233,9 @@ ShowState QtWindowSystem::showState(WindowHandle handle) {
   return ShowState::Normal;
 }
 
-void QtWindowSystem::show(WindowHandle window, ShowCommand command) { showWindow(window, command); }
+void QtWindowSystem::show(WindowHandle window, ShowCommand command) {
+  showWindow(window, command);
+}
 
 void QtWindowSystem::bringToFront(WindowHandle handle) {
   QWidget* window = widgetOf(handle);

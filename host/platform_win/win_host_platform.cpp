@@ -5,8 +5,8 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <cstdio>
 #include <io.h>
+#include <cstdio>
 #include <iostream>
 
 namespace qor::host {
@@ -43,9 +43,13 @@ LockState WinHostPlatform::createInstanceLock(std::u16string_view name) {
   return error == ERROR_ALREADY_EXISTS ? LockState::AlreadyExisted : LockState::Created;
 }
 
-std::optional<std::vector<std::u16string>> WinHostPlatform::commandLine() { return splitCommandLine(GetCommandLineW()); }
+std::optional<std::vector<std::u16string>> WinHostPlatform::commandLine() {
+  return splitCommandLine(GetCommandLineW());
+}
 
-void WinHostPlatform::sleep(std::chrono::milliseconds duration) { Sleep(static_cast<DWORD>(duration.count())); }
+void WinHostPlatform::sleep(std::chrono::milliseconds duration) {
+  Sleep(static_cast<DWORD>(duration.count()));
+}
 
 WindowHandle WinHostPlatform::findTopLevelWindow(std::u16string_view className, std::u16string_view title) {
   const std::wstring cls = toWide(className);
@@ -68,9 +72,8 @@ SendStatus WinHostPlatform::sendCopyData(WindowHandle window, std::uint32_t id, 
   record.lpData = const_cast<std::byte*>(data.data());
   DWORD_PTR result = 0;
   SetLastError(ERROR_SUCCESS);
-  const LRESULT sent = SendMessageTimeoutW(static_cast<HWND>(window), WM_COPYDATA, 0,
-                                           reinterpret_cast<LPARAM>(&record), SMTO_ABORTIFHUNG,
-                                           static_cast<UINT>(timeout.count()), &result);
+  const LRESULT sent = SendMessageTimeoutW(static_cast<HWND>(window), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record),
+                                           SMTO_ABORTIFHUNG, static_cast<UINT>(timeout.count()), &result);
   if (sent != 0) return SendStatus::Delivered;
   return GetLastError() == ERROR_TIMEOUT ? SendStatus::TimedOut : SendStatus::Failed;
 }
@@ -88,25 +91,41 @@ void WinHostPlatform::showWindow(WindowHandle window, ShowCommand command) {
   ShowWindow(static_cast<HWND>(window), toShowCommand(command));
 }
 
-void WinHostPlatform::setForegroundWindow(WindowHandle window) { SetForegroundWindow(static_cast<HWND>(window)); }
+void WinHostPlatform::setForegroundWindow(WindowHandle window) {
+  SetForegroundWindow(static_cast<HWND>(window));
+}
 
-bool WinHostPlatform::attachParentConsole() { return AttachConsole(ATTACH_PARENT_PROCESS) != 0; }
+bool WinHostPlatform::attachParentConsole() {
+  return AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+}
 
-bool WinHostPlatform::debuggerAttached() { return IsDebuggerPresent() != 0; }
+bool WinHostPlatform::debuggerAttached() {
+  return IsDebuggerPresent() != 0;
+}
 
-bool WinHostPlatform::allocateConsole() { return AllocConsole() != 0; }
+bool WinHostPlatform::allocateConsole() {
+  return AllocConsole() != 0;
+}
 
 bool WinHostPlatform::reopenOnConsole(StdStream stream) {
   FILE* reopened = nullptr;
   return freopen_s(&reopened, "CONOUT$", "w", stream == StdStream::Out ? stdout : stderr) == 0;
 }
 
-void WinHostPlatform::duplicateStdoutOnto(int fd) { _dup2(_fileno(stdout), fd); }
+void WinHostPlatform::duplicateStdoutOnto(int fd) {
+  _dup2(_fileno(stdout), fd);
+}
 
-void WinHostPlatform::resyncStdStreams() { std::ios::sync_with_stdio(); }
+void WinHostPlatform::resyncStdStreams() {
+  std::ios::sync_with_stdio();
+}
 
-void WinHostPlatform::initializeCom() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+void WinHostPlatform::initializeCom() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+}
 
-void WinHostPlatform::uninitializeCom() { CoUninitialize(); }
+void WinHostPlatform::uninitializeCom() {
+  CoUninitialize();
+}
 
 }  // namespace qor::host

@@ -12,9 +12,13 @@ namespace qor::host {
 
 namespace {
 
-HWND hwnd(WindowHandle window) { return static_cast<HWND>(window); }
+HWND hwnd(WindowHandle window) {
+  return static_cast<HWND>(window);
+}
 
-Win32Window* ownerOf(HWND window) { return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+Win32Window* ownerOf(HWND window) {
+  return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
 
 }  // namespace
 
@@ -31,7 +35,8 @@ WindowMessage decodeWindowMessage(HWND window, UINT message, WPARAM wParam, LPAR
       break;
     case WM_DPICHANGED:
       m.kind = MessageKind::DpiChanged;
-      if (const auto* r = reinterpret_cast<const RECT*>(lParam)) m.suggestedRect = Rect{r->left, r->top, r->right, r->bottom};
+      if (const auto* r = reinterpret_cast<const RECT*>(lParam))
+        m.suggestedRect = Rect{r->left, r->top, r->right, r->bottom};
       break;
     case WM_SIZE:
       m.kind = MessageKind::Size;
@@ -109,11 +114,13 @@ WindowHandle WinWindowSystem::createTopLevelWindow(std::u16string_view className
                                                    Point origin, Size size, Win32Window& owner) {
   const std::wstring cls = toWide(className);
   const std::wstring text = toWide(title);
-  return CreateWindowExW(0, cls.c_str(), text.c_str(), WS_OVERLAPPEDWINDOW, origin.x, origin.y, size.width,
-                         size.height, nullptr, nullptr, instance_, &owner);
+  return CreateWindowExW(0, cls.c_str(), text.c_str(), WS_OVERLAPPEDWINDOW, origin.x, origin.y, size.width, size.height,
+                         nullptr, nullptr, instance_, &owner);
 }
 
-void WinWindowSystem::destroyWindow(WindowHandle window) { DestroyWindow(hwnd(window)); }
+void WinWindowSystem::destroyWindow(WindowHandle window) {
+  DestroyWindow(hwnd(window));
+}
 
 bool WinWindowSystem::enableNonClientDpiScaling(WindowHandle window) {
   using EnableNonClientDpiScalingFn = BOOL(WINAPI*)(HWND);
@@ -130,7 +137,9 @@ std::intptr_t WinWindowSystem::defaultProcedure(const WindowMessage& message) {
   return DefWindowProcW(hwnd(message.window), message.native.id, message.native.wParam, message.native.lParam);
 }
 
-unsigned WinWindowSystem::dpiForWindow(WindowHandle window) { return GetDpiForWindow(hwnd(window)); }
+unsigned WinWindowSystem::dpiForWindow(WindowHandle window) {
+  return GetDpiForWindow(hwnd(window));
+}
 
 Rect WinWindowSystem::adjustForFrame(WindowHandle window, Rect client, unsigned dpi) {
   RECT r{client.left, client.top, client.right, client.bottom};
@@ -157,19 +166,25 @@ Size WinWindowSystem::clientSize(WindowHandle window) {
   return Size{r.right - r.left, r.bottom - r.top};
 }
 
-void WinWindowSystem::setParent(WindowHandle child, WindowHandle parent) { SetParent(hwnd(child), hwnd(parent)); }
+void WinWindowSystem::setParent(WindowHandle child, WindowHandle parent) {
+  SetParent(hwnd(child), hwnd(parent));
+}
 
 void WinWindowSystem::moveWindow(WindowHandle window, Rect rect, bool repaint) {
   MoveWindow(hwnd(window), rect.left, rect.top, rect.width(), rect.height(), repaint ? TRUE : FALSE);
 }
 
-void WinWindowSystem::setFocus(WindowHandle window) { SetFocus(hwnd(window)); }
+void WinWindowSystem::setFocus(WindowHandle window) {
+  SetFocus(hwnd(window));
+}
 
 bool WinWindowSystem::showWindow(WindowHandle window, ShowCommand command) {
   return ShowWindow(hwnd(window), toShowCommand(command)) != 0;
 }
 
-void WinWindowSystem::postQuit(int exitCode) { PostQuitMessage(exitCode); }
+void WinWindowSystem::postQuit(int exitCode) {
+  PostQuitMessage(exitCode);
+}
 
 void WinWindowSystem::runMessageLoop() {
   MSG message;

@@ -16,8 +16,8 @@ class WinWindowSystem final : public WindowSystem {
   bool registerWindowClass(std::u16string_view className) override;
   void unregisterWindowClass(std::u16string_view className) override;
   MonitorHandle monitorNearest(Point point) override;
-  WindowHandle createTopLevelWindow(std::u16string_view className, std::u16string_view title, Point origin,
-                                    Size size, Win32Window& owner) override;
+  WindowHandle createTopLevelWindow(std::u16string_view className, std::u16string_view title, Point origin, Size size,
+                                    Win32Window& owner) override;
   void destroyWindow(WindowHandle window) override;
   bool enableNonClientDpiScaling(WindowHandle window) override;
   std::intptr_t defaultProcedure(const WindowMessage& message) override;

@@ -13,9 +13,8 @@ AuthError noSession(int status = 200) {
 
 Session sessionFromAnswer(const QJsonObject& answer) {
   // Some answers wrap the session: {"session":{...},"user":{...}}.
-  const QJsonObject source = answer.value(QLatin1String("session")).isObject()
-                                 ? answer.value(QLatin1String("session")).toObject()
-                                 : answer;
+  const QJsonObject source =
+      answer.value(QLatin1String("session")).isObject() ? answer.value(QLatin1String("session")).toObject() : answer;
   Session s = Session::fromJson(source);
   if (!s.isUsable()) throw noSession();
   if (s.user.id.isEmpty() && answer.value(QLatin1String("user")).isObject())
@@ -25,8 +24,8 @@ Session sessionFromAnswer(const QJsonObject& answer) {
 
 AuthResponse authResponseFromAnswer(const QJsonObject& answer) {
   AuthResponse r;
-  const bool hasTokens = answer.contains(QLatin1String("access_token")) ||
-                         answer.value(QLatin1String("session")).isObject();
+  const bool hasTokens =
+      answer.contains(QLatin1String("access_token")) || answer.value(QLatin1String("session")).isObject();
   if (hasTokens) {
     r.session = sessionFromAnswer(answer);
     r.user = r.session->user;

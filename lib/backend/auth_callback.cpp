@@ -63,6 +63,8 @@ AuthError AuthCallbackParams::error() const {
   return AuthError(message, status, code, false);
 }
 
-bool isAuthCallbackUrl(const QUrl& url) { return AuthCallbackParams::parse(url).isAuthCallback(); }
+bool isAuthCallbackUrl(const QUrl& url) {
+  return AuthCallbackParams::parse(url).isAuthCallback();
+}
 
 }  // namespace qor::backend

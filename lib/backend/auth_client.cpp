@@ -20,7 +20,9 @@ namespace qor::backend {
 namespace {
 
 // Every line of the auth client; callers pass texts free of tokens and bodies.
-void note(const QString& message) { log(u"Auth", message); }
+void note(const QString& message) {
+  log(u"Auth", message);
+}
 
 AuthRequest post(QString path, QJsonObject body, QList<QPair<QString, QString>> query = {}) {
   AuthRequest r;
@@ -38,7 +40,9 @@ QList<QPair<QString, QString>> redirectQuery(const QString& redirectTo) {
 
 // Statuses a sign-out call may answer without it mattering: the session is
 // already unknown to the server.
-bool ignorableSignOutStatus(int status) { return status == 401 || status == 403 || status == 404; }
+bool ignorableSignOutStatus(int status) {
+  return status == 401 || status == 403 || status == 404;
+}
 
 AuthRequest passwordSignInRequest(const QString& email, const QString& password, const QString& captchaToken) {
   QJsonObject body{{QStringLiteral("email"), email},
@@ -145,21 +149,30 @@ QCoro::Task<> revokeOnServer(BackendConfig config, Session old, AuthClient::Sign
 
 QString otpTypeName(AuthClient::OtpType type) {
   switch (type) {
-    case AuthClient::OtpType::Signup: return QStringLiteral("signup");
-    case AuthClient::OtpType::Email: return QStringLiteral("email");
-    case AuthClient::OtpType::Recovery: return QStringLiteral("recovery");
-    case AuthClient::OtpType::Magiclink: return QStringLiteral("magiclink");
-    case AuthClient::OtpType::Invite: return QStringLiteral("invite");
-    case AuthClient::OtpType::EmailChange: return QStringLiteral("email_change");
+    case AuthClient::OtpType::Signup:
+      return QStringLiteral("signup");
+    case AuthClient::OtpType::Email:
+      return QStringLiteral("email");
+    case AuthClient::OtpType::Recovery:
+      return QStringLiteral("recovery");
+    case AuthClient::OtpType::Magiclink:
+      return QStringLiteral("magiclink");
+    case AuthClient::OtpType::Invite:
+      return QStringLiteral("invite");
+    case AuthClient::OtpType::EmailChange:
+      return QStringLiteral("email_change");
   }
   return QStringLiteral("signup");
 }
 
 QString signOutScopeName(AuthClient::SignOutScope scope) {
   switch (scope) {
-    case AuthClient::SignOutScope::Local: return QStringLiteral("local");
-    case AuthClient::SignOutScope::Global: return QStringLiteral("global");
-    case AuthClient::SignOutScope::Others: return QStringLiteral("others");
+    case AuthClient::SignOutScope::Local:
+      return QStringLiteral("local");
+    case AuthClient::SignOutScope::Global:
+      return QStringLiteral("global");
+    case AuthClient::SignOutScope::Others:
+      return QStringLiteral("others");
   }
   return QStringLiteral("local");
 }
@@ -184,20 +197,25 @@ AuthClient::AuthClient(BackendConfig config, SecretStore* store, QObject* parent
 
 AuthClient::~AuthClient() = default;
 
-QString AuthClient::verifierKey() const { return config_.sessionKey() + QStringLiteral("-code-verifier"); }
+QString AuthClient::verifierKey() const {
+  return config_.sessionKey() + QStringLiteral("-code-verifier");
+}
 
 std::optional<User> AuthClient::currentUser() const {
   if (!session_) return std::nullopt;
   return session_->user;
 }
 
-bool AuthClient::isAuthCallback(const QUrl& url) { return isAuthCallbackUrl(url); }
+bool AuthClient::isAuthCallback(const QUrl& url) {
+  return isAuthCallbackUrl(url);
+}
 
 QMetaObject::Connection AuthClient::subscribe(QObject* context, std::function<void(AuthChange)> fn) {
   if (!context || !fn) return {};
   if (lastEvent_) fn(*lastEvent_);
-  return connect(this, &AuthClient::authStateChanged, context,
-                 [fn](AuthEvent event, std::optional<Session> session) { fn(AuthChange{event, std::move(session)}); });
+  return connect(this, &AuthClient::authStateChanged, context, [fn](AuthEvent event, std::optional<Session> session) {
+    fn(AuthChange{event, std::move(session)});
+  });
 }
 
 QCoro::Task<QString> AuthClient::storeNewVerifier(bool passwordRecovery) {
@@ -272,8 +290,7 @@ QCoro::Task<AuthResponse> AuthClient::verifyOtp(VerifyOtpParams params) {
   if (!self) throw authClientClosedError();
   AuthResponse response = authResponseFromAnswer(answer);
   if (response.session) {
-    const AuthEvent event =
-        params.type == OtpType::Recovery ? AuthEvent::PasswordRecovery : AuthEvent::SignedIn;
+    const AuthEvent event = params.type == OtpType::Recovery ? AuthEvent::PasswordRecovery : AuthEvent::SignedIn;
     co_await adoptSession(*response.session, event);
   }
   co_return response;

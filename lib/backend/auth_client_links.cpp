@@ -20,7 +20,9 @@ namespace qor::backend {
 namespace {
 
 // Every line of the auth client; callers pass texts free of tokens and bodies.
-void note(const QString& message) { log(u"Auth", message); }
+void note(const QString& message) {
+  log(u"Auth", message);
+}
 
 bool isRetryableFailure(const std::exception_ptr& error) {
   if (!error) return false;
@@ -131,19 +133,25 @@ QCoro::Task<> AuthClient::driveLink(QString key, LinkJob job, Completer<Session>
   std::optional<Session> session;
   std::exception_ptr failure;
   try {
-    if (job.code.isEmpty()) session = co_await runImplicitLink(job.implicitValues);
-    else session = co_await runCodeExchange(job.code);
+    if (job.code.isEmpty())
+      session = co_await runImplicitLink(job.implicitValues);
+    else
+      session = co_await runCodeExchange(job.code);
   } catch (...) {
     failure = std::current_exception();
   }
   if (self) {
     linksInFlight_.remove(key);
     // A link that met no answer (or a server fault) may be tried again later.
-    if (!failure) linksDone_.insert(key, LinkOutcome{nullptr, generation_});
-    else if (!isRetryableFailure(failure)) linksDone_.insert(key, LinkOutcome{failure, 0});
+    if (!failure)
+      linksDone_.insert(key, LinkOutcome{nullptr, generation_});
+    else if (!isRetryableFailure(failure))
+      linksDone_.insert(key, LinkOutcome{failure, 0});
   }
-  if (failure) done.fail(failure);
-  else done.complete(*session);
+  if (failure)
+    done.fail(failure);
+  else
+    done.complete(*session);
 }
 
 QCoro::Task<Session> AuthClient::runCodeExchange(QString code) {

@@ -20,7 +20,9 @@ namespace qor::backend {
 namespace {
 
 // Every line of the auth client; callers pass texts free of tokens and bodies.
-void note(const QString& message) { log(u"Auth", message); }
+void note(const QString& message) {
+  log(u"Auth", message);
+}
 
 AuthRequest refreshRequest(const QString& refreshToken) {
   AuthRequest r;
@@ -179,7 +181,9 @@ QCoro::Task<> AuthClient::initialize() {
 
 // ---- refresh ----
 
-QCoro::Task<Session> AuthClient::refreshSession() { co_return co_await sharedRefresh(); }
+QCoro::Task<Session> AuthClient::refreshSession() {
+  co_return co_await sharedRefresh();
+}
 
 QCoro::Task<Session> AuthClient::sharedRefresh() {
   Completer<Session> done;
@@ -233,8 +237,10 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
   if (generation != generation_) {
     // A sign-in or sign-out happened meanwhile: this refresh belongs to a
     // session that is gone. Waiters get whatever session stands now.
-    if (session_) done.complete(*session_);
-    else done.fail(std::make_exception_ptr(authSessionMissingError()));
+    if (session_)
+      done.complete(*session_);
+    else
+      done.fail(std::make_exception_ptr(authSessionMissingError()));
     co_return;
   }
 
@@ -308,12 +314,18 @@ AccessTokenProvider AuthClient::tokenProvider() {
 
 QString authEventName(AuthEvent event) {
   switch (event) {
-    case AuthEvent::InitialSession: return QStringLiteral("initialSession");
-    case AuthEvent::SignedIn: return QStringLiteral("signedIn");
-    case AuthEvent::SignedOut: return QStringLiteral("signedOut");
-    case AuthEvent::TokenRefreshed: return QStringLiteral("tokenRefreshed");
-    case AuthEvent::UserUpdated: return QStringLiteral("userUpdated");
-    case AuthEvent::PasswordRecovery: return QStringLiteral("passwordRecovery");
+    case AuthEvent::InitialSession:
+      return QStringLiteral("initialSession");
+    case AuthEvent::SignedIn:
+      return QStringLiteral("signedIn");
+    case AuthEvent::SignedOut:
+      return QStringLiteral("signedOut");
+    case AuthEvent::TokenRefreshed:
+      return QStringLiteral("tokenRefreshed");
+    case AuthEvent::UserUpdated:
+      return QStringLiteral("userUpdated");
+    case AuthEvent::PasswordRecovery:
+      return QStringLiteral("passwordRecovery");
   }
   return QStringLiteral("other");
 }

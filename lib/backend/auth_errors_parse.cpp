@@ -38,8 +38,8 @@ AuthError parseAuthErrorBody(int status, const QByteArray& body) {
     return AuthError(bodyAsMessage(status, body), status, {}, retryable);
 
   const QJsonObject o = doc.object();
-  QString message = firstText(o, {QLatin1String("msg"), QLatin1String("message"),
-                                  QLatin1String("error_description"), QLatin1String("error")});
+  QString message = firstText(
+      o, {QLatin1String("msg"), QLatin1String("message"), QLatin1String("error_description"), QLatin1String("error")});
   if (message.isEmpty()) message = bodyAsMessage(status, {});
 
   QString code;
@@ -62,8 +62,12 @@ AuthError authTransportError(const std::exception_ptr& error) {
   return AuthError(text, 0, {}, true);
 }
 
-AuthError authSessionMissingError() { return AuthError(QStringLiteral("Auth session missing!"), 400); }
+AuthError authSessionMissingError() {
+  return AuthError(QStringLiteral("Auth session missing!"), 400);
+}
 
-AuthError authClientClosedError() { return AuthError(QStringLiteral("The auth client was closed."), 0); }
+AuthError authClientClosedError() {
+  return AuthError(QStringLiteral("The auth client was closed."), 0);
+}
 
 }  // namespace qor::backend

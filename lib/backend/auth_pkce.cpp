@@ -17,7 +17,9 @@ QString base64Url(const QByteArray& bytes) {
 }
 }  // namespace
 
-QString PkceVerifier::toStored() const { return passwordRecovery ? verifier + kRecoveryTag : verifier; }
+QString PkceVerifier::toStored() const {
+  return passwordRecovery ? verifier + kRecoveryTag : verifier;
+}
 
 PkceVerifier PkceVerifier::fromStored(const QString& stored) {
   // The verifier's alphabet has no "/", so the first one starts the tag.

@@ -23,6 +23,8 @@ QString generatePkceVerifier();
 // base64url without padding of SHA-256(verifier).
 QString pkceChallenge(const QString& verifier);
 // The method sent with the challenge.
-inline QString pkceChallengeMethod() { return QStringLiteral("s256"); }
+inline QString pkceChallengeMethod() {
+  return QStringLiteral("s256");
+}
 
 }  // namespace qor::backend

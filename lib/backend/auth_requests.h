@@ -21,10 +21,10 @@ namespace qor::backend {
 // One call of the auth server.
 struct AuthRequest {
   QByteArray method = "POST";
-  QString path;                             // below /auth/v1, e.g. "/token"
-  QList<QPair<QString, QString>> query;     // values are percent-encoded in full
+  QString path;                          // below /auth/v1, e.g. "/token"
+  QList<QPair<QString, QString>> query;  // values are percent-encoded in full
   std::optional<QJsonObject> body;
-  QString bearer;                           // empty: the publishable key
+  QString bearer;  // empty: the publishable key
 };
 
 // The request as it goes on the wire, with the auth client's own headers:

@@ -85,12 +85,9 @@ Session Session::fromJson(const QJsonObject& o) {
 
 QJsonObject Session::toJson() const {
   return QJsonObject{
-      {QStringLiteral("access_token"), accessToken},
-      {QStringLiteral("token_type"), tokenType},
-      {QStringLiteral("expires_in"), expiresIn},
-      {QStringLiteral("expires_at"), expiresAt},
-      {QStringLiteral("refresh_token"), refreshToken},
-      {QStringLiteral("user"), user.toJson()},
+      {QStringLiteral("access_token"), accessToken},   {QStringLiteral("token_type"), tokenType},
+      {QStringLiteral("expires_in"), expiresIn},       {QStringLiteral("expires_at"), expiresAt},
+      {QStringLiteral("refresh_token"), refreshToken}, {QStringLiteral("user"), user.toJson()},
   };
 }
 

@@ -17,6 +17,8 @@ BackendClient::BackendClient(BackendConfig config, SecretStore* secrets, QObject
 
 BackendClient::~BackendClient() = default;
 
-QCoro::Task<> BackendClient::initialize() { co_await auth_->initialize(); }
+QCoro::Task<> BackendClient::initialize() {
+  co_await auth_->initialize();
+}
 
 }  // namespace qor::backend

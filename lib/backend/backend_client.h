@@ -36,7 +36,9 @@ class BackendClient : public QObject {
   AuthClient& auth() { return *auth_; }
   const RestClient& rest() const { return *rest_; }
   RestTable from(QString table) const { return rest_->from(std::move(table)); }
-  QCoro::Task<QJsonValue> rpc(QString function, QJsonObject args = {}) const { return rest_->rpc(std::move(function), std::move(args)); }
+  QCoro::Task<QJsonValue> rpc(QString function, QJsonObject args = {}) const {
+    return rest_->rpc(std::move(function), std::move(args));
+  }
   const StorageClient& storage() const { return *storage_; }
   const FunctionsClient& functions() const { return *functions_; }
   RealtimeClient& realtime() { return *realtime_; }

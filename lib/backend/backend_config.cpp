@@ -14,11 +14,15 @@ QUrl BackendConfig::endpoint(const QString& path) const {
 
 QUrl BackendConfig::realtimeUrl() const {
   QUrl u = endpoint(QStringLiteral("/realtime/v1"));
-  if (u.scheme() == QLatin1String("https")) u.setScheme(QStringLiteral("wss"));
-  else if (u.scheme() == QLatin1String("http")) u.setScheme(QStringLiteral("ws"));
+  if (u.scheme() == QLatin1String("https"))
+    u.setScheme(QStringLiteral("wss"));
+  else if (u.scheme() == QLatin1String("http"))
+    u.setScheme(QStringLiteral("ws"));
   return u;
 }
 
-QString BackendConfig::projectRef() const { return projectUrl.host().section(QLatin1Char('.'), 0, 0); }
+QString BackendConfig::projectRef() const {
+  return projectUrl.host().section(QLatin1Char('.'), 0, 0);
+}
 
 }  // namespace qor::backend

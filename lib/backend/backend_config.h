@@ -16,10 +16,10 @@ namespace qor::backend {
 
 // What every part of the backend client shares.
 struct BackendConfig {
-  QUrl projectUrl;                         // https://<ref>.example.co
-  QString publishableKey;                  // "apikey" header; bearer token when signed out
+  QUrl projectUrl;                            // https://<ref>.example.co
+  QString publishableKey;                     // "apikey" header; bearer token when signed out
   QByteArray clientInfo = "qor-backend/1.0";  // X-Client-Info
-  net::HttpClient* http = nullptr;         // the transport (not owned): the app's stack or a raw client
+  net::HttpClient* http = nullptr;            // the transport (not owned): the app's stack or a raw client
 
   QUrl restUrl() const { return endpoint(QStringLiteral("/rest/v1")); }
   QUrl authUrl() const { return endpoint(QStringLiteral("/auth/v1")); }

@@ -32,7 +32,9 @@ QByteArray toJson(const QJsonValue& value) {
   return wrapped.mid(1, wrapped.size() - 2);
 }
 
-QByteArray encodeSegment(const QString& segment) { return QUrl::toPercentEncoding(segment); }
+QByteArray encodeSegment(const QString& segment) {
+  return QUrl::toPercentEncoding(segment);
+}
 
 bool isDotSegment(const QString& segment) {
   return segment == QLatin1String(".") || segment == QLatin1String("..");

@@ -11,7 +11,9 @@
 namespace qor::backend::wire {
 
 // Whether an HTTP status is a success (2xx).
-inline bool isSuccess(int status) { return status >= 200 && status < 300; }
+inline bool isSuccess(int status) {
+  return status >= 200 && status < 300;
+}
 
 // Any JSON text as a value, scalars included ("42", "\"x\"", "null").
 // Nothing when the bytes are not JSON; an empty or blank body is not JSON.

@@ -29,6 +29,8 @@ QCoro::Task<net::HttpResponse> HeaderLayerClient::send(net::HttpRequest request)
   co_return co_await inner->send(std::move(request));
 }
 
-void HeaderLayerClient::close(bool force, std::function<void()> onClosed) { inner_->close(force, std::move(onClosed)); }
+void HeaderLayerClient::close(bool force, std::function<void()> onClosed) {
+  inner_->close(force, std::move(onClosed));
+}
 
 }  // namespace qor::backend

@@ -28,16 +28,22 @@ bool alive(const L& listener) {
 template <class V>
 void prune(V& list) {
   std::erase_if(list, [](const auto& item) {
-    if constexpr (requires { item.listener; }) return item.listener.context.isNull();
-    else return item.context.isNull();
+    if constexpr (requires { item.listener; })
+      return item.listener.context.isNull();
+    else
+      return item.context.isNull();
   });
 }
 
-QCoro::Task<PushStatus> readyStatus(PushStatus status) { co_return status; }
+QCoro::Task<PushStatus> readyStatus(PushStatus status) {
+  co_return status;
+}
 
 // Completer::future() is not used here: GCC 12 destroys the braced awaiter
 // temporary inside it twice. Awaiting the completer itself is fine.
-QCoro::Task<PushStatus> awaitPush(Completer<PushStatus> done) { co_return co_await done; }
+QCoro::Task<PushStatus> awaitPush(Completer<PushStatus> done) {
+  co_return co_await done;
+}
 
 QString reasonOf(const QJsonObject& response) {
   const QJsonValue reason = response.value(QStringLiteral("reason"));
@@ -92,7 +98,8 @@ RealtimeChannel& RealtimeChannel::onPresenceLeave(QObject* context, PresenceChan
 RealtimeChannel& RealtimeChannel::onPostgresChanges(QString event, QString schema, QString table, QString filter,
                                                     QObject* context, ChangeCallback callback) {
   if (state_ == State::Joined || state_ == State::Joining)
-    log(kArea, QStringLiteral("%1: row-change binding added after subscribe; it applies from the next join").arg(topic_));
+    log(kArea,
+        QStringLiteral("%1: row-change binding added after subscribe; it applies from the next join").arg(topic_));
   ChangeBinding b;
   b.event = std::move(event);
   b.schema = std::move(schema);
@@ -105,7 +112,9 @@ RealtimeChannel& RealtimeChannel::onPostgresChanges(QString event, QString schem
 
 // --- joining -----------------------------------------------------------------
 
-void RealtimeChannel::subscribe(StatusCallback callback) { subscribe(this, std::move(callback)); }
+void RealtimeChannel::subscribe(StatusCallback callback) {
+  subscribe(this, std::move(callback));
+}
 
 void RealtimeChannel::subscribe(QObject* context, StatusCallback callback) {
   if (subscribed_) {
@@ -126,8 +135,10 @@ void RealtimeChannel::rejoin() {
   joinTimeout_.cancel();
   state_ = State::Joining;
   joinSent_ = false;
-  if (client_->isOpen()) sendJoin();
-  else client_->ensureConnected();
+  if (client_->isOpen())
+    sendJoin();
+  else
+    client_->ensureConnected();
 }
 
 void RealtimeChannel::sendJoin() {
@@ -140,7 +151,8 @@ void RealtimeChannel::sendJoin() {
 }
 
 QJsonObject RealtimeChannel::joinPayload() const {
-  QJsonObject broadcast{{QStringLiteral("ack"), options_.broadcastAck}, {QStringLiteral("self"), options_.broadcastSelf}};
+  QJsonObject broadcast{{QStringLiteral("ack"), options_.broadcastAck},
+                        {QStringLiteral("self"), options_.broadcastSelf}};
   if (options_.replaySinceMs || options_.replayLimit) {
     QJsonObject replay;
     if (options_.replaySinceMs) replay.insert(QStringLiteral("since"), QJsonValue(*options_.replaySinceMs));
@@ -149,13 +161,15 @@ QJsonObject RealtimeChannel::joinPayload() const {
   }
   QJsonArray changes;
   for (const auto& b : changes_) {
-    QJsonObject c{{QStringLiteral("event"), b.event}, {QStringLiteral("schema"), b.schema}, {QStringLiteral("table"), b.table}};
+    QJsonObject c{
+        {QStringLiteral("event"), b.event}, {QStringLiteral("schema"), b.schema}, {QStringLiteral("table"), b.table}};
     if (!b.filter.isEmpty()) c.insert(QStringLiteral("filter"), b.filter);
     changes.append(c);
   }
   const QJsonObject config{
       {QStringLiteral("broadcast"), broadcast},
-      {QStringLiteral("presence"), QJsonObject{{QStringLiteral("key"), options_.presenceKey}, {QStringLiteral("enabled"), true}}},
+      {QStringLiteral("presence"),
+       QJsonObject{{QStringLiteral("key"), options_.presenceKey}, {QStringLiteral("enabled"), true}}},
       {QStringLiteral("postgres_changes"), changes},
       {QStringLiteral("private"), options_.isPrivate},
   };
@@ -198,11 +212,13 @@ void RealtimeChannel::handleJoinReply(const QJsonObject& payload) {
   std::vector<int> ids;
   for (size_t i = 0; i < changes_.size(); ++i) {
     const auto& b = changes_[i];
-    const QJsonObject s = i < static_cast<size_t>(server.size()) ? server.at(static_cast<qsizetype>(i)).toObject() : QJsonObject{};
+    const QJsonObject s =
+        i < static_cast<size_t>(server.size()) ? server.at(static_cast<qsizetype>(i)).toObject() : QJsonObject{};
     const bool same = !s.isEmpty() && s.value(QStringLiteral("event")).toString() == b.event &&
                       s.value(QStringLiteral("schema")).toString() == b.schema &&
                       s.value(QStringLiteral("table")).toString() == b.table &&
-                      s.value(QStringLiteral("filter")).toString() == b.filter && s.value(QStringLiteral("id")).isDouble();
+                      s.value(QStringLiteral("filter")).toString() == b.filter &&
+                      s.value(QStringLiteral("id")).isDouble();
     if (!same) {
       log(kArea, QStringLiteral("%1: %2").arg(topic_, kMismatch));
       if (client_->isOpen()) client_->send(RealtimeMessage{topic_, kPhxLeave, {}, client_->makeRef(), joinRef_});
@@ -305,8 +321,10 @@ void RealtimeChannel::handleMessage(const RealtimeMessage& m) {
 
 void RealtimeChannel::socketOpened() {
   if (!subscribed_ || removing_) return;
-  if (state_ == State::Joining && !joinSent_) sendJoin();
-  else if (state_ == State::Errored) rejoin();
+  if (state_ == State::Joining && !joinSent_)
+    sendJoin();
+  else if (state_ == State::Errored)
+    rejoin();
 }
 
 void RealtimeChannel::socketClosed(bool reportIt) {
@@ -325,8 +343,8 @@ void RealtimeChannel::socketClosed(bool reportIt) {
 void RealtimeChannel::accessTokenChanged(const QString& token) {
   if (state_ == State::Joined && client_->isOpen()) {
     sentToken_ = token;
-    client_->send(RealtimeMessage{topic_, QStringLiteral("access_token"), QJsonObject{{QStringLiteral("access_token"), token}},
-                                  client_->makeRef(), joinRef_});
+    client_->send(RealtimeMessage{topic_, QStringLiteral("access_token"),
+                                  QJsonObject{{QStringLiteral("access_token"), token}}, client_->makeRef(), joinRef_});
   } else if (state_ == State::Errored && rejected_ && client_->isOpen()) {
     // A join refused for its token may pass with the new one.
     rejoin();
@@ -355,7 +373,8 @@ QCoro::Task<PushStatus> RealtimeChannel::track(QJsonObject payload) {
 QCoro::Task<PushStatus> RealtimeChannel::untrack() {
   tracked_.reset();
   return push(QStringLiteral("presence"),
-              QJsonObject{{QStringLiteral("type"), QStringLiteral("presence")}, {QStringLiteral("event"), QStringLiteral("untrack")}},
+              QJsonObject{{QStringLiteral("type"), QStringLiteral("presence")},
+                          {QStringLiteral("event"), QStringLiteral("untrack")}},
               true);
 }
 
@@ -387,8 +406,7 @@ QCoro::Task<PushStatus> RealtimeChannel::unsubscribe() {
 }
 
 QCoro::Task<PushStatus> RealtimeChannel::push(QString event, QJsonObject payload, bool expectReply) {
-  if (!subscribed_ || state_ == State::Closed || state_ == State::Leaving)
-    return readyStatus(PushStatus::Closed);
+  if (!subscribed_ || state_ == State::Closed || state_ == State::Leaving) return readyStatus(PushStatus::Closed);
   auto p = std::make_shared<Push>();
   p->event = std::move(event);
   p->payload = std::move(payload);

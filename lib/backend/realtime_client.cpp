@@ -86,7 +86,9 @@ QCoro::Task<> RealtimeClient::removeOne(QPointer<RealtimeClient> self, QPointer<
 
 // --- auth --------------------------------------------------------------------
 
-QString RealtimeClient::joinToken() const { return accessToken_.isEmpty() ? config_.publishableKey : accessToken_; }
+QString RealtimeClient::joinToken() const {
+  return accessToken_.isEmpty() ? config_.publishableKey : accessToken_;
+}
 
 void RealtimeClient::setAuth(const QString& accessTokenOrEmpty) {
   const QString before = joinToken();
@@ -114,7 +116,8 @@ void RealtimeClient::disconnect() {
   QObject::disconnect(socket, nullptr, this, nullptr);
   // Let the close handshake finish on its own; the socket deletes itself after.
   QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-  if (socket->state() == QAbstractSocket::ConnectedState) socket->close(QWebSocketProtocol::CloseCodeNormal);
+  if (socket->state() == QAbstractSocket::ConnectedState)
+    socket->close(QWebSocketProtocol::CloseCodeNormal);
   else {
     socket->abort();
     socket->deleteLater();
@@ -133,11 +136,12 @@ void RealtimeClient::openSocket() {
   QObject::connect(socket_, &QWebSocket::connected, this, &RealtimeClient::onSocketOpen);
   QObject::connect(socket_, &QWebSocket::disconnected, this, &RealtimeClient::onSocketGone);
   QObject::connect(socket_, &QWebSocket::textMessageReceived, this, &RealtimeClient::onText);
-  QObject::connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this](QAbstractSocket::SocketError) {
-    if (!socket_) return;
-    log(kArea, QStringLiteral("socket error: ") + socket_->errorString());
-    if (socket_->state() == QAbstractSocket::UnconnectedState) onSocketGone();
-  });
+  QObject::connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                   [this](QAbstractSocket::SocketError) {
+                     if (!socket_) return;
+                     log(kArea, QStringLiteral("socket error: ") + socket_->errorString());
+                     if (socket_->state() == QAbstractSocket::UnconnectedState) onSocketGone();
+                   });
   connectTimeout_ = clock().singleShot(realtime::kConnectTimeout, [this] {
     log(kArea, QStringLiteral("connecting timed out"));
     dropSocket();
@@ -212,7 +216,8 @@ void RealtimeClient::onText(const QString& text) {
     return;
   }
   if (message->topic == kPhoenix) {
-    if (message->event == QLatin1String("phx_reply") && !pendingHeartbeat_.isEmpty() && message->ref == pendingHeartbeat_)
+    if (message->event == QLatin1String("phx_reply") && !pendingHeartbeat_.isEmpty() &&
+        message->ref == pendingHeartbeat_)
       pendingHeartbeat_.clear();
     return;
   }
@@ -227,7 +232,9 @@ void RealtimeClient::send(const RealtimeMessage& message) {
   socket_->sendTextMessage(message.encode());
 }
 
-QString RealtimeClient::makeRef() { return QString::number(++ref_); }
+QString RealtimeClient::makeRef() {
+  return QString::number(++ref_);
+}
 
 void RealtimeClient::setState(ConnectionState state) {
   if (state_ == state) return;

@@ -25,8 +25,8 @@ QString refText(const QJsonValue& v) {
 QString RealtimeMessage::encode() const {
   QString out = QStringLiteral("{\"topic\":") + jsonString(topic) + QStringLiteral(",\"event\":") + jsonString(event) +
                 QStringLiteral(",\"payload\":") +
-                QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)) +
-                QStringLiteral(",\"ref\":") + (ref.isEmpty() ? QStringLiteral("null") : jsonString(ref));
+                QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact)) + QStringLiteral(",\"ref\":") +
+                (ref.isEmpty() ? QStringLiteral("null") : jsonString(ref));
   if (!joinRef.isEmpty()) out += QStringLiteral(",\"join_ref\":") + jsonString(joinRef);
   out += QLatin1Char('}');
   return out;

@@ -9,7 +9,9 @@ namespace {
 
 const QString kPhxRef = QStringLiteral("phx_ref");
 
-QString refOf(const QJsonObject& meta) { return meta.value(kPhxRef).toString(); }
+QString refOf(const QJsonObject& meta) {
+  return meta.value(kPhxRef).toString();
+}
 
 QSet<QString> refsOf(const PresenceMetas& metas) {
   QSet<QString> refs;
@@ -93,8 +95,10 @@ PresenceMap syncPresenceDiff(const PresenceMap& current, const PresenceDiff& dif
     if (cur == state.end()) continue;
     const PresenceMetas remaining = without(cur.value(), refsOf(it.value()));
     events.append(PresenceEvent{PresenceEvent::Kind::Leave, it.key(), remaining, it.value()});
-    if (remaining.isEmpty()) state.erase(cur);
-    else cur.value() = remaining;
+    if (remaining.isEmpty())
+      state.erase(cur);
+    else
+      cur.value() = remaining;
   }
   return state;
 }

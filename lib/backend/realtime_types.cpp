@@ -7,20 +7,28 @@ namespace qor::backend {
 
 QString realtimeStatusName(RealtimeStatus status) {
   switch (status) {
-    case RealtimeStatus::Subscribed: return QStringLiteral("SUBSCRIBED");
-    case RealtimeStatus::TimedOut: return QStringLiteral("TIMED_OUT");
-    case RealtimeStatus::ChannelError: return QStringLiteral("CHANNEL_ERROR");
-    case RealtimeStatus::Closed: return QStringLiteral("CLOSED");
+    case RealtimeStatus::Subscribed:
+      return QStringLiteral("SUBSCRIBED");
+    case RealtimeStatus::TimedOut:
+      return QStringLiteral("TIMED_OUT");
+    case RealtimeStatus::ChannelError:
+      return QStringLiteral("CHANNEL_ERROR");
+    case RealtimeStatus::Closed:
+      return QStringLiteral("CLOSED");
   }
   return {};
 }
 
 QString pushStatusName(PushStatus status) {
   switch (status) {
-    case PushStatus::Ok: return QStringLiteral("ok");
-    case PushStatus::Error: return QStringLiteral("error");
-    case PushStatus::TimedOut: return QStringLiteral("timed out");
-    case PushStatus::Closed: return QStringLiteral("closed");
+    case PushStatus::Ok:
+      return QStringLiteral("ok");
+    case PushStatus::Error:
+      return QStringLiteral("error");
+    case PushStatus::TimedOut:
+      return QStringLiteral("timed out");
+    case PushStatus::Closed:
+      return QStringLiteral("closed");
   }
   return {};
 }

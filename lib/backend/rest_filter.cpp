@@ -6,16 +6,26 @@ namespace qor::backend {
 
 QString filterOpName(FilterOp op) {
   switch (op) {
-    case FilterOp::Eq: return QStringLiteral("eq");
-    case FilterOp::Neq: return QStringLiteral("neq");
-    case FilterOp::Gt: return QStringLiteral("gt");
-    case FilterOp::Gte: return QStringLiteral("gte");
-    case FilterOp::Lt: return QStringLiteral("lt");
-    case FilterOp::Lte: return QStringLiteral("lte");
-    case FilterOp::Like: return QStringLiteral("like");
-    case FilterOp::Ilike: return QStringLiteral("ilike");
-    case FilterOp::Is: return QStringLiteral("is");
-    case FilterOp::In: return QStringLiteral("in");
+    case FilterOp::Eq:
+      return QStringLiteral("eq");
+    case FilterOp::Neq:
+      return QStringLiteral("neq");
+    case FilterOp::Gt:
+      return QStringLiteral("gt");
+    case FilterOp::Gte:
+      return QStringLiteral("gte");
+    case FilterOp::Lt:
+      return QStringLiteral("lt");
+    case FilterOp::Lte:
+      return QStringLiteral("lte");
+    case FilterOp::Like:
+      return QStringLiteral("like");
+    case FilterOp::Ilike:
+      return QStringLiteral("ilike");
+    case FilterOp::Is:
+      return QStringLiteral("is");
+    case FilterOp::In:
+      return QStringLiteral("in");
   }
   return {};
 }

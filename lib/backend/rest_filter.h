@@ -21,12 +21,24 @@ enum class IsValue { Null, True, False };
 // the list grammar needs, so user text cannot add terms.
 class RestFilter {
  public:
-  static RestFilter eq(QString column, RestValue value) { return leaf(std::move(column), FilterOp::Eq, std::move(value)); }
-  static RestFilter neq(QString column, RestValue value) { return leaf(std::move(column), FilterOp::Neq, std::move(value)); }
-  static RestFilter gt(QString column, RestValue value) { return leaf(std::move(column), FilterOp::Gt, std::move(value)); }
-  static RestFilter gte(QString column, RestValue value) { return leaf(std::move(column), FilterOp::Gte, std::move(value)); }
-  static RestFilter lt(QString column, RestValue value) { return leaf(std::move(column), FilterOp::Lt, std::move(value)); }
-  static RestFilter lte(QString column, RestValue value) { return leaf(std::move(column), FilterOp::Lte, std::move(value)); }
+  static RestFilter eq(QString column, RestValue value) {
+    return leaf(std::move(column), FilterOp::Eq, std::move(value));
+  }
+  static RestFilter neq(QString column, RestValue value) {
+    return leaf(std::move(column), FilterOp::Neq, std::move(value));
+  }
+  static RestFilter gt(QString column, RestValue value) {
+    return leaf(std::move(column), FilterOp::Gt, std::move(value));
+  }
+  static RestFilter gte(QString column, RestValue value) {
+    return leaf(std::move(column), FilterOp::Gte, std::move(value));
+  }
+  static RestFilter lt(QString column, RestValue value) {
+    return leaf(std::move(column), FilterOp::Lt, std::move(value));
+  }
+  static RestFilter lte(QString column, RestValue value) {
+    return leaf(std::move(column), FilterOp::Lte, std::move(value));
+  }
   // Patterns use % and _ (and * for %); pass user text through escapeLikePattern.
   static RestFilter like(QString column, QString pattern) { return leaf(std::move(column), FilterOp::Like, pattern); }
   static RestFilter ilike(QString column, QString pattern) { return leaf(std::move(column), FilterOp::Ilike, pattern); }

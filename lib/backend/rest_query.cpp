@@ -18,11 +18,15 @@ QString prefixed(const QString& table, const char* key) {
 
 QByteArray methodOf(RestQuery::Action action, bool head) {
   switch (action) {
-    case RestQuery::Action::Read: return head ? QByteArrayLiteral("HEAD") : QByteArrayLiteral("GET");
+    case RestQuery::Action::Read:
+      return head ? QByteArrayLiteral("HEAD") : QByteArrayLiteral("GET");
     case RestQuery::Action::Insert:
-    case RestQuery::Action::Upsert: return QByteArrayLiteral("POST");
-    case RestQuery::Action::Update: return QByteArrayLiteral("PATCH");
-    case RestQuery::Action::Delete: return QByteArrayLiteral("DELETE");
+    case RestQuery::Action::Upsert:
+      return QByteArrayLiteral("POST");
+    case RestQuery::Action::Update:
+      return QByteArrayLiteral("PATCH");
+    case RestQuery::Action::Delete:
+      return QByteArrayLiteral("DELETE");
   }
   return QByteArrayLiteral("GET");
 }
@@ -128,9 +132,15 @@ QByteArray RestQuery::preferHeader() const {
     prefs << (*duplicates_ == Duplicates::Merge ? "resolution=merge-duplicates" : "resolution=ignore-duplicates");
   if (count_) {
     switch (*count_) {
-      case CountMode::Exact: prefs << "count=exact"; break;
-      case CountMode::Planned: prefs << "count=planned"; break;
-      case CountMode::Estimated: prefs << "count=estimated"; break;
+      case CountMode::Exact:
+        prefs << "count=exact";
+        break;
+      case CountMode::Planned:
+        prefs << "count=planned";
+        break;
+      case CountMode::Estimated:
+        prefs << "count=estimated";
+        break;
     }
   }
   return prefs.join(',');
@@ -149,7 +159,8 @@ net::HttpRequest RestQuery::buildRequest(Mode mode) const {
   if (!params_.isEmpty()) {
     QUrlQuery query;
     for (const auto& [key, value] : params_)
-      query.addQueryItem(QString::fromLatin1(wire::encodeSegment(key)), QString::fromLatin1(wire::encodeSegment(value)));
+      query.addQueryItem(QString::fromLatin1(wire::encodeSegment(key)),
+                         QString::fromLatin1(wire::encodeSegment(value)));
     url.setQuery(query);
   }
   request.url = url;
@@ -186,8 +197,10 @@ QCoro::Task<RestResult> RestQuery::run(RestQuery query, Mode mode) {
   result.status = response.status;
   if (auto range = response.headers.value("Content-Range"))
     if (auto parsed = parseContentRange(*range)) result.count = parsed->total;
-  if (auto parsed = wire::parseJson(body)) result.data = *parsed;
-  else if (!body.trimmed().isEmpty()) result.data = QString::fromUtf8(body);
+  if (auto parsed = wire::parseJson(body))
+    result.data = *parsed;
+  else if (!body.trimmed().isEmpty())
+    result.data = QString::fromUtf8(body);
 
   if (mode == Mode::MaybeSingle && result.data.isArray()) {
     const QJsonArray rows = result.data.toArray();
@@ -197,8 +210,14 @@ QCoro::Task<RestResult> RestQuery::run(RestQuery query, Mode mode) {
   co_return result;
 }
 
-QCoro::Task<RestResult> RestQuery::execute() const { return run(*this, Mode::Many); }
-QCoro::Task<RestResult> RestQuery::single() const { return run(*this, Mode::Single); }
-QCoro::Task<RestResult> RestQuery::maybeSingle() const { return run(*this, Mode::MaybeSingle); }
+QCoro::Task<RestResult> RestQuery::execute() const {
+  return run(*this, Mode::Many);
+}
+QCoro::Task<RestResult> RestQuery::single() const {
+  return run(*this, Mode::Single);
+}
+QCoro::Task<RestResult> RestQuery::maybeSingle() const {
+  return run(*this, Mode::MaybeSingle);
+}
 
 }  // namespace qor::backend

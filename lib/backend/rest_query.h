@@ -38,17 +38,35 @@ class RestQuery {
   enum class Action { Read, Insert, Upsert, Update, Delete };
 
   // Filters: one query parameter each, all of them must hold.
-  RestQuery eq(QString column, RestValue value) const { return filter(RestFilter::eq(std::move(column), std::move(value))); }
-  RestQuery neq(QString column, RestValue value) const { return filter(RestFilter::neq(std::move(column), std::move(value))); }
-  RestQuery gt(QString column, RestValue value) const { return filter(RestFilter::gt(std::move(column), std::move(value))); }
-  RestQuery gte(QString column, RestValue value) const { return filter(RestFilter::gte(std::move(column), std::move(value))); }
-  RestQuery lt(QString column, RestValue value) const { return filter(RestFilter::lt(std::move(column), std::move(value))); }
-  RestQuery lte(QString column, RestValue value) const { return filter(RestFilter::lte(std::move(column), std::move(value))); }
+  RestQuery eq(QString column, RestValue value) const {
+    return filter(RestFilter::eq(std::move(column), std::move(value)));
+  }
+  RestQuery neq(QString column, RestValue value) const {
+    return filter(RestFilter::neq(std::move(column), std::move(value)));
+  }
+  RestQuery gt(QString column, RestValue value) const {
+    return filter(RestFilter::gt(std::move(column), std::move(value)));
+  }
+  RestQuery gte(QString column, RestValue value) const {
+    return filter(RestFilter::gte(std::move(column), std::move(value)));
+  }
+  RestQuery lt(QString column, RestValue value) const {
+    return filter(RestFilter::lt(std::move(column), std::move(value)));
+  }
+  RestQuery lte(QString column, RestValue value) const {
+    return filter(RestFilter::lte(std::move(column), std::move(value)));
+  }
   // Patterns use % and _ (* also means %); put user text through escapeLikePattern first.
-  RestQuery like(QString column, QString pattern) const { return filter(RestFilter::like(std::move(column), std::move(pattern))); }
-  RestQuery ilike(QString column, QString pattern) const { return filter(RestFilter::ilike(std::move(column), std::move(pattern))); }
+  RestQuery like(QString column, QString pattern) const {
+    return filter(RestFilter::like(std::move(column), std::move(pattern)));
+  }
+  RestQuery ilike(QString column, QString pattern) const {
+    return filter(RestFilter::ilike(std::move(column), std::move(pattern)));
+  }
   RestQuery is(QString column, IsValue value) const { return filter(RestFilter::is(std::move(column), value)); }
-  RestQuery in(QString column, RestValues values) const { return filter(RestFilter::in(std::move(column), std::move(values))); }
+  RestQuery in(QString column, RestValues values) const {
+    return filter(RestFilter::in(std::move(column), std::move(values)));
+  }
   // `col=not.<op>.<value>` (`not` and `or` are reserved words in C++, hence the underscore).
   RestQuery not_(QString column, FilterOp op, RestValue value) const;
   RestQuery not_(const RestFilter& condition) const { return filter(condition.negated()); }

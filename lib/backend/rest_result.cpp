@@ -20,7 +20,9 @@ QString textOf(const QJsonValue& v) {
   return {};
 }
 
-QJsonValue orNull(const QJsonValue& v) { return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v; }
+QJsonValue orNull(const QJsonValue& v) {
+  return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
+}
 
 }  // namespace
 
@@ -58,9 +60,10 @@ RestError restErrorFromResponse(int status, const QByteArray& body) {
 }
 
 RestError multipleRowsError(qsizetype rows) {
-  return RestError(QStringLiteral("JSON object requested, multiple (or no) rows returned"), QStringLiteral("PGRST116"),
-                   QStringLiteral("Results contain %1 rows, application/vnd.pgrst.object+json requires 1 row").arg(rows),
-                   QJsonValue::Null, 406);
+  return RestError(
+      QStringLiteral("JSON object requested, multiple (or no) rows returned"), QStringLiteral("PGRST116"),
+      QStringLiteral("Results contain %1 rows, application/vnd.pgrst.object+json requires 1 row").arg(rows),
+      QJsonValue::Null, 406);
 }
 
 }  // namespace qor::backend

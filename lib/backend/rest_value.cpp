@@ -60,7 +60,15 @@ QString quoteListValue(const QString& value) {
   for (const QChar c : value) {
     if (quote) break;
     switch (c.unicode()) {
-      case ',': case '.': case ':': case '(': case ')': case '"': case '\\': case '{': case '}':
+      case ',':
+      case '.':
+      case ':':
+      case '(':
+      case ')':
+      case '"':
+      case '\\':
+      case '{':
+      case '}':
         quote = true;
         break;
       default:

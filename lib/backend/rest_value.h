@@ -26,9 +26,9 @@ class RestValue {
   RestValue(std::nullptr_t) : text_(QStringLiteral("null")) {}
   RestValue(bool value) : text_(value ? QStringLiteral("true") : QStringLiteral("false")) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t> &&
-             !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
-  RestValue(T value) : text_(QString::number(value)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t> &&
+           !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>) RestValue(T value)
+      : text_(QString::number(value)) {}
   template <std::floating_point T>
   RestValue(T value) : text_(numberText(static_cast<double>(value))) {}
   RestValue(const QUuid& id) : text_(id.toString(QUuid::WithoutBraces)) {}

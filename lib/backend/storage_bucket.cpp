@@ -9,7 +9,9 @@ namespace qor::backend {
 
 namespace {
 
-QUrl endpoint(const QUrl& storageUrl, QByteArrayList segments) { return wire::appendSegments(storageUrl, segments); }
+QUrl endpoint(const QUrl& storageUrl, QByteArrayList segments) {
+  return wire::appendSegments(storageUrl, segments);
+}
 
 net::HttpRequest jsonRequest(QByteArray method, QUrl url, const QJsonValue& body) {
   net::HttpRequest request = net::HttpRequest::plain(std::move(method), std::move(url), wire::toJson(body));
@@ -57,11 +59,13 @@ QString signedPathOf(const QJsonObject& o) {
 StorageBucket::StorageBucket(net::HttpClient* http, QUrl storageUrl, QString bucket)
     : http_(http), storageUrl_(std::move(storageUrl)), bucket_(std::move(bucket)) {}
 
-QCoro::Task<StorageUploadResult> StorageBucket::upload(QString path, QByteArray bytes, StorageFileOptions options) const {
+QCoro::Task<StorageUploadResult> StorageBucket::upload(QString path, QByteArray bytes,
+                                                       StorageFileOptions options) const {
   return sendUpload(http_, storageUrl_, bucket_, "POST", std::move(path), std::move(bytes), std::move(options));
 }
 
-QCoro::Task<StorageUploadResult> StorageBucket::update(QString path, QByteArray bytes, StorageFileOptions options) const {
+QCoro::Task<StorageUploadResult> StorageBucket::update(QString path, QByteArray bytes,
+                                                       StorageFileOptions options) const {
   return sendUpload(http_, storageUrl_, bucket_, "PUT", std::move(path), std::move(bytes), std::move(options));
 }
 
@@ -75,11 +79,13 @@ QCoro::Task<StorageUploadResult> StorageBucket::sendUpload(net::HttpClient* http
   request.headers.set("cache-control", "max-age=" + options.cacheControl.toUtf8());
   request.headers.set("x-upsert", options.upsert ? "true" : "false");
   // The object is stored once the answer is 2xx, whatever its body says.
-  const QJsonObject answer = wire::parseJson(co_await exchange(http, std::move(request))).value_or(QJsonValue()).toObject();
+  const QJsonObject answer =
+      wire::parseJson(co_await exchange(http, std::move(request))).value_or(QJsonValue()).toObject();
   StorageUploadResult result;
   result.id = answer.value(QStringLiteral("Id")).toString(answer.value(QStringLiteral("id")).toString());
   result.key = answer.value(QStringLiteral("Key")).toString(answer.value(QStringLiteral("key")).toString());
-  if (result.key.isEmpty()) result.key = QString::fromUtf8(QByteArray::fromPercentEncoding(encodeObjectPath(bucket, path)));
+  if (result.key.isEmpty())
+    result.key = QString::fromUtf8(QByteArray::fromPercentEncoding(encodeObjectPath(bucket, path)));
   co_return result;
 }
 
@@ -109,7 +115,8 @@ QCoro::Task<QList<StorageSignedUrl>> StorageBucket::createSignedUrls(QStringList
 QCoro::Task<QList<StorageSignedUrl>> StorageBucket::signMany(net::HttpClient* http, QUrl storageUrl, QString bucket,
                                                              QStringList paths, int expiresIn) {
   const QUrl url = endpoint(storageUrl, {"object", "sign", encodeBucket(bucket)});
-  const QJsonObject body{{QStringLiteral("expiresIn"), expiresIn}, {QStringLiteral("paths"), QJsonArray::fromStringList(paths)}};
+  const QJsonObject body{{QStringLiteral("expiresIn"), expiresIn},
+                         {QStringLiteral("paths"), QJsonArray::fromStringList(paths)}};
   const QJsonValue answer = jsonAnswer(co_await exchange(http, jsonRequest("POST", url, body)));
   QList<StorageSignedUrl> out;
   for (const QJsonValue& item : answer.toArray()) {
@@ -133,7 +140,8 @@ QCoro::Task<QList<StorageObject>> StorageBucket::removeMany(net::HttpClient* htt
                                                             QStringList paths) {
   const QUrl url = endpoint(storageUrl, {"object", encodeBucket(bucket)});
   const QJsonObject body{{QStringLiteral("prefixes"), QJsonArray::fromStringList(paths)}};
-  co_return objectsOf(wire::parseJson(co_await exchange(http, jsonRequest("DELETE", url, body))).value_or(QJsonValue()));
+  co_return objectsOf(
+      wire::parseJson(co_await exchange(http, jsonRequest("DELETE", url, body))).value_or(QJsonValue()));
 }
 
 QCoro::Task<QByteArray> StorageBucket::download(QString path) const {

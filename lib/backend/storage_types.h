@@ -14,9 +14,9 @@ namespace qor::backend {
 
 // How an uploaded object is stored.
 struct StorageFileOptions {
-  QString contentType;                       // empty: application/octet-stream
+  QString contentType;                            // empty: application/octet-stream
   QString cacheControl = QStringLiteral("3600");  // seconds, sent as "max-age=<s>"
-  bool upsert = false;                       // overwrite an existing object
+  bool upsert = false;                            // overwrite an existing object
 };
 
 // The answer of an upload: {"Id","Key":"<bucket>/<path>"}.

@@ -33,15 +33,14 @@ class Completer {
   bool isCompleted() const { return state_->done; }
 
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  void complete(U value) {
+  requires(!std::is_void_v<U>) void complete(U value) {
     if (state_->done) return;
     state_->value.emplace(std::move(value));
     finish();
   }
 
   template <class U = T>
-    requires std::is_void_v<U>
+  requires std::is_void_v<U>
   void complete() {
     if (state_->done) return;
     state_->value.emplace();

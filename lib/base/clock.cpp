@@ -12,7 +12,9 @@ QDateTime toDateTime(UtcTime t) {
   return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
-UtcTime fromDateTime(const QDateTime& t) { return UtcTime(Micros(t.toMSecsSinceEpoch() * 1000)); }
+UtcTime fromDateTime(const QDateTime& t) {
+  return UtcTime(Micros(t.toMSecsSinceEpoch() * 1000));
+}
 
 TimerHandle& TimerHandle::operator=(TimerHandle&& other) noexcept {
   if (this != &other) {
@@ -22,7 +24,9 @@ TimerHandle& TimerHandle::operator=(TimerHandle&& other) noexcept {
   return *this;
 }
 
-TimerHandle::~TimerHandle() { cancel(); }
+TimerHandle::~TimerHandle() {
+  cancel();
+}
 
 void TimerHandle::cancel() {
   if (!state_) return;
@@ -61,9 +65,7 @@ class SystemClock final : public Clock {
  public:
   SystemClock() { elapsed_.start(); }
 
-  UtcTime now() const override {
-    return std::chrono::time_point_cast<Micros>(std::chrono::system_clock::now());
-  }
+  UtcTime now() const override { return std::chrono::time_point_cast<Micros>(std::chrono::system_clock::now()); }
   Micros monotonic() const override { return Micros(elapsed_.nsecsElapsed() / 1000); }
 
  protected:
@@ -147,7 +149,9 @@ Clock& clock() {
   return *system;
 }
 
-void setClockForTesting(Clock* c) { g_testClock = c; }
+void setClockForTesting(Clock* c) {
+  g_testClock = c;
+}
 
 void DelayAwaiter::await_suspend(std::coroutine_handle<> h) {
   timer_ = clock().singleShot(delay_, [h] { h.resume(); });

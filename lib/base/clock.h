@@ -16,7 +16,7 @@ using Millis = std::chrono::milliseconds;
 // Wall-clock time in UTC with microsecond precision.
 using UtcTime = std::chrono::sys_time<Micros>;
 
-QDateTime toDateTime(UtcTime t);   // UTC, millisecond precision (QDateTime's own)
+QDateTime toDateTime(UtcTime t);  // UTC, millisecond precision (QDateTime's own)
 UtcTime fromDateTime(const QDateTime& t);
 
 namespace detail {
@@ -71,7 +71,9 @@ Clock& clock();
 // Installs `clock` (not owned) as the clock in use; nullptr restores the system clock.
 void setClockForTesting(Clock* clock);
 
-inline UtcTime now() { return clock().now(); }
+inline UtcTime now() {
+  return clock().now();
+}
 
 // Awaitable pause on the clock in use: `co_await delay(300ms)`.
 class DelayAwaiter {
@@ -86,6 +88,8 @@ class DelayAwaiter {
   TimerHandle timer_;
 };
 
-inline DelayAwaiter delay(Micros d) { return DelayAwaiter(d); }
+inline DelayAwaiter delay(Micros d) {
+  return DelayAwaiter(d);
+}
 
 }  // namespace qor

@@ -14,7 +14,9 @@ void logLine(QStringView area, QStringView message) {
   qDebug().noquote() << line;
 }
 
-LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
+LogCapture::LogCapture() : previous_(g_capture) {
+  g_capture = this;
+}
 
 LogCapture::~LogCapture() {
   // Captures end in reverse order of creation.

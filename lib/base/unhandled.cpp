@@ -22,7 +22,9 @@ QCoro::Task<> runGuarded(QCoro::Task<> task) {
 
 }  // namespace
 
-void setUnhandledErrorHook(UnhandledErrorHook h) { hook() = std::move(h); }
+void setUnhandledErrorHook(UnhandledErrorHook h) {
+  hook() = std::move(h);
+}
 
 void reportUnhandledError(std::exception_ptr error) {
   if (hook()) {
@@ -32,6 +34,8 @@ void reportUnhandledError(std::exception_ptr error) {
   }
 }
 
-void startDetached(QCoro::Task<> task) { runGuarded(std::move(task)); }
+void startDetached(QCoro::Task<> task) {
+  runGuarded(std::move(task));
+}
 
 }  // namespace qor

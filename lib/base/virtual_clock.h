@@ -30,7 +30,10 @@ class VirtualClock final : public Clock {
   int pendingTimers() const;
 
   // Installs itself as the clock in use for its lifetime.
-  void install() { setClockForTesting(this); installed_ = true; }
+  void install() {
+    setClockForTesting(this);
+    installed_ = true;
+  }
 
  protected:
   void start(const std::shared_ptr<detail::TimerState>& timer, Micros delay) override;

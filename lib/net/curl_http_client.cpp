@@ -16,7 +16,9 @@ bool isTokenChar(char c) {
   return std::strchr("!#$%&'*+-.^_`|~", c) != nullptr && c != '\0';
 }
 
-bool isToken(QByteArrayView s) { return !s.isEmpty() && std::all_of(s.begin(), s.end(), isTokenChar); }
+bool isToken(QByteArrayView s) {
+  return !s.isEmpty() && std::all_of(s.begin(), s.end(), isTokenChar);
+}
 
 // Control characters (other than tab) could end a header line early and
 // smuggle in fields or a second request.
@@ -51,15 +53,17 @@ void checkRequest(const HttpRequest& r) {
       break;
     case HttpRequest::Kind::Multipart:
       for (const MultipartPart& p : r.parts) {
-        if (!isFieldText(p.name) || !isFieldText(p.filename) || !isFieldText(p.contentType) ||
-            p.name.contains('\0') || p.filename.contains('\0'))
+        if (!isFieldText(p.name) || !isFieldText(p.filename) || !isFieldText(p.contentType) || p.name.contains('\0') ||
+            p.filename.contains('\0'))
           throw ClientError(QStringLiteral("Invalid multipart field"), url);
       }
       break;
   }
 }
 
-std::exception_ptr closedError(const QUrl& url) { return std::make_exception_ptr(ClosedClientError(url)); }
+std::exception_ptr closedError(const QUrl& url) {
+  return std::make_exception_ptr(ClosedClientError(url));
+}
 
 }  // namespace
 
@@ -71,9 +75,13 @@ CurlHttpClient::CurlHttpClient(CurlClientOptions options) : options_(options) {
   driver_ = detail::CurlMultiDriver::create(settings);
 }
 
-CurlHttpClient::~CurlHttpClient() { driver_->release(&closedError); }
+CurlHttpClient::~CurlHttpClient() {
+  driver_->release(&closedError);
+}
 
-int CurlHttpClient::activeTransfers() const { return driver_->activeTransfers(); }
+int CurlHttpClient::activeTransfers() const {
+  return driver_->activeTransfers();
+}
 
 QCoro::Task<HttpResponse> CurlHttpClient::send(HttpRequest request) {
   if (closed_ || !driver_->isOpen()) throw ClosedClientError(request.url);

@@ -43,7 +43,9 @@ void retire(QSocketNotifier* notifier) {
   notifier->deleteLater();
 }
 
-std::exception_ptr closedError(const QUrl& url) { return std::make_exception_ptr(ClosedClientError(url)); }
+std::exception_ptr closedError(const QUrl& url) {
+  return std::make_exception_ptr(ClosedClientError(url));
+}
 
 }  // namespace
 
@@ -242,7 +244,9 @@ void CurlMultiDriver::dispatch() {
   checkDrained();
 }
 
-void CurlMultiDriver::markDirty(std::shared_ptr<CurlTransfer> transfer) { dirty_.push_back(std::move(transfer)); }
+void CurlMultiDriver::markDirty(std::shared_ptr<CurlTransfer> transfer) {
+  dirty_.push_back(std::move(transfer));
+}
 
 void CurlMultiDriver::start(std::shared_ptr<CurlTransfer> transfer) {
   if (curlDepth_ > 0) {
@@ -274,8 +278,8 @@ void CurlMultiDriver::start(std::shared_ptr<CurlTransfer> transfer) {
   if (rc != CURLM_OK) {
     transfers_.erase(easy);
     transfer->release();
-    transfer->failWith(std::make_exception_ptr(ClientError(QString::fromLatin1(curl_multi_strerror(rc)), transfer->url())),
-                       false);
+    transfer->failWith(
+        std::make_exception_ptr(ClientError(QString::fromLatin1(curl_multi_strerror(rc)), transfer->url())), false);
     return;
   }
   // Get the request going now rather than a turn of the event loop later

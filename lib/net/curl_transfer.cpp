@@ -45,7 +45,9 @@ CurlTransfer::CurlTransfer(HttpRequest request, std::shared_ptr<CurlMultiDriver>
       rawDriver_(driver.get()),
       body_(std::make_shared<BodyStream>()) {}
 
-CurlTransfer::~CurlTransfer() { release(); }
+CurlTransfer::~CurlTransfer() {
+  release();
+}
 
 void CurlTransfer::setUp(const CurlTransferSettings& settings, CURLSH* share) {
   easy_ = rawDriver_ ? rawDriver_->takeEasy() : curl_easy_init();
@@ -116,7 +118,8 @@ void CurlTransfer::setUpBody() {
       if (const auto& device = request_.bodyDevice) {
         deviceStart_ = device->pos();
         // A file or buffer knows its length even when the caller left it open.
-        if (bodyLength_ < 0 && !device->isSequential()) bodyLength_ = std::max<qint64>(device->size() - deviceStart_, 0);
+        if (bodyLength_ < 0 && !device->isSequential())
+          bodyLength_ = std::max<qint64>(device->size() - deviceStart_, 0);
       } else if (!request_.bodyGenerator) {
         bodyLength_ = 0;
       }

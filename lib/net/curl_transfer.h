@@ -31,8 +31,8 @@ class CurlTransfer : public std::enable_shared_from_this<CurlTransfer> {
  public:
   // The request must already have passed the client's checks. Throws
   // ClientError when libcurl refuses the setup.
-  static std::shared_ptr<CurlTransfer> create(HttpRequest request, const CurlTransferSettings& settings,
-                                              CURLSH* share, const std::shared_ptr<CurlMultiDriver>& driver);
+  static std::shared_ptr<CurlTransfer> create(HttpRequest request, const CurlTransferSettings& settings, CURLSH* share,
+                                              const std::shared_ptr<CurlMultiDriver>& driver);
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;

@@ -5,7 +5,9 @@
 namespace qor::net {
 
 namespace {
-bool sameName(const QByteArray& a, QByteArrayView b) { return QByteArrayView(a).compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QByteArray& a, QByteArrayView b) {
+  return QByteArrayView(a).compare(b, Qt::CaseInsensitive) == 0;
+}
 }  // namespace
 
 HttpHeaders::HttpHeaders(std::initializer_list<QPair<QByteArray, QByteArray>> fields) : fields_(fields) {}
@@ -15,13 +17,17 @@ void HttpHeaders::set(const QByteArray& name, const QByteArray& value) {
   fields_.append({name, value});
 }
 
-void HttpHeaders::add(const QByteArray& name, const QByteArray& value) { fields_.append({name, value}); }
+void HttpHeaders::add(const QByteArray& name, const QByteArray& value) {
+  fields_.append({name, value});
+}
 
 void HttpHeaders::remove(QByteArrayView name) {
   fields_.removeIf([&](const auto& f) { return sameName(f.first, name); });
 }
 
-bool HttpHeaders::contains(QByteArrayView name) const { return value(name).has_value(); }
+bool HttpHeaders::contains(QByteArrayView name) const {
+  return value(name).has_value();
+}
 
 std::optional<QByteArray> HttpHeaders::value(QByteArrayView name) const {
   for (const auto& f : fields_)

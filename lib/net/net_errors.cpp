@@ -6,14 +6,18 @@ namespace {
 QString withUri(QString text, const QUrl& url) {
   if (url.isEmpty()) return text;
   // Only scheme, host and path: a query may carry values that are not ours to log.
-  return text + QStringLiteral(", uri=") + url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+  return text + QStringLiteral(", uri=") +
+         url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
 }
 
 QString tlsKind(TlsError::Stage stage) {
   switch (stage) {
-    case TlsError::Stage::Handshake: return QStringLiteral("HandshakeException");
-    case TlsError::Stage::Certificate: return QStringLiteral("CertificateException");
-    case TlsError::Stage::Other: break;
+    case TlsError::Stage::Handshake:
+      return QStringLiteral("HandshakeException");
+    case TlsError::Stage::Certificate:
+      return QStringLiteral("CertificateException");
+    case TlsError::Stage::Other:
+      break;
   }
   return QStringLiteral("TlsException");
 }
@@ -25,7 +29,9 @@ ClientError::ClientError(QString message, QUrl url)
 ClientError::ClientError(QString kind, QString message, QUrl url)
     : Error(std::move(kind), std::move(message)), url_(std::move(url)) {}
 
-QString ClientError::toString() const { return withUri(Error::toString(), url_); }
+QString ClientError::toString() const {
+  return withUri(Error::toString(), url_);
+}
 
 ClosedClientError::ClosedClientError(QUrl url)
     : ClientError(QStringLiteral("HTTP request failed. Client is already closed."), std::move(url)) {}

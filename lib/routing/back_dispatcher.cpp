@@ -33,8 +33,7 @@ bool BackDispatcher::dispatch() {
     return a.priority != b.priority ? a.priority > b.priority : a.sequence > b.sequence;
   });
   for (const Entry& e : order) {
-    const bool stillThere =
-        std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == e.id; });
+    const bool stillThere = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.id == e.id; });
     if (!stillThere || e.context.isNull()) continue;
     try {
       if (e.handler()) return true;

@@ -15,7 +15,9 @@ const RouteState& Navigator::shownState(const detail::PageEntry& e) {
   return e.state;
 }
 
-QString Navigator::location() const { return entries_.empty() ? QString() : shownState(*entries_.back()).location; }
+QString Navigator::location() const {
+  return entries_.empty() ? QString() : shownState(*entries_.back()).location;
+}
 
 std::optional<RouteState> Navigator::topState() const {
   if (entries_.empty()) return std::nullopt;

@@ -21,7 +21,9 @@ NavigatorView::NavigatorView(Router* router, Navigator* navigator, QWidget* pare
   }
 }
 
-NavigatorView::~NavigatorView() { detach(); }
+NavigatorView::~NavigatorView() {
+  detach();
+}
 
 void NavigatorView::detach() {
   finishTransition();
@@ -65,7 +67,8 @@ void NavigatorView::syncOnce(TransitionDirection direction) {
   std::vector<QPointer<QWidget>> leaving;
   for (auto it = pages_.begin(); it != pages_.end();) {
     auto e = it->entry.lock();
-    const bool stays = e && it->widget && e->widget == it->widget && std::find(entries.begin(), entries.end(), e) != entries.end();
+    const bool stays =
+        e && it->widget && e->widget == it->widget && std::find(entries.begin(), entries.end(), e) != entries.end();
     if (stays) {
       ++it;
       continue;
@@ -150,7 +153,9 @@ void NavigatorView::endTransition() {
   if (transitionFromLeaves_) from->deleteLater();
 }
 
-QSize NavigatorView::sizeHint() const { return shown_ ? shown_->sizeHint() : QWidget::sizeHint(); }
+QSize NavigatorView::sizeHint() const {
+  return shown_ ? shown_->sizeHint() : QWidget::sizeHint();
+}
 
 QSize NavigatorView::minimumSizeHint() const {
   return shown_ ? shown_->minimumSizeHint() : QWidget::minimumSizeHint();

@@ -17,9 +17,13 @@ NotFoundPage::NotFoundPage(const QString& text, QWidget* parent) : QWidget(paren
   layout->addWidget(label_);
 }
 
-QString NotFoundPage::text() const { return label_->text(); }
+QString NotFoundPage::text() const {
+  return label_->text();
+}
 
-QString NotFoundPage::noSuchPageText(const QString& path) { return QStringLiteral("No such page: ") + path; }
+QString NotFoundPage::noSuchPageText(const QString& path) {
+  return QStringLiteral("No such page: ") + path;
+}
 
 QString NotFoundPage::buildFailedText(const QString& path) {
   return QStringLiteral("This page could not be opened: ") + path;

@@ -15,7 +15,9 @@ int hexValue(QChar c) {
   return -1;
 }
 
-bool isControl(char16_t u) { return u < 0x20 || u == 0x7f; }
+bool isControl(char16_t u) {
+  return u < 0x20 || u == 0x7f;
+}
 
 // Percent-decodes one path segment or query part; nothing when an escape is
 // malformed or the bytes are not valid UTF-8.
@@ -51,7 +53,9 @@ std::optional<QString> decodeComponent(QStringView raw, bool plusIsSpace) {
   return text;
 }
 
-bool isDotSegment(QStringView s) { return s == u"." || s == u".."; }
+bool isDotSegment(QStringView s) {
+  return s == u"." || s == u"..";
+}
 
 }  // namespace
 
@@ -110,7 +114,9 @@ std::optional<QString> RouteLocation::queryValue(QStringView key) const {
   return std::nullopt;
 }
 
-QString RouteLocation::toString() const { return withQuery(path_, query_); }
+QString RouteLocation::toString() const {
+  return withQuery(path_, query_);
+}
 
 QString RouteLocation::withQuery(QStringView path, const QueryItems& query) {
   if (query.isEmpty()) return path.toString();

@@ -49,9 +49,8 @@ std::optional<QString> runRedirect(const Redirect& redirect, const RouteState& s
   try {
     return redirect(state);
   } catch (...) {
-    qor::log("Router",
-             QStringLiteral("redirect failed at ") + pathForPeople(state.location) + QStringLiteral(": ") +
-                 errorText(std::current_exception()));
+    qor::log("Router", QStringLiteral("redirect failed at ") + pathForPeople(state.location) + QStringLiteral(": ") +
+                           errorText(std::current_exception()));
     *failed = true;
     return std::nullopt;
   }
@@ -135,7 +134,9 @@ QCoro::Task<bool> Router::pop(QVariant result) {
   co_return true;
 }
 
-bool Router::canPop() const { return removableEntry() != nullptr; }
+bool Router::canPop() const {
+  return removableEntry() != nullptr;
+}
 
 void Router::refresh() {
   runOp([this] { refreshNow(); });
@@ -179,7 +180,9 @@ std::optional<RouteState> Router::currentState() const {
   return e->state;
 }
 
-ShellContext* Router::currentShell() const { return shownShell(); }
+ShellContext* Router::currentShell() const {
+  return shownShell();
+}
 
 void Router::addObserver(std::shared_ptr<RouteObserver> observer) {
   if (observer) observers_.push_back(std::move(observer));
@@ -285,8 +288,8 @@ RouteResolution Router::resolve(QString location, std::any extra) const {
     if (++r.redirects > config_.redirectLimit) {
       r.outcome = RouteResolution::Outcome::stopped;
       r.state = std::move(state);
-      r.stopReason = QStringLiteral("more than ") + QString::number(config_.redirectLimit) +
-                     QStringLiteral(" redirects in a row");
+      r.stopReason =
+          QStringLiteral("more than ") + QString::number(config_.redirectLimit) + QStringLiteral(" redirects in a row");
       return r;
     }
     current = std::move(*next);
@@ -308,9 +311,8 @@ RouteResolution Router::missing(const QString& location, std::any extra) const {
 }
 
 void Router::logStopped(const RouteResolution& resolution, const QString& requested) const {
-  qor::log("Router",
-           QStringLiteral("navigation to ") + pathForPeople(requested) + QStringLiteral(" stopped: ") +
-               resolution.stopReason);
+  qor::log("Router", QStringLiteral("navigation to ") + pathForPeople(requested) + QStringLiteral(" stopped: ") +
+                         resolution.stopReason);
 }
 
 // --- refresh ----------------------------------------------------------------

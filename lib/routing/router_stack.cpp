@@ -22,7 +22,9 @@ std::optional<RouteState> stateCopy(const std::shared_ptr<detail::PageEntry>& e)
   return e->state;
 }
 
-const RouteState* ptr(const std::optional<RouteState>& s) { return s ? &*s : nullptr; }
+const RouteState* ptr(const std::optional<RouteState>& s) {
+  return s ? &*s : nullptr;
+}
 
 QString readablePathOf(const RouteState& state) {
   if (std::optional<RouteLocation> loc = RouteLocation::parse(state.location)) return loc->readablePath();
@@ -64,8 +66,8 @@ Router::EntryPtr Router::keepOrMake(const EntryPtr& existing, const RouteResolut
   if (existing && !existing->shell && existing->compiled && existing->compiled == res.compiled &&
       existing->state.pathParameters == res.state.pathParameters) {
     QWidget* w = existing->widget;
-    const bool samePlainPage =
-        existing->state.location == res.state.location && !existing->state.extra.has_value() && !res.state.extra.has_value();
+    const bool samePlainPage = existing->state.location == res.state.location && !existing->state.extra.has_value() &&
+                               !res.state.extra.has_value();
     if (!w || dynamic_cast<RoutedPage*>(w) || samePlainPage) {
       existing->state = res.state;
       *update = w != nullptr && dynamic_cast<RoutedPage*>(w) != nullptr;
@@ -209,7 +211,7 @@ void Router::pushNow(const QString& location, std::any extra, Completer<QVariant
   page->result = completer;
 
   // A page without a route goes where the user is: on the shown shell's branch.
-  const int shellIndex = res.shellIndex() >= 0 ? res.shellIndex()
+  const int shellIndex = res.shellIndex() >= 0             ? res.shellIndex()
                          : (!res.compiled && shownShell()) ? shownShell()->shellIndex_
                                                            : -1;
   if (shellIndex >= 0) {
@@ -279,7 +281,8 @@ void Router::switchBranchNow(ShellContext* shell, int index, bool initialLocatio
   if (initialLocation || nav->entries_.empty()) {
     const QString initial = shell->branchInitialLocation(index);
     if (initial.isEmpty()) {
-      qor::log("Router", QStringLiteral("shell branch ") + QString::number(index) + QStringLiteral(" has no initial location"));
+      qor::log("Router",
+               QStringLiteral("shell branch ") + QString::number(index) + QStringLiteral(" has no initial location"));
       return;
     }
     goNow(initial, {}, NavigationKind::go);

@@ -26,6 +26,8 @@ std::optional<bool> platformReduceMotion() {
   return std::nullopt;
 }
 
-void setPlatformReduceMotionForTesting(std::optional<std::optional<bool>> answer) { testAnswer() = answer; }
+void setPlatformReduceMotionForTesting(std::optional<std::optional<bool>> answer) {
+  testAnswer() = answer;
+}
 
 }  // namespace qor

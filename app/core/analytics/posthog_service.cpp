@@ -13,7 +13,9 @@ QCoro::Task<> PostHogService::initialize() {
   co_return;
 }
 
-bool PostHogService::isInitialized() { return g_initialized; }
+bool PostHogService::isInitialized() {
+  return g_initialized;
+}
 
 QString PostHogService::hashId(const QString& id) {
   if (id.isEmpty()) return {};

@@ -12,8 +12,12 @@ QCoro::Task<> PushService::init() {
   co_return;
 }
 
-QCoro::Task<bool> PushService::requestPermissionNow() { co_return true; }
+QCoro::Task<bool> PushService::requestPermissionNow() {
+  co_return true;
+}
 
-QCoro::Task<> PushService::showLocalToast(PushNotificationItem /*item*/) { co_return; }
+QCoro::Task<> PushService::showLocalToast(PushNotificationItem /*item*/) {
+  co_return;
+}
 
 }  // namespace qor

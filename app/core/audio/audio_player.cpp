@@ -7,7 +7,9 @@ namespace qor {
 AudioPlayer::~AudioPlayer() = default;
 AudioBackend::~AudioBackend() = default;
 
-QCoro::Task<> AudioBackend::preload(QString /*asset*/) { co_return; }
+QCoro::Task<> AudioBackend::preload(QString /*asset*/) {
+  co_return;
+}
 
 namespace {
 AudioBackend* g_testBackend = nullptr;
@@ -19,7 +21,9 @@ AudioBackend& audioBackend() {
   return backend;
 }
 
-void setAudioBackendForTesting(AudioBackend* backend) { g_testBackend = backend; }
+void setAudioBackendForTesting(AudioBackend* backend) {
+  g_testBackend = backend;
+}
 
 QCoro::Task<> SilentAudioPlayer::setLooping(bool loop) {
   looping_ = loop;

@@ -8,7 +8,9 @@ namespace qor {
 
 namespace {
 
-QUrl assetUrl(const QString& asset) { return QUrl(QStringLiteral("qrc:/") + asset); }
+QUrl assetUrl(const QString& asset) {
+  return QUrl(QStringLiteral("qrc:/") + asset);
+}
 
 class QtAudioPlayer final : public AudioPlayer {
  public:
@@ -42,6 +44,8 @@ class QtAudioPlayer final : public AudioPlayer {
 
 }  // namespace
 
-std::unique_ptr<AudioPlayer> QtAudioBackend::createPlayer() { return std::make_unique<QtAudioPlayer>(); }
+std::unique_ptr<AudioPlayer> QtAudioBackend::createPlayer() {
+  return std::make_unique<QtAudioPlayer>();
+}
 
 }  // namespace qor

@@ -32,7 +32,9 @@ const QList<AppFlagInfo>& appFlagInfos() {
   return infos;
 }
 
-const AppFlagInfo& appFlagInfo(AppFlag flag) { return appFlagInfos().at(static_cast<int>(flag)); }
+const AppFlagInfo& appFlagInfo(AppFlag flag) {
+  return appFlagInfos().at(static_cast<int>(flag));
+}
 
 AppFlags& AppFlags::instance() {
   static AppFlags flags;

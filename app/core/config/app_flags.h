@@ -13,7 +13,15 @@ namespace qor {
 
 // Features that wait for something outside the app to go live. A flag the
 // server has never reported is off.
-enum class AppFlag { zwiftFetcherLive, inviteLinkLive, teamPageLive, shortTeamLinkLive, dsLive, briefingRoom, logoIntro };
+enum class AppFlag {
+  zwiftFetcherLive,
+  inviteLinkLive,
+  teamPageLive,
+  shortTeamLinkLive,
+  dsLive,
+  briefingRoom,
+  logoIntro
+};
 
 struct AppFlagInfo {
   AppFlag flag;

@@ -29,8 +29,12 @@ BuildSettings& storage() {
 
 }  // namespace
 
-const BuildSettings& BuildSettings::current() { return storage(); }
+const BuildSettings& BuildSettings::current() {
+  return storage();
+}
 
-void BuildSettings::reload() { storage() = read(); }
+void BuildSettings::reload() {
+  storage() = read();
+}
 
 }  // namespace qor

@@ -42,7 +42,8 @@ class CachedFamily {
     typename CachedValue<V>::Options options;
     options.clock = options_.clock;
     options.onRevalidated = options_.onRevalidated;
-    auto value = std::make_unique<CachedValue<V>>([loader, key]() { return loader(key); }, kLifetime, std::move(options));
+    auto value =
+        std::make_unique<CachedValue<V>>([loader, key]() { return loader(key); }, kLifetime, std::move(options));
     members_.emplace_back(key, std::move(value));
     return *members_.back().second;
   }

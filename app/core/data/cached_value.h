@@ -39,8 +39,8 @@ class CachedValue {
   using Loader = std::function<QCoro::Task<T>()>;
 
   struct Options {
-    CacheClock clock;                    // defaultCacheClock() when empty
-    std::function<void()> onRevalidated; // after a load that a stale read started or joined has stored
+    CacheClock clock;                     // defaultCacheClock() when empty
+    std::function<void()> onRevalidated;  // after a load that a stale read started or joined has stored
   };
 
   CachedValue(Loader loader, Micros ttl, Options options = {})
@@ -158,8 +158,10 @@ class CachedValue {
       if (s->inFlight == load) s->inFlight.reset();
       if (stored) s->notifier.setValue(*loaded);
     }
-    if (loaded) load->done.complete(std::move(*loaded));
-    else load->done.fail(error);
+    if (loaded)
+      load->done.complete(std::move(*loaded));
+    else
+      load->done.fail(error);
     // Waiters ran above and may have invalidated; an invalidation in between cancels the callback.
     if (stored && load->revalidate && s->generation == load->generation && s->onRevalidated) {
       const auto onRevalidated = s->onRevalidated;

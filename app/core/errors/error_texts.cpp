@@ -13,10 +13,18 @@
 namespace qor {
 
 namespace errortext {
-QString generic() { return QStringLiteral("Something went wrong. Try again in a moment."); }
-QString lostConnection() { return QStringLiteral("The connection was lost. Check your internet, then try again."); }
-QString timedOut() { return QStringLiteral("The server took too long to answer. Try again in a moment."); }
-QString waiting() { return QStringLiteral("Waiting for connection\u2026"); }
+QString generic() {
+  return QStringLiteral("Something went wrong. Try again in a moment.");
+}
+QString lostConnection() {
+  return QStringLiteral("The connection was lost. Check your internet, then try again.");
+}
+QString timedOut() {
+  return QStringLiteral("The server took too long to answer. Try again in a moment.");
+}
+QString waiting() {
+  return QStringLiteral("Waiting for connection\u2026");
+}
 }  // namespace errortext
 
 namespace {
@@ -67,16 +75,15 @@ const QRegularExpression& wrapper() {
 }
 
 const QRegularExpression& uuid() {
-  static const QRegularExpression re(
-      QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"),
-      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression re(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"),
+                                     QRegularExpression::CaseInsensitiveOption);
   return re;
 }
 
 const QRegularExpression& technical() {
-  static const QRegularExpression re(QStringLiteral(
-      "(Exception|Error)\\b|Instance of|Null check|#\\d+\\s|https?://|uri=|^[a-z]+[A-Z]\\w*:|"
-      "\\b[A-Za-z]+_[a-z0-9_]+\\b|\\b[A-Z][a-z]+[A-Z]\\w*\\(|\\w=\\w|unexpected response"));
+  static const QRegularExpression re(
+      QStringLiteral("(Exception|Error)\\b|Instance of|Null check|#\\d+\\s|https?://|uri=|^[a-z]+[A-Z]\\w*:|"
+                     "\\b[A-Za-z]+_[a-z0-9_]+\\b|\\b[A-Z][a-z]+[A-Z]\\w*\\(|\\w=\\w|unexpected response"));
   return re;
 }
 
@@ -98,23 +105,31 @@ QString functionErrorText(const backend::FunctionError& e) {
   QJsonValue details = e.details();
   if (details.isObject()) {
     const QJsonObject o = details.toObject();
-    details = o.contains(QStringLiteral("error")) ? o.value(QStringLiteral("error")) : o.value(QStringLiteral("message"));
+    details =
+        o.contains(QStringLiteral("error")) ? o.value(QStringLiteral("error")) : o.value(QStringLiteral("message"));
   }
   if (details.isString()) return cleanText(details.toString());
   return errortext::generic();
 }
 
 bool hasDroppedFragment(const QString& message) {
-  static const std::array<QLatin1StringView, 17> fragments = {
-      QLatin1StringView("connection abort"), QLatin1StringView("was aborted"),
-      QLatin1StringView("connection reset"), QLatin1StringView("forcibly closed"),
-      QLatin1StringView("connection closed"), QLatin1StringView("socket closed"),
-      QLatin1StringView("broken pipe"), QLatin1StringView("handshake"),
-      QLatin1StringView("connection terminated"), QLatin1StringView("not connected"),
-      QLatin1StringView("timed out"), QLatin1StringView("failed to respond"),
-      QLatin1StringView("network is unreachable"), QLatin1StringView("network is down"),
-      QLatin1StringView("no route to host"), QLatin1StringView("read failed"),
-      QLatin1StringView("write failed")};
+  static const std::array<QLatin1StringView, 17> fragments = {QLatin1StringView("connection abort"),
+                                                              QLatin1StringView("was aborted"),
+                                                              QLatin1StringView("connection reset"),
+                                                              QLatin1StringView("forcibly closed"),
+                                                              QLatin1StringView("connection closed"),
+                                                              QLatin1StringView("socket closed"),
+                                                              QLatin1StringView("broken pipe"),
+                                                              QLatin1StringView("handshake"),
+                                                              QLatin1StringView("connection terminated"),
+                                                              QLatin1StringView("not connected"),
+                                                              QLatin1StringView("timed out"),
+                                                              QLatin1StringView("failed to respond"),
+                                                              QLatin1StringView("network is unreachable"),
+                                                              QLatin1StringView("network is down"),
+                                                              QLatin1StringView("no route to host"),
+                                                              QLatin1StringView("read failed"),
+                                                              QLatin1StringView("write failed")};
   const QString lower = message.toLower();
   for (const auto& f : fragments)
     if (lower.contains(f)) return true;
@@ -138,7 +153,8 @@ auto withException(const std::exception_ptr& error, F&& f, decltype(f(std::declv
 const QList<ServerErrorEntry>& serverErrorTable() {
   static const QList<ServerErrorEntry> table = [] {
     QList<ServerErrorEntry> out;
-    for (const auto& row : kServerErrorTexts) out.append({QString::fromUtf16(row.pattern), QString::fromUtf16(row.text)});
+    for (const auto& row : kServerErrorTexts)
+      out.append({QString::fromUtf16(row.pattern), QString::fromUtf16(row.text)});
     return out;
   }();
   return table;
@@ -186,7 +202,8 @@ bool isDroppedConnection(const std::exception& error) {
   if (const auto* tls = dynamic_cast<const net::TlsError*>(&error))
     return tls->stage() != net::TlsError::Stage::Certificate;
   if (const auto* client = dynamic_cast<const net::ClientError*>(&error)) return hasDroppedFragment(client->message());
-  if (const auto* http = dynamic_cast<const net::HttpProtocolError*>(&error)) return hasDroppedFragment(http->message());
+  if (const auto* http = dynamic_cast<const net::HttpProtocolError*>(&error))
+    return hasDroppedFragment(http->message());
   return false;
 }
 
@@ -202,11 +219,13 @@ bool isConnectionError(const std::exception& error) {
 }
 
 bool isConnectionError(const std::exception_ptr& error) {
-  return withException(error, [](const std::exception& e) { return isConnectionError(e); }, false);
+  return withException(
+      error, [](const std::exception& e) { return isConnectionError(e); }, false);
 }
 
 bool isDroppedConnection(const std::exception_ptr& error) {
-  return withException(error, [](const std::exception& e) { return isDroppedConnection(e); }, false);
+  return withException(
+      error, [](const std::exception& e) { return isDroppedConnection(e); }, false);
 }
 
 QString friendlyErrorText(const std::exception& error) {

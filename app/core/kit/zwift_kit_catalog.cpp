@@ -16,7 +16,9 @@ void registerZwiftKitLicences() {
   registry().append(QStringLiteral("Zwift kit artwork \u00a9 Zwift, Inc. Shown for identification of in-game kits."));
 }
 
-const QStringList& licenceNotices() { return registry(); }
+const QStringList& licenceNotices() {
+  return registry();
+}
 
 ZwiftKitCatalog& ZwiftKitCatalog::instance() {
   static ZwiftKitCatalog catalog;

@@ -18,7 +18,9 @@ constexpr Micros kRosterLifetime = 120s;
 constexpr Micros kSummaryLifetime = 60s;
 constexpr Micros kTransferHubLifetime = 10s;
 
-LeagueDataService& data() { return LeagueDataService::instance(); }
+LeagueDataService& data() {
+  return LeagueDataService::instance();
+}
 
 template <class T>
 QCoro::Task<T> readyTask(T value) {
@@ -128,16 +130,14 @@ LeagueCache::LeagueCache(Sources sources)
                       entryOptions<std::optional<QString>>(pingerOf(self_))),
       myRosterRows_([] { return data().myActiveRosterRows(); }, kRosterLifetime,
                     entryOptions<QList<MyRosterRow>>(pingerOf(self_))),
-      currentTeams_([] { return data().currentTeams(); }, kRosterLifetime,
-                    entryOptions<RiderTeamMap>(pingerOf(self_))),
+      currentTeams_([] { return data().currentTeams(); }, kRosterLifetime, entryOptions<RiderTeamMap>(pingerOf(self_))),
       myOwnedClub_([] { return data().myOwnedClubId(); }, kRosterLifetime,
                    entryOptions<std::optional<QString>>(pingerOf(self_))),
       myTeamSummary_([this] { return fetchMyTeamSummary(); }, kSummaryLifetime,
                      entryOptions<std::optional<TeamSummary>>(pingerOf(self_))),
       pelotonTeams_([](QString seasonId) { return data().fetchAllPelotonTeams(std::move(seasonId)); },
                     {.clock = {}, .onRevalidated = pingerOf(self_)}),
-      homeSummary_([] { return data().homeSummary(); }, kSummaryLifetime,
-                   entryOptions<HomeSummary>(pingerOf(self_))),
+      homeSummary_([] { return data().homeSummary(); }, kSummaryLifetime, entryOptions<HomeSummary>(pingerOf(self_))),
       homeBoard_([this] { return sources_.homeBoard(); }, kSummaryLifetime, entryOptions<HomeBoard>(pingerOf(self_))),
       standingsLatest_([](StandingsKey key) { return data().standingsLatest(key.seasonId, key.divisionId); },
                        {.clock = [this] { return standingsClock_(); }, .onRevalidated = pingerOf(self_)}),
@@ -152,7 +152,9 @@ LeagueCache& LeagueCache::instance() {
   return cache;
 }
 
-void LeagueCache::setInstanceForTesting(LeagueCache* cache) { installedCache = cache; }
+void LeagueCache::setInstanceForTesting(LeagueCache* cache) {
+  installedCache = cache;
+}
 
 void LeagueCache::setTransferHubClock(CacheClock clock) {
   transferHubClock_ = clock ? std::move(clock) : defaultCacheClock();
@@ -320,7 +322,9 @@ void LeagueCache::invalidateTransferHub() {
   homeBoard_.invalidate();
 }
 
-void LeagueCache::invalidateHomeBoard() { homeBoard_.invalidate(); }
+void LeagueCache::invalidateHomeBoard() {
+  homeBoard_.invalidate();
+}
 
 void LeagueCache::invalidateSeason() {
   clearAll();

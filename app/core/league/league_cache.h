@@ -73,21 +73,21 @@ class LeagueCache {
   bool hasHomeSummaryObserver() const { return static_cast<bool>(homeSummaryObserver_); }
 
   // --- Reads (each runs the user check first) ---------------------------
-  CacheRead<std::optional<LeagueSeason>> leagueSeason();                      // 300 s
-  CacheRead<std::optional<LeagueSeason>> resultsSeason();                     // 300 s
-  CacheRead<std::optional<QString>> rosterSeasonId();                         // 300 s
-  CacheRead<QList<MyRosterRow>> myRosterRows(bool force = false);             // 120 s
-  CacheRead<RiderTeamMap> currentTeams(bool force = false);                   // 120 s
-  CacheRead<std::optional<QString>> myOwnedClubId(bool force = false);        // 120 s
-  CacheRead<std::optional<TeamSummary>> myTeamSummary(bool force = false);    // 60 s
-  CacheRead<QList<PelotonTeamEntry>> pelotonTeams(const QString& seasonId);   // 60 s per season
+  CacheRead<std::optional<LeagueSeason>> leagueSeason();                     // 300 s
+  CacheRead<std::optional<LeagueSeason>> resultsSeason();                    // 300 s
+  CacheRead<std::optional<QString>> rosterSeasonId();                        // 300 s
+  CacheRead<QList<MyRosterRow>> myRosterRows(bool force = false);            // 120 s
+  CacheRead<RiderTeamMap> currentTeams(bool force = false);                  // 120 s
+  CacheRead<std::optional<QString>> myOwnedClubId(bool force = false);       // 120 s
+  CacheRead<std::optional<TeamSummary>> myTeamSummary(bool force = false);   // 60 s
+  CacheRead<QList<PelotonTeamEntry>> pelotonTeams(const QString& seasonId);  // 60 s per season
   // Every summary it gives, a cached one too, is handed to the observer first.
-  CacheRead<HomeSummary> homeSummary();                                       // 60 s
-  CacheRead<HomeBoard> homeBoard();                                           // 60 s
-  CacheRead<StandingsLatest> standingsLatest(StandingsRead read);             // 60 s per division
+  CacheRead<HomeSummary> homeSummary();                            // 60 s
+  CacheRead<HomeBoard> homeBoard();                                // 60 s
+  CacheRead<StandingsLatest> standingsLatest(StandingsRead read);  // 60 s per division
   CacheRead<StandingsLatest> standingsLatest() { return standingsLatest(StandingsRead()); }
   // The stored hub while fresh; otherwise a forced load to wait for.
-  CacheRead<TransferHub> transferHub(bool force = false);                     // 10 s
+  CacheRead<TransferHub> transferHub(bool force = false);  // 10 s
 
   // The roster row of the team the rider rides for now (the rider -> team
   // map decides); none when signed out or when no row is of that team.

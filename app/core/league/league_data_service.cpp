@@ -36,7 +36,9 @@ LeagueDataService& LeagueDataService::instance() {
   return service;
 }
 
-void LeagueDataService::setInstanceForTesting(LeagueDataService* service) { g_override = service; }
+void LeagueDataService::setInstanceForTesting(LeagueDataService* service) {
+  g_override = service;
+}
 
 SupabaseLeagueDataService::SupabaseLeagueDataService() : SupabaseLeagueDataService(defaultSources()) {}
 

@@ -35,8 +35,8 @@ class LeagueDataService {
   static void setInstanceForTesting(LeagueDataService* service);
 
   struct PelotonSearch {
-    QString query;                    // matched case-insensitively inside display names
-    std::optional<QString> specialty; // exact match when given
+    QString query;                     // matched case-insensitively inside display names
+    std::optional<QString> specialty;  // exact match when given
     int limit = 200;
   };
 
@@ -78,7 +78,7 @@ class LeagueDataService {
   // The team's active "team_riders" rows (with the given columns) of riders
   // who still ride for the team, one per rider.
   virtual QCoro::Task<QList<QJsonObject>> currentRoster(QString teamId,
-                                                         QString select = QStringLiteral("rider_id")) = 0;
+                                                        QString select = QStringLiteral("rider_id")) = 0;
   virtual QCoro::Task<QList<TeamRosterEntry>> teamRoster(QString teamId) = 0;
   // The team's summary with its two latest standings positions when a
   // season is given; none when the team does not exist.

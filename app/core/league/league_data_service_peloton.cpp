@@ -50,16 +50,19 @@ QCoro::Task<QJsonArray> riderRoleRowsOrEmpty(QString riderId) {
   }
 }
 
-QCoro::Task<backend::RestResult> emptyResult() { co_return backend::RestResult{QJsonArray{}, std::nullopt, 200}; }
+QCoro::Task<backend::RestResult> emptyResult() {
+  co_return backend::RestResult{QJsonArray{}, std::nullopt, 200};
+}
 
 }  // namespace
 
 QCoro::Task<QList<PelotonTeamEntry>> SupabaseLeagueDataService::fetchAllPelotonTeams(QString seasonId) {
   auto teamsRead = SupabaseService::client()
                        .from(u"teams"_s)
-                       .select(u"id, name, tag, logo_url, is_recruiting, commitment, language, division_id, "
-                               "card_design, banner_url, founded_year, requirements, divisions!left(name, tier), "
-                               "team_riders!left(rider_id, status, season_id, riders!left(zrs))"_s)
+                       .select(
+                           u"id, name, tag, logo_url, is_recruiting, commitment, language, division_id, "
+                           "card_design, banner_url, founded_year, requirements, divisions!left(name, tier), "
+                           "team_riders!left(rider_id, status, season_id, riders!left(zrs))"_s)
                        .is(u"dissolved_at"_s, IsValue::Null)
                        .execute();
   auto standingsRead = teamStandings(seasonId);
@@ -124,9 +127,10 @@ QCoro::Task<QList<PelotonTeamEntry>> SupabaseLeagueDataService::fetchAllPelotonT
 QCoro::Task<QList<PelotonRiderEntry>> SupabaseLeagueDataService::searchPelotonFull(PelotonSearch search) {
   auto query = SupabaseService::client()
                    .from(u"riders"_s)
-                   .select(u"id, display_name, avatar_url, rider_type, specialty, zrs, market_value, is_free_agent, "
-                           "location, team_riders!left(team_id, status, season_id, teams!left(id, name, tag, "
-                           "division_id, divisions!left(name, tier)))"_s)
+                   .select(
+                       u"id, display_name, avatar_url, rider_type, specialty, zrs, market_value, is_free_agent, "
+                       "location, team_riders!left(team_id, status, season_id, teams!left(id, name, tag, "
+                       "division_id, divisions!left(name, tier)))"_s)
                    .neq(u"id"_s, kNobodyId);
   const QString text = search.query.trimmed();
   // The rider's words are matched literally: %, _ and * in them are not wildcards.
@@ -173,13 +177,15 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
   auto& client = SupabaseService::client();
 
   auto riderRead = client.from(u"riders"_s)
-                       .select(u"id, display_name, avatar_url, rider_type, specialty, zrs, market_value, "
-                               "is_free_agent, location, bio"_s)
+                       .select(
+                           u"id, display_name, avatar_url, rider_type, specialty, zrs, market_value, "
+                           "is_free_agent, location, bio"_s)
                        .eq(u"id"_s, riderId)
                        .maybeSingle();
   auto rosterRead = client.from(u"team_riders"_s)
-                        .select(u"team_id, season_id, role, teams!inner(id, name, tag, division_id, "
-                                "divisions!inner(name, tier))"_s)
+                        .select(
+                            u"team_id, season_id, role, teams!inner(id, name, tag, division_id, "
+                            "divisions!inner(name, tier))"_s)
                         .eq(u"rider_id"_s, riderId)
                         .eq(u"status"_s, u"active"_s)
                         .execute();
@@ -192,8 +198,9 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
                            .maybeSingle();
   auto rolesRead = riderRoleRowsOrEmpty(riderId);
   auto jerseysRead = resultsSeason ? client.from(u"jersey_standings"_s)
-                                         .select(u"jersey, position, division_id, after_stage_id, "
-                                                 "stages!inner(stage_number)"_s)
+                                         .select(
+                                             u"jersey, position, division_id, after_stage_id, "
+                                             "stages!inner(stage_number)"_s)
                                          .eq(u"rider_id"_s, riderId)
                                          .eq(u"season_id"_s, resultsSeason->id)
                                          .order(u"stages(stage_number)"_s, Order::Desc)
@@ -218,9 +225,9 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
   PelotonRiderProfile p;
   if (conditionResult.data.isObject()) {
     const QJsonObject c = conditionResult.data.toObject();
-    p.condition = RiderCondition{fields::optInt(c, "fitness"_L1), fields::optInt(c, "fatigue"_L1),
-                                 fields::optInt(c, "morale"_L1), fields::optText(c, "availability"_L1),
-                                 fields::optText(c, "notes"_L1)};
+    p.condition =
+        RiderCondition{fields::optInt(c, "fitness"_L1), fields::optInt(c, "fatigue"_L1), fields::optInt(c, "morale"_L1),
+                       fields::optText(c, "availability"_L1), fields::optText(c, "notes"_L1)};
   }
 
   std::optional<QString> jerseyDivision;

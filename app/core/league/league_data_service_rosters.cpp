@@ -29,7 +29,9 @@ QCoro::Task<QJsonArray> teamRoleRowsOrEmpty(QString teamId) {
   }
 }
 
-QCoro::Task<backend::RestResult> noRows() { co_return backend::RestResult{QJsonArray{}, std::nullopt, 200}; }
+QCoro::Task<backend::RestResult> noRows() {
+  co_return backend::RestResult{QJsonArray{}, std::nullopt, 200};
+}
 
 }  // namespace
 
@@ -48,8 +50,9 @@ QCoro::Task<QList<QJsonObject>> SupabaseLeagueDataService::currentRoster(QString
 
 QCoro::Task<QList<TeamRosterEntry>> SupabaseLeagueDataService::teamRoster(QString teamId) {
   auto rosterRead =
-      currentRoster(teamId, u"rider_id, role, riders!inner(id, display_name, avatar_url, rider_type, specialty, zrs, "
-                            "market_value)"_s);
+      currentRoster(teamId,
+                    u"rider_id, role, riders!inner(id, display_name, avatar_url, rider_type, specialty, zrs, "
+                    "market_value)"_s);
   auto rolesRead = teamRoleRowsOrEmpty(teamId);
   auto salariesRead = sources_.rosterSalaries(teamId);
   const QList<QJsonObject> roster = co_await std::move(rosterRead);
@@ -86,11 +89,12 @@ QCoro::Task<QList<TeamRosterEntry>> SupabaseLeagueDataService::teamRoster(QStrin
 }
 
 QCoro::Task<std::optional<TeamSummary>> SupabaseLeagueDataService::teamSummaryFor(QString teamId,
-                                                                                   std::optional<QString> seasonId) {
+                                                                                  std::optional<QString> seasonId) {
   auto& client = SupabaseService::client();
   auto teamRead = client.from(u"teams"_s)
-                      .select(u"id, name, tag, logo_url, banner_url, founded_year, card_design, total_points, "
-                              "owner_id, league_status, divisions(id, name)"_s)
+                      .select(
+                          u"id, name, tag, logo_url, banner_url, founded_year, card_design, total_points, "
+                          "owner_id, league_status, divisions(id, name)"_s)
                       .eq(u"id"_s, teamId)
                       .maybeSingle();
   auto riderTeamsRead = sources_.currentTeams();

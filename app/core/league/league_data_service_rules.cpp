@@ -15,7 +15,9 @@ namespace qor {
 
 namespace {
 
-bool absentOrNull(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
+bool absentOrNull(const QJsonValue& v) {
+  return v.isUndefined() || v.isNull();
+}
 
 bool isActiveOrUnstated(const QJsonObject& row) {
   const QJsonValue status = row.value("status"_L1);

@@ -20,7 +20,9 @@ std::optional<QString> currentRider() {
 }
 
 // The rider the warm-up started for is still the one signed in.
-bool still(const QString& rider) { return currentRider() == rider; }
+bool still(const QString& rider) {
+  return currentRider() == rider;
+}
 
 QCoro::Task<> warmStandings(QString rider, LeaguePrefetch::StandingsHistoryWarm history) {
   const StandingsLatest standings = co_await LeagueCache::instance().standingsLatest();
@@ -79,8 +81,7 @@ QCoro::Task<> warmQuietly(PrefetchWarmUp warmUp, QString rider, LeaguePrefetch::
 }
 
 // Starts every warm-up at once and completes when all are done.
-QCoro::Task<> warmTogether(QList<PrefetchWarmUp> warmUps, QString rider,
-                           LeaguePrefetch::StandingsHistoryWarm history) {
+QCoro::Task<> warmTogether(QList<PrefetchWarmUp> warmUps, QString rider, LeaguePrefetch::StandingsHistoryWarm history) {
   std::vector<QCoro::Task<>> running;
   running.reserve(static_cast<std::size_t>(warmUps.size()));
   for (PrefetchWarmUp w : warmUps) running.push_back(warmQuietly(w, rider, history));
@@ -111,9 +112,13 @@ LeaguePrefetch& LeaguePrefetch::instance() {
   return prefetch;
 }
 
-void LeaguePrefetch::setInstanceForTesting(LeaguePrefetch* prefetch) { installedPrefetch = prefetch; }
+void LeaguePrefetch::setInstanceForTesting(LeaguePrefetch* prefetch) {
+  installedPrefetch = prefetch;
+}
 
-QString LeaguePrefetch::pathOf(const QString& location) { return QUrl(location).path(); }
+QString LeaguePrefetch::pathOf(const QString& location) {
+  return QUrl(location).path();
+}
 
 std::optional<PrefetchWarmUp> LeaguePrefetch::warmUpFor(const QString& path) const {
   if (path == QLatin1String("/admin") || path.startsWith(QLatin1String("/admin/"))) return std::nullopt;

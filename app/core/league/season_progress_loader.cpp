@@ -57,8 +57,8 @@ QCoro::Task<std::optional<LeagueSeason>> SeasonProgressLoader::currentSeason() {
 
 SeasonProgress SeasonProgressLoader::progressFor(const LeagueSeason& season, const QList<LeagueStage>& stages) {
   const int total = static_cast<int>(stages.size());
-  const int completed =
-      static_cast<int>(std::count_if(stages.begin(), stages.end(), [](const LeagueStage& s) { return s.isCompleted(); }));
+  const int completed = static_cast<int>(
+      std::count_if(stages.begin(), stages.end(), [](const LeagueStage& s) { return s.isCompleted(); }));
 
   int current = 0;
   if (season.phase != LeagueSeasonPhase::preparing && season.phase != LeagueSeasonPhase::building)
@@ -68,7 +68,8 @@ SeasonProgress SeasonProgressLoader::progressFor(const LeagueSeason& season, con
   if (!season.onHold) {
     next = season.nextStageAt;
     if (!next && season.phase != LeagueSeasonPhase::completed) {
-      const auto open = std::find_if(stages.begin(), stages.end(), [](const LeagueStage& s) { return !s.isCompleted(); });
+      const auto open =
+          std::find_if(stages.begin(), stages.end(), [](const LeagueStage& s) { return !s.isCompleted(); });
       if (open != stages.end()) next = open->raceDate;
     }
   }

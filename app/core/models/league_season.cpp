@@ -18,10 +18,14 @@ std::optional<QDateTime> optionalDate(const QJsonObject& json, QLatin1StringView
 
 QString leagueSeasonPhaseKey(LeagueSeasonPhase phase) {
   switch (phase) {
-    case LeagueSeasonPhase::inPlay: return u"in_play"_s;
-    case LeagueSeasonPhase::preparing: return u"preparing"_s;
-    case LeagueSeasonPhase::completed: return u"completed"_s;
-    case LeagueSeasonPhase::building: break;
+    case LeagueSeasonPhase::inPlay:
+      return u"in_play"_s;
+    case LeagueSeasonPhase::preparing:
+      return u"preparing"_s;
+    case LeagueSeasonPhase::completed:
+      return u"completed"_s;
+    case LeagueSeasonPhase::building:
+      break;
   }
   return u"building"_s;
 }
@@ -36,10 +40,13 @@ LeagueSeasonPhase leagueSeasonPhaseFrom(const std::optional<QString>& phase, Sea
   switch (status) {
     case SeasonStatus::active:
     case SeasonStatus::transferWindow:
-    case SeasonStatus::paused: return LeagueSeasonPhase::inPlay;
+    case SeasonStatus::paused:
+      return LeagueSeasonPhase::inPlay;
     case SeasonStatus::completed:
-    case SeasonStatus::archived: return LeagueSeasonPhase::completed;
-    default: return LeagueSeasonPhase::building;
+    case SeasonStatus::archived:
+      return LeagueSeasonPhase::completed;
+    default:
+      return LeagueSeasonPhase::building;
   }
 }
 

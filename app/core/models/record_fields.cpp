@@ -12,13 +12,20 @@ namespace {
 
 QString typeName(QJsonValue::Type type) {
   switch (type) {
-    case QJsonValue::Bool: return QStringLiteral("a boolean");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a text");
-    case QJsonValue::Array: return QStringLiteral("a list");
-    case QJsonValue::Object: return QStringLiteral("an object");
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Bool:
+      return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+      return QStringLiteral("a number");
+    case QJsonValue::String:
+      return QStringLiteral("a text");
+    case QJsonValue::Array:
+      return QStringLiteral("a list");
+    case QJsonValue::Object:
+      return QStringLiteral("an object");
+    case QJsonValue::Null:
+      return QStringLiteral("null");
+    case QJsonValue::Undefined:
+      break;
   }
   return QStringLiteral("nothing");
 }
@@ -130,9 +137,13 @@ bool boolean(const QJsonObject& row, QLatin1StringView key, bool fallback) {
   return it.value().toBool();
 }
 
-void expectText(const QJsonObject& row, QLatin1StringView key) { typed(row, key, QJsonValue::String, "a text"); }
+void expectText(const QJsonObject& row, QLatin1StringView key) {
+  typed(row, key, QJsonValue::String, "a text");
+}
 
-void expectNumber(const QJsonObject& row, QLatin1StringView key) { typed(row, key, QJsonValue::Double, "a number"); }
+void expectNumber(const QJsonObject& row, QLatin1StringView key) {
+  typed(row, key, QJsonValue::Double, "a number");
+}
 
 std::optional<QString> idText(const QJsonObject& row, QLatin1StringView key) {
   const auto it = row.constFind(key);
@@ -159,6 +170,8 @@ std::optional<QJsonObject> firstObject(const QJsonValue& value) {
   return std::nullopt;
 }
 
-QJsonArray list(const QJsonObject& row, QLatin1StringView key) { return row.value(key).toArray(); }
+QJsonArray list(const QJsonObject& row, QLatin1StringView key) {
+  return row.value(key).toArray();
+}
 
 }  // namespace qor::fields

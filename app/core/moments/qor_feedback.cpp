@@ -9,8 +9,12 @@ namespace qor {
 
 QorSoundPlayer::~QorSoundPlayer() = default;
 
-QCoro::Task<> SilentSoundPlayer::preload() { co_return; }
-QCoro::Task<> SilentSoundPlayer::play(QString, double) { co_return; }
+QCoro::Task<> SilentSoundPlayer::preload() {
+  co_return;
+}
+QCoro::Task<> SilentSoundPlayer::play(QString, double) {
+  co_return;
+}
 
 AudioplayersSoundPlayer::AudioplayersSoundPlayer() = default;
 
@@ -43,7 +47,9 @@ QorFeedback& QorFeedback::instance() {
   return *s;
 }
 
-void QorFeedback::setInstance(std::unique_ptr<QorFeedback> feedback) { slot() = std::move(feedback); }
+void QorFeedback::setInstance(std::unique_ptr<QorFeedback> feedback) {
+  slot() = std::move(feedback);
+}
 
 QCoro::Task<> QorFeedback::preloadIfOn() {
   if (!QorFeelSettings::instance().sounds().value()) co_return;

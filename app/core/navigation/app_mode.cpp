@@ -14,18 +14,24 @@ const QString kPrefsKey = QStringLiteral("app_mode");
 
 QString appModeName(AppMode mode) {
   switch (mode) {
-    case AppMode::manager: return QStringLiteral("manager");
-    case AppMode::league: return QStringLiteral("league");
-    case AppMode::admin: return QStringLiteral("admin");
+    case AppMode::manager:
+      return QStringLiteral("manager");
+    case AppMode::league:
+      return QStringLiteral("league");
+    case AppMode::admin:
+      return QStringLiteral("admin");
   }
   return QStringLiteral("manager");
 }
 
 QString appModeLabel(AppMode mode) {
   switch (mode) {
-    case AppMode::manager: return QStringLiteral("Manager");
-    case AppMode::league: return QStringLiteral("League");
-    case AppMode::admin: return QStringLiteral("Admin");
+    case AppMode::manager:
+      return QStringLiteral("Manager");
+    case AppMode::league:
+      return QStringLiteral("League");
+    case AppMode::admin:
+      return QStringLiteral("Admin");
   }
   return QStringLiteral("Manager");
 }
@@ -44,18 +50,24 @@ AppMode nextAppMode(AppMode mode, const QList<AppMode>& modes) {
 
 QString homeRouteOf(AppMode mode) {
   switch (mode) {
-    case AppMode::manager: return QStringLiteral("/");
-    case AppMode::league: return QStringLiteral("/league");
-    case AppMode::admin: return QStringLiteral("/admin");
+    case AppMode::manager:
+      return QStringLiteral("/");
+    case AppMode::league:
+      return QStringLiteral("/league");
+    case AppMode::admin:
+      return QStringLiteral("/admin");
   }
   return QStringLiteral("/");
 }
 
 QColor appModeColor(AppMode mode) {
   switch (mode) {
-    case AppMode::manager: return QorColors::primary();
-    case AppMode::league: return QorColors::jerseyYellow();
-    case AppMode::admin: return QorColors::secondary();
+    case AppMode::manager:
+      return QorColors::primary();
+    case AppMode::league:
+      return QorColors::jerseyYellow();
+    case AppMode::admin:
+      return QorColors::secondary();
   }
   return QorColors::primary();
 }
@@ -68,18 +80,19 @@ std::optional<AppMode> appModeForRoute(const QString& location) {
   if (path == QLatin1String("/admin") || path.startsWith(QLatin1String("/admin/"))) return AppMode::admin;
 
   static const QSet<QString> managerExact = {
-      "/",          "/calendar",  "/peloton",       "/my-team",    "/next-race",  "/ds",         "/coach",
-      "/tactics",   "/staff",     "/gallery",       "/perf-feedback", "/data-hub", "/opposition", "/team-vision",
-      "/team-site", "/race-tools", "/economy/create-team", "/team-stats", "/club"};
+      "/",           "/calendar",    "/peloton",   "/my-team",    "/next-race",           "/ds",
+      "/coach",      "/tactics",     "/staff",     "/gallery",    "/perf-feedback",       "/data-hub",
+      "/opposition", "/team-vision", "/team-site", "/race-tools", "/economy/create-team", "/team-stats",
+      "/club"};
   if (managerExact.contains(path)) return AppMode::manager;
-  for (const char* prefix : {"/my-team/", "/stage/", "/race/", "/zrl/", "/invite/", "/race-day/", "/briefing/",
-                             "/team-stats/", "/club/"})
+  for (const char* prefix :
+       {"/my-team/", "/stage/", "/race/", "/zrl/", "/invite/", "/race-day/", "/briefing/", "/team-stats/", "/club/"})
     if (path.startsWith(QLatin1String(prefix))) return AppMode::manager;
 
   static const QSet<QString> leagueExact = {
-      "/league",     "/standings", "/contracts",       "/transfer", "/recruitment", "/scouting",
-      "/transfer-market", "/renewals", "/transfer-status", "/finances", "/journey",   "/career",
-      "/news-site",  "/join",      "/rules",           "/join-league", "/hall-of-fame", "/season"};
+      "/league",          "/standings", "/contracts",       "/transfer",    "/recruitment",  "/scouting",
+      "/transfer-market", "/renewals",  "/transfer-status", "/finances",    "/journey",      "/career",
+      "/news-site",       "/join",      "/rules",           "/join-league", "/hall-of-fame", "/season"};
   if (leagueExact.contains(path)) return AppMode::league;
   if (path.startsWith(QLatin1String("/economy/"))) return AppMode::league;
   static const QRegularExpression riderContract(QStringLiteral("^/rider/[^/]+/contract$"));
@@ -90,8 +103,12 @@ std::optional<AppMode> appModeForRoute(const QString& location) {
 QList<QString> barRoutesForMode(AppMode mode, const std::function<bool(const QString&)>& allowed) {
   QList<QString> routes;
   switch (mode) {
-    case AppMode::manager: routes = {"/", "/my-team", "/calendar", "/peloton", "/mail"}; break;
-    case AppMode::league: routes = {"/league", "/standings", "/contracts", "/finances", "/mail"}; break;
+    case AppMode::manager:
+      routes = {"/", "/my-team", "/calendar", "/peloton", "/mail"};
+      break;
+    case AppMode::league:
+      routes = {"/league", "/standings", "/contracts", "/finances", "/mail"};
+      break;
     case AppMode::admin:
       routes = {"/admin?tab=home", "/admin?tab=people", "/admin?tab=teams", "/admin?tab=seasons", "/mail"};
       break;

@@ -17,8 +17,8 @@ namespace qor {
 // The app's three modes, each with its own home route, navigation and colour.
 enum class AppMode { manager, league, admin };
 
-QString appModeName(AppMode mode);    // "manager", "league", "admin" (stored form)
-QString appModeLabel(AppMode mode);   // "Manager", "League", "Admin"
+QString appModeName(AppMode mode);   // "manager", "league", "admin" (stored form)
+QString appModeLabel(AppMode mode);  // "Manager", "League", "Admin"
 std::optional<AppMode> appModeFromName(const QString& name);
 // The mode after `mode` in `modes` (the first one when `mode` is not in the list).
 AppMode nextAppMode(AppMode mode, const QList<AppMode>& modes);

@@ -79,9 +79,9 @@ QString allowedRoute(const std::optional<QString>& route) {
     segments << *decoded;
   }
 
-  static const QSet<QString> single = {"mail",     "renewals",      "tactics",  "messages",        "contracts",
-                                       "finances", "settings",      "recruitment", "transfer",     "transfer-market",
-                                       "my-team",  "notifications", "standings", "admin",          "news-site",
+  static const QSet<QString> single = {"mail",     "renewals",      "tactics",     "messages", "contracts",
+                                       "finances", "settings",      "recruitment", "transfer", "transfer-market",
+                                       "my-team",  "notifications", "standings",   "admin",    "news-site",
                                        "join",     "calendar",      "peloton"};
   QString path;
   bool noQuery = false;
@@ -115,11 +115,16 @@ QString allowedRoute(const std::optional<QString>& route) {
   QSet<QString> keys;
   if (!noQuery) {
     const QString first = segments.isEmpty() ? QString() : segments[0];
-    if (first.isEmpty()) keys = {"tab"};
-    else if (first == QLatin1String("mail")) keys = {"thread", "case", "folder"};
-    else if (first == QLatin1String("messages")) keys = {"thread"};
-    else if (first == QLatin1String("stage")) keys = {"tab", "team"};
-    else if (first == QLatin1String("race")) keys = {"tab"};
+    if (first.isEmpty())
+      keys = {"tab"};
+    else if (first == QLatin1String("mail"))
+      keys = {"thread", "case", "folder"};
+    else if (first == QLatin1String("messages"))
+      keys = {"thread"};
+    else if (first == QLatin1String("stage"))
+      keys = {"tab", "team"};
+    else if (first == QLatin1String("race"))
+      keys = {"tab"};
     else if (first == QLatin1String("contracts") || first == QLatin1String("transfer") ||
              first == QLatin1String("transfer-market"))
       keys = {"tab", "inbox", "outgoing"};
@@ -127,8 +132,10 @@ QString allowedRoute(const std::optional<QString>& route) {
              first == QLatin1String("notifications") || first == QLatin1String("my-team") ||
              first == QLatin1String("admin"))
       keys = {"tab"};
-    else if (first == QLatin1String("calendar")) keys = {"date", "event"};
-    else if (first == QLatin1String("peloton")) keys = {"rider", "team"};
+    else if (first == QLatin1String("calendar"))
+      keys = {"date", "event"};
+    else if (first == QLatin1String("peloton"))
+      keys = {"rider", "team"};
   }
 
   QList<QPair<QString, QString>> kept;
@@ -186,8 +193,12 @@ void ProcessDeepLinkSource::deliver(const QString& link) {
   Q_EMIT linkReceived(link);
 }
 
-QCoro::Task<std::optional<QString>> ProcessDeepLinkSource::initialLink() { co_return startup_; }
-QCoro::Task<std::optional<QString>> ProcessDeepLinkSource::latestLink() { co_return latest_; }
+QCoro::Task<std::optional<QString>> ProcessDeepLinkSource::initialLink() {
+  co_return startup_;
+}
+QCoro::Task<std::optional<QString>> ProcessDeepLinkSource::latestLink() {
+  co_return latest_;
+}
 
 DeepLinkService& DeepLinkService::instance() {
   static DeepLinkService service;

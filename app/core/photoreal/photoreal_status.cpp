@@ -7,6 +7,8 @@ PhotorealStatus& PhotorealStatus::instance() {
   return status;
 }
 
-void installPhotoreal() { PhotorealStatus::instance().installed_ = true; }
+void installPhotoreal() {
+  PhotorealStatus::instance().installed_ = true;
+}
 
 }  // namespace qor

@@ -43,7 +43,7 @@ QString teamRoleLabel(const QString& role);
 // The team's role keys per rider, from "rider_roles" rows: only rows of
 // scope "team" for this team, each known role once, most senior first.
 struct TeamRolesByRider {
-  QStringList riderIds;              // in the order of each rider's first row
+  QStringList riderIds;               // in the order of each rider's first row
   QHash<QString, QStringList> roles;  // rider id -> role keys
 
   QStringList rolesOf(const QString& riderId) const { return roles.value(riderId); }

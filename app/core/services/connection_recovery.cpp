@@ -30,7 +30,9 @@ QObject& recoveryContext() {
 
 }  // namespace
 
-void setTeamContextRecovery(TeamContextRecovery step) { teamContextStep() = std::move(step); }
+void setTeamContextRecovery(TeamContextRecovery step) {
+  teamContextStep() = std::move(step);
+}
 
 QCoro::Task<> refreshExpiredSession() {
   if (!SupabaseService::isInitialized()) co_return;
@@ -115,7 +117,8 @@ QCoro::Task<> runStartupLoads(QList<StartupLoad> loads) {
   // The loads run on after 800 ms and update their notifiers when they finish.
   for (auto& load : loads) guardedLoad(std::move(load), wait);
   TimerHandle cap;
-  if (!wait->done.isCompleted()) cap = clock().singleShot(std::chrono::milliseconds(800), [wait] { wait->done.complete(); });
+  if (!wait->done.isCompleted())
+    cap = clock().singleShot(std::chrono::milliseconds(800), [wait] { wait->done.complete(); });
   co_await wait->done;
 }
 

@@ -22,7 +22,8 @@ QCoro::Task<net::HttpResponse> ConnectionReportingClient::send(net::HttpRequest 
   ConnectionStatus* status = status_;
   const UtcTime startedAt = clock().now();
   TimerHandle stall;
-  if (watched(request)) stall = clock().singleShot(stallTimeout_, [status, startedAt] { status->reportStall(startedAt); });
+  if (watched(request))
+    stall = clock().singleShot(stallTimeout_, [status, startedAt] { status->reportStall(startedAt); });
   std::exception_ptr failure;
   net::HttpResponse response;
   try {

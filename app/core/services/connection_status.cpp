@@ -21,7 +21,9 @@ ConnectionStatus& ConnectionStatus::instance() {
   return status;
 }
 
-void ConnectionStatus::setInstanceForTesting(ConnectionStatus* status) { g_testInstance = status; }
+void ConnectionStatus::setInstanceForTesting(ConnectionStatus* status) {
+  g_testInstance = status;
+}
 
 void ConnectionStatus::reportAnswer() {
   lastAnswerAt_ = clock().now();

@@ -35,6 +35,8 @@ QCoro::Task<bool> LastSeenService::touch() {
   }
 }
 
-void LastSeenService::resetForTesting() { lastBump_.reset(); }
+void LastSeenService::resetForTesting() {
+  lastBump_.reset();
+}
 
 }  // namespace qor

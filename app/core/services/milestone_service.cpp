@@ -109,7 +109,11 @@ void OnboardingStatusService::settle(OnboardingStatus status) {
   notify();
 }
 
-void OnboardingStatusService::markDone() { settle(OnboardingStatus::done); }
-void OnboardingStatusService::clear() { settle(OnboardingStatus::unknown); }
+void OnboardingStatusService::markDone() {
+  settle(OnboardingStatus::done);
+}
+void OnboardingStatusService::clear() {
+  settle(OnboardingStatus::unknown);
+}
 
 }  // namespace qor

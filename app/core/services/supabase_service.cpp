@@ -53,7 +53,9 @@ QCoro::Task<> SupabaseService::initializeWith(Options options) {
   }
 }
 
-bool SupabaseService::isInitialized() { return state().client != nullptr; }
+bool SupabaseService::isInitialized() {
+  return state().client != nullptr;
+}
 
 backend::BackendClient& SupabaseService::client() {
   if (!state().client) throw std::logic_error("the backend client is used before SupabaseService::initialize");
@@ -70,7 +72,8 @@ std::optional<backend::User> SupabaseService::currentUser() {
   return state().client->auth().currentUser();
 }
 
-QMetaObject::Connection SupabaseService::authStateChanges(QObject* context, std::function<void(backend::AuthChange)> fn) {
+QMetaObject::Connection SupabaseService::authStateChanges(QObject* context,
+                                                          std::function<void(backend::AuthChange)> fn) {
   return client().auth().subscribe(context, std::move(fn));
 }
 

@@ -8,10 +8,14 @@ namespace qor {
 
 QString statusWord(UserPresence presence) {
   switch (presence) {
-    case UserPresence::online: return QStringLiteral("online");
-    case UserPresence::away: return QStringLiteral("away");
-    case UserPresence::busy: return QStringLiteral("dnd");
-    case UserPresence::offline: return QStringLiteral("offline");
+    case UserPresence::online:
+      return QStringLiteral("online");
+    case UserPresence::away:
+      return QStringLiteral("away");
+    case UserPresence::busy:
+      return QStringLiteral("dnd");
+    case UserPresence::offline:
+      return QStringLiteral("offline");
   }
   return QStringLiteral("online");
 }
@@ -66,10 +70,14 @@ namespace qor {
 
 QColor UserStatusService::colorFor(UserPresence presence) {
   switch (presence) {
-    case UserPresence::online: return QorColors::success();
-    case UserPresence::away: return QorColors::jerseyYellow();
-    case UserPresence::busy: return QorColors::error();
-    case UserPresence::offline: return QorColors::textMuted();
+    case UserPresence::online:
+      return QorColors::success();
+    case UserPresence::away:
+      return QorColors::jerseyYellow();
+    case UserPresence::busy:
+      return QorColors::error();
+    case UserPresence::offline:
+      return QorColors::textMuted();
   }
   return QorColors::textMuted();
 }

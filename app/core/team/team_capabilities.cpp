@@ -5,11 +5,10 @@ namespace qor {
 const QStringList& fullStaffCapabilities() {
   using namespace Capability;
   static const QStringList keys = {
-      rolesAssign,        rolesAssignManager, planEdit,          commsStaff,        squadPlan,
-      objectiveRaceSet,   weekdayEnterFree,   applicationsReview, eventsManage,     lineupEdit,
-      lineupSubmit,       availabilityViewTeam, rosterRelease,   teamMessage,       developmentNotes,
-      zrlLineup,          conditionEdit,      trainingView,      rosterInvite,      availabilityOwn,
-      raceRoleReadOwn,    planReadPublished,
+      rolesAssign,      rolesAssignManager, planEdit,         commsStaff,        squadPlan,     objectiveRaceSet,
+      weekdayEnterFree, applicationsReview, eventsManage,     lineupEdit,        lineupSubmit,  availabilityViewTeam,
+      rosterRelease,    teamMessage,        developmentNotes, zrlLineup,         conditionEdit, trainingView,
+      rosterInvite,     availabilityOwn,    raceRoleReadOwn,  planReadPublished,
   };
   return keys;
 }
@@ -22,18 +21,18 @@ const QSet<QString>& fullStaffCapabilitySet() {
 const QStringList& allCapabilityKeys() {
   using namespace Capability;
   static const QStringList keys = {
-      rolesAssign,   rolesAssignManager, planEdit,        commsStaff,           squadPlan,     objectiveRaceSet,
-      weekdayEnterFree, applicationsReview, eventsManage, lineupEdit,           lineupSubmit,  availabilityViewTeam,
-      rosterRelease, teamMessage,        developmentNotes, zrlLineup,           conditionEdit, trainingView,
-      rosterInvite,  rosterNumbers,      availabilityOwn, raceRoleReadOwn,      planReadPublished,
+      rolesAssign,      rolesAssignManager, planEdit,         commsStaff,      squadPlan,         objectiveRaceSet,
+      weekdayEnterFree, applicationsReview, eventsManage,     lineupEdit,      lineupSubmit,      availabilityViewTeam,
+      rosterRelease,    teamMessage,        developmentNotes, zrlLineup,       conditionEdit,     trainingView,
+      rosterInvite,     rosterNumbers,      availabilityOwn,  raceRoleReadOwn, planReadPublished,
   };
   return keys;
 }
 
 const QStringList& leagueStaffRoles() {
   static const QStringList roles = {
-      QStringLiteral("admin"),       QStringLiteral("executive_staff"), QStringLiteral("technical_staff"),
-      QStringLiteral("design_staff"), QStringLiteral("press"),          QStringLiteral("division_lead"),
+      QStringLiteral("admin"),        QStringLiteral("executive_staff"), QStringLiteral("technical_staff"),
+      QStringLiteral("design_staff"), QStringLiteral("press"),           QStringLiteral("division_lead"),
       QStringLiteral("support"),
   };
   return roles;

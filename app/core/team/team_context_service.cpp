@@ -131,12 +131,16 @@ TeamContextService& TeamContextService::instance() {
   return service;
 }
 
-void TeamContextService::setInstanceForTesting(TeamContextService* service) { installedService = service; }
+void TeamContextService::setInstanceForTesting(TeamContextService* service) {
+  installedService = service;
+}
 
 void TeamContextService::publish(std::optional<TeamContext> context) {
   // Listeners are told on every publish, also when the value did not change.
-  if (context_.value() == context) context_.notify();
-  else context_.setValue(std::move(context));
+  if (context_.value() == context)
+    context_.notify();
+  else
+    context_.setValue(std::move(context));
 }
 
 QCoro::Task<std::optional<TeamContext>> TeamContextService::load(LoadOptions options) {
@@ -180,7 +184,9 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceR
     co_return std::nullopt;
   }
   const QString userId = user->id;
-  const auto stillCurrent = [&]() { return !alive.expired() && generation_ == generation && currentUserId() == userId; };
+  const auto stillCurrent = [&]() {
+    return !alive.expired() && generation_ == generation && currentUserId() == userId;
+  };
 
   const auto kept = KeptTeamProfile::read(userId);
   if (kept && !context_.value() && stillCurrent()) publish(kept->toContext(userId));
@@ -198,8 +204,8 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceR
 
   bool teamError = roster.error != nullptr;
   if (teamError)
-    log(u"TeamContext", u"current team read failed — no team this time, roles and capabilities kept: " +
-                            errorText(roster.error));
+    log(u"TeamContext",
+        u"current team read failed — no team this time, roles and capabilities kept: " + errorText(roster.error));
 
   const bool fresh = profile.ok && roles.ok;
 
@@ -207,8 +213,9 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceR
   if (profile.ok) {
     profileRow = profile.value;
   } else if (kept) {
-    profileRow = QJsonObject{{QStringLiteral("display_name"), kept->displayName},
-                             {QStringLiteral("avatar_url"), kept->avatarUrl ? QJsonValue(*kept->avatarUrl) : QJsonValue()}};
+    profileRow =
+        QJsonObject{{QStringLiteral("display_name"), kept->displayName},
+                    {QStringLiteral("avatar_url"), kept->avatarUrl ? QJsonValue(*kept->avatarUrl) : QJsonValue()}};
   }
 
   QJsonArray roleRows;
@@ -216,7 +223,8 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceR
     roleRows = roles.value.toArray();
   } else if (kept) {
     for (const QString& role : kept->leagueRoles)
-      roleRows.append(QJsonObject{{QStringLiteral("role"), role}, {QStringLiteral("scope_type"), QStringLiteral("league")}});
+      roleRows.append(
+          QJsonObject{{QStringLiteral("role"), role}, {QStringLiteral("scope_type"), QStringLiteral("league")}});
   }
 
   TeamContext built;

@@ -60,11 +60,16 @@ TeamIdentity TeamIdentity::fromJson(const QJsonObject& json, const QString& name
 
 std::optional<QString> TeamIdentity::colorOf(PaletteSlot slot) const {
   switch (slot) {
-    case PaletteSlot::primary: return primaryHex;
-    case PaletteSlot::secondary: return secondaryHex;
-    case PaletteSlot::accent: return accentHex;
-    case PaletteSlot::tertiary: return tertiaryHex;
-    case PaletteSlot::quaternary: return quaternaryHex;
+    case PaletteSlot::primary:
+      return primaryHex;
+    case PaletteSlot::secondary:
+      return secondaryHex;
+    case PaletteSlot::accent:
+      return accentHex;
+    case PaletteSlot::tertiary:
+      return tertiaryHex;
+    case PaletteSlot::quaternary:
+      return quaternaryHex;
   }
   return std::nullopt;
 }

@@ -13,7 +13,9 @@ const QString& unit() {
   return lc;
 }
 
-double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
+double finiteOrZero(double v) {
+  return std::isfinite(v) ? v : 0.0;
+}
 
 // A non-negative whole number with "," between groups of three digits.
 QString groupDigits(double wholeMagnitude) {
@@ -32,8 +34,10 @@ QString groupDigits(double wholeMagnitude) {
 QString formatCredits(double amount, bool signedAmount) {
   const double r = roundHalfAwayFromZero(finiteOrZero(amount));
   QString sign;
-  if (r < 0) sign = QStringLiteral("-");
-  else if (signedAmount && r > 0) sign = QStringLiteral("+");
+  if (r < 0)
+    sign = QStringLiteral("-");
+  else if (signedAmount && r > 0)
+    sign = QStringLiteral("+");
   return sign + groupDigits(std::fabs(r)) + unit();
 }
 
@@ -67,10 +71,17 @@ QString ordinal(qint64 number) {
   QString suffix = QStringLiteral("th");
   if (lastTwo < 11 || lastTwo > 13) {
     switch (lastTwo % 10) {
-      case 1: suffix = QStringLiteral("st"); break;
-      case 2: suffix = QStringLiteral("nd"); break;
-      case 3: suffix = QStringLiteral("rd"); break;
-      default: break;
+      case 1:
+        suffix = QStringLiteral("st");
+        break;
+      case 2:
+        suffix = QStringLiteral("nd");
+        break;
+      case 3:
+        suffix = QStringLiteral("rd");
+        break;
+      default:
+        break;
     }
   }
   return QString::number(number) + suffix;

@@ -30,7 +30,9 @@ bool containsAny(const QString& text, std::initializer_list<const char*> fragmen
   return false;
 }
 
-bool isControl(char32_t cp) { return cp <= 31 || (cp >= 127 && cp <= 159); }
+bool isControl(char32_t cp) {
+  return cp <= 31 || (cp >= 127 && cp <= 159);
+}
 
 }  // namespace
 
@@ -72,7 +74,8 @@ QString serverRawMessage(const std::exception& error) {
 }
 
 QString serverRawMessage(const std::exception_ptr& error) {
-  return withError<QString>(error, [](const std::exception& e) { return serverRawMessage(e); }, errorText(error));
+  return withError<QString>(
+      error, [](const std::exception& e) { return serverRawMessage(e); }, errorText(error));
 }
 
 QString zwiftIdErrorMessage(const std::exception& error) {
@@ -141,7 +144,8 @@ std::optional<QString> createTeamFixRoute(const QString& refusal) {
 ApplicationErrorText applicationErrorMessage(const std::exception& error) {
   static const QRegularExpression cooldown(QStringLiteral("rejoin_cooldown_active:\\s*(\\d+)\\s*days?"));
   const QString raw = serverRawMessage(error);
-  if (raw.contains(QStringLiteral("Link your Zwift ID"))) return {QStringLiteral("Link your Zwift ID before applying."), true};
+  if (raw.contains(QStringLiteral("Link your Zwift ID")))
+    return {QStringLiteral("Link your Zwift ID before applying."), true};
   if (const auto m = cooldown.match(raw); m.hasMatch()) {
     QString digits = m.captured(1);
     bool ok = false;
@@ -158,9 +162,8 @@ ApplicationErrorText applicationErrorMessage(const std::exception& error) {
 }
 
 ApplicationErrorText applicationErrorMessage(const std::exception_ptr& error) {
-  return withError<ApplicationErrorText>(
-      error, [](const std::exception& e) { return applicationErrorMessage(e); },
-      {QStringLiteral("Could not send the application. Try again."), false});
+  return withError<ApplicationErrorText>(error, [](const std::exception& e) { return applicationErrorMessage(e); },
+                                         {QStringLiteral("Could not send the application. Try again."), false});
 }
 
 }  // namespace qor

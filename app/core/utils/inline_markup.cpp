@@ -114,8 +114,7 @@ QList<InlineSpan> parseInlineMarkup(const QString& text, const InlineStyle& base
 }
 
 InlineColors InlineColors::fromTheme() {
-  return {QorColors::primary(), QorColors::jerseyYellow(), QorColors::textPrimary(),
-          QorColors::surfaceLight()};
+  return {QorColors::primary(), QorColors::jerseyYellow(), QorColors::textPrimary(), QorColors::surfaceLight()};
 }
 
 QString inlineSpansToHtml(const QList<InlineSpan>& spans, const InlineColors& colors) {
@@ -129,13 +128,22 @@ QString inlineSpansToHtml(const QList<InlineSpan>& spans, const InlineColors& co
     if (s.underline) css += QStringLiteral("text-decoration: underline;");
     if (s.codeBackground) css += QStringLiteral("background-color: %1;").arg(colors.codeBackground.name());
     switch (s.color) {
-      case InlineColor::inherit: break;
-      case InlineColor::primary: css += QStringLiteral("color: %1;").arg(colors.primary.name()); break;
-      case InlineColor::jerseyYellow: css += QStringLiteral("color: %1;").arg(colors.jerseyYellow.name()); break;
-      case InlineColor::textPrimary: css += QStringLiteral("color: %1;").arg(colors.textPrimary.name()); break;
+      case InlineColor::inherit:
+        break;
+      case InlineColor::primary:
+        css += QStringLiteral("color: %1;").arg(colors.primary.name());
+        break;
+      case InlineColor::jerseyYellow:
+        css += QStringLiteral("color: %1;").arg(colors.jerseyYellow.name());
+        break;
+      case InlineColor::textPrimary:
+        css += QStringLiteral("color: %1;").arg(colors.textPrimary.name());
+        break;
     }
     const QString body = escapedWithBreaks(span.text);
-    html += css.isEmpty() ? body : QStringLiteral("<span style=\"") + css + QStringLiteral("\">") + body + QStringLiteral("</span>");
+    html += css.isEmpty()
+                ? body
+                : QStringLiteral("<span style=\"") + css + QStringLiteral("\">") + body + QStringLiteral("</span>");
   }
   html += QStringLiteral("</span>");
   return html;

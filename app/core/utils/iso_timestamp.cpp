@@ -73,8 +73,7 @@ std::optional<QDateTime> parseIsoTimestamp(QStringView text) {
       const QStringView fraction = in.digitRun();
       if (fraction.isEmpty() || fraction.size() > 6) return std::nullopt;
       // Milliseconds from the first three digits; finer digits are dropped.
-      for (int i = 0; i < 3; ++i)
-        millis = millis * 10 + (i < fraction.size() ? fraction[i].unicode() - u'0' : 0);
+      for (int i = 0; i < 3; ++i) millis = millis * 10 + (i < fraction.size() ? fraction[i].unicode() - u'0' : 0);
     }
   }
   if (*hour > 23 || *minute > 59 || second > 59) return std::nullopt;
@@ -85,9 +84,12 @@ std::optional<QDateTime> parseIsoTimestamp(QStringView text) {
   int offsetSeconds = 0;
   if (!in.take(u'Z')) {
     int sign = 0;
-    if (in.take(u'+')) sign = 1;
-    else if (in.take(u'-')) sign = -1;
-    else return std::nullopt;
+    if (in.take(u'+'))
+      sign = 1;
+    else if (in.take(u'-'))
+      sign = -1;
+    else
+      return std::nullopt;
     const auto offHours = in.digits(2);
     if (!offHours) return std::nullopt;
     int offMinutes = 0;

@@ -82,7 +82,9 @@ std::optional<qint64> readIntLoose(const QJsonValue& value) {
   return std::nullopt;
 }
 
-std::optional<qint64> readIntOrNull(const QJsonValue& value) { return numberToInt(value); }
+std::optional<qint64> readIntOrNull(const QJsonValue& value) {
+  return numberToInt(value);
+}
 
 std::optional<double> readDouble(const QJsonValue& value) {
   if (value.isDouble()) return value.toDouble();
@@ -113,6 +115,8 @@ std::optional<QDateTime> readLocalDateTime(const QJsonValue& value) {
   return parsed->toLocalTime();
 }
 
-bool readStrictBool(const QJsonValue& value) { return value.isBool() && value.toBool(); }
+bool readStrictBool(const QJsonValue& value) {
+  return value.isBool() && value.toBool();
+}
 
 }  // namespace qor

@@ -11,9 +11,12 @@ namespace qor {
 
 QString jsonTextForm(const QJsonValue& value) {
   switch (value.type()) {
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::String:
+      return value.toString();
+    case QJsonValue::Bool:
+      return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Null:
+      return QStringLiteral("null");
     case QJsonValue::Double: {
       if (const auto exact = jsonExactInteger(value)) return QString::number(*exact);
       QString text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
@@ -21,9 +24,12 @@ QString jsonTextForm(const QJsonValue& value) {
         text += QStringLiteral(".0");
       return text;
     }
-    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Undefined: return {};
+    case QJsonValue::Array:
+      return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+      return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Undefined:
+      return {};
   }
   return {};
 }

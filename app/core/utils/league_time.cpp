@@ -32,9 +32,13 @@ QDateTime lastSundayAtOneUtc(int year, int month) {
   return QDateTime(last.addDays(-(w % 7)), QTime(1, 0), Qt::UTC);
 }
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int n) {
+  return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
-QString clockText(const QDateTime& wall) { return twoDigits(wall.time().hour()) + u':' + twoDigits(wall.time().minute()); }
+QString clockText(const QDateTime& wall) {
+  return twoDigits(wall.time().hour()) + u':' + twoDigits(wall.time().minute());
+}
 
 std::optional<QString> textOf(const QVariant& value) {
   if (value.typeId() == QMetaType::QString) return value.toString();
@@ -47,7 +51,9 @@ std::optional<QString> textOf(const QVariant& value) {
 
 }  // namespace
 
-QString defaultLeagueZone() { return QStringLiteral("Europe/Copenhagen"); }
+QString defaultLeagueZone() {
+  return QStringLiteral("Europe/Copenhagen");
+}
 
 QString weekdayAbbreviation(int dayOfWeek) {
   static const char* names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -86,7 +92,8 @@ QString leagueZoneLabel(const QString& zone) {
   return label;
 }
 
-std::optional<QString> leagueTimeEcho(const QDateTime& start, const QString& zone, const std::optional<QDateTime>& end) {
+std::optional<QString> leagueTimeEcho(const QDateTime& start, const QString& zone,
+                                      const std::optional<QDateTime>& end) {
   const auto wall = leagueWallTime(start, zone);
   if (!wall) return std::nullopt;
   const QDate leagueDay = wall->date();

@@ -61,7 +61,9 @@ MessageBody::MessageBody(const QString& text, QWidget* parent, std::optional<QFo
 
 MessageBody::~MessageBody() = default;
 
-void MessageBody::setImageLoader(ImageLoader loader) { imageLoader() = std::move(loader); }
+void MessageBody::setImageLoader(ImageLoader loader) {
+  imageLoader() = std::move(loader);
+}
 
 void MessageBody::setImageProgress(qint64 received, qint64 total) {
   if (state_ != ImageState::loading) return;
@@ -76,9 +78,7 @@ void MessageBody::setImage(const QImage& image) {
     setImageFailed();
     return;
   }
-  image_ = image.width() > kMaxDecodeWidth
-               ? image.scaledToWidth(kMaxDecodeWidth, Qt::SmoothTransformation)
-               : image;
+  image_ = image.width() > kMaxDecodeWidth ? image.scaledToWidth(kMaxDecodeWidth, Qt::SmoothTransformation) : image;
   state_ = ImageState::loaded;
   updateGeometry();
   update();
@@ -105,7 +105,8 @@ QSize MessageBody::imageBoxSize() const {
       return QSize(24 + 8 + fm.horizontalAdvance(failedText()), std::max(24, fm.height()));
     }
     case ImageState::loading:
-    case ImageState::none: return QSize(kLoadingBox, kLoadingBox);
+    case ImageState::none:
+      return QSize(kLoadingBox, kLoadingBox);
   }
   return {};
 }

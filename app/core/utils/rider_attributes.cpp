@@ -39,11 +39,13 @@ RiderAttributes RiderAttributes::fromMap(const QJsonObject& row) {
 
   const auto longTt = ratingOf(row, QStringLiteral("long_tt_ability"));
   a.longTtAbility = longTt.value_or(a.timeTrial);
-  if (!longTt && a.estimated.contains(QStringLiteral("time_trial"))) a.estimated.insert(QStringLiteral("long_tt_ability"));
+  if (!longTt && a.estimated.contains(QStringLiteral("time_trial")))
+    a.estimated.insert(QStringLiteral("long_tt_ability"));
 
   const auto resistance = ratingOf(row, QStringLiteral("resistance"));
-  a.resistance = resistance ? *resistance
-                            : static_cast<int>(roundHalfAwayFromZero((static_cast<double>(a.acceleration) + a.endurance) / 2.0));
+  a.resistance =
+      resistance ? *resistance
+                 : static_cast<int>(roundHalfAwayFromZero((static_cast<double>(a.acceleration) + a.endurance) / 2.0));
   if (!resistance &&
       (a.estimated.contains(QStringLiteral("endurance")) || a.estimated.contains(QStringLiteral("acceleration"))))
     a.estimated.insert(QStringLiteral("resistance"));
@@ -82,31 +84,40 @@ double capacityFor(const RiderAttributes& a, RiderSpecialty specialty) {
   // Evaluated exactly as written, left to right, so that equal ratings give
   // exactly equal scores and ties fall to the fixed order. (Doubles hold the
   // integer sums exactly, so this matches integer arithmetic without overflow.)
-  const double S = a.sprint, C = a.climbing, T = a.timeTrial, L = a.longTtAbility, E = a.endurance,
-            A = a.acceleration, R = a.recovery, D = a.technicalDescent, X = a.resistance;
+  const double S = a.sprint, C = a.climbing, T = a.timeTrial, L = a.longTtAbility, E = a.endurance, A = a.acceleration,
+               R = a.recovery, D = a.technicalDescent, X = a.resistance;
   switch (specialty) {
-    case RiderSpecialty::sprinter: return (2 * S + A) / 3;
-    case RiderSpecialty::timeTrialist: return (2 * T + 1.2 * L + 0.8 * E + 0.5 * R) / 4.5;
-    case RiderSpecialty::climber: return (2 * C + E) / 3;
-    case RiderSpecialty::puncher: return (2 * A + C + 0.8 * X) / 3.8;
-    case RiderSpecialty::classics: return (E + 0.7 * C + 0.7 * A + 0.5 * D + 0.8 * X) / 3.7;
-    case RiderSpecialty::baroudeur: return (1.5 * E + R + 0.7 * C + 0.6 * X) / 3.8;
-    case RiderSpecialty::stageRacer: return (E + C + 0.7 * T + 0.5 * L + 0.8 * R + 0.5 * X) / 4.5;
+    case RiderSpecialty::sprinter:
+      return (2 * S + A) / 3;
+    case RiderSpecialty::timeTrialist:
+      return (2 * T + 1.2 * L + 0.8 * E + 0.5 * R) / 4.5;
+    case RiderSpecialty::climber:
+      return (2 * C + E) / 3;
+    case RiderSpecialty::puncher:
+      return (2 * A + C + 0.8 * X) / 3.8;
+    case RiderSpecialty::classics:
+      return (E + 0.7 * C + 0.7 * A + 0.5 * D + 0.8 * X) / 3.7;
+    case RiderSpecialty::baroudeur:
+      return (1.5 * E + R + 0.7 * C + 0.6 * X) / 3.8;
+    case RiderSpecialty::stageRacer:
+      return (E + C + 0.7 * T + 0.5 * L + 0.8 * R + 0.5 * X) / 4.5;
   }
   return 0;
 }
 
 QList<RiderCapacity> riderCapacities(const RiderAttributes& a) {
-  static const RiderSpecialty tieOrder[] = {RiderSpecialty::sprinter, RiderSpecialty::timeTrialist,
-                                            RiderSpecialty::climber,  RiderSpecialty::puncher,
-                                            RiderSpecialty::classics, RiderSpecialty::baroudeur,
-                                            RiderSpecialty::stageRacer};
+  static const RiderSpecialty tieOrder[] = {
+      RiderSpecialty::sprinter, RiderSpecialty::timeTrialist, RiderSpecialty::climber,   RiderSpecialty::puncher,
+      RiderSpecialty::classics, RiderSpecialty::baroudeur,    RiderSpecialty::stageRacer};
   QList<RiderCapacity> out;
   for (RiderSpecialty s : tieOrder) out.append({s, capacityFor(a, s)});
-  std::stable_sort(out.begin(), out.end(), [](const RiderCapacity& x, const RiderCapacity& y) { return x.score > y.score; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RiderCapacity& x, const RiderCapacity& y) { return x.score > y.score; });
   return out;
 }
 
-RiderCapacity dominantCapacity(const RiderAttributes& a) { return riderCapacities(a).first(); }
+RiderCapacity dominantCapacity(const RiderAttributes& a) {
+  return riderCapacities(a).first();
+}
 
 }  // namespace qor

@@ -30,11 +30,16 @@ CareerPhase careerPhaseFor(int age) {
 
 QColor careerPhaseColor(CareerPhase phase) {
   switch (phase) {
-    case CareerPhase::developing: return QorColors::accent();
-    case CareerPhase::rising: return QorColors::tealAccent();
-    case CareerPhase::peak: return QorColors::success();
-    case CareerPhase::experienced: return QorColors::warning();
-    case CareerPhase::veteran: return QorColors::textSecondary();
+    case CareerPhase::developing:
+      return QorColors::accent();
+    case CareerPhase::rising:
+      return QorColors::tealAccent();
+    case CareerPhase::peak:
+      return QorColors::success();
+    case CareerPhase::experienced:
+      return QorColors::warning();
+    case CareerPhase::veteran:
+      return QorColors::textSecondary();
   }
   return QorColors::textSecondary();
 }

@@ -17,10 +17,14 @@ struct Tally {
 
 int pointsFor(int position) {
   switch (position) {
-    case 1: return 5;
-    case 2: return 3;
-    case 3: return 1;
-    default: return 0;
+    case 1:
+      return 5;
+    case 2:
+      return 3;
+    case 3:
+      return 1;
+    default:
+      return 0;
   }
 }
 

@@ -13,7 +13,9 @@ namespace qor {
 
 namespace {
 
-bool present(const QJsonValue& v) { return !v.isUndefined() && !v.isNull(); }
+bool present(const QJsonValue& v) {
+  return !v.isUndefined() && !v.isNull();
+}
 
 // A number as it is; any other value through its text form.
 std::optional<double> looseNumber(const QJsonValue& v) {
@@ -85,13 +87,15 @@ QString objectiveLabel(const SeasonObjective& o) {
   if (m == u"season_points") return QStringLiteral("Score ") + numberOr(o.target, unknown) + QStringLiteral(" points");
   if (m == u"stage_wins") {
     const qint64 n = o.target.value_or(0);
-    return QStringLiteral("Win ") + QString::number(n) + (n == 1 ? QStringLiteral(" stage") : QStringLiteral(" stages"));
+    return QStringLiteral("Win ") + QString::number(n) +
+           (n == 1 ? QStringLiteral(" stage") : QStringLiteral(" stages"));
   }
   if (m == u"top_n_finishes")
     return numberOr(o.target, unknown) + QStringLiteral(" top-") + QString::number(o.targetAux.value_or(3)) +
            QStringLiteral(" finishes");
   if (m == u"jersey_win") return QStringLiteral("Win the ") + jerseyName(o.targetText) + QStringLiteral(" jersey");
-  if (m == u"jersey_top3") return QStringLiteral("Top 3 in the ") + jerseyName(o.targetText) + QStringLiteral(" jersey");
+  if (m == u"jersey_top3")
+    return QStringLiteral("Top 3 in the ") + jerseyName(o.targetText) + QStringLiteral(" jersey");
   return m;
 }
 
@@ -118,11 +122,21 @@ std::optional<int> boardConfidence(const QList<SeasonObjective>& objectives) {
     const double p = std::clamp(o.progress, 0.0, 1.0);
     double contribution = 0;
     switch (objectiveToneFor(o)) {
-      case ObjectiveTone::done: contribution = 1.0; break;
-      case ObjectiveTone::onTrack: contribution = 0.6 + 0.4 * p; break;
-      case ObjectiveTone::atRisk: contribution = 0.4 * p; break;
-      case ObjectiveTone::missed: contribution = 0; break;
-      case ObjectiveTone::notStarted: contribution = 0.5; break;
+      case ObjectiveTone::done:
+        contribution = 1.0;
+        break;
+      case ObjectiveTone::onTrack:
+        contribution = 0.6 + 0.4 * p;
+        break;
+      case ObjectiveTone::atRisk:
+        contribution = 0.4 * p;
+        break;
+      case ObjectiveTone::missed:
+        contribution = 0;
+        break;
+      case ObjectiveTone::notStarted:
+        contribution = 0.5;
+        break;
     }
     weighted += static_cast<double>(o.weight) * contribution * 100;
     weights += static_cast<double>(o.weight);
@@ -135,11 +149,20 @@ QString boardReason(const QList<SeasonObjective>& objectives) {
   int met = 0, onTrack = 0, atRisk = 0, missed = 0;
   for (const auto& o : objectives) {
     switch (objectiveToneFor(o)) {
-      case ObjectiveTone::done: ++met; break;
-      case ObjectiveTone::onTrack: ++onTrack; break;
-      case ObjectiveTone::atRisk: ++atRisk; break;
-      case ObjectiveTone::missed: ++missed; break;
-      case ObjectiveTone::notStarted: break;
+      case ObjectiveTone::done:
+        ++met;
+        break;
+      case ObjectiveTone::onTrack:
+        ++onTrack;
+        break;
+      case ObjectiveTone::atRisk:
+        ++atRisk;
+        break;
+      case ObjectiveTone::missed:
+        ++missed;
+        break;
+      case ObjectiveTone::notStarted:
+        break;
     }
   }
   QStringList parts;
@@ -147,7 +170,8 @@ QString boardReason(const QList<SeasonObjective>& objectives) {
   if (onTrack) parts << QString::number(onTrack) + QStringLiteral(" on track");
   if (atRisk) parts << QString::number(atRisk) + QStringLiteral(" at risk");
   if (missed) parts << QString::number(missed) + QStringLiteral(" missed");
-  if (parts.isEmpty()) return QStringLiteral("No stage scored yet \u2014 the season objectives start with the first result.");
+  if (parts.isEmpty())
+    return QStringLiteral("No stage scored yet \u2014 the season objectives start with the first result.");
   const qsizetype total = objectives.size();
   return parts.join(QStringLiteral(" \u00B7 ")) + QStringLiteral(" of ") + QString::number(total) +
          QStringLiteral(" objective") + (total == 1 ? QString() : QStringLiteral("s"));

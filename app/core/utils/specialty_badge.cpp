@@ -40,7 +40,9 @@ QWidget* SpecialtyBadge::fromSql(const QString& word, bool dense, QWidget* paren
   return empty;
 }
 
-QString SpecialtyBadge::label() const { return specialtyLabel(specialty_); }
+QString SpecialtyBadge::label() const {
+  return specialtyLabel(specialty_);
+}
 
 QFont SpecialtyBadge::labelFont() const {
   QFont f = font();

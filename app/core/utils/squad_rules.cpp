@@ -9,9 +9,13 @@ namespace qor {
 
 namespace {
 
-size_t index(RiderSpecialty s) { return static_cast<size_t>(s); }
+size_t index(RiderSpecialty s) {
+  return static_cast<size_t>(s);
+}
 
-QString rounded(double v) { return QString::number(roundHalfAwayFromZeroToInt(v)); }
+QString rounded(double v) {
+  return QString::number(roundHalfAwayFromZeroToInt(v));
+}
 
 QList<StageFavourite> sortAndCut(QList<StageFavourite> list) {
   std::stable_sort(list.begin(), list.end(),
@@ -38,26 +42,27 @@ QList<SquadGap> analyzeSquad(const QList<ScoutRosterRider>& roster) {
   }
 
   QList<SquadGap> gaps;
-  for (RiderSpecialty s : {RiderSpecialty::sprinter, RiderSpecialty::climber, RiderSpecialty::timeTrialist,
-                           RiderSpecialty::puncher}) {
+  for (RiderSpecialty s :
+       {RiderSpecialty::sprinter, RiderSpecialty::climber, RiderSpecialty::timeTrialist, RiderSpecialty::puncher}) {
     const int n = count[index(s)];
     const double b = best[index(s)].value_or(0);
     const QString label = specialtyLabel(s);
     const QString lower = label.toLower();
     if (n == 0) {
       gaps.append({SquadGapKind::missingSpecialty, QStringLiteral("No ") + label,
-                   QStringLiteral("No rider specialises as a ") + label + QStringLiteral(" \u2014 you'll be outgunned on ") +
-                       lower + QStringLiteral(" stages."),
+                   QStringLiteral("No rider specialises as a ") + label +
+                       QStringLiteral(" \u2014 you'll be outgunned on ") + lower + QStringLiteral(" stages."),
                    88, s});
     } else if (n == 1) {
-      gaps.append({SquadGapKind::thinDepth, QStringLiteral("Thin at ") + label,
-                   QStringLiteral("Just one ") + label +
-                       QStringLiteral(" \u2014 no cover if they're unavailable or off form."),
-                   54, s});
+      gaps.append(
+          {SquadGapKind::thinDepth, QStringLiteral("Thin at ") + label,
+           QStringLiteral("Just one ") + label + QStringLiteral(" \u2014 no cover if they're unavailable or off form."),
+           54, s});
     } else if (b < 65) {
       gaps.append({SquadGapKind::weakSpecialty, QStringLiteral("Weak ") + label,
                    QStringLiteral("Your best ") + label + QStringLiteral(" rates ") + rounded(b) +
-                       QStringLiteral("/100 \u2014 an upgrade would lift results on ") + lower + QStringLiteral(" stages."),
+                       QStringLiteral("/100 \u2014 an upgrade would lift results on ") + lower +
+                       QStringLiteral(" stages."),
                    46, s});
     }
   }
@@ -82,7 +87,8 @@ QList<SquadGap> analyzeSquad(const QList<ScoutRosterRider>& roster) {
     }
   }
 
-  std::stable_sort(gaps.begin(), gaps.end(), [](const SquadGap& a, const SquadGap& b) { return a.priority > b.priority; });
+  std::stable_sort(gaps.begin(), gaps.end(),
+                   [](const SquadGap& a, const SquadGap& b) { return a.priority > b.priority; });
   return gaps;
 }
 
@@ -112,7 +118,9 @@ std::optional<RiderSpecialty> favouriteArchetypeForStageType(const QString& stag
   return std::nullopt;
 }
 
-RiderSpecialty StageFavourite::dominantSpecialty() const { return dominantCapacity(entrant.attributes).specialty; }
+RiderSpecialty StageFavourite::dominantSpecialty() const {
+  return dominantCapacity(entrant.attributes).specialty;
+}
 
 QList<StageFavourite> rankStageFavourites(const QString& stageType, const QList<StageEntrant>& entrants) {
   const auto archetype = favouriteArchetypeForStageType(stageType);
@@ -129,15 +137,19 @@ QList<StageFavourite> rankStageFavouritesForRoute(const QString& stageType, cons
   if (!archetype) return {};
   std::optional<RiderSpecialty> second;
   if (*archetype != RiderSpecialty::timeTrialist) {
-    if (routeClass == u"flat") second = punchy ? RiderSpecialty::puncher : RiderSpecialty::sprinter;
-    else if (routeClass == u"hilly") second = RiderSpecialty::puncher;
-    else if (routeClass == u"mountainous") second = RiderSpecialty::climber;
+    if (routeClass == u"flat")
+      second = punchy ? RiderSpecialty::puncher : RiderSpecialty::sprinter;
+    else if (routeClass == u"hilly")
+      second = RiderSpecialty::puncher;
+    else if (routeClass == u"mountainous")
+      second = RiderSpecialty::climber;
   }
   if (!second || *second == *archetype) return rankStageFavourites(stageType, entrants);
   QList<StageFavourite> list;
   list.reserve(entrants.size());
   for (const auto& e : entrants)
-    list.append({e, *archetype, 0.7 * capacityFor(e.attributes, *archetype) + 0.3 * capacityFor(e.attributes, *second)});
+    list.append(
+        {e, *archetype, 0.7 * capacityFor(e.attributes, *archetype) + 0.3 * capacityFor(e.attributes, *second)});
   return sortAndCut(std::move(list));
 }
 

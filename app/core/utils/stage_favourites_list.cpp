@@ -155,7 +155,8 @@ StageFavouritesList::StageFavouritesList(QList<StageFavourite> favourites, QStri
   column->addWidget(intro);
   for (qsizetype i = 0; i < favourites_.size(); ++i) {
     const QString riderId = favourites_[i].entrant.riderId;
-    column->addWidget(new FavouriteRow(static_cast<int>(i + 1), favourites_[i], [this, riderId] { openRider(riderId); }, this));
+    column->addWidget(new FavouriteRow(
+        static_cast<int>(i + 1), favourites_[i], [this, riderId] { openRider(riderId); }, this));
   }
 }
 

@@ -20,8 +20,8 @@ int favouriteStars(double score);
 class StageFavouritesList : public QWidget {
   Q_OBJECT
  public:
-  StageFavouritesList(QList<StageFavourite> favourites, QString stageType, std::optional<QString> scopeLabel = std::nullopt,
-                      bool framed = false, QWidget* parent = nullptr);
+  StageFavouritesList(QList<StageFavourite> favourites, QString stageType,
+                      std::optional<QString> scopeLabel = std::nullopt, bool framed = false, QWidget* parent = nullptr);
 
   const QList<StageFavourite>& favourites() const { return favourites_; }
 

@@ -23,6 +23,8 @@ ZwiftClaimOutcome ZwiftClaimOutcome::fromJson(const QJsonValue& answer, std::opt
   return o;
 }
 
-bool ZwiftClaimOutcome::opensCheck() const { return result == "disputed"_L1 || result == "reported"_L1; }
+bool ZwiftClaimOutcome::opensCheck() const {
+  return result == "disputed"_L1 || result == "reported"_L1;
+}
 
 }  // namespace qor

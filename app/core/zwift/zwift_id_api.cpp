@@ -39,7 +39,9 @@ ValueNotifier<int>& zwiftStatusRevision() {
   return revision;
 }
 
-ZwiftIdApi::ZwiftIdApi() { resetForTesting(); }
+ZwiftIdApi::ZwiftIdApi() {
+  resetForTesting();
+}
 
 ZwiftIdApi& ZwiftIdApi::instance() {
   static ZwiftIdApi api;

@@ -28,8 +28,10 @@ std::optional<ZwiftIdStatus> ZwiftIdStatus::fromJson(const QJsonValue& answer) {
   ZwiftIdStatus s;
   if (const QJsonValue id = json.value("zwift_id"_L1); id.isDouble()) s.zwiftId = fields::truncatedInteger(id);
   if (s.zwiftId) {
-    if (status.toString() == "verified"_L1) s.state = ZwiftIdState::verified;
-    else if (status.toString() == "pending"_L1) s.state = ZwiftIdState::pending;
+    if (status.toString() == "verified"_L1)
+      s.state = ZwiftIdState::verified;
+    else if (status.toString() == "pending"_L1)
+      s.state = ZwiftIdState::pending;
   }
   s.disputed = readStrictBool(json.value("disputed"_L1));
   if (const QJsonValue held = json.value("held_results"_L1); held.isDouble())

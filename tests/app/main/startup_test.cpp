@@ -72,12 +72,31 @@ TEST_F(StartupTest, RunsEveryStepInOrderAgainstTheBackend) {
   prefs.setString(QStringLiteral("app_mode"), QStringLiteral("league"));
 
   const QStringList steps = start();
-  EXPECT_EQ(steps, (QStringList{"bind toolkit", "app mode", "font fetching off", "photoreal", "error hooks",
-                                "backend client", "connection recovery", "feature flags", "analytics", "push",
-                                "deep links", "startup loads", "last seen", "milestones", "team badges",
-                                "badge refresh on sign-in", "kit licences", "kit catalogue after first frame",
-                                "theme mode", "feel settings", "sound players", "moment ledger", "moment trigger",
-                                "home layout hints", "root view"}));
+  EXPECT_EQ(steps, (QStringList{"bind toolkit",
+                                "app mode",
+                                "font fetching off",
+                                "photoreal",
+                                "error hooks",
+                                "backend client",
+                                "connection recovery",
+                                "feature flags",
+                                "analytics",
+                                "push",
+                                "deep links",
+                                "startup loads",
+                                "last seen",
+                                "milestones",
+                                "team badges",
+                                "badge refresh on sign-in",
+                                "kit licences",
+                                "kit catalogue after first frame",
+                                "theme mode",
+                                "feel settings",
+                                "sound players",
+                                "moment ledger",
+                                "moment trigger",
+                                "home layout hints",
+                                "root view"}));
   EXPECT_EQ(AppModeService::instance().current(), AppMode::league);
   ASSERT_NE(root.content(), nullptr);
   EXPECT_FALSE(backend.requestsTo(QStringLiteral("/rest/v1/league_settings")).isEmpty());

@@ -45,8 +45,8 @@ TEST_F(EngineWindowTest, TheViewFillsTheClientAreaAndTheWindowShowsAtTheFirstFra
   EXPECT_EQ(windows.focused.back(), view);
 
   // The callback is set before the forced redraw, so a pending frame finds it.
-  EXPECT_TRUE(test::inOrder(calls, {"create controller", "register " QOR_PLUGIN_URL_LAUNCHER,
-                                    "set next frame callback", "force redraw"}));
+  EXPECT_TRUE(test::inOrder(
+      calls, {"create controller", "register " QOR_PLUGIN_URL_LAUNCHER, "set next frame callback", "force redraw"}));
   EXPECT_TRUE(windows.shows.empty());
 
   engine.controller->drawFrame();

@@ -37,7 +37,9 @@ inline bool contains(const Calls& calls, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-inline WindowHandle fakeHandle(std::uintptr_t value) { return reinterpret_cast<WindowHandle>(value); }
+inline WindowHandle fakeHandle(std::uintptr_t value) {
+  return reinterpret_cast<WindowHandle>(value);
+}
 
 class FakeHostPlatform : public HostPlatform {
  public:

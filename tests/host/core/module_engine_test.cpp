@@ -37,7 +37,9 @@ struct FakeModule {
 };
 FakeModule* g_module = nullptr;
 
-uint32_t fakeVersion() { return g_module->version; }
+uint32_t fakeVersion() {
+  return g_module->version;
+}
 qor_view_controller* fakeCreate(int32_t w, int32_t h, const qor_engine_project* p) {
   g_module->width = w;
   g_module->height = h;
@@ -48,8 +50,12 @@ qor_view_controller* fakeCreate(int32_t w, int32_t h, const qor_engine_project* 
   for (size_t i = 0; i < p->entrypoint_argc; ++i) g_module->argv.emplace_back(p->entrypoint_argv[i]);
   return g_module->createFails ? nullptr : &g_module->controller;
 }
-void fakeDestroy(qor_view_controller*) { ++g_module->destroyed; }
-void* fakeNativeWindow(qor_view_controller*) { return reinterpret_cast<void*>(0xABC); }
+void fakeDestroy(qor_view_controller*) {
+  ++g_module->destroyed;
+}
+void* fakeNativeWindow(qor_view_controller*) {
+  return reinterpret_cast<void*>(0xABC);
+}
 int fakeHandle(qor_view_controller*, const qor_window_message* m, intptr_t* result) {
   g_module->lastMessage = *m;
   const auto* bytes = static_cast<const uint8_t*>(m->copy_data);
@@ -69,7 +75,9 @@ qor_plugin_registrar* fakeRegistrar(qor_view_controller*, const char* name) {
   r.name = name;
   return &r;
 }
-void fakeRegister(qor_plugin_registrar* r) { g_module->registered.push_back(r->name); }
+void fakeRegister(qor_plugin_registrar* r) {
+  g_module->registered.push_back(r->name);
+}
 uint32_t fakeDpi(void* monitor) {
   g_module->dpiMonitor = monitor;
   return 144;

@@ -31,9 +31,9 @@ TEST(ScaleForDpi, MultipliesAndTruncatesTowardZero) {
     unsigned dpi;
     int scaled;
   };
-  for (const Case c : {Case{10, 96, 10}, Case{10, 144, 15}, Case{1280, 144, 1920}, Case{720, 144, 1080},
-                       Case{10, 120, 12}, Case{7, 168, 12}, Case{-10, 144, -15}, Case{-7, 168, -12},
-                       Case{96, 110, 110}, Case{600, 192, 1200}}) {
+  for (const Case c :
+       {Case{10, 96, 10}, Case{10, 144, 15}, Case{1280, 144, 1920}, Case{720, 144, 1080}, Case{10, 120, 12},
+        Case{7, 168, 12}, Case{-10, 144, -15}, Case{-7, 168, -12}, Case{96, 110, 110}, Case{600, 192, 1200}}) {
     EXPECT_EQ(scaleForDpi(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
   }
 }
@@ -60,7 +60,8 @@ TEST_F(Win32WindowTest, CannotBeMadeSmallerThan600By500ClientAtItsDpiPlusTheFram
     Size minimum;
   };
   // Frame at 96 DPI: 8 left, right and bottom, 32 on top.
-  for (const Case c : {Case{96, {616, 540}}, Case{144, {900 + 24, 750 + 48 + 12}}, Case{120, {750 + 20, 625 + 40 + 10}}}) {
+  for (const Case c :
+       {Case{96, {616, 540}}, Case{144, {900 + 24, 750 + 48 + 12}}, Case{120, {750 + 20, 625 + 40 + 10}}}) {
     windows.windowDpi = c.dpi;
     windows.minTrackSize.reset();
     EXPECT_EQ(windows.send(h, message(MessageKind::GetMinMaxInfo)), 0);

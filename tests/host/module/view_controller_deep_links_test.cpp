@@ -19,12 +19,12 @@ TEST(ForwardedLink, OnlyANulTerminatedUtf8RecordUnderTheDeepLinkIdWithinTheLimit
   EXPECT_EQ(fromRecord("qor://open?route=%2Fmail" + nul), QStringLiteral("qor://open?route=%2Fmail"));
   EXPECT_EQ(fromRecord("qor://x/\xc3\xa9" + nul), QStringLiteral("qor://x/\u00e9"));
 
-  EXPECT_EQ(fromRecord("qor://open" + nul, 0x401), std::nullopt);          // another identifier
-  EXPECT_EQ(fromRecord("qor://open"), std::nullopt);                       // no NUL at the end
-  EXPECT_EQ(fromRecord("qor://a" + nul + "b" + nul), std::nullopt);        // a NUL inside
-  EXPECT_EQ(fromRecord("qor://\xff" + nul), std::nullopt);                 // not UTF-8
-  EXPECT_EQ(fromRecord("qor://\xed\xa0\x80" + nul), std::nullopt);         // an encoded surrogate
-  EXPECT_EQ(fromRecord(nul), std::nullopt);                                // nothing but the NUL
+  EXPECT_EQ(fromRecord("qor://open" + nul, 0x401), std::nullopt);    // another identifier
+  EXPECT_EQ(fromRecord("qor://open"), std::nullopt);                 // no NUL at the end
+  EXPECT_EQ(fromRecord("qor://a" + nul + "b" + nul), std::nullopt);  // a NUL inside
+  EXPECT_EQ(fromRecord("qor://\xff" + nul), std::nullopt);           // not UTF-8
+  EXPECT_EQ(fromRecord("qor://\xed\xa0\x80" + nul), std::nullopt);   // an encoded surrogate
+  EXPECT_EQ(fromRecord(nul), std::nullopt);                          // nothing but the NUL
   EXPECT_EQ(forwardedLinkFromCopyData(QOR_DEEP_LINK_COPY_DATA_ID, nullptr, 5), std::nullopt);
 
   const std::string atLimit = std::string(QOR_MAX_FORWARDED_LINK_BYTES - 1, 'a') + nul;
@@ -39,7 +39,8 @@ TEST(ForwardedLink, LogLinesKeepTheRouteButNoCodesTokensOrControls) {
   };
   const Case cases[] = {
       {QStringLiteral("qor://open?route=%2Fmail"), QStringLiteral("qor://open?route=%2Fmail")},
-      {QStringLiteral("qor://auth-callback?code=s3cret&type=signup"), QStringLiteral("qor://auth-callback?code=…&type=…")},
+      {QStringLiteral("qor://auth-callback?code=s3cret&type=signup"),
+       QStringLiteral("qor://auth-callback?code=…&type=…")},
       {QStringLiteral("qor://reset#access_token=abc&refresh_token=def"), QStringLiteral("qor://reset#…")},
       {QStringLiteral("qor://admin?tab=news&x"), QStringLiteral("qor://admin?tab=news&x")},
       {QStringLiteral("qor://open?route=/a\nfake line"), QStringLiteral("qor://open?route=/a\ufffdfake line")},

@@ -85,7 +85,8 @@ class InstanceChannelTest : public ::testing::Test {
 };
 
 TEST_F(InstanceChannelTest, TheSocketLivesInThisUsersPrivateFolderUnderTheLocksName) {
-  EXPECT_EQ(path, runtime.path() + QStringLiteral("/QorvaneVideziVazave.qor_app.instance-") + QString::number(getuid()));
+  EXPECT_EQ(path,
+            runtime.path() + QStringLiteral("/QorvaneVideziVazave.qor_app.instance-") + QString::number(getuid()));
 
   // A runtime folder others may enter is not used; the private fallback goes under the temp folder.
   QTemporaryDir temp;

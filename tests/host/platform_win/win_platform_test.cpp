@@ -33,7 +33,8 @@ TEST(WinHostPlatform, TheSecondLockOfTheSessionFindsTheFirst) {
 TEST(WinHostPlatform, SplitsTheCommandLineByTheShellsRules) {
   const auto args = splitCommandLine(LR"("C:\Program Files\Qorvane\qor_app.exe" "qor://open?route=%2Fmail")");
   ASSERT_TRUE(args.has_value());
-  EXPECT_EQ(*args, (std::vector<std::u16string>{u"C:\\Program Files\\Qorvane\\qor_app.exe", u"qor://open?route=%2Fmail"}));
+  EXPECT_EQ(*args,
+            (std::vector<std::u16string>{u"C:\\Program Files\\Qorvane\\qor_app.exe", u"qor://open?route=%2Fmail"}));
 
   const auto two = splitCommandLine(LR"(qor_app.exe qor://open "a b")");
   ASSERT_TRUE(two.has_value());
@@ -42,8 +43,8 @@ TEST(WinHostPlatform, SplitsTheCommandLineByTheShellsRules) {
 
 TEST(WinWindowSystem, DecodesTheMessagesTheWindowHandles) {
   RECT suggested{10, 20, 1930, 1100};
-  const WindowMessage dpi = decodeWindowMessage(nullptr, WM_DPICHANGED, MAKEWPARAM(144, 144),
-                                                reinterpret_cast<LPARAM>(&suggested));
+  const WindowMessage dpi =
+      decodeWindowMessage(nullptr, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(dpi.kind, MessageKind::DpiChanged);
   EXPECT_EQ(dpi.suggestedRect, (Rect{10, 20, 1930, 1100}));
   EXPECT_EQ(dpi.native.id, static_cast<std::uint32_t>(WM_DPICHANGED));
@@ -73,7 +74,8 @@ class WinEngineWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The engine's view: a real child window.
-    view = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    view = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
     ASSERT_NE(view, nullptr);
     engine.viewHandle = view;
   }

@@ -6,7 +6,9 @@
 namespace qor::backend {
 namespace {
 
-QUrl link(const char* text) { return QUrl(QString::fromUtf8(text)); }
+QUrl link(const char* text) {
+  return QUrl(QString::fromUtf8(text));
+}
 
 TEST(AuthCallback, RecognisesAuthParametersInQueryOrFragment) {
   struct Case {
@@ -37,7 +39,8 @@ TEST(AuthCallback, QueryWinsOverFragmentAndPlusMeansSpace) {
 
 TEST(AuthCallback, ErrorCarriesDescriptionAndCode) {
   const auto p = AuthCallbackParams::parse(link(
-      "qor://auth/callback#error=access_denied&error_code=otp_expired&error_description=Email+link+is+invalid+or+has+expired"));
+      "qor://auth/"
+      "callback#error=access_denied&error_code=otp_expired&error_description=Email+link+is+invalid+or+has+expired"));
   ASSERT_TRUE(p.hasError());
   const AuthError e = p.error();
   EXPECT_EQ(e.message(), "Email link is invalid or has expired");
@@ -46,7 +49,8 @@ TEST(AuthCallback, ErrorCarriesDescriptionAndCode) {
   EXPECT_FALSE(e.isRetryable());
 
   // Older servers put the status in error_code.
-  const AuthError old = AuthCallbackParams::parse(link("qor://auth/callback#error=unauthorized_client&error_code=401")).error();
+  const AuthError old =
+      AuthCallbackParams::parse(link("qor://auth/callback#error=unauthorized_client&error_code=401")).error();
   EXPECT_EQ(old.status(), 401);
   EXPECT_EQ(old.code(), "unauthorized_client");
   EXPECT_EQ(old.message(), "Error in URL with unspecified error_description");

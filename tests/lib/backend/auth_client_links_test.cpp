@@ -162,7 +162,8 @@ TEST_F(AuthLinksTest, ErrorsComeFirst) {
   keepVerifier("verifier-abc");
   auto client = makeClient();
   const QUrl links[] = {
-      callback("?code=" + kCode + "#error=access_denied&error_code=otp_expired&error_description=Email+link+is+invalid"),
+      callback("?code=" + kCode +
+               "#error=access_denied&error_code=otp_expired&error_description=Email+link+is+invalid"),
       callback("?error_description=Email+link+is+invalid&code=" + kCode),
       callback("#access_token=a&refresh_token=r&expires_in=3600&error_description=Email+link+is+invalid"),
   };
@@ -182,8 +183,9 @@ TEST_F(AuthLinksTest, ErrorsComeFirst) {
 TEST_F(AuthLinksTest, ImplicitTokensAreCheckedAndStored) {
   auto client = makeClient();
   http.enqueue(ScriptedReply::json(200, userJson("user-9")));
-  const QUrl link = callback("#access_token=implicit-access&expires_in=3600&refresh_token=implicit-refresh"
-                             "&token_type=bearer&type=signup");
+  const QUrl link = callback(
+      "#access_token=implicit-access&expires_in=3600&refresh_token=implicit-refresh"
+      "&token_type=bearer&type=signup");
   const Session s = run(client->getSessionFromUrl(link));
 
   ASSERT_EQ(http.requests().size(), 1);

@@ -44,8 +44,8 @@ TEST_F(AuthRequestsTest, PasswordSignInSendsCredentialsAndCaptchaAndAnnouncesSig
   EXPECT_EQ(urlOf(r), "https://abc.example.co/auth/v1/token?grant_type=password");
   expectAuthHeaders(r, kKey);
   EXPECT_EQ(bodyOf(r), (QJsonObject{{"email", "rider@example.com"},
-                                     {"password", " pass word "},
-                                     {"gotrue_meta_security", QJsonObject{{"captcha_token", "amber-windmill"}}}}));
+                                    {"password", " pass word "},
+                                    {"gotrue_meta_security", QJsonObject{{"captcha_token", "amber-windmill"}}}}));
 
   EXPECT_EQ(s.accessToken, "access-1");
   EXPECT_EQ(client->currentSession(), s);

@@ -14,7 +14,7 @@ using qor::test::ScriptedReply;
 class AuthSecretsTest : public AuthTest {};
 
 TEST_F(AuthSecretsTest, SecretsStayOutOfLogsAndErrors) {
-  const QStringList secrets{"SECRET-ACCESS-1", "SECRET-REFRESH-1", "SECRET-ACCESS-2", "SECRET-REFRESH-2",
+  const QStringList secrets{"SECRET-ACCESS-1", "SECRET-REFRESH-1", "SECRET-ACCESS-2",       "SECRET-REFRESH-2",
                             "SECRET-PASSWORD", "SECRET-CAPTCHA",   "SECRET-RECOVERY-ACCESS"};
   LogCapture logs;
   QStringList errorTexts;
@@ -33,8 +33,9 @@ TEST_F(AuthSecretsTest, SecretsStayOutOfLogsAndErrors) {
   run(client->signInWithPassword("rider@example.com", "SECRET-PASSWORD", "SECRET-CAPTCHA"));
 
   // An automatic refresh that fails, then one that works.
-  http.enqueue(ScriptedReply::fail(net::SocketError(net::SocketError::Reason::ConnectFailed, "Connection refused",
-                                                    QUrl("https://abc.example.co/auth/v1/token?grant_type=refresh_token"))));
+  http.enqueue(
+      ScriptedReply::fail(net::SocketError(net::SocketError::Reason::ConnectFailed, "Connection refused",
+                                           QUrl("https://abc.example.co/auth/v1/token?grant_type=refresh_token"))));
   http.enqueue(ScriptedReply::json(200, sessionJson("SECRET-ACCESS-2", "SECRET-REFRESH-2", 3600)));
   clock.advance(20s);
   EXPECT_EQ(client->currentSession()->accessToken, "SECRET-ACCESS-2");

@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "", false},
         BodyCase{"oauth", 400, R"({"error":"invalid_grant","error_description":"Invalid Refresh Token: Already Used"})",
                  "Invalid Refresh Token: Already Used", "invalid_grant", false},
-        BodyCase{"msgBeforeMessage", 400, R"({"msg":"first","message":"second","error_description":"third"})",
-                 "first", "", false},
+        BodyCase{"msgBeforeMessage", 400, R"({"msg":"first","message":"second","error_description":"third"})", "first",
+                 "", false},
         BodyCase{"messageBeforeDescription", 422, R"({"message":"second","error_description":"third","error":"x"})",
                  "second", "x", false},
         BodyCase{"errorOnly", 500, R"({"error":"server_error"})", "server_error", "server_error", true},
@@ -50,10 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "brand_new_code", false},
         BodyCase{"alreadyUsed", 400, R"({"code":"refresh_token_already_used","message":"Invalid Refresh Token"})",
                  "Invalid Refresh Token", "refresh_token_already_used", false},
-        BodyCase{"htmlGateway", 502, "<html>Bad gateway</html>\n<body>long page</body>", "<html>Bad gateway</html>",
-                 "", true},
-        BodyCase{"emptyBody", 503, "", "HTTP 503", "", true},
-        BodyCase{"jsonArray", 400, "[1,2]", "[1,2]", "", false},
+        BodyCase{"htmlGateway", 502, "<html>Bad gateway</html>\n<body>long page</body>", "<html>Bad gateway</html>", "",
+                 true},
+        BodyCase{"emptyBody", 503, "", "HTTP 503", "", true}, BodyCase{"jsonArray", 400, "[1,2]", "[1,2]", "", false},
         BodyCase{"cloudflare520", 520, "", "HTTP 520", "", true},
         BodyCase{"cloudflare530", 530, R"({"message":"origin down"})", "origin down", "", true},
         BodyCase{"notRetryable505", 505, "", "HTTP 505", "", false},
@@ -61,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });
 
 TEST(AuthErrorBody, WeakPasswordReasonsBecomeDetails) {
-  const AuthError e = parseAuthErrorBody(
-      422, R"({"code":"weak_password","message":"Password should be at least 8 characters.",)"
-           R"("weak_password":{"reasons":["length","characters"]}})");
+  const AuthError e =
+      parseAuthErrorBody(422, R"({"code":"weak_password","message":"Password should be at least 8 characters.",)"
+                              R"("weak_password":{"reasons":["length","characters"]}})");
   EXPECT_EQ(e.code(), "weak_password");
   EXPECT_EQ(e.details().toArray(), (QJsonArray{"length", "characters"}));
   // Legacy answers name the weakness only through the extra object.
@@ -78,7 +77,8 @@ TEST(AuthErrorBody, TransportFailureKeepsTheOriginalTextAndIsRetryable) {
   const AuthError e = authTransportError(std::make_exception_ptr(socket));
   EXPECT_EQ(e.status(), 0);
   EXPECT_TRUE(e.isRetryable());
-  EXPECT_TRUE(e.message().startsWith("ClientException with SocketException: Connection refused")) << e.message().toStdString();
+  EXPECT_TRUE(e.message().startsWith("ClientException with SocketException: Connection refused"))
+      << e.message().toStdString();
   EXPECT_FALSE(e.message().contains("grant_type")) << "the query stays out of the text";
   EXPECT_TRUE(e.toString().toLower().contains("socketexception"));
   EXPECT_EQ(e.kind(), "AuthRetryableFetchException");

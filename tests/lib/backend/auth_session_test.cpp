@@ -1,5 +1,5 @@
-#include "lib/backend/auth_answers.h"
 #include "lib/backend/auth_session.h"
+#include "lib/backend/auth_answers.h"
 #include "lib/backend/backend_errors.h"
 #include "tests/lib/backend/auth_test_support.h"
 

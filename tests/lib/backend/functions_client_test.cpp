@@ -1,5 +1,5 @@
-#include "lib/backend/backend_errors.h"
 #include "lib/backend/functions_client.h"
+#include "lib/backend/backend_errors.h"
 #include "lib/net/net_errors.h"
 #include "tests/lib/backend/rest_fixture.h"
 
@@ -18,8 +18,8 @@ class FunctionsTest : public testing::BackendFixture {
 
 TEST_F(FunctionsTest, InvokePostsJsonWithTheUsualHeaders) {
   http.enqueue(test::ScriptedReply::json(200, QJsonObject{{"reply", "Ride easy today."}}));
-  FunctionResponse r = test::run(functions.invoke("ai-coach", QJsonObject{{"question", "a&b"}, {"n", 2}},
-                                                  {{"X-Request-Kind", "chat"}}));
+  FunctionResponse r =
+      test::run(functions.invoke("ai-coach", QJsonObject{{"question", "a&b"}, {"n", 2}}, {{"X-Request-Kind", "chat"}}));
   EXPECT_EQ(sent().method, "POST");
   EXPECT_EQ(sent().url.toEncoded(), "https://abc.example.co/functions/v1/ai-coach");
   EXPECT_EQ(sent().body, R"({"n":2,"question":"a&b"})");
@@ -44,7 +44,8 @@ TEST_F(FunctionsTest, BodiesAndCallerHeaders) {
   EXPECT_EQ(sent().body, "\"hi\"");
   EXPECT_EQ(header("Content-Type"), "application/json");
 
-  test::run(functions.invoke("echo", QJsonArray{1}, {{"content-type", "application/x-ndjson"}, {"Authorization", "Bearer svc"}}));
+  test::run(functions.invoke("echo", QJsonArray{1},
+                             {{"content-type", "application/x-ndjson"}, {"Authorization", "Bearer svc"}}));
   EXPECT_EQ(header("Content-Type"), "application/x-ndjson");
   EXPECT_EQ(header("Authorization"), "Bearer svc");
 
@@ -63,7 +64,9 @@ struct BodyCase {
   QJsonValue data;
 };
 
-void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BodyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FunctionBodies : public FunctionsTest, public ::testing::WithParamInterface<BodyCase> {};
 
@@ -93,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"no_type", "", "plain", FunctionResponse::BodyKind::Text, "plain"},
         BodyCase{"octets", "application/octet-stream", QByteArray("\x00\x01\xff", 3), FunctionResponse::BodyKind::Bytes,
                  QJsonValue(QJsonValue::Undefined)},
-        BodyCase{"image", "image/png", "\x89PNG", FunctionResponse::BodyKind::Bytes, QJsonValue(QJsonValue::Undefined)}),
+        BodyCase{"image", "image/png", "\x89PNG", FunctionResponse::BodyKind::Bytes,
+                 QJsonValue(QJsonValue::Undefined)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FunctionErrorCase {
@@ -105,7 +109,9 @@ struct FunctionErrorCase {
   QJsonValue details;
 };
 
-void PrintTo(const FunctionErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FunctionErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FunctionErrors : public FunctionsTest, public ::testing::WithParamInterface<FunctionErrorCase> {};
 
@@ -122,20 +128,39 @@ TEST_P(FunctionErrors, FailuresAreClassified) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FunctionErrors,
-    ::testing::Values(
-        FunctionErrorCase{"relay_is_checked_before_the_status", 200, {{"x-relay-error", "true"}}, "relay down",
-                          FunctionError::Kind::Relay, "relay down"},
-        FunctionErrorCase{"relay_on_error_status", 502, {{"X-Relay-Error", " TRUE "}, {"Content-Type", "application/json"}},
-                          R"({"message":"boot error"})", FunctionError::Kind::Relay, QJsonObject{{"message", "boot error"}}},
-        FunctionErrorCase{"relay_false_is_http", 500, {{"x-relay-error", "false"}}, R"({"error":"Coach is resting"})",
-                          FunctionError::Kind::Http, QJsonObject{{"error", "Coach is resting"}}},
-        FunctionErrorCase{"http_json_details", 429, {{"Content-Type", "application/json"}},
-                          R"({"error":"Too many questions"})", FunctionError::Kind::Http,
-                          QJsonObject{{"error", "Too many questions"}}},
-        FunctionErrorCase{"http_text_details", 404, {{"Content-Type", "text/plain"}}, "Function not found",
-                          FunctionError::Kind::Http, "Function not found"},
-        FunctionErrorCase{"http_scalar_details", 400, {}, "\"bad input\"", FunctionError::Kind::Http, "bad input"},
-        FunctionErrorCase{"http_empty_body", 401, {}, "", FunctionError::Kind::Http, QJsonValue::Null}),
+    ::testing::Values(FunctionErrorCase{"relay_is_checked_before_the_status",
+                                        200,
+                                        {{"x-relay-error", "true"}},
+                                        "relay down",
+                                        FunctionError::Kind::Relay,
+                                        "relay down"},
+                      FunctionErrorCase{"relay_on_error_status",
+                                        502,
+                                        {{"X-Relay-Error", " TRUE "}, {"Content-Type", "application/json"}},
+                                        R"({"message":"boot error"})",
+                                        FunctionError::Kind::Relay,
+                                        QJsonObject{{"message", "boot error"}}},
+                      FunctionErrorCase{"relay_false_is_http",
+                                        500,
+                                        {{"x-relay-error", "false"}},
+                                        R"({"error":"Coach is resting"})",
+                                        FunctionError::Kind::Http,
+                                        QJsonObject{{"error", "Coach is resting"}}},
+                      FunctionErrorCase{"http_json_details",
+                                        429,
+                                        {{"Content-Type", "application/json"}},
+                                        R"({"error":"Too many questions"})",
+                                        FunctionError::Kind::Http,
+                                        QJsonObject{{"error", "Too many questions"}}},
+                      FunctionErrorCase{"http_text_details",
+                                        404,
+                                        {{"Content-Type", "text/plain"}},
+                                        "Function not found",
+                                        FunctionError::Kind::Http,
+                                        "Function not found"},
+                      FunctionErrorCase{
+                          "http_scalar_details", 400, {}, "\"bad input\"", FunctionError::Kind::Http, "bad input"},
+                      FunctionErrorCase{"http_empty_body", 401, {}, "", FunctionError::Kind::Http, QJsonValue::Null}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FunctionsTest, ASendFailureBecomesAFetchErrorKeepingTheOriginalText) {

@@ -1,5 +1,5 @@
-#include "lib/backend/backend_errors.h"
 #include "lib/backend/header_layer_client.h"
+#include "lib/backend/backend_errors.h"
 #include "lib/net/net_errors.h"
 #include "tests/lib/backend/rest_fixture.h"
 
@@ -10,13 +10,17 @@ using testing::testConfig;
 
 const QByteArray kKey = "sb_publishable_0123456789abcdefghijklmnopqrstu";
 
-QCoro::Task<QString> giveToken(QString token) { co_return token; }
+QCoro::Task<QString> giveToken(QString token) {
+  co_return token;
+}
 QCoro::Task<QString> failRefresh() {
   throw AuthError(QStringLiteral("Invalid Refresh Token: Refresh Token Not Found"), 400,
                   QStringLiteral("refresh_token_not_found"));
   co_return QString();
 }
-QCoro::Task<QString> awaitToken(Completer<QString> gate) { co_return co_await gate; }
+QCoro::Task<QString> awaitToken(Completer<QString> gate) {
+  co_return co_await gate;
+}
 
 struct HeaderCase {
   const char* name;
@@ -28,7 +32,9 @@ struct HeaderCase {
   bool providerAsked;
 };
 
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HeaderLayerTable : public ::testing::TestWithParam<HeaderCase> {};
 
@@ -37,10 +43,11 @@ TEST_P(HeaderLayerTable, AddsOnlyTheHeadersTheRequestLacks) {
   test::ScriptedHttpClient http;
   int asked = 0;
   AccessTokenProvider provider;
-  if (c.token) provider = [&asked, token = *c.token]() -> QCoro::Task<QString> {
-    ++asked;
-    return giveToken(token);
-  };
+  if (c.token)
+    provider = [&asked, token = *c.token]() -> QCoro::Task<QString> {
+      ++asked;
+      return giveToken(token);
+    };
   HeaderLayerClient layer(testConfig(), &http, provider);
 
   auto request = net::HttpRequest::plain("PATCH", QUrl(QStringLiteral("https://abc.example.co/rest/v1/t?id=eq.1")),
@@ -73,20 +80,36 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"no_provider_is_signed_out", {}, std::nullopt, kKey, "Bearer " + kKey, "qor-backend/1.0", false},
         HeaderCase{"empty_token_is_signed_out", {}, QString(), kKey, "Bearer " + kKey, "qor-backend/1.0", true},
         HeaderCase{"signed_in", {}, QStringLiteral("jwt.abc.def"), kKey, "Bearer jwt.abc.def", "qor-backend/1.0", true},
-        HeaderCase{"authorization_kept", {{"Authorization", "Bearer service"}}, QStringLiteral("jwt"), kKey,
-                   "Bearer service", "qor-backend/1.0", false},
-        HeaderCase{"lower_case_authorization_kept", {{"authorization", "Bearer mine"}}, QStringLiteral("jwt"), kKey,
-                   "Bearer mine", "qor-backend/1.0", false},
-        HeaderCase{"apikey_kept", {{"APIKEY", "other-key"}}, QStringLiteral("jwt"), "other-key", "Bearer jwt",
-                   "qor-backend/1.0", true},
-        HeaderCase{"client_info_kept", {{"x-client-info", "tool/2"}}, std::nullopt, kKey, "Bearer " + kKey, "tool/2",
-                   false}),
+        HeaderCase{"authorization_kept",
+                   {{"Authorization", "Bearer service"}},
+                   QStringLiteral("jwt"),
+                   kKey,
+                   "Bearer service",
+                   "qor-backend/1.0",
+                   false},
+        HeaderCase{"lower_case_authorization_kept",
+                   {{"authorization", "Bearer mine"}},
+                   QStringLiteral("jwt"),
+                   kKey,
+                   "Bearer mine",
+                   "qor-backend/1.0",
+                   false},
+        HeaderCase{"apikey_kept",
+                   {{"APIKEY", "other-key"}},
+                   QStringLiteral("jwt"),
+                   "other-key",
+                   "Bearer jwt",
+                   "qor-backend/1.0",
+                   true},
+        HeaderCase{
+            "client_info_kept", {{"x-client-info", "tool/2"}}, std::nullopt, kKey, "Bearer " + kKey, "tool/2", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeaderLayer, AProviderThatThrowsFailsTheRequestWithItsErrorAndSendsNothing) {
   test::ScriptedHttpClient http;
   HeaderLayerClient layer(testConfig(), &http, [] { return failRefresh(); });
-  auto error = testing::failure<AuthError>(layer.send(net::HttpRequest::plain("GET", QUrl(QStringLiteral("https://abc.example.co/rest/v1/t")))));
+  auto error = testing::failure<AuthError>(
+      layer.send(net::HttpRequest::plain("GET", QUrl(QStringLiteral("https://abc.example.co/rest/v1/t")))));
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code(), "refresh_token_not_found");
   EXPECT_EQ(error->status(), 400);
@@ -123,7 +146,8 @@ TEST(HeaderLayer, PassesTheInnerAnswerThrough) {
   test::ScriptedHttpClient http;
   http.enqueue(test::ScriptedReply::text(503, "busy", {{"Retry-After", "3"}}));
   HeaderLayerClient layer(testConfig(), &http);
-  net::HttpResponse r = test::run(layer.send(net::HttpRequest::plain("GET", QUrl(QStringLiteral("https://abc.example.co/")))));
+  net::HttpResponse r =
+      test::run(layer.send(net::HttpRequest::plain("GET", QUrl(QStringLiteral("https://abc.example.co/")))));
   EXPECT_EQ(r.status, 503);
   EXPECT_EQ(r.headers.valueOr("Retry-After"), "3");
   EXPECT_EQ(test::run(r.readAll()), "busy");

@@ -24,7 +24,8 @@ TEST_F(RealtimeChannelTest, BroadcastsReachOtherSubscribersByEventNameAndStar) {
       gotB << "wave:" + QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
     });
     c->onBroadcast(QStringLiteral("other"), &context, [&](const QJsonObject&) { gotB << QStringLiteral("other"); });
-    c->onBroadcast(QStringLiteral("*"), &context, [&](const QJsonObject& m) { gotB << "*:" + m.value("event").toString(); });
+    c->onBroadcast(QStringLiteral("*"), &context,
+                   [&](const QJsonObject& m) { gotB << "*:" + m.value("event").toString(); });
   });
 
   EXPECT_EQ(qor::test::run(a->sendBroadcast(QStringLiteral("wave"), {{"n", 1}})), PushStatus::Ok);  // no ack asked
@@ -83,7 +84,10 @@ TEST_F(RealtimeChannelTest, TrackAndUntrackReachOthersAsJoinLeaveThenSync) {
   QStringList events;
   RealtimeChannel* b = join(otherClient(), QStringLiteral("radio"), {}, [&](RealtimeChannel* c) {
     c->onPresenceJoin(&context, [&](const QString& key, const PresenceMetas& current, const PresenceMetas& joined) {
-      events << QStringLiteral("join:%1:%2:%3").arg(key).arg(current.size()).arg(joined.first().value("status").toString());
+      events << QStringLiteral("join:%1:%2:%3")
+                    .arg(key)
+                    .arg(current.size())
+                    .arg(joined.first().value("status").toString());
     });
     c->onPresenceLeave(&context, [&](const QString& key, const PresenceMetas& current, const PresenceMetas& left) {
       events << QStringLiteral("leave:%1:%2:%3").arg(key).arg(current.size()).arg(left.size());
@@ -102,13 +106,15 @@ TEST_F(RealtimeChannelTest, TrackAndUntrackReachOthersAsJoinLeaveThenSync) {
   ASSERT_TRUE(waitFor([&] { return a->presenceState().contains("ann"); }));  // one sees oneself too
 
   const auto track = fake.frames(QStringLiteral("presence")).first();
-  EXPECT_EQ(track.payload, (QJsonObject{{"type", "presence"}, {"event", "track"}, {"payload", QJsonObject{{"status", "online"}}}}));
+  EXPECT_EQ(track.payload,
+            (QJsonObject{{"type", "presence"}, {"event", "track"}, {"payload", QJsonObject{{"status", "online"}}}}));
 
   EXPECT_EQ(qor::test::run(a->untrack()), PushStatus::Ok);
   ASSERT_TRUE(waitFor([&] { return events.size() == 5; }));
   EXPECT_EQ(events.mid(3), (QStringList{"leave:ann:0:1", "sync"}));
   EXPECT_TRUE(b->presenceState().isEmpty());
-  EXPECT_EQ(fake.frames(QStringLiteral("presence")).last().payload, (QJsonObject{{"type", "presence"}, {"event", "untrack"}}));
+  EXPECT_EQ(fake.frames(QStringLiteral("presence")).last().payload,
+            (QJsonObject{{"type", "presence"}, {"event", "untrack"}}));
 }
 
 TEST_F(RealtimeChannelTest, DiffsBeforeTheStateAreReplayedAfterIt) {
@@ -116,8 +122,10 @@ TEST_F(RealtimeChannelTest, DiffsBeforeTheStateAreReplayedAfterIt) {
   fake.queueJoinReply(topic, JoinReply::noReply());
   QStringList events;
   RealtimeChannel* ch = client->channel(QStringLiteral("radio"));
-  ch->onPresenceJoin(&context, [&](const QString& key, const PresenceMetas&, const PresenceMetas&) { events << "join:" + key; });
-  ch->onPresenceLeave(&context, [&](const QString& key, const PresenceMetas&, const PresenceMetas&) { events << "leave:" + key; });
+  ch->onPresenceJoin(&context,
+                     [&](const QString& key, const PresenceMetas&, const PresenceMetas&) { events << "join:" + key; });
+  ch->onPresenceLeave(
+      &context, [&](const QString& key, const PresenceMetas&, const PresenceMetas&) { events << "leave:" + key; });
   ch->onPresenceSync(&context, [&] { events << QStringLiteral("sync"); });
   subscribe(ch);
   ASSERT_TRUE(waitFrames(QStringLiteral("phx_join"), 1));
@@ -126,9 +134,11 @@ TEST_F(RealtimeChannelTest, DiffsBeforeTheStateAreReplayedAfterIt) {
   const QString ref = ch->joinRef();
   fake.sendRaw(topic, QStringLiteral("phx_reply"), {{"status", "ok"}, {"response", QJsonObject{}}}, ref, ref);
   fake.sendRaw(topic, QStringLiteral("presence_diff"),
-               QJsonDocument::fromJson(R"({"joins":{"b":{"metas":[{"phx_ref":"2"}]}},"leaves":{"a":{"metas":[{"phx_ref":"1"}]}}})")
+               QJsonDocument::fromJson(
+                   R"({"joins":{"b":{"metas":[{"phx_ref":"2"}]}},"leaves":{"a":{"metas":[{"phx_ref":"1"}]}}})")
                    .object());
-  fake.sendRaw(topic, QStringLiteral("presence_state"), QJsonDocument::fromJson(R"({"a":{"metas":[{"phx_ref":"1"}]}})").object());
+  fake.sendRaw(topic, QStringLiteral("presence_state"),
+               QJsonDocument::fromJson(R"({"a":{"metas":[{"phx_ref":"1"}]}})").object());
   ASSERT_TRUE(waitFor([&] { return events.contains(QStringLiteral("sync")); }));
   EXPECT_EQ(events, (QStringList{"join:a", "join:b", "leave:a", "sync"}));
   EXPECT_EQ(ch->presenceState().keys(), QStringList{"b"});
@@ -142,7 +152,8 @@ TEST_F(RealtimeChannelTest, RowChangesAreRoutedByIdAndEvent) {
     return [&got, name](const PostgresChange& c) {
       got << QStringLiteral("%1:%2:%3:%4")
                  .arg(QString::fromUtf8(name), c.eventType, c.table,
-                      QString::fromUtf8(QJsonDocument(c.eventType == "DELETE" ? c.oldRecord : c.record).toJson(QJsonDocument::Compact)));
+                      QString::fromUtf8(QJsonDocument(c.eventType == "DELETE" ? c.oldRecord : c.record)
+                                            .toJson(QJsonDocument::Compact)));
     };
   };
   RealtimeChannel* ch = join(QStringLiteral("mail:r1"), {}, [&](RealtimeChannel* c) {
@@ -154,20 +165,24 @@ TEST_F(RealtimeChannelTest, RowChangesAreRoutedByIdAndEvent) {
   ASSERT_EQ(ids.size(), 3);
 
   fake.emitRowChange("public", "notifications", "INSERT", {{"rider_id", "r1"}, {"id", 1}});
-  fake.emitRowChange("public", "notifications", "INSERT", {{"rider_id", "r2"}, {"id", 2}});  // filtered out by the server
+  fake.emitRowChange("public", "notifications", "INSERT",
+                     {{"rider_id", "r2"}, {"id", 2}});  // filtered out by the server
   fake.emitRowChange("public", "notifications", "UPDATE", {{"rider_id", "r1"}, {"id", 1}}, {{"id", 1}});
   fake.emitRowChange("public", "messages", "DELETE", {}, {{"id", 7}});
   ASSERT_TRUE(waitFor([&] { return got.size() >= 3; }));
-  EXPECT_EQ(got, (QStringList{R"(ins:INSERT:notifications:{"id":1,"rider_id":"r1"})",
-                              R"(upd:UPDATE:notifications:{"id":1,"rider_id":"r1"})", R"(all:DELETE:messages:{"id":7})"}));
+  EXPECT_EQ(got,
+            (QStringList{R"(ins:INSERT:notifications:{"id":1,"rider_id":"r1"})",
+                         R"(upd:UPDATE:notifications:{"id":1,"rider_id":"r1"})", R"(all:DELETE:messages:{"id":7})"}));
   got.clear();
 
   // The client itself routes: an id it holds whose event differs goes nowhere, an unknown id neither.
   const QString topic = ch->topic();
   auto change = [&](QJsonArray idList, const char* type) {
-    fake.sendRaw(topic, QStringLiteral("postgres_changes"),
-                 {{"ids", idList},
-                  {"data", QJsonObject{{"schema", "public"}, {"table", "t"}, {"type", type}, {"record", QJsonObject{{"k", type}}}}}});
+    fake.sendRaw(
+        topic, QStringLiteral("postgres_changes"),
+        {{"ids", idList},
+         {"data",
+          QJsonObject{{"schema", "public"}, {"table", "t"}, {"type", type}, {"record", QJsonObject{{"k", type}}}}}});
   };
   change({ids[0], ids[1]}, "UPDATE");  // binding 1 is INSERT only: binding 2 alone
   change({999}, "INSERT");
@@ -181,7 +196,9 @@ struct MismatchCase {
   const char* serverAnswer;
 };
 
-void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MismatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RealtimeMismatchTest : public RealtimeFixture, public ::testing::WithParamInterface<MismatchCase> {};
 
@@ -189,7 +206,8 @@ TEST_P(RealtimeMismatchTest, AnAnswerThatDoesNotMatchTheRequestIsAChannelError) 
   const QString topic = QStringLiteral("realtime:dm:c1");
   fake.queueJoinReply(topic, JoinReply::okWith(QJsonDocument::fromJson(GetParam().serverAnswer).array()));
   RealtimeChannel* ch = client->channel(QStringLiteral("dm:c1"));
-  ch->onPostgresChanges("INSERT", "public", "messages", "conversation_id=eq.c1", &context, [](const PostgresChange&) {});
+  ch->onPostgresChanges("INSERT", "public", "messages", "conversation_id=eq.c1", &context,
+                        [](const PostgresChange&) {});
   ch->onPostgresChanges("DELETE", "public", "messages", {}, &context, [](const PostgresChange&) {});
   subscribe(ch);
   ASSERT_TRUE(waitFor([&] { return !log(ch).statuses.isEmpty(); }));
@@ -205,14 +223,20 @@ TEST_P(RealtimeMismatchTest, AnAnswerThatDoesNotMatchTheRequestIsAChannelError) 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealtimeMismatchTest,
     ::testing::Values(
-        MismatchCase{"other_table", R"([{"id":1,"event":"INSERT","schema":"public","table":"other","filter":"conversation_id=eq.c1"},
+        MismatchCase{"other_table",
+                     R"([{"id":1,"event":"INSERT","schema":"public","table":"other","filter":"conversation_id=eq.c1"},
                                          {"id":2,"event":"DELETE","schema":"public","table":"messages"}])"},
-        MismatchCase{"other_filter", R"([{"id":1,"event":"INSERT","schema":"public","table":"messages","filter":"conversation_id=eq.c2"},
+        MismatchCase{
+            "other_filter",
+            R"([{"id":1,"event":"INSERT","schema":"public","table":"messages","filter":"conversation_id=eq.c2"},
                                           {"id":2,"event":"DELETE","schema":"public","table":"messages"}])"},
         MismatchCase{"swapped_order", R"([{"id":2,"event":"DELETE","schema":"public","table":"messages"},
                                            {"id":1,"event":"INSERT","schema":"public","table":"messages","filter":"conversation_id=eq.c1"}])"},
-        MismatchCase{"one_missing", R"([{"id":1,"event":"INSERT","schema":"public","table":"messages","filter":"conversation_id=eq.c1"}])"},
-        MismatchCase{"no_id", R"([{"event":"INSERT","schema":"public","table":"messages","filter":"conversation_id=eq.c1"},
+        MismatchCase{
+            "one_missing",
+            R"([{"id":1,"event":"INSERT","schema":"public","table":"messages","filter":"conversation_id=eq.c1"}])"},
+        MismatchCase{"no_id",
+                     R"([{"event":"INSERT","schema":"public","table":"messages","filter":"conversation_id=eq.c1"},
                                    {"id":2,"event":"DELETE","schema":"public","table":"messages"}])"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -254,21 +278,25 @@ TEST_F(RealtimeChannelTest, JoinTimeOutsRejoinWithBackoffAndFreshRefs) {
 
 TEST_F(RealtimeChannelTest, RefusedJoinIsAChannelErrorRetriedOnANewToken) {
   const QString topic = QStringLiteral("realtime:private:1");
-  fake.setJoinReply(topic, JoinReply::error(QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic")));
+  fake.setJoinReply(
+      topic,
+      JoinReply::error(QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic")));
   ChannelOptions o;
   o.isPrivate = true;
   RealtimeChannel* ch = client->channel(QStringLiteral("private:1"), o);
   subscribe(ch);
   ASSERT_TRUE(waitFor([&] { return !log(ch).statuses.isEmpty(); }));
   EXPECT_EQ(log(ch).statuses, QList<RealtimeStatus>{RealtimeStatus::ChannelError});
-  EXPECT_EQ(log(ch).errors.first(), QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic"));
+  EXPECT_EQ(log(ch).errors.first(),
+            QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic"));
   clock.advance(60s);
   EXPECT_EQ(frameCount(QStringLiteral("phx_join")), 1);
 
   fake.setJoinReply(topic, JoinReply::ok());
   client->setAuth(QStringLiteral("jwt-2"));
   ASSERT_TRUE(waitFor([&] { return log(ch).has(RealtimeStatus::Subscribed); }));
-  EXPECT_EQ(fake.frames(QStringLiteral("phx_join")).last().payload.value("access_token").toString(), QStringLiteral("jwt-2"));
+  EXPECT_EQ(fake.frames(QStringLiteral("phx_join")).last().payload.value("access_token").toString(),
+            QStringLiteral("jwt-2"));
 }
 
 TEST_F(RealtimeChannelTest, CloseAndErrorOfAnOlderJoinAreIgnored) {
@@ -304,12 +332,19 @@ TEST_F(RealtimeChannelTest, CloseAndErrorOfAnOlderJoinAreIgnored) {
 TEST_F(RealtimeChannelTest, SystemErrorIsAChannelErrorAndTheCloseAfterItClosesTheChannel) {
   RealtimeChannel* ch = join(QStringLiteral("room"));
   fake.sendToSubscribers(ch->topic(), QStringLiteral("system"),
-                         {{"extension", "postgres_changes"}, {"status", "ok"}, {"message", "Subscribed to PostgreSQL"}, {"channel", "room"}});
+                         {{"extension", "postgres_changes"},
+                          {"status", "ok"},
+                          {"message", "Subscribed to PostgreSQL"},
+                          {"channel", "room"}});
   fake.sendToSubscribers(ch->topic(), QStringLiteral("system"),
-                         {{"extension", "postgres_changes"}, {"status", "error"}, {"message", "Unable to subscribe to changes"}, {"channel", "room"}});
+                         {{"extension", "postgres_changes"},
+                          {"status", "error"},
+                          {"message", "Unable to subscribe to changes"},
+                          {"channel", "room"}});
   fake.sendToSubscribers(ch->topic(), QStringLiteral("phx_close"), {});
   ASSERT_TRUE(waitFor([&] { return log(ch).has(RealtimeStatus::Closed); }));
-  EXPECT_EQ(log(ch).statuses, (QList<RealtimeStatus>{RealtimeStatus::Subscribed, RealtimeStatus::ChannelError, RealtimeStatus::Closed}));
+  EXPECT_EQ(log(ch).statuses,
+            (QList<RealtimeStatus>{RealtimeStatus::Subscribed, RealtimeStatus::ChannelError, RealtimeStatus::Closed}));
   EXPECT_EQ(log(ch).errors[1], QStringLiteral("Unable to subscribe to changes"));
 }
 

@@ -30,11 +30,12 @@ TEST_F(RealtimeClientTest, ConnectsOnFirstSubscribeWithKeyAndVersionAndSendsTheE
 
   const auto joins = fake.frames(QStringLiteral("phx_join"));
   ASSERT_EQ(joins.size(), 1);
-  EXPECT_EQ(joins[0].text,
-            QStringLiteral(
-                R"({"topic":"realtime:room","event":"phx_join","payload":{"access_token":"pk-test","config":{"broadcast":)"
-                R"({"ack":false,"self":false},"postgres_changes":[{"event":"INSERT","filter":"rider_id=eq.r1","schema":"public",)"
-                R"("table":"notifications"}],"presence":{"enabled":true,"key":""},"private":false}},"ref":"1","join_ref":"1"})"));
+  EXPECT_EQ(
+      joins[0].text,
+      QStringLiteral(
+          R"({"topic":"realtime:room","event":"phx_join","payload":{"access_token":"pk-test","config":{"broadcast":)"
+          R"({"ack":false,"self":false},"postgres_changes":[{"event":"INSERT","filter":"rider_id=eq.r1","schema":"public",)"
+          R"("table":"notifications"}],"presence":{"enabled":true,"key":""},"private":false}},"ref":"1","join_ref":"1"})"));
   EXPECT_EQ(ch->joinRef(), QStringLiteral("1"));
   EXPECT_EQ(ch->state(), RealtimeChannel::State::Joined);
 }
@@ -72,10 +73,11 @@ TEST_F(RealtimeClientTest, RepliesAreMatchedByRef) {
 
   // A refusal for another ref is not this join's answer; the real one follows.
   fake.sendRaw(QStringLiteral("realtime:room"), QStringLiteral("phx_reply"),
-               {{"status", "error"}, {"response", QJsonObject{{"reason", "Unauthorized: not yours"}}}}, QStringLiteral("99"),
-               QStringLiteral("99"));
+               {{"status", "error"}, {"response", QJsonObject{{"reason", "Unauthorized: not yours"}}}},
+               QStringLiteral("99"), QStringLiteral("99"));
   fake.sendRaw(QStringLiteral("realtime:room"), QStringLiteral("phx_reply"),
-               {{"status", "ok"}, {"response", QJsonObject{{"postgres_changes", QJsonArray{}}}}}, ch->joinRef(), ch->joinRef());
+               {{"status", "ok"}, {"response", QJsonObject{{"postgres_changes", QJsonArray{}}}}}, ch->joinRef(),
+               ch->joinRef());
   ASSERT_TRUE(waitFor([&] { return !log(ch).statuses.isEmpty(); }));
   EXPECT_EQ(log(ch).statuses, QList<RealtimeStatus>{RealtimeStatus::Subscribed});
 }
@@ -90,8 +92,9 @@ TEST_F(RealtimeClientTest, SetAuthSendsTheTokenToEveryJoinedChannelAndLaterJoins
   ASSERT_TRUE(waitFrames(QStringLiteral("access_token"), 2));
 
   RealtimeChannel* c = join(QStringLiteral("c"));
-  EXPECT_EQ(fake.frames(QStringLiteral("realtime:c"), QStringLiteral("phx_join"))[0].payload.value("access_token").toString(),
-            QStringLiteral("jwt-secret-1"));
+  EXPECT_EQ(
+      fake.frames(QStringLiteral("realtime:c"), QStringLiteral("phx_join"))[0].payload.value("access_token").toString(),
+      QStringLiteral("jwt-secret-1"));
 
   client->setAuth(QString());  // signed out: back to the key
   ASSERT_TRUE(waitFrames(QStringLiteral("access_token"), 5));
@@ -123,7 +126,8 @@ TEST_F(RealtimeClientTest, ATokenThatChangesWhileJoiningFollowsTheJoin) {
   fake.sendRaw(ch->topic(), QStringLiteral("phx_reply"), {{"status", "ok"}, {"response", QJsonObject{}}}, ch->joinRef(),
                ch->joinRef());
   ASSERT_TRUE(waitFrames(QStringLiteral("access_token"), 1));
-  EXPECT_EQ(fake.frames(QStringLiteral("access_token"))[0].payload.value("access_token").toString(), QStringLiteral("jwt-late"));
+  EXPECT_EQ(fake.frames(QStringLiteral("access_token"))[0].payload.value("access_token").toString(),
+            QStringLiteral("jwt-late"));
   EXPECT_EQ(fake.frames(QStringLiteral("access_token"))[0].joinRef, ch->joinRef());
 }
 
@@ -193,9 +197,8 @@ TEST_F(RealtimeClientTest, DroppedSocketReconnectsWithBackoffAndRejoinsWithFresh
 
   fake.setRefuseConnections(false);
   clock.advance(10s);
-  ASSERT_TRUE(waitFor([&] {
-    return log(a).count(RealtimeStatus::Subscribed) == 2 && log(b).count(RealtimeStatus::Subscribed) == 2;
-  }));
+  ASSERT_TRUE(waitFor(
+      [&] { return log(a).count(RealtimeStatus::Subscribed) == 2 && log(b).count(RealtimeStatus::Subscribed) == 2; }));
   EXPECT_NE(a->joinRef(), refA);
   EXPECT_NE(b->joinRef(), refB);
   EXPECT_NE(a->joinRef(), b->joinRef());
@@ -216,8 +219,10 @@ TEST_F(RealtimeClientTest, RejoinAfterDropResyncsPresenceAndTracksAgain) {
   fake.trackPresence(topic, QStringLiteral("other"), {{"name", "Bo"}});
   QStringList events;
   RealtimeChannel* ch = join(QStringLiteral("radio"), {}, [&](RealtimeChannel* c) {
-    c->onPresenceJoin(&context, [&](const QString& key, const PresenceMetas&, const PresenceMetas&) { events << "join:" + key; });
-    c->onPresenceLeave(&context, [&](const QString& key, const PresenceMetas&, const PresenceMetas&) { events << "leave:" + key; });
+    c->onPresenceJoin(&context,
+                      [&](const QString& key, const PresenceMetas&, const PresenceMetas&) { events << "join:" + key; });
+    c->onPresenceLeave(
+        &context, [&](const QString& key, const PresenceMetas&, const PresenceMetas&) { events << "leave:" + key; });
     c->onPresenceSync(&context, [&] { events << QStringLiteral("sync"); });
   });
   EXPECT_EQ(qor::test::run(ch->track({{"name", "Me"}})), PushStatus::Ok);
@@ -249,8 +254,9 @@ TEST_F(RealtimeClientTest, RemoveChannelLeavesAndTheLastOneClosesTheSocket) {
   qor::test::run(client->removeChannel(a));
   const auto leaves = fake.frames(QStringLiteral("phx_leave"));
   ASSERT_EQ(leaves.size(), 1);
-  EXPECT_EQ(leaves[0].text, QStringLiteral(R"({"topic":"realtime:a","event":"phx_leave","payload":{},"ref":"%1","join_ref":"%2"})")
-                                .arg(leaves[0].ref, joinRefA));
+  EXPECT_EQ(leaves[0].text,
+            QStringLiteral(R"({"topic":"realtime:a","event":"phx_leave","payload":{},"ref":"%1","join_ref":"%2"})")
+                .arg(leaves[0].ref, joinRefA));
   EXPECT_EQ(log(a).statuses.last(), RealtimeStatus::Closed);
   EXPECT_EQ(client->channels(), QList<RealtimeChannel*>{b});
   EXPECT_TRUE(client->isOpen());
@@ -287,7 +293,7 @@ TEST_F(RealtimeClientTest, DestroyingTheClientFinishesWhatWaitsOnIt) {
   ChannelOptions acked;
   acked.broadcastAck = true;
   RealtimeChannel* b = join(QStringLiteral("b"), acked);
-  auto removal = client->removeChannel(a);         // leave sent, answer not read yet
+  auto removal = client->removeChannel(a);                   // leave sent, answer not read yet
   auto sending = b->sendBroadcast(QStringLiteral("x"), {});  // ack not read yet
   client.reset();
   EXPECT_EQ(qor::test::run(std::move(sending)), PushStatus::Closed);

@@ -7,7 +7,9 @@
 namespace qor::backend {
 namespace {
 
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonObject json(const char* text) {
+  return QJsonDocument::fromJson(QByteArray(text)).object();
+}
 
 // Events in a compact, comparable form: "join:k[cur refs|changed refs]".
 QString refs(const PresenceMetas& metas) {
@@ -39,14 +41,17 @@ struct StateCase {
   QStringList events;
 };
 
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PresenceStateTest : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(PresenceStateTest, FoldsFullState) {
   const auto& c = GetParam();
   PresenceEvents events;
-  const PresenceMap result = syncPresenceState(parsePresenceMap(json(c.current)), parsePresenceMap(json(c.incoming)), events);
+  const PresenceMap result =
+      syncPresenceState(parsePresenceMap(json(c.current)), parsePresenceMap(json(c.incoming)), events);
   EXPECT_EQ(describe(result), QString::fromUtf8(c.state));
   EXPECT_EQ(describe(events), c.events);
 }
@@ -54,18 +59,31 @@ TEST_P(PresenceStateTest, FoldsFullState) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PresenceStateTest,
     ::testing::Values(
-        StateCase{"first_state_joins_everyone", "{}",
-                  R"({"a":{"metas":[{"phx_ref":"1"}]},"b":{"metas":[{"phx_ref":"2"},{"phx_ref":"3"}]}})", "a=1 b=2,3",
+        StateCase{"first_state_joins_everyone",
+                  "{}",
+                  R"({"a":{"metas":[{"phx_ref":"1"}]},"b":{"metas":[{"phx_ref":"2"},{"phx_ref":"3"}]}})",
+                  "a=1 b=2,3",
                   {"join:a[|1]", "join:b[|2,3]"}},
-        StateCase{"same_state_changes_nothing", R"({"a":{"metas":[{"phx_ref":"1"}]}})",
-                  R"({"a":{"metas":[{"phx_ref":"1"}]}})", "a=1", {}},
-        StateCase{"missing_key_leaves_whole", R"({"a":{"metas":[{"phx_ref":"1"}]},"b":{"metas":[{"phx_ref":"2"}]}})",
-                  R"({"b":{"metas":[{"phx_ref":"2"}]}})", "b=2", {"leave:a[|1]"}},
-        StateCase{"new_ref_joins_and_old_ref_leaves_same_key", R"({"a":{"metas":[{"phx_ref":"1"},{"phx_ref":"2"}]}})",
-                  R"({"a":{"metas":[{"phx_ref":"2"},{"phx_ref":"3"}]}})", "a=2,3",
+        StateCase{"same_state_changes_nothing",
+                  R"({"a":{"metas":[{"phx_ref":"1"}]}})",
+                  R"({"a":{"metas":[{"phx_ref":"1"}]}})",
+                  "a=1",
+                  {}},
+        StateCase{"missing_key_leaves_whole",
+                  R"({"a":{"metas":[{"phx_ref":"1"}]},"b":{"metas":[{"phx_ref":"2"}]}})",
+                  R"({"b":{"metas":[{"phx_ref":"2"}]}})",
+                  "b=2",
+                  {"leave:a[|1]"}},
+        StateCase{"new_ref_joins_and_old_ref_leaves_same_key",
+                  R"({"a":{"metas":[{"phx_ref":"1"},{"phx_ref":"2"}]}})",
+                  R"({"a":{"metas":[{"phx_ref":"2"},{"phx_ref":"3"}]}})",
+                  "a=2,3",
                   {"join:a[1,2|3]", "leave:a[2,3|1]"}},
         StateCase{"empty_state_empties_everything", R"({"a":{"metas":[{"phx_ref":"1"}]}})", "{}", "", {"leave:a[|1]"}},
-        StateCase{"entries_without_metas_are_skipped", "{}", R"({"a":{"x":1},"b":{"metas":[{"phx_ref":"2"}, 5]}})", "b=2",
+        StateCase{"entries_without_metas_are_skipped",
+                  "{}",
+                  R"({"a":{"x":1},"b":{"metas":[{"phx_ref":"2"}, 5]}})",
+                  "b=2",
                   {"join:b[|2]"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -77,14 +95,17 @@ struct DiffCase {
   QStringList events;
 };
 
-void PrintTo(const DiffCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DiffCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PresenceDiffTest : public ::testing::TestWithParam<DiffCase> {};
 
 TEST_P(PresenceDiffTest, AppliesDiff) {
   const auto& c = GetParam();
   PresenceEvents events;
-  const PresenceMap result = syncPresenceDiff(parsePresenceMap(json(c.current)), parsePresenceDiff(json(c.diff)), events);
+  const PresenceMap result =
+      syncPresenceDiff(parsePresenceMap(json(c.current)), parsePresenceDiff(json(c.diff)), events);
   EXPECT_EQ(describe(result), QString::fromUtf8(c.state));
   EXPECT_EQ(describe(events), c.events);
 }
@@ -92,22 +113,42 @@ TEST_P(PresenceDiffTest, AppliesDiff) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PresenceDiffTest,
     ::testing::Values(
-        DiffCase{"join_new_key", "{}", R"({"joins":{"a":{"metas":[{"phx_ref":"1"}]}},"leaves":{}})", "a=1", {"join:a[|1]"}},
-        DiffCase{"join_keeps_old_refs_first", R"({"a":{"metas":[{"phx_ref":"1"}]}})",
-                 R"({"joins":{"a":{"metas":[{"phx_ref":"2"}]}},"leaves":{}})", "a=1,2", {"join:a[1|2]"}},
-        DiffCase{"join_of_known_ref_replaces_it", R"({"a":{"metas":[{"phx_ref":"1","v":1},{"phx_ref":"2"}]}})",
-                 R"({"joins":{"a":{"metas":[{"phx_ref":"1","v":2}]}},"leaves":{}})", "a=2,1", {"join:a[1,2|1]"}},
-        DiffCase{"leave_by_ref_keeps_others", R"({"a":{"metas":[{"phx_ref":"1"},{"phx_ref":"2"}]}})",
-                 R"({"joins":{},"leaves":{"a":{"metas":[{"phx_ref":"1"}]}}})", "a=2", {"leave:a[2|1]"}},
-        DiffCase{"last_leave_removes_key", R"({"a":{"metas":[{"phx_ref":"1"}]},"b":{"metas":[{"phx_ref":"2"}]}})",
-                 R"({"joins":{},"leaves":{"a":{"metas":[{"phx_ref":"1"}]}}})", "b=2", {"leave:a[|1]"}},
-        DiffCase{"leave_of_unknown_key_is_silent", R"({"a":{"metas":[{"phx_ref":"1"}]}})",
-                 R"({"joins":{},"leaves":{"z":{"metas":[{"phx_ref":"9"}]}}})", "a=1", {}},
-        DiffCase{"update_is_join_then_leave", R"({"a":{"metas":[{"phx_ref":"1"}]}})",
-                 R"({"joins":{"a":{"metas":[{"phx_ref":"2"}]}},"leaves":{"a":{"metas":[{"phx_ref":"1"}]}}})", "a=2",
+        DiffCase{
+            "join_new_key", "{}", R"({"joins":{"a":{"metas":[{"phx_ref":"1"}]}},"leaves":{}})", "a=1", {"join:a[|1]"}},
+        DiffCase{"join_keeps_old_refs_first",
+                 R"({"a":{"metas":[{"phx_ref":"1"}]}})",
+                 R"({"joins":{"a":{"metas":[{"phx_ref":"2"}]}},"leaves":{}})",
+                 "a=1,2",
+                 {"join:a[1|2]"}},
+        DiffCase{"join_of_known_ref_replaces_it",
+                 R"({"a":{"metas":[{"phx_ref":"1","v":1},{"phx_ref":"2"}]}})",
+                 R"({"joins":{"a":{"metas":[{"phx_ref":"1","v":2}]}},"leaves":{}})",
+                 "a=2,1",
+                 {"join:a[1,2|1]"}},
+        DiffCase{"leave_by_ref_keeps_others",
+                 R"({"a":{"metas":[{"phx_ref":"1"},{"phx_ref":"2"}]}})",
+                 R"({"joins":{},"leaves":{"a":{"metas":[{"phx_ref":"1"}]}}})",
+                 "a=2",
+                 {"leave:a[2|1]"}},
+        DiffCase{"last_leave_removes_key",
+                 R"({"a":{"metas":[{"phx_ref":"1"}]},"b":{"metas":[{"phx_ref":"2"}]}})",
+                 R"({"joins":{},"leaves":{"a":{"metas":[{"phx_ref":"1"}]}}})",
+                 "b=2",
+                 {"leave:a[|1]"}},
+        DiffCase{"leave_of_unknown_key_is_silent",
+                 R"({"a":{"metas":[{"phx_ref":"1"}]}})",
+                 R"({"joins":{},"leaves":{"z":{"metas":[{"phx_ref":"9"}]}}})",
+                 "a=1",
+                 {}},
+        DiffCase{"update_is_join_then_leave",
+                 R"({"a":{"metas":[{"phx_ref":"1"}]}})",
+                 R"({"joins":{"a":{"metas":[{"phx_ref":"2"}]}},"leaves":{"a":{"metas":[{"phx_ref":"1"}]}}})",
+                 "a=2",
                  {"join:a[1|2]", "leave:a[2|1]"}},
-        DiffCase{"joins_come_before_leaves_across_keys", R"({"b":{"metas":[{"phx_ref":"2"}]}})",
-                 R"({"joins":{"c":{"metas":[{"phx_ref":"3"}]}},"leaves":{"b":{"metas":[{"phx_ref":"2"}]}}})", "c=3",
+        DiffCase{"joins_come_before_leaves_across_keys",
+                 R"({"b":{"metas":[{"phx_ref":"2"}]}})",
+                 R"({"joins":{"c":{"metas":[{"phx_ref":"3"}]}},"leaves":{"b":{"metas":[{"phx_ref":"2"}]}}})",
+                 "c=3",
                  {"join:c[|3]", "leave:b[|2]"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -37,9 +37,7 @@ class BackendFixture : public ::testing::Test {
   QString path() const { return sent().url.path(QUrl::FullyEncoded); }
   QString query() const { return sent().url.query(QUrl::FullyEncoded); }
   // One query parameter, decoded: what the server reads.
-  QString param(const QString& key) const {
-    return QUrlQuery(sent().url).queryItemValue(key, QUrl::FullyDecoded);
-  }
+  QString param(const QString& key) const { return QUrlQuery(sent().url).queryItemValue(key, QUrl::FullyDecoded); }
 
   BackendConfig config = testConfig();
   QString token = QStringLiteral("user-jwt");

@@ -13,7 +13,9 @@ using Build = std::function<RestQuery(const RestTable&)>;
 
 class RestQueryTest : public testing::BackendFixture {
  protected:
-  RestQueryTest() { http.setHandler([](const net::HttpRequest&) { return test::ScriptedReply::json(200, QJsonArray{}); }); }
+  RestQueryTest() {
+    http.setHandler([](const net::HttpRequest&) { return test::ScriptedReply::json(200, QJsonArray{}); });
+  }
 
   void send(const RestQuery& q) { test::run(q.execute()); }
 
@@ -48,7 +50,9 @@ struct EncodingCase {
   QByteArray query;  // the encoded query after "select=*&"
 };
 
-void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RestEncoding : public RestQueryTest, public ::testing::WithParamInterface<EncodingCase> {};
 
@@ -72,16 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "we%26ird%3Dcol=eq.1"},
         EncodingCase{"embedded_column", [](const RestTable& t) { return t.select().neq("seasons.status", "archived"); },
                      "seasons.status=neq.archived"},
-        EncodingCase{"in_list", [](const RestTable& t) { return t.select().in("status", {"completed", "a,b"}); },
+        EncodingCase{"in_list",
+                     [](const RestTable& t) {
+                       return t.select().in("status", {"completed", "a,b"});
+                     },
                      "status=in.%28completed%2C%22a%2Cb%22%29"},
-        EncodingCase{"or_group", [](const RestTable& t) {
+        EncodingCase{"or_group",
+                     [](const RestTable& t) {
                        return t.select().or_({RestFilter::lt("age", 18), RestFilter::gt("age", 21)});
                      },
                      "or=%28age.lt.18%2Cage.gt.21%29"},
-        EncodingCase{"like_escaped_user_text", [](const RestTable& t) {
-                       return t.select().ilike("name", "%" + escapeLikePattern("50%_off*") + "%");
-                     },
-                     "name=ilike.%2550%5C%25%5C_off%5C%2A%25"}),
+        EncodingCase{
+            "like_escaped_user_text",
+            [](const RestTable& t) { return t.select().ilike("name", "%" + escapeLikePattern("50%_off*") + "%"); },
+            "name=ilike.%2550%5C%25%5C_off%5C%2A%25"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the server reads once it has decoded the query.
@@ -92,7 +100,9 @@ struct FilterCase {
   QString value;
 };
 
-void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FilterCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RestFilters : public RestQueryTest, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -112,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "eq.a,b.(c)"},
         FilterCase{"neq", [](const RestTable& t) { return t.select().neq("id", 0); }, "id", "neq.0"},
         FilterCase{"gt_double", [](const RestTable& t) { return t.select().gt("zrs", 1.5); }, "zrs", "gt.1.5"},
-        FilterCase{"gte_time", [](const RestTable& t) {
+        FilterCase{"gte_time",
+                   [](const RestTable& t) {
                      return t.select().gte("ends_at", QDateTime(QDate(2025, 3, 1), QTime(8, 5, 0, 7), Qt::UTC));
                    },
                    "ends_at", "gte.2025-03-01T08:05:00.007Z"},
@@ -122,49 +133,65 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"like", [](const RestTable& t) { return t.select().like("name", "Jo*"); }, "name", "like.Jo*"},
         FilterCase{"is_null", [](const RestTable& t) { return t.select().is("dissolved_at", IsValue::Null); },
                    "dissolved_at", "is.null"},
-        FilterCase{"is_true", [](const RestTable& t) { return t.select().is("free", IsValue::True); }, "free", "is.true"},
+        FilterCase{"is_true", [](const RestTable& t) { return t.select().is("free", IsValue::True); }, "free",
+                   "is.true"},
         FilterCase{"is_false", [](const RestTable& t) { return t.select().is("free", IsValue::False); }, "free",
                    "is.false"},
-        FilterCase{"in_quotes_what_the_list_reads", [](const RestTable& t) {
-                     return t.select().in("v", {"plain", "a,b", "x.y", "k:v", "(p)", "say \"hi\"", "back\\slash", "",
-                                                "two words"});
+        FilterCase{"in_quotes_what_the_list_reads",
+                   [](const RestTable& t) {
+                     return t.select().in(
+                         "v", {"plain", "a,b", "x.y", "k:v", "(p)", "say \"hi\"", "back\\slash", "", "two words"});
                    },
-                   "v",
-                   R"x(in.(plain,"a,b","x.y","k:v","(p)","say \"hi\"","back\\slash","","two words"))x"},
-        FilterCase{"in_numbers", [](const RestTable& t) { return t.select().in("id", QList<int>{3, 1, 2}); }, "id",
-                   "in.(3,1,2)"},
-        FilterCase{"in_text_list", [](const RestTable& t) { return t.select().in("id", QStringList{"a", "b c"}); }, "id",
-                   R"(in.(a,"b c"))"},
+                   "v", R"x(in.(plain,"a,b","x.y","k:v","(p)","say \"hi\"","back\\slash","","two words"))x"},
+        FilterCase{"in_numbers",
+                   [](const RestTable& t) {
+                     return t.select().in("id", QList<int>{3, 1, 2});
+                   },
+                   "id", "in.(3,1,2)"},
+        FilterCase{"in_text_list",
+                   [](const RestTable& t) {
+                     return t.select().in("id", QStringList{"a", "b c"});
+                   },
+                   "id", R"(in.(a,"b c"))"},
         FilterCase{"in_empty", [](const RestTable& t) { return t.select().in("id", RestValues{}); }, "id", "in.()"},
         FilterCase{"not_eq", [](const RestTable& t) { return t.select().not_("status", FilterOp::Eq, "archived"); },
                    "status", "not.eq.archived"},
-        FilterCase{"not_is_null", [](const RestTable& t) { return t.select().not_(RestFilter::is("x", IsValue::Null)); },
-                   "x", "not.is.null"},
-        FilterCase{"not_in", [](const RestTable& t) { return t.select().not_(RestFilter::in("id", {1, 2})); }, "id",
-                   "not.in.(1,2)"},
-        FilterCase{"or_quotes_user_text", [](const RestTable& t) {
+        FilterCase{"not_is_null",
+                   [](const RestTable& t) { return t.select().not_(RestFilter::is("x", IsValue::Null)); }, "x",
+                   "not.is.null"},
+        FilterCase{"not_in",
+                   [](const RestTable& t) {
+                     return t.select().not_(RestFilter::in("id", {1, 2}));
+                   },
+                   "id", "not.in.(1,2)"},
+        FilterCase{"or_quotes_user_text",
+                   [](const RestTable& t) {
                      return t.select().or_({RestFilter::ilike("name", "%a,b)%"), RestFilter::eq("tag", "x.y")});
                    },
                    "or", R"((name.ilike."%a,b)%",tag.eq."x.y"))"},
-        FilterCase{"or_cannot_be_widened_by_user_text", [](const RestTable& t) {
-                     return t.select().or_({RestFilter::eq("name", "x),id.gt.(0")});
-                   },
-                   "or", R"((name.eq."x),id.gt.(0"))"},
-        FilterCase{"or_nested_and_in_and_not", [](const RestTable& t) {
+        FilterCase{"or_cannot_be_widened_by_user_text",
+                   [](const RestTable& t) { return t.select().or_({RestFilter::eq("name", "x),id.gt.(0")}); }, "or",
+                   R"((name.eq."x),id.gt.(0"))"},
+        FilterCase{"or_nested_and_in_and_not",
+                   [](const RestTable& t) {
                      return t.select().or_({RestFilter::eq("a", 1),
                                             RestFilter::allOf({RestFilter::gte("b", 2), RestFilter::lte("b", 5)}),
                                             RestFilter::in("c", {"x", "y,z"}).negated()});
                    },
                    "or", R"((a.eq.1,and(b.gte.2,b.lte.5),c.not.in.(x,"y,z")))"},
-        FilterCase{"negated_group", [](const RestTable& t) {
-                     return t.select().not_(RestFilter::anyOf({RestFilter::is("a", IsValue::Null), RestFilter::eq("b", 0)}));
-                   },
-                   "not.or", "(a.is.null,b.eq.0)"},
-        FilterCase{"or_on_embedded_table", [](const RestTable& t) {
+        FilterCase{
+            "negated_group",
+            [](const RestTable& t) {
+              return t.select().not_(RestFilter::anyOf({RestFilter::is("a", IsValue::Null), RestFilter::eq("b", 0)}));
+            },
+            "not.or", "(a.is.null,b.eq.0)"},
+        FilterCase{"or_on_embedded_table",
+                   [](const RestTable& t) {
                      return t.select().or_({RestFilter::eq("status", "a"), RestFilter::eq("status", "b")}, "teams");
                    },
                    "teams.or", "(status.eq.a,status.eq.b)"},
-        FilterCase{"and_group", [](const RestTable& t) {
+        FilterCase{"and_group",
+                   [](const RestTable& t) {
                      return t.select().filter(RestFilter::allOf({RestFilter::gt("a", 1), RestFilter::lt("a", 9)}));
                    },
                    "and", "(a.gt.1,a.lt.9)"}),
@@ -181,7 +208,8 @@ TEST(RestFilterValues, ValuesBecomeTheirWireText) {
       {RestValue(2.0), "2"},
       {RestValue(1e-7), "1e-07"},
       {RestValue(nullptr), "null"},
-      {RestValue(QUuid(QStringLiteral("{6f1c1f1e-0000-4000-8000-000000000001}"))), "6f1c1f1e-0000-4000-8000-000000000001"},
+      {RestValue(QUuid(QStringLiteral("{6f1c1f1e-0000-4000-8000-000000000001}"))),
+       "6f1c1f1e-0000-4000-8000-000000000001"},
       {RestValue(QJsonValue(5)), "5"},
       {RestValue(QJsonValue(2.5)), "2.5"},
       {RestValue(QJsonValue(qint64(9007199254740993))), "9007199254740993"},
@@ -232,7 +260,9 @@ struct OrderCase {
   QString value;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RestOrder : public RestQueryTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -250,16 +280,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "name.asc.nullslast"},
         OrderCase{"nulls_first", [](const RestTable& t) { return t.select().order("a", Order::Desc, Nulls::First); },
                   "order", "a.desc.nullsfirst"},
-        OrderCase{"keys_accumulate", [](const RestTable& t) {
+        OrderCase{"keys_accumulate",
+                  [](const RestTable& t) {
                     return t.select().order("display_order").order("created_at").order("id", Order::Asc, Nulls::First);
                   },
                   "order", "display_order.desc.nullslast,created_at.desc.nullslast,id.asc.nullsfirst"},
         OrderCase{"related_column", [](const RestTable& t) { return t.select().order("stages(stage_number)"); },
                   "order", "stages(stage_number).desc.nullslast"},
-        OrderCase{"referenced_table", [](const RestTable& t) {
-                    return t.select().order("ord", Order::Asc, Nulls::Last, "zwift_route_segments");
-                  },
-                  "zwift_route_segments.order", "ord.asc.nullslast"}),
+        OrderCase{
+            "referenced_table",
+            [](const RestTable& t) { return t.select().order("ord", Order::Asc, Nulls::Last, "zwift_route_segments"); },
+            "zwift_route_segments.order", "ord.asc.nullslast"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RestQueryTest, PagingUsesLimitOffsetOrTheRangeHeader) {
@@ -286,7 +317,9 @@ struct WriteCase {
   QByteArray body;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RestWrites : public RestQueryTest, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -315,32 +348,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "HEAD", "count=planned", "select=*", ""},
         WriteCase{"insert_minimal", [](const RestTable& t) { return t.insert(kRow); }, "POST", "return=minimal", "",
                   R"({"display_order":0,"media_url":"T/1_a.png","team_id":"T"})"},
-        WriteCase{"insert_array_returning_id", [](const RestTable& t) {
+        WriteCase{"insert_array_returning_id",
+                  [](const RestTable& t) {
                     return t.insert(QJsonArray{QJsonObject{{"a", 1}}, QJsonObject{{"a", 2}}}).select("id");
                   },
                   "POST", "return=representation", "select=id", R"([{"a":1},{"a":2}])"},
-        WriteCase{"upsert_merge", [](const RestTable& t) {
+        WriteCase{"upsert_merge",
+                  [](const RestTable& t) {
                     return t.upsert(QJsonObject{{"rider_id", "r"}}, {QStringLiteral("rider_id")});
                   },
                   "POST", "return=minimal,resolution=merge-duplicates", "on_conflict=rider_id", R"({"rider_id":"r"})"},
-        WriteCase{"upsert_ignore_returning_counted", [](const RestTable& t) {
-                    return t.upsert(QJsonObject{{"a", 1}}, {QStringLiteral("a, b"), Duplicates::Ignore})
-                        .select("id")
-                        .count();
-                  },
-                  "POST", "return=representation,resolution=ignore-duplicates,count=exact", "on_conflict=a,b&select=id",
-                  R"({"a":1})"},
-        WriteCase{"update_minimal", [](const RestTable& t) {
+        WriteCase{
+            "upsert_ignore_returning_counted",
+            [](const RestTable& t) {
+              return t.upsert(QJsonObject{{"a", 1}}, {QStringLiteral("a, b"), Duplicates::Ignore}).select("id").count();
+            },
+            "POST", "return=representation,resolution=ignore-duplicates,count=exact", "on_conflict=a,b&select=id",
+            R"({"a":1})"},
+        WriteCase{"update_minimal",
+                  [](const RestTable& t) {
                     return t.update(QJsonObject{{"caption", QJsonValue::Null}}).eq("id", 5);
                   },
                   "PATCH", "return=minimal", "id=eq.5", R"({"caption":null})"},
-        WriteCase{"update_returning", [](const RestTable& t) {
+        WriteCase{"update_returning",
+                  [](const RestTable& t) {
                     return t.update(QJsonObject{{"visibility", "team_only"}}).eq("id", "g1").select("id");
                   },
                   "PATCH", "return=representation", "id=eq.g1&select=id", R"({"visibility":"team_only"})"},
         WriteCase{"delete_minimal", [](const RestTable& t) { return t.remove().eq("id", 5); }, "DELETE",
                   "return=minimal", "id=eq.5", ""},
-        WriteCase{"delete_returning", [](const RestTable& t) { return t.remove().in("id", {1, 2}).select("id"); },
+        WriteCase{"delete_returning",
+                  [](const RestTable& t) {
+                    return t.remove().in("id", {1, 2}).select("id");
+                  },
                   "DELETE", "return=representation", "id=in.(1,2)&select=id", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

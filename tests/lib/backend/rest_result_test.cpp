@@ -85,11 +85,11 @@ TEST_F(RestResultTest, SingleAsksTheServerForOneObject) {
   EXPECT_EQ(header("Prefer"), "return=representation");
   EXPECT_EQ(r.row().value("id").toString(), "new-id");
 
-  http.enqueue(test::ScriptedReply::json(
-      406, QJsonObject{{"code", "PGRST116"},
-                       {"message", "Cannot coerce the result to a single JSON object"},
-                       {"details", "The result contains 0 rows"},
-                       {"hint", QJsonValue::Null}}));
+  http.enqueue(
+      test::ScriptedReply::json(406, QJsonObject{{"code", "PGRST116"},
+                                                 {"message", "Cannot coerce the result to a single JSON object"},
+                                                 {"details", "The result contains 0 rows"},
+                                                 {"hint", QJsonValue::Null}}));
   auto e = failure<RestError>(rest.from("teams").select().eq("id", 9).single());
   ASSERT_TRUE(e);
   EXPECT_EQ(e->code(), "PGRST116");
@@ -134,7 +134,9 @@ struct ErrorCase {
   QJsonValue hint;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RestErrors : public RestResultTest, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -159,10 +161,11 @@ TEST_P(RestErrors, NonSuccessAnswersBecomeRestErrors) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestErrors,
     ::testing::Values(
-        ErrorCase{"unique_violation", 409,
-                  R"({"code":"23505","details":"Key (id)=(1) already exists.","hint":null,"message":"duplicate key value violates unique constraint \"teams_pkey\""})",
-                  "duplicate key value violates unique constraint \"teams_pkey\"", "23505",
-                  "Key (id)=(1) already exists.", QJsonValue::Null},
+        ErrorCase{
+            "unique_violation", 409,
+            R"({"code":"23505","details":"Key (id)=(1) already exists.","hint":null,"message":"duplicate key value violates unique constraint \"teams_pkey\""})",
+            "duplicate key value violates unique constraint \"teams_pkey\"", "23505", "Key (id)=(1) already exists.",
+            QJsonValue::Null},
         ErrorCase{"raised_exception_with_hint", 400,
                   R"({"code":"P0001","message":"fn_sign: window closed","details":null,"hint":"try later"})",
                   "fn_sign: window closed", "P0001", QJsonValue::Null, "try later"},
@@ -171,8 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Could not find the function", "PGRST202", QJsonObject{{"schema", "public"}}, QJsonValue::Null},
         ErrorCase{"numeric_code", 403, R"({"code":42501,"message":"permission denied for table riders"})",
                   "permission denied for table riders", "42501", QJsonValue::Null, QJsonValue::Null},
-        ErrorCase{"json_without_message", 500, R"({"code":"XX000"})", R"({"code":"XX000"})", "XX000",
-                  QJsonValue::Null, QJsonValue::Null},
+        ErrorCase{"json_without_message", 500, R"({"code":"XX000"})", R"({"code":"XX000"})", "XX000", QJsonValue::Null,
+                  QJsonValue::Null},
         ErrorCase{"non_json_body", 503, "upstream connect error or disconnect", "upstream connect error or disconnect",
                   "", QJsonValue::Null, QJsonValue::Null},
         ErrorCase{"json_array_body", 400, R"(["odd"])", R"(["odd"])", "", QJsonValue::Null, QJsonValue::Null},
@@ -180,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RestResultTest, TransportFailuresPassThroughUnchanged) {
-  http.enqueue(test::ScriptedReply::fail(net::SocketError(net::SocketError::Reason::ConnectionReset, "Connection reset by peer")));
+  http.enqueue(test::ScriptedReply::fail(
+      net::SocketError(net::SocketError::Reason::ConnectionReset, "Connection reset by peer")));
   auto e = failure<net::SocketError>(rest.from("t").select().execute());
   ASSERT_TRUE(e);
   EXPECT_EQ(e->reason(), net::SocketError::Reason::ConnectionReset);

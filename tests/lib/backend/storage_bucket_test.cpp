@@ -17,10 +17,11 @@ class StorageTest : public testing::BackendFixture {
 };
 
 TEST_F(StorageTest, UploadPostsTheRawBytesWithItsOptions) {
-  http.enqueue(test::ScriptedReply::json(200, QJsonObject{{"Id", "obj-1"}, {"Key", "team-gallery/T/1700_team-photo-1.jpg"}}));
+  http.enqueue(
+      test::ScriptedReply::json(200, QJsonObject{{"Id", "obj-1"}, {"Key", "team-gallery/T/1700_team-photo-1.jpg"}}));
   const QByteArray bytes("\xff\xd8\x00\x01jpeg", 8);
-  StorageUploadResult r = test::run(storage.from("team-gallery").upload("T/1700_team-photo-1.jpg", bytes,
-                                                                          {QStringLiteral("image/jpeg")}));
+  StorageUploadResult r =
+      test::run(storage.from("team-gallery").upload("T/1700_team-photo-1.jpg", bytes, {QStringLiteral("image/jpeg")}));
   EXPECT_EQ(sent().method, "POST");
   EXPECT_EQ(sent().url.toEncoded(), "https://abc.example.co/storage/v1/object/team-gallery/T/1700_team-photo-1.jpg");
   EXPECT_EQ(sent().body, bytes);
@@ -35,8 +36,8 @@ TEST_F(StorageTest, UploadPostsTheRawBytesWithItsOptions) {
 
 TEST_F(StorageTest, UpdatePutsAndUpsertIsSaid) {
   http.enqueue(test::ScriptedReply::text(200, "OK"));
-  StorageUploadResult r = test::run(
-      storage.from("rider-gallery").update("U/a b.png", "png", {QString(), QStringLiteral("60"), true}));
+  StorageUploadResult r =
+      test::run(storage.from("rider-gallery").update("U/a b.png", "png", {QString(), QStringLiteral("60"), true}));
   EXPECT_EQ(sent().method, "PUT");
   EXPECT_EQ(path(), "/storage/v1/object/rider-gallery/U/a%20b.png");
   EXPECT_EQ(header("content-type"), "application/octet-stream");
@@ -82,7 +83,8 @@ TEST_F(StorageTest, PublicUrlsNeedNoRequest) {
 }
 
 TEST_F(StorageTest, SignedUrlIsTheStorageAddressPlusTheAnsweredPath) {
-  http.enqueue(test::ScriptedReply::json(200, QJsonObject{{"signedURL", "/object/sign/team-gallery/T/a%20b.jpg?token=abc.def"}}));
+  http.enqueue(test::ScriptedReply::json(
+      200, QJsonObject{{"signedURL", "/object/sign/team-gallery/T/a%20b.jpg?token=abc.def"}}));
   QString url = test::run(storage.from("team-gallery").createSignedUrl("T/a b.jpg", 3600));
   EXPECT_EQ(sent().method, "POST");
   EXPECT_EQ(path(), "/storage/v1/object/sign/team-gallery/T/a%20b.jpg");
@@ -96,7 +98,9 @@ TEST_F(StorageTest, SignedUrlIsTheStorageAddressPlusTheAnsweredPath) {
 
 TEST_F(StorageTest, BatchSignedUrlsFailItemByItem) {
   http.enqueue(test::ScriptedReply::json(
-      200, QJsonArray{QJsonObject{{"error", QJsonValue::Null}, {"path", "T/a.jpg"}, {"signedURL", "/object/sign/team-gallery/T/a.jpg?token=1"}},
+      200, QJsonArray{QJsonObject{{"error", QJsonValue::Null},
+                                  {"path", "T/a.jpg"},
+                                  {"signedURL", "/object/sign/team-gallery/T/a.jpg?token=1"}},
                       QJsonObject{{"error", "Either the object does not exist or you do not have access to it"},
                                   {"path", "T/gone.jpg"},
                                   {"signedURL", QJsonValue::Null}}}));
@@ -114,9 +118,11 @@ TEST_F(StorageTest, BatchSignedUrlsFailItemByItem) {
 }
 
 TEST_F(StorageTest, RemoveSendsThePrefixesAndGivesWhatWentAway) {
-  http.enqueue(test::ScriptedReply::json(
-      200, QJsonArray{QJsonObject{{"name", "T/a.jpg"}, {"id", "o1"}, {"bucket_id", "team-gallery"},
-                                  {"created_at", "2025-01-02T03:04:05.678Z"}, {"metadata", QJsonObject{{"size", 9}}}}}));
+  http.enqueue(test::ScriptedReply::json(200, QJsonArray{QJsonObject{{"name", "T/a.jpg"},
+                                                                     {"id", "o1"},
+                                                                     {"bucket_id", "team-gallery"},
+                                                                     {"created_at", "2025-01-02T03:04:05.678Z"},
+                                                                     {"metadata", QJsonObject{{"size", 9}}}}}));
   QList<StorageObject> removed = test::run(storage.from("team-gallery").remove({"T/a.jpg", "T/missing.jpg"}));
   EXPECT_EQ(sent().method, "DELETE");
   EXPECT_EQ(path(), "/storage/v1/object/team-gallery");
@@ -154,7 +160,8 @@ TEST_F(StorageTest, ListPostsPrefixPagingAndSort) {
   EXPECT_EQ(items[1].id, "o2");
 
   http.enqueue(test::ScriptedReply::json(200, QJsonArray{}));
-  test::run(storage.from("b").list("", {10, 20, QStringLiteral("created_at"), QStringLiteral("desc"), QStringLiteral("cat")}));
+  test::run(storage.from("b").list(
+      "", {10, 20, QStringLiteral("created_at"), QStringLiteral("desc"), QStringLiteral("cat")}));
   EXPECT_EQ(sentJson(), QJsonValue(QJsonObject{{"prefix", ""},
                                                {"limit", 10},
                                                {"offset", 20},
@@ -171,7 +178,9 @@ struct StorageErrorCase {
   QString message;
 };
 
-void PrintTo(const StorageErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StorageErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StorageErrors : public StorageTest, public ::testing::WithParamInterface<StorageErrorCase> {};
 
@@ -206,12 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
         StorageErrorCase{"duplicate_old_form", 400,
                          R"({"statusCode":"409","error":"Duplicate","message":"The resource already exists"})", "409",
                          "Duplicate", "The resource already exists"},
-        StorageErrorCase{"numeric_status_code", 400,
-                         R"({"statusCode":403,"error":"Unauthorized","message":"new row violates row-level security policy"})",
-                         "403", "Unauthorized", "new row violates row-level security policy"},
-        StorageErrorCase{"too_large", 413,
-                         R"({"statusCode":"413","code":"EntityTooLarge","error":"Payload too large","message":"The object exceeded the maximum allowed size"})",
-                         "413", "EntityTooLarge", "The object exceeded the maximum allowed size"},
+        StorageErrorCase{
+            "numeric_status_code", 400,
+            R"({"statusCode":403,"error":"Unauthorized","message":"new row violates row-level security policy"})",
+            "403", "Unauthorized", "new row violates row-level security policy"},
+        StorageErrorCase{
+            "too_large", 413,
+            R"({"statusCode":"413","code":"EntityTooLarge","error":"Payload too large","message":"The object exceeded the maximum allowed size"})",
+            "413", "EntityTooLarge", "The object exceeded the maximum allowed size"},
         StorageErrorCase{"only_error", 400, R"({"error":"InvalidJWT"})", "400", "InvalidJWT", "InvalidJWT"},
         StorageErrorCase{"not_json", 502, "Bad Gateway", "502", "", "Bad Gateway"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,5 @@
-#include "lib/base/async.h"
 #include "lib/base/clock.h"
+#include "lib/base/async.h"
 #include "lib/base/virtual_clock.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -91,7 +91,9 @@ TEST_F(ClockTest, DelayResumesOnVirtualTime) {
   EXPECT_EQ(trace.last(), QStringLiteral("after 15s"));
 }
 
-QCoro::Task<QString> awaitCompleter(Completer<QString> c) { co_return co_await c; }
+QCoro::Task<QString> awaitCompleter(Completer<QString> c) {
+  co_return co_await c;
+}
 
 TEST(CompleterTest, WaitersResumeWithTheValueOrTheFailure) {
   Completer<QString> c;

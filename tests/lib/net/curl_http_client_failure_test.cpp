@@ -108,8 +108,8 @@ TEST(CurlHttpClientResend, DeadKeptAliveConnectionIsTriedAgainOnlyForSafeMethods
     QByteArray method;
     bool resent;
   };
-  for (const Case& c : {Case{"GET", true}, Case{"HEAD", true}, Case{"POST", false}, Case{"PATCH", false},
-                        Case{"DELETE", false}}) {
+  for (const Case& c :
+       {Case{"GET", true}, Case{"HEAD", true}, Case{"POST", false}, Case{"PATCH", false}, Case{"DELETE", false}}) {
     SCOPED_TRACE(c.method.toStdString());
     ScriptedTcpPeer peer;
     CurlHttpClient client;
@@ -134,8 +134,8 @@ TEST(CurlHttpClientResend, DeadKeptAliveConnectionIsTriedAgainOnlyForSafeMethods
 
 TEST_F(CurlHttpClientFailureTest, BrokenHttpIsAProtocolError) {
   const QByteArray replies[] = {
-      "HTTP/1.1 abc OK\r\n\r\n",                    // status code not a number
-      "SMTP ready\r\n\r\n",                         // no status line at all
+      "HTTP/1.1 abc OK\r\n\r\n",                       // status code not a number
+      "SMTP ready\r\n\r\n",                            // no status line at all
       "HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n",  // unreadable length
   };
   for (const QByteArray& reply : replies) {
@@ -246,7 +246,8 @@ TEST(CurlHttpClientConnectTimeout, ConnectThatTakesTooLongIsASocketError) {
   CurlHttpClient client(options);
   QElapsedTimer elapsed;
   elapsed.start();
-  auto error = errorOf(client.send(HttpRequest::plain("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(queue.port())))));
+  auto error =
+      errorOf(client.send(HttpRequest::plain("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(queue.port())))));
   expectSocketError(error, SocketError::Reason::ConnectTimeout);
   EXPECT_LT(elapsed.elapsed(), 2000);
 }

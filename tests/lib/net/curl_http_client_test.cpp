@@ -34,19 +34,25 @@ TEST_F(CurlHttpClientTest, RequestsGoOutExactlyAsGiven) {
 
   ASSERT_EQ(peer.requests().size(), 2);
   // No Accept, User-Agent or Expect of libcurl's own; an empty field goes out empty.
-  EXPECT_EQ(peer.requests()[0].raw, "GET /rest/v1/teams?select=id,name&id=eq.5 HTTP/1.1\r\n"
-                                    "Host: " + host() + "\r\n"
-                                    "apikey: k\r\n"
-                                    "X-Client-Info: qor/1.0\r\n"
-                                    "X-Empty:\r\n"
-                                    "\r\n");
-  EXPECT_EQ(peer.requests()[1].raw, "POST /rest/v1/rpc/fn HTTP/1.1\r\n"
-                                    "Host: " + host() + "\r\n"
-                                    "Content-Type: application/json\r\n"
-                                    "Prefer: return=minimal\r\n"
-                                    "Content-Length: 7\r\n"
-                                    "\r\n"
-                                    R"({"a":1})");
+  EXPECT_EQ(peer.requests()[0].raw,
+            "GET /rest/v1/teams?select=id,name&id=eq.5 HTTP/1.1\r\n"
+            "Host: " +
+                host() +
+                "\r\n"
+                "apikey: k\r\n"
+                "X-Client-Info: qor/1.0\r\n"
+                "X-Empty:\r\n"
+                "\r\n");
+  EXPECT_EQ(peer.requests()[1].raw,
+            "POST /rest/v1/rpc/fn HTTP/1.1\r\n"
+            "Host: " +
+                host() +
+                "\r\n"
+                "Content-Type: application/json\r\n"
+                "Prefer: return=minimal\r\n"
+                "Content-Length: 7\r\n"
+                "\r\n"
+                R"({"a":1})");
 }
 
 TEST_F(CurlHttpClientTest, MethodsCarryABodyOnlyWhenTheyHaveOne) {
@@ -56,8 +62,8 @@ TEST_F(CurlHttpClientTest, MethodsCarryABodyOnlyWhenTheyHaveOne) {
     QByteArray contentLength;  // empty: no such field
   };
   const Case cases[] = {
-      {"GET", {}, {}},       {"DELETE", {}, {}},     {"OPTIONS", {}, {}},    {"POST", {}, "0"},
-      {"PUT", "abc", "3"},   {"PATCH", "{}", "2"},   {"DELETE", "[1]", "3"},
+      {"GET", {}, {}},     {"DELETE", {}, {}},   {"OPTIONS", {}, {}},    {"POST", {}, "0"},
+      {"PUT", "abc", "3"}, {"PATCH", "{}", "2"}, {"DELETE", "[1]", "3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method.toStdString() + " " + c.body.toStdString());
@@ -147,27 +153,34 @@ TEST_F(CurlHttpClientTest, MultipartSendsEveryPart) {
   const QByteArray type = got.header("Content-Type");
   ASSERT_TRUE(type.startsWith("multipart/form-data; boundary=")) << type.toStdString();
   const QByteArray boundary = type.mid(type.indexOf('=') + 1);
-  EXPECT_EQ(got.body, "--" + boundary + "\r\n"
-                      "Content-Disposition: form-data; name=\"title\"\r\n\r\n"
-                      "Stage 3\r\n"
-                      "--" + boundary + "\r\n"
-                      "Content-Disposition: form-data; name=\"file\"; filename=\"crest.png\"\r\n"
-                      "Content-Type: image/png\r\n\r\n" +
-                      QByteArray("\x89PNG\r\n", 6) + "\r\n"
-                      "--" + boundary + "--\r\n");
+  EXPECT_EQ(got.body, "--" + boundary +
+                          "\r\n"
+                          "Content-Disposition: form-data; name=\"title\"\r\n\r\n"
+                          "Stage 3\r\n"
+                          "--" +
+                          boundary +
+                          "\r\n"
+                          "Content-Disposition: form-data; name=\"file\"; filename=\"crest.png\"\r\n"
+                          "Content-Type: image/png\r\n\r\n" +
+                          QByteArray("\x89PNG\r\n", 6) +
+                          "\r\n"
+                          "--" +
+                          boundary + "--\r\n");
   EXPECT_EQ(got.header("Expect"), QByteArray());
 }
 
 // --- What comes back ---
 
 TEST_F(CurlHttpClientTest, ResponseKeepsStatusHeadersInOrderAndBody) {
-  peer.replyWith("HTTP/1.1 503 Service Unavailable\r\n"
-                 "Content-Type: application/json\r\n"
-                 "Set-Cookie: a=1\r\n"
-                 "Set-Cookie: b=2\r\n"
-                 "X-Folded: one\r\n  two\r\n"
-                 "Content-Length: 11\r\n\r\n"
-                 R"({"code":1})" "\n");
+  peer.replyWith(
+      "HTTP/1.1 503 Service Unavailable\r\n"
+      "Content-Type: application/json\r\n"
+      "Set-Cookie: a=1\r\n"
+      "Set-Cookie: b=2\r\n"
+      "X-Folded: one\r\n  two\r\n"
+      "Content-Length: 11\r\n\r\n"
+      R"({"code":1})"
+      "\n");
   auto f = await(fetch(&client, HttpRequest::plain("GET", peer.url("/x"))));
 
   EXPECT_EQ(f.response.status, 503);  // an error status is an answer
@@ -203,9 +216,10 @@ TEST_F(CurlHttpClientTest, AnswersWithoutABodyEndAtTheirHeaders) {
 }
 
 TEST_F(CurlHttpClientTest, InterimAnswersAreSkipped) {
-  peer.replyWith("HTTP/1.1 100 Continue\r\n\r\n"
-                 "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n" +
-                 ScriptedTcpPeer::response(201, "made", {{"X-Final", "yes"}}));
+  peer.replyWith(
+      "HTTP/1.1 100 Continue\r\n\r\n"
+      "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n" +
+      ScriptedTcpPeer::response(201, "made", {{"X-Final", "yes"}}));
   auto f = await(fetch(&client, HttpRequest::plain("POST", peer.url("/c"), "x")));
   EXPECT_EQ(f.response.status, 201);
   EXPECT_EQ(f.response.headers.value("X-Final"), "yes");

@@ -40,7 +40,9 @@ std::optional<E> errorAs(const std::exception_ptr& error) {
   return std::nullopt;
 }
 
-inline QString describe(const std::exception_ptr& error) { return error ? errorText(error) : QStringLiteral("no error"); }
+inline QString describe(const std::exception_ptr& error) {
+  return error ? errorText(error) : QStringLiteral("no error");
+}
 
 struct Fetched {
   HttpResponse response;
@@ -59,6 +61,8 @@ inline QCoro::Task<std::optional<QByteArray>> nextChunk(std::shared_ptr<BodyStre
   co_return co_await body->next();
 }
 
-inline QCoro::Task<QByteArray> readRest(std::shared_ptr<BodyStream> body) { co_return co_await body->readAll(); }
+inline QCoro::Task<QByteArray> readRest(std::shared_ptr<BodyStream> body) {
+  co_return co_await body->readAll();
+}
 
 }  // namespace qor::net::test

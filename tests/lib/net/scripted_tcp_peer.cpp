@@ -14,7 +14,9 @@ namespace qor::test {
 
 namespace {
 
-bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QByteArrayView a, QByteArrayView b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Parses one complete request from the front of `buf`; nothing while it is incomplete.
 std::optional<PeerRequest> parseRequest(const QByteArray& buf, qsizetype* consumed) {
@@ -97,7 +99,9 @@ void PeerExchange::reset() {
   socket_->abort();
 }
 
-bool PeerExchange::isOpen() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
+bool PeerExchange::isOpen() const {
+  return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
 
 struct ScriptedTcpPeer::Connection {
   int index = 0;
@@ -116,7 +120,9 @@ ScriptedTcpPeer::~ScriptedTcpPeer() {
     if (c->socket) c->socket->abort();
 }
 
-quint16 ScriptedTcpPeer::port() const { return server_->serverPort(); }
+quint16 ScriptedTcpPeer::port() const {
+  return server_->serverPort();
+}
 
 QUrl ScriptedTcpPeer::url(const QString& pathAndQuery) const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(pathAndQuery));

@@ -33,26 +33,30 @@ TEST_P(RouteLocationReadTest, ReadsTheParts) {
 INSTANTIATE_TEST_SUITE_P(
     Locations, RouteLocationReadTest,
     ::testing::Values(
-        ReadCase{"/", {}, "/", {}, "/"},
-        ReadCase{"/mail", {"mail"}, "/mail", {}, "/mail"},
+        ReadCase{"/", {}, "/", {}, "/"}, ReadCase{"/mail", {"mail"}, "/mail", {}, "/mail"},
         ReadCase{"/mail/", {"mail"}, "/mail", {}, "/mail"},
         ReadCase{"/rider/42/cv", {"rider", "42", "cv"}, "/rider/42/cv", {}, "/rider/42/cv"},
         // Segments are decoded one by one: an encoded slash stays inside its segment.
         ReadCase{"/rider/a%2Fb/cv", {"rider", "a/b", "cv"}, "/rider/a%2Fb/cv", {}, "/rider/a%2Fb/cv"},
         ReadCase{"/rider/J%c3%bcrgen", {"rider", "J\u00fcrgen"}, "/rider/J%C3%BCrgen", {}, "/rider/J%C3%BCrgen"},
         ReadCase{"/rider/J\u00fcrgen", {"rider", "J\u00fcrgen"}, "/rider/J%C3%BCrgen", {}, "/rider/J%C3%BCrgen"},
-        ReadCase{"/a%20b", {"a b"}, "/a%20b", {}, "/a%20b"},
-        ReadCase{"/a//b", {"a", "", "b"}, "/a//b", {}, "/a//b"},
+        ReadCase{"/a%20b", {"a b"}, "/a%20b", {}, "/a%20b"}, ReadCase{"/a//b", {"a", "", "b"}, "/a//b", {}, "/a//b"},
         ReadCase{"/mail?thread=7", {"mail"}, "/mail", {{"thread", "7"}}, "/mail?thread=7"},
         ReadCase{"/mail/?thread=7", {"mail"}, "/mail", {{"thread", "7"}}, "/mail?thread=7"},
-        ReadCase{"/mail?thread=a+b&x=%26%3D", {"mail"}, "/mail", {{"thread", "a b"}, {"x", "&="}},
+        ReadCase{"/mail?thread=a+b&x=%26%3D",
+                 {"mail"},
+                 "/mail",
+                 {{"thread", "a b"}, {"x", "&="}},
                  "/mail?thread=a%20b&x=%26%3D"},
         ReadCase{"/mail?b=2&a=1&b=3", {"mail"}, "/mail", {{"b", "2"}, {"a", "1"}, {"b", "3"}}, "/mail?b=2&a=1&b=3"},
         ReadCase{"/contracts?inbox", {"contracts"}, "/contracts", {{"inbox", ""}}, "/contracts?inbox="},
         ReadCase{"/mail?&&thread=1&", {"mail"}, "/mail", {{"thread", "1"}}, "/mail?thread=1"},
         ReadCase{"/mail?", {"mail"}, "/mail", {}, "/mail"},
         ReadCase{"/mail?q=%2B1", {"mail"}, "/mail", {{"q", "+1"}}, "/mail?q=%2B1"},
-        ReadCase{"/feedback?body=line%0Aline", {"feedback"}, "/feedback", {{"body", "line\nline"}},
+        ReadCase{"/feedback?body=line%0Aline",
+                 {"feedback"},
+                 "/feedback",
+                 {{"body", "line\nline"}},
                  "/feedback?body=line%0Aline"},
         // The fragment is not part of an app location.
         ReadCase{"/mail#top", {"mail"}, "/mail", {}, "/mail"},
@@ -66,10 +70,9 @@ TEST_P(RouteLocationRefuseTest, RefusesBadInput) {
 
 INSTANTIATE_TEST_SUITE_P(BadInput, RouteLocationRefuseTest,
                          ::testing::Values("", "mail", "?x=1", "#/mail", "//evil.example/mail",
-                                           "https://evil.example/mail", "/a%zz", "/a%2", "/a%", "/a%C3",
-                                           "/a%FF", "/a\nb", "/a\tb", "/mail?x=1\r", "/a\x7f",
-                                           "/../admin", "/a/./b", "/a/%2e%2E/b", "/a/%00", "/mail?x=%G1",
-                                           "/mail?%E9=1"));
+                                           "https://evil.example/mail", "/a%zz", "/a%2", "/a%", "/a%C3", "/a%FF",
+                                           "/a\nb", "/a\tb", "/mail?x=1\r", "/a\x7f", "/../admin", "/a/./b",
+                                           "/a/%2e%2E/b", "/a/%00", "/mail?x=%G1", "/mail?%E9=1"));
 
 TEST(RouteLocationTest, RefusesOverlongTextAndLoneSurrogates) {
   const QString overlong = QStringLiteral("/") + QString(RouteLocation::kMaxLength, u'a');

@@ -1,7 +1,7 @@
+#include "lib/routing/route_table.h"
 #include "lib/base/log.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/route_pattern.h"
-#include "lib/routing/route_table.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -66,32 +66,26 @@ TEST_P(RouteTableMatchTest, MatchesInDeclaredOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RouteTableMatchTest,
-    ::testing::Values(
-        MatchCase{"/login", "/login", {}, -1, -1},
-        MatchCase{"/login/", "/login", {}, -1, -1},
-        MatchCase{"/login?next=%2Fmail", "/login", {}, -1, -1},
-        MatchCase{"/", "/", {}, 0, 0},
-        MatchCase{"/mail", "/mail", {}, 0, 1},
-        MatchCase{"/mail/new", "/mail/new", {}, 0, 2},
-        // A literal declared before a parameter route wins, and the other way round.
-        MatchCase{"/race-live/practice", "/race-live/practice", {}, -1, -1},
-        MatchCase{"/race-live/zrl/9", "/race-live/:kind/:id", {{"kind", "zrl"}, {"id", "9"}}, -1, -1},
-        MatchCase{"/race-live/zrl/9/me", "/race-live/:kind/:id/me", {{"kind", "zrl"}, {"id", "9"}}, -1, -1},
-        MatchCase{"/zrl/season", "/zrl/season", {}, 0, 2},
-        MatchCase{"/zrl/12", "/zrl/:id", {{"id", "12"}}, 0, 2},
-        MatchCase{"/x/literal", "/x/:a", {{"a", "literal"}}, 0, 2},
-        MatchCase{"/rider/r-1/cv", "/rider/:id/cv", {{"id", "r-1"}}, 0, 2},
-        MatchCase{"/rider/a%20b/cv", "/rider/:id/cv", {{"id", "a b"}}, 0, 2},
-        MatchCase{"/rider/a%2Fb/cv", "/rider/:id/cv", {{"id", "a/b"}}, 0, 2},
-        MatchCase{"/stage/5/your-race", "/stage/:id/your-race", {{"id", "5"}}, 0, 2},
-        MatchCase{"/after-shell", "/after-shell", {}, -1, -1},
-        // No match: a parameter needs a non-empty segment; literals are exact and case-sensitive.
-        MatchCase{"/rider//cv", nullptr, {}, -1, -1},
-        MatchCase{"/Mail", nullptr, {}, -1, -1},
-        MatchCase{"/mail/x/y", nullptr, {}, -1, -1},
-        MatchCase{"/rider/5", nullptr, {}, -1, -1},
-        MatchCase{"/stage", nullptr, {}, -1, -1},
-        MatchCase{"/nowhere", nullptr, {}, -1, -1}));
+    ::testing::Values(MatchCase{"/login", "/login", {}, -1, -1}, MatchCase{"/login/", "/login", {}, -1, -1},
+                      MatchCase{"/login?next=%2Fmail", "/login", {}, -1, -1}, MatchCase{"/", "/", {}, 0, 0},
+                      MatchCase{"/mail", "/mail", {}, 0, 1}, MatchCase{"/mail/new", "/mail/new", {}, 0, 2},
+                      // A literal declared before a parameter route wins, and the other way round.
+                      MatchCase{"/race-live/practice", "/race-live/practice", {}, -1, -1},
+                      MatchCase{"/race-live/zrl/9", "/race-live/:kind/:id", {{"kind", "zrl"}, {"id", "9"}}, -1, -1},
+                      MatchCase{
+                          "/race-live/zrl/9/me", "/race-live/:kind/:id/me", {{"kind", "zrl"}, {"id", "9"}}, -1, -1},
+                      MatchCase{"/zrl/season", "/zrl/season", {}, 0, 2},
+                      MatchCase{"/zrl/12", "/zrl/:id", {{"id", "12"}}, 0, 2},
+                      MatchCase{"/x/literal", "/x/:a", {{"a", "literal"}}, 0, 2},
+                      MatchCase{"/rider/r-1/cv", "/rider/:id/cv", {{"id", "r-1"}}, 0, 2},
+                      MatchCase{"/rider/a%20b/cv", "/rider/:id/cv", {{"id", "a b"}}, 0, 2},
+                      MatchCase{"/rider/a%2Fb/cv", "/rider/:id/cv", {{"id", "a/b"}}, 0, 2},
+                      MatchCase{"/stage/5/your-race", "/stage/:id/your-race", {{"id", "5"}}, 0, 2},
+                      MatchCase{"/after-shell", "/after-shell", {}, -1, -1},
+                      // No match: a parameter needs a non-empty segment; literals are exact and case-sensitive.
+                      MatchCase{"/rider//cv", nullptr, {}, -1, -1}, MatchCase{"/Mail", nullptr, {}, -1, -1},
+                      MatchCase{"/mail/x/y", nullptr, {}, -1, -1}, MatchCase{"/rider/5", nullptr, {}, -1, -1},
+                      MatchCase{"/stage", nullptr, {}, -1, -1}, MatchCase{"/nowhere", nullptr, {}, -1, -1}));
 
 TEST(RouteTableTest, TheFirstOfTwoEqualPatternsWins) {
   std::vector<RouteEntry> entries;

@@ -114,9 +114,9 @@ TEST_F(RouterNavigationTest, ObserversHearEachNavigationOnce) {
   qor::test::run(router->pop());
   router->go("/mail?thread=2");
   router->go("/mail?thread=3");
-  EXPECT_EQ(observer->events, (QStringList{"replace nothing with /home", "push /rider/1 over /home",
-                                           "pop /rider/1 to /home", "replace /home with /mail?thread=2",
-                                           "replace /mail?thread=2 with /mail?thread=3"}));
+  EXPECT_EQ(observer->events,
+            (QStringList{"replace nothing with /home", "push /rider/1 over /home", "pop /rider/1 to /home",
+                         "replace /home with /mail?thread=2", "replace /mail?thread=2 with /mail?thread=3"}));
 }
 
 TEST_F(RouterNavigationTest, EveryNavigationIsItsOwnRouteInformationEvent) {
@@ -244,7 +244,9 @@ TEST_F(RouterNavigationTest, ANavigationAskedForDuringANavigationRunsRightAfterI
 
 // --- pop guards -------------------------------------------------------------
 
-QCoro::Task<bool> answerLater(Completer<bool> answer) { co_return co_await answer; }
+QCoro::Task<bool> answerLater(Completer<bool> answer) {
+  co_return co_await answer;
+}
 
 TEST_F(RouterNavigationTest, PopGuardsOfTheTopPageDecide) {
   auto router = make();

@@ -26,10 +26,10 @@ class RouterShellTest : public ::testing::Test {
     ShellRoute shell;
     shell.branches.push_back({{page("/", log, PageKind::instant)}, "/", true});
     shell.branches.push_back({{page("/mail", log, PageKind::instant)}, "/mail", true});
-    shell.branches.push_back({{page("/next-race", log), page("/mail/new", log), page("/my-team", log),
-                               page("/rider/:id/cv", log)},
-                              "/next-race",
-                              false});
+    shell.branches.push_back(
+        {{page("/next-race", log), page("/mail/new", log), page("/my-team", log), page("/rider/:id/cv", log)},
+         "/next-race",
+         false});
     shell.builder = [this](ShellContext& s) -> QWidget* {
       ++shellBuilds;
       context = &s;
@@ -136,8 +136,8 @@ TEST_F(RouterShellTest, GoingFromMailToAnotherBranchAndBackKeepsTheMailPage) {
   EXPECT_EQ(context->currentIndex(), 1);
   EXPECT_EQ(shown(window), mail);
   EXPECT_EQ(mail->edit()->text(), QStringLiteral("reply"));
-  EXPECT_EQ(observer->events.mid(1), (QStringList{"branch 0->1 /mail?thread=1", "branch 1->2 /mail/new",
-                                                  "branch 2->1 /mail?thread=1"}));
+  EXPECT_EQ(observer->events.mid(1),
+            (QStringList{"branch 0->1 /mail?thread=1", "branch 1->2 /mail/new", "branch 2->1 /mail?thread=1"}));
 }
 
 TEST_F(RouterShellTest, PushStacksOnTheCurrentBranchWhicheverBranchTheRouteBelongsTo) {

@@ -21,7 +21,9 @@ QString refText(const QJsonValue& v) {
   return {};
 }
 
-QJsonValue refValue(const QString& ref) { return ref.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(ref); }
+QJsonValue refValue(const QString& ref) {
+  return ref.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(ref);
+}
 
 QString valueText(const QJsonValue& v) {
   if (v.isString()) return v.toString();
@@ -38,7 +40,8 @@ QString valueText(const QJsonValue& v) {
 }  // namespace
 
 FakeRealtime::FakeRealtime(QObject* parent)
-    : QObject(parent), server_(new QWebSocketServer(QStringLiteral("fake-realtime"), QWebSocketServer::NonSecureMode, this)) {
+    : QObject(parent),
+      server_(new QWebSocketServer(QStringLiteral("fake-realtime"), QWebSocketServer::NonSecureMode, this)) {
   connect(server_, &QWebSocketServer::newConnection, this, &FakeRealtime::onNewConnection);
 }
 
@@ -87,9 +90,13 @@ QUrl FakeRealtime::url() const {
 
 // --- programming ---------------------------------------------------------------
 
-void FakeRealtime::setJoinReply(const QString& topic, JoinReply reply) { standing_.insert(topic, std::move(reply)); }
+void FakeRealtime::setJoinReply(const QString& topic, JoinReply reply) {
+  standing_.insert(topic, std::move(reply));
+}
 
-void FakeRealtime::queueJoinReply(const QString& topic, JoinReply reply) { queued_[topic].append(std::move(reply)); }
+void FakeRealtime::queueJoinReply(const QString& topic, JoinReply reply) {
+  queued_[topic].append(std::move(reply));
+}
 
 FakeRealtime::JoinReply FakeRealtime::takeJoinReply(const QString& topic) {
   auto it = queued_.find(topic);
@@ -123,7 +130,9 @@ QList<FakeRealtime::Frame> FakeRealtime::frames(const QString& topic, const QStr
   return out;
 }
 
-int FakeRealtime::openConnections() const { return static_cast<int>(connections_.size()); }
+int FakeRealtime::openConnections() const {
+  return static_cast<int>(connections_.size());
+}
 
 int FakeRealtime::subscriberCount(const QString& topic) const {
   int n = 0;
@@ -132,7 +141,9 @@ int FakeRealtime::subscriberCount(const QString& topic) const {
   return n;
 }
 
-QList<int> FakeRealtime::postgresChangeIds(const QString& topic) const { return lastIds_.value(topic); }
+QList<int> FakeRealtime::postgresChangeIds(const QString& topic) const {
+  return lastIds_.value(topic);
+}
 
 QString FakeRealtime::accessToken(const QString& topic) const {
   for (auto it = connections_.rbegin(); it != connections_.rend(); ++it) {
@@ -185,13 +196,15 @@ void FakeRealtime::onText(Connection* c, const QString& text) {
   frames_.append(f);
 
   if (f.topic == kPhoenix) {
-    if (f.event == QLatin1String("heartbeat") && answerHeartbeats_) reply(c, kPhoenix, f.ref, {}, QStringLiteral("ok"), {});
+    if (f.event == QLatin1String("heartbeat") && answerHeartbeats_)
+      reply(c, kPhoenix, f.ref, {}, QStringLiteral("ok"), {});
   } else if (f.event == QLatin1String("phx_join")) {
     handleJoin(c, f);
   } else if (f.event == QLatin1String("phx_leave")) {
     handleLeave(c, f);
   } else if (auto it = c->subs.find(f.topic); it == c->subs.end()) {
-    reply(c, f.topic, f.ref, f.joinRef, QStringLiteral("error"), {{QStringLiteral("reason"), QStringLiteral("unmatched topic")}});
+    reply(c, f.topic, f.ref, f.joinRef, QStringLiteral("error"),
+          {{QStringLiteral("reason"), QStringLiteral("unmatched topic")}});
   } else if (f.event == QLatin1String("broadcast")) {
     handleBroadcast(c, *it, f);
   } else if (f.event == QLatin1String("presence")) {
@@ -225,8 +238,9 @@ void FakeRealtime::handleJoin(Connection* c, const Frame& f) {
   QJsonArray echo;
   for (const auto& v : config.value(QStringLiteral("postgres_changes")).toArray()) {
     const QJsonObject req = v.toObject();
-    Binding b{nextBindingId_++, req.value(QStringLiteral("event")).toString(), req.value(QStringLiteral("schema")).toString(),
-              req.value(QStringLiteral("table")).toString(), req.value(QStringLiteral("filter")).toString()};
+    Binding b{nextBindingId_++, req.value(QStringLiteral("event")).toString(),
+              req.value(QStringLiteral("schema")).toString(), req.value(QStringLiteral("table")).toString(),
+              req.value(QStringLiteral("filter")).toString()};
     QJsonObject answerItem = req;
     answerItem.insert(QStringLiteral("id"), b.id);
     echo.append(answerItem);
@@ -335,7 +349,8 @@ QJsonObject FakeRealtime::presenceState(const QString& topic) const {
   QMap<QString, QJsonArray> byKey;
   for (const auto& m : presence_.value(topic)) byKey[m.key].append(m.meta);
   QJsonObject out;
-  for (auto it = byKey.begin(); it != byKey.end(); ++it) out.insert(it.key(), QJsonObject{{QStringLiteral("metas"), it.value()}});
+  for (auto it = byKey.begin(); it != byKey.end(); ++it)
+    out.insert(it.key(), QJsonObject{{QStringLiteral("metas"), it.value()}});
   return out;
 }
 
@@ -385,8 +400,8 @@ void FakeRealtime::emitRowChange(const QString& schema, const QString& table, co
         ids.append(b.id);
       }
       if (!ids.isEmpty())
-        sendFrame(c, it.key(), QStringLiteral("postgres_changes"), {{QStringLiteral("ids"), ids}, {QStringLiteral("data"), data}},
-                  {}, {});
+        sendFrame(c, it.key(), QStringLiteral("postgres_changes"),
+                  {{QStringLiteral("ids"), ids}, {QStringLiteral("data"), data}}, {}, {});
     }
   }
 }
@@ -408,7 +423,8 @@ bool FakeRealtime::filterMatches(const QString& filter, const QJsonObject& row) 
     if (list.startsWith(QLatin1Char('(')) && list.endsWith(QLatin1Char(')'))) list = list.mid(1, list.size() - 2);
     for (QString item : list.split(QLatin1Char(','))) {
       item = item.trimmed();
-      if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"'))) item = item.mid(1, item.size() - 2);
+      if (item.size() >= 2 && item.startsWith(QLatin1Char('"')) && item.endsWith(QLatin1Char('"')))
+        item = item.mid(1, item.size() - 2);
       if (item == actual) return true;
     }
     return false;
@@ -440,8 +456,8 @@ void FakeRealtime::sendRaw(const QString& topic, const QString& event, const QJs
 
 void FakeRealtime::reply(Connection* c, const QString& topic, const QString& ref, const QString& joinRef,
                          const QString& status, const QJsonObject& response) {
-  sendFrame(c, topic, QStringLiteral("phx_reply"), {{QStringLiteral("status"), status}, {QStringLiteral("response"), response}},
-            ref, joinRef);
+  sendFrame(c, topic, QStringLiteral("phx_reply"),
+            {{QStringLiteral("status"), status}, {QStringLiteral("response"), response}}, ref, joinRef);
 }
 
 void FakeRealtime::sendFrame(Connection* c, const QString& topic, const QString& event, const QJsonObject& payload,

@@ -131,7 +131,7 @@ class FakeRealtime : public QObject {
   };
   struct Meta {
     QString key;
-    QJsonObject meta;  // with "phx_ref"
+    QJsonObject meta;    // with "phx_ref"
     int connection = 0;  // 0: tracked by the test
   };
 

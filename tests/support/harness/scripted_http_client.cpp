@@ -12,8 +12,10 @@ ScriptedReply ScriptedReply::json(int status, const QJsonValue& body, net::HttpH
   r.status = status;
   r.headers = std::move(headers);
   if (!r.headers.contains("Content-Type")) r.headers.set("Content-Type", "application/json; charset=utf-8");
-  if (body.isObject()) r.body = QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
-  else if (body.isArray()) r.body = QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
+  if (body.isObject())
+    r.body = QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+  else if (body.isArray())
+    r.body = QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
   else {
     // Scalars: wrap in an array and cut the brackets off.
     QByteArray a = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact);

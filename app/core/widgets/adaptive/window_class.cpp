@@ -19,7 +19,9 @@ WindowClassScope::WindowClassScope(QWidget* child, QWidget* parent)
   setChild(child);
 }
 
-WindowClassScope* WindowClassScope::measure(QWidget* child, QWidget* parent) { return new WindowClassScope(child, parent); }
+WindowClassScope* WindowClassScope::measure(QWidget* child, QWidget* parent) {
+  return new WindowClassScope(child, parent);
+}
 
 WindowClassScope* WindowClassScope::maybeOf(const QWidget* view) {
   for (QWidget* w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget())
@@ -55,7 +57,11 @@ WindowClass windowClass(const QWidget* view) {
   return windowClassForWidth(view->window()->width());
 }
 
-bool isCompact(const QWidget* view) { return windowClass(view) == WindowClass::compact; }
-bool isExpanded(const QWidget* view) { return windowClass(view) == WindowClass::expanded; }
+bool isCompact(const QWidget* view) {
+  return windowClass(view) == WindowClass::compact;
+}
+bool isExpanded(const QWidget* view) {
+  return windowClass(view) == WindowClass::expanded;
+}
 
 }  // namespace qor

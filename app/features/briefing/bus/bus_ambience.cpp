@@ -3,8 +3,12 @@
 namespace qor {
 
 AmbiencePlayer::~AmbiencePlayer() = default;
-QCoro::Task<> SilentAmbiencePlayer::start(QString, double) { co_return; }
-QCoro::Task<> SilentAmbiencePlayer::stop() { co_return; }
+QCoro::Task<> SilentAmbiencePlayer::start(QString, double) {
+  co_return;
+}
+QCoro::Task<> SilentAmbiencePlayer::stop() {
+  co_return;
+}
 
 namespace {
 std::shared_ptr<AmbiencePlayer>& slot() {
@@ -13,7 +17,11 @@ std::shared_ptr<AmbiencePlayer>& slot() {
 }
 }  // namespace
 
-void BusAmbience::setPlayer(std::shared_ptr<AmbiencePlayer> player) { slot() = std::move(player); }
-AmbiencePlayer& BusAmbience::player() { return *slot(); }
+void BusAmbience::setPlayer(std::shared_ptr<AmbiencePlayer> player) {
+  slot() = std::move(player);
+}
+AmbiencePlayer& BusAmbience::player() {
+  return *slot();
+}
 
 }  // namespace qor

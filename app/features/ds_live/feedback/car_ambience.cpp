@@ -3,8 +3,12 @@
 namespace qor {
 
 CarAmbiencePlayer::~CarAmbiencePlayer() = default;
-QCoro::Task<> SilentCarAmbiencePlayer::start(QString, double) { co_return; }
-QCoro::Task<> SilentCarAmbiencePlayer::stop(QString) { co_return; }
+QCoro::Task<> SilentCarAmbiencePlayer::start(QString, double) {
+  co_return;
+}
+QCoro::Task<> SilentCarAmbiencePlayer::stop(QString) {
+  co_return;
+}
 
 CarAmbience& CarAmbience::instance() {
   static CarAmbience ambience;

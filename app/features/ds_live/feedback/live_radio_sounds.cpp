@@ -8,11 +8,16 @@ namespace qor {
 
 QString assetPathOf(LiveRadioSound sound) {
   switch (sound) {
-    case LiveRadioSound::keyUp: return QStringLiteral("assets/sounds/radio/ptt_keyup.wav");
-    case LiveRadioSound::keyUpPriority: return QStringLiteral("assets/sounds/radio/ptt_keyup_priority.wav");
-    case LiveRadioSound::release: return QStringLiteral("assets/sounds/radio/ptt_release.wav");
-    case LiveRadioSound::squelchTail: return QStringLiteral("assets/sounds/radio/squelch_tail.wav");
-    case LiveRadioSound::roger: return QStringLiteral("assets/sounds/radio/qor_roger.wav");
+    case LiveRadioSound::keyUp:
+      return QStringLiteral("assets/sounds/radio/ptt_keyup.wav");
+    case LiveRadioSound::keyUpPriority:
+      return QStringLiteral("assets/sounds/radio/ptt_keyup_priority.wav");
+    case LiveRadioSound::release:
+      return QStringLiteral("assets/sounds/radio/ptt_release.wav");
+    case LiveRadioSound::squelchTail:
+      return QStringLiteral("assets/sounds/radio/squelch_tail.wav");
+    case LiveRadioSound::roger:
+      return QStringLiteral("assets/sounds/radio/qor_roger.wav");
   }
   return {};
 }
@@ -24,8 +29,12 @@ QList<LiveRadioSound> allLiveRadioSounds() {
 
 LiveRadioPlayer::~LiveRadioPlayer() = default;
 
-QCoro::Task<> SilentRadioPlayer::playChain(QList<LiveRadioSound>, double) { co_return; }
-QCoro::Task<> SilentRadioPlayer::preload() { co_return; }
+QCoro::Task<> SilentRadioPlayer::playChain(QList<LiveRadioSound>, double) {
+  co_return;
+}
+QCoro::Task<> SilentRadioPlayer::preload() {
+  co_return;
+}
 
 QCoro::Task<> AudioplayersChainPlayer::playChain(QList<QString> assets, double volume) {
   const int mine = ++chain_;

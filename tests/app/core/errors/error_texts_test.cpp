@@ -24,7 +24,9 @@ std::exception_ptr ptr(E e) {
   return std::make_exception_ptr(std::move(e));
 }
 
-RestError rest(QString message) { return RestError(std::move(message), QStringLiteral("P0001"), {}, {}, 400); }
+RestError rest(QString message) {
+  return RestError(std::move(message), QStringLiteral("P0001"), {}, {}, 400);
+}
 
 const QString kGeneric = QStringLiteral("Something went wrong. Try again in a moment.");
 const QString kLost = QStringLiteral("The connection was lost. Check your internet, then try again.");
@@ -64,19 +66,19 @@ struct Case {
 TEST(ErrorTextsTest, FriendlyTextPerErrorKind) {
   const Case cases[] = {
       {"no error", nullptr, kGeneric},
-      {"prefix, full stop and case removed",
-       ptr(rest(QStringLiteral("fn_claim_my_zwift_id: sign in first."))),
+      {"prefix, full stop and case removed", ptr(rest(QStringLiteral("fn_claim_my_zwift_id: sign in first."))),
        QStringLiteral("You are signed out. Sign in again, then try once more.")},
       {"capture fills the placeholder",
        ptr(rest(QStringLiteral("zrl: only the team's line-up staff can   change the line-up  "))),
        QStringLiteral("Only the team's line-up staff can change the line-up.")},
-      {"unknown backend message in its own words",
-       ptr(rest(QStringLiteral("fn_x_y: the wheel fell off"))), QStringLiteral("The wheel fell off")},
-      {"backend message with a UUID",
-       ptr(rest(QStringLiteral("rider 1b4e28ba-2fa1-11d2-883f-0016d3cca427 melted"))), kGeneric},
-      {"backend words are not tested as technical",
-       ptr(rest(QStringLiteral("value_x=y is odd"))), QStringLiteral("Value_x=y is odd")},
-      {"socket error", ptr(net::SocketError(net::SocketError::Reason::ConnectionReset, QStringLiteral("reset"))), kLost},
+      {"unknown backend message in its own words", ptr(rest(QStringLiteral("fn_x_y: the wheel fell off"))),
+       QStringLiteral("The wheel fell off")},
+      {"backend message with a UUID", ptr(rest(QStringLiteral("rider 1b4e28ba-2fa1-11d2-883f-0016d3cca427 melted"))),
+       kGeneric},
+      {"backend words are not tested as technical", ptr(rest(QStringLiteral("value_x=y is odd"))),
+       QStringLiteral("Value_x=y is odd")},
+      {"socket error", ptr(net::SocketError(net::SocketError::Reason::ConnectionReset, QStringLiteral("reset"))),
+       kLost},
       {"certificate error is still a lost connection",
        ptr(net::TlsError(net::TlsError::Stage::Certificate, QStringLiteral("bad cert"))), kLost},
       {"closed client", ptr(net::ClosedClientError()), kLost},
@@ -86,7 +88,8 @@ TEST(ErrorTextsTest, FriendlyTextPerErrorKind) {
        QStringLiteral("Invalid login credentials")},
       {"auth message that is technical", ptr(AuthError(QStringLiteral("Null check operator used"), 500)), kGeneric},
       {"storage message through the table",
-       ptr(StorageError(QStringLiteral("File too large: max 5 MB"), QStringLiteral("413"), QStringLiteral("EntityTooLarge"))),
+       ptr(StorageError(QStringLiteral("File too large: max 5 MB"), QStringLiteral("413"),
+                        QStringLiteral("EntityTooLarge"))),
        QStringLiteral("The file is too large: 5 MB at most. Pick a smaller file.")},
       {"function error details error entry",
        ptr(FunctionError(FunctionError::Kind::Http, 400, QJsonObject{{"error", "quota_exceeded"}})), kGeneric},
@@ -105,7 +108,8 @@ TEST(ErrorTextsTest, FriendlyTextPerErrorKind) {
       {"Bad state wrapper", ptr(Error(QStringLiteral("Bad state"), QStringLiteral("not signed in"))),
        QStringLiteral("You are signed out. Sign in again, then try once more.")},
       {"foreign exception text", ptr(std::runtime_error("Instance of 'Thing'")), kGeneric},
-      {"foreign exception with a plain sentence", ptr(std::runtime_error("Disk is full")), QStringLiteral("Disk is full")},
+      {"foreign exception with a plain sentence", ptr(std::runtime_error("Disk is full")),
+       QStringLiteral("Disk is full")},
       {"empty text", ptr(std::runtime_error("   ")), kGeneric},
   };
   for (const auto& c : cases) {
@@ -135,7 +139,8 @@ TEST(ErrorTextsTest, ConnectionAndDroppedClassification) {
       {"none", nullptr, false, false},
       {"aborted", ptr(net::AbortedError()), false, false},
       {"socket", ptr(SocketError(SocketError::Reason::ConnectFailed, QStringLiteral("refused"))), true, true},
-      {"connect time-out", ptr(SocketError(SocketError::Reason::ConnectTimeout, QStringLiteral("timeout"))), true, true},
+      {"connect time-out", ptr(SocketError(SocketError::Reason::ConnectTimeout, QStringLiteral("timeout"))), true,
+       true},
       {"handshake", ptr(TlsError(TlsError::Stage::Handshake, QStringLiteral("x"))), true, true},
       {"tls other", ptr(TlsError(TlsError::Stage::Other, QStringLiteral("x"))), true, true},
       {"certificate", ptr(TlsError(TlsError::Stage::Certificate, QStringLiteral("x"))), true, false},

@@ -53,14 +53,15 @@ class LeagueBackendTest : public ScriptedBackendTest {
   void reply(const QString& tableOrProcedure, ScriptedReply r) { replies[tableOrProcedure].push_back(std::move(r)); }
 
   void signIn(const QString& userId = QStringLiteral("rider-1")) {
-    session = QJsonObject{{"access_token", "access-1"},
-                          {"token_type", "bearer"},
-                          {"expires_in", 3600},
-                          {"refresh_token", "refresh-1"},
-                          {"user", QJsonObject{{"id", userId}, {"aud", "authenticated"}, {"role", "authenticated"},
-                                               {"email", "rider@example.com"}}}};
-    run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("rider@example.com"),
-                                                            QStringLiteral("pw")),
+    session = QJsonObject{
+        {"access_token", "access-1"},
+        {"token_type", "bearer"},
+        {"expires_in", 3600},
+        {"refresh_token", "refresh-1"},
+        {"user",
+         QJsonObject{
+             {"id", userId}, {"aud", "authenticated"}, {"role", "authenticated"}, {"email", "rider@example.com"}}}};
+    run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("rider@example.com"), QStringLiteral("pw")),
         &clock);
   }
 

@@ -33,7 +33,9 @@ HomeSummary summaryWithRaces(int races) {
   return s;
 }
 
-TransferHub hubNamed(const QString& name) { return TransferHub{QJsonObject{{"name", name}}}; }
+TransferHub hubNamed(const QString& name) {
+  return TransferHub{QJsonObject{{"name", name}}};
+}
 
 class LeagueCacheEntryTest : public test::LeagueCacheTest {
  protected:
@@ -351,19 +353,67 @@ class InvalidationTest : public LeagueCacheEntryTest {
   // Reads every entry once; gives the names of those that had to load.
   QStringList readAll() {
     const QList<std::pair<QString, std::function<int()>>> order = {
-        {"leagueSeason", [&] { (void)test::run(cache->leagueSeason().task()); return data.season.calls; }},
-        {"rosterSeasonId", [&] { (void)test::run(cache->rosterSeasonId().task()); return rosterSeason.calls; }},
-        {"myRosterRows", [&] { (void)test::run(cache->myRosterRows().task()); return data.rosterRows.calls; }},
-        {"currentTeams", [&] { (void)test::run(cache->currentTeams().task()); return data.teams.calls; }},
-        {"myOwnedClub", [&] { (void)test::run(cache->myOwnedClubId().task()); return data.ownedClub.calls; }},
-        {"pelotonTeams", [&] { (void)test::run(cache->pelotonTeams("s1").task()); return data.peloton.calls; }},
-        {"homeSummary", [&] { (void)test::run(cache->homeSummary().task()); return data.home.calls; }},
-        {"homeBoard", [&] { (void)test::run(cache->homeBoard().task()); return board.calls; }},
-        {"standingsLatest", [&] { (void)test::run(cache->standingsLatest().task()); return data.standings.calls; }},
-        {"transferHub", [&] { (void)test::run(cache->transferHub().task()); return hub.calls; }},
+        {"leagueSeason",
+         [&] {
+           (void)test::run(cache->leagueSeason().task());
+           return data.season.calls;
+         }},
+        {"rosterSeasonId",
+         [&] {
+           (void)test::run(cache->rosterSeasonId().task());
+           return rosterSeason.calls;
+         }},
+        {"myRosterRows",
+         [&] {
+           (void)test::run(cache->myRosterRows().task());
+           return data.rosterRows.calls;
+         }},
+        {"currentTeams",
+         [&] {
+           (void)test::run(cache->currentTeams().task());
+           return data.teams.calls;
+         }},
+        {"myOwnedClub",
+         [&] {
+           (void)test::run(cache->myOwnedClubId().task());
+           return data.ownedClub.calls;
+         }},
+        {"pelotonTeams",
+         [&] {
+           (void)test::run(cache->pelotonTeams("s1").task());
+           return data.peloton.calls;
+         }},
+        {"homeSummary",
+         [&] {
+           (void)test::run(cache->homeSummary().task());
+           return data.home.calls;
+         }},
+        {"homeBoard",
+         [&] {
+           (void)test::run(cache->homeBoard().task());
+           return board.calls;
+         }},
+        {"standingsLatest",
+         [&] {
+           (void)test::run(cache->standingsLatest().task());
+           return data.standings.calls;
+         }},
+        {"transferHub",
+         [&] {
+           (void)test::run(cache->transferHub().task());
+           return hub.calls;
+         }},
         // Composite loaders last, once the parts they read are fresh again.
-        {"resultsSeason", [&] { (void)test::run(cache->resultsSeason().task()); return data.finishedSeason.calls; }},
-        {"myTeamSummary", [&] { (void)test::run(cache->myTeamSummary().task()); return data.teamSummary.calls; }},
+        {"resultsSeason",
+         [&] {
+           (void)test::run(cache->resultsSeason().task());
+           return data.finishedSeason.calls;
+         }},
+        {"myTeamSummary",
+         [&] {
+           (void)test::run(cache->myTeamSummary().task());
+           return data.teamSummary.calls;
+         }},
     };
     QStringList loaded;
     for (const auto& [name, readAndCount] : order) {
@@ -378,17 +428,25 @@ class InvalidationTest : public LeagueCacheEntryTest {
 };
 
 TEST_F(InvalidationTest, EachInvalidationDropsItsEntries) {
-  const QStringList all = {"leagueSeason", "rosterSeasonId", "myRosterRows",   "currentTeams",
-                           "myOwnedClub",  "pelotonTeams",   "homeSummary",    "homeBoard",
-                           "standingsLatest", "transferHub", "resultsSeason",  "myTeamSummary"};
+  const QStringList all = {"leagueSeason",    "rosterSeasonId", "myRosterRows",  "currentTeams",
+                           "myOwnedClub",     "pelotonTeams",   "homeSummary",   "homeBoard",
+                           "standingsLatest", "transferHub",    "resultsSeason", "myTeamSummary"};
   const InvalidationCase cases[] = {
-      {"invalidateMyTeam", [](LeagueCache& c) { c.invalidateMyTeam(); },
+      {"invalidateMyTeam",
+       [](LeagueCache& c) { c.invalidateMyTeam(); },
        {"myRosterRows", "currentTeams", "myOwnedClub", "pelotonTeams", "homeSummary", "homeBoard", "standingsLatest",
         "transferHub", "myTeamSummary"},
-       1, false},
-      {"invalidateStandings", [](LeagueCache& c) { c.invalidateStandings(); },
-       {"pelotonTeams", "homeSummary", "homeBoard", "standingsLatest", "myTeamSummary"}, 1, false},
-      {"invalidateTransferHub", [](LeagueCache& c) { c.invalidateTransferHub(); }, {"homeBoard", "transferHub"}, 0,
+       1,
+       false},
+      {"invalidateStandings",
+       [](LeagueCache& c) { c.invalidateStandings(); },
+       {"pelotonTeams", "homeSummary", "homeBoard", "standingsLatest", "myTeamSummary"},
+       1,
+       false},
+      {"invalidateTransferHub",
+       [](LeagueCache& c) { c.invalidateTransferHub(); },
+       {"homeBoard", "transferHub"},
+       0,
        false},
       {"invalidateHomeBoard", [](LeagueCache& c) { c.invalidateHomeBoard(); }, {"homeBoard"}, 0, false},
       {"invalidateSeason", [](LeagueCache& c) { c.invalidateSeason(); }, all, 1, false},
@@ -576,10 +634,14 @@ TEST_F(HomeSummaryObserverTest, AFailedLoadIsNotHandedToTheObserver) {
 class LeagueCacheSourcesTest : public test::ScriptedBackendTest {
  protected:
   void signIn() {
-    http->enqueue(ScriptedReply::json(
-        200, QJsonObject{{"access_token", "a"}, {"token_type", "bearer"}, {"expires_in", 3600}, {"refresh_token", "r"},
-                         {"user", QJsonObject{{"id", "rider-1"}, {"aud", "authenticated"}}}}));
-    test::run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("r@example.com"), QStringLiteral("pw")));
+    http->enqueue(
+        ScriptedReply::json(200, QJsonObject{{"access_token", "a"},
+                                             {"token_type", "bearer"},
+                                             {"expires_in", 3600},
+                                             {"refresh_token", "r"},
+                                             {"user", QJsonObject{{"id", "rider-1"}, {"aud", "authenticated"}}}}));
+    test::run(
+        SupabaseService::client().auth().signInWithPassword(QStringLiteral("r@example.com"), QStringLiteral("pw")));
   }
   LeagueCache cache;
 };

@@ -38,7 +38,8 @@ TEST(CurrentTeamEntry, TheFirstActiveEntryOfTheTeam) {
   EXPECT_EQ(LeagueDataService::currentTeamEntry(entries, QStringLiteral("t"))->value("n").toInt(), 3);
   EXPECT_FALSE(LeagueDataService::currentTeamEntry(entries, std::nullopt));
   EXPECT_FALSE(LeagueDataService::currentTeamEntry(entries, QStringLiteral("z")));
-  EXPECT_EQ(LeagueDataService::currentTeamEntry(obj(R"({"team_id":"t","n":9})"), QStringLiteral("t"))->value("n").toInt(), 9);
+  EXPECT_EQ(
+      LeagueDataService::currentTeamEntry(obj(R"({"team_id":"t","n":9})"), QStringLiteral("t"))->value("n").toInt(), 9);
   EXPECT_FALSE(LeagueDataService::currentTeamEntry(obj(R"({"n":9})"), QStringLiteral("t")));  // team id must match
 }
 
@@ -103,7 +104,8 @@ TEST(PickEnrolledDivision, LowestTierOfTheSeasonWinsEarliestOnATie) {
   EXPECT_EQ(pickEnrolledDivision(rows, QStringLiteral("s1")), "d1a");
   EXPECT_EQ(pickEnrolledDivision(arr(R"([{"division_id":"d","divisions":{"season_id":"s1"}}])"), "s1"), "d");
   EXPECT_FALSE(pickEnrolledDivision(rows, QStringLiteral("s9")));
-  EXPECT_FALSE(pickEnrolledDivision(arr(R"([{"division_id":"d","divisions":{"season_id":"s1","tier":1073741824}}])"), "s1"));
+  EXPECT_FALSE(
+      pickEnrolledDivision(arr(R"([{"division_id":"d","divisions":{"season_id":"s1","tier":1073741824}}])"), "s1"));
 }
 
 TEST(LatestJerseyPositions, LatestStageWinsThenTheGivenDivision) {

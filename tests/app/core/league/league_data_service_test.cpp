@@ -42,8 +42,9 @@ TEST_F(LeagueDataServiceTest, LeagueSeasonAcceptsAnObjectOrAListAndUnwrapsThePro
   EXPECT_EQ(inner->id, "s2");
   EXPECT_EQ(inner->name, "Inner");
 
-  for (const QJsonValue& unusable : {QJsonValue(QJsonArray{}), QJsonValue(QStringLiteral("s1")), QJsonValue(),
-                                     QJsonValue(QJsonArray{QStringLiteral("s1")}), QJsonValue(obj(R"({"name":"x"})"))}) {
+  for (const QJsonValue& unusable :
+       {QJsonValue(QJsonArray{}), QJsonValue(QStringLiteral("s1")), QJsonValue(),
+        QJsonValue(QJsonArray{QStringLiteral("s1")}), QJsonValue(obj(R"({"name":"x"})"))}) {
     replies.clear();
     reply("fn_league_season", unusable);
     EXPECT_FALSE(await(service->leagueSeason()));
@@ -268,7 +269,8 @@ TEST_F(LeagueDataServiceTest, TeamSummaryWithoutASeasonHasNoPositions) {
 
 TEST_F(LeagueDataServiceTest, TeamSummaryTakesTheTwoLatestStandings) {
   reply("teams", arr(R"([{"id":"t1","name":"Alpha","divisions":{"id":"d1","name":"Pro"}}])"));
-  reply("team_standings", arr(R"([{"position":3,"stages":{"stage_number":6}},{"position":5,"stages":{"stage_number":5}}])"));
+  reply("team_standings",
+        arr(R"([{"position":3,"stages":{"stage_number":6}},{"position":5,"stages":{"stage_number":5}}])"));
   const auto two = await(service->teamSummaryFor(QStringLiteral("t1"), QStringLiteral("s1")));
   ASSERT_TRUE(two);
   EXPECT_EQ(two->divisionName, "Pro");

@@ -139,7 +139,8 @@ TEST_F(PelotonReadsTest, RiderProfileBringsTheSixReadsTogether) {
   reply("riders", arr(R"([{"id":"r1","display_name":"Ann","bio":"Climbs.","zrs":610,"is_free_agent":false}])"));
   reply("team_riders", arr(R"([{"team_id":"t1","role":"rider","teams":{"id":"t1","name":"Alpha","tag":"ALP",
                                  "divisions":{"name":"Pro","tier":1}}}])"));
-  reply("rider_condition", arr(R"([{"fitness":80.6,"fatigue":null,"morale":60,"sharpness":3,"availability":"doubtful","notes":"knee"}])"));
+  reply("rider_condition",
+        arr(R"([{"fitness":80.6,"fatigue":null,"morale":60,"sharpness":3,"availability":"doubtful","notes":"knee"}])"));
   reply("rider_roles", arr(R"([{"rider_id":"r1","role":"coach","scope_type":"team","scope_id":"t1"}])"));
   reply("team_division_enrollments", arr(R"([{"division_id":"d1","divisions":{"tier":1,"season_id":"s1"}}])"));
   reply("jersey_standings", arr(R"([
@@ -167,7 +168,8 @@ TEST_F(PelotonReadsTest, RiderProfileBringsTheSixReadsTogether) {
   EXPECT_EQ(query(to("jersey_standings").first()),
             "select=jersey,position,division_id,after_stage_id,stages!inner(stage_number)&rider_id=eq.r1&"
             "season_id=eq.s1&order=stages(stage_number).desc.nullslast");
-  EXPECT_EQ(query(to("rider_roles").first()), "select=rider_id,role,scope_type,scope_id&rider_id=eq.r1&scope_type=eq.team");
+  EXPECT_EQ(query(to("rider_roles").first()),
+            "select=rider_id,role,scope_type,scope_id&rider_id=eq.r1&scope_type=eq.team");
 }
 
 TEST_F(PelotonReadsTest, RiderProfileWithoutATeamOrResultsSeason) {

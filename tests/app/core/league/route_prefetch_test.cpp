@@ -40,9 +40,15 @@ class RoutePrefetchTest : public test::LeagueCacheTest {
   }
 
   QMap<QString, int> counts() const {
-    return {{"home", data.home.calls},         {"standings", data.standings.calls}, {"season", data.season.calls},
-            {"peloton", data.peloton.calls},   {"teams", data.teams.calls},         {"rows", data.rosterRows.calls},
-            {"club", data.ownedClub.calls},     {"summary", data.teamSummary.calls}, {"hub", hub.calls},
+    return {{"home", data.home.calls},
+            {"standings", data.standings.calls},
+            {"season", data.season.calls},
+            {"peloton", data.peloton.calls},
+            {"teams", data.teams.calls},
+            {"rows", data.rosterRows.calls},
+            {"club", data.ownedClub.calls},
+            {"summary", data.teamSummary.calls},
+            {"hub", hub.calls},
             {"history", static_cast<int>(warmedHistories.size())}};
   }
 

@@ -140,7 +140,8 @@ class SeasonProgressRefreshTest : public test::LeagueBackendTest {
 
 TEST_F(SeasonProgressRefreshTest, SetsTheProgressOfTheCurrentSeason) {
   reply("fn_league_season", obj(R"({"id":"s1","name":"Spring","status":"active"})"));
-  reply("stages", arr(R"([{"id":"a","stage_number":1,"name":"A","race_date":"2026-03-01T19:00:00Z","status":"completed"},
+  reply("stages",
+        arr(R"([{"id":"a","stage_number":1,"name":"A","race_date":"2026-03-01T19:00:00Z","status":"completed"},
                           {"id":"b","stage_number":2,"name":"B","race_date":"2026-03-08T19:00:00Z"}])"));
   await(SeasonProgressLoader::instance().refresh());
   const SeasonProgress& p = seasonProgressNotifier().value();
@@ -151,7 +152,8 @@ TEST_F(SeasonProgressRefreshTest, SetsTheProgressOfTheCurrentSeason) {
 }
 
 TEST_F(SeasonProgressRefreshTest, NoSeasonGivesTheEmptyValueAndAFailureKeepsTheLast) {
-  seasonProgressNotifier().setValue(SeasonProgressLoader::progressFor(seasonIn(LeagueSeasonPhase::inPlay), stages(2, 0)));
+  seasonProgressNotifier().setValue(
+      SeasonProgressLoader::progressFor(seasonIn(LeagueSeasonPhase::inPlay), stages(2, 0)));
   reply("fn_league_season", QJsonValue());
   await(SeasonProgressLoader::instance().refresh());
   EXPECT_TRUE(seasonProgressNotifier().value().isEmpty);

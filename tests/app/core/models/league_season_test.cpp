@@ -69,15 +69,14 @@ TEST_P(SeasonTimestampTest, NextStageTimeReadsEveryIsoForm) {
   EXPECT_EQ(s->startDate.toMSecsSinceEpoch(), GetParam().instant.toMSecsSinceEpoch()) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, SeasonTimestampTest,
-    ::testing::Values(StampCase{"2025-03-04T18:30:00Z", utc(2025, 3, 4, 18, 30)},
-                      StampCase{"2025-03-04 18:30:00Z", utc(2025, 3, 4, 18, 30)},
-                      StampCase{"2025-03-04T18:30:00.123456Z", utc(2025, 3, 4, 18, 30, 0, 123)},
-                      StampCase{"2025-03-04T18:30:00.5Z", utc(2025, 3, 4, 18, 30, 0, 500)},
-                      StampCase{"2025-03-04T20:30:00+02:00", utc(2025, 3, 4, 18, 30)},
-                      StampCase{"2025-03-04T13:30:00-0500", utc(2025, 3, 4, 18, 30)},
-                      StampCase{"2025-03-04T18:30:00.000+00:00", utc(2025, 3, 4, 18, 30)}));
+INSTANTIATE_TEST_SUITE_P(Forms, SeasonTimestampTest,
+                         ::testing::Values(StampCase{"2025-03-04T18:30:00Z", utc(2025, 3, 4, 18, 30)},
+                                           StampCase{"2025-03-04 18:30:00Z", utc(2025, 3, 4, 18, 30)},
+                                           StampCase{"2025-03-04T18:30:00.123456Z", utc(2025, 3, 4, 18, 30, 0, 123)},
+                                           StampCase{"2025-03-04T18:30:00.5Z", utc(2025, 3, 4, 18, 30, 0, 500)},
+                                           StampCase{"2025-03-04T20:30:00+02:00", utc(2025, 3, 4, 18, 30)},
+                                           StampCase{"2025-03-04T13:30:00-0500", utc(2025, 3, 4, 18, 30)},
+                                           StampCase{"2025-03-04T18:30:00.000+00:00", utc(2025, 3, 4, 18, 30)}));
 
 TEST(LeagueSeasonRecord, LocalTimesFollowTheZoneOfTheMachine) {
   test::ScopedLocalZone zone("Europe/Berlin");
@@ -101,26 +100,25 @@ TEST_P(SeasonPhaseTest, PhaseTextWinsElseTheStatusDecides) {
       << (c.phase ? c.phase : "-") << " / " << c.status;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SeasonPhaseTest,
-    ::testing::Values(PhaseCase{"in_play", "completed", LeagueSeasonPhase::inPlay},
-                      PhaseCase{"preparing", "active", LeagueSeasonPhase::preparing},
-                      PhaseCase{"completed", "active", LeagueSeasonPhase::completed},
-                      PhaseCase{"building", "active", LeagueSeasonPhase::building},
-                      PhaseCase{"racing", "active", LeagueSeasonPhase::inPlay},
-                      PhaseCase{nullptr, "active", LeagueSeasonPhase::inPlay},
-                      PhaseCase{nullptr, "transfer_window", LeagueSeasonPhase::inPlay},
-                      PhaseCase{nullptr, "paused", LeagueSeasonPhase::inPlay},
-                      PhaseCase{nullptr, "completed", LeagueSeasonPhase::completed},
-                      PhaseCase{nullptr, "archived", LeagueSeasonPhase::completed},
-                      PhaseCase{nullptr, "registration", LeagueSeasonPhase::building},
-                      PhaseCase{nullptr, "pre_season", LeagueSeasonPhase::building},
-                      PhaseCase{nullptr, "bogus", LeagueSeasonPhase::building}));
+INSTANTIATE_TEST_SUITE_P(Table, SeasonPhaseTest,
+                         ::testing::Values(PhaseCase{"in_play", "completed", LeagueSeasonPhase::inPlay},
+                                           PhaseCase{"preparing", "active", LeagueSeasonPhase::preparing},
+                                           PhaseCase{"completed", "active", LeagueSeasonPhase::completed},
+                                           PhaseCase{"building", "active", LeagueSeasonPhase::building},
+                                           PhaseCase{"racing", "active", LeagueSeasonPhase::inPlay},
+                                           PhaseCase{nullptr, "active", LeagueSeasonPhase::inPlay},
+                                           PhaseCase{nullptr, "transfer_window", LeagueSeasonPhase::inPlay},
+                                           PhaseCase{nullptr, "paused", LeagueSeasonPhase::inPlay},
+                                           PhaseCase{nullptr, "completed", LeagueSeasonPhase::completed},
+                                           PhaseCase{nullptr, "archived", LeagueSeasonPhase::completed},
+                                           PhaseCase{nullptr, "registration", LeagueSeasonPhase::building},
+                                           PhaseCase{nullptr, "pre_season", LeagueSeasonPhase::building},
+                                           PhaseCase{nullptr, "bogus", LeagueSeasonPhase::building}));
 
 TEST(LeagueSeasonRecord, SeasonStatusKeysRoundTrip) {
-  for (SeasonStatus s : {SeasonStatus::registration, SeasonStatus::preSeason, SeasonStatus::active,
-                         SeasonStatus::transferWindow, SeasonStatus::completed, SeasonStatus::archived,
-                         SeasonStatus::paused})
+  for (SeasonStatus s :
+       {SeasonStatus::registration, SeasonStatus::preSeason, SeasonStatus::active, SeasonStatus::transferWindow,
+        SeasonStatus::completed, SeasonStatus::archived, SeasonStatus::paused})
     EXPECT_EQ(seasonStatusFromString(seasonStatusKey(s)), s);
   EXPECT_FALSE(seasonStatusKey(SeasonStatus::unknown));
   EXPECT_EQ(seasonStatusFromString(std::nullopt), SeasonStatus::unknown);
@@ -128,8 +126,8 @@ TEST(LeagueSeasonRecord, SeasonStatusKeysRoundTrip) {
 }
 
 TEST(LeagueSeasonRecord, FinalStandingsCopyDropsTheNextStageAndCompletes) {
-  auto s = *LeagueSeason::fromJson(
-      obj(R"({"id":"s","name":"Winter","status":"active","start_date":"2025-01-01","next_stage_at":"2025-02-01T19:00:00Z","timezone":"Europe/London"})"));
+  auto s = *LeagueSeason::fromJson(obj(
+      R"({"id":"s","name":"Winter","status":"active","start_date":"2025-01-01","next_stage_at":"2025-02-01T19:00:00Z","timezone":"Europe/London"})"));
   ASSERT_EQ(s.phase, LeagueSeasonPhase::inPlay);
   const LeagueSeason f = s.asFinalStandings(true);
   EXPECT_EQ(f.phase, LeagueSeasonPhase::completed);
@@ -148,7 +146,8 @@ TEST(LeagueSeasonRecord, NestedSeasonHonoursTheFinalStandingsFlag) {
   const auto plain = nestedLeagueSeason(obj(R"({"id":"s","status":"active","is_final_standings":"yes"})"));
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->isFinalStandings);
-  const auto final = nestedLeagueSeason(obj(R"({"id":"s","status":"active","is_final_standings":true,"on_hold":true})"));
+  const auto final =
+      nestedLeagueSeason(obj(R"({"id":"s","status":"active","is_final_standings":true,"on_hold":true})"));
   ASSERT_TRUE(final);
   EXPECT_TRUE(final->isFinalStandings);
   EXPECT_TRUE(final->onHold);
@@ -174,20 +173,19 @@ TEST_P(SeasonLabelTest, LabelAndTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SeasonLabelTest,
-    ::testing::Values(
-        LabelCase{R"({"id":"s","name":"S1","status":"completed"})", QStringLiteral("final standings"),
-                  QStringLiteral("S1 · final standings")},
-        LabelCase{R"({"id":"s","name":"S1","phase":"in_play","on_hold":true})", QStringLiteral("paused"),
-                  QStringLiteral("S1 · paused")},
-        LabelCase{R"({"id":"s","name":"S1","status":"registration"})", QStringLiteral("pre-season"),
-                  QStringLiteral("S1 · pre-season")},
-        LabelCase{R"({"id":"s","name":"S1","phase":"preparing","status":"active"})", QStringLiteral("pre-season"),
-                  QStringLiteral("S1 · pre-season")},
-        LabelCase{R"({"id":"s","name":"S1","status":"transfer_window"})", QStringLiteral("transfer window"),
-                  QStringLiteral("S1 · transfer window")},
-        LabelCase{R"({"id":"s","name":"S1","status":"paused"})", QStringLiteral("paused"),
-                  QStringLiteral("S1 · paused")},
-        LabelCase{R"({"id":"s","name":"S1","status":"active"})", std::nullopt, QStringLiteral("S1")}));
+    ::testing::Values(LabelCase{R"({"id":"s","name":"S1","status":"completed"})", QStringLiteral("final standings"),
+                                QStringLiteral("S1 · final standings")},
+                      LabelCase{R"({"id":"s","name":"S1","phase":"in_play","on_hold":true})", QStringLiteral("paused"),
+                                QStringLiteral("S1 · paused")},
+                      LabelCase{R"({"id":"s","name":"S1","status":"registration"})", QStringLiteral("pre-season"),
+                                QStringLiteral("S1 · pre-season")},
+                      LabelCase{R"({"id":"s","name":"S1","phase":"preparing","status":"active"})",
+                                QStringLiteral("pre-season"), QStringLiteral("S1 · pre-season")},
+                      LabelCase{R"({"id":"s","name":"S1","status":"transfer_window"})",
+                                QStringLiteral("transfer window"), QStringLiteral("S1 · transfer window")},
+                      LabelCase{R"({"id":"s","name":"S1","status":"paused"})", QStringLiteral("paused"),
+                                QStringLiteral("S1 · paused")},
+                      LabelCase{R"({"id":"s","name":"S1","status":"active"})", std::nullopt, QStringLiteral("S1")}));
 
 TEST(LeagueSeasonRecord, HasResultsOnlyInPlayOrCompleted) {
   EXPECT_TRUE(LeagueSeason::fromJson(obj(R"({"id":"s","status":"active"})"))->hasResults());

@@ -28,8 +28,8 @@ TEST(MyRosterRowRecord, ReadsTheEmbeddedTeamDivisionAndSeason) {
 }
 
 TEST(MyRosterRowRecord, RelationsThatAreNoObjectsSupplyNothing) {
-  const MyRosterRow r = MyRosterRow::fromRow(
-      obj(R"({"team_id":"t1","teams":[{"name":"Alpha"}],"seasons":{"start_date":"not a date"}})"));
+  const MyRosterRow r =
+      MyRosterRow::fromRow(obj(R"({"team_id":"t1","teams":[{"name":"Alpha"}],"seasons":{"start_date":"not a date"}})"));
   EXPECT_FALSE(r.teamName);
   EXPECT_FALSE(r.divisionName);
   EXPECT_FALSE(r.startDate);
@@ -81,8 +81,8 @@ TEST(LeagueStageRecord, ReadsARowInLocalTime) {
 }
 
 TEST(LeagueStageRecord, StatusDefaultsToUpcoming) {
-  const LeagueStage s =
-      LeagueStage::fromJson(obj(R"({"id":"st","stage_number":1,"name":"Flat","race_date":"2025-05-01 19:00:00.25+0200"})"));
+  const LeagueStage s = LeagueStage::fromJson(
+      obj(R"({"id":"st","stage_number":1,"name":"Flat","race_date":"2025-05-01 19:00:00.25+0200"})"));
   EXPECT_EQ(s.status, "upcoming");
   EXPECT_FALSE(s.isCompleted());
   EXPECT_FALSE(s.world);
@@ -97,17 +97,18 @@ TEST_P(StageFailureTest, FailsTheRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StageFailureTest,
-    ::testing::Values(R"({"stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z"})",
-                      R"({"id":"s","name":"n","race_date":"2025-05-01T19:00:00Z"})",
-                      R"({"id":"s","stage_number":"1","name":"n","race_date":"2025-05-01T19:00:00Z"})",
-                      R"({"id":"s","stage_number":1,"race_date":"2025-05-01T19:00:00Z"})",
-                      R"({"id":"s","stage_number":1,"name":"n"})",
-                      R"({"id":"s","stage_number":1,"name":"n","race_date":"next tuesday"})",
-                      R"({"id":"s","stage_number":1,"name":"n","race_date":1746126000})",
-                      R"({"id":"s","stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z","status":2})",
-                      R"({"id":"s","stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z","stage_type":3})",
-                      R"({"id":"s","stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z","distance_km":"40"})",
-                      R"({"id":"s","stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z","elevation_m":"600"})"));
+    ::testing::Values(
+        R"({"stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z"})",
+        R"({"id":"s","name":"n","race_date":"2025-05-01T19:00:00Z"})",
+        R"({"id":"s","stage_number":"1","name":"n","race_date":"2025-05-01T19:00:00Z"})",
+        R"({"id":"s","stage_number":1,"race_date":"2025-05-01T19:00:00Z"})",
+        R"({"id":"s","stage_number":1,"name":"n"})",
+        R"({"id":"s","stage_number":1,"name":"n","race_date":"next tuesday"})",
+        R"({"id":"s","stage_number":1,"name":"n","race_date":1746126000})",
+        R"({"id":"s","stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z","status":2})",
+        R"({"id":"s","stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z","stage_type":3})",
+        R"({"id":"s","stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z","distance_km":"40"})",
+        R"({"id":"s","stage_number":1,"name":"n","race_date":"2025-05-01T19:00:00Z","elevation_m":"600"})"));
 
 TEST(TeamRequirementKeys, UnknownKeysAndNonTextsAreDropped) {
   const QJsonArray list = test::arr(R"(["headset", "jetpack", 3, "zwift_membership", "HEADSET"])");

@@ -68,22 +68,23 @@ TEST_P(StandingsWrongTypeTest, FailsTheWholeRead) {
   EXPECT_THROW(StandingsLatest::fromJson(obj(GetParam().json)), RecordFormatError) << GetParam().json;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StandingsWrongTypeTest,
-    ::testing::Values(WrongTypeCase{R"({"team_count":"12"})"}, WrongTypeCase{R"({"rider_count":true})"},
-                      WrongTypeCase{R"({"division_id":4})"}, WrongTypeCase{R"({"my_division_id":{}})"},
-                      WrongTypeCase{R"({"teams":[{"team_id":"t","position":"1"}]})"},
-                      WrongTypeCase{R"({"teams":[{"team_id":"t","team_name":5}]})"},
-                      WrongTypeCase{R"({"teams":[{"team_id":"t","total_points":"9"}]})"},
-                      WrongTypeCase{R"({"yellow":[{"rider_id":"r","total_value":"9"}]})"},
-                      WrongTypeCase{R"({"green":[{"rider_id":"r","complete":1}]})"},
-                      WrongTypeCase{R"({"red":[{"rider_id":"r","division_id":3}]})"},
-                      WrongTypeCase{R"({"divisions":[{"id":"d","tier":"1"}]})"},
-                      WrongTypeCase{R"({"season":{"id":"s","name":1}})"}));
+INSTANTIATE_TEST_SUITE_P(Table, StandingsWrongTypeTest,
+                         ::testing::Values(WrongTypeCase{R"({"team_count":"12"})"},
+                                           WrongTypeCase{R"({"rider_count":true})"},
+                                           WrongTypeCase{R"({"division_id":4})"},
+                                           WrongTypeCase{R"({"my_division_id":{}})"},
+                                           WrongTypeCase{R"({"teams":[{"team_id":"t","position":"1"}]})"},
+                                           WrongTypeCase{R"({"teams":[{"team_id":"t","team_name":5}]})"},
+                                           WrongTypeCase{R"({"teams":[{"team_id":"t","total_points":"9"}]})"},
+                                           WrongTypeCase{R"({"yellow":[{"rider_id":"r","total_value":"9"}]})"},
+                                           WrongTypeCase{R"({"green":[{"rider_id":"r","complete":1}]})"},
+                                           WrongTypeCase{R"({"red":[{"rider_id":"r","division_id":3}]})"},
+                                           WrongTypeCase{R"({"divisions":[{"id":"d","tier":"1"}]})"},
+                                           WrongTypeCase{R"({"season":{"id":"s","name":1}})"}));
 
 TEST(StandingsLatestRecord, NullsReadAsDefaults) {
-  const StandingsLatest s = StandingsLatest::fromJson(
-      obj(R"({"team_count":null,"teams":[{"team_id":"t","position":null,"team_name":null,"division_id":null}],"yellow":[{"rider_id":"r","complete":null,"division_id":null}]})"));
+  const StandingsLatest s = StandingsLatest::fromJson(obj(
+      R"({"team_count":null,"teams":[{"team_id":"t","position":null,"team_name":null,"division_id":null}],"yellow":[{"rider_id":"r","complete":null,"division_id":null}]})"));
   EXPECT_EQ(s.teamCount, 0);
   ASSERT_EQ(s.teams.size(), 1);
   EXPECT_EQ(s.teams[0].teamName, "Unknown");

@@ -34,8 +34,7 @@ TEST_F(AppModeTest, LoadAcceptsOnlyExactMemberNames) {
 TEST_F(AppModeTest, SettingTheCurrentModeWritesNothingAndTellsNoListener) {
   int changes = 0;
   QObject context;  // ends the connection with the test
-  QObject::connect(&AppModeService::instance().mode(), &Notifier::changed, &context,
-                   [&] { ++changes; });
+  QObject::connect(&AppModeService::instance().mode(), &Notifier::changed, &context, [&] { ++changes; });
   test::run(AppModeService::instance().set(AppMode::manager));
   EXPECT_FALSE(prefs.contains(QStringLiteral("app_mode")));
   test::run(AppModeService::instance().set(AppMode::league));

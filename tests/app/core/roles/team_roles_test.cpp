@@ -58,19 +58,28 @@ TEST(TeamRoles, SeniorRole) {
 
 TEST(TeamRoles, Labels) {
   const std::pair<const char*, const char*> cases[] = {
-      {"manager", "Manager"},        {"DS", "DS"},
-      {"ds", "DS"},                  {"directeur_sportif", "DS"},
-      {"vice_captain", "Vice-captain"}, {"deputy_manager", "Deputy manager"},
-      {"", "Rider"},                 {"  ", "Rider"},
-      {"Rider", "Rider"},            {"team_doctor", "Team Doctor"},
-      {"press__officer", "Press Officer"}, {"_soigneur_", "Soigneur"},
-      {" Head_MECHANIC ", "Head Mechanic"}, {"physio", "Physio"},
+      {"manager", "Manager"},
+      {"DS", "DS"},
+      {"ds", "DS"},
+      {"directeur_sportif", "DS"},
+      {"vice_captain", "Vice-captain"},
+      {"deputy_manager", "Deputy manager"},
+      {"", "Rider"},
+      {"  ", "Rider"},
+      {"Rider", "Rider"},
+      {"team_doctor", "Team Doctor"},
+      {"press__officer", "Press Officer"},
+      {"_soigneur_", "Soigneur"},
+      {" Head_MECHANIC ", "Head Mechanic"},
+      {"physio", "Physio"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(teamRoleLabel(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
   EXPECT_EQ(teamRoleLabel(QStringLiteral("___")), QString());
 }
 
-QJsonArray rows(const char* text) { return QJsonDocument::fromJson(text).array(); }
+QJsonArray rows(const char* text) {
+  return QJsonDocument::fromJson(text).array();
+}
 
 TEST(TeamRoles, RolesByRiderKeepsOnlyThisTeamsRows) {
   const auto byRider = teamRolesByRider(rows(R"([

@@ -108,9 +108,10 @@ TEST_F(HttpStackTest, AStalledReadIsReportedAfter15sAndItsAnswerRecovers) {
 }
 
 TEST_F(HttpStackTest, AnErrorStatusIsAnAnswerNotAConnectionFailure) {
-  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_standings_latest"), 503,
-                   R"({"code":"PGRST002","message":"Could not query the database for the schema cache","details":null,"hint":null})",
-                   1);
+  backend.failWith(
+      QStringLiteral("/rest/v1/rpc/fn_standings_latest"), 503,
+      R"({"code":"PGRST002","message":"Could not query the database for the schema cache","details":null,"hint":null})",
+      1);
   std::exception_ptr error;
   finish(standings(), &error);
   ASSERT_TRUE(error);

@@ -89,8 +89,8 @@ TEST_F(LeagueSettingsTest, SaveAllUpsertsAndMarksTheRecordUnloaded) {
 
 TEST(UserPresenceTest, StatusWordsReadAndWrite) {
   const std::pair<const char*, UserPresence> reads[] = {
-      {"online", UserPresence::online}, {"away", UserPresence::away},        {"dnd", UserPresence::busy},
-      {"busy", UserPresence::busy},     {"offline", UserPresence::offline},  {"invisible", UserPresence::offline},
+      {"online", UserPresence::online},   {"away", UserPresence::away},       {"dnd", UserPresence::busy},
+      {"busy", UserPresence::busy},       {"offline", UserPresence::offline}, {"invisible", UserPresence::offline},
       {"training", UserPresence::online}, {"", UserPresence::online},
   };
   for (const auto& [word, presence] : reads) EXPECT_EQ(presenceOf(QString::fromLatin1(word)), presence) << word;

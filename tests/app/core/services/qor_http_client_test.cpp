@@ -1,6 +1,6 @@
+#include "app/core/services/qor_http_client.h"
 #include "app/core/services/connection_reporting_client.h"
 #include "app/core/services/connection_status.h"
-#include "app/core/services/qor_http_client.h"
 
 #include "lib/net/net_errors.h"
 #include "tests/support/harness/scripted_http_client.h"

@@ -49,9 +49,8 @@ class TeamContextTest : public test::ScriptedBackendTest {
       return ownedClub.call();
     };
     service = std::make_unique<TeamContextService>(std::move(sources));
-    QObject::connect(&service->contextNotifier(), &Notifier::changed, &context, [this] {
-      published.append(service->contextNotifier().value());
-    });
+    QObject::connect(&service->contextNotifier(), &Notifier::changed, &context,
+                     [this] { published.append(service->contextNotifier().value()); });
   }
   void TearDown() override {
     rosterTeam.drain();
@@ -73,13 +72,14 @@ class TeamContextTest : public test::ScriptedBackendTest {
     return ScriptedReply::json(200, QJsonArray{});
   }
 
-  void signIn(const QString& userId = QStringLiteral("rider-1"), const QString& email = QStringLiteral("ann@example.com")) {
+  void signIn(const QString& userId = QStringLiteral("rider-1"),
+              const QString& email = QStringLiteral("ann@example.com")) {
     QJsonObject user{{"id", userId}, {"aud", "authenticated"}};
     if (!email.isEmpty()) user.insert(QStringLiteral("email"), email);
-    session = QJsonObject{{"access_token", "a"}, {"token_type", "bearer"}, {"expires_in", 3600},
-                          {"refresh_token", "r"}, {"user", user}};
-    test::run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("ann@example.com"),
-                                                                  QStringLiteral("pw")));
+    session = QJsonObject{
+        {"access_token", "a"}, {"token_type", "bearer"}, {"expires_in", 3600}, {"refresh_token", "r"}, {"user", user}};
+    test::run(
+        SupabaseService::client().auth().signInWithPassword(QStringLiteral("ann@example.com"), QStringLiteral("pw")));
   }
 
   void answerProfile(const QJsonValue& displayName, const QJsonValue& avatar = QJsonValue()) {
@@ -200,7 +200,8 @@ TEST_F(TeamContextTest, TheTeamReadsAreNotRetriedAndTheirFailuresAreLogged) {
     EXPECT_EQ(ctx->teamId, std::nullopt);
     EXPECT_EQ(rosterTeam.calls, 1);
     EXPECT_TRUE(clubForces.isEmpty()) << "after a team error the owned club is not read";
-    EXPECT_TRUE(logs.contains(u"[TeamContext] current team read failed — no team this time, roles and capabilities kept: "));
+    EXPECT_TRUE(
+        logs.contains(u"[TeamContext] current team read failed — no team this time, roles and capabilities kept: "));
     EXPECT_TRUE(service->needsReload()) << "a team error makes the next load reload";
     EXPECT_FALSE(service->profileIncomplete().value());
     EXPECT_TRUE(KeptTeamProfile::read(QStringLiteral("rider-1"))) << "the load was fresh";
@@ -246,8 +247,10 @@ TEST_F(TeamContextTest, ACapabilityFailureLeavesRightsUnknownButTheProfileComple
 
 TEST_F(TeamContextTest, TheKeptProfileIsPublishedFirstAndStandsInForFailedReads) {
   signIn();
-  KeptTeamProfile kept{QStringLiteral("Kept Ann"), QStringLiteral("https://cdn.example/k.png"),
-                       {QStringLiteral("support")}, QStringLiteral("t9")};
+  KeptTeamProfile kept{QStringLiteral("Kept Ann"),
+                       QStringLiteral("https://cdn.example/k.png"),
+                       {QStringLiteral("support")},
+                       QStringLiteral("t9")};
   kept.write(QStringLiteral("rider-1"));
   failures[QStringLiteral("rider_roles")] = 9;
   failures[QStringLiteral("riders")] = 9;
@@ -419,8 +422,10 @@ TEST_F(TeamContextTest, TheRecoveryStepReloadsOnlyAnIncompleteContext) {
     SCOPED_TRACE(c.name);
     service->clear();
     failures.clear();
-    if (c.signedIn) signIn();
-    else test::run(SupabaseService::client().auth().signOut());
+    if (c.signedIn)
+      signIn();
+    else
+      test::run(SupabaseService::client().auth().signOut());
     if (c.state != RecoveryCase::none) {
       if (c.state == RecoveryCase::noCapabilities) failures[QStringLiteral("fn_my_capabilities")] = 1;
       if (c.state == RecoveryCase::incomplete) failures[QStringLiteral("riders")] = 4;

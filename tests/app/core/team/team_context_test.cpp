@@ -129,7 +129,9 @@ TEST(TeamContextValueTest, KeptProfileReadsTolerantly) {
   KeptTeamProfile written{QStringLiteral("Ann"), std::nullopt, {QStringLiteral("support")}, std::nullopt};
   written.write(QStringLiteral("u1"));
   EXPECT_EQ(QJsonDocument::fromJson(store.getString(key)->toUtf8()).object(),
-            (QJsonObject{{"display_name", "Ann"}, {"avatar_url", QJsonValue()}, {"league_roles", QJsonArray{"support"}},
+            (QJsonObject{{"display_name", "Ann"},
+                         {"avatar_url", QJsonValue()},
+                         {"league_roles", QJsonArray{"support"}},
                          {"team_id", QJsonValue()}}));
   setPrefsForTesting(nullptr);
 }

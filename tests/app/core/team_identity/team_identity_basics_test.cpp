@@ -1,5 +1,5 @@
-#include "app/core/models/record_format_error.h"
 #include "app/core/team_identity/team_identity_basics.h"
+#include "app/core/models/record_format_error.h"
 
 #include "tests/app/core/models/record_test_json.h"
 #include "tests/support/harness/qt_printers.h"
@@ -38,7 +38,8 @@ TEST(TeamIdentityBasics, ADesignThatIsNoObjectGivesTheDefaultLook) {
 }
 
 TEST(TeamIdentityBasics, VersionOneColourKeysAreFallbacks) {
-  const TeamIdentity legacy = TeamIdentity::fromRow(obj(R"({"card_design":{"primary_hex":"#010101","secondary_hex":"#020202"}})"));
+  const TeamIdentity legacy =
+      TeamIdentity::fromRow(obj(R"({"card_design":{"primary_hex":"#010101","secondary_hex":"#020202"}})"));
   EXPECT_EQ(legacy.primaryHex, "#010101");
   EXPECT_EQ(legacy.secondaryHex, "#020202");
   const TeamIdentity both =

@@ -36,19 +36,20 @@ TEST_P(CreditsTest, Formats) {
       << GetParam().amount;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, CreditsTest,
-    ::testing::Values(CreditCase{1234567.5, false, "1,234,568 LC"}, CreditCase{-2500, false, "-2,500 LC"},
-                      CreditCase{12, true, "+12 LC"}, CreditCase{0, true, "0 LC"}, CreditCase{0, false, "0 LC"},
-                      CreditCase{-12, true, "-12 LC"}, CreditCase{999, false, "999 LC"},
-                      CreditCase{1000, false, "1,000 LC"}, CreditCase{100000, false, "100,000 LC"},
-                      CreditCase{-0.5, false, "-1 LC"}, CreditCase{-0.4, true, "0 LC"}, CreditCase{0.4, true, "0 LC"},
-                      CreditCase{2.5, false, "3 LC"}, CreditCase{-1234.5, false, "-1,235 LC"},
-                      CreditCase{1e15, false, "1,000,000,000,000,000 LC"},
-                      CreditCase{1e21, false, "1,000,000,000,000,000,000,000 LC"},
-                      CreditCase{-9007199254740993.0, false, "-9,007,199,254,740,992 LC"},
-                      CreditCase{std::numeric_limits<double>::quiet_NaN(), true, "0 LC"},
-                      CreditCase{std::numeric_limits<double>::infinity(), false, "0 LC"}));
+INSTANTIATE_TEST_SUITE_P(Amounts, CreditsTest,
+                         ::testing::Values(CreditCase{1234567.5, false, "1,234,568 LC"},
+                                           CreditCase{-2500, false, "-2,500 LC"}, CreditCase{12, true, "+12 LC"},
+                                           CreditCase{0, true, "0 LC"}, CreditCase{0, false, "0 LC"},
+                                           CreditCase{-12, true, "-12 LC"}, CreditCase{999, false, "999 LC"},
+                                           CreditCase{1000, false, "1,000 LC"}, CreditCase{100000, false, "100,000 LC"},
+                                           CreditCase{-0.5, false, "-1 LC"}, CreditCase{-0.4, true, "0 LC"},
+                                           CreditCase{0.4, true, "0 LC"}, CreditCase{2.5, false, "3 LC"},
+                                           CreditCase{-1234.5, false, "-1,235 LC"},
+                                           CreditCase{1e15, false, "1,000,000,000,000,000 LC"},
+                                           CreditCase{1e21, false, "1,000,000,000,000,000,000,000 LC"},
+                                           CreditCase{-9007199254740993.0, false, "-9,007,199,254,740,992 LC"},
+                                           CreditCase{std::numeric_limits<double>::quiet_NaN(), true, "0 LC"},
+                                           CreditCase{std::numeric_limits<double>::infinity(), false, "0 LC"}));
 
 struct CompactCase {
   double amount;
@@ -66,10 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CompactCase{999, "999 LC"}, CompactCase{999.4, "999 LC"}, CompactCase{999.5, "1k LC"},
                       CompactCase{1000, "1k LC"}, CompactCase{1499, "1k LC"}, CompactCase{1500, "2k LC"},
                       CompactCase{2500, "3k LC"}, CompactCase{999499, "999k LC"}, CompactCase{999500, "1.0M LC"},
-                      CompactCase{1150000, "1.2M LC"}, CompactCase{1149999, "1.1M LC"},
-                      CompactCase{1250000, "1.3M LC"}, CompactCase{-2300000, "-2.3M LC"},
-                      CompactCase{-1500, "-2k LC"}, CompactCase{-999, "-999 LC"}, CompactCase{-0.4, "0 LC"},
-                      CompactCase{0, "0 LC"}, CompactCase{12345678901.0, "12345.7M LC"},
+                      CompactCase{1150000, "1.2M LC"}, CompactCase{1149999, "1.1M LC"}, CompactCase{1250000, "1.3M LC"},
+                      CompactCase{-2300000, "-2.3M LC"}, CompactCase{-1500, "-2k LC"}, CompactCase{-999, "-999 LC"},
+                      CompactCase{-0.4, "0 LC"}, CompactCase{0, "0 LC"}, CompactCase{12345678901.0, "12345.7M LC"},
                       CompactCase{std::numeric_limits<double>::quiet_NaN(), "0 LC"}));
 
 TEST(Credits, OrDash) {
@@ -79,11 +79,25 @@ TEST(Credits, OrDash) {
 }
 
 TEST(Ordinal, Suffixes) {
-  const std::pair<qint64, const char*> cases[] = {
-      {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},     {0, "0th"},       {11, "11th"},
-      {12, "12th"},   {13, "13th"},   {21, "21st"},   {22, "22nd"},   {23, "23rd"},     {101, "101st"},
-      {111, "111th"}, {112, "112th"}, {1013, "1013th"}, {1021, "1021st"}, {-1, "-1st"}, {-11, "-11th"},
-      {std::numeric_limits<qint64>::min(), "-9223372036854775808th"}};
+  const std::pair<qint64, const char*> cases[] = {{1, "1st"},
+                                                  {2, "2nd"},
+                                                  {3, "3rd"},
+                                                  {4, "4th"},
+                                                  {0, "0th"},
+                                                  {11, "11th"},
+                                                  {12, "12th"},
+                                                  {13, "13th"},
+                                                  {21, "21st"},
+                                                  {22, "22nd"},
+                                                  {23, "23rd"},
+                                                  {101, "101st"},
+                                                  {111, "111th"},
+                                                  {112, "112th"},
+                                                  {1013, "1013th"},
+                                                  {1021, "1021st"},
+                                                  {-1, "-1st"},
+                                                  {-11, "-11th"},
+                                                  {std::numeric_limits<qint64>::min(), "-9223372036854775808th"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(ordinal(n), QString::fromLatin1(text)) << n;
 }
 

@@ -1,5 +1,5 @@
-#include "app/core/errors/error_texts.h"
 #include "app/core/utils/getting_in_texts.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/zwift/zwift_claim_disputed.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/net/net_errors.h"
@@ -17,7 +17,9 @@ backend::RestError rest(const QString& message, const QString& code = QStringLit
   return backend::RestError(message, code, {}, {}, 400);
 }
 
-std::exception_ptr restPtr(const QString& message) { return std::make_exception_ptr(rest(message)); }
+std::exception_ptr restPtr(const QString& message) {
+  return std::make_exception_ptr(rest(message));
+}
 
 TEST(RiderName, Checks) {
   const std::pair<QString, std::optional<QString>> cases[] = {
@@ -58,12 +60,22 @@ TEST(ZwiftId, Checks) {
   const QString tooLarge = QStringLiteral("That number is too large to be a Zwift ID (at most 2147483647)");
   const QString numeric = QStringLiteral("Enter your numeric Zwift ID");
   const std::pair<const char*, std::optional<QString>> cases[] = {
-      {"2147483647", std::nullopt}, {" 12345 ", std::nullopt}, {"1", std::nullopt},
-      {"2147483648", tooLarge},     {"12345678901", tooLarge},  {"00000000001", tooLarge},
+      {"2147483647", std::nullopt},
+      {" 12345 ", std::nullopt},
+      {"1", std::nullopt},
+      {"2147483648", tooLarge},
+      {"12345678901", tooLarge},
+      {"00000000001", tooLarge},
       {"99999999999999999999999", tooLarge},
-      {"0", numeric},               {"-5", numeric},            {"", numeric},
-      {"abc", numeric},             {"12a", numeric},           {"1.5", numeric},
-      {"0x10", numeric},            {"1 234", numeric},         {"+7", std::nullopt},
+      {"0", numeric},
+      {"-5", numeric},
+      {"", numeric},
+      {"abc", numeric},
+      {"12a", numeric},
+      {"1.5", numeric},
+      {"0x10", numeric},
+      {"1 234", numeric},
+      {"+7", std::nullopt},
   };
   for (const auto& [text, error] : cases) EXPECT_EQ(validateZwiftId(QString::fromLatin1(text)), error) << text;
 }
@@ -87,14 +99,17 @@ TEST(ZwiftIdErrors, Messages) {
                            "\u2192 Zwift account to ask an admin to check."));
   EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("fn_claim_my_zwift_id: you have Zwift ID checks waiting"))),
             QStringLiteral("You have Zwift ID checks waiting"));
-  EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("Your account is banned"))), QStringLiteral("Your account is banned"));
+  EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("Your account is banned"))),
+            QStringLiteral("Your account is banned"));
   EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("results belong to another rider"))),
             QStringLiteral("Results for that Zwift ID belong to another rider. If it is yours, contact an admin."));
-  EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("zwift id locked"))),
-            QStringLiteral("Your Zwift ID is locked because race results are linked to it. Ask an admin to change it."));
+  EXPECT_EQ(
+      zwiftIdErrorMessage(rest(QStringLiteral("zwift id locked"))),
+      QStringLiteral("Your Zwift ID is locked because race results are linked to it. Ask an admin to change it."));
   EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("zwift_id must be a positive number"))),
             QStringLiteral("Enter your numeric Zwift ID"));
-  EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("fn_set_name: rider name taken"))), QStringLiteral("Rider name taken"));
+  EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("fn_set_name: rider name taken"))),
+            QStringLiteral("Rider name taken"));
   EXPECT_EQ(zwiftIdErrorMessage(rest(QStringLiteral("something else"))),
             QStringLiteral("Could not save. Check your connection and try again."));
   EXPECT_EQ(zwiftIdErrorMessage(net::SocketError(net::SocketError::Reason::ConnectFailed, QStringLiteral("x"))),
@@ -146,7 +161,8 @@ TEST(Applications, ErrorMessages) {
             (ApplicationErrorText{QStringLiteral("Could not send the application. Try again."), false}));
   EXPECT_EQ(applicationErrorMessage(std::make_exception_ptr(std::runtime_error("x"))).text,
             QStringLiteral("Could not send the application. Try again."));
-  EXPECT_EQ(applicationErrorMessage(std::exception_ptr()).text, QStringLiteral("Could not send the application. Try again."));
+  EXPECT_EQ(applicationErrorMessage(std::exception_ptr()).text,
+            QStringLiteral("Could not send the application. Try again."));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 namespace qor {
 namespace {
 
-InlineStyle plain() { return {}; }
+InlineStyle plain() {
+  return {};
+}
 InlineStyle bold() {
   InlineStyle s;
   s.weight = 800;
@@ -41,7 +43,9 @@ InlineStyle tag(InlineStyle base, InlineColor color) {
 }
 
 using Spans = QList<InlineSpan>;
-InlineSpan span(const char* text, InlineStyle style) { return {QString::fromUtf8(text), style}; }
+InlineSpan span(const char* text, InlineStyle style) {
+  return {QString::fromUtf8(text), style};
+}
 
 TEST(InlineMarkup, PlainTextIsOneSpan) {
   EXPECT_EQ(parseInlineMarkup(QStringLiteral("hello world")), (Spans{span("hello world", plain())}));
@@ -68,14 +72,14 @@ TEST(InlineMarkup, NestingAndPrecedence) {
             (Spans{span("go ", bold()), span("#team", tag(bold(), InlineColor::primary))}));
   // Bold inside a link label.
   EXPECT_EQ(parseInlineMarkup(QStringLiteral("[**Join**](http://x.io)")), (Spans{span("Join", [] {
-                                                                              InlineStyle s = link();
-                                                                              s.weight = 800;
-                                                                              return s;
-                                                                            }())}));
+              InlineStyle s = link();
+              s.weight = 800;
+              return s;
+            }())}));
   // "**a *b* c**" cannot be bold (the inner text may not hold "*"); single asterisks pair up from the left.
-  EXPECT_EQ(parseInlineMarkup(QStringLiteral("**a *b* c**")),
-            (Spans{span("*", plain()), span("a ", italic()), span("b", plain()), span(" c", italic()),
-                   span("*", plain())}));
+  EXPECT_EQ(
+      parseInlineMarkup(QStringLiteral("**a *b* c**")),
+      (Spans{span("*", plain()), span("a ", italic()), span("b", plain()), span(" c", italic()), span("*", plain())}));
   // Code keeps mark-up inside as it is.
   EXPECT_EQ(parseInlineMarkup(QStringLiteral("`**x** #tag`")), (Spans{span("**x** #tag", code())}));
   // Equal starts: double asterisks win over single ones.
@@ -89,7 +93,8 @@ TEST(InlineMarkup, ThingsThatStayPlain) {
   // A hash with a single letter is no tag.
   EXPECT_EQ(parseInlineMarkup(QStringLiteral("plan #a")), (Spans{span("plan #a", plain())}));
   // An ftp link is no link.
-  EXPECT_EQ(parseInlineMarkup(QStringLiteral("[files](ftp://x.io/f)")), (Spans{span("[files](ftp://x.io/f)", plain())}));
+  EXPECT_EQ(parseInlineMarkup(QStringLiteral("[files](ftp://x.io/f)")),
+            (Spans{span("[files](ftp://x.io/f)", plain())}));
   // Single asterisks around a line break stay plain.
   EXPECT_EQ(parseInlineMarkup(QStringLiteral("*one\ntwo*")), (Spans{span("*one\ntwo*", plain())}));
   EXPECT_EQ(parseInlineMarkup(QStringLiteral("`a\nb`")), (Spans{span("`a\nb`", plain())}));
@@ -105,7 +110,8 @@ TEST(InlineMarkup, ThingsThatStayPlain) {
 TEST(InlineMarkup, HtmlEscapesEverythingFromTheMessage) {
   const InlineColors colors{QColor(Qt::blue), QColor(Qt::yellow), QColor(Qt::white), QColor(Qt::gray)};
   const QString html = inlineSpansToHtml(
-      parseInlineMarkup(QStringLiteral("<img src=x> & **<b>bold</b>** [<a href=\"javascript:x\">](https://ok.io)\nend")),
+      parseInlineMarkup(
+          QStringLiteral("<img src=x> & **<b>bold</b>** [<a href=\"javascript:x\">](https://ok.io)\nend")),
       colors);
   EXPECT_FALSE(html.contains(QStringLiteral("<img")));
   EXPECT_FALSE(html.contains(QStringLiteral("<a ")));

@@ -81,18 +81,19 @@ TEST_P(DoubleReaderTest, ReadsAsTheRuleSays) {
   EXPECT_EQ(readDouble(json(GetParam().json)), GetParam().expected) << GetParam().json;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, DoubleReaderTest,
-    ::testing::Values(DoubleCase{"7", 7.0}, DoubleCase{"-2.25", -2.25}, DoubleCase{"1e300", 1e300},
-                      DoubleCase{"\"1e3\"", 1000.0}, DoubleCase{"\" 2.5 \"", 2.5}, DoubleCase{"\"-.5\"", -0.5},
-                      DoubleCase{"\"5.\"", 5.0}, DoubleCase{"\"+3E-2\"", 0.03}, DoubleCase{"\"42\"", 42.0},
-                      DoubleCase{"\"abc\"", std::nullopt}, DoubleCase{"\"\"", std::nullopt},
-                      DoubleCase{"\"1,5\"", std::nullopt}, DoubleCase{"\"1,000\"", std::nullopt},
-                      DoubleCase{"\"0x10\"", std::nullopt}, DoubleCase{"\"NaN\"", std::nullopt},
-                      DoubleCase{"\"Infinity\"", std::nullopt}, DoubleCase{"\"inf\"", std::nullopt},
-                      DoubleCase{"\"1e999\"", std::nullopt}, DoubleCase{"\"1e\"", std::nullopt},
-                      DoubleCase{"\".\"", std::nullopt}, DoubleCase{"true", std::nullopt},
-                      DoubleCase{"null", std::nullopt}, DoubleCase{"[]", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Values, DoubleReaderTest,
+                         ::testing::Values(DoubleCase{"7", 7.0}, DoubleCase{"-2.25", -2.25}, DoubleCase{"1e300", 1e300},
+                                           DoubleCase{"\"1e3\"", 1000.0}, DoubleCase{"\" 2.5 \"", 2.5},
+                                           DoubleCase{"\"-.5\"", -0.5}, DoubleCase{"\"5.\"", 5.0},
+                                           DoubleCase{"\"+3E-2\"", 0.03}, DoubleCase{"\"42\"", 42.0},
+                                           DoubleCase{"\"abc\"", std::nullopt}, DoubleCase{"\"\"", std::nullopt},
+                                           DoubleCase{"\"1,5\"", std::nullopt}, DoubleCase{"\"1,000\"", std::nullopt},
+                                           DoubleCase{"\"0x10\"", std::nullopt}, DoubleCase{"\"NaN\"", std::nullopt},
+                                           DoubleCase{"\"Infinity\"", std::nullopt},
+                                           DoubleCase{"\"inf\"", std::nullopt}, DoubleCase{"\"1e999\"", std::nullopt},
+                                           DoubleCase{"\"1e\"", std::nullopt}, DoubleCase{"\".\"", std::nullopt},
+                                           DoubleCase{"true", std::nullopt}, DoubleCase{"null", std::nullopt},
+                                           DoubleCase{"[]", std::nullopt}));
 
 TEST(StringReader, KeepsNonBlankTextsAsTheyAre) {
   EXPECT_EQ(readNonBlankString(json("\"  a  \"")), QStringLiteral("  a  "));

@@ -1,5 +1,5 @@
-#include "app/core/utils/iso_timestamp.h"
 #include "app/core/utils/last_seen.h"
+#include "app/core/utils/iso_timestamp.h"
 #include "app/core/utils/last_seen_label.h"
 
 #include "tests/app/core/utils/local_zone.h"
@@ -23,7 +23,7 @@ class LastSeenTest : public test::VirtualTimeTest {
 TEST_F(LastSeenTest, RecentTimes) {
   setNowUtc(test::utc(2026, 3, 14, 15));
   EXPECT_EQ(formatLastSeenExact(ago(30s)), QStringLiteral("Just now"));
-  EXPECT_EQ(formatLastSeenExact(ago(-30s)), QStringLiteral("Just now"));   // in the future
+  EXPECT_EQ(formatLastSeenExact(ago(-30s)), QStringLiteral("Just now"));  // in the future
   EXPECT_EQ(formatLastSeenExact(ago(-3h)), QStringLiteral("Just now"));
   EXPECT_EQ(formatLastSeenExact(ago(59s)), QStringLiteral("Just now"));
   EXPECT_EQ(formatLastSeenExact(ago(60s)), QStringLiteral("1 min ago"));
@@ -81,14 +81,15 @@ TEST(LastSeen, CoarseBuckets) {
 
 TEST(LastSeen, RowReading) {
   const auto row = RiderLastSeen::fromJson(
-      QJsonDocument::fromJson(R"({"id":"r1","exact_last_seen_at":"2026-01-02T03:04:05Z","coarse_bucket":"today"})").object());
+      QJsonDocument::fromJson(R"({"id":"r1","exact_last_seen_at":"2026-01-02T03:04:05Z","coarse_bucket":"today"})")
+          .object());
   ASSERT_TRUE(row.exactLastSeenAt);
   EXPECT_EQ(row.exactLastSeenAt->timeSpec(), Qt::UTC);
   EXPECT_EQ(*row.exactLastSeenAt, test::utc(2026, 1, 2, 3, 4, 5));
   EXPECT_EQ(row.coarseBucket, QStringLiteral("today"));
 
-  const auto empty = RiderLastSeen::fromJson(
-      QJsonDocument::fromJson(R"({"exact_last_seen_at":null,"coarse_bucket":3})").object());
+  const auto empty =
+      RiderLastSeen::fromJson(QJsonDocument::fromJson(R"({"exact_last_seen_at":null,"coarse_bucket":3})").object());
   EXPECT_FALSE(empty.exactLastSeenAt);
   EXPECT_FALSE(empty.coarseBucket);
 }

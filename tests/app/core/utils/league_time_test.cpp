@@ -22,7 +22,8 @@ struct SummerCase {
 class EuSummerTimeTest : public ::testing::TestWithParam<SummerCase> {};
 
 TEST_P(EuSummerTimeTest, SwitchesAtOneUtcOnTheLastSunday) {
-  EXPECT_EQ(isEuSummerTime(GetParam().instant), GetParam().summer) << GetParam().instant.toString(Qt::ISODate).toStdString();
+  EXPECT_EQ(isEuSummerTime(GetParam().instant), GetParam().summer)
+      << GetParam().instant.toString(Qt::ISODate).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,11 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SummerCase{QDateTime(QDate(2024, 3, 31), QTime(1, 59), Qt::OffsetFromUTC, 3600), false}));
 
 TEST(LeagueTime, TableMatchesTheTimeZoneDatabaseAroundEveryChange) {
-  const char* zones[] = {"Europe/London",  "Europe/Dublin",   "Europe/Lisbon",    "Europe/Copenhagen", "Europe/Berlin",
-                         "Europe/Paris",   "Europe/Amsterdam", "Europe/Brussels", "Europe/Stockholm",  "Europe/Oslo",
-                         "Europe/Madrid",  "Europe/Rome",     "Europe/Vienna",    "Europe/Zurich",     "Europe/Prague",
-                         "Europe/Warsaw",  "Europe/Luxembourg", "Europe/Budapest", "Europe/Helsinki",  "Europe/Athens",
-                         "Europe/Tallinn", "Europe/Riga",     "Europe/Vilnius",   "Europe/Sofia",      "Europe/Bucharest"};
+  const char* zones[] = {
+      "Europe/London",  "Europe/Dublin",     "Europe/Lisbon",   "Europe/Copenhagen", "Europe/Berlin",
+      "Europe/Paris",   "Europe/Amsterdam",  "Europe/Brussels", "Europe/Stockholm",  "Europe/Oslo",
+      "Europe/Madrid",  "Europe/Rome",       "Europe/Vienna",   "Europe/Zurich",     "Europe/Prague",
+      "Europe/Warsaw",  "Europe/Luxembourg", "Europe/Budapest", "Europe/Helsinki",   "Europe/Athens",
+      "Europe/Tallinn", "Europe/Riga",       "Europe/Vilnius",  "Europe/Sofia",      "Europe/Bucharest"};
   for (const char* name : zones) {
     const QTimeZone tz(name);
     if (!tz.isValid()) GTEST_SKIP() << "no time-zone data for " << name;
@@ -169,9 +171,9 @@ TEST(LeagueTime, DateTexts) {
 
 TEST(LeagueTime, RaceClockAndGap) {
   const std::pair<qint64, const char*> clocks[] = {
-      {65000, "1:05"},       {3723000, "1:02:03"},  {59999, "0:59"},         {-5, "0:00"},
-      {0, "0:00"},           {999, "0:00"},          {3599999, "59:59"},      {3600000, "1:00:00"},
-      {36000000, "10:00:00"}, {360000000, "100:00:00"}, {-3600000, "0:00"}, {600000, "10:00"}};
+      {65000, "1:05"},    {3723000, "1:02:03"}, {59999, "0:59"},      {-5, "0:00"},           {0, "0:00"},
+      {999, "0:00"},      {3599999, "59:59"},   {3600000, "1:00:00"}, {36000000, "10:00:00"}, {360000000, "100:00:00"},
+      {-3600000, "0:00"}, {600000, "10:00"}};
   for (const auto& [ms, text] : clocks) EXPECT_EQ(formatRaceClock(ms), QString::fromLatin1(text)) << ms;
 
   EXPECT_FALSE(formatGap(1000, 1000));

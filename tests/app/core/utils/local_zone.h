@@ -17,8 +17,10 @@ class ScopedLocalZone {
     tzset();
   }
   ~ScopedLocalZone() {
-    if (had_) qputenv("TZ", previous_);
-    else qunsetenv("TZ");
+    if (had_)
+      qputenv("TZ", previous_);
+    else
+      qunsetenv("TZ");
     tzset();
   }
   ScopedLocalZone(const ScopedLocalZone&) = delete;

@@ -1,6 +1,6 @@
+#include "app/core/utils/rider_rules.h"
 #include "app/core/utils/nationality.h"
 #include "app/core/utils/rider_attributes.h"
-#include "app/core/utils/rider_rules.h"
 #include "app/core/utils/rider_specialty.h"
 
 #include "tests/support/harness/test_helpers.h"
@@ -14,7 +14,9 @@
 namespace qor {
 namespace {
 
-QJsonObject row(const char* text) { return QJsonDocument::fromJson(text).object(); }
+QJsonObject row(const char* text) {
+  return QJsonDocument::fromJson(text).object();
+}
 
 QSet<QString> keys(std::initializer_list<const char*> list) {
   QSet<QString> s;
@@ -63,7 +65,7 @@ TEST(RiderAttributes, DerivedValuesAndTruncation) {
   EXPECT_EQ(a.resistance, 66);  // 65.5 rounds away from zero
   EXPECT_EQ(a.timeTrial, 64);   // decimals truncate
   EXPECT_EQ(a.longTtAbility, 64);
-  EXPECT_EQ(a.sprint, -3);      // toward zero, not down
+  EXPECT_EQ(a.sprint, -3);  // toward zero, not down
   EXPECT_EQ(a.climbing, 50);
   EXPECT_TRUE(a.isEstimated(QStringLiteral("climbing")));  // null counts as missing
   EXPECT_FALSE(a.isEstimated(QStringLiteral("acceleration")));
@@ -120,9 +122,9 @@ QList<RiderSpecialty> order(const QList<RiderCapacity>& caps) {
 }
 
 TEST(RiderCapacities, EqualRatingsTieInTheFixedOrder) {
-  const QList<RiderSpecialty> fixed = {RiderSpecialty::sprinter, RiderSpecialty::timeTrialist, RiderSpecialty::climber,
-                                       RiderSpecialty::puncher,  RiderSpecialty::classics,     RiderSpecialty::baroudeur,
-                                       RiderSpecialty::stageRacer};
+  const QList<RiderSpecialty> fixed = {
+      RiderSpecialty::sprinter, RiderSpecialty::timeTrialist, RiderSpecialty::climber,   RiderSpecialty::puncher,
+      RiderSpecialty::classics, RiderSpecialty::baroudeur,    RiderSpecialty::stageRacer};
   const auto caps = riderCapacities(uniform(60));
   for (const auto& c : caps) EXPECT_EQ(c.score, 60.0);
   EXPECT_EQ(order(caps), fixed);
@@ -181,11 +183,11 @@ TEST(RiderAge, CurveAndHeadroom) {
 }
 
 TEST(RiderAge, CareerPhases) {
-  const std::pair<int, CareerPhase> cases[] = {
-      {18, CareerPhase::developing}, {22, CareerPhase::developing}, {23, CareerPhase::rising},
-      {26, CareerPhase::rising},     {27, CareerPhase::peak},       {30, CareerPhase::peak},
-      {31, CareerPhase::experienced}, {33, CareerPhase::experienced}, {34, CareerPhase::veteran},
-      {45, CareerPhase::veteran}};
+  const std::pair<int, CareerPhase> cases[] = {{18, CareerPhase::developing},  {22, CareerPhase::developing},
+                                               {23, CareerPhase::rising},      {26, CareerPhase::rising},
+                                               {27, CareerPhase::peak},        {30, CareerPhase::peak},
+                                               {31, CareerPhase::experienced}, {33, CareerPhase::experienced},
+                                               {34, CareerPhase::veteran},     {45, CareerPhase::veteran}};
   for (const auto& [age, phase] : cases) EXPECT_EQ(careerPhaseFor(age), phase) << age;
 }
 
@@ -195,7 +197,8 @@ TEST(RiderHealth, StatusFromAvailability) {
   RiderCondition injured;
   injured.availability = QStringLiteral("  Injured ");
   injured.notes = QStringLiteral("Collarbone");
-  EXPECT_EQ(healthStatusFor(injured), (HealthStatus{QStringLiteral("Injured"), HealthTone::out, QStringLiteral("Collarbone")}));
+  EXPECT_EQ(healthStatusFor(injured),
+            (HealthStatus{QStringLiteral("Injured"), HealthTone::out, QStringLiteral("Collarbone")}));
 
   RiderCondition doubtful;
   doubtful.availability = QStringLiteral("DOUBTFUL");
@@ -219,10 +222,11 @@ TEST(RiderHealth, StatusFromAvailability) {
 // --- Private status ----------------------------------------------------
 
 TEST(RiderPrivateStatus, PicksTheThreeFieldsNullsIncluded) {
-  const QJsonValue value = QJsonDocument::fromJson(
-                               R"([[{"last_seen_at":"2024-01-01T00:00:00Z","ban_reason":null,"email":"x@y","id":"r1"}]])")
-                               .array()
-                               .at(0);
+  const QJsonValue value =
+      QJsonDocument::fromJson(
+          R"([[{"last_seen_at":"2024-01-01T00:00:00Z","ban_reason":null,"email":"x@y","id":"r1"}]])")
+          .array()
+          .at(0);
   const QJsonObject out = riderPrivateStatusRow(value);
   EXPECT_EQ(out.keys(), (QStringList{"ban_reason", "last_seen_at"}));
   EXPECT_TRUE(out.value(u"ban_reason").isNull());
@@ -240,16 +244,16 @@ TEST(RiderPrivateStatus, PicksTheThreeFieldsNullsIncluded) {
 
 TEST(Nationality, Codes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Danish / Denmark", "DK"},   // the last part first
+      {"Danish / Denmark", "DK"},  // the last part first
       {"DK", "DK"},
-      {"dk", "\u2014"},             // a lone lower-case code is not trusted
-      {"Sweden, dk", "DK"},         // as the first of two parts it is
-      {"dk, Sweden", "SE"},         // the last part, Sweden, is tried first
-      {"dk, Atlantis", "\u2014"},   // a lower-case code counts only as the first candidate
+      {"dk", "\u2014"},            // a lone lower-case code is not trusted
+      {"Sweden, dk", "DK"},        // as the first of two parts it is
+      {"dk, Sweden", "SE"},        // the last part, Sweden, is tried first
+      {"dk, Atlantis", "\u2014"},  // a lower-case code counts only as the first candidate
       {"DK, Atlantis", "DK"},
       {"  Denmark  ", "DK"},
       {"DENMARK", "DK"},
-      {"United   Kingdom", "GB"},   // runs of blanks collapse
+      {"United   Kingdom", "GB"},  // runs of blanks collapse
       {"U.K.", "GB"},
       {"(Norway)", "NO"},
       {"Grønland", "GL"},
@@ -261,7 +265,7 @@ TEST(Nationality, Codes) {
       {"Paris | France", "FR"},
       {"Rome \u00B7 Italy", "IT"},
       {"US", "US"},
-      {"ZZ", "\u2014"},             // two letters but not a known code
+      {"ZZ", "\u2014"},  // two letters but not a known code
       {"Atlantis", "\u2014"},
       {"", "\u2014"},
       {"   ", "\u2014"},

@@ -57,7 +57,8 @@ TEST(SeasonObjective, ReadsNumbersLeniently) {
 }
 
 TEST(SeasonObjective, Tones) {
-  EXPECT_EQ(objectiveToneFor(objective(R"({"settled_at":"2024-09-01T00:00:00Z","achieved":true})")), ObjectiveTone::done);
+  EXPECT_EQ(objectiveToneFor(objective(R"({"settled_at":"2024-09-01T00:00:00Z","achieved":true})")),
+            ObjectiveTone::done);
   EXPECT_EQ(objectiveToneFor(objective(R"({"settled_at":"2024-09-01T00:00:00Z","has_data":true,"on_track":true})")),
             ObjectiveTone::missed);
   EXPECT_EQ(objectiveToneFor(objective(R"({"achieved":true})")), ObjectiveTone::done);
@@ -87,7 +88,8 @@ TEST(SeasonObjective, Labels) {
       {R"({"metric":"jersey_win"})", "Win the  jersey"},
       {R"({"metric":"custom_goal"})", "custom_goal"},
   };
-  for (const auto& [json, label] : cases) EXPECT_EQ(objectiveLabel(objective(json)), QString::fromLatin1(label)) << json;
+  for (const auto& [json, label] : cases)
+    EXPECT_EQ(objectiveLabel(objective(json)), QString::fromLatin1(label)) << json;
 }
 
 QList<SeasonObjective> slate(std::initializer_list<const char*> rows) {
@@ -100,9 +102,10 @@ TEST(SeasonObjective, SlateScore) {
   EXPECT_EQ(slateScore({}), 0.0);
   EXPECT_EQ(slateScore(slate({R"({"weight":0,"progress":1})"})), 0.0);
   // Open objectives count their progress, settled ones their final progress (0 when absent).
-  EXPECT_EQ(slateScore(slate({R"({"weight":1,"progress":0.5})",
-                              R"({"weight":3,"progress":0.9,"settled_at":"2024-09-01T00:00:00Z","final_progress":1})"})),
-            88.0);  // (50 + 300) / 4 = 87.5 -> 88
+  EXPECT_EQ(
+      slateScore(slate({R"({"weight":1,"progress":0.5})",
+                        R"({"weight":3,"progress":0.9,"settled_at":"2024-09-01T00:00:00Z","final_progress":1})"})),
+      88.0);  // (50 + 300) / 4 = 87.5 -> 88
   EXPECT_EQ(slateScore(slate({R"({"progress":0.9,"settled_at":"2024-09-01T00:00:00Z"})"})), 0.0);
   EXPECT_EQ(slateScore(slate({R"({"progress":0.125})", R"({"progress":0.0})"})), 6.0);  // 6.25 -> 6
 }
@@ -110,14 +113,14 @@ TEST(SeasonObjective, SlateScore) {
 TEST(SeasonObjective, BoardConfidence) {
   EXPECT_FALSE(boardConfidence({}));
   EXPECT_EQ(boardConfidence(slate({R"({"has_data":true,"on_track":true,"progress":0.5,"weight":2})"})), 80);
-  EXPECT_EQ(boardConfidence(slate({R"({"progress":0.9})"})), 50);  // not started
+  EXPECT_EQ(boardConfidence(slate({R"({"progress":0.9})"})), 50);                  // not started
   EXPECT_EQ(boardConfidence(slate({R"({"has_data":true,"progress":1.5})"})), 40);  // at risk, progress clamped
   EXPECT_EQ(boardConfidence(slate({R"({"has_data":true,"on_track":true,"progress":-1})"})), 60);
   EXPECT_EQ(boardConfidence(slate({R"({"weight":0})"})), std::nullopt);
   // An open slate mixing tones: (1·100 + 1·0 + 2·50) / 4 = 50.
-  EXPECT_EQ(boardConfidence(slate({R"({"achieved":true})", R"({"settled_at":"2024-09-01T00:00:00Z"})",
-                                   R"({"weight":2})"})),
-            50);
+  EXPECT_EQ(
+      boardConfidence(slate({R"({"achieved":true})", R"({"settled_at":"2024-09-01T00:00:00Z"})", R"({"weight":2})"})),
+      50);
   // All settled: the slate score.
   const auto settled = slate({R"({"settled_at":"2024-09-01T00:00:00Z","final_progress":0.7,"weight":2})",
                               R"({"settled_at":"2024-09-01T00:00:00Z","final_progress":0.35})"});

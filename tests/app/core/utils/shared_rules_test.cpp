@@ -41,7 +41,8 @@ TEST(PermissionErrors, OnlyTheBackendsPermissionCode) {
   EXPECT_FALSE(isPermissionDenied(restWithCode("PGRST301")));
   EXPECT_FALSE(isPermissionDenied(restWithCode("")));
   EXPECT_FALSE(isPermissionDenied(net::SocketError(net::SocketError::Reason::ConnectFailed, QStringLiteral("42501"))));
-  EXPECT_FALSE(isPermissionDenied(Error(QStringLiteral("PostgrestException"), QStringLiteral("x"), QStringLiteral("42501"))));
+  EXPECT_FALSE(
+      isPermissionDenied(Error(QStringLiteral("PostgrestException"), QStringLiteral("x"), QStringLiteral("42501"))));
   EXPECT_FALSE(isPermissionDenied(std::runtime_error("42501")));
   EXPECT_FALSE(isPermissionDenied(std::exception_ptr()));
   EXPECT_FALSE(isPermissionDenied(std::make_exception_ptr(42)));

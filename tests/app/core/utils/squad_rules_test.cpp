@@ -20,16 +20,25 @@ ScoutRosterRider rider(const char* name, RiderAttributes a, std::optional<int> a
 }
 
 // Riders built to be best at one thing, with a score of at least 65 there.
-RiderAttributes sprinterType() { return ratings(50, {{&RiderAttributes::sprint, 90}, {&RiderAttributes::acceleration, 70}}); }
-RiderAttributes climberType() { return ratings(50, {{&RiderAttributes::climbing, 90}, {&RiderAttributes::endurance, 70}}); }
-RiderAttributes ttType() { return ratings(50, {{&RiderAttributes::timeTrial, 90}, {&RiderAttributes::longTtAbility, 90}}); }
+RiderAttributes sprinterType() {
+  return ratings(50, {{&RiderAttributes::sprint, 90}, {&RiderAttributes::acceleration, 70}});
+}
+RiderAttributes climberType() {
+  return ratings(50, {{&RiderAttributes::climbing, 90}, {&RiderAttributes::endurance, 70}});
+}
+RiderAttributes ttType() {
+  return ratings(50, {{&RiderAttributes::timeTrial, 90}, {&RiderAttributes::longTtAbility, 90}});
+}
 RiderAttributes puncherType() {
-  return ratings(50, {{&RiderAttributes::acceleration, 90}, {&RiderAttributes::climbing, 70}, {&RiderAttributes::resistance, 80}});
+  return ratings(
+      50, {{&RiderAttributes::acceleration, 90}, {&RiderAttributes::climbing, 70}, {&RiderAttributes::resistance, 80}});
 }
 // Time-trialists whose time-trial capacity is about 64.2 and 62.8.
 RiderAttributes weakTt(int tt) {
-  return ratings(40, {{&RiderAttributes::timeTrial, tt}, {&RiderAttributes::longTtAbility, tt},
-                      {&RiderAttributes::endurance, 50}, {&RiderAttributes::recovery, 50}});
+  return ratings(40, {{&RiderAttributes::timeTrial, tt},
+                      {&RiderAttributes::longTtAbility, tt},
+                      {&RiderAttributes::endurance, 50},
+                      {&RiderAttributes::recovery, 50}});
 }
 
 QStringList titles(const QList<SquadGap>& gaps) {
@@ -57,8 +66,9 @@ TEST(SquadRules, MissingSpecialtiesComeFirstInKeyOrderThenWeak) {
             QStringLiteral("No rider specialises as a Sprinter \u2014 you'll be outgunned on sprinter stages."));
   EXPECT_EQ(gaps[3].kind, SquadGapKind::weakSpecialty);
   EXPECT_EQ(gaps[3].priority, 46);
-  EXPECT_EQ(gaps[3].detail, QStringLiteral("Your best Time-trialist rates 64/100 \u2014 an upgrade would lift results on "
-                                           "time-trialist stages."));
+  EXPECT_EQ(gaps[3].detail,
+            QStringLiteral("Your best Time-trialist rates 64/100 \u2014 an upgrade would lift results on "
+                           "time-trialist stages."));
 }
 
 TEST(SquadRules, ThinDepthAndNoGapForStrongPairs) {
@@ -111,10 +121,11 @@ TEST(SquadRules, Ages) {
 TEST(SquadRules, Prompt) {
   const auto roster = balanced({22, std::nullopt});
   const QString prompt = squadGapPrompt(roster, analyzeSquad(roster));
-  EXPECT_TRUE(prompt.startsWith(QStringLiteral("Squad (8 riders):\n- R1: Sprinter 83/100, age 22\n- R2: Sprinter 83/100\n")))
+  EXPECT_TRUE(
+      prompt.startsWith(QStringLiteral("Squad (8 riders):\n- R1: Sprinter 83/100, age 22\n- R2: Sprinter 83/100\n")))
       << prompt.toStdString();
-  EXPECT_TRUE(prompt.endsWith(QStringLiteral(
-      "\nDetected gaps (most urgent first):\n- none \u2014 the squad is well balanced.\n")))
+  EXPECT_TRUE(prompt.endsWith(
+      QStringLiteral("\nDetected gaps (most urgent first):\n- none \u2014 the squad is well balanced.\n")))
       << prompt.toStdString();
 
   const QList<ScoutRosterRider> two = {rider("A", weakTt(70)), rider("B", weakTt(68))};
@@ -191,9 +202,8 @@ TEST(StageFavourites, RouteRefinement) {
   // Mountain route on a flat stage: 0.7 sprinter + 0.3 climber.
   const auto mountainRoute =
       rankStageFavouritesForRoute(QStringLiteral("flat"), field, QStringLiteral("mountainous"), false);
-  EXPECT_DOUBLE_EQ(mountainRoute.first().score,
-                   0.7 * capacityFor(sprinterType(), RiderSpecialty::sprinter) +
-                       0.3 * capacityFor(sprinterType(), RiderSpecialty::climber));
+  EXPECT_DOUBLE_EQ(mountainRoute.first().score, 0.7 * capacityFor(sprinterType(), RiderSpecialty::sprinter) +
+                                                    0.3 * capacityFor(sprinterType(), RiderSpecialty::climber));
 
   // Time trials are never refined, whatever the route says.
   const auto ttt = rankStageFavouritesForRoute(QStringLiteral("team_time_trial"), field, QStringLiteral("hilly"), true);

@@ -55,8 +55,9 @@ TEST(StageFavouritesList, ShowsIntroRowsAndOpensTheRider) {
   EXPECT_EQ(list.objectName(), QStringLiteral("stage-favourites"));
   auto* intro = test::find<QLabel>(&list, QStringLiteral("stage-favourites-intro"));
   ASSERT_NE(intro, nullptr);
-  EXPECT_EQ(intro->text(),
-            QStringLiteral("Best suited to this team time trial stage (sprinter), from the rosters of the teams in it."));
+  EXPECT_EQ(
+      intro->text(),
+      QStringLiteral("Best suited to this team time trial stage (sprinter), from the rosters of the teams in it."));
   auto* title = test::find<QLabel>(&list, QStringLiteral("stage-favourites-title"));
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), QStringLiteral("FAVOURITES \u00B7 STAGE 4"));

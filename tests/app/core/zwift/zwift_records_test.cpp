@@ -40,18 +40,18 @@ TEST_P(ZwiftStateTest, State) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ZwiftStateTest,
-    ::testing::Values(StateCase{R"({"status":"verified","zwift_id":null})", ZwiftIdState::none},
-                      StateCase{R"({"status":"verified"})", ZwiftIdState::none},
-                      StateCase{R"({"status":"pending","zwift_id":5})", ZwiftIdState::pending},
-                      StateCase{R"({"status":"unlinked","zwift_id":5})", ZwiftIdState::none},
-                      StateCase{R"({"status":"verified","zwift_id":"5"})", ZwiftIdState::none},
-                      StateCase{R"({"status":1,"zwift_id":5})", std::nullopt},
-                      StateCase{R"({"zwift_id":5})", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Table, ZwiftStateTest,
+                         ::testing::Values(StateCase{R"({"status":"verified","zwift_id":null})", ZwiftIdState::none},
+                                           StateCase{R"({"status":"verified"})", ZwiftIdState::none},
+                                           StateCase{R"({"status":"pending","zwift_id":5})", ZwiftIdState::pending},
+                                           StateCase{R"({"status":"unlinked","zwift_id":5})", ZwiftIdState::none},
+                                           StateCase{R"({"status":"verified","zwift_id":"5"})", ZwiftIdState::none},
+                                           StateCase{R"({"status":1,"zwift_id":5})", std::nullopt},
+                                           StateCase{R"({"zwift_id":5})", std::nullopt}));
 
 TEST(ZwiftIdStatusRecord, LenientFieldsDefault) {
-  const auto s = ZwiftIdStatus::fromJson(obj(R"({"status":"pending","zwift_id":5,"disputed":"yes","held_results":"3","checks":{}})"));
+  const auto s = ZwiftIdStatus::fromJson(
+      obj(R"({"status":"pending","zwift_id":5,"disputed":"yes","held_results":"3","checks":{}})"));
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->disputed);
   EXPECT_EQ(s->heldResults, 0);
@@ -83,7 +83,8 @@ TEST(ZwiftClaimOutcomeRecord, DefaultsFollowWhatWasAsked) {
 
 TEST(ZwiftClaimOutcomeRecord, ReadsTheAnswerWithItsStatus) {
   const auto o = ZwiftClaimOutcome::fromJson(
-      obj(R"({"result":"disputed","message":"We opened a check.","dispute_id":"d9","status":"pending","zwift_id":42})"), 42);
+      obj(R"({"result":"disputed","message":"We opened a check.","dispute_id":"d9","status":"pending","zwift_id":42})"),
+      42);
   EXPECT_EQ(o.result, "disputed");
   EXPECT_EQ(o.message, "We opened a check.");
   EXPECT_TRUE(o.opensCheck());
