@@ -32,9 +32,7 @@ RouteLinks::RouteLinks(QWidget* screen, QString routePath, QString builtFor, Hoo
   }
 }
 
-RouteLinks::~RouteLinks() {
-  disconnect(connection_);
-}
+RouteLinks::~RouteLinks() = default;
 
 void RouteLinks::attach() {
   if (fixedRouter_ || !screen_) return;
@@ -42,16 +40,7 @@ void RouteLinks::attach() {
 }
 
 void RouteLinks::follow(routing::Router* router) {
-  if (!router || router == router_) return;
-  disconnect(connection_);
-  if (!router_) {
-    justAttached_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { justAttached_ = false; }, Qt::QueuedConnection);
-  }
-  router_ = router;
-  connection_ = connect(router, &routing::Router::routeInformationChanged, this,
-                        [this](const routing::RouteInformation& info) { handle(info); });
+  follow_.follow(this, router, [this](const routing::RouteInformation& info) { handle(info); });
 }
 
 bool RouteLinks::eventFilter(QObject* watched, QEvent* event) {
@@ -64,7 +53,7 @@ void RouteLinks::handle(const routing::RouteInformation& information) {
   if (information.id == lastHandled_) return;
   lastHandled_ = information.id;
   const bool first = !std::exchange(heardAny_, true);
-  if (first && justAttached_ && information.state.location == builtFor_) return;
+  if (first && follow_.justAttached() && information.state.location == builtFor_) return;
 
   QString path = information.state.path;
   routing::QueryItems query = information.state.query;

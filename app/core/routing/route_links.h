@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/routing/router_follow.h"
+
 #include "lib/routing/route_information.h"
 #include "lib/routing/router.h"
 
@@ -33,7 +35,7 @@ class RouteLinks : public QObject {
   ~RouteLinks() override;
 
   const QString& routePath() const { return routePath_; }
-  routing::Router* router() const { return router_; }
+  routing::Router* router() const { return follow_.router(); }
 
   // Looks for the screen's router again (the screen's dependency step; also run
   // when the screen is shown or moves to another parent).
@@ -52,12 +54,8 @@ class RouteLinks : public QObject {
   QString routePath_;
   QString builtFor_;
   Hook hook_;
-  QPointer<routing::Router> router_;
-  QMetaObject::Connection connection_;
+  RouterFollow follow_;
   bool fixedRouter_ = false;
-  // True from the first attach until the event loop turns: an announcement
-  // heard meanwhile may be the one of the navigation that built the screen.
-  bool justAttached_ = false;
   bool heardAny_ = false;
   quint64 lastHandled_ = 0;
 };

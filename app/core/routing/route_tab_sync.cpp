@@ -31,9 +31,7 @@ RouteTabSync::RouteTabSync(QString routePath, TabIndex tabIndex, TabHandler onTa
   }
 }
 
-RouteTabSync::~RouteTabSync() {
-  disconnect(connection_);
-}
+RouteTabSync::~RouteTabSync() = default;
 
 bool RouteTabSync::event(QEvent* event) {
   const bool handled = QWidget::event(event);
@@ -46,22 +44,13 @@ void RouteTabSync::attach() {
 }
 
 void RouteTabSync::follow(routing::Router* router) {
-  if (!router || router == router_) return;
-  disconnect(connection_);
-  if (!router_) {
-    justAttached_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { justAttached_ = false; }, Qt::QueuedConnection);
-  }
-  router_ = router;
-  connection_ = connect(router, &routing::Router::routeInformationChanged, this,
-                        [this](const routing::RouteInformation& info) { handle(info); });
+  follow_.follow(this, router, [this](const routing::RouteInformation& info) { handle(info); });
 }
 
 void RouteTabSync::handle(const routing::RouteInformation& information) {
   if (!isRouterNavigation(information)) return;
-  if (!std::exchange(heardAny_, true) && justAttached_ && router_) {
-    const std::optional<routing::RouteState> own = router_->stateOf(this);
+  if (!std::exchange(heardAny_, true) && follow_.justAttached() && follow_.router()) {
+    const std::optional<routing::RouteState> own = follow_.router()->stateOf(this);
     if (own && own->location == information.state.location) return;
   }
   if (information.state.path != routePath_) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/routing/router_follow.h"
+
 #include "lib/routing/route_information.h"
 #include "lib/routing/router.h"
 
@@ -32,7 +34,7 @@ class RouteTabSync : public QWidget {
 
   QWidget* child() const { return child_; }
   void setTabBar(QTabBar* bar) { tabBar_ = bar; }
-  routing::Router* router() const { return router_; }
+  routing::Router* router() const { return follow_.router(); }
 
   // The rule for one navigation; public for tests of the rule.
   void handle(const routing::RouteInformation& information);
@@ -49,10 +51,8 @@ class RouteTabSync : public QWidget {
   TabHandler onTab_;
   QPointer<QWidget> child_;
   QPointer<QTabBar> tabBar_;
-  QPointer<routing::Router> router_;
-  QMetaObject::Connection connection_;
+  RouterFollow follow_;
   bool fixedRouter_ = false;
-  bool justAttached_ = false;
   bool heardAny_ = false;
 };
 
