@@ -101,3 +101,47 @@ TEST_F(StandingsEndToEndTest, ARefusalReachesTheCallerAsTheBackendsError) {
 
 }  // namespace
 }  // namespace qor
+
+#include "app/core/services/connection_recovery.h"
+#include "lib/net/net_errors.h"
+
+namespace qor {
+namespace {
+
+QCoro::Task<> showStandings(LeagueCache* cache, std::optional<StandingsLatest>* shown) {
+  LeagueCache::StandingsRead read;
+  read.divisionId = QStringLiteral("d1");
+  read.force = true;  // the silent refresh after a reconnect reads again
+  *shown = co_await cache->standingsLatest(read).task();
+}
+
+// The road of one request when the network goes away and comes back: the read
+// fails (after its one resend), the app goes offline, the back-off probe finds
+// the backend again, and the screen that listens to the recoveries refreshes
+// without showing anything but the new data.
+TEST_F(StandingsEndToEndTest, AFailureFollowedByARecoveryRefreshesSilently) {
+  VirtualClock clock;
+  clock.install();
+  installConnectionRecovery();
+  backend.setRpcResult(QStringLiteral("fn_app_flags"), QJsonObject{});
+  backend.dropBeforeHeaders(QStringLiteral("/rest/v1/rpc/fn_standings_latest"), 2);
+
+  LeagueCache::StandingsRead read;
+  read.divisionId = QStringLiteral("d1");
+  EXPECT_THROW(test::run(cache.standingsLatest(read).task(), &clock), net::SocketError);
+  ASSERT_TRUE(status.isOffline());
+
+  std::optional<StandingsLatest> shown;
+  QObject screen;
+  QObject::connect(&status.recoveries(), &Notifier::changed, &screen, [&] { showStandings(&cache, &shown); });
+  clock.advance(std::chrono::seconds(2));  // the first back-off probe
+  ASSERT_TRUE(test::waitUntil([&] { return shown.has_value(); }));
+  EXPECT_FALSE(status.isOffline());
+  EXPECT_EQ(status.recoveries().value(), 1);
+  ASSERT_EQ(shown->teams.size(), 1);
+  EXPECT_EQ(shown->teams.first().teamName, "Alpha");
+  EXPECT_FALSE(backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_app_flags")).isEmpty()) << "the probe asked";
+}
+
+}  // namespace
+}  // namespace qor
