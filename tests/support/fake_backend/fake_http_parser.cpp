@@ -161,6 +161,16 @@ void FakeHttpParser::compact() {
   }
 }
 
+bool FakeHttpParser::takeBody() {
+  const qint64 n = std::min<qint64>(buffer_.size() - pos_, remaining_);
+  current_.body.append(buffer_.constData() + pos_, n);
+  pos_ += n;
+  remaining_ -= n;
+  if (remaining_ == 0) return true;
+  compact();
+  return false;
+}
+
 FakeHttpParser::Result FakeHttpParser::next() {
   for (;;) {
     switch (state_) {
@@ -214,15 +224,7 @@ FakeHttpParser::Result FakeHttpParser::next() {
         break;
       }
       case State::Body: {
-        const qint64 available = buffer_.size() - pos_;
-        const qint64 n = std::min(available, remaining_);
-        current_.body.append(buffer_.constData() + pos_, n);
-        pos_ += n;
-        remaining_ -= n;
-        if (remaining_ > 0) {
-          compact();
-          return Result::NeedMore;
-        }
+        if (!takeBody()) return Result::NeedMore;
         state_ = State::Done;
         break;
       }
@@ -247,15 +249,7 @@ FakeHttpParser::Result FakeHttpParser::next() {
         break;
       }
       case State::ChunkData: {
-        const qint64 available = buffer_.size() - pos_;
-        const qint64 n = std::min(available, remaining_);
-        current_.body.append(buffer_.constData() + pos_, n);
-        pos_ += n;
-        remaining_ -= n;
-        if (remaining_ > 0) {
-          compact();
-          return Result::NeedMore;
-        }
+        if (!takeBody()) return Result::NeedMore;
         state_ = State::ChunkDataEnd;
         break;
       }

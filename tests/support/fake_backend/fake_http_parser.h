@@ -36,6 +36,8 @@ class FakeHttpParser {
   // The next line (without CR LF) from pos_, or nullopt when it has not fully arrived.
   std::optional<QByteArray> readLine(qsizetype limit, bool& tooLong);
   void compact();
+  // Moves what has arrived of the remaining body bytes into the request; false while more must come.
+  bool takeBody();
 
   State state_ = State::Head;
   QByteArray buffer_;
