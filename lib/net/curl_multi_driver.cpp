@@ -10,6 +10,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <mutex>
@@ -143,6 +147,12 @@ void CurlMultiDriver::watch(curl_socket_t socket, int what) {
     auto it = watches_.find(socket);
     if (it == watches_.end()) return;
     Watch& w = it->second;
+    // Sockets of libcurl's own (the resolver's wake-up pair) are closed
+    // without telling us: their notifiers go now, before the number is reused.
+    if (!w.connection) {
+      forget(socket);
+      return;
+    }
     // libcurl lets go of a kept-alive connection's socket after every
     // transfer and takes it up again for the next one. Switching a notifier
     // off and on wakes the event loop each time, so reading stays on while
@@ -161,6 +171,13 @@ void CurlMultiDriver::watch(curl_socket_t socket, int what) {
   if (wantWrite && !w.write) w.write = makeNotifier(socket, true);
   if (w.read) w.read->setEnabled(wantRead);
   if (w.write) w.write->setEnabled(wantWrite);
+}
+
+curl_socket_t CurlMultiDriver::onOpenSocket(void* self, curlsocktype purpose, struct curl_sockaddr* address) {
+  const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
+  if (socket != CURL_SOCKET_BAD && purpose == CURLSOCKTYPE_IPCXN)
+    static_cast<CurlMultiDriver*>(self)->watches_[socket].connection = true;
+  return socket;
 }
 
 int CurlMultiDriver::onCloseSocket(void* self, curl_socket_t socket) {

@@ -70,6 +70,8 @@ class CurlMultiDriver : public std::enable_shared_from_this<CurlMultiDriver> {
   void giveBackEasy(CURL* easy);
 
   // CURLOPT_CLOSESOCKETFUNCTION of every easy handle, with the driver as its data.
+  // Opens connection sockets, so the driver knows which sockets libcurl will close through onCloseSocket.
+  static curl_socket_t onOpenSocket(void* self, curlsocktype purpose, struct curl_sockaddr* address);
   static int onCloseSocket(void* self, curl_socket_t socket);
 
  private:
@@ -78,7 +80,8 @@ class CurlMultiDriver : public std::enable_shared_from_this<CurlMultiDriver> {
   struct Watch {
     QSocketNotifier* read = nullptr;
     QSocketNotifier* write = nullptr;
-    bool parked = false;  // libcurl let go of it; the connection waits in the cache
+    bool parked = false;      // libcurl let go of it; the connection waits in the cache
+    bool connection = false;  // opened for a connection: its close comes through onCloseSocket
   };
 
   static int onSocket(CURL* easy, curl_socket_t socket, int what, void* self, void* socketData);

@@ -70,6 +70,8 @@ void CurlTransfer::setUp(const CurlTransferSettings& settings, CURLSH* share) {
     // The pool outlives its connections; a transfer may not.
     check(curl_easy_setopt(easy_, CURLOPT_CLOSESOCKETFUNCTION, &CurlMultiDriver::onCloseSocket), url_);
     check(curl_easy_setopt(easy_, CURLOPT_CLOSESOCKETDATA, rawDriver_), url_);
+    check(curl_easy_setopt(easy_, CURLOPT_OPENSOCKETFUNCTION, &CurlMultiDriver::onOpenSocket), url_);
+    check(curl_easy_setopt(easy_, CURLOPT_OPENSOCKETDATA, rawDriver_), url_);
   }
   check(curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count())), url_);
   check(curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, wholeSecondsAtLeastOne(settings.idleTimeout)), url_);
