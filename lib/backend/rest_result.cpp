@@ -66,4 +66,8 @@ RestError multipleRowsError(qsizetype rows) {
       QJsonValue::Null, 406);
 }
 
+QCoro::Task<RestResult> noRowsResult() {
+  co_return RestResult{QJsonArray{}, std::nullopt, 200};
+}
+
 }  // namespace qor::backend

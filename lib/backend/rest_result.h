@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 namespace qor::backend {
@@ -23,6 +25,9 @@ struct RestResult {
   QJsonArray rows() const { return data.toArray(); }
   QJsonObject row() const { return data.toObject(); }
 };
+
+// An answer with no rows, for a branch that skips its read but still awaits one.
+QCoro::Task<RestResult> noRowsResult();
 
 // A parsed Content-Range header: "0-24/3573458", "0-14/*", "*/0".
 struct ContentRange {

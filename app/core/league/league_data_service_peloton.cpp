@@ -50,10 +50,6 @@ QCoro::Task<QJsonArray> riderRoleRowsOrEmpty(QString riderId) {
   }
 }
 
-QCoro::Task<backend::RestResult> emptyResult() {
-  co_return backend::RestResult{QJsonArray{}, std::nullopt, 200};
-}
-
 }  // namespace
 
 QCoro::Task<QList<PelotonTeamEntry>> SupabaseLeagueDataService::fetchAllPelotonTeams(QString seasonId) {
@@ -205,7 +201,7 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
                                          .eq(u"season_id"_s, resultsSeason->id)
                                          .order(u"stages(stage_number)"_s, Order::Desc)
                                          .execute()
-                                   : emptyResult();
+                                   : backend::noRowsResult();
 
   const backend::RestResult riderResult = co_await std::move(riderRead);
   const backend::RestResult rosterResult = co_await std::move(rosterRead);

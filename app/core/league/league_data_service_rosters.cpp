@@ -29,10 +29,6 @@ QCoro::Task<QJsonArray> teamRoleRowsOrEmpty(QString teamId) {
   }
 }
 
-QCoro::Task<backend::RestResult> noRows() {
-  co_return backend::RestResult{QJsonArray{}, std::nullopt, 200};
-}
-
 }  // namespace
 
 QCoro::Task<QList<QJsonObject>> SupabaseLeagueDataService::currentRoster(QString teamId, QString select) {
@@ -105,7 +101,7 @@ QCoro::Task<std::optional<TeamSummary>> SupabaseLeagueDataService::teamSummaryFo
                                       .order(u"stages(stage_number)"_s, Order::Desc)
                                       .limit(2)
                                       .execute()
-                                : noRows();
+                                : backend::noRowsResult();
   const backend::RestResult teamResult = co_await std::move(teamRead);
   const RiderTeamMap riderTeams = co_await std::move(riderTeamsRead);
   const backend::RestResult standingsResult = co_await std::move(standingsRead);
