@@ -3,7 +3,6 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/models/my_roster_row.h"
 #include "app/core/roles/team_roles.h"
-#include "app/core/services/connection_recovery.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/team/kept_team_profile.h"
 #include "lib/base/error.h"
@@ -301,10 +300,6 @@ QCoro::Task<> TeamContextService::recoverAfterReconnect() {
   } catch (...) {
     // The next recovery tries again.
   }
-}
-
-void TeamContextService::installConnectionRecoveryStep() {
-  setTeamContextRecovery([] { return TeamContextService::instance().recoverAfterReconnect(); });
 }
 
 }  // namespace qor
