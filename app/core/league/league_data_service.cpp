@@ -1,8 +1,9 @@
 #include "app/core/league/league_data_service.h"
 
-#include "app/core/utils/strict_fields.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
+#include "app/core/utils/strict_fields.h"
+#include "lib/base/instance.h"
 #include "lib/base/log.h"
 
 #include <QSet>
@@ -19,8 +20,6 @@ using backend::Order;
 
 namespace {
 
-LeagueDataService* g_override = nullptr;
-
 std::optional<QString> signedInUserId() {
   if (auto user = SupabaseService::currentUser()) return user->id;
   return std::nullopt;
@@ -31,13 +30,11 @@ std::optional<QString> signedInUserId() {
 LeagueDataService::~LeagueDataService() = default;
 
 LeagueDataService& LeagueDataService::instance() {
-  if (g_override) return *g_override;
-  static SupabaseLeagueDataService service;
-  return service;
+  return Instance<LeagueDataService, SupabaseLeagueDataService>::get();
 }
 
 void LeagueDataService::setInstanceForTesting(LeagueDataService* service) {
-  g_override = service;
+  Instance<LeagueDataService, SupabaseLeagueDataService>::setForTesting(service);
 }
 
 SupabaseLeagueDataService::SupabaseLeagueDataService() : SupabaseLeagueDataService(defaultSources()) {}

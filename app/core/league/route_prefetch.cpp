@@ -8,11 +8,11 @@
 
 #include <vector>
 
+#include "lib/base/instance.h"
+
 namespace qor {
 
 namespace {
-
-LeaguePrefetch* installedPrefetch = nullptr;
 
 std::optional<QString> currentRider() {
   const auto user = SupabaseService::currentUser();
@@ -112,13 +112,11 @@ bool LeaguePrefetch::isAdminPath(const QString& path) {
 LeaguePrefetch::LeaguePrefetch(QList<PrefetchRoute> routes) : routes_(std::move(routes)) {}
 
 LeaguePrefetch& LeaguePrefetch::instance() {
-  if (installedPrefetch) return *installedPrefetch;
-  static LeaguePrefetch prefetch;
-  return prefetch;
+  return Instance<LeaguePrefetch>::get();
 }
 
 void LeaguePrefetch::setInstanceForTesting(LeaguePrefetch* prefetch) {
-  installedPrefetch = prefetch;
+  Instance<LeaguePrefetch>::setForTesting(prefetch);
 }
 
 QString LeaguePrefetch::pathOf(const QString& location) {

@@ -6,6 +6,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/team/kept_team_profile.h"
 #include "lib/base/error.h"
+#include "lib/base/instance.h"
 #include "lib/base/log.h"
 
 #include <QJsonArray>
@@ -14,8 +15,6 @@
 namespace qor {
 
 namespace {
-
-TeamContextService* installedService = nullptr;
 
 std::optional<QString> currentUserId() {
   const auto user = SupabaseService::currentUser();
@@ -125,13 +124,11 @@ TeamContextService::TeamContextService(Sources sources) : sources_(std::move(sou
 TeamContextService::~TeamContextService() = default;
 
 TeamContextService& TeamContextService::instance() {
-  if (installedService) return *installedService;
-  static TeamContextService service;
-  return service;
+  return Instance<TeamContextService>::get();
 }
 
 void TeamContextService::setInstanceForTesting(TeamContextService* service) {
-  installedService = service;
+  Instance<TeamContextService>::setForTesting(service);
 }
 
 void TeamContextService::publish(std::optional<TeamContext> context) {
