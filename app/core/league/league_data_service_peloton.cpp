@@ -2,9 +2,9 @@
 // the rider search and a rider's profile.
 
 #include "app/core/league/league_data_service.h"
-#include "app/core/utils/strict_fields.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/services/supabase_service.h"
+#include "app/core/utils/strict_fields.h"
 #include "lib/backend/rest_value.h"
 
 #include <algorithm>
@@ -17,6 +17,26 @@ using backend::IsValue;
 using backend::Order;
 
 namespace {
+
+// The fields a directory row and a profile share: the rider's own row, and
+// the team and division of the rider's current roster entry.
+template <class Rider>
+void readRiderRow(Rider& r, const QJsonObject& row, const std::optional<QJsonObject>& team,
+                  const std::optional<QJsonObject>& division) {
+  r.displayName = strict::text(row, "display_name"_L1, u"Unknown"_s);
+  r.avatarUrl = strict::optText(row, "avatar_url"_L1);
+  r.specialty = strict::optText(row, "specialty"_L1);
+  r.location = strict::optText(row, "location"_L1);
+  r.zrs = strict::optNumber(row, "zrs"_L1);
+  r.marketValue = strict::integer(row, "market_value"_L1, 0);
+  r.isFreeAgent = strict::boolean(row, "is_free_agent"_L1, false);
+  if (team) {
+    r.teamId = strict::optText(*team, "id"_L1);
+    r.teamName = strict::optText(*team, "name"_L1);
+    r.teamTag = strict::optText(*team, "tag"_L1);
+  }
+  if (division) r.divisionName = strict::optText(*division, "name"_L1);
+}
 
 const QString kNobodyId = u"00000000-0000-0000-0000-000000000000"_s;
 
@@ -150,19 +170,7 @@ QCoro::Task<QList<PelotonRiderEntry>> SupabaseLeagueDataService::searchPelotonFu
     const auto entry = currentTeamEntry(row.value("team_riders"_L1), teamOf(riderTeams, e.id));
     const auto team = entry ? strict::object(*entry, "teams"_L1) : std::nullopt;
     const auto division = team ? strict::object(*team, "divisions"_L1) : std::nullopt;
-    e.displayName = strict::text(row, "display_name"_L1, u"Unknown"_s);
-    e.avatarUrl = strict::optText(row, "avatar_url"_L1);
-    e.specialty = strict::optText(row, "specialty"_L1);
-    e.location = strict::optText(row, "location"_L1);
-    e.zrs = strict::optNumber(row, "zrs"_L1);
-    e.marketValue = strict::integer(row, "market_value"_L1, 0);
-    e.isFreeAgent = strict::boolean(row, "is_free_agent"_L1, false);
-    if (team) {
-      e.teamId = strict::optText(*team, "id"_L1);
-      e.teamName = strict::optText(*team, "name"_L1);
-      e.teamTag = strict::optText(*team, "tag"_L1);
-    }
-    if (division) e.divisionName = strict::optText(*division, "name"_L1);
+    readRiderRow(e, row, team, division);
     out.append(std::move(e));
   }
   co_return out;
@@ -242,20 +250,8 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
   }
 
   p.id = strict::requiredText(rider, "id"_L1);
-  p.displayName = strict::text(rider, "display_name"_L1, u"Unknown"_s);
-  p.avatarUrl = strict::optText(rider, "avatar_url"_L1);
-  p.specialty = strict::optText(rider, "specialty"_L1);
-  p.location = strict::optText(rider, "location"_L1);
+  readRiderRow(p, rider, team, division);
   p.bio = strict::optText(rider, "bio"_L1);
-  p.zrs = strict::optNumber(rider, "zrs"_L1);
-  p.marketValue = strict::integer(rider, "market_value"_L1, 0);
-  p.isFreeAgent = strict::boolean(rider, "is_free_agent"_L1, false);
-  if (team) {
-    p.teamId = strict::optText(*team, "id"_L1);
-    p.teamName = strict::optText(*team, "name"_L1);
-    p.teamTag = strict::optText(*team, "tag"_L1);
-  }
-  if (division) p.divisionName = strict::optText(*division, "name"_L1);
   p.yellowPosition = positionOf(u"yellow"_s);
   p.greenPosition = positionOf(u"green"_s);
   p.redPosition = positionOf(u"red"_s);
