@@ -69,17 +69,17 @@ class CountingTransport : public net::HttpClient {
     const QString path = request.url.path();
     QJsonObject body;
     int status = 200;
-    if (path.endsWith(QLatin1String("/auth/v1/token"))) {
+    if (path.endsWith(QStringLiteral("/auth/v1/token"))) {
       body = QJsonObject{{"access_token", "bench-access"},
                          {"token_type", "bearer"},
                          {"expires_in", 3600},
                          {"refresh_token", "bench-refresh"},
                          {"user", QJsonObject{{"id", "rider-1"}, {"aud", "authenticated"}}}};
-    } else if (path.endsWith(QLatin1String("/rpc/fn_league_season"))) {
+    } else if (path.endsWith(QStringLiteral("/rpc/fn_league_season"))) {
       body = QJsonObject{{"season_id", "s1"}, {"name", "Spring"}, {"status", "active"}, {"phase", "in_play"}};
-    } else if (path.endsWith(QLatin1String("/rpc/fn_standings_latest"))) {
+    } else if (path.endsWith(QStringLiteral("/rpc/fn_standings_latest"))) {
       body = QJsonObject{{"division_id", "d1"}, {"team_count", 0}, {"rider_count", 0}};
-    } else if (path.endsWith(QLatin1String("/rpc/fn_transfer_hub"))) {
+    } else if (path.endsWith(QStringLiteral("/rpc/fn_transfer_hub"))) {
       body = QJsonObject{{"offers", QJsonArray{}}};
     } else {
       status = 404;

@@ -38,7 +38,7 @@ QObject& startupContext() {
 }  // namespace
 
 std::optional<QString> startupLinkOf(const QStringList& arguments) {
-  if (arguments.size() == 1 && arguments.first().startsWith(QLatin1String("qor:"), Qt::CaseInsensitive))
+  if (arguments.size() == 1 && arguments.first().startsWith(QStringLiteral("qor:"), Qt::CaseInsensitive))
     return arguments.first();
   return std::nullopt;
 }

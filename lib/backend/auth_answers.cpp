@@ -14,24 +14,24 @@ AuthError noSession(int status = 200) {
 Session sessionFromAnswer(const QJsonObject& answer) {
   // Some answers wrap the session: {"session":{...},"user":{...}}.
   const QJsonObject source =
-      answer.value(QLatin1String("session")).isObject() ? answer.value(QLatin1String("session")).toObject() : answer;
+      answer.value(QStringLiteral("session")).isObject() ? answer.value(QStringLiteral("session")).toObject() : answer;
   Session s = Session::fromJson(source);
   if (!s.isUsable()) throw noSession();
-  if (s.user.id.isEmpty() && answer.value(QLatin1String("user")).isObject())
-    s.user = User::fromJson(answer.value(QLatin1String("user")).toObject());
+  if (s.user.id.isEmpty() && answer.value(QStringLiteral("user")).isObject())
+    s.user = User::fromJson(answer.value(QStringLiteral("user")).toObject());
   return s;
 }
 
 AuthResponse authResponseFromAnswer(const QJsonObject& answer) {
   AuthResponse r;
   const bool hasTokens =
-      answer.contains(QLatin1String("access_token")) || answer.value(QLatin1String("session")).isObject();
+      answer.contains(QStringLiteral("access_token")) || answer.value(QStringLiteral("session")).isObject();
   if (hasTokens) {
     r.session = sessionFromAnswer(answer);
     r.user = r.session->user;
-  } else if (answer.value(QLatin1String("user")).isObject()) {
-    r.user = User::fromJson(answer.value(QLatin1String("user")).toObject());
-  } else if (answer.contains(QLatin1String("id"))) {
+  } else if (answer.value(QStringLiteral("user")).isObject()) {
+    r.user = User::fromJson(answer.value(QStringLiteral("user")).toObject());
+  } else if (answer.contains(QStringLiteral("id"))) {
     r.user = User::fromJson(answer);
   }
   return r;

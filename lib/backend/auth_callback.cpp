@@ -25,8 +25,8 @@ void readPairs(const QString& encoded, QHash<QString, QString>& into) {
   }
 }
 
-const QLatin1String kErrorKeys[] = {QLatin1String("error"), QLatin1String("error_code"),
-                                    QLatin1String("error_description")};
+const QString kErrorKeys[] = {QStringLiteral("error"), QStringLiteral("error_code"),
+                                    QStringLiteral("error_description")};
 
 }  // namespace
 
@@ -41,7 +41,7 @@ AuthCallbackParams AuthCallbackParams::parse(const QUrl& url) {
 }
 
 bool AuthCallbackParams::hasError() const {
-  for (QLatin1String key : kErrorKeys)
+  for (const QString& key : kErrorKeys)
     if (values_.contains(key)) return true;
   return false;
 }

@@ -192,7 +192,7 @@ QCoro::Task<Session> AuthClient::runImplicitLink(QHash<QString, QString> values)
   session.user = User::fromJson(co_await sendAuthRequest(config, request));
   if (!self) throw authClientClosedError();
 
-  const bool recovery = values.value(QStringLiteral("type")) == QLatin1String("recovery");
+  const bool recovery = values.value(QStringLiteral("type")) == QStringLiteral("recovery");
   co_await adoptSession(session, recovery ? AuthEvent::PasswordRecovery : AuthEvent::SignedIn);
   co_return session;
 }

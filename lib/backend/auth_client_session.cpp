@@ -248,7 +248,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
 
   const RefreshFailure kind = classify(failure);
   const bool stillValid = session_ && !session_->isExpired();
-  if (kind.retryable || (kind.code == QLatin1String("refresh_token_already_used") && stillValid)) {
+  if (kind.retryable || (kind.code == QStringLiteral("refresh_token_already_used") && stillValid)) {
     note(QStringLiteral("refresh failed, keeping the session: ") + errorText(failure));
   } else {
     note(QStringLiteral("refresh failed, signing out: ") + errorText(failure));

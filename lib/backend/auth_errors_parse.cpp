@@ -10,8 +10,8 @@ namespace qor::backend {
 
 namespace {
 
-QString firstText(const QJsonObject& o, std::initializer_list<QLatin1String> keys) {
-  for (QLatin1String key : keys) {
+QString firstText(const QJsonObject& o, std::initializer_list<QString> keys) {
+  for (const QString& key : keys) {
     const QJsonValue v = o.value(key);
     if (v.isString() && !v.toString().isEmpty()) return v.toString();
   }
@@ -39,18 +39,18 @@ AuthError parseAuthErrorBody(int status, const QByteArray& body) {
 
   const QJsonObject o = doc.object();
   QString message = firstText(
-      o, {QLatin1String("msg"), QLatin1String("message"), QLatin1String("error_description"), QLatin1String("error")});
+      o, {QStringLiteral("msg"), QStringLiteral("message"), QStringLiteral("error_description"), QStringLiteral("error")});
   if (message.isEmpty()) message = bodyAsMessage(status, {});
 
   QString code;
-  const QJsonValue codeValue = o.value(QLatin1String("code"));
+  const QJsonValue codeValue = o.value(QStringLiteral("code"));
   if (codeValue.isString()) code = codeValue.toString();
-  if (code.isEmpty()) code = firstText(o, {QLatin1String("error_code"), QLatin1String("error")});
+  if (code.isEmpty()) code = firstText(o, {QStringLiteral("error_code"), QStringLiteral("error")});
 
   QJsonValue details;
-  const QJsonValue weak = o.value(QLatin1String("weak_password"));
+  const QJsonValue weak = o.value(QStringLiteral("weak_password"));
   if (weak.isObject()) {
-    details = weak.toObject().value(QLatin1String("reasons")).toArray();
+    details = weak.toObject().value(QStringLiteral("reasons")).toArray();
     if (code.isEmpty()) code = QStringLiteral("weak_password");
   }
   return AuthError(message, status, code, retryable, details);

@@ -10,7 +10,7 @@ namespace qor::backend {
 
 namespace {
 constexpr int kVerifierBytes = 56;
-const QLatin1String kRecoveryTag("/PASSWORD_RECOVERY");
+const QString kRecoveryTag = QStringLiteral("/PASSWORD_RECOVERY");
 
 QString base64Url(const QByteArray& bytes) {
   return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));

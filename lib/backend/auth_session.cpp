@@ -4,13 +4,13 @@ namespace qor::backend {
 
 namespace {
 
-std::optional<QString> optText(const QJsonObject& o, QLatin1String key) {
+std::optional<QString> optText(const QJsonObject& o, QStringView key) {
   const QJsonValue v = o.value(key);
   if (!v.isString()) return std::nullopt;
   return v.toString();
 }
 
-std::optional<QDateTime> optTime(const QJsonObject& o, QLatin1String key) {
+std::optional<QDateTime> optTime(const QJsonObject& o, QStringView key) {
   const QJsonValue v = o.value(key);
   if (!v.isString()) return std::nullopt;
   QDateTime t = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
@@ -18,11 +18,11 @@ std::optional<QDateTime> optTime(const QJsonObject& o, QLatin1String key) {
   return t.toUTC();
 }
 
-void putText(QJsonObject& o, QLatin1String key, const std::optional<QString>& v) {
+void putText(QJsonObject& o, QStringView key, const std::optional<QString>& v) {
   if (v) o.insert(key, *v);
 }
 
-void putTime(QJsonObject& o, QLatin1String key, const std::optional<QDateTime>& v) {
+void putTime(QJsonObject& o, QStringView key, const std::optional<QDateTime>& v) {
   if (v) o.insert(key, v->toUTC().toString(Qt::ISODateWithMs));
 }
 
@@ -36,50 +36,50 @@ qint64 wholeNumber(const QJsonValue& v) {
 
 User User::fromJson(const QJsonObject& o) {
   User u;
-  u.id = o.value(QLatin1String("id")).toString();
-  u.aud = o.value(QLatin1String("aud")).toString();
-  u.role = o.value(QLatin1String("role")).toString();
-  u.email = optText(o, QLatin1String("email"));
-  u.phone = optText(o, QLatin1String("phone"));
-  u.emailConfirmedAt = optTime(o, QLatin1String("email_confirmed_at"));
-  u.confirmedAt = optTime(o, QLatin1String("confirmed_at"));
-  u.lastSignInAt = optTime(o, QLatin1String("last_sign_in_at"));
-  u.appMetadata = o.value(QLatin1String("app_metadata")).toObject();
-  u.userMetadata = o.value(QLatin1String("user_metadata")).toObject();
-  if (o.value(QLatin1String("identities")).isArray()) u.identities = o.value(QLatin1String("identities")).toArray();
-  u.createdAt = optTime(o, QLatin1String("created_at"));
-  u.updatedAt = optTime(o, QLatin1String("updated_at"));
+  u.id = o.value(QStringLiteral("id")).toString();
+  u.aud = o.value(QStringLiteral("aud")).toString();
+  u.role = o.value(QStringLiteral("role")).toString();
+  u.email = optText(o, QStringLiteral("email"));
+  u.phone = optText(o, QStringLiteral("phone"));
+  u.emailConfirmedAt = optTime(o, QStringLiteral("email_confirmed_at"));
+  u.confirmedAt = optTime(o, QStringLiteral("confirmed_at"));
+  u.lastSignInAt = optTime(o, QStringLiteral("last_sign_in_at"));
+  u.appMetadata = o.value(QStringLiteral("app_metadata")).toObject();
+  u.userMetadata = o.value(QStringLiteral("user_metadata")).toObject();
+  if (o.value(QStringLiteral("identities")).isArray()) u.identities = o.value(QStringLiteral("identities")).toArray();
+  u.createdAt = optTime(o, QStringLiteral("created_at"));
+  u.updatedAt = optTime(o, QStringLiteral("updated_at"));
   return u;
 }
 
 QJsonObject User::toJson() const {
   QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("aud"), aud}, {QStringLiteral("role"), role}};
-  putText(o, QLatin1String("email"), email);
-  putText(o, QLatin1String("phone"), phone);
-  putTime(o, QLatin1String("email_confirmed_at"), emailConfirmedAt);
-  putTime(o, QLatin1String("confirmed_at"), confirmedAt);
-  putTime(o, QLatin1String("last_sign_in_at"), lastSignInAt);
+  putText(o, QStringLiteral("email"), email);
+  putText(o, QStringLiteral("phone"), phone);
+  putTime(o, QStringLiteral("email_confirmed_at"), emailConfirmedAt);
+  putTime(o, QStringLiteral("confirmed_at"), confirmedAt);
+  putTime(o, QStringLiteral("last_sign_in_at"), lastSignInAt);
   o.insert(QStringLiteral("app_metadata"), appMetadata);
   o.insert(QStringLiteral("user_metadata"), userMetadata);
   if (identities) o.insert(QStringLiteral("identities"), *identities);
-  putTime(o, QLatin1String("created_at"), createdAt);
-  putTime(o, QLatin1String("updated_at"), updatedAt);
+  putTime(o, QStringLiteral("created_at"), createdAt);
+  putTime(o, QStringLiteral("updated_at"), updatedAt);
   return o;
 }
 
 Session Session::fromJson(const QJsonObject& o) {
   Session s;
-  s.accessToken = o.value(QLatin1String("access_token")).toString();
-  const QString type = o.value(QLatin1String("token_type")).toString();
+  s.accessToken = o.value(QStringLiteral("access_token")).toString();
+  const QString type = o.value(QStringLiteral("token_type")).toString();
   if (!type.isEmpty()) s.tokenType = type;
-  s.expiresIn = wholeNumber(o.value(QLatin1String("expires_in")));
-  s.expiresAt = wholeNumber(o.value(QLatin1String("expires_at")));
+  s.expiresIn = wholeNumber(o.value(QStringLiteral("expires_in")));
+  s.expiresAt = wholeNumber(o.value(QStringLiteral("expires_at")));
   if (s.expiresAt <= 0 && s.expiresIn > 0) {
     const auto nowSecs = std::chrono::floor<std::chrono::seconds>(qor::now()).time_since_epoch().count();
     s.expiresAt = nowSecs + s.expiresIn;
   }
-  s.refreshToken = o.value(QLatin1String("refresh_token")).toString();
-  s.user = User::fromJson(o.value(QLatin1String("user")).toObject());
+  s.refreshToken = o.value(QStringLiteral("refresh_token")).toString();
+  s.user = User::fromJson(o.value(QStringLiteral("user")).toObject());
   return s;
 }
 

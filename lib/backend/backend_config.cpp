@@ -14,9 +14,9 @@ QUrl BackendConfig::endpoint(const QString& path) const {
 
 QUrl BackendConfig::realtimeUrl() const {
   QUrl u = endpoint(QStringLiteral("/realtime/v1"));
-  if (u.scheme() == QLatin1String("https"))
+  if (u.scheme() == QStringLiteral("https"))
     u.setScheme(QStringLiteral("wss"));
-  else if (u.scheme() == QLatin1String("http"))
+  else if (u.scheme() == QStringLiteral("http"))
     u.setScheme(QStringLiteral("ws"));
   return u;
 }

@@ -37,7 +37,7 @@ QByteArray encodeSegment(const QString& segment) {
 }
 
 bool isDotSegment(const QString& segment) {
-  return segment == QLatin1String(".") || segment == QLatin1String("..");
+  return segment == QStringLiteral(".") || segment == QStringLiteral("..");
 }
 
 QUrl appendSegments(const QUrl& base, const QList<QByteArray>& encodedSegments) {

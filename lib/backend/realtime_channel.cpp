@@ -197,7 +197,7 @@ void RealtimeChannel::scheduleRejoin() {
 void RealtimeChannel::handleJoinReply(const QJsonObject& payload) {
   joinTimeout_.cancel();
   const QJsonObject response = payload.value(QStringLiteral("response")).toObject();
-  if (payload.value(QStringLiteral("status")).toString() != QLatin1String("ok")) {
+  if (payload.value(QStringLiteral("status")).toString() != QStringLiteral("ok")) {
     state_ = State::Errored;
     rejected_ = true;
     const QString reason = reasonOf(response);
@@ -235,7 +235,7 @@ void RealtimeChannel::handleJoinReply(const QJsonObject& payload) {
   rejected_ = false;
   rejoinAttempts_ = 0;
   const bool presenceQueued = std::any_of(pushes_.begin(), pushes_.end(), [](const auto& p) {
-    return p->ref.isEmpty() && p->event == QLatin1String("presence");
+    return p->ref.isEmpty() && p->event == QStringLiteral("presence");
   });
   // The token changed while the join was on its way: the server holds the old one.
   if (client_->joinToken() != sentToken_) accessTokenChanged(client_->joinToken());
@@ -270,7 +270,7 @@ void RealtimeChannel::handleMessage(const RealtimeMessage& m) {
     }
     for (const auto& p : pushes_) {
       if (!p->ref.isEmpty() && p->ref == m.ref) {
-        const bool ok = m.payload.value(QStringLiteral("status")).toString() == QLatin1String("ok");
+        const bool ok = m.payload.value(QStringLiteral("status")).toString() == QStringLiteral("ok");
         finishPush(p, ok ? PushStatus::Ok : PushStatus::Error);
         return;
       }
@@ -302,16 +302,16 @@ void RealtimeChannel::handleMessage(const RealtimeMessage& m) {
 
   if (state_ != State::Joined) return;
 
-  if (m.event == QLatin1String("broadcast")) {
+  if (m.event == QStringLiteral("broadcast")) {
     dispatchBroadcast(m.payload);
-  } else if (m.event == QLatin1String("postgres_changes")) {
+  } else if (m.event == QStringLiteral("postgres_changes")) {
     dispatchChange(m.payload);
-  } else if (m.event == QLatin1String("presence_state")) {
+  } else if (m.event == QStringLiteral("presence_state")) {
     dispatchPresence(presence_.applyState(m.payload));
-  } else if (m.event == QLatin1String("presence_diff")) {
+  } else if (m.event == QStringLiteral("presence_diff")) {
     if (auto events = presence_.applyDiff(m.payload)) dispatchPresence(*events);
-  } else if (m.event == QLatin1String("system")) {
-    if (m.payload.value(QStringLiteral("status")).toString() == QLatin1String("error")) {
+  } else if (m.event == QStringLiteral("system")) {
+    if (m.payload.value(QStringLiteral("status")).toString() == QStringLiteral("error")) {
       const QString message = m.payload.value(QStringLiteral("message")).toString();
       log(kArea, QStringLiteral("%1: system error: %2").arg(topic_, message));
       report(RealtimeStatus::ChannelError, message.isEmpty() ? QStringLiteral("system error") : message);
@@ -472,7 +472,7 @@ void RealtimeChannel::dispatchBroadcast(const QJsonObject& payload) {
   const auto bindings = broadcasts_;
   QPointer<RealtimeChannel> self(this);
   for (const auto& b : bindings) {
-    if (b.event != QLatin1String("*") && b.event != event) continue;
+    if (b.event != QStringLiteral("*") && b.event != event) continue;
     if (!alive(b.listener)) continue;
     b.listener.fn(payload);
     if (!self || state_ != State::Joined) return;
@@ -489,7 +489,7 @@ void RealtimeChannel::dispatchChange(const QJsonObject& payload) {
   QPointer<RealtimeChannel> self(this);
   for (const auto& b : bindings) {
     if (b.id < 0 || !ids.contains(b.id)) continue;
-    if (b.event != QLatin1String("*") && b.event.compare(change.eventType, Qt::CaseInsensitive) != 0) continue;
+    if (b.event != QStringLiteral("*") && b.event.compare(change.eventType, Qt::CaseInsensitive) != 0) continue;
     if (!alive(b.listener)) continue;
     b.listener.fn(change);
     if (!self || state_ != State::Joined) return;

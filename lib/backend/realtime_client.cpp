@@ -216,7 +216,7 @@ void RealtimeClient::onText(const QString& text) {
     return;
   }
   if (message->topic == kPhoenix) {
-    if (message->event == QLatin1String("phx_reply") && !pendingHeartbeat_.isEmpty() &&
+    if (message->event == QStringLiteral("phx_reply") && !pendingHeartbeat_.isEmpty() &&
         message->ref == pendingHeartbeat_)
       pendingHeartbeat_.clear();
     return;

@@ -63,7 +63,7 @@ RestFilter RestFilter::compare(QString column, FilterOp op, RestValue value) {
   if (op == FilterOp::In) return in(std::move(column), RestValues{std::move(value)});
   if (op == FilterOp::Is) {
     const QString v = value.text().toLower();
-    if (v != QLatin1String("null") && v != QLatin1String("true") && v != QLatin1String("false"))
+    if (v != QStringLiteral("null") && v != QStringLiteral("true") && v != QStringLiteral("false"))
       throw std::invalid_argument("an is filter takes null, true or false");
     return leaf(std::move(column), op, RestValue(v));
   }

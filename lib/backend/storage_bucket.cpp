@@ -41,7 +41,7 @@ QList<StorageObject> objectsOf(const QJsonValue& answer) {
 }
 
 QString fullSignedUrl(const QUrl& storageUrl, const QString& signedPath) {
-  if (signedPath.startsWith(QLatin1String("http://")) || signedPath.startsWith(QLatin1String("https://")))
+  if (signedPath.startsWith(QStringLiteral("http://")) || signedPath.startsWith(QStringLiteral("https://")))
     return signedPath;
   QString base = storageUrl.toString(QUrl::FullyEncoded);
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);

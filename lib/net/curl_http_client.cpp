@@ -35,7 +35,7 @@ void checkRequest(const HttpRequest& r) {
   const QUrl& url = r.url;
   if (!url.isValid() || url.isRelative()) throw ClientError(QStringLiteral("Invalid URL"), url);
   const QString scheme = url.scheme().toLower();
-  if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+  if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
     throw ClientError(QStringLiteral("Unsupported scheme '%1'").arg(scheme), url);
   if (url.host().isEmpty()) throw ClientError(QStringLiteral("No host specified in URL"), url);
   if (!isToken(r.method)) throw ClientError(QStringLiteral("Invalid HTTP method"), url);

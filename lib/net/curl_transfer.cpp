@@ -77,7 +77,7 @@ void CurlTransfer::setUp(const CurlTransferSettings& settings, CURLSH* share) {
   check(curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, wholeSecondsAtLeastOne(settings.idleTimeout)), url_);
   // HTTP/2 where a TLS server offers it; a libcurl without HTTP/2 stays on 1.1.
   curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  if (url_.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+  if (url_.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0) {
     // Wait for a connection that may multiplex rather than open one more.
     check(curl_easy_setopt(easy_, CURLOPT_PIPEWAIT, 1L), url_);
   }

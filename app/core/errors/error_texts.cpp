@@ -113,23 +113,23 @@ QString functionErrorText(const backend::FunctionError& e) {
 }
 
 bool hasDroppedFragment(const QString& message) {
-  static const std::array<QLatin1StringView, 17> fragments = {QLatin1StringView("connection abort"),
-                                                              QLatin1StringView("was aborted"),
-                                                              QLatin1StringView("connection reset"),
-                                                              QLatin1StringView("forcibly closed"),
-                                                              QLatin1StringView("connection closed"),
-                                                              QLatin1StringView("socket closed"),
-                                                              QLatin1StringView("broken pipe"),
-                                                              QLatin1StringView("handshake"),
-                                                              QLatin1StringView("connection terminated"),
-                                                              QLatin1StringView("not connected"),
-                                                              QLatin1StringView("timed out"),
-                                                              QLatin1StringView("failed to respond"),
-                                                              QLatin1StringView("network is unreachable"),
-                                                              QLatin1StringView("network is down"),
-                                                              QLatin1StringView("no route to host"),
-                                                              QLatin1StringView("read failed"),
-                                                              QLatin1StringView("write failed")};
+  static const std::array<QString, 17> fragments = {QStringLiteral("connection abort"),
+                                                              QStringLiteral("was aborted"),
+                                                              QStringLiteral("connection reset"),
+                                                              QStringLiteral("forcibly closed"),
+                                                              QStringLiteral("connection closed"),
+                                                              QStringLiteral("socket closed"),
+                                                              QStringLiteral("broken pipe"),
+                                                              QStringLiteral("handshake"),
+                                                              QStringLiteral("connection terminated"),
+                                                              QStringLiteral("not connected"),
+                                                              QStringLiteral("timed out"),
+                                                              QStringLiteral("failed to respond"),
+                                                              QStringLiteral("network is unreachable"),
+                                                              QStringLiteral("network is down"),
+                                                              QStringLiteral("no route to host"),
+                                                              QStringLiteral("read failed"),
+                                                              QStringLiteral("write failed")};
   const QString lower = message.toLower();
   for (const auto& f : fragments)
     if (lower.contains(f)) return true;

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <memory>
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 using backend::IsValue;
@@ -50,7 +48,7 @@ SupabaseLeagueDataService::SupabaseLeagueDataService(Sources sources) : sources_
 SupabaseLeagueDataService::~SupabaseLeagueDataService() = default;
 
 QCoro::Task<std::optional<LeagueSeason>> SupabaseLeagueDataService::leagueSeason() {
-  const QJsonValue answer = co_await SupabaseService::client().rpc(u"fn_league_season"_s);
+  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_league_season"));
   QJsonObject chosen;
   if (answer.isObject()) {
     chosen = answer.toObject();
@@ -60,17 +58,17 @@ QCoro::Task<std::optional<LeagueSeason>> SupabaseLeagueDataService::leagueSeason
     co_return std::nullopt;
   }
   // Some answers wrap the row under the procedure's own name.
-  if (const QJsonValue inner = chosen.value("fn_league_season"_L1); inner.isObject()) chosen = inner.toObject();
+  if (const QJsonValue inner = chosen.value(QStringLiteral("fn_league_season")); inner.isObject()) chosen = inner.toObject();
   co_return LeagueSeason::fromJson(chosen);
 }
 
 QCoro::Task<std::optional<LeagueSeason>> SupabaseLeagueDataService::latestFinishedSeason() {
-  const QStringList finished{u"completed"_s, u"archived"_s};
+  const QStringList finished{QStringLiteral("completed"), QStringLiteral("archived")};
   const auto result = co_await SupabaseService::client()
-                          .from(u"seasons"_s)
-                          .select(u"id, name, status, start_date, end_date"_s)
-                          .in(u"status"_s, finished)
-                          .order(u"end_date"_s, Order::Desc)
+                          .from(QStringLiteral("seasons"))
+                          .select(QStringLiteral("id, name, status, start_date, end_date"))
+                          .in(QStringLiteral("status"), finished)
+                          .order(QStringLiteral("end_date"), Order::Desc)
                           .limit(1)
                           .maybeSingle();
   if (!result.data.isObject()) co_return std::nullopt;
@@ -80,22 +78,22 @@ QCoro::Task<std::optional<LeagueSeason>> SupabaseLeagueDataService::latestFinish
 QCoro::Task<StandingsLatest> SupabaseLeagueDataService::standingsLatest(std::optional<QString> seasonId,
                                                                         std::optional<QString> divisionId) {
   QJsonObject params;
-  if (seasonId) params.insert("p_season"_L1, *seasonId);
-  if (divisionId) params.insert("p_division"_L1, *divisionId);
-  const QJsonValue answer = co_await SupabaseService::client().rpc(u"fn_standings_latest"_s, params);
+  if (seasonId) params.insert(QStringLiteral("p_season"), *seasonId);
+  if (divisionId) params.insert(QStringLiteral("p_division"), *divisionId);
+  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_standings_latest"), params);
   if (!answer.isObject()) co_return StandingsLatest::empty();
   co_return StandingsLatest::fromJson(answer.toObject());
 }
 
 QCoro::Task<HomeSummary> SupabaseLeagueDataService::homeSummary() {
   if (!signedInUserId()) co_return HomeSummary::freeAgent();
-  const QJsonValue answer = co_await SupabaseService::client().rpc(u"fn_my_home_summary"_s);
+  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_my_home_summary"));
   if (!answer.isObject()) co_return HomeSummary::freeAgent();
   co_return HomeSummary::fromJson(answer.toObject());
 }
 
 QCoro::Task<RiderTeamMap> SupabaseLeagueDataService::currentTeams() {
-  const QJsonValue answer = co_await SupabaseService::client().rpc(u"fn_current_team_riders"_s);
+  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_current_team_riders"));
   RiderTeamMap map;
   if (!answer.isArray()) co_return map;
   const QJsonArray rows = answer.toArray();
@@ -103,8 +101,8 @@ QCoro::Task<RiderTeamMap> SupabaseLeagueDataService::currentTeams() {
   for (const QJsonValue& v : rows) {
     if (!v.isObject()) continue;
     const QJsonObject row = v.toObject();
-    const QJsonValue rider = row.value("rider_id"_L1);
-    const QJsonValue team = row.value("team_id"_L1);
+    const QJsonValue rider = row.value(QStringLiteral("rider_id"));
+    const QJsonValue team = row.value(QStringLiteral("team_id"));
     if (rider.isString() && team.isString()) map.insert(rider.toString(), team.toString());
   }
   co_return map;
@@ -114,11 +112,11 @@ QCoro::Task<QList<MyRosterRow>> SupabaseLeagueDataService::myActiveRosterRows() 
   const auto userId = signedInUserId();
   if (!userId) co_return QList<MyRosterRow>{};
   const auto result = co_await SupabaseService::client()
-                          .from(u"team_riders"_s)
-                          .select(u"team_id, season_id, role, teams(name, divisions(name)), seasons(start_date)"_s)
-                          .eq(u"rider_id"_s, *userId)
-                          .eq(u"status"_s, u"active"_s)
-                          .order(u"seasons(start_date)"_s, Order::Desc)
+                          .from(QStringLiteral("team_riders"))
+                          .select(QStringLiteral("team_id, season_id, role, teams(name, divisions(name)), seasons(start_date)"))
+                          .eq(QStringLiteral("rider_id"), *userId)
+                          .eq(QStringLiteral("status"), QStringLiteral("active"))
+                          .order(QStringLiteral("seasons(start_date)"), Order::Desc)
                           .execute();
   QList<MyRosterRow> rows;
   for (const QJsonValue& v : result.rows()) rows.append(MyRosterRow::fromRow(v.toObject()));
@@ -129,38 +127,38 @@ QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::myOwnedClubId() {
   const auto userId = signedInUserId();
   if (!userId) co_return std::nullopt;
   const auto result = co_await SupabaseService::client()
-                          .from(u"teams"_s)
-                          .select(u"id"_s)
-                          .eq(u"owner_id"_s, *userId)
-                          .is(u"dissolved_at"_s, IsValue::Null)
-                          .order(u"created_at"_s, Order::Desc)
+                          .from(QStringLiteral("teams"))
+                          .select(QStringLiteral("id"))
+                          .eq(QStringLiteral("owner_id"), *userId)
+                          .is(QStringLiteral("dissolved_at"), IsValue::Null)
+                          .order(QStringLiteral("created_at"), Order::Desc)
                           .limit(1)
                           .maybeSingle();
   if (!result.data.isObject()) co_return std::nullopt;
-  co_return strict::optText(result.data.toObject(), "id"_L1);
+  co_return strict::optText(result.data.toObject(), QStringLiteral("id"));
 }
 
 QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::myTeamId(QString seasonId) {
   const auto userId = signedInUserId();
   if (!userId) co_return std::nullopt;
   const auto result = co_await SupabaseService::client()
-                          .from(u"team_riders"_s)
-                          .select(u"team_id"_s)
-                          .eq(u"rider_id"_s, *userId)
-                          .eq(u"season_id"_s, seasonId)
-                          .eq(u"status"_s, u"active"_s)
+                          .from(QStringLiteral("team_riders"))
+                          .select(QStringLiteral("team_id"))
+                          .eq(QStringLiteral("rider_id"), *userId)
+                          .eq(QStringLiteral("season_id"), seasonId)
+                          .eq(QStringLiteral("status"), QStringLiteral("active"))
                           .limit(1)
                           .maybeSingle();
   if (!result.data.isObject()) co_return std::nullopt;
-  co_return strict::optText(result.data.toObject(), "team_id"_L1);
+  co_return strict::optText(result.data.toObject(), QStringLiteral("team_id"));
 }
 
 QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::enrolledDivisionId(QString teamId, QString seasonId) {
   const auto result = co_await SupabaseService::client()
-                          .from(u"team_division_enrollments"_s)
-                          .select(u"division_id, divisions!inner(tier, season_id)"_s)
-                          .eq(u"team_id"_s, teamId)
-                          .eq(u"status"_s, u"active"_s)
+                          .from(QStringLiteral("team_division_enrollments"))
+                          .select(QStringLiteral("division_id, divisions!inner(tier, season_id)"))
+                          .eq(QStringLiteral("team_id"), teamId)
+                          .eq(QStringLiteral("status"), QStringLiteral("active"))
                           .execute();
   co_return pickEnrolledDivision(result.rows(), seasonId);
 }
@@ -173,20 +171,20 @@ QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::myDivisionId(QStr
 
 QCoro::Task<QList<TeamStandingRow>> SupabaseLeagueDataService::teamStandings(QString seasonId) {
   const auto result = co_await SupabaseService::client()
-                          .from(u"team_standings_latest"_s)
-                          .select(u"team_id, division_id, total_points, position, team_name, stage_number"_s)
-                          .eq(u"season_id"_s, seasonId)
-                          .order(u"stage_number"_s, Order::Desc)
-                          .order(u"position"_s, Order::Asc)
+                          .from(QStringLiteral("team_standings_latest"))
+                          .select(QStringLiteral("team_id, division_id, total_points, position, team_name, stage_number"))
+                          .eq(QStringLiteral("season_id"), seasonId)
+                          .order(QStringLiteral("stage_number"), Order::Desc)
+                          .order(QStringLiteral("position"), Order::Asc)
                           .execute();
   const QJsonArray rows = result.rows();
   QList<TeamStandingRow> out;
   if (rows.isEmpty()) co_return out;
   // Only the latest stage's table counts; the order puts it first.
-  const qint64 latest = strict::integer(rows.first().toObject(), "stage_number"_L1, 0);
+  const qint64 latest = strict::integer(rows.first().toObject(), QStringLiteral("stage_number"), 0);
   for (const QJsonValue& v : rows) {
     const QJsonObject row = v.toObject();
-    if (strict::integer(row, "stage_number"_L1, 0) != latest) continue;
+    if (strict::integer(row, QStringLiteral("stage_number"), 0) != latest) continue;
     out.append(TeamStandingRow::fromJsonRequired(row));
   }
   std::stable_sort(out.begin(), out.end(),
@@ -206,13 +204,13 @@ QCoro::Task<QHash<QString, RiderLastSeen>> SupabaseLeagueDataService::lastSeenFo
   if (distinct.isEmpty()) co_return out;
   try {
     const auto result = co_await SupabaseService::client()
-                            .from(u"rider_last_seen"_s)
-                            .select(u"id, exact_last_seen_at, coarse_bucket"_s)
-                            .in(u"id"_s, distinct)
+                            .from(QStringLiteral("rider_last_seen"))
+                            .select(QStringLiteral("id, exact_last_seen_at, coarse_bucket"))
+                            .in(QStringLiteral("id"), distinct)
                             .execute();
     for (const QJsonValue& v : result.rows()) {
       const QJsonObject row = v.toObject();
-      const QJsonValue id = row.value("id"_L1);
+      const QJsonValue id = row.value(QStringLiteral("id"));
       if (id.isString()) out.insert(id.toString(), RiderLastSeen::fromJson(row));
     }
   } catch (...) {
@@ -225,10 +223,10 @@ QCoro::Task<QHash<QString, RiderLastSeen>> SupabaseLeagueDataService::lastSeenFo
 QCoro::Task<QList<LeagueStage>> SupabaseLeagueDataService::stagesForSeason(QString seasonId) {
   const auto result =
       co_await SupabaseService::client()
-          .from(u"stages"_s)
-          .select(u"id, stage_number, name, stage_type, race_date, status, world, distance_km, elevation_m"_s)
-          .eq(u"season_id"_s, seasonId)
-          .order(u"stage_number"_s, Order::Asc)
+          .from(QStringLiteral("stages"))
+          .select(QStringLiteral("id, stage_number, name, stage_type, race_date, status, world, distance_km, elevation_m"))
+          .eq(QStringLiteral("season_id"), seasonId)
+          .order(QStringLiteral("stage_number"), Order::Asc)
           .execute();
   QList<LeagueStage> out;
   const QJsonArray rows = result.rows();
@@ -241,18 +239,18 @@ QCoro::Task<QHash<QString, qint64>> fetchRosterSalaries(QString teamId) {
   QHash<QString, qint64> out;
   try {
     QJsonObject params;
-    params.insert("p_team"_L1, teamId);
-    const QJsonValue answer = co_await SupabaseService::client().rpc(u"fn_roster_salaries"_s, params);
+    params.insert(QStringLiteral("p_team"), teamId);
+    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_roster_salaries"), params);
     if (!answer.isArray()) co_return out;
     for (const QJsonValue& v : answer.toArray()) {
       if (!v.isObject()) continue;
       const QJsonObject row = v.toObject();
-      const QJsonValue rider = row.value("rider_id"_L1);
+      const QJsonValue rider = row.value(QStringLiteral("rider_id"));
       if (!rider.isString()) continue;
-      out.insert(rider.toString(), readIntOrNull(row.value("salary"_L1)).value_or(0));
+      out.insert(rider.toString(), readIntOrNull(row.value(QStringLiteral("salary"))).value_or(0));
     }
   } catch (const std::exception& e) {
-    log(u"ClubFinanceService", u"rosterSalaries failed: "_s + errorText(e));
+    log(u"ClubFinanceService", QStringLiteral("rosterSalaries failed: ") + errorText(e));
     out.clear();
   }
   co_return out;

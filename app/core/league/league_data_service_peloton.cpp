@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 using backend::IsValue;
@@ -23,22 +21,22 @@ namespace {
 template <class Rider>
 void readRiderRow(Rider& r, const QJsonObject& row, const std::optional<QJsonObject>& team,
                   const std::optional<QJsonObject>& division) {
-  r.displayName = strict::text(row, "display_name"_L1, u"Unknown"_s);
-  r.avatarUrl = strict::optText(row, "avatar_url"_L1);
-  r.specialty = strict::optText(row, "specialty"_L1);
-  r.location = strict::optText(row, "location"_L1);
-  r.zrs = strict::optNumber(row, "zrs"_L1);
-  r.marketValue = strict::integer(row, "market_value"_L1, 0);
-  r.isFreeAgent = strict::boolean(row, "is_free_agent"_L1, false);
+  r.displayName = strict::text(row, QStringLiteral("display_name"), QStringLiteral("Unknown"));
+  r.avatarUrl = strict::optText(row, QStringLiteral("avatar_url"));
+  r.specialty = strict::optText(row, QStringLiteral("specialty"));
+  r.location = strict::optText(row, QStringLiteral("location"));
+  r.zrs = strict::optNumber(row, QStringLiteral("zrs"));
+  r.marketValue = strict::integer(row, QStringLiteral("market_value"), 0);
+  r.isFreeAgent = strict::boolean(row, QStringLiteral("is_free_agent"), false);
   if (team) {
-    r.teamId = strict::optText(*team, "id"_L1);
-    r.teamName = strict::optText(*team, "name"_L1);
-    r.teamTag = strict::optText(*team, "tag"_L1);
+    r.teamId = strict::optText(*team, QStringLiteral("id"));
+    r.teamName = strict::optText(*team, QStringLiteral("name"));
+    r.teamTag = strict::optText(*team, QStringLiteral("tag"));
   }
-  if (division) r.divisionName = strict::optText(*division, "name"_L1);
+  if (division) r.divisionName = strict::optText(*division, QStringLiteral("name"));
 }
 
-const QString kNobodyId = u"00000000-0000-0000-0000-000000000000"_s;
+const QString kNobodyId = QStringLiteral("00000000-0000-0000-0000-000000000000");
 
 std::optional<QString> teamOf(const RiderTeamMap& riderTeams, const QString& riderId) {
   const auto it = riderTeams.constFind(riderId);
@@ -49,8 +47,8 @@ std::optional<QString> teamOf(const RiderTeamMap& riderTeams, const QString& rid
 // The colour a team's kit shows on its body; the league green for a team
 // that never designed its look.
 QString kitColorOf(const QJsonObject& row, const TeamIdentity& identity) {
-  const QJsonValue design = row.value("card_design"_L1);
-  if (!design.isObject() || design.toObject().isEmpty()) return u"#4ADE80"_s;
+  const QJsonValue design = row.value(QStringLiteral("card_design"));
+  if (!design.isObject() || design.toObject().isEmpty()) return QStringLiteral("#4ADE80");
   return identity.colorOf(identity.kitBodySlot).value_or(identity.primaryHex);
 }
 
@@ -59,10 +57,10 @@ QString kitColorOf(const QJsonObject& row, const TeamIdentity& identity) {
 QCoro::Task<QJsonArray> riderRoleRowsOrEmpty(QString riderId) {
   try {
     const auto result = co_await SupabaseService::client()
-                            .from(u"rider_roles"_s)
-                            .select(u"rider_id, role, scope_type, scope_id"_s)
-                            .eq(u"rider_id"_s, riderId)
-                            .eq(u"scope_type"_s, u"team"_s)
+                            .from(QStringLiteral("rider_roles"))
+                            .select(QStringLiteral("rider_id, role, scope_type, scope_id"))
+                            .eq(QStringLiteral("rider_id"), riderId)
+                            .eq(QStringLiteral("scope_type"), QStringLiteral("team"))
                             .execute();
     co_return result.rows();
   } catch (...) {
@@ -74,12 +72,12 @@ QCoro::Task<QJsonArray> riderRoleRowsOrEmpty(QString riderId) {
 
 QCoro::Task<QList<PelotonTeamEntry>> SupabaseLeagueDataService::fetchAllPelotonTeams(QString seasonId) {
   auto teamsRead = SupabaseService::client()
-                       .from(u"teams"_s)
+                       .from(QStringLiteral("teams"))
                        .select(
-                           u"id, name, tag, logo_url, is_recruiting, commitment, language, division_id, "
+                           QStringLiteral("id, name, tag, logo_url, is_recruiting, commitment, language, division_id, "
                            "card_design, banner_url, founded_year, requirements, divisions!left(name, tier), "
-                           "team_riders!left(rider_id, status, season_id, riders!left(zrs))"_s)
-                       .is(u"dissolved_at"_s, IsValue::Null)
+                           "team_riders!left(rider_id, status, season_id, riders!left(zrs))"))
+                       .is(QStringLiteral("dissolved_at"), IsValue::Null)
                        .execute();
   auto standingsRead = teamStandings(seasonId);
   auto riderTeamsRead = sources_.currentTeams();
@@ -94,38 +92,38 @@ QCoro::Task<QList<PelotonTeamEntry>> SupabaseLeagueDataService::fetchAllPelotonT
   for (const QJsonValue& v : teams.rows()) {
     const QJsonObject row = v.toObject();
     PelotonTeamEntry e;
-    e.id = strict::requiredText(row, "id"_L1);
-    const auto division = strict::object(row, "divisions"_L1);
+    e.id = strict::requiredText(row, QStringLiteral("id"));
+    const auto division = strict::object(row, QStringLiteral("divisions"));
 
-    const QJsonValue roster = row.value("team_riders"_L1);
+    const QJsonValue roster = row.value(QStringLiteral("team_riders"));
     if (roster.isArray()) {
       const QList<QJsonObject> kept = currentRosterRows(roster, e.id, riderTeams);
       e.rosterSize = int(kept.size());
       for (const QJsonObject& r : kept)
-        if (const auto rider = strict::firstObject(r.value("riders"_L1))) {
-          const QJsonValue zrs = rider->value("zrs"_L1);
+        if (const auto rider = strict::firstObject(r.value(QStringLiteral("riders")))) {
+          const QJsonValue zrs = rider->value(QStringLiteral("zrs"));
           if (zrs.isDouble()) e.zrsTotal += zrs.toDouble();
         }
     }
 
     const TeamIdentity identity = TeamIdentity::fromRow(row);
     e.kitColor = kitColorOf(row, identity);
-    e.requirements = teamRequirementsFromJson(row.value("requirements"_L1));
-    e.name = strict::text(row, "name"_L1, u"Unknown"_s);
-    e.tag = strict::optText(row, "tag"_L1);
-    e.logoUrl = strict::optText(row, "logo_url"_L1);
-    e.divisionId = strict::optText(row, "division_id"_L1);
+    e.requirements = teamRequirementsFromJson(row.value(QStringLiteral("requirements")));
+    e.name = strict::text(row, QStringLiteral("name"), QStringLiteral("Unknown"));
+    e.tag = strict::optText(row, QStringLiteral("tag"));
+    e.logoUrl = strict::optText(row, QStringLiteral("logo_url"));
+    e.divisionId = strict::optText(row, QStringLiteral("division_id"));
     if (division) {
-      e.divisionName = strict::optText(*division, "name"_L1);
-      e.tier = strict::optInt(*division, "tier"_L1);
+      e.divisionName = strict::optText(*division, QStringLiteral("name"));
+      e.tier = strict::optInt(*division, QStringLiteral("tier"));
     }
     if (const auto s = standingByTeam.constFind(e.id); s != standingByTeam.constEnd()) {
       e.position = s->position;
       e.totalPoints = s->totalPoints;
     }
-    e.isRecruiting = strict::boolean(row, "is_recruiting"_L1, false);
-    e.commitment = strict::optText(row, "commitment"_L1);
-    e.language = strict::optText(row, "language"_L1);
+    e.isRecruiting = strict::boolean(row, QStringLiteral("is_recruiting"), false);
+    e.commitment = strict::optText(row, QStringLiteral("commitment"));
+    e.language = strict::optText(row, QStringLiteral("language"));
     e.stars = 0;
     e.identity = identity;
     out.append(std::move(e));
@@ -142,17 +140,17 @@ QCoro::Task<QList<PelotonTeamEntry>> SupabaseLeagueDataService::fetchAllPelotonT
 
 QCoro::Task<QList<PelotonRiderEntry>> SupabaseLeagueDataService::searchPelotonFull(PelotonSearch search) {
   auto query = SupabaseService::client()
-                   .from(u"riders"_s)
+                   .from(QStringLiteral("riders"))
                    .select(
-                       u"id, display_name, avatar_url, rider_type, specialty, zrs, market_value, is_free_agent, "
+                       QStringLiteral("id, display_name, avatar_url, rider_type, specialty, zrs, market_value, is_free_agent, "
                        "location, team_riders!left(team_id, status, season_id, teams!left(id, name, tag, "
-                       "division_id, divisions!left(name, tier)))"_s)
-                   .neq(u"id"_s, kNobodyId);
+                       "division_id, divisions!left(name, tier)))"))
+                   .neq(QStringLiteral("id"), kNobodyId);
   const QString text = search.query.trimmed();
   // The rider's words are matched literally: %, _ and * in them are not wildcards.
-  if (!text.isEmpty()) query = query.ilike(u"display_name"_s, u"%"_s + backend::escapeLikePattern(text) + u"%"_s);
-  if (search.specialty) query = query.eq(u"specialty"_s, *search.specialty);
-  query = query.order(u"zrs"_s, Order::Desc).order(u"display_name"_s, Order::Asc).limit(search.limit);
+  if (!text.isEmpty()) query = query.ilike(QStringLiteral("display_name"), QStringLiteral("%") + backend::escapeLikePattern(text) + QStringLiteral("%"));
+  if (search.specialty) query = query.eq(QStringLiteral("specialty"), *search.specialty);
+  query = query.order(QStringLiteral("zrs"), Order::Desc).order(QStringLiteral("display_name"), Order::Asc).limit(search.limit);
 
   auto ridersRead = query.execute();
   auto riderTeamsRead = sources_.currentTeams();
@@ -165,11 +163,11 @@ QCoro::Task<QList<PelotonRiderEntry>> SupabaseLeagueDataService::searchPelotonFu
   for (const QJsonValue& v : rows) {
     const QJsonObject row = v.toObject();
     PelotonRiderEntry e;
-    e.id = strict::requiredText(row, "id"_L1);
+    e.id = strict::requiredText(row, QStringLiteral("id"));
     if (e.id == kNobodyId) continue;
-    const auto entry = currentTeamEntry(row.value("team_riders"_L1), teamOf(riderTeams, e.id));
-    const auto team = entry ? strict::object(*entry, "teams"_L1) : std::nullopt;
-    const auto division = team ? strict::object(*team, "divisions"_L1) : std::nullopt;
+    const auto entry = currentTeamEntry(row.value(QStringLiteral("team_riders")), teamOf(riderTeams, e.id));
+    const auto team = entry ? strict::object(*entry, QStringLiteral("teams")) : std::nullopt;
+    const auto division = team ? strict::object(*team, QStringLiteral("divisions")) : std::nullopt;
     readRiderRow(e, row, team, division);
     out.append(std::move(e));
   }
@@ -180,34 +178,34 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
   const std::optional<LeagueSeason> resultsSeason = co_await sources_.resultsSeason();
   auto& client = SupabaseService::client();
 
-  auto riderRead = client.from(u"riders"_s)
+  auto riderRead = client.from(QStringLiteral("riders"))
                        .select(
-                           u"id, display_name, avatar_url, rider_type, specialty, zrs, market_value, "
-                           "is_free_agent, location, bio"_s)
-                       .eq(u"id"_s, riderId)
+                           QStringLiteral("id, display_name, avatar_url, rider_type, specialty, zrs, market_value, "
+                           "is_free_agent, location, bio"))
+                       .eq(QStringLiteral("id"), riderId)
                        .maybeSingle();
-  auto rosterRead = client.from(u"team_riders"_s)
+  auto rosterRead = client.from(QStringLiteral("team_riders"))
                         .select(
-                            u"team_id, season_id, role, teams!inner(id, name, tag, division_id, "
-                            "divisions!inner(name, tier))"_s)
-                        .eq(u"rider_id"_s, riderId)
-                        .eq(u"status"_s, u"active"_s)
+                            QStringLiteral("team_id, season_id, role, teams!inner(id, name, tag, division_id, "
+                            "divisions!inner(name, tier))"))
+                        .eq(QStringLiteral("rider_id"), riderId)
+                        .eq(QStringLiteral("status"), QStringLiteral("active"))
                         .execute();
   auto riderTeamsRead = sources_.currentTeams();
-  auto conditionRead = client.from(u"rider_condition"_s)
-                           .select(u"fitness, fatigue, morale, sharpness, availability, notes"_s)
-                           .eq(u"rider_id"_s, riderId)
-                           .order(u"recorded_at"_s, Order::Desc)
+  auto conditionRead = client.from(QStringLiteral("rider_condition"))
+                           .select(QStringLiteral("fitness, fatigue, morale, sharpness, availability, notes"))
+                           .eq(QStringLiteral("rider_id"), riderId)
+                           .order(QStringLiteral("recorded_at"), Order::Desc)
                            .limit(1)
                            .maybeSingle();
   auto rolesRead = riderRoleRowsOrEmpty(riderId);
-  auto jerseysRead = resultsSeason ? client.from(u"jersey_standings"_s)
+  auto jerseysRead = resultsSeason ? client.from(QStringLiteral("jersey_standings"))
                                          .select(
-                                             u"jersey, position, division_id, after_stage_id, "
-                                             "stages!inner(stage_number)"_s)
-                                         .eq(u"rider_id"_s, riderId)
-                                         .eq(u"season_id"_s, resultsSeason->id)
-                                         .order(u"stages(stage_number)"_s, Order::Desc)
+                                             QStringLiteral("jersey, position, division_id, after_stage_id, "
+                                             "stages!inner(stage_number)"))
+                                         .eq(QStringLiteral("rider_id"), riderId)
+                                         .eq(QStringLiteral("season_id"), resultsSeason->id)
+                                         .order(QStringLiteral("stages(stage_number)"), Order::Desc)
                                          .execute()
                                    : backend::noRowsResult();
 
@@ -222,16 +220,16 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
   const QJsonObject rider = riderResult.data.toObject();
 
   const auto entry = currentTeamEntry(rosterResult.data, teamOf(riderTeams, riderId));
-  const auto team = entry ? strict::object(*entry, "teams"_L1) : std::nullopt;
-  const auto division = team ? strict::object(*team, "divisions"_L1) : std::nullopt;
-  const auto teamId = team ? strict::idText(*team, "id"_L1) : std::nullopt;
+  const auto team = entry ? strict::object(*entry, QStringLiteral("teams")) : std::nullopt;
+  const auto division = team ? strict::object(*team, QStringLiteral("divisions")) : std::nullopt;
+  const auto teamId = team ? strict::idText(*team, QStringLiteral("id")) : std::nullopt;
 
   PelotonRiderProfile p;
   if (conditionResult.data.isObject()) {
     const QJsonObject c = conditionResult.data.toObject();
     p.condition =
-        RiderCondition{strict::optInt(c, "fitness"_L1), strict::optInt(c, "fatigue"_L1), strict::optInt(c, "morale"_L1),
-                       strict::optText(c, "availability"_L1), strict::optText(c, "notes"_L1)};
+        RiderCondition{strict::optInt(c, QStringLiteral("fitness")), strict::optInt(c, QStringLiteral("fatigue")), strict::optInt(c, QStringLiteral("morale")),
+                       strict::optText(c, QStringLiteral("availability")), strict::optText(c, QStringLiteral("notes"))};
   }
 
   std::optional<QString> jerseyDivision;
@@ -245,16 +243,16 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
 
   if (teamId) {
     std::optional<QString> role = seniorTeamRole(teamRolesByRider(roleRows, *teamId).rolesOf(riderId));
-    if (!role) role = strict::optText(*entry, "role"_L1);
+    if (!role) role = strict::optText(*entry, QStringLiteral("role"));
     p.roleLabel = teamRoleLabel(role.value_or(QString()));
   }
 
-  p.id = strict::requiredText(rider, "id"_L1);
+  p.id = strict::requiredText(rider, QStringLiteral("id"));
   readRiderRow(p, rider, team, division);
-  p.bio = strict::optText(rider, "bio"_L1);
-  p.yellowPosition = positionOf(u"yellow"_s);
-  p.greenPosition = positionOf(u"green"_s);
-  p.redPosition = positionOf(u"red"_s);
+  p.bio = strict::optText(rider, QStringLiteral("bio"));
+  p.yellowPosition = positionOf(QStringLiteral("yellow"));
+  p.greenPosition = positionOf(QStringLiteral("green"));
+  p.redPosition = positionOf(QStringLiteral("red"));
   co_return p;
 }
 

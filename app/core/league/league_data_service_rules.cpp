@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 namespace {
@@ -20,8 +18,8 @@ bool absentOrNull(const QJsonValue& v) {
 }
 
 bool isActiveOrUnstated(const QJsonObject& row) {
-  const QJsonValue status = row.value("status"_L1);
-  return absentOrNull(status) || (status.isString() && status.toString() == "active"_L1);
+  const QJsonValue status = row.value(QStringLiteral("status"));
+  return absentOrNull(status) || (status.isString() && status.toString() == QStringLiteral("active"));
 }
 
 }  // namespace
@@ -35,9 +33,9 @@ QList<QJsonObject> LeagueDataService::currentRosterRows(const QJsonValue& rows, 
     if (!v.isObject()) continue;
     const QJsonObject row = v.toObject();
     if (!isActiveOrUnstated(row)) continue;
-    const QJsonValue team = row.value("team_id"_L1);
+    const QJsonValue team = row.value(QStringLiteral("team_id"));
     if (!absentOrNull(team) && !(team.isString() && team.toString() == teamId)) continue;
-    const QJsonValue rider = row.value("rider_id"_L1);
+    const QJsonValue rider = row.value(QStringLiteral("rider_id"));
     if (!rider.isString()) continue;
     const QString riderId = rider.toString();
     // A rider who has since moved on is listed under the new team.
@@ -62,7 +60,7 @@ std::optional<QJsonObject> LeagueDataService::currentTeamEntry(const QJsonValue&
     if (!v.isObject()) continue;
     const QJsonObject entry = v.toObject();
     if (!isActiveOrUnstated(entry)) continue;
-    const QJsonValue team = entry.value("team_id"_L1);
+    const QJsonValue team = entry.value(QStringLiteral("team_id"));
     if (team.isString() && team.toString() == *teamId) return entry;
   }
   return std::nullopt;
@@ -84,7 +82,7 @@ QList<PelotonDivision> LeagueDataService::groupDivisions(const QList<PelotonTeam
   QStringList order;
   QHash<QString, Group> groups;
   for (const PelotonTeamEntry& t : teams) {
-    const QString key = t.divisionId.value_or(u"__none__"_s);
+    const QString key = t.divisionId.value_or(QStringLiteral("__none__"));
     auto it = groups.find(key);
     if (it == groups.end()) {
       order.append(key);
@@ -97,7 +95,7 @@ QList<PelotonDivision> LeagueDataService::groupDivisions(const QList<PelotonTeam
   out.reserve(order.size());
   for (const QString& key : order) {
     const Group& g = groups[key];
-    out.append(PelotonDivision{g.name.value_or(u"Unknown"_s), g.tier.value_or(99)});
+    out.append(PelotonDivision{g.name.value_or(QStringLiteral("Unknown")), g.tier.value_or(99)});
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const PelotonDivision& a, const PelotonDivision& b) { return a.tier < b.tier; });
@@ -110,13 +108,13 @@ std::optional<QString> pickEnrolledDivision(const QJsonArray& rows, const QStrin
   for (const QJsonValue& v : rows) {
     if (!v.isObject()) continue;
     const QJsonObject row = v.toObject();
-    const auto division = strict::object(row, "divisions"_L1);
+    const auto division = strict::object(row, QStringLiteral("divisions"));
     if (!division) continue;
-    const QJsonValue season = division->value("season_id"_L1);
+    const QJsonValue season = division->value(QStringLiteral("season_id"));
     if (!season.isString() || season.toString() != seasonId) continue;
-    const auto divisionId = strict::idText(row, "division_id"_L1);
+    const auto divisionId = strict::idText(row, QStringLiteral("division_id"));
     if (!divisionId) continue;
-    const int tier = strict::int32(*division, "tier"_L1, 0);
+    const int tier = strict::int32(*division, QStringLiteral("tier"), 0);
     if (tier < bestTier) {
       bestTier = tier;
       best = divisionId;
@@ -135,16 +133,16 @@ QHash<QString, int> latestJerseyPositions(const QJsonArray& rows, const std::opt
   for (const QJsonValue& v : rows) {
     if (!v.isObject()) continue;
     const QJsonObject row = v.toObject();
-    const auto jersey = strict::idText(row, "jersey"_L1);
+    const auto jersey = strict::idText(row, QStringLiteral("jersey"));
     if (!jersey) continue;
     int stage = 0;
-    if (const auto stages = strict::object(row, "stages"_L1)) stage = strict::int32(*stages, "stage_number"_L1, 0);
-    const QJsonValue division = row.value("division_id"_L1);
+    if (const auto stages = strict::object(row, QStringLiteral("stages"))) stage = strict::int32(*stages, QStringLiteral("stage_number"), 0);
+    const QJsonValue division = row.value(QStringLiteral("division_id"));
     const bool inDivision = divisionId && division.isString() && division.toString() == *divisionId;
     const auto current = picks.constFind(*jersey);
     const bool take = current == picks.constEnd() || stage > current->stage ||
                       (stage == current->stage && inDivision && !current->inDivision);
-    if (take) picks.insert(*jersey, Pick{stage, inDivision, strict::int32(row, "position"_L1, 0)});
+    if (take) picks.insert(*jersey, Pick{stage, inDivision, strict::int32(row, QStringLiteral("position"), 0)});
   }
   QHash<QString, int> out;
   for (auto it = picks.cbegin(); it != picks.cend(); ++it) out.insert(it.key(), it->position);

@@ -5,12 +5,10 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 bool LeagueStatus::inLeague(const std::optional<QString>& status) {
-  return !status || *status == "league"_L1 || *status == "leaving"_L1;
+  return !status || *status == QStringLiteral("league") || *status == QStringLiteral("leaving");
 }
 
 LeagueStatusCache& LeagueStatusCache::instance() {
@@ -35,17 +33,17 @@ QCoro::Task<> LeagueStatusCache::read(QString teamId, quint64 readId, Completer<
   std::optional<QString> status;
   try {
     const auto result = co_await SupabaseService::client()
-                            .from(u"teams"_s)
-                            .select(u"league_status"_s)
-                            .eq(u"id"_s, teamId)
+                            .from(QStringLiteral("teams"))
+                            .select(QStringLiteral("league_status"))
+                            .eq(QStringLiteral("id"), teamId)
                             .maybeSingle();
-    if (result.data.isObject()) status = strict::optText(result.data.toObject(), "league_status"_L1);
+    if (result.data.isObject()) status = strict::optText(result.data.toObject(), QStringLiteral("league_status"));
     if (status) instance().known_.insert(teamId, *status);
   } catch (const std::exception& e) {
-    log(u"LeagueStatusCache", u"read failed: "_s + errorText(e));
+    log(u"LeagueStatusCache", QStringLiteral("read failed: ") + errorText(e));
     status.reset();
   } catch (...) {
-    log(u"LeagueStatusCache", u"read failed: unknown error"_s);
+    log(u"LeagueStatusCache", QStringLiteral("read failed: unknown error"));
     status.reset();
   }
   auto& cache = instance();

@@ -2,8 +2,6 @@
 
 #include "app/core/utils/strict_fields.h"
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 namespace {
@@ -11,31 +9,31 @@ namespace {
 std::optional<MyRosterRow> rosterRowOf(const QJsonValue& value) {
   if (!value.isObject()) return std::nullopt;
   const QJsonObject json = value.toObject();
-  auto teamId = strict::idText(json, "team_id"_L1);
+  auto teamId = strict::idText(json, QStringLiteral("team_id"));
   if (!teamId) return std::nullopt;
   MyRosterRow r;
   r.teamId = *std::move(teamId);
-  r.seasonId = strict::optText(json, "season_id"_L1);
-  r.role = strict::optText(json, "role"_L1);
-  r.teamName = strict::optText(json, "team_name"_L1);
-  r.divisionName = strict::optText(json, "division_name"_L1);
+  r.seasonId = strict::optText(json, QStringLiteral("season_id"));
+  r.role = strict::optText(json, QStringLiteral("role"));
+  r.teamName = strict::optText(json, QStringLiteral("team_name"));
+  r.divisionName = strict::optText(json, QStringLiteral("division_name"));
   return r;
 }
 
 std::optional<TeamSummary> teamOf(const QJsonValue& value) {
   if (!value.isObject()) return std::nullopt;
   const QJsonObject json = value.toObject();
-  auto id = strict::idText(json, "id"_L1);
+  auto id = strict::idText(json, QStringLiteral("id"));
   if (!id) return std::nullopt;
   TeamSummary t;
   t.id = *std::move(id);
-  t.name = strict::text(json, "name"_L1, u"Unknown"_s);
-  t.divisionName = strict::text(json, "division_name"_L1, u"Unknown"_s);
-  t.position = strict::optInt(json, "position"_L1);
-  t.previousPosition = strict::optInt(json, "previous_position"_L1);
-  t.totalPoints = strict::integer(json, "total_points"_L1, 0);
-  t.rosterSize = strict::int32(json, "roster_size"_L1, 0);
-  t.ownerId = strict::optText(json, "owner_id"_L1);
+  t.name = strict::text(json, QStringLiteral("name"), QStringLiteral("Unknown"));
+  t.divisionName = strict::text(json, QStringLiteral("division_name"), QStringLiteral("Unknown"));
+  t.position = strict::optInt(json, QStringLiteral("position"));
+  t.previousPosition = strict::optInt(json, QStringLiteral("previous_position"));
+  t.totalPoints = strict::integer(json, QStringLiteral("total_points"), 0);
+  t.rosterSize = strict::int32(json, QStringLiteral("roster_size"), 0);
+  t.ownerId = strict::optText(json, QStringLiteral("owner_id"));
   return t;
 }
 
@@ -43,27 +41,27 @@ std::optional<TeamSummary> teamOf(const QJsonValue& value) {
 
 HomeSummary HomeSummary::fromJson(const QJsonObject& json) {
   HomeSummary h;
-  if (auto rider = strict::object(json, "rider"_L1)) {
-    h.isFreeAgent = strict::boolean(*rider, "is_free_agent"_L1, true);
-    h.zrs = strict::number(*rider, "zrs"_L1, 0);
-    h.marketValue = strict::number(*rider, "market_value"_L1, 0);
+  if (auto rider = strict::object(json, QStringLiteral("rider"))) {
+    h.isFreeAgent = strict::boolean(*rider, QStringLiteral("is_free_agent"), true);
+    h.zrs = strict::number(*rider, QStringLiteral("zrs"), 0);
+    h.marketValue = strict::number(*rider, QStringLiteral("market_value"), 0);
   }
-  h.attributes = strict::object(json, "attributes"_L1);
-  h.condition = strict::object(json, "condition"_L1);
-  h.rosterRow = rosterRowOf(json.value("roster_row"_L1));
-  for (const QJsonValue& role : strict::list(json, "team_roles"_L1))
+  h.attributes = strict::object(json, QStringLiteral("attributes"));
+  h.condition = strict::object(json, QStringLiteral("condition"));
+  h.rosterRow = rosterRowOf(json.value(QStringLiteral("roster_row")));
+  for (const QJsonValue& role : strict::list(json, QStringLiteral("team_roles")))
     if (role.isString()) h.teamRoles.append(role.toString());
-  h.team = teamOf(json.value("team"_L1));
-  h.treasury = strict::optInteger(json, "treasury"_L1);
-  if (auto contract = strict::object(json, "contract"_L1))
-    h.contract = HomeContract{strict::int32(*contract, "seasons_remaining"_L1, 0)};
-  h.pouch = strict::integer(json, "pouch"_L1, 0);
-  h.dowry = strict::integer(json, "dowry"_L1, 0);
-  h.races = strict::int32(json, "races"_L1, 0);
-  h.wins = strict::int32(json, "wins"_L1, 0);
-  h.resultsSeason = nestedLeagueSeason(json.value("results_season"_L1));
-  h.divisionId = strict::optText(json, "division_id"_L1);
-  h.table = teamStandingRowsFrom(strict::list(json, "table"_L1));
+  h.team = teamOf(json.value(QStringLiteral("team")));
+  h.treasury = strict::optInteger(json, QStringLiteral("treasury"));
+  if (auto contract = strict::object(json, QStringLiteral("contract")))
+    h.contract = HomeContract{strict::int32(*contract, QStringLiteral("seasons_remaining"), 0)};
+  h.pouch = strict::integer(json, QStringLiteral("pouch"), 0);
+  h.dowry = strict::integer(json, QStringLiteral("dowry"), 0);
+  h.races = strict::int32(json, QStringLiteral("races"), 0);
+  h.wins = strict::int32(json, QStringLiteral("wins"), 0);
+  h.resultsSeason = nestedLeagueSeason(json.value(QStringLiteral("results_season")));
+  h.divisionId = strict::optText(json, QStringLiteral("division_id"));
+  h.table = teamStandingRowsFrom(strict::list(json, QStringLiteral("table")));
   return h;
 }
 

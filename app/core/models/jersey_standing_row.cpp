@@ -2,22 +2,20 @@
 
 #include "app/core/utils/strict_fields.h"
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 std::optional<JerseyStandingRow> JerseyStandingRow::fromJson(const QJsonObject& json) {
-  auto id = strict::idText(json, "rider_id"_L1);
+  auto id = strict::idText(json, QStringLiteral("rider_id"));
   if (!id) return std::nullopt;
   JerseyStandingRow r;
   r.riderId = *std::move(id);
-  r.displayName = strict::text(json, "display_name"_L1, r.displayName);
-  r.avatarUrl = strict::optText(json, "avatar_url"_L1);
-  r.jersey = strict::text(json, "jersey"_L1, r.jersey);
-  r.totalValue = strict::number(json, "total_value"_L1, 0);
-  r.position = strict::int32(json, "position"_L1, 0);
-  r.complete = strict::boolean(json, "complete"_L1, true);
-  strict::expectText(json, "division_id"_L1);
+  r.displayName = strict::text(json, QStringLiteral("display_name"), r.displayName);
+  r.avatarUrl = strict::optText(json, QStringLiteral("avatar_url"));
+  r.jersey = strict::text(json, QStringLiteral("jersey"), r.jersey);
+  r.totalValue = strict::number(json, QStringLiteral("total_value"), 0);
+  r.position = strict::int32(json, QStringLiteral("position"), 0);
+  r.complete = strict::boolean(json, QStringLiteral("complete"), true);
+  strict::expectText(json, QStringLiteral("division_id"));
   return r;
 }
 

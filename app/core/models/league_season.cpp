@@ -3,14 +3,12 @@
 #include "app/core/utils/strict_fields.h"
 #include "app/core/utils/json_readers.h"
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 namespace {
 
 // A date that the season may lack: an ISO-8601 text, anything else none.
-std::optional<QDateTime> optionalDate(const QJsonObject& json, QLatin1StringView key) {
+std::optional<QDateTime> optionalDate(const QJsonObject& json, QStringView key) {
   return readDateTime(json.value(key));
 }
 
@@ -19,23 +17,23 @@ std::optional<QDateTime> optionalDate(const QJsonObject& json, QLatin1StringView
 QString leagueSeasonPhaseKey(LeagueSeasonPhase phase) {
   switch (phase) {
     case LeagueSeasonPhase::inPlay:
-      return u"in_play"_s;
+      return QStringLiteral("in_play");
     case LeagueSeasonPhase::preparing:
-      return u"preparing"_s;
+      return QStringLiteral("preparing");
     case LeagueSeasonPhase::completed:
-      return u"completed"_s;
+      return QStringLiteral("completed");
     case LeagueSeasonPhase::building:
       break;
   }
-  return u"building"_s;
+  return QStringLiteral("building");
 }
 
 LeagueSeasonPhase leagueSeasonPhaseFrom(const std::optional<QString>& phase, SeasonStatus status) {
   if (phase) {
-    if (*phase == "in_play"_L1) return LeagueSeasonPhase::inPlay;
-    if (*phase == "preparing"_L1) return LeagueSeasonPhase::preparing;
-    if (*phase == "completed"_L1) return LeagueSeasonPhase::completed;
-    if (*phase == "building"_L1) return LeagueSeasonPhase::building;
+    if (*phase == QStringLiteral("in_play")) return LeagueSeasonPhase::inPlay;
+    if (*phase == QStringLiteral("preparing")) return LeagueSeasonPhase::preparing;
+    if (*phase == QStringLiteral("completed")) return LeagueSeasonPhase::completed;
+    if (*phase == QStringLiteral("building")) return LeagueSeasonPhase::building;
   }
   switch (status) {
     case SeasonStatus::active:
@@ -55,20 +53,20 @@ QDateTime LeagueSeason::epochLocal() {
 }
 
 std::optional<LeagueSeason> LeagueSeason::fromJson(const QJsonObject& json) {
-  std::optional<QString> id = strict::idText(json, "season_id"_L1);
-  if (!id) id = strict::idText(json, "id"_L1);
+  std::optional<QString> id = strict::idText(json, QStringLiteral("season_id"));
+  if (!id) id = strict::idText(json, QStringLiteral("id"));
   if (!id) return std::nullopt;
 
   LeagueSeason s;
   s.id = *std::move(id);
-  s.name = strict::text(json, "name"_L1, s.name);
-  s.status = seasonStatusFromString(strict::optText(json, "status"_L1));
-  if (auto d = optionalDate(json, "start_date"_L1)) s.startDate = *d;
-  if (auto d = optionalDate(json, "end_date"_L1)) s.endDate = *d;
-  s.phase = leagueSeasonPhaseFrom(strict::optText(json, "phase"_L1), s.status);
-  s.onHold = readStrictBool(json.value("on_hold"_L1));
-  s.nextStageAt = readLocalDateTime(json.value("next_stage_at"_L1));
-  s.timezone = strict::optText(json, "timezone"_L1);
+  s.name = strict::text(json, QStringLiteral("name"), s.name);
+  s.status = seasonStatusFromString(strict::optText(json, QStringLiteral("status")));
+  if (auto d = optionalDate(json, QStringLiteral("start_date"))) s.startDate = *d;
+  if (auto d = optionalDate(json, QStringLiteral("end_date"))) s.endDate = *d;
+  s.phase = leagueSeasonPhaseFrom(strict::optText(json, QStringLiteral("phase")), s.status);
+  s.onHold = readStrictBool(json.value(QStringLiteral("on_hold")));
+  s.nextStageAt = readLocalDateTime(json.value(QStringLiteral("next_stage_at")));
+  s.timezone = strict::optText(json, QStringLiteral("timezone"));
   return s;
 }
 
@@ -89,26 +87,26 @@ std::optional<LeagueSeason> nestedLeagueSeason(const QJsonValue& value) {
   if (!value.isObject()) return std::nullopt;
   const QJsonObject json = value.toObject();
   std::optional<LeagueSeason> season = LeagueSeason::fromJson(json);
-  if (season && readStrictBool(json.value("is_final_standings"_L1)))
-    season = season->asFinalStandings(readStrictBool(json.value("on_hold"_L1)));
+  if (season && readStrictBool(json.value(QStringLiteral("is_final_standings"))))
+    season = season->asFinalStandings(readStrictBool(json.value(QStringLiteral("on_hold"))));
   return season;
 }
 
 std::optional<QString> leagueSeasonPhaseLabel(const LeagueSeason& season) {
-  if (season.isFinalStandings) return u"final standings"_s;
-  if (season.phase == LeagueSeasonPhase::completed) return u"final standings"_s;
-  if (season.onHold) return u"paused"_s;
+  if (season.isFinalStandings) return QStringLiteral("final standings");
+  if (season.phase == LeagueSeasonPhase::completed) return QStringLiteral("final standings");
+  if (season.onHold) return QStringLiteral("paused");
   if (season.phase == LeagueSeasonPhase::preparing || season.phase == LeagueSeasonPhase::building)
-    return u"pre-season"_s;
-  if (season.status == SeasonStatus::transferWindow) return u"transfer window"_s;
-  if (season.status == SeasonStatus::paused) return u"paused"_s;
+    return QStringLiteral("pre-season");
+  if (season.status == SeasonStatus::transferWindow) return QStringLiteral("transfer window");
+  if (season.status == SeasonStatus::paused) return QStringLiteral("paused");
   return std::nullopt;
 }
 
 QString leagueSeasonTitle(const LeagueSeason& season) {
   const auto label = leagueSeasonPhaseLabel(season);
   if (!label) return season.name;
-  return season.name + u" · "_s + *label;
+  return season.name + QStringLiteral(" · ") + *label;
 }
 
 }  // namespace qor

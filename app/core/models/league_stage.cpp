@@ -4,24 +4,22 @@
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/iso_timestamp.h"
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 LeagueStage LeagueStage::fromJson(const QJsonObject& row) {
   LeagueStage s;
-  s.id = strict::requiredText(row, "id"_L1);
-  s.stageNumber = strict::requiredInt(row, "stage_number"_L1);
-  s.name = strict::requiredText(row, "name"_L1);
-  const QString raceDate = strict::requiredText(row, "race_date"_L1);
+  s.id = strict::requiredText(row, QStringLiteral("id"));
+  s.stageNumber = strict::requiredInt(row, QStringLiteral("stage_number"));
+  s.name = strict::requiredText(row, QStringLiteral("name"));
+  const QString raceDate = strict::requiredText(row, QStringLiteral("race_date"));
   const auto parsed = parseIsoTimestamp(raceDate);
-  if (!parsed) throw RecordFormatError(u"race_date: not an ISO-8601 date-time"_s);
+  if (!parsed) throw RecordFormatError(QStringLiteral("race_date: not an ISO-8601 date-time"));
   s.raceDate = parsed->toLocalTime();
-  s.status = strict::text(row, "status"_L1, s.status);
-  s.world = strict::optText(row, "world"_L1);
-  strict::expectText(row, "stage_type"_L1);
-  strict::expectNumber(row, "distance_km"_L1);
-  strict::expectNumber(row, "elevation_m"_L1);
+  s.status = strict::text(row, QStringLiteral("status"), s.status);
+  s.world = strict::optText(row, QStringLiteral("world"));
+  strict::expectText(row, QStringLiteral("stage_type"));
+  strict::expectNumber(row, QStringLiteral("distance_km"));
+  strict::expectNumber(row, QStringLiteral("elevation_m"));
   return s;
 }
 

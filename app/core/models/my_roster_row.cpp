@@ -5,20 +5,18 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 MyRosterRow MyRosterRow::fromRow(const QJsonObject& row) {
   MyRosterRow r;
-  r.teamId = strict::requiredText(row, "team_id"_L1);
-  r.seasonId = strict::optText(row, "season_id"_L1);
-  r.role = strict::optText(row, "role"_L1);
-  if (auto team = strict::object(row, "teams"_L1)) {
-    r.teamName = strict::optText(*team, "name"_L1);
-    if (auto division = strict::object(*team, "divisions"_L1)) r.divisionName = strict::optText(*division, "name"_L1);
+  r.teamId = strict::requiredText(row, QStringLiteral("team_id"));
+  r.seasonId = strict::optText(row, QStringLiteral("season_id"));
+  r.role = strict::optText(row, QStringLiteral("role"));
+  if (auto team = strict::object(row, QStringLiteral("teams"))) {
+    r.teamName = strict::optText(*team, QStringLiteral("name"));
+    if (auto division = strict::object(*team, QStringLiteral("divisions"))) r.divisionName = strict::optText(*division, QStringLiteral("name"));
   }
-  if (auto season = strict::object(row, "seasons"_L1)) r.startDate = readDateTime(season->value("start_date"_L1));
+  if (auto season = strict::object(row, QStringLiteral("seasons"))) r.startDate = readDateTime(season->value(QStringLiteral("start_date")));
   return r;
 }
 

@@ -2,8 +2,6 @@
 
 #include "app/core/utils/strict_fields.h"
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 namespace {
@@ -11,23 +9,23 @@ namespace {
 TeamStandingRow readRow(const QJsonObject& json, QString teamId) {
   TeamStandingRow r;
   r.teamId = std::move(teamId);
-  r.teamName = strict::text(json, "team_name"_L1, r.teamName);
-  r.totalPoints = strict::integer(json, "total_points"_L1, 0);
-  r.position = strict::int32(json, "position"_L1, 0);
-  r.divisionId = strict::optText(json, "division_id"_L1);
+  r.teamName = strict::text(json, QStringLiteral("team_name"), r.teamName);
+  r.totalPoints = strict::integer(json, QStringLiteral("total_points"), 0);
+  r.position = strict::int32(json, QStringLiteral("position"), 0);
+  r.divisionId = strict::optText(json, QStringLiteral("division_id"));
   return r;
 }
 
 }  // namespace
 
 std::optional<TeamStandingRow> TeamStandingRow::fromJson(const QJsonObject& json) {
-  auto id = strict::idText(json, "team_id"_L1);
+  auto id = strict::idText(json, QStringLiteral("team_id"));
   if (!id) return std::nullopt;
   return readRow(json, *std::move(id));
 }
 
 TeamStandingRow TeamStandingRow::fromJsonRequired(const QJsonObject& json) {
-  return readRow(json, strict::requiredText(json, "team_id"_L1));
+  return readRow(json, strict::requiredText(json, QStringLiteral("team_id")));
 }
 
 QList<TeamStandingRow> teamStandingRowsFrom(const QJsonArray& rows) {

@@ -77,7 +77,7 @@ std::optional<AppMode> appModeForRoute(const QString& location) {
   const qsizetype cut = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
   if (cut >= 0) path.truncate(cut);
 
-  if (path == QLatin1String("/admin") || path.startsWith(QLatin1String("/admin/"))) return AppMode::admin;
+  if (path == QStringLiteral("/admin") || path.startsWith(QStringLiteral("/admin/"))) return AppMode::admin;
 
   static const QSet<QString> managerExact = {
       "/",           "/calendar",    "/peloton",   "/my-team",    "/next-race",           "/ds",
@@ -94,7 +94,7 @@ std::optional<AppMode> appModeForRoute(const QString& location) {
       "/transfer-market", "/renewals",  "/transfer-status", "/finances",    "/journey",      "/career",
       "/news-site",       "/join",      "/rules",           "/join-league", "/hall-of-fame", "/season"};
   if (leagueExact.contains(path)) return AppMode::league;
-  if (path.startsWith(QLatin1String("/economy/"))) return AppMode::league;
+  if (path.startsWith(QStringLiteral("/economy/"))) return AppMode::league;
   static const QRegularExpression riderContract(QStringLiteral("^/rider/[^/]+/contract$"));
   if (riderContract.match(path).hasMatch()) return AppMode::league;
   return std::nullopt;
@@ -117,9 +117,9 @@ QList<QString> barRoutesForMode(AppMode mode, const std::function<bool(const QSt
   for (const auto& route : routes) {
     if (allowed(route)) {
       out.append(route);
-    } else if (route == QLatin1String("/my-team")) {
+    } else if (route == QStringLiteral("/my-team")) {
       out.append(QStringLiteral("/next-race"));
-    } else if (route == QLatin1String("/finances")) {
+    } else if (route == QStringLiteral("/finances")) {
       out.append(QStringLiteral("/career"));
     } else {
       out.append(route);

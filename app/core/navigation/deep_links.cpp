@@ -59,14 +59,14 @@ QString allowedRoute(const std::optional<QString>& route) {
   const QString home = QStringLiteral("/");
   if (!route || route->isEmpty() || route->size() > 512) return home;
   const QString& r = *route;
-  if (!r.startsWith(QLatin1Char('/')) || r.startsWith(QLatin1String("//"))) return home;
+  if (!r.startsWith(QLatin1Char('/')) || r.startsWith(QStringLiteral("//"))) return home;
   if (r.contains(QLatin1Char('\\')) || r.contains(QLatin1Char('#'))) return home;
   for (QChar c : r)
     if (c.unicode() < 32 || c.unicode() == 127) return home;
   const QString beforeQuery = r.section(QLatin1Char('?'), 0, 0);
   for (const QString& seg : beforeQuery.split(QLatin1Char('/'))) {
     const auto decoded = decodeSegment(seg);
-    if (!decoded || *decoded == QLatin1String(".") || *decoded == QLatin1String("..")) return home;
+    if (!decoded || *decoded == QStringLiteral(".") || *decoded == QStringLiteral("..")) return home;
   }
 
   const QUrl url(r, QUrl::TolerantMode);
@@ -75,7 +75,7 @@ QString allowedRoute(const std::optional<QString>& route) {
   QStringList segments;
   for (const QString& seg : url.path(QUrl::FullyEncoded).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
     const auto decoded = decodeSegment(seg);
-    if (!decoded || *decoded == QLatin1String(".") || *decoded == QLatin1String("..")) return home;
+    if (!decoded || *decoded == QStringLiteral(".") || *decoded == QStringLiteral("..")) return home;
     segments << *decoded;
   }
 
@@ -93,7 +93,7 @@ QString allowedRoute(const std::optional<QString>& route) {
   } else if (segments.size() == 2) {
     const QString joined = segments.join(QLatin1Char('/'));
     static const QSet<QString> idRoutes = {"stage", "race", "zrl", "invite", "rider-cv"};
-    if (joined == QLatin1String("settings/privacy") || joined == QLatin1String("zrl/season")) {
+    if (joined == QStringLiteral("settings/privacy") || joined == QStringLiteral("zrl/season")) {
       path = QLatin1Char('/') + joined;
       noQuery = true;
     } else if (idRoutes.contains(segments[0]) && idSegment().match(segments[1]).hasMatch()) {
@@ -102,8 +102,8 @@ QString allowedRoute(const std::optional<QString>& route) {
       return home;
     }
   } else if (segments.size() == 3) {
-    if ((segments[0] != QLatin1String("race-day") && segments[0] != QLatin1String("briefing")) ||
-        (segments[1] != QLatin1String("zrl") && segments[1] != QLatin1String("stage")) ||
+    if ((segments[0] != QStringLiteral("race-day") && segments[0] != QStringLiteral("briefing")) ||
+        (segments[1] != QStringLiteral("zrl") && segments[1] != QStringLiteral("stage")) ||
         !idSegment().match(segments[2]).hasMatch())
       return home;
     path = QLatin1Char('/') + segments.join(QLatin1Char('/'));
@@ -117,31 +117,31 @@ QString allowedRoute(const std::optional<QString>& route) {
     const QString first = segments.isEmpty() ? QString() : segments[0];
     if (first.isEmpty())
       keys = {"tab"};
-    else if (first == QLatin1String("mail"))
+    else if (first == QStringLiteral("mail"))
       keys = {"thread", "case", "folder"};
-    else if (first == QLatin1String("messages"))
+    else if (first == QStringLiteral("messages"))
       keys = {"thread"};
-    else if (first == QLatin1String("stage"))
+    else if (first == QStringLiteral("stage"))
       keys = {"tab", "team"};
-    else if (first == QLatin1String("race"))
+    else if (first == QStringLiteral("race"))
       keys = {"tab"};
-    else if (first == QLatin1String("contracts") || first == QLatin1String("transfer") ||
-             first == QLatin1String("transfer-market"))
+    else if (first == QStringLiteral("contracts") || first == QStringLiteral("transfer") ||
+             first == QStringLiteral("transfer-market"))
       keys = {"tab", "inbox", "outgoing"};
-    else if (first == QLatin1String("recruitment") || first == QLatin1String("settings") ||
-             first == QLatin1String("notifications") || first == QLatin1String("my-team") ||
-             first == QLatin1String("admin"))
+    else if (first == QStringLiteral("recruitment") || first == QStringLiteral("settings") ||
+             first == QStringLiteral("notifications") || first == QStringLiteral("my-team") ||
+             first == QStringLiteral("admin"))
       keys = {"tab"};
-    else if (first == QLatin1String("calendar"))
+    else if (first == QStringLiteral("calendar"))
       keys = {"date", "event"};
-    else if (first == QLatin1String("peloton"))
+    else if (first == QStringLiteral("peloton"))
       keys = {"rider", "team"};
   }
 
   QList<QPair<QString, QString>> kept;
   for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
     if (!keys.contains(key)) continue;
-    const auto& pattern = key == QLatin1String("case") ? caseValue() : queryValue();
+    const auto& pattern = key == QStringLiteral("case") ? caseValue() : queryValue();
     if (pattern.match(value).hasMatch()) kept.append({key, value});
   }
   return withQuery(path, kept);
@@ -154,7 +154,7 @@ QString openLinkRoute(const QUrl& link) {
 }
 
 std::optional<QString> deepLinkTarget(const QUrl& link) {
-  if (link.scheme().toLower() != QLatin1String("qor")) return std::nullopt;
+  if (link.scheme().toLower() != QStringLiteral("qor")) return std::nullopt;
   QStringList parts;
   const QString host = link.host().toLower();
   if (!host.isEmpty()) parts << host;
@@ -162,10 +162,10 @@ std::optional<QString> deepLinkTarget(const QUrl& link) {
   QString path = QLatin1Char('/') + parts.join(QLatin1Char('/'));
   if (link.path().endsWith(QLatin1Char('/')) && !parts.isEmpty()) path += QLatin1Char('/');
 
-  if (path == QLatin1String("/auth/callback") || path == QLatin1String("/auth/reset-password")) {
+  if (path == QStringLiteral("/auth/callback") || path == QStringLiteral("/auth/reset-password")) {
     return withQuery(path, QUrlQuery(link).queryItems(QUrl::FullyDecoded));
   }
-  if (path == QLatin1String("/open") || path == QLatin1String("/open/")) return openLinkRoute(link);
+  if (path == QStringLiteral("/open") || path == QStringLiteral("/open/")) return openLinkRoute(link);
   return std::nullopt;
 }
 
@@ -220,7 +220,7 @@ void DeepLinkService::route(const QString& linkText) {
     return;
   }
   if (!deduper_.accept(link)) return;
-  if (target->startsWith(QLatin1String("/invite/"))) {
+  if (target->startsWith(QStringLiteral("/invite/"))) {
     const QStringList segs = target->section(QLatin1Char('?'), 0, 0).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     SharedPrefsPendingInviteStore::write(segs.size() >= 2 ? segs[1] : QString());
   }

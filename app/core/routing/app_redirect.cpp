@@ -9,14 +9,14 @@ namespace qor {
 namespace {
 
 bool isAlwaysOpen(const QString& path) {
-  return path == QLatin1String("/auth/callback") || path == QLatin1String("/auth/reset-password") ||
-         path == QLatin1String("/auth/forgot-password");
+  return path == QStringLiteral("/auth/callback") || path == QStringLiteral("/auth/reset-password") ||
+         path == QStringLiteral("/auth/forgot-password");
 }
 
 // The pages a signed-out user may see besides the always-open ones.
 bool isSignInPage(const QString& path) {
-  return path == QLatin1String("/login") || path == QLatin1String("/register") ||
-         path == QLatin1String("/auth/verify-email-sent");
+  return path == QStringLiteral("/login") || path == QStringLiteral("/register") ||
+         path == QStringLiteral("/auth/verify-email-sent");
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ std::optional<QString> computeRedirect(const QString& path, const QString& home,
   if (isAlwaysOpen(path)) return std::nullopt;
 
   if (!signedIn) {
-    if (isSignInPage(path) || path.startsWith(QLatin1String("/invite/"))) return std::nullopt;
+    if (isSignInPage(path) || path.startsWith(QStringLiteral("/invite/"))) return std::nullopt;
     return QStringLiteral("/login");
   }
 
@@ -36,7 +36,7 @@ std::optional<QString> computeRedirect(const QString& path, const QString& home,
     return status == OnboardingStatus::needed ? QStringLiteral("/onboarding") : home;
   }
 
-  const bool onOnboarding = path == QLatin1String("/onboarding");
+  const bool onOnboarding = path == QStringLiteral("/onboarding");
   if (status == OnboardingStatus::needed && !onOnboarding) return QStringLiteral("/onboarding");
   if (status == OnboardingStatus::done && onOnboarding) return home;
   return legacyRedirect(path, query);
@@ -62,15 +62,15 @@ std::optional<QString> legacyRedirect(const QString& path, const QHash<QString, 
       {QStringLiteral("/gallery"), QStringLiteral("/team-site")},
   };
 
-  if (path == QLatin1String("/messages")) {
+  if (path == QStringLiteral("/messages")) {
     const QString thread = query.value(QStringLiteral("thread"));
     if (thread.isEmpty()) return QStringLiteral("/mail");
     return routing::RouteLocation::withQuery(u"/mail", {{QStringLiteral("thread"), thread}});
   }
   if (const auto it = exact.constFind(path); it != exact.constEnd()) return *it;
-  if (path.startsWith(QLatin1String("/admin/tickets/"))) return QStringLiteral("/admin?tab=tickets");
-  if (path.startsWith(QLatin1String("/economy/ledger/"))) return QStringLiteral("/finances");
-  if (path.startsWith(QLatin1String("/economy/contract/"))) return QStringLiteral("/contracts");
+  if (path.startsWith(QStringLiteral("/admin/tickets/"))) return QStringLiteral("/admin?tab=tickets");
+  if (path.startsWith(QStringLiteral("/economy/ledger/"))) return QStringLiteral("/finances");
+  if (path.startsWith(QStringLiteral("/economy/contract/"))) return QStringLiteral("/contracts");
 
   // Anchored at both ends ("$" alone would also match before a final newline).
   static const QRegularExpression riderCv(

@@ -19,8 +19,8 @@ bool isOneOf(const QString& value, std::initializer_list<const char*> names) {
 }  // namespace
 
 std::optional<RaceDayKind> raceDayKindFromName(const QString& name) {
-  if (name == QLatin1String("zrl")) return RaceDayKind::zrl;
-  if (name == QLatin1String("stage")) return RaceDayKind::stage;
+  if (name == QStringLiteral("zrl")) return RaceDayKind::zrl;
+  if (name == QStringLiteral("stage")) return RaceDayKind::stage;
   return std::nullopt;
 }
 
@@ -40,11 +40,11 @@ std::optional<QDate> parseCalendarDate(const std::optional<QString>& text) {
 
 int contractHubInitialTab(const QHash<QString, QString>& query) {
   const QString tab = lowerTab(query);
-  if (tab == QLatin1String("overview")) return 0;
+  if (tab == QStringLiteral("overview")) return 0;
   if (isOneOf(tab, {"active", "0"})) return 1;
   if (isOneOf(tab, {"history", "1"})) return 2;
   if (isOneOf(tab, {"offers", "2"})) return 3;
-  const auto isTrue = [&](const char* key) { return query.value(QLatin1String(key)) == QLatin1String("true"); };
+  const auto isTrue = [&](const char* key) { return query.value(QLatin1String(key)) == QStringLiteral("true"); };
   return isTrue("inbox") || isTrue("outgoing") ? 3 : 0;
 }
 
@@ -53,7 +53,7 @@ int stageDetailInitialTab(const QHash<QString, QString>& query) {
   if (isOneOf(tab, {"profile", "0"})) return 0;
   if (isOneOf(tab, {"briefing", "1"})) return 1;
   if (isOneOf(tab, {"tactics", "lineup", "2"})) return 2;
-  if (tab == QLatin1String("startlist")) return 3;
+  if (tab == QStringLiteral("startlist")) return 3;
   if (isOneOf(tab, {"results", "3"})) return 4;
   return 0;
 }

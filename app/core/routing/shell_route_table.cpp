@@ -191,7 +191,7 @@ bool isTopLevelShellPath(const QString& path) {
                                          QStringLiteral("/join"),         QStringLiteral("/rules"),
                                          QStringLiteral("/hall-of-fame"), QStringLiteral("/season")};
   if (subPages.contains(path)) return false;
-  if (path == QLatin1String("/")) return true;
+  if (path == QStringLiteral("/")) return true;
   return path.startsWith(QLatin1Char('/')) && path.indexOf(QLatin1Char('/'), 1) < 0 && !path.contains(QLatin1Char(':'));
 }
 

@@ -13,9 +13,9 @@ ConnectionReportingClient::~ConnectionReportingClient() = default;
 
 bool ConnectionReportingClient::watched(const net::HttpRequest& request) {
   const QString path = request.url.path();
-  if (path.contains(QLatin1String("/functions/v1/")) || path.contains(QLatin1String("/storage/v1/"))) return false;
+  if (path.contains(QStringLiteral("/functions/v1/")) || path.contains(QStringLiteral("/storage/v1/"))) return false;
   const QByteArray method = request.method.toUpper();
-  return method == "GET" || method == "HEAD" || path.contains(QLatin1String("/rest/v1/"));
+  return method == "GET" || method == "HEAD" || path.contains(QStringLiteral("/rest/v1/"));
 }
 
 QCoro::Task<net::HttpResponse> ConnectionReportingClient::send(net::HttpRequest request) {

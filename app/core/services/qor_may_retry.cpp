@@ -118,11 +118,11 @@ bool qorMayRetry(const net::HttpRequest& request) {
   static const QSet<QString> readOnly(qorReadOnlyProcedures().cbegin(), qorReadOnlyProcedures().cend());
   if (request.kind != net::HttpRequest::Kind::Plain) return false;
   const QString path = request.url.path();
-  if (path.contains(QLatin1String("/auth/v1/")) || path.contains(QLatin1String("/functions/v1/"))) return false;
+  if (path.contains(QStringLiteral("/auth/v1/")) || path.contains(QStringLiteral("/functions/v1/"))) return false;
   const QByteArray method = request.method.toUpper();
   if (method == "GET" || method == "HEAD") return true;
   if (method != "POST") return false;
-  static const QLatin1String marker("/rest/v1/rpc/");
+  static const QString marker = QStringLiteral("/rest/v1/rpc/");
   const qsizetype at = path.indexOf(marker);
   if (at < 0) return false;
   return readOnly.contains(path.mid(at + marker.size()));

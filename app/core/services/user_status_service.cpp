@@ -20,9 +20,9 @@ QString statusWord(UserPresence presence) {
 }
 
 UserPresence presenceOf(const QString& word) {
-  if (word == QLatin1String("away")) return UserPresence::away;
-  if (word == QLatin1String("dnd") || word == QLatin1String("busy")) return UserPresence::busy;
-  if (word == QLatin1String("offline") || word == QLatin1String("invisible")) return UserPresence::offline;
+  if (word == QStringLiteral("away")) return UserPresence::away;
+  if (word == QStringLiteral("dnd") || word == QStringLiteral("busy")) return UserPresence::busy;
+  if (word == QStringLiteral("offline") || word == QStringLiteral("invisible")) return UserPresence::offline;
   return UserPresence::online;
 }
 

@@ -11,10 +11,10 @@ CapabilityMap CapabilityMap::fromAnswer(const QJsonValue& answer) {
   for (const QJsonValue& element : answer.toArray()) {
     if (!element.isObject()) continue;
     const QJsonObject row = element.toObject();
-    const QJsonValue team = row.value(QLatin1String("team_id"));
+    const QJsonValue team = row.value(QStringLiteral("team_id"));
     if (!team.isString()) continue;
     QSet<QString> keys;
-    const QJsonValue capabilities = row.value(QLatin1String("capabilities"));
+    const QJsonValue capabilities = row.value(QStringLiteral("capabilities"));
     if (capabilities.isArray()) {
       for (const QJsonValue& key : capabilities.toArray())
         if (key.isString()) keys.insert(key.toString());

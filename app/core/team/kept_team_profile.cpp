@@ -22,16 +22,16 @@ std::optional<KeptTeamProfile> KeptTeamProfile::read(const QString& userId) {
     if (!doc.isObject()) return std::nullopt;
     const QJsonObject o = doc.object();
     KeptTeamProfile profile;
-    const QJsonValue name = o.value(QLatin1String("display_name"));
+    const QJsonValue name = o.value(QStringLiteral("display_name"));
     if (name.isString()) profile.displayName = name.toString();
-    const QJsonValue avatar = o.value(QLatin1String("avatar_url"));
+    const QJsonValue avatar = o.value(QStringLiteral("avatar_url"));
     if (avatar.isString()) profile.avatarUrl = avatar.toString();
-    const QJsonValue roles = o.value(QLatin1String("league_roles"));
+    const QJsonValue roles = o.value(QStringLiteral("league_roles"));
     if (roles.isArray()) {
       for (const QJsonValue& role : roles.toArray())
         if (role.isString()) profile.leagueRoles.insert(role.toString());
     }
-    const QJsonValue team = o.value(QLatin1String("team_id"));
+    const QJsonValue team = o.value(QStringLiteral("team_id"));
     if (team.isString()) profile.teamId = team.toString();
     return profile;
   } catch (...) {

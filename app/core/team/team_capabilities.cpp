@@ -38,7 +38,7 @@ const QStringList& leagueStaffRoles() {
 }
 
 bool isLeagueAdminRole(const QString& role) {
-  return role == QLatin1String("admin") || role == QLatin1String("executive_staff");
+  return role == QStringLiteral("admin") || role == QStringLiteral("executive_staff");
 }
 
 }  // namespace qor

@@ -99,7 +99,7 @@ QCoro::Task<RosterOutcome> readRosterTeam(RosterSource source, bool force) {
 }
 
 QString resolvedDisplayName(const QJsonValue& profile, const std::optional<QString>& email) {
-  const QJsonValue name = profile.toObject().value(QLatin1String("display_name"));
+  const QJsonValue name = profile.toObject().value(QStringLiteral("display_name"));
   if (name.isString() && !name.toString().trimmed().isEmpty()) return name.toString();
   if (email) {
     const QString local = email->section(QLatin1Char('@'), 0, 0);
@@ -243,16 +243,16 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceR
 
   for (const QJsonValue& row : roleRows) {
     const QJsonObject o = row.toObject();
-    const QJsonValue role = o.value(QLatin1String("role"));
+    const QJsonValue role = o.value(QStringLiteral("role"));
     if (!role.isString() || role.toString().isEmpty()) continue;
-    if (o.value(QLatin1String("scope_type")).toString() != QLatin1String("league")) continue;
+    if (o.value(QStringLiteral("scope_type")).toString() != QStringLiteral("league")) continue;
     built.leagueRoles.insert(role.toString());
   }
   built.isLeagueStaff = TeamContext::holdsLeagueStaffRole(built.leagueRoles);
   built.isLeagueAdmin = TeamContext::holdsLeagueAdminRole(built.leagueRoles);
 
   built.displayName = resolvedDisplayName(profileRow, user->email);
-  const QJsonValue avatar = profileRow.toObject().value(QLatin1String("avatar_url"));
+  const QJsonValue avatar = profileRow.toObject().value(QStringLiteral("avatar_url"));
   if (avatar.isString()) built.avatarUrl = avatar.toString();
 
   if (!stillCurrent()) co_return std::nullopt;  // a newer load or a sign-out overtook this one

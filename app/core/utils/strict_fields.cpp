@@ -30,15 +30,15 @@ QString typeName(QJsonValue::Type type) {
   return QStringLiteral("nothing");
 }
 
-[[noreturn]] void wrongType(QLatin1StringView key, const char* expected, QJsonValue::Type type) {
-  throw RecordFormatError(QString(key) + QStringLiteral(": expected ") + QLatin1StringView(expected) +
+[[noreturn]] void wrongType(QStringView key, const char* expected, QJsonValue::Type type) {
+  throw RecordFormatError(key.toString() + QStringLiteral(": expected ") + QLatin1StringView(expected) +
                           QStringLiteral(", got ") + typeName(type));
 }
 
 // The field when it holds the type; end() when it is absent or null; throws
 // for another type. Reading through the iterator avoids a QJsonValue copy per
 // field, which matters for answers of thousands of rows.
-QJsonObject::const_iterator typed(const QJsonObject& row, QLatin1StringView key, QJsonValue::Type type,
+QJsonObject::const_iterator typed(const QJsonObject& row, QStringView key, QJsonValue::Type type,
                                   const char* expected) {
   const auto it = row.constFind(key);
   if (it == row.constEnd()) return it;
@@ -76,88 +76,88 @@ int saturatedInt(qint64 value) {
   return static_cast<int>(value);
 }
 
-std::optional<QString> optText(const QJsonObject& row, QLatin1StringView key) {
+std::optional<QString> optText(const QJsonObject& row, QStringView key) {
   const auto it = typed(row, key, QJsonValue::String, "a text");
   if (it == row.constEnd()) return std::nullopt;
   return it.value().toString();
 }
 
-QString text(const QJsonObject& row, QLatin1StringView key, const QString& fallback) {
+QString text(const QJsonObject& row, QStringView key, const QString& fallback) {
   const auto it = typed(row, key, QJsonValue::String, "a text");
   if (it == row.constEnd()) return fallback;
   return it.value().toString();
 }
 
-QString requiredText(const QJsonObject& row, QLatin1StringView key) {
+QString requiredText(const QJsonObject& row, QStringView key) {
   const auto it = row.constFind(key);
   if (it == row.constEnd()) wrongType(key, "a text", QJsonValue::Undefined);
   if (!it.value().isString()) wrongType(key, "a text", it.value().type());
   return it.value().toString();
 }
 
-std::optional<qint64> optInteger(const QJsonObject& row, QLatin1StringView key) {
+std::optional<qint64> optInteger(const QJsonObject& row, QStringView key) {
   const auto it = typed(row, key, QJsonValue::Double, "a number");
   if (it == row.constEnd()) return std::nullopt;
   return truncated(it.value());
 }
 
-qint64 integer(const QJsonObject& row, QLatin1StringView key, qint64 fallback) {
+qint64 integer(const QJsonObject& row, QStringView key, qint64 fallback) {
   return optInteger(row, key).value_or(fallback);
 }
 
-std::optional<int> optInt(const QJsonObject& row, QLatin1StringView key) {
+std::optional<int> optInt(const QJsonObject& row, QStringView key) {
   if (auto v = optInteger(row, key)) return saturatedInt(*v);
   return std::nullopt;
 }
 
-int int32(const QJsonObject& row, QLatin1StringView key, int fallback) {
+int int32(const QJsonObject& row, QStringView key, int fallback) {
   return optInt(row, key).value_or(fallback);
 }
 
-int requiredInt(const QJsonObject& row, QLatin1StringView key) {
+int requiredInt(const QJsonObject& row, QStringView key) {
   const auto it = row.constFind(key);
   if (it == row.constEnd()) wrongType(key, "a number", QJsonValue::Undefined);
   if (!it.value().isDouble()) wrongType(key, "a number", it.value().type());
   return saturatedInt(truncated(it.value()));
 }
 
-std::optional<double> optNumber(const QJsonObject& row, QLatin1StringView key) {
+std::optional<double> optNumber(const QJsonObject& row, QStringView key) {
   const auto it = typed(row, key, QJsonValue::Double, "a number");
   if (it == row.constEnd()) return std::nullopt;
   return it.value().toDouble();
 }
 
-double number(const QJsonObject& row, QLatin1StringView key, double fallback) {
+double number(const QJsonObject& row, QStringView key, double fallback) {
   return optNumber(row, key).value_or(fallback);
 }
 
-bool boolean(const QJsonObject& row, QLatin1StringView key, bool fallback) {
+bool boolean(const QJsonObject& row, QStringView key, bool fallback) {
   const auto it = typed(row, key, QJsonValue::Bool, "a boolean");
   if (it == row.constEnd()) return fallback;
   return it.value().toBool();
 }
 
-void expectText(const QJsonObject& row, QLatin1StringView key) {
+void expectText(const QJsonObject& row, QStringView key) {
   typed(row, key, QJsonValue::String, "a text");
 }
 
-void expectNumber(const QJsonObject& row, QLatin1StringView key) {
+void expectNumber(const QJsonObject& row, QStringView key) {
   typed(row, key, QJsonValue::Double, "a number");
 }
 
-std::optional<QString> idText(const QJsonObject& row, QLatin1StringView key) {
+std::optional<QString> idText(const QJsonObject& row, QStringView key) {
   const auto it = row.constFind(key);
   if (it == row.constEnd() || !it.value().isString()) return std::nullopt;
   return it.value().toString();
 }
 
-std::optional<QJsonObject> object(const QJsonObject& row, QLatin1StringView key) {
+std::optional<QJsonObject> object(const QJsonObject& row, QStringView key) {
   const auto it = row.constFind(key);
   if (it == row.constEnd() || !it.value().isObject()) return std::nullopt;
   return it.value().toObject();
 }
 
-QJsonObject objectOrEmpty(const QJsonObject& row, QLatin1StringView key) {
+QJsonObject objectOrEmpty(const QJsonObject& row, QStringView key) {
   return row.value(key).toObject();
 }
 
@@ -170,7 +170,7 @@ std::optional<QJsonObject> firstObject(const QJsonValue& value) {
   return std::nullopt;
 }
 
-QJsonArray list(const QJsonObject& row, QLatin1StringView key) {
+QJsonArray list(const QJsonObject& row, QStringView key) {
   return row.value(key).toArray();
 }
 

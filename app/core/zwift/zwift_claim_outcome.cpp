@@ -2,29 +2,27 @@
 
 #include <QJsonObject>
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 ZwiftClaimOutcome ZwiftClaimOutcome::fromJson(const QJsonValue& answer, std::optional<qint64> askedZwiftId) {
   const QJsonObject json = answer.isObject() ? answer.toObject() : QJsonObject();
   ZwiftClaimOutcome o;
-  const QJsonValue result = json.value("result"_L1);
+  const QJsonValue result = json.value(QStringLiteral("result"));
   if (result.isString())
     o.result = result.toString();
   else
-    o.result = askedZwiftId ? u"claimed"_s : u"cleared"_s;
-  const QJsonValue message = json.value("message"_L1);
+    o.result = askedZwiftId ? QStringLiteral("claimed") : QStringLiteral("cleared");
+  const QJsonValue message = json.value(QStringLiteral("message"));
   if (message.isString())
     o.message = message.toString();
   else
-    o.message = o.result == "cleared"_L1 ? u"Zwift ID removed."_s : u"Zwift ID linked."_s;
+    o.message = o.result == QStringLiteral("cleared") ? QStringLiteral("Zwift ID removed.") : QStringLiteral("Zwift ID linked.");
   o.status = ZwiftIdStatus::fromJson(json);
   return o;
 }
 
 bool ZwiftClaimOutcome::opensCheck() const {
-  return result == "disputed"_L1 || result == "reported"_L1;
+  return result == QStringLiteral("disputed") || result == QStringLiteral("reported");
 }
 
 }  // namespace qor

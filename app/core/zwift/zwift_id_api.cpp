@@ -8,7 +8,6 @@
 
 #include <chrono>
 
-using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace qor {
@@ -20,16 +19,16 @@ constexpr Micros kStatusLifetime = 120s;
 // The backend has no such procedure (an older database).
 bool isFunctionMissing(const std::exception& error) {
   const auto* rest = dynamic_cast<const backend::RestError*>(&error);
-  return rest && rest->code() == "PGRST202"_L1;
+  return rest && rest->code() == QStringLiteral("PGRST202");
 }
 
 QJsonValue zwiftIdParam(const QJsonObject& params) {
-  const QJsonValue id = params.value("p_zwift_id"_L1);
+  const QJsonValue id = params.value(QStringLiteral("p_zwift_id"));
   return id.isUndefined() ? QJsonValue(QJsonValue::Null) : id;
 }
 
 QJsonObject claimParams(std::optional<qint64> zwiftId) {
-  return QJsonObject{{u"p_zwift_id"_s, zwiftId ? QJsonValue(*zwiftId) : QJsonValue(QJsonValue::Null)}};
+  return QJsonObject{{QStringLiteral("p_zwift_id"), zwiftId ? QJsonValue(*zwiftId) : QJsonValue(QJsonValue::Null)}};
 }
 
 }  // namespace
@@ -67,16 +66,16 @@ std::optional<QString> ZwiftIdApi::signedInUserIdDefault() {
 
 QCoro::Task<QJsonValue> ZwiftIdApi::supabaseRpc(QString procedure, QJsonObject params) {
   QJsonObject args;
-  if (procedure == "fn_my_zwift_status"_L1) {
+  if (procedure == QStringLiteral("fn_my_zwift_status")) {
     // no parameters
-  } else if (procedure == "fn_claim_my_zwift_id"_L1 || procedure == "fn_set_my_zwift_id"_L1) {
-    args.insert("p_zwift_id"_L1, zwiftIdParam(params));
-  } else if (procedure == "fn_report_zwift_id"_L1) {
-    args.insert("p_zwift_id"_L1, zwiftIdParam(params));
-    const QJsonValue note = params.value("p_note"_L1);
-    args.insert("p_note"_L1, note.isUndefined() ? QJsonValue(QJsonValue::Null) : note);
+  } else if (procedure == QStringLiteral("fn_claim_my_zwift_id") || procedure == QStringLiteral("fn_set_my_zwift_id")) {
+    args.insert(QStringLiteral("p_zwift_id"), zwiftIdParam(params));
+  } else if (procedure == QStringLiteral("fn_report_zwift_id")) {
+    args.insert(QStringLiteral("p_zwift_id"), zwiftIdParam(params));
+    const QJsonValue note = params.value(QStringLiteral("p_note"));
+    args.insert(QStringLiteral("p_note"), note.isUndefined() ? QJsonValue(QJsonValue::Null) : note);
   } else {
-    throw Error(u"ArgumentError"_s, u"not a Zwift ID RPC"_s);
+    throw Error(QStringLiteral("ArgumentError"), QStringLiteral("not a Zwift ID RPC"));
   }
   co_return co_await SupabaseService::client().rpc(procedure, args);
 }
@@ -103,7 +102,7 @@ QCoro::Task<> ZwiftIdApi::load(ZwiftIdApi* api, QString userId, int generation, 
                                Completer<std::optional<ZwiftIdStatus>> done) {
   std::optional<ZwiftIdStatus> result;
   try {
-    const QJsonValue answer = co_await api->rpc_(u"fn_my_zwift_status"_s, QJsonObject());
+    const QJsonValue answer = co_await api->rpc_(QStringLiteral("fn_my_zwift_status"), QJsonObject());
     const std::optional<ZwiftIdStatus> status = ZwiftIdStatus::fromJson(answer);
     // An invalidate or another user in the meantime makes this answer worthless.
     if (generation == api->generation_ && api->signedInUserId_() == userId) {
@@ -113,9 +112,9 @@ QCoro::Task<> ZwiftIdApi::load(ZwiftIdApi* api, QString userId, int generation, 
       result = status;
     }
   } catch (const std::exception& e) {
-    if (!isFunctionMissing(e)) log(u"ZwiftIdApi", u"status failed: "_s + errorText(e));
+    if (!isFunctionMissing(e)) log(u"ZwiftIdApi", QStringLiteral("status failed: ") + errorText(e));
   } catch (...) {
-    log(u"ZwiftIdApi", u"status failed: unknown error"_s);
+    log(u"ZwiftIdApi", QStringLiteral("status failed: unknown error"));
   }
   if (api->inFlight_ && api->inFlightId_ == loadId) {
     api->inFlight_.reset();
@@ -142,7 +141,7 @@ QCoro::Task<ZwiftClaimOutcome> ZwiftIdApi::claim(std::optional<qint64> zwiftId) 
   std::exception_ptr failure;
   bool procedureMissing = false;
   try {
-    const QJsonValue answer = co_await rpc_(u"fn_claim_my_zwift_id"_s, params);
+    const QJsonValue answer = co_await rpc_(QStringLiteral("fn_claim_my_zwift_id"), params);
     outcome = ZwiftClaimOutcome::fromJson(answer, zwiftId);
   } catch (const std::exception& e) {
     if (isFunctionMissing(e))
@@ -155,7 +154,7 @@ QCoro::Task<ZwiftClaimOutcome> ZwiftIdApi::claim(std::optional<qint64> zwiftId) 
   if (procedureMissing) {
     // An older backend: the plain setter links the ID without a check.
     try {
-      co_await rpc_(u"fn_set_my_zwift_id"_s, params);
+      co_await rpc_(QStringLiteral("fn_set_my_zwift_id"), params);
       outcome = ZwiftClaimOutcome::fromJson(QJsonValue(), zwiftId);
     } catch (...) {
       failure = std::current_exception();
@@ -171,9 +170,9 @@ QCoro::Task<ZwiftClaimOutcome> ZwiftIdApi::report(qint64 zwiftId, QString note) 
   std::exception_ptr failure;
   try {
     QJsonObject params;
-    params.insert("p_zwift_id"_L1, zwiftId);
-    params.insert("p_note"_L1, note);
-    const QJsonValue answer = co_await rpc_(u"fn_report_zwift_id"_s, params);
+    params.insert(QStringLiteral("p_zwift_id"), zwiftId);
+    params.insert(QStringLiteral("p_note"), note);
+    const QJsonValue answer = co_await rpc_(QStringLiteral("fn_report_zwift_id"), params);
     outcome = ZwiftClaimOutcome::fromJson(answer, zwiftId);
   } catch (...) {
     failure = std::current_exception();

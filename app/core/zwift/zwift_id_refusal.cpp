@@ -4,14 +4,12 @@
 
 #include <QRegularExpression>
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 std::optional<ZwiftIdRefusal> ZwiftIdRefusal::ofMessage(const QString& rawMessage) {
   const QString message = rawMessage.trimmed();
-  if (message.contains("Add your Zwift ID first"_L1)) return ZwiftIdRefusal{};
-  static const QRegularExpression named(u"^(.+?) has no Zwift ID yet\\b"_s);
+  if (message.contains(QStringLiteral("Add your Zwift ID first"))) return ZwiftIdRefusal{};
+  static const QRegularExpression named(QStringLiteral("^(.+?) has no Zwift ID yet\\b"));
   const auto match = named.match(message);
   if (match.hasMatch()) return ZwiftIdRefusal{match.captured(1).trimmed()};
   return std::nullopt;

@@ -107,7 +107,7 @@ TEST(CurlErrorMapping, EveryResultMapsToItsKind) {
     auto error = mapCurlError(f);
     expectKind(error, c.expected);
     // The URL goes into the text without its query.
-    EXPECT_FALSE(describe(error).contains(QLatin1String("secret")));
+    EXPECT_FALSE(describe(error).contains(QStringLiteral("secret")));
   }
   EXPECT_EQ(mapCurlError(CurlFailure{}), nullptr);
 }

@@ -186,7 +186,7 @@ TEST_F(CurlHttpClientFailureTest, BadRequestsFailBeforeAnyIo) {
     EXPECT_TRUE(errorAs<ClientError>(error)) << describe(error).toStdString();
     EXPECT_FALSE(errorAs<SocketError>(error)) << describe(error).toStdString();
     // The values are never quoted back.
-    EXPECT_FALSE(describe(error).contains(QLatin1String("evil")));
+    EXPECT_FALSE(describe(error).contains(QStringLiteral("evil")));
   }
   qor::test::pumpEvents();
   EXPECT_EQ(peer.connectionCount(), 0);

@@ -196,20 +196,20 @@ void FakeRealtime::onText(Connection* c, const QString& text) {
   frames_.append(f);
 
   if (f.topic == kPhoenix) {
-    if (f.event == QLatin1String("heartbeat") && answerHeartbeats_)
+    if (f.event == QStringLiteral("heartbeat") && answerHeartbeats_)
       reply(c, kPhoenix, f.ref, {}, QStringLiteral("ok"), {});
-  } else if (f.event == QLatin1String("phx_join")) {
+  } else if (f.event == QStringLiteral("phx_join")) {
     handleJoin(c, f);
-  } else if (f.event == QLatin1String("phx_leave")) {
+  } else if (f.event == QStringLiteral("phx_leave")) {
     handleLeave(c, f);
   } else if (auto it = c->subs.find(f.topic); it == c->subs.end()) {
     reply(c, f.topic, f.ref, f.joinRef, QStringLiteral("error"),
           {{QStringLiteral("reason"), QStringLiteral("unmatched topic")}});
-  } else if (f.event == QLatin1String("broadcast")) {
+  } else if (f.event == QStringLiteral("broadcast")) {
     handleBroadcast(c, *it, f);
-  } else if (f.event == QLatin1String("presence")) {
+  } else if (f.event == QStringLiteral("presence")) {
     handlePresence(c, *it, f);
-  } else if (f.event == QLatin1String("access_token")) {
+  } else if (f.event == QStringLiteral("access_token")) {
     it->accessToken = f.payload.value(QStringLiteral("access_token")).toString();
   }
   Q_EMIT frameReceived();
@@ -300,7 +300,7 @@ void FakeRealtime::handlePresence(Connection* c, const Subscription& sub, const 
   const QString kind = f.payload.value(QStringLiteral("event")).toString();
   const QString key = sub.presenceKey;
   reply(c, f.topic, f.ref, f.joinRef, QStringLiteral("ok"), {});
-  if (kind == QLatin1String("track")) {
+  if (kind == QStringLiteral("track")) {
     auto& metas = presence_[f.topic];
     QList<Meta> leaves;
     for (qsizetype i = metas.size() - 1; i >= 0; --i)
@@ -310,7 +310,7 @@ void FakeRealtime::handlePresence(Connection* c, const Subscription& sub, const 
     Meta m{key, meta, c->id};
     metas.append(m);
     sendPresenceDiff(f.topic, {m}, leaves);
-  } else if (kind == QLatin1String("untrack")) {
+  } else if (kind == QStringLiteral("untrack")) {
     removePresenceOf(c->id, f.topic);
   }
 }
@@ -380,7 +380,7 @@ void FakeRealtime::broadcast(const QString& topic, const QString& event, const Q
 
 void FakeRealtime::emitRowChange(const QString& schema, const QString& table, const QString& type,
                                  const QJsonObject& record, const QJsonObject& oldRecord) {
-  const QJsonObject& row = type == QLatin1String("DELETE") ? oldRecord : record;
+  const QJsonObject& row = type == QStringLiteral("DELETE") ? oldRecord : record;
   QJsonObject data{{QStringLiteral("schema"), schema},
                    {QStringLiteral("table"), table},
                    {QStringLiteral("commit_timestamp"), qor::clock().nowDateTime().toString(Qt::ISODateWithMs)},
@@ -388,14 +388,14 @@ void FakeRealtime::emitRowChange(const QString& schema, const QString& table, co
                    {QStringLiteral("columns"), QJsonArray{}},
                    {QStringLiteral("record"), record},
                    {QStringLiteral("errors"), QJsonValue(QJsonValue::Null)}};
-  if (type != QLatin1String("INSERT")) data.insert(QStringLiteral("old_record"), oldRecord);
+  if (type != QStringLiteral("INSERT")) data.insert(QStringLiteral("old_record"), oldRecord);
   const auto list = connections_;
   for (auto* c : list) {
     for (auto it = c->subs.begin(); it != c->subs.end(); ++it) {
       QJsonArray ids;
       for (const auto& b : it->bindings) {
         if (b.schema != schema || b.table != table) continue;
-        if (b.event != QLatin1String("*") && b.event != type) continue;
+        if (b.event != QStringLiteral("*") && b.event != type) continue;
         if (!filterMatches(b.filter, row)) continue;
         ids.append(b.id);
       }
@@ -416,9 +416,9 @@ bool FakeRealtime::filterMatches(const QString& filter, const QJsonObject& row) 
   const QString value = filter.mid(dot + 1);
   if (!row.contains(column)) return false;
   const QString actual = valueText(row.value(column));
-  if (op == QLatin1String("eq")) return actual == value;
-  if (op == QLatin1String("neq")) return actual != value;
-  if (op == QLatin1String("in")) {
+  if (op == QStringLiteral("eq")) return actual == value;
+  if (op == QStringLiteral("neq")) return actual != value;
+  if (op == QStringLiteral("in")) {
     QString list = value;
     if (list.startsWith(QLatin1Char('(')) && list.endsWith(QLatin1Char(')'))) list = list.mid(1, list.size() - 2);
     for (QString item : list.split(QLatin1Char(','))) {
@@ -433,10 +433,10 @@ bool FakeRealtime::filterMatches(const QString& filter, const QJsonObject& row) 
   const double a = actual.toDouble(&okA);
   const double b = value.toDouble(&okB);
   if (!okA || !okB) return false;
-  if (op == QLatin1String("lt")) return a < b;
-  if (op == QLatin1String("lte")) return a <= b;
-  if (op == QLatin1String("gt")) return a > b;
-  if (op == QLatin1String("gte")) return a >= b;
+  if (op == QStringLiteral("lt")) return a < b;
+  if (op == QStringLiteral("lte")) return a <= b;
+  if (op == QStringLiteral("gt")) return a > b;
+  if (op == QStringLiteral("gte")) return a >= b;
   return false;
 }
 

@@ -34,9 +34,9 @@ class LeagueBackendTest : public ScriptedBackendTest {
   // "/rest/v1/<table>" or "/rest/v1/rpc/<procedure>" -> the reply.
   ScriptedReply answer(const net::HttpRequest& r) {
     const QString path = r.url.path();
-    if (path.endsWith(QLatin1String("/auth/v1/token"))) return ScriptedReply::json(200, session);
+    if (path.endsWith(QStringLiteral("/auth/v1/token"))) return ScriptedReply::json(200, session);
     const QString key = path.section(QLatin1Char('/'), -1);
-    const bool rpc = path.contains(QLatin1String("/rpc/"));
+    const bool rpc = path.contains(QStringLiteral("/rpc/"));
     if (auto it = replies.find(key); it != replies.end()) {
       ScriptedReply reply = it->front();
       if (it->size() > 1) it->pop_front();

@@ -71,14 +71,14 @@ TEST(AppModeRulesTest, NextModeAndBarRoutes) {
   int calls = 0;
   auto noMyTeam = [&](const QString& r) {
     ++calls;
-    return r != QLatin1String("/my-team");
+    return r != QStringLiteral("/my-team");
   };
   EXPECT_EQ(barRoutesForMode(M::manager, noMyTeam),
             (QList<QString>{"/", "/next-race", "/calendar", "/peloton", "/mail"}));
   EXPECT_EQ(calls, 5);
-  auto noCalendar = [](const QString& r) { return r != QLatin1String("/calendar"); };
+  auto noCalendar = [](const QString& r) { return r != QStringLiteral("/calendar"); };
   EXPECT_EQ(barRoutesForMode(M::manager, noCalendar).at(2), QStringLiteral("/calendar"));
-  auto noFinances = [](const QString& r) { return r != QLatin1String("/finances"); };
+  auto noFinances = [](const QString& r) { return r != QStringLiteral("/finances"); };
   EXPECT_EQ(barRoutesForMode(M::league, noFinances).at(3), QStringLiteral("/career"));
 }
 

@@ -29,7 +29,7 @@ class LeagueSettingsTest : public test::ScriptedBackendTest {
   // Answers the settings row read and the transfer-window procedure.
   void answer(std::optional<QJsonObject> row, ScriptedReply window) {
     http->setHandler([row, window](const net::HttpRequest& r) {
-      if (r.url.path().endsWith(QLatin1String("/rpc/fn_league_transfer_window_open"))) return window;
+      if (r.url.path().endsWith(QStringLiteral("/rpc/fn_league_transfer_window_open"))) return window;
       return ScriptedReply::json(200, row ? QJsonArray{*row} : QJsonArray{});
     });
   }

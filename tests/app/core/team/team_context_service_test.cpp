@@ -63,7 +63,7 @@ class TeamContextTest : public test::ScriptedBackendTest {
 
   ScriptedReply answer(const net::HttpRequest& r) {
     const QString path = r.url.path();
-    if (path.endsWith(QLatin1String("/auth/v1/token"))) return ScriptedReply::json(200, session);
+    if (path.endsWith(QStringLiteral("/auth/v1/token"))) return ScriptedReply::json(200, session);
     const QString key = path.section(QLatin1Char('/'), -1);
     times[key].append(clock.monotonic());
     if (failures.value(key) > 0) {
