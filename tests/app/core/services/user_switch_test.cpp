@@ -205,5 +205,23 @@ TEST_F(UserSwitchTest, ALoadStartedForTheLastUserIsNotStoredForTheNext) {
   }
 }
 
+// A sign-in over another user's session (no sign-out between): the refresh
+// that the sign-in makes does not join the last user's milestone load.
+TEST_F(UserSwitchTest, ASignInOverAnotherUserLoadsTheNewUsersMilestones) {
+  auto& milestones = MilestoneService::instance();
+  signIn(kRiderA);
+  backend.stallReplies(QStringLiteral("/rest/v1/rider_milestones"), 1);
+  auto firstDone = std::make_shared<bool>(false);
+  finish(milestones.refresh(), firstDone);
+  ASSERT_TRUE(test::waitUntil([&] { return backend.stalledCount() == 1; }));
+
+  signIn(kRiderB);
+  test::run(milestones.refresh());
+  EXPECT_EQ(milestones.keys(), QSet<QString>{kRiderB});
+  backend.releaseStalled();
+  ASSERT_TRUE(test::waitUntil([&] { return *firstDone; }));
+  EXPECT_EQ(milestones.keys(), QSet<QString>{kRiderB}) << "the last user's answer is dropped";
+}
+
 }  // namespace
 }  // namespace qor
