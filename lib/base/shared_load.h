@@ -30,11 +30,10 @@ namespace qor {
 // refuse it by returning false (another user is signed in now). The waiters
 // of a load whose result was not stored (discarded or refused) get what the
 // policy says: Discarded::passOn hands them the loaded value anyway,
-// Discarded::empty hands them T{} (none, for an optional). A loader that
-// (or a store that) throws stores nothing and fails every waiter with its
-// error. The slot is
-// emptied when the load that holds it ends (after its store), also when it
-// ends at once. There is no retry.
+// Discarded::empty hands them T{} (none, for an optional). A loader or a
+// store that throws stores nothing and fails every waiter with its error.
+// The slot is emptied when the load that holds it ends (after its store),
+// also when it ends at once. There is no retry.
 //
 // The loader may take a Ticket to ask, after each wait, whether its owner
 // still exists and whether it still is current. Loader and store may
