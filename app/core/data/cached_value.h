@@ -4,6 +4,7 @@
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/notifier.h"
+#include "lib/base/shared_load.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -28,7 +29,7 @@ inline CacheClock defaultCacheClock() {
 // - nothing stored: the load is started (or joined) and awaited;
 // - fresh (at most `ttl` old; exactly `ttl` is still fresh): the value at once;
 // - stale: the value at once, and one background load replaces it;
-// - one load at a time: every caller during a load shares it;
+// - one load at a time: every caller during a load shares it (a SharedLoad);
 // - invalidate(): the value is dropped and a load that started before can no
 //   longer store its result (its waiters still receive it).
 // A failing load stores nothing and keeps what was stored; there is no retry.
@@ -44,7 +45,7 @@ class CachedValue {
   };
 
   CachedValue(Loader loader, Micros ttl, Options options = {})
-      : state_(std::make_shared<State>(std::move(loader), ttl, std::move(options))) {}
+      : state_(std::make_unique<State>(std::move(loader), ttl, std::move(options))) {}
 
   CachedValue(const CachedValue&) = delete;
   CachedValue& operator=(const CachedValue&) = delete;
@@ -72,8 +73,8 @@ class CachedValue {
   // Drops the value and forgets the running load; the notifier keeps its value.
   void invalidate() {
     State& s = *state_;
-    ++s.generation;
-    s.inFlight.reset();
+    s.load.invalidate();
+    s.revalidating.reset();
     s.value.reset();
     s.fetchedAt.reset();
   }
@@ -88,25 +89,32 @@ class CachedValue {
   const std::optional<T>& value() const { return state_->value; }
   // When the value was stored, on the cache's clock.
   std::optional<Micros> fetchedAt() const { return state_->fetchedAt; }
-  bool isLoading() const { return state_->inFlight != nullptr; }
-  quint64 generation() const { return state_->generation; }
+  bool isLoading() const { return state_->load.isLoading(); }
+  quint64 generation() const { return state_->load.generation(); }
   Micros ttl() const { return state_->ttl; }
   // The last stored value; emptied only by clear().
   ValueNotifier<std::optional<T>>& notifier() { return state_->notifier; }
 
  private:
-  struct Load {
-    quint64 generation = 0;
-    bool revalidate = false;  // a stale read started or joined it
-    Completer<T> done;
-  };
-
+  // On the heap, so that the load's store and callback may hold it across a move of the value.
   struct State {
     State(Loader l, Micros t, Options o)
         : loader(std::move(l)),
           ttl(t),
           clock(o.clock ? std::move(o.clock) : defaultCacheClock()),
-          onRevalidated(std::move(o.onRevalidated)) {}
+          onRevalidated(std::move(o.onRevalidated)),
+          load(typename SharedLoad<T>::Options{
+              SharedLoad<T>::Discarded::passOn,
+              [this](const typename SharedLoad<T>::Ticket& done, bool stored) { afterLoad(done, stored); }}) {}
+
+    void afterLoad(const typename SharedLoad<T>::Ticket& done, bool stored) {
+      if (revalidating != done.id()) return;
+      revalidating.reset();
+      if (stored && onRevalidated) {
+        const auto callback = onRevalidated;
+        callback();
+      }
+    }
 
     Loader loader;
     Micros ttl;
@@ -114,62 +122,28 @@ class CachedValue {
     std::function<void()> onRevalidated;
     std::optional<T> value;
     std::optional<Micros> fetchedAt;
-    std::shared_ptr<Load> inFlight;
-    quint64 generation = 0;
+    std::optional<quint64> revalidating;  // the load a stale read started or joined
     ValueNotifier<std::optional<T>> notifier{std::nullopt};
+    SharedLoad<T> load;  // last: it goes first, before what its store touches
   };
 
-  // The shared load: joins the running one, else starts the loader.
+  // `revalidate`: a stale read starts or joins it, whoever started it.
   Completer<T> start(bool revalidate) {
-    State& s = *state_;
-    if (s.inFlight) {
-      s.inFlight->revalidate = s.inFlight->revalidate || revalidate;
-      return s.inFlight->done;
-    }
-    auto load = std::make_shared<Load>();
-    load->generation = s.generation;
-    load->revalidate = revalidate;
-    // In the slot before the loader runs, so a loader that finishes at once empties it again.
-    s.inFlight = load;
-    run(state_, load);
-    return load->done;
+    State* s = state_.get();
+    if (revalidate && s->load.isLoading()) s->revalidating = s->load.running()->id();
+    return s->load.join(
+        [s, revalidate](const typename SharedLoad<T>::Ticket& load) {
+          if (revalidate) s->revalidating = load.id();  // before the loader, which may end at once
+          return s->loader();
+        },
+        [s](const T& loaded) {
+          s->value = loaded;
+          s->fetchedAt = s->clock();
+          s->notifier.setValue(loaded);
+        });
   }
 
-  // Holds the state weakly: the owner may go away while the loader runs.
-  static QCoro::Task<> run(std::weak_ptr<State> weak, std::shared_ptr<Load> load) {
-    std::optional<T> loaded;
-    std::exception_ptr error;
-    try {
-      auto owner = weak.lock();
-      auto task = owner->loader();
-      owner.reset();
-      loaded.emplace(co_await std::move(task));
-    } catch (...) {
-      error = std::current_exception();
-    }
-    bool stored = false;
-    auto s = weak.lock();
-    if (s) {
-      if (loaded && s->generation == load->generation) {
-        s->value = *loaded;
-        s->fetchedAt = s->clock();
-        stored = true;
-      }
-      if (s->inFlight == load) s->inFlight.reset();
-      if (stored) s->notifier.setValue(*loaded);
-    }
-    if (loaded)
-      load->done.complete(std::move(*loaded));
-    else
-      load->done.fail(error);
-    // Waiters ran above and may have invalidated; an invalidation in between cancels the callback.
-    if (stored && load->revalidate && s->generation == load->generation && s->onRevalidated) {
-      const auto onRevalidated = s->onRevalidated;
-      onRevalidated();
-    }
-  }
-
-  std::shared_ptr<State> state_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace qor

@@ -18,18 +18,15 @@ LeagueStatusCache& LeagueStatusCache::instance() {
 
 QCoro::Task<std::optional<QString>> LeagueStatusCache::statusOf(QString teamId) {
   if (const auto it = known_.constFind(teamId); it != known_.constEnd()) co_return *it;
-  if (const auto it = inFlight_.constFind(teamId); it != inFlight_.constEnd()) {
-    const Completer<std::optional<QString>> shared = it->done;
-    co_return co_await shared;
-  }
-  Read r{nextReadId_++, {}};
-  const Completer<std::optional<QString>> done = r.done;
-  inFlight_.insert(teamId, r);
-  read(teamId, r.id, done);  // runs on; completes `done`
-  co_return co_await done;
+  const Completer<std::optional<QString>> running =
+      reads_[teamId].join([teamId] { return read(teamId); },
+                          [this, teamId](const std::optional<QString>& status) {
+                            if (status) known_.insert(teamId, *status);
+                          });
+  co_return co_await running;
 }
 
-QCoro::Task<> LeagueStatusCache::read(QString teamId, quint64 readId, Completer<std::optional<QString>> done) {
+QCoro::Task<std::optional<QString>> LeagueStatusCache::read(QString teamId) {
   std::optional<QString> status;
   try {
     const auto result = co_await SupabaseService::client()
@@ -38,7 +35,6 @@ QCoro::Task<> LeagueStatusCache::read(QString teamId, quint64 readId, Completer<
                             .eq(QStringLiteral("id"), teamId)
                             .maybeSingle();
     if (result.data.isObject()) status = strict::optText(result.data.toObject(), QStringLiteral("league_status"));
-    if (status) instance().known_.insert(teamId, *status);
   } catch (const std::exception& e) {
     log(u"LeagueStatusCache", QStringLiteral("read failed: ") + errorText(e));
     status.reset();
@@ -46,10 +42,7 @@ QCoro::Task<> LeagueStatusCache::read(QString teamId, quint64 readId, Completer<
     log(u"LeagueStatusCache", QStringLiteral("read failed: unknown error"));
     status.reset();
   }
-  auto& cache = instance();
-  if (const auto it = cache.inFlight_.constFind(teamId); it != cache.inFlight_.constEnd() && it->id == readId)
-    cache.inFlight_.remove(teamId);
-  done.complete(status);
+  co_return status;
 }
 
 QCoro::Task<bool> LeagueStatusCache::isOutside(QString teamId) {
@@ -74,7 +67,7 @@ void LeagueStatusCache::invalidate(const std::optional<QString>& teamId) {
 
 void LeagueStatusCache::resetForTesting() {
   known_.clear();
-  inFlight_.clear();
+  reads_.clear();  // a read still running stores nothing
   revision_.setValue(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "lib/base/async.h"
 #include "lib/base/notifier.h"
+#include "lib/base/shared_load.h"
 
 #include <QHash>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <unordered_map>
 
 namespace qor {
 
@@ -47,16 +49,12 @@ class LeagueStatusCache {
   void resetForTesting();
 
  private:
-  struct Read {
-    quint64 id = 0;
-    Completer<std::optional<QString>> done;
-  };
-  static QCoro::Task<> read(QString teamId, quint64 readId, Completer<std::optional<QString>> done);
+  static QCoro::Task<std::optional<QString>> read(QString teamId);
 
   QHash<QString, QString> known_;
-  QHash<QString, Read> inFlight_;
-  quint64 nextReadId_ = 1;
   ValueNotifier<int> revision_{0};
+  // One shared read per team asked about; an idle one is a few bytes.
+  std::unordered_map<QString, SharedLoad<std::optional<QString>>> reads_;
 };
 
 }  // namespace qor

@@ -21,34 +21,27 @@ SeasonProgressLoader& SeasonProgressLoader::instance() {
 }
 
 QCoro::Task<> SeasonProgressLoader::refresh() {
-  if (inFlight_) {
-    const Completer<> shared = *inFlight_;
-    co_await shared;
-    co_return;
-  }
-  const Completer<> done;
-  inFlight_ = done;
-  refreshInternal(done);  // runs on; completes `done`
-  co_await done;
+  const Completer<std::optional<SeasonProgress>> running =
+      refresh_.join([] { return refreshInternal(); },
+                    [](const std::optional<SeasonProgress>& progress) {
+                      if (progress) seasonProgressNotifier().setValue(*progress);
+                    });
+  co_await running;
 }
 
-QCoro::Task<> SeasonProgressLoader::refreshInternal(Completer<> done) {
+QCoro::Task<std::optional<SeasonProgress>> SeasonProgressLoader::refreshInternal() {
   try {
     const std::optional<LeagueSeason> season = co_await currentSeason();
-    if (!season) {
-      seasonProgressNotifier().setValue(SeasonProgress::empty());
-    } else {
-      const QList<LeagueStage> stages = co_await LeagueDataService::instance().stagesForSeason(season->id);
-      seasonProgressNotifier().setValue(progressFor(*season, stages));
-    }
+    if (!season) co_return SeasonProgress::empty();
+    const QList<LeagueStage> stages = co_await LeagueDataService::instance().stagesForSeason(season->id);
+    co_return progressFor(*season, stages);
   } catch (const std::exception& e) {
     // The last progress stays on screen; a later refresh tries again.
     log(u"SeasonProgress", QStringLiteral("refresh failed: ") + errorText(e));
   } catch (...) {
     log(u"SeasonProgress", QStringLiteral("refresh failed: unknown error"));
   }
-  instance().inFlight_.reset();
-  done.complete();
+  co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<LeagueSeason>> SeasonProgressLoader::currentSeason() {

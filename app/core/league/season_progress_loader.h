@@ -4,6 +4,7 @@
 #include "app/core/models/league_stage.h"
 #include "lib/base/async.h"
 #include "lib/base/notifier.h"
+#include "lib/base/shared_load.h"
 
 #include <QList>
 
@@ -31,11 +32,12 @@ class SeasonProgressLoader {
   static SeasonProgress progressFor(const LeagueSeason& season, const QList<LeagueStage>& stages);
 
  private:
-  static QCoro::Task<> refreshInternal(Completer<> done);
+  // The progress to show, or none when the refresh gave up.
+  static QCoro::Task<std::optional<SeasonProgress>> refreshInternal();
   // The league cache's current season.
   static QCoro::Task<std::optional<LeagueSeason>> currentSeason();
 
-  std::optional<Completer<>> inFlight_;
+  SharedLoad<std::optional<SeasonProgress>> refresh_;
 };
 
 }  // namespace qor

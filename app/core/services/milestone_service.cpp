@@ -13,47 +13,54 @@ MilestoneService& MilestoneService::instance() {
   return service;
 }
 
-QCoro::Task<> MilestoneService::ensureLoaded(bool refresh) {
-  if (loaded_ && !refresh) co_return;
-  if (inFlight_) {
-    auto running = *inFlight_;
-    co_await running;
-    co_return;
-  }
-  Completer<> done;
-  inFlight_ = done;
-  runLoad(done);
-  co_await done;
+namespace {
+
+std::optional<QString> signedInUserId() {
+  if (const auto user = SupabaseService::currentUser()) return user->id;
+  return std::nullopt;
 }
 
-QCoro::Task<> MilestoneService::runLoad(Completer<> done) {
+}  // namespace
+
+QCoro::Task<> MilestoneService::ensureLoaded(bool refresh) {
+  if (loaded_ && !refresh) co_return;
+  const std::optional<QString> user = signedInUserId();
+  auto loader = [user] { return readKeys(user); };
+  auto store = [this, user](const Loaded& keys) { return this->store(user, keys); };
+  const bool otherUsers = load_.isLoading() && loadingFor_ != user;
+  const Completer<Loaded> running = otherUsers ? load_.restart(loader, store) : load_.join(loader, store);
+  loadingFor_ = user;
+  co_await running;
+}
+
+QCoro::Task<MilestoneService::Loaded> MilestoneService::readKeys(std::optional<QString> userId) {
+  if (!userId) co_return QSet<QString>();
   try {
-    const auto user = SupabaseService::currentUser();
-    if (!user) {
-      keys_.clear();
-      loaded_ = true;
-      notify();
-    } else {
-      const auto result = co_await SupabaseService::client()
-                              .from(QStringLiteral("rider_milestones"))
-                              .select(QStringLiteral("key"))
-                              .eq(QStringLiteral("rider_id"), user->id)
-                              .execute();
-      QSet<QString> keys;
-      for (const auto& row : result.rows()) keys.insert(row.toObject().value(QStringLiteral("key")).toString());
-      keys_ = std::move(keys);
-      loaded_ = true;
-      notify();
-    }
+    const auto result = co_await SupabaseService::client()
+                            .from(QStringLiteral("rider_milestones"))
+                            .select(QStringLiteral("key"))
+                            .eq(QStringLiteral("rider_id"), *userId)
+                            .execute();
+    QSet<QString> keys;
+    for (const auto& row : result.rows()) keys.insert(row.toObject().value(QStringLiteral("key")).toString());
+    co_return keys;
   } catch (const std::exception& e) {
     log(u"MilestoneService", u"load failed: " + errorText(e));
-    loaded_ = true;  // the next plain ensureLoaded does not try again
   }
-  inFlight_.reset();
-  done.complete();
+  co_return std::nullopt;
+}
+
+bool MilestoneService::store(const std::optional<QString>& userId, const Loaded& keys) {
+  if (signedInUserId() != userId) return false;  // the keys of whoever was signed in before
+  loaded_ = true;                                // a failure too: the next plain ensureLoaded does not try again
+  if (!keys) return true;
+  keys_ = *keys;
+  notify();
+  return true;
 }
 
 void MilestoneService::clear() {
+  load_.invalidate();
   keys_.clear();
   loaded_ = false;
   notify();
@@ -78,20 +85,29 @@ QCoro::Task<std::optional<bool>> OnboardingStatusService::loadFromSupabase() {
 }
 
 QCoro::Task<> OnboardingStatusService::refresh() {
-  const quint64 mine = ++revision_;
   bool setLoading = false;
   if (status_ == OnboardingStatus::unknown) {
     loading_ = true;
     setLoading = true;
   }
-  OnboardingStatus answer = OnboardingStatus::unknown;
+  // Overtaken by a newer refresh, markDone or clear, the answer is dropped.
+  const Completer<OnboardingStatus> mine =
+      refreshes_.restart([loader = loader_] { return ask(loader); },
+                         [this, setLoading](OnboardingStatus answer) { apply(answer, setLoading); });
+  co_await mine;
+}
+
+QCoro::Task<OnboardingStatus> OnboardingStatusService::ask(Loader loader) {
   try {
-    const std::optional<bool> completed = co_await loader_();
-    if (completed) answer = *completed ? OnboardingStatus::done : OnboardingStatus::needed;
+    const std::optional<bool> completed = co_await loader();
+    if (completed) co_return *completed ? OnboardingStatus::done : OnboardingStatus::needed;
   } catch (const std::exception& e) {
     log(u"OnboardingStatusService", u"load failed: " + errorText(e));
   }
-  if (revision_ != mine) co_return;  // overtaken by a newer refresh, markDone or clear
+  co_return OnboardingStatus::unknown;
+}
+
+void OnboardingStatusService::apply(OnboardingStatus answer, bool setLoading) {
   loading_ = false;
   if (answer != status_) {
     status_ = answer;
@@ -102,7 +118,7 @@ QCoro::Task<> OnboardingStatusService::refresh() {
 }
 
 void OnboardingStatusService::settle(OnboardingStatus status) {
-  ++revision_;
+  refreshes_.invalidate();
   loading_ = false;
   if (status == status_) return;
   status_ = status;

@@ -145,34 +145,29 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::load(LoadOptions opt
     held.complete(held_);
     return held.future();
   }
-  if (options.forceRefresh) {
-    ++generation_;
-    inFlight_.reset();
-  }
-  if (inFlight_) return inFlight_->done.future();
-  InFlight load{++nextLoadId_, {}};
-  // In the slot before the load runs, so a load that finishes at once empties it again.
-  inFlight_ = load;
-  runLoad(load, options.forceRefresh);
-  return load.done.future();
+  const bool force = options.forceRefresh;
+  auto loader = [this, force](const LoadTicket& ticket) { return runLoad(ticket, force); };
+  auto store = [this](const Loaded& built) { return this->store(built); };
+  return contextOf(force ? loads_.restart(loader, store) : loads_.join(loader, store));
 }
 
-QCoro::Task<> TeamContextService::runLoad(InFlight load, bool forceRefresh) {
-  const std::weak_ptr<int> alive = alive_;
-  std::optional<TeamContext> context;
+QCoro::Task<std::optional<TeamContext>> TeamContextService::contextOf(Completer<Loaded> load) {
+  const Loaded built = co_await load;
+  if (!built) co_return std::nullopt;
+  co_return built->context;
+}
+
+QCoro::Task<TeamContextService::Loaded> TeamContextService::runLoad(LoadTicket ticket, bool forceRefresh) {
   try {
-    context = co_await loadOnce(forceRefresh);
+    co_return co_await loadOnce(ticket, forceRefresh);
   } catch (...) {
     // Every read has its own fallback; nothing else is expected to throw.
     log(u"TeamContext", u"load failed: " + errorText(std::current_exception()));
   }
-  if (!alive.expired() && inFlight_ && inFlight_->id == load.id) inFlight_.reset();
-  load.done.complete(std::move(context));
+  co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceRefresh) {
-  const std::weak_ptr<int> alive = alive_;
-  const quint64 generation = generation_;
+QCoro::Task<TeamContextService::Loaded> TeamContextService::loadOnce(LoadTicket ticket, bool forceRefresh) {
   const auto user = SupabaseService::currentUser();
   if (!user) {
     held_.reset();
@@ -180,12 +175,9 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceR
     co_return std::nullopt;
   }
   const QString userId = user->id;
-  const auto stillCurrent = [&]() {
-    return !alive.expired() && generation_ == generation && currentUserId() == userId;
-  };
 
   const auto kept = KeptTeamProfile::read(userId);
-  if (kept && !context_.value() && stillCurrent()) publish(kept->toContext(userId));
+  if (kept && !context_.value() && ticket.isCurrent() && currentUserId() == userId) publish(kept->toContext(userId));
 
   // The four reads run together.
   auto rosterRead = readRosterTeam(sources_.rosterTeam, forceRefresh);
@@ -196,7 +188,7 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceR
   const ReadOutcome profile = co_await std::move(profileRead);
   const ReadOutcome roles = co_await std::move(rolesRead);
   const std::optional<CapabilityMap> capabilities = co_await std::move(capabilitiesRead);
-  if (alive.expired()) co_return std::nullopt;
+  if (!ticket.ownerAlive()) co_return std::nullopt;
 
   bool teamError = roster.error != nullptr;
   if (teamError)
@@ -237,7 +229,7 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceR
       teamError = true;
       log(u"TeamContext", u"owned club read failed — no team this time: " + errorText(std::current_exception()));
     }
-    if (alive.expired()) co_return std::nullopt;
+    if (!ticket.ownerAlive()) co_return std::nullopt;
   }
   built.isTeamStaff = built.teamId.has_value() && hasStaffCapability(built.capabilitiesByTeam.value(*built.teamId));
 
@@ -255,19 +247,25 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::loadOnce(bool forceR
   const QJsonValue avatar = profileRow.toObject().value(QStringLiteral("avatar_url"));
   if (avatar.isString()) built.avatarUrl = avatar.toString();
 
-  if (!stillCurrent()) co_return std::nullopt;  // a newer load or a sign-out overtook this one
+  co_return Built{built, fresh, teamError};
+}
 
-  held_ = built;
-  publish(built);
-  needsReload_ = teamError || !fresh;
-  profileIncomplete_.setValue(!fresh);
-  if (fresh) KeptTeamProfile{built.displayName, built.avatarUrl, built.leagueRoles, built.teamId}.write(userId);
-  co_return built;
+bool TeamContextService::store(const Loaded& built) {
+  // A newer load or a sign-out overtook this one when the store is not called at all.
+  if (!built || currentUserId() != built->context.riderId) return false;
+  held_ = built->context;
+  publish(held_);
+  needsReload_ = built->teamError || !built->fresh;
+  profileIncomplete_.setValue(!built->fresh);
+  if (built->fresh) {
+    const TeamContext& c = built->context;
+    KeptTeamProfile{c.displayName, c.avatarUrl, c.leagueRoles, c.teamId}.write(c.riderId);
+  }
+  return true;
 }
 
 void TeamContextService::clear() {
-  ++generation_;
-  inFlight_.reset();
+  loads_.invalidate();
   held_.reset();
   needsReload_ = false;
   publish(std::nullopt);

@@ -5,6 +5,7 @@
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/notifier.h"
+#include "lib/base/shared_load.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -59,9 +60,10 @@ class TeamContextService {
   // The held context while it is the current user's and needs no reload;
   // else the running load, else a new one. `forceRefresh` drops the running
   // load (which then publishes nothing and yields absent) and starts anew.
+  // A load that a sign-out or another user overtook yields absent too.
   QCoro::Task<std::optional<TeamContext>> load(LoadOptions options);
   QCoro::Task<std::optional<TeamContext>> load() { return load(LoadOptions()); }
-  // Sign-out: forgets everything and publishes absent.
+  // Sign-out: forgets everything, drops the running load and publishes absent.
   void clear();
   // League staff only: works as the given team until clearViewAs() or the next network load.
   void viewAsTeam(const QString& teamId, const QString& teamName);
@@ -78,24 +80,28 @@ class TeamContextService {
   bool needsReload() const { return needsReload_; }
 
  private:
-  struct InFlight {
-    quint64 id = 0;
-    Completer<std::optional<TeamContext>> done;
+  // What one network load built, for the store.
+  struct Built {
+    TeamContext context;
+    bool fresh = false;  // the profile and the roles were read
+    bool teamError = false;
   };
+  using Loaded = std::optional<Built>;
+  using LoadTicket = SharedLoad<Loaded>::Ticket;
 
-  QCoro::Task<> runLoad(InFlight load, bool forceRefresh);
-  QCoro::Task<std::optional<TeamContext>> loadOnce(bool forceRefresh);
+  QCoro::Task<Loaded> runLoad(LoadTicket ticket, bool forceRefresh);
+  QCoro::Task<Loaded> loadOnce(LoadTicket ticket, bool forceRefresh);
+  bool store(const Loaded& built);
+  static QCoro::Task<std::optional<TeamContext>> contextOf(Completer<Loaded> load);
   void publish(std::optional<TeamContext> context);
 
   Sources sources_;
   ValueNotifier<std::optional<TeamContext>> context_{std::nullopt};
   ValueNotifier<bool> profileIncomplete_{false};
   std::optional<TeamContext> held_;
-  std::optional<InFlight> inFlight_;
-  quint64 generation_ = 0;
-  quint64 nextLoadId_ = 0;
   bool needsReload_ = false;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // loads check it after each wait
+  // Last, so it goes first: loads that outlive the service see it gone.
+  SharedLoad<Loaded> loads_{SharedLoad<Loaded>::Discarded::empty};
 };
 
 }  // namespace qor

@@ -53,9 +53,8 @@ void ZwiftIdApi::resetForTesting() {
   cachedUserId_.reset();
   cachedStatus_.reset();
   cachedAt_.reset();
-  inFlightUserId_.reset();
-  inFlight_.reset();
-  inFlightId_ = 0;
+  loadingFor_.reset();
+  load_.invalidate();
 }
 
 std::optional<QString> ZwiftIdApi::signedInUserIdDefault() {
@@ -85,51 +84,46 @@ QCoro::Task<std::optional<ZwiftIdStatus>> ZwiftIdApi::myStatus(bool force) {
   if (!user) co_return std::nullopt;
   if (!force && cachedAt_ && cachedUserId_ == user && clock().monotonic() - *cachedAt_ < kStatusLifetime)
     co_return cachedStatus_;
-  if (!force && inFlight_ && inFlightUserId_ == user) {
-    const auto shared = *inFlight_;
-    co_return co_await shared;
+  auto loader = [rpc = rpc_] { return fetchStatus(rpc); };
+  auto store = [this, userId = *user](const Loaded& status) { return this->store(userId, status); };
+  // A forced load or one for another user takes the slot; the one it replaces runs on.
+  const bool share = !force && load_.isLoading() && loadingFor_ == user;
+  const Completer<Loaded> running = share ? load_.join(loader, store) : load_.startNew(loader, store);
+  loadingFor_ = user;
+  try {
+    co_return co_await running;
+  } catch (...) {
+    co_return std::nullopt;  // logged by fetchStatus
   }
-  const Completer<std::optional<ZwiftIdStatus>> done;
-  const quint64 id = nextLoadId_++;
-  inFlight_ = done;
-  inFlightUserId_ = user;
-  inFlightId_ = id;
-  load(this, *user, generation_, id, done);  // runs on; completes `done`
-  co_return co_await done;
 }
 
-QCoro::Task<> ZwiftIdApi::load(ZwiftIdApi* api, QString userId, int generation, quint64 loadId,
-                               Completer<std::optional<ZwiftIdStatus>> done) {
-  std::optional<ZwiftIdStatus> result;
+QCoro::Task<ZwiftIdApi::Loaded> ZwiftIdApi::fetchStatus(Rpc rpc) {
   try {
-    const QJsonValue answer = co_await api->rpc_(QStringLiteral("fn_my_zwift_status"), QJsonObject());
-    const std::optional<ZwiftIdStatus> status = ZwiftIdStatus::fromJson(answer);
-    // An invalidate or another user in the meantime makes this answer worthless.
-    if (generation == api->generation_ && api->signedInUserId_() == userId) {
-      api->cachedUserId_ = userId;
-      api->cachedStatus_ = status;
-      api->cachedAt_ = clock().monotonic();
-      result = status;
-    }
+    const QJsonValue answer = co_await rpc(QStringLiteral("fn_my_zwift_status"), QJsonObject());
+    co_return ZwiftIdStatus::fromJson(answer);
   } catch (const std::exception& e) {
     if (!isFunctionMissing(e)) log(u"ZwiftIdApi", QStringLiteral("status failed: ") + errorText(e));
+    throw;
   } catch (...) {
     log(u"ZwiftIdApi", QStringLiteral("status failed: unknown error"));
+    throw;
   }
-  if (api->inFlight_ && api->inFlightId_ == loadId) {
-    api->inFlight_.reset();
-    api->inFlightUserId_.reset();
-  }
-  done.complete(result);
+}
+
+bool ZwiftIdApi::store(const QString& userId, const Loaded& status) {
+  if (signedInUserId_() != userId) return false;  // the answer for whoever was signed in before
+  cachedUserId_ = userId;
+  cachedStatus_ = status;
+  cachedAt_ = clock().monotonic();
+  return true;
 }
 
 void ZwiftIdApi::invalidate() {
-  ++generation_;
+  load_.invalidate();
   cachedUserId_.reset();
   cachedStatus_.reset();
   cachedAt_.reset();
-  inFlightUserId_.reset();
-  inFlight_.reset();
+  loadingFor_.reset();
   auto& revision = zwiftStatusRevision();
   revision.setValue(revision.value() + 1);
 }

@@ -5,6 +5,7 @@
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/notifier.h"
+#include "lib/base/shared_load.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -31,13 +32,15 @@ class ZwiftIdApi {
   static ZwiftIdApi& instance();
 
   // The signed-in rider's status: cached for 120 s per user; loads for one
-  // user are shared. Never fails: every problem gives none.
+  // user are shared (a forced call starts its own). Never fails: every
+  // problem gives none, and so does a load that an invalidate() or another
+  // user overtook (which caches nothing).
   QCoro::Task<std::optional<ZwiftIdStatus>> myStatus(bool force = false);
   // Links (or with none removes) the rider's Zwift ID; refusals pass on.
   QCoro::Task<ZwiftClaimOutcome> claim(std::optional<qint64> zwiftId);
   // Says that a Zwift ID someone else holds is the rider's own.
   QCoro::Task<ZwiftClaimOutcome> report(qint64 zwiftId, QString note);
-  // Forgets everything cached and raises zwiftStatusRevision.
+  // Forgets everything cached, drops a running load and raises zwiftStatusRevision.
   void invalidate();
 
   // The defaults of the replaceable functions.
@@ -54,19 +57,17 @@ class ZwiftIdApi {
 
  private:
   ZwiftIdApi();
-  static QCoro::Task<> load(ZwiftIdApi* api, QString userId, int generation, quint64 loadId,
-                            Completer<std::optional<ZwiftIdStatus>> done);
+  using Loaded = std::optional<ZwiftIdStatus>;
+  static QCoro::Task<Loaded> fetchStatus(Rpc rpc);
+  bool store(const QString& userId, const Loaded& status);
 
   SignedInUserId signedInUserId_;
   Rpc rpc_;
   std::optional<QString> cachedUserId_;
   std::optional<ZwiftIdStatus> cachedStatus_;
-  std::optional<Micros> cachedAt_;  // monotonic time of the fill
-  std::optional<QString> inFlightUserId_;
-  std::optional<Completer<std::optional<ZwiftIdStatus>>> inFlight_;
-  quint64 inFlightId_ = 0;
-  quint64 nextLoadId_ = 1;
-  int generation_ = 0;
+  std::optional<Micros> cachedAt_;     // monotonic time of the fill
+  std::optional<QString> loadingFor_;  // the user of the running load
+  SharedLoad<Loaded> load_{SharedLoad<Loaded>::Discarded::empty};
 };
 
 // Claims through ZwiftIdApi::instance(); completes when the ID was linked or
