@@ -1,12 +1,17 @@
 // A load started for one user never lands as the next user's data: every
 // per-user service, over the app's own HTTP stack against the fake backend,
 // with the real sign-in and sign-out of the auth client.
+#include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
+#include "app/core/league/league_install.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/milestone_service.h"
+#include "app/core/services/services_install.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/team/team_install.h"
 #include "app/core/zwift/zwift_id_api.h"
+#include "app/core/zwift/zwift_install.h"
 
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
@@ -39,14 +44,14 @@ QCoro::Task<> ignoreValue(QCoro::Task<T> task) {
   co_await std::move(task);
 }
 
-// One per-user service: how to load it, what the sign-out reset calls on it,
-// and whose data it holds (the rider's id, or empty for none).
+// One per-user service: how to load it and whose data it holds (the rider's
+// id, or empty for none). Sign-out runs the registry's per-user resets, as
+// the auth listener does.
 struct UserSwitchCase {
   const char* name;
   QString path;    // the request the first user's load waits on
   QString filter;  // the query parameter that names the rider; empty when only the token does
   std::function<QCoro::Task<>()> load;
-  std::function<void()> signedOut;
   std::function<QString()> holds;
 };
 
@@ -96,8 +101,15 @@ class UserSwitchTest : public ::testing::Test {
     LeagueCache::setInstanceForTesting(&cache);
     TeamContextService::setInstanceForTesting(&team);
     ZwiftIdApi::instance().resetForTesting();
+    auto& registry = FeatureRegistry::instance();
+    registry.clear();
+    installTeam(registry);
+    installServices(registry);
+    installLeague(registry);
+    installZwift(registry);
   }
   void TearDown() override {
+    FeatureRegistry::instance().clear();
     MilestoneService::instance().clear();
     OnboardingStatusService::instance().clear();
     ZwiftIdApi::instance().resetForTesting();
@@ -118,14 +130,13 @@ class UserSwitchTest : public ::testing::Test {
     auto riderOf = [](const std::optional<QString>& id) { return id.value_or(QString()); };
     return {
         {"milestones", QStringLiteral("/rest/v1/rider_milestones"), QStringLiteral("rider_id"),
-         [] { return MilestoneService::instance().refresh(); }, [] { MilestoneService::instance().clear(); },
+         [] { return MilestoneService::instance().refresh(); },
          [] {
            const auto& keys = MilestoneService::instance().keys();
            return keys.size() == 1 ? *keys.begin() : QString();
          }},
         {"onboarding status", QStringLiteral("/rest/v1/riders"), QStringLiteral("id"),
          [] { return OnboardingStatusService::instance().refresh(); },
-         [] { OnboardingStatusService::instance().clear(); },
          [] {
            switch (OnboardingStatusService::instance().status()) {
              case OnboardingStatus::done:
@@ -138,13 +149,13 @@ class UserSwitchTest : public ::testing::Test {
            return QString();
          }},
         {"team context", QStringLiteral("/rest/v1/riders"), QStringLiteral("id"),
-         [this] { return ignoreValue(team.load()); }, [this] { team.clear(); },
+         [this] { return ignoreValue(team.load()); },
          [this] {
            const auto& ctx = team.contextNotifier().value();
            return ctx && ctx->displayName == ctx->riderId ? ctx->riderId : QString();
          }},
         {"zwift status", QStringLiteral("/rest/v1/rpc/fn_my_zwift_status"), QString(),
-         [] { return ignoreValue(ZwiftIdApi::instance().myStatus()); }, [] { ZwiftIdApi::instance().invalidate(); },
+         [] { return ignoreValue(ZwiftIdApi::instance().myStatus()); },
          [] {
            // A cached answer is served without a request; its Zwift ID tells whose it is.
            const auto status = test::run(ZwiftIdApi::instance().myStatus());
@@ -152,7 +163,7 @@ class UserSwitchTest : public ::testing::Test {
            return id == 1 ? kRiderA : id == 2 ? kRiderB : QString();
          }},
         {"league cache (owned club)", QStringLiteral("/rest/v1/teams"), QStringLiteral("owner_id"),
-         [this] { return ignoreValue(cache.myOwnedClubId().task()); }, [this] { cache.clear(); },
+         [this] { return ignoreValue(cache.myOwnedClubId().task()); },
          [this, riderOf] {
            const auto read = cache.myOwnedClubId();
            return read.hitValue() ? riderOf(*read.hitValue()) : QString();
@@ -178,7 +189,7 @@ TEST_F(UserSwitchTest, ALoadStartedForTheLastUserIsNotStoredForTheNext) {
     ASSERT_TRUE(test::waitUntil([&] { return backend.stalledCount() == 1; })) << "the first user's load waits";
 
     signOut();
-    c.signedOut();
+    FeatureRegistry::instance().runUserHooks(backend::AuthEvent::SignedOut);
     signIn(kRiderB);
     backend.clearRequests();
     auto secondDone = std::make_shared<bool>(false);
@@ -200,7 +211,7 @@ TEST_F(UserSwitchTest, ALoadStartedForTheLastUserIsNotStoredForTheNext) {
     }
 
     signOut();
-    c.signedOut();
+    FeatureRegistry::instance().runUserHooks(backend::AuthEvent::SignedOut);
     backend.clearFaults();
   }
 }
