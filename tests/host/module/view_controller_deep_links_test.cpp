@@ -1,6 +1,6 @@
 #include "app/main/view_controller_deep_links.h"
 
-#include "app/main/host_interface.h"
+#include "abi/host_interface.h"
 #include "lib/base/log.h"
 
 #include <gtest/gtest.h>

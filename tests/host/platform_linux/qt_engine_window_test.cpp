@@ -40,7 +40,7 @@ class QtEngineWindowTest : public ::testing::Test {
   QStringList messages;
   QtMessageHandler previousHandler = nullptr;
   QtWindowSystem windows;
-  ModuleEngine engine{[] { return openLibraryBesideExecutable(u"" QOR_APP_MODULE); }};
+  ModuleEngine engine{[] { return openLibraryBesideExecutable(u"" QOR_APP_MODULE); }, &QtWindowSystem::viewWindowOf};
   EngineProject project = [] {
     EngineProject p;
     p.entrypointArguments = {"qor://open?route=%2Fmail"};
