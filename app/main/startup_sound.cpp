@@ -5,6 +5,7 @@
 #include "app/features/ds_live/feedback/car_ambience.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 
 #include <algorithm>
 
@@ -71,7 +72,7 @@ QCoro::Task<> stopBus(std::shared_ptr<BusState> bus) {
 void wireSoundPlayers() {
   // Feedback.
   auto feedback = std::make_unique<QorFeedback>(std::make_shared<AudioplayersSoundPlayer>());
-  feedback->preloadIfOn();
+  startDetached(feedback->preloadIfOn());
   QorFeedback::setInstance(std::move(feedback));
 
   // Radio.

@@ -4,6 +4,7 @@
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/notifier.h"
+#include "lib/base/unhandled.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -131,7 +132,7 @@ class CachedValue {
     load->revalidate = revalidate;
     // In the slot before the loader runs, so a loader that finishes at once empties it again.
     s.inFlight = load;
-    run(state_, load);
+    startDetached(run(state_, load));
     return load->done;
   }
 

@@ -3,6 +3,7 @@
 #include "app/core/services/supabase_service.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 
 #include <QJsonArray>
 
@@ -22,7 +23,7 @@ QCoro::Task<> MilestoneService::ensureLoaded(bool refresh) {
   }
   Completer<> done;
   inFlight_ = done;
-  runLoad(done);
+  startDetached(runLoad(done));
   co_await done;
 }
 
@@ -45,8 +46,8 @@ QCoro::Task<> MilestoneService::runLoad(Completer<> done) {
       loaded_ = true;
       notify();
     }
-  } catch (const std::exception& e) {
-    log(u"MilestoneService", u"load failed: " + errorText(e));
+  } catch (...) {
+    log(u"MilestoneService", u"load failed: " + errorText(std::current_exception()));
     loaded_ = true;  // the next plain ensureLoaded does not try again
   }
   inFlight_.reset();

@@ -8,6 +8,7 @@
 #include "app/core/team/kept_team_profile.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -157,7 +158,7 @@ QCoro::Task<std::optional<TeamContext>> TeamContextService::load(LoadOptions opt
   InFlight load{++nextLoadId_, {}};
   // In the slot before the load runs, so a load that finishes at once empties it again.
   inFlight_ = load;
-  runLoad(load, options.forceRefresh);
+  startDetached(runLoad(load, options.forceRefresh));
   return load.done.future();
 }
 
