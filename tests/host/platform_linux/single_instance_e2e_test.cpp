@@ -88,7 +88,7 @@ TEST_F(SingleInstanceTest, ALinkGoesToTheRunningInstanceAndTheSecondStartExitsWi
   ASSERT_TRUE(test::waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_FALSE(output(second).contains(QStringLiteral("[QOR] started")));  // the module never loaded there
+  EXPECT_FALSE(output(second).contains(QStringLiteral("[QOR] started")));  // the app never started there
 
   EXPECT_TRUE(waitForOutput(first, QStringLiteral("[DeepLink] received: qor://open")));
   EXPECT_EQ(first.state(), QProcess::Running);
