@@ -1,6 +1,7 @@
 #include "app/main/startup_sound.h"
 
 #include "app/core/moments/qor_feedback.h"
+#include "lib/base/unhandled.h"
 
 #include <memory>
 
@@ -8,7 +9,7 @@ namespace qor {
 
 void wireSoundPlayers() {
   auto feedback = std::make_unique<QorFeedback>(std::make_shared<AudioplayersSoundPlayer>());
-  feedback->preloadIfOn();
+  startDetached(feedback->preloadIfOn());
   QorFeedback::setInstance(std::move(feedback));
 }
 

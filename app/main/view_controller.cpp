@@ -1,6 +1,7 @@
 #include "app/main/view_controller.h"
 
 #include "app/main/app_entry.h"
+#include "app/main/app_root.h"
 #include "app/main/error_hooks.h"
 #include "app/main/view_controller_deep_links.h"
 #include "lib/base/log.h"
@@ -21,11 +22,6 @@ namespace qor {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kKnownPlugins = {
-    QOR_PLUGIN_DEEP_LINKS, QOR_PLUGIN_AUDIO_PLAYBACK, QOR_PLUGIN_FILE_DROP,    QOR_PLUGIN_EMOJI_PICKER,
-    QOR_PLUGIN_WEB_VIEW,   QOR_PLUGIN_LOCAL_AUTH,     QOR_PLUGIN_URL_LAUNCHER,
-};
-
 // A host that is not itself a Qt program leaves the application object to the module.
 bool ensureApplication() {
   if (!QCoreApplication::instance()) {
@@ -38,11 +34,15 @@ bool ensureApplication() {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// Sees the paint events of the view and everything in it while a
-// next-frame callback waits, including those of an offscreen render.
+// Sees the paint events of the view while a next-frame callback waits,
+// including those of an offscreen render. A frame counts once it shows the
+// app's root view: the empty container that start-up fills is no frame of the
+// app, and a window shown with it would stay blank until start-up is done.
 class FrameWatcher final : public QObject {
  public:
   FrameWatcher(QWidget* view, ViewController& controller) : view_(view), controller_(controller) {}
+
+  void setRoot(AppRoot* root) { root_ = root; }
 
   void arm() {
     if (!armed_) qApp->installEventFilter(this);
@@ -56,18 +56,26 @@ class FrameWatcher final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && view_ && watched->isWidgetType()) {
-      auto* widget = static_cast<QWidget*>(watched);
-      if (widget == view_ || view_->isAncestorOf(widget)) {
-        disarm();
-        controller_.framePainted();
-      }
+    if (!view_ || !watched->isWidgetType()) return false;
+    if (event->type() == QEvent::Paint && showsTheApp(static_cast<QWidget*>(watched))) {
+      disarm();
+      controller_.framePainted();
+    } else if (event->type() == QEvent::ChildAdded && watched == root_.data()) {
+      // The root view arrives: a hidden view draws it offscreen once it is in place.
+      QMetaObject::invokeMethod(
+          this, [this] { controller_.forceRedraw(); }, Qt::QueuedConnection);
     }
     return false;
   }
 
  private:
+  bool showsTheApp(const QWidget* widget) const {
+    const QWidget* shown = root_ ? root_->content() : view_.data();
+    return shown && (widget == shown || shown->isAncestorOf(widget));
+  }
+
   QPointer<QWidget> view_;
+  QPointer<AppRoot> root_;
   ViewController& controller_;
   bool armed_ = false;
 };
@@ -102,7 +110,10 @@ std::unique_ptr<ViewController> ViewController::create(QSize size, EngineProject
   view->resize(static_cast<int>(std::lround(size.width() / ratio)),
                static_cast<int>(std::lround(size.height() / ratio)));
   std::unique_ptr<QWidget> root = appEntry(controller->project_.arguments);
+  view->watcher->setRoot(qobject_cast<AppRoot*>(root.get()));
   view->layout()->addWidget(root.release());
+  // The native window exists from here on; its handle is what the host attaches.
+  controller->nativeWindow_ = view->winId();
   return controller;
 }
 
@@ -167,7 +178,7 @@ qor_plugin_registrar* ViewController::registrar(const char* pluginName) {
   if (!pluginName) return nullptr;
   const std::string name(pluginName);
   bool known = false;
-  for (std::string_view k : kKnownPlugins) known = known || k == name;
+  for (std::string_view k : abi::kPluginRegistrationOrder) known = known || k == name;
   if (!known) return nullptr;
   auto& slot = registrars_[name];
   if (!slot) slot.reset(new qor_plugin_registrar{name, this, false});
@@ -190,11 +201,14 @@ void ViewController::registerPlugin(qor_plugin_registrar& registrar) {
   // desktop services, ...), which the app reaches directly: nothing to hook up.
 }
 
-std::uint32_t screenDpi(const void* screen) {
+#if !defined(_WIN32)
+std::uint32_t monitorDpi(void* monitor) {
+  // The Linux host shares this process's toolkit: its monitors are the screens.
   for (const QScreen* s : QGuiApplication::screens()) {
-    if (s == screen) return static_cast<std::uint32_t>(std::lround(96.0 * s->devicePixelRatio()));
+    if (s == monitor) return static_cast<std::uint32_t>(std::lround(96.0 * s->devicePixelRatio()));
   }
   return 96;
 }
+#endif
 
 }  // namespace qor

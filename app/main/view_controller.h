@@ -5,7 +5,7 @@
 // the next-frame callback and the native plugins' registrars. The exported C
 // functions of host_interface.h are thin wrappers around this class.
 
-#include "app/main/host_interface.h"
+#include "abi/host_interface.h"
 
 #include <QPointer>
 #include <QSize>
@@ -57,6 +57,8 @@ class ViewController {
 
   // The view the host makes its window's content; null once it is gone.
   QWidget* view() const { return view_; }
+  // The view's native window handle (QWidget::winId() when it was created).
+  std::uintptr_t nativeWindow() const { return view_ ? nativeWindow_ : 0; }
   const EngineProjectInfo& project() const { return project_; }
 
   // A handler of top-level window messages; answers a result when it took the message.
@@ -80,12 +82,14 @@ class ViewController {
 
   EngineProjectInfo project_;
   QPointer<QWidget> view_;
+  std::uintptr_t nativeWindow_ = 0;
   std::vector<MessageDelegate> delegates_;
   std::function<void()> frameCallback_;
   std::map<std::string, std::unique_ptr<qor_plugin_registrar>> registrars_;
 };
 
-// The DPI of a screen (96 times its pixel ratio); 96 for an unknown one.
-std::uint32_t screenDpi(const void* screen);
+// The DPI of one of the host's monitors (an HMONITOR on Windows, a QScreen*
+// under the Linux host: 96 times its pixel ratio); 96 for an unknown one.
+std::uint32_t monitorDpi(void* monitor);
 
 }  // namespace qor

@@ -18,19 +18,14 @@ namespace qor {
 // decides what it may open.
 std::optional<QString> forwardedLinkFromCopyData(std::uint32_t id, const void* data, std::size_t size);
 
-// The link as it may appear in a log line: query values other than the route
-// and tab are cut, as is any fragment (sign-in links carry codes and tokens
-// there), and control characters are replaced.
-QString linkForLog(const QString& link);
-
 // Receives every forwarded link, on the UI thread.
 using DeepLinkListener = std::function<void(const QString& link)>;
 
 // Installed by the app's deep-link service; an empty listener removes it.
-// Without one, forwarded links are logged and dropped.
+// Without one, a forwarded link is dropped with a log line that does not show it.
 void setDeepLinkListener(DeepLinkListener listener);
 
-// Hands a forwarded link to the listener, or logs it when there is none.
+// Hands a forwarded link to the listener; logs nothing of it.
 void deliverForwardedLink(const QString& link);
 
 }  // namespace qor

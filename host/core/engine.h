@@ -2,7 +2,7 @@
 
 // What the host uses of the UI engine: the engine project, a view controller
 // of a given size, the monitor DPI query and the output-stream resync. The
-// app module provides all of it (see app/main/host_interface.h); tests use fakes.
+// app module provides all of it (see abi/host_interface.h); tests use fakes.
 
 #include "host/core/host_types.h"
 #include "host/core/window_message.h"

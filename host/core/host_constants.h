@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/main/host_interface.h"
+#include "abi/host_interface.h"
 
 namespace qor::host {
 

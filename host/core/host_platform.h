@@ -30,6 +30,9 @@ class HostPlatform {
 
   // Blocks the calling thread. Tests replace it, so waits cost no real time.
   virtual void sleep(std::chrono::milliseconds duration) = 0;
+  // A monotonic clock, to keep waits to their bound when a call itself takes
+  // time. Tests replace it with the time their sleeps and calls account for.
+  virtual std::chrono::milliseconds steadyTime() = 0;
 
   // A top-level window of the given class whose title is exactly `title`, in
   // any process of this user session; null when there is none.

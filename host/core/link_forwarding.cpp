@@ -12,10 +12,17 @@ namespace qor::host {
 namespace {
 
 WindowHandle findRunningWindow(HostPlatform& platform) {
+  // The looks are 100 ms apart from one start to the next: a look that itself
+  // waits (the Linux instance answers over a socket) takes from the pause, so
+  // a running instance that hangs costs 30 intervals, not twice that.
+  const std::chrono::milliseconds first = platform.steadyTime();
   for (int look = 1; look <= kWindowLookAttempts; ++look) {
     if (WindowHandle window = platform.findTopLevelWindow(kWindowClassName, kWindowTitle)) return window;
     // No point in waiting after the last look.
-    if (look < kWindowLookAttempts) platform.sleep(kWindowLookInterval);
+    if (look == kWindowLookAttempts) break;
+    const std::chrono::milliseconds next = first + look * kWindowLookInterval;
+    const std::chrono::milliseconds now = platform.steadyTime();
+    if (next > now) platform.sleep(next - now);
   }
   return nullptr;
 }

@@ -1,6 +1,6 @@
 #include "host/core/module_engine.h"
 
-#include "app/main/host_interface.h"
+#include "abi/host_interface.h"
 #include "host/core/host_constants.h"
 #include "host/core/utf_convert.h"
 
@@ -12,6 +12,8 @@ namespace qor::host {
 
 struct ModuleEngine::Api {
   decltype(&qor_host_interface_version) version = nullptr;
+  decltype(&qor_application_create) createApplication = nullptr;
+  decltype(&qor_application_destroy) destroyApplication = nullptr;
   decltype(&qor_view_controller_create) create = nullptr;
   decltype(&qor_view_controller_destroy) destroy = nullptr;
   decltype(&qor_view_controller_native_window) nativeWindow = nullptr;
@@ -47,8 +49,8 @@ bool resolve(ModuleLibrary& library, const char* name, F& out) {
 
 class ModuleViewController final : public ViewController {
  public:
-  ModuleViewController(const ModuleEngine::Api& api, qor_view_controller* controller)
-      : api_(api), controller_(controller), native_(api.nativeWindow(controller)) {}
+  ModuleViewController(const ModuleEngine::Api& api, qor_view_controller* controller, WindowHandle native)
+      : api_(api), controller_(controller), native_(native) {}
   ~ModuleViewController() override { api_.destroy(controller_); }
 
   bool hasEngine() const override { return controller_ != nullptr; }
@@ -102,7 +104,8 @@ class ModuleViewController final : public ViewController {
 
 }  // namespace
 
-ModuleEngine::ModuleEngine(Loader loader) : loader_(std::move(loader)) {}
+ModuleEngine::ModuleEngine(Loader loader, ViewWindowResolver resolveViewWindow)
+    : loader_(std::move(loader)), resolveViewWindow_(std::move(resolveViewWindow)) {}
 
 ModuleEngine::~ModuleEngine() = default;
 
@@ -114,6 +117,8 @@ bool ModuleEngine::load() {
   auto api = std::make_unique<Api>();
   ModuleLibrary& lib = *library_;
   const bool complete = resolve(lib, "qor_host_interface_version", api->version) &&
+                        resolve(lib, "qor_application_create", api->createApplication) &&
+                        resolve(lib, "qor_application_destroy", api->destroyApplication) &&
                         resolve(lib, "qor_view_controller_create", api->create) &&
                         resolve(lib, "qor_view_controller_destroy", api->destroy) &&
                         resolve(lib, "qor_view_controller_native_window", api->nativeWindow) &&
@@ -155,7 +160,17 @@ std::unique_ptr<ViewController> ModuleEngine::createViewController(int width, in
 
   qor_view_controller* controller = api_->create(width, height, &p);
   if (!controller) return nullptr;
-  return std::make_unique<ModuleViewController>(*api_, controller);
+  void* native = api_->nativeWindow(controller);
+  const WindowHandle view = native && resolveViewWindow_ ? resolveViewWindow_(native) : native;
+  return std::make_unique<ModuleViewController>(*api_, controller, view);
+}
+
+void* ModuleEngine::createApplication(int& argc, char** argv) {
+  return load() ? api_->createApplication(&argc, argv) : nullptr;
+}
+
+void ModuleEngine::destroyApplication(void* application) {
+  if (application && load()) api_->destroyApplication(application);
 }
 
 unsigned ModuleEngine::dpiForMonitor(MonitorHandle monitor) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The engine as the app module provides it: the host-side half of the C
-// interface in app/main/host_interface.h. The module is loaded on first use,
-// so a start that only forwards a link never loads it.
+// interface in abi/host_interface.h. The module is loaded on first use: on
+// Windows a start that only forwards a link never loads it; the Linux host
+// loads it at once, for the application object.
 
 #include "host/core/engine.h"
 
@@ -24,7 +25,11 @@ class ModuleEngine final : public Engine {
   // Opens the library; null when it cannot (the loader reports why).
   using Loader = std::function<std::unique_ptr<ModuleLibrary>()>;
 
-  explicit ModuleEngine(Loader loader);
+  // What the host's window system calls the module's native view window; by
+  // default the handle itself (an HWND on Windows).
+  using ViewWindowResolver = std::function<WindowHandle(void* nativeWindow)>;
+
+  explicit ModuleEngine(Loader loader, ViewWindowResolver resolveViewWindow = nullptr);
   ~ModuleEngine() override;
 
   // Loads the module once; true when it provides this host's interface.
@@ -35,10 +40,16 @@ class ModuleEngine final : public Engine {
   void resyncOutputStreams() override;
   void registerPlugin(std::string_view name, PluginRegistrar registrar) override;
 
+  // The module's application object for a host that shares its toolkit;
+  // null when the module cannot provide one. `argc` and `argv` must outlive it.
+  void* createApplication(int& argc, char** argv);
+  void destroyApplication(void* application);
+
   struct Api;
 
  private:
   Loader loader_;
+  ViewWindowResolver resolveViewWindow_;
   bool attempted_ = false;
   std::unique_ptr<ModuleLibrary> library_;
   std::unique_ptr<Api> api_;

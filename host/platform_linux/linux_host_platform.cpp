@@ -34,6 +34,10 @@ void LinuxHostPlatform::sleep(std::chrono::milliseconds duration) {
   std::this_thread::sleep_for(duration);
 }
 
+std::chrono::milliseconds LinuxHostPlatform::steadyTime() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 WindowHandle LinuxHostPlatform::findTopLevelWindow(std::u16string_view className, std::u16string_view title) {
   return client_.findWindow(socketPath_, className, title, kFindReplyTimeout) ? remoteWindow() : nullptr;
 }

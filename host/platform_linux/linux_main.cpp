@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,28 @@ int main(int argc, char** argv) {
   // The arguments as given: Qt takes its own options out of argv.
   const std::vector<std::string> arguments(argv, argv + argc);
 
-  QApplication app(argc, argv);
+  const ProjectLayout layout{u'/', u"libapp.so"};
+  ModuleEngine engine([&layout] { return openLibraryBesideExecutable(layout.appModuleFile); },
+                      &QtWindowSystem::viewWindowOf);
+  // The module's application object keeps the app running when an event's
+  // delivery throws. Without a module a plain one runs the host, which then
+  // fails to create its window like the Windows host.
+  void* moduleApp = engine.createApplication(argc, argv);
+  std::unique_ptr<QApplication> plainApp;
+  if (!moduleApp) plainApp = std::make_unique<QApplication>(argc, argv);
   // Only the main window's quit-on-close ends the loop, as on Windows.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  const ProjectLayout layout{u'/', u"libapp.so"};
-  ipc::InstanceServer server;
-  QtWindowSystem windows;
-  server.setDirectory(&windows);
-  LinuxHostPlatform platform(arguments, server);
-  ModuleEngine engine([&layout] { return openLibraryBesideExecutable(layout.appModuleFile); });
-  const int code = runHost(platform, windows, engine, layout);
-  server.setDirectory(nullptr);
+  int code = 0;
+  {
+    ipc::InstanceServer server;
+    QtWindowSystem windows;
+    server.setDirectory(&windows);
+    LinuxHostPlatform platform(arguments, server);
+    code = runHost(platform, windows, engine, layout);
+    server.setDirectory(nullptr);
+  }
+  plainApp.reset();
+  engine.destroyApplication(moduleApp);
   return code;
 }

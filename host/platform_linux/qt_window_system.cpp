@@ -43,6 +43,10 @@ double pixelRatioOf(const QWidget* widget) {
 
 QtWindowSystem::QtWindowSystem() = default;
 
+WindowHandle QtWindowSystem::viewWindowOf(void* nativeWindow) {
+  return static_cast<QWidget*>(QWidget::find(reinterpret_cast<WId>(nativeWindow)));
+}
+
 QtWindowSystem::~QtWindowSystem() {
   for (const auto& w : windows_) {
     if (!w) continue;

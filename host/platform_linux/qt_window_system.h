@@ -57,6 +57,10 @@ class QtWindowSystem final : public WindowSystem, public ipc::WindowDirectory {
   void show(WindowHandle window, ShowCommand command) override;
   void bringToFront(WindowHandle window) override;
 
+  // The module's view by its native window handle (QWidget::winId()): the
+  // module runs in this process's toolkit, so the handle names one of its widgets.
+  static WindowHandle viewWindowOf(void* nativeWindow);
+
   // A widget's logical position and size in its screen's physical pixels.
   Rect physicalRect(const QWidget* widget, QPoint logicalTopLeft, QSize logicalSize) const;
 

@@ -51,6 +51,10 @@ void WinHostPlatform::sleep(std::chrono::milliseconds duration) {
   Sleep(static_cast<DWORD>(duration.count()));
 }
 
+std::chrono::milliseconds WinHostPlatform::steadyTime() {
+  return std::chrono::milliseconds(GetTickCount64());
+}
+
 WindowHandle WinHostPlatform::findTopLevelWindow(std::u16string_view className, std::u16string_view title) {
   const std::wstring cls = toWide(className);
   const std::wstring text = toWide(title);

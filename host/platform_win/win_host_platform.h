@@ -21,6 +21,7 @@ class WinHostPlatform final : public HostPlatform {
   LockState createInstanceLock(std::u16string_view name) override;
   std::optional<std::vector<std::u16string>> commandLine() override;
   void sleep(std::chrono::milliseconds duration) override;
+  std::chrono::milliseconds steadyTime() override;
   WindowHandle findTopLevelWindow(std::u16string_view className, std::u16string_view title) override;
   SendStatus sendCopyData(WindowHandle window, std::uint32_t id, std::span<const std::byte> data,
                           std::chrono::milliseconds timeout) override;

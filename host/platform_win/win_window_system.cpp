@@ -167,7 +167,16 @@ Size WinWindowSystem::clientSize(WindowHandle window) {
 }
 
 void WinWindowSystem::setParent(WindowHandle child, WindowHandle parent) {
-  SetParent(hwnd(child), hwnd(parent));
+  // The engine hands over its view as a window of its own (a Qt view is a
+  // top-level one until here): it becomes a plain child, framed by nothing,
+  // visible with its parent, as SetParent wants the style changed first.
+  const HWND view = hwnd(child);
+  constexpr LONG_PTR kTopLevelStyles =
+      WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  const LONG_PTR style = GetWindowLongPtrW(view, GWL_STYLE);
+  SetWindowLongPtrW(view, GWL_STYLE, (style & ~kTopLevelStyles) | WS_CHILD | WS_VISIBLE);
+  SetParent(view, hwnd(parent));
+  SetWindowPos(view, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void WinWindowSystem::moveWindow(WindowHandle window, Rect rect, bool repaint) {

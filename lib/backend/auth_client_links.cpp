@@ -11,6 +11,7 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/secret_store.h"
+#include "lib/base/unhandled.h"
 
 #include <QCryptographicHash>
 #include <QPointer>
@@ -109,7 +110,7 @@ QCoro::Task<Session> AuthClient::onceForLink(QString key, LinkJob job) {
   }
   Completer<Session> done;
   linksInFlight_.insert(key, done);
-  driveLink(key, job, done);
+  startDetached(driveLink(key, job, done));
   co_return co_await done;
 }
 

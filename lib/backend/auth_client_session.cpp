@@ -10,6 +10,7 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/secret_store.h"
+#include "lib/base/unhandled.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -93,7 +94,7 @@ QCoro::Task<> AuthClient::persistSession() {
     done = *persistDone_;
   } else {
     persistDone_ = done;
-    runPersistLoop(done);
+    startDetached(runPersistLoop(done));
   }
   co_await done;
 }
@@ -184,7 +185,7 @@ QCoro::Task<Session> AuthClient::sharedRefresh() {
     done = *refreshing_;
   } else {
     refreshing_ = done;
-    runRefresh(done);
+    startDetached(runRefresh(done));
   }
   co_return co_await done;
 }

@@ -16,6 +16,8 @@ namespace qor {
 // calls complete() or fail() once, every waiter resumes (synchronously, inside
 // that call). Copies share the same result. Producers that run inside fragile
 // callbacks (libcurl, socket notifiers) should complete from a posted call.
+// Once complete() or fail() is called the completer is finished, whatever is
+// thrown on the way (a value that cannot be stored fails it with that error).
 template <class T = void>
 class Completer {
   using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -35,7 +37,12 @@ class Completer {
   template <class U = T>
   requires(!std::is_void_v<U>) void complete(U value) {
     if (state_->done) return;
-    state_->value.emplace(std::move(value));
+    try {
+      state_->value.emplace(std::move(value));
+    } catch (...) {
+      state_->value.reset();
+      state_->error = std::current_exception();
+    }
     finish();
   }
 
@@ -47,10 +54,26 @@ class Completer {
     finish();
   }
 
+  // A null error still fails: waiters get std::bad_exception rather than no value.
   void fail(std::exception_ptr error) {
     if (state_->done) return;
-    state_->error = std::move(error);
+    state_->error = error ? std::move(error) : std::make_exception_ptr(std::bad_exception());
     finish();
+  }
+
+  // Finishes with the outcome of `work`: its value, or whatever it throws,
+  // std::exception or not. The returned task needs no owner.
+  static QCoro::Task<> completeFrom(Completer done, QCoro::Task<T> work) {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        co_await std::move(work);
+        done.complete();
+      } else {
+        done.complete(co_await std::move(work));
+      }
+    } catch (...) {
+      done.fail(std::current_exception());
+    }
   }
 
   struct Awaiter {

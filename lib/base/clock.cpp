@@ -1,5 +1,6 @@
 #include "lib/base/clock.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -96,7 +97,9 @@ class SystemClock final : public Clock {
   }
 
   void arm() {
-    if (!timer_) return;
+    // Timers cancelled while the process exits (singletons ending after the
+    // application object) need no Qt timer, and Qt could not start one then.
+    if (!timer_ || !QCoreApplication::instance() || QCoreApplication::closingDown()) return;
     if (queue_.empty()) {
       timer_->stop();
       return;

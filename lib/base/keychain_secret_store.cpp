@@ -2,6 +2,7 @@
 
 #include "lib/base/async.h"
 #include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 
 #include <qt6keychain/keychain.h>
 
@@ -94,7 +95,7 @@ QCoro::Task<KeychainReply> KeychainSecretStore::bounded(QCoro::Task<KeychainRepl
   TimerHandle timeout = clock().singleShot(timeout_, [done]() mutable {
     done.complete(KeychainReply{KeychainReply::Status::unavailable, {}});
   });
-  forward(std::move(operation), done);
+  startDetached(forward(std::move(operation), done));
   co_return co_await done;
 }
 

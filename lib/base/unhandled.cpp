@@ -27,15 +27,23 @@ void setUnhandledErrorHook(UnhandledErrorHook h) {
 }
 
 void reportUnhandledError(std::exception_ptr error) {
-  if (hook()) {
-    hook()(error);
-  } else {
-    log(u"QOR", u"Unhandled error: " + errorText(error));
+  try {
+    if (hook()) {
+      hook()(error);
+    } else {
+      log(u"QOR", u"Unhandled error: " + errorText(error));
+    }
+  } catch (...) {
+    // The report is the last stop: a hook that throws has nobody left to tell.
   }
 }
 
-void startDetached(QCoro::Task<> task) {
+namespace detail {
+
+void startDetachedTask(QCoro::Task<> task) {
   runGuarded(std::move(task));
 }
+
+}  // namespace detail
 
 }  // namespace qor

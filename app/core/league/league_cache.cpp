@@ -2,6 +2,7 @@
 
 #include "app/core/league/league_data_service.h"
 #include "app/core/services/supabase_service.h"
+#include "lib/base/unhandled.h"
 
 #include <QJsonValue>
 
@@ -234,7 +235,7 @@ CacheRead<HomeSummary> LeagueCache::homeSummary() {
     return read;
   }
   Completer<HomeSummary> out;
-  relayToObserver(std::move(read), homeSummaryObserver_, out);
+  startDetached(relayToObserver(std::move(read), homeSummaryObserver_, out));
   return CacheRead<HomeSummary>(out);
 }
 

@@ -9,6 +9,7 @@
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
 
 #include <QObject>
@@ -49,7 +50,7 @@ QCoro::Task<> runRecoveryPass() {
 
 void onServerReachableAgain() {
   // Started, not awaited: listeners run inside the HTTP stack's completion.
-  runRecoveryPass();
+  startDetached(runRecoveryPass());
 }
 
 void installConnectionRecovery() {

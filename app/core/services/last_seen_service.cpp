@@ -1,6 +1,7 @@
 #include "app/core/services/last_seen_service.h"
 
 #include "app/core/services/supabase_service.h"
+#include "lib/base/unhandled.h"
 
 namespace qor {
 
@@ -13,11 +14,11 @@ void LastSeenService::start() {
   if (started_) return;
   started_ = true;
   AppLifecycle::instance().observe(this, [this](AppLifecycleState state) { didChangeAppLifecycleState(state); });
-  touch();
+  startDetached(touch());
 }
 
 void LastSeenService::didChangeAppLifecycleState(AppLifecycleState state) {
-  if (state == AppLifecycleState::resumed) touch();
+  if (state == AppLifecycleState::resumed) startDetached(touch());
 }
 
 QCoro::Task<bool> LastSeenService::touch() {

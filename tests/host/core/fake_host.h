@@ -57,6 +57,11 @@ class FakeHostPlatform : public HostPlatform {
   bool consoleAllocates = true;
   bool reopenOutWorks = true;
   bool reopenErrWorks = true;
+  // How long a look and a send take before they answer (a hung instance
+  // makes each look wait out its reply time); sleeps take what they are asked.
+  std::chrono::milliseconds lookTakes{0};
+  std::chrono::milliseconds sendTakes{0};
+  std::chrono::milliseconds now{1000};
 
   // What it was asked.
   std::u16string lockName;
@@ -78,9 +83,14 @@ class FakeHostPlatform : public HostPlatform {
     return lock;
   }
   std::optional<std::vector<std::u16string>> commandLine() override { return arguments; }
-  void sleep(std::chrono::milliseconds d) override { sleeps.push_back(d); }
+  void sleep(std::chrono::milliseconds d) override {
+    sleeps.push_back(d);
+    now += d;
+  }
+  std::chrono::milliseconds steadyTime() override { return now; }
   WindowHandle findTopLevelWindow(std::u16string_view className, std::u16string_view title) override {
     calls_.push_back("find window");
+    now += lookTakes;
     ++looks;
     lookedForClass = className;
     lookedForTitle = title;
@@ -90,6 +100,7 @@ class FakeHostPlatform : public HostPlatform {
                           std::chrono::milliseconds timeout) override {
     calls_.push_back("send");
     ++sends;
+    now += std::min(sendTakes, timeout);
     if (window != runningWindow) return SendStatus::Failed;
     sentId = id;
     sentData.assign(data.begin(), data.end());

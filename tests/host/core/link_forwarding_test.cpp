@@ -80,6 +80,35 @@ TEST_F(LinkForwardingTest, LooksThirtyTimesAHundredMillisecondsApartThenGivesUp)
   EXPECT_EQ(platform.sends, 0);
 }
 
+TEST_F(LinkForwardingTest, AHungInstanceIsGivenUpWithinThirtyIntervalsAndOneSend) {
+  struct Case {
+    const char* name;
+    int foundOnLook;  // 0: never answers
+    std::chrono::milliseconds lookTakes;
+    std::chrono::milliseconds sendTakes;
+    std::chrono::milliseconds atMost;
+  };
+  const Case cases[] = {
+      {"every look waits out its reply", 0, 100ms, 0ms, 3000ms},
+      {"looks answer slowly", 0, 60ms, 0ms, 2960ms},
+      {"found at the last look, the send hangs", 30, 100ms, 10000ms, 5000ms},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHostPlatform hung{calls};
+    hung.lock = LockState::AlreadyExisted;
+    hung.arguments = platform.arguments;
+    hung.windowFoundOnLook = c.foundOnLook;
+    hung.lookTakes = c.lookTakes;
+    hung.sendTakes = c.sendTakes;
+    hung.sendStatus = c.sendTakes > 2000ms ? SendStatus::TimedOut : SendStatus::Delivered;
+    const auto start = hung.now;
+    EXPECT_FALSE(forwardLinkToRunningInstance(hung));
+    EXPECT_EQ(hung.looks, 30);
+    EXPECT_LE(hung.now - start, c.atMost);
+  }
+}
+
 TEST_F(LinkForwardingTest, AWindowThatAppearsLateStillGetsTheLink) {
   platform.windowFoundOnLook = 30;
   EXPECT_TRUE(forwardLinkToRunningInstance(platform));

@@ -1,7 +1,7 @@
 // The host's half of the module interface, against a module made of fake C functions.
 #include "host/core/module_engine.h"
 
-#include "app/main/host_interface.h"
+#include "abi/host_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,8 @@ struct FakeModule {
   std::map<std::string, qor_plugin_registrar> registrars;
   std::vector<std::string> registered;
   void* dpiMonitor = nullptr;
+  std::vector<std::string> appArgv;
+  int appsDestroyed = 0;
 };
 FakeModule* g_module = nullptr;
 
@@ -83,6 +85,14 @@ uint32_t fakeDpi(void* monitor) {
   return 144;
 }
 void fakeResync() {}
+int g_application = 0;
+void* fakeCreateApplication(int* argc, char** argv) {
+  for (int i = 0; i < *argc; ++i) g_module->appArgv.emplace_back(argv[i]);
+  return &g_application;
+}
+void fakeDestroyApplication(void* app) {
+  if (app == &g_application) ++g_module->appsDestroyed;
+}
 
 class FakeLibrary final : public ModuleLibrary {
  public:
@@ -90,6 +100,8 @@ class FakeLibrary final : public ModuleLibrary {
   void* symbol(const char* name) override {
     static const std::map<std::string, void*> table = {
         {"qor_host_interface_version", reinterpret_cast<void*>(&fakeVersion)},
+        {"qor_application_create", reinterpret_cast<void*>(&fakeCreateApplication)},
+        {"qor_application_destroy", reinterpret_cast<void*>(&fakeDestroyApplication)},
         {"qor_view_controller_create", reinterpret_cast<void*>(&fakeCreate)},
         {"qor_view_controller_destroy", reinterpret_cast<void*>(&fakeDestroy)},
         {"qor_view_controller_native_window", reinterpret_cast<void*>(&fakeNativeWindow)},
@@ -117,11 +129,13 @@ class ModuleEngineTest : public ::testing::Test {
   void SetUp() override { g_module = &module; }
   void TearDown() override { g_module = nullptr; }
 
-  ModuleEngine engineWith(std::vector<std::string> missing = {}) {
-    return ModuleEngine([this, missing] {
-      ++loads;
-      return std::make_unique<FakeLibrary>(missing);
-    });
+  ModuleEngine engineWith(std::vector<std::string> missing = {}, ModuleEngine::ViewWindowResolver resolve = nullptr) {
+    return ModuleEngine(
+        [this, missing] {
+          ++loads;
+          return std::make_unique<FakeLibrary>(missing);
+        },
+        std::move(resolve));
   }
 
   FakeModule module;
@@ -195,8 +209,36 @@ TEST_F(ModuleEngineTest, PluginsRegisterThroughTheirRegistrarAndDpiComesFromTheM
   EXPECT_EQ(module.dpiMonitor, reinterpret_cast<void*>(0x77));
 }
 
+TEST_F(ModuleEngineTest, TheViewsNativeHandleIsWhatThePlatformCallsIt) {
+  std::vector<void*> asked;
+  ModuleEngine engine = engineWith({}, [&asked](void* native) {
+    asked.push_back(native);
+    return reinterpret_cast<WindowHandle>(0xDEF);
+  });
+  auto controller = engine.createViewController(10, 10, EngineProject{});
+  EXPECT_EQ(asked, std::vector<void*>{reinterpret_cast<void*>(0xABC)});
+  EXPECT_EQ(controller->nativeWindow(), reinterpret_cast<void*>(0xDEF));
+}
+
+TEST_F(ModuleEngineTest, TheApplicationObjectComesFromTheModule) {
+  ModuleEngine engine = engineWith();
+  char name[] = "qor_app";
+  char link[] = "qor://open";
+  char* argv[] = {name, link, nullptr};
+  int argc = 2;
+  void* app = engine.createApplication(argc, argv);
+  EXPECT_EQ(app, &g_application);
+  EXPECT_EQ(module.appArgv, (std::vector<std::string>{"qor_app", "qor://open"}));
+  engine.destroyApplication(app);
+  EXPECT_EQ(module.appsDestroyed, 1);
+
+  ModuleEngine missing([] { return std::unique_ptr<ModuleLibrary>(); });
+  EXPECT_EQ(missing.createApplication(argc, argv), nullptr);
+}
+
 TEST_F(ModuleEngineTest, AModuleWithoutTheWholeInterfaceGivesNoViewAndIsTriedOnce) {
-  for (auto broken : {std::vector<std::string>{"qor_monitor_dpi"}, std::vector<std::string>{}}) {
+  for (auto broken : {std::vector<std::string>{"qor_monitor_dpi"}, std::vector<std::string>{"qor_application_create"},
+                      std::vector<std::string>{}}) {
     if (broken.empty()) module.version = QOR_HOST_INTERFACE_VERSION + 1;
     loads = 0;
     ModuleEngine engine = engineWith(broken);

@@ -1,6 +1,6 @@
 #include "app/main/view_controller_deep_links.h"
 
-#include "app/main/host_interface.h"
+#include "abi/host_interface.h"
 #include "lib/base/log.h"
 
 #include <gtest/gtest.h>
@@ -32,27 +32,12 @@ TEST(ForwardedLink, OnlyANulTerminatedUtf8RecordUnderTheDeepLinkIdWithinTheLimit
   EXPECT_EQ(fromRecord("a" + atLimit), std::nullopt);
 }
 
-TEST(ForwardedLink, LogLinesKeepTheRouteButNoCodesTokensOrControls) {
-  struct Case {
-    QString link;
-    QString logged;
-  };
-  const Case cases[] = {
-      {QStringLiteral("qor://open?route=%2Fmail"), QStringLiteral("qor://open?route=%2Fmail")},
-      {QStringLiteral("qor://auth-callback?code=s3cret&type=signup"),
-       QStringLiteral("qor://auth-callback?code=…&type=…")},
-      {QStringLiteral("qor://reset#access_token=abc&refresh_token=def"), QStringLiteral("qor://reset#…")},
-      {QStringLiteral("qor://admin?tab=news&x"), QStringLiteral("qor://admin?tab=news&x")},
-      {QStringLiteral("qor://open?route=/a\nfake line"), QStringLiteral("qor://open?route=/a\ufffdfake line")},
-  };
-  for (const Case& c : cases) EXPECT_EQ(linkForLog(c.link), c.logged) << c.link.toStdString();
-}
-
-TEST(ForwardedLink, IsLoggedSafelyOnArrivalAndGoesToTheListenerOnceThereIsOne) {
+TEST(ForwardedLink, GoesToTheListenerWithoutALineOfItsOwnAndIsNeverLoggedWithout) {
   LogCapture logs;
-  deliverForwardedLink(QStringLiteral("qor://open?route=%2Fmail&code=s3cret"));
-  EXPECT_TRUE(logs.contains(u"[DeepLink] received qor://open?route=%2Fmail&code=…"));
+  deliverForwardedLink(QStringLiteral("qor://auth-callback?code=s3cret"));
+  EXPECT_EQ(logs.lines().size(), 1);
   EXPECT_FALSE(logs.contains(u"s3cret"));
+  EXPECT_FALSE(logs.contains(u"auth-callback"));
 
   QStringList heard;
   setDeepLinkListener([&heard](const QString& link) { heard << link; });
@@ -60,7 +45,8 @@ TEST(ForwardedLink, IsLoggedSafelyOnArrivalAndGoesToTheListenerOnceThereIsOne) {
   deliverForwardedLink(QStringLiteral("qor://open?route=%2Fteam"));
   setDeepLinkListener(nullptr);
   EXPECT_EQ(heard, QStringList{QStringLiteral("qor://open?route=%2Fteam")});
-  EXPECT_EQ(logs.lines(), QStringList{QStringLiteral("[DeepLink] received qor://open?route=%2Fteam")});
+  // The deep-link service logs what it receives, once.
+  EXPECT_TRUE(logs.lines().isEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -23,6 +24,22 @@ QStringList* g_messages = nullptr;
 void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
   if (g_messages) g_messages->append(text);
 }
+
+// Whether the window's first showing already had the app's root view in it.
+class ShowProbe final : public QObject {
+ public:
+  bool shown = false;
+  bool rootViewWasThere = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && !shown) {
+      shown = true;
+      rootViewWasThere = watched->findChild<QWidget*>(QStringLiteral("qor-app")) != nullptr;
+    }
+    return false;
+  }
+};
 
 class QtEngineWindowTest : public ::testing::Test {
  protected:
@@ -40,7 +57,7 @@ class QtEngineWindowTest : public ::testing::Test {
   QStringList messages;
   QtMessageHandler previousHandler = nullptr;
   QtWindowSystem windows;
-  ModuleEngine engine{[] { return openLibraryBesideExecutable(u"" QOR_APP_MODULE); }};
+  ModuleEngine engine{[] { return openLibraryBesideExecutable(u"" QOR_APP_MODULE); }, &QtWindowSystem::viewWindowOf};
   EngineProject project = [] {
     EngineProject p;
     p.entrypointArguments = {"qor://open?route=%2Fmail"};
@@ -57,8 +74,12 @@ TEST_F(QtEngineWindowTest, ShowsOnlyOnceTheModuleHasDrawnAndGivesItTheWholeClien
   EXPECT_FALSE(top->isVisible());
   EXPECT_EQ(top->minimumSize(), QSize(600, 500));
   EXPECT_TRUE(messages.contains(QStringLiteral("[QOR] started with 1 arguments")));
+  ShowProbe probe;
+  top->installEventFilter(&probe);
 
   ASSERT_TRUE(test::waitUntil([&] { return top->isVisible(); }));
+  // Not an empty frame while start-up still waits for its loads: the root view's first one.
+  EXPECT_TRUE(probe.rootViewWasThere);
   auto* view = static_cast<QWidget*>(window.childContent());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->objectName(), QStringLiteral("host-view"));
@@ -77,11 +98,12 @@ TEST_F(QtEngineWindowTest, TheDeepLinkPluginTakesAForwardedLinkAndNothingElse) {
   const char link[] = "qor://open?route=%2Fmail";  // with its NUL
   const auto record = std::as_bytes(std::span(link, sizeof(link)));
   EXPECT_EQ(windows.deliverCopyData(found, QOR_DEEP_LINK_COPY_DATA_ID, record), 1);
-  EXPECT_TRUE(messages.filter(QStringLiteral("[DeepLink] received qor://open?route=%2Fmail")).size() == 1);
-
   EXPECT_EQ(windows.deliverCopyData(found, 0x401, record), 0);
   EXPECT_EQ(windows.deliverCopyData(found, QOR_DEEP_LINK_COPY_DATA_ID, record.first(sizeof(link) - 1)), 0);
-  EXPECT_EQ(messages.filter(QStringLiteral("[DeepLink] received qor")).size(), 1);
+  // The record that was taken reaches the app's deep links, logged without its query.
+  ASSERT_TRUE(test::waitUntil([&] { return !messages.filter(QStringLiteral("[DeepLink] received")).isEmpty(); }));
+  for (const QString& line : messages.filter(QStringLiteral("[DeepLink]")))
+    EXPECT_FALSE(line.contains(QLatin1Char('?'))) << line.toStdString();
 }
 
 TEST_F(QtEngineWindowTest, ClosingDestroysTheViewAndTheWindow) {

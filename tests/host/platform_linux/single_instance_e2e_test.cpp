@@ -88,16 +88,28 @@ TEST_F(SingleInstanceTest, ALinkGoesToTheRunningInstanceAndTheSecondStartExitsWi
   ASSERT_TRUE(test::waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_FALSE(output(second).contains(QStringLiteral("[QOR] started")));  // the module never loaded there
+  EXPECT_FALSE(output(second).contains(QStringLiteral("[QOR] started")));  // the app never started there
 
-  EXPECT_TRUE(waitForOutput(first, QStringLiteral("[DeepLink] received qor://open?route=%2Fmail")));
+  EXPECT_TRUE(waitForOutput(first, QStringLiteral("[DeepLink] received: qor://open")));
   EXPECT_EQ(first.state(), QProcess::Running);
 
   // The capitalised scheme is a link too.
   QProcess& third = start({QStringLiteral("QOR://open?route=%2Fteam")});
   ASSERT_TRUE(test::waitUntil([&] { return third.state() == QProcess::NotRunning; }, 20000));
   EXPECT_EQ(third.exitCode(), 0);
-  EXPECT_TRUE(waitForOutput(first, QStringLiteral("[DeepLink] received QOR://open?route=%2Fteam")));
+  EXPECT_TRUE(
+      test::waitUntil([&] { return output(first).count(QStringLiteral("[DeepLink] received: qor://open")) == 2; }));
+
+  // A link the app has no route for: the two lines of its refusal, and nothing of its query.
+  QProcess& fourth = start({QStringLiteral("qor://nowhere/x?code=s3cret")});
+  ASSERT_TRUE(test::waitUntil([&] { return fourth.state() == QProcess::NotRunning; }, 20000));
+  EXPECT_TRUE(waitForOutput(first, QStringLiteral("no route handler for qor://nowhere/x")));
+  test::waitUntil([] { return false; }, 200);
+  const QStringList lines = output(first).split(QLatin1Char('\n')).filter(QStringLiteral("[DeepLink]"));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("[DeepLink] received: qor://open"),
+                                QStringLiteral("[DeepLink] received: qor://open"),
+                                QStringLiteral("[DeepLink] received: qor://nowhere/x"),
+                                QStringLiteral("[DeepLink] no route handler for qor://nowhere/x")}));
 }
 
 TEST_F(SingleInstanceTest, ASchemeAloneOrALinkAmongTwoArgumentsOpensASecondWindow) {
@@ -122,7 +134,7 @@ TEST_F(SingleInstanceTest, WithoutARunningInstanceALinkStartsAFullInstanceThatLa
   QProcess& second = start({QStringLiteral("qor://open?route=%2Fstandings")});
   ASSERT_TRUE(test::waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_TRUE(waitForOutput(first, QStringLiteral("[DeepLink] received qor://open?route=%2Fstandings")));
+  EXPECT_TRUE(waitForOutput(first, QStringLiteral("[DeepLink] received: qor://open")));
 }
 
 }  // namespace

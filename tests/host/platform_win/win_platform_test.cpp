@@ -1,4 +1,5 @@
 // The Win32 layer against the real system (run under Windows or wine).
+#include "app/main/view_controller_monitor_win.h"
 #include "host/core/engine_window.h"
 #include "host/core/host_constants.h"
 #include "host/platform_win/win_host_platform.h"
@@ -73,9 +74,9 @@ TEST(WinWindowSystem, AMissingRegistryValueIsNoValue) {
 class WinEngineWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The engine's view: a real child window.
-    view = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleW(nullptr),
-                           nullptr);
+    // The engine's view: a real window of its own, top-level and hidden, as a Qt view is before it is attached.
+    view = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_CAPTION, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(view, nullptr);
     engine.viewHandle = view;
   }
@@ -105,6 +106,45 @@ TEST_F(WinEngineWindowTest, ARealWindowStaysHiddenUntilTheFirstFrameAndKeepsItsM
                            static_cast<DWORD>(GetWindowLongPtrW(top, GWL_EXSTYLE)), dpi);
   EXPECT_EQ(info.ptMinTrackSize.x, frame.right - frame.left);
   EXPECT_EQ(info.ptMinTrackSize.y, frame.bottom - frame.top);
+}
+
+TEST_F(WinEngineWindowTest, TheViewBecomesAChildFillingTheClientAreaAndShowsWithTheWindow) {
+  ASSERT_TRUE(window.create(kWindowTitle, kWindowOrigin, kWindowSize));
+  const HWND top = static_cast<HWND>(window.handle());
+  EXPECT_EQ(GetParent(view), top);
+  EXPECT_EQ(GetAncestor(view, GA_ROOT), top);
+  const LONG_PTR style = GetWindowLongPtrW(view, GWL_STYLE);
+  EXPECT_TRUE(style & WS_CHILD);
+  EXPECT_FALSE(style & (WS_POPUP | WS_CAPTION));
+
+  RECT client{};
+  GetClientRect(top, &client);
+  RECT placed{};
+  GetWindowRect(view, &placed);
+  MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.left, 0);
+  EXPECT_EQ(placed.top, 0);
+  EXPECT_EQ(placed.right, client.right);
+  EXPECT_EQ(placed.bottom, client.bottom);
+
+  EXPECT_FALSE(IsWindowVisible(view));
+  engine.controller->drawFrame();
+  EXPECT_TRUE(IsWindowVisible(view));
+
+  // A resize of the window resizes the view with it.
+  SetWindowPos(top, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+  GetClientRect(top, &client);
+  RECT resized{};
+  GetClientRect(view, &resized);
+  EXPECT_EQ(resized.right, client.right);
+  EXPECT_EQ(resized.bottom, client.bottom);
+}
+
+TEST(WinMonitorDpi, TheModuleAnswersForAWin32MonitorHandle) {
+  const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  ASSERT_NE(primary, nullptr);
+  EXPECT_EQ(monitorDpi(primary), GetDpiForSystem());
+  EXPECT_EQ(monitorDpi(nullptr), 96u);
 }
 
 TEST_F(WinEngineWindowTest, TheRunningWindowIsFoundByClassAndExactTitleAndGetsCopyData) {

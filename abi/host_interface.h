@@ -1,10 +1,12 @@
 /* The app module's embedding interface: what the host program uses to run the
  * app inside its window. Plain C, so the host needs nothing of the module but
- * this header; every function is exported with C linkage and looked up by name.
+ * this header; every function is exported with C linkage and looked up by name,
+ * and the module exports nothing else.
  *
- * Threading: every call comes from the host's one UI thread. */
-#ifndef QOR_APP_MAIN_HOST_INTERFACE_H
-#define QOR_APP_MAIN_HOST_INTERFACE_H
+ * Threading: every call comes from the host's one UI thread. No call lets an
+ * error escape: each one answers its failure value instead. */
+#ifndef QOR_ABI_HOST_INTERFACE_H
+#define QOR_ABI_HOST_INTERFACE_H
 
 #include <stddef.h>
 #include <stdint.h>
@@ -16,7 +18,7 @@
 #endif
 
 /* Bumped whenever a function or record below changes. */
-#define QOR_HOST_INTERFACE_VERSION 1u
+#define QOR_HOST_INTERFACE_VERSION 2u
 
 /* The copy-data identifier under which the deep-link plugin accepts a link
  * forwarded by a second start of the program: UTF-8 followed by one NUL. */
@@ -88,6 +90,16 @@ typedef void (*qor_frame_callback)(void* user_data);
 /* QOR_HOST_INTERFACE_VERSION of the module. */
 QOR_MODULE_EXPORT uint32_t qor_host_interface_version(void);
 
+/* For a host that runs the module's UI toolkit as its own (the Linux host):
+ * creates the process's application object, the one that logs an error which
+ * escapes the delivery of an event and keeps the app running. The toolkit
+ * takes its own options out of `argc` and `argv`, which must outlive the
+ * object. Returns the object (a QApplication* under Qt); NULL when it cannot
+ * be created or one already exists. */
+QOR_MODULE_EXPORT void* qor_application_create(int* argc, char** argv);
+/* Destroys an object qor_application_create returned. NULL is ignored. */
+QOR_MODULE_EXPORT void qor_application_destroy(void* application);
+
 /* Creates the engine and its view at a size in physical pixels and starts the
  * app's default entry point with the project's arguments; NULL on failure. */
 QOR_MODULE_EXPORT qor_view_controller* qor_view_controller_create(int32_t width, int32_t height,
@@ -95,7 +107,9 @@ QOR_MODULE_EXPORT qor_view_controller* qor_view_controller_create(int32_t width,
 /* Destroys the view and the engine. NULL is ignored. */
 QOR_MODULE_EXPORT void qor_view_controller_destroy(qor_view_controller* controller);
 
-/* The view's native window: an HWND on Windows, a QWidget* under Qt. */
+/* The view's native window handle (QWidget::winId()): an HWND on Windows, the
+ * platform's window id under the Linux host, which runs the module's toolkit
+ * in its own process. NULL when there is no view. */
 QOR_MODULE_EXPORT void* qor_view_controller_native_window(qor_view_controller* controller);
 
 /* Lets the engine and its plugins see a top-level window message first.
@@ -119,7 +133,8 @@ QOR_MODULE_EXPORT qor_plugin_registrar* qor_view_controller_plugin_registrar(qor
 /* The native plugins' registration entry: registers the registrar's plugin. */
 QOR_MODULE_EXPORT void qor_plugin_register_with_registrar(qor_plugin_registrar* registrar);
 
-/* The DPI of a monitor (HMONITOR on Windows, QScreen* under Qt); 96 when unknown. */
+/* The DPI of one of the host's monitors: an HMONITOR on Windows; under the
+ * Linux host, which shares the module's toolkit, the QScreen*. 96 when unknown. */
 QOR_MODULE_EXPORT uint32_t qor_monitor_dpi(void* monitor);
 
 /* Re-synchronises the module's output streams after the host opened a console. */
@@ -127,6 +142,20 @@ QOR_MODULE_EXPORT void qor_resync_output_streams(void);
 
 #ifdef __cplusplus
 }
+
+#include <array>
+#include <string_view>
+
+namespace qor::abi {
+
+/* The native plugins' registration names, in the order the host registers
+ * them; the module has a registrar for each of them and for nothing else. */
+inline constexpr std::array<std::string_view, 7> kPluginRegistrationOrder = {
+    QOR_PLUGIN_DEEP_LINKS, QOR_PLUGIN_AUDIO_PLAYBACK, QOR_PLUGIN_FILE_DROP,    QOR_PLUGIN_EMOJI_PICKER,
+    QOR_PLUGIN_WEB_VIEW,   QOR_PLUGIN_LOCAL_AUTH,     QOR_PLUGIN_URL_LAUNCHER,
+};
+
+}  // namespace qor::abi
 #endif
 
 #endif
