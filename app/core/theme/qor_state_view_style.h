@@ -11,8 +11,8 @@ namespace qor {
 // stacked in a centred column. Built by QorStyles::stateView().
 struct QorStateViewStyle {
   QMargins padding;
-  int gap = 16;       // between the icon, the text and the actions
-  int titleGap = 4;   // between the title and the message
+  int gap = 16;      // between the icon, the text and the actions
+  int titleGap = 4;  // between the title and the message
   int iconSize = 56;
   QColor iconColor;
   QFont titleFont;

@@ -61,9 +61,9 @@ struct QorSize {
   // The icon of a full-size state block (empty, failed).
   static constexpr int iconHero = 56;
 
-  static constexpr qreal hairline = 1;     // borders and dividers
-  static constexpr qreal focusRing = 2;    // keyboard focus outline
-  static constexpr int scrollBar = 10;     // thickness of a scroll bar
+  static constexpr qreal hairline = 1;   // borders and dividers
+  static constexpr qreal focusRing = 2;  // keyboard focus outline
+  static constexpr int scrollBar = 10;   // thickness of a scroll bar
   static constexpr int scrollBarMinHandle = 32;
 };
 

@@ -160,9 +160,12 @@ void QorScreen::presentStateView() {
       break;
     case State::error: {
       QPointer<QorScreen> self(this);
-      view = QorStateView::error(errorText(lastError_), [self] {
-        if (self) self->reload();
-      }, this);
+      view = QorStateView::error(
+          errorText(lastError_),
+          [self] {
+            if (self) self->reload();
+          },
+          this);
       break;
     }
     case State::offline:

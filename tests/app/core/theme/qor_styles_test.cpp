@@ -1,6 +1,6 @@
+#include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_proxy_style.h"
-#include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "lib/base/notifier.h"
@@ -27,13 +27,20 @@ TEST_F(QorStylesTest, StylesFollowThePaletteAndTheAccent) {
     for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
       QorColors::activate(*p);
       const QColor primary = p->isDark() ? accent.darkPrimary : accent.lightPrimary;
-      SCOPED_TRACE(QString(accent.key + (p->isDark() ? QStringLiteral(" dark") : QStringLiteral(" light"))).toStdString());
+      SCOPED_TRACE(
+          QString(accent.key + (p->isDark() ? QStringLiteral(" dark") : QStringLiteral(" light"))).toStdString());
 
       const QorCardStyle card = QorStyles::card();
-      EXPECT_EQ(card.decoration, qorCardDecoration());  // the one card look
+      EXPECT_EQ(card.decoration.radius, 12);
+      EXPECT_EQ(card.decoration.borderWidth, 1);
+      EXPECT_EQ(card.decoration.borderColor, p->cardBorder());
+      EXPECT_EQ(card.decoration.shadowColor, p->cardShadow());
+      EXPECT_EQ(card.decoration.shadowOffset, QPointF(0, 8));
+      EXPECT_EQ(card.decoration.shadowBlurRadius, 24);
       EXPECT_EQ(card.decoration.background, p->cardBg());
       EXPECT_EQ(card.padding, QMargins(16, 16, 16, 16));
-      EXPECT_EQ(QorStyles::card({.accentBorder = true, .background = std::nullopt}).decoration.borderColor, p->accentBorder());
+      EXPECT_EQ(QorStyles::card({.accentBorder = true, .background = std::nullopt}).decoration.borderColor,
+                p->accentBorder());
 
       const QorButtonStyle filled = QorStyles::button();
       EXPECT_EQ(filled.background, primary);

@@ -1,5 +1,5 @@
-#include "app/core/services/connection_status.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/services/connection_status.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_styles.h"
@@ -187,7 +187,7 @@ TEST_F(QorScreenTest, OfflineThenReconnectReloadsSilently) {
   EXPECT_EQ(shown(), QStringLiteral("screen-offline"));
   EXPECT_EQ(text("waiting-for-connection"), QStringLiteral("Waiting for connection…"));
 
-  status.reportAnswer();  // the backend answers again
+  status.reportAnswer();                // the backend answers again
   EXPECT_TRUE(script.pending.empty());  // after the frame, not inside the notification
   test::pumpEvents();
   ASSERT_EQ(script.calls.size(), 2);
