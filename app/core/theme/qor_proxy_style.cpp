@@ -3,7 +3,6 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>

@@ -27,9 +27,7 @@ QorTextBoxStyle toneBox(const QColor& tone, qreal fillOpacity, qreal borderOpaci
 // A tone that reads on the palette's background: unchanged on the dark
 // palette, darkened to a contrast of 4.5 on the light one.
 QColor legibleOn(const QorPalette& p, const QColor& tone) {
-  if (p.isDark()) return tone;
-  const QColor dark = QorColors::darkenTo(tone, p.background());
-  return dark;
+  return p.isDark() ? tone : QorColors::darkenTo(tone, p.background());
 }
 
 }  // namespace

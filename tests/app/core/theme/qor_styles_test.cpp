@@ -157,6 +157,21 @@ TEST_F(QorStylesTest, ProxyScrollBarsAreThinWithoutArrows) {
   bar.maximum = 300;
   EXPECT_EQ(style.hitTestComplexControl(QStyle::CC_ScrollBar, &bar, QPoint(5, 50)), QStyle::SC_ScrollBarSlider);
   EXPECT_EQ(style.hitTestComplexControl(QStyle::CC_ScrollBar, &bar, QPoint(5, 250)), QStyle::SC_ScrollBarAddPage);
+
+  // Drawn: a rounded handle in the palette's handle colour over a clear track.
+  QScrollBar widget(Qt::Vertical);
+  widget.setStyle(&style);
+  widget.setRange(0, 300);
+  widget.setPageStep(100);
+  widget.resize(widget.sizeHint().width(), 400);
+  EXPECT_EQ(widget.width(), QorSize::scrollBar);
+  QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  EXPECT_EQ(QColor::fromRgba(qUnpremultiply(image.pixel(5, 50))).rgb(), style.settings().scrollBar.handle.rgb());
+  EXPECT_EQ(qAlpha(image.pixel(5, 250)), 0);
+  EXPECT_EQ(qAlpha(image.pixel(0, 50)), 0);  // inset from the edge
+  widget.setStyle(nullptr);
 }
 
 TEST_F(QorStylesTest, KeyboardFocusDrawsTheRingInsideTheButton) {
