@@ -70,6 +70,9 @@ void QorProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     return;
   }
   if (element == PE_FrameFocusRect) {
+    // Only focus that came from the keyboard is marked; a push button draws
+    // its own ring with its box.
+    if (!(option->state & State_KeyboardFocusChange) || qobject_cast<const QPushButton*>(widget)) return;
     const qreal w = settings_.focusRingWidth;
     const QRectF ring = QRectF(option->rect).adjusted(w / 2, w / 2, -w / 2, -w / 2);
     const qreal r = QorRadius::clampTo(QorRadius::xs, ring.width(), ring.height());

@@ -7,6 +7,7 @@
 #include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -194,6 +195,39 @@ TEST_F(QorStylesTest, KeyboardFocusDrawsTheRingInsideTheButton) {
   EXPECT_NE(ring, mouse.pixel(50, 1));
   EXPECT_GT(qAlpha(ring), 200);
   EXPECT_NEAR(QColor::fromRgba(qUnpremultiply(ring)).hue(), outlined.focusRing.hue(), 3);
+}
+
+TEST_F(QorStylesTest, StandardButtonsShowTheRingOnlyForKeyboardFocus) {
+  QorProxyStyle style(QorTheme::forPalette(QorPalette::dark(), qorArcticAccent()).style);
+  const QColor ring = style.settings().outlinedButton.focusRing;
+  for (Qt::FocusReason reason : {Qt::TabFocusReason, Qt::MouseFocusReason}) {
+    SCOPED_TRACE(int(reason));
+    QWidget window;
+    window.setStyle(&style);
+    auto* first = new QPushButton(QStringLiteral("First"), &window);
+    auto* button = new QPushButton(QStringLiteral("Retry"), &window);
+    for (QPushButton* b : {first, button}) {
+      b->setStyle(&style);
+      qorSetButtonKind(b, QorButtonKind::outlined);
+    }
+    button->move(0, 60);
+    button->resize(120, 44);
+    window.resize(200, 120);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    test::pumpEvents();
+    button->setFocus(reason);
+    // What a Tab press leaves on the window (the offscreen platform does not).
+    window.setAttribute(Qt::WA_KeyboardFocusChange, reason == Qt::TabFocusReason);
+    test::pumpEvents();
+    ASSERT_TRUE(button->hasFocus());
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // The ring covers the top two rows of the button exactly.
+    const bool ringShown = image.pixel(60, 1) == ring.rgba();
+    EXPECT_EQ(ringShown, reason == Qt::TabFocusReason);
+    for (QPushButton* b : {first, button}) b->setStyle(nullptr);
+    window.setStyle(nullptr);
+  }
 }
 
 TEST_F(QorStylesTest, ThemeChangesAreToldOnlyOnRealChanges) {
