@@ -230,6 +230,58 @@ TEST_F(QorStylesTest, StandardButtonsShowTheRingOnlyForKeyboardFocus) {
   }
 }
 
+// Paints one of each painted family on the palette's background, the way a
+// view would, so the picture can be looked at and the painters' boxes checked.
+class StyleSampler : public QWidget {
+ public:
+  StyleSampler() { resize(420, 260); }
+  QRectF header, chip, badge, banner, card;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QorColors::background());
+    const QorSectionHeaderStyle h = QorStyles::sectionHeader();
+    header = QRectF(QPointF(16, 0), QSizeF(h.sizeFor(QStringLiteral("Standings"), width() - 32)));
+    h.paint(p, header, QStringLiteral("Standings"));
+    const QorCardStyle c = QorStyles::card();
+    card = QRectF(16, header.bottom(), width() - 32, 120);
+    c.paint(p, card);
+    const QRectF inside = c.contentRect(card);
+    const QorChipStyle ch = QorStyles::chip(QorColors::success());
+    chip = QRectF(inside.topLeft(), QSizeF(ch.sizeFor(QStringLiteral("Sprinter"))));
+    ch.paint(p, chip, QStringLiteral("Sprinter"));
+    const QorBadgeStyle b = QorStyles::badge(QorColors::primary());
+    badge = QRectF(QPointF(chip.right() + QorSpace::s8, chip.top()), QSizeF(b.sizeFor(QStringLiteral("BETA"))));
+    b.paint(p, badge, QStringLiteral("BETA"));
+    const QorBannerStyle band = QorStyles::banner(QorColors::warning());
+    banner = QRectF(0, card.bottom() + QorSpace::s24, width(), 40);
+    band.paint(p, banner);
+    p.setFont(band.font);
+    p.setPen(band.tone);
+    p.drawText(banner.adjusted(band.padding.left(), 0, 0, 0), Qt::AlignVCenter,
+               QStringLiteral("Couldn't load your profile"));
+  }
+};
+
+TEST_F(QorStylesTest, PaintedFamiliesStayInsideTheirBoxes) {
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    StyleSampler sampler;
+    const QImage image = sampler.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    test::grabToPng(&sampler, palette->isDark() ? QStringLiteral("styles-dark") : QStringLiteral("styles-light"));
+    const QRgb background = palette->background().rgb();
+    // Nothing of the header's text above its top margin.
+    for (int y = 0; y < QorStyles::sectionHeader().margins.top() - 1; ++y)
+      for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixel(x, y), background) << x << "," << y;
+    // The chip sits in the card's padding, 16 px in from its edge.
+    EXPECT_EQ(sampler.chip.topLeft(), sampler.card.topLeft() + QPointF(16, 16));
+    EXPECT_LE(sampler.badge.right(), sampler.card.right() - 16);
+    // The banner's band is tinted, not the page colour.
+    EXPECT_NE(image.pixel(2, int(sampler.banner.center().y())), background);
+  }
+}
+
 TEST_F(QorStylesTest, ThemeChangesAreToldOnlyOnRealChanges) {
   int told = 0;
   QObject context;
