@@ -1,7 +1,7 @@
 // Start-up of the app module to its first frame, offscreen against a loopback
 // fake backend, next to a bare Qt Widgets window's first frame in the same run.
 #include "app/core/audio/audio_player.h"
-#include "app/core/config/build_settings.h"
+#include "app/core/constants/build_settings.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/services/supabase_service.h"
 #include "app/main/app_root.h"

@@ -3,6 +3,7 @@
 #include "app/core/analytics/posthog_service.h"
 #include "app/core/analytics/push_service.h"
 #include "app/core/config/app_flags.h"
+#include "app/core/feature/feature_registry.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/qor_feel_settings.h"
@@ -14,12 +15,11 @@
 #include "app/core/services/last_seen_service.h"
 #include "app/core/services/milestone_service.h"
 #include "app/core/services/supabase_service.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_theme_mode.h"
-#include "app/features/home/services/home_layout_hints.h"
 #include "app/main/app_root.h"
 #include "app/main/error_hooks.h"
+#include "app/main/module_install.h"
 #include "app/main/qor_app.h"
 #include "app/main/startup_sound.h"
 #include "lib/base/unhandled.h"
@@ -44,86 +44,104 @@ std::optional<QString> startupLinkOf(const QStringList& arguments) {
 }
 
 QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
-  auto step = [&options](const char* name) {
-    if (options.onStep) options.onStep(QString::fromLatin1(name));
+  installModule();
+  const FeatureRegistry& features = FeatureRegistry::instance();
+  auto step = [&options](StartupStep which) {
+    if (options.onStep) options.onStep(startupStepName(which));
   };
 
-  // 1. The toolkit is bound: the application object exists before the module runs.
-  step("bind toolkit");
-  // 2. The saved mode is current before anything can create the router.
-  step("app mode");
+  // The toolkit is bound: the application object exists before the module runs.
+  step(StartupStep::bindToolkit);
+  co_await features.runStartup(StartupStep::bindToolkit);
+  // The saved mode is current before anything can create the router.
+  step(StartupStep::appMode);
   co_await AppModeService::instance().load();
-  // 3. Nothing fetches fonts at run time: every typeface ships with the app.
-  step("font fetching off");
-  // 4.
-  step("photoreal");
+  co_await features.runStartup(StartupStep::appMode);
+  // Nothing fetches fonts at run time: every typeface ships with the app.
+  step(StartupStep::fontFetchingOff);
+  co_await features.runStartup(StartupStep::fontFetchingOff);
+  step(StartupStep::photoreal);
   installPhotoreal();
-  // 5.
-  step("error hooks");
+  co_await features.runStartup(StartupStep::photoreal);
+  step(StartupStep::errorHooks);
   installErrorHooks();
-  // 6.
-  step("backend client");
+  co_await features.runStartup(StartupStep::errorHooks);
+  step(StartupStep::backendClient);
   co_await SupabaseService::initialize();
-  // 7.
-  step("connection recovery");
+  co_await features.runStartup(StartupStep::backendClient);
+  // The recovery steps themselves come from the registry.
+  step(StartupStep::connectionRecovery);
   installConnectionRecovery();
-  TeamContextService::installConnectionRecoveryStep();
-  // 8. Cached flags first, then a refresh now and on every resume.
-  step("feature flags");
+  co_await features.runStartup(StartupStep::connectionRecovery);
+  // Cached flags first, then a refresh now and on every resume.
+  step(StartupStep::featureFlags);
   co_await AppFlags::instance().loadCached();
   startDetached(AppFlags::instance().refresh());
   AppLifecycle::instance().observe(&startupContext(), [](AppLifecycleState state) {
     if (state == AppLifecycleState::resumed) startDetached(AppFlags::instance().refresh());
   });
-  // 9, 10.
-  step("analytics");
+  co_await features.runStartup(StartupStep::featureFlags);
+  step(StartupStep::analytics);
   co_await PostHogService::initialize();
-  step("push");
+  co_await features.runStartup(StartupStep::analytics);
+  step(StartupStep::push);
   co_await PushService::instance().init();
-  // 11. A start-up link is routed now, before the root view exists.
-  step("deep links");
+  co_await features.runStartup(StartupStep::push);
+  // A start-up link is routed now, before the root view exists.
+  step(StartupStep::deepLinks);
   if (auto link = startupLinkOf(options.arguments)) ProcessDeepLinkSource::instance().setStartupLink(link);
   co_await DeepLinkService::instance().init();
-  // 12. User status and league settings together, for at most 800 ms.
-  step("startup loads");
+  co_await features.runStartup(StartupStep::deepLinks);
+  // User status and league settings together, for at most 800 ms.
+  step(StartupStep::startupLoads);
   co_await runStartupLoads(startupNetworkLoads());
-  // 13–15.
-  step("last seen");
+  co_await features.runStartup(StartupStep::startupLoads);
+  step(StartupStep::lastSeen);
   LastSeenService::instance().start();
-  step("milestones");
+  co_await features.runStartup(StartupStep::lastSeen);
+  step(StartupStep::milestones);
   startDetached(MilestoneService::instance().ensureLoaded());
-  step("team badges");
+  co_await features.runStartup(StartupStep::milestones);
+  step(StartupStep::teamBadges);
   startDetached(TeamBadgeCache::instance().ensureLoaded());
-  // 16. On each sign-in while the badge cache is empty, one refresh.
-  step("badge refresh on sign-in");
+  co_await features.runStartup(StartupStep::teamBadges);
+  // On each sign-in while the badge cache is empty, one refresh.
+  step(StartupStep::badgeRefreshOnSignIn);
   QObject::connect(&authRevision(), &Notifier::changed, &startupContext(), [] {
     if (SupabaseService::isAuthenticated() && TeamBadgeCache::instance().all().isEmpty())
       startDetached(TeamBadgeCache::instance().refresh());
   });
-  // 17, 18.
-  step("kit licences");
+  co_await features.runStartup(StartupStep::badgeRefreshOnSignIn);
+  step(StartupStep::kitLicences);
   registerZwiftKitLicences();
-  step("kit catalogue after first frame");
+  co_await features.runStartup(StartupStep::kitLicences);
+  step(StartupStep::kitCatalogueAfterFirstFrame);
   if (root) root->afterFirstFrame([] { startDetached(ZwiftKitCatalog::instance().ensureLoaded()); });
-  // 19, 20.
-  step("theme mode");
+  co_await features.runStartup(StartupStep::kitCatalogueAfterFirstFrame);
+  step(StartupStep::themeMode);
   co_await loadThemeModePreference();
-  step("feel settings");
+  co_await features.runStartup(StartupStep::themeMode);
+  step(StartupStep::feelSettings);
   co_await QorFeelSettings::instance().load();
-  // 21.
-  step("sound players");
+  co_await features.runStartup(StartupStep::feelSettings);
+  step(StartupStep::soundPlayers);
   wireSoundPlayers();
-  // 22, 23.
-  step("moment ledger");
+  co_await features.runStartup(StartupStep::soundPlayers);
+  step(StartupStep::momentLedger);
   co_await MomentLedger::instance().reload();
-  step("moment trigger");
+  co_await features.runStartup(StartupStep::momentLedger);
+  step(StartupStep::momentTrigger);
   startDetached(MomentTrigger::instance().start());
-  // 24.
-  step("home layout hints");
-  co_await HomeLayoutHints::instance().load();
-  // 25.
-  step("root view");
-  if (root) root->setContent(options.rootView ? options.rootView() : new QorApp());
+  co_await features.runStartup(StartupStep::momentTrigger);
+  step(StartupStep::homeLayoutHints);
+  co_await features.runStartup(StartupStep::homeLayoutHints);
+  step(StartupStep::rootView);
+  if (root) {
+    if (features.startupCount(StartupStep::afterFirstFrame) > 0)
+      root->afterFirstFrame([] { startDetached(FeatureRegistry::instance().runStartup(StartupStep::afterFirstFrame)); });
+    root->setContent(options.rootView ? options.rootView() : new QorApp());
+  }
+  co_await features.runStartup(StartupStep::rootView);
 }
 
 }  // namespace qor

@@ -87,14 +87,6 @@ AuthRequest recoverRequest(const QString& email, const QString& redirectTo, cons
   return post(QStringLiteral("/recover"), body, redirectQuery(redirectTo));
 }
 
-AuthRequest getUserRequest(const QString& token) {
-  AuthRequest r;
-  r.method = "GET";
-  r.path = QStringLiteral("/user");
-  r.bearer = token;
-  return r;
-}
-
 AuthRequest updateUserRequest(const AuthClient::UserAttributes& attributes, const QString& token) {
   QJsonObject body;
   if (attributes.email) body.insert(QStringLiteral("email"), *attributes.email);

@@ -25,14 +25,7 @@ void note(const QString& message) {
 }
 
 bool isRetryableFailure(const std::exception_ptr& error) {
-  if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const AuthError& e) {
-    return e.isRetryable();
-  } catch (...) {
-  }
-  return false;
+  return withException<AuthError>(error, [](const AuthError& e) { return e.isRetryable(); }, false);
 }
 
 AuthError verifierMissingError() {
@@ -52,14 +45,6 @@ AuthRequest codeExchangeRequest(const QString& code, const QString& verifier) {
   r.path = QStringLiteral("/token");
   r.query = {{QStringLiteral("grant_type"), QStringLiteral("pkce")}};
   r.body = QJsonObject{{QStringLiteral("auth_code"), code}, {QStringLiteral("code_verifier"), verifier}};
-  return r;
-}
-
-AuthRequest userRequest(const QString& accessToken) {
-  AuthRequest r;
-  r.method = "GET";
-  r.path = QStringLiteral("/user");
-  r.bearer = accessToken;
   return r;
 }
 
@@ -203,7 +188,7 @@ QCoro::Task<Session> AuthClient::runImplicitLink(QHash<QString, QString> values)
   if (!session.isUsable()) throw AuthError(QStringLiteral("No session defined in URL"), 400);
 
   // The tokens came from outside: the server must confirm them before they are kept.
-  const AuthRequest request = userRequest(session.accessToken);
+  const AuthRequest request = getUserRequest(session.accessToken);
   session.user = User::fromJson(co_await sendAuthRequest(config, request));
   if (!self) throw authClientClosedError();
 

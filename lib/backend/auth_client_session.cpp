@@ -51,15 +51,8 @@ struct RefreshFailure {
 };
 
 RefreshFailure classify(const std::exception_ptr& error) {
-  RefreshFailure f;
-  try {
-    std::rethrow_exception(error);
-  } catch (const AuthError& e) {
-    f.retryable = e.isRetryable();
-    f.code = e.code();
-  } catch (...) {
-  }
-  return f;
+  return withException<AuthError>(
+      error, [](const AuthError& e) { return RefreshFailure{e.isRetryable(), e.code()}; }, RefreshFailure{});
 }
 
 QCoro::Task<QString> tokenFrom(QPointer<AuthClient> client) {

@@ -8,6 +8,14 @@
 
 namespace qor::backend {
 
+AuthRequest getUserRequest(const QString& accessToken) {
+  AuthRequest r;
+  r.method = "GET";
+  r.path = QStringLiteral("/user");
+  r.bearer = accessToken;
+  return r;
+}
+
 net::HttpRequest buildAuthHttpRequest(const BackendConfig& config, const AuthRequest& request) {
   QUrl url = config.authUrl();
   url.setPath(url.path() + request.path);

@@ -27,6 +27,9 @@ struct AuthRequest {
   QString bearer;  // empty: the publishable key
 };
 
+// "GET /user" with the session's access token.
+AuthRequest getUserRequest(const QString& accessToken);
+
 // The request as it goes on the wire, with the auth client's own headers:
 // apikey, Authorization, X-Client-Info, Content-Type and X-Supabase-Api-Version.
 net::HttpRequest buildAuthHttpRequest(const BackendConfig& config, const AuthRequest& request);

@@ -26,13 +26,7 @@ QString errorText(const std::exception& error) {
 
 QString errorText(const std::exception_ptr& error) {
   if (!error) return {};
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return errorText(e);
-  } catch (...) {
-    return QStringLiteral("Unknown error");
-  }
+  return withException(error, [](const std::exception& e) { return errorText(e); }, QStringLiteral("Unknown error"));
 }
 
 }  // namespace qor

@@ -42,4 +42,19 @@ class TimeoutError : public Error {
 QString errorText(const std::exception_ptr& error);
 QString errorText(const std::exception& error);
 
+// Calls `fn` with the exception `error` holds when it is an `E`; `otherwise`
+// when it holds none or something else. The one place that looks inside an
+// exception pointer.
+template <class E = std::exception, class R, class F>
+R withException(const std::exception_ptr& error, F&& fn, R otherwise) {
+  if (!error) return otherwise;
+  try {
+    std::rethrow_exception(error);
+  } catch (const E& e) {
+    return fn(e);
+  } catch (...) {
+    return otherwise;
+  }
+}
+
 }  // namespace qor

@@ -136,18 +136,6 @@ bool hasDroppedFragment(const QString& message) {
   return false;
 }
 
-template <class F>
-auto withException(const std::exception_ptr& error, F&& f, decltype(f(std::declval<std::exception&>())) otherwise) {
-  if (!error) return otherwise;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return f(e);
-  } catch (...) {
-    return otherwise;
-  }
-}
-
 }  // namespace
 
 const QList<ServerErrorEntry>& serverErrorTable() {
@@ -239,14 +227,8 @@ QString friendlyErrorText(const std::exception& error) {
 }
 
 QString friendlyErrorText(const std::exception_ptr& error) {
-  if (!error) return errortext::generic();
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return friendlyErrorText(e);
-  } catch (...) {
-    return errortext::generic();
-  }
+  return withException(
+      error, [](const std::exception& e) { return friendlyErrorText(e); }, errortext::generic());
 }
 
 QString loadErrorText(const std::exception_ptr& error, const QString& fallback) {

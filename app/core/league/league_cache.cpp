@@ -7,11 +7,11 @@
 
 using namespace std::chrono_literals;
 
+#include "lib/base/instance.h"
+
 namespace qor {
 
 namespace {
-
-LeagueCache* installedCache = nullptr;
 
 constexpr Micros kSeasonLifetime = 300s;
 constexpr Micros kRosterLifetime = 120s;
@@ -147,13 +147,11 @@ LeagueCache::LeagueCache(Sources sources)
 LeagueCache::~LeagueCache() = default;
 
 LeagueCache& LeagueCache::instance() {
-  if (installedCache) return *installedCache;
-  static LeagueCache cache;
-  return cache;
+  return Instance<LeagueCache>::get();
 }
 
 void LeagueCache::setInstanceForTesting(LeagueCache* cache) {
-  installedCache = cache;
+  Instance<LeagueCache>::setForTesting(cache);
 }
 
 void LeagueCache::setTransferHubClock(CacheClock clock) {

@@ -1,8 +1,9 @@
 #include "app/core/league/league_data_service.h"
 
-#include "app/core/models/record_fields.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
+#include "app/core/utils/strict_fields.h"
+#include "lib/base/instance.h"
 #include "lib/base/log.h"
 
 #include <QSet>
@@ -19,8 +20,6 @@ using backend::Order;
 
 namespace {
 
-LeagueDataService* g_override = nullptr;
-
 std::optional<QString> signedInUserId() {
   if (auto user = SupabaseService::currentUser()) return user->id;
   return std::nullopt;
@@ -31,13 +30,11 @@ std::optional<QString> signedInUserId() {
 LeagueDataService::~LeagueDataService() = default;
 
 LeagueDataService& LeagueDataService::instance() {
-  if (g_override) return *g_override;
-  static SupabaseLeagueDataService service;
-  return service;
+  return Instance<LeagueDataService, SupabaseLeagueDataService>::get();
 }
 
 void LeagueDataService::setInstanceForTesting(LeagueDataService* service) {
-  g_override = service;
+  Instance<LeagueDataService, SupabaseLeagueDataService>::setForTesting(service);
 }
 
 SupabaseLeagueDataService::SupabaseLeagueDataService() : SupabaseLeagueDataService(defaultSources()) {}
@@ -140,7 +137,7 @@ QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::myOwnedClubId() {
                           .limit(1)
                           .maybeSingle();
   if (!result.data.isObject()) co_return std::nullopt;
-  co_return fields::optText(result.data.toObject(), "id"_L1);
+  co_return strict::optText(result.data.toObject(), "id"_L1);
 }
 
 QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::myTeamId(QString seasonId) {
@@ -155,7 +152,7 @@ QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::myTeamId(QString 
                           .limit(1)
                           .maybeSingle();
   if (!result.data.isObject()) co_return std::nullopt;
-  co_return fields::optText(result.data.toObject(), "team_id"_L1);
+  co_return strict::optText(result.data.toObject(), "team_id"_L1);
 }
 
 QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::enrolledDivisionId(QString teamId, QString seasonId) {
@@ -186,10 +183,10 @@ QCoro::Task<QList<TeamStandingRow>> SupabaseLeagueDataService::teamStandings(QSt
   QList<TeamStandingRow> out;
   if (rows.isEmpty()) co_return out;
   // Only the latest stage's table counts; the order puts it first.
-  const qint64 latest = fields::integer(rows.first().toObject(), "stage_number"_L1, 0);
+  const qint64 latest = strict::integer(rows.first().toObject(), "stage_number"_L1, 0);
   for (const QJsonValue& v : rows) {
     const QJsonObject row = v.toObject();
-    if (fields::integer(row, "stage_number"_L1, 0) != latest) continue;
+    if (strict::integer(row, "stage_number"_L1, 0) != latest) continue;
     out.append(TeamStandingRow::fromJsonRequired(row));
   }
   std::stable_sort(out.begin(), out.end(),

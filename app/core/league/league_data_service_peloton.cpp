@@ -2,7 +2,7 @@
 // the rider search and a rider's profile.
 
 #include "app/core/league/league_data_service.h"
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/services/supabase_service.h"
 #include "lib/backend/rest_value.h"
@@ -74,15 +74,15 @@ QCoro::Task<QList<PelotonTeamEntry>> SupabaseLeagueDataService::fetchAllPelotonT
   for (const QJsonValue& v : teams.rows()) {
     const QJsonObject row = v.toObject();
     PelotonTeamEntry e;
-    e.id = fields::requiredText(row, "id"_L1);
-    const auto division = fields::object(row, "divisions"_L1);
+    e.id = strict::requiredText(row, "id"_L1);
+    const auto division = strict::object(row, "divisions"_L1);
 
     const QJsonValue roster = row.value("team_riders"_L1);
     if (roster.isArray()) {
       const QList<QJsonObject> kept = currentRosterRows(roster, e.id, riderTeams);
       e.rosterSize = int(kept.size());
       for (const QJsonObject& r : kept)
-        if (const auto rider = fields::firstObject(r.value("riders"_L1))) {
+        if (const auto rider = strict::firstObject(r.value("riders"_L1))) {
           const QJsonValue zrs = rider->value("zrs"_L1);
           if (zrs.isDouble()) e.zrsTotal += zrs.toDouble();
         }
@@ -91,21 +91,21 @@ QCoro::Task<QList<PelotonTeamEntry>> SupabaseLeagueDataService::fetchAllPelotonT
     const TeamIdentity identity = TeamIdentity::fromRow(row);
     e.kitColor = kitColorOf(row, identity);
     e.requirements = teamRequirementsFromJson(row.value("requirements"_L1));
-    e.name = fields::text(row, "name"_L1, u"Unknown"_s);
-    e.tag = fields::optText(row, "tag"_L1);
-    e.logoUrl = fields::optText(row, "logo_url"_L1);
-    e.divisionId = fields::optText(row, "division_id"_L1);
+    e.name = strict::text(row, "name"_L1, u"Unknown"_s);
+    e.tag = strict::optText(row, "tag"_L1);
+    e.logoUrl = strict::optText(row, "logo_url"_L1);
+    e.divisionId = strict::optText(row, "division_id"_L1);
     if (division) {
-      e.divisionName = fields::optText(*division, "name"_L1);
-      e.tier = fields::optInt(*division, "tier"_L1);
+      e.divisionName = strict::optText(*division, "name"_L1);
+      e.tier = strict::optInt(*division, "tier"_L1);
     }
     if (const auto s = standingByTeam.constFind(e.id); s != standingByTeam.constEnd()) {
       e.position = s->position;
       e.totalPoints = s->totalPoints;
     }
-    e.isRecruiting = fields::boolean(row, "is_recruiting"_L1, false);
-    e.commitment = fields::optText(row, "commitment"_L1);
-    e.language = fields::optText(row, "language"_L1);
+    e.isRecruiting = strict::boolean(row, "is_recruiting"_L1, false);
+    e.commitment = strict::optText(row, "commitment"_L1);
+    e.language = strict::optText(row, "language"_L1);
     e.stars = 0;
     e.identity = identity;
     out.append(std::move(e));
@@ -145,24 +145,24 @@ QCoro::Task<QList<PelotonRiderEntry>> SupabaseLeagueDataService::searchPelotonFu
   for (const QJsonValue& v : rows) {
     const QJsonObject row = v.toObject();
     PelotonRiderEntry e;
-    e.id = fields::requiredText(row, "id"_L1);
+    e.id = strict::requiredText(row, "id"_L1);
     if (e.id == kNobodyId) continue;
     const auto entry = currentTeamEntry(row.value("team_riders"_L1), teamOf(riderTeams, e.id));
-    const auto team = entry ? fields::object(*entry, "teams"_L1) : std::nullopt;
-    const auto division = team ? fields::object(*team, "divisions"_L1) : std::nullopt;
-    e.displayName = fields::text(row, "display_name"_L1, u"Unknown"_s);
-    e.avatarUrl = fields::optText(row, "avatar_url"_L1);
-    e.specialty = fields::optText(row, "specialty"_L1);
-    e.location = fields::optText(row, "location"_L1);
-    e.zrs = fields::optNumber(row, "zrs"_L1);
-    e.marketValue = fields::integer(row, "market_value"_L1, 0);
-    e.isFreeAgent = fields::boolean(row, "is_free_agent"_L1, false);
+    const auto team = entry ? strict::object(*entry, "teams"_L1) : std::nullopt;
+    const auto division = team ? strict::object(*team, "divisions"_L1) : std::nullopt;
+    e.displayName = strict::text(row, "display_name"_L1, u"Unknown"_s);
+    e.avatarUrl = strict::optText(row, "avatar_url"_L1);
+    e.specialty = strict::optText(row, "specialty"_L1);
+    e.location = strict::optText(row, "location"_L1);
+    e.zrs = strict::optNumber(row, "zrs"_L1);
+    e.marketValue = strict::integer(row, "market_value"_L1, 0);
+    e.isFreeAgent = strict::boolean(row, "is_free_agent"_L1, false);
     if (team) {
-      e.teamId = fields::optText(*team, "id"_L1);
-      e.teamName = fields::optText(*team, "name"_L1);
-      e.teamTag = fields::optText(*team, "tag"_L1);
+      e.teamId = strict::optText(*team, "id"_L1);
+      e.teamName = strict::optText(*team, "name"_L1);
+      e.teamTag = strict::optText(*team, "tag"_L1);
     }
-    if (division) e.divisionName = fields::optText(*division, "name"_L1);
+    if (division) e.divisionName = strict::optText(*division, "name"_L1);
     out.append(std::move(e));
   }
   co_return out;
@@ -214,16 +214,16 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
   const QJsonObject rider = riderResult.data.toObject();
 
   const auto entry = currentTeamEntry(rosterResult.data, teamOf(riderTeams, riderId));
-  const auto team = entry ? fields::object(*entry, "teams"_L1) : std::nullopt;
-  const auto division = team ? fields::object(*team, "divisions"_L1) : std::nullopt;
-  const auto teamId = team ? fields::idText(*team, "id"_L1) : std::nullopt;
+  const auto team = entry ? strict::object(*entry, "teams"_L1) : std::nullopt;
+  const auto division = team ? strict::object(*team, "divisions"_L1) : std::nullopt;
+  const auto teamId = team ? strict::idText(*team, "id"_L1) : std::nullopt;
 
   PelotonRiderProfile p;
   if (conditionResult.data.isObject()) {
     const QJsonObject c = conditionResult.data.toObject();
     p.condition =
-        RiderCondition{fields::optInt(c, "fitness"_L1), fields::optInt(c, "fatigue"_L1), fields::optInt(c, "morale"_L1),
-                       fields::optText(c, "availability"_L1), fields::optText(c, "notes"_L1)};
+        RiderCondition{strict::optInt(c, "fitness"_L1), strict::optInt(c, "fatigue"_L1), strict::optInt(c, "morale"_L1),
+                       strict::optText(c, "availability"_L1), strict::optText(c, "notes"_L1)};
   }
 
   std::optional<QString> jerseyDivision;
@@ -237,25 +237,25 @@ QCoro::Task<std::optional<PelotonRiderProfile>> SupabaseLeagueDataService::fetch
 
   if (teamId) {
     std::optional<QString> role = seniorTeamRole(teamRolesByRider(roleRows, *teamId).rolesOf(riderId));
-    if (!role) role = fields::optText(*entry, "role"_L1);
+    if (!role) role = strict::optText(*entry, "role"_L1);
     p.roleLabel = teamRoleLabel(role.value_or(QString()));
   }
 
-  p.id = fields::requiredText(rider, "id"_L1);
-  p.displayName = fields::text(rider, "display_name"_L1, u"Unknown"_s);
-  p.avatarUrl = fields::optText(rider, "avatar_url"_L1);
-  p.specialty = fields::optText(rider, "specialty"_L1);
-  p.location = fields::optText(rider, "location"_L1);
-  p.bio = fields::optText(rider, "bio"_L1);
-  p.zrs = fields::optNumber(rider, "zrs"_L1);
-  p.marketValue = fields::integer(rider, "market_value"_L1, 0);
-  p.isFreeAgent = fields::boolean(rider, "is_free_agent"_L1, false);
+  p.id = strict::requiredText(rider, "id"_L1);
+  p.displayName = strict::text(rider, "display_name"_L1, u"Unknown"_s);
+  p.avatarUrl = strict::optText(rider, "avatar_url"_L1);
+  p.specialty = strict::optText(rider, "specialty"_L1);
+  p.location = strict::optText(rider, "location"_L1);
+  p.bio = strict::optText(rider, "bio"_L1);
+  p.zrs = strict::optNumber(rider, "zrs"_L1);
+  p.marketValue = strict::integer(rider, "market_value"_L1, 0);
+  p.isFreeAgent = strict::boolean(rider, "is_free_agent"_L1, false);
   if (team) {
-    p.teamId = fields::optText(*team, "id"_L1);
-    p.teamName = fields::optText(*team, "name"_L1);
-    p.teamTag = fields::optText(*team, "tag"_L1);
+    p.teamId = strict::optText(*team, "id"_L1);
+    p.teamName = strict::optText(*team, "name"_L1);
+    p.teamTag = strict::optText(*team, "tag"_L1);
   }
-  if (division) p.divisionName = fields::optText(*division, "name"_L1);
+  if (division) p.divisionName = strict::optText(*division, "name"_L1);
   p.yellowPosition = positionOf(u"yellow"_s);
   p.greenPosition = positionOf(u"green"_s);
   p.redPosition = positionOf(u"red"_s);

@@ -2,7 +2,7 @@
 
 #include "app/core/league/league_data_service.h"
 #include "app/core/league/league_status_cache.h"
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/services/supabase_service.h"
 
@@ -65,18 +65,18 @@ QCoro::Task<QList<TeamRosterEntry>> SupabaseLeagueDataService::teamRoster(QStrin
   out.reserve(roster.size());
   for (const QJsonObject& row : roster) {
     TeamRosterEntry e;
-    e.riderId = fields::requiredText(row, "rider_id"_L1);
-    const QJsonObject rider = fields::firstObject(row.value("riders"_L1)).value_or(QJsonObject());
-    e.displayName = fields::text(rider, "display_name"_L1, u"Unknown"_s);
-    e.avatarUrl = fields::optText(rider, "avatar_url"_L1);
-    e.riderType = fields::optText(rider, "rider_type"_L1);
-    e.specialty = fields::optText(rider, "specialty"_L1);
-    e.zrs = fields::optNumber(rider, "zrs"_L1);
-    e.marketValue = fields::optInteger(rider, "market_value"_L1);
+    e.riderId = strict::requiredText(row, "rider_id"_L1);
+    const QJsonObject rider = strict::firstObject(row.value("riders"_L1)).value_or(QJsonObject());
+    e.displayName = strict::text(rider, "display_name"_L1, u"Unknown"_s);
+    e.avatarUrl = strict::optText(rider, "avatar_url"_L1);
+    e.riderType = strict::optText(rider, "rider_type"_L1);
+    e.specialty = strict::optText(rider, "specialty"_L1);
+    e.zrs = strict::optNumber(rider, "zrs"_L1);
+    e.marketValue = strict::optInteger(rider, "market_value"_L1);
     if (const auto s = salaries.constFind(e.riderId); s != salaries.constEnd()) e.salary = *s;
     e.roles = roles.rolesOf(e.riderId);
     e.role = seniorTeamRole(e.roles);
-    if (!e.role) e.role = fields::optText(row, "role"_L1);
+    if (!e.role) e.role = strict::optText(row, "role"_L1);
     if (const auto seen = lastSeen.constFind(e.riderId); seen != lastSeen.constEnd())
       e.lastSeenAt = seen->exactLastSeenAt;
     out.append(std::move(e));
@@ -108,22 +108,22 @@ QCoro::Task<std::optional<TeamSummary>> SupabaseLeagueDataService::teamSummaryFo
 
   if (!teamResult.data.isObject()) co_return std::nullopt;
   const QJsonObject row = teamResult.data.toObject();
-  LeagueStatusCache::instance().remember(teamId, fields::optText(row, "league_status"_L1));
+  LeagueStatusCache::instance().remember(teamId, strict::optText(row, "league_status"_L1));
 
   TeamSummary t;
-  t.id = fields::requiredText(row, "id"_L1);
-  t.name = fields::requiredText(row, "name"_L1);
+  t.id = strict::requiredText(row, "id"_L1);
+  t.name = strict::requiredText(row, "name"_L1);
   t.divisionName = u"ZRL and team racing"_s;
-  if (const auto division = fields::object(row, "divisions"_L1))
-    t.divisionName = fields::text(*division, "name"_L1, t.divisionName);
-  t.totalPoints = fields::integer(row, "total_points"_L1, 0);
+  if (const auto division = strict::object(row, "divisions"_L1))
+    t.divisionName = strict::text(*division, "name"_L1, t.divisionName);
+  t.totalPoints = strict::integer(row, "total_points"_L1, 0);
   for (auto it = riderTeams.cbegin(); it != riderTeams.cend(); ++it)
     if (*it == teamId) ++t.rosterSize;
   const QJsonArray standings = standingsResult.rows();
-  if (!standings.isEmpty()) t.position = fields::optInt(standings.at(0).toObject(), "position"_L1);
-  if (standings.size() == 2) t.previousPosition = fields::optInt(standings.at(1).toObject(), "position"_L1);
+  if (!standings.isEmpty()) t.position = strict::optInt(standings.at(0).toObject(), "position"_L1);
+  if (standings.size() == 2) t.previousPosition = strict::optInt(standings.at(1).toObject(), "position"_L1);
   t.identity = TeamIdentity::fromRow(row);
-  t.ownerId = fields::optText(row, "owner_id"_L1);
+  t.ownerId = strict::optText(row, "owner_id"_L1);
   co_return t;
 }
 

@@ -3,7 +3,7 @@
 // shown, how the directory groups divisions, and the standings picks.
 
 #include "app/core/league/league_data_service.h"
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 
 #include <QSet>
 
@@ -110,13 +110,13 @@ std::optional<QString> pickEnrolledDivision(const QJsonArray& rows, const QStrin
   for (const QJsonValue& v : rows) {
     if (!v.isObject()) continue;
     const QJsonObject row = v.toObject();
-    const auto division = fields::object(row, "divisions"_L1);
+    const auto division = strict::object(row, "divisions"_L1);
     if (!division) continue;
     const QJsonValue season = division->value("season_id"_L1);
     if (!season.isString() || season.toString() != seasonId) continue;
-    const auto divisionId = fields::idText(row, "division_id"_L1);
+    const auto divisionId = strict::idText(row, "division_id"_L1);
     if (!divisionId) continue;
-    const int tier = fields::int32(*division, "tier"_L1, 0);
+    const int tier = strict::int32(*division, "tier"_L1, 0);
     if (tier < bestTier) {
       bestTier = tier;
       best = divisionId;
@@ -135,16 +135,16 @@ QHash<QString, int> latestJerseyPositions(const QJsonArray& rows, const std::opt
   for (const QJsonValue& v : rows) {
     if (!v.isObject()) continue;
     const QJsonObject row = v.toObject();
-    const auto jersey = fields::idText(row, "jersey"_L1);
+    const auto jersey = strict::idText(row, "jersey"_L1);
     if (!jersey) continue;
     int stage = 0;
-    if (const auto stages = fields::object(row, "stages"_L1)) stage = fields::int32(*stages, "stage_number"_L1, 0);
+    if (const auto stages = strict::object(row, "stages"_L1)) stage = strict::int32(*stages, "stage_number"_L1, 0);
     const QJsonValue division = row.value("division_id"_L1);
     const bool inDivision = divisionId && division.isString() && division.toString() == *divisionId;
     const auto current = picks.constFind(*jersey);
     const bool take = current == picks.constEnd() || stage > current->stage ||
                       (stage == current->stage && inDivision && !current->inDivision);
-    if (take) picks.insert(*jersey, Pick{stage, inDivision, fields::int32(row, "position"_L1, 0)});
+    if (take) picks.insert(*jersey, Pick{stage, inDivision, strict::int32(row, "position"_L1, 0)});
   }
   QHash<QString, int> out;
   for (auto it = picks.cbegin(); it != picks.cend(); ++it) out.insert(it.key(), it->position);

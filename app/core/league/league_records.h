@@ -14,7 +14,7 @@
 #include "app/core/models/peloton_rider_entry.h"
 #include "app/core/models/peloton_rider_profile.h"
 #include "app/core/models/peloton_team_entry.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 #include "app/core/models/season_division.h"
 #include "app/core/models/season_status.h"
 #include "app/core/models/standings_latest.h"

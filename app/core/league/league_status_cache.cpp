@@ -1,6 +1,6 @@
 #include "app/core/league/league_status_cache.h"
 
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/services/supabase_service.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -39,7 +39,7 @@ QCoro::Task<> LeagueStatusCache::read(QString teamId, quint64 readId, Completer<
                             .select(u"league_status"_s)
                             .eq(u"id"_s, teamId)
                             .maybeSingle();
-    if (result.data.isObject()) status = fields::optText(result.data.toObject(), "league_status"_L1);
+    if (result.data.isObject()) status = strict::optText(result.data.toObject(), "league_status"_L1);
     if (status) instance().known_.insert(teamId, *status);
   } catch (const std::exception& e) {
     log(u"LeagueStatusCache", u"read failed: "_s + errorText(e));

@@ -1,5 +1,6 @@
 #include "app/core/league/route_prefetch.h"
 
+#include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/services/supabase_service.h"
 
@@ -7,11 +8,11 @@
 
 #include <vector>
 
+#include "lib/base/instance.h"
+
 namespace qor {
 
 namespace {
-
-LeaguePrefetch* installedPrefetch = nullptr;
 
 std::optional<QString> currentRider() {
   const auto user = SupabaseService::currentUser();
@@ -104,16 +105,18 @@ QList<PrefetchRoute> LeaguePrefetch::defaultRoutes() {
   };
 }
 
+bool LeaguePrefetch::isAdminPath(const QString& path) {
+  return path == QStringLiteral("/admin") || path.startsWith(QStringLiteral("/admin/"));
+}
+
 LeaguePrefetch::LeaguePrefetch(QList<PrefetchRoute> routes) : routes_(std::move(routes)) {}
 
 LeaguePrefetch& LeaguePrefetch::instance() {
-  if (installedPrefetch) return *installedPrefetch;
-  static LeaguePrefetch prefetch;
-  return prefetch;
+  return Instance<LeaguePrefetch>::get();
 }
 
 void LeaguePrefetch::setInstanceForTesting(LeaguePrefetch* prefetch) {
-  installedPrefetch = prefetch;
+  Instance<LeaguePrefetch>::setForTesting(prefetch);
 }
 
 QString LeaguePrefetch::pathOf(const QString& location) {
@@ -121,7 +124,7 @@ QString LeaguePrefetch::pathOf(const QString& location) {
 }
 
 std::optional<PrefetchWarmUp> LeaguePrefetch::warmUpFor(const QString& path) const {
-  if (path == QLatin1String("/admin") || path.startsWith(QLatin1String("/admin/"))) return std::nullopt;
+  if (isAdminPath(path)) return std::nullopt;
   for (const auto& route : routes_)
     if (route.path == path) return route.warmUp;
   return std::nullopt;
@@ -134,9 +137,13 @@ std::optional<QCoro::Task<>> LeaguePrefetch::run(QList<PrefetchWarmUp> warmUps) 
 }
 
 std::optional<QCoro::Task<>> LeaguePrefetch::route(const QString& location) const {
-  const auto warmUp = warmUpFor(pathOf(location));
-  if (!warmUp) return std::nullopt;
-  return run({*warmUp});
+  const QString path = pathOf(location);
+  const auto warmUp = warmUpFor(path);
+  if (warmUp) return run({*warmUp});
+  // A feature's own warm-up, under the same rules: never signed out, never for admin pages.
+  if (isAdminPath(path) || !currentRider()) return std::nullopt;
+  if (auto featureWarmUp = FeatureRegistry::instance().warmUpFor(path)) return featureWarmUp();
+  return std::nullopt;
 }
 
 std::optional<QCoro::Task<>> LeaguePrefetch::afterSignIn() const {

@@ -56,7 +56,8 @@ class LeaguePrefetch {
   // The standings history cache's warm-up, run after a standings warm-up; none: skipped.
   void setStandingsHistoryWarm(StandingsHistoryWarm warm) { historyWarm_ = std::move(warm); }
 
-  // The warm-up of the location's path (query and fragment ignored); none
+  // The warm-up of the location's path (query and fragment ignored): the
+  // built-in one, else the one a feature added to the feature registry; none
   // when signed out, for "/admin" and every path under it, and for a path
   // without a warm-up. The task never fails.
   std::optional<QCoro::Task<>> route(const QString& location) const;
@@ -65,6 +66,7 @@ class LeaguePrefetch {
 
   // The path part of a location.
   static QString pathOf(const QString& location);
+  static bool isAdminPath(const QString& path);
 
  private:
   std::optional<PrefetchWarmUp> warmUpFor(const QString& path) const;

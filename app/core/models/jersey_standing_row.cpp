@@ -1,23 +1,23 @@
 #include "app/core/models/jersey_standing_row.h"
 
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 
 using namespace Qt::StringLiterals;
 
 namespace qor {
 
 std::optional<JerseyStandingRow> JerseyStandingRow::fromJson(const QJsonObject& json) {
-  auto id = fields::idText(json, "rider_id"_L1);
+  auto id = strict::idText(json, "rider_id"_L1);
   if (!id) return std::nullopt;
   JerseyStandingRow r;
   r.riderId = *std::move(id);
-  r.displayName = fields::text(json, "display_name"_L1, r.displayName);
-  r.avatarUrl = fields::optText(json, "avatar_url"_L1);
-  r.jersey = fields::text(json, "jersey"_L1, r.jersey);
-  r.totalValue = fields::number(json, "total_value"_L1, 0);
-  r.position = fields::int32(json, "position"_L1, 0);
-  r.complete = fields::boolean(json, "complete"_L1, true);
-  fields::expectText(json, "division_id"_L1);
+  r.displayName = strict::text(json, "display_name"_L1, r.displayName);
+  r.avatarUrl = strict::optText(json, "avatar_url"_L1);
+  r.jersey = strict::text(json, "jersey"_L1, r.jersey);
+  r.totalValue = strict::number(json, "total_value"_L1, 0);
+  r.position = strict::int32(json, "position"_L1, 0);
+  r.complete = strict::boolean(json, "complete"_L1, true);
+  strict::expectText(json, "division_id"_L1);
   return r;
 }
 

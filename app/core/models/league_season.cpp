@@ -1,6 +1,6 @@
 #include "app/core/models/league_season.h"
 
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/utils/json_readers.h"
 
 using namespace Qt::StringLiterals;
@@ -55,20 +55,20 @@ QDateTime LeagueSeason::epochLocal() {
 }
 
 std::optional<LeagueSeason> LeagueSeason::fromJson(const QJsonObject& json) {
-  std::optional<QString> id = fields::idText(json, "season_id"_L1);
-  if (!id) id = fields::idText(json, "id"_L1);
+  std::optional<QString> id = strict::idText(json, "season_id"_L1);
+  if (!id) id = strict::idText(json, "id"_L1);
   if (!id) return std::nullopt;
 
   LeagueSeason s;
   s.id = *std::move(id);
-  s.name = fields::text(json, "name"_L1, s.name);
-  s.status = seasonStatusFromString(fields::optText(json, "status"_L1));
+  s.name = strict::text(json, "name"_L1, s.name);
+  s.status = seasonStatusFromString(strict::optText(json, "status"_L1));
   if (auto d = optionalDate(json, "start_date"_L1)) s.startDate = *d;
   if (auto d = optionalDate(json, "end_date"_L1)) s.endDate = *d;
-  s.phase = leagueSeasonPhaseFrom(fields::optText(json, "phase"_L1), s.status);
+  s.phase = leagueSeasonPhaseFrom(strict::optText(json, "phase"_L1), s.status);
   s.onHold = readStrictBool(json.value("on_hold"_L1));
   s.nextStageAt = readLocalDateTime(json.value("next_stage_at"_L1));
-  s.timezone = fields::optText(json, "timezone"_L1);
+  s.timezone = strict::optText(json, "timezone"_L1);
   return s;
 }
 

@@ -1,6 +1,6 @@
 #include "app/core/models/my_roster_row.h"
 
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/utils/json_readers.h"
 
 #include <algorithm>
@@ -11,14 +11,14 @@ namespace qor {
 
 MyRosterRow MyRosterRow::fromRow(const QJsonObject& row) {
   MyRosterRow r;
-  r.teamId = fields::requiredText(row, "team_id"_L1);
-  r.seasonId = fields::optText(row, "season_id"_L1);
-  r.role = fields::optText(row, "role"_L1);
-  if (auto team = fields::object(row, "teams"_L1)) {
-    r.teamName = fields::optText(*team, "name"_L1);
-    if (auto division = fields::object(*team, "divisions"_L1)) r.divisionName = fields::optText(*division, "name"_L1);
+  r.teamId = strict::requiredText(row, "team_id"_L1);
+  r.seasonId = strict::optText(row, "season_id"_L1);
+  r.role = strict::optText(row, "role"_L1);
+  if (auto team = strict::object(row, "teams"_L1)) {
+    r.teamName = strict::optText(*team, "name"_L1);
+    if (auto division = strict::object(*team, "divisions"_L1)) r.divisionName = strict::optText(*division, "name"_L1);
   }
-  if (auto season = fields::object(row, "seasons"_L1)) r.startDate = readDateTime(season->value("start_date"_L1));
+  if (auto season = strict::object(row, "seasons"_L1)) r.startDate = readDateTime(season->value("start_date"_L1));
   return r;
 }
 

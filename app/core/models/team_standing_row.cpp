@@ -1,6 +1,6 @@
 #include "app/core/models/team_standing_row.h"
 
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,23 +11,23 @@ namespace {
 TeamStandingRow readRow(const QJsonObject& json, QString teamId) {
   TeamStandingRow r;
   r.teamId = std::move(teamId);
-  r.teamName = fields::text(json, "team_name"_L1, r.teamName);
-  r.totalPoints = fields::integer(json, "total_points"_L1, 0);
-  r.position = fields::int32(json, "position"_L1, 0);
-  r.divisionId = fields::optText(json, "division_id"_L1);
+  r.teamName = strict::text(json, "team_name"_L1, r.teamName);
+  r.totalPoints = strict::integer(json, "total_points"_L1, 0);
+  r.position = strict::int32(json, "position"_L1, 0);
+  r.divisionId = strict::optText(json, "division_id"_L1);
   return r;
 }
 
 }  // namespace
 
 std::optional<TeamStandingRow> TeamStandingRow::fromJson(const QJsonObject& json) {
-  auto id = fields::idText(json, "team_id"_L1);
+  auto id = strict::idText(json, "team_id"_L1);
   if (!id) return std::nullopt;
   return readRow(json, *std::move(id));
 }
 
 TeamStandingRow TeamStandingRow::fromJsonRequired(const QJsonObject& json) {
-  return readRow(json, fields::requiredText(json, "team_id"_L1));
+  return readRow(json, strict::requiredText(json, "team_id"_L1));
 }
 
 QList<TeamStandingRow> teamStandingRowsFrom(const QJsonArray& rows) {

@@ -1,6 +1,7 @@
 #include "app/core/routing/app_route_def.h"
 
-#include "app/core/routing/screen_registry.h"
+#include "app/core/feature/screen_registry.h"
+#include "app/core/routing/placeholder_page.h"
 #include "app/core/routing/shell_route_table.h"
 #include "app/core/routing/top_level_routes.h"
 
@@ -54,7 +55,8 @@ routing::Route routeFor(const AppRouteDef& def) {
   route.kind = routing::PageKind::transition;
   // A copy: the route outlives any table it was made from.
   route.builder = [def](const routing::RouteState& state) -> QWidget* {
-    return ScreenRegistry::instance().build(def.requestFor(state));
+    return ScreenRegistry::instance().build(def.requestFor(state),
+                                            [](const ScreenRequest& request) { return new PlaceholderPage(request); });
   };
   return route;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/routing/screen_request.h"
+#include "app/core/feature/screen_request.h"
 #include "lib/routing/route.h"
 
 #include <QString>

@@ -12,15 +12,12 @@ namespace qor {
 ValueNotifier<int>& authRevision();
 void raiseAuthRevision();
 
-// What an auth change means for the per-user state: sign-out drops every
-// user's cache and context; sign-in and a user update reload the user's own
-// status, onboarding state and milestones.
-void refreshPerUserState(backend::AuthEvent event);
-
 // A stand-in for the sign-in subsystem's auth-state listener: follows the
-// backend's auth state changes for its whole life and raises authRevision
-// after each (the latest change is replayed when it starts). It does nothing
-// while the backend client is not set up. The root view owns one.
+// backend's auth state changes for its whole life, runs the per-user hooks
+// of the feature registry (sign-out drops every user's cache and context;
+// sign-in and a user update reload the user's own state) and raises
+// authRevision after each (the latest change is replayed when it starts). It
+// does nothing while the backend client is not set up. The root view owns one.
 class AuthRevisionListener : public QObject {
   Q_OBJECT
  public:

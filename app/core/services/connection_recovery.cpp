@@ -1,6 +1,6 @@
 #include "app/core/services/connection_recovery.h"
 
-#include "app/core/config/app_flags.h"
+#include "app/core/feature/feature_registry.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/league_settings_service.h"
 #include "app/core/services/supabase_service.h"
@@ -17,11 +17,6 @@ namespace qor {
 
 namespace {
 
-TeamContextRecovery& teamContextStep() {
-  static TeamContextRecovery step;
-  return step;
-}
-
 // Owns the connections of the recovery wiring for the life of the process.
 QObject& recoveryContext() {
   static QObject context;
@@ -29,10 +24,6 @@ QObject& recoveryContext() {
 }
 
 }  // namespace
-
-void setTeamContextRecovery(TeamContextRecovery step) {
-  teamContextStep() = std::move(step);
-}
 
 QCoro::Task<> refreshExpiredSession() {
   if (!SupabaseService::isInitialized()) co_return;
@@ -48,21 +39,12 @@ QCoro::Task<> refreshExpiredSession() {
 
 QCoro::Task<> connectionProbe() {
   co_await refreshExpiredSession();
-  co_await AppFlags::instance().refresh();
+  co_await FeatureRegistry::instance().runProbeSteps();
 }
 
 QCoro::Task<> runRecoveryPass() {
   co_await refreshExpiredSession();
-  if (SupabaseService::isAuthenticated() && teamContextStep()) {
-    try {
-      co_await teamContextStep()();
-    } catch (...) {
-      // The context stays as it was; the next recovery tries again.
-    }
-  }
-  if (!LeagueSettingsService::instance().settings().value().loaded) co_await LeagueSettingsService::instance().load();
-  co_await UserStatusService::instance().loadStatus();
-  co_await AppFlags::instance().refresh();
+  co_await FeatureRegistry::instance().runRecoverySteps();
 }
 
 void onServerReachableAgain() {

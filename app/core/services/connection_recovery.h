@@ -14,18 +14,17 @@ namespace qor {
 
 // Installs the probe and the recovery pass; the resume listener only once.
 void installConnectionRecovery();
-// The probe run while offline: refresh an expired session, then the flags.
+// The probe run while offline: refresh an expired session, then the
+// registry's probe steps (the flags).
 QCoro::Task<> connectionProbe();
 // Refreshes the session when it has expired; failures are logged and swallowed.
 QCoro::Task<> refreshExpiredSession();
 // Starts the recovery pass without waiting for it.
 void onServerReachableAgain();
-// The recovery pass: session, team context, league settings, user status, flags.
+// The recovery pass: the session, then the registry's recovery steps in
+// their order (team context, league settings, user status, flags, then
+// what features add).
 QCoro::Task<> runRecoveryPass();
-
-// The team-context step of the recovery pass (installed by the team context service).
-using TeamContextRecovery = std::function<QCoro::Task<>()>;
-void setTeamContextRecovery(TeamContextRecovery step);
 
 using StartupLoad = std::function<QCoro::Task<>()>;
 // The user-status and league-settings loads, in that order.

@@ -4,25 +4,24 @@
 
 #include <array>
 
+#include "lib/base/instance.h"
+
 namespace qor {
 
 namespace {
 using std::chrono::seconds;
 constexpr std::array<Micros, 5> kBackoff = {seconds(2), seconds(5), seconds(10), seconds(20), seconds(30)};
-ConnectionStatus* g_testInstance = nullptr;
 }  // namespace
 
 ConnectionStatus::ConnectionStatus() = default;
 ConnectionStatus::~ConnectionStatus() = default;
 
 ConnectionStatus& ConnectionStatus::instance() {
-  if (g_testInstance) return *g_testInstance;
-  static ConnectionStatus status;
-  return status;
+  return Instance<ConnectionStatus>::get();
 }
 
 void ConnectionStatus::setInstanceForTesting(ConnectionStatus* status) {
-  g_testInstance = status;
+  Instance<ConnectionStatus>::setForTesting(status);
 }
 
 void ConnectionStatus::reportAnswer() {

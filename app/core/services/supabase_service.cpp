@@ -1,6 +1,6 @@
 #include "app/core/services/supabase_service.h"
 
-#include "app/core/config/build_settings.h"
+#include "app/core/constants/build_settings.h"
 #include "app/core/services/connection_reporting_client.h"
 #include "app/core/services/qor_http_client.h"
 #include "app/core/services/qor_http_resume_reset.h"

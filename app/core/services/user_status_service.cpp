@@ -1,7 +1,6 @@
 #include "app/core/services/user_status_service.h"
 
 #include "app/core/services/supabase_service.h"
-#include "app/core/theme/qor_colors.h"
 #include "lib/base/clock.h"
 
 namespace qor {
@@ -68,18 +67,5 @@ QCoro::Task<> UserStatusService::persistStatus(UserPresence presence) {
 
 namespace qor {
 
-QColor UserStatusService::colorFor(UserPresence presence) {
-  switch (presence) {
-    case UserPresence::online:
-      return QorColors::success();
-    case UserPresence::away:
-      return QorColors::jerseyYellow();
-    case UserPresence::busy:
-      return QorColors::error();
-    case UserPresence::offline:
-      return QorColors::textMuted();
-  }
-  return QorColors::textMuted();
-}
 
 }  // namespace qor

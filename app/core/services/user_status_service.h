@@ -2,7 +2,6 @@
 
 #include "lib/base/notifier.h"
 
-#include <QColor>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -27,9 +26,6 @@ class UserStatusService {
   QCoro::Task<> loadStatus();
   // Shows the presence at once, then stores it; errors are swallowed.
   QCoro::Task<> persistStatus(UserPresence presence);
-
-  // The presence's colour in the active palette.
-  static QColor colorFor(UserPresence presence);
 
  private:
   ValueNotifier<UserPresence> presence_{UserPresence::online};

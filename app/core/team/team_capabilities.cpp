@@ -3,13 +3,12 @@
 namespace qor {
 
 const QStringList& fullStaffCapabilities() {
-  using namespace Capability;
-  static const QStringList keys = {
-      rolesAssign,      rolesAssignManager, planEdit,         commsStaff,        squadPlan,     objectiveRaceSet,
-      weekdayEnterFree, applicationsReview, eventsManage,     lineupEdit,        lineupSubmit,  availabilityViewTeam,
-      rosterRelease,    teamMessage,        developmentNotes, zrlLineup,         conditionEdit, trainingView,
-      rosterInvite,     availabilityOwn,    raceRoleReadOwn,  planReadPublished,
-  };
+  // Every key but the jersey numbers, which only the team's own staff may set.
+  static const QStringList keys = [] {
+    QStringList all = allCapabilityKeys();
+    all.removeAll(Capability::rosterNumbers);
+    return all;
+  }();
   return keys;
 }
 

@@ -3,10 +3,10 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/models/my_roster_row.h"
 #include "app/core/roles/team_roles.h"
-#include "app/core/services/connection_recovery.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/team/kept_team_profile.h"
 #include "lib/base/error.h"
+#include "lib/base/instance.h"
 #include "lib/base/log.h"
 
 #include <QJsonArray>
@@ -15,8 +15,6 @@
 namespace qor {
 
 namespace {
-
-TeamContextService* installedService = nullptr;
 
 std::optional<QString> currentUserId() {
   const auto user = SupabaseService::currentUser();
@@ -126,13 +124,11 @@ TeamContextService::TeamContextService(Sources sources) : sources_(std::move(sou
 TeamContextService::~TeamContextService() = default;
 
 TeamContextService& TeamContextService::instance() {
-  if (installedService) return *installedService;
-  static TeamContextService service;
-  return service;
+  return Instance<TeamContextService>::get();
 }
 
 void TeamContextService::setInstanceForTesting(TeamContextService* service) {
-  installedService = service;
+  Instance<TeamContextService>::setForTesting(service);
 }
 
 void TeamContextService::publish(std::optional<TeamContext> context) {
@@ -301,10 +297,6 @@ QCoro::Task<> TeamContextService::recoverAfterReconnect() {
   } catch (...) {
     // The next recovery tries again.
   }
-}
-
-void TeamContextService::installConnectionRecoveryStep() {
-  setTeamContextRecovery([] { return TeamContextService::instance().recoverAfterReconnect(); });
 }
 
 }  // namespace qor

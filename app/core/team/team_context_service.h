@@ -71,8 +71,6 @@ class TeamContextService {
   // incomplete, no context is published or its capabilities never arrived,
   // a forced load; errors are swallowed.
   QCoro::Task<> recoverAfterReconnect();
-  // Installs recoverAfterReconnect() of the instance as the team-context step of connection recovery.
-  static void installConnectionRecoveryStep();
 
   static CapabilityMap parseCapabilities(const QJsonValue& answer) { return CapabilityMap::fromAnswer(answer); }
 

@@ -1,8 +1,9 @@
 #include "app/core/utils/getting_in_texts.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/zwift/zwift_claim_disputed.h"
+#include "app/core/errors/zwift_claim_disputed.h"
 #include "lib/backend/backend_errors.h"
+#include "lib/base/error.h"
 
 #include <QRegularExpression>
 
@@ -11,18 +12,6 @@
 namespace qor {
 
 namespace {
-
-template <class R, class F>
-R withError(const std::exception_ptr& error, F&& fn, R fallback) {
-  if (!error) return fallback;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return fn(e);
-  } catch (...) {
-    return fallback;
-  }
-}
 
 bool containsAny(const QString& text, std::initializer_list<const char*> fragments) {
   for (const char* f : fragments)
@@ -74,7 +63,7 @@ QString serverRawMessage(const std::exception& error) {
 }
 
 QString serverRawMessage(const std::exception_ptr& error) {
-  return withError<QString>(
+  return withException<std::exception, QString>(
       error, [](const std::exception& e) { return serverRawMessage(e); }, errorText(error));
 }
 
@@ -98,7 +87,7 @@ QString zwiftIdErrorMessage(const std::exception& error) {
 }
 
 QString zwiftIdErrorMessage(const std::exception_ptr& error) {
-  return withError<QString>(
+  return withException<std::exception, QString>(
       error, [](const std::exception& e) { return zwiftIdErrorMessage(e); },
       QStringLiteral("Could not save. Check your connection and try again."));
 }
@@ -123,7 +112,7 @@ QString createTeamReasonText(const std::exception& error) {
 }
 
 QString createTeamReasonText(const std::exception_ptr& error) {
-  return withError<QString>(
+  return withException<std::exception, QString>(
       error, [](const std::exception& e) { return createTeamReasonText(e); }, friendlyErrorText(error));
 }
 
@@ -162,8 +151,9 @@ ApplicationErrorText applicationErrorMessage(const std::exception& error) {
 }
 
 ApplicationErrorText applicationErrorMessage(const std::exception_ptr& error) {
-  return withError<ApplicationErrorText>(error, [](const std::exception& e) { return applicationErrorMessage(e); },
-                                         {QStringLiteral("Could not send the application. Try again."), false});
+  return withException<std::exception, ApplicationErrorText>(
+      error, [](const std::exception& e) { return applicationErrorMessage(e); },
+      {QStringLiteral("Could not send the application. Try again."), false});
 }
 
 }  // namespace qor

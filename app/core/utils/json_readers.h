@@ -8,9 +8,10 @@
 
 namespace qor {
 
-// Lenient readers: each turns one decoded JSON value of a backend answer
+// The lenient readers: each turns one decoded JSON value of a backend answer
 // (any type, possibly undefined) into a typed field, or into nothing when it
-// does not fit. None of them throws. Models read their fields through these.
+// does not fit. None of them throws. Every answer reads through these, except
+// the records that fail on a wrong type (strict_fields.h).
 
 // A JSON number truncated toward zero, or a text holding an integer literal
 // (optional sign, decimal digits or a 0x hexadecimal form, white space

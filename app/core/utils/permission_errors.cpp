@@ -1,6 +1,7 @@
 #include "app/core/utils/permission_errors.h"
 
 #include "lib/backend/backend_errors.h"
+#include "lib/base/error.h"
 
 namespace qor {
 
@@ -10,14 +11,8 @@ bool isPermissionDenied(const std::exception& error) {
 }
 
 bool isPermissionDenied(const std::exception_ptr& error) {
-  if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return isPermissionDenied(e);
-  } catch (...) {
-    return false;
-  }
+  return withException(
+      error, [](const std::exception& e) { return isPermissionDenied(e); }, false);
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "app/core/utils/rider_rules.h"
 
-#include "app/core/theme/qor_colors.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -26,22 +25,6 @@ CareerPhase careerPhaseFor(int age) {
   if (age <= 30) return CareerPhase::peak;
   if (age <= 33) return CareerPhase::experienced;
   return CareerPhase::veteran;
-}
-
-QColor careerPhaseColor(CareerPhase phase) {
-  switch (phase) {
-    case CareerPhase::developing:
-      return QorColors::accent();
-    case CareerPhase::rising:
-      return QorColors::tealAccent();
-    case CareerPhase::peak:
-      return QorColors::success();
-    case CareerPhase::experienced:
-      return QorColors::warning();
-    case CareerPhase::veteran:
-      return QorColors::textSecondary();
-  }
-  return QorColors::textSecondary();
 }
 
 HealthStatus healthStatusFor(const std::optional<RiderCondition>& condition) {

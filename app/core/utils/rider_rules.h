@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -19,7 +18,6 @@ double potentialHeadroom(int age);
 enum class CareerPhase { developing, rising, peak, experienced, veteran };
 // Below 23 developing, 23-26 rising, 27-30 peak, 31-33 experienced, 34+ veteran.
 CareerPhase careerPhaseFor(int age);
-QColor careerPhaseColor(CareerPhase phase);
 
 // --- Health ------------------------------------------------------------
 

@@ -1,6 +1,5 @@
 #include "app/core/utils/rider_specialty.h"
 
-#include "app/core/theme/qor_colors.h"
 
 namespace qor {
 
@@ -10,7 +9,7 @@ struct SpecialtyRow {
   RiderSpecialty specialty;
   const char* word;
   const char* label;
-  QRgb argb;
+  quint32 argb;
   SpecialtyIcon icon;
 };
 
@@ -54,11 +53,8 @@ QString specialtySqlValue(RiderSpecialty specialty) {
 QString specialtyLabel(RiderSpecialty specialty) {
   return QString::fromLatin1(row(specialty).label);
 }
-QColor specialtyBaseColor(RiderSpecialty specialty) {
-  return QColor::fromRgba(row(specialty).argb);
-}
-QColor specialtyColor(RiderSpecialty specialty) {
-  return QorColors::legible(specialtyBaseColor(specialty));
+quint32 specialtyArgb(RiderSpecialty specialty) {
+  return row(specialty).argb;
 }
 SpecialtyIcon specialtyIcon(RiderSpecialty specialty) {
   return row(specialty).icon;

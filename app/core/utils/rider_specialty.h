@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -18,10 +17,9 @@ const QList<RiderSpecialty>& allRiderSpecialties();
 QString specialtySqlValue(RiderSpecialty specialty);
 // The shown label ("Time-trialist", "Stage racer", ...).
 QString specialtyLabel(RiderSpecialty specialty);
-// The specialty's own colour, before the readability rule.
-QColor specialtyBaseColor(RiderSpecialty specialty);
-// The colour to draw with: the base colour made legible on the active palette.
-QColor specialtyColor(RiderSpecialty specialty);
+// The specialty's own colour as 0xAARRGGBB, before the readability rule
+// (the theme turns it into the colour to draw with).
+quint32 specialtyArgb(RiderSpecialty specialty);
 
 // The specialty's icon: its Material icon name and code point, with whether
 // it is the outlined variant.

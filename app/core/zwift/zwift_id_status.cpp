@@ -1,6 +1,6 @@
 #include "app/core/zwift/zwift_id_status.h"
 
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/utils/json_readers.h"
 
 #include <QJsonArray>
@@ -16,7 +16,7 @@ std::optional<ZwiftIdCheck> ZwiftIdCheck::fromJson(const QJsonValue& value) {
   const QJsonValue dispute = json.value("dispute_id"_L1);
   const QJsonValue zwiftId = json.value("zwift_id"_L1);
   if (!dispute.isString() || !zwiftId.isDouble()) return std::nullopt;
-  return ZwiftIdCheck{dispute.toString(), fields::truncatedInteger(zwiftId)};
+  return ZwiftIdCheck{dispute.toString(), strict::truncatedInteger(zwiftId)};
 }
 
 std::optional<ZwiftIdStatus> ZwiftIdStatus::fromJson(const QJsonValue& answer) {
@@ -26,7 +26,7 @@ std::optional<ZwiftIdStatus> ZwiftIdStatus::fromJson(const QJsonValue& answer) {
   if (!status.isString()) return std::nullopt;
 
   ZwiftIdStatus s;
-  if (const QJsonValue id = json.value("zwift_id"_L1); id.isDouble()) s.zwiftId = fields::truncatedInteger(id);
+  if (const QJsonValue id = json.value("zwift_id"_L1); id.isDouble()) s.zwiftId = strict::truncatedInteger(id);
   if (s.zwiftId) {
     if (status.toString() == "verified"_L1)
       s.state = ZwiftIdState::verified;
@@ -35,7 +35,7 @@ std::optional<ZwiftIdStatus> ZwiftIdStatus::fromJson(const QJsonValue& answer) {
   }
   s.disputed = readStrictBool(json.value("disputed"_L1));
   if (const QJsonValue held = json.value("held_results"_L1); held.isDouble())
-    s.heldResults = fields::saturatedInt(fields::truncatedInteger(held));
+    s.heldResults = strict::saturatedInt(strict::truncatedInteger(held));
   for (const QJsonValue& c : json.value("checks"_L1).toArray())
     if (auto check = ZwiftIdCheck::fromJson(c)) s.checks.append(*check);
   return s;

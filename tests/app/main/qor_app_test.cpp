@@ -4,7 +4,7 @@
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/routing/placeholder_page.h"
-#include "app/core/routing/screen_registry.h"
+#include "app/core/feature/screen_registry.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/l10n/generated/app_localizations.h"

@@ -1,7 +1,7 @@
 #include "app/main/startup.h"
 
 #include "app/core/audio/audio_player.h"
-#include "app/core/config/build_settings.h"
+#include "app/core/constants/build_settings.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/services/connection_status.h"

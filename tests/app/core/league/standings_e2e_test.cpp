@@ -102,6 +102,8 @@ TEST_F(StandingsEndToEndTest, ARefusalReachesTheCallerAsTheBackendsError) {
 }  // namespace
 }  // namespace qor
 
+#include "app/core/config/config_install.h"
+#include "app/core/feature/feature_registry.h"
 #include "app/core/services/connection_recovery.h"
 #include "lib/net/net_errors.h"
 
@@ -123,6 +125,8 @@ TEST_F(StandingsEndToEndTest, AFailureFollowedByARecoveryRefreshesSilently) {
   VirtualClock clock;
   clock.install();
   installConnectionRecovery();
+  FeatureRegistry::instance().clear();
+  installConfig(FeatureRegistry::instance());  // the probe refreshes the flags
   backend.setRpcResult(QStringLiteral("fn_app_flags"), QJsonObject{});
   backend.dropBeforeHeaders(QStringLiteral("/rest/v1/rpc/fn_standings_latest"), 2);
 
@@ -141,6 +145,7 @@ TEST_F(StandingsEndToEndTest, AFailureFollowedByARecoveryRefreshesSilently) {
   ASSERT_EQ(shown->teams.size(), 1);
   EXPECT_EQ(shown->teams.first().teamName, "Alpha");
   EXPECT_FALSE(backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_app_flags")).isEmpty()) << "the probe asked";
+  FeatureRegistry::instance().clear();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/core/models/league_stage.h"
 #include "app/core/models/my_roster_row.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 #include "app/core/models/team_requirement.h"
 
 #include "tests/app/core/models/record_test_json.h"

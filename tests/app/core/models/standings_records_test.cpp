@@ -1,4 +1,4 @@
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 #include "app/core/models/standings_latest.h"
 
 #include "tests/app/core/models/record_test_json.h"

@@ -1,6 +1,10 @@
 #include "app/core/services/connection_recovery.h"
 
+#include "app/core/config/config_install.h"
+#include "app/core/feature/feature_registry.h"
 #include "app/core/services/connection_status.h"
+#include "app/core/services/services_install.h"
+#include "app/core/team/team_install.h"
 #include "app/core/services/league_settings_service.h"
 #include "lib/base/log.h"
 #include "tests/app/core/services/scripted_backend_fixture.h"
@@ -57,20 +61,47 @@ TEST_F(StartupLoadsTest, ReturnsAsSoonAsEveryLoadFinishedAndLogsFailures) {
   EXPECT_EQ(clock.pendingTimers(), 0) << "the 800 ms cap is cancelled";
 }
 
-class RecoveryPassTest : public test::ScriptedBackendTest {};
+class RecoveryPassTest : public test::ScriptedBackendTest {
+ protected:
+  void SetUp() override {
+    test::ScriptedBackendTest::SetUp();
+    FeatureRegistry::instance().clear();
+  }
+  void TearDown() override {
+    FeatureRegistry::instance().clear();
+    LeagueSettingsService::instance().settings().setValue({});
+    test::ScriptedBackendTest::TearDown();
+  }
+};
 
-TEST_F(RecoveryPassTest, SignedOutThePassSkipsTheTeamAndReloadsSettingsStatusAndFlags) {
-  int teamSteps = 0;
-  setTeamContextRecovery([&]() -> QCoro::Task<> {
-    ++teamSteps;
+TEST_F(RecoveryPassTest, RunsTheRegisteredStepsInOrderAndAFailingStepStopsNoOther) {
+  QStringList ran;
+  auto& registry = FeatureRegistry::instance();
+  registry.addRecoveryStep(QStringLiteral("first"), [&]() -> QCoro::Task<> {
+    ran << QStringLiteral("first");
+    return throwAtOnce();
+  });
+  registry.addRecoveryStep(QStringLiteral("second"), [&]() -> QCoro::Task<> {
+    ran << QStringLiteral("second");
     return []() -> QCoro::Task<> { co_return; }();
   });
+  LogCapture logs;
+  test::run(runRecoveryPass());
+  EXPECT_EQ(ran, (QStringList{"first", "second"}));
+  EXPECT_TRUE(logs.contains(u"[Feature] recovery step of first failed: boom"));
+}
+
+TEST_F(RecoveryPassTest, SignedOutTheCoreStepsReloadSettingsStatusAndFlags) {
+  auto& registry = FeatureRegistry::instance();
+  installTeam(registry);
+  installServices(registry);
+  installConfig(registry);
   http->setHandler([](const net::HttpRequest&) { return ScriptedReply::json(200, QJsonArray{}); });
   LeagueSettingsService::instance().settings().setValue({});
   test::run(runRecoveryPass());
-  EXPECT_EQ(teamSteps, 0);
   EXPECT_EQ(requestsTo(QStringLiteral("/rest/v1/league_settings")).size(), 1);
   EXPECT_EQ(requestsTo(QStringLiteral("/rpc/fn_app_flags")).size(), 1);
+  EXPECT_EQ(http->requests().size(), 2) << "settings and flags; nothing for the team or the user while signed out";
 
   LeagueSettings loaded;
   loaded.loaded = true;
@@ -78,8 +109,6 @@ TEST_F(RecoveryPassTest, SignedOutThePassSkipsTheTeamAndReloadsSettingsStatusAnd
   test::run(runRecoveryPass());
   EXPECT_EQ(requestsTo(QStringLiteral("/rest/v1/league_settings")).size(), 1) << "loaded settings are kept";
   EXPECT_EQ(requestsTo(QStringLiteral("/rpc/fn_app_flags")).size(), 2);
-  setTeamContextRecovery({});
-  LeagueSettingsService::instance().settings().setValue({});
 }
 
 }  // namespace

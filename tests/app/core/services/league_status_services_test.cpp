@@ -113,15 +113,16 @@ TEST_F(LeagueSettingsTest, SignedOutStatusAndLastSeenSendNothing) {
 
 #include "app/core/navigation/app_mode.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_rule_colors.h"
 
 namespace qor {
 namespace {
 
 TEST(PresenceColourTest, ColoursComeFromTheActivePalette) {
-  EXPECT_EQ(UserStatusService::colorFor(UserPresence::online), QorColors::success());
-  EXPECT_EQ(UserStatusService::colorFor(UserPresence::away), QorColors::jerseyYellow());
-  EXPECT_EQ(UserStatusService::colorFor(UserPresence::busy), QorColors::error());
-  EXPECT_EQ(UserStatusService::colorFor(UserPresence::offline), QorColors::textMuted());
+  EXPECT_EQ(presenceColor(UserPresence::online), QorColors::success());
+  EXPECT_EQ(presenceColor(UserPresence::away), QorColors::jerseyYellow());
+  EXPECT_EQ(presenceColor(UserPresence::busy), QorColors::error());
+  EXPECT_EQ(presenceColor(UserPresence::offline), QorColors::textMuted());
   EXPECT_EQ(appModeColor(AppMode::league), QorColors::jerseyYellow());
   EXPECT_EQ(appModeColor(AppMode::admin), QorColors::secondary());
 }

@@ -1,7 +1,9 @@
 #include "app/core/team/team_context_service.h"
 
 #include "app/core/models/my_roster_row.h"
+#include "app/core/feature/feature_registry.h"
 #include "app/core/services/connection_recovery.h"
+#include "app/core/team/team_install.h"
 #include "app/core/services/league_settings_service.h"
 #include "app/core/team/kept_team_profile.h"
 #include "app/core/team/team_capabilities.h"
@@ -444,7 +446,8 @@ TEST_F(TeamContextTest, TheRecoveryStepReloadsOnlyAnIncompleteContext) {
 
 TEST_F(TeamContextTest, TheRecoveryPassRunsTheInstalledStep) {
   TeamContextService::setInstanceForTesting(service.get());
-  TeamContextService::installConnectionRecoveryStep();
+  FeatureRegistry::instance().clear();
+  installTeam(FeatureRegistry::instance());
   LeagueSettings loaded;
   loaded.loaded = true;
   LeagueSettingsService::instance().settings().setValue(loaded);
@@ -454,7 +457,7 @@ TEST_F(TeamContextTest, TheRecoveryPassRunsTheInstalledStep) {
   EXPECT_EQ(rosterTeam.calls, 1) << "no context was published yet";
   test::run(runRecoveryPass(), &clock);
   EXPECT_EQ(rosterTeam.calls, 1) << "a complete context is left alone";
-  setTeamContextRecovery({});
+  FeatureRegistry::instance().clear();
   TeamContextService::setInstanceForTesting(nullptr);
   LeagueSettingsService::instance().settings().setValue({});
 }

@@ -1,6 +1,6 @@
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/zwift/zwift_claim_disputed.h"
+#include "app/core/errors/zwift_claim_disputed.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/net/net_errors.h"
 

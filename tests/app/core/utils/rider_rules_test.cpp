@@ -2,6 +2,7 @@
 #include "app/core/utils/nationality.h"
 #include "app/core/utils/rider_attributes.h"
 #include "app/core/utils/rider_specialty.h"
+#include "app/core/theme/qor_rule_colors.h"
 
 #include "tests/support/harness/test_helpers.h"
 

@@ -1,5 +1,5 @@
-#include "app/core/utils/specialty_badge.h"
-#include "app/core/utils/stage_favourites_list.h"
+#include "app/core/widgets/specialty_badge.h"
+#include "app/core/widgets/stage_favourites_list.h"
 
 #include "tests/support/harness/test_helpers.h"
 

@@ -1,5 +1,5 @@
 #include "app/core/zwift/zwift_id_api.h"
-#include "app/core/zwift/zwift_claim_disputed.h"
+#include "app/core/errors/zwift_claim_disputed.h"
 
 #include "lib/backend/backend_errors.h"
 #include "lib/base/log.h"

@@ -1,5 +1,5 @@
-#include "app/core/team_identity/team_identity_basics.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/models/team_identity.h"
+#include "app/core/utils/record_format_error.h"
 
 #include "tests/app/core/models/record_test_json.h"
 #include "tests/support/harness/qt_printers.h"

@@ -1,8 +1,8 @@
-#include "app/core/utils/stage_favourites_list.h"
+#include "app/core/widgets/stage_favourites_list.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/utils/rounding.h"
-#include "app/core/utils/specialty_badge.h"
+#include "app/core/widgets/specialty_badge.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

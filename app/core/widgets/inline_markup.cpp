@@ -1,4 +1,4 @@
-#include "app/core/utils/inline_markup.h"
+#include "app/core/widgets/inline_markup.h"
 
 #include "app/core/theme/qor_colors.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/config/build_settings.h"
+#include "app/core/constants/build_settings.h"
 
 #include "qor_build_config.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/utils/material_icon.h"
+#include "app/core/widgets/material_icon.h"
 
 #include <QFontDatabase>
 

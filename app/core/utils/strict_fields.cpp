@@ -1,12 +1,12 @@
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 #include "app/core/utils/json_readers.h"
 
 #include <cmath>
 #include <limits>
 
-namespace qor::fields {
+namespace qor::strict {
 
 namespace {
 
@@ -174,4 +174,4 @@ QJsonArray list(const QJsonObject& row, QLatin1StringView key) {
   return row.value(key).toArray();
 }
 
-}  // namespace qor::fields
+}  // namespace qor::strict

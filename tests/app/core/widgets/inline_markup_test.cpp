@@ -1,5 +1,5 @@
-#include "app/core/utils/inline_markup.h"
-#include "app/core/utils/message_body.h"
+#include "app/core/widgets/inline_markup.h"
+#include "app/core/widgets/message_body.h"
 
 #include "tests/support/harness/test_helpers.h"
 

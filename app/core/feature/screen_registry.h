@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/routing/screen_request.h"
+#include "app/core/feature/screen_request.h"
 
 #include <QHash>
 #include <QString>
@@ -13,9 +13,10 @@ namespace qor {
 
 // How routes reach the screens of the features without the core knowing
 // them: a feature registers a builder under its screen's name (and a gate
-// under the gate's name) when the module starts; the route table asks the
+// under the gate's name) from its install function; the route table asks the
 // registry for the screen named by its route. A screen nobody registered
-// shows a placeholder page that names the route and the screen.
+// gets the caller's fallback (the router shows a placeholder page that names
+// the route and the screen).
 //
 // A gated route shows its screen only when both the gate and the screen are
 // registered; the gate decides whether to build the child it is handed.
@@ -33,9 +34,9 @@ class ScreenRegistry {
   bool hasScreen(const QString& screen) const { return screens_.contains(screen); }
   bool hasGate(const QString& gate) const { return gates_.contains(gate); }
 
-  // The page for a request (a placeholder when its screen or gate is missing).
-  // A builder that returns null also gives the placeholder.
-  QWidget* build(const ScreenRequest& request) const;
+  // The page for a request; `fallback` builds it when its screen or gate is
+  // missing or a builder returns null.
+  QWidget* build(const ScreenRequest& request, const ScreenBuilder& fallback) const;
 
   // Forgets every builder (tests).
   void clear();

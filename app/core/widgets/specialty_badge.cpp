@@ -1,6 +1,7 @@
-#include "app/core/utils/specialty_badge.h"
+#include "app/core/widgets/specialty_badge.h"
 
-#include "app/core/utils/material_icon.h"
+#include "app/core/theme/qor_rule_colors.h"
+#include "app/core/widgets/material_icon.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "app/core/utils/message_body.h"
+#include "app/core/widgets/message_body.h"
 
 #include "app/core/theme/qor_colors.h"
-#include "app/core/utils/inline_markup.h"
-#include "app/core/utils/material_icon.h"
+#include "app/core/widgets/inline_markup.h"
+#include "app/core/widgets/material_icon.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/core/routing/screen_registry.h"
+#include "app/core/feature/screen_registry.h"
 #include "app/core/routing/placeholder_page.h"
 
 #include <QLabel>
@@ -17,6 +17,10 @@ ScreenRequest request(const char* route, const char* screen, const char* gate = 
   return r;
 }
 
+QWidget* placeholder(const ScreenRequest& r) {
+  return new PlaceholderPage(r);
+}
+
 class ScreenRegistryTest : public ::testing::Test {
  protected:
   void TearDown() override { registry.clear(); }
@@ -24,7 +28,7 @@ class ScreenRegistryTest : public ::testing::Test {
 };
 
 TEST_F(ScreenRegistryTest, AnUnregisteredScreenShowsAPlaceholderNamingItAndItsRoute) {
-  std::unique_ptr<QWidget> page(registry.build(request("/rider/:id/cv", "RiderCvScreen", "", "/rider/7/cv")));
+  std::unique_ptr<QWidget> page(registry.build(request("/rider/:id/cv", "RiderCvScreen", "", "/rider/7/cv"), placeholder));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->objectName(), "placeholder-page");
   auto* label = page->findChild<QLabel*>("placeholder-page-text");
@@ -38,7 +42,7 @@ TEST_F(ScreenRegistryTest, AnUnregisteredScreenShowsAPlaceholderNamingItAndItsRo
 }
 
 TEST_F(ScreenRegistryTest, OutsideTextInTheLocationStaysPlainText) {
-  std::unique_ptr<QWidget> page(registry.build(request("/mail", "MailScreen", "", "/mail?thread=<b>x</b>")));
+  std::unique_ptr<QWidget> page(registry.build(request("/mail", "MailScreen", "", "/mail?thread=<b>x</b>"), placeholder));
   auto* label = page->findChild<QLabel*>("placeholder-page-text");
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_TRUE(label->text().endsWith("/mail?thread=<b>x</b>"));
@@ -53,12 +57,12 @@ TEST_F(ScreenRegistryTest, ARegisteredScreenIsBuiltWithTheRequest) {
     return w;
   });
   EXPECT_TRUE(registry.hasScreen("StandingsScreen"));
-  std::unique_ptr<QWidget> page(registry.build(request("/standings", "StandingsScreen")));
+  std::unique_ptr<QWidget> page(registry.build(request("/standings", "StandingsScreen"), placeholder));
   EXPECT_EQ(page->objectName(), "standings");
   EXPECT_EQ(seen, "/standings");
   // A builder that gives nothing falls back to the placeholder.
   registry.registerScreen("StandingsScreen", [](const ScreenRequest&) -> QWidget* { return nullptr; });
-  page.reset(registry.build(request("/standings", "StandingsScreen")));
+  page.reset(registry.build(request("/standings", "StandingsScreen"), placeholder));
   EXPECT_EQ(page->objectName(), "placeholder-page");
 }
 
@@ -70,7 +74,7 @@ TEST_F(ScreenRegistryTest, AGatedScreenIsNeverShownWithoutItsGate) {
     w->setObjectName("finances");
     return w;
   });
-  std::unique_ptr<QWidget> page(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate")));
+  std::unique_ptr<QWidget> page(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate"), placeholder));
   EXPECT_EQ(page->objectName(), "placeholder-page");
   EXPECT_EQ(static_cast<PlaceholderPage*>(page.get())->text(), "FinancesScreen inside LeagueTeamGate\n/finances");
   EXPECT_EQ(childBuilds, 0);
@@ -83,15 +87,15 @@ TEST_F(ScreenRegistryTest, AGatedScreenIsNeverShownWithoutItsGate) {
     entry->setObjectName("league-entry:" + r.screen);
     return entry;
   });
-  page.reset(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate")));
+  page.reset(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate"), placeholder));
   EXPECT_EQ(page->objectName(), "league-entry:FinancesScreen");
   EXPECT_EQ(childBuilds, 0);
   allow = true;
-  page.reset(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate")));
+  page.reset(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate"), placeholder));
   EXPECT_EQ(page->objectName(), "finances");
   EXPECT_EQ(childBuilds, 1);
   // A gate alone shows the placeholder of the missing screen.
-  page.reset(registry.build(request("/scouting", "ScoutingScreen", "LeagueTeamGate")));
+  page.reset(registry.build(request("/scouting", "ScoutingScreen", "LeagueTeamGate"), placeholder));
   EXPECT_EQ(page->objectName(), "placeholder-page");
 }
 

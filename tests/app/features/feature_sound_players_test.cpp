@@ -1,36 +1,29 @@
-#include "app/main/startup_sound.h"
-
 #include "app/core/audio/audio_player.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/features/briefing/bus/bus_ambience.h"
+#include "app/features/ds_live/feedback/asset_chain_radio_player.h"
 #include "app/features/ds_live/feedback/car_ambience.h"
 #include "tests/support/harness/test_helpers.h"
 
 namespace qor {
+
+void installBriefingFeature(FeatureRegistry& registry);
+void installDsLiveFeature(FeatureRegistry& registry);
+
 namespace {
 
-class StartupSoundTest : public ::testing::Test {
+class FeatureSoundPlayersTest : public ::testing::Test {
  protected:
   void SetUp() override { setAudioBackendForTesting(&backend); }
   void TearDown() override { setAudioBackendForTesting(nullptr); }
   SilentAudioBackend backend;
 };
 
-TEST_F(StartupSoundTest, StartingAPlayingAssetAgainKeepsOnePlayerAndOneLoop) {
-  AudioplayersLoopPlayer loop;
-  test::run(loop.start(QStringLiteral("assets/sounds/bus_ambience.m4a"), 1.7));
-  test::run(loop.start(QStringLiteral("assets/sounds/bus_ambience.m4a"), 0.2));
-  ASSERT_EQ(backend.created(), 1);
-  auto* player = backend.players().first();
-  EXPECT_EQ(player->playCount(), 1);
-  EXPECT_TRUE(player->looping());
-  EXPECT_DOUBLE_EQ(player->volume(), 0.2);
-  test::run(loop.stop(QStringLiteral("assets/sounds/bus_ambience.m4a")));
-  test::run(loop.stop(QStringLiteral("never/started.wav")));
-  EXPECT_FALSE(player->isPlaying());
-  EXPECT_EQ(loop.playerCount(), 1);
-}
-
-TEST_F(StartupSoundTest, TheBusStopsTheLastStartedAssetAndNothingBeforeAStart) {
-  wireSoundPlayers();
+TEST_F(FeatureSoundPlayersTest, TheBusStopsTheLastStartedAssetAndNothingBeforeAStart) {
+  FeatureRegistry registry;
+  installBriefingFeature(registry);
+  installDsLiveFeature(registry);
+  test::run(registry.runStartup(StartupStep::soundPlayers));
   test::run(BusAmbience::player().stop());
   EXPECT_EQ(backend.created(), 0);
   test::run(BusAmbience::player().start(BusAmbience::asset(), BusAmbience::kVolume));
@@ -43,7 +36,7 @@ TEST_F(StartupSoundTest, TheBusStopsTheLastStartedAssetAndNothingBeforeAStart) {
   EXPECT_EQ(backend.created(), 2);
 }
 
-TEST_F(StartupSoundTest, RadioCuesMapToTheirAssetsInOrder) {
+TEST_F(FeatureSoundPlayersTest, RadioCuesMapToTheirAssetsInOrder) {
   QList<QString> played;
   QList<QString> preloaded;
   AssetChainRadioPlayer radio(

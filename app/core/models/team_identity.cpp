@@ -1,6 +1,6 @@
-#include "app/core/team_identity/team_identity_basics.h"
+#include "app/core/models/team_identity.h"
 
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 
 #include <QRegularExpression>
 
@@ -18,10 +18,10 @@ std::optional<PaletteSlot> paletteSlotFromName(const QString& name) {
 }
 
 TeamIdentity TeamIdentity::fromRow(const QJsonObject& row) {
-  const QJsonObject json = fields::objectOrEmpty(row, "card_design"_L1);
-  return fromJson(json, fields::text(row, "name"_L1, QString()), fields::optText(row, "tag"_L1),
-                  fields::optText(row, "logo_url"_L1), fields::optText(row, "banner_url"_L1),
-                  fields::optInt(row, "founded_year"_L1));
+  const QJsonObject json = strict::objectOrEmpty(row, "card_design"_L1);
+  return fromJson(json, strict::text(row, "name"_L1, QString()), strict::optText(row, "tag"_L1),
+                  strict::optText(row, "logo_url"_L1), strict::optText(row, "banner_url"_L1),
+                  strict::optInt(row, "founded_year"_L1));
 }
 
 TeamIdentity TeamIdentity::fromJson(const QJsonObject& json, const QString& name, std::optional<QString> tag,
@@ -31,30 +31,30 @@ TeamIdentity TeamIdentity::fromJson(const QJsonObject& json, const QString& name
   id.json = json;
   id.name = name;
 
-  const QJsonObject colors = fields::objectOrEmpty(json, "colors"_L1);
-  if (auto primary = fields::optText(colors, "primary"_L1))
+  const QJsonObject colors = strict::objectOrEmpty(json, "colors"_L1);
+  if (auto primary = strict::optText(colors, "primary"_L1))
     id.primaryHex = *primary;
-  else if (auto legacy = fields::optText(json, "primary_hex"_L1))
+  else if (auto legacy = strict::optText(json, "primary_hex"_L1))
     id.primaryHex = *legacy;
-  id.secondaryHex = fields::optText(colors, "secondary"_L1);
-  if (!id.secondaryHex) id.secondaryHex = fields::optText(json, "secondary_hex"_L1);
-  id.accentHex = fields::optText(colors, "accent"_L1);
-  id.tertiaryHex = fields::optText(colors, "tertiary"_L1);
-  id.quaternaryHex = fields::optText(colors, "quaternary"_L1);
+  id.secondaryHex = strict::optText(colors, "secondary"_L1);
+  if (!id.secondaryHex) id.secondaryHex = strict::optText(json, "secondary_hex"_L1);
+  id.accentHex = strict::optText(colors, "accent"_L1);
+  id.tertiaryHex = strict::optText(colors, "tertiary"_L1);
+  id.quaternaryHex = strict::optText(colors, "quaternary"_L1);
 
   // The kit names its colours by slot; a zone it leaves out (or names an
   // unknown slot for) keeps the zone's default, primary for the body.
-  if (auto kit = fields::object(json, "kit"_L1))
-    if (auto zones = fields::object(*kit, "zones"_L1)) {
+  if (auto kit = strict::object(json, "kit"_L1))
+    if (auto zones = strict::object(*kit, "zones"_L1)) {
       const QJsonValue body = zones->value("body"_L1);
       if (body.isString())
         if (auto slot = paletteSlotFromName(body.toString())) id.kitBodySlot = *slot;
     }
 
-  id.tag = tag ? tag : fields::optText(json, "tag"_L1);
-  id.logoUrl = logoUrl ? logoUrl : fields::optText(json, "logo_url"_L1);
-  id.bannerUrl = bannerUrl ? bannerUrl : fields::optText(json, "banner_url"_L1);
-  id.foundedYear = foundedYear ? foundedYear : fields::optInt(json, "founded_year"_L1);
+  id.tag = tag ? tag : strict::optText(json, "tag"_L1);
+  id.logoUrl = logoUrl ? logoUrl : strict::optText(json, "logo_url"_L1);
+  id.bannerUrl = bannerUrl ? bannerUrl : strict::optText(json, "banner_url"_L1);
+  id.foundedYear = foundedYear ? foundedYear : strict::optInt(json, "founded_year"_L1);
   return id;
 }
 

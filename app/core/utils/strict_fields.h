@@ -8,13 +8,16 @@
 
 #include <optional>
 
-// The field readers every league record uses. They are strict about JSON
-// types and lenient about presence: an absent key or JSON null gives the
+// Strict field readers, for the records whose reading fails on a value of
+// the wrong JSON type (the league records: a row that is not what the
+// backend promises is a fault, not a missing value). They are strict about
+// JSON types and lenient about presence: an absent key or JSON null gives the
 // fallback (or none), a value of another JSON type throws RecordFormatError.
 // Numbers read into integers are truncated toward zero (and saturate at the
 // integer's range). Embedded objects and lists are shape-tested, never
 // failed: a value that is not an object or list reads as none or empty.
-namespace qor::fields {
+// Everything else reads through the lenient readers of json_readers.h.
+namespace qor::strict {
 
 std::optional<QString> optText(const QJsonObject& row, QLatin1StringView key);
 QString text(const QJsonObject& row, QLatin1StringView key, const QString& fallback);
@@ -55,4 +58,4 @@ QJsonArray list(const QJsonObject& row, QLatin1StringView key);
 qint64 truncatedInteger(const QJsonValue& number);
 int saturatedInt(qint64 value);
 
-}  // namespace qor::fields
+}  // namespace qor::strict

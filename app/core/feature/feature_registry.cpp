@@ -1,0 +1,143 @@
+#include "app/core/feature/feature_registry.h"
+
+#include "lib/base/error.h"
+#include "lib/base/log.h"
+
+#include <array>
+
+namespace qor {
+
+namespace {
+
+constexpr std::array kStepNames{
+    "bind toolkit",    "app mode",       "font fetching off", "photoreal",     "error hooks",
+    "backend client",  "connection recovery", "feature flags", "analytics",    "push",
+    "deep links",      "startup loads",  "last seen",         "milestones",    "team badges",
+    "badge refresh on sign-in", "kit licences", "kit catalogue after first frame", "theme mode", "feel settings",
+    "sound players",   "moment ledger",  "moment trigger",    "home layout hints", "root view",
+    "after first frame",
+};
+static_assert(kStepNames.size() == static_cast<size_t>(StartupStep::afterFirstFrame) + 1);
+
+void logFailure(const QString& what, const QString& owner, const QString& error) {
+  log(QStringLiteral("Feature"), what + QStringLiteral(" of ") + owner + QStringLiteral(" failed: ") + error);
+}
+
+}  // namespace
+
+QString startupStepName(StartupStep step) {
+  return QString::fromLatin1(kStepNames[static_cast<size_t>(step)]);
+}
+
+FeatureRegistry& FeatureRegistry::instance() {
+  static FeatureRegistry registry;
+  return registry;
+}
+
+void FeatureRegistry::registerScreen(const QString& screen, ScreenRegistry::ScreenBuilder builder) {
+  screens().registerScreen(screen, std::move(builder));
+}
+
+void FeatureRegistry::registerGate(const QString& gate, ScreenRegistry::GateBuilder builder) {
+  screens().registerGate(gate, std::move(builder));
+}
+
+void FeatureRegistry::addUserReset(QString owner, UserReset reset) {
+  resets_.append({std::move(owner), std::move(reset)});
+}
+
+void FeatureRegistry::addUserReload(QString owner, UserReload reload) {
+  reloads_.append({std::move(owner), std::move(reload)});
+}
+
+void FeatureRegistry::runUserHooks(backend::AuthEvent event) const {
+  if (event == backend::AuthEvent::SignedOut) {
+    for (const Reset& r : resets_) {
+      try {
+        r.reset();
+      } catch (...) {
+        logFailure(QStringLiteral("user reset"), r.owner, errorText(std::current_exception()));
+      }
+    }
+  }
+  for (const Reload& r : reloads_) {
+    try {
+      r.reload(event);
+    } catch (...) {
+      logFailure(QStringLiteral("user reload"), r.owner, errorText(std::current_exception()));
+    }
+  }
+}
+
+void FeatureRegistry::addRecoveryStep(QString owner, Work step) {
+  recovery_.append({std::move(owner), std::move(step)});
+}
+
+void FeatureRegistry::addProbeStep(QString owner, Work step) {
+  probe_.append({std::move(owner), std::move(step)});
+}
+
+QCoro::Task<> FeatureRegistry::runAll(QList<Named> steps, QString what) {
+  for (const Named& s : steps) {
+    try {
+      co_await s.work();
+    } catch (...) {
+      logFailure(what, s.owner, errorText(std::current_exception()));
+    }
+  }
+}
+
+QCoro::Task<> FeatureRegistry::runRecoverySteps() const {
+  return runAll(recovery_, QStringLiteral("recovery step"));
+}
+
+QCoro::Task<> FeatureRegistry::runProbeSteps() const {
+  return runAll(probe_, QStringLiteral("probe step"));
+}
+
+void FeatureRegistry::addStartup(StartupStep step, QString owner, Work work) {
+  startup_.append({step, std::move(owner), std::move(work)});
+}
+
+QCoro::Task<> FeatureRegistry::runStartup(StartupStep step) const {
+  QList<Named> steps;
+  for (const Contribution& c : startup_)
+    if (c.step == step) steps.append({c.owner, c.work});
+  return runAll(std::move(steps), QStringLiteral("start-up contribution"));
+}
+
+int FeatureRegistry::startupCount(StartupStep step) const {
+  int n = 0;
+  for (const Contribution& c : startup_)
+    if (c.step == step) ++n;
+  return n;
+}
+
+void FeatureRegistry::addWarmUp(QString path, WarmUp warmUp) {
+  for (PathWarmUp& w : warmUps_) {
+    if (w.path == path) {
+      w.warmUp = std::move(warmUp);
+      return;
+    }
+  }
+  warmUps_.append({std::move(path), std::move(warmUp)});
+}
+
+FeatureRegistry::WarmUp FeatureRegistry::warmUpFor(const QString& path) const {
+  for (const PathWarmUp& w : warmUps_)
+    if (w.path == path) return w.warmUp;
+  return {};
+}
+
+void FeatureRegistry::clear() {
+  resets_.clear();
+  reloads_.clear();
+  recovery_.clear();
+  probe_.clear();
+  startup_.clear();
+  warmUps_.clear();
+  screens().clear();
+  installed_ = false;
+}
+
+}  // namespace qor

@@ -1,0 +1,15 @@
+#include "app/core/zwift/zwift_install.h"
+
+#include "app/core/feature/feature_registry.h"
+#include "app/core/zwift/zwift_id_api.h"
+
+namespace qor {
+
+void installZwift(FeatureRegistry& registry) {
+  registry.addUserReset(QStringLiteral("zwift id"), [] { ZwiftIdApi::instance().invalidate(); });
+  registry.addUserReload(QStringLiteral("zwift id"), [](backend::AuthEvent event) {
+    if (event == backend::AuthEvent::SignedIn) ZwiftIdApi::instance().invalidate();
+  });
+}
+
+}  // namespace qor

@@ -1,0 +1,41 @@
+#include "app/core/audio/loop_player.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/features/briefing/bus/fn_ambience_player.h"
+
+namespace qor {
+
+namespace {
+
+// The bus callbacks share the asset the bus last started; it is never cleared.
+struct BusState {
+  std::shared_ptr<AudioplayersLoopPlayer> loop;
+  QString current;
+};
+
+QCoro::Task<> startBus(std::shared_ptr<BusState> bus, QString asset, double volume) {
+  bus->current = asset;
+  co_await bus->loop->start(asset, volume);
+}
+
+QCoro::Task<> stopBus(std::shared_ptr<BusState> bus) {
+  if (bus->current.isEmpty()) co_return;
+  co_await bus->loop->stop(bus->current);
+}
+
+// The bus loops its ambience on the loop player it shares with the team car.
+QCoro::Task<> wireBusPlayer() {
+  auto bus = std::make_shared<BusState>();
+  bus->loop = AudioplayersLoopPlayer::shared();
+  BusAmbience::setPlayer(std::make_shared<FnAmbiencePlayer>(
+      [bus](QString asset, double volume) { return startBus(bus, std::move(asset), volume); },
+      [bus]() { return stopBus(bus); }));
+  co_return;
+}
+
+}  // namespace
+
+void installBriefingFeature(FeatureRegistry& registry) {
+  registry.addStartup(StartupStep::soundPlayers, QStringLiteral("briefing"), [] { return wireBusPlayer(); });
+}
+
+}  // namespace qor

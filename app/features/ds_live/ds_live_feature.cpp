@@ -1,0 +1,31 @@
+#include "app/core/audio/loop_player.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/features/ds_live/feedback/asset_chain_radio_player.h"
+#include "app/features/ds_live/feedback/car_ambience.h"
+
+namespace qor {
+
+namespace {
+
+// The radio plays its cues as chains on one player; the team car loops its
+// ambience on the loop player it shares with the bus.
+QCoro::Task<> wireLiveSoundPlayers() {
+  auto chain = std::make_shared<AudioplayersChainPlayer>();
+  LiveRadioSounds::instance().setPlayer(std::make_shared<AssetChainRadioPlayer>(
+      [chain](QList<QString> assets, double volume) { return chain->playChain(std::move(assets), volume); },
+      [chain](QList<QString> assets) { return chain->preload(std::move(assets)); }));
+
+  auto loop = AudioplayersLoopPlayer::shared();
+  CarAmbience::instance().setPlayer(std::make_shared<AssetLoopAmbiencePlayer>(
+      [loop](QString asset, double volume) { return loop->start(std::move(asset), volume); },
+      [loop](QString asset) { return loop->stop(std::move(asset)); }));
+  co_return;
+}
+
+}  // namespace
+
+void installDsLiveFeature(FeatureRegistry& registry) {
+  registry.addStartup(StartupStep::soundPlayers, QStringLiteral("ds_live"), [] { return wireLiveSoundPlayers(); });
+}
+
+}  // namespace qor

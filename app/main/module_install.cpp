@@ -1,0 +1,31 @@
+#include "app/main/module_install.h"
+
+#include "app/core/config/config_install.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_install.h"
+#include "app/core/services/services_install.h"
+#include "app/core/team/team_install.h"
+#include "app/core/zwift/zwift_install.h"
+
+namespace qor {
+
+void installCoreConcerns(FeatureRegistry& registry) {
+  installTeam(registry);
+  installServices(registry);
+  installConfig(registry);
+  installLeague(registry);
+  installZwift(registry);
+}
+
+void installModule(FeatureRegistry& registry) {
+  if (registry.isInstalled()) return;
+  installCoreConcerns(registry);
+  installFeatures(registry);
+  registry.markInstalled();
+}
+
+void installModule() {
+  installModule(FeatureRegistry::instance());
+}
+
+}  // namespace qor

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Holds the layer arrows by reading every #include of the tree.
+
+  lib/ never includes app/; app/core never includes a feature; a feature
+  includes another feature only through that feature's public header
+  (app/features/<name>/<name>_api.h); the host includes only the ABI header
+  of our tree; the GUI-free layers (lib/base, lib/net, lib/backend and
+  core's rules, data and services) include nothing of Qt Gui or Widgets; the
+  folders of app/core form no cycle.
+
+Usage: check_includes.py <source root> [<Qt include dir>]
+Exit status 1 with one line per wrong include (or cycle) when an arrow breaks.
+"""
+
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
+SOURCES = ('.h', '.cpp', '.inc')
+
+# Core folders that hold rules, data and services: no Qt Gui or Widgets.
+GUI_FREE_CORE = {
+    'analytics', 'config', 'constants', 'data', 'errors', 'feature', 'invites', 'league', 'models',
+    'roles', 'services', 'team', 'utils', 'zwift',
+}
+GUI_FREE_LIB = ('lib/base/', 'lib/net/', 'lib/backend/')
+
+
+def qt_gui_headers(qt_dir):
+    """Every header name of Qt Gui and Widgets ("QColor", "QtGui/qcolor.h", ...)."""
+    names = set()
+    if not qt_dir:
+        return names
+    for module in ('QtGui', 'QtWidgets', 'QtOpenGL', 'QtSvg', 'QtSvgWidgets', 'QtOpenGLWidgets'):
+        folder = os.path.join(qt_dir, module)
+        if not os.path.isdir(folder):
+            continue
+        names.add(module)
+        for entry in os.listdir(folder):
+            names.add(module + '/' + entry)
+            if not entry.endswith('.h'):
+                names.add(entry)
+    return names
+
+
+def includes_of(root, rel):
+    with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as f:
+        text = f.read()
+    for m in INCLUDE.finditer(text):
+        line = text.count('\n', 0, m.start()) + 1
+        yield line, m.group(1), m.group(2)
+
+
+def core_folder(path):
+    parts = path.split('/')
+    return parts[2] if len(parts) > 3 and parts[0] == 'app' and parts[1] == 'core' else None
+
+
+def feature_of(path):
+    parts = path.split('/')
+    return parts[2] if len(parts) > 3 and parts[0] == 'app' and parts[1] == 'features' else None
+
+
+def check(root, qt_dir):
+    gui = qt_gui_headers(qt_dir)
+    faults = []
+    core_edges = {}
+    for top in ('abi', 'app', 'host', 'lib'):
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCES):
+                    continue
+                src = os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
+                for line, kind, target in includes_of(root, src):
+                    where = f'{src}:{line}: includes {target}'
+                    ours = kind == '"' and target.split('/')[0] in ('abi', 'app', 'host', 'lib', 'tests')
+                    if kind == '"' and target.startswith('tests/'):
+                        faults.append(f'{where}: production code never includes tests')
+                    if src.startswith('lib/') and target.startswith('app/'):
+                        faults.append(f'{where}: lib never includes app')
+                    if src.startswith('app/core/') and target.startswith('app/features/'):
+                        faults.append(f'{where}: core never includes a feature')
+                    if ours and src.startswith('host/') and not (
+                            target.startswith('host/') or target.startswith('abi/')):
+                        faults.append(f'{where}: the host includes only the ABI header of our tree')
+                    if ours and src.startswith('abi/') and not target.startswith('abi/'):
+                        faults.append(f'{where}: the ABI header stands alone')
+                    mine, theirs = feature_of(src), feature_of(target)
+                    if theirs and mine and mine != theirs and target != f'app/features/{theirs}/{theirs}_api.h':
+                        faults.append(f'{where}: another feature only through app/features/{theirs}/{theirs}_api.h')
+                    gui_free = src.startswith(GUI_FREE_LIB) or core_folder(src) in GUI_FREE_CORE
+                    if gui_free and kind == '<' and target in gui:
+                        faults.append(f'{where}: a GUI-free layer includes nothing of Qt Gui or Widgets')
+                    a, b = core_folder(src), core_folder(target)
+                    if a and b and a != b:
+                        core_edges.setdefault(a, {}).setdefault(b, f'{src}:{line}')
+    faults.extend(cycles(core_edges))
+    return faults
+
+
+def cycles(edges):
+    """One line per cycle between core folders, naming an include of each arrow."""
+    found = []
+    seen_cycles = set()
+    state = {}
+    stack = []
+
+    def visit(node):
+        state[node] = 'open'
+        stack.append(node)
+        for nxt in sorted(edges.get(node, {})):
+            if state.get(nxt) == 'open':
+                cycle = stack[stack.index(nxt):] + [nxt]
+                key = frozenset(cycle)
+                if key not in seen_cycles:
+                    seen_cycles.add(key)
+                    arrows = ', '.join(f'{x} -> {y} ({edges[x][y]})' for x, y in zip(cycle, cycle[1:]))
+                    found.append(f'core folders form a cycle: {arrows}')
+            elif nxt not in state:
+                visit(nxt)
+        stack.pop()
+        state[node] = 'done'
+
+    for node in sorted(edges):
+        if node not in state:
+            visit(node)
+    return found
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    faults = check(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
+    for f in faults:
+        print(f)
+    if faults:
+        print(f'{len(faults)} wrong include(s)')
+        return 1
+    print('every include follows the layer arrows')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
