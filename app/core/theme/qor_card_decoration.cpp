@@ -1,6 +1,6 @@
 #include "app/core/theme/qor_card_decoration.h"
 
-#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_styles.h"
 
 #include <QCache>
 #include <QImage>
@@ -14,11 +14,7 @@
 namespace qor {
 
 CardDecoration qorCardDecoration(bool accentBorder, std::optional<QColor> overrideBg) {
-  CardDecoration d;
-  d.background = overrideBg.value_or(QorColors::cardBg());
-  d.borderColor = accentBorder ? QorColors::accentBorder() : QorColors::cardBorder();
-  d.shadowColor = QorColors::active().cardShadow();
-  return d;
+  return QorStyles::card({.accentBorder = accentBorder, .background = std::move(overrideBg)}).decoration;
 }
 
 namespace {

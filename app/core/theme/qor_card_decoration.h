@@ -23,7 +23,8 @@ struct CardDecoration {
   bool operator==(const CardDecoration&) const = default;
 };
 
-// The app's standard card, in the colours of the active palette: `overrideBg`
+// The box of the app's standard card (QorStyles::card()), in the colours of
+// the active palette: `overrideBg`
 // or the palette's card background; a border of 1 in the accent border colour
 // when `accentBorder` is set, else in the card border colour.
 CardDecoration qorCardDecoration(bool accentBorder = false, std::optional<QColor> overrideBg = std::nullopt);

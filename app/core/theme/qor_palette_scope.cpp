@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_platform_brightness.h"
 #include "app/core/theme/qor_theme.h"
+#include "app/core/theme/qor_theme_changes.h"
 
 #include <QWidget>
 
@@ -46,6 +47,7 @@ void QorPaletteScope::follow() {
   applyToolkitTheme();
   refreshSubtree(subtree_);
   Q_EMIT refreshed();
+  qorThemeChanges().notify();
 }
 
 void QorPaletteScope::applyToolkitTheme() const {

@@ -45,6 +45,7 @@ class QorPaletteScope : public QObject {
 
  Q_SIGNALS:
   // The active palette or the accent changed; re-read QorColors and QorType.
+  // qorThemeChanges() follows right after, for views that do not know the scope.
   void refreshed();
 
  private:

@@ -1,13 +1,14 @@
 #include "app/core/theme/qor_proxy_style.h"
 
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_tokens.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -17,19 +18,15 @@ namespace qor {
 
 namespace {
 
-constexpr int kInputPaddingX = 12;
-constexpr int kInputMinHeight = 40;
-constexpr int kButtonMinWidth = 64;
-constexpr int kButtonMinHeight = 40;
-
-bool isFilledButton(const QStyleOption* option) {
-  const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-  return button && !(button->features & QStyleOptionButton::Flat);
-}
-
 bool isFramedInput(const QStyleOption* option) {
   const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
   return frame && frame->lineWidth > 0;
+}
+
+bool isPushButton(const QStyleOption* option, const QWidget* widget) {
+  // Tool buttons and check boxes pass button options too; only push buttons are ours.
+  if (!qstyleoption_cast<const QStyleOptionButton*>(option)) return false;
+  return !widget || qobject_cast<const QPushButton*>(widget);
 }
 
 }  // namespace
@@ -44,49 +41,47 @@ void QorProxyStyle::setSettings(QorStyleSettings settings) {
     if (widget->style() == this) widget->update();
 }
 
-void QorProxyStyle::drawButtonBevel(const QStyleOption* option, QPainter* painter) const {
-  const bool enabled = option->state & State_Enabled;
-  QColor fill = enabled ? settings_.buttonBackground : qorWithOpacity(settings_.onSurface, 0.12);
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing);
-  painter->setPen(Qt::NoPen);
-  const QRectF r = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
-  painter->setBrush(fill);
-  painter->drawRoundedRect(r, settings_.buttonRadius, settings_.buttonRadius);
-  // Hover, focus and press lay a tint of the label colour over the fill.
-  double layer = 0;
-  if (enabled && (option->state & (State_Sunken | State_On))) {
-    layer = 0.10;
-  } else if (enabled && (option->state & State_HasFocus)) {
-    layer = 0.10;
-  } else if (enabled && (option->state & State_MouseOver)) {
-    layer = 0.08;
+const QorButtonStyle& QorProxyStyle::buttonStyle(const QStyleOption* option, const QWidget* widget) const {
+  QorButtonKind kind = QorButtonKind::filled;
+  if (widget) {
+    kind = qorButtonKind(widget);
+  } else if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+             button && (button->features & QStyleOptionButton::Flat)) {
+    kind = QorButtonKind::text;
   }
-  if (layer > 0) {
-    painter->setBrush(qorWithOpacity(settings_.buttonForeground, layer));
-    painter->drawRoundedRect(r, settings_.buttonRadius, settings_.buttonRadius);
+  switch (kind) {
+    case QorButtonKind::outlined:
+      return settings_.outlinedButton;
+    case QorButtonKind::text:
+      return settings_.textButton;
+    case QorButtonKind::filled:
+      break;
   }
-  painter->restore();
-}
-
-void QorProxyStyle::drawInputPanel(const QStyleOption* option, QPainter* painter) const {
-  const bool focused = option->state & State_HasFocus;
-  const qreal width = focused ? settings_.inputFocusedBorderWidth : settings_.inputBorderWidth;
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing);
-  if (!(option->state & State_Enabled)) painter->setOpacity(0.6);
-  const QRectF r = QRectF(option->rect).adjusted(width / 2, width / 2, -width / 2, -width / 2);
-  painter->setPen(QPen(focused ? settings_.inputFocusedBorder : settings_.inputBorder, width));
-  painter->setBrush(settings_.inputFill);
-  painter->drawRoundedRect(r, settings_.inputRadius, settings_.inputRadius);
-  painter->restore();
+  return settings_.filledButton;
 }
 
 void QorProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const {
   if ((element == PE_PanelLineEdit || element == PE_FrameLineEdit) && isFramedInput(option)) {
     // The panel draws the whole field; the separate frame pass adds nothing.
-    if (element == PE_PanelLineEdit) drawInputPanel(option, painter);
+    if (element == PE_PanelLineEdit)
+      settings_.field.paintPanel(*painter, QRectF(option->rect), option->state & State_HasFocus,
+                                 option->state & State_Enabled);
+    return;
+  }
+  if (element == PE_FrameFocusRect) {
+    // Only focus that came from the keyboard is marked; a push button draws
+    // its own ring with its box.
+    if (!(option->state & State_KeyboardFocusChange) || qobject_cast<const QPushButton*>(widget)) return;
+    const qreal w = settings_.focusRingWidth;
+    const QRectF ring = QRectF(option->rect).adjusted(w / 2, w / 2, -w / 2, -w / 2);
+    const qreal r = QorRadius::clampTo(QorRadius::xs, ring.width(), ring.height());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(settings_.focusRing, w));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(ring, r, r);
+    painter->restore();
     return;
   }
   QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -94,15 +89,16 @@ void QorProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
 
 void QorProxyStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {
-  if (element == CE_PushButtonBevel && isFilledButton(option)) {
-    drawButtonBevel(option, painter);
+  if (element == CE_PushButtonBevel && isPushButton(option, widget)) {
+    buttonStyle(option, widget).paintBox(*painter, QRectF(option->rect), option->state);
     return;
   }
-  if (element == CE_PushButtonLabel && isFilledButton(option)) {
+  if (element == CE_PushButtonLabel && isPushButton(option, widget)) {
     QStyleOptionButton label = *qstyleoption_cast<const QStyleOptionButton*>(option);
-    const QColor text =
-        (option->state & State_Enabled) ? settings_.buttonForeground : qorWithOpacity(settings_.onSurface, 0.38);
+    const QColor text = buttonStyle(option, widget).labelColor(option->state);
     label.palette.setColor(QPalette::ButtonText, text);
+    // The ring is the focus mark; Fusion's dotted label frame would double it.
+    label.state &= ~State_HasFocus;
     QProxyStyle::drawControl(element, &label, painter, widget);
     return;
   }
@@ -120,17 +116,102 @@ void QorProxyStyle::drawControl(ControlElement element, const QStyleOption* opti
   QProxyStyle::drawControl(element, option, painter, widget);
 }
 
+void QorProxyStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                       const QWidget* widget) const {
+  if (control == CC_ScrollBar && qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+    drawScrollBar(option, painter);
+    return;
+  }
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void QorProxyStyle::drawScrollBar(const QStyleOptionComplex* option, QPainter* painter) const {
+  const QorScrollBarStyle& s = settings_.scrollBar;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  if (s.track.alpha() > 0) painter->fillRect(option->rect, s.track);
+  const QRect slider = subControlRect(CC_ScrollBar, option, SC_ScrollBarSlider, nullptr);
+  if (slider.isValid() && (option->state & State_Enabled)) {
+    QColor fill = s.handle;
+    if ((option->activeSubControls & SC_ScrollBarSlider) && (option->state & State_Sunken)) {
+      fill = s.handlePressed;
+    } else if ((option->activeSubControls & SC_ScrollBarSlider) && (option->state & State_MouseOver)) {
+      fill = s.handleHover;
+    }
+    const QRectF handle = QRectF(slider).adjusted(s.inset, s.inset, -s.inset, -s.inset);
+    const qreal r = QorRadius::clampTo(QorRadius::pill, handle.width(), handle.height());
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(handle, r, r);
+  }
+  painter->restore();
+}
+
+QRect QorProxyStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                                    const QWidget* widget) const {
+  const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+  if (control != CC_ScrollBar || !bar) return QProxyStyle::subControlRect(control, option, sub, widget);
+  // No arrow buttons: the track is the whole bar and the handle's length
+  // shows how much of the content is in view.
+  const QRect r = bar->rect;
+  const bool horizontal = bar->orientation == Qt::Horizontal;
+  const int length = horizontal ? r.width() : r.height();
+  const int range = bar->maximum - bar->minimum;
+  int handle = length;
+  if (range > 0) {
+    const qint64 proportional = qint64(length) * bar->pageStep / (qint64(range) + bar->pageStep);
+    handle = std::clamp(int(proportional), std::min(settings_.scrollBar.minHandle, length), length);
+  }
+  const int start =
+      sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - handle, bar->upsideDown);
+  auto span = [&](int from, int size) {
+    return horizontal ? QRect(r.x() + from, r.y(), size, r.height()) : QRect(r.x(), r.y() + from, r.width(), size);
+  };
+  switch (sub) {
+    case SC_ScrollBarAddLine:
+    case SC_ScrollBarSubLine:
+      return {};
+    case SC_ScrollBarGroove:
+      return r;
+    case SC_ScrollBarSlider:
+      return span(start, handle);
+    case SC_ScrollBarSubPage:
+      return span(0, start);
+    case SC_ScrollBarAddPage:
+      return span(start + handle, length - start - handle);
+    default:
+      return {};
+  }
+}
+
+int QorProxyStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  switch (metric) {
+    case PM_ScrollBarExtent:
+      return settings_.scrollBar.thickness;
+    case PM_ScrollBarSliderMin:
+      return settings_.scrollBar.minHandle;
+    case PM_FocusFrameHMargin:
+    case PM_FocusFrameVMargin:
+      return int(settings_.focusRingWidth);
+    default:
+      return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+}
+
+int QorProxyStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                             QStyleHintReturn* returnData) const {
+  // A click in the track jumps there: without arrows paging is the slower way.
+  if (hint == SH_ScrollBar_LeftClickAbsolutePosition) return 1;
+  return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 QSize QorProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                       const QWidget* widget) const {
-  if (type == CT_PushButton && isFilledButton(option)) {
-    const QSize padded(size.width() + int(2 * settings_.buttonPadding.width()),
-                       size.height() + int(2 * settings_.buttonPadding.height()));
-    return padded.expandedTo(QSize(kButtonMinWidth, kButtonMinHeight));
-  }
+  if (type == CT_PushButton && isPushButton(option, widget)) return buttonStyle(option, widget).sizeFor(size);
   if (type == CT_LineEdit && isFramedInput(option)) {
     QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
-    s.rwidth() += 2 * kInputPaddingX;
-    s.setHeight(std::max(s.height(), kInputMinHeight));
+    s.rwidth() += 2 * settings_.field.paddingX;
+    s.setHeight(std::max(s.height(), settings_.field.minHeight));
     return s;
   }
   return QProxyStyle::sizeFromContents(type, option, size, widget);
@@ -138,13 +219,15 @@ QSize QorProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
 
 QRect QorProxyStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
   QRect r = QProxyStyle::subElementRect(element, option, widget);
-  if (element == SE_LineEditContents && isFramedInput(option)) r.adjust(kInputPaddingX, 0, -kInputPaddingX, 0);
+  if (element == SE_LineEditContents && isFramedInput(option))
+    r.adjust(settings_.field.paddingX, 0, -settings_.field.paddingX, 0);
   return r;
 }
 
 void QorProxyStyle::polish(QWidget* widget) {
   QProxyStyle::polish(widget);
-  if (qobject_cast<QPushButton*>(widget) || qobject_cast<QLineEdit*>(widget)) widget->setAttribute(Qt::WA_Hover);
+  if (qobject_cast<QPushButton*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QScrollBar*>(widget))
+    widget->setAttribute(Qt::WA_Hover);
 }
 
 }  // namespace qor

@@ -7,9 +7,12 @@
 namespace qor {
 
 // The app's look for the standard controls, over Fusion (which follows the
-// application palette on every platform): filled, rounded text fields with
-// an accent outline when focused; accent-filled rounded push buttons with
-// roomy padding; thin dividers. Everything else is Fusion's.
+// application palette on every platform), drawn with the style structs of
+// its settings: push buttons of the three kinds (qorSetButtonKind; a flat
+// button is a text button), each at least the tap target high; filled,
+// rounded text fields with an accent outline when focused; thin rounded
+// scroll bars without arrow buttons; a rounded accent focus ring; thin
+// dividers. Everything else is Fusion's.
 class QorProxyStyle : public QProxyStyle {
   Q_OBJECT
  public:
@@ -23,15 +26,25 @@ class QorProxyStyle : public QProxyStyle {
                      const QWidget* widget = nullptr) const override;
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget = nullptr) const override;
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget = nullptr) const override;
   QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget = nullptr) const override;
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget = nullptr) const override;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
+  int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                QStyleHintReturn* returnData = nullptr) const override;
   void polish(QWidget* widget) override;
   using QProxyStyle::polish;
 
+  // The button style a push button is drawn with.
+  const QorButtonStyle& buttonStyle(const QStyleOption* option, const QWidget* widget) const;
+
  private:
-  void drawButtonBevel(const QStyleOption* option, QPainter* painter) const;
-  void drawInputPanel(const QStyleOption* option, QPainter* painter) const;
+  void drawScrollBar(const QStyleOptionComplex* option, QPainter* painter) const;
 
   QorStyleSettings settings_;
 };

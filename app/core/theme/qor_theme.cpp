@@ -2,6 +2,8 @@
 
 #include "app/core/theme/qor_accent_theme.h"
 #include "app/core/theme/qor_proxy_style.h"
+#include "app/core/theme/qor_styles.h"
+#include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 
 #include <QApplication>
@@ -49,23 +51,41 @@ QorToolkitTheme QorTheme::forPalette(const QorPalette& p, const QorAccentTheme& 
   theme.palette = toolkitPalette(p, primary);
   theme.font = QorType::font(14);
 
+  const QorStyleBasis basis = QorStyleBasis::of(p, accent);
+  const QorCardStyle card = QorStyles::card(basis);
   QorStyleSettings& s = theme.style;
+  s.filledButton = QorStyles::button(QorButtonKind::filled, basis);
+  s.outlinedButton = QorStyles::button(QorButtonKind::outlined, basis);
+  s.textButton = QorStyles::button(QorButtonKind::text, basis);
+  s.field = QorStyles::textField(basis);
+  s.scrollBar = QorStyles::scrollBar(basis);
+  s.focusRing = primary;
+  s.focusRingWidth = QorSize::focusRing;
+
   s.brightness = p.brightness();
   s.primary = primary;
   s.onSurface = p.textPrimary();
   s.scaffoldBackground = p.background();
   s.appBarBackground = p.surface();
   s.appBarForeground = p.textPrimary();
+  // The toolkit's own card look is opaque; painted cards use QorStyles::card().
   s.cardColor = p.surface();
-  s.cardBorder = p.cardBorder();
-  s.inputFill = qorWithOpacity(p.overlay(), p.isDark() ? 0.05 : 0.03);
-  s.inputBorder = qorWithOpacity(p.overlay(), 0.1);
-  s.inputFocusedBorder = qorWithOpacity(primary, 0.6);
-  s.inputLabel = p.textSecondary();
-  s.inputHint = p.textMuted();
-  s.buttonBackground = primary;
-  s.buttonForeground = p.onPrimary();
+  s.cardBorder = card.decoration.borderColor;
+  s.cardRadius = card.decoration.radius;
+  s.inputFill = s.field.fill;
+  s.inputBorder = s.field.border;
+  s.inputFocusedBorder = s.field.focusedBorder;
+  s.inputRadius = s.field.radius;
+  s.inputBorderWidth = s.field.borderWidth;
+  s.inputFocusedBorderWidth = s.field.focusedBorderWidth;
+  s.inputLabel = s.field.label;
+  s.inputHint = s.field.hint;
+  s.buttonBackground = s.filledButton.background;
+  s.buttonForeground = s.filledButton.foreground;
+  s.buttonRadius = s.filledButton.radius;
+  s.buttonPadding = s.filledButton.padding;
   s.dividerColor = qorWithOpacity(p.border(), 0.6);
+  s.dividerThickness = QorSize::hairline;
   return theme;
 }
 

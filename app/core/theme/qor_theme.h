@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_scroll_bar_style.h"
+#include "app/core/theme/qor_text_field_style.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,7 +15,9 @@ namespace qor {
 struct QorAccentTheme;
 
 // The app-wide settings of the standard controls that a QPalette cannot
-// carry; QorProxyStyle draws with them and custom views may read them.
+// carry. QorProxyStyle draws buttons, fields and scroll bars with the style
+// structs at the end (built by QorStyles from the tokens); the plain fields
+// before them describe the same look for readers of the toolkit theme.
 struct QorStyleSettings {
   QorBrightness brightness = QorBrightness::dark;
   QColor primary;    // the accent for this brightness
@@ -42,6 +47,15 @@ struct QorStyleSettings {
 
   QColor dividerColor;
   qreal dividerThickness = 1;
+
+  QorButtonStyle filledButton;
+  QorButtonStyle outlinedButton;
+  QorButtonStyle textButton;
+  QorTextFieldStyle field;
+  QorScrollBarStyle scrollBar;
+  // The outline of a control that has keyboard focus (check boxes, lists...).
+  QColor focusRing;
+  qreal focusRingWidth = 2;
 
   bool operator==(const QorStyleSettings&) const = default;
 };

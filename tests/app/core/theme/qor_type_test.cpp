@@ -113,9 +113,10 @@ TEST_F(QorTypeTest, ProxyStylePadsFilledButtons) {
   QPushButton button(QStringLiteral("Save changes"));
   button.setStyle(&style);
   const QSize text = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
-  EXPECT_EQ(button.sizeHint(), QSize(text.width() + 48, text.height() + 28).expandedTo(QSize(64, 40)));
+  EXPECT_EQ(button.sizeHint(), QSize(text.width() + 48, text.height() + 28).expandedTo(QSize(64, 44)));
+  // A flat (text) button has the small padding, but never less than the tap target.
   button.setFlat(true);
-  EXPECT_LT(button.sizeHint().height(), text.height() + 28);
+  EXPECT_EQ(button.sizeHint(), QSize(text.width() + 16, text.height() + 16).expandedTo(QSize(44, 44)));
   button.setStyle(nullptr);
 }
 

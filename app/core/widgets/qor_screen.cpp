@@ -1,0 +1,226 @@
+#include "app/core/widgets/qor_screen.h"
+
+#include "app/core/errors/error_texts.h"
+#include "app/core/services/connection_status.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "app/core/widgets/qor_state_view.h"
+#include "lib/base/log.h"
+#include "lib/base/notifier.h"
+#include "lib/base/unhandled.h"
+#include "lib/routing/ticker_mode.h"
+
+#include <QVBoxLayout>
+
+namespace qor {
+
+QorScreen::QorScreen(QWidget* parent) : QWidget(parent), status_(&ConnectionStatus::instance()) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("screen-content"));
+  auto* contentLayout = new QVBoxLayout(content_);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  contentLayout->setSpacing(0);
+  layout->addWidget(content_, 1);
+  content_->hide();
+
+  connect(&status_->recoveries(), &Notifier::changed, this, [this] { reconnected(); });
+  connect(&status_->offline(), &Notifier::changed, this, [this] {
+    if (state_ == State::error || state_ == State::offline) setState(offlineNow() ? State::offline : State::error);
+  });
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { themeChanged(); });
+  routing::TickerMode::watch(this, [this](bool) { followVisibility(); });
+}
+
+QorScreen::~QorScreen() = default;
+
+QCoro::Task<> QorScreen::load(LoadOptions options) {
+  const quint64 generation = ++generation_;
+  ++inFlight_;
+  QPointer<QorScreen> guard(this);
+  if (!options.silent || state_ == State::idle) setState(State::loading);
+
+  Keep keep;
+  std::exception_ptr error;
+  try {
+    keep = co_await fetch(options);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!guard) co_return;
+  --inFlight_;
+  // A newer load owns the screen; this result is not kept.
+  if (generation != generation_) co_return;
+
+  if (error) {
+    lastError_ = error;
+    qor::log("Screen", objectName() + QStringLiteral(" load failed: ") + friendlyErrorText(error));
+    const bool showing = state_ == State::content || state_ == State::empty;
+    if (!(options.silent && showing)) setState(offlineNow() ? State::offline : State::error);
+    Q_EMIT settled();
+    co_return;
+  }
+  lastError_ = nullptr;
+  if (keep) keep();
+  lastLoadedAt_ = clock().now();
+  const State next = isEmpty() ? State::empty : State::content;
+  if (next == state_) {
+    present();
+  } else {
+    setState(next);
+  }
+  Q_EMIT settled();
+}
+
+void QorScreen::reload(LoadOptions options) {
+  startDetached(load(options));
+}
+
+bool QorScreen::reloadDue() {
+  const bool pending = reloadPending_;
+  reloadPending_ = false;
+  if (pending || !lastLoadedAt_) return true;
+  const auto age = clock().now() - *lastLoadedAt_;
+  return age >= revisitMaxAge();
+}
+
+void QorScreen::revisited() {
+  // A load under way brings fresh data by itself.
+  if (isLoading() && !reloadPending_) return;
+  if (!reloadDue()) return;
+  reload({.force = false, .silent = true});
+}
+
+bool QorScreen::pageVisible() const {
+  return isVisible() && routing::TickerMode::isEnabled(this);
+}
+
+QString QorScreen::emptyText() const {
+  return QStringLiteral("Nothing here yet.");
+}
+
+QString QorScreen::errorText(const std::exception_ptr& error) const {
+  return friendlyErrorText(error);
+}
+
+bool QorScreen::offlineNow() const {
+  return (status_ && status_->isOffline()) || (lastError_ && isConnectionError(lastError_));
+}
+
+void QorScreen::setContent(QWidget* content) {
+  if (contentChild_ == content) return;
+  if (QWidget* old = contentChild_) {
+    // The old content may be the sender of what led here (a button in it).
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+  }
+  contentChild_ = content;
+  if (content) {
+    content->setParent(content_);
+    content_->layout()->addWidget(content);
+    content->show();
+  }
+}
+
+void QorScreen::setState(State state) {
+  const bool changed = state != state_;
+  // A second load while loading keeps the loading view it has.
+  if (!changed && state == State::loading) return;
+  state_ = state;
+  present();
+  if (changed) Q_EMIT stateChanged();
+}
+
+void QorScreen::present() {
+  presentStateView();
+  const bool showsContent = state_ == State::content;
+  content_->setVisible(showsContent);
+  if (showsContent) showContent();
+}
+
+void QorScreen::presentStateView() {
+  if (QWidget* old = stateView_) {
+    // A state view's own button may have started this (Retry).
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
+  }
+  QWidget* view = nullptr;
+  switch (state_) {
+    case State::idle:
+    case State::content:
+      break;
+    case State::loading:
+      view = QorStateView::loading(this);
+      break;
+    case State::empty:
+      view = QorStateView::empty(emptyText(), this);
+      break;
+    case State::error: {
+      QPointer<QorScreen> self(this);
+      view = QorStateView::error(
+          errorText(lastError_),
+          [self] {
+            if (self) self->reload();
+          },
+          this);
+      break;
+    }
+    case State::offline:
+      view = QorStateView::offline(this);
+      break;
+  }
+  stateView_ = view;
+  if (view) {
+    static_cast<QVBoxLayout*>(layout())->addWidget(view, 1);
+    view->show();
+  }
+}
+
+void QorScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  followVisibility();
+}
+
+void QorScreen::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  followVisibility();
+}
+
+void QorScreen::followVisibility() {
+  const bool now = pageVisible();
+  if (now == visible_) return;
+  visible_ = now;
+  if (!now) return;
+  if (state_ == State::idle && !isLoading()) {
+    reload();
+    return;
+  }
+  // After the frame that shows the page, and only if it is still shown then.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (pageVisible()) revisited();
+      },
+      Qt::QueuedConnection);
+}
+
+void QorScreen::reconnected() {
+  lastLoadedAt_.reset();
+  reloadPending_ = true;
+  if (!visible_ || !pageVisible()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (pageVisible()) revisited();
+      },
+      Qt::QueuedConnection);
+}
+
+void QorScreen::themeChanged() {
+  if (state_ != State::idle) present();
+}
+
+}  // namespace qor

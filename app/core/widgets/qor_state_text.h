@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace qor {
+
+// A line or paragraph of plain text that paints itself in the font and colour
+// it is given, wrapping to its width (height for width), so that the state
+// views carry no per-widget palette. Its accessible name is the text. Also
+// paints a single icon glyph when given an icon font.
+class QorStateText : public QWidget {
+  Q_OBJECT
+ public:
+  explicit QorStateText(QWidget* parent = nullptr);
+
+  void setText(const QString& text);
+  const QString& text() const { return text_; }
+  void setTextFont(const QFont& font);
+  const QFont& textFont() const { return font_; }
+  void setColor(const QColor& color);
+  const QColor& color() const { return color_; }
+  void setAlignment(Qt::Alignment alignment);
+  void setWordWrap(bool wrap);
+  // The widest the text is laid out (it wraps beyond); 0 for no limit.
+  void setMaxTextWidth(int width);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return wrap_; }
+  int heightForWidth(int width) const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int flags() const;
+  QRect textRect(int width) const;
+  void changed();
+
+  QString text_;
+  QFont font_;
+  QColor color_;
+  Qt::Alignment alignment_ = Qt::AlignCenter;
+  bool wrap_ = true;
+  int maxTextWidth_ = 0;
+};
+
+}  // namespace qor

@@ -1,0 +1,111 @@
+#include "app/core/widgets/qor_state_view.h"
+
+#include "app/core/errors/error_texts.h"
+#include "app/core/theme/qor_styles.h"
+#include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_state_text.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+constexpr char16_t kIconSync = 0xE627;
+constexpr char16_t kIconCloudOff = 0xE2C1;
+constexpr char16_t kIconInbox = 0xE156;
+}  // namespace
+
+QorStateView::QorStateView(Content content, QWidget* parent) : QWidget(parent) {
+  const QorStateViewStyle style = QorStyles::stateView(content.compact);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(style.padding);
+  column->setSpacing(0);
+  if (!content.compact) column->addStretch(1);
+
+  if (!content.icon.isNull()) {
+    if (const auto font = materialIconFont(style.iconSize)) {
+      auto* icon = new QorStateText(this);
+      icon->setObjectName(QStringLiteral("state-icon"));
+      icon->setTextFont(*font);
+      icon->setColor(style.iconColor);
+      icon->setWordWrap(false);
+      icon->setText(QString(content.icon));
+      icon->setAccessibleName({});
+      column->addWidget(icon, 0, Qt::AlignHCenter);
+      column->addSpacing(style.gap);
+    }
+  }
+  if (!content.title.isEmpty()) {
+    auto* title = new QorStateText(this);
+    title->setObjectName(QStringLiteral("state-title"));
+    title->setTextFont(style.titleFont);
+    title->setColor(style.titleColor);
+    title->setMaxTextWidth(style.maxTextWidth);
+    title->setText(content.title);
+    column->addWidget(title);
+    column->addSpacing(style.titleGap);
+  }
+  message_ = new QorStateText(this);
+  message_->setObjectName(content.messageKey);
+  message_->setTextFont(style.messageFont);
+  message_->setColor(style.messageColor);
+  message_->setMaxTextWidth(style.maxTextWidth);
+  message_->setText(content.message);
+  column->addWidget(message_);
+
+  if (content.action) {
+    column->addSpacing(style.gap);
+    action_ = new QPushButton(content.actionLabel, this);
+    action_->setObjectName(content.actionKey);
+    qorSetButtonKind(action_, QorButtonKind::outlined);
+    connect(action_, &QPushButton::clicked, this, [run = content.action] { run(); });
+    column->addWidget(action_, 0, Qt::AlignHCenter);
+  }
+  if (!content.compact) column->addStretch(1);
+}
+
+QorStateView* QorStateView::loading(QWidget* parent) {
+  Content c;
+  c.message = QStringLiteral("Loading…");
+  c.messageKey = QStringLiteral("screen-loading-text");
+  auto* view = new QorStateView(std::move(c), parent);
+  view->setObjectName(QStringLiteral("screen-loading"));
+  view->setAccessibleName(QStringLiteral("Loading"));
+  return view;
+}
+
+QorStateView* QorStateView::error(const QString& text, std::function<void()> retry, QWidget* parent) {
+  Content c;
+  c.icon = QChar(kIconCloudOff);
+  c.message = text;
+  c.messageKey = QStringLiteral("load-error-text");
+  c.actionLabel = QStringLiteral("Retry");
+  c.actionKey = QStringLiteral("load-error-retry");
+  c.action = std::move(retry);
+  auto* view = new QorStateView(std::move(c), parent);
+  view->setObjectName(QStringLiteral("screen-error"));
+  return view;
+}
+
+QorStateView* QorStateView::empty(const QString& message, QWidget* parent) {
+  Content c;
+  c.icon = QChar(kIconInbox);
+  c.message = message;
+  c.messageKey = QStringLiteral("screen-empty-text");
+  auto* view = new QorStateView(std::move(c), parent);
+  view->setObjectName(QStringLiteral("screen-empty"));
+  return view;
+}
+
+QorStateView* QorStateView::offline(QWidget* parent) {
+  Content c;
+  c.icon = QChar(kIconSync);
+  c.message = errortext::waiting();
+  c.messageKey = QStringLiteral("waiting-for-connection");
+  auto* view = new QorStateView(std::move(c), parent);
+  view->setObjectName(QStringLiteral("screen-offline"));
+  return view;
+}
+
+}  // namespace qor
