@@ -13,6 +13,7 @@
 #include "app/core/services/connection_recovery.h"
 #include "app/core/services/last_seen_service.h"
 #include "app/core/services/milestone_service.h"
+#include "app/core/services/qor_image_fetch.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/team_identity/team_badge_cache.h"
@@ -24,6 +25,7 @@
 #include "app/main/startup_sound.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/text/bundled_fonts.h"
 
 namespace qor {
 
@@ -55,6 +57,8 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   co_await AppModeService::instance().load();
   // 3. Nothing fetches fonts at run time: every typeface ships with the app.
   step("font fetching off");
+  registerBundledFonts();
+  installQorImageLoader();
   // 4.
   step("photoreal");
   installPhotoreal();
