@@ -140,6 +140,17 @@ TEST_F(MessageBodyImageTest, AMissingObjectShowsTheBrokenImageWithItsIcon) {
   body.setParent(nullptr);
 }
 
+TEST_F(MessageBodyImageTest, TheFetchStopsAtTheByteCapAndOnAnErrorStatus) {
+  QorImageFetcher fetcher([] { return &SupabaseService::http(); }, true);
+  const QUrl url(objectUrl(QStringLiteral("u1/cat.png")));
+  const qint64 size = pngBytes(400, 300).size();
+  const QByteArray whole = test::run(fetcher.fetch(url, size, {}, std::make_shared<ImageFetchCancel>()));
+  EXPECT_EQ(whole.size(), size) << "exactly at the cap is allowed";
+  EXPECT_ANY_THROW(test::run(fetcher.fetch(url, size - 1, {}, std::make_shared<ImageFetchCancel>())));
+  EXPECT_ANY_THROW(test::run(
+      fetcher.fetch(QUrl(objectUrl(QStringLiteral("u1/none.png"))), size, {}, std::make_shared<ImageFetchCancel>())));
+}
+
 TEST_F(MessageBodyImageTest, OutsidePlainHttpIsRefusedAndAGoneBodyCancels) {
   MessageBody plain(QStringLiteral("http://images.example.com/cat.png"));
   EXPECT_EQ(plain.imageState(), MessageBody::ImageState::failed);
