@@ -24,6 +24,8 @@ QorImageFetcher::QorImageFetcher(std::function<net::HttpClient*()> client, bool 
 
 QCoro::Task<QByteArray> QorImageFetcher::fetch(QUrl url, qint64 maxBytes, ImageFetchProgress progress,
                                                std::shared_ptr<ImageFetchCancel> cancel) {
+  // Nothing of this fetcher is touched after the first suspension.
+  const bool allowLoopbackHttp = allowLoopbackHttp_;
   net::HttpClient* http = client_ ? client_() : nullptr;
   if (!http) throw imageError(QStringLiteral("no HTTP stack yet"));
   net::HttpRequest request = net::HttpRequest::plain("GET", url);
@@ -42,7 +44,7 @@ QCoro::Task<QByteArray> QorImageFetcher::fetch(QUrl url, qint64 maxBytes, ImageF
     throw imageError(QStringLiteral("status %1").arg(response.status));
   }
   // A redirect may not lead somewhere a first address could not go.
-  if (response.finalUrl.isValid() && !ImageLoader::isAllowed(response.finalUrl, allowLoopbackHttp_)) {
+  if (response.finalUrl.isValid() && !ImageLoader::isAllowed(response.finalUrl, allowLoopbackHttp)) {
     stop();
     throw imageError(QStringLiteral("redirected to a refused address"));
   }

@@ -122,7 +122,9 @@ QCoro::Task<> ImageLoader::run(QPointer<ImageLoader> self, std::shared_ptr<Pendi
         for (const Waiter& w : std::as_const(p->waiters))
           if (w.alive() && w.callbacks.progress) w.callbacks.progress(received, total);
       };
-      bytes = co_await self->fetcher_->fetch(url, self->settings_.maxDownloadBytes, progress, pending->cancel);
+      // Held here: the fetch outlives the loader if the loader goes first.
+      const std::shared_ptr<ImageFetcher> fetcher = self->fetcher_;
+      bytes = co_await fetcher->fetch(url, self->settings_.maxDownloadBytes, progress, pending->cancel);
     }
   } catch (const std::exception& e) {
     if (self && !pending->cancel->isCancelled())

@@ -171,6 +171,19 @@ TEST_F(ImageLoaderTest, TheDownloadIsCancelledWhenTheLastRequesterGoes) {
   EXPECT_EQ(heardA.failed + heardB.failed, 0) << "nobody is called back";
 }
 
+TEST_F(ImageLoaderTest, ALoaderThatGoesFirstCancelsAndCallsNobody) {
+  make();
+  Heard heard;
+  loader->load({QUrl(QStringLiteral("https://x.example/late.png"))}, &requester, into(heard));
+  auto call = fetcher->calls.last();
+  loader.reset();
+  EXPECT_TRUE(call.cancel->isCancelled());
+  call.done->complete(png(4, 4));  // a late answer finds nothing to update
+  test::pumpEvents();
+  EXPECT_TRUE(heard.image.isNull());
+  EXPECT_EQ(heard.failed, 0);
+}
+
 TEST_F(ImageLoaderTest, TheImageViewShowsEachStateAndCancelsWhenItGoes) {
   ImageLoader::install(std::make_unique<ImageLoader>(fetcher, ImageLoaderSettings{}));
   auto view = std::make_unique<ImageView>();
