@@ -14,6 +14,7 @@
 #include "app/core/services/connection_recovery.h"
 #include "app/core/services/last_seen_service.h"
 #include "app/core/services/milestone_service.h"
+#include "app/core/services/qor_image_fetch.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_theme_mode.h"
@@ -24,6 +25,7 @@
 #include "app/main/startup_sound.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/text/bundled_fonts.h"
 
 namespace qor {
 
@@ -59,6 +61,8 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   co_await features.runStartup(StartupStep::appMode);
   // Nothing fetches fonts at run time: every typeface ships with the app.
   step(StartupStep::fontFetchingOff);
+  registerBundledFonts();
+  installQorImageLoader();
   co_await features.runStartup(StartupStep::fontFetchingOff);
   step(StartupStep::photoreal);
   installPhotoreal();

@@ -1,9 +1,8 @@
 #include "app/core/theme/qor_fade_transition.h"
 
-#include "app/core/utils/motion.h"
-#include "lib/base/clock.h"
+#include "lib/ui/motion/animation.h"
+#include "lib/ui/motion/motion.h"
 
-#include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QWidget>
@@ -15,16 +14,6 @@ namespace qor {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kFrame = 16ms;
-
-QEasingCurve cubic(QPointF c1, QPointF c2) {
-  QEasingCurve curve(QEasingCurve::BezierSpline);
-  curve.addCubicBezierSegment(c1, c2, QPointF(1, 1));
-  return curve;
-}
-
 class FadeRun final : public routing::TransitionRun {
  public:
   FadeRun(QWidget* page, bool entering, std::function<void()> finished)
@@ -34,9 +23,10 @@ class FadeRun final : public routing::TransitionRun {
       effect_ = new QGraphicsOpacityEffect(page);
       page->setGraphicsEffect(effect_);
     }
-    start_ = clock().monotonic();
     show(0);
-    timer_ = clock().periodic(kFrame, [this] { tick(); });
+    // Linear progress: the curves are applied in show(), the leaving page's
+    // read backwards.
+    animation_.start(QorFadePageTransition::kDuration, CubicBezier::linear());
   }
 
   ~FadeRun() override { restore(); }
@@ -44,19 +34,12 @@ class FadeRun final : public routing::TransitionRun {
   void finish() override { complete(); }
 
  private:
-  void tick() {
-    if (!page_) {
+  void frame() {
+    if (!page_ || !animation_.isRunning()) {
       complete();
       return;
     }
-    const auto elapsed = clock().monotonic() - start_;
-    const qreal t = qreal(std::chrono::duration_cast<Micros>(elapsed).count()) /
-                    qreal(std::chrono::duration_cast<Micros>(QorFadePageTransition::kDuration).count());
-    if (t >= 1) {
-      complete();
-      return;
-    }
-    show(t);
+    show(animation_.linearProgress());
   }
 
   void show(qreal t) {
@@ -68,7 +51,7 @@ class FadeRun final : public routing::TransitionRun {
 
   // Leaves the page in its normal look.
   void restore() {
-    timer_.cancel();
+    animation_.stop();
     if (!page_) return;
     if (effect_ && page_->graphicsEffect() == effect_) page_->setGraphicsEffect(nullptr);
     effect_ = nullptr;
@@ -88,20 +71,19 @@ class FadeRun final : public routing::TransitionRun {
   bool entering_;
   std::function<void()> finished_;
   QPoint origin_;
-  Micros start_{0};
-  TimerHandle timer_;
+  // Owned by the run (not the page), so that a page deleted midway still
+  // ends the run and reports it finished.
+  Animation animation_{nullptr, [this] { frame(); }};
 };
 
 }  // namespace
 
 qreal QorFadePageTransition::enterCurve(qreal v) {
-  static const QEasingCurve curve = cubic(QPointF(0.05, 0.7), QPointF(0.1, 1.0));
-  return curve.valueForProgress(std::clamp<qreal>(v, 0, 1));
+  return CubicBezier::emphasizedDecelerate()(v);
 }
 
 qreal QorFadePageTransition::exitCurve(qreal v) {
-  static const QEasingCurve curve = cubic(QPointF(0, 0), QPointF(0.58, 1.0));
-  return curve.valueForProgress(std::clamp<qreal>(v, 0, 1));
+  return CubicBezier::easeOut()(v);
 }
 
 std::unique_ptr<routing::TransitionRun> QorFadePageTransition::start(const routing::TransitionRequest& request,

@@ -14,7 +14,7 @@ namespace qor {
 
 // The app's page transition on desktop: a pushed page fades in over the page
 // below while it rises 8 pixels into place; a popped page fades out where it
-// is. 150 ms, driven by qor::clock(); instant while motion is reduced.
+// is. 150 ms on the frame ticker; instant while motion is reduced.
 class QorFadePageTransition final : public routing::Transition {
  public:
   static constexpr std::chrono::milliseconds kDuration{150};

@@ -1,6 +1,8 @@
 #include "app/core/widgets/material_icon.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
 
 namespace qor {
 
@@ -14,7 +16,21 @@ std::optional<QFont> materialIconFont(int pixelSize, bool outlined) {
   if (family.isEmpty()) return std::nullopt;
   QFont font(family);
   font.setPixelSize(pixelSize);
+  // An icon is the icon font's glyph or nothing: never a letter from a fallback font.
+  font.setStyleStrategy(QFont::NoFontMerging);
   return font;
+}
+
+bool drawMaterialIcon(QPainter& painter, const QRectF& rect, char16_t codepoint, int pixelSize, const QColor& color,
+                      bool outlined) {
+  const auto font = materialIconFont(pixelSize, outlined);
+  if (!font || !QFontMetricsF(*font).inFont(QChar(codepoint))) return false;
+  painter.save();
+  painter.setFont(*font);
+  painter.setPen(color);
+  painter.drawText(rect, Qt::AlignCenter, QString(QChar(codepoint)));
+  painter.restore();
+  return true;
 }
 
 }  // namespace qor

@@ -1,14 +1,25 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 
 #include <optional>
 
+class QPainter;
+class QRectF;
+
 namespace qor {
 
-// The Material icon font at a pixel size, when that font is installed (the
-// outlined variant on request); nothing otherwise, so that views leave the
-// icon out rather than draw a missing-glyph box.
+// The Material icon font at a pixel size (the outlined variant on request,
+// where one is installed; the shipped regular one otherwise). Nothing when
+// no Material icon font is registered, so that views leave the icon out
+// rather than draw a missing-glyph box.
 std::optional<QFont> materialIconFont(int pixelSize, bool outlined = false);
+
+// Draws the icon `codepoint` (a Material icon code point such as 0xe3ad,
+// "broken_image") centred in `rect`. Returns false and draws nothing when
+// the font is missing or has no such glyph.
+bool drawMaterialIcon(QPainter& painter, const QRectF& rect, char16_t codepoint, int pixelSize, const QColor& color,
+                      bool outlined = false);
 
 }  // namespace qor

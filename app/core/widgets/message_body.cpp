@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/inline_markup.h"
 #include "app/core/widgets/material_icon.h"
+#include "lib/ui/image/image_loader.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -12,11 +13,6 @@
 namespace qor {
 
 namespace {
-
-MessageBody::ImageLoader& imageLoader() {
-  static MessageBody::ImageLoader loader;
-  return loader;
-}
 
 const QString& failedText() {
   static const QString text = QStringLiteral("Could not load image");
@@ -37,7 +33,7 @@ MessageBody::MessageBody(const QString& text, QWidget* parent, std::optional<QFo
   if (imageUrl_) {
     state_ = ImageState::loading;
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (const auto& load = imageLoader()) load(QUrl(*imageUrl_), QPointer<MessageBody>(this));
+    startImageLoad();
     return;
   }
 
@@ -61,8 +57,19 @@ MessageBody::MessageBody(const QString& text, QWidget* parent, std::optional<QFo
 
 MessageBody::~MessageBody() = default;
 
-void MessageBody::setImageLoader(ImageLoader loader) {
-  imageLoader() = std::move(loader);
+void MessageBody::startImageLoad() {
+  ImageLoader* loader = ImageLoader::instance();
+  if (!loader) {
+    setImageFailed();
+    return;
+  }
+  // The callbacks run only while this body lives; its going away cancels the download.
+  ImageCallbacks callbacks;
+  callbacks.progress = [this](qint64 received, qint64 total) { setImageProgress(received, total); };
+  callbacks.loaded = [this](const QImage& image) { setImage(image); };
+  callbacks.failed = [this] { setImageFailed(); };
+  // Decoded no wider than it is ever shown at twice its box's width.
+  loader->load({QUrl(*imageUrl_), QSize(kMaxDecodeWidth, kMaxDecodeWidth * 16)}, this, std::move(callbacks));
 }
 
 void MessageBody::setImageProgress(qint64 received, qint64 total) {
@@ -136,11 +143,7 @@ void MessageBody::paintEvent(QPaintEvent* event) {
     case ImageState::failed: {
       painter.setPen(QorColors::textMuted());
       int x = 0;
-      if (const auto iconFont = materialIconFont(24)) {
-        painter.setFont(*iconFont);
-        painter.drawText(QRect(0, 0, 24, height()), Qt::AlignCenter, QString(QChar(kBrokenImageIcon)));
-        x = 32;
-      }
+      if (drawMaterialIcon(painter, QRectF(0, 0, 24, height()), kBrokenImageIcon, 24, QorColors::textMuted())) x = 32;
       painter.setFont(font_);
       painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, failedText());
       break;

@@ -34,17 +34,12 @@ class MessageBody : public QWidget {
   // The displayed text view (null in image mode).
   QLabel* textView() const { return textView_; }
 
-  // Driven by the image loader: bytes received so far and the total size
-  // (0 or less when unknown), the decoded image, or a failure.
+  // Driven by the app's image loader (ImageLoader): bytes received so far
+  // and the total size (0 or less when unknown), the decoded image, or a
+  // failure. Without an installed loader the image shows as failed.
   void setImageProgress(qint64 received, qint64 total);
   void setImage(const QImage& image);
   void setImageFailed();
-
-  // Fetches a message image and reports back through the setters above while
-  // the target lives. The app installs its network image loader here; without
-  // one an image message stays in its loading state.
-  using ImageLoader = std::function<void(const QUrl& url, QPointer<MessageBody> target)>;
-  static void setImageLoader(ImageLoader loader);
 
   static constexpr int kMaxImageWidth = 320;
   static constexpr int kMaxImageHeight = 240;
@@ -57,6 +52,7 @@ class MessageBody : public QWidget {
 
  private:
   QSize imageBoxSize() const;
+  void startImageLoad();
 
   std::optional<QString> imageUrl_;
   QLabel* textView_ = nullptr;

@@ -1,5 +1,5 @@
 #include "app/core/utils/divisions.h"
-#include "app/core/utils/motion.h"
+#include "lib/ui/motion/motion.h"
 #include "app/core/utils/permission_errors.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/net/net_errors.h"

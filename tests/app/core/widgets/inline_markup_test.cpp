@@ -1,5 +1,4 @@
 #include "app/core/widgets/inline_markup.h"
-#include "app/core/widgets/message_body.h"
 
 #include "tests/support/harness/test_helpers.h"
 
@@ -140,65 +139,6 @@ TEST(MediaUrl, LoneImageAddresses) {
       {"", std::nullopt},
   };
   for (const auto& [text, url] : cases) EXPECT_EQ(extractMediaUrl(QString::fromUtf8(text)), url) << text;
-}
-
-TEST(MessageBody, TextMessageIsSelectableEscapedText) {
-  MessageBody body(QStringLiteral("Hi **team** <script>"));
-  EXPECT_FALSE(body.imageUrl());
-  QLabel* text = test::find<QLabel>(&body, QStringLiteral("message-body-text"));
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text, body.textView());
-  EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
-  EXPECT_FALSE(text->textInteractionFlags() & Qt::LinksAccessibleByMouse);
-  EXPECT_FALSE(text->openExternalLinks());
-  EXPECT_TRUE(text->text().contains(QStringLiteral("&lt;script&gt;")));
-  EXPECT_EQ(body.imageState(), MessageBody::ImageState::none);
-}
-
-TEST(MessageBody, ImageMessageGoesThroughTheLoaderAndItsStates) {
-  QUrl requested;
-  QPointer<MessageBody> target;
-  MessageBody::setImageLoader([&](const QUrl& url, QPointer<MessageBody> t) {
-    requested = url;
-    target = t;
-  });
-  {
-    MessageBody body(QStringLiteral("https://x.io/cat.png?size=large"));
-    EXPECT_EQ(requested, QUrl(QStringLiteral("https://x.io/cat.png?size=large")));
-    EXPECT_EQ(target.data(), &body);
-    EXPECT_EQ(body.textView(), nullptr);
-    EXPECT_EQ(body.imageState(), MessageBody::ImageState::loading);
-    EXPECT_EQ(body.sizeHint(), QSize(80, 80));
-
-    body.setImageProgress(100, 400);
-    QImage wide(1280, 480, QImage::Format_ARGB32);
-    wide.fill(Qt::red);
-    body.setImage(wide);
-    EXPECT_EQ(body.imageState(), MessageBody::ImageState::loaded);
-    EXPECT_EQ(body.sizeHint(), QSize(320, 120));  // fitted inside 320 x 240
-
-    QImage tall(100, 600, QImage::Format_ARGB32);
-    tall.fill(Qt::blue);
-    body.setImage(tall);
-    EXPECT_EQ(body.sizeHint(), QSize(40, 240));
-
-    body.setImageFailed();
-    EXPECT_EQ(body.imageState(), MessageBody::ImageState::failed);
-    body.resize(body.sizeHint());
-    test::grabToPng(&body, QStringLiteral("message_body_failed"));  // paints without a crash
-  }
-  EXPECT_TRUE(target.isNull());  // a loader that reports late finds nothing to update
-  MessageBody::setImageLoader({});
-
-  MessageBody text(QStringLiteral("https://x.io/cat.png and more"));
-  EXPECT_EQ(text.imageState(), MessageBody::ImageState::none);
-  EXPECT_NE(text.textView(), nullptr);
-}
-
-TEST(MessageBody, EmptyImageCountsAsFailure) {
-  MessageBody body(QStringLiteral("https://x.io/cat.gif"));
-  body.setImage(QImage());
-  EXPECT_EQ(body.imageState(), MessageBody::ImageState::failed);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ class QWidget;
 namespace qor {
 
 // Motion rules for decorative animation. Views ask qorAnimate before they
-// run one and take its duration through qorMotion.
+// run one and take its duration through qorMotion; the animated values of
+// lib/ui/motion ask on their own.
 
 // Whether the platform asks to disable animations; false when it tells nothing.
 bool qorReduceMotion(const QWidget* view);

@@ -1,4 +1,4 @@
-#include "app/core/utils/motion.h"
+#include "lib/ui/motion/motion.h"
 
 #include "lib/ui/reduce_motion.h"
 

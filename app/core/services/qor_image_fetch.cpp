@@ -1,0 +1,87 @@
+#include "app/core/services/qor_image_fetch.h"
+
+#include "app/core/services/supabase_service.h"
+#include "lib/base/error.h"
+#include "lib/net/http_types.h"
+#include "lib/net/net_errors.h"
+#include "lib/ui/image/image_loader.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace qor {
+
+namespace {
+
+Error imageError(const QString& message) {
+  return Error(QStringLiteral("image"), message);
+}
+
+}  // namespace
+
+QorImageFetcher::QorImageFetcher(std::function<net::HttpClient*()> client, bool allowLoopbackHttp)
+    : client_(std::move(client)), allowLoopbackHttp_(allowLoopbackHttp) {}
+
+QCoro::Task<QByteArray> QorImageFetcher::fetch(QUrl url, qint64 maxBytes, ImageFetchProgress progress,
+                                               std::shared_ptr<ImageFetchCancel> cancel) {
+  // Nothing of this fetcher is touched after the first suspension.
+  const bool allowLoopbackHttp = allowLoopbackHttp_;
+  net::HttpClient* http = client_ ? client_() : nullptr;
+  if (!http) throw imageError(QStringLiteral("no HTTP stack yet"));
+  net::HttpRequest request = net::HttpRequest::plain("GET", url);
+  request.headers.set("Accept", "image/*");
+  const net::HttpResponse response = co_await http->send(std::move(request));
+  const std::shared_ptr<net::BodyStream> body = response.body;
+  auto stop = [&body] {
+    if (body) body->cancel();
+  };
+  if (cancel->isCancelled()) {
+    stop();
+    throw net::AbortedError();
+  }
+  if (response.status < 200 || response.status >= 300) {
+    stop();
+    throw imageError(QStringLiteral("status %1").arg(response.status));
+  }
+  // A redirect may not lead somewhere a first address could not go.
+  if (response.finalUrl.isValid() && !ImageLoader::isAllowed(response.finalUrl, allowLoopbackHttp)) {
+    stop();
+    throw imageError(QStringLiteral("redirected to a refused address"));
+  }
+  bool lengthKnown = false;
+  const qint64 total = response.headers.valueOr("Content-Length").trimmed().toLongLong(&lengthKnown);
+  if (lengthKnown && total > maxBytes) {
+    stop();
+    throw imageError(QStringLiteral("%1 bytes is over the cap").arg(total));
+  }
+  if (!body) co_return QByteArray();
+  std::weak_ptr<net::BodyStream> weak = body;
+  cancel->setHandler([weak] {
+    if (auto b = weak.lock()) b->cancel();
+  });
+  QByteArray all;
+  while (auto chunk = co_await body->next()) {
+    all += *chunk;
+    if (all.size() > maxBytes) {
+      stop();
+      throw imageError(QStringLiteral("over the cap of %1 bytes").arg(maxBytes));
+    }
+    if (progress) progress(all.size(), lengthKnown ? total : -1);
+  }
+  co_return all;
+}
+
+void installQorImageLoader(QorImageLoaderOptions options) {
+  ImageLoaderSettings settings;
+  settings.allowLoopbackHttp = options.allowLoopbackHttp;
+  settings.diskCacheFolder =
+      !options.diskCacheFolder.isEmpty()
+          ? options.diskCacheFolder
+          : QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("images"));
+  auto fetcher = std::make_shared<QorImageFetcher>(
+      []() -> net::HttpClient* { return SupabaseService::isInitialized() ? &SupabaseService::http() : nullptr; },
+      options.allowLoopbackHttp);
+  ImageLoader::install(std::make_unique<ImageLoader>(std::move(fetcher), std::move(settings)));
+}
+
+}  // namespace qor

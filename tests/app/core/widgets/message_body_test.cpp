@@ -1,0 +1,166 @@
+// The message body: its text form, and its lone image loaded end to end
+// through the app's image loader and HTTP stack from the fake backend's storage.
+#include "app/core/widgets/message_body.h"
+#include "app/core/services/connection_status.h"
+#include "app/core/services/qor_image_fetch.h"
+#include "app/core/services/supabase_service.h"
+#include "lib/base/prefs.h"
+#include "lib/base/secret_store.h"
+#include "lib/ui/image/image_loader.h"
+#include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace qor {
+namespace {
+
+QByteArray pngBytes(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(QColor(0, 128, 255));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// Whether any pixel in `area` differs from the background.
+bool hasInk(const QImage& image, const QRect& area, QColor background) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.pixelColor(x, y) != background) return true;
+  return false;
+}
+
+TEST(MessageBodyTextTest, TextMessageIsSelectableEscapedText) {
+  MessageBody body(QStringLiteral("Hi **team** <script>"));
+  EXPECT_FALSE(body.imageUrl());
+  QLabel* text = test::find<QLabel>(&body, QStringLiteral("message-body-text"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text, body.textView());
+  EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_FALSE(text->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+  EXPECT_FALSE(text->openExternalLinks());
+  EXPECT_TRUE(text->text().contains(QStringLiteral("&lt;script&gt;")));
+  EXPECT_EQ(body.imageState(), MessageBody::ImageState::none);
+
+  MessageBody mixed(QStringLiteral("https://x.io/cat.png and more"));
+  EXPECT_EQ(mixed.imageState(), MessageBody::ImageState::none);
+  EXPECT_NE(mixed.textView(), nullptr);
+}
+
+TEST(MessageBodyTextTest, TheImageBoxFitsInsideItsLimits) {
+  MessageBody body(QStringLiteral("https://x.io/cat.png?size=large"));
+  EXPECT_EQ(body.textView(), nullptr);
+  EXPECT_EQ(body.imageState(), MessageBody::ImageState::failed) << "no loader installed: broken, not loading forever";
+  QImage wide(1280, 480, QImage::Format_ARGB32);
+  wide.fill(Qt::red);
+  body.setImage(wide);
+  EXPECT_EQ(body.imageState(), MessageBody::ImageState::loaded);
+  EXPECT_EQ(body.sizeHint(), QSize(320, 120));
+  QImage tall(100, 600, QImage::Format_ARGB32);
+  tall.fill(Qt::blue);
+  body.setImage(tall);
+  EXPECT_EQ(body.sizeHint(), QSize(40, 240));
+  body.setImage(QImage());
+  EXPECT_EQ(body.imageState(), MessageBody::ImageState::failed);
+}
+
+class MessageBodyImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConnectionStatus::setInstanceForTesting(&status);
+    setPrefsForTesting(&prefs);
+    ASSERT_TRUE(backend.listen());
+    backend.storage().addBucket(QStringLiteral("chat"), true);
+    backend.storage().putObject(QStringLiteral("chat"), QStringLiteral("u1/cat.png"), pngBytes(400, 300), "image/png");
+    SupabaseService::Options options;
+    options.projectUrl = backend.url();
+    options.publishableKey = QStringLiteral("sb_publishable_test");
+    options.secrets = &secrets;
+    test::run(SupabaseService::initializeWith(std::move(options)));
+    QorImageLoaderOptions images;
+    images.allowLoopbackHttp = true;  // the fake backend speaks plain http on loopback
+    images.diskCacheFolder = cache.filePath(QStringLiteral("images"));
+    installQorImageLoader(images);
+  }
+  void TearDown() override {
+    ImageLoader::install(nullptr);
+    SupabaseService::resetForTesting();
+    setPrefsForTesting(nullptr);
+    ConnectionStatus::setInstanceForTesting(nullptr);
+  }
+
+  QString objectUrl(const QString& path) const {
+    return backend.url().toString() + QStringLiteral("/storage/v1/object/public/chat/") + path;
+  }
+
+  ConnectionStatus status;
+  MemoryPrefs prefs;
+  MemorySecretStore secrets;
+  test::FakeBackend backend;
+  QTemporaryDir cache;
+};
+
+TEST_F(MessageBodyImageTest, TheLoneImageArrivesFromStorage) {
+  MessageBody body(objectUrl(QStringLiteral("u1/cat.png")));
+  EXPECT_EQ(body.imageState(), MessageBody::ImageState::loading);
+  ASSERT_TRUE(test::waitUntil([&] { return body.imageState() != MessageBody::ImageState::loading; }));
+  EXPECT_EQ(body.imageState(), MessageBody::ImageState::loaded);
+  EXPECT_EQ(body.sizeHint(), QSize(320, 240));
+  body.resize(body.sizeHint());
+  EXPECT_EQ(body.grab().toImage().pixelColor(160, 120), QColor(0, 128, 255));
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/storage/v1/object/public/chat/u1/cat.png")).size(), 1);
+
+  // A second body of the same message comes from the cache.
+  MessageBody again(objectUrl(QStringLiteral("u1/cat.png")));
+  EXPECT_EQ(again.imageState(), MessageBody::ImageState::loaded);
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/storage/v1/object/public/chat/")).size(), 1);
+}
+
+TEST_F(MessageBodyImageTest, AMissingObjectShowsTheBrokenImageWithItsIcon) {
+  MessageBody body(objectUrl(QStringLiteral("u1/gone.png")));
+  ASSERT_TRUE(test::waitUntil([&] { return body.imageState() != MessageBody::ImageState::loading; }));
+  EXPECT_EQ(body.imageState(), MessageBody::ImageState::failed);
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/storage/v1/object/public/chat/u1/gone.png")).size(), 1);
+
+  // The broken-image glyph of the shipped icon font is drawn, not left blank.
+  body.resize(body.sizeHint());
+  QWidget window;
+  window.setAutoFillBackground(true);
+  body.setParent(&window);
+  window.resize(body.size());
+  const QImage shot = window.grab().toImage();
+  test::grabToPng(&window, QStringLiteral("message_body_broken"));
+  const QColor background = shot.pixelColor(shot.width() - 1, 0);
+  EXPECT_TRUE(hasInk(shot, QRect(0, 0, 24, shot.height()), background));
+  body.setParent(nullptr);
+}
+
+TEST_F(MessageBodyImageTest, TheFetchStopsAtTheByteCapAndOnAnErrorStatus) {
+  QorImageFetcher fetcher([] { return &SupabaseService::http(); }, true);
+  const QUrl url(objectUrl(QStringLiteral("u1/cat.png")));
+  const qint64 size = pngBytes(400, 300).size();
+  const QByteArray whole = test::run(fetcher.fetch(url, size, {}, std::make_shared<ImageFetchCancel>()));
+  EXPECT_EQ(whole.size(), size) << "exactly at the cap is allowed";
+  EXPECT_ANY_THROW(test::run(fetcher.fetch(url, size - 1, {}, std::make_shared<ImageFetchCancel>())));
+  EXPECT_ANY_THROW(test::run(
+      fetcher.fetch(QUrl(objectUrl(QStringLiteral("u1/none.png"))), size, {}, std::make_shared<ImageFetchCancel>())));
+}
+
+TEST_F(MessageBodyImageTest, OutsidePlainHttpIsRefusedAndAGoneBodyCancels) {
+  MessageBody plain(QStringLiteral("http://images.example.com/cat.png"));
+  EXPECT_EQ(plain.imageState(), MessageBody::ImageState::failed);
+
+  auto body = std::make_unique<MessageBody>(objectUrl(QStringLiteral("u1/cat.png")));
+  EXPECT_EQ(ImageLoader::instance()->downloadsInFlight(), 1);
+  body.reset();
+  EXPECT_EQ(ImageLoader::instance()->downloadsInFlight(), 0);
+  test::pumpEvents();
+}
+
+}  // namespace
+}  // namespace qor
