@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 #include <vector>
 
@@ -16,6 +17,7 @@ struct ColumnSlot {
   int column = 0;  // index into the table's columns
   int x = 0;       // from the row's left edge
   int width = 0;
+  Qt::Alignment alignment = Qt::AlignLeft;
 };
 
 // What a row is painted as; the list fills it for every row it paints.

@@ -43,7 +43,7 @@ std::vector<ColumnSlot> layoutTableColumns(const std::vector<TableColumn>& colum
   std::vector<ColumnSlot> placed;
   int x = padding;
   for (size_t k = 0; k < shown.size(); ++k) {
-    placed.push_back({shown[k], x, widths[k]});
+    placed.push_back({shown[k], x, widths[k], columns[size_t(shown[k])].alignment});
     x += widths[k] + gap;
   }
   return placed;

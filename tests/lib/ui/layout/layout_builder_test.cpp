@@ -82,12 +82,14 @@ TEST(LayoutBuilder, NestsAndSkipsConditionalChildren) {
   QList<Block*> cells;
   const QList<int> widths{60, 70, 80};
   Column{gap(10), header, when(false, hidden),
-         Row{gap(5), each(widths, [&](int w) {
-               auto* cell = new Block(w, 20);
-               cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-               cells.append(cell);
-               return cell;
-             }),
+         Row{gap(5),
+             each(widths,
+                  [&](int w) {
+                    auto* cell = new Block(w, 20);
+                    cell->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+                    cells.append(cell);
+                    return cell;
+                  }),
              Stretch{}},
          Stretch{}}
       .into(&host);
@@ -152,7 +154,8 @@ TEST(LayoutBuilder, GridColumnsFollowWidthAndRowsTakeTheirTallestCell) {
     int y = 0;
     for (int start = 0; start < 6; start += k.columns) {
       int rowH = 0;
-      for (int i = start; i < std::min(6, start + k.columns); ++i) rowH = std::max(rowH, cards[i]->heightForWidth(colW));
+      for (int i = start; i < std::min(6, start + k.columns); ++i)
+        rowH = std::max(rowH, cards[i]->heightForWidth(colW));
       for (int i = start; i < std::min(6, start + k.columns); ++i) {
         EXPECT_EQ(cards[i]->y(), y) << i;
         EXPECT_EQ(cards[i]->height(), rowH) << i;
