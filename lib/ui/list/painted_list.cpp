@@ -22,7 +22,10 @@ PaintedList::PaintedList(QWidget* parent)
   connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { scroller_.stop(); });
 }
 
-PaintedList::~PaintedList() = default;
+PaintedList::~PaintedList() {
+  // A model that is our child outlives this destructor: it must not call back into a list half gone.
+  if (model_) disconnect(model_, nullptr, this, nullptr);
+}
 
 void PaintedList::setModel(ListModel* model) {
   if (model_ == model) return;
@@ -33,7 +36,10 @@ void PaintedList::setModel(ListModel* model) {
     connect(model_, &ListModel::inserted, this, &PaintedList::onInserted);
     connect(model_, &ListModel::removed, this, &PaintedList::onRemoved);
     connect(model_, &ListModel::rowChanged, this, &PaintedList::onRowChanged);
-    connect(model_, &QObject::destroyed, this, [this] { onReset(); });
+    connect(model_, &QObject::destroyed, this, [this] {
+      model_ = nullptr;
+      onReset();
+    });
   }
   current_ = -1;
   currentKey_.clear();

@@ -203,6 +203,24 @@ TEST_F(PaintedListTest, SelectionFollowsTheRowKeyAcrossAReset) {
   EXPECT_EQ(list.currentIndex(), -1);
 }
 
+TEST(PaintedListLifetime, AModelOwnedByTheListOrGoneFirstIsSafe) {
+  auto* list = new PaintedList;
+  auto* owned = new ListModel(list);
+  owned->append(std::make_unique<ProbeRow>(0, 30));
+  list->setModel(owned);
+  delete list;
+
+  PaintedList other;
+  auto* model = new ListModel;
+  model->append(std::make_unique<ProbeRow>(0, 30));
+  other.setModel(model);
+  other.resize(200, 200);
+  other.viewport()->grab();
+  delete model;
+  EXPECT_EQ(other.visibleRange(), std::make_pair(-1, -1));
+  other.viewport()->grab();
+}
+
 TEST_F(PaintedListTest, StickyHeaderStaysOnTopOfItsSection) {
   fill(100, {30}, {0, 20, 40});
   list.setStickyHeaders(true);
