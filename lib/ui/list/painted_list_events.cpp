@@ -3,6 +3,7 @@
 #include "lib/ui/list/painted_list.h"
 #include "lib/ui/reduce_motion.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -190,6 +191,11 @@ bool PaintedList::viewportEvent(QEvent* event) {
 
 void PaintedList::scrollContentsBy(int, int) {
   viewport()->update();
+  if (QAccessible::isActive()) {
+    // The accessible children are the rows in view: they just changed.
+    QAccessibleEvent changed(this, QAccessible::VisibleDataChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
   if (viewport()->underMouse()) {
     const int index = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
     setHovered(selectable(index) ? index : -1);
