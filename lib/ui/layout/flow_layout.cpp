@@ -101,8 +101,7 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
     lineEmpty = false;
   }
   const QMargins m = contentsMargins();
-  const int contentHeight = lineEmpty && lineHeight == 0 && y == area.y() ? 0 : y + lineHeight - area.y();
-  return contentHeight + m.top() + m.bottom();
+  return y + lineHeight - area.y() + m.top() + m.bottom();
 }
 
 }  // namespace qor::ui

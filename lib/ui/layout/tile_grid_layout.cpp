@@ -109,7 +109,10 @@ int TileGridLayout::arrange(const QRect& rect, bool apply) const {
     if (apply) {
       for (size_t i = start; i < end; ++i) {
         const int c = int(i - start);
-        visible[i]->setGeometry(QRect(colX[c], y, colW[c], rowHeight));
+        // A cell that cannot grow to the row's height sits at its top unless told otherwise.
+        QLayoutItem* item = visible[i];
+        const int h = item->alignment() ? rowHeight : std::min(rowHeight, item->maximumSize().height());
+        item->setGeometry(QRect(colX[c], y, colW[c], h));
       }
     }
     y += rowHeight + (end < visible.size() ? vSpacing_ : 0);

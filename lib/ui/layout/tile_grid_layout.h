@@ -10,7 +10,8 @@ namespace qor::ui {
 // `maximumColumns` when set), filled row by row. The columns share the width
 // exactly (leftover pixels go to the first columns). A row is as tall as its
 // tallest cell at the column width (height for width), and every cell of the
-// row gets that height, so cards in a row line up.
+// row gets that height, so cards in a row line up (a cell that cannot grow
+// sits at the top of its row unless it has an alignment).
 class TileGridLayout : public QLayout {
  public:
   explicit TileGridLayout(QWidget* parent = nullptr);

@@ -23,7 +23,6 @@ struct ListStyle {
   QFont font;
   QFont headerFont;
   int horizontalPadding = 16;  // left and right of a row's content
-  int cellPadding = 10;        // above and below a table cell's text
   int tableHeaderHeight = 32;
   int columnGap = 12;
   int focusRingWidth = 2;

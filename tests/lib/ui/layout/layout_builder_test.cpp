@@ -167,6 +167,22 @@ TEST(LayoutBuilder, GridColumnsFollowWidthAndRowsTakeTheirTallestCell) {
   }
 }
 
+TEST(LayoutBuilder, ANodeInsideAGridBecomesOneCell) {
+  QWidget host;
+  auto* title = new Block(10, 20);
+  auto* body = new Block(10, 30);
+  auto* other = new Block(10, 10);
+  Grid{minColumnWidth(100), gap(10), Column{padding(5), gap(4), title, body}, other}.into(&host);
+  layOut(host, 210, 300);
+
+  // Two 100 px columns; the column node is a widget of its own in the first cell.
+  EXPECT_EQ(title->parentWidget()->parentWidget(), &host);
+  EXPECT_EQ(title->parentWidget()->geometry(), QRect(0, 0, 100, 5 + 20 + 4 + 30 + 5));
+  EXPECT_EQ(body->geometry(), QRect(5, 29, 90, 30));
+  // A cell of fixed height sits at the top of its row.
+  EXPECT_EQ(other->geometry(), QRect(110, 0, 100, 10));
+}
+
 TEST(LayoutBuilder, GridHonoursMaximumColumns) {
   TileGridLayout grid;
   grid.setMinimumColumnWidth(100);
