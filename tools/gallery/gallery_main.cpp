@@ -2,10 +2,9 @@
 // widths into one folder, with an index.html that shows them side by side.
 #include "tools/gallery/gallery_registry.h"
 
-#include "app/core/theme/qor_accent_theme.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_palette.h"
-#include "app/core/theme/qor_theme.h"
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme_mode.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,10 +77,11 @@ int main(int argc, char** argv) {
   std::sort(entries.begin(), entries.end(),
             [](const GalleryEntry& a, const GalleryEntry& b) { return a.name < b.name; });
   int failures = 0;
-  for (const qor::QorPalette* palette : {&qor::QorPalette::dark(), &qor::QorPalette::light()}) {
-    qor::QorColors::activate(*palette);
-    qor::QorTheme::apply(qor::QorTheme::forPalette(*palette, qor::qorArcticAccent()));
-    const QString name = palette->isDark() ? QStringLiteral("dark") : QStringLiteral("light");
+  // The app's own palette scope switches the palette and the toolkit theme with the mode.
+  qor::QorPaletteScope scope;
+  for (qor::QorThemeMode mode : {qor::QorThemeMode::dark, qor::QorThemeMode::light}) {
+    qor::qorThemeModeNotifier().setValue(mode);
+    const QString name = qor::QorColors::isDark() ? QStringLiteral("dark") : QStringLiteral("light");
     for (const GalleryEntry& entry : entries) {
       for (int width : kWidths) {
         if (!render(entry, name, width, out)) {
