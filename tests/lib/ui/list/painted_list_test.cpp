@@ -199,6 +199,16 @@ TEST_F(PaintedListTest, SelectionFollowsTheRowKeyAcrossAReset) {
   for (int i = 3; i < 20; ++i) rows.push_back(std::make_unique<ProbeRow>(i, 30));
   model.setRows(std::move(rows));
   EXPECT_EQ(list.currentIndex(), 4);
+  // An insertion above keeps the selection on its row and the measured heights below it.
+  list.viewport()->grab();
+  const int measuredBefore = static_cast<const ProbeRow*>(model.row(6))->measured;
+  model.insert(0, std::make_unique<ProbeRow>(99, 50));
+  EXPECT_EQ(list.currentIndex(), 5);
+  list.viewport()->grab();
+  EXPECT_EQ(static_cast<const ProbeRow*>(model.row(7))->measured, measuredBefore);
+  EXPECT_EQ(list.rowRect(5).top(), 50 + 4 * 30);
+  model.remove(0);
+  EXPECT_EQ(list.currentIndex(), 4);
   model.remove(4);
   EXPECT_EQ(list.currentIndex(), -1);
 }
