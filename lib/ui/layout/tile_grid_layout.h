@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+
+namespace qor::ui {
+
+// A grid of equal-width columns whose count follows the width: as many
+// columns as fit at `minimumColumnWidth` each (at least one, at most
+// `maximumColumns` when set), filled row by row. The columns share the width
+// exactly (leftover pixels go to the first columns). A row is as tall as its
+// tallest cell at the column width (height for width), and every cell of the
+// row gets that height, so cards in a row line up (a cell that cannot grow
+// sits at the top of its row unless it has an alignment).
+class TileGridLayout : public QLayout {
+ public:
+  explicit TileGridLayout(QWidget* parent = nullptr);
+  ~TileGridLayout() override;
+
+  void setMinimumColumnWidth(int width);
+  int minimumColumnWidth() const { return minColumnWidth_; }
+  // Zero for no limit.
+  void setMaximumColumns(int columns);
+  void setSpacings(int horizontal, int vertical);
+
+  // The number of columns at a content width (margins excluded).
+  int columnsFor(int width) const;
+
+  void addItem(QLayoutItem* item) override;
+  int count() const override { return int(items_.size()); }
+  QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize minimumSize() const override;
+  QSize sizeHint() const override;
+  void setGeometry(const QRect& rect) override;
+
+ private:
+  int arrange(const QRect& rect, bool apply) const;
+
+  QList<QLayoutItem*> items_;
+  int minColumnWidth_ = 200;
+  int maxColumns_ = 0;
+  int hSpacing_ = 0;
+  int vSpacing_ = 0;
+};
+
+}  // namespace qor::ui

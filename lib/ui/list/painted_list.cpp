@@ -1,0 +1,268 @@
+#include "lib/ui/list/painted_list.h"
+
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list_accessible.h"
+
+#include <QAccessible>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace qor::ui {
+
+PaintedList::PaintedList(QWidget* parent)
+    : QAbstractScrollArea(parent), scroller_([this](int value) { verticalScrollBar()->setValue(value); }) {
+  installPaintedListAccessibility();
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::StrongFocus);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  style_ = ListStyle::fromPalette(palette(), font());
+  connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { scroller_.stop(); });
+}
+
+PaintedList::~PaintedList() {
+  // A model that is our child outlives this destructor: it must not call back into a list half gone.
+  if (model_) disconnect(model_, nullptr, this, nullptr);
+}
+
+void PaintedList::setModel(ListModel* model) {
+  if (model_ == model) return;
+  if (model_) disconnect(model_, nullptr, this, nullptr);
+  model_ = model;
+  if (model_) {
+    connect(model_, &ListModel::reset, this, &PaintedList::onReset);
+    connect(model_, &ListModel::inserted, this, &PaintedList::onInserted);
+    connect(model_, &ListModel::removed, this, &PaintedList::onRemoved);
+    connect(model_, &ListModel::rowChanged, this, &PaintedList::onRowChanged);
+    connect(model_, &QObject::destroyed, this, [this] {
+      model_ = nullptr;
+      onReset();
+    });
+  }
+  current_ = -1;
+  currentKey_.clear();
+  onReset();
+}
+
+void PaintedList::setStickyHeaders(bool sticky) {
+  sticky_ = sticky;
+  viewport()->update();
+}
+
+void PaintedList::setEstimatedRowHeight(int height) {
+  heights_.setEstimate(height);
+  updateScrollRange();
+}
+
+void PaintedList::setListStyle(const ListStyle& style) {
+  style_ = style;
+  styleFromPalette_ = false;
+  heights_.setWidth(-1);
+  syncWidth();
+  viewport()->update();
+}
+
+void PaintedList::setColumns(std::vector<TableColumn> columns) {
+  columns_ = std::move(columns);
+  visibleColumns_ = layoutTableColumns(columns_, viewport()->width(), style_.horizontalPadding, style_.columnGap);
+  heights_.setWidth(-1);
+  syncWidth();
+  viewport()->update();
+}
+
+void PaintedList::setCurrentIndex(int index) {
+  if (index != -1 && !selectable(index)) return;
+  if (index != -1) scrollToIndex(index);
+  if (index == current_) return;
+  updateRow(current_);
+  current_ = index;
+  currentKey_ = index >= 0 ? model_->row(index)->key() : QString();
+  updateRow(current_);
+  notifyAccessibleFocus();
+  Q_EMIT currentChanged(current_);
+}
+
+QRect PaintedList::rowRect(int index) const {
+  if (index < 0 || index >= heights_.count()) return {};
+  return QRect(0, topInset() + heights_.offsetOf(index) - scrollOffset(), viewport()->width(),
+               heights_.heightOf(index));
+}
+
+int PaintedList::indexAt(const QPoint& pos) const {
+  if (!viewport()->rect().contains(pos) || pos.y() < topInset() || heights_.count() == 0) return -1;
+  if (auto stuck = stuckHeader(); stuck && stuck->second.contains(pos)) return stuck->first;
+  const int y = pos.y() - topInset() + scrollOffset();
+  return y < heights_.total() ? heights_.rowAt(y) : -1;
+}
+
+std::pair<int, int> PaintedList::visibleRange() const {
+  if (heights_.count() == 0) return {-1, -1};
+  const int top = scrollOffset();
+  const int bottom = top + std::max(1, viewport()->height() - topInset()) - 1;
+  if (top >= heights_.total()) return {-1, -1};
+  return {heights_.rowAt(top), heights_.rowAt(bottom)};
+}
+
+int PaintedList::scrollOffset() const {
+  return verticalScrollBar()->value();
+}
+
+void PaintedList::scrollToIndex(int index) {
+  if (!model_ || index < 0 || index >= model_->count()) return;
+  syncWidth();
+  if (!heights_.isMeasured(index)) heights_.setMeasured(index, model_->row(index)->height(heights_.width()));
+  updateScrollRange();
+  const int top = heights_.offsetOf(index);
+  const int bottom = top + heights_.heightOf(index);
+  int covered = 0;  // what a stuck header hides at the top
+  if (sticky_ && !model_->row(index)->isSectionHeader()) {
+    auto it = std::upper_bound(headers_.begin(), headers_.end(), index);
+    if (it != headers_.begin()) covered = rowRect(*(it - 1)).height();
+  }
+  const int page = viewport()->height() - topInset();
+  const int value = scrollOffset();
+  scroller_.stop();
+  if (top - covered < value) {
+    verticalScrollBar()->setValue(top - covered);
+  } else if (bottom > value + page) {
+    verticalScrollBar()->setValue(bottom - page);
+  }
+}
+
+int PaintedList::topInset() const {
+  return columns_.empty() ? 0 : style_.tableHeaderHeight;
+}
+
+bool PaintedList::selectable(int index) const {
+  const ListRow* row = model_ ? model_->row(index) : nullptr;
+  return row && !row->isSectionHeader();
+}
+
+int PaintedList::nextSelectable(int from, int step) const {
+  if (!model_) return -1;
+  for (int i = from; i >= 0 && i < model_->count(); i += step) {
+    if (selectable(i)) return i;
+  }
+  return -1;
+}
+
+void PaintedList::syncWidth() {
+  const int width = viewport()->width();
+  if (heights_.width() == width) return;
+  heights_.setWidth(width);
+  visibleColumns_ = layoutTableColumns(columns_, width, style_.horizontalPadding, style_.columnGap);
+  updateScrollRange();
+}
+
+void PaintedList::measureVisible() {
+  syncWidth();
+  if (!model_ || heights_.count() == 0) return;
+  const int width = heights_.width();
+  const int top = scrollOffset();
+  const int bottom = top + viewport()->height() - topInset();
+  for (int i = heights_.rowAt(top); i < heights_.count() && heights_.offsetOf(i) < bottom; ++i) {
+    if (!heights_.isMeasured(i)) heights_.setMeasured(i, model_->row(i)->height(width));
+  }
+  if (sticky_) {
+    const int first = heights_.rowAt(top);
+    auto it = std::upper_bound(headers_.begin(), headers_.end(), first);
+    if (it != headers_.begin() && !heights_.isMeasured(*(it - 1))) {
+      heights_.setMeasured(*(it - 1), model_->row(*(it - 1))->height(width));
+    }
+  }
+  updateScrollRange();
+}
+
+void PaintedList::updateScrollRange() {
+  const int page = std::max(0, viewport()->height() - topInset());
+  QScrollBar* bar = verticalScrollBar();
+  bar->setRange(0, std::max(0, heights_.total() - page));
+  bar->setPageStep(page);
+  bar->setSingleStep(heights_.estimate());
+}
+
+void PaintedList::setHovered(int index) {
+  if (index == hovered_) return;
+  updateRow(hovered_);
+  hovered_ = index;
+  updateRow(hovered_);
+}
+
+void PaintedList::updateRow(int index) {
+  if (index < 0 || index >= heights_.count()) return;
+  viewport()->update(rowRect(index));
+  if (sticky_) viewport()->update(QRect(0, 0, viewport()->width(), topInset() + heights_.heightOf(index)));
+}
+
+void PaintedList::onReset() {
+  const int count = model_ ? model_->count() : 0;
+  heights_.reset(count);
+  headers_.clear();
+  const int before = current_;
+  current_ = -1;
+  for (int i = 0; i < count; ++i) {
+    const ListRow* row = model_->row(i);
+    if (row->isSectionHeader()) {
+      headers_.push_back(i);
+    } else if (!currentKey_.isEmpty() && current_ < 0 && row->key() == currentKey_) {
+      current_ = i;
+    }
+  }
+  if (current_ < 0) currentKey_.clear();
+  hovered_ = -1;
+  pressed_ = -1;
+  updateScrollRange();
+  viewport()->update();
+  if (current_ != before) Q_EMIT currentChanged(current_);
+}
+
+void PaintedList::onInserted(int first, int count) {
+  heights_.insert(first, count);
+  if (current_ >= first) current_ += count;
+  hovered_ = -1;
+  pressed_ = -1;
+  onRowChanged(-1);
+}
+
+void PaintedList::onRemoved(int first, int count) {
+  heights_.remove(first, count);
+  const int before = current_;
+  if (current_ >= first + count) {
+    current_ -= count;
+  } else if (current_ >= first) {
+    current_ = -1;
+    currentKey_.clear();
+  }
+  hovered_ = -1;
+  pressed_ = -1;
+  onRowChanged(-1);
+  if (before >= first && before < first + count) Q_EMIT currentChanged(-1);
+}
+
+void PaintedList::onRowChanged(int index) {
+  if (index >= 0) heights_.invalidate(index);
+  headers_.clear();
+  for (int i = 0; model_ && i < model_->count(); ++i) {
+    if (model_->row(i)->isSectionHeader()) headers_.push_back(i);
+  }
+  if (current_ >= 0 && !selectable(current_)) {
+    current_ = -1;
+    currentKey_.clear();
+    Q_EMIT currentChanged(-1);
+  }
+  updateScrollRange();
+  viewport()->update();
+}
+
+void PaintedList::notifyAccessibleFocus() {
+  if (!QAccessible::isActive() || !hasFocus() || current_ < 0) return;
+  const auto [first, last] = visibleRange();
+  if (current_ < first || current_ > last) return;
+  QAccessibleEvent event(this, QAccessible::Focus);
+  event.setChild(current_ - first);
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace qor::ui

@@ -1,0 +1,309 @@
+#include "lib/ui/list/painted_list.h"
+
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list_accessible.h"
+#include "lib/ui/list/smooth_scroller.h"
+#include "lib/ui/reduce_motion.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace qor::ui {
+namespace {
+
+// A row that paints a square of its own colour at its left edge and counts
+// how often the list measures and paints it.
+class ProbeRow : public ListRow {
+ public:
+  ProbeRow(int index, int h, bool header = false) : index_(index), h_(h), header_(header) {}
+  int height(int) const override {
+    ++measured;
+    return h_;
+  }
+  void paint(QPainter& p, const QRect& rect, const ListRowState& state) const override {
+    ++painted;
+    lastState = state;
+    p.fillRect(QRect(rect.left(), rect.top(), 10, rect.height()), colorFor(index_));
+  }
+  QString accessibleText() const override {
+    return (header_ ? QStringLiteral("Section ") : QStringLiteral("Row ")) + QString::number(index_);
+  }
+  QString key() const override { return QStringLiteral("k") + QString::number(index_); }
+  bool isSectionHeader() const override { return header_; }
+
+  static QColor colorFor(int index) { return QColor::fromRgb(index % 256, (index / 256) % 256, 200); }
+
+  mutable int measured = 0;
+  mutable int painted = 0;
+  mutable ListRowState lastState;
+
+ private:
+  int index_;
+  int h_;
+  bool header_;
+};
+
+ListStyle plainStyle() {
+  ListStyle s = ListStyle::fromPalette(QPalette(), QApplication::font());
+  s.background = Qt::white;
+  s.hover = QColor(0, 255, 0);
+  s.selected = QColor(255, 0, 0);
+  s.focusRing = QColor(0, 0, 255);
+  s.headerBackground = QColor(255, 255, 0);
+  return s;
+}
+
+class PaintedListTest : public test::VirtualTimeTest {
+ protected:
+  // `heights` cycles over the rows; rows listed in `headers` are section headers.
+  void fill(int count, std::vector<int> heights = {30}, std::set<int> headerRows = {}) {
+    std::vector<ListModel::RowPtr> rows;
+    probes.clear();
+    for (int i = 0; i < count; ++i) {
+      auto row = std::make_unique<ProbeRow>(i, heights[size_t(i) % heights.size()], headerRows.count(i) > 0);
+      probes.push_back(row.get());
+      rows.push_back(std::move(row));
+    }
+    model.setRows(std::move(rows));
+  }
+  void show(int w = 300, int h = 300) {
+    list.setListStyle(plainStyle());
+    list.setModel(&model);
+    list.resize(w, h);
+    list.show();
+    frame = list.viewport()->grab().toImage();
+  }
+  int measuredRows() const {
+    return int(std::count_if(probes.begin(), probes.end(), [](const ProbeRow* r) { return r->measured > 0; }));
+  }
+  void key(int k) { QTest::keyClick(&list, Qt::Key(k)); }
+  QPoint centreOf(int row) const { return list.rowRect(row).center() + QPoint(60, 0); }
+
+  ListModel model;
+  PaintedList list;
+  std::vector<ProbeRow*> probes;
+  QImage frame;
+};
+
+TEST_F(PaintedListTest, MeasuresAndPaintsOnlyTheRowsInView) {
+  fill(10000);
+  show(300, 300);
+  EXPECT_EQ(list.visibleRange(), std::make_pair(0, 9));
+  EXPECT_LE(measuredRows(), 11);
+  EXPECT_EQ(probes[0]->painted, 1);
+  EXPECT_EQ(probes[10]->painted, 0);
+  EXPECT_EQ(frame.pixelColor(5, 15), ProbeRow::colorFor(0));
+  EXPECT_EQ(frame.pixelColor(5, 9 * 30 + 15), ProbeRow::colorFor(9));
+  EXPECT_EQ(list.verticalScrollBar()->maximum(), 10000 * 30 - 300);
+
+  list.verticalScrollBar()->setValue(150000);
+  frame = list.viewport()->grab().toImage();
+  EXPECT_EQ(list.visibleRange(), std::make_pair(5000, 5009));
+  EXPECT_EQ(frame.pixelColor(5, 15), ProbeRow::colorFor(5000));
+  EXPECT_LE(measuredRows(), 22);
+  // A repaint measures nothing again.
+  list.viewport()->grab();
+  for (ProbeRow* r : probes) EXPECT_LE(r->measured, 1);
+}
+
+TEST_F(PaintedListTest, VaryingHeightsAreMeasuredOncePerWidth) {
+  fill(50, {20, 50});
+  show(300, 300);
+  EXPECT_EQ(list.rowRect(3), QRect(0, 20 + 50 + 20, list.viewport()->width(), 50));
+  list.viewport()->grab();
+  EXPECT_EQ(probes[3]->measured, 1);
+  list.resize(250, 300);
+  list.viewport()->grab();
+  EXPECT_EQ(probes[3]->measured, 2);
+  EXPECT_EQ(probes[30]->measured, 0);
+}
+
+TEST_F(PaintedListTest, PaintsSelectionHoverAndFocus) {
+  fill(20);
+  show();
+  list.setCurrentIndex(2);
+  QMouseEvent move(QEvent::MouseMove, QPointF(centreOf(4)), QPointF(list.viewport()->mapToGlobal(centreOf(4))),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list.viewport(), &move);
+  EXPECT_EQ(list.hoveredIndex(), 4);
+  frame = list.viewport()->grab().toImage();
+  EXPECT_EQ(frame.pixelColor(centreOf(2)), QColor(255, 0, 0));
+  EXPECT_EQ(frame.pixelColor(centreOf(4)), QColor(0, 255, 0));
+  EXPECT_EQ(frame.pixelColor(centreOf(6)), QColor(Qt::white));
+  EXPECT_TRUE(probes[2]->lastState.selected);
+  EXPECT_TRUE(probes[4]->lastState.hovered);
+
+  list.setFocus();
+  QApplication::setActiveWindow(&list);
+  ASSERT_TRUE(test::waitUntil([&] { return list.hasFocus(); }));
+  frame = list.viewport()->grab().toImage();
+  EXPECT_EQ(frame.pixelColor(list.rowRect(2).topLeft() + QPoint(40, 0)), QColor(0, 0, 255));
+  EXPECT_TRUE(probes[2]->lastState.focused);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(list.viewport(), &leave);
+  EXPECT_EQ(list.hoveredIndex(), -1);
+}
+
+TEST_F(PaintedListTest, KeyboardMovesTheSelectionAndSkipsHeaders) {
+  fill(100, {30}, {0, 5, 50});
+  show(300, 300);  // ten rows a page
+  struct Step {
+    int key;
+    int expected;
+  };
+  const std::vector<Step> steps{{Qt::Key_Down, 1},   {Qt::Key_Up, 1},   {Qt::Key_Down, 2},      {Qt::Key_Down, 3},
+                                {Qt::Key_Down, 4},   {Qt::Key_Down, 6}, {Qt::Key_Up, 4},        {Qt::Key_End, 99},
+                                {Qt::Key_Down, 99},  {Qt::Key_Home, 1}, {Qt::Key_PageDown, 11}, {Qt::Key_PageDown, 21},
+                                {Qt::Key_PageUp, 11}};
+  for (const Step& s : steps) {
+    key(s.key);
+    EXPECT_EQ(list.currentIndex(), s.expected) << QTest::toString(Qt::Key(s.key));
+    const QRect r = list.rowRect(list.currentIndex());
+    EXPECT_TRUE(list.viewport()->rect().contains(r)) << "row " << list.currentIndex() << " is in view";
+  }
+}
+
+TEST_F(PaintedListTest, EnterAndClickActivate) {
+  fill(20, {30}, {0});
+  show();
+  QSignalSpy activated(&list, &PaintedList::activated);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOf(3));
+  EXPECT_EQ(list.currentIndex(), 3);
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  // Pressing on one row and releasing on another activates nothing; a header never.
+  QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(6));
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centreOf(8));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOf(0));
+  ASSERT_EQ(activated.size(), 2);
+  EXPECT_EQ(activated[0][0].toInt(), 3);
+  EXPECT_EQ(activated[1][0].toInt(), 4);
+  EXPECT_EQ(list.currentIndex(), 6);
+}
+
+TEST_F(PaintedListTest, SelectionFollowsTheRowKeyAcrossAReset) {
+  fill(20);
+  show();
+  list.setCurrentIndex(7);
+  std::vector<ListModel::RowPtr> rows;
+  for (int i = 3; i < 20; ++i) rows.push_back(std::make_unique<ProbeRow>(i, 30));
+  model.setRows(std::move(rows));
+  EXPECT_EQ(list.currentIndex(), 4);
+  // An insertion above keeps the selection on its row and the measured heights below it.
+  list.viewport()->grab();
+  const int measuredBefore = static_cast<const ProbeRow*>(model.row(6))->measured;
+  model.insert(0, std::make_unique<ProbeRow>(99, 50));
+  EXPECT_EQ(list.currentIndex(), 5);
+  list.viewport()->grab();
+  EXPECT_EQ(static_cast<const ProbeRow*>(model.row(7))->measured, measuredBefore);
+  EXPECT_EQ(list.rowRect(5).top(), 50 + 4 * 30);
+  model.remove(0);
+  EXPECT_EQ(list.currentIndex(), 4);
+  model.remove(4);
+  EXPECT_EQ(list.currentIndex(), -1);
+}
+
+TEST(PaintedListLifetime, AModelOwnedByTheListOrGoneFirstIsSafe) {
+  auto* list = new PaintedList;
+  auto* owned = new ListModel(list);
+  owned->append(std::make_unique<ProbeRow>(0, 30));
+  list->setModel(owned);
+  delete list;
+
+  PaintedList other;
+  auto* model = new ListModel;
+  model->append(std::make_unique<ProbeRow>(0, 30));
+  other.setModel(model);
+  other.resize(200, 200);
+  other.viewport()->grab();
+  delete model;
+  EXPECT_EQ(other.visibleRange(), std::make_pair(-1, -1));
+  other.viewport()->grab();
+}
+
+TEST_F(PaintedListTest, StickyHeaderStaysOnTopOfItsSection) {
+  fill(100, {30}, {0, 20, 40});
+  list.setStickyHeaders(true);
+  show(300, 300);
+  list.verticalScrollBar()->setValue(10 * 30 + 7);
+  frame = list.viewport()->grab().toImage();
+  EXPECT_EQ(frame.pixelColor(5, 5), ProbeRow::colorFor(0));
+  EXPECT_EQ(frame.pixelColor(50, 5), QColor(255, 255, 0));
+  EXPECT_EQ(list.indexAt(QPoint(50, 5)), 0);
+  EXPECT_TRUE(probes[0]->lastState.stuck);
+  // The next header pushes it up as it arrives: 10 px left of the stuck one.
+  list.verticalScrollBar()->setValue(20 * 30 - 10);
+  frame = list.viewport()->grab().toImage();
+  EXPECT_EQ(frame.pixelColor(5, 5), ProbeRow::colorFor(0));
+  EXPECT_EQ(frame.pixelColor(5, 15), ProbeRow::colorFor(20));
+}
+
+TEST_F(PaintedListTest, AccessibleChildrenAreTheVisibleRows) {
+  fill(100, {30}, {0});
+  show(300, 300);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_NE(dynamic_cast<PaintedListAccessible*>(iface), nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::List);
+  ASSERT_EQ(iface->childCount(), 10);
+  EXPECT_EQ(iface->child(0)->text(QAccessible::Name), QStringLiteral("Section 0"));
+  EXPECT_EQ(iface->child(3)->text(QAccessible::Name), QStringLiteral("Row 3"));
+  EXPECT_EQ(iface->child(3)->role(), QAccessible::ListItem);
+  EXPECT_EQ(iface->indexOfChild(iface->child(3)), 3);
+  list.setCurrentIndex(3);
+  EXPECT_TRUE(iface->child(3)->state().selected);
+
+  list.verticalScrollBar()->setValue(40 * 30);
+  EXPECT_EQ(iface->child(0)->text(QAccessible::Name), QStringLiteral("Row 40"));
+  EXPECT_EQ(iface->child(0)->parent(), iface);
+}
+
+TEST_F(PaintedListTest, WheelScrollsSmoothlyOnTheClockAndInstantlyUnderReduceMotion) {
+  fill(1000);
+  show();
+  auto wheel = [&] {
+    QWheelEvent e(QPointF(50, 50), QPointF(list.viewport()->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, -120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list.viewport(), &e);
+  };
+  const int step = QApplication::wheelScrollLines() * 30;
+  wheel();
+  EXPECT_EQ(list.scrollOffset(), 0);
+  clock.advance(std::chrono::milliseconds(48));
+  const int midway = list.scrollOffset();
+  EXPECT_GT(midway, 0);
+  EXPECT_LT(midway, step);
+  wheel();  // a second step adds to the target
+  clock.advance(std::chrono::milliseconds(1000));
+  EXPECT_EQ(list.scrollOffset(), 2 * step);
+  EXPECT_EQ(clock.pendingTimers(), 0);
+
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  wheel();
+  EXPECT_EQ(list.scrollOffset(), 3 * step);
+  setPlatformReduceMotionForTesting(std::nullopt);
+}
+
+TEST(SmoothScrollStep, ApproachesAndLandsOnTheTarget) {
+  EXPECT_DOUBLE_EQ(smoothScrollStep(0, 100, Micros(0)), 0);
+  const double a = smoothScrollStep(0, 100, std::chrono::milliseconds(16));
+  const double b = smoothScrollStep(a, 100, std::chrono::milliseconds(16));
+  EXPECT_GT(a, 0);
+  EXPECT_GT(b, a);
+  EXPECT_LT(b, 100);
+  EXPECT_DOUBLE_EQ(smoothScrollStep(0, 100, std::chrono::milliseconds(400)), 100);
+  EXPECT_DOUBLE_EQ(smoothScrollStep(100, 0, std::chrono::milliseconds(400)), 0);
+}
+
+}  // namespace
+}  // namespace qor::ui

@@ -1,0 +1,97 @@
+// Renders every gallery entry in the dark and the light palette at three
+// widths into one folder, with an index.html that shows them side by side.
+#include "tools/gallery/gallery_registry.h"
+
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme_mode.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using qor::gallery::GalleryEntry;
+
+constexpr int kWidths[] = {400, 800, 1280};
+
+QString fileName(const GalleryEntry& entry, const QString& palette, int width) {
+  return QStringLiteral("%1-%2-%3.png").arg(entry.name, palette).arg(width);
+}
+
+bool render(const GalleryEntry& entry, const QString& palette, int width, const QDir& out) {
+  std::unique_ptr<QWidget> widget(entry.build());
+  widget->setAttribute(Qt::WA_DontShowOnScreen);
+  int height = entry.height;
+  if (height <= 0) {
+    height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+  }
+  widget->resize(width, std::max(1, height));
+  widget->show();
+  QApplication::processEvents();
+  return widget->grab().save(out.filePath(fileName(entry, palette, width)));
+}
+
+void writeIndex(const std::vector<GalleryEntry>& entries, const QDir& out) {
+  QFile file(out.filePath(QStringLiteral("index.html")));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  QTextStream html(&file);
+  html << "<!doctype html><meta charset=utf-8><title>Kit gallery</title>"
+          "<style>body{background:#888;font:14px sans-serif}td{vertical-align:top;padding:8px}"
+          "img{display:block;max-width:100%}</style><table>";
+  for (const GalleryEntry& entry : entries) {
+    for (int width : kWidths) {
+      html << "<tr><th colspan=2 align=left>" << entry.name.toHtmlEscaped() << " at " << width << " px</th></tr><tr>";
+      for (const char* palette : {"dark", "light"}) {
+        html << "<td><img src=\"" << fileName(entry, QString::fromLatin1(palette), width).toHtmlEscaped() << "\"></td>";
+      }
+      html << "</tr>";
+    }
+  }
+  html << "</table>\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QString outPath = QStringLiteral("gallery");
+  const QStringList args = QApplication::arguments();
+  const qsizetype at = args.indexOf(QStringLiteral("--out"));
+  if (at >= 0 && at + 1 < args.size()) outPath = args.at(at + 1);
+  QDir out(outPath);
+  if (!out.mkpath(QStringLiteral("."))) {
+    std::fprintf(stderr, "qor_gallery: cannot create %s\n", qPrintable(outPath));
+    return 1;
+  }
+
+  auto& entries = qor::gallery::galleryEntries();
+  std::sort(entries.begin(), entries.end(),
+            [](const GalleryEntry& a, const GalleryEntry& b) { return a.name < b.name; });
+  int failures = 0;
+  // The app's own palette scope switches the palette and the toolkit theme with the mode.
+  qor::QorPaletteScope scope;
+  for (qor::QorThemeMode mode : {qor::QorThemeMode::dark, qor::QorThemeMode::light}) {
+    qor::qorThemeModeNotifier().setValue(mode);
+    const QString name = qor::QorColors::isDark() ? QStringLiteral("dark") : QStringLiteral("light");
+    for (const GalleryEntry& entry : entries) {
+      for (int width : kWidths) {
+        if (!render(entry, name, width, out)) {
+          std::fprintf(stderr, "qor_gallery: could not write %s\n", qPrintable(fileName(entry, name, width)));
+          ++failures;
+        }
+      }
+    }
+  }
+  writeIndex(entries, out);
+  std::printf("qor_gallery: %zu widgets written to %s\n", entries.size(), qPrintable(out.absolutePath()));
+  return failures == 0 ? 0 : 1;
+}
