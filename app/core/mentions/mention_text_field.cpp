@@ -56,7 +56,8 @@ bool MentionTextField::isListShown() const {
 void MentionTextField::fitHeight() {
   const qreal lines = document()->documentLayout()->documentSize().height();
   const int shown = std::clamp(int(lines), kMinLines, kMaxLines);
-  setFixedHeight(shown * fontMetrics().lineSpacing() + 2 * kVerticalPadding + 2 * frameWidth());
+  setVerticalScrollBarPolicy(lines > kMaxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  setFixedHeight(shown * fontMetrics().lineSpacing() + 2 * kVerticalPadding + 2 * frameWidth() + 4);
 }
 
 void MentionTextField::onTyping() {

@@ -60,7 +60,9 @@ BlockRiderDialog::BlockRiderDialog(QWidget* window, const QString& name) : QWidg
   auto* column = new QVBoxLayout(panel_);
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(12);
-  column->addWidget(plainLabel(QStringLiteral("Block ") + name + u'?', QorType::font(18, 700), QorColors::textPrimary(), panel_));
+  auto* title = plainLabel(QStringLiteral("Block ") + name + u'?', QorType::font(18, 700), QorColors::textPrimary(), panel_);
+  title->setObjectName(QStringLiteral("block-dialog-title"));
+  column->addWidget(title);
   column->addWidget(plainLabel(QStringLiteral("They won't be able to DM you, apply to your team, or see private content. "
                                               "You can unblock them from their profile in the Peloton at any time."),
                                QorType::font(14), QorColors::textSecondary(), panel_));
@@ -70,11 +72,15 @@ BlockRiderDialog::BlockRiderDialog(QWidget* window, const QString& name) : QWidg
   cancel->setObjectName(QStringLiteral("block-dialog-cancel"));
   cancel->setFlat(true);
   cancel->setMinimumSize(64, 44);
+  QPalette cancelPalette = cancel->palette();
+  cancelPalette.setColor(QPalette::ButtonText, QorColors::primary());
+  cancel->setPalette(cancelPalette);
   auto* block = new QPushButton(QStringLiteral("Block"), panel_);
   block->setObjectName(QStringLiteral("block-dialog-block"));
   block->setMinimumSize(80, 44);
   QPalette pal = block->palette();
   pal.setColor(QPalette::ButtonText, QorColors::error());
+  pal.setColor(QPalette::Button, QorColors::surface());
   block->setPalette(pal);
   row->addWidget(cancel);
   row->addWidget(block);
