@@ -19,9 +19,9 @@ QString termsOfServiceUrl() {
 }
 
 QJsonObject signUpConsentMetadata() {
-  return QJsonObject{{QStringLiteral("consent"),
-                      QJsonObject{{QStringLiteral("terms"), QString::fromUtf8(kTermsVersion)},
-                                  {QStringLiteral("privacy"), QString::fromUtf8(kPrivacyVersion)}}}};
+  return QJsonObject{
+      {QStringLiteral("consent"), QJsonObject{{QStringLiteral("terms"), QString::fromUtf8(kTermsVersion)},
+                                              {QStringLiteral("privacy"), QString::fromUtf8(kPrivacyVersion)}}}};
 }
 
 }  // namespace qor

@@ -16,14 +16,16 @@ namespace qor {
 
 // What an invite code leads to.
 struct InvitePreview {
-  bool valid = false;  // only the JSON value true
+  bool valid = false;             // only the JSON value true
   std::optional<QString> reason;  // "expired", "used_up", ...
   std::optional<QString> name;
   std::optional<QString> tag;
   std::optional<QString> logoUrl;
   std::optional<QString> leagueStatus;
 
-  bool isLeagueTeam() const { return leagueStatus == QLatin1StringView("league") || leagueStatus == QLatin1StringView("leaving"); }
+  bool isLeagueTeam() const {
+    return leagueStatus == QLatin1StringView("league") || leagueStatus == QLatin1StringView("leaving");
+  }
   static InvitePreview fromJson(const QJsonObject& json);
 };
 

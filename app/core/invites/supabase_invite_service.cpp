@@ -25,7 +25,8 @@ QList<Record> listOf(const QJsonValue& answer, const QString& procedure) {
   if (answer.isNull() || answer.isUndefined()) return out;
   if (!answer.isArray()) throw RecordFormatError(procedure + QStringLiteral(" did not answer a list"));
   for (const QJsonValue& v : answer.toArray()) {
-    if (!v.isObject()) throw RecordFormatError(procedure + QStringLiteral(" answered an element that is not an object"));
+    if (!v.isObject())
+      throw RecordFormatError(procedure + QStringLiteral(" answered an element that is not an object"));
     out.append(Record::fromJson(v.toObject()));
   }
   return out;

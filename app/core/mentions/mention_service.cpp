@@ -54,7 +54,9 @@ QCoro::Task<QList<MentionTarget>> MentionService::riders(int limit, QString quer
           *teamId, QStringLiteral("rider_id, riders!inner(id, display_name, avatar_url)"));
       for (const QJsonObject& r : roster) rows.append(r.value(QLatin1StringView("riders")));
     } else {
-      auto read = SupabaseService::client().from(QStringLiteral("riders")).select(QStringLiteral("id, display_name, avatar_url"));
+      auto read = SupabaseService::client()
+                      .from(QStringLiteral("riders"))
+                      .select(QStringLiteral("id, display_name, avatar_url"));
       const QString trimmed = query.trimmed();
       // The user's text is matched literally: its own % and _ are no wildcards.
       if (!trimmed.isEmpty())

@@ -174,8 +174,7 @@ void MentionTextField::focusOutEvent(QFocusEvent* event) {
 }
 
 bool MentionTextField::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == listHost_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
-    placeList();
+  if (watched == listHost_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) placeList();
   return QPlainTextEdit::eventFilter(watched, event);
 }
 

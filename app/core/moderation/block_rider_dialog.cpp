@@ -60,12 +60,14 @@ BlockRiderDialog::BlockRiderDialog(QWidget* window, const QString& name) : QWidg
   auto* column = new QVBoxLayout(panel_);
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(12);
-  auto* title = plainLabel(QStringLiteral("Block ") + name + u'?', QorType::font(18, 700), QorColors::textPrimary(), panel_);
+  auto* title =
+      plainLabel(QStringLiteral("Block ") + name + u'?', QorType::font(18, 700), QorColors::textPrimary(), panel_);
   title->setObjectName(QStringLiteral("block-dialog-title"));
   column->addWidget(title);
-  column->addWidget(plainLabel(QStringLiteral("They won't be able to DM you, apply to your team, or see private content. "
-                                              "You can unblock them from their profile in the Peloton at any time."),
-                               QorType::font(14), QorColors::textSecondary(), panel_));
+  column->addWidget(
+      plainLabel(QStringLiteral("They won't be able to DM you, apply to your team, or see private content. "
+                                "You can unblock them from their profile in the Peloton at any time."),
+                 QorType::font(14), QorColors::textSecondary(), panel_));
   auto* row = new QHBoxLayout();
   row->addStretch(1);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), panel_);

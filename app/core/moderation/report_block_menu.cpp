@@ -100,8 +100,7 @@ void setReportNavigatorForTesting(std::function<void(const QString&)> navigator)
   navigatorHook() = std::move(navigator);
 }
 
-ReportButton::ReportButton(ReportKind kind, QString itemId, std::optional<QString> name, int iconSize,
-                           QWidget* parent)
+ReportButton::ReportButton(ReportKind kind, QString itemId, std::optional<QString> name, int iconSize, QWidget* parent)
     : QToolButton(parent), kind_(kind), itemId_(std::move(itemId)), name_(std::move(name)) {
   setObjectName(QStringLiteral("report-") + reportKeyWord(kind));
   setToolTip(reportTooltip(kind));
@@ -135,16 +134,15 @@ ReportBlockMenu::ReportBlockMenu(Options options, QWidget* parent)
   menu_->setObjectName(QStringLiteral("report-menu-") + reportKeyWord(options_.kind));
   menu_->setMinimumWidth(180);
   const QString label = options_.reportLabel.value_or(QStringLiteral("Report"));
-  auto* reportAction = addEntry(menu_, QStringLiteral("report-menu-report"), QStringLiteral("flag"), label,
-                                QorColors::textPrimary());
+  auto* reportAction =
+      addEntry(menu_, QStringLiteral("report-menu-report"), QStringLiteral("flag"), label, QorColors::textPrimary());
   connect(reportAction, &QAction::triggered, this, [this] {
     menu_->close();
     report();
   });
   if (offersBlock()) {
-    auto* blockAction =
-        addEntry(menu_, QStringLiteral("report-menu-block"), QStringLiteral("block"),
-                 QStringLiteral("Block ") + blockDisplayName(options_.blockName), QorColors::error());
+    auto* blockAction = addEntry(menu_, QStringLiteral("report-menu-block"), QStringLiteral("block"),
+                                 QStringLiteral("Block ") + blockDisplayName(options_.blockName), QorColors::error());
     connect(blockAction, &QAction::triggered, this, [this] {
       menu_->close();
       block();

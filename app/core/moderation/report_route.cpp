@@ -17,11 +17,16 @@ struct KindText {
 
 KindText textsOf(ReportKind kind) {
   switch (kind) {
-    case ReportKind::rider: return {"rider", "Report rider", ": ", "Report this rider"};
-    case ReportKind::team: return {"team", "Report team", ": ", "Report this team"};
-    case ReportKind::mail: return {"mail", "Report a message", " from ", "Report this message"};
-    case ReportKind::picture: return {"picture", "Report a gallery item", " from ", "Report this picture"};
-    case ReportKind::discordPost: return {"discord_post", "Report a Discord post", " from ", "Report this post"};
+    case ReportKind::rider:
+      return {"rider", "Report rider", ": ", "Report this rider"};
+    case ReportKind::team:
+      return {"team", "Report team", ": ", "Report this team"};
+    case ReportKind::mail:
+      return {"mail", "Report a message", " from ", "Report this message"};
+    case ReportKind::picture:
+      return {"picture", "Report a gallery item", " from ", "Report this picture"};
+    case ReportKind::discordPost:
+      return {"discord_post", "Report a Discord post", " from ", "Report this post"};
   }
   return {"rider", "Report rider", ": ", "Report this rider"};
 }

@@ -34,7 +34,8 @@ bool kitShowsCrest(const TeamIdentity& identity) {
   const QJsonObject kit = identity.json.value(L1("kit")).toObject();
   const bool custom = kit.value(L1("source")) != QJsonValue(QStringLiteral("zwift"));
   const QJsonValue generated = kit.value(L1("v3"));
-  if (custom && generated.isObject()) return generated.toObject().value(L1("chest")) == QJsonValue(QStringLiteral("crest"));
+  if (custom && generated.isObject())
+    return generated.toObject().value(L1("chest")) == QJsonValue(QStringLiteral("crest"));
   return logoPlacesHoldCrest(kit);
 }
 

@@ -15,7 +15,7 @@ namespace qor {
 // One route of the catalogue's list.
 struct RouteCatalogueEntry {
   qint64 id = 0;
-  QString world;                     // "" when the row has none
+  QString world;  // "" when the row has none
   QString name = QStringLiteral("Route");
 
   bool operator==(const RouteCatalogueEntry&) const = default;

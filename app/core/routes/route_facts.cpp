@@ -52,9 +52,8 @@ RouteFacts RouteFacts::fromRow(const QJsonObject& row) {
   f.profileMeta = fields::objectOrEmpty(row, L1("profile_meta"));
   for (const QJsonValue& v : fields::list(row, L1("zwift_route_segments")))
     if (v.isObject()) f.segments.append(segmentOf(v.toObject()));
-  std::stable_sort(f.segments.begin(), f.segments.end(), [](const RouteSegment& a, const RouteSegment& b) {
-    return a.ord.value_or(0) < b.ord.value_or(0);
-  });
+  std::stable_sort(f.segments.begin(), f.segments.end(),
+                   [](const RouteSegment& a, const RouteSegment& b) { return a.ord.value_or(0) < b.ord.value_or(0); });
   return f;
 }
 

@@ -53,10 +53,14 @@ QString objectPath(const QString& owner, qint64 epochMillis, const QString& slug
 
 QString contentTypeOf(const QString& extension) {
   static const QHash<QString, QString> types{
-      {QStringLiteral(".png"), QStringLiteral("image/png")},   {QStringLiteral(".jpg"), QStringLiteral("image/jpeg")},
-      {QStringLiteral(".jpeg"), QStringLiteral("image/jpeg")}, {QStringLiteral(".webp"), QStringLiteral("image/webp")},
-      {QStringLiteral(".gif"), QStringLiteral("image/gif")},   {QStringLiteral(".mp4"), QStringLiteral("video/mp4")},
-      {QStringLiteral(".webm"), QStringLiteral("video/webm")}, {QStringLiteral(".mov"), QStringLiteral("video/quicktime")},
+      {QStringLiteral(".png"), QStringLiteral("image/png")},
+      {QStringLiteral(".jpg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral(".jpeg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral(".webp"), QStringLiteral("image/webp")},
+      {QStringLiteral(".gif"), QStringLiteral("image/gif")},
+      {QStringLiteral(".mp4"), QStringLiteral("video/mp4")},
+      {QStringLiteral(".webm"), QStringLiteral("video/webm")},
+      {QStringLiteral(".mov"), QStringLiteral("video/quicktime")},
   };
   return types.value(extension);
 }

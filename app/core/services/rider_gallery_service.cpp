@@ -14,8 +14,8 @@ namespace {
 
 const QString kBucket = QStringLiteral("rider-gallery");
 const QString kTable = QStringLiteral("rider_gallery");
-const QStringList kExtensions{"png", QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                              QStringLiteral("webp"), QStringLiteral("gif")};
+const QStringList kExtensions{"png", QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
+                              QStringLiteral("gif")};
 
 }  // namespace
 
@@ -73,9 +73,7 @@ QCoro::Task<std::optional<QString>> RiderGalleryService::addEntry(QString imageU
   const auto user = SupabaseService::currentUser();
   if (!user) co_return std::nullopt;
   try {
-    const QJsonObject row{{"rider_id", user->id},
-                          {"image_url", imageUrl},
-                          {"display_order", 0}};
+    const QJsonObject row{{"rider_id", user->id}, {"image_url", imageUrl}, {"display_order", 0}};
     const auto result =
         co_await SupabaseService::client().from(kTable).insert(row).select(QStringLiteral("id")).single();
     const QJsonValue id = result.row().value(QStringLiteral("id"));

@@ -16,8 +16,8 @@ const QString kBucket = QStringLiteral("team-gallery");
 const QString kItems = QStringLiteral("team_gallery_items");
 const QString kFolders = QStringLiteral("team_gallery_folders");
 
-const QStringList kImageExtensions{"png", QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                   QStringLiteral("webp"), QStringLiteral("gif")};
+const QStringList kImageExtensions{"png", QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
+                                   QStringLiteral("gif")};
 const QStringList kVideoExtensions{QStringLiteral("mp4"), QStringLiteral("webm"), QStringLiteral("mov")};
 
 std::unique_ptr<TeamGalleryUrlResolver>& sharedResolver() {
@@ -73,11 +73,12 @@ TeamGalleryUrlResolver& TeamGalleryService::resolver() {
 }
 
 QCoro::Task<QList<QJsonObject>> TeamGalleryService::list(QString teamId, std::optional<QString> folderId) {
-  auto query = SupabaseService::client()
-                   .from(kItems)
-                   .select(QStringLiteral(
-                       "id, media_url, media_type, caption, visibility, folder_id, display_order, uploaded_by, created_at"))
-                   .eq(QStringLiteral("team_id"), teamId);
+  auto query =
+      SupabaseService::client()
+          .from(kItems)
+          .select(QStringLiteral(
+              "id, media_url, media_type, caption, visibility, folder_id, display_order, uploaded_by, created_at"))
+          .eq(QStringLiteral("team_id"), teamId);
   if (folderId) query = query.eq(QStringLiteral("folder_id"), *folderId);
   const auto result =
       co_await query.order(QStringLiteral("display_order")).order(QStringLiteral("created_at")).execute();
@@ -106,13 +107,15 @@ QCoro::Task<std::optional<GalleryUpload>> TeamGalleryService::pickAndUpload(QStr
   if (!picked) co_return std::nullopt;
   GalleryUpload stored;
   try {
-    if (picked->size > kMaxBytes) throw Error(QStringLiteral("StateError"), QStringLiteral("File too large: max 32 MB"));
+    if (picked->size > kMaxBytes)
+      throw Error(QStringLiteral("StateError"), QStringLiteral("File too large: max 32 MB"));
     const QString extension = gallery::extensionOf(picked->name);
     const bool image = kImageExtensions.contains(extension.mid(1));
     if (!extension.startsWith(u'.') || (!image && !kVideoExtensions.contains(extension.mid(1))))
       throw Error(QStringLiteral("StateError"), QStringLiteral("Unsupported file type: ") + extension);
     const QByteArray bytes = readPickedFile(*picked);
-    if (bytes.size() > kMaxBytes) throw Error(QStringLiteral("StateError"), QStringLiteral("File too large: max 32 MB"));
+    if (bytes.size() > kMaxBytes)
+      throw Error(QStringLiteral("StateError"), QStringLiteral("File too large: max 32 MB"));
     const QString path = gallery::objectPath(teamId, clock().nowDateTime().toMSecsSinceEpoch(),
                                              gallery::slugOf(picked->name, QStringLiteral("media")), extension);
     backend::StorageFileOptions options;
@@ -139,12 +142,9 @@ QCoro::Task<std::optional<QString>> TeamGalleryService::addEntry(QString teamId,
   const auto user = SupabaseService::currentUser();
   if (!user) co_return std::nullopt;
   try {
-    QJsonObject row{{"team_id", teamId},
-                    {"media_url", reference},
-                    {"media_type", mediaType},
-                    {"visibility", QStringLiteral("public")},
-                    {"display_order", 0},
-                    {"uploaded_by", user->id}};
+    QJsonObject row{{"team_id", teamId},       {"media_url", reference},
+                    {"media_type", mediaType}, {"visibility", QStringLiteral("public")},
+                    {"display_order", 0},      {"uploaded_by", user->id}};
     if (folderId) row.insert(QStringLiteral("folder_id"), *folderId);
     const auto result =
         co_await SupabaseService::client().from(kItems).insert(row).select(QStringLiteral("id")).single();
@@ -210,10 +210,8 @@ QCoro::Task<std::optional<QString>> TeamGalleryService::createFolder(int display
   const auto user = SupabaseService::currentUser();
   if (!user) co_return std::nullopt;
   try {
-    const QJsonObject row{{"team_id", teamId},
-                          {"name", name},
-                          {"display_order", displayOrder},
-                          {"created_by", user->id}};
+    const QJsonObject row{
+        {"team_id", teamId}, {"name", name}, {"display_order", displayOrder}, {"created_by", user->id}};
     const auto result =
         co_await SupabaseService::client().from(kFolders).insert(row).select(QStringLiteral("id")).single();
     co_return idOf(result.row());

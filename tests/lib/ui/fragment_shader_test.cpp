@@ -22,11 +22,11 @@ TEST(FragmentShaderTest, RunsTheFunctionForEveryPixelWithItsInputs) {
   ASSERT_EQ(image.size(), QSize(40, 37));
   ASSERT_EQ(image.format(), QImage::Format_RGBA8888_Premultiplied);
   const uchar* first = image.constScanLine(36);
-  EXPECT_EQ(first[3], 128);              // alpha
-  EXPECT_EQ(first[1], 128);              // green 1.0, premultiplied by 0.5
-  EXPECT_EQ(first[0], 2);                // u = 0.5 / 40, premultiplied
+  EXPECT_EQ(first[3], 128);  // alpha
+  EXPECT_EQ(first[1], 128);  // green 1.0, premultiplied by 0.5
+  EXPECT_EQ(first[0], 2);    // u = 0.5 / 40, premultiplied
   const uchar* last = image.constScanLine(0) + 4 * 39;
-  EXPECT_EQ(last[0], 126);               // u = 39.5 / 40
+  EXPECT_EQ(last[0], 126);  // u = 39.5 / 40
 }
 
 TEST(FragmentShaderTest, SamplersReadTheNearestPixel) {

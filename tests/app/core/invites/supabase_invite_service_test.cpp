@@ -21,9 +21,9 @@ class InviteServiceTest : public test::FakeBackendServiceTest {
 
 // Every operation sends its procedure's parameters as named.
 TEST_F(InviteServiceTest, EachOperationSendsItsParameters) {
-  for (const char* p : {"fn_invite_preview", "fn_invite_details", "fn_accept_invite", "fn_team_invite",
-                        "fn_team_invite_renew", "fn_team_expected_list", "fn_team_expected_add", "fn_team_invite_rider",
-                        "fn_answer_invite_ask"})
+  for (const char* p :
+       {"fn_invite_preview", "fn_invite_details", "fn_accept_invite", "fn_team_invite", "fn_team_invite_renew",
+        "fn_team_expected_list", "fn_team_expected_add", "fn_team_invite_rider", "fn_answer_invite_ask"})
     backend.setRpcResult(p, QJsonObject{});
   for (const char* p : {"fn_decline_invite", "fn_team_expected_remove", "fn_team_invite_lift_block"})
     backend.setRpcResult(p, QJsonValue::Null);
@@ -56,10 +56,10 @@ TEST_F(InviteServiceTest, EachOperationSendsItsParameters) {
   EXPECT_EQ(sentTo("fn_team_expected_add"), (QJsonObject{{"p_team", "t1"}, {"p_text", "123\n456"}}));
   EXPECT_EQ(sentTo("fn_team_expected_remove"), (QJsonObject{{"p_team", "t1"}, {"p_id", "e1"}}));
   EXPECT_EQ(sentTo("fn_team_invite_lift_block"), (QJsonObject{{"p_team", "t1"}, {"p_rider", "r1"}}));
-  EXPECT_EQ(sentTo("fn_team_invite_rider"), (QJsonObject{{"p_team", "t1"},
-                                                         {"p_rider", "r1"},
-                                                         {"p_message", "Join us, we race Tuesdays"},
-                                                         {"p_lift_block", true}}));
+  EXPECT_EQ(
+      sentTo("fn_team_invite_rider"),
+      (QJsonObject{
+          {"p_team", "t1"}, {"p_rider", "r1"}, {"p_message", "Join us, we race Tuesdays"}, {"p_lift_block", true}}));
   EXPECT_EQ(sentTo("fn_team_sign_on_requests"), (QJsonObject{{"p_team", "t1"}}));
   EXPECT_EQ(sentTo("fn_my_invite_asks"), QJsonObject());
   EXPECT_EQ(sentTo("fn_answer_invite_ask"), (QJsonObject{{"p_expected", "e9"}, {"p_accept", false}}));
@@ -102,8 +102,7 @@ TEST_F(InviteServiceTest, AnswersAreReadWithTheirDefaults) {
   EXPECT_FALSE(asks[0].signOn);
   EXPECT_EQ(asks[0].expiresAt, QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC));
 
-  backend.setRpcResult("fn_team_expected_list",
-                       json(R"({"rows":[{"id":"x","zwift_id":12.7}],"counts":{"joined":3},
+  backend.setRpcResult("fn_team_expected_list", json(R"({"rows":[{"id":"x","zwift_id":12.7}],"counts":{"joined":3},
                                  "blocked":[{"rider_id":"r9","at":"2026-01-02T00:00:00Z"}]})"));
   const auto expected = await(invites.expectedList("t1"));
   ASSERT_EQ(expected.rows.size(), 1);
@@ -144,8 +143,11 @@ TEST_F(InviteServiceTest, WrongShapesAndRefusalsFailTheCall) {
 }
 
 TEST_F(InviteServiceTest, FindByZwiftIdReadsOneRider) {
-  backend.setTable("riders", QJsonArray{QJsonObject{{"id", "r1"}, {"zwift_id", 42}, {"display_name", "  "},
-                                                    {"avatar_url", "https://a/1.png"}, {"rider_type", "pro"}}});
+  backend.setTable("riders", QJsonArray{QJsonObject{{"id", "r1"},
+                                                    {"zwift_id", 42},
+                                                    {"display_name", "  "},
+                                                    {"avatar_url", "https://a/1.png"},
+                                                    {"rider_type", "pro"}}});
   const auto found = await(InviteService::instance().findByZwiftId(42));
   ASSERT_TRUE(found);
   EXPECT_EQ(found->id, "r1");

@@ -1,5 +1,5 @@
-#include "app/core/mentions/mention_codec.h"
 #include "app/core/mentions/mention_service.h"
+#include "app/core/mentions/mention_codec.h"
 
 #include "app/core/league/league_cache.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
@@ -37,10 +37,14 @@ TEST(MentionTargetTest, HandlesAndMatching) {
 }
 
 TEST(MentionCodecTest, EncodeAndDecode) {
-  EXPECT_EQ(encodeMentions({"team", "r1"}),
-            (QJsonArray{QJsonObject{{"type", "role"}, {"value", "team"}}, QJsonObject{{"type", "rider"}, {"value", "r1"}}}));
-  const QJsonArray stored{QJsonObject{{"type", "role"}, {"value", "team"}}, QJsonObject{{"type", "rider"}, {"value", "r1"}},
-                          "captains", "r2", 5, QJsonObject{{"value", 7}}};
+  EXPECT_EQ(encodeMentions({"team", "r1"}), (QJsonArray{QJsonObject{{"type", "role"}, {"value", "team"}},
+                                                        QJsonObject{{"type", "rider"}, {"value", "r1"}}}));
+  const QJsonArray stored{QJsonObject{{"type", "role"}, {"value", "team"}},
+                          QJsonObject{{"type", "rider"}, {"value", "r1"}},
+                          "captains",
+                          "r2",
+                          5,
+                          QJsonObject{{"value", 7}}};
   EXPECT_EQ(decodeMentions(stored), (DecodedMentions{{"r1", "r2"}, {"team", "captains"}}));
   EXPECT_EQ(decodeMentions(QJsonObject{{"a", 1}}), DecodedMentions{});
   EXPECT_EQ(decodeMentions(QJsonValue::Null), DecodedMentions{});
@@ -63,8 +67,8 @@ class MentionServiceTest : public test::FakeBackendServiceTest {
 
 TEST_F(MentionServiceTest, WithoutATeamAnEmptyQueryGivesTheGroupsAndThreeRidersFromTheEnd) {
   const auto found = await(MentionService::instance().search(""));
-  EXPECT_EQ(handles(found), (QStringList{"@team", "@captains", "@management", "@riders", "@everyone", "@zed", "@yara",
-                                         "@cap_tain"}));
+  EXPECT_EQ(handles(found),
+            (QStringList{"@team", "@captains", "@management", "@riders", "@everyone", "@zed", "@yara", "@cap_tain"}));
   const auto sent = tableRequests("riders").last();
   EXPECT_EQ(sent.queryValue(u"limit"), "3");
   EXPECT_EQ(sent.queryValue(u"order"), "display_name.desc.nullslast");

@@ -24,8 +24,11 @@ struct Route {
 Route parse(const QString& location) {
   const QUrl url(location);
   const QUrlQuery q(url);
-  Route r{url.path(), q.queryItemValue("type", QUrl::FullyDecoded), q.queryItemValue("title", QUrl::FullyDecoded),
-          q.queryItemValue("body", QUrl::FullyDecoded), {}};
+  Route r{url.path(),
+          q.queryItemValue("type", QUrl::FullyDecoded),
+          q.queryItemValue("title", QUrl::FullyDecoded),
+          q.queryItemValue("body", QUrl::FullyDecoded),
+          {}};
   for (const auto& [k, v] : q.queryItems()) r.order.append(k);
   return r;
 }

@@ -101,14 +101,15 @@ TEST_F(PhotorealTest, AnUploadedLogoCrestOnTheKitIsDrawnFlat) {
     std::optional<QString> logo;
     bool fits;
   } cases[] = {
-      {R"({"crest":{"mode":"logo"}})", logo, false},                                        // default kit: chest crest
-      {R"({"crest":{"mode":"logo"}})", QStringLiteral("  "), true},                         // no logo address
-      {R"({"crest":{"mode":"designed"}})", logo, true},                                     // monogram crest
+      {R"({"crest":{"mode":"logo"}})", logo, false},                 // default kit: chest crest
+      {R"({"crest":{"mode":"logo"}})", QStringLiteral("  "), true},  // no logo address
+      {R"({"crest":{"mode":"designed"}})", logo, true},              // monogram crest
       {R"({"crest":{"mode":"logo"},"kit":{"logos":{"chest":"none","back":"crest"}}})", logo, false},
       {R"({"crest":{"mode":"logo"},"kit":{"logos":{"chest":"none","sleeve":"none"}}})", logo, true},
       {R"({"crest":{"mode":"logo"},"kit":{"source":"custom","v3":{"chest":"crest"}}})", logo, false},
       {R"({"crest":{"mode":"logo"},"kit":{"source":"custom","v3":{"chest":"logo"}}})", logo, true},
-      {R"({"crest":{"mode":"logo"},"kit":{"source":"zwift","v3":{"chest":"logo"}}})", logo, false},  // no v3 on Zwift kits
+      {R"({"crest":{"mode":"logo"},"kit":{"source":"zwift","v3":{"chest":"logo"}}})", logo,
+       false},  // no v3 on Zwift kits
   };
   for (const auto& c : cases) EXPECT_EQ(photorealJerseyFits(identity(c.design, c.logo)), c.fits) << c.design;
 

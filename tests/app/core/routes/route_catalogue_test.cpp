@@ -16,10 +16,20 @@ class RouteCatalogueTest : public test::FakeBackendServiceTest {
  protected:
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
-    QJsonObject road{{"id", 7},           {"slug", "road-to-sky"},  {"world", "Watopia"},  {"name", "Road to Sky"},
-                     {"distance_km", 17.5}, {"elevation_m", 1100},    {"lead_in_km", 0.3},   {"lead_in_m", 300},
-                     {"lap", false},      {"finish_type", "climb"}, {"zi_url", "https://zi/7"},
-                     {"woz_url", QJsonValue::Null}, {"profile", QJsonArray{1, 2}}, {"profile_source", "recorded"},
+    QJsonObject road{{"id", 7},
+                     {"slug", "road-to-sky"},
+                     {"world", "Watopia"},
+                     {"name", "Road to Sky"},
+                     {"distance_km", 17.5},
+                     {"elevation_m", 1100},
+                     {"lead_in_km", 0.3},
+                     {"lead_in_m", 300},
+                     {"lap", false},
+                     {"finish_type", "climb"},
+                     {"zi_url", "https://zi/7"},
+                     {"woz_url", QJsonValue::Null},
+                     {"profile", QJsonArray{1, 2}},
+                     {"profile_source", "recorded"},
                      {"profile_meta", QJsonObject{{"points", 2}}}};
     QJsonObject other = road;
     other["id"] = 9;
@@ -27,14 +37,17 @@ class RouteCatalogueTest : public test::FakeBackendServiceTest {
     other["name"] = QJsonValue::Null;
     other["slug"] = "x";
     backend.setTable("zwift_routes", QJsonArray{road, other});
-    backend.setTable("zwift_route_segments",
-                     QJsonArray{QJsonObject{{"route_id", 7}, {"ord", 2}, {"segment_slug", "epic-kom"}, {"from_km", 5.0},
-                                            {"to_km", 15.0}},
-                                QJsonObject{{"route_id", 7}, {"ord", 1}, {"segment_slug", "sprint"}, {"from_km", 1.0},
-                                            {"to_km", 1.2}}});
-    backend.setTable("zwift_segments", QJsonArray{QJsonObject{{"slug", "epic-kom"}, {"name", "Epic KOM"},
-                                                               {"type", "climb"}, {"climb_type", "hc"},
-                                                               {"elevation_m", 900}, {"avg_incline", 7.1}}});
+    backend.setTable(
+        "zwift_route_segments",
+        QJsonArray{
+            QJsonObject{{"route_id", 7}, {"ord", 2}, {"segment_slug", "epic-kom"}, {"from_km", 5.0}, {"to_km", 15.0}},
+            QJsonObject{{"route_id", 7}, {"ord", 1}, {"segment_slug", "sprint"}, {"from_km", 1.0}, {"to_km", 1.2}}});
+    backend.setTable("zwift_segments", QJsonArray{QJsonObject{{"slug", "epic-kom"},
+                                                              {"name", "Epic KOM"},
+                                                              {"type", "climb"},
+                                                              {"climb_type", "hc"},
+                                                              {"elevation_m", 900},
+                                                              {"avg_incline", 7.1}}});
     backend.rest().joinEmbed("zwift_routes", "zwift_route_segments", "id", "route_id", true);
     backend.rest().joinEmbed("zwift_route_segments", "zwift_segments", "segment_slug", "slug", false);
   }

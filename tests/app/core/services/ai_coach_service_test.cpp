@@ -10,7 +10,8 @@ namespace {
 class AiCoachTest : public test::FakeBackendServiceTest {
  protected:
   void answer(const QJsonValue& body, int status = 200) {
-    backend.onFunction("ai-coach", [body, status](const test::FakeRequest&) { return test::FakeReply::json(body, status); });
+    backend.onFunction("ai-coach",
+                       [body, status](const test::FakeRequest&) { return test::FakeReply::json(body, status); });
   }
   QJsonObject lastBody() { return backend.requestsTo("/functions/v1/ai-coach").last().json().toObject(); }
 };

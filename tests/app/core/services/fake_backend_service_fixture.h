@@ -39,7 +39,7 @@ class FakeBackendServiceTest : public VirtualTimeTest {
   QString signIn() {
     const QString id = backend.addUser(QStringLiteral("rider@example.com"), QStringLiteral("secret-pw"));
     run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("rider@example.com"),
-                                                             QStringLiteral("secret-pw")));
+                                                            QStringLiteral("secret-pw")));
     return id;
   }
 

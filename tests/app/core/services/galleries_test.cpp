@@ -23,8 +23,8 @@ TEST(GalleryUploadTest, SlugsExtensionsAndPaths) {
   const struct {
     const char* extension;
     const char* safe;
-  } cases[] = {{".heic", ".heic"}, {".JPG2", ".JPG2"}, {".we bp", ""}, {".a/b", ""}, {".", ""},
-               {".abcdefghijk", ""}, {"", ""}, {".ph%2F", ""}};
+  } cases[] = {{".heic", ".heic"}, {".JPG2", ".JPG2"},   {".we bp", ""}, {".a/b", ""},
+               {".", ""},          {".abcdefghijk", ""}, {"", ""},       {".ph%2F", ""}};
   for (const auto& c : cases) EXPECT_EQ(gallery::safeExtension(c.extension), c.safe) << c.extension;
 }
 
@@ -36,16 +36,23 @@ class GalleriesTest : public test::FakeBackendServiceTest {
     setFileDialogsForTesting(&dialogs);
     backend.storage().addBucket("team-gallery", false);
     backend.storage().addBucket("rider-gallery", true);
-    backend.setTable("team_gallery_items", QJsonArray{QJsonObject{
-                                               {"id", "i0"}, {"team_id", "t0"}, {"media_url", "t0/1.jpg"},
-                                               {"media_type", "image"}, {"caption", QJsonValue::Null},
-                                               {"visibility", "public"}, {"folder_id", QJsonValue::Null},
-                                               {"display_order", 0}, {"uploaded_by", "x"},
-                                               {"created_at", "2026-01-01T00:00:00Z"}}});
+    backend.setTable("team_gallery_items", QJsonArray{QJsonObject{{"id", "i0"},
+                                                                  {"team_id", "t0"},
+                                                                  {"media_url", "t0/1.jpg"},
+                                                                  {"media_type", "image"},
+                                                                  {"caption", QJsonValue::Null},
+                                                                  {"visibility", "public"},
+                                                                  {"folder_id", QJsonValue::Null},
+                                                                  {"display_order", 0},
+                                                                  {"uploaded_by", "x"},
+                                                                  {"created_at", "2026-01-01T00:00:00Z"}}});
     backend.rest().setInsertDefaults("team_gallery_items", [](QJsonObject& r) { r.insert("id", "i-new"); });
-    backend.setTable("team_gallery_folders",
-                     QJsonArray{QJsonObject{{"id", "f0"}, {"team_id", "t0"}, {"name", "Old"}, {"display_order", 0},
-                                            {"created_by", "x"}, {"created_at", "2026-01-01T00:00:00Z"}}});
+    backend.setTable("team_gallery_folders", QJsonArray{QJsonObject{{"id", "f0"},
+                                                                    {"team_id", "t0"},
+                                                                    {"name", "Old"},
+                                                                    {"display_order", 0},
+                                                                    {"created_by", "x"},
+                                                                    {"created_at", "2026-01-01T00:00:00Z"}}});
     backend.rest().setInsertDefaults("team_gallery_folders", [](QJsonObject& r) { r.insert("id", "f-new"); });
   }
   void TearDown() override {
@@ -135,8 +142,13 @@ TEST_F(GalleriesTest, TeamEntriesAreAddedChangedAndDeleted) {
   const QString me = signIn();
   EXPECT_EQ(await(gallery.addEntry("t1", "video", "t1/2.mp4", QStringLiteral("f1"))), "i-new");
   const QJsonObject row = tableRequests("team_gallery_items").last().json().toObject();
-  EXPECT_EQ(row, (QJsonObject{{"team_id", "t1"}, {"media_url", "t1/2.mp4"}, {"media_type", "video"},
-                              {"visibility", "public"}, {"display_order", 0}, {"uploaded_by", me}, {"folder_id", "f1"}}));
+  EXPECT_EQ(row, (QJsonObject{{"team_id", "t1"},
+                              {"media_url", "t1/2.mp4"},
+                              {"media_type", "video"},
+                              {"visibility", "public"},
+                              {"display_order", 0},
+                              {"uploaded_by", me},
+                              {"folder_id", "f1"}}));
 
   const int before = backend.requests().size();
   EXPECT_TRUE(await(gallery.updateEntry("i0", std::nullopt, std::nullopt)));
@@ -148,8 +160,8 @@ TEST_F(GalleriesTest, TeamEntriesAreAddedChangedAndDeleted) {
   EXPECT_FALSE(await(gallery.updateEntry("missing", QStringLiteral("x"), std::nullopt)));
 
   backend.storage().putObject("team-gallery", "t0/1.jpg", "img", "image/jpeg");
-  EXPECT_TRUE(await(gallery.deleteEntry(
-      "i0", QStringLiteral("https://h/storage/v1/object/sign/team-gallery/t0/1.jpg?token=z"))));
+  EXPECT_TRUE(await(
+      gallery.deleteEntry("i0", QStringLiteral("https://h/storage/v1/object/sign/team-gallery/t0/1.jpg?token=z"))));
   EXPECT_FALSE(backend.storage().object("team-gallery", "t0/1.jpg"));
   EXPECT_FALSE(await(gallery.deleteEntry("i0")));  // gone already
 
@@ -214,8 +226,11 @@ TEST_F(GalleriesTest, ARiderUploadTakesAnyFileWithAPlainExtensionOnly) {
 }
 
 TEST_F(GalleriesTest, RiderGalleryRowsAndFailures) {
-  backend.setTable("rider_gallery", QJsonArray{QJsonObject{{"id", "g0"}, {"rider_id", "r1"}, {"image_url", "u"},
-                                                           {"caption", QJsonValue::Null}, {"display_order", 0},
+  backend.setTable("rider_gallery", QJsonArray{QJsonObject{{"id", "g0"},
+                                                           {"rider_id", "r1"},
+                                                           {"image_url", "u"},
+                                                           {"caption", QJsonValue::Null},
+                                                           {"display_order", 0},
                                                            {"created_at", "2026-01-01T00:00:00Z"}}});
   backend.rest().setInsertDefaults("rider_gallery", [](QJsonObject& r) { r.insert("id", "g-new"); });
   EXPECT_EQ(await(RiderGalleryService::instance().list("r1")).size(), 1);

@@ -22,8 +22,12 @@ class SystemAnnouncementsTest : public test::FakeBackendServiceTest {
   QString at(std::chrono::seconds fromNow) const {
     return clock.nowDateTime().addSecs(fromNow.count()).toUTC().toString(Qt::ISODateWithMs);
   }
-  QJsonObject row(const char* id, std::chrono::seconds start, std::chrono::seconds end, const char* severity = nullptr) {
-    QJsonObject r{{"id", id}, {"message", QString(QStringLiteral("msg ") + QString::fromUtf8(id))}, {"starts_at", at(start)}, {"ends_at", at(end)}};
+  QJsonObject row(const char* id, std::chrono::seconds start, std::chrono::seconds end,
+                  const char* severity = nullptr) {
+    QJsonObject r{{"id", id},
+                  {"message", QString(QStringLiteral("msg ") + QString::fromUtf8(id))},
+                  {"starts_at", at(start)},
+                  {"ends_at", at(end)}};
     r.insert("severity", severity ? QJsonValue(severity) : QJsonValue(QJsonValue::Null));
     r.insert("kind", QJsonValue::Null);
     r.insert("created_by", QJsonValue::Null);
@@ -53,11 +57,12 @@ TEST_F(SystemAnnouncementsTest, ListsSplitIntoUpcomingAndActiveBySeverityThenSta
   QJsonObject maintenance = row("info-early", -600s, 3600s, "info");
   maintenance.insert("kind", "maintenance");
   backend.setTable("system_announcements",
-                   QJsonArray{maintenance, row("critical-late", -60s, 3600s, "critical"),
-                              row("warn-a", -500s, 3600s), row("warn-b", -400s, 3600s, "warning"),
-                              row("odd", -300s, 3600s, "loud"), row("future", 600s, 7200s), row("ended", -600s, -1s)});
+                   QJsonArray{maintenance, row("critical-late", -60s, 3600s, "critical"), row("warn-a", -500s, 3600s),
+                              row("warn-b", -400s, 3600s, "warning"), row("odd", -300s, 3600s, "loud"),
+                              row("future", 600s, 7200s), row("ended", -600s, -1s)});
   await(service.refresh());
-  EXPECT_EQ(ids(service.upcoming().value()), (QStringList{"future", "critical-late", "odd", "warn-b", "warn-a", "info-early"}));
+  EXPECT_EQ(ids(service.upcoming().value()),
+            (QStringList{"future", "critical-late", "odd", "warn-b", "warn-a", "info-early"}));
   EXPECT_EQ(ids(service.active().value()), (QStringList{"critical-late", "warn-a", "warn-b", "info-early", "odd"}));
   const auto& warn = service.upcoming().value()[4];
   EXPECT_EQ(warn.kind, "downtime");
@@ -90,7 +95,12 @@ TEST_F(SystemAnnouncementsTest, AFailedOrUnreadablePollKeepsTheListsAndLogs) {
   backend.setTable("system_announcements", QJsonArray{row("a", -60s, 3600s)});
   await(service.refresh());
   LogCapture log;
-  backend.setTable("system_announcements", QJsonArray{QJsonObject{{"id", "b"}, {"kind", "x"}, {"severity", "info"}, {"message", ""}, {"starts_at", "soon"}, {"ends_at", at(60s)}}});
+  backend.setTable("system_announcements", QJsonArray{QJsonObject{{"id", "b"},
+                                                                  {"kind", "x"},
+                                                                  {"severity", "info"},
+                                                                  {"message", ""},
+                                                                  {"starts_at", "soon"},
+                                                                  {"ends_at", at(60s)}}});
   await(service.refresh());
   backend.failWith("/rest/v1/system_announcements", 500, R"({"message":"down"})");
   await(service.refresh());

@@ -13,7 +13,8 @@ TEST(TeamGalleryPathTest, ReferencesGiveTheirObjectPath) {
     const char* reference;
     std::optional<QString> path;
   } cases[] = {
-      {"https://x.supabase.co/storage/v1/object/sign/team-gallery/T/1_a%20b.jpg?token=abc", QStringLiteral("T/1_a b.jpg")},
+      {"https://x.supabase.co/storage/v1/object/sign/team-gallery/T/1_a%20b.jpg?token=abc",
+       QStringLiteral("T/1_a b.jpg")},
       {"http://h/storage/v1/object/public/team-gallery/T/1_a%20b.jpg", QStringLiteral("T/1_a b.jpg")},
       {"https://h/storage/v1/object/authenticated/team-gallery/T/1_a%20b.jpg", QStringLiteral("T/1_a b.jpg")},
       {"https://h/storage/v1/object/public/other-bucket/T/1.jpg", std::nullopt},
@@ -27,7 +28,8 @@ TEST(TeamGalleryPathTest, ReferencesGiveTheirObjectPath) {
   for (const auto& c : cases) {
     EXPECT_EQ(teamGalleryPathOf(QString::fromUtf8(c.reference)), c.path) << c.reference;
   }
-  EXPECT_EQ(teamGalleryCacheKey("https://h/storage/v1/object/sign/team-gallery/T/1.jpg?token=z"), "team-gallery/T/1.jpg");
+  EXPECT_EQ(teamGalleryCacheKey("https://h/storage/v1/object/sign/team-gallery/T/1.jpg?token=z"),
+            "team-gallery/T/1.jpg");
   EXPECT_FALSE(teamGalleryCacheKey("https://example.com/pic.jpg"));
 }
 
@@ -58,7 +60,8 @@ class ResolverTest : public test::VirtualTimeTest {
   static QCoro::Task<QList<SignedUrlItem>> signBatch(ResolverTest* self, QStringList paths, int) {
     self->batchCalls.append(paths);
     QList<SignedUrlItem> out;
-    for (const QString& p : paths) out.append({p, QStringLiteral("https://h/object/sign/team-gallery/") + p + "?token=b"});
+    for (const QString& p : paths)
+      out.append({p, QStringLiteral("https://h/object/sign/team-gallery/") + p + "?token=b"});
     co_return out;
   }
   template <class T>
@@ -109,7 +112,8 @@ TEST_F(ResolverTest, ConcurrentResolvesShareOneRequestAndItsFailure) {
 }
 
 TEST_F(ResolverTest, ResolveAllSignsDistinctPathsInOneCall) {
-  const QStringList urls = await(resolver.resolveAll({"T/a.jpg", "T/b.jpg", "T/a.jpg", "https://example.com/c.png", ""}));
+  const QStringList urls =
+      await(resolver.resolveAll({"T/a.jpg", "T/b.jpg", "T/a.jpg", "https://example.com/c.png", ""}));
   ASSERT_EQ(batchCalls.size(), 1);
   EXPECT_EQ(batchCalls[0], (QStringList{"T/a.jpg", "T/b.jpg"}));
   ASSERT_EQ(urls.size(), 5);
