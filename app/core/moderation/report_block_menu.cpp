@@ -133,6 +133,11 @@ ReportBlockMenu::ReportBlockMenu(Options options, QWidget* parent)
 
   menu_->setObjectName(QStringLiteral("report-menu-") + reportKeyWord(options_.kind));
   menu_->setMinimumWidth(180);
+  QPalette menuPalette = menu_->palette();
+  menuPalette.setColor(QPalette::Window, QorColors::surface());
+  menuPalette.setColor(QPalette::Base, QorColors::surface());
+  menuPalette.setColor(QPalette::WindowText, QorColors::textPrimary());
+  menu_->setPalette(menuPalette);
   const QString label = options_.reportLabel.value_or(QStringLiteral("Report"));
   auto* reportAction =
       addEntry(menu_, QStringLiteral("report-menu-report"), QStringLiteral("flag"), label, QorColors::textPrimary());

@@ -146,3 +146,25 @@ TEST_F(MentionTextFieldTest, LosingFocusClosesTheList) {
 
 }  // namespace
 }  // namespace qor
+
+#include "app/core/theme/qor_colors.h"
+
+namespace qor {
+namespace {
+
+TEST_F(MentionTextFieldTest, TheListPaintsOnTheSurfaceOfEitherPalette) {
+  QTest::keyClicks(field, "@");
+  answerLast(MentionTarget::groups());
+  ASSERT_TRUE(listShown());
+  for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+    QorColors::activate(*palette);
+    const QImage shot = list()->grab().toImage();
+    // Right edge of the last row: no text there, only the surface.
+    const QPoint probe(list()->width() - 8, list()->height() - 20);
+    EXPECT_EQ(shot.pixelColor(probe).rgb(), QorColors::surface().rgb());
+    test::grabToPng(&page, palette == &QorPalette::light() ? "mention_field_light" : "mention_field_dark");
+  }
+}
+
+}  // namespace
+}  // namespace qor

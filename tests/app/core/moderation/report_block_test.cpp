@@ -2,6 +2,7 @@
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/moderation/report_route.h"
 
+#include "app/core/theme/qor_colors.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 
 #include <QLabel>
@@ -101,6 +102,25 @@ TEST_F(ReportBlockTest, TheViewersOwnContentAndContentWithoutOwnerOfferOnlyTheRe
     EXPECT_TRUE(entry(m, "report-menu-report"));
     EXPECT_FALSE(entry(m, "report-menu-block"));
   }
+}
+
+TEST_F(ReportBlockTest, TheMenuShowsTallEntriesInTheirColours) {
+  signIn();
+  auto* m = menu(QStringLiteral("rider-2"), QStringLiteral("Anna"));
+  m->menu()->popup(page.mapToGlobal(QPoint(20, 20)));
+  test::pumpEvents();
+  ASSERT_TRUE(m->menu()->isVisible());
+  EXPECT_GE(m->menu()->width(), 180);
+  auto* report = m->menu()->findChild<QWidget*>("report-menu-report");
+  auto* block = m->menu()->findChild<QWidget*>("report-menu-block");
+  ASSERT_TRUE(report && block);
+  EXPECT_EQ(report->height(), 48);
+  EXPECT_EQ(block->height(), 48);
+  EXPECT_EQ(m->menu()->findChild<QLabel*>("report-menu-report-label")->text(), "Report");
+  EXPECT_EQ(m->menu()->findChild<QLabel*>("report-menu-block-label")->palette().color(QPalette::WindowText),
+            QorColors::error());
+  test::grabToPng(m->menu(), "report_menu");
+  m->menu()->close();
 }
 
 TEST_F(ReportBlockTest, ReportOpensTheTicketForm) {
