@@ -4,7 +4,7 @@
 
 namespace qor {
 
-// The pieces of a gallery upload's object path and content type.
+// What a gallery upload's object path and content type are made of.
 namespace gallery {
 
 // The base name (before the last ".") lower-cased, runs of anything but a-z
