@@ -19,6 +19,7 @@ BuildSettings read() {
       setting("QOR_PUBLISHABLE_KEY", QOR_BUILD_PUBLISHABLE_KEY),
       setting("QOR_UPDATE_MANIFEST_URL", QOR_BUILD_UPDATE_MANIFEST_URL),
       setting("QOR_APP_VERSION", QOR_BUILD_APP_VERSION),
+      setting("QOR_WEBSITE_URL", QOR_BUILD_WEBSITE_URL),
   };
 }
 

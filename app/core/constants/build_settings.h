@@ -6,13 +6,15 @@ namespace qor {
 
 // The settings fixed when the app is built. An environment variable of the
 // same name (QOR_BACKEND_URL, QOR_PUBLISHABLE_KEY, QOR_UPDATE_MANIFEST_URL,
-// QOR_APP_VERSION) overrides each at start-up, so tests and local runs can
+// QOR_APP_VERSION, QOR_WEBSITE_URL) overrides each at start-up, so tests and local runs can
 // point the app at a loopback backend.
 struct BuildSettings {
   QString backendUrl;
   QString publishableKey;
   QString updateManifestUrl;
   QString appVersion;
+  // The league website (legal pages), without a trailing "/".
+  QString websiteUrl;
 
   static const BuildSettings& current();
   // Re-reads the environment (tests that change it).

@@ -1,21 +1,47 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 namespace qor {
 
-// Whether photoreal drawing (shader-coloured plates) is switched on for the app.
+// Whether photoreal drawing (shader-coloured plates) is on for the app, and
+// per item whether it was drawn photoreal or fell back to the flat drawing.
+// Items are free texts the callers choose ("jersey " + a team's name).
 class PhotorealStatus {
  public:
   static PhotorealStatus& instance();
+
   bool isInstalled() const { return installed_; }
+  // The item was drawn photoreal: it is shown and loses its fallback.
+  void ok(const QString& item);
+  // Records the first line of `reason` as the item's fallback (unless the
+  // same reason is already recorded) and takes the item off the shown list.
+  void fallback(const QString& item, const QString& reason);
+
+  // "off (not installed)", "on (nothing shown yet)", "on", or
+  // "fallback (<item>: <reason>; ...)" in the order the items were recorded.
+  QString summary() const;
+
+  const QList<QPair<QString, QString>>& fallbacks() const { return fallbacks_; }
+  const QSet<QString>& shown() const { return shown_; }
+
+  // Tests: back to the state before installPhotoreal.
+  void resetForTesting();
 
  private:
   friend void installPhotoreal();
   bool installed_ = false;
+  QList<QPair<QString, QString>> fallbacks_;  // in recording order
+  QSet<QString> shown_;
 };
 
-// Switches photoreal drawing on; synchronous, loads nothing.
+// Whether trophies and honour pins are drawn photoreal.
+bool photorealTrophiesOn();
+
+// Switches photoreal drawing on for the rest of the run; synchronous, loads nothing.
 void installPhotoreal();
 
 }  // namespace qor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace qor {
+
+// What a gallery upload's object path and content type are made of.
+namespace gallery {
+
+// The base name (before the last ".") lower-cased, runs of anything but a-z
+// and 0-9 made "-", trimmed of "-", cut to 40; `fallback` when nothing is left.
+QString slugOf(const QString& fileName, const QString& fallback);
+
+// The extension from the last "." on, lower-cased ("" without a ".").
+QString extensionOf(const QString& fileName);
+
+// The extension as it may go into a storage path: a dot, then 1 to 10 ASCII
+// letters or digits; "" for anything else, so a picked name cannot add path
+// segments or odd characters to the object's key.
+QString safeExtension(const QString& extension);
+
+// "<owner>/<milliseconds>_<slug><extension>".
+QString objectPath(const QString& owner, qint64 epochMillis, const QString& slug, const QString& extension);
+
+// The content type of an extension (".png" -> "image/png"); empty when the
+// galleries know none.
+QString contentTypeOf(const QString& extension);
+
+}  // namespace gallery
+}  // namespace qor

@@ -1,0 +1,45 @@
+#include "app/core/widgets/legal_link.h"
+
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/snack_bar.h"
+#include "lib/ui/url_launcher.h"
+
+namespace qor {
+
+std::function<bool(const QUrl&)>& legalUrlOpener() {
+  static std::function<bool(const QUrl&)> opener = [](const QUrl& url) {
+    try {
+      return launchUrl(url);
+    } catch (...) {
+      return false;
+    }
+  };
+  return opener;
+}
+
+LegalLink::LegalLink(const QString& label, QString url, int fontSize, const QString& viewKey, QWidget* parent)
+    : QPushButton(label, parent), url_(std::move(url)) {
+  if (!viewKey.isEmpty()) setObjectName(viewKey);
+  setFlat(true);
+  setCursor(Qt::PointingHandCursor);
+  QFont font = QorType::font(fontSize);
+  font.setUnderline(true);
+  setFont(font);
+  QPalette pal = palette();
+  pal.setColor(QPalette::ButtonText, QorColors::primary());
+  setPalette(pal);
+  setContentsMargins(4, 0, 4, 0);
+  setMinimumSize(44, 44);
+  setAccessibleName(label);
+  setAccessibleDescription(QStringLiteral("link"));
+  connect(this, &QPushButton::clicked, this, &LegalLink::openPage);
+}
+
+void LegalLink::openPage() {
+  const auto& opener = legalUrlOpener();
+  const bool opened = opener && opener(QUrl(url_));
+  if (!opened) showSnackBar(this, QStringLiteral("Could not open the page. It is at ") + url_);
+}
+
+}  // namespace qor

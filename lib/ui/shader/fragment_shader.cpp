@@ -1,0 +1,128 @@
+#include "lib/ui/shader/fragment_shader.h"
+
+#include "lib/base/error.h"
+
+#include <QMutex>
+#include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qor {
+
+namespace {
+
+struct Registry {
+  QMutex mutex;
+  QHash<QString, std::shared_ptr<const FragmentFunction>> programs;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+uchar channel(float value) {
+  return uchar(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+constexpr int kBandRows = 16;
+
+}  // namespace
+
+FragmentProgram::FragmentProgram(QString assetPath, FragmentFunction function)
+    : assetPath_(std::move(assetPath)), function_(std::make_shared<const FragmentFunction>(std::move(function))) {}
+
+FragmentProgram FragmentProgram::fromAsset(const QString& assetPath) {
+  Registry& r = registry();
+  QMutexLocker lock(&r.mutex);
+  const auto it = r.programs.constFind(assetPath);
+  if (it == r.programs.constEnd() || !*it || !**it)
+    throw Error(QStringLiteral("Exception"), QStringLiteral("no fragment program at ") + assetPath);
+  FragmentProgram program(assetPath, {});
+  program.function_ = *it;
+  return program;
+}
+
+void FragmentProgram::registerAsset(const QString& assetPath, FragmentFunction function) {
+  Registry& r = registry();
+  QMutexLocker lock(&r.mutex);
+  r.programs.insert(assetPath, std::make_shared<const FragmentFunction>(std::move(function)));
+}
+
+void FragmentProgram::unregisterAsset(const QString& assetPath) {
+  Registry& r = registry();
+  QMutexLocker lock(&r.mutex);
+  r.programs.remove(assetPath);
+}
+
+FragmentShader::FragmentShader(FragmentProgram program) : program_(std::move(program)) {}
+
+void FragmentShader::setFloat(int index, float value) {
+  floats_.insert(index, value);
+}
+
+void FragmentShader::setImageSampler(int index, QImage image) {
+  samplers_.insert(index, image.convertToFormat(QImage::Format_RGBA8888));
+}
+
+FragmentColor FragmentShader::sample(int index, QPointF uv) const {
+  const auto it = samplers_.constFind(index);
+  if (it == samplers_.constEnd() || it->isNull()) return {};
+  const QImage& image = *it;
+  const int x = std::clamp(int(std::floor(uv.x() * image.width())), 0, image.width() - 1);
+  const int y = std::clamp(int(std::floor(uv.y() * image.height())), 0, image.height() - 1);
+  const uchar* px = image.constScanLine(y) + 4 * x;
+  return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+}
+
+QImage FragmentShader::render(QSize size) const {
+  QImage image(size, QImage::Format_RGBA8888_Premultiplied);
+  if (image.isNull()) return image;
+  image.fill(Qt::transparent);
+  const FragmentFunction& fn = program_.function();
+  uchar* bits = image.bits();  // detached here, once, before the bands share it
+  const qsizetype stride = image.bytesPerLine();
+  std::vector<int> bands;
+  for (int top = 0; top < size.height(); top += kBandRows) bands.push_back(top);
+  // Each band writes only its own rows; the function must be safe to call
+  // from several threads. The first failure of any band is passed on as it was.
+  QMutex failureMutex;
+  std::exception_ptr failure;
+  QtConcurrent::blockingMap(bands, [&](int top) {
+    try {
+      renderBand(bits, stride, size, top, std::min(top + kBandRows, size.height()), fn);
+    } catch (...) {
+      QMutexLocker lock(&failureMutex);
+      if (!failure) failure = std::current_exception();
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
+  return image;
+}
+
+void FragmentShader::renderBand(uchar* bits, qsizetype stride, QSize size, int top, int bottom,
+                                const FragmentFunction& fn) const {
+  const QSizeF area(size);
+  for (int y = top; y < bottom; ++y) {
+    uchar* row = bits + y * stride;
+    for (int x = 0; x < size.width(); ++x) {
+      const FragmentColor c = fn(FragmentInput{QPointF(x + 0.5, y + 0.5), area, *this});
+      const float a = std::clamp(c.a, 0.0f, 1.0f);
+      row[4 * x + 0] = channel(c.r * a);
+      row[4 * x + 1] = channel(c.g * a);
+      row[4 * x + 2] = channel(c.b * a);
+      row[4 * x + 3] = channel(a);
+    }
+  }
+}
+
+void FragmentShader::paint(QPainter& painter, const QRectF& rect) const {
+  const QSize pixels(int(std::ceil(rect.width())), int(std::ceil(rect.height())));
+  if (pixels.isEmpty()) return;
+  painter.drawImage(rect, render(pixels));
+}
+
+}  // namespace qor

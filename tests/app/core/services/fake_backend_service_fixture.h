@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/core/services/connection_status.h"
+#include "app/core/services/supabase_service.h"
+#include "lib/base/prefs.h"
+#include "lib/base/secret_store.h"
+#include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qor::test {
+
+// The app's backend facade over its own HTTP stack and real sockets, against
+// the fake backend, on virtual time (timers fire only when the test advances
+// the clock).
+class FakeBackendServiceTest : public VirtualTimeTest {
+ protected:
+  void SetUp() override {
+    VirtualTimeTest::SetUp();
+    ConnectionStatus::setInstanceForTesting(&status);
+    setPrefsForTesting(&prefs);
+    ASSERT_TRUE(backend.listen());
+    SupabaseService::Options options;
+    options.projectUrl = backend.url();
+    options.publishableKey = QStringLiteral("sb_publishable_test");
+    options.secrets = &secrets;
+    run(SupabaseService::initializeWith(std::move(options)));
+  }
+  void TearDown() override {
+    SupabaseService::resetForTesting();
+    setPrefsForTesting(nullptr);
+    ConnectionStatus::setInstanceForTesting(nullptr);
+  }
+
+  // Signs a rider in; gives the rider's id.
+  QString signIn() {
+    const QString id = backend.addUser(QStringLiteral("rider@example.com"), QStringLiteral("secret-pw"));
+    run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("rider@example.com"),
+                                                            QStringLiteral("secret-pw")));
+    return id;
+  }
+
+  template <class T>
+  T await(QCoro::Task<T> task) {
+    return run(std::move(task));
+  }
+
+  // Requests to a table ("/rest/v1/<table>") or a procedure ("/rest/v1/rpc/<name>").
+  QList<FakeRequest> tableRequests(const QString& table) const {
+    return backend.requestsTo(QStringLiteral("/rest/v1/") + table);
+  }
+  QList<FakeRequest> rpcRequests(const QString& name) const {
+    return backend.requestsTo(QStringLiteral("/rest/v1/rpc/") + name);
+  }
+
+  static QJsonValue json(const char* text) {
+    const QByteArray bytes(text);
+    return fakeParseJson(bytes);
+  }
+
+  ConnectionStatus status;
+  MemoryPrefs prefs;
+  MemorySecretStore secrets;
+  FakeBackend backend;
+};
+
+}  // namespace qor::test
