@@ -1,6 +1,6 @@
 #include "app/core/constants/legal_links.h"
 
-#include "app/core/config/build_settings.h"
+#include "app/core/constants/build_settings.h"
 
 namespace qor {
 

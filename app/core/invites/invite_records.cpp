@@ -1,7 +1,7 @@
 #include "app/core/invites/invite_records.h"
 
-#include "app/core/models/record_fields.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/strict_fields.h"
+#include "app/core/utils/record_format_error.h"
 #include "app/core/utils/json_readers.h"
 
 #include <QJsonArray>
@@ -11,16 +11,15 @@ namespace qor {
 
 namespace {
 
-using L1 = QLatin1StringView;
 
-std::optional<QDateTime> date(const QJsonObject& json, L1 key) {
+std::optional<QDateTime> date(const QJsonObject& json, QStringView key) {
   return readDateTime(json.value(key));
 }
 
-bool flag(const QJsonObject& json, L1 key) {
+bool flag(const QJsonObject& json, QStringView key) {
   const QJsonValue v = json.value(key);
   if (v.isUndefined() || v.isNull()) return false;
-  if (!v.isBool()) throw RecordFormatError(QString(key) + QStringLiteral(" is not a boolean"));
+  if (!v.isBool()) throw RecordFormatError(key.toString() + QStringLiteral(" is not a boolean"));
   return v.toBool();
 }
 
@@ -37,73 +36,73 @@ QString textForm(const QJsonValue& v) {
 
 InvitePreview InvitePreview::fromJson(const QJsonObject& json) {
   InvitePreview p;
-  p.valid = readStrictBool(json.value(L1("valid")));
-  p.reason = fields::optText(json, L1("reason"));
-  p.name = fields::optText(json, L1("name"));
-  p.tag = fields::optText(json, L1("tag"));
-  p.logoUrl = fields::optText(json, L1("logo_url"));
-  p.leagueStatus = fields::optText(json, L1("league_status"));
+  p.valid = readStrictBool(json.value(QStringLiteral("valid")));
+  p.reason = strict::optText(json, QStringLiteral("reason"));
+  p.name = strict::optText(json, QStringLiteral("name"));
+  p.tag = strict::optText(json, QStringLiteral("tag"));
+  p.logoUrl = strict::optText(json, QStringLiteral("logo_url"));
+  p.leagueStatus = strict::optText(json, QStringLiteral("league_status"));
   return p;
 }
 
 InviteDetails InviteDetails::fromJson(const QJsonObject& json) {
   InviteDetails d;
   d.preview = InvitePreview::fromJson(json);
-  d.canJoin = readStrictBool(json.value(L1("can_join")));
-  d.reason = fields::optText(json, L1("reason"));
-  d.ownerName = fields::optText(json, L1("owner_name"));
-  d.willLeave = fields::optText(json, L1("will_leave"));
+  d.canJoin = readStrictBool(json.value(QStringLiteral("can_join")));
+  d.reason = strict::optText(json, QStringLiteral("reason"));
+  d.ownerName = strict::optText(json, QStringLiteral("owner_name"));
+  d.willLeave = strict::optText(json, QStringLiteral("will_leave"));
   return d;
 }
 
 InviteOutcome InviteOutcome::fromJson(const QJsonObject& json) {
   InviteOutcome o;
-  o.outcome = fields::text(json, L1("outcome"), o.outcome);
-  o.teamId = fields::optText(json, L1("team_id"));
-  o.teamName = fields::optText(json, L1("team_name"));
+  o.outcome = strict::text(json, QStringLiteral("outcome"), o.outcome);
+  o.teamId = strict::optText(json, QStringLiteral("team_id"));
+  o.teamName = strict::optText(json, QStringLiteral("team_name"));
   return o;
 }
 
 TeamInvite TeamInvite::fromJson(const QJsonObject& json) {
   TeamInvite t;
-  t.code = fields::text(json, L1("code"), QString());
-  t.url = fields::text(json, L1("url"), QString());
-  t.expiresAt = date(json, L1("expires_at"));
-  t.uses = fields::integer(json, L1("uses"));
-  t.maxUses = fields::integer(json, L1("max_uses"));
-  t.recruitingWarning = fields::optText(json, L1("recruiting_warning"));
+  t.code = strict::text(json, QStringLiteral("code"), QString());
+  t.url = strict::text(json, QStringLiteral("url"), QString());
+  t.expiresAt = date(json, QStringLiteral("expires_at"));
+  t.uses = strict::integer(json, QStringLiteral("uses"));
+  t.maxUses = strict::integer(json, QStringLiteral("max_uses"));
+  t.recruitingWarning = strict::optText(json, QStringLiteral("recruiting_warning"));
   return t;
 }
 
 InviteBlock InviteBlock::fromJson(const QJsonObject& json) {
   InviteBlock b;
-  b.riderId = fields::optText(json, L1("rider_id"));
-  b.name = fields::optText(json, L1("name"));
-  b.at = date(json, L1("at"));
+  b.riderId = strict::optText(json, QStringLiteral("rider_id"));
+  b.name = strict::optText(json, QStringLiteral("name"));
+  b.at = date(json, QStringLiteral("at"));
   return b;
 }
 
 ExpectedRider ExpectedRider::fromJson(const QJsonObject& json) {
   ExpectedRider r;
-  r.id = fields::text(json, L1("id"), QString());
-  r.status = fields::text(json, L1("status"), r.status);
-  r.label = fields::text(json, L1("label"), r.label);
-  r.zwiftId = fields::optInteger(json, L1("zwift_id"));
-  r.name = fields::optText(json, L1("name"));
+  r.id = strict::text(json, QStringLiteral("id"), QString());
+  r.status = strict::text(json, QStringLiteral("status"), r.status);
+  r.label = strict::text(json, QStringLiteral("label"), r.label);
+  r.zwiftId = strict::optInteger(json, QStringLiteral("zwift_id"));
+  r.name = strict::optText(json, QStringLiteral("name"));
   return r;
 }
 
 ExpectedList ExpectedList::fromJson(const QJsonObject& json) {
   ExpectedList l;
-  for (const QJsonValue& v : fields::list(json, L1("rows"))) {
+  for (const QJsonValue& v : strict::list(json, QStringLiteral("rows"))) {
     if (!v.isObject()) throw RecordFormatError(QStringLiteral("rows holds a value that is not an object"));
     l.rows.append(ExpectedRider::fromJson(v.toObject()));
   }
-  const QJsonObject counts = fields::objectOrEmpty(json, L1("counts"));
-  l.invited = fields::integer(counts, L1("invited"));
-  l.joined = fields::integer(counts, L1("joined"));
-  l.declined = fields::integer(counts, L1("declined"));
-  for (const QJsonValue& v : fields::list(json, L1("blocked"))) {
+  const QJsonObject counts = strict::objectOrEmpty(json, QStringLiteral("counts"));
+  l.invited = strict::integer(counts, QStringLiteral("invited"));
+  l.joined = strict::integer(counts, QStringLiteral("joined"));
+  l.declined = strict::integer(counts, QStringLiteral("declined"));
+  for (const QJsonValue& v : strict::list(json, QStringLiteral("blocked"))) {
     if (!v.isObject()) throw RecordFormatError(QStringLiteral("blocked holds a value that is not an object"));
     l.blocked.append(InviteBlock::fromJson(v.toObject()));
   }
@@ -112,47 +111,47 @@ ExpectedList ExpectedList::fromJson(const QJsonObject& json) {
 
 ExpectedAddResult ExpectedAddResult::fromJson(const QJsonObject& json) {
   ExpectedAddResult r;
-  r.added = fields::integer(json, L1("added"));
-  r.skipped = fields::integer(json, L1("skipped"));
-  for (const QJsonValue& v : fields::list(json, L1("bad_lines"))) r.badLines.append(textForm(v));
+  r.added = strict::integer(json, QStringLiteral("added"));
+  r.skipped = strict::integer(json, QStringLiteral("skipped"));
+  for (const QJsonValue& v : strict::list(json, QStringLiteral("bad_lines"))) r.badLines.append(textForm(v));
   return r;
 }
 
 SignOnSendResult SignOnSendResult::fromJson(const QJsonObject& json) {
   SignOnSendResult r;
-  r.outcome = fields::text(json, L1("outcome"), r.outcome);
-  r.riderName = fields::optText(json, L1("rider_name"));
-  r.message = fields::optText(json, L1("message"));
+  r.outcome = strict::text(json, QStringLiteral("outcome"), r.outcome);
+  r.riderName = strict::optText(json, QStringLiteral("rider_name"));
+  r.message = strict::optText(json, QStringLiteral("message"));
   return r;
 }
 
 SignOnRequest SignOnRequest::fromJson(const QJsonObject& json) {
   SignOnRequest r;
-  r.id = fields::text(json, L1("id"), QString());
-  r.riderId = fields::text(json, L1("rider_id"), QString());
-  r.name = fields::text(json, L1("name"), r.name);
-  r.status = fields::text(json, L1("status"), r.status);
-  r.label = fields::text(json, L1("label"), r.label);
-  r.avatarUrl = fields::optText(json, L1("avatar_url"));
-  r.message = fields::optText(json, L1("message"));
-  r.expiresAt = date(json, L1("expires_at"));
+  r.id = strict::text(json, QStringLiteral("id"), QString());
+  r.riderId = strict::text(json, QStringLiteral("rider_id"), QString());
+  r.name = strict::text(json, QStringLiteral("name"), r.name);
+  r.status = strict::text(json, QStringLiteral("status"), r.status);
+  r.label = strict::text(json, QStringLiteral("label"), r.label);
+  r.avatarUrl = strict::optText(json, QStringLiteral("avatar_url"));
+  r.message = strict::optText(json, QStringLiteral("message"));
+  r.expiresAt = date(json, QStringLiteral("expires_at"));
   return r;
 }
 
 InviteAsk InviteAsk::fromJson(const QJsonObject& json) {
   InviteAsk a;
-  a.id = fields::text(json, L1("id"), QString());
-  a.teamId = fields::text(json, L1("team_id"), QString());
-  a.teamName = fields::text(json, L1("team_name"), a.teamName);
-  a.teamTag = fields::optText(json, L1("team_tag"));
-  a.logoUrl = fields::optText(json, L1("logo_url"));
-  a.leagueStatus = fields::optText(json, L1("league_status"));
-  a.expiresAt = date(json, L1("expires_at"));
-  a.signOn = flag(json, L1("sign_on"));
-  a.message = fields::optText(json, L1("message"));
-  a.askedBy = fields::optText(json, L1("asked_by"));
-  a.askedByRole = fields::optText(json, L1("asked_by_role"));
-  a.movesFrom = fields::optText(json, L1("moves_from"));
+  a.id = strict::text(json, QStringLiteral("id"), QString());
+  a.teamId = strict::text(json, QStringLiteral("team_id"), QString());
+  a.teamName = strict::text(json, QStringLiteral("team_name"), a.teamName);
+  a.teamTag = strict::optText(json, QStringLiteral("team_tag"));
+  a.logoUrl = strict::optText(json, QStringLiteral("logo_url"));
+  a.leagueStatus = strict::optText(json, QStringLiteral("league_status"));
+  a.expiresAt = date(json, QStringLiteral("expires_at"));
+  a.signOn = flag(json, QStringLiteral("sign_on"));
+  a.message = strict::optText(json, QStringLiteral("message"));
+  a.askedBy = strict::optText(json, QStringLiteral("asked_by"));
+  a.askedByRole = strict::optText(json, QStringLiteral("asked_by_role"));
+  a.movesFrom = strict::optText(json, QStringLiteral("moves_from"));
   return a;
 }
 

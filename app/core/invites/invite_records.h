@@ -24,7 +24,7 @@ struct InvitePreview {
   std::optional<QString> leagueStatus;
 
   bool isLeagueTeam() const {
-    return leagueStatus == QLatin1StringView("league") || leagueStatus == QLatin1StringView("leaving");
+    return leagueStatus == QStringLiteral("league") || leagueStatus == QStringLiteral("leaving");
   }
   static InvitePreview fromJson(const QJsonObject& json);
 };
@@ -46,8 +46,8 @@ struct InviteOutcome {
   std::optional<QString> teamId;
   std::optional<QString> teamName;
 
-  bool joined() const { return outcome == QLatin1StringView("joined"); }
-  bool applied() const { return outcome == QLatin1StringView("applied"); }
+  bool joined() const { return outcome == QStringLiteral("joined"); }
+  bool applied() const { return outcome == QStringLiteral("applied"); }
   static InviteOutcome fromJson(const QJsonObject& json);
 };
 
@@ -109,7 +109,7 @@ struct SignOnSendResult {
   std::optional<QString> riderName;
   std::optional<QString> message;
 
-  bool blocked() const { return outcome == QLatin1StringView("blocked"); }
+  bool blocked() const { return outcome == QStringLiteral("blocked"); }
   static SignOnSendResult fromJson(const QJsonObject& json);
 };
 
@@ -124,7 +124,7 @@ struct SignOnRequest {
   std::optional<QString> message;
   std::optional<QDateTime> expiresAt;
 
-  bool open() const { return status == QLatin1StringView("invited"); }
+  bool open() const { return status == QStringLiteral("invited"); }
   static SignOnRequest fromJson(const QJsonObject& json);
 };
 

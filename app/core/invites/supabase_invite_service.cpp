@@ -1,7 +1,7 @@
 #include "app/core/invites/supabase_invite_service.h"
 
-#include "app/core/models/record_fields.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/strict_fields.h"
+#include "app/core/utils/record_format_error.h"
 #include "app/core/services/supabase_service.h"
 
 #include <QJsonArray>
@@ -133,10 +133,10 @@ QCoro::Task<std::optional<InviteCandidate>> InviteService::findByZwiftId(qint64 
   if (!result.data.isObject()) co_return std::nullopt;
   const QJsonObject row = result.data.toObject();
   InviteCandidate c;
-  c.id = fields::text(row, QLatin1StringView("id"), QString());
-  const QString name = fields::text(row, QLatin1StringView("display_name"), QString());
+  c.id = strict::text(row, QStringLiteral("id"), QString());
+  const QString name = strict::text(row, QStringLiteral("display_name"), QString());
   c.displayName = name.trimmed().isEmpty() ? QStringLiteral("Unknown") : name;
-  c.avatarUrl = fields::optText(row, QLatin1StringView("avatar_url"));
+  c.avatarUrl = strict::optText(row, QStringLiteral("avatar_url"));
   co_return c;
 }
 

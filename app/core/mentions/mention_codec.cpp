@@ -26,9 +26,9 @@ DecodedMentions decodeMentions(const QJsonValue& stored) {
   for (const QJsonValue& element : stored.toArray()) {
     if (element.isObject()) {
       const QJsonObject o = element.toObject();
-      const QJsonValue value = o.value(QLatin1StringView("value"));
+      const QJsonValue value = o.value(QStringLiteral("value"));
       if (!value.isString()) continue;
-      if (o.value(QLatin1StringView("type")) == QJsonValue(QStringLiteral("role"))) {
+      if (o.value(QStringLiteral("type")) == QJsonValue(QStringLiteral("role"))) {
         out.roleWords.append(value.toString());
       } else {
         out.riderIds.append(value.toString());

@@ -52,7 +52,7 @@ QCoro::Task<QList<MentionTarget>> MentionService::riders(int limit, QString quer
     if (teamId) {
       const QList<QJsonObject> roster = co_await LeagueDataService::instance().currentRoster(
           *teamId, QStringLiteral("rider_id, riders!inner(id, display_name, avatar_url)"));
-      for (const QJsonObject& r : roster) rows.append(r.value(QLatin1StringView("riders")));
+      for (const QJsonObject& r : roster) rows.append(r.value(QStringLiteral("riders")));
     } else {
       auto read = SupabaseService::client()
                       .from(QStringLiteral("riders"))

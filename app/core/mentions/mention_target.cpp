@@ -53,8 +53,8 @@ const QList<MentionTarget>& MentionTarget::groups() {
 }
 
 std::optional<MentionTarget> MentionTarget::rider(const QJsonObject& row) {
-  const QJsonValue id = row.value(QLatin1StringView("id"));
-  const QJsonValue name = row.value(QLatin1StringView("display_name"));
+  const QJsonValue id = row.value(QStringLiteral("id"));
+  const QJsonValue name = row.value(QStringLiteral("display_name"));
   if (!id.isString() || id.toString().isEmpty() || !name.isString() || name.toString().trimmed().isEmpty())
     return std::nullopt;
   MentionTarget t;
@@ -63,7 +63,7 @@ std::optional<MentionTarget> MentionTarget::rider(const QJsonObject& row) {
   t.handle = u'@' + mentionSlug(t.displayName);
   t.mentionValue = t.id;
   t.icon = QStringLiteral("person");
-  const QJsonValue avatar = row.value(QLatin1StringView("avatar_url"));
+  const QJsonValue avatar = row.value(QStringLiteral("avatar_url"));
   if (avatar.isString()) t.avatarUrl = avatar.toString();
   return t;
 }

@@ -8,22 +8,21 @@ namespace qor {
 
 namespace {
 
-using L1 = QLatin1StringView;
 
 bool crestIsUploadedLogo(const TeamIdentity& identity) {
-  const QJsonObject crest = identity.json.value(L1("crest")).toObject();
-  return crest.value(L1("mode")) == QJsonValue(QStringLiteral("logo")) && identity.logoUrl &&
+  const QJsonObject crest = identity.json.value(QStringLiteral("crest")).toObject();
+  return crest.value(QStringLiteral("mode")) == QJsonValue(QStringLiteral("logo")) && identity.logoUrl &&
          !identity.logoUrl->trimmed().isEmpty();
 }
 
 // The kit's logo places ("chest", "sleeve", "back"); a kit without them
 // carries the crest on the chest only.
 bool logoPlacesHoldCrest(const QJsonObject& kit) {
-  const QJsonValue logos = kit.value(L1("logos"));
+  const QJsonValue logos = kit.value(QStringLiteral("logos"));
   if (!logos.isObject()) return true;
   const QJsonObject places = logos.toObject();
   for (const char* place : {"chest", "sleeve", "back"}) {
-    QJsonValue kind = places.value(L1(place));
+    QJsonValue kind = places.value(QLatin1StringView(place));
     if (!kind.isString() && std::string_view(place) == "chest") kind = QStringLiteral("crest");
     if (kind == QJsonValue(QStringLiteral("crest"))) return true;
   }
@@ -31,11 +30,11 @@ bool logoPlacesHoldCrest(const QJsonObject& kit) {
 }
 
 bool kitShowsCrest(const TeamIdentity& identity) {
-  const QJsonObject kit = identity.json.value(L1("kit")).toObject();
-  const bool custom = kit.value(L1("source")) != QJsonValue(QStringLiteral("zwift"));
-  const QJsonValue generated = kit.value(L1("v3"));
+  const QJsonObject kit = identity.json.value(QStringLiteral("kit")).toObject();
+  const bool custom = kit.value(QStringLiteral("source")) != QJsonValue(QStringLiteral("zwift"));
+  const QJsonValue generated = kit.value(QStringLiteral("v3"));
   if (custom && generated.isObject())
-    return generated.toObject().value(L1("chest")) == QJsonValue(QStringLiteral("crest"));
+    return generated.toObject().value(QStringLiteral("chest")) == QJsonValue(QStringLiteral("crest"));
   return logoPlacesHoldCrest(kit);
 }
 

@@ -1,14 +1,13 @@
 #include "app/core/routes/route_catalogue.h"
 
-#include "app/core/models/record_fields.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/strict_fields.h"
+#include "app/core/utils/record_format_error.h"
 #include "app/core/services/supabase_service.h"
 
 namespace qor {
 
 namespace {
 
-using L1 = QLatin1StringView;
 
 RouteCatalogue* testInstance = nullptr;
 
@@ -20,14 +19,14 @@ QString keyPart(const QString& text) {
 }
 
 RouteCatalogueEntry entryOf(const QJsonObject& row) {
-  const QJsonValue id = row.value(L1("id"));
+  const QJsonValue id = row.value(QStringLiteral("id"));
   if (!id.isDouble()) throw RecordFormatError(QStringLiteral("zwift_routes.id is not a number"));
-  for (const char* key : {"slug", "profile_source"}) (void)fields::optText(row, L1(key));
-  for (const char* key : {"distance_km", "elevation_m", "lead_in_km"}) fields::expectNumber(row, L1(key));
+  for (const char* key : {"slug", "profile_source"}) (void)strict::optText(row, QString::fromLatin1(key));
+  for (const char* key : {"distance_km", "elevation_m", "lead_in_km"}) strict::expectNumber(row, QString::fromLatin1(key));
   RouteCatalogueEntry e;
-  e.id = fields::truncatedInteger(id);
-  e.world = fields::text(row, L1("world"), QString());
-  e.name = fields::text(row, L1("name"), e.name);
+  e.id = strict::truncatedInteger(id);
+  e.world = strict::text(row, QStringLiteral("world"), QString());
+  e.name = strict::text(row, QStringLiteral("name"), e.name);
   return e;
 }
 

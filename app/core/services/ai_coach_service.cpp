@@ -1,6 +1,6 @@
 #include "app/core/services/ai_coach_service.h"
 
-#include "app/core/models/record_fields.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/services/supabase_service.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/log.h"
@@ -12,18 +12,17 @@ namespace qor {
 
 namespace {
 
-using L1 = QLatin1StringView;
 
-qint64 amount(const QJsonObject& answer, L1 key) {
+qint64 amount(const QJsonObject& answer, QStringView key) {
   const QJsonValue v = answer.value(key);
-  return v.isDouble() ? fields::truncatedInteger(v) : 0;
+  return v.isDouble() ? strict::truncatedInteger(v) : 0;
 }
 
 // Throws the typed refusal the answer names, if it names one.
 void throwKnownRefusal(const QJsonObject& answer) {
-  const QJsonValue error = answer.value(L1("error"));
+  const QJsonValue error = answer.value(QStringLiteral("error"));
   if (error == QJsonValue(QStringLiteral("quota_exceeded")))
-    throw AiCoachQuotaExceeded(amount(answer, L1("spent_micro_usd")), amount(answer, L1("cap_micro_usd")));
+    throw AiCoachQuotaExceeded(amount(answer, QStringLiteral("spent_micro_usd")), amount(answer, QStringLiteral("cap_micro_usd")));
   if (error == QJsonValue(QStringLiteral("ai_not_configured"))) throw AiCoachNotConfigured();
 }
 
@@ -80,15 +79,15 @@ QCoro::Task<AiCoachReply> AiCoachService::ask(QString feature, QString prompt) c
   if (!response.data.isObject()) throw stateError(QStringLiteral("ai_coach_unexpected_response"));
   const QJsonObject answer = response.data.toObject();
   throwKnownRefusal(answer);
-  const QJsonValue error = answer.value(L1("error"));
+  const QJsonValue error = answer.value(QStringLiteral("error"));
   if (!error.isUndefined() && !error.isNull()) {
     throw stateError(QStringLiteral("ai_coach_error: ") + valueText(error));
   }
-  fields::expectNumber(answer, L1("cost_micro_usd"));
+  strict::expectNumber(answer, QStringLiteral("cost_micro_usd"));
   AiCoachReply reply;
-  reply.text = fields::text(answer, L1("text"), QString());
-  reply.inputTokens = fields::integer(answer, L1("input_tokens"));
-  reply.outputTokens = fields::integer(answer, L1("output_tokens"));
+  reply.text = strict::text(answer, QStringLiteral("text"), QString());
+  reply.inputTokens = strict::integer(answer, QStringLiteral("input_tokens"));
+  reply.outputTokens = strict::integer(answer, QStringLiteral("output_tokens"));
   co_return reply;
 }
 

@@ -53,7 +53,7 @@ QHash<QString, QString> signedUrlsFromBatch(const QStringList& requested, const 
     if (key.isEmpty() && answer.size() == requested.size()) key = requested[i];
     const QString& url = answer[i].signedUrl;
     if (key.isEmpty() || !asked.contains(key)) continue;
-    if (!url.contains(QLatin1StringView("/object/sign/")) || !url.contains(QLatin1StringView("token="))) continue;
+    if (!url.contains(QStringLiteral("/object/sign/")) || !url.contains(QStringLiteral("token="))) continue;
     out.insert(key, url);
   }
   return out;

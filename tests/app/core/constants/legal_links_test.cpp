@@ -1,7 +1,7 @@
 #include "app/core/constants/legal_links.h"
 #include "app/core/widgets/legal_link.h"
 
-#include "app/core/config/build_settings.h"
+#include "app/core/constants/build_settings.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/core/invites/supabase_invite_service.h"
 
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 #include "lib/backend/backend_errors.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "app/core/routes/route_catalogue.h"
 
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 
 namespace qor {
