@@ -1,7 +1,7 @@
 // The socket HTTP client's cost over bare libcurl: the same small JSON POST
 // to a loopback keep-alive server, through CurlHttpClient (multi interface on
 // the Qt event loop, coroutines, body stream) and through one reused libcurl
-// easy handle (blocking curl_easy_perform). Goal: the client within 20 %.
+// easy handle (blocking curl_easy_perform). Goal: the client within 15 %.
 //
 // Loopback round trips are short and swing with the machine's load; compare
 // the two with --benchmark_repetitions=10
