@@ -49,6 +49,15 @@ const QStringList& locations() {
   return list;
 }
 
+// What a navigation posts (layout and update requests, queued calls, the old
+// page's deferred delete) is delivered within the iteration that posted it,
+// so events never pile up and each iteration costs one navigation. Outside
+// an event loop, deferred deletes are delivered only when asked for by name.
+void deliverPostedEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BM_ComputeRedirect(benchmark::State& state) {
   const QStringList paths = {"/", "/mail", "/messages", "/rider-cv/r-7", "/economy/contract/4", "/login"};
   const QHash<QString, QString> query = {{"thread", "t1"}};
@@ -84,7 +93,7 @@ void BM_GoThroughAppShell(benchmark::State& state) {
   qsizetype i = 0;
   for (auto _ : state) {
     router->go(list[i++ % list.size()]);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deliverPostedEvents();
   }
 }
 BENCHMARK(BM_GoThroughAppShell);

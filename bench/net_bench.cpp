@@ -1,12 +1,17 @@
 // The socket HTTP client's cost over bare libcurl: the same small JSON POST
 // to a loopback keep-alive server, through CurlHttpClient (multi interface on
 // the Qt event loop, coroutines, body stream) and through one reused libcurl
-// easy handle (blocking curl_easy_perform). Goal: the client within 20 %.
+// easy handle (blocking curl_easy_perform). Goal: the client within 15 %.
 //
 // Loopback round trips are short and swing with the machine's load; compare
 // the two with --benchmark_repetitions=10
 // --benchmark_enable_random_interleaving=true, and pin the process to one
 // CPU (taskset -c N) to see the client's own cost rather than the scheduler's.
+//
+// Each benchmark also reports "allocs/req": heap allocations (malloc, calloc,
+// realloc, and so operator new) per request made on the benchmark's own
+// thread, counted by the allocator entry points this program defines; the
+// loopback server's threads are not counted.
 #include "lib/net/curl_http_client.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +33,54 @@
 #include <thread>
 #include <vector>
 
+// glibc's own allocator, under the names it exports for wrappers like these.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void __libc_free(void* p);
+}
+
 namespace {
+// Plain data in the executable's TLS block: reading it never allocates.
+thread_local unsigned long t_allocations = 0;
+}  // namespace
+
+extern "C" {
+void* malloc(size_t size) {
+  ++t_allocations;
+  return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+  ++t_allocations;
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+  ++t_allocations;
+  return __libc_realloc(p, size);
+}
+void free(void* p) {
+  __libc_free(p);
+}
+}
+
+namespace {
+
+// Reports the allocations per iteration made on this thread since construction.
+class AllocationCount {
+ public:
+  explicit AllocationCount(benchmark::State& state) : state_(state), start_(t_allocations) {}
+  ~AllocationCount() {
+    const auto n = static_cast<double>(t_allocations - start_);
+    state_.counters["allocs/req"] = benchmark::Counter(n, benchmark::Counter::kAvgIterations);
+  }
+  AllocationCount(const AllocationCount&) = delete;
+  AllocationCount& operator=(const AllocationCount&) = delete;
+
+ private:
+  benchmark::State& state_;
+  unsigned long start_;
+};
 
 constexpr char kBody[] = R"({"p_league_id":"5d0c7c8e-3f8a-4d1e-9a51-0b8f6c2d9e11","p_limit":20})";
 constexpr char kAnswer[] = R"([{"id":1,"name":"Team A","points":42},{"id":2,"name":"Team B","points":40}])";
@@ -147,6 +199,7 @@ void BM_CurlHttpClientPost(benchmark::State& state) {
   // (shallow) copy.
   const qor::net::HttpRequest request = benchRequest();
   qsizetype bytes = 0;
+  AllocationCount allocations(state);
   for (auto _ : state) {
     qsizetype received = -1;
     auto task = postOnce(&client, request, &received);
@@ -183,6 +236,7 @@ void BM_BareCurlEasyPost(benchmark::State& state) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   qsizetype bytes = 0;
+  AllocationCount allocations(state);
   for (auto _ : state) {
     answer.clear();
     if (curl_easy_perform(easy) != CURLE_OK) {

@@ -7,6 +7,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStringList>
@@ -167,6 +168,15 @@ const QStringList& locations() {
   return list;
 }
 
+// What a navigation posts (layout and update requests, queued calls, the old
+// page's deferred delete) is delivered within the iteration that posted it,
+// so events never pile up and each iteration costs one navigation. Outside
+// an event loop, deferred deletes are delivered only when asked for by name.
+void deliverPostedEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BM_ResolveLocation(benchmark::State& state) {
   Router router(appSizedConfig());
   qsizetype i = 0;
@@ -180,7 +190,10 @@ BENCHMARK(BM_ResolveLocation);
 void BM_GoWithoutView(benchmark::State& state) {
   Router router(appSizedConfig());
   qsizetype i = 0;
-  for (auto _ : state) router.go(locations()[i++ % locations().size()]);
+  for (auto _ : state) {
+    router.go(locations()[i++ % locations().size()]);
+    deliverPostedEvents();
+  }
 }
 BENCHMARK(BM_GoWithoutView);
 
@@ -193,7 +206,7 @@ void BM_GoWithView(benchmark::State& state) {
   qsizetype i = 0;
   for (auto _ : state) {
     router.go(locations()[i++ % locations().size()]);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deliverPostedEvents();
   }
 }
 BENCHMARK(BM_GoWithView);

@@ -11,6 +11,25 @@ function(qor_common_settings target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  qor_link_settings(${target})
+endfunction()
+
+# Less for the dynamic linker to do before the first frame: no library is
+# recorded as needed unless something of it is used (--as-needed), the symbol
+# hash tables are laid out for fewer probes (-O1), and a shared library binds
+# calls to its own functions at link time (-Bsymbolic-functions) rather than
+# through symbol lookups at load time.
+function(qor_link_settings target)
+  if(WIN32 OR APPLE)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE" OR type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    target_link_options(${target} PRIVATE -Wl,--as-needed -Wl,-O1)
+  endif()
+  if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
 endfunction()
 
 # The precompiled header holds Qt and the standard library only.

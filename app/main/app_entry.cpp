@@ -2,6 +2,7 @@
 
 #include "app/core/navigation/deep_links.h"
 #include "app/main/app_root.h"
+#include "app/main/first_frame_quit.h"
 #include "app/main/startup.h"
 #include "app/main/view_controller_deep_links.h"
 #include "lib/base/log.h"
@@ -20,6 +21,7 @@ std::unique_ptr<QWidget> appEntry(const QStringList& arguments) {
   // Links the host forwards from a second start go to the deep-link service.
   setDeepLinkListener([](const QString& link) { ProcessDeepLinkSource::instance().deliver(link); });
   auto root = std::make_unique<AppRoot>();
+  quitAfterFirstFrameIfAsked(root.get());
   StartupOptions options;
   options.arguments = arguments;
   startDetached(runStartup(std::move(options), QPointer<AppRoot>(root.get())));

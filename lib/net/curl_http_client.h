@@ -37,10 +37,10 @@ struct CurlClientOptions {
 // of the client meanwhile (a send, a close) waits for the next turn of the
 // event loop.
 //
-// libcurl sends a request again by itself when a kept-alive connection turns
-// out to be dead before any answer came; only safe methods (GET, HEAD,
-// OPTIONS, TRACE) get that second try. Others fail with the dropped
-// connection (SocketError) and the caller's retry rules decide.
+// A request goes on the wire once: libcurl's own resend of a request whose
+// kept-alive connection turned out to be dead before any answer came is
+// refused for every method, GET included. The request fails with the
+// dropped connection (SocketError) and the caller's retry rules decide.
 class CurlHttpClient final : public HttpClient {
  public:
   explicit CurlHttpClient(CurlClientOptions options = {});

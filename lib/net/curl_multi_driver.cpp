@@ -1,6 +1,7 @@
 #include "lib/net/curl_multi_driver.h"
 
 #include "lib/base/log.h"
+#include "lib/net/curl_easy_handle.h"
 #include "lib/net/curl_transfer.h"
 #include "lib/net/net_errors.h"
 
@@ -98,12 +99,12 @@ CurlMultiDriver::~CurlMultiDriver() {
   auto done = std::exchange(done_, {});
   dirty_.clear();
   closing_ = true;  // handles go back to libcurl, not to the spares
-  for (auto& [easy, t] : all) {
-    if (multi_) curl_multi_remove_handle(multi_, easy);
+  for (auto& t : all) {
+    if (multi_) curl_multi_remove_handle(multi_, t->easy());
     t->release();
   }
   closeMulti();
-  for (auto& [easy, t] : all) t->failWith(closedError(t->url()), true);
+  for (auto& t : all) t->failWith(closedError(t->url()), true);
   for (auto& t : done) t->failWith(closedError(t->url()), true);
   runDrainedCallbacks(true);
 
@@ -229,18 +230,25 @@ void CurlMultiDriver::socketAction(curl_socket_t socket, int events) {
   dispatch();
 }
 
+std::shared_ptr<CurlTransfer> CurlMultiDriver::takeTransfer(CURL* easy) {
+  auto it = std::find_if(transfers_.begin(), transfers_.end(),
+                         [easy](const std::shared_ptr<CurlTransfer>& t) { return t->easy() == easy; });
+  if (!easy || it == transfers_.end()) return nullptr;
+  auto t = std::move(*it);
+  transfers_.erase(it);
+  return t;
+}
+
 void CurlMultiDriver::collectFinished() {
   if (!multi_) return;
-  std::vector<std::pair<CURL*, CURLcode>> finished;
+  finished_.clear();
   int left = 0;
   while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
-    if (m->msg == CURLMSG_DONE) finished.emplace_back(m->easy_handle, m->data.result);
+    if (m->msg == CURLMSG_DONE) finished_.emplace_back(m->easy_handle, m->data.result);
   }
-  for (auto [easy, code] : finished) {
-    auto it = transfers_.find(easy);
-    if (it == transfers_.end()) continue;
-    auto t = std::move(it->second);
-    transfers_.erase(it);
+  for (auto [easy, code] : finished_) {
+    auto t = takeTransfer(easy);
+    if (!t) continue;
     {
       CurlCall call(*this);
       curl_multi_remove_handle(multi_, easy);
@@ -248,16 +256,35 @@ void CurlMultiDriver::collectFinished() {
     t->collect(code);
     done_.push_back(std::move(t));
   }
+  finished_.clear();
 }
 
 void CurlMultiDriver::dispatch() {
   // libcurl has returned: now the owners may run (and call us again).
   auto self = shared_from_this();
   dispatchPosted_ = false;
-  auto dirty = std::exchange(dirty_, {});
-  auto done = std::exchange(done_, {});
-  for (auto& t : dirty) t->deliver();
-  for (auto& t : done) t->settle();
+  if (dispatching_) {
+    // An owner called back in and this turn's lists are in use.
+    auto dirty = std::exchange(dirty_, {});
+    auto done = std::exchange(done_, {});
+    for (auto& t : dirty) t->deliver();
+    for (auto& t : done) t->settle();
+    checkDrained();
+    return;
+  }
+  struct Turn {
+    CurlMultiDriver& d;
+    ~Turn() {
+      d.handing_.clear();
+      d.settling_.clear();
+      d.dispatching_ = false;
+    }
+  } turn{*this};
+  dispatching_ = true;
+  handing_.swap(dirty_);
+  settling_.swap(done_);
+  for (auto& t : handing_) t->deliver();
+  for (auto& t : settling_) t->settle();
   checkDrained();
 }
 
@@ -284,7 +311,7 @@ void CurlMultiDriver::start(std::shared_ptr<CurlTransfer> transfer) {
     return;
   }
   CURL* easy = transfer->easy();
-  transfers_.emplace(easy, transfer);
+  transfers_.push_back(transfer);
   CURLMcode rc;
   {
     CurlCall call(*this);
@@ -293,7 +320,7 @@ void CurlMultiDriver::start(std::shared_ptr<CurlTransfer> transfer) {
     starting_ = false;
   }
   if (rc != CURLM_OK) {
-    transfers_.erase(easy);
+    takeTransfer(easy);
     transfer->release();
     transfer->failWith(
         std::make_exception_ptr(ClientError(QString::fromLatin1(curl_multi_strerror(rc)), transfer->url())), false);
@@ -335,10 +362,8 @@ void CurlMultiDriver::abort(CurlTransfer* transfer, std::exception_ptr error) {
     return;
   }
   auto self = shared_from_this();
-  auto it = transfers_.find(transfer->easy());
-  if (!transfer->easy() || it == transfers_.end()) return;
-  auto keep = std::move(it->second);
-  transfers_.erase(it);
+  auto keep = takeTransfer(transfer->easy());
+  if (!keep) return;
   {
     CurlCall call(*this);
     curl_multi_remove_handle(multi_, keep->easy());
@@ -384,16 +409,16 @@ void CurlMultiDriver::shutdown(const ErrorFor& error, bool later, std::function<
   auto all = std::exchange(transfers_, {});
   auto done = std::exchange(done_, {});  // finished, but nobody has heard yet
   dirty_.clear();
-  for (auto& [easy, t] : all) {
+  for (auto& t : all) {
     if (multi_) {
       CurlCall call(*this);
-      curl_multi_remove_handle(multi_, easy);
+      curl_multi_remove_handle(multi_, t->easy());
     }
     t->release();
   }
   closeMulti();
   selfWhileDraining_.reset();
-  for (auto& [easy, t] : all) t->failWith(error(t->url()), later);
+  for (auto& t : all) t->failWith(error(t->url()), later);
   for (auto& t : done) t->failWith(error(t->url()), later);
   runDrainedCallbacks(true);
 }
@@ -407,25 +432,23 @@ void CurlMultiDriver::release(const ErrorFor& error) {
   shutdown(error, true);
 }
 
-CURL* CurlMultiDriver::takeEasy() {
-  if (spareEasies_.empty()) return curl_easy_init();
-  CURL* easy = spareEasies_.back();
+std::unique_ptr<CurlEasyHandle> CurlMultiDriver::takeEasy() {
+  if (spareEasies_.empty()) return std::make_unique<CurlEasyHandle>();
+  auto handle = std::move(spareEasies_.back());
   spareEasies_.pop_back();
-  return easy;
+  return handle;
 }
 
-void CurlMultiDriver::giveBackEasy(CURL* easy) {
+void CurlMultiDriver::giveBackEasy(std::unique_ptr<CurlEasyHandle> handle) {
   constexpr size_t kMaxSpare = 16;
-  if (!multi_ || closing_ || spareEasies_.size() >= kMaxSpare) {
-    curl_easy_cleanup(easy);
-    return;
-  }
-  curl_easy_reset(easy);
-  spareEasies_.push_back(easy);
+  if (!handle || !multi_ || closing_ || spareEasies_.size() >= kMaxSpare) return;
+  // Only a plain request's options are worth keeping; the rest start afresh.
+  if (!handle->shape()) handle->reset();
+  spareEasies_.push_back(std::move(handle));
 }
 
 void CurlMultiDriver::closeMulti() {
-  for (CURL* easy : std::exchange(spareEasies_, {})) curl_easy_cleanup(easy);
+  spareEasies_.clear();
   if (multi_) {
     {
       CurlCall call(*this);

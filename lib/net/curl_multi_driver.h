@@ -17,6 +17,7 @@ class QUrl;
 
 namespace qor::net::detail {
 
+class CurlEasyHandle;
 class CurlTransfer;
 
 // One connection pool: a libcurl multi handle (with its own connection cache)
@@ -65,9 +66,10 @@ class CurlMultiDriver : public std::enable_shared_from_this<CurlMultiDriver> {
   // From a transfer's libcurl callback: it has something to hand over.
   void markDirty(std::shared_ptr<CurlTransfer> transfer);
 
-  // Easy handles are kept for reuse (a fresh one costs several allocations).
-  CURL* takeEasy();
-  void giveBackEasy(CURL* easy);
+  // Easy handles are kept for reuse (a fresh one costs several allocations),
+  // with the options of their last plain request.
+  std::unique_ptr<CurlEasyHandle> takeEasy();
+  void giveBackEasy(std::unique_ptr<CurlEasyHandle> handle);
 
   // CURLOPT_CLOSESOCKETFUNCTION of every easy handle, with the driver as its data.
   // Opens connection sockets, so the driver knows which sockets libcurl will close through onCloseSocket.
@@ -93,6 +95,8 @@ class CurlMultiDriver : public std::enable_shared_from_this<CurlMultiDriver> {
   void collectFinished();
   void dispatch();
   void forget(curl_socket_t socket);
+  // Takes the transfer on `easy` out of transfers_ (null when there is none).
+  std::shared_ptr<CurlTransfer> takeTransfer(CURL* easy);
   void checkDrained();
   void closeMulti();
   void runDrainedCallbacks(bool later);
@@ -103,10 +107,18 @@ class CurlMultiDriver : public std::enable_shared_from_this<CurlMultiDriver> {
   QObject* root_ = nullptr;  // owns the notifiers and the timer
   QTimer* timer_ = nullptr;
   std::unordered_map<curl_socket_t, Watch> watches_;
-  std::unordered_map<CURL*, std::shared_ptr<CurlTransfer>> transfers_;
+  // The transfers libcurl works on, in the order started; few enough that a
+  // vector (which keeps its capacity) beats a map.
+  std::vector<std::shared_ptr<CurlTransfer>> transfers_;
   std::vector<std::shared_ptr<CurlTransfer>> dirty_;  // have something to hand over
   std::vector<std::shared_ptr<CurlTransfer>> done_;   // finished, not yet settled
-  std::vector<CURL*> spareEasies_;
+  // What dispatch() and collectFinished() work through; kept so that their
+  // capacity survives from one turn to the next.
+  std::vector<std::shared_ptr<CurlTransfer>> handing_;
+  std::vector<std::shared_ptr<CurlTransfer>> settling_;
+  std::vector<std::pair<CURL*, CURLcode>> finished_;
+  bool dispatching_ = false;
+  std::vector<std::unique_ptr<CurlEasyHandle>> spareEasies_;
   bool dispatchPosted_ = false;
   bool starting_ = false;  // inside curl_multi_add_handle
   std::vector<std::function<void()>> drainedCallbacks_;

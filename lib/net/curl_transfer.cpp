@@ -1,5 +1,6 @@
 #include "lib/net/curl_transfer.h"
 
+#include "lib/net/curl_easy_handle.h"
 #include "lib/net/curl_error_mapping.h"
 #include "lib/net/curl_multi_driver.h"
 #include "lib/net/net_errors.h"
@@ -18,6 +19,35 @@ namespace {
 
 void check(CURLcode rc, const QUrl& url) {
   if (rc != CURLE_OK) throw ClientError(QString::fromLatin1(curl_easy_strerror(rc)), url);
+}
+
+// The field names most answers carry, spelt as servers send them: a line
+// with one of them shares this name instead of allocating its own.
+QByteArray sharedName(QByteArrayView name) {
+  static const QByteArray names[] = {
+      QByteArrayLiteral("Content-Type"),
+      QByteArrayLiteral("Content-Length"),
+      QByteArrayLiteral("Content-Range"),
+      QByteArrayLiteral("Content-Encoding"),
+      QByteArrayLiteral("Transfer-Encoding"),
+      QByteArrayLiteral("Date"),
+      QByteArrayLiteral("Connection"),
+      QByteArrayLiteral("Keep-Alive"),
+      QByteArrayLiteral("Server"),
+      QByteArrayLiteral("Vary"),
+      QByteArrayLiteral("Location"),
+      QByteArrayLiteral("Cache-Control"),
+      QByteArrayLiteral("content-type"),
+      QByteArrayLiteral("content-length"),
+      QByteArrayLiteral("content-range"),
+      QByteArrayLiteral("content-encoding"),
+      QByteArrayLiteral("date"),
+      QByteArrayLiteral("vary"),
+      QByteArrayLiteral("server"),
+  };
+  for (const QByteArray& known : names)
+    if (QByteArrayView(known) == name) return known;
+  return name.toByteArray();
 }
 
 long wholeSecondsAtLeastOne(std::chrono::milliseconds d) {
@@ -50,22 +80,52 @@ CurlTransfer::~CurlTransfer() {
 }
 
 void CurlTransfer::setUp(const CurlTransferSettings& settings, CURLSH* share) {
-  easy_ = rawDriver_ ? rawDriver_->takeEasy() : curl_easy_init();
-  if (!easy_) throw ClientError(QStringLiteral("Could not start the request"), url_);
+  handle_ = rawDriver_ ? rawDriver_->takeEasy() : std::make_unique<CurlEasyHandle>();
+  if (!handle_ || !*handle_) throw ClientError(QStringLiteral("Could not start the request"), url_);
+  easy_ = handle_->easy();
 
-  const QByteArray target = url_.toEncoded(QUrl::RemoveFragment);
-  check(curl_easy_setopt(easy_, CURLOPT_URL, target.constData()), url_);
+  const QByteArray& method = request_.method;
+  const bool isHead = method == "HEAD";
+  const bool hasBody = !isHead && (request_.kind != HttpRequest::Kind::Plain || !request_.body.isEmpty() ||
+                                   method == "POST" || method == "PUT" || method == "PATCH");
+  CurlRequestShape shape;
+  shape.method = method;
+  shape.https = url_.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
+  shape.hasBody = hasBody;
+  shape.followRedirects = request_.followRedirects;
+  shape.maxRedirects = std::max(request_.maxRedirects, 0);
+  shape.persistentConnection = request_.persistentConnection;
+  shape.connectTimeout = settings.connectTimeout;
+  shape.idleTimeout = settings.idleTimeout;
+  const bool plain = request_.kind == HttpRequest::Kind::Plain;
+  // A handle last set up for a plain request of the same shape has every
+  // option right but the request's own; any other is reset and set up in full.
+  const bool sameShape = plain && handle_->shape() == shape;
+  handle_->setShape(std::nullopt);  // until this set-up has succeeded
+  if (!sameShape) {
+    handle_->reset();
+    setUpOptions(shape, share);
+  }
+
+  // What changes from one request to the next.
+  check(curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_), url_);
+  check(handle_->setUrl(url_), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this), url_);
+  if (hasBody) setUpBody();
+  setUpHeaders(hasBody);
+  if (plain) handle_->setShape(std::move(shape));
+}
+
+void CurlTransfer::setUpOptions(const CurlRequestShape& shape, CURLSH* share) {
   // Never anything but HTTP, also not through a redirect.
   check(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"), url_);
   check(curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), url_);
   check(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_), url_);
   check(curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), url_);
   check(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this), url_);
   check(curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrereq), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this), url_);
   if (rawDriver_) {
     // The pool outlives its connections; a transfer may not.
     check(curl_easy_setopt(easy_, CURLOPT_CLOSESOCKETFUNCTION, &CurlMultiDriver::onCloseSocket), url_);
@@ -73,38 +133,33 @@ void CurlTransfer::setUp(const CurlTransferSettings& settings, CURLSH* share) {
     check(curl_easy_setopt(easy_, CURLOPT_OPENSOCKETFUNCTION, &CurlMultiDriver::onOpenSocket), url_);
     check(curl_easy_setopt(easy_, CURLOPT_OPENSOCKETDATA, rawDriver_), url_);
   }
-  check(curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count())), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, wholeSecondsAtLeastOne(settings.idleTimeout)), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(shape.connectTimeout.count())), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, wholeSecondsAtLeastOne(shape.idleTimeout)), url_);
   // HTTP/2 where a TLS server offers it; a libcurl without HTTP/2 stays on 1.1.
   curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  if (url_.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0) {
+  if (shape.https) {
     // Wait for a connection that may multiplex rather than open one more.
     check(curl_easy_setopt(easy_, CURLOPT_PIPEWAIT, 1L), url_);
   }
   check(curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, request_.followRedirects ? 1L : 0L), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(std::max(request_.maxRedirects, 0))), url_);
-  if (!request_.persistentConnection) check(curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, shape.followRedirects ? 1L : 0L), url_);
+  check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(shape.maxRedirects)), url_);
+  if (!shape.persistentConnection) check(curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L), url_);
   if (share) check(curl_easy_setopt(easy_, CURLOPT_SHARE, share), url_);
 #ifdef Q_OS_WIN
   curl_easy_setopt(easy_, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
 #endif
 
-  const QByteArray& method = request_.method;
-  mayResend_ = method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE";
-  const bool isHead = method == "HEAD";
-  const bool hasBody = !isHead && (request_.kind != HttpRequest::Kind::Plain || !request_.body.isEmpty() ||
-                                   method == "POST" || method == "PUT" || method == "PATCH");
-  if (isHead) {
+  const QByteArray& method = shape.method;
+  if (method == "HEAD") {
     check(curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L), url_);
-  } else if (!hasBody) {
+  } else if (!shape.hasBody) {
     check(curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L), url_);
     if (method != "GET") check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.constData()), url_);
-  } else {
-    setUpBody();
-    if (method != "POST") check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.constData()), url_);
+  } else if (method != "POST") {
+    // libcurl keeps its own copy; the body options come with the request.
+    check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.constData()), url_);
   }
-  setUpHeaders(hasBody);
 }
 
 void CurlTransfer::setUpBody() {
@@ -153,33 +208,19 @@ void CurlTransfer::setUpBody() {
 }
 
 void CurlTransfer::setUpHeaders(bool hasBody) {
-  auto append = [this](const char* line) {
-    curl_slist* next = curl_slist_append(headerList_, line);
-    if (!next) throw ClientError(QStringLiteral("Out of memory"), url_);
-    headerList_ = next;
-  };
   auto is = [](const QByteArray& name, QByteArrayView other) {
     return QByteArrayView(name).compare(other, Qt::CaseInsensitive) == 0;
   };
-  bool hasExpect = false;
-  bool hasAccept = false;
-  bool hasType = false;
-  std::string line;
-  for (const auto& [name, value] : request_.headers.fields()) {
-    hasExpect = hasExpect || is(name, "Expect");
-    hasAccept = hasAccept || is(name, "Accept");
-    hasType = hasType || is(name, "Content-Type");
-    line.assign(name.constData(), static_cast<size_t>(name.size()));
-    // "Name:" would tell libcurl to drop the field; "Name;" sends it empty.
-    line += value.isEmpty() ? ";" : ": ";
-    line.append(value.constData(), static_cast<size_t>(value.size()));
-    append(line.c_str());
-  }
   // The request carries exactly the caller's fields: none of libcurl's defaults.
-  if (!hasExpect) append("Expect:");
-  if (!hasAccept) append("Accept:");
-  if (hasBody && request_.kind != HttpRequest::Kind::Multipart && !hasType) append("Content-Type:");
-  check(curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_), url_);
+  unsigned suppressed = CurlEasyHandle::Expect | CurlEasyHandle::Accept;
+  if (hasBody && request_.kind != HttpRequest::Kind::Multipart) suppressed |= CurlEasyHandle::ContentType;
+  for (const auto& field : request_.headers.fields()) {
+    const QByteArray& name = field.first;
+    if (is(name, "Expect")) suppressed &= ~unsigned(CurlEasyHandle::Expect);
+    if (is(name, "Accept")) suppressed &= ~unsigned(CurlEasyHandle::Accept);
+    if (is(name, "Content-Type")) suppressed &= ~unsigned(CurlEasyHandle::ContentType);
+  }
+  check(handle_->setHeaders(request_.headers.fields(), suppressed), url_);
 }
 
 // --- libcurl callbacks: collect only; never resume anyone from here. ---
@@ -229,9 +270,10 @@ int CurlTransfer::onPrereq(void* self, char*, char*, int, int) {
   auto* t = static_cast<CurlTransfer*>(self);
   // A second request with no answer in between is libcurl's own resend after
   // a dead kept-alive connection (a redirect always has an answer before it).
-  // A request that may change something is not sent twice: it fails as the
-  // dropped connection it met, and the caller's retry rules decide.
-  if (t->headerBlocksAtPrereq_ >= 0 && t->headerBlocksAtPrereq_ == t->headerBlocks_ && !t->mayResend_) {
+  // No request goes out again behind the caller's back, not even a read: it
+  // fails as the dropped connection it met, and the caller's retry rules
+  // decide whether, when and on which connections it is sent once more.
+  if (t->headerBlocksAtPrereq_ >= 0 && t->headerBlocksAtPrereq_ == t->headerBlocks_) {
     t->refusedResend_ = true;
     return CURL_PREREQFUNC_ABORT;
   }
@@ -262,7 +304,9 @@ void CurlTransfer::headerLine(QByteArrayView line) {
   }
   const qsizetype colon = line.indexOf(':');
   if (colon <= 0) return;
-  fields_.append({line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+  // Room for a usual answer's fields at once rather than growing line by line.
+  if (fields_.isEmpty()) fields_.reserve(12);
+  fields_.append({sharedName(line.first(colon).trimmed()), line.sliced(colon + 1).trimmed().toByteArray()});
 }
 
 void CurlTransfer::headerBlockEnded() {
@@ -408,20 +452,13 @@ void CurlTransfer::settle() {
 }
 
 void CurlTransfer::release() {
-  if (CURL* easy = std::exchange(easy_, nullptr)) {
-    if (auto driver = driver_.lock()) {
-      driver->giveBackEasy(easy);
-    } else {
-      curl_easy_cleanup(easy);
-    }
+  easy_ = nullptr;
+  if (auto handle = std::move(handle_)) {
+    if (auto driver = driver_.lock()) driver->giveBackEasy(std::move(handle));
   }
   if (mime_) {
     curl_mime_free(mime_);
     mime_ = nullptr;
-  }
-  if (headerList_) {
-    curl_slist_free_all(headerList_);
-    headerList_ = nullptr;
   }
   rawDriver_ = nullptr;
   // Nothing will read the request body again.

@@ -14,7 +14,9 @@
 
 namespace qor::net::detail {
 
+class CurlEasyHandle;
 class CurlMultiDriver;
+struct CurlRequestShape;
 
 struct CurlTransferSettings {
   std::chrono::milliseconds connectTimeout{12000};
@@ -61,6 +63,8 @@ class CurlTransfer : public std::enable_shared_from_this<CurlTransfer> {
  private:
   CurlTransfer(HttpRequest request, std::shared_ptr<CurlMultiDriver> driver);
   void setUp(const CurlTransferSettings& settings, CURLSH* share);
+  // The options a handle keeps from one request to the next of that shape.
+  void setUpOptions(const CurlRequestShape& shape, CURLSH* share);
   void setUpBody();
   void setUpHeaders(bool hasBody);
 
@@ -89,8 +93,8 @@ class CurlTransfer : public std::enable_shared_from_this<CurlTransfer> {
   std::weak_ptr<CurlMultiDriver> driver_;
   CurlMultiDriver* rawDriver_ = nullptr;  // valid whenever libcurl calls us
 
-  CURL* easy_ = nullptr;
-  curl_slist* headerList_ = nullptr;
+  std::unique_ptr<CurlEasyHandle> handle_;
+  CURL* easy_ = nullptr;  // handle_'s
   curl_mime* mime_ = nullptr;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
 
@@ -111,8 +115,7 @@ class CurlTransfer : public std::enable_shared_from_this<CurlTransfer> {
   bool connected_ = false;
   bool dirty_ = false;
   // libcurl sends a request again by itself when a reused connection turns
-  // out dead before any answer; only safe methods may go out twice.
-  bool mayResend_ = false;
+  // out dead before any answer; that resend is refused (see onPrereq).
   bool refusedResend_ = false;
   int headerBlocks_ = 0;
   int headerBlocksAtPrereq_ = -1;

@@ -60,12 +60,31 @@ std::shared_ptr<BodyStream> BodyStream::fromBytes(QByteArray bytes) {
 
 void BodyStream::push(QByteArray chunk) {
   if (finished_ || cancelled_ || chunk.isEmpty()) return;
-  chunks_.push_back(std::move(chunk));
+  if (!hasFront_) {
+    front_ = std::move(chunk);
+    hasFront_ = true;
+  } else {
+    more_.push_back(std::move(chunk));
+  }
   if (waiting_) {
     auto w = std::move(*waiting_);
     waiting_.reset();
     w.complete();
   }
+}
+
+QByteArray BodyStream::takeChunk() {
+  QByteArray c = std::move(front_);
+  front_ = QByteArray();
+  hasFront_ = moreHead_ < more_.size();
+  if (hasFront_) {
+    front_ = std::move(more_[moreHead_++]);
+    if (moreHead_ == more_.size()) {
+      more_.clear();
+      moreHead_ = 0;
+    }
+  }
+  return c;
 }
 
 void BodyStream::finish() {
@@ -87,7 +106,10 @@ void BodyStream::fail(std::exception_ptr error) {
 void BodyStream::cancel() {
   if (cancelled_) return;
   cancelled_ = true;
-  chunks_.clear();
+  front_ = QByteArray();
+  hasFront_ = false;
+  more_.clear();
+  moreHead_ = 0;
   if (!finished_) {
     error_ = std::make_exception_ptr(AbortedError());
     finish();
@@ -96,30 +118,43 @@ void BodyStream::cancel() {
 }
 
 QCoro::Task<std::optional<QByteArray>> BodyStream::next() {
-  while (chunks_.empty() && !finished_) {
+  while (!hasChunk() && !finished_) {
     if (!waiting_) waiting_.emplace();
     auto w = *waiting_;
     co_await w;
   }
-  if (!chunks_.empty()) {
-    QByteArray c = std::move(chunks_.front());
-    chunks_.pop_front();
-    co_return c;
-  }
+  if (hasChunk()) co_return takeChunk();
   if (error_) std::rethrow_exception(error_);
   co_return std::nullopt;
 }
 
 QCoro::Task<QByteArray> BodyStream::readAll() {
+  return collectAll(nullptr, this);
+}
+
+QCoro::Task<QByteArray> BodyStream::readAllOf(std::shared_ptr<BodyStream> stream) {
+  BodyStream* raw = stream.get();
+  return collectAll(std::move(stream), raw);
+}
+
+QCoro::Task<QByteArray> BodyStream::collectAll(std::shared_ptr<BodyStream> keep, BodyStream* stream) {
+  Q_UNUSED(keep);  // only held, for the frame's lifetime
   QByteArray all;
-  while (auto chunk = co_await next()) all += *chunk;
+  if (!stream) co_return all;
+  for (;;) {
+    // The first chunk is taken over as it is; later ones are appended.
+    while (stream->hasChunk()) all += stream->takeChunk();
+    if (stream->finished_) break;
+    if (!stream->waiting_) stream->waiting_.emplace();
+    auto w = *stream->waiting_;
+    co_await w;
+  }
+  if (stream->error_) std::rethrow_exception(stream->error_);
   co_return all;
 }
 
 QCoro::Task<QByteArray> HttpResponse::readAll() const {
-  if (!body) co_return QByteArray();
-  auto b = body;  // keep the stream alive across suspensions
-  co_return co_await b->readAll();
+  return BodyStream::readAllOf(body);
 }
 
 HttpClient::~HttpClient() = default;

@@ -8,10 +8,10 @@
 #include <QPair>
 #include <QUrl>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qor::net {
 
@@ -92,13 +92,25 @@ class BodyStream {
   // ended; it rethrows the producer's failure.
   QCoro::Task<std::optional<QByteArray>> next();
   QCoro::Task<QByteArray> readAll();
+  // readAll() of `stream`, kept alive while it reads (an empty body for none).
+  static QCoro::Task<QByteArray> readAllOf(std::shared_ptr<BodyStream> stream);
   // The consumer no longer wants the body.
   void cancel();
 
-  bool isFinished() const { return finished_ && chunks_.empty(); }
+  bool isFinished() const { return finished_ && !hasChunk(); }
 
  private:
-  std::deque<QByteArray> chunks_;
+  bool hasChunk() const { return hasFront_; }
+  QByteArray takeChunk();
+  // The rest of `stream`'s body in one coroutine frame; `keep` holds it alive.
+  static QCoro::Task<QByteArray> collectAll(std::shared_ptr<BodyStream> keep, BodyStream* stream);
+
+  // The chunks not read yet: the first on its own, so that a body of one
+  // chunk needs no queue; the others in a vector that keeps its capacity.
+  QByteArray front_;
+  bool hasFront_ = false;
+  std::vector<QByteArray> more_;
+  size_t moreHead_ = 0;
   bool finished_ = false;
   bool cancelled_ = false;
   std::exception_ptr error_;

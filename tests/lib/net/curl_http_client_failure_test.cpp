@@ -103,14 +103,9 @@ TEST_F(CurlHttpClientFailureTest, ConnectionThatDropsMidBodyFailsTheBodyStream) 
   }
 }
 
-TEST(CurlHttpClientResend, DeadKeptAliveConnectionIsTriedAgainOnlyForSafeMethods) {
-  struct Case {
-    QByteArray method;
-    bool resent;
-  };
-  for (const Case& c :
-       {Case{"GET", true}, Case{"HEAD", true}, Case{"POST", false}, Case{"PATCH", false}, Case{"DELETE", false}}) {
-    SCOPED_TRACE(c.method.toStdString());
+TEST(CurlHttpClientResend, ADeadKeptAliveConnectionIsNeverResentByLibcurl) {
+  for (const QByteArray& method : {QByteArray("GET"), QByteArray("HEAD"), QByteArray("POST"), QByteArray("DELETE")}) {
+    SCOPED_TRACE(method.toStdString());
     ScriptedTcpPeer peer;
     CurlHttpClient client;
     // The kept-alive connection dies under the second request, before any answer.
@@ -119,16 +114,13 @@ TEST(CurlHttpClientResend, DeadKeptAliveConnectionIsTriedAgainOnlyForSafeMethods
       ex->write(ScriptedTcpPeer::response(200));
     });
     await(fetch(&client, HttpRequest::plain("GET", peer.url("/first"))));
-    auto error = errorOf(fetch(&client, HttpRequest::plain(c.method, peer.url("/second"), {})));
-    if (c.resent) {
-      EXPECT_FALSE(error) << describe(error).toStdString();
-      EXPECT_EQ(peer.requests().size(), 3);
-      EXPECT_EQ(peer.requests().last().method, c.method);
-    } else {
-      // Sent once; the dropped connection reaches the caller, whose rules decide.
-      expectSocketError(error, SocketError::Reason::ClosedEarly);
-      EXPECT_EQ(peer.requests().size(), 2);
-    }
+    auto error = errorOf(fetch(&client, HttpRequest::plain(method, peer.url("/second"), {})));
+    // Sent once; the dropped connection reaches the caller, whose rules decide.
+    expectSocketError(error, SocketError::Reason::ClosedEarly);
+    EXPECT_EQ(peer.requests().size(), 2);
+    // The pool is still usable: the next request gets a fresh connection.
+    EXPECT_FALSE(errorOf(fetch(&client, HttpRequest::plain("GET", peer.url("/third")))));
+    EXPECT_EQ(peer.requests().size(), 3);
   }
 }
 

@@ -79,6 +79,65 @@ TEST_F(CurlHttpClientTest, MethodsCarryABodyOnlyWhenTheyHaveOne) {
   }
 }
 
+// Easy handles are recycled, and one last used for a plain request of the
+// same kind keeps its options and header list: nothing of a request may
+// leak into the next one, whatever came before.
+TEST_F(CurlHttpClientTest, ARecycledHandleCarriesNothingOfTheRequestBefore) {
+  using Fields = QList<QPair<QByteArray, QByteArray>>;
+  const Fields auth = {{"apikey", "k"}, {"Authorization", "Bearer a"}};
+  const Fields renewed = {{"apikey", "k"}, {"Authorization", "Bearer c"}};
+  const Fields other = {{"apikey", "k"}, {"Authorization", "Bearer b"}, {"Prefer", "count=exact"}};
+  HttpRequest multipart;
+  multipart.method = "POST";
+  multipart.url = peer.url("/upload");
+  multipart.kind = HttpRequest::Kind::Multipart;
+  multipart.parts = {{"f", "data", "a.txt", "text/plain"}};
+  HttpRequest noRedirects = HttpRequest::plain("GET", peer.url("/r?x=1"), {}, HttpHeaders(auth));
+  noRedirects.followRedirects = false;
+
+  struct Step {
+    HttpRequest request;
+    Fields expected;  // what follows Host, in order
+  };
+  const Step steps[] = {
+      {HttpRequest::plain("POST", peer.url("/rpc/a"), "{}", HttpHeaders(auth)), auth + Fields{{"Content-Length", "2"}}},
+      {HttpRequest::plain("POST", peer.url("/rpc/a"), "[1,2]", HttpHeaders(auth)),
+       auth + Fields{{"Content-Length", "5"}}},
+      {HttpRequest::plain("POST", peer.url("/rpc/b"), "{}", HttpHeaders(other)),
+       other + Fields{{"Content-Length", "2"}}},
+      {HttpRequest::plain("POST", peer.url("/rpc/b"), "{}", HttpHeaders(auth)), auth + Fields{{"Content-Length", "2"}}},
+      {HttpRequest::plain("POST", peer.url("/rpc/b"), "{}", HttpHeaders(renewed)),
+       renewed + Fields{{"Content-Length", "2"}}},
+      {HttpRequest::plain("GET", peer.url("/t?id=eq.1"), {}, HttpHeaders(auth)), auth},
+      {HttpRequest::plain("HEAD", peer.url("/t"), {}, HttpHeaders(auth)), auth},
+      {HttpRequest::plain("GET", peer.url("/t"), {}, {}), {}},
+      {noRedirects, auth},
+      {HttpRequest::plain("DELETE", peer.url("/t?id=eq.1"), {}, HttpHeaders(auth)), auth},
+      {multipart, {}},
+      {HttpRequest::plain("POST", peer.url("/rpc/a"), "{}", HttpHeaders(auth)), auth + Fields{{"Content-Length", "2"}}},
+  };
+  for (const Step& step : steps) {
+    const HttpRequest& r = step.request;
+    SCOPED_TRACE(QByteArray(r.method + " " + r.url.toEncoded()).toStdString());
+    const auto before = peer.requests().size();
+    await(fetch(&client, r));
+    ASSERT_EQ(peer.requests().size(), before + 1);
+    const auto& got = peer.requests().last();
+    EXPECT_EQ(got.method, r.method);
+    EXPECT_EQ(got.target, r.url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+    if (r.kind == HttpRequest::Kind::Multipart) {
+      EXPECT_TRUE(got.header("Content-Type").startsWith("multipart/form-data; boundary="));
+      EXPECT_TRUE(got.body.contains("data"));
+      continue;
+    }
+    EXPECT_EQ(got.body, r.body);
+    Fields headers = got.headers;
+    ASSERT_FALSE(headers.isEmpty());
+    EXPECT_EQ(headers.takeFirst().first, "Host");
+    EXPECT_EQ(headers, step.expected);
+  }
+}
+
 TEST_F(CurlHttpClientTest, GeneratorBodyGoesOutChunked) {
   QList<QByteArray> pieces{"ab", "", "cde"};  // an empty piece ends the body
   int calls = 0;

@@ -51,6 +51,10 @@ class HttpStackTest : public test::VirtualTimeTest {
     return SupabaseService::client().rpc(QStringLiteral("fn_standings_latest"), {{"p_division", "d1"}});
   }
 
+  QCoro::Task<backend::RestResult> riders() {
+    return SupabaseService::client().from(QStringLiteral("riders")).select().execute();
+  }
+
   ConnectionStatus status;
   MemoryPrefs prefs;
   MemorySecretStore secrets;
@@ -79,6 +83,52 @@ TEST_F(HttpStackTest, ADroppedReadIsAnsweredByItsOneResendOnAFreshPool) {
   EXPECT_EQ(backend.requestsTo("/rest/v1/rpc/fn_standings_latest").size(), 3);
   EXPECT_GT(backend.connectionCount(), connectionsBefore) << "the resend went out on a new connection";
   EXPECT_FALSE(status.isOffline());
+}
+
+// A GET that meets a dead kept-alive connection: the drop is the stack's to
+// handle (retire the pool, wait 300 ms, send once more), never libcurl's
+// immediate resend on the same pool. `drops` requests are dropped.
+TEST_F(HttpStackTest, ADroppedGetOnAReusedConnectionGoesOutAtMostTwice) {
+  struct Case {
+    int drops;
+    bool answered;
+  };
+  for (const Case c : {Case{1, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.drops);
+    backend.clearRequests();
+    ASSERT_TRUE(finish(riders()));  // the pool's kept-alive connection now exists
+    const int connectionsBefore = backend.connectionCount();
+    backend.dropBeforeHeaders(QStringLiteral("/rest/v1/riders"), c.drops);
+    bool done = false;
+    std::exception_ptr error;
+    auto task = [](QCoro::Task<backend::RestResult> t, bool* d, std::exception_ptr* e) -> QCoro::Task<bool> {
+      try {
+        co_await std::move(t);
+      } catch (...) {
+        *e = std::current_exception();
+      }
+      *d = true;
+      co_return true;
+    }(riders(), &done, &error);
+    const int timers = clock.pendingTimers();
+    ASSERT_TRUE(test::waitUntil([&] { return backend.requestsTo("/rest/v1/riders").size() == 2; }));
+    EXPECT_EQ(backend.connectionCount(), connectionsBefore) << "the dropped request went out on the reused connection";
+    ASSERT_TRUE(test::waitUntil([&] { return clock.pendingTimers() == timers + 1; }));
+    EXPECT_FALSE(done) << "the resend waits 300 ms";
+    EXPECT_EQ(backend.requestsTo("/rest/v1/riders").size(), 2) << "nothing resent before the wait";
+    clock.advance(300ms);
+    finish(std::move(task));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(backend.requestsTo("/rest/v1/riders").size(), 3) << "the request went on the wire twice";
+    EXPECT_GT(backend.connectionCount(), connectionsBefore) << "the resend went out on a new connection";
+    if (c.answered) {
+      EXPECT_FALSE(error) << "the resend is answered";
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_THROW(std::rethrow_exception(error), net::SocketError) << "the second drop reaches the caller";
+    }
+    backend.clearFaults();
+  }
 }
 
 TEST_F(HttpStackTest, ADroppedWriteIsNotResentButTheNextRequestStartsFresh) {
