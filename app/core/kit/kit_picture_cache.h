@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/core/kit/kit_painter.h"
+
+#include <QHash>
+#include <QPicture>
+
+#include <list>
+#include <memory>
+
+namespace qor {
+
+// Everything that changes a recorded small kit picture. The side is not
+// compared: recorded pictures always show the front.
+struct KitPictureKey {
+  KitRendition rendition;
+  KitLogos logos;
+  QString monogram;
+  KitQuality quality = KitQuality::flat;
+  std::optional<QString> fontFamily;
+  KitSide side = KitSide::front;
+  std::optional<KitCrest> crest;
+  QList<KitSponsor> sponsors;
+  QList<QColor> sponsorPalette;
+
+  bool operator==(const KitPictureKey& o) const;
+};
+
+size_t qHash(const KitPictureKey& k, size_t seed = 0);
+
+// Small kits recorded once as vector pictures of the nominal 96 x 120 box and
+// replayed scaled wherever they are shown again; least recently used beyond
+// 256 pictures are dropped. UI thread only.
+class KitPictureCache {
+ public:
+  static KitPictureCache& instance();
+  static constexpr int kCapacity = 256;
+
+  // The picture of the key, recorded on a miss. The cache owns it; the shared
+  // handle keeps it alive while a caller draws it.
+  std::shared_ptr<const QPicture> pictureFor(const KitPictureKey& key);
+  void clear();
+  int size() const { return int(index_.size()); }
+  // How many pictures were recorded so far (tests).
+  int recordings() const { return recordings_; }
+
+  // Draws the key's picture scaled into the rectangle.
+  void draw(QPainter& p, const KitPictureKey& key, const QRectF& target);
+
+ private:
+  using Entry = std::pair<KitPictureKey, std::shared_ptr<const QPicture>>;
+  std::list<Entry> order_;  // least recently used first
+  QHash<KitPictureKey, std::list<Entry>::iterator> index_;
+  int recordings_ = 0;
+};
+
+}  // namespace qor
