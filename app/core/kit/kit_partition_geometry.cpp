@@ -104,9 +104,12 @@ QList<QPainterPath> KitPartitionGeometry::baseShapes(KitPartition partition, dou
     case KitPartition::quarterly:
       return {r(48, -kFar, kFar, 60), r(-kFar, 60, 48, kFar), r(48, 60, kFar, kFar)};
     case KitPartition::perChevron: {
+      // The lines from the apex run through the body's neck corners; Qt's path
+      // clipper loses the whole result on such touching vertices, so the lines
+      // pass a hair (a thousandth of a unit) beside them.
       const QPointF O(48, 57.264);
-      const QPointF P = O + 8 * (QPointF(28.8, 12) - O);
-      const QPointF Q = O + 8 * (QPointF(67.2, 12) - O);
+      const QPointF P = O + 8 * (QPointF(28.8 - 1e-3, 12) - O);
+      const QPointF Q = O + 8 * (QPointF(67.2 + 1e-3, 12) - O);
       return {poly({P, O, Q, {Q.x(), -kFar}, {P.x(), -kFar}})};
     }
     case KitPartition::perSaltire: {
