@@ -200,8 +200,10 @@ QCoro::Task<> ZwiftKitCatalog::load(Completer<> done) {
       Outcome outcome;
       try {
         outcome = std::make_shared<const ZwiftKitData>(parseZwiftKitCatalog(indexText, renditionsText));
+      } catch (const Error& e) {
+        outcome = e.message();
       } catch (const std::exception& e) {
-        outcome = errorText(e);
+        outcome = QString::fromUtf8(e.what());
       }
       // Results come back to the UI thread, where every waiter resumes.
       QMetaObject::invokeMethod(
