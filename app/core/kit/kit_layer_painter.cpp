@@ -25,7 +25,9 @@ const KitStack& stackFor(const KitLayers& l, KitSide side, bool* mirror) {
   return l.front;
 }
 
-QColor slotColor(const KitRendition& r, PaletteSlot s) { return toQColor(r.slotColour(s)); }
+QColor slotColor(const KitRendition& r, PaletteSlot s) {
+  return toQColor(r.slotColour(s));
+}
 
 std::optional<QColor> slotColorOpt(const KitRendition& r, const std::optional<PaletteSlot>& s) {
   if (!s) return std::nullopt;
@@ -140,8 +142,8 @@ void KitLayerPainter::paint(QPainter& p, const KitRendition& r, KitSide side, bo
   if (shaded) dropShadow(p, torso);
   bool mirror = false;
   const KitStack& stack = stackFor(layers, side, &mirror);
-  const QList<QPainterPath> regions = KitPartitionGeometry::regions(stack.partition, stack.angle, stack.size, side,
-                                                                    body, QStringLiteral("soft"));
+  const QList<QPainterPath> regions =
+      KitPartitionGeometry::regions(stack.partition, stack.angle, stack.size, side, body, QStringLiteral("soft"));
   p.save();
   if (mirror) {
     p.translate(96, 0);
@@ -164,8 +166,8 @@ void KitLayerPainter::paint(QPainter& p, const KitRendition& r, KitSide side, bo
       p.fillPath(regions.at(i), c);
     }
     if (s.pattern)
-      KitPatternCells::paint(p, regions.at(i), *s.pattern, slotColor(r, s.patternSlot),
-                             slotColorOpt(r, s.patternSlot2), s.angle, s.opacity, s.tiling);
+      KitPatternCells::paint(p, regions.at(i), *s.pattern, slotColor(r, s.patternSlot), slotColorOpt(r, s.patternSlot2),
+                             s.angle, s.opacity, s.tiling);
     if (s.symbol && s.placement != KitSymbolPlacement::chest && s.placement != KitSymbolPlacement::back) symbol(i);
   }
   for (int i = 0; i < n; ++i) {
@@ -176,7 +178,8 @@ void KitLayerPainter::paint(QPainter& p, const KitRendition& r, KitSide side, bo
 
   const QPainterPath sleeves = sleevesPath();
   paintPart(p, r, layers.parts.sleeves, sleeves, PaletteSlot::secondary);
-  if (layers.parts.sides.slot) paintPart(p, r, layers.parts.sides, body.intersected(sidePanels()), PaletteSlot::primary);
+  if (layers.parts.sides.slot)
+    paintPart(p, r, layers.parts.sides, body.intersected(sidePanels()), PaletteSlot::primary);
   QPen collar(slotColor(r, layers.parts.collar), 4);
   collar.setCapStyle(Qt::RoundCap);
   p.strokePath(kitshape::collarPath(side), collar);
@@ -240,8 +243,7 @@ QColor KitLayerPainter::colorAt(const KitRendition& r, KitSide side, QPointF poi
   return slotColor(r, stack.sections.value(i, KitSection::plain(PaletteSlot::primary)).slot);
 }
 
-std::optional<QColor> KitLayerPainter::logoPlate(const KitRendition& r, KitSide side, const QRectF& rect,
-                                                 bool sleeve) {
+std::optional<QColor> KitLayerPainter::logoPlate(const KitRendition& r, KitSide side, const QRectF& rect, bool sleeve) {
   if (!r.layers) return std::nullopt;
   const KitLayers& layers = *r.layers;
   QColor colour;

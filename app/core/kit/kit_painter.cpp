@@ -16,7 +16,9 @@ using namespace kitshape;
 
 namespace {
 
-QRectF lrtb(double l, double t, double r, double b) { return QRectF(QPointF(l, t), QPointF(r, b)); }
+QRectF lrtb(double l, double t, double r, double b) {
+  return QRectF(QPointF(l, t), QPointF(r, b));
+}
 
 QRectF squareIn(const QRectF& r) {
   const double s = std::min(r.width(), r.height());
@@ -87,9 +89,9 @@ void KitPainter::paintNominal(QPainter& p, KitV3Lod level) const {
     const QColor sides = toQColor(r.colourOf(KitZone::sides));
     p.fillRect(lrtb(18.24, 36, 25.92, 110.4), sides);
     p.fillRect(lrtb(70.08, 36, 77.76, 110.4), sides);
-    const bool mirrored = side == KitSide::back && (r.kitTemplate == KitTemplate::halves ||
-                                                    r.kitTemplate == KitTemplate::quarters ||
-                                                    r.kitTemplate == KitTemplate::sash);
+    const bool mirrored =
+        side == KitSide::back && (r.kitTemplate == KitTemplate::halves || r.kitTemplate == KitTemplate::quarters ||
+                                  r.kitTemplate == KitTemplate::sash);
     p.save();
     if (mirrored) {
       p.translate(96, 0);
@@ -265,8 +267,8 @@ void KitPainter::paintLogos(QPainter& p, const KitRendition& r, bool layered) co
     p.setClipPath(side == KitSide::front ? rightSleevePath() : leftSleevePath(), Qt::IntersectClip);
     p.translate(slot.centre);
     p.rotate(slot.angle * 180 / M_PI);
-    paintSlot(p, QRectF(0, 0, 8.64, 7.104), kindOf(KitLogoSlot::sleeve), toQColor(r.colourOf(KitZone::sleeves)),
-              plate, true);
+    paintSlot(p, QRectF(0, 0, 8.64, 7.104), kindOf(KitLogoSlot::sleeve), toQColor(r.colourOf(KitZone::sleeves)), plate,
+              true);
     p.restore();
   }
   if (side == KitSide::back && kindOf(KitLogoSlot::back) != KitLogoKind::none) {
@@ -288,7 +290,8 @@ void KitPainter::paintSponsors(QPainter& p, const KitRendition& r) const {
       return toQColor(r.colourOf(KitZone::body));
     }
     const KitParts& parts = r.layers->parts;
-    if (zone == KitSponsorZone::sleeve) return toQColor(r.slotColour(parts.sleeves.slot.value_or(PaletteSlot::secondary)));
+    if (zone == KitSponsorZone::sleeve)
+      return toQColor(r.slotColour(parts.sleeves.slot.value_or(PaletteSlot::secondary)));
     if (zone == KitSponsorZone::side && parts.sides.slot) return toQColor(r.slotColour(*parts.sides.slot));
     return KitLayerPainter::colorAt(r, side, rect.center());
   };

@@ -15,10 +15,18 @@ KitV3PaintFn& v3Fn() {
 }
 }  // namespace
 
-void setKitCrestPainter(KitCrestPaintFn fn) { crestFn() = std::move(fn); }
-const KitCrestPaintFn& kitCrestPainter() { return crestFn(); }
-void setKitV3Painter(KitV3PaintFn fn) { v3Fn() = std::move(fn); }
-const KitV3PaintFn& kitV3Painter() { return v3Fn(); }
+void setKitCrestPainter(KitCrestPaintFn fn) {
+  crestFn() = std::move(fn);
+}
+const KitCrestPaintFn& kitCrestPainter() {
+  return crestFn();
+}
+void setKitV3Painter(KitV3PaintFn fn) {
+  v3Fn() = std::move(fn);
+}
+const KitV3PaintFn& kitV3Painter() {
+  return v3Fn();
+}
 
 size_t qHash(const KitCrest& c, size_t seed) {
   return ::qHash(QJsonDocument(c.spec).toJson(QJsonDocument::Compact), seed);

@@ -14,7 +14,9 @@ double fraction(QRandomGenerator& random) {
   return double((hi << 27) + lo) / double(1ull << 53);
 }
 
-int below(QRandomGenerator& random, int n) { return int(random.bounded(quint32(n))); }
+int below(QRandomGenerator& random, int n) {
+  return int(random.bounded(quint32(n)));
+}
 
 bool standsApart(const KitTeamPalette& palette, PaletteSlot a, PaletteSlot b) {
   return contrastRatio(palette.colourOf(a), palette.colourOf(b)) >= 1.5;

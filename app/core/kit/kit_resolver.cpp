@@ -65,7 +65,9 @@ KitRendition customKitRendition(const TeamIdentity& identity) {
   return r;
 }
 
-const KitRendition& undrawnKitForTheme() { return KitRendition::undrawnKit(QorColors::isDark()); }
+const KitRendition& undrawnKitForTheme() {
+  return KitRendition::undrawnKit(QorColors::isDark());
+}
 
 ResolvedKit resolveKitRendition(const TeamIdentity& identity, const ZwiftKitCatalog& catalog) {
   const KitSpec kit = kitSpecOf(identity);

@@ -26,7 +26,9 @@ KitSponsorPlacement sidePlace(QRectF box, double angle) {
   return {angle, box.center(), KitSponsorClip::body, box.height(), box.width(), KitSponsorZone::side};
 }
 
-QRectF lrtb(double l, double r, double t, double b) { return QRectF(QPointF(l, t), QPointF(r, b)); }
+QRectF lrtb(double l, double r, double t, double b) {
+  return QRectF(QPointF(l, t), QPointF(r, b));
+}
 
 QColor bestAgainst(const QColor& against, const QList<QColor>& palette, double threshold) {
   double best = -1;
@@ -190,16 +192,15 @@ void KitSponsorLayer::paintPlaced(QPainter& p, const KitSponsorPlacement& place,
 void KitSponsorLayer::paintMark(QPainter& p, const QRectF& box, const KitSponsor& sponsor, const QPainterPath& clip,
                                 const std::optional<QString>& fontFamily, const std::optional<QImage>& image,
                                 const QColor& ink) {
-  const KitSponsorPlacement place{0, box.center(), KitSponsorClip::body, box.width(), box.height(),
-                                  KitSponsorZone::bib};
+  const KitSponsorPlacement place{0,           box.center(), KitSponsorClip::body,
+                                  box.width(), box.height(), KitSponsorZone::bib};
   if (auto layout = layoutMark(place, sponsor, fontFamily, image, ink, false))
     paintLayout(p, *layout, clip, std::nullopt);
 }
 
-void KitSponsorLayer::paintJersey(QPainter& p, const std::optional<QString>& fontFamily,
-                                  const KitSponsorImages& images, bool layered, const QList<QColor>& palette,
-                                  const PlateFor& plateFor, KitSide side, const QList<KitSponsor>& sponsors,
-                                  const ZoneColour& zoneColor) {
+void KitSponsorLayer::paintJersey(QPainter& p, const std::optional<QString>& fontFamily, const KitSponsorImages& images,
+                                  bool layered, const QList<QColor>& palette, const PlateFor& plateFor, KitSide side,
+                                  const QList<KitSponsor>& sponsors, const ZoneColour& zoneColor) {
   if (sponsors.isEmpty()) return;
   for (const KitSponsorPlacement& place : jerseyZones(side)) {
     const auto sponsor = sponsorAt(sponsors, place.zone);

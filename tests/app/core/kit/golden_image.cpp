@@ -8,7 +8,9 @@
 namespace qor::test {
 
 namespace {
-QString goldenDir() { return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/golden"); }
+QString goldenDir() {
+  return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/golden");
+}
 }  // namespace
 
 QString compareWithGolden(const QImage& image, const QString& name, int channelTolerance, double pixelShare) {
@@ -19,7 +21,8 @@ QString compareWithGolden(const QImage& image, const QString& name, int channelT
     return actual.save(path) ? QString() : QStringLiteral("could not write ") + path;
   }
   const QImage expected = QImage(path).convertToFormat(QImage::Format_ARGB32);
-  if (expected.isNull()) return QStringLiteral("no golden image ") + path + QStringLiteral(" (run with QOR_UPDATE_GOLDEN=1)");
+  if (expected.isNull())
+    return QStringLiteral("no golden image ") + path + QStringLiteral(" (run with QOR_UPDATE_GOLDEN=1)");
   if (expected.size() != actual.size()) return QStringLiteral("size differs from ") + path;
   qint64 off = 0;
   int worst = 0;

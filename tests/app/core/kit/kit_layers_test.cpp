@@ -29,8 +29,8 @@ TEST(KitLayersJson, NonObjectsGiveNoneAndAnEmptyObjectGivesThePlainDefault) {
 }
 
 TEST(KitLayersJson, SectionsAreFittedToThePartition) {
-  const auto quarterly = KitLayers::fromJson(parse(
-      R"({"partition":"quarterly","sections":[{"pattern":"polka"},{"slot":"accent","tiling":2},"junk"]})"));
+  const auto quarterly = KitLayers::fromJson(
+      parse(R"({"partition":"quarterly","sections":[{"pattern":"polka"},{"slot":"accent","tiling":2},"junk"]})"));
   ASSERT_EQ(quarterly->front.sections.size(), 4);
   EXPECT_EQ(quarterly->front.sections[0].slot, PaletteSlot::primary);  // the body slot
   EXPECT_EQ(quarterly->front.sections[2], KitSection::plain(PaletteSlot::accent));
@@ -104,8 +104,8 @@ TEST(KitLayersJson, RoundTripOfAFullDesignIncludingBackAndPresets) {
   rich.placement = KitSymbolPlacement::row;
   l.front.sections = {KitSection::plain(PaletteSlot::primary), rich, KitSection::plain(PaletteSlot::accent),
                       KitSection::plain(PaletteSlot::tertiary)};
-  l.parts.sleeves = KitPart{PaletteSlot::accent, KitPattern::stripes, PaletteSlot::primary, PaletteSlot::secondary,
-                            2.0, 90};
+  l.parts.sleeves =
+      KitPart{PaletteSlot::accent, KitPattern::stripes, PaletteSlot::primary, PaletteSlot::secondary, 2.0, 90};
   l.parts.sides = KitPart{std::nullopt, KitPattern::checky, PaletteSlot::accent, std::nullopt, 1.0, 0};
   l.parts.collar = PaletteSlot::tertiary;
   l.parts.cuffs = PaletteSlot::quaternary;

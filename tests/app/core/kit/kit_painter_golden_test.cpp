@@ -1,3 +1,4 @@
+#include "app/core/kit/kit_figure_painter.h"
 #include "app/core/kit/kit_painter.h"
 #include "app/core/kit/kit_picture_cache.h"
 #include "app/core/kit/zwift_kit_catalog.h"
@@ -34,12 +35,14 @@ QImage sheet(const QList<NamedKit>& kits, QSize cell, PaintOne&& paintOne) {
   return img;
 }
 
-void live(QPainter& p, const NamedKit& kit, QSize cell) { kit.painter.paint(p, QSizeF(cell)); }
+void live(QPainter& p, const NamedKit& kit, QSize cell) {
+  kit.painter.paint(p, QSizeF(cell));
+}
 
 void replayed(QPainter& p, const NamedKit& kit, QSize cell) {
   const KitPainter& k = kit.painter;
-  const KitPictureKey key{k.rendition, k.logos, k.monogram, k.quality, k.fontFamily, KitSide::front, k.crest,
-                          k.sponsors, k.sponsorPalette};
+  const KitPictureKey key{k.rendition,    k.logos, k.monogram, k.quality,       k.fontFamily,
+                          KitSide::front, k.crest, k.sponsors, k.sponsorPalette};
   KitPictureCache::instance().draw(p, key, QRectF(QPointF(0, 0), QSizeF(cell)));
 }
 
@@ -104,6 +107,28 @@ TEST(KitPictureCacheGolden, ReplayedPicturesMatchTheStoredPicturesAtTwoSizes) {
   }
   // One recording serves both sizes.
   EXPECT_EQ(KitPictureCache::instance().recordings(), KitPictureCache::instance().size());
+}
+
+TEST(KitFigurePainterGolden, RiderFiguresMatchTheStoredPicturesAtTwoSizes) {
+  QList<NamedKit> kits = test::classicKits().mid(0, 3) + test::partitionKits().mid(3, 3);
+  const KitSponsor bib(QStringLiteral("Harbour Bank"), {KitSponsorZone::bib}, KitSponsorKind::wordmark);
+  for (qsizetype i = 0; i < kits.size(); ++i) {
+    kits[i].painter.side = i % 2 ? KitSide::back : KitSide::front;
+    kits[i].painter.sponsors = {bib};
+  }
+  const KitFigureColors colors{QColor(0xE6, 0x39, 0x46), QColor(0x1D, 0x35, 0x57), QColor(Qt::white),
+                               QColor(0xA8, 0xDA, 0xDC)};
+  auto figure = [&](QPainter& p, const NamedKit& kit, QSize cell) {
+    const KitPainter& k = kit.painter;
+    KitFigurePainter f{k.rendition, colors,  k.logos,    k.monogram,      k.side,          k.fontFamily,
+                       k.logoImage, k.crest, k.sponsors, k.sponsorImages, k.sponsorPalette};
+    f.paint(p, QSizeF(cell));
+  };
+  for (QSize cell : {QSize(48, 100), QSize(192, 400)}) {
+    const QString diff =
+        test::compareWithGolden(sheet(kits, cell, figure), QStringLiteral("figure_%1").arg(cell.width()));
+    EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+  }
 }
 
 }  // namespace

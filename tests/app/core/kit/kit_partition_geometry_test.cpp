@@ -1,5 +1,5 @@
-#include "app/core/kit/kit_layer_painter.h"
 #include "app/core/kit/kit_partition_geometry.h"
+#include "app/core/kit/kit_layer_painter.h"
 #include "app/core/kit/kit_shapes.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@ TEST(KitPartitionGeometry, RegionsTileTheBodyForEveryPartitionAngleSideAndBody) 
       for (KitSide side : {KitSide::front, KitSide::back})
         for (bool soft : {false, true}) {
           const QPainterPath body = soft ? KitLayerPainter::softBody(side) : kitshape::bodyPath(side);
-          const auto regions = soft ? KitPartitionGeometry::regions(part, angle, 1.0, side, body,
-                                                                    QStringLiteral("soft"))
-                                    : KitPartitionGeometry::regions(part, angle, 1.0, side);
+          const auto regions = soft
+                                   ? KitPartitionGeometry::regions(part, angle, 1.0, side, body, QStringLiteral("soft"))
+                                   : KitPartitionGeometry::regions(part, angle, 1.0, side);
           ASSERT_EQ(regions.size(), sectionCount(part)) << jsonName(part).toStdString();
           int misses = 0, samples = 0;
           for (double x = 22.5; x < 74; x += 1.7)

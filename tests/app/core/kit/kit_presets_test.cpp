@@ -1,6 +1,6 @@
+#include "app/core/kit/kit_presets.h"
 #include "app/core/kit/kit_layer_painter.h"
 #include "app/core/kit/kit_painter.h"
-#include "app/core/kit/kit_presets.h"
 #include "app/core/kit/kit_random.h"
 
 #include <QImage>
@@ -33,8 +33,8 @@ TEST(KitPresets, EveryTemplateIsRecognisedFromItsPreset) {
           const bool usesAngle = t == KitTemplate::sash || t == KitTemplate::chevron || t == KitTemplate::fade ||
                                  t == KitTemplate::pinstripes;
           const bool usesScale = t == KitTemplate::centreStripe || t == KitTemplate::hoops ||
-                                 t == KitTemplate::chevron || t == KitTemplate::sash ||
-                                 t == KitTemplate::pinstripes || t == KitTemplate::blocks;
+                                 t == KitTemplate::chevron || t == KitTemplate::sash || t == KitTemplate::pinstripes ||
+                                 t == KitTemplate::blocks;
           EXPECT_EQ(look->params.angle, usesAngle ? angle : 0) << jsonName(t).toStdString();
           EXPECT_DOUBLE_EQ(look->params.scale, usesScale ? scale : 1.0) << jsonName(t).toStdString();
           EXPECT_DOUBLE_EQ(look->params.opacity, t == KitTemplate::solid ? 1.0 : opacity) << jsonName(t).toStdString();
@@ -72,7 +72,8 @@ TEST(KitPresets, BuiltInPresetsInTheirOrder) {
 KitTeamPalette palette(QList<const char*> hexes, bool tertiary = false) {
   KitTeamPalette p;
   const QList<PaletteSlot> order = allPaletteSlots();
-  for (int i = 0; i < 5; ++i) p.colours.insert(order[i], *KitRgb::fromHex(QString::fromLatin1(hexes[i % hexes.size()])));
+  for (int i = 0; i < 5; ++i)
+    p.colours.insert(order[i], *KitRgb::fromHex(QString::fromLatin1(hexes[i % hexes.size()])));
   p.tertiarySet = tertiary;
   return p;
 }
@@ -132,8 +133,8 @@ TEST(KitRandom, ConvertedZwiftKitDrawsAsTheClassicOne) {
                    {KitZone::collar, p.colourOf(PaletteSlot::secondary)},
                    {KitZone::sides, p.colourOf(PaletteSlot::primary)},
                    {KitZone::pattern, p.colourOf(PaletteSlot::accent)}};
-    zwift.back = KitBackOverride{std::nullopt, KitZoneColours{{KitZone::collar, p.colourOf(PaletteSlot::accent)}},
-                                 std::nullopt};
+    zwift.back =
+        KitBackOverride{std::nullopt, KitZoneColours{{KitZone::collar, p.colourOf(PaletteSlot::accent)}}, std::nullopt};
     const auto layers = stackFromZwiftRendition(zwift, p);
     ASSERT_TRUE(layers && layers->back);
     KitRendition converted = zwift;

@@ -9,7 +9,9 @@
 namespace qor {
 namespace {
 
-QJsonObject parse(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonObject parse(const char* text) {
+  return QJsonDocument::fromJson(QByteArray(text)).object();
+}
 
 TEST(KitSpecJson, DefaultKitWritesEveryKeyOfTheCustomFormat) {
   const QJsonObject o = KitSpec::fromJson(QJsonValue()).toJson();
@@ -94,7 +96,8 @@ TEST(KitSponsorJson, ReadsLenientlyAndWritesTheFormat) {
     {"name":" Acme ","zones":["back","chest","back","moon"]},
     {"name":"Brand","kind":"wordmark","logo_url":"https://x/l.png","team_sponsor_id":5},
     {"name":"Third","kind":"logo"},
-    {"name":"Fourth"}])").array();
+    {"name":"Fourth"}])")
+                              .array();
   const KitSpec k = KitSpec::fromJson(QJsonObject{{"sponsors", list}});
   ASSERT_EQ(k.sponsors.size(), 2);  // the first three are read; the blank one drops
   EXPECT_EQ(k.sponsors[0].name(), QStringLiteral("Acme"));
@@ -104,8 +107,8 @@ TEST(KitSponsorJson, ReadsLenientlyAndWritesTheFormat) {
   EXPECT_FALSE(k.sponsors[1].teamSponsorId());
   const QJsonObject written = k.sponsors[1].toJson();
   EXPECT_TRUE(written.value(QStringLiteral("logo_url")).isNull());
-  EXPECT_EQ(written.keys(), (QStringList{"kind", "logo_url", "name", "permission_confirmed", "team_sponsor_id",
-                                         "zones"}));
+  EXPECT_EQ(written.keys(),
+            (QStringList{"kind", "logo_url", "name", "permission_confirmed", "team_sponsor_id", "zones"}));
 }
 
 TEST(KitSponsor, PendingBytesHaveAProcessUniqueKey) {

@@ -5,7 +5,9 @@
 namespace qor::test {
 
 namespace {
-KitRgb hex(const char* h) { return *KitRgb::fromHex(QString::fromLatin1(h)); }
+KitRgb hex(const char* h) {
+  return *KitRgb::fromHex(QString::fromLatin1(h));
+}
 }  // namespace
 
 KitSlotColours testSlotColours() {
@@ -122,8 +124,8 @@ QList<NamedKit> sponsorSymbolKits() {
   const QList<KitSponsor> sponsors = {
       KitSponsor(QStringLiteral("Northwind Energy"), {KitSponsorZone::chest, KitSponsorZone::back},
                  KitSponsorKind::wordmark),
-      KitSponsor(QStringLiteral("Vela"), {KitSponsorZone::sleeve, KitSponsorZone::side}, KitSponsorKind::logo,
-                 logoUrl, true),
+      KitSponsor(QStringLiteral("Vela"), {KitSponsorZone::sleeve, KitSponsorZone::side}, KitSponsorKind::logo, logoUrl,
+                 true),
   };
   auto symbolSection = [](PaletteSlot slot, KitSymbolPlacement placement, int instances, const char* emblem) {
     KitSection s = KitSection::plain(slot);

@@ -1,5 +1,5 @@
-#include "app/core/kit/kit_asset_urls.h"
 #include "app/core/kit/kit_validation.h"
+#include "app/core/kit/kit_asset_urls.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@ namespace {
 
 const QStringList kSymbols = {QStringLiteral("star"), QStringLiteral("bolt")};
 
-bool withoutTertiary(PaletteSlot s) { return s != PaletteSlot::tertiary && s != PaletteSlot::quaternary; }
+bool withoutTertiary(PaletteSlot s) {
+  return s != PaletteSlot::tertiary && s != PaletteSlot::quaternary;
+}
 
 KitLayers validLayers() {
   KitLayers l;
@@ -113,8 +115,8 @@ TEST(KitValidation, LayerFaultsAreReportedWithTheirPaths) {
          l.parts.sleeves.slot.reset();
          l.parts.sleeves.tiling = 4;
          l.parts.collar = PaletteSlot::tertiary;
-         l.parts.sides = KitPart{PaletteSlot::quaternary, std::nullopt, PaletteSlot::accent, PaletteSlot::tertiary,
-                                 1.0, 400};
+         l.parts.sides =
+             KitPart{PaletteSlot::quaternary, std::nullopt, PaletteSlot::accent, PaletteSlot::tertiary, 1.0, 400};
          l.parts.cuffs = PaletteSlot::tertiary;
        },
        {},
@@ -151,7 +153,9 @@ TEST(KitValidation, SponsorFaultsAreReportedInOrder) {
     QStringList expected;
   };
   const QList<Case> cases = {
-      {"valid", {sponsor("Acme", {Z::chest}), sponsor("Brand", {Z::back}, KitSponsorKind::logo, sponsorFile("1234567890"))}, {}},
+      {"valid",
+       {sponsor("Acme", {Z::chest}), sponsor("Brand", {Z::back}, KitSponsorKind::logo, sponsorFile("1234567890"))},
+       {}},
       {"four sponsors",
        {sponsor("Acme", {}), sponsor("Acme", {}), sponsor("Acme", {}), sponsor("Acme", {})},
        {"kit.sponsors: max 3"}},
@@ -184,11 +188,13 @@ TEST(KitValidation, OnlyOurBucketsSponsorFilesPass) {
   EXPECT_TRUE(check(sponsorFile(QStringLiteral("1234567890123456"))));
   EXPECT_FALSE(check(sponsorFile(QStringLiteral("12345678901234567"))));
   EXPECT_FALSE(check(sponsorFile(QStringLiteral("123456789"))));
-  EXPECT_FALSE(check(sponsorFile(QStringLiteral("1234567890")).replace(QStringLiteral(".png"), QStringLiteral(".PNG"))));
+  EXPECT_FALSE(
+      check(sponsorFile(QStringLiteral("1234567890")).replace(QStringLiteral(".png"), QStringLiteral(".PNG"))));
   // The storage path alone is not enough: another host, scheme or a nested folder fails.
-  EXPECT_FALSE(check(QStringLiteral("https://evil.test/storage/v1/object/public/team-assets/t/sponsor/1234567890.png")));
-  EXPECT_FALSE(check(QString(sponsorFile(QStringLiteral("1234567890"))).replace(QStringLiteral("https:"),
-                                                                                  QStringLiteral("ftp:"))));
+  EXPECT_FALSE(
+      check(QStringLiteral("https://evil.test/storage/v1/object/public/team-assets/t/sponsor/1234567890.png")));
+  EXPECT_FALSE(check(
+      QString(sponsorFile(QStringLiteral("1234567890"))).replace(QStringLiteral("https:"), QStringLiteral("ftp:"))));
   EXPECT_FALSE(check(teamAssetsPrefix() + QStringLiteral("a/b/sponsor/1234567890.png")));
 }
 

@@ -11,23 +11,27 @@
 namespace qor {
 namespace {
 
-const char* kZones = R"("zones":{"body":"#112233","sleeves":"445566","collar":"#778899","sides":"#112233","pattern":"#AABBCC"})";
+const char* kZones =
+    R"("zones":{"body":"#112233","sleeves":"445566","collar":"#778899","sides":"#112233","pattern":"#AABBCC"})";
 
 QString rendition(const QString& extra = {}) {
   return QStringLiteral(R"({"template":"hoops",%1%2})").arg(QString::fromLatin1(kZones), extra);
 }
 
 TEST(KitRenditionJson, ReadsValidDrawingsAndRefusesBrokenOnes) {
-  auto read = [](const QString& text) { return KitRendition::fromJson(QJsonDocument::fromJson(text.toUtf8()).object()); };
+  auto read = [](const QString& text) {
+    return KitRendition::fromJson(QJsonDocument::fromJson(text.toUtf8()).object());
+  };
   const auto r = read(rendition(QStringLiteral(R"(,"params":null,"back":null,"extra":1)")));
   ASSERT_TRUE(r);
   EXPECT_EQ(r->colourOf(KitZone::sleeves), (KitRgb{0x44, 0x55, 0x66, 255}));
   EXPECT_EQ(r->params, KitParams{});
   EXPECT_FALSE(r->back);
-  for (const char* broken :
-       {R"({"template":"hoops","zones":{"body":"#112233","sleeves":"#445566","collar":"#778899","sides":"#112233"}})",
-        R"({"template":"hoops","zones":{"body":"#11223","sleeves":"#445566","collar":"#778899","sides":"#112233","pattern":"#AABBCC"}})",
-        R"({"template":"spots","zones":{}})", R"({"zones":{}})"})
+  for (
+      const char* broken :
+      {R"({"template":"hoops","zones":{"body":"#112233","sleeves":"#445566","collar":"#778899","sides":"#112233"}})",
+       R"({"template":"hoops","zones":{"body":"#11223","sleeves":"#445566","collar":"#778899","sides":"#112233","pattern":"#AABBCC"}})",
+       R"({"template":"spots","zones":{}})", R"({"zones":{}})"})
     EXPECT_FALSE(read(QString::fromLatin1(broken))) << broken;
   EXPECT_FALSE(read(rendition(QStringLiteral(R"(,"back":{"template":"spots"})"))));
   EXPECT_FALSE(read(rendition(QStringLiteral(R"(,"back":{"zones":{"moon":"#FFFFFF"}})"))));
@@ -36,8 +40,9 @@ TEST(KitRenditionJson, ReadsValidDrawingsAndRefusesBrokenOnes) {
 }
 
 TEST(KitRendition, BackOverrideLaysOverTheFront) {
-  const auto r = KitRendition::fromJson(QJsonDocument::fromJson(
-      rendition(QStringLiteral(R"(,"back":{"zones":{"collar":"#FF0000"}})")).toUtf8()).object());
+  const auto r = KitRendition::fromJson(
+      QJsonDocument::fromJson(rendition(QStringLiteral(R"(,"back":{"zones":{"collar":"#FF0000"}})")).toUtf8())
+          .object());
   const KitRendition back = r->forSide(KitSide::back);
   EXPECT_EQ(back.colourOf(KitZone::collar), (KitRgb{255, 0, 0, 255}));
   EXPECT_EQ(back.colourOf(KitZone::body), r->colourOf(KitZone::body));
@@ -45,8 +50,8 @@ TEST(KitRendition, BackOverrideLaysOverTheFront) {
   EXPECT_FALSE(back.back);
   EXPECT_EQ(back.forSide(KitSide::back), back);
   // An empty override is valid and changes nothing; an empty zone map counts as none.
-  const auto empty = KitRendition::fromJson(QJsonDocument::fromJson(
-      rendition(QStringLiteral(R"(,"back":{"zones":{}})")).toUtf8()).object());
+  const auto empty = KitRendition::fromJson(
+      QJsonDocument::fromJson(rendition(QStringLiteral(R"(,"back":{"zones":{}})")).toUtf8()).object());
   ASSERT_TRUE(empty && empty->back);
   EXPECT_TRUE(empty->back->isEmpty());
   EXPECT_EQ(empty->forSide(KitSide::back).zones, empty->zones);
@@ -130,7 +135,8 @@ TEST_F(ZwiftKitCatalogTest, AnyFaultFailsTheWholeLoadOnce) {
        QStringLiteral(R"({"renditions":[{"id":"k","rendition":{"template":"solid","zones":{}}}]})"),
        "rendition k: invalid template / zones"},
       {QStringLiteral(R"({"kits":[%1]})").arg(kit),
-       QStringLiteral(R"({"renditions":[{"id":"x","rendition":%1}]})").arg(rendition()), "rendition x is not in the index"},
+       QStringLiteral(R"({"renditions":[{"id":"x","rendition":%1}]})").arg(rendition()),
+       "rendition x is not in the index"},
       {QStringLiteral(R"({"kits":[%1]})").arg(kit), QStringLiteral(R"({"renditions":[{"rendition":{}}]})"),
        "rendition without an id"},
       {QStringLiteral(R"({"kits":[%1],"version":"2"})").arg(kit), QStringLiteral("{}"), "version"},
@@ -143,7 +149,8 @@ TEST_F(ZwiftKitCatalogTest, AnyFaultFailsTheWholeLoadOnce) {
     test::run(catalog.ensureLoaded());
     EXPECT_TRUE(catalog.hasFailed()) << c.message;
     EXPECT_TRUE(logs.contains(u"[ZwiftKitCatalog] load failed: ")) << c.message;
-    EXPECT_TRUE(logs.contains(QString::fromUtf8(c.message))) << c.message << " " << logs.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(logs.contains(QString::fromUtf8(c.message)))
+        << c.message << " " << logs.lines().join(u'\n').toStdString();
     EXPECT_TRUE(catalog.search(QString()).isEmpty());
     EXPECT_TRUE(catalog.knowsId(QStringLiteral("k")));
     logs.clear();
