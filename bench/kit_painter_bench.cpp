@@ -76,7 +76,7 @@ KitPictureKey keyOf(const KitPainter& k) {
           KitSide::front, k.crest, k.sponsors, k.sponsorPalette};
 }
 
-void BM_ReplaySwatch48FromPictureCache(benchmark::State& state) {
+void BM_DrawSwatch48FromPictureCache(benchmark::State& state) {
   const KitPictureKey key = keyOf(layeredKit(KitQuality::shaded));
   KitPictureCache::instance().clear();
   KitPictureCache::instance().pictureFor(key);
@@ -89,7 +89,21 @@ void BM_ReplaySwatch48FromPictureCache(benchmark::State& state) {
     benchmark::DoNotOptimize(target.constBits());
   }
 }
-BENCHMARK(BM_ReplaySwatch48FromPictureCache)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawSwatch48FromPictureCache)->Unit(benchmark::kMicrosecond);
+
+void BM_ReplaySwatch48PictureItself(benchmark::State& state) {
+  const KitPictureKey key = keyOf(layeredKit(KitQuality::shaded));
+  KitPictureCache::instance().pictureFor(key);
+  QImage target(48, 60, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    target.fill(Qt::transparent);
+    QPainter p(&target);
+    KitPictureCache::instance().replay(p, key, QRectF(0, 0, 48, 60));
+    p.end();
+    benchmark::DoNotOptimize(target.constBits());
+  }
+}
+BENCHMARK(BM_ReplaySwatch48PictureItself)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordPictureOnAMiss(benchmark::State& state) {
   const KitPictureKey key = keyOf(layeredKit(KitQuality::shaded));

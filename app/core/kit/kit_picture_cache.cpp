@@ -26,10 +26,10 @@ KitPictureCache& KitPictureCache::instance() {
   return cache;
 }
 
-std::shared_ptr<const QPicture> KitPictureCache::pictureFor(const KitPictureKey& key) {
+std::list<KitPictureCache::Entry>::iterator KitPictureCache::touch(const KitPictureKey& key) {
   if (auto it = index_.find(key); it != index_.end()) {
     order_.splice(order_.end(), order_, it.value());
-    return it.value()->second;
+    return it.value();
   }
   auto picture = std::make_shared<QPicture>();
   {
@@ -50,13 +50,17 @@ std::shared_ptr<const QPicture> KitPictureCache::pictureFor(const KitPictureKey&
   }
   picture->setBoundingRect(QRect(0, 0, 96, 120));
   ++recordings_;
-  order_.emplace_back(key, picture);
+  order_.push_back(Entry{key, picture, {}});
   index_.insert(key, std::prev(order_.end()));
   while (int(index_.size()) > kCapacity) {
-    index_.remove(order_.front().first);
+    index_.remove(order_.front().key);
     order_.pop_front();
   }
-  return picture;
+  return std::prev(order_.end());
+}
+
+std::shared_ptr<const QPicture> KitPictureCache::pictureFor(const KitPictureKey& key) {
+  return touch(key)->picture;
 }
 
 void KitPictureCache::clear() {
@@ -64,7 +68,7 @@ void KitPictureCache::clear() {
   order_.clear();
 }
 
-void KitPictureCache::draw(QPainter& p, const KitPictureKey& key, const QRectF& target) {
+void KitPictureCache::replay(QPainter& p, const KitPictureKey& key, const QRectF& target) {
   const std::shared_ptr<const QPicture> picture = pictureFor(key);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -72,6 +76,40 @@ void KitPictureCache::draw(QPainter& p, const KitPictureKey& key, const QRectF& 
   p.scale(target.width() / 96, target.height() / 120);
   p.drawPicture(0, 0, *picture);
   p.restore();
+}
+
+void KitPictureCache::draw(QPainter& p, const KitPictureKey& key, const QRectF& target) {
+  const QTransform t = p.worldTransform();
+  if (t.type() > QTransform::TxScale || target.isEmpty()) {
+    replay(p, key, target);
+    return;
+  }
+  const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const QRectF device = t.mapRect(target);
+  const QSize pixels(qRound(device.width() * dpr), qRound(device.height() * dpr));
+  if (pixels.isEmpty() || pixels.width() > 512 || pixels.height() > 640) {
+    replay(p, key, target);
+    return;
+  }
+  Entry& entry = *touch(key);
+  const QImage* raster = nullptr;
+  for (const auto& [size, image] : entry.rasters)
+    if (size == pixels) raster = &image;
+  if (!raster) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter ip(&image);
+      ip.setRenderHint(QPainter::Antialiasing, true);
+      ip.scale(pixels.width() / 96.0, pixels.height() / 120.0);
+      ip.drawPicture(0, 0, *entry.picture);
+    }
+    image.setDevicePixelRatio(dpr);
+    if (entry.rasters.size() >= 4) entry.rasters.removeFirst();
+    entry.rasters.append({pixels, image});
+    raster = &entry.rasters.constLast().second;
+  }
+  p.drawImage(target, *raster);
 }
 
 }  // namespace qor

@@ -44,11 +44,21 @@ class KitPictureCache {
   // How many pictures were recorded so far (tests).
   int recordings() const { return recordings_; }
 
-  // Draws the key's picture scaled into the rectangle.
+  // Draws the key's picture scaled into the rectangle. Where the painter only
+  // scales and moves, the picture is replayed once per device pixel size into
+  // an image that later draws blit (at most a few sizes a key); otherwise it is
+  // replayed each time.
   void draw(QPainter& p, const KitPictureKey& key, const QRectF& target);
+  // Replays the picture itself, never an image of it.
+  void replay(QPainter& p, const KitPictureKey& key, const QRectF& target);
 
  private:
-  using Entry = std::pair<KitPictureKey, std::shared_ptr<const QPicture>>;
+  struct Entry {
+    KitPictureKey key;
+    std::shared_ptr<const QPicture> picture;
+    QList<std::pair<QSize, QImage>> rasters;
+  };
+  std::list<Entry>::iterator touch(const KitPictureKey& key);
   std::list<Entry> order_;  // least recently used first
   QHash<KitPictureKey, std::list<Entry>::iterator> index_;
   int recordings_ = 0;
