@@ -1,5 +1,5 @@
-#include "app/core/kit/kit_asset_urls.h"
 #include "app/core/kit/kit_exporter.h"
+#include "app/core/kit/kit_asset_urls.h"
 #include "app/core/team_identity/team_identity_basics.h"
 #include "tests/app/core/kit/kit_test_kits.h"
 #include "tests/support/harness/test_helpers.h"
@@ -20,7 +20,9 @@ QByteArray png(const QImage& image) {
   return bytes;
 }
 
-QString asset(const char* name) { return teamAssetsPrefix() + QStringLiteral("team-1/") + QString::fromLatin1(name); }
+QString asset(const char* name) {
+  return teamAssetsPrefix() + QStringLiteral("team-1/") + QString::fromLatin1(name);
+}
 
 TeamIdentity identityWith(QJsonObject kit, const QString& colour = QStringLiteral("#1D3557")) {
   QJsonObject json{{"colors", QJsonObject{{"primary", colour}, {"secondary", "#E63946"}, {"accent", "#F1FAEE"}}},
@@ -30,14 +32,17 @@ TeamIdentity identityWith(QJsonObject kit, const QString& colour = QStringLitera
 }
 
 QJsonObject kitWithSponsors() {
-  return QJsonObject{
-      {"source", "custom"},
-      {"template", "halves"},
-      {"logos", QJsonObject{{"chest", "crest"}}},
-      {"sponsors", QJsonArray{QJsonObject{{"name", "Vela"}, {"zones", QJsonArray{"chest"}}, {"kind", "logo"},
-                                          {"logo_url", asset("sponsor/1700000000000.png")}},
-                              QJsonObject{{"name", "Gone"}, {"zones", QJsonArray{"back"}}, {"kind", "logo"},
-                                          {"logo_url", asset("sponsor/1700000000001.png")}}}}};
+  return QJsonObject{{"source", "custom"},
+                     {"template", "halves"},
+                     {"logos", QJsonObject{{"chest", "crest"}}},
+                     {"sponsors", QJsonArray{QJsonObject{{"name", "Vela"},
+                                                         {"zones", QJsonArray{"chest"}},
+                                                         {"kind", "logo"},
+                                                         {"logo_url", asset("sponsor/1700000000000.png")}},
+                                             QJsonObject{{"name", "Gone"},
+                                                         {"zones", QJsonArray{"back"}},
+                                                         {"kind", "logo"},
+                                                         {"logo_url", asset("sponsor/1700000000001.png")}}}}};
 }
 
 TEST(KitExporter, RendersFrontAndBackWithFetchedImagesAndSkipsFailedOnes) {
@@ -49,8 +54,8 @@ TEST(KitExporter, RendersFrontAndBackWithFetchedImagesAndSkipsFailedOnes) {
     co_return logo;
   });
   const KitPictures pictures = test::run(renderer.render(identityWith(kitWithSponsors()), std::nullopt));
-  EXPECT_EQ(fetched, (QStringList{asset("logo.png"), asset("sponsor/1700000000000.png"),
-                                  asset("sponsor/1700000000001.png")}));
+  EXPECT_EQ(fetched,
+            (QStringList{asset("logo.png"), asset("sponsor/1700000000000.png"), asset("sponsor/1700000000001.png")}));
   const QImage front = QImage::fromData(pictures.front, "PNG");
   const QImage back = QImage::fromData(pictures.back, "PNG");
   EXPECT_EQ(front.size(), QSize(512, 640));

@@ -48,7 +48,7 @@ TEST_F(KitPictureCacheTest, LeastRecentlyUsedPicturesLeaveBeyondTheLimit) {
   EXPECT_EQ(cache.size(), 256);
   cache.pictureFor(keyNumbered(0));
   EXPECT_EQ(cache.recordings(), recorded + 1);  // still cached
-  cache.pictureFor(keyNumbered(1));              // the second-oldest was evicted
+  cache.pictureFor(keyNumbered(1));             // the second-oldest was evicted
   EXPECT_EQ(cache.recordings(), recorded + 2);
   cache.clear();
   EXPECT_EQ(cache.size(), 0);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QLabel>
+
+namespace qor {
+
+// Marks a Zwift kit that the catalogue has no drawing for: "Not drawn yet".
+class NotDrawnBadge : public QLabel {
+ public:
+  explicit NotDrawnBadge(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace qor
