@@ -21,6 +21,8 @@ class NotDrawnBadge;
 // room), a Front | Back selector, the kit's name, the badge of an undrawn
 // Zwift kit and the line confirming a Zwift kit worn in game.
 class KitHero : public QWidget {
+  Q_OBJECT
+
  public:
   struct Options {
     std::optional<ZwiftKit> preview;

@@ -28,6 +28,8 @@ struct KitLiveSettings {
 // crest, the sponsors' logos), loaded once per image key and kept while the
 // key is wanted; the whole rider figure when figure colours are given.
 class KitLive : public QWidget {
+  Q_OBJECT
+
  public:
   explicit KitLive(KitLiveSettings settings, QWidget* parent = nullptr);
 

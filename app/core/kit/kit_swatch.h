@@ -19,6 +19,8 @@ enum class KitSwatchSize { s, m, l };
 // Small and medium swatches draw the recorded picture; the large one is a
 // live view with the "Not drawn yet" badge for an undrawn Zwift kit.
 class KitSwatch : public QWidget {
+  Q_OBJECT
+
  public:
   KitSwatch(std::optional<TeamIdentity> identity, KitSwatchSize size, QString teamId = {},
             std::optional<QString> fallbackName = {}, std::optional<QString> fallbackTag = {},
