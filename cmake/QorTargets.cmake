@@ -74,6 +74,8 @@ function(qor_test target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE qor_test_support ${ARG_DEPS} GTest::gmock)
+  # Where tests find files of the source tree (golden images, seeds).
+  target_compile_definitions(${target} PRIVATE QOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   qor_common_settings(${target})
   qor_pch(${target})
   gtest_discover_tests(${target}

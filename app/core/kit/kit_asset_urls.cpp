@@ -1,6 +1,6 @@
 #include "app/core/kit/kit_asset_urls.h"
 
-#include "app/core/config/build_settings.h"
+#include "app/core/constants/build_settings.h"
 
 #include <QHostAddress>
 #include <QUrl>

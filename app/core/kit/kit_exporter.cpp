@@ -3,7 +3,7 @@
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/kit/kit_resolver.h"
 #include "app/core/services/connection_reporting_client.h"
-#include "app/core/team_identity/team_identity_basics.h"
+#include "app/core/models/team_identity.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPicture>
 
-using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace qor {
@@ -156,15 +155,15 @@ QByteArray KitExporter::render(const TeamIdentity& identity, KitSide side, const
 QString kitPictureFingerprint(const TeamIdentity& identity) {
   const KitSpec kit = kitSpecOf(identity);
   QJsonObject kitJson = kit.toJson();
-  kitJson.remove("confirmed_in_game"_L1);
+  kitJson.remove(QStringLiteral("confirmed_in_game"));
   QJsonArray sponsors;
   for (const KitSponsor& s : kit.sponsors) {
     QJsonObject o = s.toJson();
     const auto key = s.imageKey();
-    o.insert("logo_url"_L1, key ? QJsonValue(*key) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("logo_url"), key ? QJsonValue(*key) : QJsonValue(QJsonValue::Null));
     sponsors.append(o);
   }
-  kitJson.insert("sponsors"_L1, sponsors);
+  kitJson.insert(QStringLiteral("sponsors"), sponsors);
   const bool logoCrest = crestIsLogo(identity);
   const QJsonValue logoUrl =
       logoCrest && identity.logoUrl ? QJsonValue(*identity.logoUrl) : QJsonValue(QJsonValue::Null);
@@ -175,8 +174,8 @@ QString kitPictureFingerprint(const TeamIdentity& identity) {
   const QJsonValue zwiftDrawn = kit.source == KitSource::zwift ? QJsonValue(!resolveKitRendition(identity).undrawn)
                                                                : QJsonValue(QJsonValue::Null);
   const QJsonArray parts = {kitJson,
-                            identity.json.value("colors"_L1),
-                            identity.json.value("crest"_L1),
+                            identity.json.value(QStringLiteral("colors")),
+                            identity.json.value(QStringLiteral("crest")),
                             identity.monogram(),
                             logoUrl,
                             v3Name,

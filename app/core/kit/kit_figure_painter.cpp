@@ -2,7 +2,7 @@
 
 #include "app/core/kit/kit_resolver.h"
 #include "app/core/kit/kit_shapes.h"
-#include "app/core/team_identity/team_identity_basics.h"
+#include "app/core/models/team_identity.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "app/core/kit/kit_json_read.h"
 
-#include "app/core/models/record_fields.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/strict_fields.h"
+#include "app/core/utils/record_format_error.h"
 
 #include <cmath>
 
@@ -9,7 +9,7 @@ namespace qor::kitjson {
 
 int lenientInt(const QJsonValue& v, int fallback) {
   if (!v.isDouble()) return fallback;
-  return fields::saturatedInt(fields::truncatedInteger(v));
+  return strict::saturatedInt(strict::truncatedInteger(v));
 }
 
 double lenientDouble(const QJsonValue& v, double fallback) {
@@ -19,19 +19,19 @@ double lenientDouble(const QJsonValue& v, double fallback) {
 }
 
 namespace {
-void expectNumber(const QJsonValue& v, QLatin1StringView key) {
+void expectNumber(const QJsonValue& v, QStringView key) {
   if (v.isUndefined() || v.isNull() || v.isDouble()) return;
-  throw RecordFormatError(QStringLiteral("kit: \"") + QString(key) + QStringLiteral("\" must be a number"));
+  throw RecordFormatError(QStringLiteral("kit: \"") + key.toString() + QStringLiteral("\" must be a number"));
 }
 }  // namespace
 
-int strictInt(const QJsonObject& o, QLatin1StringView key, int fallback) {
+int strictInt(const QJsonObject& o, QStringView key, int fallback) {
   const QJsonValue v = o.value(key);
   expectNumber(v, key);
   return lenientInt(v, fallback);
 }
 
-double strictDouble(const QJsonObject& o, QLatin1StringView key, double fallback) {
+double strictDouble(const QJsonObject& o, QStringView key, double fallback) {
   const QJsonValue v = o.value(key);
   expectNumber(v, key);
   return lenientDouble(v, fallback);

@@ -14,8 +14,8 @@ double lenientDouble(const QJsonValue& v, double fallback);
 
 // The same, but a value that is neither a number nor null (nor absent)
 // throws RecordFormatError naming the key.
-int strictInt(const QJsonObject& o, QLatin1StringView key, int fallback);
-double strictDouble(const QJsonObject& o, QLatin1StringView key, double fallback);
+int strictInt(const QJsonObject& o, QStringView key, int fallback);
+double strictDouble(const QJsonObject& o, QStringView key, double fallback);
 
 // A JSON null for an absent optional value.
 template <class T, class F>

@@ -5,8 +5,6 @@
 
 #include <QJsonArray>
 
-using namespace Qt::StringLiterals;
-
 namespace qor {
 
 using kitjson::lenientDouble;
@@ -42,57 +40,57 @@ KitSection KitSection::plain(PaletteSlot slot) {
 
 QJsonObject KitSection::toJson() const {
   QJsonObject o;
-  o.insert("slot"_L1, jsonName(slot));
-  o.insert("pattern"_L1, patternOrNull(pattern));
-  o.insert("pattern_slot"_L1, jsonName(patternSlot));
-  o.insert("pattern_slot2"_L1, slotOrNull(patternSlot2));
-  o.insert("tiling"_L1, tiling);
-  o.insert("angle"_L1, angle);
-  o.insert("opacity"_L1, opacity);
-  o.insert("symbol"_L1, symbol ? QJsonValue(*symbol) : QJsonValue(QJsonValue::Null));
-  o.insert("symbol_slot"_L1, jsonName(symbolSlot));
-  o.insert("symbol_slot2"_L1, slotOrNull(symbolSlot2));
-  o.insert("instances"_L1, instances);
-  o.insert("scale"_L1, scale);
-  o.insert("placement"_L1, jsonName(placement));
+  o.insert(QStringLiteral("slot"), jsonName(slot));
+  o.insert(QStringLiteral("pattern"), patternOrNull(pattern));
+  o.insert(QStringLiteral("pattern_slot"), jsonName(patternSlot));
+  o.insert(QStringLiteral("pattern_slot2"), slotOrNull(patternSlot2));
+  o.insert(QStringLiteral("tiling"), tiling);
+  o.insert(QStringLiteral("angle"), angle);
+  o.insert(QStringLiteral("opacity"), opacity);
+  o.insert(QStringLiteral("symbol"), symbol ? QJsonValue(*symbol) : QJsonValue(QJsonValue::Null));
+  o.insert(QStringLiteral("symbol_slot"), jsonName(symbolSlot));
+  o.insert(QStringLiteral("symbol_slot2"), slotOrNull(symbolSlot2));
+  o.insert(QStringLiteral("instances"), instances);
+  o.insert(QStringLiteral("scale"), scale);
+  o.insert(QStringLiteral("placement"), jsonName(placement));
   return o;
 }
 
 KitSection KitSection::fromJson(const QJsonObject& o, PaletteSlot fallbackSlot) {
   KitSection s;
-  s.slot = paletteSlotFromJson(o.value("slot"_L1)).value_or(fallbackSlot);
-  s.pattern = kitPatternFromJson(o.value("pattern"_L1));
-  s.patternSlot = paletteSlotFromJson(o.value("pattern_slot"_L1)).value_or(PaletteSlot::accent);
-  s.patternSlot2 = paletteSlotFromJson(o.value("pattern_slot2"_L1));
-  s.tiling = lenientDouble(o.value("tiling"_L1), 1.0);
-  s.angle = lenientInt(o.value("angle"_L1), 0);
-  s.opacity = lenientDouble(o.value("opacity"_L1), 1.0);
-  const QJsonValue symbol = o.value("symbol"_L1);
+  s.slot = paletteSlotFromJson(o.value(QStringLiteral("slot"))).value_or(fallbackSlot);
+  s.pattern = kitPatternFromJson(o.value(QStringLiteral("pattern")));
+  s.patternSlot = paletteSlotFromJson(o.value(QStringLiteral("pattern_slot"))).value_or(PaletteSlot::accent);
+  s.patternSlot2 = paletteSlotFromJson(o.value(QStringLiteral("pattern_slot2")));
+  s.tiling = lenientDouble(o.value(QStringLiteral("tiling")), 1.0);
+  s.angle = lenientInt(o.value(QStringLiteral("angle")), 0);
+  s.opacity = lenientDouble(o.value(QStringLiteral("opacity")), 1.0);
+  const QJsonValue symbol = o.value(QStringLiteral("symbol"));
   if (symbol.isString()) s.symbol = symbol.toString();
-  s.symbolSlot = paletteSlotFromJson(o.value("symbol_slot"_L1)).value_or(PaletteSlot::accent);
-  s.symbolSlot2 = paletteSlotFromJson(o.value("symbol_slot2"_L1));
-  s.instances = lenientInt(o.value("instances"_L1), 1);
-  s.scale = lenientDouble(o.value("scale"_L1), 1.0);
-  s.placement = kitSymbolPlacementFromJson(o.value("placement"_L1)).value_or(KitSymbolPlacement::centre);
+  s.symbolSlot = paletteSlotFromJson(o.value(QStringLiteral("symbol_slot"))).value_or(PaletteSlot::accent);
+  s.symbolSlot2 = paletteSlotFromJson(o.value(QStringLiteral("symbol_slot2")));
+  s.instances = lenientInt(o.value(QStringLiteral("instances")), 1);
+  s.scale = lenientDouble(o.value(QStringLiteral("scale")), 1.0);
+  s.placement = kitSymbolPlacementFromJson(o.value(QStringLiteral("placement"))).value_or(KitSymbolPlacement::centre);
   return s;
 }
 
 QJsonObject KitStack::toJson() const {
   QJsonObject o;
-  o.insert("partition"_L1, jsonName(partition));
-  o.insert("angle"_L1, angle);
-  o.insert("size"_L1, size);
+  o.insert(QStringLiteral("partition"), jsonName(partition));
+  o.insert(QStringLiteral("angle"), angle);
+  o.insert(QStringLiteral("size"), size);
   QJsonArray list;
   for (const KitSection& s : sections) list.append(s.toJson());
-  o.insert("sections"_L1, list);
+  o.insert(QStringLiteral("sections"), list);
   return o;
 }
 
 KitStack KitStack::fromJson(const QJsonObject& o, PaletteSlot fillSlot) {
   KitStack st;
-  st.partition = kitPartitionFromJson(o.value("partition"_L1)).value_or(KitPartition::plain);
+  st.partition = kitPartitionFromJson(o.value(QStringLiteral("partition"))).value_or(KitPartition::plain);
   QList<KitSection> sections;
-  const QJsonValue list = o.value("sections"_L1);
+  const QJsonValue list = o.value(QStringLiteral("sections"));
   if (list.isArray()) {
     PaletteSlot previous = fillSlot;
     for (const QJsonValue& e : list.toArray()) {
@@ -102,8 +100,8 @@ KitStack KitStack::fromJson(const QJsonObject& o, PaletteSlot fillSlot) {
       sections.append(s);
     }
   }
-  st.angle = lenientInt(o.value("angle"_L1), 0);
-  st.size = lenientDouble(o.value("size"_L1), 1.0);
+  st.angle = lenientInt(o.value(QStringLiteral("angle")), 0);
+  st.size = lenientDouble(o.value(QStringLiteral("size")), 1.0);
   st.sections = fitSections(std::move(sections), sectionCount(st.partition), fillSlot);
   return st;
 }
@@ -130,12 +128,12 @@ QList<KitSection> KitStack::fitSections(QList<KitSection> sections, int count, P
 
 QJsonObject KitPart::toJson() const {
   QJsonObject o;
-  o.insert("slot"_L1, slotOrNull(slot));
-  o.insert("pattern"_L1, patternOrNull(pattern));
-  o.insert("pattern_slot"_L1, jsonName(patternSlot));
-  o.insert("pattern_slot2"_L1, slotOrNull(patternSlot2));
-  o.insert("tiling"_L1, tiling);
-  o.insert("angle"_L1, angle);
+  o.insert(QStringLiteral("slot"), slotOrNull(slot));
+  o.insert(QStringLiteral("pattern"), patternOrNull(pattern));
+  o.insert(QStringLiteral("pattern_slot"), jsonName(patternSlot));
+  o.insert(QStringLiteral("pattern_slot2"), slotOrNull(patternSlot2));
+  o.insert(QStringLiteral("tiling"), tiling);
+  o.insert(QStringLiteral("angle"), angle);
   return o;
 }
 
@@ -147,21 +145,21 @@ KitPart KitPart::fromJson(const QJsonValue& v, std::optional<PaletteSlot> fallba
   }
   const QJsonObject o = v.toObject();
   // A stored null or unknown slot clears it; only an absent key falls back.
-  p.slot = o.contains("slot"_L1) ? paletteSlotFromJson(o.value("slot"_L1)) : fallbackSlot;
-  p.pattern = kitPatternFromJson(o.value("pattern"_L1));
-  p.patternSlot = paletteSlotFromJson(o.value("pattern_slot"_L1)).value_or(PaletteSlot::accent);
-  p.patternSlot2 = paletteSlotFromJson(o.value("pattern_slot2"_L1));
-  p.tiling = lenientDouble(o.value("tiling"_L1), 1.0);
-  p.angle = lenientInt(o.value("angle"_L1), 0);
+  p.slot = o.contains(QStringLiteral("slot")) ? paletteSlotFromJson(o.value(QStringLiteral("slot"))) : fallbackSlot;
+  p.pattern = kitPatternFromJson(o.value(QStringLiteral("pattern")));
+  p.patternSlot = paletteSlotFromJson(o.value(QStringLiteral("pattern_slot"))).value_or(PaletteSlot::accent);
+  p.patternSlot2 = paletteSlotFromJson(o.value(QStringLiteral("pattern_slot2")));
+  p.tiling = lenientDouble(o.value(QStringLiteral("tiling")), 1.0);
+  p.angle = lenientInt(o.value(QStringLiteral("angle")), 0);
   return p;
 }
 
 QJsonObject KitParts::toJson() const {
   QJsonObject o;
-  o.insert("sleeves"_L1, sleeves.toJson());
-  o.insert("collar"_L1, QJsonObject{{"slot"_L1, jsonName(collar)}});
-  o.insert("sides"_L1, sides.toJson());
-  o.insert("cuffs"_L1, QJsonObject{{"slot"_L1, slotOrNull(cuffs)}});
+  o.insert(QStringLiteral("sleeves"), sleeves.toJson());
+  o.insert(QStringLiteral("collar"), QJsonObject{{QStringLiteral("slot"), jsonName(collar)}});
+  o.insert(QStringLiteral("sides"), sides.toJson());
+  o.insert(QStringLiteral("cuffs"), QJsonObject{{QStringLiteral("slot"), slotOrNull(cuffs)}});
   return o;
 }
 
@@ -178,24 +176,24 @@ KitParts KitParts::fromJson(const QJsonValue& v, const KitZoneSlots& zones) {
   KitParts p = fromZones(zones);
   if (!v.isObject()) return p;
   const QJsonObject o = v.toObject();
-  const QJsonValue sleeves = o.value("sleeves"_L1);
+  const QJsonValue sleeves = o.value(QStringLiteral("sleeves"));
   if (sleeves.isObject()) p.sleeves = KitPart::fromJson(sleeves, p.sleeves.slot);
-  const QJsonValue collar = o.value("collar"_L1);
-  if (collar.isObject()) p.collar = paletteSlotFromJson(collar.toObject().value("slot"_L1)).value_or(p.collar);
-  const QJsonValue sides = o.value("sides"_L1);
+  const QJsonValue collar = o.value(QStringLiteral("collar"));
+  if (collar.isObject()) p.collar = paletteSlotFromJson(collar.toObject().value(QStringLiteral("slot"))).value_or(p.collar);
+  const QJsonValue sides = o.value(QStringLiteral("sides"));
   if (sides.isObject()) p.sides = KitPart::fromJson(sides, p.sides.slot);
-  const QJsonValue cuffs = o.value("cuffs"_L1);
-  if (cuffs.isObject()) p.cuffs = paletteSlotFromJson(cuffs.toObject().value("slot"_L1));
+  const QJsonValue cuffs = o.value(QStringLiteral("cuffs"));
+  if (cuffs.isObject()) p.cuffs = paletteSlotFromJson(cuffs.toObject().value(QStringLiteral("slot")));
   return p;
 }
 
 QJsonObject KitLayers::toJson() const {
   QJsonObject o;
-  o.insert("v"_L1, 1);
+  o.insert(QStringLiteral("v"), 1);
   const QJsonObject stack = front.toJson();
   for (auto it = stack.begin(); it != stack.end(); ++it) o.insert(it.key(), it.value());
-  o.insert("parts"_L1, parts.toJson());
-  o.insert("back"_L1, back ? QJsonValue(back->toJson()) : QJsonValue(QJsonValue::Null));
+  o.insert(QStringLiteral("parts"), parts.toJson());
+  o.insert(QStringLiteral("back"), back ? QJsonValue(back->toJson()) : QJsonValue(QJsonValue::Null));
   return o;
 }
 
@@ -205,24 +203,24 @@ std::optional<KitLayers> KitLayers::fromJson(const QJsonValue& v, const KitZoneS
   const PaletteSlot fill = zones.value(KitZone::body, PaletteSlot::primary);
   KitLayers l;
   l.front = KitStack::fromJson(o, fill);
-  l.parts = KitParts::fromJson(o.value("parts"_L1), zones);
-  const QJsonValue back = o.value("back"_L1);
+  l.parts = KitParts::fromJson(o.value(QStringLiteral("parts")), zones);
+  const QJsonValue back = o.value(QStringLiteral("back"));
   if (back.isObject()) l.back = KitStack::fromJson(back.toObject(), fill);
   return l;
 }
 
 QJsonObject KitPreset::toJson() const {
   QJsonObject o;
-  o.insert("name"_L1, name.trimmed());
-  o.insert("layers"_L1, layers.toJson());
+  o.insert(QStringLiteral("name"), name.trimmed());
+  o.insert(QStringLiteral("layers"), layers.toJson());
   return o;
 }
 
 std::optional<KitPreset> KitPreset::fromJson(const QJsonValue& v) {
   if (!v.isObject()) return std::nullopt;
   const QJsonObject o = v.toObject();
-  const QJsonValue name = o.value("name"_L1);
-  auto layers = KitLayers::fromJson(o.value("layers"_L1));
+  const QJsonValue name = o.value(QStringLiteral("name"));
+  auto layers = KitLayers::fromJson(o.value(QStringLiteral("layers")));
   if (!name.isString() || !layers) return std::nullopt;
   return KitPreset{name.toString(), *layers};
 }

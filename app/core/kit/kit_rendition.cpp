@@ -1,9 +1,7 @@
 #include "app/core/kit/kit_rendition.h"
 
 #include "app/core/kit/kit_hash.h"
-#include "app/core/models/record_format_error.h"
-
-using namespace Qt::StringLiterals;
+#include "app/core/utils/record_format_error.h"
 
 namespace qor {
 
@@ -24,9 +22,9 @@ std::optional<KitBackOverride> KitBackOverride::fromJson(const QJsonValue& v) {
   const QJsonObject o = v.toObject();
   KitBackOverride b;
   bool invalid = false;
-  const QJsonValue t = o.value("template"_L1);
+  const QJsonValue t = o.value(QStringLiteral("template"));
   if (!t.isUndefined() && !t.isNull()) b.kitTemplate = strictTemplate(t, &invalid);
-  const QJsonValue zones = o.value("zones"_L1);
+  const QJsonValue zones = o.value(QStringLiteral("zones"));
   if (!zones.isUndefined() && !zones.isNull()) {
     if (!zones.isObject()) return std::nullopt;
     KitZoneColours map;
@@ -40,7 +38,7 @@ std::optional<KitBackOverride> KitBackOverride::fromJson(const QJsonValue& v) {
     // An empty map changes no colour, so it counts as none.
     if (!map.isEmpty()) b.zones = map;
   }
-  const QJsonValue params = o.value("params"_L1);
+  const QJsonValue params = o.value(QStringLiteral("params"));
   if (!params.isUndefined() && !params.isNull()) {
     if (!params.isObject()) return std::nullopt;
     b.params = KitParams::fromJson(params.toObject());
@@ -54,10 +52,10 @@ std::optional<KitRendition> KitRendition::fromJson(const QJsonValue& v) {
   const QJsonObject o = v.toObject();
   KitRendition r;
   bool invalid = false;
-  const QJsonValue t = o.value("template"_L1);
+  const QJsonValue t = o.value(QStringLiteral("template"));
   if (t.isUndefined() || t.isNull()) return std::nullopt;
   auto tpl = strictTemplate(t, &invalid);
-  const QJsonValue zones = o.value("zones"_L1);
+  const QJsonValue zones = o.value(QStringLiteral("zones"));
   if (!zones.isObject()) return std::nullopt;
   for (KitZone z : allKitZones()) {
     const QJsonValue c = zones.toObject().value(jsonName(z));
@@ -66,9 +64,9 @@ std::optional<KitRendition> KitRendition::fromJson(const QJsonValue& v) {
     r.zones.insert(z, *colour);
   }
   // A null "params" reads as the defaults, like the kit's own reader.
-  const QJsonValue params = o.value("params"_L1);
+  const QJsonValue params = o.value(QStringLiteral("params"));
   if (params.isObject()) r.params = KitParams::fromJson(params.toObject());
-  const QJsonValue back = o.value("back"_L1);
+  const QJsonValue back = o.value(QStringLiteral("back"));
   if (!back.isUndefined() && !back.isNull()) {
     r.back = KitBackOverride::fromJson(back);
     if (!r.back) return std::nullopt;

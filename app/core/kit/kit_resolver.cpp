@@ -2,18 +2,16 @@
 
 #include "app/core/kit/kit_presets.h"
 #include "app/core/kit/kit_shapes.h"
-#include "app/core/team_identity/team_identity_basics.h"
+#include "app/core/models/team_identity.h"
 #include "app/core/theme/qor_colors.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
-
-using namespace Qt::StringLiterals;
 
 namespace qor {
 
 KitSpec kitSpecOf(const TeamIdentity& identity) {
   try {
-    return KitSpec::fromJson(identity.json.value("kit"_L1));
+    return KitSpec::fromJson(identity.json.value(QStringLiteral("kit")));
   } catch (const std::exception& e) {
     log("TeamIdentity", QStringLiteral("kit of ") + identity.name + QStringLiteral(" unreadable: ") + errorText(e));
     return KitSpec{};
@@ -78,11 +76,11 @@ ResolvedKit resolveKitRendition(const TeamIdentity& identity, const ZwiftKitCata
 }
 
 bool crestIsLogo(const TeamIdentity& identity) {
-  return identity.json.value("crest"_L1).toObject().value("mode"_L1).toString() == "logo"_L1;
+  return identity.json.value(QStringLiteral("crest")).toObject().value(QStringLiteral("mode")).toString() == QStringLiteral("logo");
 }
 
 std::optional<KitCrest> kitCrestOf(const TeamIdentity& identity) {
-  const QJsonValue crest = identity.json.value("crest"_L1);
+  const QJsonValue crest = identity.json.value(QStringLiteral("crest"));
   if (!crest.isObject() || crestIsLogo(identity)) return std::nullopt;
   return KitCrest{crest.toObject()};
 }

@@ -2,13 +2,11 @@
 
 #include "app/core/kit/kit_hash.h"
 #include "app/core/kit/kit_json_read.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 
 #include <QJsonArray>
 
 #include <atomic>
-
-using namespace Qt::StringLiterals;
 
 namespace qor {
 
@@ -23,10 +21,10 @@ std::optional<QString> textOrNone(const QJsonValue& v) {
   return std::nullopt;
 }
 
-void expectTextOrNull(const QJsonObject& o, QLatin1StringView key) {
+void expectTextOrNull(const QJsonObject& o, QStringView key) {
   const QJsonValue v = o.value(key);
   if (v.isUndefined() || v.isNull() || v.isString()) return;
-  throw RecordFormatError(QStringLiteral("kit: \"") + QString(key) + QStringLiteral("\" must be a text"));
+  throw RecordFormatError(QStringLiteral("kit: \"") + key.toString() + QStringLiteral("\" must be a text"));
 }
 
 quint64 nextPendingSerial() {
@@ -38,24 +36,24 @@ quint64 nextPendingSerial() {
 
 QJsonObject KitParams::toJson() const {
   QJsonObject o;
-  o.insert("angle"_L1, angle);
-  o.insert("scale"_L1, scale);
-  o.insert("opacity"_L1, opacity);
+  o.insert(QStringLiteral("angle"), angle);
+  o.insert(QStringLiteral("scale"), scale);
+  o.insert(QStringLiteral("opacity"), opacity);
   return o;
 }
 
 KitParams KitParams::fromJson(const QJsonObject& o) {
   KitParams p;
-  p.angle = kitjson::strictInt(o, "angle"_L1, 0);
-  p.scale = kitjson::strictDouble(o, "scale"_L1, 1.0);
-  p.opacity = kitjson::strictDouble(o, "opacity"_L1, 1.0);
+  p.angle = kitjson::strictInt(o, QStringLiteral("angle"), 0);
+  p.scale = kitjson::strictDouble(o, QStringLiteral("scale"), 1.0);
+  p.opacity = kitjson::strictDouble(o, QStringLiteral("opacity"), 1.0);
   return p;
 }
 
 std::optional<KitPng> KitPng::fromJson(const QJsonValue& v) {
   if (!v.isObject()) return std::nullopt;
-  const QJsonValue front = v.toObject().value("front_url"_L1);
-  const QJsonValue back = v.toObject().value("back_url"_L1);
+  const QJsonValue front = v.toObject().value(QStringLiteral("front_url"));
+  const QJsonValue back = v.toObject().value(QStringLiteral("back_url"));
   if (!front.isString() || !back.isString() || front.toString().isEmpty() || back.toString().isEmpty())
     return std::nullopt;
   return KitPng{front.toString(), back.toString()};
@@ -93,31 +91,31 @@ std::optional<QString> KitSponsor::imageKey() const {
 
 QJsonObject KitSponsor::toJson() const {
   QJsonObject o;
-  o.insert("name"_L1, name_);
+  o.insert(QStringLiteral("name"), name_);
   QJsonArray zones;
   for (KitSponsorZone z : zones_) zones.append(jsonName(z));
-  o.insert("zones"_L1, zones);
-  o.insert("kind"_L1, jsonName(kind_));
-  o.insert("logo_url"_L1,
+  o.insert(QStringLiteral("zones"), zones);
+  o.insert(QStringLiteral("kind"), jsonName(kind_));
+  o.insert(QStringLiteral("logo_url"),
            kind_ == KitSponsorKind::logo && logoUrl_ ? QJsonValue(*logoUrl_) : QJsonValue(QJsonValue::Null));
-  o.insert("permission_confirmed"_L1, permissionConfirmed_);
-  o.insert("team_sponsor_id"_L1, teamSponsorId_ ? QJsonValue(*teamSponsorId_) : QJsonValue(QJsonValue::Null));
+  o.insert(QStringLiteral("permission_confirmed"), permissionConfirmed_);
+  o.insert(QStringLiteral("team_sponsor_id"), teamSponsorId_ ? QJsonValue(*teamSponsorId_) : QJsonValue(QJsonValue::Null));
   return o;
 }
 
 std::optional<KitSponsor> KitSponsor::fromJson(const QJsonValue& v) {
   if (!v.isObject()) return std::nullopt;
   const QJsonObject o = v.toObject();
-  const QJsonValue name = o.value("name"_L1);
+  const QJsonValue name = o.value(QStringLiteral("name"));
   if (!name.isString() || name.toString().trimmed().isEmpty()) return std::nullopt;
   QList<KitSponsorZone> zones;
-  const QJsonValue list = o.value("zones"_L1);
+  const QJsonValue list = o.value(QStringLiteral("zones"));
   if (list.isArray())
     for (const QJsonValue& e : list.toArray())
       if (auto z = kitSponsorZoneFromJson(e)) zones.append(*z);
-  const KitSponsorKind kind = kitSponsorKindFromJson(o.value("kind"_L1)).value_or(KitSponsorKind::wordmark);
-  return KitSponsor(name.toString(), zones, kind, textOrNone(o.value("logo_url"_L1)),
-                    o.value("permission_confirmed"_L1) == QJsonValue(true), textOrNone(o.value("team_sponsor_id"_L1)));
+  const KitSponsorKind kind = kitSponsorKindFromJson(o.value(QStringLiteral("kind"))).value_or(KitSponsorKind::wordmark);
+  return KitSponsor(name.toString(), zones, kind, textOrNone(o.value(QStringLiteral("logo_url"))),
+                    o.value(QStringLiteral("permission_confirmed")) == QJsonValue(true), textOrNone(o.value(QStringLiteral("team_sponsor_id"))));
 }
 
 bool KitSponsor::operator==(const KitSponsor& o) const {
@@ -136,27 +134,27 @@ KitLogos KitSpec::defaultLogos() {
 QJsonObject KitSpec::toJson() const {
   const bool custom = source == KitSource::custom;
   QJsonObject o;
-  o.insert("source"_L1, jsonName(source));
-  if (!custom) o.insert("zwift_kit_id"_L1, zwiftKitId ? QJsonValue(*zwiftKitId) : QJsonValue(QJsonValue::Null));
+  o.insert(QStringLiteral("source"), jsonName(source));
+  if (!custom) o.insert(QStringLiteral("zwift_kit_id"), zwiftKitId ? QJsonValue(*zwiftKitId) : QJsonValue(QJsonValue::Null));
   if (custom) {
-    o.insert("template"_L1, jsonName(kitTemplate));
+    o.insert(QStringLiteral("template"), jsonName(kitTemplate));
     QJsonObject z;
     for (auto it = zones.begin(); it != zones.end(); ++it) z.insert(jsonName(it.key()), jsonName(it.value()));
-    o.insert("zones"_L1, z);
-    o.insert("params"_L1, params.toJson());
+    o.insert(QStringLiteral("zones"), z);
+    o.insert(QStringLiteral("params"), params.toJson());
   }
   QJsonObject l;
   for (auto it = logos.begin(); it != logos.end(); ++it) l.insert(jsonName(it.key()), jsonName(it.value()));
-  o.insert("logos"_L1, l);
-  o.insert("bibs"_L1, slotOrNull(bibs));
-  o.insert("helmet"_L1, slotOrNull(helmet));
-  o.insert("socks"_L1, slotOrNull(socks));
-  if (custom) o.insert("layers"_L1, layers ? QJsonValue(layers->toJson()) : QJsonValue(QJsonValue::Null));
+  o.insert(QStringLiteral("logos"), l);
+  o.insert(QStringLiteral("bibs"), slotOrNull(bibs));
+  o.insert(QStringLiteral("helmet"), slotOrNull(helmet));
+  o.insert(QStringLiteral("socks"), slotOrNull(socks));
+  if (custom) o.insert(QStringLiteral("layers"), layers ? QJsonValue(layers->toJson()) : QJsonValue(QJsonValue::Null));
   QJsonArray list;
   for (const KitSponsor& s : sponsors) list.append(s.toJson());
-  o.insert("sponsors"_L1, list);
-  o.insert("confirmed_in_game"_L1, confirmedInGame);
-  if (custom) o.insert("v3"_L1, v3 ? QJsonValue(*v3) : QJsonValue(QJsonValue::Null));
+  o.insert(QStringLiteral("sponsors"), list);
+  o.insert(QStringLiteral("confirmed_in_game"), confirmedInGame);
+  if (custom) o.insert(QStringLiteral("v3"), v3 ? QJsonValue(*v3) : QJsonValue(QJsonValue::Null));
   return o;
 }
 
@@ -164,43 +162,43 @@ KitSpec KitSpec::fromJson(const QJsonValue& v) {
   KitSpec k;
   if (!v.isObject()) return k;
   const QJsonObject o = v.toObject();
-  k.source = kitSourceFromJson(o.value("source"_L1)).value_or(KitSource::custom);
+  k.source = kitSourceFromJson(o.value(QStringLiteral("source"))).value_or(KitSource::custom);
   const bool custom = k.source == KitSource::custom;
 
-  const QJsonValue zones = o.value("zones"_L1);
+  const QJsonValue zones = o.value(QStringLiteral("zones"));
   for (KitZone z : allKitZones()) {
     const auto slot = zones.isObject() ? paletteSlotFromJson(zones.toObject().value(jsonName(z))) : std::nullopt;
     k.zones.insert(z, slot.value_or(defaultZoneSlot(z)));
   }
   if (!custom) {
-    expectTextOrNull(o, "zwift_kit_id"_L1);
-    if (auto id = textOrNone(o.value("zwift_kit_id"_L1))) k.zwiftKitId = id->trimmed();
+    expectTextOrNull(o, QStringLiteral("zwift_kit_id"));
+    if (auto id = textOrNone(o.value(QStringLiteral("zwift_kit_id")))) k.zwiftKitId = id->trimmed();
   }
-  expectTextOrNull(o, "template"_L1);
-  k.kitTemplate = kitTemplateFromJson(o.value("template"_L1)).value_or(KitTemplate::solid);
-  const QJsonValue params = o.value("params"_L1);
+  expectTextOrNull(o, QStringLiteral("template"));
+  k.kitTemplate = kitTemplateFromJson(o.value(QStringLiteral("template"))).value_or(KitTemplate::solid);
+  const QJsonValue params = o.value(QStringLiteral("params"));
   if (params.isObject()) k.params = KitParams::fromJson(params.toObject());
 
-  const QJsonValue logos = o.value("logos"_L1);
+  const QJsonValue logos = o.value(QStringLiteral("logos"));
   const KitLogos defaults = defaultLogos();
   for (KitLogoSlot s : allKitLogoSlots()) {
     const auto kind = logos.isObject() ? kitLogoKindFromJson(logos.toObject().value(jsonName(s))) : std::nullopt;
     k.logos.insert(s, kind.value_or(defaults.value(s)));
   }
-  k.bibs = paletteSlotFromJson(o.value("bibs"_L1));
-  k.helmet = paletteSlotFromJson(o.value("helmet"_L1));
-  k.socks = paletteSlotFromJson(o.value("socks"_L1));
-  if (custom) k.layers = KitLayers::fromJson(o.value("layers"_L1), k.zones);
+  k.bibs = paletteSlotFromJson(o.value(QStringLiteral("bibs")));
+  k.helmet = paletteSlotFromJson(o.value(QStringLiteral("helmet")));
+  k.socks = paletteSlotFromJson(o.value(QStringLiteral("socks")));
+  if (custom) k.layers = KitLayers::fromJson(o.value(QStringLiteral("layers")), k.zones);
 
-  const QJsonValue sponsors = o.value("sponsors"_L1);
+  const QJsonValue sponsors = o.value(QStringLiteral("sponsors"));
   if (sponsors.isArray()) {
     const QJsonArray list = sponsors.toArray();
     for (qsizetype i = 0; i < list.size() && i < 3; ++i)
       if (auto s = KitSponsor::fromJson(list.at(i))) k.sponsors.append(*s);
   }
-  k.confirmedInGame = o.value("confirmed_in_game"_L1) == QJsonValue(true);
-  k.png = KitPng::fromJson(o.value("png"_L1));
-  if (custom && o.value("v3"_L1).isObject()) k.v3 = o.value("v3"_L1).toObject();
+  k.confirmedInGame = o.value(QStringLiteral("confirmed_in_game")) == QJsonValue(true);
+  k.png = KitPng::fromJson(o.value(QStringLiteral("png")));
+  if (custom && o.value(QStringLiteral("v3")).isObject()) k.v3 = o.value(QStringLiteral("v3")).toObject();
   return k;
 }
 

@@ -1,6 +1,6 @@
 #include "app/core/kit/zwift_kit_catalog.h"
 
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 
@@ -12,8 +12,6 @@
 #include <QThreadPool>
 
 #include <variant>
-
-using namespace Qt::StringLiterals;
 
 static void initKitAssets() {
   Q_INIT_RESOURCE(kit_assets);
@@ -52,14 +50,14 @@ QJsonObject parseObject(const QString& text, const QString& what) {
   return doc.object();
 }
 
-QJsonArray listOf(const QJsonObject& o, QLatin1StringView key, const QString& what) {
+QJsonArray listOf(const QJsonObject& o, QStringView key, const QString& what) {
   const QJsonValue v = o.value(key);
   if (v.isUndefined() || v.isNull()) return {};
-  if (!v.isArray()) fail(what + QStringLiteral(": \"") + QString(key) + QStringLiteral("\" is not a list"));
+  if (!v.isArray()) fail(what + QStringLiteral(": \"") + key.toString() + QStringLiteral("\" is not a list"));
   return v.toArray();
 }
 
-QStringList textsOf(const QJsonObject& o, QLatin1StringView key, const QString& what) {
+QStringList textsOf(const QJsonObject& o, QStringView key, const QString& what) {
   QStringList out;
   for (const QJsonValue& e : listOf(o, key, what))
     if (e.isString()) out.append(e.toString());
@@ -123,34 +121,34 @@ ZwiftKitData parseZwiftKitCatalog(const QString& indexText, const QString& rendi
 
   QStringList renditionOrder;
   QHash<QString, QJsonObject> renditionById;
-  for (const QJsonValue& e : listOf(renditions, "renditions"_L1, QStringLiteral("kit renditions"))) {
-    const QJsonValue id = e.toObject().value("id"_L1);
+  for (const QJsonValue& e : listOf(renditions, QStringLiteral("renditions"), QStringLiteral("kit renditions"))) {
+    const QJsonValue id = e.toObject().value(QStringLiteral("id"));
     if (!e.isObject() || !id.isString()) fail(QStringLiteral("rendition without an id"));
     if (!renditionById.contains(id.toString())) renditionOrder.append(id.toString());
     renditionById.insert(id.toString(), e.toObject());
   }
 
   ZwiftKitData data;
-  for (const QJsonValue& e : listOf(index, "kits"_L1, QStringLiteral("kit index"))) {
+  for (const QJsonValue& e : listOf(index, QStringLiteral("kits"), QStringLiteral("kit index"))) {
     const QJsonObject o = e.toObject();
-    const QJsonValue id = o.value("id"_L1);
-    const QJsonValue name = o.value("name"_L1);
+    const QJsonValue id = o.value(QStringLiteral("id"));
+    const QJsonValue name = o.value(QStringLiteral("name"));
     if (!e.isObject() || !id.isString() || id.toString().isEmpty() || !name.isString() || name.toString().isEmpty())
       fail(QStringLiteral("index entry without id / name: ") + compact(e));
     ZwiftKit kit;
     kit.id = id.toString();
     kit.name = name.toString();
-    const QJsonValue category = o.value("category"_L1);
+    const QJsonValue category = o.value(QStringLiteral("category"));
     const auto parsed = categoryFromJson(category);
     if (!parsed)
       fail(QStringLiteral("index entry ") + kit.id + QStringLiteral(": unknown category ") +
            (category.isUndefined() || category.isNull() ? QStringLiteral("null") : compact(category)));
     kit.category = *parsed;
-    kit.aliases = textsOf(o, "aliases"_L1, QStringLiteral("index entry ") + kit.id);
+    kit.aliases = textsOf(o, QStringLiteral("aliases"), QStringLiteral("index entry ") + kit.id);
     if (auto it = renditionById.constFind(kit.id); it != renditionById.constEnd()) {
-      kit.rendition = KitRendition::fromJson(it->value("rendition"_L1));
+      kit.rendition = KitRendition::fromJson(it->value(QStringLiteral("rendition")));
       if (!kit.rendition) fail(QStringLiteral("rendition ") + kit.id + QStringLiteral(": invalid template / zones"));
-      kit.colors = textsOf(*it, "colors"_L1, QStringLiteral("rendition ") + kit.id);
+      kit.colors = textsOf(*it, QStringLiteral("colors"), QStringLiteral("rendition ") + kit.id);
     }
     if (data.byId.contains(kit.id)) fail(QStringLiteral("duplicate id ") + kit.id);
     data.byId.insert(kit.id, kit);
@@ -158,10 +156,10 @@ ZwiftKitData parseZwiftKitCatalog(const QString& indexText, const QString& rendi
   }
   for (const QString& id : renditionOrder)
     if (!data.byId.contains(id)) fail(QStringLiteral("rendition ") + id + QStringLiteral(" is not in the index"));
-  const QJsonValue version = index.value("version"_L1);
+  const QJsonValue version = index.value(QStringLiteral("version"));
   if (!version.isUndefined() && !version.isNull() && !version.isDouble())
     fail(QStringLiteral("kit index: \"version\" is not a number"));
-  const QJsonValue source = index.value("source"_L1);
+  const QJsonValue source = index.value(QStringLiteral("source"));
   if (!source.isUndefined() && !source.isNull() && !source.isString())
     fail(QStringLiteral("kit index: \"source\" is not a text"));
   for (const ZwiftKit& kit : data.kits) data.searchTexts.append(kit.searchText());

@@ -9,7 +9,7 @@ namespace qor::test {
 
 namespace {
 QString goldenDir() {
-  return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/golden");
+  return QStringLiteral(QOR_SOURCE_DIR "/tests/app/core/kit/golden");
 }
 }  // namespace
 

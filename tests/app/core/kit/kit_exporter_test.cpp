@@ -1,6 +1,6 @@
 #include "app/core/kit/kit_exporter.h"
 #include "app/core/kit/kit_asset_urls.h"
-#include "app/core/team_identity/team_identity_basics.h"
+#include "app/core/models/team_identity.h"
 #include "tests/app/core/kit/kit_test_kits.h"
 #include "tests/support/harness/test_helpers.h"
 

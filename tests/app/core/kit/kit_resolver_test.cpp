@@ -1,5 +1,5 @@
 #include "app/core/kit/kit_resolver.h"
-#include "app/core/team_identity/team_identity_basics.h"
+#include "app/core/models/team_identity.h"
 #include "lib/base/log.h"
 #include "tests/support/harness/test_helpers.h"
 

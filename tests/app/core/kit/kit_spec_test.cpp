@@ -1,5 +1,5 @@
 #include "app/core/kit/kit_spec.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

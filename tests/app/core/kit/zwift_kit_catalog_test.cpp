@@ -1,5 +1,5 @@
 #include "app/core/kit/zwift_kit_catalog.h"
-#include "app/core/models/record_format_error.h"
+#include "app/core/utils/record_format_error.h"
 #include "lib/base/log.h"
 #include "tests/support/harness/test_helpers.h"
 
