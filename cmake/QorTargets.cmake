@@ -6,6 +6,7 @@ function(qor_common_settings target)
   target_compile_options(${target} PRIVATE ${QOR_WARNINGS})
   target_compile_definitions(${target} PRIVATE
     QT_USE_QSTRINGBUILDER
+    QT_NO_KEYWORDS
     QT_NO_URL_CAST_FROM_STRING)
   if(QOR_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

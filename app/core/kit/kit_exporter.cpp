@@ -2,8 +2,8 @@
 
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/kit/kit_resolver.h"
-#include "app/core/services/connection_reporting_client.h"
 #include "app/core/models/team_identity.h"
+#include "app/core/services/connection_reporting_client.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
@@ -63,7 +63,7 @@ QCoro::Task<std::optional<QByteArray>> fetchTeamAsset(std::shared_ptr<net::HttpC
 KitPictureRenderer& KitPictureRenderer::instance() {
   if (gOverride) return *gOverride;
   static AppKitPictureRenderer renderer([](QString url) -> QCoro::Task<std::optional<QByteArray>> {
-    static std::shared_ptr<net::HttpClient> client(qorHttpClient().release());
+    static std::shared_ptr<net::HttpClient> client(createAppHttpStack().release());
     return fetchTeamAsset(client, std::move(url));
   });
   return renderer;

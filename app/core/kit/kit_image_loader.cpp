@@ -34,7 +34,7 @@ std::optional<QImage> decodeKitImage(const QByteArray& bytes) {
 QCoro::Task<std::optional<QImage>> loadKitImage(QString url) {
   if (!isTeamAssetUrl(url)) co_return std::nullopt;
   if (loader()) co_return co_await loader()(url);
-  static std::shared_ptr<net::HttpClient> client(qorHttpClient().release());
+  static std::shared_ptr<net::HttpClient> client(createAppHttpStack().release());
   const auto bytes = co_await fetchTeamAsset(client, url);
   co_return bytes ? decodeKitImage(*bytes) : std::nullopt;
 }
