@@ -108,14 +108,20 @@ KitHero::KitHero(TeamIdentity identity, Options options, QWidget* parent)
   QorType::captionStyle(QorColors::textSecondary()).applyTo(confirmed_);
 
   using namespace ui;
-  // The selector sits 8 px below the box: the column's gap and a space of its own.
-  Column{gap(QorSpace::s4),
-         stage_,
-         when(options_.turnable, Space{QorSpace::s4}),
-         when(options_.turnable, Row{grow(front_), grow(back_)}),
-         name_,
-         align(badge_, Qt::AlignHCenter),
-         confirmed_}
+  // The selector is no wider than the widest kit box, centred under it.
+  QWidget* selector = nullptr;
+  if (options_.turnable) {
+    selector = Row{grow(front_), grow(back_)}.widget(this);
+    selector->setObjectName(QStringLiteral("kit-hero-selector"));
+    selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    selector->setMaximumWidth(int(kMaxBoxHeight * kJerseyRatio));
+  }
+  // As small as its content: room to spare goes below. The selector sits
+  // 8 px below the box: the column's gap and a space of its own.
+  Column{gap(QorSpace::s4), stage_, when(options_.turnable, Space{QorSpace::s4}),
+         // Nearly all the width goes to the selector up to its widest; the rest centres it.
+         when(options_.turnable, Row{Stretch{1}, grow(selector, 1000), Stretch{1}}), name_,
+         align(badge_, Qt::AlignHCenter), confirmed_, Stretch{}}
       .into(this);
 
   connect(&ZwiftKitCatalog::instance(), &Notifier::changed, this, [this] { rebuild(); });

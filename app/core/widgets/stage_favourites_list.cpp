@@ -1,6 +1,5 @@
 #include "app/core/widgets/stage_favourites_list.h"
 
-#include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_styles.h"
@@ -220,8 +219,11 @@ void StageFavouritesList::open(int index) {
   if (index < 0 || index >= favourites_.size()) return;
   const QString route = riderRoute(favourites_[index].entrant.riderId);
   Q_EMIT routeRequested(route);
-  routing::Router* router = routing::Router::of(this);
-  (router ? *router : appRouter()).go(route);
+  // On the next turn of the event loop: the navigation may replace the page
+  // this list is on, which must not go while its click is being delivered.
+  if (routing::Router* router = routing::Router::of(this))
+    QMetaObject::invokeMethod(
+        router, [router, route] { router->go(route); }, Qt::QueuedConnection);
 }
 
 }  // namespace qor

@@ -24,8 +24,9 @@ int favouriteStars(double score);
 // The riders best suited to a stage: an intro line and one painted row per
 // favourite (rank, the rider's own specialty chip, name, stars, score), at
 // least a tap target high. A click or Enter on a row opens the rider's
-// peloton page on the router that shows the list (the app's router when it
-// shows none). Key "stage-favourites"; its rows "stage-favourites-rows".
+// peloton page on the router that shows the list (and tells routeRequested,
+// also where no router shows it). Key "stage-favourites"; its rows
+// "stage-favourites-rows".
 class StageFavouritesList : public QWidget {
   Q_OBJECT
  public:

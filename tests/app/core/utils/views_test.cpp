@@ -1,4 +1,3 @@
-#include "app/core/routing/app_router.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/specialty_badge.h"
 #include "app/core/widgets/stage_favourites_list.h"
@@ -6,6 +5,7 @@
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QLabel>
@@ -54,27 +54,7 @@ TEST(StageFavouritesList, Stars) {
   for (const auto& [score, stars] : cases) EXPECT_EQ(favouriteStars(score), stars) << score;
 }
 
-// The list opens its rider on the router that shows it; a small router stands in for the app's.
-class StageFavouritesListTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    routing::RouterConfig config;
-    for (const char* path : {"/", "/peloton"}) {
-      routing::Route r;
-      r.path = QString::fromLatin1(path);
-      r.builder = [](const routing::RouteState&) { return new QWidget; };
-      config.routes.emplace_back(std::move(r));
-    }
-    auto router = std::make_unique<routing::Router>(std::move(config));
-    appRouter_ = router.get();
-    setAppRouterForTesting(std::move(router));
-  }
-  void TearDown() override { setAppRouterForTesting(nullptr); }
-
-  routing::Router* appRouter_ = nullptr;
-};
-
-TEST_F(StageFavouritesListTest, ShowsIntroAndPaintedRowsAndOpensTheRider) {
+TEST(StageFavouritesList, ShowsIntroAndPaintedRowsAndAsksForTheRider) {
   StageFavouritesList list({favourite("r-1", "Anna <b>", 81.5), favourite("r&2", "Ben", 64.4)},
                            QStringLiteral("team_time_trial"), QStringLiteral("Stage 4"), true);
   EXPECT_EQ(list.objectName(), QStringLiteral("stage-favourites"));
@@ -105,11 +85,9 @@ TEST_F(StageFavouritesListTest, ShowsIntroAndPaintedRowsAndOpensTheRider) {
   QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->rowRect(0).center());
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("/peloton?rider=r-1"));
-  EXPECT_EQ(appRouter_->currentLocation(), QStringLiteral("/peloton?rider=r-1"));
   QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->rowRect(1).center());
   ASSERT_EQ(spy.count(), 2);
   EXPECT_EQ(spy.at(1).at(0).toString(), QStringLiteral("/peloton?rider=r%262"));  // cannot add a parameter
-  EXPECT_EQ(appRouter_->currentLocation(), QStringLiteral("/peloton?rider=r%262"));
 
   rows->setFocus();
   rows->setCurrentIndex(0);
@@ -119,7 +97,30 @@ TEST_F(StageFavouritesListTest, ShowsIntroAndPaintedRowsAndOpensTheRider) {
   test::grabToPng(&list, QStringLiteral("stage_favourites"));
 }
 
-TEST_F(StageFavouritesListTest, UnframedHasNoTitle) {
+// On a routed page a row opens the rider's peloton page on that router.
+TEST(StageFavouritesList, ARowOpensTheRiderOnTheRouterThatShowsIt) {
+  routing::RouterConfig config;
+  routing::Route stage;
+  stage.path = QStringLiteral("/");
+  stage.builder = [](const routing::RouteState&) {
+    return new StageFavouritesList({favourite("r&2", "Ben", 64.4)}, QStringLiteral("flat"));
+  };
+  routing::Route peloton;
+  peloton.path = QStringLiteral("/peloton");
+  peloton.builder = [](const routing::RouteState&) { return new QWidget; };
+  config.routes.emplace_back(std::move(stage));
+  config.routes.emplace_back(std::move(peloton));
+  routing::Router router(std::move(config));
+  test::RouterWindow window(&router);
+  auto* list = window.top->findChild<StageFavouritesList*>();
+  ASSERT_NE(list, nullptr);
+  QPointer<ui::PaintedList> rows = list->rows();
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->rowRect(0).center());
+  test::pumpEvents();
+  EXPECT_EQ(router.currentLocation(), QStringLiteral("/peloton?rider=r%262"));
+}
+
+TEST(StageFavouritesList, UnframedHasNoTitle) {
   StageFavouritesList list({favourite("r1", "Anna", 50)}, QStringLiteral("flat"));
   EXPECT_EQ(test::find<QWidget>(&list, QStringLiteral("stage-favourites-title")), nullptr);
   EXPECT_FALSE(list.isFramed());
