@@ -163,6 +163,11 @@ void PaintedList::mouseMoveEvent(QMouseEvent* event) {
 
 void PaintedList::wheelEvent(QWheelEvent* event) {
   QScrollBar* bar = verticalScrollBar();
+  if (bar->maximum() <= bar->minimum()) {
+    // Everything is in view: the wheel scrolls whatever holds the list.
+    event->ignore();
+    return;
+  }
   if (!event->pixelDelta().isNull()) {
     // A touchpad already sends smooth deltas.
     scroller_.stop();

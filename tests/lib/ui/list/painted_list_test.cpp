@@ -297,6 +297,17 @@ TEST_F(PaintedListTest, WheelScrollsSmoothlyOnTheClockAndInstantlyUnderReduceMot
   setPlatformReduceMotionForTesting(std::nullopt);
 }
 
+TEST_F(PaintedListTest, AListWithEverythingInViewLeavesTheWheelToItsParent) {
+  fill(3);
+  show();
+  QWheelEvent e(QPointF(50, 50), QPointF(list.viewport()->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, -120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  e.accept();
+  QApplication::sendEvent(list.viewport(), &e);
+  EXPECT_FALSE(e.isAccepted());
+  EXPECT_EQ(FrameTicker::instance().clientCount(), 0);
+}
+
 TEST_F(PaintedListTest, AListGoneMidScrollLeavesTheTicker) {
   fill(1000);
   auto gone = std::make_unique<PaintedList>();
