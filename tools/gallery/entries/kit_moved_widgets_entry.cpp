@@ -194,7 +194,7 @@ const GalleryRegistration messages{QStringLiteral("message-bodies"), buildMessag
 const GalleryRegistration favourites{QStringLiteral("stage-favourites"), buildFavourites};
 const GalleryRegistration placeholder{QStringLiteral("placeholder-page"), buildPlaceholder, 320};
 const GalleryRegistration swatches{QStringLiteral("kit-swatches"), buildSwatches};
-const GalleryRegistration heroes{QStringLiteral("kit-heroes"), buildHeroes, 1100};
+const GalleryRegistration heroes{QStringLiteral("kit-heroes"), buildHeroes};
 
 }  // namespace
 }  // namespace qor::gallery
