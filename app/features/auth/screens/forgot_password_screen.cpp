@@ -123,7 +123,7 @@ void ForgotPasswordScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (focused_) return;
   focused_ = true;
-  email_->edit()->setFocus(Qt::OtherFocusReason);
+  authkit::focusOnArrival(email_->edit());
 }
 
 void ForgotPasswordScreen::setError(const QString& text) {

@@ -105,7 +105,7 @@ void LoginScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (focused_) return;
   focused_ = true;
-  email_->edit()->setFocus(Qt::OtherFocusReason);
+  authkit::focusOnArrival(email_->edit());
 }
 
 void LoginScreen::login() {

@@ -82,7 +82,7 @@ void RegisterScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (focused_) return;
   focused_ = true;
-  email_->edit()->setFocus(Qt::OtherFocusReason);
+  authkit::focusOnArrival(email_->edit());
 }
 
 void RegisterScreen::setObscured(bool obscured) {

@@ -65,7 +65,7 @@ void VerifyEmailSentScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (focused_) return;
   focused_ = true;
-  recheck_->setFocus(Qt::OtherFocusReason);
+  authkit::focusOnArrival(recheck_);
 }
 
 void VerifyEmailSentScreen::setLines(const QString& info, const QString& error) {

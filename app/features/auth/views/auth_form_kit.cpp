@@ -51,6 +51,15 @@ void go(QWidget* from, const QString& location, std::any extra) {
   if (routing::Router* router = routing::Router::of(from)) router->go(location, std::move(extra));
 }
 
+void focusOnArrival(QWidget* field) {
+  QMetaObject::invokeMethod(
+      field,
+      [field] {
+        if (field->isVisible()) field->setFocus(Qt::OtherFocusReason);
+      },
+      Qt::QueuedConnection);
+}
+
 void chainTabOrder(const QList<QWidget*>& widgets) {
   for (qsizetype i = 1; i < widgets.size(); ++i) QWidget::setTabOrder(widgets[i - 1], widgets[i]);
 }

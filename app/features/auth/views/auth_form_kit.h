@@ -35,6 +35,10 @@ void setBusy(QPushButton* button, bool busy, const QString& label, const QString
 // Goes to `location` on the nearest router of `from`; nothing when there is none.
 void go(QWidget* from, const QString& location, std::any extra = {});
 
+// Puts the focus in `field` once the page it belongs to has arrived (after
+// the navigation that showed it has finished taking the old page away).
+void focusOnArrival(QWidget* field);
+
 // Tab follows this order (hidden or disabled widgets are skipped by Qt).
 void chainTabOrder(const QList<QWidget*>& widgets);
 
