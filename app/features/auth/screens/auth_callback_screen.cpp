@@ -8,6 +8,7 @@
 #include "app/features/auth/services/auth_error_translator.h"
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_page_frame.h"
+#include "app/features/auth/views/auth_steps.h"
 #include "app/features/auth/views/qor_wordmark.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/unhandled.h"
@@ -16,7 +17,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedLayout>
 
 namespace qor {
 
@@ -42,10 +42,10 @@ AuthCallbackScreen::AuthCallbackScreen(std::optional<QString> code, QWidget* par
          failureText_, back_}
       .into(failed);
 
-  auto* content = new QWidget;
-  stack_ = new QStackedLayout(content);
-  stack_->addWidget(splash);
-  stack_->addWidget(failed);
+  auto* content = new AuthSteps;
+  stack_ = content;
+  stack_->addPage(splash);
+  stack_->addPage(failed);
   auto* frame = new AuthPageFrame(AuthPageFrame::Background::plain, AuthPageFrame::Inset::page);
   frame->setContent(content);
   Column{frame}.into(this);

@@ -9,10 +9,10 @@
 
 class QLabel;
 class QPushButton;
-class QStackedLayout;
 
 namespace qor {
 
+class AuthSteps;
 // The page of "/auth/callback", where a sign-up confirmation link lands. It
 // exchanges the link's one-time code for a session, once, after its first
 // frame, and goes to the mode's home; the router's redirect takes a rider
@@ -36,7 +36,7 @@ class AuthCallbackScreen : public QWidget {
 
   std::optional<QString> code_;
   QString failure_;
-  QStackedLayout* stack_;
+  AuthSteps* stack_;
   QLabel* failureText_;
   QPushButton* back_;
   bool started_ = false;

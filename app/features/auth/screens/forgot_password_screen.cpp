@@ -8,6 +8,7 @@
 #include "app/features/auth/views/auth_error_line.h"
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_page_frame.h"
+#include "app/features/auth/views/auth_steps.h"
 #include "app/features/auth/views/glass_field.h"
 #include "app/features/auth/views/qor_wordmark.h"
 #include "app/features/auth/views/turnstile_field.h"
@@ -17,7 +18,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -34,9 +34,9 @@ ForgotPasswordScreen::ForgotPasswordScreen(std::shared_ptr<PasswordRecovery> rec
     : QWidget(parent), recovery_(std::move(recovery)) {
   setObjectName(QStringLiteral("forgot-password-screen"));
   auto* content = new QWidget;
-  steps_ = new QStackedLayout;
-  steps_->addWidget(emailForm());
-  steps_->addWidget(resetForm());
+  steps_ = new AuthSteps;
+  steps_->addPage(emailForm());
+  steps_->addPage(resetForm());
   using namespace ui;
   Column{gap(32), new QorWordmark, steps_}.into(content);
   auto* frame = new AuthPageFrame(AuthPageFrame::Background::flatVeil, AuthPageFrame::Inset::page);

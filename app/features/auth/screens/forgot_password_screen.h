@@ -10,10 +10,10 @@
 
 class QLabel;
 class QPushButton;
-class QStackedLayout;
 
 namespace qor {
 
+class AuthSteps;
 class AuthErrorLine;
 class GlassField;
 class PasswordRecovery;
@@ -50,7 +50,7 @@ class ForgotPasswordScreen : public QWidget {
   void renewCaptcha(QWidget* holder, const QString& name);
 
   std::shared_ptr<PasswordRecovery> recovery_;
-  QStackedLayout* steps_;
+  AuthSteps* steps_;
   GlassField* email_;
   GlassField* code_;
   GlassField* password_;

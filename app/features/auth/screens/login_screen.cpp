@@ -88,8 +88,7 @@ LoginScreen::LoginScreen(std::optional<QString> notice, QWidget* parent) : QWidg
          error_,
          captcha,
          submit_,
-         align(forgot, Qt::AlignHCenter),
-         align(create, Qt::AlignHCenter),
+         Column{align(forgot, Qt::AlignHCenter), align(create, Qt::AlignHCenter)},
          new BetaNoticeLine}
       .into(card);
   auto* column = new QWidget;

@@ -7,6 +7,7 @@
 #include "app/features/auth/views/auth_error_line.h"
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_page_frame.h"
+#include "app/features/auth/views/auth_steps.h"
 #include "app/features/auth/views/glass_field.h"
 #include "app/features/auth/views/qor_wordmark.h"
 #include "lib/base/unhandled.h"
@@ -15,7 +16,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedLayout>
 
 namespace qor {
 
@@ -65,13 +65,12 @@ ResetPasswordScreen::ResetPasswordScreen(std::optional<QString> code, std::share
          linkMessage_, requestNew_, align(back, Qt::AlignHCenter)}
       .into(failed);
 
-  auto* stackHost = new QWidget;
-  views_ = new QStackedLayout(stackHost);
-  views_->addWidget(verifying);
-  views_->addWidget(form);
-  views_->addWidget(failed);
+  views_ = new AuthSteps;
+  views_->addPage(verifying);
+  views_->addPage(form);
+  views_->addPage(failed);
   auto* content = new QWidget;
-  Column{gap(32), new QorWordmark, stackHost}.into(content);
+  Column{gap(32), new QorWordmark, views_}.into(content);
   auto* frame = new AuthPageFrame(AuthPageFrame::Background::flatVeil, AuthPageFrame::Inset::page);
   frame->setContent(content);
   Column{frame}.into(this);

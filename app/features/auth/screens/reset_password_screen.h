@@ -10,10 +10,10 @@
 
 class QLabel;
 class QPushButton;
-class QStackedLayout;
 
 namespace qor {
 
+class AuthSteps;
 class AuthErrorLine;
 class GlassField;
 class PasswordRecovery;
@@ -51,7 +51,7 @@ class ResetPasswordScreen : public QWidget {
 
   std::optional<QString> code_;
   std::shared_ptr<PasswordRecovery> recovery_;
-  QStackedLayout* views_;
+  AuthSteps* views_;
   GlassField* password_;
   GlassField* confirm_;
   AuthErrorLine* formError_;

@@ -2,6 +2,7 @@
 
 #include "app/core/constants/legal_links.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/legal_link.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -26,6 +27,9 @@ class FlipWords : public QLabel {
     setTextFormat(Qt::PlainText);
     QorType::captionStyle(QorColors::textMuted(), 400).applyTo(this);
     setCursor(Qt::PointingHandCursor);
+    // As tall as the links beside it, so a wrapped line reads level.
+    setMinimumHeight(QorSize::tapTarget);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setAccessibleName(QString());
     setAccessibleDescription(QString());
   }
@@ -50,13 +54,14 @@ LegalConsentCheckbox::LegalConsentCheckbox(QWidget* parent)
                            QStringLiteral("register-terms-link"))) {
   setObjectName(QStringLiteral("register-consent-line"));
   box_->setObjectName(QStringLiteral("register-consent"));
+  box_->setMinimumHeight(QorSize::tapTarget);
   box_->setAccessibleName(QStringLiteral("I accept the privacy policy and terms of service"));
   connect(box_, &QCheckBox::toggled, this, [this](bool on) { Q_EMIT acceptedChanged(on); });
   const auto flip = [this] { box_->toggle(); };
   auto* accept = new FlipWords(QStringLiteral("I accept the"), QStringLiteral("register-consent-words"), flip);
   auto* andThe = new FlipWords(QStringLiteral("and the"), QStringLiteral("register-consent-and"), flip);
   using namespace ui;
-  Row{gap(8), align(box_, Qt::AlignTop), grow(Wrap{gap(4, 0), accept, privacy_, andThe, terms_}.widget())}.into(this);
+  Row{gap(8), align(box_, Qt::AlignTop), grow(Wrap{gap(0, 0), accept, privacy_, andThe, terms_}.widget())}.into(this);
 }
 
 bool LegalConsentCheckbox::isAccepted() const {

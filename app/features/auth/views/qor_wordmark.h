@@ -18,6 +18,8 @@ class QorWordmark : public QWidget {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
+  // Ends the entrance at once.
+  void showFinished() { progress_.jumpTo(1.0); }
   // Where the entrance stands, 0 to 1.
   double progress() const { return progress_.value(); }
 

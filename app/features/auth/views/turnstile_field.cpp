@@ -9,6 +9,8 @@ TurnstileField::TurnstileField(const QString& name, std::function<void(QString)>
   setObjectName(name);
   setFocusPolicy(Qt::NoFocus);
   setFixedSize(0, 0);
+  // Takes no place in the form, not even a gap.
+  setVisible(false);
   QMetaObject::invokeMethod(this, &TurnstileField::deliver, Qt::QueuedConnection);
 }
 
