@@ -90,6 +90,7 @@ TEST_F(RecoveryE2eTest, ByLinkTheResetPageSetsThePasswordAndASecondOpeningIsRefu
   EXPECT_TRUE(SupabaseService::isAuthenticated()) << "the recovery session is open";
   EXPECT_EQ(path(), "/auth/reset-password") << "the reset page is never redirected away";
   EXPECT_TRUE(field(QStringLiteral("reset-new-password"))->hasFocus());
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/auth/v1/token")).size(), 1) << "the link's code is exchanged once";
 
   type(QStringLiteral("reset-new-password"), QStringLiteral("short"));
   type(QStringLiteral("reset-confirm"), QStringLiteral("short"));

@@ -73,6 +73,19 @@ TEST_F(SignInE2eTest, NoConnectionGivesTheConnectionText) {
   EXPECT_EQ(field(QStringLiteral("login-password"))->text(), kPassword);
 }
 
+TEST_F(SignInE2eTest, ASignedInRiderWaitsOnTheSignInPageWhileTheOnboardingStatusLoads) {
+  addRider(kEmail, kPassword, /*onboarded=*/false);
+  backend.stallReplies(QStringLiteral("/rest/v1/riders"), 1);
+  type(QStringLiteral("login-email"), kEmail);
+  type(QStringLiteral("login-password"), kPassword);
+  press(QStringLiteral("login-password"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(SupabaseService::isAuthenticated());
+  EXPECT_EQ(location(), "/login") << "no home before the status is known";
+  backend.releaseStalled();
+  EXPECT_TRUE(waitForLocation(QStringLiteral("/onboarding")));
+}
+
 TEST_F(SignInE2eTest, SignInBeforeTheCaptchaHasDeliveredAsksForTheVerification) {
   // A page built and pressed in the same turn, before its first frame.
   LoginScreen screen(std::nullopt);
