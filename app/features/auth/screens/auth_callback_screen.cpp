@@ -27,18 +27,21 @@ AuthCallbackScreen::AuthCallbackScreen(std::optional<QString> code, QWidget* par
   splash->setObjectName(QStringLiteral("auth-callback-splash"));
   using namespace ui;
   Column{gap(16), new QorWordmark,
-         authkit::label(QStringLiteral("Verifying your link…"), QorType::bodyStyle(QorColors::textSecondary()),
-                        Qt::AlignHCenter)}
+         authkit::label(
+             QStringLiteral("Verifying your link…"), [] { return QorType::bodyStyle(QorColors::textSecondary()); },
+             Qt::AlignHCenter)}
       .into(splash);
 
   auto* failed = new QWidget;
   failed->setObjectName(QStringLiteral("auth-callback-failure"));
-  failureText_ = authkit::label(QString(), QorType::bodyStyle(QColor::fromRgba(0xFFEF4444)), Qt::AlignHCenter,
-                                QStringLiteral("auth-callback-failure-text"));
+  failureText_ = authkit::label(
+      QString(), [] { return QorType::bodyStyle(QColor::fromRgba(0xFFEF4444)); }, Qt::AlignHCenter,
+      QStringLiteral("auth-callback-failure-text"));
   back_ = authkit::mainButton(QStringLiteral("Back to login"), QStringLiteral("auth-callback-back"));
   connect(back_, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
   Column{gap(16),
-         authkit::label(QStringLiteral("⚠"), QorType::displayStyle(QColor::fromRgba(0xFFEF4444)), Qt::AlignHCenter),
+         authkit::label(
+             QStringLiteral("⚠"), [] { return QorType::displayStyle(QColor::fromRgba(0xFFEF4444)); }, Qt::AlignHCenter),
          failureText_, back_}
       .into(failed);
 

@@ -102,7 +102,8 @@ QWidget* ForgotPasswordScreen::resetForm() {
   connect(back, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
   using namespace ui;
   Column{gap(16),
-         authkit::label(QStringLiteral("✉"), QorType::displayStyle(QorColors::jerseyYellow()), Qt::AlignHCenter),
+         authkit::label(
+             QStringLiteral("✉"), [] { return QorType::displayStyle(QorColors::jerseyYellow()); }, Qt::AlignHCenter),
          authkit::title(QStringLiteral("Enter your code")),
          sentTo_,
          code_,

@@ -31,8 +31,9 @@ ResetPasswordScreen::ResetPasswordScreen(std::optional<QString> code, std::share
 
   auto* verifying = new QWidget;
   verifying->setObjectName(QStringLiteral("reset-verifying"));
-  Column{authkit::label(QStringLiteral("Verifying reset link…"), QorType::bodyStyle(QorColors::textSecondary()),
-                        Qt::AlignHCenter)}
+  Column{authkit::label(
+             QStringLiteral("Verifying reset link…"), [] { return QorType::bodyStyle(QorColors::textSecondary()); },
+             Qt::AlignHCenter)}
       .into(verifying);
 
   auto* form = new QWidget;
@@ -52,16 +53,17 @@ ResetPasswordScreen::ResetPasswordScreen(std::optional<QString> code, std::share
 
   auto* failed = new QWidget;
   failed->setObjectName(QStringLiteral("reset-link-failed"));
-  linkMessage_ =
-      authkit::label(QString(), QorType::bodyStyle(), Qt::AlignHCenter, QStringLiteral("reset-link-message"));
+  linkMessage_ = authkit::label(
+      QString(), [] { return QorType::bodyStyle(); }, Qt::AlignHCenter, QStringLiteral("reset-link-message"));
   requestNew_ = authkit::mainButton(QStringLiteral("Request a new reset link"), QStringLiteral("reset-request-new"));
   auto* back = authkit::button(QStringLiteral("Back to sign in"), QStringLiteral("reset-back"), QorButtonKind::text);
   connect(requestNew_, &QPushButton::clicked, this,
           [this] { authkit::go(this, QStringLiteral("/auth/forgot-password")); });
   connect(back, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
   Column{gap(16),
-         authkit::label(QStringLiteral("⚠"), QorType::displayStyle(QorColors::legible(QorColors::error())),
-                        Qt::AlignHCenter),
+         authkit::label(
+             QStringLiteral("⚠"), [] { return QorType::displayStyle(QorColors::legible(QorColors::error())); },
+             Qt::AlignHCenter),
          linkMessage_, requestNew_, align(back, Qt::AlignHCenter)}
       .into(failed);
 

@@ -25,8 +25,9 @@ const QString kResend = QStringLiteral("Resend verification email");
 VerifyEmailSentScreen::VerifyEmailSentScreen(QString email, QWidget* parent)
     : QWidget(parent), email_(std::move(email)) {
   setObjectName(QStringLiteral("verify-email-sent-screen"));
-  info_ = authkit::label(QString(), QorType::bodyStyle(QorColors::legible(QorColors::jerseyYellow())), Qt::AlignHCenter,
-                         QStringLiteral("verify-info"));
+  info_ = authkit::label(
+      QString(), [] { return QorType::bodyStyle(QorColors::legible(QorColors::jerseyYellow())); }, Qt::AlignHCenter,
+      QStringLiteral("verify-info"));
   info_->hide();
   error_ = new AuthErrorLine(QStringLiteral("verify-error"));
   recheck_ = authkit::mainButton(kRecheck, QStringLiteral("verify-recheck"));
@@ -40,20 +41,25 @@ VerifyEmailSentScreen::VerifyEmailSentScreen(QString email, QWidget* parent)
 
   auto* column = new QWidget;
   using namespace ui;
-  Column{
-      gap(12),
-      new QorWordmark,
-      Space{20},
-      authkit::label(QStringLiteral("Check your email"), QorType::headingStyle(std::nullopt, 700), Qt::AlignHCenter),
-      authkit::label(QStringLiteral("We sent a verification link to"), QorType::bodyStyle(), Qt::AlignHCenter),
-      authkit::label(email_, QorType::bodyStyle(std::nullopt, 600), Qt::AlignHCenter, QStringLiteral("verify-email")),
-      authkit::label(QStringLiteral("Open the link on this device to finish signup."),
-                     QorType::bodyStyle(QorColors::textMuted()), Qt::AlignHCenter),
-      info_,
-      error_,
-      recheck_,
-      resend_,
-      align(startOver_, Qt::AlignHCenter)}
+  Column{gap(12),
+         new QorWordmark,
+         Space{20},
+         authkit::label(
+             QStringLiteral("Check your email"), [] { return QorType::headingStyle(std::nullopt, 700); },
+             Qt::AlignHCenter),
+         authkit::label(
+             QStringLiteral("We sent a verification link to"), [] { return QorType::bodyStyle(); }, Qt::AlignHCenter),
+         authkit::label(
+             email_, [] { return QorType::bodyStyle(std::nullopt, 600); }, Qt::AlignHCenter,
+             QStringLiteral("verify-email")),
+         authkit::label(
+             QStringLiteral("Open the link on this device to finish signup."),
+             [] { return QorType::bodyStyle(QorColors::textMuted()); }, Qt::AlignHCenter),
+         info_,
+         error_,
+         recheck_,
+         resend_,
+         align(startOver_, Qt::AlignHCenter)}
       .into(column);
   auto* frame = new AuthPageFrame(AuthPageFrame::Background::flatVeil, AuthPageFrame::Inset::page);
   frame->setContent(column);

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/features/auth/views/auth_form_kit.h"
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -14,7 +15,7 @@ AuthErrorLine::AuthErrorLine(const QString& name, QWidget* parent) : QWidget(par
   text_->setObjectName(name + QStringLiteral("-text"));
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
-  QorType::bodyStyle(QorColors::legible(QorColors::error())).applyTo(text_);
+  authkit::keepStyled(text_, [] { return QorType::bodyStyle(QorColors::legible(QorColors::error())); });
   ui::Column{text_}.into(this);
   hide();
 }

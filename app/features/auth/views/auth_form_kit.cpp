@@ -1,7 +1,9 @@
 #include "app/features/auth/views/auth_form_kit.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
+#include "lib/base/notifier.h"
 #include "lib/routing/router.h"
 
 #include <QLabel>
@@ -9,22 +11,29 @@
 
 namespace qor::authkit {
 
-QLabel* label(const QString& text, const QorTextStyle& style, Qt::Alignment alignment, const QString& name) {
+void keepStyled(QWidget* widget, StyleFn style) {
+  style().applyTo(widget);
+  QObject::connect(&qorThemeChanges(), &Notifier::changed, widget, [widget, style] { style().applyTo(widget); });
+}
+
+QLabel* label(const QString& text, StyleFn style, Qt::Alignment alignment, const QString& name) {
   auto* l = new QLabel(text);
   if (!name.isEmpty()) l->setObjectName(name);
   l->setTextFormat(Qt::PlainText);
   l->setWordWrap(true);
   l->setAlignment(alignment);
-  style.applyTo(l);
+  keepStyled(l, std::move(style));
   return l;
 }
 
 QLabel* title(const QString& text, Qt::Alignment alignment) {
-  return label(text, QorType::headingStyle(std::nullopt, 800), alignment, QStringLiteral("auth-title"));
+  return label(
+      text, [] { return QorType::headingStyle(std::nullopt, 800); }, alignment, QStringLiteral("auth-title"));
 }
 
 QLabel* subtitle(const QString& text, Qt::Alignment alignment) {
-  return label(text, QorType::bodyStyle(QorColors::textSecondary()), alignment, QStringLiteral("auth-subtitle"));
+  return label(
+      text, [] { return QorType::bodyStyle(QorColors::textSecondary()); }, alignment, QStringLiteral("auth-subtitle"));
 }
 
 QPushButton* button(const QString& text, const QString& name, QorButtonKind kind) {

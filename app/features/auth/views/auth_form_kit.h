@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <any>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -19,9 +20,15 @@ struct QorTextStyle;
 // Small pieces every sign-in page builds its form from.
 namespace authkit {
 
+// Gives a text style of the active palette.
+using StyleFn = std::function<QorTextStyle()>;
+
+// Applies `style` to a standard widget now and again after every palette
+// change, so a form keeps what was typed when the theme switches.
+void keepStyled(QWidget* widget, StyleFn style);
+
 // A plain-text label in `style`, wrapped, aligned as given.
-QLabel* label(const QString& text, const QorTextStyle& style, Qt::Alignment alignment = Qt::AlignLeft,
-              const QString& name = {});
+QLabel* label(const QString& text, StyleFn style, Qt::Alignment alignment = Qt::AlignLeft, const QString& name = {});
 // The page's title (heading style, bold) and the line under it (secondary).
 QLabel* title(const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
 QLabel* subtitle(const QString& text, Qt::Alignment alignment = Qt::AlignLeft);

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/features/auth/views/auth_form_kit.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QDialog>
@@ -13,12 +14,12 @@ namespace qor {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, const QorTextStyle& style, Qt::Alignment alignment) {
+QLabel* plainLabel(const QString& text, authkit::StyleFn style, Qt::Alignment alignment) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAlignment(alignment);
-  style.applyTo(label);
+  authkit::keepStyled(label, std::move(style));
   return label;
 }
 
@@ -26,9 +27,9 @@ QLabel* plainLabel(const QString& text, const QorTextStyle& style, Qt::Alignment
 
 BetaNoticeLine::BetaNoticeLine(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("auth-beta-notice"));
-  auto* line =
-      plainLabel(QStringLiteral("Free during beta · it will become a paid service later, announced in advance"),
-                 QorType::captionStyle(QorColors::textMuted(), 400), Qt::AlignHCenter);
+  auto* line = plainLabel(
+      QStringLiteral("Free during beta · it will become a paid service later, announced in advance"),
+      [] { return QorType::captionStyle(QorColors::textMuted(), 400); }, Qt::AlignHCenter);
   auto* more = new QPushButton(QStringLiteral("What does this mean?"));
   more->setObjectName(QStringLiteral("auth-beta-more"));
   qorSetButtonKind(more, QorButtonKind::text);
@@ -42,11 +43,13 @@ QDialog* BetaNoticeLine::openExplanation() {
   dialog->setObjectName(QStringLiteral("auth-beta-dialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowTitle(QStringLiteral("Free during beta"));
-  auto* title = plainLabel(QStringLiteral("Free during beta"), QorType::headingStyle(), Qt::AlignLeft);
-  auto* body = plainLabel(QStringLiteral("Qorvane Dizuro is in beta and free to use. It will become a paid service "
-                                         "later. You will be told at least 30 days before anything costs money, and "
-                                         "nothing is ever charged without you choosing it."),
-                          QorType::bodyStyle(QorColors::textSecondary()), Qt::AlignLeft);
+  auto* title = plainLabel(
+      QStringLiteral("Free during beta"), [] { return QorType::headingStyle(); }, Qt::AlignLeft);
+  auto* body = plainLabel(
+      QStringLiteral("Qorvane Dizuro is in beta and free to use. It will become a paid service "
+                     "later. You will be told at least 30 days before anything costs money, and "
+                     "nothing is ever charged without you choosing it."),
+      [] { return QorType::bodyStyle(QorColors::textSecondary()); }, Qt::AlignLeft);
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setObjectName(QStringLiteral("auth-beta-ok"));
   qorSetButtonKind(ok, QorButtonKind::filled);

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/features/auth/views/auth_form_kit.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
@@ -15,11 +16,11 @@ GlassField::GlassField(const QString& label, const QString& name, Options option
     : QWidget(parent), label_(new QLabel(label)), edit_(new QLineEdit) {
   setObjectName(name);
   label_->setTextFormat(Qt::PlainText);
-  QorType::captionStyle(QorColors::textMuted()).applyTo(label_);
+  authkit::keepStyled(label_, [] { return QorType::captionStyle(QorColors::textMuted()); });
   label_->setBuddy(edit_);
   edit_->setObjectName(name + QStringLiteral("-input"));
   edit_->setAccessibleName(label);
-  QorType::bodyStyle().applyTo(edit_);
+  authkit::keepStyled(edit_, [] { return QorType::bodyStyle(); });
   Qt::InputMethodHints hints = Qt::ImhNoAutoUppercase;
   if (options.email) hints |= Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText;
   if (options.digitsOnly) {

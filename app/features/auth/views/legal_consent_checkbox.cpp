@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/legal_link.h"
+#include "app/features/auth/views/auth_form_kit.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QCheckBox>
@@ -25,7 +26,7 @@ class FlipWords : public QLabel {
       : QLabel(text), flip_(std::move(flip)) {
     setObjectName(name);
     setTextFormat(Qt::PlainText);
-    QorType::captionStyle(QorColors::textMuted(), 400).applyTo(this);
+    authkit::keepStyled(this, [] { return QorType::captionStyle(QorColors::textMuted(), 400); });
     setCursor(Qt::PointingHandCursor);
     // As tall as the links beside it, so a wrapped line reads level.
     setMinimumHeight(QorSize::tapTarget);

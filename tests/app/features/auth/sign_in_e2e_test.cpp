@@ -1,6 +1,7 @@
 // Registering, confirming by link and signing in, end to end through the
 // router's redirect rule against the fake backend.
 #include "app/core/constants/legal_links.h"
+#include "app/core/invites/pending_invite_store.h"
 #include "app/features/auth/screens/login_screen.h"
 #include "app/features/auth/screens/register_screen.h"
 #include "tests/app/features/auth/auth_e2e_fixture.h"
@@ -175,6 +176,7 @@ TEST_F(RegisterE2eTest, TheFormsOwnChecksComeInOrderAndKeepEverythingTyped) {
 TEST_F(RegisterE2eTest, ARefusedSignUpIsTranslatedAndBringsANewCaptcha) {
   backend.addUser(QStringLiteral("taken@riders.test"), QStringLiteral("long-enough"));
   fillForm(QStringLiteral("taken@riders.test"), QStringLiteral("long-enough"), QStringLiteral("long-enough"));
+  type(QStringLiteral("register-invite-code"), QStringLiteral("abcd-2345"));
   accept();
   auto* screen = shown<RegisterScreen>(QStringLiteral("register-screen"));
   ASSERT_NE(window->findChild<QWidget*>(QStringLiteral("captcha-0")), nullptr);
@@ -187,6 +189,8 @@ TEST_F(RegisterE2eTest, ARefusedSignUpIsTranslatedAndBringsANewCaptcha) {
   EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("captcha-1")), nullptr);
   EXPECT_TRUE(screen->hasCaptchaToken());
   EXPECT_EQ(field(QStringLiteral("register-email"))->text(), "taken@riders.test");
+  // The invite typed here waits for onboarding even though the sign-up failed.
+  EXPECT_EQ(test::run(SharedPrefsPendingInviteStore::read(), &clock), QStringLiteral("ABCD2345"));
 }
 
 }  // namespace
