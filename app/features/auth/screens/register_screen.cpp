@@ -53,6 +53,7 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   connect(submit_, &QPushButton::clicked, this, [this] { registerRider(); });
   connect(signIn, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
 
+  auto* beta = new BetaNoticeLine;
   auto* card = new GlassCard;
   using namespace ui;
   Column{padding(28),
@@ -66,7 +67,7 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
          error_,
          captchaHolder,
          submit_,
-         new BetaNoticeLine,
+         beta,
          align(signIn, Qt::AlignHCenter)}
       .into(card);
   auto* column = new QWidget;
@@ -75,7 +76,8 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   frame->setContent(column);
   Column{frame}.into(this);
   authkit::chainTabOrder({email_->edit(), password_->edit(), password_->toggle(), confirm_->edit(), invite_->edit(),
-                          consent_->checkBox(), consent_->privacyLink(), consent_->termsLink(), submit_, signIn});
+                          consent_->checkBox(), consent_->privacyLink(), consent_->termsLink(), submit_,
+                          beta->moreButton(), signIn});
 }
 
 void RegisterScreen::showEvent(QShowEvent* event) {

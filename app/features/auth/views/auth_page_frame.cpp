@@ -1,6 +1,7 @@
 #include "app/features/auth/views/auth_page_frame.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/adaptive/window_class.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -17,7 +18,8 @@ namespace {
 // centred down while it is shorter than the view.
 class CentredColumn : public QWidget {
  public:
-  CentredColumn(QMargins margins, QWidget* parent) : QWidget(parent), margins_(margins) {
+  CentredColumn(QMargins margins, bool narrowSidesWhenCompact, QWidget* parent)
+      : QWidget(parent), margins_(margins), narrowSides_(narrowSidesWhenCompact) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -34,7 +36,7 @@ class CentredColumn : public QWidget {
   int heightForWidth(int w) const override { return margins_.top() + childHeight(columnWidth(w)) + margins_.bottom(); }
   QSize sizeHint() const override {
     const int w = std::min(AuthPageFrame::kMaxWidth, child_ ? child_->sizeHint().width() : 0);
-    return {w + margins_.left() + margins_.right(), heightForWidth(w + margins_.left() + margins_.right())};
+    return {w + 2 * side(), heightForWidth(w + 2 * side())};
   }
   QSize minimumSizeHint() const override { return {0, 0}; }
 
@@ -48,15 +50,16 @@ class CentredColumn : public QWidget {
   }
 
  private:
-  int columnWidth(int w) const {
-    return std::max(0, std::min(AuthPageFrame::kMaxWidth, w - margins_.left() - margins_.right()));
-  }
+  // The form pages stand closer to the sides of a compact window.
+  int side() const { return narrowSides_ && isCompact(this) ? 20 : margins_.left(); }
+  int columnWidth(int w) const { return std::max(0, std::min(AuthPageFrame::kMaxWidth, w - 2 * side())); }
   int childHeight(int w) const {
     if (!child_) return 0;
     return child_->hasHeightForWidth() ? child_->heightForWidth(w) : child_->sizeHint().height();
   }
 
   QMargins margins_;
+  bool narrowSides_;
   QWidget* child_ = nullptr;
 };
 
@@ -70,7 +73,7 @@ AuthPageFrame::AuthPageFrame(Background background, Inset inset, QWidget* parent
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
   const QMargins margins = inset == Inset::form ? QMargins(24, 32, 24, 32) : QMargins(24, 24, 24, 24);
-  auto* column = new CentredColumn(margins, scroll_);
+  auto* column = new CentredColumn(margins, inset == Inset::form, scroll_);
   column->setAutoFillBackground(false);
   scroll_->setWidget(column);
   auto* layout = new QVBoxLayout(this);

@@ -30,12 +30,12 @@ BetaNoticeLine::BetaNoticeLine(QWidget* parent) : QWidget(parent) {
   auto* line = plainLabel(
       QStringLiteral("Free during beta · it will become a paid service later, announced in advance"),
       [] { return QorType::captionStyle(QorColors::textMuted(), 400); }, Qt::AlignHCenter);
-  auto* more = new QPushButton(QStringLiteral("What does this mean?"));
-  more->setObjectName(QStringLiteral("auth-beta-more"));
-  qorSetButtonKind(more, QorButtonKind::text);
-  connect(more, &QPushButton::clicked, this, [this] { openExplanation(); });
+  more_ = new QPushButton(QStringLiteral("What does this mean?"));
+  more_->setObjectName(QStringLiteral("auth-beta-more"));
+  qorSetButtonKind(more_, QorButtonKind::text);
+  connect(more_, &QPushButton::clicked, this, [this] { openExplanation(); });
   using namespace ui;
-  Column{gap(2), line, align(more, Qt::AlignHCenter)}.into(this);
+  Column{gap(2), line, align(more_, Qt::AlignHCenter)}.into(this);
 }
 
 QDialog* BetaNoticeLine::openExplanation() {

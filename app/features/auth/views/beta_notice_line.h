@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QDialog;
+class QPushButton;
 
 namespace qor {
 
@@ -12,8 +13,13 @@ class BetaNoticeLine : public QWidget {
  public:
   explicit BetaNoticeLine(QWidget* parent = nullptr);
 
+  // "What does this mean?"
+  QPushButton* moreButton() const { return more_; }
   // The explanation dialog, opened without blocking (tests read it).
   QDialog* openExplanation();
+
+ private:
+  QPushButton* more_;
 };
 
 }  // namespace qor

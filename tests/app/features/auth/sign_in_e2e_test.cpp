@@ -112,6 +112,10 @@ TEST_F(RegisterE2eTest, RegisteringWithConsentThenConfirmingByLinkEndsInOnboardi
   backend.auth().setAutoConfirm(false);
   ASSERT_EQ(location(), "/register");
   EXPECT_TRUE(field(QStringLiteral("register-email"))->hasFocus());
+  EXPECT_EQ(tabOrder(10), (QStringList{"register-password-input", "register-password-toggle", "register-confirm-input",
+                                       "register-invite-code-input", "register-consent", "register-privacy-link",
+                                       "register-terms-link", "register-submit", "auth-beta-more", "register-login"}));
+  field(QStringLiteral("register-email"))->setFocus();
   fillForm(QStringLiteral(" new@riders.test "), QStringLiteral("long-enough"), QStringLiteral("long-enough"));
   accept();
   press(QStringLiteral("register-confirm"));
