@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/features/auth/services/auth_error_translator.h"
 #include "app/features/auth/views/auth_form_kit.h"
+#include "app/features/auth/views/auth_icon.h"
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/auth_steps.h"
 #include "app/features/auth/views/qor_wordmark.h"
@@ -39,11 +40,8 @@ AuthCallbackScreen::AuthCallbackScreen(std::optional<QString> code, QWidget* par
       QStringLiteral("auth-callback-failure-text"));
   back_ = authkit::mainButton(QStringLiteral("Back to login"), QStringLiteral("auth-callback-back"));
   connect(back_, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
-  Column{gap(16),
-         authkit::label(
-             QStringLiteral("⚠"), [] { return QorType::displayStyle(QColor::fromRgba(0xFFEF4444)); }, Qt::AlignHCenter),
-         failureText_, back_}
-      .into(failed);
+  Column{gap(16), new AuthIcon(kIconError, 48, [] { return QColor::fromRgba(0xFFEF4444); }), failureText_, back_}.into(
+      failed);
 
   auto* content = new AuthSteps;
   stack_ = content;

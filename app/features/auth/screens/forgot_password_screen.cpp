@@ -7,6 +7,7 @@
 #include "app/features/auth/services/password_recovery.h"
 #include "app/features/auth/views/auth_error_line.h"
 #include "app/features/auth/views/auth_form_kit.h"
+#include "app/features/auth/views/auth_icon.h"
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/auth_steps.h"
 #include "app/features/auth/views/glass_field.h"
@@ -102,8 +103,7 @@ QWidget* ForgotPasswordScreen::resetForm() {
   connect(back, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
   using namespace ui;
   Column{gap(16),
-         authkit::label(
-             QStringLiteral("✉"), [] { return QorType::displayStyle(QorColors::jerseyYellow()); }, Qt::AlignHCenter),
+         new AuthIcon(kIconOpenedMail, 44, [] { return QorColors::jerseyYellow(); }),
          authkit::title(QStringLiteral("Enter your code")),
          sentTo_,
          code_,

@@ -6,6 +6,7 @@
 #include "app/features/auth/services/password_recovery.h"
 #include "app/features/auth/views/auth_error_line.h"
 #include "app/features/auth/views/auth_form_kit.h"
+#include "app/features/auth/views/auth_icon.h"
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/auth_steps.h"
 #include "app/features/auth/views/glass_field.h"
@@ -60,11 +61,8 @@ ResetPasswordScreen::ResetPasswordScreen(std::optional<QString> code, std::share
   connect(requestNew_, &QPushButton::clicked, this,
           [this] { authkit::go(this, QStringLiteral("/auth/forgot-password")); });
   connect(back, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
-  Column{gap(16),
-         authkit::label(
-             QStringLiteral("⚠"), [] { return QorType::displayStyle(QorColors::legible(QorColors::error())); },
-             Qt::AlignHCenter),
-         linkMessage_, requestNew_, align(back, Qt::AlignHCenter)}
+  Column{gap(16), new AuthIcon(kIconError, 48, [] { return QorColors::legible(QorColors::error()); }), linkMessage_,
+         requestNew_, align(back, Qt::AlignHCenter)}
       .into(failed);
 
   views_ = new AuthSteps;

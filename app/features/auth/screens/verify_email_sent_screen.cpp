@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/features/auth/views/auth_error_line.h"
 #include "app/features/auth/views/auth_form_kit.h"
+#include "app/features/auth/views/auth_icon.h"
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/qor_wordmark.h"
 #include "lib/backend/auth_client.h"
@@ -44,6 +45,7 @@ VerifyEmailSentScreen::VerifyEmailSentScreen(QString email, QWidget* parent)
   Column{gap(12),
          new QorWordmark,
          Space{20},
+         new AuthIcon(kIconOpenedMail, 48, [] { return QorColors::jerseyYellow(); }),
          authkit::label(
              QStringLiteral("Check your email"), [] { return QorType::headingStyle(std::nullopt, 700); },
              Qt::AlignHCenter),
