@@ -6,8 +6,8 @@ namespace qor {
 
 // The settings fixed when the app is built. An environment variable of the
 // same name (QOR_BACKEND_URL, QOR_PUBLISHABLE_KEY, QOR_UPDATE_MANIFEST_URL,
-// QOR_APP_VERSION, QOR_WEBSITE_URL) overrides each at start-up, so tests and local runs can
-// point the app at a loopback backend.
+// QOR_APP_VERSION, QOR_WEBSITE_URL, QOR_CAPTCHA_DESKTOP_TOKEN) overrides each at start-up, so tests and
+// local runs can point the app at a loopback backend.
 struct BuildSettings {
   QString backendUrl;
   QString publishableKey;
@@ -15,6 +15,9 @@ struct BuildSettings {
   QString appVersion;
   // The league website (legal pages), without a trailing "/".
   QString websiteUrl;
+  // The captcha token the desktop build sends with sign-in, sign-up and
+  // reset-e-mail requests. Never logged.
+  QString captchaDesktopToken;
 
   static const BuildSettings& current();
   // Re-reads the environment (tests that change it).
