@@ -213,6 +213,8 @@ QCoro::Task<> WelcomeMoment::check() {
   } catch (const std::exception& e) {
     log("Welcome", QStringLiteral("welcome gate failed: %1").arg(QString::fromUtf8(e.what())));
     claimed = false;  // a failed claim counts as already shown
+  } catch (...) {
+    claimed = false;
   }
   if (!self) co_return;
   const bool meanwhile = signedInMeanwhile_;
