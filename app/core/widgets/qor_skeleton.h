@@ -117,7 +117,7 @@ struct QorSkeletonListSpec {
   std::optional<qreal> avatarSize;
   int lines = 2;
   std::optional<qreal> trailingWidth;
-  int gap = 12;
+  int gap = 8;
   QString label = QStringLiteral("Loading");
 };
 QorSkeleton* qorSkeletonList(QorSkeletonListSpec spec, QWidget* parent = nullptr);

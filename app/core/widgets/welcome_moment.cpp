@@ -301,7 +301,7 @@ void WelcomeMoment::installWatch() {
 }
 
 void WelcomeMoment::removeWatch() {
-  delete watch_;
+  if (watch_) watch_->dispose();
 }
 
 }  // namespace qor

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPointer>
 
 namespace qor {
 
@@ -12,7 +11,17 @@ GlobalPressWatch::GlobalPressWatch(std::function<void()> onPress, QObject* paren
 }
 
 GlobalPressWatch::~GlobalPressWatch() {
+  stop();
+}
+
+void GlobalPressWatch::stop() {
+  onPress_ = nullptr;
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void GlobalPressWatch::dispose() {
+  stop();
+  deleteLater();
 }
 
 bool GlobalPressWatch::eventFilter(QObject* watched, QEvent* event) {
@@ -25,11 +34,9 @@ bool GlobalPressWatch::eventFilter(QObject* watched, QEvent* event) {
       // propagates up through widgets may call back more than once.
       if (!watched->isWidgetType()) break;
       if (onPress_) {
-        // The callback may delete this watch; keep it out of the filter's way.
-        QPointer<GlobalPressWatch> self(this);
+        // The callback may stop this watch; it runs on a copy.
         auto fn = onPress_;
         fn();
-        if (!self) return false;
       }
       break;
     default:

@@ -15,6 +15,12 @@ class GlobalPressWatch : public QObject {
   explicit GlobalPressWatch(std::function<void()> onPress, QObject* parent = nullptr);
   ~GlobalPressWatch() override;
 
+  // Stops listening and calling back; then it may be deleted later, also
+  // from inside its own callback.
+  void stop();
+  // Stops and deletes itself once the current event is done.
+  void dispose();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

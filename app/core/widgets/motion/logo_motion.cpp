@@ -179,7 +179,7 @@ void LogoMotionPlayer::finish() {
 void LogoMotionPlayer::release() {
   if (ticking_) FrameTicker::instance().remove(this);
   ticking_ = false;
-  delete watch_;
+  if (watch_) watch_->dispose();
   delete stage_;
   frame_ = QImage();
   decoder_.reset();

@@ -119,6 +119,20 @@ TEST_F(WelcomeMomentTest, AKeyDuringTheLogoLeavesAndStillReachesThePage) {
   EXPECT_EQ(welcome->phase(), Phase::done);
 }
 
+TEST_F(WelcomeMomentTest, APointerPressLeavesAndTheOverlayKeepsItFromThePage) {
+  auto welcome = build();
+  step(300ms);
+  ASSERT_EQ(welcome->phase(), Phase::playing);
+  QWidget* overlay = welcome->overlay();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(welcome->childAt(field->geometry().center()), overlay) << "the opaque layer covers the page";
+  QTest::mouseClick(overlay, Qt::LeftButton);
+  EXPECT_EQ(welcome->phase(), Phase::leaving);
+  step(400ms);
+  EXPECT_EQ(welcome->phase(), Phase::done);
+  EXPECT_EQ(welcome->childAt(field->geometry().center()), field);
+}
+
 TEST_F(WelcomeMomentTest, NothingWithoutASignedInUserOrWithTheFlagOff) {
   s.signedIn = false;
   auto signedOut = build();
