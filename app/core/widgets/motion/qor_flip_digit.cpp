@@ -69,7 +69,7 @@ void QorFlipDigit::setDigit(QChar digit) {
 
 double QorFlipDigit::progress() const {
   const auto duration = controller_.duration();
-  if (!controller_.isRunning() || delay_ >= duration) return controller_.isRunning() ? 1.0 : 1.0;
+  if (!controller_.isRunning() || delay_ >= duration) return 1.0;
   const double total = double(duration.count()), delay = double(delay_.count());
   return CubicBezier::standard()(
       std::clamp((controller_.linearProgress() * total - delay) / (total - delay), 0.0, 1.0));
