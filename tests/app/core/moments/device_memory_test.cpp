@@ -17,8 +17,8 @@ TEST_F(DeviceMemoryTest, NewSinceComparesWithThisRunsFirstLook) {
     QSet<QString> want;
   };
   const Step steps[] = {
-      {false, {"a", "b"}, {}},       // first use on the device: nothing is new
-      {false, {"a", "b", "c"}, {}},  // same run: still compared with the empty first read
+      {false, {"a", "b"}, {}},              // first use on the device: nothing is new
+      {false, {"a", "b", "c"}, {}},         // same run: still compared with the empty first read
       {true, {"a", "b", "c", "d"}, {"d"}},  // the next run compares with the union stored before
       {true, {"b", "e"}, {"e"}},
   };
