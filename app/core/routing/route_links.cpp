@@ -1,6 +1,7 @@
 #include "app/core/routing/route_links.h"
 
 #include "app/core/routing/app_redirect.h"
+#include "app/core/widgets/page_revisit.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 
@@ -35,7 +36,10 @@ RouteLinks::RouteLinks(QWidget* screen, QString routePath, QString builtFor, Hoo
 RouteLinks::~RouteLinks() = default;
 
 void RouteLinks::attach() {
-  if (fixedRouter_ || !screen_) return;
+  if (!screen_) return;
+  // The page's own revisit step first, so that it reads its new place.
+  if (PageRevisit* revisit = PageRevisit::of(screen_)) revisit->attach();
+  if (fixedRouter_) return;
   follow(routing::Router::of(screen_));
 }
 
