@@ -199,3 +199,19 @@ QWidget* showShellDialog(QWidget* host, const ShellDialogSpec& spec, std::functi
 }
 
 }  // namespace qor
+
+#include "lib/base/log.h"
+
+namespace qor {
+
+ValueNotifier<int>& shellMailUnread() {
+  static auto* unread = new ValueNotifier<int>(0);
+  return *unread;
+}
+
+std::function<void(QWidget*)>& globalSearchOpener() {
+  static std::function<void(QWidget*)> opener = [](QWidget*) { log("Shell", "no global search installed"); };
+  return opener;
+}
+
+}  // namespace qor

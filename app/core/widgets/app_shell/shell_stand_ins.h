@@ -61,3 +61,14 @@ struct ShellDialogSpec {
 QWidget* showShellDialog(QWidget* host, const ShellDialogSpec& spec, std::function<void(bool)> done);
 
 }  // namespace qor
+
+#include "lib/base/notifier.h"
+
+namespace qor {
+
+// The unread total of mail and direct messages (the mail badge fills it).
+ValueNotifier<int>& shellMailUnread();
+// Opens the global search; set by the search feature, logs until then.
+std::function<void(QWidget* context)>& globalSearchOpener();
+
+}  // namespace qor
