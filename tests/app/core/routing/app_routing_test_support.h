@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/config/app_flags.h"
+#include "app/core/routing/admin_tabs.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/feature/screen_registry.h"
 #include "lib/routing/router.h"
@@ -41,6 +42,10 @@ class AppRouterFixture : public ::testing::Test {
   }
   void TearDown() override {
     router.reset();
+    pumpEvents();
+    // The shell writes these process-wide values as locations pass through it.
+    adminShownTab().setValue(QStringLiteral("home"));
+    viewAsRider().setValue(false);
     AppFlags::debugOverrides().clear();
     ScreenRegistry::instance().clear();
   }

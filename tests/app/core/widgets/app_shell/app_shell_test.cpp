@@ -45,6 +45,9 @@ class AppShellTest : public test::AppRouterFixture {
     ConnectionStatus::setInstanceForTesting(nullptr);
     AppModeService::instance().mode().setValue(AppMode::manager);
     AppShell::setStartServicesForTesting(true);
+    adminShownTab().setValue(QStringLiteral("home"));
+    viewAsRider().setValue(false);
+    appShellTab().setValue({});
     setClockForTesting(nullptr);
   }
 
