@@ -1,8 +1,6 @@
 #include "app/core/navigation/shell_nav_tables.h"
 
 #include "app/core/roles/team_roles.h"
-#include "app/core/routing/admin_tabs.h"
-#include "app/core/team/team_context_service.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -51,23 +49,14 @@ ValueNotifier<bool>& teamRunsSeveralSquads() {
   return *flag;
 }
 
-ShellNavInputs ShellNavInputs::current() {
-  ShellNavInputs in;
-  in.context = TeamContextService::instance().contextNotifier().value();
-  in.viewAsRider = qor::viewAsRider().value();
-  in.severalSquads = teamRunsSeveralSquads().value();
-  return in;
-}
-
 const QList<NavItem>& topItemsFor(AppMode mode) {
   static const QList<NavItem> manager = {item(icon::home, QStringLiteral("Home"), QStringLiteral("/")),
                                          item(icon::calendar, QStringLiteral("Calendar"), QStringLiteral("/calendar")),
                                          item(icon::groups, QStringLiteral("Peloton"), QStringLiteral("/peloton")),
                                          mail()};
-  static const QList<NavItem> league = {item(icon::home, QStringLiteral("Home"), QStringLiteral("/league")),
-                                        item(icon::leaderboard, QStringLiteral("Standings"),
-                                             QStringLiteral("/standings")),
-                                        mail()};
+  static const QList<NavItem> league = {
+      item(icon::home, QStringLiteral("Home"), QStringLiteral("/league")),
+      item(icon::leaderboard, QStringLiteral("Standings"), QStringLiteral("/standings")), mail()};
   static const QList<NavItem> admin = {mail()};
   switch (mode) {
     case AppMode::manager:
@@ -279,10 +268,6 @@ bool routeActive(const QString& location, const QString& itemRoute, const QStrin
   const QString path = itemRoute.left(q);
   const QString tab = QUrlQuery(itemRoute.mid(q + 1)).queryItemValue(QStringLiteral("tab"));
   return location == path && tab == adminTab;
-}
-
-bool routeActive(const QString& location, const QString& itemRoute) {
-  return routeActive(location, itemRoute, adminShownTab().value());
 }
 
 }  // namespace qor

@@ -15,14 +15,14 @@ namespace qor {
 
 // One navigation entry of the shell. Admin entries carry a "?tab=" query.
 struct NavItem {
-  char16_t icon = 0;                     // Material icon code point (outlined style)
-  std::optional<char16_t> activeIcon;    // shown while active (only "Mail": a filled inbox)
+  char16_t icon = 0;                   // Material icon code point (outlined style)
+  std::optional<char16_t> activeIcon;  // shown while active (only "Mail": a filled inbox)
   QString label;
   QString route;
-  bool riderVisible = false;   // offered to every signed-in user
-  bool rosterVisible = false;  // offered to users on a team's roster
-  QStringList anyCapability;   // at least one of these for some team; empty: no need
-  bool multiSquadOnly = false; // only while the user's team runs several squads
+  bool riderVisible = false;    // offered to every signed-in user
+  bool rosterVisible = false;   // offered to users on a team's roster
+  QStringList anyCapability;    // at least one of these for some team; empty: no need
+  bool multiSquadOnly = false;  // only while the user's team runs several squads
 
   bool operator==(const NavItem&) const = default;
 };
@@ -39,13 +39,11 @@ struct NavSection {
 ValueNotifier<bool>& teamRunsSeveralSquads();
 
 // What the rules read: the team context, view-as-rider and the several-squads
-// flag. current() reads the live values.
+// flag (the shell reads the live values: shellNavInputsNow).
 struct ShellNavInputs {
   std::optional<TeamContext> context;
   bool viewAsRider = false;
   bool severalSquads = false;
-
-  static ShellNavInputs current();
 };
 
 // The tables.
@@ -77,6 +75,5 @@ QList<NavSection> navSectionsFor(AppMode mode, const ShellNavInputs& in);
 QList<NavSection> modeMoreSectionsFor(AppMode mode, const ShellNavInputs& in);
 // Whether an item's route is active on the matched location.
 bool routeActive(const QString& location, const QString& itemRoute, const QString& adminTab);
-bool routeActive(const QString& location, const QString& itemRoute);
 
 }  // namespace qor

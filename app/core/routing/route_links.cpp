@@ -1,7 +1,6 @@
 #include "app/core/routing/route_links.h"
 
 #include "app/core/routing/app_redirect.h"
-#include "app/core/widgets/page_revisit.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 
@@ -38,7 +37,9 @@ RouteLinks::~RouteLinks() = default;
 void RouteLinks::attach() {
   if (!screen_) return;
   // The page's own revisit step first, so that it reads its new place.
-  if (PageRevisit* revisit = PageRevisit::of(screen_)) revisit->attach();
+  // (The revisit helper is found by name: routing does not depend on the widgets.)
+  if (QObject* revisit = screen_->findChild<QObject*>(QStringLiteral("page-revisit"), Qt::FindDirectChildrenOnly))
+    QMetaObject::invokeMethod(revisit, "attach", Qt::DirectConnection);
   if (fixedRouter_) return;
   follow(routing::Router::of(screen_));
 }

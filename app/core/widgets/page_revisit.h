@@ -62,7 +62,7 @@ class PageRevisit : public QObject {
 
   // Takes the visibility of the page's current place without calling a hook
   // (run when the page moves to another parent; route links call it too).
-  void attach();
+  Q_INVOKABLE void attach();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

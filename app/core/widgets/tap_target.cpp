@@ -45,8 +45,15 @@ TapTarget* TapTarget::icon(char16_t codepoint, Action onPressed, QString tooltip
   return target;
 }
 
+namespace {
+// A child's own size: its hint, at least its minimum (a fixed-size child has no hint).
+QSize childSize(const QWidget* child) {
+  return child ? child->sizeHint().expandedTo(child->minimumSize()).expandedTo(QSize(0, 0)) : QSize(0, 0);
+}
+}  // namespace
+
 QSize TapTarget::sizeHint() const {
-  const QSize c = child_ ? child_->sizeHint().expandedTo(QSize(0, 0)) : QSize(0, 0);
+  const QSize c = childSize(child_);
   return c.expandedTo(QSize(QorSize::tapTarget, QorSize::tapTarget));
 }
 
@@ -54,10 +61,16 @@ QSize TapTarget::minimumSizeHint() const {
   return sizeHint();
 }
 
+void TapTarget::setFillsChild(bool fill) {
+  fill_ = fill;
+  if (child_ && fill_) child_->setGeometry(rect());
+}
+
 void TapTarget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!child_) return;
-  const QSize c = child_->sizeHint().boundedTo(size());
+  if (fill_) return child_->setGeometry(rect());
+  const QSize c = childSize(child_).boundedTo(size());
   child_->setGeometry(QRect(QPoint((width() - c.width()) / 2, (height() - c.height()) / 2), c));
 }
 

@@ -32,6 +32,8 @@ class TapTarget : public QWidget {
   bool isTappable() const { return static_cast<bool>(onTap_); }
   QWidget* child() const { return child_; }
   void setAction(Action onTap);
+  // The child takes the whole area instead of its own size, centred.
+  void setFillsChild(bool fill);
   bool isHovered() const { return hovered_; }
 
   QSize sizeHint() const override;
@@ -52,6 +54,7 @@ class TapTarget : public QWidget {
   qreal radius_;
   bool hovered_ = false;
   bool pressed_ = false;
+  bool fill_ = false;
 };
 
 // The plain Material icon drawn centred in its box (a child for TapTarget).

@@ -2,9 +2,8 @@
 
 #include "app/core/league/route_prefetch.h"
 #include "app/core/league/season_progress_loader.h"
+#include "app/core/navigation/admin_tabs.h"
 #include "app/core/navigation/shell_nav_tables.h"
-#include "app/core/routing/admin_tabs.h"
-#include "app/core/routing/shell_branches.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/services/system_announcements_service.h"
 #include "app/core/team/team_context_service.h"
@@ -19,6 +18,7 @@
 #include "app/core/widgets/app_shell/shell_banners.h"
 #include "app/core/widgets/app_shell/shell_bars.h"
 #include "app/core/widgets/app_shell/shell_help_sheet.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/app_shell/shell_shortcuts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/app_shell/shell_stand_ins.h"
@@ -85,7 +85,10 @@ bool& AppShell::navigatedFromChrome() {
 }
 
 AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
-    : QWidget(parent), shell_(&shell), card_(new PageCard(this)), cardLayout_(new QVBoxLayout(card_)),
+    : QWidget(parent),
+      shell_(&shell),
+      card_(new PageCard(this)),
+      cardLayout_(new QVBoxLayout(card_)),
       tabSlot_(new QWidget) {
   setObjectName(QStringLiteral("app-shell"));
   card_->setObjectName(QStringLiteral("shell-page-card"));
@@ -163,9 +166,7 @@ void AppShell::startServices() {
   };
   step("season progress", [] { startDetached(SeasonProgressLoader::instance().refresh()); });
   QPointer<AppShell> guard(this);
-  step("team context", [guard] {
-    startDetached(reloadTeamContext(guard));
-  });
+  step("team context", [guard] { startDetached(reloadTeamContext(guard)); });
   step("announcements", [] { SystemAnnouncementsService::instance().start(); });
   LeaguePrefetch::instance();
   prefetchTimer_ = clock().singleShot(std::chrono::seconds(1), [] {
@@ -236,7 +237,7 @@ void AppShell::routeChanged() {
     if (!(appShellTab().value() == AppShellTabState{path, tab}))
       afterFrame([path, tab] { appShellTab().setValue({path, tab}); });
 
-    const ShellNavInputs in = ShellNavInputs::current();
+    const ShellNavInputs in = shellNavInputsNow();
     const auto routeMode = appModeForRoute(path);
     const AppMode stored = AppModeService::instance().current();
     if (routeMode && offeredModes(in).contains(*routeMode) && *routeMode != stored) {
@@ -245,7 +246,7 @@ void AppShell::routeChanged() {
       afterFrame([this, target, stored, quiet] {
         if (appModeForRoute(currentPath()) != target) return;
         startDetached(AppModeService::instance().set(target));
-        if (!quiet && offeredModes(ShellNavInputs::current()).contains(stored)) showModeCue(target, stored);
+        if (!quiet && offeredModes(shellNavInputsNow()).contains(stored)) showModeCue(target, stored);
       });
     }
   }
@@ -255,9 +256,8 @@ void AppShell::routeChanged() {
 int AppShell::arrivalTab(const QString& route) {
   const int b = shell_ ? shell_->currentIndex() : 0;
   bool keep = false;
-  if (shell_ && b < int(shell_->route().branches.size()))
-    keep = isMainBranch(shell_->route().branches[size_t(b)]) && routeByBranch_.value(b, QString()) == route &&
-           routeByBranch_.contains(b);
+  if (shell_ && b < shell_->branchCount())
+    keep = shell_->isBranchKeptAlive(b) && routeByBranch_.contains(b) && routeByBranch_.value(b) == route;
   routeByBranch_.insert(b, route);
   if (!keep) tabByRoute_.remove(route);
   return tabByRoute_.value(route, 0);
@@ -273,7 +273,10 @@ bool AppShell::staleDetail(int branch) const {
 void AppShell::goFromChrome(const QString& route) {
   if (!shell_) return;
   navigatedFromChrome() = true;
-  const int index = mainBranchIndex(shell_->route(), route);
+  // The main branches are the ones kept alive, each opening at its main path.
+  int index = -1;
+  for (int i = 0; i < shell_->branchCount() && index < 0; ++i)
+    if (shell_->isBranchKeptAlive(i) && shell_->branchInitialLocation(i) == route) index = i;
   if (index < 0) {
     shell_->router().go(route);
     return;
@@ -312,16 +315,14 @@ ShellActions AppShell::actions() {
 void AppShell::rebuildChrome() {
   if (!shell_) return;
   const QString path = currentPath();
-  const ShellNavInputs in = ShellNavInputs::current();
+  const ShellNavInputs in = shellNavInputsNow();
   const QList<AppMode> offered = offeredModes(in);
   const auto routeMode = appModeForRoute(path);
   const AppMode stored = AppModeService::instance().current();
-  mode_ = routeMode && offered.contains(*routeMode) ? *routeMode
-          : offered.contains(stored)                ? stored
-                                                    : AppMode::manager;
+  mode_ = routeMode && offered.contains(*routeMode) ? *routeMode : offered.contains(stored) ? stored : AppMode::manager;
   if (!offered.contains(stored) && in.context && !(routeMode && offered.contains(*routeMode)))
     afterFrame([] {
-      if (!offeredModes(ShellNavInputs::current()).contains(AppModeService::instance().current()))
+      if (!offeredModes(shellNavInputsNow()).contains(AppModeService::instance().current()))
         startDetached(AppModeService::instance().set(AppMode::manager));
     });
   barRoutes_ = barRoutesFor(mode_, in);
@@ -369,8 +370,9 @@ void AppShell::rebuildTabBar() {
   if (labels.isEmpty()) return;
   const AppShellTabState tab = appShellTab().value();
   const int selected = tab.route == path ? tab.index : tabByRoute_.value(path, 0);
-  auto* bar = new ShellTopTabBar(labels, selected, class_ == WindowClass::compact,
-                                 [path](int index) { appShellTab().setValue({path, index}); });
+  auto* bar = new ShellTopTabBar(labels, selected, class_ == WindowClass::compact, [path](int index) {
+    appShellTab().setValue({path, index});
+  });
   layout->addWidget(bar);
   auto* divider = new QWidget;
   divider->setObjectName(QStringLiteral("shell-tab-divider"));

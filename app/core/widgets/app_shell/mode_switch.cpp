@@ -1,8 +1,9 @@
 #include "app/core/widgets/app_shell/mode_switch.h"
 
-#include "app/core/routing/admin_tabs.h"
+#include "app/core/navigation/admin_tabs.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
@@ -95,6 +96,7 @@ ModeSwitch::ModeSwitch(bool round, AppMode mode, QList<AppMode> modes, std::func
           if (guard && guard->onSwitch_) guard->onSwitch_(target);
         },
         roundTooltip(), {}, 22);
+    setFixedSize(QorSize::tapTarget, QorSize::tapTarget);
     row->addWidget(face, 0, Qt::AlignCenter);
     return;
   }
@@ -110,6 +112,7 @@ ModeSwitch::ModeSwitch(bool round, AppMode mode, QList<AppMode> modes, std::func
     segment->setObjectName(QStringLiteral("mode-switch-") + appModeName(m));
     segment->setProperty("selected", current);
     segment->setMinimumHeight(44);
+    segment->setFillsChild(true);
     row->addWidget(segment, 1);
     if (auto* child = segment->child()) child->setMinimumWidth(0);
   }

@@ -23,13 +23,13 @@ namespace qor {
 namespace {
 constexpr char16_t kMore = 0xe5d3, kSearch = 0xe8b6;
 
-TapTarget* barEntry(const NavItem& item, QColor accent, bool active, const QString& key,
-                    std::function<void()> onTap) {
+TapTarget* barEntry(const NavItem& item, QColor accent, bool active, const QString& key, std::function<void()> onTap) {
   auto* face = new NavFace(item, accent, active, NavFace::Form::stacked);
   auto* target = new TapTarget(face, std::move(onTap), item.label, item.label, 12);
   target->setObjectName(key);
   target->setProperty("active", active);
   target->setMinimumSize(56, 56);
+  target->setFillsChild(true);
   if (item.route == QStringLiteral("/mail")) {
     face->badge()->setCount(shellMailUnread().value());
     QObject::connect(&shellMailUnread(), &Notifier::changed, face,
@@ -57,7 +57,7 @@ ShellRail::ShellRail(AppMode mode, QStringList barRoutes, QString location, Shel
   col->setContentsMargins(4, 0, 4, 0);
   col->setSpacing(4);
   for (const NavItem& item : items) {
-    const bool active = routeActive(location, item.route);
+    const bool active = routeActiveNow(location, item.route);
     anyActive = anyActive || active;
     const QString route = item.route;
     auto* entry = barEntry(item, accent, active, QStringLiteral("shell-rail-") + route,
@@ -65,8 +65,8 @@ ShellRail::ShellRail(AppMode mode, QStringList barRoutes, QString location, Shel
     new PrefetchOnHover(entry, route);
     col->addWidget(entry);
   }
-  col->addWidget(barEntry(railSearchItem(), accent, false, QStringLiteral("rail-search"),
-                          [actions] { actions.openSearch(); }));
+  col->addWidget(
+      barEntry(railSearchItem(), accent, false, QStringLiteral("rail-search"), [actions] { actions.openSearch(); }));
   col->addWidget(barEntry(railMenuItem(), accent, !anyActive, QStringLiteral("rail-menu"), [actions] {
     if (actions.openDrawer) actions.openDrawer();
   }));
@@ -78,8 +78,8 @@ ShellRail::ShellRail(AppMode mode, QStringList barRoutes, QString location, Shel
   scroll->setWidget(list);
   scroll->viewport()->setAutoFillBackground(false);
   list->setAutoFillBackground(false);
-  auto* modeSwitch = new ModeSwitch(true, mode, offeredModes(ShellNavInputs::current()),
-                                    [actions](AppMode m) { actions.switchTo(m); });
+  auto* modeSwitch =
+      new ModeSwitch(true, mode, offeredModes(shellNavInputsNow()), [actions](AppMode m) { actions.switchTo(m); });
   auto* logo = new QLabel(QStringLiteral("Q"));
   logo->setAlignment(Qt::AlignCenter);
   QorType::titleStyle(QorColors::jerseyYellow(), 900).applyTo(logo);
@@ -108,12 +108,12 @@ ShellPhoneBar::ShellPhoneBar(AppMode mode, QStringList barRoutes, QString locati
   row->setSpacing(0);
   bool anyActive = false;
   for (const NavItem& item : barItems(barRoutes)) {
-    const bool active = routeActive(location, item.route);
+    const bool active = routeActiveNow(location, item.route);
     anyActive = anyActive || active;
     const QString route = item.route;
-    row->addWidget(barEntry(item, accent, active, QStringLiteral("shell-nav-") + route,
-                            [actions, route] { actions.goTo(route); }),
-                   1);
+    row->addWidget(
+        barEntry(item, accent, active, QStringLiteral("shell-nav-") + route, [actions, route] { actions.goTo(route); }),
+        1);
   }
   NavItem more;
   more.icon = kMore;
@@ -136,9 +136,9 @@ void ShellPhoneBar::openMore() {
         auto* col = new QVBoxLayout(body);
         col->setContentsMargins(16, 0, 16, 0);
         col->setSpacing(4);
-        const ShellNavInputs in = ShellNavInputs::current();
-        auto* modeSwitch = new ModeSwitch(false, mode, offeredModes(in),
-                                          [sheet](AppMode m) { sheet->close(homeRouteOf(m)); });
+        const ShellNavInputs in = shellNavInputsNow();
+        auto* modeSwitch =
+            new ModeSwitch(false, mode, offeredModes(in), [sheet](AppMode m) { sheet->close(homeRouteOf(m)); });
         modeSwitch->setObjectName(QStringLiteral("more-mode-switch"));
         col->addWidget(modeSwitch);
         col->addWidget(makeViewingChips());

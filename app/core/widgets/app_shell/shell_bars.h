@@ -29,8 +29,7 @@ class ShellRail : public QWidget {
 class ShellPhoneBar : public QWidget {
   Q_OBJECT
  public:
-  ShellPhoneBar(AppMode mode, QStringList barRoutes, QString location, ShellActions actions,
-                QWidget* parent = nullptr);
+  ShellPhoneBar(AppMode mode, QStringList barRoutes, QString location, ShellActions actions, QWidget* parent = nullptr);
 
   // Opens the More sheet (the "More" button does this).
   void openMore();

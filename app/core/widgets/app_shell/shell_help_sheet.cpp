@@ -59,8 +59,8 @@ QWidget* makeShortcutsHelpList(QWidget* parent) {
 }
 
 void showShortcutsHelp(QWidget* context) {
-  AdaptiveSheet::show(
-      context, [](AdaptiveSheet*) { return makeShortcutsHelpList(); }, {QStringLiteral("Keyboard shortcuts")});
+  AdaptiveSheet::show(context, [](AdaptiveSheet*) { return makeShortcutsHelpList(); },
+                      {QStringLiteral("Keyboard shortcuts")});
 }
 
 }  // namespace qor

@@ -1,5 +1,7 @@
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
 
+#include "app/core/navigation/admin_tabs.h"
+#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
@@ -7,6 +9,18 @@
 #include <QPainter>
 
 namespace qor {
+
+ShellNavInputs shellNavInputsNow() {
+  ShellNavInputs in;
+  in.context = TeamContextService::instance().contextNotifier().value();
+  in.viewAsRider = viewAsRider().value();
+  in.severalSquads = teamRunsSeveralSquads().value();
+  return in;
+}
+
+bool routeActiveNow(const QString& location, const QString& itemRoute) {
+  return routeActive(location, itemRoute, adminShownTab().value());
+}
 
 QString navBadgeText(int count, int cap) {
   if (count > cap) return QString::number(cap) + QStringLiteral("+");

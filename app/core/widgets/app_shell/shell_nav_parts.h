@@ -10,6 +10,11 @@
 
 namespace qor {
 
+// The navigation rules' inputs now: the team context, view-as-rider, several squads.
+ShellNavInputs shellNavInputsNow();
+// routeActive with the admin tab shown now.
+bool routeActiveNow(const QString& location, const QString& itemRoute);
+
 // The badge text: the count up to `cap`, then "<cap>+" (99 in the sidebar, 9 in the bars).
 QString navBadgeText(int count, int cap);
 

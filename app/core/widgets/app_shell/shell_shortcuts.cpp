@@ -28,8 +28,8 @@ ShortcutKey ShortcutKey::from(const QKeyEvent& event) {
 std::optional<int> topRowDigit(const ShortcutKey& key) {
   if (key.key >= Qt::Key_1 && key.key <= Qt::Key_5) return key.key - Qt::Key_0;
   if (key.keypad || key.scanCode == 0) return std::nullopt;
-  // Layouts that type other characters on the top row (AZERTY types "&" on 1):
-  // the physical key decides. X11/evdev numbers them 10..14, Windows 2..6.
+    // Layouts that type other characters on the top row (AZERTY types "&" on 1):
+    // the physical key decides. X11/evdev numbers them 10..14, Windows 2..6.
 #if defined(Q_OS_WIN)
   if (key.scanCode >= 2 && key.scanCode <= 6) return int(key.scanCode) - 1;
 #else

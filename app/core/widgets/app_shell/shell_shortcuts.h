@@ -21,8 +21,8 @@ enum class ShellShortcut { nav1, nav2, nav3, nav4, nav5, search, findOnPage, hel
 
 // One key press as the rules see it.
 struct ShortcutKey {
-  int key = 0;           // Qt::Key
-  QString text;          // the character it types, if any
+  int key = 0;   // Qt::Key
+  QString text;  // the character it types, if any
   bool ctrl = false;
   bool meta = false;
   bool alt = false;

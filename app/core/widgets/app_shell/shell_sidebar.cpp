@@ -1,5 +1,6 @@
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 
+#include "app/core/navigation/admin_tabs.h"
 #include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/services/user_status_service.h"
@@ -13,7 +14,6 @@
 #include "app/core/widgets/app_shell/shell_stand_ins.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/core/routing/admin_tabs.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -178,7 +178,7 @@ void ShellSidebar::paintEvent(QPaintEvent*) {
 
 QWidget* ShellSidebar::header() {
   using namespace ui;
-  const ShellNavInputs in = ShellNavInputs::current();
+  const ShellNavInputs in = shellNavInputsNow();
   const QList<AppMode> modes = offeredModes(in);
   ShellActions actions = actions_;
   auto onSwitch = [actions](AppMode m) { actions.switchTo(m); };
@@ -216,21 +216,25 @@ QWidget* ShellSidebar::header() {
   searchBody->setFixedHeight(36);
   auto* searchField = new TapTarget(searchBody, search, QStringLiteral("Search riders, teams and races"), {}, 8);
   searchField->setObjectName(QStringLiteral("shell-sidebar-search"));
+  searchField->setFillsChild(true);
   const QColor pill = mode_ == AppMode::manager ? QColor() : appModeColor(mode_);
-  return Column{gap(8),
-                Row{gap(8), new LogoMark(44),
-                    grow(Column{text(QStringLiteral("QORVANE"), QorType::titleStyle(QorColors::jerseyYellow(), 800)),
-                                text(subtitle, QorType::captionStyle(QorColors::textSecondary())),
-                                new ShellBetaPill(pill)},
-                         1),
-                    align(collapse, Qt::AlignTop)},
-                new ModeSwitch(false, mode_, modes, onSwitch), makeViewingChips(), searchField,
-                when(mode_ == AppMode::admin, makeAdminContextStrip())}
+  return Column{
+      gap(8),
+      Row{gap(8), new LogoMark(44),
+          grow(Column{text(QStringLiteral("QORVANE"),
+                           QorTextStyle{QorType::font(17, 900), QorColors::jerseyYellow(), {}}),
+                      text(subtitle, QorType::captionStyle(QorColors::textSecondary())), new ShellBetaPill(pill)},
+               1),
+          align(collapse, Qt::AlignTop)},
+      new ModeSwitch(false, mode_, modes, onSwitch),
+      makeViewingChips(),
+      searchField,
+      when(mode_ == AppMode::admin, makeAdminContextStrip())}
       .widget();
 }
 
 QWidget* ShellSidebar::tile(const NavItem& item, bool badge) {
-  auto* face = new NavFace(item, appModeColor(mode_), routeActive(location_, item.route),
+  auto* face = new NavFace(item, appModeColor(mode_), routeActiveNow(location_, item.route),
                            extended_ ? NavFace::Form::sideRow : NavFace::Form::sideIcon);
   ShellActions actions = actions_;
   const QString route = item.route;
@@ -239,6 +243,7 @@ QWidget* ShellSidebar::tile(const NavItem& item, bool badge) {
   target->setObjectName(QStringLiteral("shell-side-") + item.route);
   target->setProperty("active", face->isActive());
   target->setMinimumHeight(44);
+  target->setFillsChild(true);
   if (badge && item.route == QStringLiteral("/mail")) {
     face->badge()->setCount(shellMailUnread().value());
     connect(&shellMailUnread(), &Notifier::changed, face,
@@ -253,7 +258,7 @@ QWidget* ShellSidebar::navList() {
   auto* col = new QVBoxLayout(list);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(2);
-  const ShellNavInputs in = ShellNavInputs::current();
+  const ShellNavInputs in = shellNavInputsNow();
   for (const NavItem& item : topItemsFor(mode_)) col->addWidget(tile(item, true));
   const QList<NavSection> sections = navSectionsFor(mode_, in);
   if (!sections.isEmpty()) col->addSpacing(8);
@@ -313,17 +318,22 @@ QWidget* ShellSidebar::footer() {
   };
   auto* avatar = new TapTarget(new Avatar(initials, extended_ ? 36 : 32), openMenu, name, name, 1000);
   avatar->setObjectName(QStringLiteral("shell-sidebar-avatar"));
-  if (!extended_) return Column{divider(), align(avatar, Qt::AlignHCenter)}.widget();
+  if (!extended_) {
+    auto* narrow = Column{divider(), align(avatar, Qt::AlignHCenter)}.widget();
+    narrow->setMinimumHeight(48);
+    return narrow;
+  }
   const UserPresence presence = UserStatusService::instance().presence().value();
-  auto* footer = Row{gap(8), avatar,
-                     grow(Column{text(name, QorType::bodyStyle(QorColors::textPrimary(), 700)),
-                                 text(sidebarRoleLine(ctx, viewAsRider().value()),
-                                      QorType::captionStyle(QorColors::textMuted())),
-                                 text(QStringLiteral("\u25cf ") + presenceLabel(presence),
-                                      QorType::captionStyle(presenceColor(presence)))},
-                          1)}
-                     .widget();
+  auto* footer =
+      Row{gap(8), avatar,
+          grow(Column{text(name, QorType::bodyStyle(QorColors::textPrimary(), 700)),
+                      text(sidebarRoleLine(ctx, viewAsRider().value()), QorType::captionStyle(QorColors::textMuted())),
+                      text(QStringLiteral("\u25cf ") + presenceLabel(presence),
+                           QorType::captionStyle(presenceColor(presence)))},
+               1)}
+          .widget();
   footer->setObjectName(QStringLiteral("shell-sidebar-footer"));
+  footer->setMinimumHeight(60);
   return footer;
 }
 

@@ -43,14 +43,25 @@ TEST(ShellNavTables, BarRoutesByModeAndRole) {
   TeamContext unknown = riderContext(true);
   unknown.capabilitiesLoaded = false;
   const Case cases[] = {
-      {"manager rider on a roster", AppMode::manager, riderContext(true),
+      {"manager rider on a roster",
+       AppMode::manager,
+       riderContext(true),
        {"/", "/my-team", "/calendar", "/peloton", "/mail"}},
-      {"manager rider without a team", AppMode::manager, riderContext(false),
+      {"manager rider without a team",
+       AppMode::manager,
+       riderContext(false),
        {"/", "/next-race", "/calendar", "/peloton", "/mail"}},
-      {"league rider", AppMode::league, riderContext(true), {"/league", "/standings", "/contracts", "/career", "/mail"}},
-      {"league management", AppMode::league, riderContext(true, {}, true),
+      {"league rider",
+       AppMode::league,
+       riderContext(true),
+       {"/league", "/standings", "/contracts", "/career", "/mail"}},
+      {"league management",
+       AppMode::league,
+       riderContext(true, {}, true),
        {"/league", "/standings", "/contracts", "/finances", "/mail"}},
-      {"capabilities not loaded", AppMode::league, unknown,
+      {"capabilities not loaded",
+       AppMode::league,
+       unknown,
        {"/league", "/standings", "/contracts", "/finances", "/mail"}},
       {"no context", AppMode::manager, std::nullopt, {"/", "/my-team", "/calendar", "/peloton", "/mail"}},
   };
@@ -60,8 +71,9 @@ TEST(ShellNavTables, BarRoutesByModeAndRole) {
 TEST(ShellNavTables, SectionsForARiderFollowRosterAndSquads) {
   EXPECT_EQ(titles(navSectionsFor(AppMode::manager, inputs(riderContext(true)))),
             (QStringList{"TEAM OPS: Stages, Race Tools, My Team", "INSIGHTS: Team stats, Performance, Data Hub"}));
-  EXPECT_EQ(titles(navSectionsFor(AppMode::manager, inputs(riderContext(true), true))),
-            (QStringList{"TEAM OPS: Stages, Race Tools, My Team, Club", "INSIGHTS: Team stats, Performance, Data Hub"}));
+  EXPECT_EQ(
+      titles(navSectionsFor(AppMode::manager, inputs(riderContext(true), true))),
+      (QStringList{"TEAM OPS: Stages, Race Tools, My Team, Club", "INSIGHTS: Team stats, Performance, Data Hub"}));
   EXPECT_EQ(titles(navSectionsFor(AppMode::manager, inputs(riderContext(false)))),
             (QStringList{"TEAM OPS: Stages, Race Tools", "INSIGHTS: Performance, Data Hub"}));
   // Management sees every section, but "Club" only with several squads.

@@ -149,10 +149,14 @@ TEST_F(ShellShortcutsTest, TwoKeySequencesWithinTheWindow) {
       {"g 1", {{Qt::Key_G, {}, "g", 0ms}, {Qt::Key_1, {}, "1", 100ms}}, {"bar 0"}},
       {"Shift+G h", {{Qt::Key_G, Qt::ShiftModifier, "G", 0ms}, {Qt::Key_H, {}, "h", 100ms}}, {}},
       {"g Shift+H", {{Qt::Key_G, {}, "g", 0ms}, {Qt::Key_H, Qt::ShiftModifier, "H", 100ms}}, {"go home"}},
-      {"g t then s alone", {{Qt::Key_G, {}, "g", 0ms}, {Qt::Key_T, {}, "t", 100ms}, {Qt::Key_S, {}, "s", 100ms}},
+      {"g t then s alone",
+       {{Qt::Key_G, {}, "g", 0ms}, {Qt::Key_T, {}, "t", 100ms}, {Qt::Key_S, {}, "s", 100ms}},
        {"go /standings"}},
-      {"Ctrl+K, ?, 4", {{Qt::Key_K, Qt::ControlModifier, "", 0ms}, {Qt::Key_Question, Qt::ShiftModifier, "?", 10ms},
-        {Qt::Key_4, {}, "4", 10ms}}, {"search", "help", "bar 3"}},
+      {"Ctrl+K, ?, 4",
+       {{Qt::Key_K, Qt::ControlModifier, "", 0ms},
+        {Qt::Key_Question, Qt::ShiftModifier, "?", 10ms},
+        {Qt::Key_4, {}, "4", 10ms}},
+       {"search", "help", "bar 3"}},
   };
   for (const Case& c : cases) {
     log.clear();
