@@ -6,6 +6,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/league_settings_service.h"
+#include "app/core/widgets/adaptive/adaptive_table.h"
 #include "app/core/widgets/app_shell/app_shell.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
 #include "app/core/widgets/app_shell/shell_banners.h"
@@ -16,6 +17,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/list/table_row.h"
 
 #include <QVBoxLayout>
 
@@ -72,6 +74,33 @@ const GalleryRegistration banners{
           .into(host);
       return host;
     }};
+
+// Riders by points: the rank and points always, the team and the nation while they fit.
+const GalleryRegistration table{
+    QStringLiteral("adaptive-table"),
+    [] {
+      auto column = [](QString label, std::optional<int> width, int priority, Qt::Alignment align = Qt::AlignLeft) {
+        AdaptiveColumn c;
+        c.label = std::move(label);
+        c.width = width;
+        c.priority = priority;
+        c.alignment = align;
+        return c;
+      };
+      auto* t = new AdaptiveTable({column("#", 44, 0), column("Rider", std::nullopt, 0), column("Team", 180, 1),
+                                   column("Nation", 120, 2), column("Points", 80, 0, Qt::AlignRight)});
+      static const QStringList names = {"Ana Ruiz", "Jan van Dam", "Lena Kowal", "Tom Berg", "Sara Lind"};
+      t->setRows(
+          5,
+          [](int r) {
+            return QStringList{QString::number(r + 1), names[r], "Team Qor", "NL", QString::number(420 - r * 37)};
+          },
+          [](int r) {
+            return std::make_unique<ui::TableRow>(QStringList{names[r], QString::number(420 - r * 37)});
+          });
+      return t;
+    },
+    320};
 
 }  // namespace
 }  // namespace qor::gallery

@@ -1,7 +1,7 @@
 #include "app/core/widgets/qor_page.h"
 
-#include "app/core/widgets/connection_banner.h"
 #include "app/core/services/connection_status.h"
+#include "app/core/widgets/connection_banner.h"
 #include "app/core/widgets/splash_screen.h"
 #include "app/core/widgets/tap_target.h"
 #include "tests/support/harness/test_helpers.h"
@@ -40,7 +40,8 @@ TEST(TapTargetArea, SmallChildrenGetTheFullTargetAndLabelsFollowTheRules) {
   auto* icon = new QWidget;
   icon->setFixedSize(16, 16);
   int taps = 0;
-  TapTarget small(icon, [&] { ++taps; }, QStringLiteral("Close"));
+  TapTarget small(
+      icon, [&] { ++taps; }, QStringLiteral("Close"));
   small.resize(small.sizeHint());
   small.show();
   EXPECT_EQ(small.size(), QSize(44, 44));
