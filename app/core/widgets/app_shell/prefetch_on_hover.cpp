@@ -1,6 +1,7 @@
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
 
 #include "app/core/league/route_prefetch.h"
+#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 
 #include <QEvent>
@@ -34,7 +35,11 @@ bool PrefetchOnHover::eventFilter(QObject*, QEvent* event) {
 
 void PrefetchOnHover::arm() {
   timer_ = clock().singleShot(kDelay, [this] {
-    if (auto task = LeaguePrefetch::instance().route(route_)) startDetached(std::move(*task));
+    try {
+      if (auto task = LeaguePrefetch::instance().route(route_)) startDetached(std::move(*task));
+    } catch (const std::exception& e) {
+      log("Shell", QStringLiteral("hover warm-up failed: %1").arg(QString::fromUtf8(e.what())));
+    }
   });
 }
 
