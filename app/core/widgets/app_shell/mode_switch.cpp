@@ -190,3 +190,60 @@ QWidget* makeAdminContextStrip(QWidget* parent) {
 }
 
 }  // namespace qor
+
+#include "app/core/navigation/shell_nav_tables.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
+
+#include <QEvent>
+
+namespace qor {
+
+PhoneModeSwitchRow::PhoneModeSwitchRow(AppMode mode, std::function<void(AppMode)> onSwitch, QWidget* parent)
+    : QWidget(parent), mode_(mode), onSwitch_(std::move(onSwitch)) {
+  setObjectName(QStringLiteral("home-mode-switch"));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { rebuild(); });
+  connect(&viewAsRider(), &Notifier::changed, this, [this] { rebuild(); });
+  rebuild();
+}
+
+void PhoneModeSwitchRow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (window() != window_) {
+    if (window_) window_->removeEventFilter(this);
+    window_ = window();
+    window_->installEventFilter(this);
+  }
+}
+
+bool PhoneModeSwitchRow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize) rebuild();
+  return false;
+}
+
+void PhoneModeSwitchRow::rebuild() {
+  if (body_) body_->deleteLater();
+  const int width = window() ? window()->width() : 0;
+  if (window_ && width >= 600) {
+    setFixedHeight(0);
+    return;
+  }
+  setMinimumHeight(0);
+  setMaximumHeight(QWIDGETSIZE_MAX);
+  const ShellNavInputs in = shellNavInputsNow();
+  auto onSwitch = onSwitch_;
+  auto* body = new QWidget;
+  auto* col = new QVBoxLayout(body);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(8);
+  col->addWidget(new ModeSwitch(false, mode_, offeredModes(in), [onSwitch](AppMode m) {
+    if (onSwitch) onSwitch(m);
+  }));
+  col->addWidget(makeViewingChips());
+  if (mode_ == AppMode::admin && adminOffered(in)) col->addWidget(makeAdminContextStrip());
+  layout()->addWidget(body);
+  body_ = body;
+}
+
+}  // namespace qor

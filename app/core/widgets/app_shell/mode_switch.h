@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -51,5 +52,31 @@ struct ViewingAs {
   std::optional<QString> teamName;
 };
 ViewingAs currentViewingAs();
+
+}  // namespace qor
+
+namespace qor {
+
+// The phone row at the top of the home pages ("home-mode-switch"): shown
+// only while the window is narrower than 600 px; the segmented switch over
+// the offered modes, the viewing chips and, in admin mode, the staff strip.
+// Choosing a mode calls `onSwitch` (the shell's mode switch).
+class PhoneModeSwitchRow : public QWidget {
+  Q_OBJECT
+ public:
+  PhoneModeSwitchRow(AppMode mode, std::function<void(AppMode)> onSwitch, QWidget* parent = nullptr);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void rebuild();
+
+  AppMode mode_;
+  std::function<void(AppMode)> onSwitch_;
+  QPointer<QWidget> body_;
+  QPointer<QWidget> window_;
+};
 
 }  // namespace qor

@@ -14,12 +14,15 @@
 #include "app/core/widgets/app_shell/shell_stand_ins.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
+#include "lib/backend/backend_client.h"
+#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -119,6 +122,18 @@ QColor presenceColor(UserPresence presence) {
   return QorColors::textMuted();
 }
 }  // namespace
+
+// Signs out, then leaves for "/login" if the footer is still shown; a failed
+// sign-out keeps the user where they are (the error is only logged).
+static QCoro::Task<> signOutThenLogin(QPointer<ShellSidebar> sidebar, ShellActions actions) {
+  try {
+    co_await SupabaseService::client().auth().signOut();
+  } catch (const std::exception& e) {
+    log("Shell", QStringLiteral("sign-out failed: %1").arg(QString::fromUtf8(e.what())));
+    co_return;
+  }
+  if (sidebar) actions.goTo(QStringLiteral("/login"));
+}
 
 QString sidebarUserName(const std::optional<TeamContext>& context, const std::optional<QString>& email) {
   if (context && !context->displayName.trimmed().isEmpty()) return context->displayName;
@@ -312,8 +327,14 @@ QWidget* ShellSidebar::footer() {
       QObject::connect(menu.addAction(QString::fromLatin1(label)), &QAction::triggered, &menu,
                        [actions, r] { actions.goTo(r); });
     }
+    QObject::connect(menu.addAction(QStringLiteral("About")), &QAction::triggered, &menu, [guard] {
+      if (guard)
+        QMessageBox::about(guard, QStringLiteral("Qorvane Dizuro"),
+                           QStringLiteral("Qorvane Dizuro\nBeta \u00b7 ") + sidebarVersionStamp());
+    });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Sign out"));
+    QObject::connect(menu.addAction(QStringLiteral("Sign out")), &QAction::triggered, &menu,
+                     [guard, actions] { startDetached(signOutThenLogin(guard, actions)); });
     menu.exec(QCursor::pos());
   };
   auto* avatar = new TapTarget(new Avatar(initials, extended_ ? 36 : 32), openMenu, name, name, 1000);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -77,6 +78,43 @@ TEST(SearchTargetFocus, TheNewestFieldThatCanTakeTheFocusWins) {
   newer->setEnabled(true);
   EXPECT_TRUE(SearchTarget::focusCurrent());
   EXPECT_EQ(QApplication::focusWidget(), older);
+}
+
+}  // namespace
+}  // namespace qor
+
+#include "app/core/widgets/app_shell/mode_switch.h"
+
+namespace qor {
+namespace {
+
+TEST(PhoneModeSwitchRowView, ShowsBelowSixHundredPixelsOnly) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  AppMode chosen = AppMode::manager;
+  layout->addWidget(new PhoneModeSwitchRow(AppMode::manager, [&](AppMode m) { chosen = m; }));
+  layout->addStretch(1);
+  window.resize(599, 400);
+  window.show();
+  test::pumpEvents();
+  auto shown = [&] {
+    for (QWidget* w : window.findChildren<QWidget*>("mode-switch"))
+      if (w->isVisible() && w->height() > 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(shown());
+  window.resize(600, 400);
+  test::pumpEvents();
+  EXPECT_FALSE(shown());
+  window.resize(400, 400);
+  test::pumpEvents();
+  ASSERT_TRUE(shown());
+  QWidget* league = nullptr;
+  for (QWidget* w : window.findChildren<QWidget*>("mode-switch-league"))
+    if (w->isVisible()) league = w;
+  ASSERT_NE(league, nullptr);
+  QTest::mouseClick(league, Qt::LeftButton);
+  EXPECT_EQ(chosen, AppMode::league);
 }
 
 }  // namespace
