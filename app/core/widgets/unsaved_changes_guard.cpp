@@ -79,14 +79,14 @@ QCoro::Task<bool> UnsavedChangesGuard::confirmLeave(QPointer<QWidget> context) {
 QCoro::Task<bool> UnsavedChangesGuard::confirmDiscardChanges(QPointer<QWidget> context) {
   Completer<bool> answer;
   if (!context) co_return false;
-  ShellDialogSpec spec;
-  spec.title = QStringLiteral("Discard unsaved changes?");
-  spec.text = QStringLiteral("You have changes that are not saved yet. Leave and lose them?");
-  spec.cancelLabel = QStringLiteral("Keep editing");
-  spec.cancelKey = QStringLiteral("unsaved-keep");
-  spec.confirmLabel = QStringLiteral("Discard");
-  spec.confirmKey = QStringLiteral("unsaved-discard");
-  showShellDialog(context, spec, [answer](bool discard) mutable { answer.complete(discard); });
+  ShellQuestion question;
+  question.title = QStringLiteral("Discard unsaved changes?");
+  question.text = QStringLiteral("You have changes that are not saved yet. Leave and lose them?");
+  question.cancelLabel = QStringLiteral("Keep editing");
+  question.cancelKey = QStringLiteral("unsaved-keep");
+  question.confirmLabel = QStringLiteral("Discard");
+  question.confirmKey = QStringLiteral("unsaved-discard");
+  showShellDialog(context, question, [answer](bool discard) mutable { answer.complete(discard); });
   co_return co_await answer;
 }
 

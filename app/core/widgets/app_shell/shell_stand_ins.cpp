@@ -159,7 +159,7 @@ class DialogPanel : public QWidget {
 
 }  // namespace
 
-QWidget* showShellDialog(QWidget* host, const ShellDialogSpec& spec, std::function<void(bool)> done) {
+QWidget* showShellDialog(QWidget* host, const ShellQuestion& question, std::function<void(bool)> done) {
   QWidget* window = host ? host->window() : nullptr;
   if (!window) {
     if (done) done(false);
@@ -168,18 +168,18 @@ QWidget* showShellDialog(QWidget* host, const ShellDialogSpec& spec, std::functi
   auto* overlay = new DialogOverlay(window, std::move(done));
   auto* panel = new DialogPanel(overlay);
   overlay->panel = panel;
-  auto* title = new QLabel(spec.title);
+  auto* title = new QLabel(question.title);
   title->setTextFormat(Qt::PlainText);
   QorType::headingStyle(QorColors::textPrimary()).applyTo(title);
-  auto* text = new QLabel(spec.text);
+  auto* text = new QLabel(question.text);
   text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   QorType::bodyStyle(QorColors::textSecondary()).applyTo(text);
-  auto* cancel = new QPushButton(spec.cancelLabel);
-  cancel->setObjectName(spec.cancelKey);
+  auto* cancel = new QPushButton(question.cancelLabel);
+  cancel->setObjectName(question.cancelKey);
   qorSetButtonKind(cancel, QorButtonKind::text);
-  auto* confirm = new QPushButton(spec.confirmLabel);
-  confirm->setObjectName(spec.confirmKey);
+  auto* confirm = new QPushButton(question.confirmLabel);
+  confirm->setObjectName(question.confirmKey);
   qorSetButtonKind(confirm, QorButtonKind::filled);
   using namespace ui;
   Column{padding(24), gap(12), title, text, Row{gap(8), Stretch{}, cancel, confirm}}.into(panel);

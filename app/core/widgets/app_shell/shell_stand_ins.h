@@ -50,7 +50,7 @@ class ShellProfileLoadBanner : public QWidget {
 // it dismisses with false) and a centred panel with a title, a text and two
 // buttons. `done` is called once with the answer. Object names: the overlay
 // "qor-dialog", the buttons by the given keys.
-struct ShellDialogSpec {
+struct ShellQuestion {
   QString title;
   QString text;
   QString cancelLabel;
@@ -58,7 +58,7 @@ struct ShellDialogSpec {
   QString confirmLabel;
   QString confirmKey;
 };
-QWidget* showShellDialog(QWidget* host, const ShellDialogSpec& spec, std::function<void(bool)> done);
+QWidget* showShellDialog(QWidget* host, const ShellQuestion& question, std::function<void(bool)> done);
 
 }  // namespace qor
 
