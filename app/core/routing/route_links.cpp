@@ -35,7 +35,12 @@ RouteLinks::RouteLinks(QWidget* screen, QString routePath, QString builtFor, Hoo
 RouteLinks::~RouteLinks() = default;
 
 void RouteLinks::attach() {
-  if (fixedRouter_ || !screen_) return;
+  if (!screen_) return;
+  // The page's own revisit step first, so that it reads its new place.
+  // (The revisit helper is found by name: routing does not depend on the widgets.)
+  if (QObject* revisit = screen_->findChild<QObject*>(QStringLiteral("page-revisit"), Qt::FindDirectChildrenOnly))
+    QMetaObject::invokeMethod(revisit, "attach", Qt::DirectConnection);
+  if (fixedRouter_) return;
   follow(routing::Router::of(screen_));
 }
 

@@ -1,59 +1,513 @@
 #include "app/core/widgets/app_shell/app_shell.h"
 
-#include "app/core/navigation/app_mode.h"
+#include "app/core/league/route_prefetch.h"
+#include "app/core/league/season_progress_loader.h"
+#include "app/core/navigation/admin_tabs.h"
+#include "app/core/navigation/shell_nav_tables.h"
+#include "app/core/services/supabase_service.h"
+#include "app/core/services/system_announcements_service.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_accent_theme.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_season.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/widgets/app_shell/prefetch_on_hover.h"
+#include "app/core/widgets/app_shell/shell_banners.h"
+#include "app/core/widgets/app_shell/shell_bars.h"
+#include "app/core/widgets/app_shell/shell_help_sheet.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
+#include "app/core/widgets/app_shell/shell_shortcuts.h"
+#include "app/core/widgets/app_shell/shell_sidebar.h"
+#include "app/core/widgets/app_shell/shell_stand_ins.h"
+#include "app/core/widgets/connection_banner.h"
+#include "app/core/widgets/page_revisit.h"
+#include "lib/base/log.h"
+#include "lib/base/unhandled.h"
+#include "lib/routing/navigator.h"
 #include "lib/routing/router.h"
-#include "lib/routing/shell_context.h"
+#include "lib/ui/layout/layout_builder.h"
 
-#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qor {
 
+namespace {
+bool gStartServices = true;
+
+// The drawer's dim backdrop; a click on it closes the drawer.
+class DrawerScrim : public QWidget {
+ public:
+  DrawerScrim(AppShell* shell) : QWidget(shell), shell_(shell) { setObjectName(QStringLiteral("shell-drawer-scrim")); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 110));
+  }
+  void mousePressEvent(QMouseEvent*) override {
+    if (shell_) shell_->closeDrawer();
+  }
+
+ private:
+  QPointer<AppShell> shell_;
+};
+
+// The page card: the theme's card look, clipped.
+class PageCard : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QorColors::cardBorder(), 1));
+    p.setBrush(QorColors::cardBg());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+};
+}  // namespace
+
+void AppShell::setStartServicesForTesting(bool start) {
+  gStartServices = start;
+}
+
+bool& AppShell::navigatedFromChrome() {
+  static bool value = false;
+  return value;
+}
+
 AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
-    : QWidget(parent), shell_(&shell), bar_(new QWidget(this)), barLayout_(new QHBoxLayout(bar_)) {
+    : QWidget(parent),
+      shell_(&shell),
+      card_(new PageCard(this)),
+      cardLayout_(new QVBoxLayout(card_)),
+      tabSlot_(new QWidget) {
   setObjectName(QStringLiteral("app-shell"));
-  bar_->setObjectName(QStringLiteral("app-shell-bar"));
-  barLayout_->setContentsMargins(8, 4, 8, 4);
-  barLayout_->setSpacing(4);
+  card_->setObjectName(QStringLiteral("shell-page-card"));
+  cardLayout_->setContentsMargins(1, 1, 1, 1);
+  cardLayout_->setSpacing(0);
+  cardLayout_->addWidget(new ConnectionBanner);
+  cardLayout_->addWidget(new ShellProfileLoadBanner);
+  tabSlot_->setObjectName(QStringLiteral("shell-tab-slot"));
+  auto* tabLayout = new QVBoxLayout(tabSlot_);
+  tabLayout->setContentsMargins(0, 0, 0, 0);
+  tabLayout->setSpacing(0);
+  cardLayout_->addWidget(tabSlot_);
+  cardLayout_->addWidget(new ShellBanners);
+  auto* page = WindowClassScope::measure(shell.branchContainer());
+  page->setObjectName(QStringLiteral("shell-page"));
+  cardLayout_->addWidget(page, 1);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(bar_);
-  layout->addWidget(shell.branchContainer(), 1);
+  ShellShortcuts::Callbacks keys;
+  QPointer<AppShell> guard(this);
+  keys.destination = [guard](int index) {
+    if (guard && index < guard->barRoutes_.size()) guard->goFromChrome(guard->barRoutes_[index]);
+  };
+  keys.route = [guard](const QString& route) {
+    if (guard) guard->goFromChrome(route == QStringLiteral("home") ? homeRouteOf(guard->mode_) : route);
+  };
+  keys.search = [guard] {
+    if (guard) globalSearchOpener()(guard);
+  };
+  keys.help = [guard] {
+    if (guard) showShortcutsHelp(guard);
+  };
+  keys.focusSearchTarget = [] { return SearchTarget::focusCurrent(); };
+  keys.isTopmost = [guard] { return guard && guard->isTopmost(); };
+  shortcuts_ = new ShellShortcuts(this, keys);
 
-  rebuildBar();
-  connect(&AppModeService::instance().mode(), &Notifier::changed, this, [this] { rebuildBar(); });
+  // Whatever changes what the chrome shows rebuilds it.
+  auto rebuild = [this] { rebuildChrome(); };
+  connect(&qorAccentNotifier(), &Notifier::changed, this, rebuild);
+  connect(&qorSeasonNotifier(), &Notifier::changed, this, rebuild);
+  connect(&qorThemeChanges(), &Notifier::changed, this, rebuild);
+  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, rebuild);
+  connect(&AppModeService::instance().mode(), &Notifier::changed, this, rebuild);
+  viewAsRider().setValue(false);
+  connect(&viewAsRider(), &Notifier::changed, this, rebuild);
+  connect(&teamRunsSeveralSquads(), &Notifier::changed, this, rebuild);
+  connect(&adminShownTab(), &Notifier::changed, this, rebuild);
+  connect(&appShellTab(), &Notifier::changed, this, [this] {
+    const AppShellTabState tab = appShellTab().value();
+    tabByRoute_.insert(tab.route, tab.index);
+    rebuildTabBar();
+  });
+  connect(&shell.router(), &routing::Router::locationChanged, this, [this] { routeChanged(); });
+  shell.router().backDispatcher().addHandler(this, 0, [guard] { return guard && guard->handleBack(); });
+  routeChanged();
 }
 
 AppShell::~AppShell() = default;
 
-void AppShell::rebuildBar() {
-  while (QLayoutItem* item = barLayout_->takeAt(0)) {
-    // Later: the mode may change while one of these buttons is handling its click.
+void AppShell::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!started_) {
+    started_ = true;
+    if (gStartServices) startServices();
+  }
+}
+
+void AppShell::startServices() {
+  // No step holds up or fails the shell: each one's failure stays with it.
+  auto step = [](const char* what, const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const std::exception& e) {
+      log("Shell", QStringLiteral("%1 failed: %2").arg(QString::fromLatin1(what), QString::fromUtf8(e.what())));
+    }
+  };
+  step("season progress", [] { startDetached(SeasonProgressLoader::instance().refresh()); });
+  QPointer<AppShell> guard(this);
+  step("team context", [guard] { startDetached(reloadTeamContext(guard)); });
+  step("announcements", [] { SystemAnnouncementsService::instance().start(); });
+  LeaguePrefetch::instance();
+  prefetchTimer_ = clock().singleShot(std::chrono::seconds(1), [] {
+    try {
+      if (auto task = LeaguePrefetch::instance().afterSignIn()) startDetached(std::move(*task));
+    } catch (const std::exception& e) {
+      log("Shell", QStringLiteral("warm-up failed: %1").arg(QString::fromUtf8(e.what())));
+    }
+  });
+  step("auth changes", [this] {
+    SupabaseService::authStateChanges(this, [this](backend::AuthChange change) {
+      if (change.event == backend::AuthEvent::SignedOut) prefetchTimer_.cancel();
+    });
+  });
+}
+
+QCoro::Task<> AppShell::reloadTeamContext(QPointer<AppShell> shell) {
+  try {
+    co_await TeamContextService::instance().load();
+  } catch (const std::exception& e) {
+    log("Shell", QStringLiteral("team context failed: %1").arg(QString::fromUtf8(e.what())));
+  }
+  // Loaded or not, the chrome shows what is known now.
+  if (shell) shell->rebuildChrome();
+}
+
+QString AppShell::currentPath() const {
+  if (!shell_) return {};
+  const auto state = shell_->router().currentState();
+  return state ? state->path : QString();
+}
+
+void AppShell::afterFrame(std::function<void()> step) {
+  QPointer<AppShell> guard(this);
+  frameSteps_.push_back(clock().singleShot(Micros(0), [guard, step = std::move(step)] {
+    if (guard) step();
+  }));
+}
+
+void AppShell::routeChanged() {
+  if (!shell_) return;
+  const auto state = shell_->router().currentState();
+  if (!state) return;
+  const QString path = state->path;
+  const QString full = state->location;
+  std::erase_if(frameSteps_, [](const TimerHandle& t) { return !t.isActive(); });
+
+  if (full != lastUri_) {
+    lastUri_ = full;
+    if (path == QStringLiteral("/admin"))
+      if (const auto tab = state->queryParameter(u"tab")) {
+        const QString section = canonicalAdminSection(*tab);
+        afterFrame([section] { adminShownTab().setValue(section); });
+      }
+  }
+  const bool firstRoute = lastRoute_.isEmpty();
+  if (path != lastRoute_) {
+    const bool quiet = navigatedFromChrome() || firstRoute;
+    lastRoute_ = path;
+    navigatedFromChrome() = false;
+    const int branch = shell_->currentIndex();
+    if (currentBranch_ != branch) {
+      if (currentBranch_) branchLeftAt_.insert(*currentBranch_, PageRevisit::now());
+      branchLeftAt_.remove(branch);
+      currentBranch_ = branch;
+    }
+    const int tab = arrivalTab(path);
+    if (!(appShellTab().value() == AppShellTabState{path, tab}))
+      afterFrame([path, tab] { appShellTab().setValue({path, tab}); });
+
+    const ShellNavInputs in = shellNavInputsNow();
+    const auto routeMode = appModeForRoute(path);
+    const AppMode stored = AppModeService::instance().current();
+    if (routeMode && offeredModes(in).contains(*routeMode) && *routeMode != stored) {
+      const AppMode target = *routeMode;
+      QPointer<AppShell> guard(this);
+      afterFrame([this, target, stored, quiet] {
+        if (appModeForRoute(currentPath()) != target) return;
+        startDetached(AppModeService::instance().set(target));
+        if (!quiet && offeredModes(shellNavInputsNow()).contains(stored)) showModeCue(target, stored);
+      });
+    }
+  }
+  rebuildChrome();
+}
+
+int AppShell::arrivalTab(const QString& route) {
+  const int b = shell_ ? shell_->currentIndex() : 0;
+  bool keep = false;
+  if (shell_ && b < shell_->branchCount())
+    keep = shell_->isBranchKeptAlive(b) && routeByBranch_.contains(b) && routeByBranch_.value(b) == route;
+  routeByBranch_.insert(b, route);
+  if (!keep) tabByRoute_.remove(route);
+  return tabByRoute_.value(route, 0);
+}
+
+bool AppShell::staleDetail(int branch) const {
+  if (!shell_ || !branchLeftAt_.contains(branch)) return false;
+  routing::Navigator* nav = shell_->branchNavigator(branch);
+  if (!nav || !nav->canPop()) return false;
+  return PageRevisit::now() - branchLeftAt_.value(branch) >= kStaleDetail;
+}
+
+void AppShell::goFromChrome(const QString& route) {
+  if (!shell_) return;
+  navigatedFromChrome() = true;
+  // The main branches are the ones kept alive, each opening at its main path.
+  int index = -1;
+  for (int i = 0; i < shell_->branchCount() && index < 0; ++i)
+    if (shell_->isBranchKeptAlive(i) && shell_->branchInitialLocation(i) == route) index = i;
+  if (index < 0) {
+    shell_->router().go(route);
+    return;
+  }
+  shell_->goBranch(index, index == shell_->currentIndex() || staleDetail(index));
+}
+
+void AppShell::switchMode(AppMode mode) {
+  goFromChrome(homeRouteOf(mode));
+  startDetached(AppModeService::instance().set(mode));
+}
+
+ShellActions AppShell::actions() {
+  QPointer<AppShell> guard(this);
+  ShellActions a;
+  a.go = [guard](const QString& route) {
+    if (guard) guard->goFromChrome(route);
+  };
+  a.switchMode = [guard](AppMode mode) {
+    if (guard) guard->switchMode(mode);
+  };
+  a.search = [guard] {
+    if (guard) globalSearchOpener()(guard);
+  };
+  a.openDrawer = [guard] {
+    if (guard) guard->openDrawer();
+  };
+  a.toggleSidebar = [guard] {
+    if (!guard) return;
+    guard->sidebarExpanded_ = !guard->sidebarExpanded_;
+    guard->rebuildChrome();
+  };
+  return a;
+}
+
+void AppShell::rebuildChrome() {
+  if (!shell_) return;
+  const QString path = currentPath();
+  const ShellNavInputs in = shellNavInputsNow();
+  const QList<AppMode> offered = offeredModes(in);
+  const auto routeMode = appModeForRoute(path);
+  const AppMode stored = AppModeService::instance().current();
+  mode_ = routeMode && offered.contains(*routeMode) ? *routeMode : offered.contains(stored) ? stored : AppMode::manager;
+  if (!offered.contains(stored) && in.context && !(routeMode && offered.contains(*routeMode)))
+    afterFrame([] {
+      if (!offeredModes(shellNavInputsNow()).contains(AppModeService::instance().current()))
+        startDetached(AppModeService::instance().set(AppMode::manager));
+    });
+  barRoutes_ = barRoutesFor(mode_, in);
+  class_ = windowClassForWidth(window() ? window()->width() : width());
+
+  for (QPointer<QWidget>* slot : {&side_, &bottom_}) {
+    if (*slot) {
+      (*slot)->hide();
+      (*slot)->deleteLater();
+    }
+    *slot = nullptr;
+  }
+  const bool drawerWasOpen = isDrawerOpen();
+  closeDrawer();
+  switch (class_) {
+    case WindowClass::compact:
+      bottom_ = new ShellPhoneBar(mode_, barRoutes_, path, actions(), this);
+      break;
+    case WindowClass::medium:
+      side_ = new ShellRail(mode_, barRoutes_, path, actions(), this);
+      break;
+    case WindowClass::expanded:
+      side_ = new ShellSidebar(mode_, sidebarExpanded_, path, actions(), this);
+      break;
+  }
+  for (QWidget* w : {side_.data(), bottom_.data()})
+    if (w) w->show();
+  rebuildTabBar();
+  place();
+  if (drawerWasOpen && class_ == WindowClass::medium) openDrawer();
+}
+
+void AppShell::rebuildTabBar() {
+  const QString path = currentPath();
+  auto* layout = tabSlot_->layout();
+  while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
       w->deleteLater();
     }
     delete item;
   }
-  const QList<QString> routes =
-      barRoutesForMode(AppModeService::instance().current(), [](const QString&) { return true; });
-  for (const QString& route : routes) {
-    auto* button = new QPushButton(route, bar_);
-    button->setObjectName(QStringLiteral("app-shell-bar-route"));
-    button->setProperty("route", route);
-    button->setMinimumSize(44, 44);
-    button->setFocusPolicy(Qt::TabFocus);
-    connect(button, &QPushButton::clicked, this, [this, route] { open(route); });
-    barLayout_->addWidget(button);
-  }
-  barLayout_->addStretch(1);
+  const QStringList labels = shellTabsForRoute(path);
+  tabSlot_->setVisible(!labels.isEmpty());
+  if (labels.isEmpty()) return;
+  const AppShellTabState tab = appShellTab().value();
+  const int selected = tab.route == path ? tab.index : tabByRoute_.value(path, 0);
+  auto* bar = new ShellTopTabBar(labels, selected, class_ == WindowClass::compact, [path](int index) {
+    appShellTab().setValue({path, index});
+  });
+  layout->addWidget(bar);
+  auto* divider = new QWidget;
+  divider->setObjectName(QStringLiteral("shell-tab-divider"));
+  divider->setFixedHeight(1);
+  divider->setAutoFillBackground(true);
+  layout->addWidget(divider);
 }
 
-void AppShell::open(const QString& route) {
-  if (shell_) shell_->router().go(route);
+void AppShell::place() {
+  const int w = width();
+  const int h = height();
+  int left = 0;
+  int bottom = 0;
+  if (side_) {
+    side_->setGeometry(0, 0, side_->width(), h);
+    left = side_->width();
+  }
+  if (bottom_) {
+    bottom = std::max(60, bottom_->sizeHint().height());
+    bottom_->setGeometry(0, h - bottom, w, bottom);
+  }
+  const int gap = class_ == WindowClass::compact ? 0 : 8;
+  card_->setGeometry(left + gap, gap, std::max(0, w - left - 2 * gap), std::max(0, h - bottom - 2 * gap));
+  if (drawer_) {
+    drawer_->setGeometry(w - 280, 0, 280, h);
+    if (scrim_) scrim_->setGeometry(rect());
+  }
+  if (cue_) cue_->move((w - cue_->width()) / 2, h - bottom - cue_->height() - 16);
+}
+
+void AppShell::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const WindowClass next = windowClassForWidth(window() ? window()->width() : width());
+  if (next != class_) {
+    rebuildChrome();
+  } else {
+    place();
+  }
+}
+
+void AppShell::paintEvent(QPaintEvent*) {
+  // The app backdrop: the background with a faint wash of the accent from the top.
+  QPainter p(this);
+  p.fillRect(rect(), QorColors::background());
+  QLinearGradient wash(0, 0, 0, height());
+  QColor tint = QorColors::primary();
+  tint.setAlphaF(0.06);
+  wash.setColorAt(0, tint);
+  wash.setColorAt(1, Qt::transparent);
+  p.fillRect(rect(), wash);
+}
+
+bool AppShell::isDrawerOpen() const {
+  return drawer_ && drawer_->isVisible();
+}
+
+void AppShell::openDrawer() {
+  if (isDrawerOpen()) return;
+  auto* scrim = new DrawerScrim(this);
+  scrim->setGeometry(rect());
+  scrim->show();
+  scrim_ = scrim;
+  ShellActions a = actions();
+  QPointer<AppShell> guard(this);
+  a.afterNavigation = [guard] {
+    if (guard) guard->closeDrawer();
+  };
+  a.toggleSidebar = a.afterNavigation;
+  auto* sidebar = new ShellSidebar(mode_, true, currentPath(), a);
+  sidebar->setFixedWidth(280);
+  auto* drawer = new QWidget(this);
+  drawer->setObjectName(QStringLiteral("shell-management-drawer"));
+  ui::Column{sidebar}.into(drawer);
+  drawer_ = drawer;
+  drawer_->setGeometry(width() - 280, 0, 280, height());
+  drawer_->show();
+  drawer_->raise();
+}
+
+void AppShell::closeDrawer() {
+  if (scrim_) {
+    scrim_->hide();
+    scrim_->deleteLater();
+  }
+  scrim_ = nullptr;
+  if (drawer_) {
+    drawer_->hide();
+    drawer_->deleteLater();
+  }
+  drawer_ = nullptr;
+}
+
+bool AppShell::handleBack() {
+  if (isDrawerOpen()) {
+    closeDrawer();
+    return true;
+  }
+  if (!shell_ || !isTopmost()) return false;
+  if (routing::Navigator* nav = shell_->currentNavigator(); nav && nav->canPop()) return false;
+  // On the mode's home a desktop window stays open: Back has nowhere to go.
+  if (currentPath() == homeRouteOf(mode_)) return true;
+  goFromChrome(homeRouteOf(mode_));
+  return true;
+}
+
+bool AppShell::isTopmost() const {
+  if (!shell_ || AdaptiveSheet::topmostIn(window())) return false;
+  for (QWidget* dialog : window()->findChildren<QWidget*>(QStringLiteral("qor-dialog"), Qt::FindDirectChildrenOnly))
+    if (dialog->isVisible()) return false;
+  return shell_->router().isTopmost(this);
+}
+
+void AppShell::showModeCue(AppMode now, AppMode previous) {
+  if (cue_) cue_->deleteLater();
+  auto* cue = new QWidget(this);
+  cue->setObjectName(QStringLiteral("mode-cue"));
+  cue->setAutoFillBackground(false);
+  auto* label = new QLabel(QStringLiteral("Opened in ") + appModeLabel(now));
+  label->setObjectName(QStringLiteral("mode-cue-text"));
+  label->setTextFormat(Qt::PlainText);
+  QorType::bodyStyle(QorColors::textPrimary()).applyTo(label);
+  auto* back = new QPushButton(QStringLiteral("Back"));
+  back->setObjectName(QStringLiteral("mode-cue-back"));
+  ui::Row{ui::padding(16, 4, 8, 4), ui::gap(12), label, back}.into(cue);
+  QPointer<AppShell> guard(this);
+  connect(back, &QPushButton::clicked, this, [guard, previous] {
+    if (!guard) return;
+    if (guard->cue_) guard->cue_->deleteLater();
+    guard->switchMode(previous);
+  });
+  cue->adjustSize();
+  cue_ = cue;
+  cue->show();
+  cue->raise();
+  place();
 }
 
 }  // namespace qor

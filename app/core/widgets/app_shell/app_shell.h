@@ -1,34 +1,112 @@
 #pragma once
 
+#include "app/core/navigation/app_mode.h"
+#include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/app_shell/shell_actions.h"
+#include "lib/base/clock.h"
 #include "lib/routing/shell_context.h"
 
+#include <QHash>
+
+#include <qcoro/qcorotask.h>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
-class QHBoxLayout;
+#include <optional>
+
+class QVBoxLayout;
 
 namespace qor {
 
-// A plain frame around the shell's branches until the real app shell (its
-// sidebar, rail, phone bar and banners) takes its place: a row with one
-// button for each bar route of the current mode, then the branch container.
-// Object names: "app-shell", its row "app-shell-bar", each button
-// "app-shell-bar-route" with the route in its "route" property.
+class ShellShortcuts;
+
+// The frame around every signed-in page. It picks its navigation form from
+// the whole window's width (below 600 the phone bar, below 1024 the rail
+// with the management drawer, else the sidebar), lays the page card out
+// (connection banner, profile-load banner, top tab bar, maintenance and
+// announcement rows, then the current branch measured for its own width),
+// lets the mode follow the route, remembers each route's top tab and each
+// main branch's page, answers the shell's keyboard shortcuts and starts the
+// services that live while a signed-in user works (the first time it is shown).
+//
+// Object names: "app-shell", the card "shell-page-card", the drawer
+// "shell-management-drawer", the mode cue "mode-cue".
 class AppShell : public QWidget {
   Q_OBJECT
  public:
+  static constexpr Micros kStaleDetail = std::chrono::seconds(900);
+
   explicit AppShell(routing::ShellContext& shell, QWidget* parent = nullptr);
   ~AppShell() override;
 
+  // Tests build the shell without its background services.
+  static void setStartServicesForTesting(bool start);
+  // True while the last navigation came from the shell's own controls.
+  static bool& navigatedFromChrome();
+
   routing::ShellContext* shell() const { return shell_; }
+  // The one way the shell's controls navigate: a main route switches to its
+  // branch (back to its first page when it is the branch shown, or when its
+  // detail page was left 900 s ago or more); any other route is a "go".
+  void goFromChrome(const QString& route);
+  void switchMode(AppMode mode);
+  bool staleDetail(int branch) const;
+
+  AppMode effectiveMode() const { return mode_; }
+  QStringList barRoutes() const { return barRoutes_; }
+  WindowClass navigationClass() const { return class_; }
+  bool isSidebarExpanded() const { return sidebarExpanded_; }
+  bool isDrawerOpen() const;
+  void openDrawer();
+  void closeDrawer();
+  // The shell's Back rule; true when it took the request.
+  bool handleBack();
+  // The shell is the topmost thing in its window (no sheet, dialog or page above it).
+  bool isTopmost() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void rebuildBar();
-  void open(const QString& route);
+  void startServices();
+  static QCoro::Task<> reloadTeamContext(QPointer<AppShell> shell);
+  void routeChanged();
+  void rebuildChrome();
+  void rebuildTabBar();
+  void place();
+  int arrivalTab(const QString& route);
+  void afterFrame(std::function<void()> step);
+  void followModeOfRoute(std::optional<AppMode> routeMode, AppMode stored, bool offered);
+  void showModeCue(AppMode now, AppMode previous);
+  ShellActions actions();
+  QString currentPath() const;
 
   QPointer<routing::ShellContext> shell_;
-  QWidget* bar_;
-  QHBoxLayout* barLayout_;
+  QWidget* card_;
+  QVBoxLayout* cardLayout_;
+  QWidget* tabSlot_;
+  QPointer<QWidget> side_;
+  QPointer<QWidget> bottom_;
+  QPointer<QWidget> drawer_;
+  QPointer<QWidget> scrim_;
+  QPointer<QWidget> cue_;
+  ShellShortcuts* shortcuts_;
+  AppMode mode_ = AppMode::manager;
+  QStringList barRoutes_;
+  WindowClass class_ = WindowClass::expanded;
+  bool sidebarExpanded_ = true;
+  bool started_ = false;
+  QString lastRoute_;
+  QString lastUri_;
+  QHash<QString, int> tabByRoute_;
+  QHash<int, QString> routeByBranch_;
+  QHash<int, UtcTime> branchLeftAt_;
+  std::optional<int> currentBranch_;
+  TimerHandle prefetchTimer_;
+  std::vector<TimerHandle> frameSteps_;
 };
 
 }  // namespace qor

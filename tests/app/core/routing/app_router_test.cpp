@@ -158,30 +158,16 @@ TEST_F(AppRouterTest, TheMailBranchKeepsItsPageWhileTheOtherBranchIsRebuilt) {
   EXPECT_EQ(shown(window)->routePath(), "/my-team");
 }
 
-TEST_F(AppRouterTest, TheStandInShellOffersTheModesBarRoutes) {
+TEST_F(AppRouterTest, TheShellFramesThePagesWithTheModesBarRoutes) {
   makeRouter();
-  RouterWindow window(router.get());
+  RouterWindow window(router.get(), {800, 700});
   AppShell* shell = window.top->findChild<AppShell*>();
   ASSERT_NE(shell, nullptr);
-  auto routesShown = [&] {
-    QStringList routes;
-    for (QPushButton* b : shell->findChildren<QPushButton*>("app-shell-bar-route"))
-      if (!b->isHidden()) routes << b->property("route").toString();
-    return routes;
-  };
-  EXPECT_EQ(routesShown(), (QStringList{"/", "/my-team", "/calendar", "/peloton", "/mail"}));
-
-  QPushButton* mailButton = nullptr;
-  for (QPushButton* b : shell->findChildren<QPushButton*>("app-shell-bar-route"))
-    if (b->property("route") == "/mail") mailButton = b;
-  ASSERT_NE(mailButton, nullptr);
-  QTest::mouseClick(mailButton, Qt::LeftButton);
+  EXPECT_EQ(shell->barRoutes(), (QStringList{"/", "/my-team", "/calendar", "/peloton", "/mail"}));
+  auto* mail = window.top->findChild<QWidget*>("shell-rail-/mail");
+  ASSERT_NE(mail, nullptr);
+  QTest::mouseClick(mail, Qt::LeftButton);
   EXPECT_EQ(router->currentLocation(), "/mail");
-
-  AppModeService::instance().mode().setValue(AppMode::admin);
-  test::pumpEvents();
-  EXPECT_EQ(routesShown(),
-            (QStringList{"/admin?tab=home", "/admin?tab=people", "/admin?tab=teams", "/admin?tab=seasons", "/mail"}));
 }
 
 TEST_F(AppRouterTest, ARegisteredScreenReplacesItsPlaceholder) {

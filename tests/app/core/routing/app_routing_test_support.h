@@ -2,6 +2,7 @@
 
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/screen_registry.h"
+#include "app/core/navigation/admin_tabs.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/onboarding_status_service.h"
 #include "lib/routing/router.h"
@@ -42,6 +43,10 @@ class AppRouterFixture : public ::testing::Test {
   }
   void TearDown() override {
     router.reset();
+    pumpEvents();
+    // The shell writes these process-wide values as locations pass through it.
+    adminShownTab().setValue(QStringLiteral("home"));
+    viewAsRider().setValue(false);
     AppFlags::debugOverrides().clear();
     ScreenRegistry::instance().clear();
   }

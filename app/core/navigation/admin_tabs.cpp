@@ -1,4 +1,4 @@
-#include "app/core/routing/admin_tabs.h"
+#include "app/core/navigation/admin_tabs.h"
 
 #include <QHash>
 

@@ -1,0 +1,180 @@
+#include "app/core/widgets/app_shell/app_shell_tab.h"
+
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/tap_target.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qor {
+
+ValueNotifier<AppShellTabState>& appShellTab() {
+  static auto* tab = new ValueNotifier<AppShellTabState>();
+  return *tab;
+}
+
+ShellTabBuilder::ShellTabBuilder(QString routePrefix, Build build, QWidget* parent)
+    : QWidget(parent), prefix_(std::move(routePrefix)), build_(std::move(build)) {
+  setObjectName(QStringLiteral("shell-tab-builder"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  index_ = indexFor(appShellTab().value()).value_or(0);
+  connect(&appShellTab(), &Notifier::changed, this, [this] {
+    const auto next = indexFor(appShellTab().value());
+    if (!next || *next == index_) return;
+    index_ = *next;
+    rebuild();
+  });
+  rebuild();
+}
+
+std::optional<int> ShellTabBuilder::indexFor(const AppShellTabState& state) const {
+  if (state.route.startsWith(prefix_)) return state.index;
+  return std::nullopt;
+}
+
+void ShellTabBuilder::rebuild() {
+  if (body_) body_->deleteLater();
+  body_ = build_ ? build_(index_) : nullptr;
+  if (body_) layout()->addWidget(body_);
+}
+
+namespace {
+
+constexpr char16_t kChevronDown = 0xe5cf;
+constexpr char16_t kCheck = 0xe5ca;
+
+// A pill-shaped tab label; the selected one filled and outlined.
+class TabPill : public QWidget {
+ public:
+  TabPill(QString label, bool selected, QWidget* parent = nullptr)
+      : QWidget(parent), label_(std::move(label)), selected_(selected) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  QSize sizeHint() const override {
+    const QFont f = QorType::font(13, selected_ ? 500 : 400);
+    return {QFontMetrics(f).horizontalAdvance(label_) + 28, 32};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (selected_) {
+      p.setPen(QPen(QorColors::border(), 1));
+      p.setBrush(QorColors::surfaceLight());
+      p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
+    }
+    p.setFont(QorType::font(13, selected_ ? 500 : 400));
+    p.setPen(selected_ ? QorColors::textPrimary() : QorColors::textMuted());
+    p.drawText(rect(), Qt::AlignCenter, label_);
+  }
+
+ private:
+  QString label_;
+  bool selected_;
+};
+
+}  // namespace
+
+ShellTopTabBar::ShellTopTabBar(QStringList labels, int selected, bool compact, std::function<void(int)> onChange,
+                               QWidget* parent)
+    : QWidget(parent),
+      labels_(std::move(labels)),
+      selected_(selected),
+      picker_(compact && labels_.size() > 5),
+      onChange_(std::move(onChange)) {
+  setObjectName(QStringLiteral("shell-top-tab-bar"));
+  setMinimumHeight(48);
+  using namespace ui;
+  if (picker_) {
+    const int shown = std::clamp(selected_, 0, int(labels_.size()) - 1);
+    auto* label = new QLabel(labels_.value(shown));
+    label->setTextFormat(Qt::PlainText);
+    QorType::bodyStyle(QorColors::textPrimary(), 600).applyTo(label);
+    auto* chevron = new MaterialIconView(kChevronDown, 18);
+    chevron->setFixedSize(18, 18);
+    auto* box = Row{padding(12, 0, 8, 0), gap(6), label, chevron}.widget();
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPointer<ShellTopTabBar> guard(this);
+    auto* picker = new TapTarget(
+        box,
+        [guard] {
+          if (!guard) return;
+          const QStringList labels = guard->labels_;
+          const int current = guard->selected_;
+          AdaptiveSheet::show(
+              guard,
+              [labels, current](AdaptiveSheet* sheet) {
+                auto* list = new QWidget;
+                auto* col = new QVBoxLayout(list);
+                col->setContentsMargins(8, 0, 8, 0);
+                for (int i = 0; i < labels.size(); ++i) {
+                  auto* text = new QLabel(labels[i]);
+                  text->setTextFormat(Qt::PlainText);
+                  QorType::bodyStyle(QorColors::textPrimary(), i == current ? 700 : 400).applyTo(text);
+                  auto* check = new MaterialIconView(i == current ? kCheck : char16_t(0), 18, QorColors::primary());
+                  check->setFixedSize(24, 24);
+                  auto* row = Row{padding(12, 0, 12, 0), gap(12), check, grow(text, 1)}.widget();
+                  row->setMinimumHeight(48);
+                  auto* target = new TapTarget(row, [sheet, i] { sheet->close(i); });
+                  target->setObjectName(QStringLiteral("shell-tab-option-%1").arg(i));
+                  col->addWidget(target);
+                }
+                return list;
+              },
+              {QStringLiteral("Section")},
+              [guard](std::optional<QVariant> value) {
+                if (guard && value && guard->onChange_) guard->onChange_(value->toInt());
+              });
+        },
+        QStringLiteral("Choose section"), {}, 1000);
+    picker->setObjectName(QStringLiteral("shell-tab-picker"));
+    Row{padding(12, 4, 12, 4), picker, Stretch{}}.into(this);
+    return;
+  }
+  auto* strip = new QWidget;
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(12, 0, 12, 0);
+  row->setSpacing(4);
+  for (int i = 0; i < labels_.size(); ++i) {
+    QPointer<ShellTopTabBar> guard(this);
+    auto* pill = new TapTarget(
+        new TabPill(labels_[i], i == selected_),
+        [guard, i] {
+          if (guard && guard->onChange_) guard->onChange_(i);
+        },
+        {}, labels_[i], 1000);
+    pill->setObjectName(QStringLiteral("shell-tab-pill"));
+    pill->setProperty("index", i);
+    pill->setProperty("selected", i == selected_);
+    row->addWidget(pill);
+  }
+  row->addStretch(1);
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(strip);
+  scroll->viewport()->setAutoFillBackground(false);
+  strip->setAutoFillBackground(false);
+  scroll->setFixedHeight(48);
+  Column{scroll}.into(this);
+}
+
+void ShellTopTabBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QColor bg = QorColors::background();
+  bg.setAlphaF(0.6);
+  p.fillRect(rect(), bg);
+}
+
+}  // namespace qor

@@ -1,0 +1,139 @@
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
+
+#include "app/core/navigation/admin_tabs.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
+
+#include <QPainter>
+
+namespace qor {
+
+ShellNavInputs shellNavInputsNow() {
+  ShellNavInputs in;
+  in.context = TeamContextService::instance().contextNotifier().value();
+  in.viewAsRider = viewAsRider().value();
+  in.severalSquads = teamRunsSeveralSquads().value();
+  return in;
+}
+
+bool routeActiveNow(const QString& location, const QString& itemRoute) {
+  return routeActive(location, itemRoute, adminShownTab().value());
+}
+
+QString navBadgeText(int count, int cap) {
+  if (count > cap) return QString::number(cap) + QStringLiteral("+");
+  return QString::number(count);
+}
+
+ShellNavBadge::ShellNavBadge(int cap, QWidget* parent) : QWidget(parent), cap_(cap) {
+  setObjectName(QStringLiteral("shell-mail-badge"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+}
+
+void ShellNavBadge::setCount(int count) {
+  count_ = count;
+  setVisible(count > 0);
+  resize(sizeHint());
+  update();
+}
+
+QSize ShellNavBadge::sizeHint() const {
+  const int w = QFontMetrics(QorType::font(10, 700)).horizontalAdvance(text()) + 8;
+  return {std::max(16, w), 16};
+}
+
+void ShellNavBadge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QorColors::jerseyYellow());
+  p.drawRoundedRect(QRectF(rect()), 8, 8);
+  p.setFont(QorType::font(10, 700));
+  p.setPen(QColor(0x11, 0x11, 0x11));
+  p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+NavFace::NavFace(NavItem item, QColor accent, bool active, Form form, QWidget* parent)
+    : QWidget(parent),
+      item_(std::move(item)),
+      accent_(accent),
+      active_(active),
+      form_(form),
+      badge_(new ShellNavBadge(form == Form::stacked ? 9 : 99, this)) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize NavFace::sizeHint() const {
+  switch (form_) {
+    case Form::sideIcon:
+      return {44, 44};
+    case Form::sideRow:
+      return {200, 44};
+    case Form::stacked:
+      return {72, 56};
+  }
+  return {44, 44};
+}
+
+QRectF NavFace::iconRect() const {
+  switch (form_) {
+    case Form::sideIcon:
+      return QRectF((width() - 20) / 2.0, (height() - 20) / 2.0, 20, 20);
+    case Form::sideRow:
+      return QRectF(16, (height() - 20) / 2.0, 20, 20);
+    case Form::stacked:
+      return QRectF((width() - 22) / 2.0, 8, 22, 22);
+  }
+  return {};
+}
+
+void NavFace::resizeEvent(QResizeEvent*) {
+  const QRectF icon = iconRect();
+  badge_->move(int(icon.right() + (form_ == Form::stacked ? 8 : 6) - badge_->width()),
+               int(icon.top() - (form_ == Form::stacked ? 6 : 4)));
+}
+
+void NavFace::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor color = active_ ? accent_ : QorColors::textMuted();
+  if (active_ && form_ != Form::stacked) {
+    QColor fill = accent_;
+    fill.setAlphaF(0.12);
+    QColor line = accent_;
+    line.setAlphaF(0.25);
+    p.setPen(QPen(line, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+  } else if (active_) {
+    QColor fill = accent_;
+    fill.setAlphaF(0.12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 12, 12);
+  }
+  const char16_t glyph = active_ && item_.activeIcon ? *item_.activeIcon : item_.icon;
+  const QRectF icon = iconRect();
+  drawMaterialIcon(p, icon, glyph, int(icon.width()), color, !(active_ && item_.activeIcon));
+  if (form_ == Form::sideIcon) return;
+  if (form_ == Form::sideRow) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(active_ ? accent_ : Qt::transparent);
+    p.drawRoundedRect(QRectF(4, (height() - 20) / 2.0, 3, 20), 1.5, 1.5);
+    p.setFont(QorType::font(14, active_ ? 700 : 400));
+    p.setPen(active_ ? QorColors::textPrimary() : QorColors::textMuted());
+    const QRect text(int(icon.right()) + 12, 0, width() - int(icon.right()) - 20, height());
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(p.font()).elidedText(item_.label, Qt::ElideRight, text.width()));
+    return;
+  }
+  p.setFont(QorType::font(11, active_ ? 700 : 400));
+  p.setPen(color);
+  const QRect text(2, int(icon.bottom()) + 4, width() - 4, 16);
+  p.drawText(text, Qt::AlignCenter, QFontMetrics(p.font()).elidedText(item_.label, Qt::ElideRight, text.width()));
+}
+
+}  // namespace qor

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/core/navigation/shell_nav_tables.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace qor {
+
+// The navigation rules' inputs now: the team context, view-as-rider, several squads.
+ShellNavInputs shellNavInputsNow();
+// routeActive with the admin tab shown now.
+bool routeActiveNow(const QString& location, const QString& itemRoute);
+
+// The badge text: the count up to `cap`, then "<cap>+" (99 in the sidebar, 9 in the bars).
+QString navBadgeText(int count, int cap);
+
+// The unread pill at an icon's top right ("shell-mail-badge"); hidden at 0.
+class ShellNavBadge : public QWidget {
+  Q_OBJECT
+ public:
+  ShellNavBadge(int cap, QWidget* parent = nullptr);
+  void setCount(int count);
+  int count() const { return count_; }
+  QString text() const { return navBadgeText(count_, cap_); }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int cap_;
+  int count_ = 0;
+};
+
+// A navigation entry's face: icon (the active icon when active), optional
+// label beside or below it, the active fill and bar. Painted; it takes no
+// clicks (the TapTarget around it does).
+class NavFace : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Form { sideIcon, sideRow, stacked };
+  NavFace(NavItem item, QColor accent, bool active, Form form, QWidget* parent = nullptr);
+  bool isActive() const { return active_; }
+  ShellNavBadge* badge() const { return badge_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QRectF iconRect() const;
+
+  NavItem item_;
+  QColor accent_;
+  bool active_;
+  Form form_;
+  ShellNavBadge* badge_;
+};
+
+}  // namespace qor

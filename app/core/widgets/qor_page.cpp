@@ -1,0 +1,64 @@
+#include "app/core/widgets/qor_page.h"
+
+#include "app/core/widgets/adaptive/window_class.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+namespace qor {
+
+QorPage::QorPage(QWidget* child, int maxWidth, bool gutter, QWidget* parent)
+    : QWidget(parent), child_(child), maxWidth_(maxWidth), gutter_(gutter) {
+  setObjectName(QStringLiteral("qor-page"));
+  if (child) child->setParent(this);
+  place();
+}
+
+int QorPage::gutterOf(const QWidget* view) {
+  switch (windowClass(view)) {
+    case WindowClass::compact:
+      return 16;
+    case WindowClass::medium:
+      return 24;
+    case WindowClass::expanded:
+      return 32;
+  }
+  return 16;
+}
+
+QRect QorPage::contentRect() const {
+  const int w = std::min(width(), maxWidth_);
+  const int x = (width() - w) / 2;
+  const int g = gutter_ ? gutterOf(this) : 0;
+  return QRect(x + g, 0, std::max(0, w - 2 * g), height());
+}
+
+QSize QorPage::sizeHint() const {
+  const int g = gutter_ ? 2 * gutterOf(this) : 0;
+  const QSize inner = child_ ? child_->sizeHint() : QSize(0, 0);
+  return QSize(std::min(inner.width() + g, maxWidth_), inner.height());
+}
+
+QSize QorPage::minimumSizeHint() const {
+  const int g = gutter_ ? 2 * gutterOf(this) : 0;
+  const QSize inner = child_ ? child_->minimumSizeHint() : QSize(0, 0);
+  return QSize(std::max(0, inner.width()) + g, std::max(0, inner.height()));
+}
+
+void QorPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place();
+}
+
+bool QorPage::event(QEvent* event) {
+  // The window class may change with an ancestor's width, not only ours.
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) place();
+  return QWidget::event(event);
+}
+
+void QorPage::place() {
+  if (child_) child_->setGeometry(contentRect());
+}
+
+}  // namespace qor

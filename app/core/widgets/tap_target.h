@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace qor {
+
+// Makes a small view tappable with a hit area of at least 44 x 44 logical
+// pixels (the child centred in it), a hover highlight in the accent at 7 %
+// (drawn in the highlight shape; the press ink is the same tint, a little
+// stronger, not a ripple), a tooltip and an accessible name. Without an
+// action it is not tappable and draws no highlight. The accessible name is
+// the semantic label, else the tooltip; with neither nothing is announced.
+class TapTarget : public QWidget {
+  Q_OBJECT
+ public:
+  using Action = std::function<void()>;
+
+  explicit TapTarget(QWidget* child, Action onTap = {}, QString tooltip = {}, QString semanticLabel = {},
+                     qreal borderRadius = 8, QWidget* parent = nullptr);
+
+  // An icon button: the Material icon at `size` (20 by default) in `color`
+  // (the muted text colour by default), 44 x 44, disabled without an action.
+  static TapTarget* icon(char16_t codepoint, Action onPressed, QString tooltip, std::optional<QColor> color = {},
+                         QString key = {}, int size = 20, QWidget* parent = nullptr);
+
+  bool isTappable() const { return static_cast<bool>(onTap_); }
+  QWidget* child() const { return child_; }
+  void setAction(Action onTap);
+  // The child takes the whole area instead of its own size, centred.
+  void setFillsChild(bool fill);
+  bool isHovered() const { return hovered_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QPointer<QWidget> child_;
+  Action onTap_;
+  qreal radius_;
+  bool hovered_ = false;
+  bool pressed_ = false;
+  bool fill_ = false;
+};
+
+// The plain Material icon drawn centred in its box (a child for TapTarget).
+class MaterialIconView : public QWidget {
+  Q_OBJECT
+ public:
+  MaterialIconView(char16_t codepoint, int size, std::optional<QColor> color = {}, QWidget* parent = nullptr);
+  void setIcon(char16_t codepoint) {
+    codepoint_ = codepoint;
+    update();
+  }
+  void setColor(std::optional<QColor> color) {
+    color_ = color;
+    update();
+  }
+  char16_t codepoint() const { return codepoint_; }
+  QSize sizeHint() const override { return {size_, size_}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  char16_t codepoint_;
+  int size_;
+  std::optional<QColor> color_;
+};
+
+}  // namespace qor

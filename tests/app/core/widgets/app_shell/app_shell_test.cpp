@@ -1,0 +1,319 @@
+#include "app/core/widgets/app_shell/app_shell.h"
+
+#include "app/core/navigation/admin_tabs.h"
+#include "app/core/navigation/shell_nav_tables.h"
+#include "app/core/services/connection_status.h"
+#include "app/core/services/league_settings_service.h"
+#include "app/core/services/system_announcements_service.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
+#include "app/core/widgets/app_shell/shell_sidebar.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+namespace qor {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The app router in a window of a chosen width, on virtual time, with the
+// shell's background services off and the team context set by the test.
+class AppShellTest : public test::AppRouterFixture {
+ protected:
+  void SetUp() override {
+    AppRouterFixture::SetUp();
+    clock.install();
+    AppShell::setStartServicesForTesting(false);
+    ConnectionStatus::setInstanceForTesting(&status);
+    SystemAnnouncementsService::setInstanceForTesting(&announcements);
+    AppModeService::instance().mode().setValue(AppMode::manager);
+    appShellTab().setValue({});
+    adminShownTab().setValue(QStringLiteral("home"));
+  }
+  void TearDown() override {
+    window.reset();
+    AppRouterFixture::TearDown();
+    TeamContextService::instance().contextNotifier().setValue(std::nullopt);
+    TeamContextService::instance().profileIncomplete().setValue(false);
+    LeagueSettingsService::instance().settings().setValue(LeagueSettings{});
+    SystemAnnouncementsService::setInstanceForTesting(nullptr);
+    ConnectionStatus::setInstanceForTesting(nullptr);
+    AppModeService::instance().mode().setValue(AppMode::manager);
+    AppShell::setStartServicesForTesting(true);
+    adminShownTab().setValue(QStringLiteral("home"));
+    viewAsRider().setValue(false);
+    appShellTab().setValue({});
+    setClockForTesting(nullptr);
+  }
+
+  static TeamContext context(bool leagueStaff = false, bool onRoster = true) {
+    TeamContext c;
+    c.riderId = QStringLiteral("u1");
+    if (onRoster) c.teamId = QStringLiteral("t1");
+    c.displayName = QStringLiteral("Ana Ruiz");
+    c.capabilitiesLoaded = true;
+    c.isLeagueStaff = leagueStaff;
+    return c;
+  }
+
+  AppShell* open(int width, const QString& location = QStringLiteral("/")) {
+    makeRouter(location);
+    window = std::make_unique<test::RouterWindow>(router.get(), QSize(width, 700));
+    settle();
+    return window->top->findChild<AppShell*>();
+  }
+  // Runs the after-frame steps.
+  void settle() {
+    for (int i = 0; i < 3; ++i) {
+      test::pumpEvents();
+      clock.advance(1ms);
+    }
+    test::pumpEvents();
+  }
+  QWidget* find(const QString& name) const {
+    for (QWidget* w : window->top->findChildren<QWidget*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  QStringList visibleNames(const QString& prefix) const {
+    QStringList names;
+    for (QWidget* w : window->top->findChildren<QWidget*>())
+      if (w->isVisible() && w->objectName().startsWith(prefix)) names << w->objectName().mid(prefix.size());
+    return names;
+  }
+  void click(const QString& name) {
+    QWidget* w = find(name);
+    ASSERT_NE(w, nullptr) << name.toStdString();
+    QTest::mouseClick(w, Qt::LeftButton);
+    settle();
+  }
+
+  VirtualClock clock;
+  ConnectionStatus status;
+  SystemAnnouncementsService announcements;
+  std::unique_ptr<test::RouterWindow> window;
+};
+
+TEST_F(AppShellTest, EachWidthGetsItsNavigationForm) {
+  struct Case {
+    int width;
+    const char* present;
+    std::vector<const char*> absent;
+  };
+  const Case cases[] = {
+      {400, "shell-bottom-nav", {"shell-rail", "shell-sidebar"}},
+      {599, "shell-bottom-nav", {"shell-rail", "shell-sidebar"}},
+      {600, "shell-rail", {"shell-bottom-nav", "shell-sidebar"}},
+      {800, "shell-rail", {"shell-bottom-nav", "shell-sidebar"}},
+      {1024, "shell-sidebar", {"shell-bottom-nav", "shell-rail"}},
+      {1280, "shell-sidebar", {"shell-bottom-nav", "shell-rail"}},
+  };
+  for (const Case& c : cases) {
+    open(c.width);
+    EXPECT_NE(find(c.present), nullptr) << c.width;
+    for (const char* name : c.absent) EXPECT_EQ(find(name), nullptr) << c.width << " " << name;
+    window.reset();
+    router.reset();
+  }
+}
+
+TEST_F(AppShellTest, TheBarsAndTheSidebarShowTheModesItemsForTheRole) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  open(400);
+  EXPECT_EQ(visibleNames("shell-nav-"), (QStringList{"/", "/my-team", "/calendar", "/peloton", "/mail", "more"}));
+  window.reset();
+
+  open(800, QStringLiteral("/settings"));
+  EXPECT_EQ(visibleNames("shell-rail-"), (QStringList{"/", "/my-team", "/calendar", "/peloton", "/mail"}));
+  EXPECT_TRUE(find("rail-menu")->property("active").toBool()) << "no bar route is active on /settings";
+  window.reset();
+
+  open(1280, QStringLiteral("/standings"));
+  EXPECT_EQ(visibleNames("shell-side-"),
+            (QStringList{"/league", "/standings", "/mail", "/contracts", "/journey", "/career"}))
+      << "a league rider without a management role";
+  EXPECT_TRUE(find("shell-side-/standings")->property("active").toBool());
+  EXPECT_EQ(visibleNames("mode-switch-"), (QStringList{"manager", "league"}));
+  window.reset();
+
+  TeamContextService::instance().contextNotifier().setValue(context(true));
+  open(1280, QStringLiteral("/admin?tab=people"));
+  EXPECT_EQ(visibleNames("mode-switch-"), (QStringList{"manager", "league", "admin"}));
+  EXPECT_NE(find("admin-context-strip"), nullptr);
+  EXPECT_EQ(adminShownTab().value(), QStringLiteral("people"));
+  EXPECT_TRUE(find("shell-side-/admin?tab=people")->property("active").toBool());
+  EXPECT_FALSE(find("shell-side-/admin?tab=teams")->property("active").toBool());
+}
+
+TEST_F(AppShellTest, TheBannersStandInTheirOrderAboveThePage) {
+  AppShell* shell = open(1280, QStringLiteral("/standings"));
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(find("connection-banner"), nullptr);
+  EXPECT_EQ(find("shell-banners"), nullptr) << "nothing to show takes no space";
+
+  status.offline().setValue(true);
+  TeamContextService::instance().profileIncomplete().setValue(false);
+  LeagueSettings settings;
+  settings.maintenanceMode = true;
+  LeagueSettingsService::instance().settings().setValue(settings);
+  SystemAnnouncement critical;
+  critical.id = "a1";
+  critical.kind = "downtime";
+  critical.severity = "critical";
+  critical.message = "Backend upgrade at 22:00";
+  SystemAnnouncement news = critical;
+  news.id = "a2";
+  news.kind = "news";
+  news.severity = "info";
+  news.message = "Season 3 starts Monday";
+  announcements.active().setValue({critical, news});
+  settle();
+
+  auto y = [&](const char* name) {
+    QWidget* w = find(name);
+    return w ? w->mapTo(window->top.get(), QPoint(0, 0)).y() : -1;
+  };
+  ASSERT_GE(y("connection-banner"), 0);
+  ASSERT_GE(y("shell-top-tab-bar"), 0);
+  ASSERT_GE(y("shell-banners"), 0);
+  EXPECT_LT(y("connection-banner"), y("shell-top-tab-bar"));
+  EXPECT_LT(y("shell-top-tab-bar"), y("shell-banners"));
+  EXPECT_LT(y("shell-banners"), y("shell-page"));
+
+  QStringList rows;
+  for (QWidget* row : find("shell-banners")->findChildren<QWidget*>("shell-banner-row"))
+    if (row->isVisible()) rows << row->property("kind").toString();
+  EXPECT_EQ(rows, (QStringList{"maintenance", "downtime", "news"}));
+
+  status.offline().setValue(false);
+  settle();
+  EXPECT_EQ(find("connection-banner"), nullptr);
+}
+
+TEST_F(AppShellTest, AMainBranchKeepsItsTabAndTheFurtherBranchStartsOnTheFirst) {
+  AppShell* shell = open(1280, QStringLiteral("/standings"));
+  EXPECT_EQ(appShellTab().value(), (AppShellTabState{"/standings", 0}));
+  click("shell-tab-pill");  // the first pill
+  QWidget* second = nullptr;
+  for (QWidget* pill : window->top->findChildren<QWidget*>("shell-tab-pill"))
+    if (pill->isVisible() && pill->property("index").toInt() == 1) second = pill;
+  ASSERT_NE(second, nullptr);
+  QTest::mouseClick(second, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(appShellTab().value(), (AppShellTabState{"/standings", 1}));
+
+  shell->goFromChrome(QStringLiteral("/peloton"));
+  settle();
+  EXPECT_EQ(appShellTab().value(), (AppShellTabState{"/peloton", 0}));
+  shell->goFromChrome(QStringLiteral("/standings"));
+  settle();
+  EXPECT_EQ(appShellTab().value(), (AppShellTabState{"/standings", 1})) << "the main branch kept its tab";
+
+  shell->goFromChrome(QStringLiteral("/next-race"));
+  settle();
+  appShellTab().setValue({"/next-race", 1});
+  settle();
+  shell->goFromChrome(QStringLiteral("/calendar"));
+  settle();
+  shell->goFromChrome(QStringLiteral("/next-race"));
+  settle();
+  EXPECT_EQ(appShellTab().value(), (AppShellTabState{"/next-race", 0})) << "the further branch starts over";
+
+  clock.advance(900s);
+  EXPECT_FALSE(shell->staleDetail(0)) << "a branch left on its first page is never reset";
+}
+
+TEST_F(AppShellTest, TheModeFollowsTheRouteWithACueUnlessTheShellNavigated) {
+  TeamContextService::instance().contextNotifier().setValue(context(true));
+  AppShell* shell = open(1280, QStringLiteral("/"));
+  EXPECT_EQ(find("mode-cue"), nullptr) << "the first route is quiet";
+
+  router->go(QStringLiteral("/standings"));
+  EXPECT_EQ(shell->effectiveMode(), AppMode::league) << "the route's mode shows at once";
+  settle();
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::league);
+  ASSERT_NE(find("mode-cue"), nullptr);
+  EXPECT_EQ(window->top->findChild<QLabel*>("mode-cue-text")->text(), QStringLiteral("Opened in League"));
+  click("mode-cue-back");
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::manager);
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+
+  window->top->findChild<QWidget*>("mode-cue")->deleteLater();
+  settle();
+  shell->goFromChrome(QStringLiteral("/standings"));
+  settle();
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::league);
+  EXPECT_EQ(find("mode-cue"), nullptr) << "the shell's own navigation gives no cue";
+}
+
+TEST_F(AppShellTest, BackClosesTheDrawerThenGoesHomeAndStaysThere) {
+  AppShell* shell = open(800, QStringLiteral("/calendar"));
+  click("rail-menu");
+  EXPECT_TRUE(shell->isDrawerOpen());
+  EXPECT_NE(find("shell-management-drawer"), nullptr);
+  EXPECT_TRUE(shell->handleBack());
+  EXPECT_FALSE(shell->isDrawerOpen());
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/calendar"));
+  EXPECT_TRUE(shell->handleBack());
+  settle();
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+  EXPECT_TRUE(shell->handleBack());
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+}
+
+TEST_F(AppShellTest, ShortcutsNavigateTheBarAndStopUnderASheet) {
+  AppShell* shell = open(1280, QStringLiteral("/"));
+  QWidget* target = window->top.get();
+  QTest::keyClick(target, Qt::Key_3, Qt::NoModifier);
+  settle();
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/calendar"));
+  QTest::keyClick(target, Qt::Key_G);
+  QTest::keyClick(target, Qt::Key_M);
+  settle();
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/mail"));
+  QTest::keyClick(target, Qt::Key_Question, Qt::ShiftModifier);
+  settle();
+  ASSERT_NE(find("shortcuts-help"), nullptr);
+  EXPECT_FALSE(shell->isTopmost());
+  QTest::keyClick(find("adaptive-sheet"), Qt::Key_1);
+  settle();
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/mail")) << "covered by the sheet";
+  QTest::keyClick(find("adaptive-sheet"), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(find("shortcuts-help"), nullptr);
+}
+
+TEST(ShellSidebarRules, NamesInitialsRolesAndBadges) {
+  TeamContext c;
+  c.displayName = "Ana Ruiz";
+  EXPECT_EQ(sidebarUserName(c, QStringLiteral("x@y.z")), "Ana Ruiz");
+  c.displayName = "  ";
+  EXPECT_EQ(sidebarUserName(c, QStringLiteral("jo.smith@mail.com")), "jo.smith");
+  EXPECT_EQ(sidebarUserName(std::nullopt, std::nullopt), "Rider");
+  const std::pair<const char*, const char*> initials[] = {
+      {"Ana Ruiz", "AR"}, {"Lena", "LE"}, {"Jan van Dam", "JD"}, {"q", "Q"}};
+  for (const auto& [name, expected] : initials) EXPECT_EQ(sidebarInitials(name), expected) << name;
+
+  TeamContext staff;
+  staff.isLeagueStaff = true;
+  EXPECT_EQ(sidebarRoleLine(staff, false), "League Staff");
+  EXPECT_EQ(sidebarRoleLine(staff, true), "Free Agent");
+  staff.isTeamStaff = true;
+  EXPECT_EQ(sidebarRoleLine(staff, true), "Team Staff");
+  TeamContext rider;
+  rider.teamId = "t1";
+  EXPECT_EQ(sidebarRoleLine(rider, false), "Rider");
+
+  EXPECT_EQ(navBadgeText(99, 99), "99");
+  EXPECT_EQ(navBadgeText(100, 99), "99+");
+  EXPECT_EQ(navBadgeText(9, 9), "9");
+  EXPECT_EQ(navBadgeText(10, 9), "9+");
+}
+
+}  // namespace
+}  // namespace qor
