@@ -48,6 +48,9 @@ class FakeBackend : public QObject {
   quint16 port() const;
   // "http://127.0.0.1:<port>": the project URL to give the client.
   QUrl url() const;
+  // Answers as a running app expects of the hosted backend, for a local run rather than a
+  // test: unknown tables get today's schema-cache error (see FakeRest::setSchemaCacheErrors).
+  void useStandaloneDefaults() { rest_.setSchemaCacheErrors(true); }
 
   // --- REST tables ---------------------------------------------------------
   void setTable(const QString& name, const QJsonArray& rows) { rest_.setTable(name, rows); }
