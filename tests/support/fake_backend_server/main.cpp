@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
@@ -97,9 +98,21 @@ int main(int argc, char** argv) {
     err << "cannot write " << parser.value(portFileOption) << Qt::endl;
     return 1;
   }
+  // One line a request, with the status and the error code of a refusal: what the seed lacks shows here.
+  backend.setAnswerObserver([&out](const qor::test::FakeRequest& request, const qor::test::FakeReply& reply) {
+    out << request.method << ' ' << request.path << ' ' << reply.status;
+    if (reply.status >= 400) {
+      const QJsonValue body = qor::test::fakeParseJson(reply.body);
+      const QJsonValue code = body.toObject().value(QStringLiteral("code"));
+      if (code.isString()) out << ' ' << code.toString();
+      if (code.isDouble()) out << ' ' << code.toInt();
+    }
+    out << Qt::endl;
+  });
   QObject::connect(&backend, &qor::test::FakeBackend::requestReceived, &backend, [&backend, &out] {
     const qor::test::FakeRequest request = backend.lastRequest();
-    out << request.method << ' ' << request.path << Qt::endl;
+    if (request.path == u"/realtime/v1/websocket" && request.hasHeader("Upgrade"))
+      out << request.method << ' ' << request.path << " (realtime)" << Qt::endl;
   });
 
   // A parent that died without stopping us (kill -9, a crash of the script) leaves no server behind.
