@@ -66,7 +66,11 @@ QCoro::Task<std::optional<TeamSummary>> teamSummaryOf(CacheRead<std::optional<Le
   const auto current = co_await std::move(season);
   const auto team = co_await std::move(teamId);
   if (!team) co_return std::nullopt;
-  co_return co_await data().teamSummaryFor(*team, current ? std::optional<QString>(current->id) : std::nullopt);
+  // Named, not a temporary of a conditional inside the co_await: GCC 12 destroys
+  // such a temporary twice, which here released the cached season's id once too often.
+  std::optional<QString> seasonId;
+  if (current) seasonId = current->id;
+  co_return co_await data().teamSummaryFor(*team, std::move(seasonId));
 }
 
 void handToObserver(const LeagueCache::HomeSummaryObserver& observer, const HomeSummary& summary) {

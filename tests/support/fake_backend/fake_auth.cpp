@@ -213,6 +213,7 @@ void FakeAuth::sendEmail(const QString& type, const FakeUser& user, const QStrin
                   redirectTo};
   if (!challenge.isEmpty()) email.authCode = issueAuthCode(user.id, challenge, recovery);
   emails_.append(email);
+  if (emailObserver_) emailObserver_(email);
 }
 
 FakeReply FakeAuth::handle(const FakeRequest& request, const QString& subpath) {

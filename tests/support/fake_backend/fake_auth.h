@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonObject>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -67,6 +68,8 @@ class FakeAuth {
   // A PKCE auth code for a user, as a provider callback or e-mail link would carry.
   QString issueAuthCode(const QString& userId, const QString& codeChallenge, bool recovery = false);
 
+  // Told of every message as it is "sent" (a standalone server shows the codes in its log).
+  void setEmailObserver(std::function<void(const FakeEmail&)> observer) { emailObserver_ = std::move(observer); }
   const QList<FakeEmail>& sentEmails() const { return emails_; }
   void clearSentEmails() { emails_.clear(); }
 
@@ -121,6 +124,7 @@ class FakeAuth {
   QHash<QString, FlowState> flowStates_;       // auth code → flow
   QList<OneTimeCode> codes_;
   QList<FakeEmail> emails_;
+  std::function<void(const FakeEmail&)> emailObserver_;
   int tokenLifetime_ = 3600;
   bool autoConfirm_ = true;
   bool signupEnabled_ = true;

@@ -160,6 +160,12 @@ std::optional<FakeReply> FakeBackend::checkToken(const FakeRequest& request, con
 }
 
 FakeReply FakeBackend::answer(const FakeRequest& request) {
+  FakeReply reply = answerUnobserved(request);
+  if (answerObserver_) answerObserver_(request, reply);
+  return reply;
+}
+
+FakeReply FakeBackend::answerUnobserved(const FakeRequest& request) {
   for (const Route& route : std::as_const(routes_)) {
     if (!route.method.isEmpty() && route.method != request.method) continue;
     if (!request.path.startsWith(route.prefix)) continue;

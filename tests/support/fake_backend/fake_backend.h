@@ -48,6 +48,9 @@ class FakeBackend : public QObject {
   quint16 port() const;
   // "http://127.0.0.1:<port>": the project URL to give the client.
   QUrl url() const;
+  // Answers as a running app expects of the hosted backend, for a local run rather than a
+  // test: unknown tables get today's schema-cache error (see FakeRest::setSchemaCacheErrors).
+  void useStandaloneDefaults() { rest_.setSchemaCacheErrors(true); }
 
   // --- REST tables ---------------------------------------------------------
   void setTable(const QString& name, const QJsonArray& rows) { rest_.setTable(name, rows); }
@@ -110,6 +113,10 @@ class FakeBackend : public QObject {
 
   // The answer to a request as the server would give it (without faults).
   FakeReply answer(const FakeRequest& request);
+  // Told of every answer as it is made (a standalone server logs the statuses).
+  void setAnswerObserver(std::function<void(const FakeRequest&, const FakeReply&)> observer) {
+    answerObserver_ = std::move(observer);
+  }
 
  Q_SIGNALS:
   void requestReceived();
@@ -131,6 +138,7 @@ class FakeBackend : public QObject {
   void connectionClosed(FakeConnection* connection);
   void handOff(FakeConnection* connection, QTcpSocket* socket);
   std::optional<FakeReply> checkToken(const FakeRequest& request, const QString& area) const;
+  FakeReply answerUnobserved(const FakeRequest& request);
 
   QTcpServer* server_;
   FakeJwt jwt_;
@@ -142,6 +150,7 @@ class FakeBackend : public QObject {
   FakeStorage storage_{jwt_};
   FakeFunctions functions_;
   QList<Route> routes_;
+  std::function<void(const FakeRequest&, const FakeReply&)> answerObserver_;
   QList<FakeConnection*> connections_;
   QList<QPointer<FakeConnection>> stalled_;
   int connectionCount_ = 0;

@@ -346,6 +346,10 @@ FakeReply FakeRest::handle(const FakeRequest& request, const QString& table) {
                                   QStringLiteral("The schema must be one of the following: public"));
     }
   }
+  if (!hasTable(table) && schemaCacheErrors_) {
+    return FakeReply::restError(404, QStringLiteral("PGRST205"),
+                                QStringLiteral("Could not find the table 'public.%1' in the schema cache").arg(table));
+  }
   if (!hasTable(table)) {
     return FakeReply::restError(404, QStringLiteral("42P01"),
                                 QStringLiteral("relation \"public.%1\" does not exist").arg(table));

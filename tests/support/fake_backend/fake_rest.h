@@ -29,6 +29,9 @@ class FakeRest {
   QJsonArray table(const QString& name) const;
   bool hasTable(const QString& name) const { return tables_.contains(name); }
   void removeTable(const QString& name) { tables_.remove(name); }
+  // An unknown table answers as today's backend does (404 "PGRST205", "Could not find the
+  // table ... in the schema cache") instead of the database's 404 "42P01" (the default).
+  void setSchemaCacheErrors(bool on) { schemaCacheErrors_ = on; }
 
   // The key that inserts collide on and upserts match by default ({"id"} unless told).
   void setPrimaryKey(const QString& table, const QStringList& columns);
@@ -80,6 +83,7 @@ class FakeRest {
   Table& tableData(const QString& name) { return tables_[name]; }
 
   QHash<QString, Table> tables_;
+  bool schemaCacheErrors_ = false;
 };
 
 }  // namespace qor::test

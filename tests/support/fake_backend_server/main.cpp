@@ -1,47 +1,34 @@
-// The fake backend as a program, to run the app against by hand:
-//   fake_backend_server --port 54321 --seed seed.json
-//   QOR_BACKEND_URL=http://127.0.0.1:54321 ./qor_app
+// The fake backend as a program, to run the app against by hand (tools/run starts it
+// with the demo league when no backend is configured):
+//   fake_backend_server --port 0 --seed demo_league.json --port-file /tmp/port
+//   QOR_BACKEND_URL=http://127.0.0.1:<port> QOR_PUBLISHABLE_KEY=sb_publishable_local ./qor_app
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_seed.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QTextStream>
+#include <QTimer>
+
+#include <cerrno>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
-// Loads {"tables": {name: [rows]}, "rpc": {name: value}, "users": [{email, password, user_metadata, id?}],
-// "buckets": [{name, public}]}; false with `error` when the file cannot be used.
-bool loadSeed(const QString& path, qor::test::FakeBackend& backend, QString& error) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    return false;
-  }
-  QJsonParseError parseError{};
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-  if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-    error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
-    return false;
-  }
-  const QJsonObject seed = doc.object();
-  const QJsonObject tables = seed.value("tables").toObject();
-  for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) backend.setTable(it.key(), it.value().toArray());
-  const QJsonObject rpc = seed.value("rpc").toObject();
-  for (auto it = rpc.constBegin(); it != rpc.constEnd(); ++it) backend.setRpcResult(it.key(), it.value());
-  for (const QJsonValue& value : seed.value("users").toArray()) {
-    const QJsonObject user = value.toObject();
-    backend.auth().addUser(user.value("email").toString(), user.value("password").toString(),
-                           user.value("user_metadata").toObject(), user.value("id").toString());
-  }
-  for (const QJsonValue& value : seed.value("buckets").toArray()) {
-    const QJsonObject bucket = value.toObject();
-    backend.storage().addBucket(bucket.value("name").toString(), bucket.value("public").toBool(true));
-  }
-  return true;
+// Whether the process `pid` still runs (or exists under another user).
+bool processAlive(qint64 pid) {
+  return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+bool writePortFile(const QString& path, quint16 port) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QByteArray::number(port) + '\n');
+  return file.commit();
 }
 
 }  // namespace
@@ -55,10 +42,19 @@ int main(int argc, char** argv) {
   parser.addHelpOption();
   const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free one)."),
                                       QStringLiteral("port"), QStringLiteral("54321"));
-  const QCommandLineOption seedOption(
-      QStringLiteral("seed"), QStringLiteral("JSON file with tables, rpc results, users."), QStringLiteral("file"));
+  const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                      QStringLiteral("JSON file with tables, procedures, users (see fake_seed.h)."),
+                                      QStringLiteral("file"));
+  const QCommandLineOption portFileOption(QStringLiteral("port-file"),
+                                          QStringLiteral("Write the port to this file once listening."),
+                                          QStringLiteral("file"));
+  const QCommandLineOption watchOption(QStringLiteral("watch-pid"),
+                                       QStringLiteral("Exit when this process is gone (the script that started us)."),
+                                       QStringLiteral("pid"));
   parser.addOption(portOption);
   parser.addOption(seedOption);
+  parser.addOption(portFileOption);
+  parser.addOption(watchOption);
   parser.process(app);
 
   QTextStream out(stdout);
@@ -69,23 +65,64 @@ int main(int argc, char** argv) {
     err << "invalid --port " << parser.value(portOption) << Qt::endl;
     return 2;
   }
-
-  qor::test::FakeBackend backend;
-  if (parser.isSet(seedOption)) {
-    QString error;
-    if (!loadSeed(parser.value(seedOption), backend, error)) {
-      err << error << Qt::endl;
+  qint64 watched = 0;
+  if (parser.isSet(watchOption)) {
+    watched = parser.value(watchOption).toLongLong(&ok);
+    if (!ok || watched <= 0) {
+      err << "invalid --watch-pid " << parser.value(watchOption) << Qt::endl;
       return 2;
     }
   }
+
+  qor::test::FakeBackend backend;
+  backend.useStandaloneDefaults();
+  if (parser.isSet(seedOption)) {
+    const qor::test::FakeSeedResult seeded = qor::test::loadFakeSeedFile(parser.value(seedOption), backend);
+    if (!seeded.ok) {
+      err << seeded.error << Qt::endl;
+      return 2;
+    }
+    for (const QString& warning : seeded.warnings) err << "seed: skipped " << warning << Qt::endl;
+    out << "seed: " << seeded.tables << " tables, " << seeded.procedures << " procedures, " << seeded.users
+        << " accounts" << Qt::endl;
+  }
+  // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
+  backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
+    out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;
+  });
   if (!backend.listen(quint16(port))) {
     err << "cannot listen on 127.0.0.1:" << port << Qt::endl;
     return 1;
   }
+  if (parser.isSet(portFileOption) && !writePortFile(parser.value(portFileOption), backend.port())) {
+    err << "cannot write " << parser.value(portFileOption) << Qt::endl;
+    return 1;
+  }
+  // One line a request, with the status and the error code of a refusal: what the seed lacks shows here.
+  backend.setAnswerObserver([&out](const qor::test::FakeRequest& request, const qor::test::FakeReply& reply) {
+    out << request.method << ' ' << request.path << ' ' << reply.status;
+    if (reply.status >= 400) {
+      const QJsonValue body = qor::test::fakeParseJson(reply.body);
+      const QJsonValue code = body.toObject().value(QStringLiteral("code"));
+      if (code.isString()) out << ' ' << code.toString();
+      if (code.isDouble()) out << ' ' << code.toInt();
+    }
+    out << Qt::endl;
+  });
   QObject::connect(&backend, &qor::test::FakeBackend::requestReceived, &backend, [&backend, &out] {
     const qor::test::FakeRequest request = backend.lastRequest();
-    out << request.method << ' ' << request.path << Qt::endl;
+    if (request.path == u"/realtime/v1/websocket" && request.hasHeader("Upgrade"))
+      out << request.method << ' ' << request.path << " (realtime)" << Qt::endl;
   });
+
+  // A parent that died without stopping us (kill -9, a crash of the script) leaves no server behind.
+  QTimer watch;
+  if (watched > 0) {
+    QObject::connect(&watch, &QTimer::timeout, &app, [watched] {
+      if (!processAlive(watched)) QCoreApplication::exit(0);
+    });
+    watch.start(500);
+  }
   out << "fake backend listening on " << backend.url().toString() << Qt::endl;
   return app.exec();
 }

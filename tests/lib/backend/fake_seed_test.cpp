@@ -1,0 +1,99 @@
+// The seed that programs the fake backend for a local run: read leniently, and
+// its procedure cases answer per caller and per arguments.
+#include "tests/support/fake_backend/fake_seed.h"
+#include "tests/lib/backend/fake_backend_test_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace qor::test {
+namespace {
+
+QJsonObject seedOf(const char* text) {
+  return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+TEST(FakeSeedTest, SectionsOfTheWrongKindAreSkippedAndNamedWhileTheRestLoads) {
+  FakeBackend backend;
+  const FakeSeedResult result = loadFakeSeed(seedOf(R"({
+    "tables": {"teams": [{"id": "t1"}, 5], "riders": "not rows"},
+    "rpc": [1, 2],
+    "rpc_cases": {"fn_x": [{"args": {}}]},
+    "users": [{"email": "a@b.test", "password": "secret-pw"}, {"email": "nobody"}],
+    "unknown": true
+  })"),
+                                             backend);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.tables, 1);
+  EXPECT_EQ(result.users, 1);
+  EXPECT_EQ(backend.table(QStringLiteral("teams")).size(), 1);
+  EXPECT_EQ(result.warnings.size(), 5) << result.warnings.join(u'\n').toStdString();
+  EXPECT_TRUE(backend.auth().userByEmail(QStringLiteral("a@b.test")));
+}
+
+TEST(FakeSeedTest, AFileThatIsNotAJsonObjectIsRefusedWithItsReason) {
+  FakeBackend backend;
+  const FakeSeedResult missing = loadFakeSeedFile(QStringLiteral("/nonexistent/seed.json"), backend);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_TRUE(missing.error.contains(u"cannot read")) << missing.error.toStdString();
+}
+
+TEST(FakeSeedTest, ProcedureCasesAnswerTheFirstThatMatchesCallerAndArguments) {
+  FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  const FakeSeedResult result = loadFakeSeed(seedOf(R"({
+    "users": [{"id": "u-1", "email": "one@demo.test", "password": "secret-pw"}],
+    "rpc_cases": {"fn_mine": [
+      {"user": "u-1", "args": {"p_division": "d2"}, "result": "u-1 in d2"},
+      {"user": "u-1", "result": "u-1"},
+      {"user": "anonymous", "result": "nobody"}
+    ]}
+  })"),
+                                             backend);
+  ASSERT_TRUE(result.ok);
+  RawHttpClient http(backend);
+  const auto session = http.json("POST", "/auth/v1/token?grant_type=password",
+                                 QJsonObject{{"email", "one@demo.test"}, {"password", "secret-pw"}});
+  ASSERT_TRUE(session);
+  const QByteArray bearer = "Bearer " + session->json()["access_token"].toString().toUtf8();
+
+  struct Case {
+    const char* name;
+    bool signedIn;
+    QJsonObject args;
+    QJsonValue expected;
+  };
+  const std::vector<Case> cases = {
+      {"the caller and the arguments", true, QJsonObject{{"p_division", "d2"}}, "u-1 in d2"},
+      {"the caller, other arguments", true, QJsonObject{{"p_division", "d1"}}, "u-1"},
+      {"signed out", false, QJsonObject{}, "nobody"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeHeaderList headers;
+    if (c.signedIn) headers.append({"Authorization", bearer});
+    const auto reply = http.json("POST", "/rest/v1/rpc/fn_mine", c.args, headers);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->json(), c.expected);
+  }
+}
+
+TEST(FakeSeedTest, StandaloneUnknownTablesAnswerTheSchemaCacheErrorAndTestsKeepTheirs) {
+  for (const bool standalone : {false, true}) {
+    SCOPED_TRACE(standalone ? "standalone" : "tests");
+    FakeBackend backend;
+    if (standalone) backend.useStandaloneDefaults();
+    ASSERT_TRUE(backend.listen());
+    RawHttpClient http(backend);
+    const auto reply = http.request("GET", "/rest/v1/not_seeded");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 404);
+    EXPECT_EQ(reply->json()["code"].toString(), standalone ? "PGRST205" : "42P01");
+  }
+}
+
+}  // namespace
+}  // namespace qor::test

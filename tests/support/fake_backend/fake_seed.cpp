@@ -1,0 +1,177 @@
+#include "tests/support/fake_backend/fake_seed.h"
+
+#include "tests/support/fake_backend/fake_backend.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace qor::test {
+
+namespace {
+
+struct SeedCase {
+  std::optional<QString> user;
+  QJsonObject args;
+  QJsonValue result;
+};
+
+bool matches(const SeedCase& c, const QJsonObject& args, const FakeRequest& request) {
+  if (c.user) {
+    const QString caller = request.userId.isEmpty() ? QStringLiteral("anonymous") : request.userId;
+    if (*c.user != caller) return false;
+  }
+  for (auto it = c.args.constBegin(); it != c.args.constEnd(); ++it) {
+    if (args.value(it.key()) != it.value()) return false;
+  }
+  return true;
+}
+
+void loadTables(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
+  if (section.isUndefined()) return;
+  if (!section.isObject()) {
+    result.warnings.append(QStringLiteral("\"tables\" is not an object"));
+    return;
+  }
+  const QJsonObject tables = section.toObject();
+  for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+    if (!it.value().isArray()) {
+      result.warnings.append(QStringLiteral("table \"%1\" is not a list of rows").arg(it.key()));
+      continue;
+    }
+    QJsonArray rows;
+    for (const QJsonValue& row : it.value().toArray()) {
+      if (row.isObject())
+        rows.append(row);
+      else
+        result.warnings.append(QStringLiteral("table \"%1\": a row that is not an object").arg(it.key()));
+    }
+    backend.setTable(it.key(), rows);
+    ++result.tables;
+  }
+}
+
+void loadEmbeds(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
+  for (const QJsonValue& value : section.toArray()) {
+    const QJsonObject e = value.toObject();
+    const QString table = e.value("table").toString();
+    const QString relation = e.value("relation").toString();
+    const QString local = e.value("local").toString();
+    const QString foreign = e.value("foreign").toString(QStringLiteral("id"));
+    if (table.isEmpty() || relation.isEmpty() || local.isEmpty()) {
+      result.warnings.append(QStringLiteral("an embed without table, relation or local column"));
+      continue;
+    }
+    backend.rest().joinEmbed(table, relation, local, foreign, e.value("many").toBool(false));
+  }
+}
+
+void loadSerialIds(const QJsonValue& section, FakeBackend& backend) {
+  const QJsonObject serial = section.toObject();
+  for (auto it = serial.constBegin(); it != serial.constEnd(); ++it) {
+    backend.rest().setSerialId(it.key(), it.value().toString(QStringLiteral("id")));
+  }
+}
+
+void loadProcedures(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
+  if (section.isUndefined()) return;
+  if (!section.isObject()) {
+    result.warnings.append(QStringLiteral("\"rpc\" is not an object"));
+    return;
+  }
+  const QJsonObject rpc = section.toObject();
+  for (auto it = rpc.constBegin(); it != rpc.constEnd(); ++it) {
+    backend.setRpcResult(it.key(), it.value());
+    ++result.procedures;
+  }
+}
+
+void loadCases(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
+  if (section.isUndefined()) return;
+  if (!section.isObject()) {
+    result.warnings.append(QStringLiteral("\"rpc_cases\" is not an object"));
+    return;
+  }
+  const QJsonObject procedures = section.toObject();
+  for (auto it = procedures.constBegin(); it != procedures.constEnd(); ++it) {
+    QList<SeedCase> cases;
+    for (const QJsonValue& value : it.value().toArray()) {
+      const QJsonObject c = value.toObject();
+      if (!c.contains("result")) {
+        result.warnings.append(QStringLiteral("procedure \"%1\": a case without a result").arg(it.key()));
+        continue;
+      }
+      SeedCase seeded;
+      if (c.value("user").isString()) seeded.user = c.value("user").toString();
+      seeded.args = c.value("args").toObject();
+      seeded.result = c.value("result");
+      cases.append(seeded);
+    }
+    backend.onRpc(it.key(), [cases](const QJsonObject& args, const FakeRequest& request) {
+      for (const SeedCase& c : cases) {
+        if (matches(c, args, request)) return FakeReply::json(c.result);
+      }
+      return FakeReply::json(QJsonValue::Null);
+    });
+    ++result.procedures;
+  }
+}
+
+void loadUsers(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
+  for (const QJsonValue& value : section.toArray()) {
+    const QJsonObject user = value.toObject();
+    const QString email = user.value("email").toString();
+    const QString password = user.value("password").toString();
+    if (!email.contains(u'@') || password.isEmpty()) {
+      result.warnings.append(QStringLiteral("a user without an e-mail address or password"));
+      continue;
+    }
+    backend.auth().addUser(email, password, user.value("user_metadata").toObject(), user.value("id").toString());
+    ++result.users;
+  }
+}
+
+void loadBuckets(const QJsonValue& section, FakeBackend& backend) {
+  for (const QJsonValue& value : section.toArray()) {
+    const QJsonObject bucket = value.toObject();
+    const QString name = bucket.value("name").toString();
+    if (!name.isEmpty()) backend.storage().addBucket(name, bucket.value("public").toBool(true));
+  }
+}
+
+}  // namespace
+
+FakeSeedResult loadFakeSeed(const QJsonObject& seed, FakeBackend& backend) {
+  FakeSeedResult result;
+  loadTables(seed.value("tables"), backend, result);
+  loadEmbeds(seed.value("embeds"), backend, result);
+  loadSerialIds(seed.value("serial_ids"), backend);
+  loadProcedures(seed.value("rpc"), backend, result);
+  loadCases(seed.value("rpc_cases"), backend, result);
+  loadUsers(seed.value("users"), backend, result);
+  loadBuckets(seed.value("buckets"), backend);
+  result.ok = true;
+  return result;
+}
+
+FakeSeedResult loadFakeSeedFile(const QString& path, FakeBackend& backend) {
+  FakeSeedResult result;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    return result;
+  }
+  QJsonParseError parseError{};
+  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+  if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+    result.error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
+    return result;
+  }
+  return loadFakeSeed(doc.object(), backend);
+}
+
+QString fakeDemoLeagueSeedPath() {
+  return QStringLiteral(QOR_DEMO_LEAGUE_SEED);
+}
+
+}  // namespace qor::test

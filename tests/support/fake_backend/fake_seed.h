@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+namespace qor::test {
+
+class FakeBackend;
+
+// Programs a fake backend from a seed: league data for a local run or a test.
+// The seed is read leniently: a section of the wrong kind, a row that is not an
+// object or a case without a result is skipped and named in the warnings, and
+// keys it does not know are ignored.
+//
+//   {"tables":   {"<table>": [rows]},
+//    "embeds":   [{"table", "relation", "local", "foreign", "many"}],  // "team:teams(name)" reads
+//    "serial_ids": {"<table>": "<column>"},
+//    "rpc":      {"<procedure>": answer},
+//    "rpc_cases": {"<procedure>": [{"user"?, "args"?, "result"}]},      // first matching case; else null
+//    "users":    [{"email", "password", "id"?, "user_metadata"?}],
+//    "buckets":  [{"name", "public"?}]}
+//
+// A case's "user" is the caller's user id ("anonymous" for a signed-out call);
+// its "args" must all equal the call's named arguments.
+struct FakeSeedResult {
+  bool ok = false;
+  QString error;         // why the seed could not be used at all (unreadable, not a JSON object)
+  QStringList warnings;  // what was skipped
+  int tables = 0;
+  int procedures = 0;
+  int users = 0;
+};
+
+FakeSeedResult loadFakeSeed(const QJsonObject& seed, FakeBackend& backend);
+FakeSeedResult loadFakeSeedFile(const QString& path, FakeBackend& backend);
+
+// The demo league's seed in the source tree (what tools/run serves).
+QString fakeDemoLeagueSeedPath();
+
+}  // namespace qor::test

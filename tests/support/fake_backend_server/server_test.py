@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""The local backend as tools/run starts it: a free port written to a file, the demo
+league loaded, a password sign-in, the backend's own errors for what the seed lacks,
+a refused seed, and an end of its own once the process it watches is gone.
+
+Usage: server_test.py <fake_backend_server> <demo_league.json>
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+server, seed = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def check(what, ok):
+    if not ok:
+        failures.append(what)
+        print("FAILED: " + what)
+
+
+def call(base, method, path, body=None, token=None):
+    headers = {"apikey": "sb_publishable_local", "Content-Type": "application/json"}
+    if token:
+        headers["Authorization"] = "Bearer " + token
+    data = None if body is None else json.dumps(body).encode()
+    request = urllib.request.Request(base + path, data=data, method=method, headers=headers)
+    try:
+        with urllib.request.urlopen(request, timeout=5) as reply:
+            return reply.status, json.loads(reply.read() or b"null")
+    except urllib.error.HTTPError as e:
+        return e.code, json.loads(e.read() or b"null")
+
+
+def wait_for(predicate, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+with tempfile.TemporaryDirectory() as state:
+    port_file = os.path.join(state, "port")
+    watched = subprocess.Popen(["sleep", "30"])
+    backend = subprocess.Popen(
+        [server, "--port", "0", "--seed", seed, "--port-file", port_file, "--watch-pid", str(watched.pid)],
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        check("the port file is written", wait_for(lambda: os.path.getsize(port_file) > 0
+                                                    if os.path.exists(port_file) else False, 10))
+        base = "http://127.0.0.1:%d" % int(open(port_file).read())
+
+        status, session = call(base, "POST", "/auth/v1/token?grant_type=password",
+                               {"email": "manager@demo.qorvane.test", "password": "demo-league"})
+        check("the manager signs in", status == 200 and "access_token" in session)
+        token = session.get("access_token") if isinstance(session, dict) else None
+        status, board = call(base, "POST", "/rest/v1/rpc/fn_my_home_board", {}, token)
+        check("the manager's home board", status == 200 and board.get("staff") is True)
+
+        status, error = call(base, "POST", "/rest/v1/rpc/fn_not_in_the_demo", {}, token)
+        check("an unknown procedure: 404 PGRST202", status == 404 and error.get("code") == "PGRST202")
+        status, error = call(base, "GET", "/rest/v1/not_in_the_demo", None, token)
+        check("an unknown table: 404 PGRST205", status == 404 and error.get("code") == "PGRST205")
+
+        watched.kill()
+        watched.wait()
+        check("the backend ends once the watched process is gone",
+              wait_for(lambda: backend.poll() is not None, 5))
+    finally:
+        if backend.poll() is None:
+            backend.kill()
+        backend.wait()
+        if watched.poll() is None:
+            watched.kill()
+
+    bad_seed = os.path.join(state, "bad.json")
+    with open(bad_seed, "w") as f:
+        f.write("[not an object")
+    refused = subprocess.run([server, "--port", "0", "--seed", bad_seed], capture_output=True, timeout=10)
+    check("a seed that is not a JSON object is refused", refused.returncode == 2)
+
+sys.exit(1 if failures else 0)
