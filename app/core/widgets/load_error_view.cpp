@@ -34,7 +34,9 @@ LoadErrorView::LoadErrorView(std::exception_ptr error, const QString& what, std:
     c.actionLabel = QStringLiteral("Retry");
     c.actionKey = QStringLiteral("load-error-retry");
     c.action = retry;
-    layout->addWidget(new QorStateView(std::move(c), this));
+    auto* view = new QorStateView(std::move(c), this);
+    view->actionButton()->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+    layout->addWidget(view);
     return;
   }
   auto* row = new QHBoxLayout(this);
