@@ -109,13 +109,13 @@ void PresenceDot::enqueue(const QString& riderId) {
 
 QCoro::Task<> PresenceDot::flushBatch() {
   Shared& s = shared();
-  s.batchPending = false;
-  s.batch = TimerHandle();
+  s.batchPending = false;  // the timer that runs this is spent; the next enqueue starts another
   if (s.pending.isEmpty()) co_return;
   const QStringList ids = s.pending;
   s.pending.clear();
   try {
-    const QJsonArray rows = co_await (s.fetch ? s.fetch(ids) : fetchFromBackend(ids));
+    QCoro::Task<QJsonArray> request = s.fetch ? s.fetch(ids) : fetchFromBackend(ids);
+    const QJsonArray rows = co_await std::move(request);
     for (const QJsonValue& row : rows) {
       const QJsonValue id = row.toObject().value(QStringLiteral("rider_id"));
       if (!id.isString()) break;  // the rest of the batch counts as offline
