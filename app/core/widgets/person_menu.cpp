@@ -106,7 +106,9 @@ QWidget* buildMenu(const PersonRef& person, const std::vector<PersonMenuEntry>& 
 
 QCoro::Task<> pushRoute(QPointer<routing::Router> router, QString location) {
   try {
-    if (router) co_await router->push(std::move(location));
+    if (!router) co_return;
+    QCoro::Task<QVariant> push = router->push(std::move(location));
+    co_await std::move(push);
   } catch (const std::exception& e) {
     log("PersonMenu", QStringLiteral("could not open the page: ") + QString::fromUtf8(e.what()));
   }
@@ -188,7 +190,8 @@ QCoro::Task<> showPersonMenu(QWidget* context, PersonRef person, bool closeSheet
   auto builder = [person, entries, popup](QorModal& modal) { return buildMenu(person, entries, modal, !popup); };
   QorModal* modal = QorModal::open(context, builder, options);
   if (!modal) co_return;
-  const std::optional<QVariant> chosen = co_await modal->result();
+  QCoro::Task<std::optional<QVariant>> answer = modal->result();
+  const std::optional<QVariant> chosen = co_await std::move(answer);
   if (!chosen) co_return;
   const int index = chosen->toInt();
   if (index < 0 || index >= int(entries.size())) co_return;

@@ -266,7 +266,8 @@ QCoro::Task<std::optional<QVariant>> showQorSheetValue(QWidget* context, QorModa
   options.kind = QorModal::Kind::sheet;
   QorModal* modal = QorModal::open(context, std::move(builder), options);
   if (!modal) co_return std::nullopt;
-  co_return co_await modal->result();
+  QCoro::Task<std::optional<QVariant>> answer = modal->result();
+  co_return co_await std::move(answer);
 }
 
 QCoro::Task<std::optional<QVariant>> showQorDraggableSheetValue(QWidget* context, QorModal::Builder builder) {
@@ -274,7 +275,8 @@ QCoro::Task<std::optional<QVariant>> showQorDraggableSheetValue(QWidget* context
   options.kind = QorModal::Kind::draggableSheet;
   QorModal* modal = QorModal::open(context, std::move(builder), options);
   if (!modal) co_return std::nullopt;
-  co_return co_await modal->result();
+  QCoro::Task<std::optional<QVariant>> answer = modal->result();
+  co_return co_await std::move(answer);
 }
 
 QCoro::Task<std::optional<QVariant>> showQorDialogValue(QWidget* context, QorModal::Builder builder,
@@ -285,7 +287,8 @@ QCoro::Task<std::optional<QVariant>> showQorDialogValue(QWidget* context, QorMod
   options.barrier = QColor(0, 0, 0, 138);  // the toolkit's usual dialog scrim, black at 54 %
   QorModal* modal = QorModal::open(context, std::move(builder), options);
   if (!modal) co_return std::nullopt;
-  co_return co_await modal->result();
+  QCoro::Task<std::optional<QVariant>> answer = modal->result();
+  co_return co_await std::move(answer);
 }
 
 }  // namespace qor
