@@ -6,7 +6,8 @@ namespace qor {
 
 // The settings fixed when the app is built. An environment variable of the
 // same name (QOR_BACKEND_URL, QOR_PUBLISHABLE_KEY, QOR_UPDATE_MANIFEST_URL,
-// QOR_APP_VERSION, QOR_WEBSITE_URL) overrides each at start-up, so tests and local runs can
+// QOR_APP_VERSION, QOR_WEBSITE_URL,
+// QOR_GIF_SERVICE_URL, QOR_GIF_SERVICE_NAME, QOR_GIF_API_KEY) overrides each at start-up, so tests and local runs can
 // point the app at a loopback backend.
 struct BuildSettings {
   QString backendUrl;
@@ -15,6 +16,11 @@ struct BuildSettings {
   QString appVersion;
   // The league website (legal pages), without a trailing "/".
   QString websiteUrl;
+  // The GIF search service of the emoji picker: its https address, its
+  // name for the attribution line and its key (empty: GIF search is off).
+  QString gifServiceUrl;
+  QString gifServiceName;
+  QString gifApiKey;
 
   static const BuildSettings& current();
   // Re-reads the environment (tests that change it).

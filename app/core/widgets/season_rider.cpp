@@ -44,8 +44,12 @@ void RiderPainter::paint(QPainter& painter, double height) const {
 }
 
 SeasonRider::SeasonRider(QString seasonId, int currentStage, int stageCount, double width, QWidget* parent)
-    : QWidget(parent), seasonId_(std::move(seasonId)), current_(currentStage), count_(std::max(1, stageCount)),
-      width_(width), ride_(this) {
+    : QWidget(parent),
+      seasonId_(std::move(seasonId)),
+      current_(currentStage),
+      count_(std::max(1, stageCount)),
+      width_(width),
+      ride_(this) {
   setObjectName(QStringLiteral("season-rider"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAccessibleName(QStringLiteral("You are at stage ") + QString::number(currentStage));
