@@ -62,6 +62,25 @@ TEST_F(CardsAndChipsTest, TabbedCardSelectorAndRebuildWithFewerTabs) {
   EXPECT_TRUE(secondShown);
 }
 
+TEST_F(CardsAndChipsTest, TabbedCardCrossFadesWithMotion) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  VirtualClock clock;
+  clock.install();
+  QorTabbedCard card({.title = QStringLiteral("Form")}, tabs(2));
+  card.resize(400, 300);
+  card.show();
+  test::pumpEvents();
+  QTest::mouseClick(test::find(&card, QStringLiteral("tab-1")), Qt::LeftButton);
+  QLabel* second = nullptr;
+  for (QLabel* l : card.findChildren<QLabel*>())
+    if (l->text() == QStringLiteral("Body 1")) second = l;
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->graphicsEffect(), nullptr) << "the new body fades in";
+  clock.advance(std::chrono::milliseconds(200));
+  EXPECT_EQ(second->graphicsEffect(), nullptr) << "and stands plain once it has";
+  EXPECT_TRUE(second->isVisibleTo(&card));
+}
+
 TEST_F(CardsAndChipsTest, TabbedCardStatusPlacement) {
   const auto statusLine = [](QorTabbedCard& c) {
     return test::find<QorTextLine>(&c, QStringLiteral("qor-tabbed-card-status"));
