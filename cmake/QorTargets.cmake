@@ -6,6 +6,7 @@ function(qor_common_settings target)
   target_compile_options(${target} PRIVATE ${QOR_WARNINGS})
   target_compile_definitions(${target} PRIVATE
     QT_USE_QSTRINGBUILDER
+    QT_NO_KEYWORDS
     QT_NO_URL_CAST_FROM_STRING)
   if(QOR_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -74,6 +75,8 @@ function(qor_test target)
   endif()
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE qor_test_support ${ARG_DEPS} GTest::gmock)
+  # Where tests find files of the source tree (golden images, seeds).
+  target_compile_definitions(${target} PRIVATE QOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   qor_common_settings(${target})
   qor_pch(${target})
   gtest_discover_tests(${target}

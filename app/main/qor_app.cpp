@@ -4,6 +4,7 @@
 #include "app/core/services/auth_revision.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette_scope.h"
+#include "app/core/widgets/welcome_moment.h"
 #include "app/l10n/generated/app_localizations.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/back_dispatcher.h"
@@ -45,12 +46,6 @@ class AuthStateListenerStandIn : public PassThrough {
   AuthRevisionListener* listener_;
 };
 
-// Stand-in for the first-run welcome overlay: shows its child unchanged.
-class WelcomeMomentStandIn : public PassThrough {
- public:
-  explicit WelcomeMomentStandIn(QWidget* parent) : PassThrough(QStringLiteral("welcome-moment"), parent) {}
-};
-
 // Stand-in for the moment host: shows its child unchanged. It already holds
 // what the real host needs: the way to open a moment's location and the
 // router's Back dispatcher (for dismissing a big moment with Back).
@@ -81,7 +76,7 @@ QorApp::QorApp(QWidget* parent) : QWidget(parent), scope_(new QorPaletteScope(th
   routing::Router& router = appRouter();
 
   auto* auth = new AuthStateListenerStandIn(this);
-  auto* welcome = new WelcomeMomentStandIn(auth);
+  auto* welcome = new WelcomeMoment(auth);
   auto* host = new MomentHostStandIn(
       // A moment's action pushes its location above the page shown.
       [](const QString& location) { startDetached(pushLocation(location)); }, &router.backDispatcher(), welcome);

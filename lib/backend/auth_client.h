@@ -132,7 +132,7 @@ class AuthClient : public QObject {
   // Where the PKCE verifier is kept: sessionKey() + "-code-verifier".
   QString verifierKey() const;
 
- signals:
+ Q_SIGNALS:
   void authStateChanged(qor::backend::AuthEvent event, std::optional<qor::backend::Session> session);
 
  private:

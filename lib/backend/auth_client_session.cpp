@@ -53,7 +53,11 @@ struct RefreshFailure {
 
 RefreshFailure classify(const std::exception_ptr& error) {
   return withException<AuthError>(
-      error, [](const AuthError& e) { return RefreshFailure{e.isRetryable(), e.code()}; }, RefreshFailure{});
+      error,
+      [](const AuthError& e) {
+        return RefreshFailure{e.isRetryable(), e.code()};
+      },
+      RefreshFailure{});
 }
 
 QCoro::Task<QString> tokenFrom(QPointer<AuthClient> client) {
@@ -68,7 +72,7 @@ QCoro::Task<QString> tokenFrom(QPointer<AuthClient> client) {
 void AuthClient::announce(AuthEvent event) {
   lastEvent_ = AuthChange{event, session_};
   note(QStringLiteral("auth state: ") + authEventName(event));
-  emit authStateChanged(event, session_);
+  Q_EMIT authStateChanged(event, session_);
 }
 
 QCoro::Task<> AuthClient::adoptSession(Session session, AuthEvent event) {

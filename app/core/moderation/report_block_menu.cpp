@@ -1,9 +1,9 @@
 #include "app/core/moderation/report_block_menu.h"
 
-#include "app/core/moderation/block_rider_dialog.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/moderation/block_rider_dialog.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/unhandled.h"

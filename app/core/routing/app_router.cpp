@@ -1,4 +1,5 @@
 #include "app/core/routing/app_router.h"
+#include "app/core/services/onboarding_status_service.h"
 
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"

@@ -1,32 +1,29 @@
 #include "app/core/routing/placeholder_page.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-
-#include <QEvent>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "app/core/widgets/qor_state_text.h"
+#include "lib/base/notifier.h"
+#include "lib/ui/layout/layout_builder.h"
 
 namespace qor {
 
 PlaceholderPage::PlaceholderPage(const ScreenRequest& request, QWidget* parent)
-    : QWidget(parent), screen_(request.screen), route_(request.route), label_(new QLabel(this)) {
+    : QWidget(parent), screen_(request.screen), route_(request.route), label_(new QorStateText(this)) {
   setObjectName(QStringLiteral("placeholder-page"));
   label_->setObjectName(QStringLiteral("placeholder-page-text"));
-  label_->setTextFormat(Qt::PlainText);  // the location may come from a link
-  label_->setAlignment(Qt::AlignCenter);
-  label_->setWordWrap(true);
-  QString text = screenTitle(request) + QLatin1Char('\n') + request.route;
+  // Painted as plain text: the location may come from a link.
+  QString text = screenTitle(request) + QChar(u'\n') + request.route;
   if (!request.state.location.isEmpty() && request.state.location != request.route)
-    text += QLatin1Char('\n') + request.state.location;
+    text += QChar(u'\n') + request.state.location;
   label_->setText(text);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(24, 24, 24, 24);
-  layout->addStretch(1);
-  layout->addWidget(label_);
-  layout->addStretch(2);
   applyStyle();
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { applyStyle(); });
+
+  using namespace ui;
+  Column{padding(QorSpace::s24), Stretch{1}, label_, Stretch{2}}.into(this);
 }
 
 QString PlaceholderPage::text() const {
@@ -38,16 +35,10 @@ QString PlaceholderPage::screenTitle(const ScreenRequest& request) {
   return request.screen + QStringLiteral(" inside ") + request.gate;
 }
 
-void PlaceholderPage::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) applyStyle();
-}
-
 void PlaceholderPage::applyStyle() {
-  label_->setFont(QorType::font(15));
-  QPalette p = label_->palette();
-  p.setColor(QPalette::WindowText, QorColors::textSecondary());
-  label_->setPalette(p);
+  // Between the body and heading sizes: it is the only text on the page.
+  label_->setTextFont(QorType::font(15));
+  label_->setColor(QorColors::textSecondary());
 }
 
 }  // namespace qor

@@ -4,13 +4,14 @@
 
 #include <QWidget>
 
-class QLabel;
-
 namespace qor {
 
+class QorStateText;
+
 // The page of a route whose screen is not part of the app yet: one plain
-// text naming the screen (and its gate) and the route. Object names:
-// "placeholder-page", its text "placeholder-page-text".
+// text naming the screen (and its gate) and the route, centred a little
+// above the middle. Object names: "placeholder-page", its text
+// "placeholder-page-text".
 class PlaceholderPage : public QWidget {
   Q_OBJECT
  public:
@@ -19,19 +20,17 @@ class PlaceholderPage : public QWidget {
   const QString& screenName() const { return screen_; }
   const QString& routePath() const { return route_; }
   QString text() const;
+  QorStateText* textView() const { return label_; }
 
   // "FinancesScreen inside LeagueTeamGate" / "HomeScreen".
   static QString screenTitle(const ScreenRequest& request);
-
- protected:
-  void changeEvent(QEvent* event) override;
 
  private:
   void applyStyle();
 
   QString screen_;
   QString route_;
-  QLabel* label_;
+  QorStateText* label_;
 };
 
 }  // namespace qor

@@ -14,15 +14,42 @@ void raiseAuthRevision() {
   authRevision().setValue(authRevision().value() + 1);
 }
 
+ValueNotifier<int>& signInRevision() {
+  static ValueNotifier<int> revision(0);
+  return revision;
+}
+
+bool SignInTracker::onChange(const backend::AuthChange& change) {
+  using backend::AuthEvent;
+  const std::optional<bool> previous = wasSignedIn_;
+  switch (change.event) {
+    case AuthEvent::SignedOut:
+      wasSignedIn_ = false;
+      break;
+    case AuthEvent::InitialSession:
+    case AuthEvent::SignedIn:
+      wasSignedIn_ = change.session.has_value();
+      break;
+    case AuthEvent::TokenRefreshed:
+    case AuthEvent::UserUpdated:
+    case AuthEvent::PasswordRecovery:
+      break;
+  }
+  return change.event == AuthEvent::SignedIn && change.session && previous == false;
+}
+
 AuthRevisionListener::AuthRevisionListener(QObject* parent) : QObject(parent) {
   if (!SupabaseService::isInitialized()) return;
   listening_ = true;
-  SupabaseService::authStateChanges(this, [](const backend::AuthChange& change) {
-    FeatureRegistry::instance().runUserHooks(change.event);
-    raiseAuthRevision();
-  });
+  SupabaseService::authStateChanges(this, [this](const backend::AuthChange& change) { onChange(change); });
 }
 
 AuthRevisionListener::~AuthRevisionListener() = default;
+
+void AuthRevisionListener::onChange(const backend::AuthChange& change) {
+  if (tracker_.onChange(change)) signInRevision().setValue(signInRevision().value() + 1);
+  FeatureRegistry::instance().runUserHooks(change.event);
+  raiseAuthRevision();
+}
 
 }  // namespace qor

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 namespace qor {
 
 // Rises by one after each auth state change has been handled; the router's
@@ -12,12 +14,36 @@ namespace qor {
 ValueNotifier<int>& authRevision();
 void raiseAuthRevision();
 
-// A stand-in for the sign-in subsystem's auth-state listener: follows the
-// backend's auth state changes for its whole life, runs the per-user hooks
-// of the feature registry (sign-out drops every user's cache and context;
-// sign-in and a user update reload the user's own state) and raises
-// authRevision after each (the latest change is replayed when it starts). It
-// does nothing while the backend client is not set up. The root view owns one.
+// Rises by one when a sign-in with a session follows a known signed-out
+// state: a fresh sign-in, which the welcome moment greets. A restored
+// session, a second sign-in event and a recovery session (announced as
+// passwordRecovery) do not raise it. 0 at start.
+ValueNotifier<int>& signInRevision();
+
+// Follows the last known sign-in state across auth changes, three-valued:
+// unknown until the first change, then yes or no. Signed out gives no; an
+// initial session or a sign-in gives yes with a session and no without;
+// every other event leaves it as it was.
+class SignInTracker {
+ public:
+  // Takes the change into account; true when it is a fresh sign-in.
+  bool onChange(const backend::AuthChange& change);
+  std::optional<bool> wasSignedIn() const { return wasSignedIn_; }
+
+ private:
+  std::optional<bool> wasSignedIn_;
+};
+
+// The one place that reacts to the backend session: follows the auth state
+// changes for its whole life (the latest change is replayed when it starts)
+// and, for each, raises signInRevision on a fresh sign-in, runs the per-user
+// hooks of the feature registry (a sign-out drops every user's state, the
+// other events reload what they need) and then raises authRevision. The
+// hooks run first because the onboarding-status refresh marks the status as
+// loading before it waits, so the redirect that authRevision triggers keeps
+// a user who has just signed in on the sign-in page until the status is
+// known. It does nothing while the backend client is not set up. The root
+// view owns one.
 class AuthRevisionListener : public QObject {
   Q_OBJECT
  public:
@@ -25,9 +51,14 @@ class AuthRevisionListener : public QObject {
   ~AuthRevisionListener() override;
 
   bool isListening() const { return listening_; }
+  std::optional<bool> wasSignedIn() const { return tracker_.wasSignedIn(); }
+
+  // Handles one change as the stream delivers it (tests drive it directly).
+  void onChange(const backend::AuthChange& change);
 
  private:
   bool listening_ = false;
+  SignInTracker tracker_;
 };
 
 }  // namespace qor

@@ -34,7 +34,7 @@ class ConnectionReportingClient : public net::HttpClient {
 };
 
 // The app's stack: a ConnectionReportingClient over createQorHttpClient().
-std::unique_ptr<ConnectionReportingClient> qorHttpClient();
+std::unique_ptr<ConnectionReportingClient> createAppHttpStack();
 // A QorHttpClient over fresh socket-client pools (55 s idle, 32 per host, 12 s connect).
 std::unique_ptr<QorHttpClient> createQorHttpClient();
 struct QorConnectionPool;

@@ -20,7 +20,7 @@ std::unique_ptr<QorHttpClient> createQorHttpClient() {
   return std::make_unique<QorHttpClient>(&qorIoConnectionPool, Millis(300));
 }
 
-std::unique_ptr<ConnectionReportingClient> qorHttpClient() {
+std::unique_ptr<ConnectionReportingClient> createAppHttpStack() {
   return std::make_unique<ConnectionReportingClient>(createQorHttpClient(), &ConnectionStatus::instance());
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/services/last_seen_service.h"
 #include "app/core/services/league_settings_service.h"
 #include "app/core/services/milestone_service.h"
+#include "app/core/services/onboarding_status_service.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/services/user_status_service.h"
 #include "lib/base/unhandled.h"

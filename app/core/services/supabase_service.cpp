@@ -39,7 +39,7 @@ QCoro::Task<> SupabaseService::initialize() {
 
 QCoro::Task<> SupabaseService::initializeWith(Options options) {
   State& s = state();
-  s.http = options.http ? std::move(options.http) : std::unique_ptr<net::HttpClient>(qorHttpClient());
+  s.http = options.http ? std::move(options.http) : std::unique_ptr<net::HttpClient>(createAppHttpStack());
   backend::BackendConfig config;
   config.projectUrl = options.projectUrl;
   config.publishableKey = options.publishableKey;

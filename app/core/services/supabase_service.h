@@ -34,6 +34,11 @@ class SupabaseService {
 
   // Builds the stack and the client from the build settings and waits until
   // any saved session is restored. Called once per process.
+  //
+  // The client does not read sessions from incoming links by itself: a
+  // link's one-time code can be exchanged only once, and the sign-in pages
+  // that the links open (the auth callback and the password reset) exchange
+  // it themselves, so a second, automatic exchange would fail their sign-in.
   static QCoro::Task<> initialize();
   static QCoro::Task<> initializeWith(Options options);
   static bool isInitialized();

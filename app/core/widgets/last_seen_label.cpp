@@ -1,22 +1,31 @@
 #include "app/core/widgets/last_seen_label.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "app/core/theme/qor_type.h"
 #include "app/core/utils/last_seen.h"
-
-#include <QPalette>
+#include "lib/base/notifier.h"
 
 namespace qor {
 
+namespace {
+
+QorTextStyle defaultStyle() {
+  return QorType::captionStyle(QorColors::textMuted(), 400);
+}
+
+}  // namespace
+
 LastSeenLabel::LastSeenLabel(std::optional<QDateTime> exact, std::optional<QString> bucket, QWidget* parent,
                              std::optional<QFont> font, std::optional<QColor> color)
-    : QLabel(parent) {
-  setTextFormat(Qt::PlainText);
-  QFont f = font.value_or(QLabel::font());
-  if (!font) f.setPixelSize(12);
-  setFont(f);
-  QPalette p = palette();
-  p.setColor(QPalette::WindowText, color.value_or(QorColors::textMuted()));
-  setPalette(p);
+    : QorStateText(parent), themeColour_(!color) {
+  setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setWordWrap(false);
+  setTextFont(font.value_or(defaultStyle().font));
+  setColor(color.value_or(defaultStyle().color));
+  if (themeColour_) {
+    connect(&qorThemeChanges(), &Notifier::changed, this, [this] { setColor(defaultStyle().color); });
+  }
   setLastSeen(std::move(exact), std::move(bucket));
 }
 

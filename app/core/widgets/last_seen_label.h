@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/core/widgets/qor_state_text.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
-#include <QLabel>
 #include <QString>
 
 #include <optional>
@@ -12,8 +13,9 @@ namespace qor {
 
 // How long ago a rider was last seen: the exact time when there is one, else
 // the coarse bucket's words; an empty element of zero size when neither
-// gives a text. Muted text at 12 px unless a font and colour are given.
-class LastSeenLabel : public QLabel {
+// gives a text. Painted as plain text in the caption size and the muted
+// colour of the moment unless a font and colour are given.
+class LastSeenLabel : public QorStateText {
   Q_OBJECT
  public:
   explicit LastSeenLabel(std::optional<QDateTime> exact, std::optional<QString> bucket, QWidget* parent = nullptr,
@@ -21,6 +23,9 @@ class LastSeenLabel : public QLabel {
 
   void setLastSeen(std::optional<QDateTime> exact, std::optional<QString> bucket);
   bool isEmptyElement() const { return text().isEmpty(); }
+
+ private:
+  bool themeColour_;
 };
 
 }  // namespace qor

@@ -1,14 +1,18 @@
 #include "app/core/widgets/message_body.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
 #include "app/core/widgets/inline_markup.h"
 #include "app/core/widgets/material_icon.h"
+#include "lib/base/notifier.h"
 #include "lib/ui/image/image_loader.h"
+#include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace qor {
 
@@ -19,16 +23,19 @@ const QString& failedText() {
   return text;
 }
 
-constexpr int kLoadingBox = 80;
+// The square a loading image holds, with the progress ring in its middle.
+constexpr int kLoadingBox = QorSpace::s48 + QorSpace::s32;
+constexpr int kRing = QorSize::iconLg;
+constexpr qreal kRingStroke = 2;
+constexpr int kBrokenIcon = QorSize::iconLg;
 constexpr char16_t kBrokenImageIcon = 0xe3ad;
 
 }  // namespace
 
 MessageBody::MessageBody(const QString& text, QWidget* parent, std::optional<QFont> font, std::optional<QColor> color)
-    : QWidget(parent), imageUrl_(extractMediaUrl(text)) {
+    : QWidget(parent), imageUrl_(extractMediaUrl(text)), color_(color) {
   setObjectName(QStringLiteral("message-body"));
-  font_ = font.value_or(QWidget::font());
-  color_ = color.value_or(QorColors::textPrimary());
+  font_ = font.value_or(QorType::bodyStyle().font);
 
   if (imageUrl_) {
     state_ = ImageState::loading;
@@ -37,22 +44,27 @@ MessageBody::MessageBody(const QString& text, QWidget* parent, std::optional<QFo
     return;
   }
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
   textView_ = new QLabel(this);
   textView_->setObjectName(QStringLiteral("message-body-text"));
   textView_->setFont(font_);
-  QPalette p = textView_->palette();
-  p.setColor(QPalette::WindowText, color_);
-  textView_->setPalette(p);
   textView_->setWordWrap(true);
   // The mark-up is built here from escaped pieces; the message's own text
   // never reaches the label as mark-up, and nothing in it is a link.
   textView_->setTextFormat(Qt::RichText);
   textView_->setOpenExternalLinks(false);
   textView_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  textView_->setText(inlineSpansToHtml(parseInlineMarkup(text), InlineColors::fromTheme()));
-  layout->addWidget(textView_);
+  spans_ = parseInlineMarkup(text);
+  showText();
+  // The colours are in the mark-up: a new palette builds it again.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { showText(); });
+  ui::Column{textView_}.into(this);
+}
+
+void MessageBody::showText() {
+  if (!textView_) return;
+  const QColor base = color_.value_or(QorColors::textPrimary());
+  textView_->setText(QStringLiteral("<div style=\"color: %1;\">").arg(base.name()) +
+                     inlineSpansToHtml(spans_, InlineColors::fromTheme()) + QStringLiteral("</div>"));
 }
 
 MessageBody::~MessageBody() = default;
@@ -109,7 +121,7 @@ QSize MessageBody::imageBoxSize() const {
     }
     case ImageState::failed: {
       const QFontMetrics fm(font_);
-      return QSize(24 + 8 + fm.horizontalAdvance(failedText()), std::max(24, fm.height()));
+      return QSize(kBrokenIcon + QorSpace::s8 + fm.horizontalAdvance(failedText()), std::max(kBrokenIcon, fm.height()));
     }
     case ImageState::loading:
     case ImageState::none:
@@ -134,7 +146,7 @@ void MessageBody::paintEvent(QPaintEvent* event) {
     case ImageState::loaded: {
       const QRect box(QPoint(0, 0), imageBoxSize());
       QPainterPath clip;
-      clip.addRoundedRect(box, 8, 8);
+      clip.addRoundedRect(box, QorRadius::md, QorRadius::md);
       painter.setClipPath(clip);
       painter.setRenderHint(QPainter::SmoothPixmapTransform);
       painter.drawImage(box, image_);
@@ -143,7 +155,9 @@ void MessageBody::paintEvent(QPaintEvent* event) {
     case ImageState::failed: {
       painter.setPen(QorColors::textMuted());
       int x = 0;
-      if (drawMaterialIcon(painter, QRectF(0, 0, 24, height()), kBrokenImageIcon, 24, QorColors::textMuted())) x = 32;
+      if (drawMaterialIcon(painter, QRectF(0, 0, kBrokenIcon, height()), kBrokenImageIcon, kBrokenIcon,
+                           QorColors::textMuted()))
+        x = kBrokenIcon + QorSpace::s8;
       painter.setFont(font_);
       painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, failedText());
       break;
@@ -151,8 +165,8 @@ void MessageBody::paintEvent(QPaintEvent* event) {
     case ImageState::loading:
     case ImageState::none: {
       // A thin circular indicator, determinate once the total size is known.
-      const QRectF ring(kLoadingBox / 2.0 - 12, kLoadingBox / 2.0 - 12, 24, 24);
-      QPen pen(QorColors::primary(), 2);
+      const QRectF ring((kLoadingBox - kRing) / 2.0, (kLoadingBox - kRing) / 2.0, kRing, kRing);
+      QPen pen(QorColors::primary(), kRingStroke);
       pen.setCapStyle(Qt::RoundCap);
       painter.setPen(pen);
       if (total_ > 0 && total_ >= received_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/widgets/inline_markup.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -53,6 +55,7 @@ class MessageBody : public QWidget {
  private:
   QSize imageBoxSize() const;
   void startImageLoad();
+  void showText();
 
   std::optional<QString> imageUrl_;
   QLabel* textView_ = nullptr;
@@ -61,7 +64,8 @@ class MessageBody : public QWidget {
   qint64 received_ = 0;
   qint64 total_ = 0;
   QFont font_;
-  QColor color_;
+  std::optional<QColor> color_;  // the palette's primary text colour of the moment when none
+  QList<InlineSpan> spans_;
 };
 
 }  // namespace qor

@@ -1,6 +1,9 @@
 #include "app/core/widgets/specialty_badge.h"
 
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_rule_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 
 #include <QPainter>
@@ -9,10 +12,15 @@ namespace qor {
 
 namespace {
 
-QColor withAlpha(QColor c, double opacity) {
-  c.setAlphaF(static_cast<float>(opacity));
-  return c;
-}
+// The badge's own sizes: a dense one fits beside small text in tables.
+constexpr int kHeight = 20;
+constexpr int kDenseHeight = 16;
+constexpr int kIcon = 12;
+constexpr int kDenseIcon = 10;
+constexpr int kLabelSize = 10;
+constexpr int kDenseLabelSize = 9;
+constexpr int kPadding = QorSpace::s6;
+constexpr int kGap = QorSpace::s4;
 
 void drawIcon(QPainter& painter, RiderSpecialty specialty, const QRectF& box, int pixelSize) {
   const SpecialtyIcon icon = specialtyIcon(specialty);
@@ -22,10 +30,20 @@ void drawIcon(QPainter& painter, RiderSpecialty specialty, const QRectF& box, in
   painter.drawText(box, Qt::AlignCenter, QString(QChar(icon.codePoint)));
 }
 
-constexpr int kPadding = 6;
-constexpr int kGap = 4;
-
 }  // namespace
+
+void paintSpecialtyChip(QPainter& painter, const QRectF& box, RiderSpecialty specialty, int iconSize) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor color = specialtyColor(specialty);
+  const qreal half = QorSize::hairline / 2;
+  painter.setPen(QPen(qorWithOpacity(color, 0.5), QorSize::hairline));
+  painter.setBrush(qorWithOpacity(color, 0.18));
+  painter.drawEllipse(box.adjusted(half, half, -half, -half));
+  painter.setPen(color);
+  drawIcon(painter, specialty, box, iconSize);
+  painter.restore();
+}
 
 SpecialtyBadge::SpecialtyBadge(RiderSpecialty specialty, bool dense, QWidget* parent)
     : QWidget(parent), specialty_(specialty), dense_(dense) {
@@ -45,27 +63,28 @@ QString SpecialtyBadge::label() const {
   return specialtyLabel(specialty_);
 }
 
+int SpecialtyBadge::iconSize() const {
+  return dense_ ? kDenseIcon : kIcon;
+}
+
 QFont SpecialtyBadge::labelFont() const {
-  QFont f = font();
-  f.setPixelSize(dense_ ? 9 : 10);
-  f.setWeight(QFont::Black);
-  return f;
+  return QorType::font(dense_ ? kDenseLabelSize : kLabelSize, 900);
 }
 
 QSize SpecialtyBadge::sizeHint() const {
   const QFontMetrics fm(labelFont());
-  const int height = dense_ ? 16 : 20;
-  return {kPadding + iconSize() + kGap + fm.horizontalAdvance(label()) + kPadding, height};
+  return {kPadding + iconSize() + kGap + fm.horizontalAdvance(label()) + kPadding, dense_ ? kDenseHeight : kHeight};
 }
 
 void SpecialtyBadge::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QColor color = specialtyColor(specialty_);
-  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  const double radius = box.height() / 2;
-  painter.setPen(QPen(withAlpha(color, 0.45), 1));
-  painter.setBrush(withAlpha(color, 0.16));
+  const qreal half = QorSize::hairline / 2;
+  const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
+  const qreal radius = QorRadius::clampTo(QorRadius::pill, box.width(), box.height());
+  painter.setPen(QPen(qorWithOpacity(color, 0.45), QorSize::hairline));
+  painter.setBrush(qorWithOpacity(color, 0.16));
   painter.drawRoundedRect(box, radius, radius);
 
   painter.setPen(color);
@@ -77,20 +96,14 @@ void SpecialtyBadge::paintEvent(QPaintEvent*) {
 
 SpecialtyIconChip::SpecialtyIconChip(RiderSpecialty specialty, int iconSize, QWidget* parent)
     : QWidget(parent), specialty_(specialty), iconSize_(iconSize) {
-  setFixedSize(18, 18);
+  setFixedSize(kSize, kSize);
   setAccessibleName(specialtyLabel(specialty));
   setToolTip(specialtyLabel(specialty));
 }
 
 void SpecialtyIconChip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QColor color = specialtyColor(specialty_);
-  painter.setPen(QPen(withAlpha(color, 0.5), 1));
-  painter.setBrush(withAlpha(color, 0.18));
-  painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-  painter.setPen(color);
-  drawIcon(painter, specialty_, QRectF(rect()), iconSize_);
+  paintSpecialtyChip(painter, QRectF(rect()), specialty_, iconSize_);
 }
 
 }  // namespace qor

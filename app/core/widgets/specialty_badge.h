@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+class QPainter;
+class QRectF;
+
 namespace qor {
 
 // A small rounded tag with a specialty's icon and label in its colour, on
@@ -28,7 +31,7 @@ class SpecialtyBadge : public QWidget {
 
  private:
   QFont labelFont() const;
-  int iconSize() const { return dense_ ? 10 : 12; }
+  int iconSize() const;
 
   RiderSpecialty specialty_;
   bool dense_;
@@ -39,10 +42,12 @@ class SpecialtyBadge : public QWidget {
 class SpecialtyIconChip : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kSize = 18;
+
   explicit SpecialtyIconChip(RiderSpecialty specialty, int iconSize = 12, QWidget* parent = nullptr);
 
   RiderSpecialty specialty() const { return specialty_; }
-  QSize sizeHint() const override { return {18, 18}; }
+  QSize sizeHint() const override { return {kSize, kSize}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -51,5 +56,8 @@ class SpecialtyIconChip : public QWidget {
   RiderSpecialty specialty_;
   int iconSize_;
 };
+
+// The chip's look painted into `box` (painted rows draw it without a widget).
+void paintSpecialtyChip(QPainter& painter, const QRectF& box, RiderSpecialty specialty, int iconSize);
 
 }  // namespace qor

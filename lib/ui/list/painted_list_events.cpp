@@ -1,7 +1,7 @@
 // PaintedList's painting and input; the model bookkeeping is in painted_list.cpp.
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
-#include "lib/ui/reduce_motion.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -163,6 +163,11 @@ void PaintedList::mouseMoveEvent(QMouseEvent* event) {
 
 void PaintedList::wheelEvent(QWheelEvent* event) {
   QScrollBar* bar = verticalScrollBar();
+  if (bar->maximum() <= bar->minimum()) {
+    // Everything is in view: the wheel scrolls whatever holds the list.
+    event->ignore();
+    return;
+  }
   if (!event->pixelDelta().isNull()) {
     // A touchpad already sends smooth deltas.
     scroller_.stop();
@@ -175,7 +180,7 @@ void PaintedList::wheelEvent(QWheelEvent* event) {
   const double from = scroller_.isRunning() ? scroller_.target() : bar->value();
   const double distance = steps * QApplication::wheelScrollLines() * bar->singleStep();
   const double target = std::clamp(from - distance, double(bar->minimum()), double(bar->maximum()));
-  if (platformReduceMotion().value_or(false)) {
+  if (qorReduceMotion(this)) {
     scroller_.stop();
     bar->setValue(int(target));
   } else {

@@ -6,7 +6,6 @@ namespace qor::ui {
 
 namespace {
 constexpr double kTimeConstantMs = 50.0;
-constexpr Micros kFrame{16000};
 }  // namespace
 
 double smoothScrollStep(double position, double target, Micros elapsed) {
@@ -17,25 +16,32 @@ double smoothScrollStep(double position, double target, Micros elapsed) {
 
 SmoothScroller::SmoothScroller(std::function<void(int)> apply) : apply_(std::move(apply)) {}
 
+SmoothScroller::~SmoothScroller() {
+  FrameTicker::instance().remove(this);
+}
+
 void SmoothScroller::scrollTo(double target, double from) {
-  if (!isRunning()) position_ = from;
+  if (!running_) position_ = from;
   target_ = target;
-  if (isRunning()) return;
+  if (running_) return;
+  running_ = true;
   last_ = clock().monotonic();
-  timer_ = clock().periodic(kFrame, [this] { tick(); });
+  FrameTicker::instance().add(this);
 }
 
 void SmoothScroller::stop() {
-  timer_.cancel();
+  FrameTicker::instance().remove(this);
+  running_ = false;
   target_ = position_;
 }
 
-void SmoothScroller::tick() {
-  const Micros now = clock().monotonic();
+void SmoothScroller::onFrame(Micros now) {
   position_ = smoothScrollStep(position_, target_, now - last_);
   last_ = now;
-  const bool arrived = position_ == target_;
-  if (arrived) timer_.cancel();
+  if (position_ == target_) {
+    FrameTicker::instance().remove(this);
+    running_ = false;
+  }
   apply_(int(std::lround(position_)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/base/clock.h"
+#include "lib/ui/motion/frame_ticker.h"
 
 #include <functional>
 
@@ -13,30 +14,32 @@ namespace qor::ui {
 // whatever drives frames.
 double smoothScrollStep(double position, double target, Micros elapsed);
 
-// Drives smoothScrollStep from frame ticks while a scroll is under way and
-// hands each new position to `apply`. Today the ticks are a 16 ms periodic
-// timer of qor::clock() (virtual in tests), started on the first step and
-// dropped when the target is reached; moving onto the shared frame ticker
-// means replacing `timer_` in scrollTo() and stop() by a ticker subscription
-// that calls tick() with the frame time. Nothing else changes.
-class SmoothScroller {
+// Drives smoothScrollStep from the app's shared frame ticker while a scroll
+// is under way and hands each new position to `apply`. It is a ticker client
+// only between the first step and reaching the target (or stop()), so an
+// idle list costs no frames. The owner decides whether to animate at all
+// (reduce motion scrolls at once without it).
+class SmoothScroller final : private FrameClient {
  public:
   explicit SmoothScroller(std::function<void(int)> apply);
+  ~SmoothScroller() override;
+  SmoothScroller(const SmoothScroller&) = delete;
+  SmoothScroller& operator=(const SmoothScroller&) = delete;
 
   // Heads for `target` from `from` (the current position when idle); a
   // scroll under way keeps its position and only changes its target.
   void scrollTo(double target, double from);
   void stop();
 
-  bool isRunning() const { return timer_.isActive(); }
+  bool isRunning() const { return running_; }
   // The target while running; the last position otherwise.
   double target() const { return target_; }
 
  private:
-  void tick();
+  void onFrame(Micros now) override;
 
   std::function<void(int)> apply_;
-  TimerHandle timer_;
+  bool running_ = false;
   Micros last_{0};
   double position_ = 0;
   double target_ = 0;

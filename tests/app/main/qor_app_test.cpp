@@ -1,10 +1,11 @@
 #include "app/main/qor_app.h"
+#include "app/core/services/onboarding_status_service.h"
 
 #include "app/core/config/app_flags.h"
+#include "app/core/feature/screen_registry.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/routing/placeholder_page.h"
-#include "app/core/feature/screen_registry.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/l10n/generated/app_localizations.h"

@@ -119,7 +119,7 @@ void FakeBackend::identify(FakeRequest& request) const {
 
 void FakeBackend::record(const FakeRequest& request) {
   log_.append(request);
-  emit requestReceived();
+  Q_EMIT requestReceived();
 }
 
 void FakeBackend::stalled(FakeConnection* connection) {

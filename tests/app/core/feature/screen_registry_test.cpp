@@ -1,7 +1,6 @@
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/placeholder_page.h"
-
-#include <QLabel>
+#include "app/core/widgets/qor_state_text.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +27,12 @@ class ScreenRegistryTest : public ::testing::Test {
 };
 
 TEST_F(ScreenRegistryTest, AnUnregisteredScreenShowsAPlaceholderNamingItAndItsRoute) {
-  std::unique_ptr<QWidget> page(registry.build(request("/rider/:id/cv", "RiderCvScreen", "", "/rider/7/cv"), placeholder));
+  std::unique_ptr<QWidget> page(
+      registry.build(request("/rider/:id/cv", "RiderCvScreen", "", "/rider/7/cv"), placeholder));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->objectName(), "placeholder-page");
-  auto* label = page->findChild<QLabel*>("placeholder-page-text");
+  auto* label = page->findChild<QorStateText*>("placeholder-page-text");
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(label->text(), "RiderCvScreen\n/rider/:id/cv\n/rider/7/cv");
   auto* placeholder = qobject_cast<PlaceholderPage*>(page.get());
   ASSERT_NE(placeholder, nullptr);
@@ -42,9 +41,11 @@ TEST_F(ScreenRegistryTest, AnUnregisteredScreenShowsAPlaceholderNamingItAndItsRo
 }
 
 TEST_F(ScreenRegistryTest, OutsideTextInTheLocationStaysPlainText) {
-  std::unique_ptr<QWidget> page(registry.build(request("/mail", "MailScreen", "", "/mail?thread=<b>x</b>"), placeholder));
-  auto* label = page->findChild<QLabel*>("placeholder-page-text");
-  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+  std::unique_ptr<QWidget> page(
+      registry.build(request("/mail", "MailScreen", "", "/mail?thread=<b>x</b>"), placeholder));
+  // A painted plain text: the tags stay characters.
+  auto* label = page->findChild<QorStateText*>("placeholder-page-text");
+  ASSERT_NE(label, nullptr);
   EXPECT_TRUE(label->text().endsWith("/mail?thread=<b>x</b>"));
 }
 

@@ -1,6 +1,6 @@
+#include "app/core/moderation/report_route.h"
 #include "app/core/moderation/block_rider_dialog.h"
 #include "app/core/moderation/report_block_menu.h"
-#include "app/core/moderation/report_route.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"

@@ -3,6 +3,7 @@
 #include "app/core/routing/placeholder_page.h"
 #include "app/core/routing/route_observers.h"
 #include "app/core/services/auth_revision.h"
+#include "app/core/services/onboarding_status_service.h"
 #include "app/core/theme/qor_fade_transition.h"
 #include "app/core/widgets/app_shell/app_shell.h"
 #include "lib/base/prefs.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/core/config/app_flags.h"
-#include "app/core/routing/app_router.h"
 #include "app/core/feature/screen_registry.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/services/onboarding_status_service.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/support/harness/test_helpers.h"

@@ -1,4 +1,5 @@
 #include "app/core/services/milestone_service.h"
+#include "app/core/services/onboarding_status_service.h"
 
 #include "lib/base/async.h"
 #include "tests/app/core/services/scripted_backend_fixture.h"

@@ -6,6 +6,7 @@
 #include "app/core/league/league_install.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/milestone_service.h"
+#include "app/core/services/onboarding_status_service.h"
 #include "app/core/services/services_install.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/team/team_context_service.h"

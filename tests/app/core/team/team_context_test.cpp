@@ -2,7 +2,7 @@
 
 #include "app/core/team/kept_team_profile.h"
 #include "app/core/team/team_capabilities.h"
-#include "app/core/team/team_context_provider.h"
+#include "app/core/team/team_context_queries.h"
 #include "app/core/team/team_context_service.h"
 #include "lib/base/prefs.h"
 

@@ -1,4 +1,5 @@
 #include "app/core/utils/last_seen.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/utils/iso_timestamp.h"
 #include "app/core/widgets/last_seen_label.h"
 
@@ -98,8 +99,8 @@ TEST_F(LastSeenTest, LabelShowsExactThenCoarseThenNothing) {
   setNowUtc(test::utc(2026, 3, 14, 15));
   LastSeenLabel exact(ago(3h), QStringLiteral("older"));
   EXPECT_EQ(exact.text(), QStringLiteral("3h ago"));
-  EXPECT_EQ(exact.textFormat(), Qt::PlainText);
-  EXPECT_EQ(exact.font().pixelSize(), 12);
+  EXPECT_EQ(exact.textFont().pixelSize(), 12);
+  EXPECT_EQ(exact.color(), QorColors::textMuted());
 
   LastSeenLabel coarse(std::nullopt, QStringLiteral("this_week"));
   EXPECT_EQ(coarse.text(), QStringLiteral("Active this week"));
@@ -117,8 +118,8 @@ TEST_F(LastSeenTest, LabelShowsExactThenCoarseThenNothing) {
   QFont big;
   big.setPixelSize(20);
   LastSeenLabel styled(std::nullopt, QStringLiteral("today"), nullptr, big, QColor(Qt::red));
-  EXPECT_EQ(styled.font().pixelSize(), 20);
-  EXPECT_EQ(styled.palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(styled.textFont().pixelSize(), 20);
+  EXPECT_EQ(styled.color(), QColor(Qt::red));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list_accessible.h"
 #include "lib/ui/list/smooth_scroller.h"
+#include "lib/ui/motion/frame_ticker.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -279,6 +280,7 @@ TEST_F(PaintedListTest, WheelScrollsSmoothlyOnTheClockAndInstantlyUnderReduceMot
   const int step = QApplication::wheelScrollLines() * 30;
   wheel();
   EXPECT_EQ(list.scrollOffset(), 0);
+  EXPECT_EQ(FrameTicker::instance().clientCount(), 1) << "the shared frame ticker drives the scroll";
   clock.advance(std::chrono::milliseconds(48));
   const int midway = list.scrollOffset();
   EXPECT_GT(midway, 0);
@@ -291,7 +293,35 @@ TEST_F(PaintedListTest, WheelScrollsSmoothlyOnTheClockAndInstantlyUnderReduceMot
   setPlatformReduceMotionForTesting(std::optional<bool>(true));
   wheel();
   EXPECT_EQ(list.scrollOffset(), 3 * step);
+  EXPECT_EQ(clock.pendingTimers(), 0);
   setPlatformReduceMotionForTesting(std::nullopt);
+}
+
+TEST_F(PaintedListTest, AListWithEverythingInViewLeavesTheWheelToItsParent) {
+  fill(3);
+  show();
+  QWheelEvent e(QPointF(50, 50), QPointF(list.viewport()->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, -120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  e.accept();
+  QApplication::sendEvent(list.viewport(), &e);
+  EXPECT_FALSE(e.isAccepted());
+  EXPECT_EQ(FrameTicker::instance().clientCount(), 0);
+}
+
+TEST_F(PaintedListTest, AListGoneMidScrollLeavesTheTicker) {
+  fill(1000);
+  auto gone = std::make_unique<PaintedList>();
+  gone->setModel(&model);
+  gone->resize(300, 300);
+  gone->show();
+  QWheelEvent e(QPointF(50, 50), QPointF(gone->viewport()->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, -120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(gone->viewport(), &e);
+  ASSERT_EQ(FrameTicker::instance().clientCount(), 1);
+  gone.reset();
+  EXPECT_EQ(FrameTicker::instance().clientCount(), 0);
+  clock.advance(std::chrono::milliseconds(100));
+  EXPECT_EQ(clock.pendingTimers(), 0);
 }
 
 TEST(SmoothScrollStep, ApproachesAndLandsOnTheTarget) {

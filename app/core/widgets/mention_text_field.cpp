@@ -1,9 +1,9 @@
-#include "app/core/mentions/mention_text_field.h"
+#include "app/core/widgets/mention_text_field.h"
 
 #include "app/core/mentions/mention_service.h"
-#include "app/core/mentions/mention_suggestion_list.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/mention_suggestion_list.h"
 #include "lib/base/unhandled.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,4 +1,4 @@
-#include "app/core/team/team_context_provider.h"
+#include "app/core/team/team_context_queries.h"
 
 #include "app/core/team/team_capabilities.h"
 #include "app/core/team/team_context_service.h"

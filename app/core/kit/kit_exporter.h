@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/core/kit/kit_painter.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qor {
+
+namespace net {
+class HttpClient;
+}
+struct TeamIdentity;
+
+// The kit pictures of a saved team look: PNG images of 512 x 640 pixels on a
+// transparent ground.
+struct KitPictures {
+  QByteArray front;
+  QByteArray back;
+};
+
+// Renders the front and back kit pictures of a team look.
+class KitPictureRenderer {
+ public:
+  virtual ~KitPictureRenderer() = default;
+  static KitPictureRenderer& instance();
+  // Tests: replaces the app's renderer (none restores it).
+  static void setInstanceForTesting(KitPictureRenderer* renderer);
+
+  // Throws when rendering fails.
+  virtual QCoro::Task<KitPictures> render(TeamIdentity identity, std::optional<QString> fontFamily,
+                                          std::optional<QByteArray> newLogo = std::nullopt) = 0;
+};
+
+// Fetches a team asset's bytes; none for any failure.
+using KitAssetFetcher = std::function<QCoro::Task<std::optional<QByteArray>>(QString url)>;
+
+class AppKitPictureRenderer : public KitPictureRenderer {
+ public:
+  explicit AppKitPictureRenderer(KitAssetFetcher fetch);
+  QCoro::Task<KitPictures> render(TeamIdentity identity, std::optional<QString> fontFamily,
+                                  std::optional<QByteArray> newLogo = std::nullopt) override;
+
+ private:
+  QCoro::Task<KitPictures> renderBoth(TeamIdentity identity, std::optional<QString> fontFamily,
+                                      std::optional<QByteArray> newLogo);
+  KitAssetFetcher fetch_;
+};
+
+namespace KitExporter {
+// The PNG bytes of one side, 512 x 640 pixels.
+QByteArray render(const TeamIdentity& identity, KitSide side, const std::optional<QString>& fontFamily,
+                  const std::optional<QImage>& logo, const KitRendition& rendition, const KitSponsorImages& images);
+}  // namespace KitExporter
+
+// One GET of a team asset within 20 s: the body of a 200 answer, else none.
+// Addresses outside the backend's team-assets bucket are never fetched.
+QCoro::Task<std::optional<QByteArray>> fetchTeamAsset(std::shared_ptr<net::HttpClient> client, QString url);
+
+// The text by which the team look saver tells whether the stored pictures are
+// still current: everything that changes them, nothing else.
+QString kitPictureFingerprint(const TeamIdentity& identity);
+
+}  // namespace qor

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/core/kit/kit_enums.h"
+#include "app/core/kit/zwift_kit_catalog.h"
+#include "app/core/models/team_identity.h"
+#include "lib/base/clock.h"
+#include "lib/ui/motion/animated_value.h"
+
+#include <QWidget>
+
+#include <chrono>
+#include <deque>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace qor {
+
+class KitLive;
+class NotDrawnBadge;
+
+// A large kit preview: the jersey (or the whole rider figure when there is
+// room), a Front | Back selector, the kit's name, the badge of an undrawn
+// Zwift kit and the line confirming a Zwift kit worn in game.
+//
+// A turnable hero holds one view per side, stacked in the kit box: a turn
+// cross-fades the incoming side over the outgoing one in 300 ms on the frame
+// ticker (at once while motion is reduced), and a horizontal swipe over the
+// box that ends faster than 100 px/s turns the kit.
+class KitHero : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    std::optional<ZwiftKit> preview;
+    bool showName = true;
+    bool turnable = true;
+    bool figure = false;
+    KitSide side = KitSide::front;
+  };
+
+  static constexpr std::chrono::milliseconds kTurnDuration{300};
+  // The speed, in logical pixels a second, a swipe must end faster than to turn the kit.
+  static constexpr double kSwipeSpeed = 100;
+
+  KitHero(TeamIdentity identity, Options options, QWidget* parent = nullptr);
+  ~KitHero() override;
+
+  KitSide shownSide() const { return shown_; }
+  void showSide(KitSide side);
+  void turn() { showSide(shown_ == KitSide::front ? KitSide::back : KitSide::front); }
+  // The name shown under the kit (before it is cut to the width).
+  QString kitName() const;
+  // Whether a turn's cross-fade is under way.
+  bool isTurning() const { return fade_.isAnimating(); }
+  // The view of a side in the kit box (null for a side a hero that does not turn never shows).
+  KitLive* sideView(KitSide side) const { return views_[index(side)]; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class Stage;
+  static int index(KitSide side) { return side == KitSide::front ? 0 : 1; }
+  void rebuild();
+  void placeBox();
+  void showFade();
+  void swipeMoved(double x, double y);
+  bool swipeEnded(double x, double y);
+
+  TeamIdentity identity_;
+  Options options_;
+  KitSide shown_;
+  Stage* stage_ = nullptr;
+  QWidget* box_ = nullptr;
+  KitLive* views_[2] = {nullptr, nullptr};
+  QPushButton* front_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QLabel* name_ = nullptr;
+  NotDrawnBadge* badge_ = nullptr;
+  QLabel* confirmed_ = nullptr;
+  bool figureShown_ = false;
+  QString fullName_;
+  // The opacity of the incoming side while a turn cross-fades.
+  AnimatedValue<double> fade_;
+
+  struct SwipeSample {
+    Micros at;
+    double x;
+  };
+  std::optional<QPointF> swipeStart_;
+  bool swiping_ = false;
+  std::deque<SwipeSample> swipeSamples_;
+};
+
+}  // namespace qor

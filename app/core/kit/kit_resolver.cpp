@@ -1,0 +1,102 @@
+#include "app/core/kit/kit_resolver.h"
+
+#include "app/core/kit/kit_presets.h"
+#include "app/core/kit/kit_shapes.h"
+#include "app/core/models/team_identity.h"
+#include "app/core/theme/qor_colors.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
+
+namespace qor {
+
+KitSpec kitSpecOf(const TeamIdentity& identity) {
+  try {
+    return KitSpec::fromJson(identity.json.value(QStringLiteral("kit")));
+  } catch (const std::exception& e) {
+    log("TeamIdentity", QStringLiteral("kit of ") + identity.name + QStringLiteral(" unreadable: ") + errorText(e));
+    return KitSpec{};
+  }
+}
+
+KitTeamPalette kitPaletteOf(const TeamIdentity& id) {
+  auto hex = [](const std::optional<QString>& h) { return h ? KitRgb::fromHex(*h) : std::nullopt; };
+  const KitRgb background = toKitRgb(QorColors::background());
+  const KitRgb appPrimary = toKitRgb(QorColors::primary());
+  const auto primary = hex(id.primaryHex);
+  const auto tertiary = hex(id.tertiaryHex);
+  const auto quaternary = hex(id.quaternaryHex);
+  KitTeamPalette p;
+  p.colours.insert(PaletteSlot::primary, primary.value_or(background));
+  p.colours.insert(PaletteSlot::secondary, hex(id.secondaryHex).value_or(appPrimary));
+  p.colours.insert(PaletteSlot::accent, hex(id.accentHex).value_or(appPrimary));
+  p.colours.insert(PaletteSlot::tertiary, tertiary.value_or(primary.value_or(background)));
+  p.colours.insert(PaletteSlot::quaternary, quaternary.value_or(primary.value_or(background)));
+  p.tertiarySet = id.tertiaryHex.has_value();
+  p.quaternarySet = id.quaternaryHex.has_value();
+  return p;
+}
+
+KitRendition customKitRendition(const TeamIdentity& identity) {
+  const KitSpec kit = kitSpecOf(identity);
+  const KitTeamPalette palette = kitPaletteOf(identity);
+  KitRendition r;
+  auto fill = [&](const KitZoneSlots& zones) {
+    r.zones.clear();
+    for (KitZone z : allKitZones()) r.zones.insert(z, palette.colourOf(zoneSlot(zones, z)));
+  };
+  r.kitTemplate = kit.kitTemplate;
+  r.params = kit.params;
+  fill(kit.zones);
+  if (kit.layers) {
+    if (auto look = templateLookOf(kit.kitTemplate, *kit.layers, kit.zones)) {
+      r.params = look->params;
+      fill(look->zones);
+    } else {
+      const KitTemplateLook legacy = legacyLookOf(kit.kitTemplate, *kit.layers, kit.zones);
+      r.params = legacy.params;
+      fill(legacy.zones);
+      r.layers = kit.layers;
+      r.slotColours = palette.colours;
+    }
+  }
+  if (kit.v3) r.v3 = KitV3Look{*kit.v3, identity.name, identity.monogram()};
+  return r;
+}
+
+const KitRendition& undrawnKitForTheme() {
+  return KitRendition::undrawnKit(QorColors::isDark());
+}
+
+ResolvedKit resolveKitRendition(const TeamIdentity& identity, const ZwiftKitCatalog& catalog) {
+  const KitSpec kit = kitSpecOf(identity);
+  if (kit.source == KitSource::custom) return {std::nullopt, customKitRendition(identity), false};
+  auto zwift = catalog.byId(kit.zwiftKitId);
+  if (zwift && zwift->rendition) return {zwift, *zwift->rendition, false};
+  return {zwift, undrawnKitForTheme(), true};
+}
+
+bool crestIsLogo(const TeamIdentity& identity) {
+  return identity.json.value(QStringLiteral("crest")).toObject().value(QStringLiteral("mode")).toString() == QStringLiteral("logo");
+}
+
+std::optional<KitCrest> kitCrestOf(const TeamIdentity& identity) {
+  const QJsonValue crest = identity.json.value(QStringLiteral("crest"));
+  if (!crest.isObject() || crestIsLogo(identity)) return std::nullopt;
+  return KitCrest{crest.toObject()};
+}
+
+QList<QColor> kitSponsorPaletteOf(const TeamIdentity& identity, const KitRendition& rendition) {
+  QList<QColor> out;
+  if (kitSpecOf(identity).source == KitSource::custom) {
+    const KitTeamPalette palette = kitPaletteOf(identity);
+    for (PaletteSlot s : palette.setSlots()) out.append(toQColor(palette.colourOf(s)));
+    return out;
+  }
+  for (KitZone z : allKitZones()) {
+    const QColor c = toQColor(rendition.colourOf(z));
+    if (!out.contains(c)) out.append(c);
+  }
+  return out;
+}
+
+}  // namespace qor

@@ -1,0 +1,221 @@
+#include "app/core/widgets/motion/logo_motion.h"
+
+#include "app/core/config/app_flags.h"
+#include "app/core/widgets/motion/global_press_watch.h"
+#include "lib/base/log.h"
+#include "lib/ui/motion/motion.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+static void initLogoAssets() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(logo_assets);
+    return true;
+  }();
+  (void)done;
+}
+
+namespace qor {
+
+namespace {
+constexpr int kFps = 30;
+constexpr int kFramesWithoutDecoder = 72;
+
+QString resourcePath(const QString& asset) {
+  return QStringLiteral(":/") + asset;
+}
+}  // namespace
+
+bool LogoMotion::enabled() {
+  return AppFlags::instance().isOn(AppFlag::logoIntro);
+}
+
+bool LogoMotion::allowed(const QWidget* view) {
+  return enabled() && !qorReduceMotion(view);
+}
+
+// Draws the frame on screen, three times the logo's size, above its box.
+class LogoMotionPlayer::Stage : public QWidget {
+ public:
+  Stage(LogoMotionPlayer* player, QWidget* parent) : QWidget(parent), player_(player) {
+    setObjectName(QStringLiteral("logo-motion-frame"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!player_ || player_->frame_.isNull()) return;  // nothing before the first frame
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(rect()), player_->frame_);
+  }
+
+ private:
+  QPointer<LogoMotionPlayer> player_;
+};
+
+LogoMotionPlayer::LogoMotionPlayer(QString asset, int size, bool animate, std::function<void()> onDone, QWidget* parent)
+    : QWidget(parent), asset_(std::move(asset)), size_(size), animate_(animate), onDone_(std::move(onDone)) {
+  initLogoAssets();
+  setObjectName(QStringLiteral("logo-motion-static"));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAccessibleName(QStringLiteral("Qorvane"));
+}
+
+LogoMotionPlayer::~LogoMotionPlayer() {
+  // Going away while playing releases everything without calling back.
+  playing_ = false;
+  release();
+}
+
+int LogoMotionPlayer::frameCount() const {
+  return decoder_ ? frames_ : kFramesWithoutDecoder;
+}
+
+QImage LogoMotionPlayer::staticLogo(int size, qreal devicePixelRatio) {
+  initLogoAssets();
+  QImageReader reader(resourcePath(QString::fromLatin1(kStaticAsset)));
+  const int px = int(std::lround(size * devicePixelRatio));
+  reader.setScaledSize(QSize(px, px));
+  QImage image = reader.read();
+  image.setDevicePixelRatio(devicePixelRatio);
+  return image;
+}
+
+void LogoMotionPlayer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  start();
+}
+
+void LogoMotionPlayer::start() {
+  if (!animate_) {
+    callDoneAfterFrame();
+    return;
+  }
+  playing_ = true;
+  setObjectName(QStringLiteral("logo-motion-playing"));
+  watch_ = new GlobalPressWatch([this] { finish(); }, this);
+  QWidget* host = parentWidget();
+  while (host && !host->property("qorLogoStage").toBool()) host = host->parentWidget();
+  stage_ = new Stage(this, host ? host : window());
+  placeStage();
+  stage_->show();
+  startedAt_ = clock().monotonic();
+  ticking_ = true;
+  FrameTicker::instance().add(this);
+  load();
+  update();
+}
+
+void LogoMotionPlayer::load() {
+  QFile file(resourcePath(asset_));
+  if (!file.open(QIODevice::ReadOnly)) {
+    log("Logo", QStringLiteral("cannot read the logo %1").arg(asset_));
+    finish();
+    return;
+  }
+  bytes_ = std::make_unique<QBuffer>();
+  bytes_->setData(file.readAll());
+  bytes_->open(QIODevice::ReadOnly);
+  decoder_ = std::make_unique<QImageReader>(bytes_.get());
+  if (!decoder_->canRead()) {
+    log("Logo", QStringLiteral("cannot decode the logo %1").arg(asset_));
+    finish();
+    return;
+  }
+  frames_ = std::max(1, decoder_->imageCount());
+  pump();
+}
+
+void LogoMotionPlayer::onFrame(Micros now) {
+  elapsed_ = now - startedAt_;
+  const Micros planned(std::llround(frameCount() * 1'000'000.0 / kFps));
+  if (elapsed_ < planned + 600ms) {
+    pump();
+    placeStage();
+  } else {
+    finish();
+  }
+}
+
+void LogoMotionPlayer::pump() {
+  if (!decoder_ || !playing_) return;
+  const int due = int(std::floor(double(elapsed_.count()) / 1e6 * kFps));
+  while (playing_ && frameIndex_ < frames_ - 1 && frameIndex_ < due) {
+    QImage next = decoder_->read();
+    if (next.isNull()) {
+      finish();
+      return;
+    }
+    frame_ = std::move(next);
+    ++frameIndex_;
+    if (stage_) stage_->update();
+  }
+  // The last frame is on screen: finish once its time has passed.
+  if (playing_ && frameIndex_ >= frames_ - 1 && due > frameIndex_) finish();
+}
+
+void LogoMotionPlayer::finish() {
+  if (!playing_) return;
+  playing_ = false;
+  release();
+  setObjectName(QStringLiteral("logo-motion-static"));
+  update();
+  callDoneAfterFrame();
+}
+
+void LogoMotionPlayer::release() {
+  if (ticking_) FrameTicker::instance().remove(this);
+  ticking_ = false;
+  if (watch_) watch_->dispose();
+  delete stage_;
+  frame_ = QImage();
+  decoder_.reset();
+  bytes_.reset();
+}
+
+void LogoMotionPlayer::callDoneAfterFrame() {
+  if (doneCalled_ || donePending_) return;
+  donePending_ = true;
+  QPointer<LogoMotionPlayer> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self] {
+        if (!self || self->doneCalled_) return;
+        self->doneCalled_ = true;
+        if (self->onDone_) self->onDone_();
+      },
+      Qt::QueuedConnection);
+}
+
+void LogoMotionPlayer::placeStage() {
+  if (!stage_ || !stage_->parentWidget()) return;
+  const QPoint topLeft = mapTo(stage_->parentWidget(), QPoint(0, 0));
+  const QRect box(topLeft - QPoint(size_, size_), QSize(3 * size_, 3 * size_));
+  if (stage_->geometry() != box) stage_->setGeometry(box);
+  stage_->raise();
+}
+
+void LogoMotionPlayer::paintEvent(QPaintEvent*) {
+  if (playing_) return;  // the stage draws the frames
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QImage logo = staticLogo(size_, devicePixelRatioF());
+  if (logo.isNull()) return;
+  const QSizeF shown = QSizeF(logo.size()) / logo.devicePixelRatio();
+  p.drawImage(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), logo);
+}
+
+}  // namespace qor

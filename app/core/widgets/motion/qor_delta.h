@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/core/widgets/motion/qor_number_format.h"
+#include "lib/base/clock.h"
+#include "lib/ui/motion/animation.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace qor {
+
+// A small signed change badge: an arrow and the signed number (and an
+// optional label) on a tinted chip, green up and red down. It pops in when
+// first shown; with `settles` it collapses to its arrow after 2 s. A later
+// value updates the texts without a new pop: an owner that wants a pop
+// again makes a new badge. A zero value shows nothing.
+struct QorDeltaOptions {
+  QString label;                          // after the number, after one blank ("Sprint")
+  std::optional<QorNumberFormat> format;  // of the magnitude; qorSignedWhole of the value without it
+  bool settles = false;
+};
+
+class QorDelta : public QWidget {
+  Q_OBJECT
+ public:
+  using Options = QorDeltaOptions;
+
+  explicit QorDelta(double value, Options options = {}, QWidget* parent = nullptr);
+
+  void setValue(double value);
+  double value() const { return value_; }
+  bool isSettled() const { return settled_; }
+
+  // The chip's text ("▲ +3 Sprint") and the settled form's ("▲").
+  QString chipText() const;
+  QString arrowText() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool up() const { return value_ > 0; }
+  QColor color() const;
+  QFont font() const;
+  QSize formSize(const QString& text) const;
+  void paintForm(QPainter& p, const QString& text, bool chip, qreal opacity) const;
+  void updateTexts();
+  void settle();
+
+  double value_;
+  Options options_;
+  Animation pop_;
+  Animation fade_;
+  bool settled_ = false;
+  bool started_ = false;
+  TimerHandle settleTimer_;
+};
+
+}  // namespace qor

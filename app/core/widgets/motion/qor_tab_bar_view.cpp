@@ -1,0 +1,80 @@
+#include "app/core/widgets/motion/qor_tab_bar_view.h"
+
+#include "lib/ui/motion/motion.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QTabBar>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace qor {
+
+QorTabBarView::QorTabBarView(QTabBar* controller, QList<QWidget*> pages, QWidget* parent)
+    : QWidget(parent),
+      controller_(controller),
+      pages_(std::move(pages)),
+      position_(this, 0.0, [this] { layoutPages(); }) {
+  setObjectName(QStringLiteral("qor-tab-bar-view"));
+  for (QWidget* page : pages_) page->setParent(this);
+  if (controller_) {
+    current_ = std::max(0, controller_->currentIndex());
+    position_.jumpTo(current_);
+    connect(controller_, &QTabBar::currentChanged, this, [this](int i) { setCurrentIndex(i); });
+  }
+  layoutPages();
+}
+
+bool QorTabBarView::fades() const {
+  return width() < 600 && qorAnimate(this);
+}
+
+void QorTabBarView::setCurrentIndex(int index) {
+  if (index < 0 || index >= pages_.size() || index == current_) return;
+  current_ = index;
+  if (fades()) {
+    position_.setTarget(index, 300ms, CubicBezier::standard());
+  } else {
+    position_.jumpTo(index);
+  }
+  if (controller_ && controller_->currentIndex() != index) controller_->setCurrentIndex(index);
+  layoutPages();
+}
+
+double QorTabBarView::pageOpacity(int i) const {
+  if (!fades() || !position_.isAnimating()) return i == current_ ? 1.0 : 0.0;
+  return std::clamp(1 - std::abs(position_.value() - i) / 0.6, 0.0, 1.0);
+}
+
+QSize QorTabBarView::sizeHint() const {
+  QSize size;
+  for (QWidget* page : pages_) size = size.expandedTo(page->sizeHint());
+  return size;
+}
+
+void QorTabBarView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layoutPages();
+}
+
+void QorTabBarView::layoutPages() {
+  for (int i = 0; i < pages_.size(); ++i) {
+    QWidget* page = pages_.at(i);
+    page->setGeometry(rect());
+    const double opacity = pageOpacity(i);
+    page->setVisible(opacity > 0);
+    if (opacity > 0 && opacity < 1) {
+      auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
+      if (!effect) {
+        effect = new QGraphicsOpacityEffect(page);
+        page->setGraphicsEffect(effect);
+      }
+      effect->setOpacity(opacity);
+    } else if (page->graphicsEffect()) {
+      page->setGraphicsEffect(nullptr);
+    }
+  }
+}
+
+}  // namespace qor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "lib/ui/motion/animated_value.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QTabBar;
+
+namespace qor {
+
+// Tab pages that follow a tab bar. On a narrow window (under 600 px) with
+// motion allowed, a switch moves the page position over 300 ms and each
+// page fades by its distance from it (fully visible at its own place,
+// gone from 0.6 pages away); otherwise pages switch at once.
+class QorTabBarView : public QWidget {
+  Q_OBJECT
+ public:
+  // `controller` (optional) drives the current page.
+  QorTabBarView(QTabBar* controller, QList<QWidget*> pages, QWidget* parent = nullptr);
+
+  void setCurrentIndex(int index);
+  int currentIndex() const { return current_; }
+  // The page position (fractional while switching).
+  double position() const { return position_.value(); }
+  // How visible page i is now.
+  double pageOpacity(int i) const;
+  bool fades() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void layoutPages();
+
+  QPointer<QTabBar> controller_;
+  QList<QWidget*> pages_;
+  int current_ = 0;
+  AnimatedValue<double> position_;
+};
+
+}  // namespace qor

@@ -1,0 +1,159 @@
+#include "app/features/auth/screens/register_screen.h"
+
+#include "app/core/constants/legal_links.h"
+#include "app/core/services/supabase_service.h"
+#include "app/core/widgets/legal_link.h"
+#include "app/features/auth/services/auth_error_translator.h"
+#include "app/features/auth/views/auth_error_line.h"
+#include "app/features/auth/views/auth_form_kit.h"
+#include "app/features/auth/views/auth_page_frame.h"
+#include "app/features/auth/views/beta_notice_line.h"
+#include "app/features/auth/views/glass_card.h"
+#include "app/features/auth/views/glass_field.h"
+#include "app/features/auth/views/invite_code_field.h"
+#include "app/features/auth/views/legal_consent_checkbox.h"
+#include "app/features/auth/views/qor_wordmark.h"
+#include "app/features/auth/views/turnstile_field.h"
+#include "lib/backend/auth_client.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+const QString kCreate = QStringLiteral("Create Account");
+}
+
+RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("register-screen"));
+  email_ = new GlassField(QStringLiteral("Email"), QStringLiteral("register-email"), {.email = true});
+  password_ = new GlassField(QStringLiteral("Password"), QStringLiteral("register-password"), {.password = true});
+  confirm_ = new GlassField(QStringLiteral("Confirm Password"), QStringLiteral("register-confirm"), {.password = true});
+  if (confirm_->toggle()) confirm_->toggle()->hide();
+  invite_ = new InviteCodeField;
+  consent_ = new LegalConsentCheckbox;
+  error_ = new AuthErrorLine(QStringLiteral("register-error"));
+  submit_ = authkit::mainButton(kCreate, QStringLiteral("register-submit"));
+  auto* signIn = authkit::button(QStringLiteral("Already a rider? Sign in"), QStringLiteral("register-login"),
+                                 QorButtonKind::text);
+  auto* captchaHolder = new QWidget;
+  captchaSlot_ = new QVBoxLayout(captchaHolder);
+  captchaSlot_->setContentsMargins(0, 0, 0, 0);
+  renewCaptcha();
+
+  connect(email_, &GlassField::submitted, this, [this] { password_->setFocus(Qt::TabFocusReason); });
+  connect(password_, &GlassField::submitted, this, [this] { confirm_->setFocus(Qt::TabFocusReason); });
+  connect(confirm_, &GlassField::submitted, this, [this] { registerRider(); });
+  connect(password_, &GlassField::toggleRequested, this, [this] { setObscured(!password_->isObscured()); });
+  connect(submit_, &QPushButton::clicked, this, [this] { registerRider(); });
+  connect(signIn, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
+
+  auto* beta = new BetaNoticeLine;
+  auto* card = new GlassCard;
+  using namespace ui;
+  Column{padding(28),
+         gap(16),
+         Column{gap(4), authkit::title(kCreate), authkit::subtitle(QStringLiteral("Join Qorvane Dizuro"))},
+         email_,
+         password_,
+         confirm_,
+         invite_,
+         consent_,
+         error_,
+         captchaHolder,
+         submit_,
+         beta,
+         align(signIn, Qt::AlignHCenter)}
+      .into(card);
+  auto* column = new QWidget;
+  Column{gap(40), new QorWordmark, card}.into(column);
+  auto* frame = new AuthPageFrame(AuthPageFrame::Background::gradientVeil, AuthPageFrame::Inset::form);
+  frame->setContent(column);
+  Column{frame}.into(this);
+  authkit::chainTabOrder({email_->edit(), password_->edit(), password_->toggle(), confirm_->edit(), invite_->edit(),
+                          consent_->checkBox(), consent_->privacyLink(), consent_->termsLink(), submit_,
+                          beta->moreButton(), signIn});
+}
+
+void RegisterScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (focused_) return;
+  focused_ = true;
+  authkit::focusOnArrival(email_->edit());
+}
+
+void RegisterScreen::setObscured(bool obscured) {
+  password_->setObscured(obscured);
+  confirm_->setObscured(obscured);
+}
+
+void RegisterScreen::renewCaptcha() {
+  if (captcha_) captcha_->deleteLater();
+  captcha_ = new TurnstileField(QStringLiteral("captcha-%1").arg(captchaGeneration_),
+                                [this](QString token) { token_ = token; });
+  captchaSlot_->addWidget(captcha_);
+}
+
+void RegisterScreen::registerRider() {
+  if (busy_) return;
+  const QString password = password_->text();
+  QString problem;
+  if (!consent_->isAccepted())
+    problem = QStringLiteral("You must accept the privacy policy");
+  else if (password != confirm_->text())
+    problem = QStringLiteral("Passwords do not match");
+  else if (password.size() < 8)
+    problem = QStringLiteral("Password must be at least 8 characters");
+  else if (!token_)
+    problem = QStringLiteral("Please complete the verification");
+  if (!problem.isEmpty()) {
+    error_->setError(problem);
+    return;
+  }
+  setBusy(true);
+  error_->setError(QString());
+  startDetached(runSignUp(this, email_->text().trimmed(), password, *token_));
+}
+
+QCoro::Task<> RegisterScreen::runSignUp(QPointer<RegisterScreen> self, QString email, QString password, QString token) {
+  backend::AuthClient::SignUpParams params;
+  params.email = email;
+  params.password = password;
+  params.captchaToken = token;
+  params.data = signUpConsentMetadata();
+  std::optional<backend::AuthResponse> answer;
+  QString failure;
+  try {
+    answer = co_await SupabaseService::client().auth().signUp(params);
+  } catch (const std::exception& e) {
+    failure = AuthErrorTranslator::translate(e);
+  } catch (...) {
+    failure = AuthErrorTranslator::genericText();
+  }
+  if (!self) co_return;
+  self->setBusy(false);
+  if (answer) {
+    if (answer->session)
+      authkit::go(self, QStringLiteral("/onboarding"));
+    else
+      authkit::go(self, QStringLiteral("/auth/verify-email-sent"), std::any(email));
+    co_return;
+  }
+  self->error_->setError(failure);
+  // A used captcha token is spent: a new field under a new key brings a fresh one.
+  self->token_.reset();
+  ++self->captchaGeneration_;
+  self->renewCaptcha();
+}
+
+void RegisterScreen::setBusy(bool busy) {
+  busy_ = busy;
+  authkit::setBusy(submit_, busy, kCreate, QStringLiteral("Creating account…"));
+}
+
+}  // namespace qor
