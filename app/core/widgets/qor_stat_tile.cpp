@@ -3,9 +3,13 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/motion/qor_count_up.h"
+#include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/qor_text_line.h"
 
 #include <QPainter>
+
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -25,11 +29,17 @@ QorStatTile::QorStatTile(const QString& label, int value, Formatter formatter, b
   labelLine->setColor(QorColors::textSecondary());
   column->addWidget(labelLine, 0, align);
   column->addSpacing(QorSpace::s2);
-  valueLine_ = new QorTextLine(shownValue(), this);
-  valueLine_->setObjectName(QStringLiteral("qor-stat-tile-value"));
-  valueLine_->setTextFont(QorType::headingStyle(std::nullopt, 800).font);
-  valueLine_->setColor(QorColors::textPrimary());
-  valueLine_->setTabular(true);
+  QorCountUp::Options count;
+  Formatter format = formatter_;
+  count.format = [format](double v) {
+    const int whole = int(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));  // halves away from zero
+    return format ? format(whole) : QString::number(whole);
+  };
+  count.deltaFormat = count.format;
+  count.showDelta = true;
+  count.style = QorType::headingStyle(QorColors::textPrimary(), 800);
+  count.textKey = QStringLiteral("qor-stat-tile-value");
+  valueLine_ = new QorCountUp(value_, count, this);
   column->addWidget(valueLine_, 0, align);
 }
 
@@ -39,7 +49,7 @@ QString QorStatTile::shownValue() const {
 
 void QorStatTile::setValue(int value) {
   value_ = value;
-  valueLine_->setText(shownValue());
+  valueLine_->setValue(value);
 }
 
 void QorStatTile::paintEvent(QPaintEvent*) {

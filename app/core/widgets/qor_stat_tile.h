@@ -7,12 +7,13 @@
 
 namespace qor {
 
-class QorTextLine;
+class QorCountUp;
 
 enum class QorStatSize { heading };
 
 // A labelled number: the label in capitals over the value in the heading
-// style with tabular figures; boxed on the light surface or bare.
+// style with tabular figures, counting to each new value and marking the
+// change with a badge; boxed on the light surface or bare.
 class QorStatTile : public QWidget {
   Q_OBJECT
  public:
@@ -33,7 +34,7 @@ class QorStatTile : public QWidget {
   int value_;
   Formatter formatter_;
   bool boxed_;
-  QorTextLine* valueLine_ = nullptr;
+  QorCountUp* valueLine_ = nullptr;
 };
 
 }  // namespace qor

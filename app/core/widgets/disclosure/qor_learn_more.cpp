@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/motion/qor_rise_in.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -31,11 +32,9 @@ constexpr char16_t kIconHelp = 0xE8FD;
 constexpr char16_t kIconInfo = 0xE88E;
 constexpr char16_t kIconArrowForward = 0xE5C8;
 
-// Items of the sheets enter one after another; this stand-in places them at
-// once until the entrance motion is in the house.
+// Items of the sheets enter one after another.
 QWidget* riseIn(QWidget* item, int index) {
-  item->setProperty("qorRiseIndex", index);
-  return item;
+  return new QorRiseIn(index, item);
 }
 
 QorStateText* paragraph(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {

@@ -5,6 +5,8 @@
 #include "app/core/widgets/disclosure/qor_summary_card.h"
 #include "app/core/widgets/disclosure/qor_tabbed_card.h"
 #include "app/core/widgets/estimated_label.h"
+#include "app/core/widgets/motion/qor_count_up.h"
+#include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_stat_tile.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -184,9 +186,13 @@ TEST_F(CardsAndChipsTest, StatTileFormatsAndUpperCasesItsLabel) {
   QorStatTile tile(
       QStringLiteral("Points"), 1200, [](int v) { return QStringLiteral("%1 pts").arg(v); }, true);
   EXPECT_EQ(test::find<QorTextLine>(&tile, QStringLiteral("qor-stat-tile-label"))->text(), QStringLiteral("POINTS"));
-  EXPECT_EQ(test::find<QorTextLine>(&tile, QStringLiteral("qor-stat-tile-value"))->text(), QStringLiteral("1200 pts"));
+  auto* count = tile.findChild<QorCountUp*>();
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), QStringLiteral("1200 pts"));
   tile.setValue(1300);
   EXPECT_EQ(tile.shownValue(), QStringLiteral("1300 pts"));
+  EXPECT_EQ(count->value(), 1300);
+  EXPECT_NE(count->delta(), nullptr) << "a change is marked with a badge";
 }
 
 }  // namespace
