@@ -6,6 +6,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/moments/moment_ledger.h"
+#include "app/core/moments/moment_trigger.h"
 #include "app/core/moments/qor_feel_settings.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"

@@ -6,6 +6,15 @@
 
 namespace qor {
 
+namespace {
+
+const QString kHaptics = QStringLiteral("qor_feel_haptics");
+const QString kSounds = QStringLiteral("qor_feel_sounds");
+const QString kVolume = QStringLiteral("qor_feel_volume");
+const QString kInviteShown = QStringLiteral("qor_feel_sound_invite_shown");
+
+}  // namespace
+
 QorFeelSettings& QorFeelSettings::instance() {
   static QorFeelSettings settings;
   return settings;
@@ -13,10 +22,43 @@ QorFeelSettings& QorFeelSettings::instance() {
 
 QCoro::Task<> QorFeelSettings::load() {
   Prefs& store = prefs();
-  if (auto v = store.getBool(QStringLiteral("qor_feel_haptics"))) haptics_.setValue(*v);
-  if (auto v = store.getBool(QStringLiteral("qor_feel_sounds"))) sounds_.setValue(*v);
-  if (auto v = store.getDouble(QStringLiteral("qor_feel_volume"))) volume_.setValue(std::clamp(*v, 0.0, 1.0));
+  haptics_.setValue(store.getBool(kHaptics).value_or(true));
+  sounds_.setValue(store.getBool(kSounds).value_or(false));
+  volume_.setValue(std::clamp(store.getDouble(kVolume).value_or(kDefaultVolume), 0.0, 1.0));
+  soundInviteShown_.setValue(store.getBool(kInviteShown).value_or(false));
   co_return;
+}
+
+QCoro::Task<> QorFeelSettings::setHaptics(bool on) {
+  haptics_.setValue(on);
+  prefs().setBool(kHaptics, on);
+  co_return;
+}
+
+QCoro::Task<> QorFeelSettings::setSounds(bool on) {
+  sounds_.setValue(on);
+  prefs().setBool(kSounds, on);
+  co_return;
+}
+
+QCoro::Task<> QorFeelSettings::setVolume(double volume) {
+  const double v = std::clamp(volume, 0.0, 1.0);
+  volume_.setValue(v);
+  prefs().setDouble(kVolume, v);
+  co_return;
+}
+
+QCoro::Task<> QorFeelSettings::markSoundInviteShown() {
+  soundInviteShown_.setValue(true);
+  prefs().setBool(kInviteShown, true);
+  co_return;
+}
+
+void QorFeelSettings::resetForTesting() {
+  haptics_.setValue(true);
+  sounds_.setValue(false);
+  volume_.setValue(kDefaultVolume);
+  soundInviteShown_.setValue(false);
 }
 
 }  // namespace qor

@@ -6,22 +6,37 @@
 
 namespace qor {
 
-// How the app feels: haptics, sounds and their volume, kept per device.
+// How the app feels on this device: haptics, game sounds, their volume, and
+// whether the one-time invite to turn sounds on was offered. Each setter
+// tells listeners first, then stores the value.
 class QorFeelSettings {
  public:
+  static constexpr double kDefaultVolume = 0.4;
+
   static QorFeelSettings& instance();
 
-  // Reads the settings from the preferences store; a store failure keeps the defaults.
+  // Reads the stored settings; absent values keep their defaults and the
+  // volume is clamped to 0..1.
   QCoro::Task<> load();
+
+  QCoro::Task<> setHaptics(bool on);
+  QCoro::Task<> setSounds(bool on);
+  QCoro::Task<> setVolume(double volume);
+  QCoro::Task<> markSoundInviteShown();
 
   ValueNotifier<bool>& haptics() { return haptics_; }
   ValueNotifier<bool>& sounds() { return sounds_; }
   ValueNotifier<double>& volume() { return volume_; }
+  ValueNotifier<bool>& soundInviteShown() { return soundInviteShown_; }
+
+  // Tests: back to the defaults.
+  void resetForTesting();
 
  private:
   ValueNotifier<bool> haptics_{true};
   ValueNotifier<bool> sounds_{false};
-  ValueNotifier<double> volume_{0.4};
+  ValueNotifier<double> volume_{kDefaultVolume};
+  ValueNotifier<bool> soundInviteShown_{false};
 };
 
 }  // namespace qor

@@ -44,20 +44,6 @@ QCoro::Task<bool> claimWelcomeOnDevice() {
 
 }  // namespace
 
-ValueNotifier<int>& welcomeSignInRevisionStandIn() {
-  static ValueNotifier<int>* revision = [] {
-    auto* r = new ValueNotifier<int>(0);
-    auto* known = new std::optional<bool>();
-    QObject::connect(&authRevision(), &Notifier::changed, r, [r, known] {
-      const bool now = sessionSignedIn();
-      if (now && known->has_value() && !**known) r->setValue(r->value() + 1);
-      *known = now;
-    });
-    return r;
-  }();
-  return *revision;
-}
-
 WelcomeMomentHooks WelcomeMomentHooks::defaults() {
   WelcomeMomentHooks h;
   h.signedIn = sessionSignedIn;
@@ -65,7 +51,7 @@ WelcomeMomentHooks WelcomeMomentHooks::defaults() {
   h.noteOpeningMoment = [] {};
   h.logoIntroOn = [] { return LogoMotion::enabled(); };
   h.authRevision = &qor::authRevision();
-  h.signInRevision = &welcomeSignInRevisionStandIn();
+  h.signInRevision = &qor::signInRevision();
   return h;
 }
 

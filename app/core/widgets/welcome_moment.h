@@ -33,10 +33,6 @@ struct WelcomeMomentHooks {
   static WelcomeMomentHooks defaults();
 };
 
-// Raised when a sign-in follows a known signed-out state; a stand-in fed by
-// the auth revision until the sign-in subsystem raises its own.
-ValueNotifier<int>& welcomeSignInRevisionStandIn();
-
 // The first-run welcome: an opaque overlay over the whole app that plays the
 // animated logo and then shows "Welcome to" and the wordmark. It plays once
 // per installation for a signed-in user, and again after each fresh sign-in;

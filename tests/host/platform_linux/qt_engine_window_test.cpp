@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,10 @@ class QtEngineWindowTest : public ::testing::Test {
     previousHandler = qInstallMessageHandler(captureMessage);
   }
   void TearDown() override {
+    // Work the module started after its first frame (the kit catalogue parses on a worker
+    // thread) finishes before the test ends, so no task is left suspended at exit.
+    QThreadPool::globalInstance()->waitForDone(10000);
+    test::pumpEvents();
     qInstallMessageHandler(previousHandler);
     g_messages = nullptr;
   }

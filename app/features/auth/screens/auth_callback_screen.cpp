@@ -2,6 +2,7 @@
 
 #include "app/core/navigation/app_mode.h"
 #include "app/core/services/milestone_service.h"
+#include "app/core/services/onboarding_status_service.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

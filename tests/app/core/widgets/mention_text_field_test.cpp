@@ -30,6 +30,13 @@ class MentionTextFieldTest : public ::testing::Test {
     test::pumpEvents();
   }
 
+  // Searches left unanswered would keep their coroutines suspended for ever.
+  void TearDown() override {
+    for (Asked& a : asked)
+      if (!a.answer.isCompleted()) a.answer.complete({});
+    test::pumpEvents();
+  }
+
   struct Asked {
     QString query;
     std::optional<QString> team;

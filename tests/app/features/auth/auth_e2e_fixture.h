@@ -5,6 +5,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/services/auth_revision.h"
 #include "app/core/services/milestone_service.h"
+#include "app/core/services/onboarding_status_service.h"
 #include "app/core/services/services_install.h"
 #include "app/core/zwift/zwift_install.h"
 #include "lib/routing/router.h"

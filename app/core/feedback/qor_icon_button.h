@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace qor {
+
+// A round-ink icon button of at least the tap target: a Material icon glyph
+// in a colour, with a tooltip that is also its accessible name.
+class QorIconButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  QorIconButton(char16_t codepoint, int iconSize, QColor color, const QString& label, QWidget* parent = nullptr);
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  char16_t codepoint_;
+  int iconSize_;
+  QColor color_;
+  bool hovered_ = false;
+};
+
+}  // namespace qor

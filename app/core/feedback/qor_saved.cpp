@@ -1,0 +1,79 @@
+#include "app/core/feedback/qor_saved.h"
+
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
+#include "lib/ui/a11y/live_region.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedLayout>
+
+namespace qor {
+
+namespace {
+
+constexpr char16_t kCheck = 0xe5ca;
+
+class SavedTick : public QWidget {
+ public:
+  explicit SavedTick(QWidget* parent) : QWidget(parent) { setFixedSize(QorSize::iconSm, QorSize::iconSm); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    drawMaterialIcon(p, QRectF(rect()), kCheck, QorSize::iconSm, QorColors::legible(QorColors::success()));
+  }
+};
+
+}  // namespace
+
+QorSaved::QorSaved(QWidget* child, int counter, QString label, QWidget* parent)
+    : QWidget(parent), child_(child), counter_(counter), label_(std::move(label)) {
+  using namespace ui;
+  confirmation_ = new QWidget(this);
+  confirmation_->setObjectName(QStringLiteral("saved-confirmation"));
+  auto* text = new QLabel(label_, confirmation_);
+  text->setTextFormat(Qt::PlainText);
+  QorType::bodyStyle(QorColors::legible(QorColors::success()), 700).applyTo(text);
+  Row{Stretch{}, text, Space{QorSpace::s4}, align(new SavedTick(confirmation_), Qt::AlignVCenter), Stretch{}}.into(
+      confirmation_);
+  confirmation_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  confirmation_->hide();
+
+  child_->setParent(this);
+  childFade_ = new QGraphicsOpacityEffect(child_);
+  childFade_->setOpacity(1);
+  child_->setGraphicsEffect(childFade_);
+
+  auto* stack = new QStackedLayout(this);
+  stack->setStackingMode(QStackedLayout::StackAll);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->addWidget(child_);
+  stack->addWidget(confirmation_);
+}
+
+void QorSaved::setCounter(int counter) {
+  const bool saved = counter > counter_;
+  counter_ = counter;
+  if (!saved) return;
+  timer_.cancel();
+  setShowing(true);
+  timer_ = clock().singleShot(kShownFor, [this] { setShowing(false); });
+}
+
+void QorSaved::setShowing(bool showing) {
+  if (showing_ == showing) return;
+  showing_ = showing;
+  childFade_->setOpacity(showing ? 0 : 1);
+  confirmation_->setVisible(showing);
+  if (showing) {
+    confirmation_->raise();
+    announce(this, label_);
+  }
+}
+
+}  // namespace qor

@@ -1,0 +1,195 @@
+#include "app/core/moments/qor_feedback.h"
+
+#include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/moments/qor_moments.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/a11y/live_region.h"
+#include "lib/ui/app_lifecycle.h"
+#include "tests/app/core/moments/moments_fixture.h"
+#include "tests/app/core/moments/recording_sound_player.h"
+
+#include <QWidget>
+
+using namespace std::chrono_literals;
+
+namespace qor {
+namespace {
+
+class QorFeedbackTest : public test::MomentsTest {
+ protected:
+  void SetUp() override {
+    MomentsTest::SetUp();
+    auto owned = std::make_unique<QorFeedback>(player);
+    feedback = owned.get();
+    QorFeedback::setInstance(std::move(owned));
+  }
+  void TearDown() override {
+    QorFeedback::setInstance(nullptr);
+    AppLifecycle::instance().setStateForTesting(std::nullopt);
+    setAnnouncementRecorderForTesting({});
+    MomentsTest::TearDown();
+  }
+  void soundsOn() { test::run(QorFeelSettings::instance().setSounds(true)); }
+  QList<QorSoundId> playedIds() const {
+    QList<QorSoundId> ids;
+    for (const auto& [id, volume] : player->played) ids.append(id);
+    return ids;
+  }
+
+  std::shared_ptr<test::RecordingSoundPlayer> player = std::make_shared<test::RecordingSoundPlayer>();
+  QorFeedback* feedback = nullptr;
+};
+
+TEST_F(QorFeedbackTest, WithSoundsOffNothingReachesThePlayer) {
+  feedback->sound(QorSoundId::win);
+  feedback->testSound();
+  feedback->play(QorHaptic::heavy, QorSoundId::trophy);
+  test::run(feedback->preloadIfOn());
+  EXPECT_TRUE(player->played.isEmpty());
+  EXPECT_EQ(player->preloads, 0);
+  soundsOn();  // switching on preloads
+  test::pumpEvents();
+  EXPECT_EQ(player->preloads, 1);
+}
+
+TEST_F(QorFeedbackTest, CuesWithin400msAreDroppedNotQueued) {
+  struct Case {
+    Micros gap;
+    int plays;
+  };
+  const Case cases[] = {{300ms, 1}, {399'999us, 1}, {400ms, 2}, {2s, 2}};
+  soundsOn();
+  for (const Case& c : cases) {
+    player->played.clear();
+    clock.advance(5s);
+    feedback->sound(QorSoundId::notify);
+    clock.advance(c.gap);
+    feedback->sound(QorSoundId::result);
+    EXPECT_EQ(player->played.size(), c.plays) << c.gap.count();
+  }
+}
+
+TEST_F(QorFeedbackTest, TheTestSoundIgnoresThrottleAndLifecycleAndRestartsTheWindow) {
+  soundsOn();
+  test::run(QorFeelSettings::instance().setVolume(0.7));
+  feedback->sound(QorSoundId::notify);
+  clock.advance(100ms);
+  feedback->testSound();
+  clock.advance(350ms);
+  feedback->sound(QorSoundId::win);  // 450 ms after the first cue, 350 ms after the test sound
+  EXPECT_EQ(playedIds(), (QList<QorSoundId>{QorSoundId::notify, QorSoundId::signed_}));
+  EXPECT_DOUBLE_EQ(player->played.last().second, 0.7);
+}
+
+TEST_F(QorFeedbackTest, CuesPlayOnlyWhileTheAppIsInFront) {
+  soundsOn();
+  feedback->sound(QorSoundId::notify);  // no lifecycle report yet: plays
+  clock.advance(1s);
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::hidden);
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
+  feedback->sound(QorSoundId::win);
+  feedback->testSound(QorSoundId::toggle);  // the settings card still tries the volume
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  clock.advance(1s);
+  feedback->sound(QorSoundId::trophy);
+  EXPECT_EQ(playedIds(), (QList<QorSoundId>{QorSoundId::notify, QorSoundId::toggle, QorSoundId::trophy}));
+}
+
+TEST_F(QorFeedbackTest, FireFollowsTierPopUpKindAndSubduedFlag) {
+  struct Case {
+    const char* name;
+    QorMomentSpec spec;
+    bool resultsOff;
+    bool plays;
+    bool invites;
+  };
+  const Case cases[] = {
+      {"small with a sound", moment::resultYourPlace, false, true, true},
+      {"big with a sound", moment::podium, false, true, true},
+      {"kind switched off", moment::podium, true, false, false},
+      {"micro with a sound", moment::mailArrives, false, true, false},
+      {"quiet", moment::farewell, false, false, false},
+      {"small without a sound", moment::riderJoined, false, false, false},
+      {"subdued small with a sound",
+       QorMomentSpec{12, "application_withdrawn", QorMomentTier::small, QorHaptic::selection, QorSoundId::notify, true},
+       false, true, false},
+  };
+  soundsOn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::run(QorFeelSettings::instance().setSounds(false));
+    PopUpPrefs::instance().resetForTesting();
+    if (c.resultsOff) test::run(PopUpPrefs::instance().set(PopUpKind::results, false));
+    QorFeelSettings::instance().resetForTesting();
+    // Sounds off so that the invite can be offered; the cue itself is checked with sounds on.
+    QorMoments::fire(nullptr, c.spec);
+    EXPECT_EQ(QorFeelSettings::instance().soundInviteShown().value(), c.invites);
+    if (auto current = queue->current().value()) {
+      test::run(feedback->answerSoundInvite(false));
+    }
+    test::run(QorFeelSettings::instance().setSounds(true));
+    player->played.clear();
+    clock.advance(1s);
+    QorMoments::fire(nullptr, c.spec);
+    EXPECT_EQ(!player->played.isEmpty(), c.plays);
+  }
+}
+
+TEST_F(QorFeedbackTest, TheSoundInviteIsOfferedOncePerDeviceThroughThePromptQueue) {
+  feedback->offerSoundInvite();
+  EXPECT_TRUE(feedback->inviteVisible().value());
+  EXPECT_EQ(queue->current().value(), QStringLiteral("sound-invite"));
+  EXPECT_EQ(store.getBool("qor_feel_sound_invite_shown"), true);
+  test::run(feedback->answerSoundInvite(true));
+  EXPECT_FALSE(feedback->inviteVisible().value());
+  EXPECT_FALSE(queue->isBusy());
+  EXPECT_TRUE(QorFeelSettings::instance().sounds().value());
+  EXPECT_EQ(playedIds(), QList<QorSoundId>{QorSoundId::signed_});
+
+  test::run(QorFeelSettings::instance().setSounds(false));
+  feedback->offerSoundInvite();  // offered before: never again
+  EXPECT_FALSE(feedback->inviteVisible().value());
+}
+
+TEST_F(QorFeedbackTest, AnInviteWaitingInTheQueueShowsWhenTheSlotFrees) {
+  auto held = std::make_shared<std::optional<PromptQueue::Release>>();
+  auto grab = [](PromptQueue* q, std::shared_ptr<std::optional<PromptQueue::Release>> out) -> QCoro::Task<> {
+    *out = co_await q->acquire("whats-new");
+  };
+  startDetached(grab(queue.get(), held));
+  ASSERT_TRUE(held->has_value());
+  feedback->offerSoundInvite();
+  EXPECT_FALSE(feedback->inviteVisible().value());
+  EXPECT_TRUE(QorFeelSettings::instance().soundInviteShown().value());  // marked even before it shows
+  (**held)();
+  EXPECT_TRUE(feedback->inviteVisible().value());
+  test::run(feedback->answerSoundInvite(false));
+  EXPECT_FALSE(QorFeelSettings::instance().sounds().value());
+  EXPECT_TRUE(player->played.isEmpty());
+}
+
+TEST_F(QorFeedbackTest, AQuietMomentPlaysNothingButIsStillAnnounced) {
+  QStringList heard;
+  setAnnouncementRecorderForTesting([&heard](const QString& text, AnnouncePoliteness) { heard.append(text); });
+  soundsOn();
+  QWidget view;
+  QorMoments::fire(&view, moment::farewell, QStringLiteral("Thank you for riding"));
+  QorMoments::fire(nullptr, moment::podium, QStringLiteral("Nobody hears this"));
+  EXPECT_EQ(heard, QStringList{"Thank you for riding"});
+  EXPECT_EQ(playedIds(), QList<QorSoundId>{QorSoundId::win});
+}
+
+TEST_F(QorFeedbackTest, FeelSettingsLoadDefaultsAndClampTheVolume) {
+  store.setDouble("qor_feel_volume", 3.5);
+  store.setBool("qor_feel_sounds", true);
+  test::run(QorFeelSettings::instance().load());
+  EXPECT_DOUBLE_EQ(QorFeelSettings::instance().volume().value(), 1.0);
+  EXPECT_TRUE(QorFeelSettings::instance().sounds().value());
+  EXPECT_TRUE(QorFeelSettings::instance().haptics().value());
+  EXPECT_FALSE(QorFeelSettings::instance().soundInviteShown().value());
+  test::run(QorFeelSettings::instance().setVolume(-2));
+  EXPECT_EQ(store.getDouble("qor_feel_volume"), 0.0);
+}
+
+}  // namespace
+}  // namespace qor
