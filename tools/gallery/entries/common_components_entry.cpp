@@ -23,6 +23,7 @@
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/season_rider.h"
 #include "lib/base/error.h"
+#include "lib/ui/reduce_motion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +34,16 @@
 namespace qor::gallery {
 namespace {
 
+// A page that reduces motion while it lives, so entrances and counts are
+// pictured at rest.
+class StillPage : public QWidget {
+ public:
+  StillPage() { setPlatformReduceMotionForTesting(std::optional<bool>(true)); }
+  ~StillPage() override { setPlatformReduceMotionForTesting(std::nullopt); }
+};
+
 QWidget* page(std::initializer_list<QWidget*> parts) {
-  auto* w = new QWidget();
+  auto* w = new StillPage();
   auto* column = new QVBoxLayout(w);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(16);
