@@ -6,8 +6,9 @@ namespace qor {
 
 // The settings fixed when the app is built. An environment variable of the
 // same name (QOR_BACKEND_URL, QOR_PUBLISHABLE_KEY, QOR_UPDATE_MANIFEST_URL,
-// QOR_APP_VERSION, QOR_WEBSITE_URL, QOR_CAPTCHA_DESKTOP_TOKEN) overrides each at start-up, so tests and
-// local runs can point the app at a loopback backend.
+// QOR_APP_VERSION, QOR_WEBSITE_URL, QOR_CAPTCHA_DESKTOP_TOKEN, QOR_GIF_SERVICE_URL,
+// QOR_GIF_SERVICE_NAME, QOR_GIF_API_KEY) overrides each at start-up, so tests and local runs
+// can point the app at a loopback backend.
 struct BuildSettings {
   QString backendUrl;
   QString publishableKey;
@@ -18,6 +19,11 @@ struct BuildSettings {
   // The captcha token the desktop build sends with sign-in, sign-up and
   // reset-e-mail requests. Never logged.
   QString captchaDesktopToken;
+  // The GIF search service of the emoji picker: its https address, its
+  // name for the attribution line and its key (empty: GIF search is off).
+  QString gifServiceUrl;
+  QString gifServiceName;
+  QString gifApiKey;
 
   static const BuildSettings& current();
   // Re-reads the environment (tests that change it).

@@ -1,0 +1,75 @@
+#include "app/core/widgets/qor_text_line.h"
+
+#include "lib/ui/text/tabular_text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace qor {
+
+QorTextLine::QorTextLine(const QString& text, QWidget* parent) : QWidget(parent), text_(text), font_(font()) {
+  setAccessibleName(text_);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void QorTextLine::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  setAccessibleName(text_);
+  updateGeometry();
+  update();
+}
+
+void QorTextLine::setTextFont(const QFont& font) {
+  font_ = font;
+  updateGeometry();
+  update();
+}
+
+void QorTextLine::setColor(const QColor& color) {
+  color_ = color;
+  update();
+}
+
+void QorTextLine::setAlignment(Qt::Alignment alignment) {
+  alignment_ = alignment;
+  update();
+}
+
+void QorTextLine::setTabular(bool tabular) {
+  tabular_ = tabular;
+  updateGeometry();
+  update();
+}
+
+qreal QorTextLine::naturalWidth() const {
+  return tabular_ ? tabularTextWidth(text_, font_) : QFontMetricsF(font_).horizontalAdvance(text_);
+}
+
+bool QorTextLine::isElided() const {
+  return naturalWidth() > width() + 0.5;
+}
+
+QSize QorTextLine::sizeHint() const {
+  return QSize(int(std::ceil(naturalWidth())), int(std::ceil(QFontMetricsF(font_).height())));
+}
+
+QSize QorTextLine::minimumSizeHint() const {
+  return QSize(0, sizeHint().height());
+}
+
+void QorTextLine::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(font_);
+  painter.setPen(color_);
+  if (tabular_ && !isElided()) {
+    drawTabularText(painter, QRectF(rect()), alignment_, text_);
+    return;
+  }
+  const QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, width());
+  painter.drawText(rect(), int(alignment_) | Qt::TextSingleLine, shown);
+}
+
+}  // namespace qor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+namespace qor {
+
+// One line of plain text painted in the font and colour it is given, cut
+// with an ellipsis when it does not fit; optionally with tabular digits so
+// that figures do not jitter. Its accessible name is the text.
+class QorTextLine : public QWidget {
+  Q_OBJECT
+ public:
+  explicit QorTextLine(const QString& text = {}, QWidget* parent = nullptr);
+
+  void setText(const QString& text);
+  const QString& text() const { return text_; }
+  void setTextFont(const QFont& font);
+  const QFont& textFont() const { return font_; }
+  void setColor(const QColor& color);
+  const QColor& color() const { return color_; }
+  void setAlignment(Qt::Alignment alignment);
+  void setTabular(bool tabular);
+  // Whether the whole text fits in the current width.
+  bool isElided() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  qreal naturalWidth() const;
+
+  QString text_;
+  QFont font_;
+  QColor color_;
+  Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+  bool tabular_ = false;
+};
+
+}  // namespace qor
