@@ -2,12 +2,19 @@
 
 #include "app/core/audio/audio_player.h"
 
+#include <QString>
+
+#include <memory>
+
 namespace qor {
 
-// Plays assets from the app's resources ("qrc:/assets/sounds/...") with Qt Multimedia.
-class QtAudioBackend : public AudioBackend {
- public:
-  std::unique_ptr<AudioPlayer> createPlayer() override;
-};
+// Plays assets from the app's resources ("qrc:/assets/sounds/...") with the
+// audio library at `libraryPath` (Qt Multimedia, libqor_audio_qt). Null, with
+// the reason in `error`, when the library does not load or does not fit. A
+// loaded library stays loaded for the rest of the run.
+std::unique_ptr<AudioBackend> loadQtAudioBackend(const QString& libraryPath, QString* error);
+
+// Where the audio library lives: beside the app module.
+QString qtAudioLibraryPath();
 
 }  // namespace qor
