@@ -38,13 +38,13 @@ QString defaultPath() {
 }
 
 const Calls* load(const QString& path, QString* error) {
-  // Never unloaded: sockets closing on their own may outlive the client.
-  auto* library = new QLibrary(path);
-  library->setLoadHints(QLibrary::PreventUnloadHint);
-  auto entry = reinterpret_cast<EntryPoint>(library->resolve(kEntryPoint));
+  // The library stays loaded when this object goes (QLibrary unloads only
+  // when told to): sockets closing on their own may outlive the client.
+  QLibrary library(path);
+  library.setLoadHints(QLibrary::PreventUnloadHint);
+  auto entry = reinterpret_cast<EntryPoint>(library.resolve(kEntryPoint));
   if (!entry) {
-    *error = library->errorString();
-    delete library;
+    *error = library.errorString();
     return nullptr;
   }
   const Calls* calls = entry();

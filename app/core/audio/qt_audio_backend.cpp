@@ -59,13 +59,13 @@ class LibraryAudioBackend final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> loadQtAudioBackend(const QString& libraryPath, QString* error) {
-  // Never unloaded: players and Qt Multimedia's own threads may outlive any owner.
-  auto* library = new QLibrary(libraryPath);
-  library->setLoadHints(QLibrary::PreventUnloadHint);
-  auto entry = reinterpret_cast<audio_library::EntryPoint>(library->resolve(audio_library::kEntryPoint));
+  // The library stays loaded when this object goes (QLibrary unloads only
+  // when told to): players and Qt Multimedia's own threads may outlive any owner.
+  QLibrary library(libraryPath);
+  library.setLoadHints(QLibrary::PreventUnloadHint);
+  auto entry = reinterpret_cast<audio_library::EntryPoint>(library.resolve(audio_library::kEntryPoint));
   if (!entry) {
-    if (error) *error = library->errorString();
-    delete library;
+    if (error) *error = library.errorString();
     return nullptr;
   }
   const audio_library::Calls* calls = entry();
