@@ -42,12 +42,17 @@ function(qor_pch target)
 endfunction()
 
 # A layer of the project: a static library whose sources are the files of one folder.
-# Usage: qor_layer(<target> DIR <folder> [DEPS ...] [PUBLIC_DEPS ...])
+# EXCLUDE leaves out the files whose paths match a regular expression (a
+# subfolder built as a library of its own).
+# Usage: qor_layer(<target> DIR <folder> [EXCLUDE <regex>] [DEPS ...] [PUBLIC_DEPS ...])
 function(qor_layer target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS;PUBLIC_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.h" "${ARG_DIR}/*.qrc")
   list(FILTER srcs EXCLUDE REGEX "/platform_win/|_win\\.cpp$")
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT srcs)
     # A layer that has no code yet still exists, so the targets above it link.
     set(stub "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")

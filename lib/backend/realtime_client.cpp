@@ -1,9 +1,10 @@
 #include "lib/backend/realtime_client.h"
 
 #include "lib/backend/realtime_message.h"
+#include "lib/backend/realtime_socket.h"
 #include "lib/base/log.h"
 
-#include <QWebSocket>
+#include <utility>
 
 namespace qor::backend {
 
@@ -25,10 +26,9 @@ RealtimeClient::~RealtimeClient() {
   channels_.clear();
   qDeleteAll(channels);
   if (socket_) {
-    QObject::disconnect(socket_, nullptr, this, nullptr);
-    socket_->abort();
-    delete socket_;
-    socket_ = nullptr;
+    sockets_->mute(socket_);
+    sockets_->abort(socket_);
+    delete std::exchange(socket_, nullptr);
   }
 }
 
@@ -110,18 +110,12 @@ void RealtimeClient::disconnect() {
   wanted_ = false;
   reconnectTimer_.cancel();
   reconnectAttempts_ = 0;
-  if (!socket_) return;
-  QWebSocket* socket = socket_;
-  socket_ = nullptr;
-  QObject::disconnect(socket, nullptr, this, nullptr);
-  // Let the close handshake finish on its own; the socket deletes itself after.
-  QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-  if (socket->state() == QAbstractSocket::ConnectedState)
-    socket->close(QWebSocketProtocol::CloseCodeNormal);
-  else {
-    socket->abort();
-    socket->deleteLater();
+  if (!socket_) {
+    setState(ConnectionState::Disconnected);  // no socket library: nothing was open
+    return;
   }
+  // Let the close handshake finish on its own; the socket deletes itself after.
+  sockets_->closeAndDelete(std::exchange(socket_, nullptr));
   heartbeatTimer_.cancel();
   connectTimeout_.cancel();
   pendingHeartbeat_.clear();
@@ -132,22 +126,37 @@ void RealtimeClient::disconnect() {
 void RealtimeClient::openSocket() {
   if (socket_ || destroying_) return;
   setState(ConnectionState::Connecting);
-  socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-  QObject::connect(socket_, &QWebSocket::connected, this, &RealtimeClient::onSocketOpen);
-  QObject::connect(socket_, &QWebSocket::disconnected, this, &RealtimeClient::onSocketGone);
-  QObject::connect(socket_, &QWebSocket::textMessageReceived, this, &RealtimeClient::onText);
-  QObject::connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-                   [this](QAbstractSocket::SocketError) {
-                     if (!socket_) return;
-                     log(kArea, QStringLiteral("socket error: ") + socket_->errorString());
-                     if (socket_->state() == QAbstractSocket::UnconnectedState) onSocketGone();
-                   });
+  QString error;
+  const realtime_socket::Calls* sockets = realtime_socket::calls(&error);
+  if (!sockets) {
+    // As if the connection failed: the channels hear of it and the client
+    // retries with back-off, after this call has returned to its caller.
+    log(kArea, QStringLiteral("no realtime socket: ") + error);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (state_ == ConnectionState::Connecting && !socket_) socketGone();
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  sockets_ = sockets;
+  RealtimeSocketEvents events;
+  events.connected = [this] { onSocketOpen(); };
+  events.disconnected = [this] { onSocketGone(); };
+  events.textReceived = [this](const QString& text) { onText(text); };
+  events.failed = [this] {
+    if (!socket_) return;
+    log(kArea, QStringLiteral("socket error: ") + sockets_->errorString(socket_));
+    if (sockets_->isUnconnected(socket_)) onSocketGone();
+  };
+  socket_ = sockets_->create(std::move(events), this);
   connectTimeout_ = clock().singleShot(realtime::kConnectTimeout, [this] {
     log(kArea, QStringLiteral("connecting timed out"));
     dropSocket();
   });
   log(kArea, QStringLiteral("connecting"));
-  socket_->open(socketUrl());
+  sockets_->open(socket_, socketUrl());
 }
 
 void RealtimeClient::onSocketOpen() {
@@ -162,15 +171,18 @@ void RealtimeClient::onSocketOpen() {
 
 void RealtimeClient::onSocketGone() {
   if (!socket_) return;
-  QWebSocket* socket = socket_;
-  socket_ = nullptr;
-  QObject::disconnect(socket, nullptr, this, nullptr);
-  if (socket->state() != QAbstractSocket::UnconnectedState) socket->abort();
+  QObject* socket = std::exchange(socket_, nullptr);
+  sockets_->mute(socket);
+  if (!sockets_->isUnconnected(socket)) sockets_->abort(socket);
   socket->deleteLater();
   if (state_ == ConnectionState::Open) {
-    const QString reason = socket->closeReason();
+    const QString reason = sockets_->closeReason(socket);
     log(kArea, reason.isEmpty() ? QStringLiteral("connection lost") : QStringLiteral("connection closed: ") + reason);
   }
+  socketGone();
+}
+
+void RealtimeClient::socketGone() {
   heartbeatTimer_.cancel();
   connectTimeout_.cancel();
   pendingHeartbeat_.clear();
@@ -183,7 +195,7 @@ void RealtimeClient::onSocketGone() {
 
 void RealtimeClient::dropSocket() {
   if (!socket_) return;
-  socket_->abort();
+  sockets_->abort(socket_);
   onSocketGone();  // abort() may already have reported it
 }
 
@@ -229,7 +241,7 @@ void RealtimeClient::onText(const QString& text) {
 
 void RealtimeClient::send(const RealtimeMessage& message) {
   if (!socket_ || state_ != ConnectionState::Open) return;
-  socket_->sendTextMessage(message.encode());
+  sockets_->sendText(socket_, message.encode());
 }
 
 QString RealtimeClient::makeRef() {

@@ -13,14 +13,17 @@
 
 #include <qcoro/qcorotask.h>
 
-class QWebSocket;
-
 namespace qor::backend {
 
 struct RealtimeMessage;
 
+namespace realtime_socket {
+struct Calls;
+}
+
 // The realtime connection of the backend: one WebSocket for every channel
-// (Phoenix protocol, serializer 1.0.0). It connects on the first subscribe,
+// (Phoenix protocol, serializer 1.0.0). It connects on the first subscribe
+// (the socket and its library are created and loaded then, not before),
 // sends a heartbeat every 25 s, drops a connection whose heartbeat went
 // unanswered until the next one, reconnects with back-off 1, 2, 5, 10, 10 ... s
 // and then rejoins every channel. Timers run on qor::clock().
@@ -71,6 +74,7 @@ class RealtimeClient : public QObject {
   void openSocket();
   void onSocketOpen();
   void onSocketGone();
+  void socketGone();
   void onText(const QString& text);
   void sendHeartbeat();
   void dropSocket();
@@ -81,7 +85,8 @@ class RealtimeClient : public QObject {
 
   BackendConfig config_;
   QString accessToken_;
-  QWebSocket* socket_ = nullptr;
+  const realtime_socket::Calls* sockets_ = nullptr;  // set with the first socket
+  QObject* socket_ = nullptr;
   ConnectionState state_ = ConnectionState::Disconnected;
   bool wanted_ = false;  // reconnect after a loss
   bool destroying_ = false;

@@ -1,5 +1,6 @@
 #include "app/core/audio/audio_player.h"
 
+#include "app/core/audio/lazy_audio_backend.h"
 #include "app/core/audio/qt_audio_backend.h"
 
 namespace qor {
@@ -17,8 +18,13 @@ AudioBackend* g_testBackend = nullptr;
 
 AudioBackend& audioBackend() {
   if (g_testBackend) return *g_testBackend;
-  static QtAudioBackend backend;
-  return backend;
+  // Qt Multimedia and its codecs load with the first sound, not with the app.
+  // Never destroyed: players held by other singletons may outlive it.
+  static LazyAudioBackend* const backend = [] {
+    registerSoundResources();
+    return new LazyAudioBackend([](QString* error) { return loadQtAudioBackend(qtAudioLibraryPath(), error); });
+  }();
+  return *backend;
 }
 
 void setAudioBackendForTesting(AudioBackend* backend) {

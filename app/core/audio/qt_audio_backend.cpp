@@ -1,27 +1,40 @@
 #include "app/core/audio/qt_audio_backend.h"
 
+#include "app/core/audio/audio_library.h"
 #include "lib/base/error.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
+#include <QCoreApplication>
 #include <QFile>
-#include <QMediaDevices>
-#include <QMediaPlayer>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QUrl>
 
-#include <algorithm>
+#if !defined(Q_OS_WIN)
+#include <dlfcn.h>
+#endif
 
 // Resources are initialised outside any namespace; referencing them also
 // keeps the sounds of this static library in the module.
 static void initSoundResources() {
+  Q_INIT_RESOURCE(qor_sounds);
+}
+
+namespace qor {
+
+void registerSoundResources() {
   static const bool done = [] {
-    Q_INIT_RESOURCE(qor_sounds);
+    initSoundResources();
     return true;
   }();
   (void)done;
 }
 
-namespace qor {
+QCoro::Task<> requireSoundAsset(QString asset) {
+  registerSoundResources();
+  if (!QFile::exists(QStringLiteral(":/") + asset))
+    throw Error(QStringLiteral("AudioError"), QStringLiteral("no such sound asset"));
+  co_return;
+}
 
 namespace {
 
@@ -29,52 +42,74 @@ QUrl assetUrl(const QString& asset) {
   return QUrl(QStringLiteral("qrc:/") + asset);
 }
 
-class QtAudioPlayer final : public AudioPlayer {
+class LibraryAudioPlayer final : public AudioPlayer {
  public:
-  QtAudioPlayer() { player_.setAudioOutput(&output_); }
+  explicit LibraryAudioPlayer(const audio_library::Calls* calls) : calls_(calls), player_(calls->createPlayer()) {}
+  ~LibraryAudioPlayer() override { calls_->destroyPlayer(player_); }
 
   QCoro::Task<> setLooping(bool loop) override {
-    player_.setLoops(loop ? QMediaPlayer::Infinite : 1);
+    calls_->setLooping(player_, loop);
     co_return;
   }
   QCoro::Task<> setVolume(double volume) override {
-    output_.setVolume(static_cast<float>(std::clamp(volume, 0.0, 1.0)));
+    calls_->setVolume(player_, volume);
     co_return;
   }
   QCoro::Task<> play(QString asset, double volume) override {
-    // Without an output device a cue is silent; nothing is reported to the user.
-    if (QMediaDevices::defaultAudioOutput().isNull()) co_return;
-    const QUrl url = assetUrl(asset);
-    if (player_.source() != url) player_.setSource(url);
-    output_.setVolume(static_cast<float>(std::clamp(volume, 0.0, 1.0)));
-    player_.play();
+    calls_->play(player_, assetUrl(asset), volume);
     co_return;
   }
   QCoro::Task<> stop() override {
-    player_.stop();
+    calls_->stop(player_);
     co_return;
   }
-  bool isPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
+  bool isPlaying() const override { return calls_->isPlaying(player_); }
 
  private:
-  QAudioOutput output_;
-  QMediaPlayer player_;
+  const audio_library::Calls* calls_;
+  void* player_;
+};
+
+class LibraryAudioBackend final : public AudioBackend {
+ public:
+  explicit LibraryAudioBackend(const audio_library::Calls* calls) : calls_(calls) {}
+  std::unique_ptr<AudioPlayer> createPlayer() override { return std::make_unique<LibraryAudioPlayer>(calls_); }
+  QCoro::Task<> preload(QString asset) override { return requireSoundAsset(std::move(asset)); }
+
+ private:
+  const audio_library::Calls* calls_;
 };
 
 }  // namespace
 
-QtAudioBackend::QtAudioBackend() {
-  initSoundResources();
+std::unique_ptr<AudioBackend> loadQtAudioBackend(const QString& libraryPath, QString* error) {
+  // The library stays loaded when this object goes (QLibrary unloads only
+  // when told to): players and Qt Multimedia's own threads may outlive any owner.
+  QLibrary library(libraryPath);
+  library.setLoadHints(QLibrary::PreventUnloadHint);
+  auto entry = reinterpret_cast<audio_library::EntryPoint>(library.resolve(audio_library::kEntryPoint));
+  if (!entry) {
+    if (error) *error = library.errorString();
+    return nullptr;
+  }
+  const audio_library::Calls* calls = entry();
+  if (!calls || calls->version != audio_library::kVersion) {
+    if (error) *error = QStringLiteral("%1 is of another version").arg(QFileInfo(libraryPath).fileName());
+    return nullptr;
+  }
+  return std::make_unique<LibraryAudioBackend>(calls);
 }
 
-QCoro::Task<> QtAudioBackend::preload(QString asset) {
-  if (!QFile::exists(QStringLiteral(":/") + asset))
-    throw Error(QStringLiteral("AudioError"), QStringLiteral("no such sound asset"));
-  co_return;
-}
-
-std::unique_ptr<AudioPlayer> QtAudioBackend::createPlayer() {
-  return std::make_unique<QtAudioPlayer>();
+QString qtAudioLibraryPath() {
+  QString dir;
+#if !defined(Q_OS_WIN)
+  // The app module's own folder, which is not the host program's in every layout.
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&qtAudioLibraryPath), &info) && info.dli_fname)
+    dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+#endif
+  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
+  return dir + QStringLiteral("/qor_audio_qt");
 }
 
 }  // namespace qor

@@ -49,7 +49,15 @@ QString arrayText(const QJsonArray& array) {
 }  // namespace
 
 MomentLedger::MomentLedger() = default;
-MomentLedger::~MomentLedger() = default;
+// A big moment still on screen ends with its ledger: whoever waits for its
+// dismissal goes on.
+MomentLedger::~MomentLedger() {
+  if (dismissal_) {
+    Completer<> done = *dismissal_;
+    dismissal_.reset();
+    done.complete();
+  }
+}
 
 MomentLedger& MomentLedger::instance() {
   if (g_testLedger) return *g_testLedger;

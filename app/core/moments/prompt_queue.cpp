@@ -1,8 +1,10 @@
 #include "app/core/moments/prompt_queue.h"
 
 #include "app/core/moments/moment_ledger.h"
+#include "lib/base/error.h"
 
 #include <memory>
+#include <utility>
 
 namespace qor {
 
@@ -11,7 +13,13 @@ PromptQueue* g_testQueue = nullptr;
 }
 
 PromptQueue::PromptQueue() = default;
-PromptQueue::~PromptQueue() = default;
+// Prompts still waiting for their turn fail rather than wait for ever; they
+// touch nothing of the queue once their wait ends.
+PromptQueue::~PromptQueue() {
+  const QList<Completer<>> waiters = std::exchange(waiters_, {});
+  for (Completer<> waiter : waiters)
+    waiter.fail(std::make_exception_ptr(Error(QStringLiteral("PromptQueue"), QStringLiteral("the prompt queue closed"))));
+}
 
 PromptQueue& PromptQueue::instance() {
   if (g_testQueue) return *g_testQueue;

@@ -167,4 +167,25 @@ void Node::addChild(QLayout* layout, const Item& item) const {
   }
 }
 
+void Item::discard() const {
+  switch (kind_) {
+    case Kind::widget:
+      if (widget_ && !widget_->parent()) delete widget_;
+      break;
+    case Kind::layout:
+      if (layout_ && !layout_->parent()) delete layout_;
+      break;
+    case Kind::node:
+      if (node_)
+        for (const Item& item : node_->items_) item.discard();
+      break;
+    case Kind::group:
+      if (group_)
+        for (const Item& item : *group_) item.discard();
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace qor::ui

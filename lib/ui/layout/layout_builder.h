@@ -105,6 +105,10 @@ class Item {
   Item(MaxColumns m);
   Item(std::vector<Item> children);
 
+  // Deletes the widgets and layouts the item holds that have no parent yet:
+  // a child that is never laid out would otherwise be lost.
+  void discard() const;
+
  private:
   friend class Node;
   friend Item grow(Item child, int factor);
@@ -127,9 +131,12 @@ class Item {
 Item grow(Item child, int factor = 1);
 // `child` aligned inside its cell (it keeps its preferred size along the aligned axis).
 Item align(Item child, Qt::Alignment alignment);
-// `child` only when `condition` holds.
+// `child` only when `condition` holds; a child that is off is deleted (its
+// widgets and layouts were made for this node and nothing else holds them).
 inline Item when(bool condition, Item child) {
-  return condition ? std::move(child) : Item();
+  if (condition) return child;
+  child.discard();
+  return Item();
 }
 // One child per element of `range`: each(names, [](const QString& n) { return new QLabel(n); }).
 template <class Range, class Fn>
@@ -156,6 +163,7 @@ class Node {
   void fill(QLayout* layout) const;
   QScrollArea* makeScroll(QWidget* parent) const;
   void addChild(QLayout* layout, const Item& item) const;
+  friend class Item;
 
   Kind kind_;
   std::vector<Item> items_;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace qor {
 
@@ -14,7 +15,13 @@ QStringList registerBundledFonts() {
     const QStringList files =
         folder.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
     for (const QString& file : files) {
-      const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+      // Straight from the resource data, which lives as long as the app: a
+      // file read would copy every byte (10 MB of emoji) before the first frame.
+      const QResource resource(folder.filePath(file));
+      const int id = resource.compressionAlgorithm() == QResource::NoCompression
+                         ? QFontDatabase::addApplicationFontFromData(
+                               QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size()))
+                         : QFontDatabase::addApplicationFont(folder.filePath(file));
       if (id < 0) {
         log("Fonts", QStringLiteral("could not register %1").arg(file));
         continue;

@@ -40,6 +40,68 @@ TEST_F(RealtimeClientTest, ConnectsOnFirstSubscribeWithKeyAndVersionAndSendsTheE
   EXPECT_EQ(ch->state(), RealtimeChannel::State::Joined);
 }
 
+// The socket library's calls, counted on their way through.
+struct CountedSockets {
+  static inline const realtime_socket::Calls* real = nullptr;
+  static inline int creates = 0;
+  static realtime_socket::Calls calls() {
+    realtime_socket::Calls c = *real;
+    c.create = [](RealtimeSocketEvents events, QObject* parent) {
+      ++creates;
+      return real->create(std::move(events), parent);
+    };
+    return c;
+  }
+};
+
+TEST_F(RealtimeClientTest, TheSocketIsCreatedOnTheFirstSubscribeAndSharedByLaterOnes) {
+  QString error;
+  CountedSockets::real = realtime_socket::calls(&error);
+  ASSERT_NE(CountedSockets::real, nullptr) << error.toStdString();
+  CountedSockets::creates = 0;
+  static const realtime_socket::Calls counted = CountedSockets::calls();
+  realtime_socket::setCallsForTesting(&counted);
+
+  RealtimeChannel* a = client->channel(QStringLiteral("a"));
+  RealtimeChannel* b = client->channel(QStringLiteral("b"));
+  a->onBroadcast(QStringLiteral("x"), &context, [](const QJsonObject&) {});
+  client->setAuth(QStringLiteral("token"));
+  qor::test::pumpEvents();
+  EXPECT_EQ(CountedSockets::creates, 0) << "channels, handlers and tokens alone create no socket";
+  EXPECT_EQ(fake.connectionCount(), 0);
+
+  subscribe(a);
+  EXPECT_EQ(CountedSockets::creates, 1);
+  ASSERT_TRUE(waitFor([&] { return log(a).has(RealtimeStatus::Subscribed); }));
+  subscribe(b);
+  ASSERT_TRUE(waitFor([&] { return log(b).has(RealtimeStatus::Subscribed); }));
+  EXPECT_EQ(CountedSockets::creates, 1);
+  EXPECT_EQ(fake.connectionCount(), 1);
+}
+
+TEST_F(RealtimeClientTest, WithoutTheSocketLibraryAJoinFailsLikeAnUnreachableServer) {
+  realtime_socket::setLibraryForTesting(QStringLiteral("/nonexistent/qor_realtime_socket"));
+  LogCapture logs;
+  RealtimeChannel* ch = client->channel(QStringLiteral("a"));
+  subscribe(ch);
+  EXPECT_EQ(client->connectionState(), State::Connecting);
+  ASSERT_TRUE(waitFor([&] { return log(ch).has(RealtimeStatus::ChannelError); }));
+  EXPECT_EQ(client->connectionState(), State::Disconnected);
+  EXPECT_TRUE(logs.contains(u"[Realtime] no realtime socket: ")) << logs.lines().join(u'\n').toStdString();
+  // It retries with back-off, as after a lost connection, until told to stop.
+  auto attempts = [&] { return logs.lines().filter(QStringLiteral("no realtime socket")).size(); };
+  EXPECT_EQ(attempts(), 1);
+  clock.advance(1s);
+  ASSERT_TRUE(waitFor([&] { return attempts() == 2; }));
+  client->disconnect();
+  EXPECT_EQ(client->connectionState(), State::Disconnected);
+  clock.advance(60s);
+  qor::test::pumpEvents();
+  EXPECT_EQ(client->connectionState(), State::Disconnected);
+  EXPECT_EQ(attempts(), 2);
+  EXPECT_EQ(fake.connectionCount(), 0);
+}
+
 TEST_F(RealtimeClientTest, JoinCarriesEveryChannelOption) {
   ChannelOptions o;
   o.broadcastSelf = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/backend/realtime_client.h"
+#include "lib/backend/realtime_socket.h"
 #include "tests/support/fake_backend/fake_realtime.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -25,6 +26,7 @@ class RealtimeFixture : public qor::test::VirtualTimeTest {
  protected:
   void SetUp() override {
     VirtualTimeTest::SetUp();
+    realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
     ASSERT_TRUE(fake.listen());
     config.projectUrl = fake.url();
     config.publishableKey = QStringLiteral("pk-test");
@@ -35,6 +37,7 @@ class RealtimeFixture : public qor::test::VirtualTimeTest {
     client.reset();
     extra.clear();
     qor::test::pumpEvents();
+    realtime_socket::setCallsForTesting(nullptr);
   }
 
   std::unique_ptr<RealtimeClient> makeClient() { return std::make_unique<RealtimeClient>(config); }

@@ -72,7 +72,7 @@ void QorFlipCountdown::showEvent(QShowEvent* event) {
       QorFlipDigit* old = g->cards.at(i);
       auto* card = new QorFlipDigit(old->digit(), digitSize_, entrance_, order, g->box);
       card->setProperty("order", order);
-      g->cardRow->replaceWidget(old, card);
+      delete g->cardRow->replaceWidget(old, card);  // the replaced item is ours to delete
       delete old;
       card->show();
       g->cards[i] = card;

@@ -31,6 +31,10 @@ class MomentsTest : public VirtualTimeTest {
     QorFeelSettings::instance().resetForTesting();
   }
   void TearDown() override {
+    // What still waits for a big moment or a prompt slot ends before the ledger and queue go.
+    if (ledger) ledger->dismissCurrent();
+    queue.reset();
+    ledger.reset();
     MomentLedger::setInstanceForTesting(nullptr);
     PromptQueue::setInstanceForTesting(nullptr);
     setMomentUserForTesting(std::nullopt);

@@ -83,14 +83,14 @@ TEST(PooledSoundPlayerTest, ACueThatFailsToLoadStaysSilentForTheRun) {
 }
 
 TEST(PooledSoundPlayerTest, TheTwelveCuesAreCompiledIntoTheResources) {
-  QtAudioBackend backend;  // makes sure the sound resources are registered
+  registerSoundResources();
   for (QorSoundId id : allQorSounds()) {
     QFile file(QStringLiteral(":/") + qorSoundAsset(id));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qorSoundAsset(id).toStdString();
     EXPECT_EQ(file.read(4), QByteArrayLiteral("RIFF"));
-    EXPECT_NO_THROW(test::run(backend.preload(qorSoundAsset(id))));
+    EXPECT_NO_THROW(test::run(requireSoundAsset(qorSoundAsset(id))));
   }
-  EXPECT_THROW(test::run(backend.preload(QStringLiteral("assets/sounds/missing.wav"))), Error);
+  EXPECT_THROW(test::run(requireSoundAsset(QStringLiteral("assets/sounds/missing.wav"))), Error);
 }
 
 }  // namespace

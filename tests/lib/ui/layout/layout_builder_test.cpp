@@ -78,10 +78,10 @@ TEST(LayoutBuilder, RowSharesFreeWidthByGrowFactorAndAligns) {
 TEST(LayoutBuilder, NestsAndSkipsConditionalChildren) {
   QWidget host;
   auto* header = new Block(10, 40);
-  auto* hidden = new Block(10, 40);
+  QPointer<Block> hidden = new Block(10, 40);
   QList<Block*> cells;
   const QList<int> widths{60, 70, 80};
-  Column{gap(10), header, when(false, hidden),
+  Column{gap(10), header, when(false, hidden.data()),
          Row{gap(5),
              each(widths,
                   [&](int w) {
@@ -95,8 +95,7 @@ TEST(LayoutBuilder, NestsAndSkipsConditionalChildren) {
       .into(&host);
   layOut(host, 300, 200);
 
-  EXPECT_EQ(hidden->parentWidget(), nullptr);
-  delete hidden;
+  EXPECT_TRUE(hidden.isNull()) << "a child that is off is deleted, not left without a parent";
   ASSERT_EQ(cells.size(), 3);
   EXPECT_EQ(cells[0]->geometry(), QRect(0, 50, 60, 20));
   EXPECT_EQ(cells[1]->geometry(), QRect(65, 50, 70, 20));

@@ -1,0 +1,31 @@
+#pragma once
+
+// The calls between the app and its audio library (libqor_audio_qt), which
+// holds everything of Qt Multimedia so that neither Qt Multimedia nor its
+// codecs load before the app's first sound. The library is built with the app
+// from the same sources and toolchain; the version guards against a stale
+// copy next to a newer app.
+
+class QUrl;
+
+namespace qor::audio_library {
+
+inline constexpr int kVersion = 1;
+
+// One opaque player per handle; every call runs on the GUI thread.
+struct Calls {
+  int version;
+  void* (*createPlayer)();
+  void (*destroyPlayer)(void* player);
+  void (*setLooping)(void* player, bool loop);
+  void (*setVolume)(void* player, double volume);  // 0..1
+  void (*play)(void* player, const QUrl& source, double volume);
+  void (*stop)(void* player);
+  bool (*isPlaying)(const void* player);
+};
+
+// The one symbol the library exports.
+inline constexpr char kEntryPoint[] = "qor_audio_library_calls";
+using EntryPoint = const Calls* (*)();
+
+}  // namespace qor::audio_library
