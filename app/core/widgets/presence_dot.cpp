@@ -2,6 +2,7 @@
 
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_rule_colors.h"
 #include "lib/base/unhandled.h"
 
 #include <QHash>
@@ -78,17 +79,7 @@ UserPresence PresenceDot::presenceOfWord(const QJsonValue& word) {
 }
 
 QColor PresenceDot::dotColor() const {
-  switch (shown_) {
-    case UserPresence::online:
-      return QorColors::success();
-    case UserPresence::away:
-      return QorColors::jerseyYellow();
-    case UserPresence::busy:
-      return QorColors::error();
-    case UserPresence::offline:
-      break;
-  }
-  return QorColors::textMuted();
+  return presenceColor(shown_);
 }
 
 void PresenceDot::rebuild() {

@@ -207,27 +207,14 @@ void ForgotPasswordScreen::reset() {
 QCoro::Task<> ForgotPasswordScreen::runReset(QPointer<ForgotPasswordScreen> self,
                                              std::shared_ptr<PasswordRecovery> recovery, QString email, QString code,
                                              QString password) {
-  QString failure;
-  bool done = false;
-  try {
-    co_await recovery->reset(code, email, password);
-    done = true;
-  } catch (const std::exception& e) {
-    failure = AuthErrorTranslator::translate(e);
-  } catch (...) {
-    failure = AuthErrorTranslator::genericText();
-  }
-  // Stored, and only the sign-out failed: the password change stands.
-  if (!done && recovery->passwordChanged()) {
-    co_await recovery->abandon();
-    done = true;
-  }
+  auto step = recovery->reset(code, email, password);
+  const std::optional<QString> failure = co_await storeNewPassword(recovery, std::move(step));
   if (!self) co_return;
   self->setResetting(false);
-  if (done)
+  if (!failure)
     authkit::go(self, QStringLiteral("/login"), std::any(QStringLiteral("password-reset")));
   else
-    self->setError(failure);
+    self->setError(*failure);
 }
 
 void ForgotPasswordScreen::setSending(bool on) {

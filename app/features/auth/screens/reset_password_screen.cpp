@@ -141,27 +141,15 @@ void ResetPasswordScreen::save() {
 
 QCoro::Task<> ResetPasswordScreen::runSave(QPointer<ResetPasswordScreen> self,
                                            std::shared_ptr<PasswordRecovery> recovery, QString password) {
-  QString failure;
-  bool done = false;
-  try {
-    co_await recovery->setNewPassword(password);
-    done = true;
-  } catch (const std::exception& e) {
-    failure = AuthErrorTranslator::translate(e);
-  } catch (...) {
-    failure = AuthErrorTranslator::genericText();
-  }
-  if (!done && recovery->passwordChanged()) {
-    co_await recovery->abandon();
-    done = true;
-  }
+  auto step = recovery->setNewPassword(password);
+  const std::optional<QString> failure = co_await storeNewPassword(recovery, std::move(step));
   if (!self) co_return;
   self->setSaving(false);
-  if (done) {
+  if (!failure) {
     authkit::go(self, QStringLiteral("/login"), std::any(QStringLiteral("password-reset")));
   } else {
     // The recovery session has ended with the failure: only a new link helps.
-    self->exchangeFail(failure + QStringLiteral(" Request a new reset link to try again."));
+    self->exchangeFail(*failure + QStringLiteral(" Request a new reset link to try again."));
   }
 }
 

@@ -1,5 +1,7 @@
 #include "app/features/auth/services/password_recovery.h"
 
+#include "app/features/auth/services/auth_error_translator.h"
+
 #include "app/core/services/supabase_service.h"
 #include "lib/backend/auth_client.h"
 
@@ -114,6 +116,22 @@ QCoro::Task<> PasswordRecovery::runSetNewPassword(std::shared_ptr<PasswordRecove
 QCoro::Task<> PasswordRecovery::runAbandon(std::shared_ptr<PasswordRecovery> self) {
   self->abandoned_ = true;
   co_await endRecoverySession(self);
+}
+
+QCoro::Task<std::optional<QString>> storeNewPassword(std::shared_ptr<PasswordRecovery> recovery, QCoro::Task<> step) {
+  std::optional<QString> failure;
+  try {
+    co_await std::move(step);
+  } catch (const std::exception& e) {
+    failure = AuthErrorTranslator::translate(e);
+  } catch (...) {
+    failure = AuthErrorTranslator::genericText();
+  }
+  if (failure && recovery->passwordChanged()) {
+    co_await recovery->abandon();
+    failure.reset();
+  }
+  co_return failure;
 }
 
 }  // namespace qor

@@ -79,4 +79,9 @@ class PasswordRecovery : public std::enable_shared_from_this<PasswordRecovery> {
   bool passwordChanged_ = false;
 };
 
+// Awaits `step`, a step of `recovery` that stores the new password: the
+// failure line when it failed, none when the new password stands (also when
+// only the sign-out after storing it failed; the recovery is then abandoned).
+QCoro::Task<std::optional<QString>> storeNewPassword(std::shared_ptr<PasswordRecovery> recovery, QCoro::Task<> step);
+
 }  // namespace qor
