@@ -67,6 +67,8 @@ class AuthE2eTest : public FakeBackendServiceTest {
     OnboardingStatusService::instance().clear();
     FeatureRegistry::instance().clear();
     FakeBackendServiceTest::TearDown();
+    // Loads the pages started (the shell's team context, say) end with the closed client's failures.
+    for (int i = 0; i < 5; ++i) test::pumpEvents();
   }
 
   virtual QString initialLocation() const { return QStringLiteral("/login"); }

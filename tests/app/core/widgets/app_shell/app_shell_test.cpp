@@ -243,7 +243,7 @@ TEST_F(AppShellTest, TheModeFollowsTheRouteWithACueUnlessTheShellNavigated) {
   EXPECT_EQ(AppModeService::instance().current(), AppMode::manager);
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
 
-  window->top->findChild<QWidget*>("mode-cue")->deleteLater();
+  if (auto* cue = window->top->findChild<QWidget*>("mode-cue")) cue->deleteLater();
   settle();
   shell->goFromChrome(QStringLiteral("/standings"));
   settle();
