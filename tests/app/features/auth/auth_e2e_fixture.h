@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/feature/feature_registry.h"
+#include "app/core/team/team_context_service.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/auth_revision.h"
@@ -59,6 +60,8 @@ class AuthE2eTest : public FakeBackendServiceTest {
     settle();
   }
   void TearDown() override {
+    // A load a page started (the shell's team context, say) ends before the backend goes.
+    test::waitUntil([] { return !TeamContextService::instance().isLoading(); });
     window.reset();
     setAppRouterForTesting(nullptr);
     listener.reset();
@@ -67,8 +70,6 @@ class AuthE2eTest : public FakeBackendServiceTest {
     OnboardingStatusService::instance().clear();
     FeatureRegistry::instance().clear();
     FakeBackendServiceTest::TearDown();
-    // Loads the pages started (the shell's team context, say) end with the closed client's failures.
-    for (int i = 0; i < 5; ++i) test::pumpEvents();
   }
 
   virtual QString initialLocation() const { return QStringLiteral("/login"); }
