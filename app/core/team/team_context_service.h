@@ -78,8 +78,6 @@ class TeamContextService {
 
   const std::optional<TeamContext>& heldContext() const { return held_; }
   bool needsReload() const { return needsReload_; }
-  // Whether a load is running.
-  bool isLoading() const { return loads_.isLoading(); }
 
  private:
   // What one network load built, for the store.

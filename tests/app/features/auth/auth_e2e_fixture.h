@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/core/feature/feature_registry.h"
-#include "app/core/team/team_context_service.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/auth_revision.h"
@@ -60,8 +59,6 @@ class AuthE2eTest : public FakeBackendServiceTest {
     settle();
   }
   void TearDown() override {
-    // A load a page started (the shell's team context, say) ends before the backend goes.
-    test::waitUntil([] { return !TeamContextService::instance().isLoading(); });
     window.reset();
     setAppRouterForTesting(nullptr);
     listener.reset();
