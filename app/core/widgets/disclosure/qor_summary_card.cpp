@@ -3,7 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/ui/layout/flow_layout.h"
@@ -17,23 +17,6 @@ namespace qor {
 
 namespace {
 constexpr char16_t kChevronRight = 0xE5CC;
-
-class Icon : public QWidget {
- public:
-  Icon(char16_t icon, int size, QColor color, QWidget* parent)
-      : QWidget(parent), icon_(icon), size_(size), color_(color) {
-    setFixedSize(size, size);
-  }
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    drawMaterialIcon(p, QRectF(rect()), icon_, size_, color_);
-  }
-
- private:
-  char16_t icon_;
-  int size_;
-  QColor color_;
-};
 
 QorTextLine* line(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
   auto* l = new QorTextLine(text, parent);
@@ -55,7 +38,7 @@ QorSummaryCard::QorSummaryCard(Options options, QWidget* parent) : QWidget(paren
   auto* header = new QHBoxLayout();
   header->setSpacing(0);
   if (options.icon) {
-    header->addWidget(new Icon(options.icon, 20, QorColors::primary(), this));
+    header->addWidget(new QorIconGlyph(options.icon, 20, QorColors::primary(), this));
     header->addSpacing(QorSpace::s8);
   }
   auto* title = line(options.title, QorType::headingStyle(std::nullopt, 700).font, QorColors::textPrimary(), this);
@@ -65,7 +48,7 @@ QorSummaryCard::QorSummaryCard(Options options, QWidget* parent) : QWidget(paren
   auto* action = line(options.actionLabel, QorType::captionStyle(std::nullopt, 700).font, QorColors::primary(), this);
   action->setObjectName(QStringLiteral("qor-summary-card-action"));
   header->addWidget(action);
-  header->addWidget(new Icon(kChevronRight, 18, QorColors::primary(), this));
+  header->addWidget(new QorIconGlyph(kChevronRight, 18, QorColors::primary(), this));
   column->addLayout(header);
 
   if (!options.figures.empty()) {

@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/ui/motion/motion.h"
 
@@ -23,23 +23,6 @@ namespace qor {
 namespace {
 
 using namespace std::chrono_literals;
-
-class IconBox : public QWidget {
- public:
-  IconBox(char16_t icon, int size, QColor color, QWidget* parent)
-      : QWidget(parent), icon_(icon), size_(size), color_(color) {
-    setFixedSize(size, size);
-  }
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    drawMaterialIcon(p, QRectF(rect()), icon_, size_, color_);
-  }
-
- private:
-  char16_t icon_;
-  int size_;
-  QColor color_;
-};
 
 class StatusDot : public QWidget {
  public:
@@ -175,7 +158,7 @@ QorTabbedCard::QorTabbedCard(Options options, std::vector<QorCardTab> tabs, QWid
   auto* header = new QHBoxLayout();
   header->setSpacing(0);
   if (options_.icon) {
-    header->addWidget(new IconBox(options_.icon, 18, QorColors::textSecondary(), this));
+    header->addWidget(new QorIconGlyph(options_.icon, 18, QorColors::textSecondary(), this));
     header->addSpacing(QorSpace::s8);
   }
   auto* title = new QorTextLine(options_.title, this);
