@@ -34,7 +34,13 @@ function(qor_link_settings target)
 endfunction()
 
 # The precompiled header holds Qt and the standard library only.
+# QOR_PCH=OFF builds without them: a smaller build tree, and a check that
+# every file includes what it uses.
+option(QOR_PCH "Precompiled headers for Qt and the standard library" ON)
 function(qor_pch target)
+  if(NOT QOR_PCH)
+    return()
+  endif()
   target_precompile_headers(${target} PRIVATE
     <QtCore/QObject> <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
     <QtCore/QJsonObject> <QtCore/QJsonArray> <QtCore/QJsonValue> <QtCore/QDateTime> <QtCore/QUrl>
