@@ -12,6 +12,7 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include "lib/base/clock.h"
+#include "lib/base/error.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -28,12 +29,21 @@ QList<JoinTeam> teams() {
 // Answers from memory, at once.
 class GalleryJoinApi : public JoinApi {
  public:
-  QCoro::Task<QList<JoinTeam>> recruitingTeams() override { co_return teams(); }
+  enum class Mode { full, empty, failing };
+  explicit GalleryJoinApi(Mode mode = Mode::full) : mode_(mode) {}
+
+  QCoro::Task<QList<JoinTeam>> recruitingTeams() override {
+    if (mode_ == Mode::failing) throw Error(QStringLiteral("SocketException"), QStringLiteral("offline"));
+    if (mode_ == Mode::empty) co_return QList<JoinTeam>();
+    co_return teams();
+  }
   QCoro::Task<std::optional<MyApplication>> myPendingApplication() override { co_return std::nullopt; }
   QCoro::Task<QList<JoinOffer>> myOpenOffers() override {
+    if (mode_ != Mode::full) co_return QList<JoinOffer>();
     co_return QList<JoinOffer>{JoinOffer{QStringLiteral("o1"), QStringLiteral("Ridge Runners"), true}};
   }
   QCoro::Task<std::optional<MyDecision>> myLatestDecision() override {
+    if (mode_ != Mode::full) co_return std::nullopt;
     MyDecision d;
     d.applicationId = QStringLiteral("gallery-a1");
     d.teamId = QStringLiteral("t2");
@@ -44,10 +54,19 @@ class GalleryJoinApi : public JoinApi {
   }
   QCoro::Task<> apply(QString) override { co_return; }
   QCoro::Task<> withdraw(QString) override { co_return; }
+
+ private:
+  Mode mode_;
 };
 
 QWidget* screen() {
   return new JoinScreen(std::make_shared<GalleryJoinApi>());
+}
+QWidget* emptyScreen() {
+  return new JoinScreen(std::make_shared<GalleryJoinApi>(GalleryJoinApi::Mode::empty));
+}
+QWidget* failedScreen() {
+  return new JoinScreen(std::make_shared<GalleryJoinApi>(GalleryJoinApi::Mode::failing));
 }
 
 QWidget* cards() {
@@ -64,11 +83,14 @@ QWidget* cards() {
   auto* applied = new JoinTeamCard(list[0], {.applied = true}, std::nullopt, [] {});
   auto* open = new JoinTeamCard(list[2], {}, std::nullopt, [] {});
   auto* dimmed = new JoinTeamCard(list[1], {.onTeam = true}, std::nullopt, [] {});
+  for (auto* note : declinedNote->findChildren<QorQuietNote*>()) note->skipEntrance();
   Column{padding(16), gap(16), offers, application, declinedNote, applied, open, dimmed, Stretch{}}.into(page);
   return page;
 }
 
 const GalleryRegistration joinScreen{QStringLiteral("join-screen"), screen, 900};
+const GalleryRegistration joinScreenEmpty{QStringLiteral("join-screen-empty"), emptyScreen, 600};
+const GalleryRegistration joinScreenFailed{QStringLiteral("join-screen-failed"), failedScreen, 600};
 const GalleryRegistration joinCards{QStringLiteral("join-cards"), cards};
 
 }  // namespace

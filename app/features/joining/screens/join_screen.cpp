@@ -49,7 +49,7 @@ class JoinTitleBar : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), QorColors::surface());
-    const QorTextStyle style = QorType::titleStyle();
+    const QorTextStyle style = QorType::headingStyle();
     p.setFont(style.font);
     p.setPen(style.color);
     p.drawText(rect().adjusted(QorPage::gutterOf(this), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
@@ -74,7 +74,7 @@ QCoro::Task<T> orDefault(QCoro::Task<T> task, const char* what) {
 JoinScreen::JoinScreen(std::shared_ptr<JoinApi> api, QWidget* parent) : QorDataScreen(parent), api_(std::move(api)) {
   setObjectName(QStringLiteral("join-screen"));
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, new JoinTitleBar(this));
-  pickZwiftId_ = [](QWidget* context) { return showRiderZwiftIdDialog(context); };
+  pickZwiftId_ = [](QWidget* context, std::optional<qint64> typed) { return showRiderZwiftIdDialog(context, typed); };
 }
 
 JoinScreen::~JoinScreen() = default;
@@ -205,6 +205,9 @@ QWidget* JoinScreen::buildBody() {
          .body = QStringLiteral("You can apply to ") + *withdrawnTeamName_ + QStringLiteral(" again any time.")},
         body);
     note->setObjectName(QStringLiteral("application-withdrawn"));
+    // It fades in once; the loads after it rebuild it in place.
+    if (withdrawnNoteShown_) note->skipEntrance();
+    withdrawnNoteShown_ = true;
     items.push_back(note);
     items.push_back(Space{QorSpace::s16});
   } else if (view.decision) {
@@ -258,6 +261,7 @@ QCoro::Task<> JoinScreen::apply(JoinTeam team) {
     co_return;
   }
   self->withdrawnTeamName_.reset();
+  self->withdrawnNoteShown_ = false;
   QorMoments::fire(self, moment::applicationSent, QStringLiteral("Application sent to ") + team.name);
   co_await self->loadSilently();
 }
@@ -278,6 +282,7 @@ QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
     QorMoments::fire(self, moment::applicationWithdrawn,
                      QStringLiteral("Application to ") + application.teamName + QStringLiteral(" withdrawn"));
     self->withdrawnTeamName_ = application.teamName;
+    self->withdrawnNoteShown_ = false;
   }
   // Either way the screen shows the application's real state next.
   co_await self->loadSilently();
@@ -286,15 +291,18 @@ QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
 QCoro::Task<> JoinScreen::linkZwift() {
   QPointer<JoinScreen> self(this);
   const PickZwiftId pick = pickZwiftId_;
-  const std::optional<RiderZwiftIdChoice> choice = co_await pick(self);
+  const std::optional<RiderZwiftIdChoice> choice = co_await pick(self, failedZwiftId_);
   if (!self || !choice || !choice->zwiftId) co_return;
   try {
     co_await claimMyZwiftIdOrThrow(choice->zwiftId);
   } catch (...) {
-    if (self) showSnackBar(self, zwiftIdErrorMessage(std::current_exception()));
+    if (!self) co_return;
+    self->failedZwiftId_ = choice->zwiftId;
+    showSnackBar(self, zwiftIdErrorMessage(std::current_exception()));
     co_return;
   }
   if (!self) co_return;
+  self->failedZwiftId_.reset();
   QorMomentLine::show(self, moment::zwiftLinked, QStringLiteral("Zwift account linked \u00b7 you can apply now"));
 }
 

@@ -40,7 +40,9 @@ class JoinScreen : public QorDataScreen<JoinView> {
  public:
   // Opens a route and completes when it is closed again.
   using OpenRoute = std::function<QCoro::Task<>(QString route)>;
-  using PickZwiftId = std::function<QCoro::Task<std::optional<RiderZwiftIdChoice>>(QWidget* context)>;
+  // Asks for a Zwift ID, the field filled with what was typed before.
+  using PickZwiftId =
+      std::function<QCoro::Task<std::optional<RiderZwiftIdChoice>>(QWidget* context, std::optional<qint64> typed)>;
 
   explicit JoinScreen(std::shared_ptr<JoinApi> api, QWidget* parent = nullptr);
   ~JoinScreen() override;
@@ -73,6 +75,9 @@ class JoinScreen : public QorDataScreen<JoinView> {
   OpenRoute openRoute_;
   PickZwiftId pickZwiftId_;
   std::optional<QString> withdrawnTeamName_;
+  bool withdrawnNoteShown_ = false;
+  // The Zwift ID of a link that failed, offered again in the dialog.
+  std::optional<qint64> failedZwiftId_;
   // What each team card showed last, so a change animates.
   QHash<QString, JoinTeamCard::State> shownCards_;
 };

@@ -22,7 +22,7 @@ namespace {
 
 constexpr auto kConsentVersion = "2026-10-16";
 
-QWidget* buildDialog(QorModal& modal) {
+QWidget* buildDialog(QorModal& modal, std::optional<qint64> typed) {
   using namespace ui;
   auto* panel = new QWidget;
   auto* title = joinLabel(QStringLiteral("Link your Zwift ID"), QorType::headingStyle(), panel);
@@ -33,6 +33,7 @@ QWidget* buildDialog(QorModal& modal) {
   field->setObjectName(QStringLiteral("rider-zwift-id-input"));
   field->setPlaceholderText(QStringLiteral("Zwift ID"));
   field->setInputMethodHints(Qt::ImhDigitsOnly);
+  if (typed) field->setText(QString::number(*typed));
   auto* error = joinLabel(QString(), QorType::captionStyle(QorColors::error()), panel);
   error->setObjectName(QStringLiteral("rider-zwift-id-error"));
   error->hide();
@@ -82,8 +83,9 @@ QCoro::Task<> recordZwiftLinkConsent() {
   co_await SupabaseService::client().rpc(QStringLiteral("fn_set_zwift_data_prefs"), consentParams());
 }
 
-QCoro::Task<std::optional<RiderZwiftIdChoice>> showRiderZwiftIdDialog(QWidget* context) {
-  const std::optional<qint64> id = co_await showQorDialog<qint64>(context, buildDialog);
+QCoro::Task<std::optional<RiderZwiftIdChoice>> showRiderZwiftIdDialog(QWidget* context, std::optional<qint64> typed) {
+  QorModal::Builder builder = [typed](QorModal& modal) { return buildDialog(modal, typed); };
+  const std::optional<qint64> id = co_await showQorDialog<qint64>(context, std::move(builder));
   if (!id) co_return std::nullopt;
   try {
     co_await recordZwiftLinkConsent();

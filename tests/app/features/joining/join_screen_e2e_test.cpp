@@ -114,8 +114,9 @@ TEST_F(JoinScreenE2eTest, ApplyingWithoutAZwiftIdOffersTheLinkAndTheBarWaitsForT
   });
   openApp();
   ASSERT_TRUE(waitFor([&] { return loaded(); }));
-  screen()->setPickZwiftId(
-      [](QWidget*) -> QCoro::Task<std::optional<RiderZwiftIdChoice>> { co_return RiderZwiftIdChoice{4412087}; });
+  screen()->setPickZwiftId([](QWidget*, std::optional<qint64>) -> QCoro::Task<std::optional<RiderZwiftIdChoice>> {
+    co_return RiderZwiftIdChoice{4412087};
+  });
   click(QStringLiteral("apply-team-alpha-button"));
   ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
   EXPECT_EQ(snackText(), "Link your Zwift ID before applying.");
@@ -127,6 +128,59 @@ TEST_F(JoinScreenE2eTest, ApplyingWithoutAZwiftIdOffersTheLinkAndTheBarWaitsForT
   click(QStringLiteral("snack-bar-action"));
   ASSERT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("moment-line-zwift_linked")) != nullptr; }));
   EXPECT_EQ(claimed, 4412087);
+}
+
+// The dialog's answer, and what it was offered to fill in.
+QCoro::Task<std::optional<RiderZwiftIdChoice>> pickRecorded(std::optional<qint64> answer,
+                                                            QList<std::optional<qint64>>* offered,
+                                                            std::optional<qint64> typed) {
+  offered->append(typed);
+  co_return RiderZwiftIdChoice{answer};
+}
+
+TEST_F(JoinScreenE2eTest, AFailedZwiftLinkShowsItsLineAndKeepsTheTypedIdForTheNextTry) {
+  backend.onRoute("POST", QStringLiteral("/rest/v1/team_applications"), [](const test::FakeRequest&) {
+    return std::optional<test::FakeReply>(
+        test::FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("Link your Zwift ID before applying")));
+  });
+  backend.rpcError(QStringLiteral("fn_claim_my_zwift_id"), 400, QStringLiteral("P0001"),
+                   QStringLiteral("fn_claim_my_zwift_id: That Zwift ID is already linked to another rider"));
+  openApp();
+  ASSERT_TRUE(waitFor([&] { return loaded(); }));
+  QList<std::optional<qint64>> offered;
+  screen()->setPickZwiftId(
+      [&offered](QWidget*, std::optional<qint64> typed) { return pickRecorded(5550001, &offered, typed); });
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    click(QStringLiteral("apply-team-alpha-button"));
+    ASSERT_TRUE(waitFor([&] { return shown<QPushButton>(QStringLiteral("snack-bar-action")) != nullptr; }));
+    click(QStringLiteral("snack-bar-action"));
+    ASSERT_TRUE(waitFor([&] { return snackText().startsWith("That Zwift ID is already linked"); }));
+  }
+  EXPECT_EQ(
+      snackText(),
+      "That Zwift ID is already linked to another rider. If it is yours, enter it in Settings \u2192 Zwift account "
+      "to ask an admin to check.");
+  EXPECT_EQ(offered, (QList<std::optional<qint64>>{std::nullopt, 5550001}));
+}
+
+TEST_F(JoinScreenE2eTest, InvitationsWaitingForTheRiderComeFirstAndCanBeAnswered) {
+  backend.setRpcResult(QStringLiteral("fn_my_invite_asks"),
+                       QJsonArray{QJsonObject{{"id", "ask-1"}, {"team_id", test::kZetaId}, {"team_name", "Zeta"}}});
+  std::optional<QJsonObject> answered;
+  backend.onRpc(QStringLiteral("fn_answer_invite_ask"), [&](const QJsonObject& args, const test::FakeRequest&) {
+    answered = args;
+    backend.setRpcResult(QStringLiteral("fn_my_invite_asks"), QJsonArray{});
+    return test::FakeReply::json(QJsonObject{{"outcome", "joined"}, {"team_id", test::kZetaId}});
+  });
+  openApp();
+  ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("invite-ask-ask-1")); }));
+  auto* ask = shown<QWidget>(QStringLiteral("invite-ask-ask-1"));
+  auto* firstTeam = shown<QWidget>(QStringLiteral("join-team-team-zeta"));
+  EXPECT_LT(ask->mapToGlobal(QPoint()).y(), firstTeam->mapToGlobal(QPoint()).y());
+  click(QStringLiteral("invite-ask-accept"));
+  ASSERT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("invite-ask-ask-1")) == nullptr; }));
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(*answered, (QJsonObject{{"p_expected", "ask-1"}, {"p_accept", true}}));
 }
 
 TEST_F(JoinScreenE2eTest, AnOrdinaryRefusalShowsTheServersLineAndGoesByItself) {
