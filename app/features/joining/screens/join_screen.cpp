@@ -212,7 +212,9 @@ QWidget* JoinScreen::buildBody() {
     items.push_back(Space{QorSpace::s16});
   } else if (view.decision) {
     auto* card = new ApplicationDecisionCard(*view.decision, int(view.teams.size()), body);
-    connect(card, &ApplicationDecisionCard::seeTeam, this, [this] { startDetached(open(QStringLiteral("/my-team"))); });
+    connect(card, &ApplicationDecisionCard::seeTeam, this, [this] {
+      if (routing::Router* router = routing::Router::of(this)) router->go(QStringLiteral("/my-team"));
+    });
     items.push_back(card);
     items.push_back(Space{QorSpace::s16});
   }

@@ -43,7 +43,7 @@ class JoinE2eTest : public FakeBackendServiceTest {
     MomentLedger::setInstanceForTesting(&ledger);
     setAnnouncementRecorderForTesting([this](const QString& text, AnnouncePoliteness) { announced << text; });
     seedLeague();
-    riderId = signIn();
+    riderId = signInRider();
   }
   void TearDown() override {
     window.reset();
@@ -55,8 +55,11 @@ class JoinE2eTest : public FakeBackendServiceTest {
     FakeBackendServiceTest::TearDown();
   }
 
+  // Signs in the rider the test is about; gives the rider's id.
+  virtual QString signInRider() { return signIn(); }
+
   // Two recruiting teams, one that is not and one dissolved; the relations the screen embeds.
-  void seedLeague() {
+  virtual void seedLeague() {
     backend.setTable(QStringLiteral("divisions"), QJsonArray{QJsonObject{{"id", "div-pro"}, {"name", "Pro Division"}}});
     backend.setTable(QStringLiteral("teams"), QJsonArray{QJsonObject{{"id", kAlphaId},
                                                                      {"name", "Alpha"},
