@@ -243,6 +243,9 @@ QWidget* JoinScreen::buildBody() {
 
 QCoro::Task<> JoinScreen::apply(JoinTeam team) {
   QPointer<JoinScreen> self(this);
+  // One write at a time: a second press while one is on its way does nothing.
+  if (writing_) co_return;
+  writing_ = true;
   const std::shared_ptr<JoinApi> api = api_;
   std::exception_ptr failure;
   try {
@@ -251,6 +254,7 @@ QCoro::Task<> JoinScreen::apply(JoinTeam team) {
     failure = std::current_exception();
   }
   if (!self) co_return;
+  self->writing_ = false;
   if (failure) {
     const ApplicationErrorText message = applicationErrorMessage(failure);
     if (message.needsZwiftId) {
@@ -270,6 +274,9 @@ QCoro::Task<> JoinScreen::apply(JoinTeam team) {
 
 QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
   QPointer<JoinScreen> self(this);
+  // One write at a time: a second press while one is on its way does nothing.
+  if (writing_) co_return;
+  writing_ = true;
   const std::shared_ptr<JoinApi> api = api_;
   std::exception_ptr failure;
   try {
@@ -278,6 +285,7 @@ QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
     failure = std::current_exception();
   }
   if (!self) co_return;
+  self->writing_ = false;
   if (failure) {
     showSnackBar(self, friendlyErrorText(failure));
   } else {

@@ -19,7 +19,9 @@ TEST_F(JoinScreenE2eTest, ARiderAppliesAndSeesTheTeamsAcceptanceWithTheWayIntoTh
   EXPECT_EQ(shown<QWidget>(QStringLiteral("my-application")), nullptr);
 
   click(QStringLiteral("apply-team-alpha-button"));
+  click(QStringLiteral("apply-team-alpha-button"));  // a second press while the first is on its way
   ASSERT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("my-application")) != nullptr; }));
+  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), 1);
   QJsonObject sent;
   for (const test::FakeRequest& r : tableRequests(QStringLiteral("team_applications")))
     if (r.method == "POST") sent = r.json().toObject();
