@@ -112,6 +112,7 @@ void PaintedList::setFitToRows(bool fit) {
   setVerticalScrollBarPolicy(fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
   QSizePolicy policy = sizePolicy();
   policy.setHeightForWidth(fit);
+  policy.setVerticalPolicy(fit ? QSizePolicy::Fixed : QSizePolicy::Expanding);
   setSizePolicy(policy);
   layoutChanged();
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace qor {
 
@@ -24,6 +25,9 @@ class AdaptiveSheet;
 // "adaptive-sheet-handle".
 struct AdaptiveSheetOptions {
   QString title;
+  // Shown in the header between the title and the close button (taken over).
+  // A header, and with it the close button, shows when there is a title or an action.
+  std::vector<QWidget*> actions;
   int maxWidth = 560;
   bool scrollable = true;
 };
