@@ -194,7 +194,7 @@ void AdaptiveTable::applyStyle() {
   s.focusRingWidth = cards ? 0 : 2;
   s.headerBackground = qorWithOpacity(QorColors::surface(), 0.4);
   s.headerText = QorColors::textMuted();
-  s.sortActiveText = QorColors::jerseyYellow();
+  s.sortActiveText = QorColors::legible(QorColors::jerseyYellow());
   s.divider = QorColors::borderSubtle();
   s.font = QorType::bodyStyle().font;
   s.headerFont = QorType::captionStyle(std::nullopt, 700).font;

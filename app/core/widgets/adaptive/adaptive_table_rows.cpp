@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace qor {
 
 namespace {
@@ -88,7 +90,9 @@ void AdaptiveCardRow::paint(QPainter& painter, const QRect& rect, const ui::List
   int right = inner.right();
   if (!trailing_.isEmpty()) {
     const QFontMetrics m(titleFont);
-    const int w = std::min(inner.width() / 2, m.horizontalAdvance(trailing_));
+    // Measured in fractions: a rounded-down width would cut the value it was taken from.
+    const int natural = int(std::ceil(QFontMetricsF(titleFont).horizontalAdvance(trailing_))) + 1;
+    const int w = std::min(inner.width() / 2, natural);
     painter.setFont(titleFont);
     painter.setPen(QorColors::textPrimary());
     painter.drawText(QRect(inner.right() + 1 - w, inner.top(), w, inner.height()),
