@@ -143,6 +143,7 @@ void AdaptiveTable::setShrinkWrap(bool shrink) {
   layout_->setStretchFactor(empty_, shrink ? 0 : 1);
   // Shrink-wrapped, the list takes its rows' height at the top of whatever room it is given.
   layout_->setAlignment(list_, shrink ? Qt::AlignTop : Qt::Alignment());
+  layout_->setAlignment(empty_, shrink ? Qt::AlignTop : Qt::Alignment());
   loadingBuilt_ = false;
   refresh();
 }
