@@ -220,6 +220,16 @@ std::vector<ui::TableColumn> AdaptiveTable::tableColumns() const {
     t.sortable = !c.sortKey.isEmpty() && bool(onSort_);
     table.push_back(t);
   }
+  // Fixed columns keep exactly their widths: with no flex column shown, an
+  // empty one after them takes what is left.
+  const bool anyFlex = std::any_of(table.begin(), table.end(), [](const ui::TableColumn& t) { return t.stretch > 0; });
+  if (!table.empty() && !anyFlex) {
+    ui::TableColumn rest;
+    rest.title.clear();
+    rest.minWidth = 0;
+    rest.stretch = 1;
+    table.push_back(rest);
+  }
   return table;
 }
 
@@ -278,6 +288,9 @@ void AdaptiveTable::rebuildRows() {
       if (!sortKey_.isEmpty() && columns_[shown_[k]].sortKey == sortKey_) active = k;
     list_->setSortIndicator(active, descending_);
   }
+  auto painters = std::make_shared<std::vector<AdaptiveTableRow::CellPainter>>();
+  for (int i : shown_) painters->push_back(columns_[i].paintCell);
+  const bool anyPainter = std::any_of(painters->begin(), painters->end(), [](const auto& p) { return bool(p); });
   std::vector<ui::ListModel::RowPtr> rows;
   rows.reserve(size_t(count_));
   for (int r = 0; r < count_; ++r) {
@@ -288,7 +301,8 @@ void AdaptiveTable::rebuildRows() {
       const QStringList all = cellsOf_ ? cellsOf_(r) : QStringList();
       QStringList cells;
       for (int i : shown_) cells << all.value(i);
-      rows.push_back(std::make_unique<AdaptiveTableRow>(cells, key, rowHeight_));
+      rows.push_back(std::make_unique<AdaptiveTableRow>(cells, key, rowHeight_, r,
+                                                        anyPainter ? painters : AdaptiveTableRow::CellPainters()));
     }
   }
   model_->setRows(std::move(rows));

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+class QRect;
 class QVBoxLayout;
 
 namespace qor {
@@ -33,6 +35,9 @@ struct AdaptiveColumn {
   int priority = 0;
   Qt::Alignment alignment = Qt::AlignLeft;
   QString sortKey;  // empty: the column does not sort
+  // Paints a row's cell in place of its text (a badge, a crest, a bar); none
+  // for the text. The painter has the table's font and text colour.
+  std::function<void(QPainter& painter, const QRect& cell, int row)> paintCell;
 };
 
 // A list of records as a table on medium and expanded areas and as a list of

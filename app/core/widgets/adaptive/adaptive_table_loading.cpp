@@ -26,7 +26,8 @@ class PlaceholderRow : public QWidget {
       : QWidget(parent), spec_(spec), row_(row) {
     setObjectName(QStringLiteral("adaptive-table-placeholder-row"));
     setFixedHeight(spec.rowHeight);
-    for (size_t c = 0; c < spec.columns.size(); ++c) {
+    // One bar per chosen column (an empty filler column after them gets none).
+    for (size_t c = 0; c < spec.fixedWidths.size(); ++c) {
       QorSkeletonBarSpec bar;
       bar.height = kBarHeight;
       bar.radius = kBarRadius;
@@ -40,6 +41,7 @@ class PlaceholderRow : public QWidget {
     for (size_t i = 0; i < bars_.size(); ++i) bars_[i]->hide();
     for (const ui::ColumnSlot& slot : slots) {
       const size_t c = size_t(slot.column);
+      if (c >= bars_.size()) continue;
       const std::optional<int> fixed = c < spec_.fixedWidths.size() ? spec_.fixedWidths[c] : std::nullopt;
       const int w =
           int(fixed ? *fixed * kFixedShare : slot.width * AdaptiveTableLoading::flexBarShare(row_, slot.column));

@@ -21,8 +21,20 @@ constexpr int kCardPadding = 16;
 constexpr int kLineGap = 2;
 }  // namespace
 
-AdaptiveTableRow::AdaptiveTableRow(QStringList cells, QString key, int height)
-    : ui::TableRow(std::move(cells), std::move(key)), height_(height) {}
+AdaptiveTableRow::AdaptiveTableRow(QStringList cells, QString key, int height, int row, CellPainters painters)
+    : ui::TableRow(std::move(cells), std::move(key)), height_(height), row_(row), painters_(std::move(painters)) {}
+
+void AdaptiveTableRow::paintCell(QPainter& painter, int column, const QRect& cell, Qt::Alignment alignment,
+                                 const ui::ListRowState& state) const {
+  if (painters_ && column >= 0 && size_t(column) < painters_->size() && (*painters_)[size_t(column)]) {
+    painter.save();
+    painter.setClipRect(cell, Qt::IntersectClip);
+    (*painters_)[size_t(column)](painter, cell, row_);
+    painter.restore();
+    return;
+  }
+  ui::TableRow::paintCell(painter, column, cell, alignment, state);
+}
 
 int AdaptiveTableRow::height(int) const {
   return height_;

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace qor {
 
@@ -13,13 +15,23 @@ namespace qor {
 // border colour.
 class AdaptiveTableRow : public ui::TableRow {
  public:
-  AdaptiveTableRow(QStringList cells, QString key, int height);
+  // Paints one shown column's cell of a row; the shown columns' painters, by shown index (none for text).
+  using CellPainter = std::function<void(QPainter& painter, const QRect& cell, int row)>;
+  using CellPainters = std::shared_ptr<const std::vector<CellPainter>>;
+
+  AdaptiveTableRow(QStringList cells, QString key, int height, int row = -1, CellPainters painters = {});
 
   int height(int width) const override;
   void paint(QPainter& painter, const QRect& rect, const ui::ListRowState& state) const override;
 
+ protected:
+  void paintCell(QPainter& painter, int column, const QRect& cell, Qt::Alignment alignment,
+                 const ui::ListRowState& state) const override;
+
  private:
   int height_;
+  int row_;
+  CellPainters painters_;
 };
 
 // A card of the compact form: the card builder's row with 8 px below it; a

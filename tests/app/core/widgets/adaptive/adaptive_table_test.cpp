@@ -8,6 +8,7 @@
 #include "lib/ui/list/painted_list.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -256,6 +257,36 @@ TEST(AdaptiveTableView, KeepingAllColumnsScrollsSidewaysOnlyWhenShort) {
   test::pumpEvents();
   EXPECT_EQ(table->shownColumns(), (QList<int>{0, 1})) << "without the flag the columns that do not fit drop";
   EXPECT_FALSE(table->scrollsSideways());
+}
+
+TEST(AdaptiveTableView, APaintedCellTakesThePlaceOfItsTextInItsRow) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  AdaptiveColumn form = col(60, 0);
+  std::vector<int> painted;
+  form.paintCell = [&](QPainter& p, const QRect& cell, int row) {
+    painted.push_back(row);
+    p.fillRect(cell, row == 1 ? QColor(255, 0, 0) : QColor(0, 0, 255));
+  };
+  auto* table = new AdaptiveTable({col(100, 0), form}, 16);
+  layout->addWidget(table);
+  table->setRows(2, [](int) { return QStringList{"a", "b"}; }, {});
+  window.resize(800, 400);
+  window.show();
+  test::pumpEvents();
+  const QImage frame = table->list()->viewport()->grab().toImage();
+  const auto& slots = table->list()->visibleColumns();
+  ASSERT_EQ(slots.size(), 3u) << "an empty filler after the fixed columns";
+  EXPECT_EQ(slots[0].width, 100) << "fixed columns keep their widths";
+  EXPECT_EQ(slots[1].width, 60);
+  const int x = slots[1].x + slots[1].width / 2;
+  EXPECT_EQ(frame.pixelColor(x, table->list()->rowRect(0).center().y()), QColor(0, 0, 255));
+  EXPECT_EQ(frame.pixelColor(x, table->list()->rowRect(1).center().y()), QColor(255, 0, 0));
+  EXPECT_NE(frame.pixelColor(slots[1].x + slots[1].width + 4, table->list()->rowRect(1).center().y()),
+            QColor(255, 0, 0))
+      << "the painter is held to its cell";
+  EXPECT_NE(std::find(painted.begin(), painted.end(), 1), painted.end());
 }
 
 TEST(AdaptiveTableView, EmptyTextShrinkWrapAndTheNearestScope) {
