@@ -7,6 +7,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -165,6 +166,21 @@ void AdaptiveSheet::paintEvent(QPaintEvent*) {
 
 void AdaptiveSheet::mousePressEvent(QMouseEvent* event) {
   if (!panel_->geometry().contains(event->position().toPoint())) close();
+}
+
+bool AdaptiveSheet::focusNextPrevChild(bool next) {
+  QWidget* const start = QApplication::focusWidget();
+  QWidget* w = start && isAncestorOf(start) ? start : this;
+  // The focus chain runs through the whole window: walk it once round and take our next control.
+  for (QWidget* first = w;;) {
+    w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (!w || w == first) break;
+    if (w != this && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return true;
 }
 
 void AdaptiveSheet::keyPressEvent(QKeyEvent* event) {

@@ -52,6 +52,8 @@ class AdaptiveSheet : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Tab and Shift+Tab go round the sheet's own controls, never to the page under it.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   AdaptiveSheet(QWidget* window, bool bottom, AdaptiveSheetOptions options, Done done);

@@ -3,12 +3,16 @@
 #include "app/core/widgets/adaptive/window_class.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace qor {
 namespace {
@@ -122,6 +126,43 @@ TEST(AdaptiveSheet, HeaderOnlyWithATitleOrActionsAndTheBarrierAndEscapeClose) {
   test::pumpEvents();
   EXPECT_TRUE(acted->result.has_value());
   EXPECT_EQ(AdaptiveSheet::topmostIn(&window), nullptr);
+}
+
+TEST(AdaptiveSheet, TabGoesRoundTheSheetsOwnControls) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* under = new QPushButton(QStringLiteral("Under"));
+  layout->addWidget(under);
+  window.resize(1000, 700);
+  window.show();
+  test::pumpEvents();
+  QPushButton* first = nullptr;
+  QPushButton* second = nullptr;
+  AdaptiveSheetOptions options;
+  options.title = QStringLiteral("Squad");
+  AdaptiveSheet* sheet = AdaptiveSheet::show(
+      &window,
+      [&](AdaptiveSheet*) {
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        first = new QPushButton(QStringLiteral("A squad"));
+        second = new QPushButton(QStringLiteral("B squad"));
+        column->addWidget(first);
+        column->addWidget(second);
+        return body;
+      },
+      options);
+  test::pumpEvents();
+  ASSERT_TRUE(sheet);
+  first->setFocus();
+  std::set<QWidget*> reached;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached.insert(QApplication::focusWidget());
+    EXPECT_NE(QApplication::focusWidget(), under);
+  }
+  EXPECT_TRUE(reached.count(first) && reached.count(second));
+  EXPECT_TRUE(reached.count(test::find(sheet, QStringLiteral("adaptive-sheet-close"))));
 }
 
 }  // namespace
