@@ -289,6 +289,37 @@ TEST(AdaptiveTableView, APaintedCellTakesThePlaceOfItsTextInItsRow) {
   EXPECT_NE(std::find(painted.begin(), painted.end(), 1), painted.end());
 }
 
+TEST(AdaptiveTableView, EachFormKeepsItsOwnScrollPosition) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* table = new AdaptiveTable({col(100, 0), col(std::nullopt, 0)}, 16);
+  table->setStorageId(QStringLiteral("riders"));
+  layout->addWidget(table);
+  table->setRows(
+      200,
+      [](int r) {
+        return QStringList{QString::number(r), QStringLiteral("name")};
+      },
+      [](int r) { return std::make_unique<AdaptiveCardRow>(QString::number(r)); });
+  QScrollBar* bar = table->list()->verticalScrollBar();
+  window.resize(800, 400);
+  window.show();
+  test::pumpEvents();
+  bar->setValue(1500);
+  window.resize(400, 400);
+  test::pumpEvents();
+  ASSERT_EQ(table->form(), AdaptiveTable::Form::cards);
+  EXPECT_EQ(bar->value(), 0) << "the cards start at their own top";
+  bar->setValue(700);
+  window.resize(800, 400);
+  test::pumpEvents();
+  EXPECT_EQ(bar->value(), 1500);
+  window.resize(400, 400);
+  test::pumpEvents();
+  EXPECT_EQ(bar->value(), 700);
+}
+
 TEST(AdaptiveTableView, EmptyTextShrinkWrapAndTheNearestScope) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
