@@ -93,7 +93,9 @@ TEST_F(AdaptiveScaffoldScreen, OnePaneWhenCompactTwoPanesWiderEachMeasuredOnItsO
     EXPECT_EQ(windowClass(reply), c.detailClass);
     EXPECT_EQ(scaffold->listPane()->isVisible(), c.twoPanes) << "compact: the open mail alone";
     EXPECT_FALSE(emptyShown());
-    if (c.twoPanes) EXPECT_EQ(scaffold->detailPane()->width(), c.width - c.listWidth - 1);
+    if (c.twoPanes) {
+      EXPECT_EQ(scaffold->detailPane()->width(), c.width - c.listWidth - 1);
+    }
   }
 }
 
