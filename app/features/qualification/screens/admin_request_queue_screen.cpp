@@ -1,0 +1,143 @@
+#include "app/features/qualification/screens/admin_request_queue_screen.h"
+
+#include "app/core/errors/error_texts.h"
+#include "app/core/feedback/qor_icon_button.h"
+#include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/feedback/qor_moment_line.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_state_view.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/features/qualification/services/admin_request_service.h"
+#include "app/core/widgets/qor_text_line.h"
+#include "app/features/qualification/views/qual_text.h"
+#include "app/features/qualification/views/request_card.h"
+#include "lib/base/log.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace qor {
+
+namespace {
+
+// The page's title bar on the surface colour.
+class QueueTitleBar : public QWidget {
+ public:
+  explicit QueueTitleBar(std::function<void()> refresh) {
+    using namespace ui;
+    setObjectName(QStringLiteral("admin-requests-title-bar"));
+    auto* title = qualLine(QStringLiteral("Registration requests"), QorType::headingStyle().font,
+                           QorColors::textPrimary(), QStringLiteral("admin-requests-title"));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* button = new QorIconButton(qualicon::refresh, 22, QorColors::textSecondary(), QStringLiteral("Refresh"));
+    button->setObjectName(QStringLiteral("admin-requests-refresh"));
+    connect(button, &QorIconButton::clicked, this, [refresh] { refresh(); });
+    Row{padding(QorSpace::s16, QorSpace::s4), gap(QorSpace::s8), grow(title), button}.into(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QorColors::surface());
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QorColors::borderSubtle());
+  }
+};
+
+}  // namespace
+
+AdminRequestQueueScreen::AdminRequestQueueScreen(QWidget* parent) : QorScreen(parent) {
+  setObjectName(QStringLiteral("admin-request-queue-screen"));
+  auto* bar = new QueueTitleBar([this] { reload(); });
+  bar->setParent(this);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
+QString AdminRequestQueueScreen::emptyText() const {
+  return QStringLiteral("No pending registration requests.");
+}
+
+QString AdminRequestQueueScreen::errorText(const std::exception_ptr& error) const {
+  return loadErrorText(error, QStringLiteral("Couldn't load the requests. ") + friendlyErrorText(error));
+}
+
+QCoro::Task<QorScreen::Keep> AdminRequestQueueScreen::fetch(LoadOptions) {
+  auto loaded = std::make_shared<QList<PendingRequest>>(co_await AdminRequestService::instance().listPending());
+  co_return [self = this, loaded] { self->requests_ = std::move(*loaded); };
+}
+
+void AdminRequestQueueScreen::showContent() {
+  using namespace ui;
+  if (requests_.isEmpty()) {
+    // Every request was decided while the list was shown.
+    setContent(QorStateView::empty(emptyText()));
+    return;
+  }
+  std::vector<Item> cards;
+  for (const PendingRequest& r : requests_) {
+    auto* card = new RequestCard(r);
+    card->setDeciding(deciding_.contains(r.requestId));
+    connect(card, &RequestCard::approveClicked, this,
+            [this, r] { startDetached(decide(QPointer<AdminRequestQueueScreen>(this), r, true)); });
+    connect(card, &RequestCard::rejectClicked, this,
+            [this, r] { startDetached(decide(QPointer<AdminRequestQueueScreen>(this), r, false)); });
+    cards.push_back(card);
+  }
+  auto* list = new QWidget;
+  list->setObjectName(QStringLiteral("admin-requests-list"));
+  Column{padding(QorSpace::s16), gap(10), std::move(cards), Stretch{}}.into(list);
+  auto* page = new QorPage(list, QorPage::kDefaultMaxWidth, true);
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("admin-requests-scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setWidget(page);
+  page->setAutoFillBackground(false);
+  setContent(scroll);
+}
+
+QCoro::Task<> AdminRequestQueueScreen::decide(QPointer<AdminRequestQueueScreen> self, PendingRequest request,
+                                              bool approve) {
+  if (!self || self->deciding_.contains(request.requestId)) co_return;
+  QPointer<QWidget> messenger = self->window();
+  const QString id = request.requestId;
+  self->deciding_.insert(id);
+  for (RequestCard* card : self->findChildren<RequestCard*>())
+    if (card->requestId() == id) card->setDeciding(true);
+  try {
+    const QString status = co_await AdminRequestService::instance().decide(approve, id);
+    if (!self) co_return;
+    self->deciding_.remove(id);
+    self->requests_.removeIf([&id](const PendingRequest& r) { return r.requestId == id; });
+    self->showContent();
+    QorMomentLine::show(self, moment::leagueEntryHandled,
+                        request.teamName + QStringLiteral(" → ") + request.raceName + QStringLiteral(": ") + status,
+                        messenger);
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (!self) co_return;
+    qor::log("Qualification", QStringLiteral("decision failed: ") + friendlyErrorText(failure));
+    self->deciding_.remove(id);
+    for (RequestCard* card : self->findChildren<RequestCard*>())
+      if (card->requestId() == id) card->setDeciding(false);
+    showSnackBar(messenger ? messenger.data() : self.data(),
+                 QStringLiteral("The decision was not saved. ") + friendlyErrorText(failure));
+  }
+  if (self) Q_EMIT self->decisionSettled(id);
+}
+
+void AdminRequestQueueScreen::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QorColors::background());
+}
+
+}  // namespace qor
