@@ -2,16 +2,16 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_icon_button.h"
-#include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/feedback/qor_moment_line.h"
+#include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_state_view.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/qualification/services/admin_request_service.h"
-#include "app/core/widgets/qor_text_line.h"
 #include "app/features/qualification/views/qual_text.h"
 #include "app/features/qualification/views/request_card.h"
 #include "lib/base/log.h"
@@ -109,30 +109,49 @@ QCoro::Task<> AdminRequestQueueScreen::decide(QPointer<AdminRequestQueueScreen> 
                                               bool approve) {
   if (!self || self->deciding_.contains(request.requestId)) co_return;
   QPointer<QWidget> messenger = self->window();
-  const QString id = request.requestId;
-  self->deciding_.insert(id);
-  for (RequestCard* card : self->findChildren<RequestCard*>())
-    if (card->requestId() == id) card->setDeciding(true);
+  self->decisionStarted(request.requestId);
+  std::optional<QString> status;
+  std::exception_ptr failure;
   try {
-    const QString status = co_await AdminRequestService::instance().decide(approve, id);
-    if (!self) co_return;
-    self->deciding_.remove(id);
-    self->requests_.removeIf([&id](const PendingRequest& r) { return r.requestId == id; });
-    self->showContent();
-    QorMomentLine::show(self, moment::leagueEntryHandled,
-                        request.teamName + QStringLiteral(" → ") + request.raceName + QStringLiteral(": ") + status,
-                        messenger);
+    status = co_await AdminRequestService::instance().decide(approve, request.requestId);
   } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (!self) co_return;
-    qor::log("Qualification", QStringLiteral("decision failed: ") + friendlyErrorText(failure));
-    self->deciding_.remove(id);
-    for (RequestCard* card : self->findChildren<RequestCard*>())
-      if (card->requestId() == id) card->setDeciding(false);
-    showSnackBar(messenger ? messenger.data() : self.data(),
-                 QStringLiteral("The decision was not saved. ") + friendlyErrorText(failure));
+    failure = std::current_exception();
   }
-  if (self) Q_EMIT self->decisionSettled(id);
+  if (!self) co_return;
+  self->decisionEnded(request, status, failure, messenger);
+}
+
+void AdminRequestQueueScreen::markDeciding(const QString& requestId, bool deciding) {
+  if (deciding) {
+    deciding_.insert(requestId);
+  } else {
+    deciding_.remove(requestId);
+  }
+  for (RequestCard* card : findChildren<RequestCard*>())
+    if (card->requestId() == requestId) card->setDeciding(deciding);
+}
+
+void AdminRequestQueueScreen::decisionStarted(const QString& requestId) {
+  markDeciding(requestId, true);
+}
+
+void AdminRequestQueueScreen::decisionEnded(const PendingRequest& request, std::optional<QString> status,
+                                            std::exception_ptr failure, QPointer<QWidget> messenger) {
+  const QString id = request.requestId;
+  QWidget* bar = messenger ? messenger.data() : this;
+  if (failure) {
+    qor::log("Qualification", QStringLiteral("decision failed: ") + friendlyErrorText(failure));
+    markDeciding(id, false);
+    showSnackBar(bar, QStringLiteral("The decision was not saved. ") + friendlyErrorText(failure));
+  } else {
+    deciding_.remove(id);
+    requests_.removeIf([&id](const PendingRequest& r) { return r.requestId == id; });
+    showContent();
+    QorMomentLine::show(this, moment::leagueEntryHandled,
+                        request.teamName + QStringLiteral(" → ") + request.raceName + QStringLiteral(": ") + *status,
+                        bar);
+  }
+  Q_EMIT decisionSettled(id);
 }
 
 void AdminRequestQueueScreen::paintEvent(QPaintEvent*) {

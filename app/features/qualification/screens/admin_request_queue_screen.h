@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QSet>
 
+#include <exception>
+#include <optional>
+
 namespace qor {
 
 class RequestCard;
@@ -37,6 +40,11 @@ class AdminRequestQueueScreen : public QorScreen {
 
  private:
   static QCoro::Task<> decide(QPointer<AdminRequestQueueScreen> self, PendingRequest request, bool approve);
+
+  void markDeciding(const QString& requestId, bool deciding);
+  void decisionStarted(const QString& requestId);
+  void decisionEnded(const PendingRequest& request, std::optional<QString> status, std::exception_ptr failure,
+                     QPointer<QWidget> messenger);
 
   QList<PendingRequest> requests_;
   QSet<QString> deciding_;

@@ -28,14 +28,15 @@ QCoro::Task<QList<PendingRequest>> pendingCall(QString procedure) {
   if (answer.isNull() || answer.isUndefined()) co_return out;
   if (!answer.isArray()) throw RecordFormatError(procedure + QStringLiteral(" did not answer a list"));
   for (const QJsonValue& v : answer.toArray()) {
-    if (!v.isObject()) throw RecordFormatError(procedure + QStringLiteral(" answered an element that is not an object"));
+    if (!v.isObject())
+      throw RecordFormatError(procedure + QStringLiteral(" answered an element that is not an object"));
     out.append(PendingRequest::fromRow(v.toObject()));
   }
   co_return out;
 }
 
-QCoro::Task<QString> decideCall(QString procedure, QJsonObject args, bool approve, QString statusKey,
-                                QString approved, QString rejected) {
+QCoro::Task<QString> decideCall(QString procedure, QJsonObject args, bool approve, QString statusKey, QString approved,
+                                QString rejected) {
   const QJsonValue answer = co_await SupabaseService::client().rpc(std::move(procedure), std::move(args));
   const QJsonValue status = answer.toObject().value(statusKey);
   if (answer.isObject() && status.isString()) co_return status.toString();

@@ -22,7 +22,8 @@ QJsonObject raceArgs(const QString& raceId, const QString& riderId, const QStrin
 }
 
 QJsonObject requireObject(const QJsonValue& answer, const QString& what) {
-  if (!answer.isObject()) throw Error(QStringLiteral("StateError"), what + QStringLiteral(": unexpected response shape"));
+  if (!answer.isObject())
+    throw Error(QStringLiteral("StateError"), what + QStringLiteral(": unexpected response shape"));
   return answer.toObject();
 }
 
@@ -92,8 +93,7 @@ QCoro::Task<RaceEligibility> SupabaseQualificationService::eligibility(QString r
                                   QStringLiteral("eligibility"));
 }
 
-QCoro::Task<RequestResult> SupabaseQualificationService::requestEntry(QString raceId, QString riderId,
-                                                                      QString teamId) {
+QCoro::Task<RequestResult> SupabaseQualificationService::requestEntry(QString raceId, QString riderId, QString teamId) {
   return rowCall<RequestResult>(QStringLiteral("fn_request_above_tier_entry"), raceArgs(raceId, riderId, teamId),
                                 QStringLiteral("requestEntry"));
 }

@@ -70,6 +70,10 @@ void QualificationCard::setTeam(const QString& teamId, int reloadRevision) {
   load();
 }
 
+void QualificationCard::logReadFailure(const std::exception& e) {
+  qor::log("Qualification", QStringLiteral("summary read failed: ") + errorText(e));
+}
+
 void QualificationCard::load() {
   startDetached(fetch(QPointer<QualificationCard>(this), options_.teamId));
 }
@@ -83,7 +87,7 @@ QCoro::Task<> QualificationCard::fetch(QPointer<QualificationCard> self, QString
     Q_EMIT self->summaryShown();
   } catch (const std::exception& e) {
     // The card keeps what it shows; the roster around it has its own error line.
-    qor::log("Qualification", QStringLiteral("summary read failed: ") + errorText(e));
+    logReadFailure(e);
   }
 }
 
@@ -118,15 +122,17 @@ void QualificationCard::rebuild() {
     events.push_back(line);
   }
 
-  Column{padding(QorSpace::s16), gap(QorSpace::s8),
+  const bool hasEvents = !events.empty();
+  Column{padding(QorSpace::s16),
+         gap(QorSpace::s8),
          Row{gap(QorSpace::s8), grow(heading), dot},
          Wrap{gap(QorSpace::s16, QorSpace::s4), figure(QStringLiteral("Balance"), s.balance, QorColors::primary()),
               figure(QStringLiteral("This season"), s.earnedThisSeason, QorColors::textPrimary()),
               figure(QStringLiteral("Lifetime"), s.lifetimeEarned, QorColors::textSecondary())},
-         when(s.isUntouched(), qualParagraph(QStringLiteral("0 pts yet: earned in weekday opens."),
-                                             QorType::bodyStyle().font, QorColors::textSecondary(),
-                                             QStringLiteral("qualification-explainer"))),
-         when(!events.empty(), Column{std::move(events)})}
+         when(s.isUntouched(),
+              qualParagraph(QStringLiteral("0 pts yet: earned in weekday opens."), QorType::bodyStyle().font,
+                            QorColors::textSecondary(), QStringLiteral("qualification-explainer"))),
+         when(hasEvents, Column{std::move(events)})}
       .into(frame);
   frame_ = frame;
   outer_->addWidget(frame);

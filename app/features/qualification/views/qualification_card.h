@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 class QVBoxLayout;
@@ -52,6 +53,7 @@ class QualificationCard : public QWidget {
  private:
   void load();
   static QCoro::Task<> fetch(QPointer<QualificationCard> self, QString teamId);
+  static void logReadFailure(const std::exception& e);
   void rebuild();
 
   Options options_;

@@ -1,8 +1,8 @@
 #include "app/features/qualification/views/registration_request_panel.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/feedback/qor_moment_line.h"
+#include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_styles.h"
@@ -82,19 +82,27 @@ void RegistrationRequestPanel::reload() {
 
 QCoro::Task<> RegistrationRequestPanel::fetch(QPointer<RegistrationRequestPanel> self) {
   const Options o = self->options_;
+  std::optional<RaceEligibility> eligibility;
+  std::exception_ptr failure;
   try {
-    RaceEligibility eligibility = co_await QualificationService::instance().eligibility(o.raceId, o.riderId, o.teamId);
-    if (!self) co_return;
-    self->eligibility_ = eligibility;
+    eligibility = co_await QualificationService::instance().eligibility(o.raceId, o.riderId, o.teamId);
   } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (!self) co_return;
-    qor::log("Qualification", QStringLiteral("eligibility read failed: ") + friendlyErrorText(failure));
-    self->failure_ = failure;
+    failure = std::current_exception();
   }
-  self->loading_ = false;
-  self->rebuild();
-  Q_EMIT self->settled();
+  if (!self) co_return;
+  self->loaded(eligibility, failure);
+}
+
+void RegistrationRequestPanel::loaded(std::optional<RaceEligibility> eligibility, std::exception_ptr failure) {
+  if (failure) {
+    qor::log("Qualification", QStringLiteral("eligibility read failed: ") + friendlyErrorText(failure));
+    failure_ = failure;
+  } else {
+    eligibility_ = eligibility;
+  }
+  loading_ = false;
+  rebuild();
+  Q_EMIT settled();
 }
 
 QCoro::Task<> RegistrationRequestPanel::spendPoints(QPointer<RegistrationRequestPanel> self) {
@@ -102,27 +110,36 @@ QCoro::Task<> RegistrationRequestPanel::spendPoints(QPointer<RegistrationRequest
   QPointer<QWidget> messenger = self->window();
   self->busy_ = true;
   self->rebuild();
+  std::optional<RequestResult> result;
+  std::exception_ptr failure;
   try {
-    const RequestResult result = co_await QualificationService::instance().requestEntry(o.raceId, o.riderId, o.teamId);
-    if (!self) co_return;
-    self->busy_ = false;
-    self->rebuild();
-    const QString line = result.isApproved() ? QStringLiteral("Approved — spent ") +
-                                                   QString::number(result.pointsSpent) + QStringLiteral(" points.")
-                                             : QStringLiteral("Request submitted — awaiting admin (") +
-                                                   QString::number(result.pointsRequired) + QStringLiteral(" pts).");
-    QorMomentLine::show(self, moment::leagueRequestSent, line, messenger);
-    if (o.onRequested) o.onRequested(result);
+    result = co_await QualificationService::instance().requestEntry(o.raceId, o.riderId, o.teamId);
   } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (!self) co_return;
-    qor::log("Qualification", QStringLiteral("entry request failed: ") + friendlyErrorText(failure));
-    self->busy_ = false;
-    self->rebuild();
-    showSnackBar(messenger ? messenger.data() : self.data(),
-                 QStringLiteral("The request was not sent. ") + friendlyErrorText(failure));
+    failure = std::current_exception();
   }
-  if (self) Q_EMIT self->settled();
+  if (!self) co_return;
+  self->requested(result, failure, messenger);
+}
+
+void RegistrationRequestPanel::requested(std::optional<RequestResult> result, std::exception_ptr failure,
+                                         QPointer<QWidget> messenger) {
+  busy_ = false;
+  rebuild();
+  QWidget* bar = messenger ? messenger.data() : this;
+  if (failure) {
+    qor::log("Qualification", QStringLiteral("entry request failed: ") + friendlyErrorText(failure));
+    showSnackBar(bar, QStringLiteral("The request was not sent. ") + friendlyErrorText(failure));
+    Q_EMIT settled();
+    return;
+  }
+  const QString line = result->isApproved() ? QStringLiteral("Approved — spent ") +
+                                                  QString::number(result->pointsSpent) + QStringLiteral(" points.")
+                                            : QStringLiteral("Request submitted — awaiting admin (") +
+                                                  QString::number(result->pointsRequired) + QStringLiteral(" pts).");
+  QorMomentLine::show(this, moment::leagueRequestSent, line, bar);
+  QPointer<RegistrationRequestPanel> self(this);
+  if (options_.onRequested) options_.onRequested(*result);
+  if (self) Q_EMIT settled();
 }
 
 QWidget* RegistrationRequestPanel::banner(const QColor& tone, char16_t icon, const QString& text,
@@ -149,9 +166,9 @@ QWidget* RegistrationRequestPanel::blockedView() {
   auto* balance = new QorChip(QStringLiteral("Balance: ") + QString::number(e.pointBalance),
                               canPay ? QorColors::success() : QorColors::textSecondary());
   balance->setObjectName(QStringLiteral("registration-request-balance"));
-  const QString label = canPay ? QStringLiteral("Spend ") + QString::number(e.pointCost) +
-                                     QStringLiteral(" points to request entry")
-                               : QStringLiteral("Submit pending request (admin review)");
+  const QString label =
+      canPay ? QStringLiteral("Spend ") + QString::number(e.pointCost) + QStringLiteral(" points to request entry")
+             : QStringLiteral("Submit pending request (admin review)");
   auto* button = new ToneButton(label, {.kind = QorButtonKind::filled,
                                         .tone = tone,
                                         .onTone = QorColors::background(),
@@ -179,8 +196,8 @@ void RegistrationRequestPanel::rebuild() {
   } else if (failure_) {
     body = new CardFrame(CardFrame::Look::surface);
     body->setObjectName(QStringLiteral("registration-request-error"));
-    const QString text =
-        loadErrorText(failure_, QStringLiteral("Could not check whether your team can enter. ") + friendlyErrorText(failure_));
+    const QString text = loadErrorText(
+        failure_, QStringLiteral("Could not check whether your team can enter. ") + friendlyErrorText(failure_));
     auto* words = qualParagraph(text, QorType::bodyStyle().font, QorColors::textSecondary(),
                                 QStringLiteral("registration-request-error-text"));
     auto* retry = new QPushButton(QStringLiteral("Retry"));

@@ -49,6 +49,8 @@ class RegistrationRequestPanel : public QWidget {
  private:
   static QCoro::Task<> fetch(QPointer<RegistrationRequestPanel> self);
   static QCoro::Task<> spendPoints(QPointer<RegistrationRequestPanel> self);
+  void loaded(std::optional<RaceEligibility> eligibility, std::exception_ptr failure);
+  void requested(std::optional<RequestResult> result, std::exception_ptr failure, QPointer<QWidget> messenger);
   void rebuild();
   QWidget* banner(const QColor& tone, char16_t icon, const QString& text, const QString& key) const;
   QWidget* blockedView();

@@ -36,14 +36,15 @@ RequestCard::RequestCard(const PendingRequest& r, QWidget* parent) : QWidget(par
 
   reject_ = new ToneButton(QStringLiteral("Reject"), {.kind = QorButtonKind::text, .tone = QorColors::error()});
   reject_->setObjectName(QStringLiteral("reject-") + r.requestId);
-  approve_ = new ToneButton(QStringLiteral("Approve"), {.kind = QorButtonKind::filled,
-                                                        .tone = QorColors::success(),
-                                                        .onTone = QorColors::background()});
+  approve_ =
+      new ToneButton(QStringLiteral("Approve"),
+                     {.kind = QorButtonKind::filled, .tone = QorColors::success(), .onTone = QorColors::background()});
   approve_->setObjectName(QStringLiteral("approve-") + r.requestId);
   connect(reject_, &ToneButton::clicked, this, [this] { Q_EMIT rejectClicked(); });
   connect(approve_, &ToneButton::clicked, this, [this] { Q_EMIT approveClicked(); });
 
-  Column{padding(QorSpace::s16), gap(QorSpace::s4),
+  Column{padding(QorSpace::s16),
+         gap(QorSpace::s4),
          race,
          who,
          Space{QorSpace::s4},

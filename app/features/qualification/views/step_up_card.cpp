@@ -21,7 +21,9 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QPushButton>
+
 #include <QVBoxLayout>
+#include <utility>
 
 namespace qor {
 
@@ -49,6 +51,10 @@ void StepUpCard::setTeam(const QString& teamId, int reloadRevision) {
   load();
 }
 
+void StepUpCard::logReadFailure(const std::exception& e) {
+  qor::log("Qualification", QStringLiteral("step-up status read failed: ") + errorText(e));
+}
+
 void StepUpCard::load() {
   startDetached(fetch(QPointer<StepUpCard>(this), options_.teamId));
 }
@@ -61,19 +67,28 @@ QCoro::Task<> StepUpCard::fetch(QPointer<StepUpCard> self, QString teamId) {
     self->rebuild();
     Q_EMIT self->statusShown();
   } catch (const std::exception& e) {
-    qor::log("Qualification", QStringLiteral("step-up status read failed: ") + errorText(e));
+    logReadFailure(e);
   }
 }
 
-QCoro::Task<bool> StepUpCard::confirm(QPointer<StepUpCard> self, StepUpStatus status) {
+namespace {
+
+// The confirmation's title and text (built outside the coroutines: their
+// frames keep no string temporaries).
+std::pair<QString, QString> confirmationTexts(const StepUpStatus& status) {
   const QString name = status.targetName();
+  const QString title = QStringLiteral("Step up to ") + name + QStringLiteral("?");
   const QString body = QStringLiteral("This spends ") + QString::number(status.cost) + QStringLiteral(" of your ") +
                        QString::number(status.balance) +
                        QStringLiteral(" qualification points and moves your team into ") + name +
                        QStringLiteral(" for ") + status.seasonName.value_or(QStringLiteral("the next season")) +
                        QStringLiteral(". It cannot be undone.");
-  const QString title = QStringLiteral("Step up to ") + name + QStringLiteral("?");
-  const std::optional<bool> answer = co_await showQorDialog<bool>(self.data(), [title, body](QorModal& modal) {
+  return {title, body};
+}
+
+QorModal::Builder confirmationBuilder(const StepUpStatus& status) {
+  const auto [title, body] = confirmationTexts(status);
+  return [title, body](QorModal& modal) {
     using namespace ui;
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("step-up-dialog"));
@@ -93,43 +108,58 @@ QCoro::Task<bool> StepUpCard::confirm(QPointer<StepUpCard> self, StepUpStatus st
            Row{gap(QorSpace::s8), Stretch{}, cancel, go}}
         .into(content);
     return content;
-  });
-  co_return answer.value_or(false);
+  };
 }
+
+}  // namespace
 
 QCoro::Task<> StepUpCard::stepUp(QPointer<StepUpCard> self) {
   if (!self) co_return;
-  const StepUpStatus status = self->status_;
+  QorModal::Builder builder = confirmationBuilder(self->status_);
+  QCoro::Task<std::optional<bool>> answer = showQorDialog<bool>(self.data(), std::move(builder));
+  const std::optional<bool> confirmed = co_await std::move(answer);
+  if (!confirmed.value_or(false) || !self) co_return;
+  const std::optional<QString> seasonId = self->status_.seasonId;
   const QString teamId = self->options_.teamId;
-  const QString name = status.targetName();
-  const bool confirmed = co_await confirm(self, status);
-  if (!confirmed || !self) co_return;
-  self->busy_ = true;
-  self->error_.reset();
-  self->rebuild();
+  self->stepUpStarted();
+  std::exception_ptr failure;
   try {
-    // The backend names the season to step up into; without it there is nothing to ask for.
-    if (!status.seasonId)
-      throw Error(QStringLiteral("StateError"), QStringLiteral("There is no season to step up into yet."));
-    co_await QualificationService::instance().requestStepUp(*status.seasonId, teamId);
+    if (!seasonId) throw noSeasonError();
+    co_await QualificationService::instance().requestStepUp(*seasonId, teamId);
   } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (!self) co_return;
-    qor::log("Qualification", QStringLiteral("step-up failed: ") + friendlyErrorText(failure));
-    self->busy_ = false;
-    self->error_ = friendlyErrorText(failure);
-    self->rebuild();
-    Q_EMIT self->stepUpSettled();
-    co_return;
+    failure = std::current_exception();
   }
   if (!self) co_return;
-  showSnackBar(self, QStringLiteral("Stepped up to ") + name);
-  self->busy_ = false;
-  self->rebuild();
-  if (self->options_.onSteppedUp) self->options_.onSteppedUp();
-  if (!self) co_return;
-  self->load();
-  Q_EMIT self->stepUpSettled();
+  self->stepUpEnded(failure);
+}
+
+Error StepUpCard::noSeasonError() {
+  // The backend names the season to step up into; without one there is nothing to ask for.
+  return Error(QStringLiteral("StateError"), QStringLiteral("There is no season to step up into yet."));
+}
+
+void StepUpCard::stepUpStarted() {
+  busy_ = true;
+  error_.reset();
+  rebuild();
+}
+
+void StepUpCard::stepUpEnded(std::exception_ptr failure) {
+  busy_ = false;
+  if (failure) {
+    qor::log("Qualification", QStringLiteral("step-up failed: ") + friendlyErrorText(failure));
+    error_ = friendlyErrorText(failure);
+    rebuild();
+    Q_EMIT stepUpSettled();
+    return;
+  }
+  showSnackBar(this, QStringLiteral("Stepped up to ") + status_.targetName());
+  rebuild();
+  QPointer<StepUpCard> self(this);
+  if (options_.onSteppedUp) options_.onSteppedUp();
+  if (!self) return;
+  load();
+  Q_EMIT stepUpSettled();
 }
 
 void StepUpCard::rebuild() {
@@ -160,10 +190,9 @@ void StepUpCard::rebuild() {
 
   std::vector<Item> action;
   if (s.allowed) {
-    auto* button = new ToneButton(s.buttonLabel(), {.kind = QorButtonKind::filled,
-                                                    .tone = QorColors::primary(),
-                                                    .icon = qualicon::trendingUp,
-                                                    .iconSize = 18});
+    auto* button = new ToneButton(
+        s.buttonLabel(),
+        {.kind = QorButtonKind::filled, .tone = QorColors::primary(), .icon = qualicon::trendingUp, .iconSize = 18});
     button->setObjectName(QStringLiteral("step-up-btn"));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setEnabled(!busy_);
@@ -180,10 +209,11 @@ void StepUpCard::rebuild() {
   }
 
   QWidget* error = nullptr;
-  if (error_) error = qualParagraph(*error_, QorType::bodyStyle().font, QorColors::error(), QStringLiteral("step-up-error"));
+  if (error_)
+    error = qualParagraph(*error_, QorType::bodyStyle().font, QorColors::error(), QStringLiteral("step-up-error"));
 
-  Column{padding(QorSpace::s16), gap(QorSpace::s8), title, when(placed != nullptr, placed), Column{std::move(action)},
-         when(error != nullptr, error)}
+  Column{padding(QorSpace::s16),          gap(QorSpace::s8),         title,
+         when(placed != nullptr, placed), Column{std::move(action)}, when(error != nullptr, error)}
       .into(frame);
   frame_ = frame;
   outer_->addWidget(frame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/qualification/models/step_up_status.h"
+#include "lib/base/error.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -8,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -48,7 +50,10 @@ class StepUpCard : public QWidget {
   void load();
   static QCoro::Task<> fetch(QPointer<StepUpCard> self, QString teamId);
   static QCoro::Task<> stepUp(QPointer<StepUpCard> self);
-  static QCoro::Task<bool> confirm(QPointer<StepUpCard> self, StepUpStatus status);
+  static Error noSeasonError();
+  static void logReadFailure(const std::exception& e);
+  void stepUpStarted();
+  void stepUpEnded(std::exception_ptr failure);
   void rebuild();
 
   Options options_;
