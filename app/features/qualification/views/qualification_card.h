@@ -27,9 +27,9 @@ class QualificationCard : public QWidget {
   static constexpr int kFullEvents = 10;
 
   struct Options {
-    QString teamId;
+    QString teamId{};
     bool compact = false;
-    QMargins outerPadding;
+    QMargins outerPadding{};
     int reloadRevision = 0;
   };
 

@@ -24,10 +24,10 @@ class RegistrationRequestPanel : public QWidget {
   Q_OBJECT
  public:
   struct Options {
-    QString teamId;
-    QString raceId;
-    QString riderId;
-    std::function<void(const RequestResult&)> onRequested;
+    QString teamId{};
+    QString raceId{};
+    QString riderId{};
+    std::function<void(const RequestResult&)> onRequested{};
   };
 
   explicit RegistrationRequestPanel(Options options, QWidget* parent = nullptr);

@@ -34,7 +34,8 @@ RequestCard::RequestCard(const PendingRequest& r, QWidget* parent) : QWidget(par
                           : new QorChip(QStringLiteral("override"), QorColors::accent());
   verdict->setObjectName(QStringLiteral("request-verdict"));
 
-  reject_ = new ToneButton(QStringLiteral("Reject"), {.kind = QorButtonKind::text, .tone = QorColors::error()});
+  reject_ = new ToneButton(QStringLiteral("Reject"),
+                           {.kind = QorButtonKind::text, .tone = QorColors::error(), .onTone = std::nullopt});
   reject_->setObjectName(QStringLiteral("reject-") + r.requestId);
   approve_ =
       new ToneButton(QStringLiteral("Approve"),

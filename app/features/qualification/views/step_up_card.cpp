@@ -87,31 +87,33 @@ std::pair<QString, QString> confirmationTexts(const StepUpStatus& status) {
 }
 
 QorModal::Builder confirmationBuilder(const StepUpStatus& status) {
-  const auto [title, body] = confirmationTexts(status);
-  return [title, body](QorModal& modal) {
-    using namespace ui;
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("step-up-dialog"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("step-up-cancel"));
-    qorSetButtonKind(cancel, QorButtonKind::text);
-    auto* go = new QPushButton(QStringLiteral("Step up"));
-    go->setObjectName(QStringLiteral("step-up-confirm"));
-    qorSetButtonKind(go, QorButtonKind::filled);
-    QObject::connect(cancel, &QPushButton::clicked, &modal, [&modal] { modal.close(false); });
-    QObject::connect(go, &QPushButton::clicked, &modal, [&modal] { modal.close(true); });
-    Column{padding(QorSpace::s24), gap(QorSpace::s16),
-           qualParagraph(title, QorType::headingStyle().font, QorColors::textPrimary(),
-                         QStringLiteral("step-up-dialog-title")),
-           qualParagraph(body, QorType::bodyStyle().font, QorColors::textSecondary(),
-                         QStringLiteral("step-up-dialog-text")),
-           Row{gap(QorSpace::s8), Stretch{}, cancel, go}}
-        .into(content);
-    return content;
-  };
+  return [status](QorModal& modal) { return stepUpConfirmationBody(status, [&modal](bool yes) { modal.close(yes); }); };
 }
 
 }  // namespace
+
+QWidget* stepUpConfirmationBody(const StepUpStatus& status, std::function<void(bool)> answer) {
+  using namespace ui;
+  const auto [title, body] = confirmationTexts(status);
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("step-up-dialog"));
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+  cancel->setObjectName(QStringLiteral("step-up-cancel"));
+  qorSetButtonKind(cancel, QorButtonKind::text);
+  auto* go = new QPushButton(QStringLiteral("Step up"));
+  go->setObjectName(QStringLiteral("step-up-confirm"));
+  qorSetButtonKind(go, QorButtonKind::filled);
+  QObject::connect(cancel, &QPushButton::clicked, content, [answer] { answer(false); });
+  QObject::connect(go, &QPushButton::clicked, content, [answer] { answer(true); });
+  Column{
+      padding(QorSpace::s24), gap(QorSpace::s16),
+      qualParagraph(title, QorType::headingStyle().font, QorColors::textPrimary(),
+                    QStringLiteral("step-up-dialog-title")),
+      qualParagraph(body, QorType::bodyStyle().font, QorColors::textSecondary(), QStringLiteral("step-up-dialog-text")),
+      Row{gap(QorSpace::s8), Stretch{}, cancel, go}}
+      .into(content);
+  return content;
+}
 
 QCoro::Task<> StepUpCard::stepUp(QPointer<StepUpCard> self) {
   if (!self) co_return;
@@ -190,9 +192,11 @@ void StepUpCard::rebuild() {
 
   std::vector<Item> action;
   if (s.allowed) {
-    auto* button = new ToneButton(
-        s.buttonLabel(),
-        {.kind = QorButtonKind::filled, .tone = QorColors::primary(), .icon = qualicon::trendingUp, .iconSize = 18});
+    auto* button = new ToneButton(s.buttonLabel(), {.kind = QorButtonKind::filled,
+                                                    .tone = QorColors::primary(),
+                                                    .onTone = std::nullopt,
+                                                    .icon = qualicon::trendingUp,
+                                                    .iconSize = 18});
     button->setObjectName(QStringLiteral("step-up-btn"));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setEnabled(!busy_);

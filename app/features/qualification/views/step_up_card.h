@@ -24,9 +24,9 @@ class StepUpCard : public QWidget {
   Q_OBJECT
  public:
   struct Options {
-    QString teamId;
-    std::function<void()> onSteppedUp;  // the owner reloads its data
-    QMargins outerPadding;
+    QString teamId{};
+    std::function<void()> onSteppedUp{};  // the owner reloads its data
+    QMargins outerPadding{};
     int reloadRevision = 0;
   };
 
@@ -63,5 +63,9 @@ class StepUpCard : public QWidget {
   QVBoxLayout* outer_ = nullptr;
   QPointer<QWidget> frame_;
 };
+
+// The step-up confirmation's body: the question, what it spends, and
+// "Cancel" and "Step up", which answer no and yes.
+QWidget* stepUpConfirmationBody(const StepUpStatus& status, std::function<void(bool)> answer);
 
 }  // namespace qor

@@ -18,8 +18,8 @@ class ToneButton : public QAbstractButton {
  public:
   struct Look {
     QorButtonKind kind = QorButtonKind::filled;
-    QColor tone;                   // the fill (filled) or the label (text, outlined)
-    std::optional<QColor> onTone;  // the label on a fill; the palette's on-primary colour when none
+    QColor tone{};                   // the fill (filled) or the label (text, outlined)
+    std::optional<QColor> onTone{};  // the label on a fill; the palette's on-primary colour when none
     char16_t icon = 0;
     int iconSize = 18;
   };

@@ -38,8 +38,9 @@ TEST_F(QualificationCardTest, FiguresAndTheNothingYetLine) {
     EXPECT_EQ(textOf("qual-this-season"), QStringLiteral("This season 30"));
     EXPECT_EQ(textOf("qual-lifetime"), QStringLiteral("Lifetime ") + QString::number(c.lifetime));
     EXPECT_EQ(shown("qualification-explainer") != nullptr, c.nothingYet) << c.balance << "/" << c.lifetime;
-    if (c.nothingYet)
+    if (c.nothingYet) {
       EXPECT_EQ(textOf("qualification-explainer"), QStringLiteral("0 pts yet: earned in weekday opens."));
+    }
     delete card;
   }
 }
