@@ -2,6 +2,7 @@
 #include "app/features/qualification/qualification_api.h"
 #include "lib/backend/backend_errors.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_seed.h"
 
 #include <QSignalSpy>
 
@@ -150,6 +151,29 @@ TEST_F(QualificationServiceTest, PendingListAndDecisionStatus) {
     backend.setRpcResult("fn_decide_registration_request", json(c.answer));
     EXPECT_EQ(await(admin.decide(c.approve, "q1")), c.status) << c.answer;
   }
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// What tools/run serves must read as these services expect.
+TEST_F(QualificationServiceTest, TheDemoLeagueAnswersRead) {
+  const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+  ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+  const QString team = QStringLiteral("30000000-0000-4000-8000-000000000001");
+  EXPECT_EQ(await(qualification.teamSummary(team)).events.size(), 3);
+  const StepUpStatus status = await(qualification.stepUpStatus(team));
+  EXPECT_TRUE(status.visible);
+  EXPECT_EQ(status.buttonLabel(), QStringLiteral("Step up to Pro Division · 500 pts"));
+  EXPECT_EQ(await(qualification.eligibility("race", "rider", team)).status, EntryStatus::categoryBlocked);
+  EXPECT_FALSE(await(qualification.requestEntry("race", "rider", team)).isApproved());
+  const QList<PendingRequest> pending = await(admin.listPending());
+  ASSERT_EQ(pending.size(), 2);
+  EXPECT_FALSE(pending[1].canAfford());
+  EXPECT_EQ(await(admin.decide(true, pending[0].requestId)), QStringLiteral("approved"));
 }
 
 }  // namespace
