@@ -103,7 +103,13 @@ TEST_F(RegistrationRequestPanelTest, AFailedRequestKeepsTheBlockedViewAndSaysSo)
   backend.rpcError("fn_request_above_tier_entry", 400, "P0001", "Entries are closed");
   auto* panel = shown<RegistrationRequestPanel>("registration-request-panel");
   QSignalSpy settled(panel, &RegistrationRequestPanel::settled);
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_request_above_tier_entry"), 1);
   click("request-entry-btn");
+  ASSERT_TRUE(waitUntil([&] { return backend.stalledCount() == 1; }));
+  pumpEvents();
+  EXPECT_TRUE(panel->isBusy());
+  EXPECT_FALSE(enabled("request-entry-btn"));
+  backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return settled.count() == 1; }));
   pumpEvents();
   EXPECT_EQ(snackText(),

@@ -85,8 +85,15 @@ TEST_F(StepUpCardTest, ConfirmedStepUpRequestsTellsTheOwnerAndReadsAgain) {
 TEST_F(StepUpCardTest, RefusedStepUpShowsTheErrorAndFreesTheButton) {
   auto* card = makeCard(kAllowed);
   backend.rpcError("fn_request_division_step_up", 400, "P0001", "Not enough qualification points");
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_request_division_step_up"), 1);
   openConfirmation();
   click("step-up-confirm");
+  ASSERT_TRUE(waitFor([&] { return card->isBusy(); }));
+  // Real time only while the answer is held: virtual time would run it into the time-out.
+  ASSERT_TRUE(waitUntil([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(card->isBusy());
+  EXPECT_FALSE(enabled("step-up-btn"));
+  backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return shown("step-up-error") != nullptr; }));
   EXPECT_EQ(textOf("step-up-error"), QStringLiteral("Not enough qualification points"));
   EXPECT_TRUE(enabled("step-up-btn"));
