@@ -1,5 +1,6 @@
 #include "app/features/qualification/screens/admin_request_queue_screen.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/feature/feature_registry.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_screen.h"
 #include "tests/app/features/qualification/qualification_view_fixture.h"
@@ -120,6 +121,29 @@ TEST_F(AdminRequestQueueTest, AFailedLoadOffersRetryAndRefreshReadsAgain) {
   click("admin-requests-refresh");
   ASSERT_TRUE(waitFor([&] { return shown("screen-empty") != nullptr; }));
   EXPECT_EQ(rpcRequests("fn_admin_pending_requests").size(), before + 1);
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor {
+void installQualificationFeature(FeatureRegistry& registry);
+}
+
+namespace qor::test {
+namespace {
+
+// The route's screen name reaches the queue once the feature is installed.
+TEST_F(AdminRequestQueueTest, TheFeatureRegistersTheQueueForItsRoute) {
+  FeatureRegistry::instance().clear();
+  installQualificationFeature(FeatureRegistry::instance());
+  ScreenRequest request;
+  request.route = QStringLiteral("/admin/registration-requests");
+  request.screen = QStringLiteral("AdminRequestQueueScreen");
+  std::unique_ptr<QWidget> page(
+      ScreenRegistry::instance().build(request, [](const ScreenRequest&) { return new QWidget; }));
+  EXPECT_TRUE(qobject_cast<AdminRequestQueueScreen*>(page.get()));
+  FeatureRegistry::instance().clear();
 }
 
 }  // namespace
