@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace qor {
 
 namespace {
@@ -39,7 +41,7 @@ QColor QorResultPill::tint() const {
 }
 
 QSize QorResultPill::sizeHint() const {
-  const int text = QFontMetrics(labelFont()).horizontalAdvance(label_);
+  const int text = int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(label_))) + 1;
   return {kSide + text + kGap + kTick + kSide, kHeight};
 }
 
