@@ -2,14 +2,20 @@
 // classification rows and the broadcast reveal mid-way and at its end.
 #include "tools/gallery/gallery_registry.h"
 
+#include "app/core/feedback/bib_face.h"
 #include "app/core/feedback/broadcast/classification_reveal.h"
 #include "app/core/feedback/broadcast/classification_row.h"
 #include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/core/feedback/qor_check_ring.h"
+#include "app/core/feedback/qor_flip_number.h"
+#include "app/core/feedback/qor_leave.h"
 #include "app/core/feedback/qor_moment_clock.h"
 #include "app/core/feedback/qor_moment_controller.h"
 #include "app/core/feedback/qor_moment_rise.h"
+#include "app/core/feedback/qor_pulse.h"
+#include "app/core/feedback/qor_small_moment.h"
 #include "app/core/feedback/qor_tick.h"
+#include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -159,6 +165,48 @@ QWidget* rows() {
   return page;
 }
 
+// Flip numbers outside a moment and on clocks held part way through the flip.
+QWidget* flipNumbers() {
+  using namespace ui;
+  auto* page = new QWidget;
+  auto held = [](std::optional<double> t, QString value, QString caption) {
+    auto* flip = new QorFlipNumber(value, caption + QStringLiteral(" ") + value, caption);
+    auto* clock = new QorMomentClock(flip);
+    if (t) {
+      auto* controller = new QorMomentController(1200ms, clock);
+      controller->seek(*t);
+      clock->setController(controller);
+    }
+    return clock;
+  };
+  Column{padding(16), gap(12),
+         Row{gap(16), held(std::nullopt, QStringLiteral("17"), QStringLiteral("Start no.")),
+             held(0.3, QStringLiteral("17"), QStringLiteral("Start no.")),
+             held(0.42, QStringLiteral("17"), QStringLiteral("Start no.")),
+             held(0.6, QStringLiteral("3"), QStringLiteral("Place")), new BibFace(QStringLiteral("128")), Stretch{}},
+         Stretch{}}
+      .into(page);
+  return page;
+}
+
+// A card inside a small moment at rest (the ribbon draws only while it plays).
+QWidget* smallMoment() {
+  using namespace ui;
+  auto* card = new QWidget;
+  Row{padding(16), gap(12), align(new QorCheckRing(32, QorColors::success()), Qt::AlignVCenter),
+      new QorMomentRise(text(QStringLiteral("Contract signed with Velo North")), 0.2, 0.6), Stretch{}}
+      .into(card);
+  auto* moment = new QorSmallMoment(
+      card, {moment::contractSigned, false, QStringLiteral("Contract signed"), std::nullopt, 12, true});
+  auto* page = new QWidget;
+  Column{padding(16), moment, new QorPulse(text(QStringLiteral("Pulse at rest")), false),
+         new QorLeave(text(QStringLiteral("A row that may leave")), false, {}), Stretch{}}
+      .into(page);
+  return page;
+}
+
+const GalleryRegistration flipEntry{QStringLiteral("flip-number"), flipNumbers};
+const GalleryRegistration smallMomentEntry{QStringLiteral("small-moment"), smallMoment};
 const GalleryRegistration clockPartsEntry{QStringLiteral("moment-clock-parts"), clockParts};
 const GalleryRegistration pillsEntry{QStringLiteral("result-pill"), pills};
 const GalleryRegistration rowsEntry{QStringLiteral("classification-row"), rows};

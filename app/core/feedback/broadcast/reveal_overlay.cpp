@@ -35,13 +35,13 @@ RevealOverlay::RevealOverlay(RevealData data, QorMomentController* clock, std::f
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
   content_ = new QWidget;
-  content_->setAutoFillBackground(false);
   reveal_ = new ClassificationReveal(std::move(data), clock ? clock->value() : 1.0, content_);
   auto* column = new QVBoxLayout(content_);
   column->addStretch(1);
   column->addWidget(reveal_);
   column->addStretch(1);
   scroll_->setWidget(content_);
+  content_->setAutoFillBackground(false);  // setWidget turns it on; the backdrop shows through
 
   if (clock) connect(clock, &QorMomentController::ticked, this, [this] { onTick(); });
   window->installEventFilter(this);

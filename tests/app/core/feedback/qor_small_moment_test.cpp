@@ -58,7 +58,9 @@ TEST_F(QorSmallMomentTest, PlaysOnceWithTheRibbonThenRestsStill) {
   EXPECT_EQ(ring->ringProgress(), 0);  // the parts inside animate on the moment's clock
   EXPECT_TRUE(ledger->isSeen(QStringLiteral("contract_signed:c1")));
 
-  clock.advance(600ms);
+  clock.advance(300ms);
+  test::grabToPng(moment.get(), QStringLiteral("small-moment-playing"));
+  clock.advance(300ms);
   EXPECT_GT(ring->ringProgress(), 0.9);
   EXPECT_LT(ring->tickProgress(), 1);
   clock.advance(700ms);

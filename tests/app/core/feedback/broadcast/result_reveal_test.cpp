@@ -148,6 +148,7 @@ TEST_F(ResultRevealGateTest, PlaysOverTheWindowAndLeavesAfterTheReveal) {
   EXPECT_TRUE(ledger->isSeen(QStringLiteral("result_reveal:stage:s4:A")));
 
   clock.advance(1100ms);
+  test::grabToPng(window.get(), QStringLiteral("result-reveal-playing"));
   EXPECT_NEAR(overlay()->reveal()->progress(), 0.5, 0.01);
   EXPECT_NEAR(overlay()->backdropOpacity(), 0.86, 1e-9);
   EXPECT_FALSE(overlay()->reveal()->lowerThird()->isVisibleTo(overlay()));  // the caption comes at 1350 ms
