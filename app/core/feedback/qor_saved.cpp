@@ -55,6 +55,8 @@ void QorSaved::setShowing(bool showing) {
   confirmation_->setVisible(showing);
   if (showing) {
     confirmation_->raise();
+    // Each confirmation draws its tick anew.
+    for (QorTick* tick : confirmation_->findChildren<QorTick*>()) tick->restart();
     announce(this, label_);
   }
 }

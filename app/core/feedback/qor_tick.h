@@ -24,6 +24,11 @@ class QorTick : public QWidget {
   // How much of the tick is drawn (1 at rest).
   double progress() const { return controller_.progress(); }
   bool isDrawing() const { return controller_.isRunning(); }
+  // Draws the tick again from nothing (a confirmation shown anew).
+  void restart() {
+    started_ = true;
+    controller_.start(kDuration, CubicBezier::standard());
+  }
   // Shows the whole tick now (stills of a screen).
   void finish() {
     started_ = true;

@@ -6,6 +6,7 @@
 #include "app/core/feedback/qor_morph.h"
 #include "app/core/feedback/qor_pop.h"
 #include "app/core/feedback/qor_pulse.h"
+#include "app/core/feedback/qor_saved.h"
 #include "app/core/feedback/qor_tick.h"
 
 #include "lib/ui/motion/cubic_bezier.h"
@@ -46,6 +47,19 @@ TEST_F(MicroMotionTest, TheTickDrawsItselfOnceOrIsCompleteWithMotionReduced) {
   still->show();
   EXPECT_FALSE(still->isDrawing());
   EXPECT_EQ(still->progress(), 1);
+}
+
+TEST_F(MicroMotionTest, SavedDrawsItsTickOnEverySave) {
+  std::unique_ptr<QorSaved> saved(QorMicro::saved(new QPushButton(QStringLiteral("Save draft")), 0));
+  saved->show();
+  saved->setCounter(1);
+  auto* tick = saved->findChild<QorTick*>();
+  ASSERT_NE(tick, nullptr);
+  EXPECT_TRUE(tick->isDrawing());
+  clock.advance(1300ms);
+  EXPECT_FALSE(saved->isShowing());
+  saved->setCounter(2);
+  EXPECT_TRUE(tick->isDrawing());
 }
 
 TEST_F(MicroMotionTest, PopsOnlyWhenTheValueChanges) {
