@@ -9,10 +9,12 @@
 #include "app/core/feedback/qor_check_ring.h"
 #include "app/core/feedback/qor_flip_number.h"
 #include "app/core/feedback/qor_leave.h"
+#include "app/core/feedback/qor_micro.h"
 #include "app/core/feedback/qor_moment_clock.h"
 #include "app/core/feedback/qor_moment_controller.h"
 #include "app/core/feedback/qor_moment_rise.h"
 #include "app/core/feedback/qor_pulse.h"
+#include "app/core/feedback/qor_saved.h"
 #include "app/core/feedback/qor_small_moment.h"
 #include "app/core/feedback/qor_tick.h"
 #include "app/core/moments/qor_moment_kinds.h"
@@ -22,6 +24,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 
 using namespace std::chrono_literals;
 
@@ -86,6 +89,13 @@ QWidget* clockParts() {
   return page;
 }
 
+// A save button during its "Saved" confirmation, tick drawn.
+QWidget* savedButton() {
+  QorSaved* saved = QorMicro::saved(new QPushButton(QStringLiteral("Save draft")), 0);
+  saved->setCounter(1);
+  return saved;
+}
+
 QWidget* pills() {
   using namespace ui;
   auto* page = new Settled;
@@ -94,7 +104,7 @@ QWidget* pills() {
              new QorResultPill(QStringLiteral("Stage won"), QColor(0xFFF59D)),
              new QorResultPill(QStringLiteral("DNF"), QorColors::error()), Stretch{}},
          Row{gap(12), new QorTick(QorColors::legible(QorColors::success()), 16),
-             new QorTick(QorColors::legible(QorColors::accent()), 18), Stretch{}},
+             new QorTick(QorColors::legible(QorColors::accent()), 18), savedButton(), Stretch{}},
          Stretch{}}
       .into(page);
   return page;
