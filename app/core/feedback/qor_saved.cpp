@@ -6,15 +6,23 @@
 #include "app/core/theme/qor_type.h"
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QStackedLayout>
 
+using namespace std::chrono_literals;
+
 namespace qor {
 
 QorSaved::QorSaved(QWidget* child, int counter, QString label, QWidget* parent)
-    : QWidget(parent), child_(child), counter_(counter), label_(std::move(label)) {
+    : QWidget(parent),
+      child_(child),
+      childOpacity_(this, 1.0, [this] { childFade_->setOpacity(childOpacity_.value()); }),
+      confirmationOpacity_(this, 1.0, [this] { confirmationFade_->setOpacity(confirmationOpacity_.value()); }),
+      counter_(counter),
+      label_(std::move(label)) {
   using namespace ui;
   confirmation_ = new QWidget(this);
   confirmation_->setObjectName(QStringLiteral("saved-confirmation"));
@@ -25,6 +33,9 @@ QorSaved::QorSaved(QWidget* child, int counter, QString label, QWidget* parent)
       align(new QorTick(QorColors::legible(QorColors::success()), 16, confirmation_), Qt::AlignVCenter), Stretch{}}
       .into(confirmation_);
   confirmation_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  confirmationFade_ = new QGraphicsOpacityEffect(confirmation_);
+  confirmationFade_->setOpacity(1);
+  confirmation_->setGraphicsEffect(confirmationFade_);
   confirmation_->hide();
 
   child_->setParent(this);
@@ -51,9 +62,11 @@ void QorSaved::setCounter(int counter) {
 void QorSaved::setShowing(bool showing) {
   if (showing_ == showing) return;
   showing_ = showing;
-  childFade_->setOpacity(showing ? 0 : 1);
+  childOpacity_.setTarget(showing ? 0.0 : 1.0, qorMotion(this, 150ms));
   confirmation_->setVisible(showing);
   if (showing) {
+    confirmationOpacity_.jumpTo(0.0);
+    confirmationOpacity_.setTarget(1.0, qorMotion(this, 150ms), CubicBezier::emphasizedDecelerate());
     confirmation_->raise();
     // Each confirmation draws its tick anew.
     for (QorTick* tick : confirmation_->findChildren<QorTick*>()) tick->restart();

@@ -56,10 +56,20 @@ TEST_F(MicroMotionTest, SavedDrawsItsTickOnEverySave) {
   auto* tick = saved->findChild<QorTick*>();
   ASSERT_NE(tick, nullptr);
   EXPECT_TRUE(tick->isDrawing());
-  clock.advance(1300ms);
+  EXPECT_GT(saved->childOpacity(), 0.9);  // the button's text fades out over 150 ms
+  clock.advance(160ms);
+  EXPECT_EQ(saved->childOpacity(), 0);
+  clock.advance(1140ms);
   EXPECT_FALSE(saved->isShowing());
   saved->setCounter(2);
   EXPECT_TRUE(tick->isDrawing());
+
+  reduceMotion();
+  clock.advance(1300ms);
+  EXPECT_EQ(saved->childOpacity(), 1);
+  saved->setCounter(3);
+  EXPECT_EQ(saved->childOpacity(), 0);
+  EXPECT_FALSE(tick->isDrawing());
 }
 
 TEST_F(MicroMotionTest, PopsOnlyWhenTheValueChanges) {
