@@ -1,6 +1,8 @@
 #include "app/core/feedback/broadcast/lower_third.h"
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
+#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_type.h"
 
 #include <QPainter>
@@ -45,16 +47,22 @@ void LowerThird::setCompact(bool compact) {
 }
 
 QString LowerThird::mark() const {
-  // The badge cache's pictures are not drawn here: the block carries the
-  // team's tag, or its initials when it has none.
-  if (fields_.teamTag && !fields_.teamTag->isEmpty()) return fields_.teamTag->left(3).toUpper();
-  if (!fields_.teamId || !fields_.teamName) return QString();
-  QString initials;
-  for (const QString& word : fields_.teamName->split(QChar(u' '), Qt::SkipEmptyParts)) {
-    initials += word.front().toUpper();
-    if (initials.size() == 3) break;
+  // Without a team id the block carries the tag as text.
+  if (!fields_.teamId) return fields_.teamTag.value_or(QString());
+  // With one, the team's mark as the badge cache knows it, else from the
+  // name and tag given for a team it does not know.
+  const auto cached = TeamBadgeCache::instance().all().value(*fields_.teamId);
+  if (!cached.isEmpty()) {
+    try {
+      return TeamIdentity::fromRow(cached).monogram();
+    } catch (const std::exception&) {
+      // A malformed cached row: fall back to what the caller gave.
+    }
   }
-  return initials;
+  TeamIdentity fallback;
+  fallback.name = fields_.teamName.value_or(QString());
+  fallback.tag = fields_.teamTag;
+  return fallback.monogram();
 }
 
 QSize LowerThird::sizeHint() const {

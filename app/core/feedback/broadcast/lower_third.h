@@ -30,7 +30,8 @@ class LowerThird : public QWidget {
   const Fields& fields() const { return fields_; }
   void setProgress(double progress);
   void setCompact(bool compact);
-  // The team's short mark shown in the colour block.
+  // The team's short mark shown in the colour block (its monogram; the
+  // tag alone without a team id).
   QString mark() const;
 
   QSize sizeHint() const override;

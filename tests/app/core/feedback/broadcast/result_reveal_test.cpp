@@ -247,6 +247,19 @@ TEST_F(ResultRevealGateTest, GoingAwayRemovesTheOverlayAtOnce) {
   clock.advance(5s);
 }
 
+TEST(LowerThirdTest, TheColourBlockCarriesTheTeamsMark) {
+  LowerThird::Fields f{QStringLiteral("Stage winner"), QStringLiteral("Ada Vos"),
+                       QStringLiteral("Team Kestrel · +50 pts"), Qt::red};
+  f.teamTag = QStringLiteral("kes");
+  EXPECT_EQ(LowerThird(f).mark(), QStringLiteral("kes"));  // no team id: the tag as given
+  f.teamId = QStringLiteral("t-unknown");
+  f.teamName = QStringLiteral("Team Kestrel");
+  EXPECT_EQ(LowerThird(f).mark(), QStringLiteral("KES"));
+  f.teamTag.reset();
+  EXPECT_EQ(LowerThird(f).mark(), QStringLiteral("TK"));
+  EXPECT_EQ(LowerThird(f).accessibleName(), QStringLiteral("Stage winner: Ada Vos, Team Kestrel · +50 pts"));
+}
+
 TEST(QorResultPillTest, APaleColourGetsALegibleTintOnTheLightPalette) {
   QorColors::activate(QorPalette::light());
   QorResultPill pill(QStringLiteral("Won"), QColor(0xFFF59D));
