@@ -3,6 +3,8 @@
 #include "app/core/feedback/big_moment_parts.h"
 #include "app/core/feedback/moment_frame_effect.h"
 #include "app/core/feedback/qor_icon_button.h"
+#include "app/core/feedback/qor_moment_controller.h"
+#include "app/core/feedback/qor_moment_rise.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_card_decoration.h"
@@ -143,10 +145,9 @@ class HeaderStack : public QWidget {
   QWidget* close_;
 };
 
-// Stand-in until the parts time their own rise against the card's clock:
-// the part as it is.
-QWidget* rise(QWidget* child, double, double) {
-  return child;
+// A part that fades and lifts in over an interval of the card's clock.
+QWidget* rise(QWidget* child, double begin, double end) {
+  return new QorMomentRise(child, begin, end);
 }
 
 }  // namespace
@@ -158,17 +159,18 @@ QString QorBigMoment::announcement(const QorBigMomentRequest& request) {
 
 QorBigMoment::QorBigMoment(QorBigMomentRequest request, std::function<void()> onDismiss, std::function<void()> onTask,
                            QWidget* parent)
-    : QWidget(parent),
+    : QorMomentClock(nullptr, parent),
       request_(std::move(request)),
       onDismiss_(std::move(onDismiss)),
       onTask_(std::move(onTask)),
-      clock_(this, [this] { onClock(); }) {
+      clock_(new QorMomentController(kDuration, this)) {
   using namespace ui;
   setObjectName(QStringLiteral("big-moment-scrim"));
   setProperty("onceKey", request_.onceKey);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   focusBefore_ = QApplication::focusWidget();
+  connect(clock_, &QorMomentController::ticked, this, [this] { onClock(); });
 
   card_ = new CardBox(this);
   card_->setAccessibleName(announcement(request_));
@@ -292,10 +294,10 @@ void QorBigMoment::start() {
   if (qorAnimate(this)) {
     cardEffect_ = new MomentFrameEffect(card_);
     card_->setGraphicsEffect(cardEffect_);
-    clock_.start(kDuration, CubicBezier::linear());
+    setController(clock_);
+    clock_->start();
   } else {
-    clock_.finish();
-    onClock();
+    clock_->finish();  // complete: nothing is handed down, every part stands still
   }
   // The keyboard focus comes once the card is on screen.
   QMetaObject::invokeMethod(
@@ -307,7 +309,7 @@ void QorBigMoment::start() {
 }
 
 void QorBigMoment::onClock() {
-  const double c = clock_.linearProgress();
+  const double c = clock_->value();
   if (cardEffect_) {
     const double opacity = through(c, 0.02, 0.18, CubicBezier::emphasizedDecelerate());
     const double rise = 1.0 - through(c, 0.02, 0.24, CubicBezier::emphasizedDecelerate());
@@ -324,7 +326,7 @@ void QorBigMoment::onClock() {
 void QorBigMoment::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const double c = clock_.linearProgress();
+  const double c = clock_->value();
   const double scrim = through(c, 0.0, 0.12, CubicBezier::standard());
   p.fillRect(rect(), withAlpha(QorColors::scrim(), 0.62 * scrim));
   const double opacity = through(c, 0.02, 0.18, CubicBezier::emphasizedDecelerate());
@@ -356,9 +358,13 @@ void QorBigMoment::mouseReleaseEvent(QMouseEvent* event) {
   if (rect().contains(event->position().toPoint())) dismiss();
 }
 
+double QorBigMoment::clockValue() const {
+  return clock_->value();
+}
+
 void QorBigMoment::skipEntrance() {
   started_ = true;
-  clock_.finish();
+  clock_->finish();
 }
 
 void QorBigMoment::dismiss() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/feedback/qor_moment_clock.h"
 #include "app/core/moments/qor_big_moment_request.h"
-#include "lib/ui/motion/animation.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,13 +14,14 @@ class QScrollArea;
 namespace qor {
 
 class MomentFrameEffect;
+class QorMomentController;
 
 // A full-screen celebration: a scrim over the whole host and, centred on it
 // (16 px from the edges, at most 400 px wide, scrolling when taller than the
 // screen), a card with the moment's header art, eyebrow, title, subtitle,
 // stamp, people and buttons. It plays its entrance on its own 2.5 s clock,
-// which its parts and the header art time themselves against; with motion
-// reduced it stands complete at once and hands no clock down.
+// which it hands down (QorMomentClock) to its parts and the header art; with
+// motion reduced it stands complete at once and hands no clock down.
 //
 // It fires its spec (haptic, cue, announcement) once when first shown and
 // takes the keyboard focus. It closes on its close button, on "Later", on
@@ -33,7 +34,7 @@ class MomentFrameEffect;
 // "big-moment-card", "big-moment-eyebrow", "big-moment-close",
 // "big-moment-title", "big-moment-subtitle", "big-moment-stamp",
 // "big-moment-people", "big-moment-more", "big-moment-task", "big-moment-later".
-class QorBigMoment : public QWidget {
+class QorBigMoment : public QorMomentClock {
   Q_OBJECT
  public:
   static constexpr std::chrono::milliseconds kDuration{2500};
@@ -48,7 +49,7 @@ class QorBigMoment : public QWidget {
   static QString announcement(const QorBigMomentRequest& request);
 
   // The entrance clock's value, 0..1 (1 once complete).
-  double clockValue() const { return clock_.linearProgress(); }
+  double clockValue() const;
   bool isStarted() const { return started_; }
   bool isClosed() const { return closed_; }
   // Calls the dismiss action, the first time only.
@@ -77,7 +78,7 @@ class QorBigMoment : public QWidget {
   QorBigMomentRequest request_;
   std::function<void()> onDismiss_;
   std::function<void()> onTask_;
-  Animation clock_;
+  QorMomentController* clock_;
   QScrollArea* scroll_ = nullptr;
   QWidget* card_ = nullptr;
   MomentFrameEffect* cardEffect_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/core/feedback/season_report_hero.h"
 
+#include "app/core/feedback/qor_moment_clock_watch.h"
 #include "app/core/feedback/welcome_hero_painters.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -96,6 +97,10 @@ SeasonReportHero::SeasonReportHero(QList<SeasonObjective> objectives, QWidget* p
   setAccessibleName(QString::number(score_) + QStringLiteral(". ") + verdict());
 
   static_cast<ScoreView*>(scoreLabel_)->setText(shownScore());
+  watch_ = new QorMomentClockWatch(this, [this] {
+    static_cast<ScoreView*>(scoreLabel_)->setText(shownScore());
+    update();
+  });
 }
 
 SeasonReportHero::~SeasonReportHero() = default;
@@ -129,7 +134,7 @@ double SeasonReportHero::chipProgress(int index, double c) {
 }
 
 double SeasonReportHero::clockValue() const {
-  return 1.0;
+  return watch_ ? watch_->value().value_or(1.0) : 1.0;
 }
 
 QString SeasonReportHero::shownScore() const {
@@ -154,7 +159,6 @@ void SeasonReportHero::paintEvent(QPaintEvent*) {
 
   const double c = clockValue();
   const double s = CubicBezier::standard()(std::clamp((c - 0.30) / 0.32, 0.0, 1.0));
-  static_cast<ScoreView*>(scoreLabel_)->setText(shownScore());
   double y = scoreLabel_->geometry().bottom() + 1;
   const QorTextStyle vs = verdictStyle();
   const QFontMetricsF fm(vs.font);

@@ -7,6 +7,8 @@
 
 namespace qor {
 
+class QorMomentClockWatch;
+
 // The header art of the season report: the board's slate score counting
 // up, the verdict line ("ON PACE · BOARD PLEASED") fading in and one chip
 // per objective, in slot order, popping in one after another. It runs on the
@@ -47,6 +49,7 @@ class SeasonReportHero : public QWidget {
   QList<SeasonObjective> objectives_;
   int score_ = 0;
   QWidget* scoreLabel_;
+  QorMomentClockWatch* watch_ = nullptr;
 };
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "app/core/feedback/welcome_hero.h"
 
+#include "app/core/feedback/qor_moment_clock_watch.h"
 #include "app/core/feedback/welcome_hero_painters.h"
 #include "app/core/kit/kit_painter.h"
 #include "app/core/kit/kit_resolver.h"
@@ -201,7 +202,13 @@ WelcomeHero::Frame WelcomeHero::frameAt(double c) {
 }
 
 WelcomeHero::Frame WelcomeHero::frame() const {
-  return frameAt(1.0);
+  return frameAt(watch_ ? watch_->value().value_or(1.0) : 1.0);
+}
+
+void WelcomeHero::onClock() {
+  update();
+  jersey_->update();
+  crest_->update();
 }
 
 WelcomeHero::WelcomeHero(QString teamId, QString teamName, std::optional<TeamIdentity> identity, QWidget* parent)
@@ -216,6 +223,7 @@ WelcomeHero::WelcomeHero(QString teamId, QString teamName, std::optional<TeamIde
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(&ZwiftKitCatalog::instance(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
+  watch_ = new QorMomentClockWatch(this, [this] { onClock(); });
   if (!given_) startDetached(loadBadges());
 }
 

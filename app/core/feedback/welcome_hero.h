@@ -12,6 +12,8 @@
 
 namespace qor {
 
+class QorMomentClockWatch;
+
 // The header art of the welcome to a new team: an anonymous dark jersey
 // turns away and the team's own kit turns in, the crest pops in beside it
 // and a glint runs over the cloth, on a backdrop that warms into the team's
@@ -56,6 +58,7 @@ class WelcomeHero : public QWidget {
  private:
   class Jersey;
   class Crest;
+  void onClock();
   void rebuild();
   void place();
   QCoro::Task<> loadBadges();
@@ -66,6 +69,7 @@ class WelcomeHero : public QWidget {
   TeamIdentity identity_;
   Jersey* jersey_;
   Crest* crest_;
+  QorMomentClockWatch* watch_ = nullptr;
 };
 
 }  // namespace qor

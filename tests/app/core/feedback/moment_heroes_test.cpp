@@ -1,4 +1,6 @@
 #include "app/core/feedback/moment_hero_views.h"
+#include "app/core/feedback/qor_moment_clock.h"
+#include "app/core/feedback/qor_moment_controller.h"
 #include "app/core/feedback/season_report_hero.h"
 #include "app/core/feedback/welcome_hero.h"
 #include "app/core/moments/moment_builders.h"
@@ -109,6 +111,31 @@ TEST(SeasonReportHeroTest, ObjectivesInSlotOrderAndTheFinalFrameOutsideAMoment) 
   EXPECT_EQ(SeasonReportHero::chipProgress(9, 1.0), 1.0);
   EXPECT_EQ(SeasonReportHero::chipProgress(0, 0.0), 0.0);
   EXPECT_LT(SeasonReportHero::chipProgress(9, 0.99), 1.0);
+}
+
+TEST(MomentHeroesInAMomentTest, TheHeroesFollowTheEnclosingClock) {
+  QorMomentClock moment;
+  QorMomentController controller(std::chrono::milliseconds(2500), &moment);
+  moment.setController(&controller);
+  auto* welcome =
+      new WelcomeHero(QStringLiteral("t1"), QStringLiteral("Harbour Flyers"), team("#F2C94C", "#FFFFFF"), &moment);
+  auto* report = new SeasonReportHero({objective(1, 1.0, true), objective(2, 0.5, false)}, &moment);
+  moment.resize(400, 500);
+  moment.show();
+  test::pumpEvents();
+
+  controller.seek(0.0);
+  EXPECT_EQ(welcome->frame().turn, 0.0);
+  EXPECT_EQ(welcome->frame().crest, 0.0);
+  EXPECT_EQ(report->shownScore(), QStringLiteral("0"));
+  controller.seek(0.57);
+  EXPECT_TRUE(welcome->frame().glint.has_value());
+  controller.seek(1.0);
+  EXPECT_EQ(welcome->frame().turn, 1.0);
+  EXPECT_EQ(report->shownScore(), QStringLiteral("75"));
+
+  moment.setController(nullptr);  // no clock handed down: the last frame
+  EXPECT_EQ(welcome->frame().crest, 1.0);
 }
 
 TEST(MomentHeroViewsTest, TheBuiltInMomentsGetTheirHeaderArtOnceInstalled) {

@@ -2,8 +2,10 @@
 
 #include "app/core/feedback/big_moment_parts.h"
 #include "app/core/feedback/qor_big_moment.h"
+#include "app/core/feedback/qor_moment_rise.h"
 #include "app/core/feedback/qor_moment_toast.h"
 #include "app/core/feedback/sound_invite_layer.h"
+#include "app/core/feedback/welcome_hero.h"
 #include "app/core/moments/qor_feedback.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "lib/base/unhandled.h"
@@ -188,13 +190,47 @@ TEST_F(QorMomentHostTest, TheEntrancePlaysOnItsClockAndTheCardRisesIntoPlace) {
   EXPECT_DOUBLE_EQ(card->clockValue(), 1.0);
 }
 
+QorBigMomentRequest withHero(QorBigMomentRequest r) {
+  r.hero = [](QWidget* parent) -> QWidget* {
+    return new WelcomeHero(QStringLiteral("t1"), QStringLiteral("Harbour Flyers"), std::nullopt, parent);
+  };
+  return r;
+}
+
+TEST_F(QorMomentHostTest, ThePartsAndTheHeroRiseOnTheCardsClock) {
+  mount();
+  request(withHero(momentRequest()));
+  QorBigMoment* card = host->bigMoment();
+  ASSERT_TRUE(card);
+  auto* hero = test::find<WelcomeHero>(card, "welcome-hero");
+  ASSERT_TRUE(hero);
+  auto* titleRise = qobject_cast<QorMomentRise*>(test::find(card, "big-moment-title")->parentWidget());
+  ASSERT_TRUE(titleRise);
+  EXPECT_EQ(hero->frame().turn, 0.0);
+  EXPECT_EQ(titleRise->value(), 0.0);
+  clock.advance(1504ms);  // past 0.60 of the clock: the title has begun to rise
+  test::pumpEvents();
+  EXPECT_GT(titleRise->value(), 0.0);
+  EXPECT_LT(titleRise->value(), 1.0);
+  EXPECT_EQ(hero->frame().turn, 1.0);
+  settle();
+  EXPECT_EQ(titleRise->value(), 1.0);
+  EXPECT_EQ(titleRise->opacity(), 1.0);
+}
+
 TEST_F(QorMomentHostTest, WithReducedMotionTheCardStandsCompleteAtOnceAndGoesAtOnce) {
   setPlatformReduceMotionForTesting(true);
   mount();
-  request();
+  request(withHero(momentRequest()));
   QorBigMoment* card = host->bigMoment();
   ASSERT_TRUE(card);
   EXPECT_DOUBLE_EQ(card->clockValue(), 1.0);
+  EXPECT_EQ(card->controller(), nullptr);  // nothing handed down: every part stands still
+  EXPECT_EQ(test::find<WelcomeHero>(card, "welcome-hero")->frame().crest, 1.0);
+  auto* titleRise = qobject_cast<QorMomentRise*>(test::find(card, "big-moment-title")->parentWidget());
+  ASSERT_TRUE(titleRise);
+  EXPECT_EQ(titleRise->opacity(), 1.0);
+  EXPECT_EQ(titleRise->dy(), 0.0);
   EXPECT_EQ(card->graphicsEffect(), nullptr);
   EXPECT_EQ(card->card()->graphicsEffect(), nullptr);
   EXPECT_TRUE(test::find(card, "big-moment-title")->isVisible());
