@@ -26,7 +26,7 @@ QCoro::Task<> leaveForJoin(QPointer<routing::Router> router) {
 
 FarewellCard::FarewellCard(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
   setObjectName(QStringLiteral("farewell"));
-  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setContentsMargins(0, 0, 0, QorSpace::s8);  // apart from what follows it
   layout_->setSpacing(0);
   connect(&MomentTrigger::instance().farewellNote(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();

@@ -63,6 +63,9 @@ class AwayRow : public QAbstractButton {
     setObjectName(QStringLiteral("while-away-") + item.key);
     setAccessibleName(item.label);
     setMinimumHeight(QorSize::tapTarget);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);  // a button's is fixed in height, which would cut a wrapped label
     if (tappable_)
       setCursor(Qt::PointingHandCursor);
     else
@@ -75,6 +78,8 @@ class AwayRow : public QAbstractButton {
     label->setObjectName(QStringLiteral("while-away-label"));
     QorType::bodyStyle(QorColors::textPrimary(), 400).applyTo(label);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A long label wraps to the row's width rather than widening the card.
+    label->setMinimumWidth(1);
     std::vector<Item> trailing;
     if (tappable_) {
       trailing.push_back(Space{QorSpace::s8});

@@ -5,6 +5,7 @@
 
 #include "app/core/feedback/moment_hero_views.h"
 #include "app/core/feedback/qor_big_moment.h"
+#include "app/core/feedback/qor_quiet_note.h"
 #include "app/core/feedback/season_report_hero.h"
 #include "app/core/feedback/welcome_hero.h"
 #include "app/core/feedback/while_away_card.h"
@@ -32,10 +33,10 @@ TeamIdentity harbourFlyers() {
 
 QList<SeasonObjective> objectives() {
   QList<SeasonObjective> list;
-  const std::tuple<int, const char*, qint64, double, bool> rows[] = {{1, "finish_position", 3, 1.0, true},
+  const std::tuple<int, const char*, qint64, double, bool> rows[] = {{1, "division_position", 3, 1.0, true},
                                                                      {2, "stage_wins", 2, 0.5, false},
                                                                      {3, "jersey_win", 0, 1.0, true},
-                                                                     {4, "points", 120, 0.8, false}};
+                                                                     {4, "season_points", 120, 0.8, false}};
   for (const auto& [slot, metric, target, progress, achieved] : rows) {
     SeasonObjective o;
     o.slot = slot;
@@ -123,6 +124,7 @@ QWidget* whileAway() {
       FarewellNote{QStringLiteral("t0"), QStringLiteral("Alpine Works"), 2, 14});
   auto* page = new QWidget;
   Column{padding(16), new WhileAwayCard, Stretch{}}.into(page);
+  for (auto* note : page->findChildren<QorQuietNote*>()) note->skipEntrance();  // a still picture
   return page;
 }
 
