@@ -63,9 +63,10 @@ class CardBox : public QWidget {
  public:
   explicit CardBox(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("big-moment-card"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setMaximumWidth(QorBigMoment::kMaxWidth);
   }
+  // As wide as it may be; the centring layout gives it less on a narrow screen.
+  QSize sizeHint() const override { return {QorBigMoment::kMaxWidth, QWidget::sizeHint().height()}; }
   static CardDecoration decoration() {
     QColor bg = QorColors::surface();
     const QColor over = QorColors::cardBg();
