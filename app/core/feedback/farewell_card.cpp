@@ -49,7 +49,7 @@ void FarewellCard::rebuild() {
   lines.append(QStringLiteral("Your races with them stay on your CV. When you are ready, a new team is a tap away."));
   QorQuietNote::Options options;
   options.title = QStringLiteral("Thank you for riding for ") + note->teamName;
-  options.body = lines.join(QLatin1Char('\n'));
+  options.body = lines.join(QStringLiteral("\n"));
   options.leading = new QorIconGlyph(kShield, QorSize::iconLg, QorColors::textMuted());
   options.actionLabel = QStringLiteral("Find a team");
   options.onAction = [this] { startDetached(leaveForJoin(routing::Router::of(this))); };

@@ -169,7 +169,6 @@ QorBigMoment::QorBigMoment(QorBigMomentRequest request, std::function<void()> on
   setObjectName(QStringLiteral("big-moment-scrim"));
   setProperty("onceKey", request_.onceKey);
   setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
   focusBefore_ = QApplication::focusWidget();
   connect(clock_, &QorMomentController::ticked, this, [this] { onClock(); });
 

@@ -42,7 +42,7 @@ double through(double c, double a, double b, const CubicBezier& curve) {
 std::optional<QColor> hexColor(const std::optional<QString>& hex) {
   if (!hex) return std::nullopt;
   QString text = hex->trimmed();
-  if (text.startsWith(QLatin1Char('#'))) text = text.mid(1);
+  if (text.startsWith(QStringLiteral("#"))) text = text.mid(1);
   if (text.size() != 6) return std::nullopt;
   bool ok = false;
   const uint rgb = text.toUInt(&ok, 16);
