@@ -1,35 +1,17 @@
 #include "app/core/feedback/qor_saved.h"
 
+#include "app/core/feedback/qor_tick.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
 #include <QStackedLayout>
 
 namespace qor {
-
-namespace {
-
-constexpr char16_t kCheck = 0xe5ca;
-
-class SavedTick : public QWidget {
- public:
-  explicit SavedTick(QWidget* parent) : QWidget(parent) { setFixedSize(QorSize::iconSm, QorSize::iconSm); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    drawMaterialIcon(p, QRectF(rect()), kCheck, QorSize::iconSm, QorColors::legible(QorColors::success()));
-  }
-};
-
-}  // namespace
 
 QorSaved::QorSaved(QWidget* child, int counter, QString label, QWidget* parent)
     : QWidget(parent), child_(child), counter_(counter), label_(std::move(label)) {
@@ -39,8 +21,9 @@ QorSaved::QorSaved(QWidget* child, int counter, QString label, QWidget* parent)
   auto* text = new QLabel(label_, confirmation_);
   text->setTextFormat(Qt::PlainText);
   QorType::bodyStyle(QorColors::legible(QorColors::success()), 700).applyTo(text);
-  Row{Stretch{}, text, Space{QorSpace::s4}, align(new SavedTick(confirmation_), Qt::AlignVCenter), Stretch{}}.into(
-      confirmation_);
+  Row{Stretch{}, text, Space{QorSpace::s4},
+      align(new QorTick(QorColors::legible(QorColors::success()), 16, confirmation_), Qt::AlignVCenter), Stretch{}}
+      .into(confirmation_);
   confirmation_->setAttribute(Qt::WA_TransparentForMouseEvents);
   confirmation_->hide();
 
