@@ -1,6 +1,7 @@
 #include "app/core/feedback/while_away_card.h"
 
 #include "app/core/feedback/farewell_card.h"
+#include "app/core/feedback/home_notes.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_card_decoration.h"
@@ -28,11 +29,6 @@ namespace {
 constexpr char16_t kSparkle = 0xe65f;
 constexpr char16_t kCheckCircleOutline = 0xe92d;
 constexpr char16_t kChevronRight = 0xe5cc;
-
-WhileAwayCard::HomeNotesMaker& homeNotesMaker() {
-  static WhileAwayCard::HomeNotesMaker maker;
-  return maker;
-}
 
 // The card's box, with the shadow left out: the card sits in a column of
 // the home screen, which leaves no room around it.
@@ -135,18 +131,12 @@ QCoro::Task<> pushRoute(QPointer<routing::Router> router, QString route) {
 
 }  // namespace
 
-void WhileAwayCard::setHomeNotesMaker(HomeNotesMaker maker) {
-  homeNotesMaker() = std::move(maker);
-}
-
 WhileAwayCard::WhileAwayCard(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
   setObjectName(QStringLiteral("while-away"));
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   layout_->addWidget(new FarewellCard(this));
-  if (const auto& maker = homeNotesMaker()) {
-    if (QWidget* notes = maker(this)) layout_->addWidget(notes);
-  }
+  layout_->addWidget(new HomeNotes(this));
   connect(&MomentLedger::instance().away(), &Notifier::changed, this, [this] { rebuildDigest(); });
   rebuildDigest();
 }

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QVBoxLayout;
 
 namespace qor {
@@ -20,12 +18,6 @@ class WhileAwayCard : public QWidget {
  public:
   explicit WhileAwayCard(QWidget* parent = nullptr);
   ~WhileAwayCard() override;
-
-  // The home notes (the onboarded and role notes) are drawn by the small
-  // moments' views, which install their maker here; without one the card
-  // shows none.
-  using HomeNotesMaker = std::function<QWidget*(QWidget* parent)>;
-  static void setHomeNotesMaker(HomeNotesMaker maker);
 
   // The digest's card; null while the digest is empty.
   QWidget* digest() const { return digest_; }

@@ -1,6 +1,6 @@
 // The moment views: the big moment card over a page (a welcome with its
 // hero, people and stamp; a season report), the two heroes on their own and
-// the while-away card with a farewell above the digest.
+// the while-away card with the farewell and the home notes above the digest.
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/feedback/moment_hero_views.h"
@@ -12,6 +12,7 @@
 #include "app/core/moments/moment_builders.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/moment_trigger.h"
+#include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/theme/qor_colors.h"
 #include "lib/base/clock.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -122,6 +123,12 @@ QWidget* whileAway() {
        {QStringLiteral("role:captain"), QStringLiteral("You're captain of Harbour Flyers"), std::nullopt, at}});
   MomentTrigger::instance().farewellNote().setValue(
       FarewellNote{QStringLiteral("t0"), QStringLiteral("Alpine Works"), 2, 14});
+  MomentTrigger::instance().onboardedName().setValue(QStringLiteral("Tomas Reyes"));
+  MomentTrigger::instance().roleNote().setValue(
+      RoleNote{QStringLiteral("t1"), QStringLiteral("Harbour Flyers"), QStringLiteral("captain"), true});
+  // Seen already: the notes' small moments stand still for the picture.
+  MomentLedger::instance().claimOnce(moment::onboardingComplete.onceKey(QStringLiteral("rider")));
+  MomentLedger::instance().claimOnce(moment::roleGiven.onceKey(QStringLiteral("t1:captain")));
   auto* page = new QWidget;
   Column{padding(16), new WhileAwayCard, Stretch{}}.into(page);
   for (auto* note : page->findChildren<QorQuietNote*>()) note->skipEntrance();  // a still picture
