@@ -37,6 +37,22 @@ void markEmpty(QPointer<QWidget>& marker, QWidget* host, const QString& name, bo
   marker->hide();
 }
 
+// A view that is on its way out (its timer, a late click) must not close
+// the one that replaced it: each closes only what it shows.
+bool dismissIfCurrent(const QString& onceKey) {
+  MomentLedger& ledger = MomentLedger::instance();
+  if (!ledger.current() || ledger.current()->onceKey != onceKey) return false;
+  ledger.dismissCurrent();
+  return true;
+}
+
+bool dismissToastIfCurrent(const QString& key) {
+  MomentLedger& ledger = MomentLedger::instance();
+  if (!ledger.toast().value() || ledger.toast().value()->key != key) return false;
+  ledger.dismissToast();
+  return true;
+}
+
 }  // namespace
 
 MomentFrame qorMomentPopupTransition(double t, bool entering) {
@@ -145,13 +161,13 @@ void QorMomentHost::onCurrentChanged() {
   if (current) {
     std::function<void()> task;
     if (current->taskRoute) {
-      task = [navigate = navigate_, route = *current->taskRoute] {
-        MomentLedger::instance().dismissCurrent();
+      task = [navigate = navigate_, route = *current->taskRoute, key = current->onceKey] {
+        if (!dismissIfCurrent(key)) return;
         if (navigate) navigate(route);
       };
     }
     card = new QorBigMoment(
-        *current, [] { MomentLedger::instance().dismissCurrent(); }, std::move(task), this);
+        *current, [key = current->onceKey] { dismissIfCurrent(key); }, std::move(task), this);
   }
   moments_->switchTo(card, duration);
   stackLayers();
@@ -166,9 +182,9 @@ void QorMomentHost::onToastChanged() {
   QorMomentToast* next = nullptr;
   if (request) {
     next = new QorMomentToast(
-        *request, [] { MomentLedger::instance().dismissToast(); },
-        [navigate = navigate_, route = request->route] {
-          MomentLedger::instance().dismissToast();
+        *request, [key = request->key] { dismissToastIfCurrent(key); },
+        [navigate = navigate_, route = request->route, key = request->key] {
+          if (!dismissToastIfCurrent(key)) return;
           if (navigate) navigate(route);
         },
         5s, this);

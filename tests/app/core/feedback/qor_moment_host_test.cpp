@@ -357,6 +357,27 @@ TEST_F(QorMomentHostTest, ToastsAndTheSoundInviteShowAboveABigMoment) {
   EXPECT_TRUE(ledger->current());  // the big moment stays
 }
 
+TEST_F(QorMomentHostTest, ANewToastReplacesTheOldAtOnceAndTheOldOnesTimerCannotCloseIt) {
+  mount();
+  ledger->showToast({QStringLiteral("mail:1"), QStringLiteral("First"), std::nullopt, "/mail/1"});
+  test::pumpEvents();
+  clock.advance(4900ms);
+  ledger->showToast({QStringLiteral("mail:2"), QStringLiteral("Second"), std::nullopt, "/mail/2"});
+  test::pumpEvents();
+  ASSERT_TRUE(host->toast());
+  EXPECT_EQ(host->toast()->request().key, QStringLiteral("mail:2"));
+  clock.advance(200ms);  // the first one's 5 s end while it is still leaving
+  test::pumpEvents();
+  ASSERT_TRUE(ledger->toast().value());
+  EXPECT_EQ(ledger->toast().value()->key, QStringLiteral("mail:2"));
+  clock.advance(4800ms);  // the second one's own 5 s
+  test::pumpEvents();
+  EXPECT_FALSE(ledger->toast().value());
+  settle(300ms);
+  EXPECT_TRUE(host->findChildren<QorMomentToast*>().isEmpty());
+  EXPECT_TRUE(test::find(host.get(), "no-toast"));
+}
+
 TEST_F(QorMomentHostTest, WithoutAHostMomentsAreFiledAndKeptOnesPlayAfterTheFirstFrame) {
   startDetached(ledger->requestBig(momentRequest()));
   test::pumpEvents();
