@@ -148,6 +148,22 @@ TEST_F(QorMomentHostTest, EscapeThenLaterBeforeTheCardHasLeftDismissesOnce) {
   EXPECT_TRUE(card.isClosed());
 }
 
+TEST_F(QorMomentHostTest, TheCardTakesTheFocusAndGivesItBackWhenItHasGone) {
+  mount();
+  host->activateWindow();
+  pageButton->setFocus();
+  test::pumpEvents();
+  ASSERT_TRUE(pageButton->hasFocus());
+  request();
+  settle();
+  ASSERT_TRUE(host->bigMoment());
+  EXPECT_TRUE(host->bigMoment()->hasFocus());
+  QTest::keyClick(host->bigMoment(), Qt::Key_Escape);
+  settle(300ms);
+  EXPECT_TRUE(cards().isEmpty());
+  EXPECT_TRUE(pageButton->hasFocus());
+}
+
 TEST_F(QorMomentHostTest, EscapeInTheHostDismissesAndTheCardLeavesOverTheSwitch) {
   mount();
   request();
