@@ -1,5 +1,6 @@
 #include "app/main/qor_app.h"
 
+#include "app/core/feedback/qor_moment_host.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/auth_revision.h"
 #include "app/core/theme/qor_colors.h"
@@ -46,19 +47,6 @@ class AuthStateListenerStandIn : public PassThrough {
   AuthRevisionListener* listener_;
 };
 
-// Stand-in for the moment host: shows its child unchanged. It already holds
-// what the real host needs: the way to open a moment's location and the
-// router's Back dispatcher (for dismissing a big moment with Back).
-class MomentHostStandIn : public PassThrough {
- public:
-  MomentHostStandIn(std::function<void(const QString&)> open, routing::BackDispatcher* back, QWidget* parent)
-      : PassThrough(QStringLiteral("moment-host"), parent), open_(std::move(open)), back_(back) {}
-
- private:
-  std::function<void(const QString&)> open_;
-  QPointer<routing::BackDispatcher> back_;
-};
-
 // Pushes a location above the page shown; the moment does not wait for its page to close.
 QCoro::Task<> pushLocation(QString location) {
   co_await appRouter().push(std::move(location));
@@ -77,7 +65,8 @@ QorApp::QorApp(QWidget* parent) : QWidget(parent), scope_(new QorPaletteScope(th
 
   auto* auth = new AuthStateListenerStandIn(this);
   auto* welcome = new WelcomeMoment(auth);
-  auto* host = new MomentHostStandIn(
+  auto* host = new QorMomentHost(
+      nullptr,
       // A moment's action pushes its location above the page shown.
       [](const QString& location) { startDetached(pushLocation(location)); }, &router.backDispatcher(), welcome);
   routerView_ = new routing::RouterView(&router, host);

@@ -3,6 +3,11 @@
 
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/screen_registry.h"
+#include "app/core/feedback/qor_big_moment.h"
+#include "app/core/moments/moment_ledger.h"
+#include "app/core/moments/moment_user.h"
+#include "app/core/moments/prompt_queue.h"
+#include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/routing/placeholder_page.h"
@@ -10,12 +15,15 @@
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/l10n/generated/app_localizations.h"
 #include "lib/base/prefs.h"
+#include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "lib/routing/shell_context.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QAbstractButton>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +156,60 @@ TEST_F(QorAppTest, AForwardedOpenLinkNavigatesAndARefusedRouteOpensHome) {
   appRouter().go("/calendar");
   ProcessDeepLinkSource::instance().deliver(QStringLiteral("qor://open?route=%2Fsettings%2Fpassword"));
   EXPECT_EQ(appRouter().currentLocation(), "/") << "a route outside the allow-list opens home";
+}
+
+// The moment host inside the app: a fresh ledger and prompt queue, and a
+// welcome overlay that has already played on this device.
+class QorAppMomentTest : public QorAppTest {
+ protected:
+  void SetUp() override {
+    QorAppTest::SetUp();
+    prefs.setBool(QStringLiteral("logo_moment_welcome_shown"), true);
+    setMomentUserForTesting(QStringLiteral("u1"));
+    MomentLedger::setInstanceForTesting(&ledger);
+    PromptQueue::setInstanceForTesting(&queue);
+  }
+  void TearDown() override {
+    ledger.dismissCurrent();
+    app.reset();
+    MomentLedger::setInstanceForTesting(nullptr);
+    PromptQueue::setInstanceForTesting(nullptr);
+    setMomentUserForTesting(std::nullopt);
+    QorAppTest::TearDown();
+  }
+
+  MomentLedger ledger;
+  PromptQueue queue;
+};
+
+TEST_F(QorAppMomentTest, ABigMomentCoversThePageAndItsTaskOpensAboveThatPage) {
+  open();
+  appRouter().go("/mail");
+  test::pumpEvents();
+  QorBigMomentRequest request;
+  request.spec = moment::welcome;
+  request.onceKey = QStringLiteral("welcome:t1");
+  request.title = QStringLiteral("Welcome to Harbour Flyers");
+  request.taskLabel = QStringLiteral("See standings");
+  request.taskRoute = QStringLiteral("/standings");
+  request.awayLabel = request.title;
+  startDetached(ledger.requestBig(request));
+  test::pumpEvents();
+
+  auto* card = app->findChild<QorBigMoment*>();
+  ASSERT_NE(card, nullptr);
+  QWidget* host = app->findChild<QWidget*>(QStringLiteral("moment-host"));
+  EXPECT_EQ(card->parentWidget(), host);
+  EXPECT_EQ(card->geometry(), host->rect()) << "an overlay over the whole page, inside the window";
+  EXPECT_EQ(card->window(), app.get());
+
+  QTest::mouseClick(card->findChild<QAbstractButton*>(QStringLiteral("big-moment-task")), Qt::LeftButton);
+  test::pumpEvents();
+  EXPECT_FALSE(ledger.current().has_value());
+  EXPECT_EQ(appRouter().currentLocation(), "/standings");
+  EXPECT_TRUE(appRouter().handleBack());
+  test::pumpEvents();
+  EXPECT_EQ(appRouter().currentLocation(), "/mail") << "Back returns to the page that was showing";
 }
 
 }  // namespace
