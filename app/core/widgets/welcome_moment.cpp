@@ -1,5 +1,8 @@
 #include "app/core/widgets/welcome_moment.h"
 
+#include "app/core/moments/logo_moment_gate.h"
+#include "app/core/moments/moment_ledger.h"
+
 #include "app/core/services/auth_revision.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
@@ -25,8 +28,6 @@ namespace qor {
 
 namespace {
 
-const QString kWelcomeShownKey = QStringLiteral("logo_moment_welcome_shown");
-
 bool sessionSignedIn() {
   try {
     return SupabaseService::currentUser().has_value();
@@ -35,20 +36,14 @@ bool sessionSignedIn() {
   }
 }
 
-// Stand-in for the logo-moment gate: true only the first time on this device.
-QCoro::Task<bool> claimWelcomeOnDevice() {
-  if (prefs().getBool(kWelcomeShownKey).value_or(false)) co_return false;
-  prefs().setBool(kWelcomeShownKey, true);
-  co_return true;
-}
 
 }  // namespace
 
 WelcomeMomentHooks WelcomeMomentHooks::defaults() {
   WelcomeMomentHooks h;
   h.signedIn = sessionSignedIn;
-  h.claimWelcome = claimWelcomeOnDevice;
-  h.noteOpeningMoment = [] {};
+  h.claimWelcome = [] { return LogoMomentGate::claimWelcome(); };
+  h.noteOpeningMoment = [] { MomentLedger::instance().noteOpeningMoment(); };
   h.logoIntroOn = [] { return LogoMotion::enabled(); };
   h.authRevision = &qor::authRevision();
   h.signInRevision = &qor::signInRevision();

@@ -17,9 +17,9 @@ namespace qor {
 class GlobalPressWatch;
 
 // What the welcome overlay asks of the rest of the app. The defaults ask
-// the backend session, the app's revisions and flags, and stand-ins for the
-// one-time welcome gate (the device key "logo_moment_welcome_shown") and the
-// moment ledger's opening-moment note until those services exist.
+// the backend session, the app's revisions and flags, the logo-moment gate
+// (once per installation) and the moment ledger (big moments wait while the
+// opening moment plays).
 struct WelcomeMomentHooks {
   std::function<bool()> signedIn;
   // True only the first time on this installation; may fail (counts as shown).
