@@ -2,6 +2,8 @@
 
 #include "app/core/league/route_prefetch.h"
 #include "app/core/league/season_progress_loader.h"
+#include "app/core/moments/pop_up_prefs.h"
+#include "app/core/moments/prompt_queue.h"
 #include "app/core/navigation/admin_tabs.h"
 #include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/services/supabase_service.h"
@@ -10,6 +12,7 @@
 #include "app/core/theme/qor_accent_theme.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_season.h"
+#include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
@@ -19,22 +22,28 @@
 #include "app/core/widgets/app_shell/shell_bars.h"
 #include "app/core/widgets/app_shell/shell_help_sheet.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
+#include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/app_shell/shell_shortcuts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
-#include "app/core/widgets/app_shell/shell_stand_ins.h"
 #include "app/core/widgets/connection_banner.h"
 #include "app/core/widgets/page_revisit.h"
+#include "app/core/widgets/profile_load_banner.h"
+#include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/navigator.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qor {
 
@@ -59,7 +68,8 @@ class DrawerScrim : public QWidget {
   QPointer<AppShell> shell_;
 };
 
-// The page card: the theme's card look, clipped.
+// The page card: the theme's card box. Its shadow would fall outside the
+// card's own area, where nothing of it could be seen, so it is left out.
 class PageCard : public QWidget {
  public:
   using QWidget::QWidget;
@@ -68,11 +78,21 @@ class PageCard : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QorColors::cardBorder(), 1));
-    p.setBrush(QorColors::cardBg());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    QorCardStyle card = QorStyles::card();
+    card.decoration.shadowColor = Qt::transparent;
+    card.paint(p, QRectF(rect()));
   }
 };
+
+// The sidebar's width moves between its forms with an ease-in-out curve.
+constexpr CubicBezier kEaseInOut{0.42, 0.0, 0.58, 1.0};
+constexpr std::chrono::milliseconds kSidebarMotion{220};
+
+// Runs a prompt hook for the shell while it is still there; true once done.
+QCoro::Task<bool> runHook(std::function<QCoro::Task<>(QWidget*)> hook, QPointer<AppShell> shell) {
+  if (hook && shell) co_await hook(shell);
+  co_return true;
+}
 }  // namespace
 
 void AppShell::setStartServicesForTesting(bool start) {
@@ -87,15 +107,17 @@ bool& AppShell::navigatedFromChrome() {
 AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
     : QWidget(parent),
       shell_(&shell),
+      backdrop_(new QorAppBackdrop(this)),
       card_(new PageCard(this)),
       cardLayout_(new QVBoxLayout(card_)),
-      tabSlot_(new QWidget) {
+      tabSlot_(new QWidget),
+      sideWidth_(this, ShellSidebar::kWideWidth, [this] { place(); }) {
   setObjectName(QStringLiteral("app-shell"));
   card_->setObjectName(QStringLiteral("shell-page-card"));
   cardLayout_->setContentsMargins(1, 1, 1, 1);
   cardLayout_->setSpacing(0);
   cardLayout_->addWidget(new ConnectionBanner);
-  cardLayout_->addWidget(new ShellProfileLoadBanner);
+  cardLayout_->addWidget(new ProfileLoadBanner);
   tabSlot_->setObjectName(QStringLiteral("shell-tab-slot"));
   auto* tabLayout = new QVBoxLayout(tabSlot_);
   tabLayout->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +137,7 @@ AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
     if (guard) guard->goFromChrome(route == QStringLiteral("home") ? homeRouteOf(guard->mode_) : route);
   };
   keys.search = [guard] {
-    if (guard) globalSearchOpener()(guard);
+    if (guard) openGlobalSearch(guard);
   };
   keys.help = [guard] {
     if (guard) showShortcutsHelp(guard);
@@ -167,6 +189,7 @@ void AppShell::startServices() {
   step("season progress", [] { startDetached(SeasonProgressLoader::instance().refresh()); });
   QPointer<AppShell> guard(this);
   step("team context", [guard] { startDetached(reloadTeamContext(guard)); });
+  step("user services", [this] { attachUserServices(); });
   step("announcements", [] { SystemAnnouncementsService::instance().start(); });
   LeaguePrefetch::instance();
   prefetchTimer_ = clock().singleShot(std::chrono::seconds(1), [] {
@@ -177,10 +200,49 @@ void AppShell::startServices() {
     }
   });
   step("auth changes", [this] {
+    if (!SupabaseService::isInitialized()) return;
     SupabaseService::authStateChanges(this, [this](backend::AuthChange change) {
-      if (change.event == backend::AuthEvent::SignedOut) prefetchTimer_.cancel();
+      if (change.event == backend::AuthEvent::SignedIn) {
+        attachUserServices();
+      } else if (change.event == backend::AuthEvent::SignedOut) {
+        prefetchTimer_.cancel();
+        detachUserServices();
+      }
     });
   });
+  // The first frame is on screen once the events queued by showing it are done.
+  afterFrame([guard] { startDetached(runStartPrompts(guard)); });
+}
+
+void AppShell::attachUserServices() {
+  ShellMailBadge::instance().attach();
+  const ShellHooks& hooks = ShellHooks::instance();
+  if (hooks.attachNotifications) hooks.attachNotifications();
+  if (hooks.attachDataExport) hooks.attachDataExport();
+  startDetached(PopUpPrefs::instance().load());
+}
+
+void AppShell::detachUserServices() {
+  ShellMailBadge::instance().detach();
+  const ShellHooks& hooks = ShellHooks::instance();
+  if (hooks.detachNotifications) hooks.detachNotifications();
+  if (hooks.detachDataExport) hooks.detachDataExport();
+}
+
+QCoro::Task<> AppShell::runStartPrompts(QPointer<AppShell> shell) {
+  if (!shell) co_return;
+  // An error of the update check reaches the global hooks and skips the prompts.
+  if (const auto check = ShellHooks::instance().updateCheck) co_await check(shell);
+  if (!shell) co_return;
+  std::function<QCoro::Task<bool>()> whatsNew = [shell]() -> QCoro::Task<bool> {
+    return runHook(ShellHooks::instance().whatsNewCheck, shell);
+  };
+  co_await PromptQueue::instance().run<bool>(QStringLiteral("whats-new"), whatsNew);
+  if (!shell) co_return;
+  std::function<QCoro::Task<bool>()> consent = [shell]() -> QCoro::Task<bool> {
+    return runHook(ShellHooks::instance().consentCheck, shell);
+  };
+  co_await PromptQueue::instance().run<bool>(QStringLiteral("consent"), consent);
 }
 
 QCoro::Task<> AppShell::reloadTeamContext(QPointer<AppShell> shell) {
@@ -299,17 +361,22 @@ ShellActions AppShell::actions() {
     if (guard) guard->switchMode(mode);
   };
   a.search = [guard] {
-    if (guard) globalSearchOpener()(guard);
+    if (guard) openGlobalSearch(guard);
   };
   a.openDrawer = [guard] {
     if (guard) guard->openDrawer();
   };
   a.toggleSidebar = [guard] {
-    if (!guard) return;
-    guard->sidebarExpanded_ = !guard->sidebarExpanded_;
-    guard->rebuildChrome();
+    if (guard) guard->toggleSidebar();
   };
   return a;
+}
+
+void AppShell::toggleSidebar() {
+  sidebarExpanded_ = !sidebarExpanded_;
+  // The form changes at once; the width follows (a moving width survives the rebuild).
+  sideWidth_.setTarget(ShellSidebar::formWidth(sidebarExpanded_), qorMotion(this, kSidebarMotion), kEaseInOut);
+  rebuildChrome();
 }
 
 void AppShell::rebuildChrome() {
@@ -346,6 +413,7 @@ void AppShell::rebuildChrome() {
       break;
     case WindowClass::expanded:
       side_ = new ShellSidebar(mode_, sidebarExpanded_, path, actions(), this);
+      if (!sideWidth_.isAnimating()) sideWidth_.jumpTo(ShellSidebar::formWidth(sidebarExpanded_));
       break;
   }
   for (QWidget* w : {side_.data(), bottom_.data()})
@@ -387,13 +455,16 @@ void AppShell::place() {
   int left = 0;
   int bottom = 0;
   if (side_) {
-    side_->setGeometry(0, 0, side_->width(), h);
-    left = side_->width();
+    const int sideWidth = class_ == WindowClass::expanded ? int(std::lround(sideWidth_.value())) : side_->width();
+    side_->setGeometry(0, 0, sideWidth, h);
+    left = sideWidth;
   }
   if (bottom_) {
     bottom = std::max(60, bottom_->sizeHint().height());
     bottom_->setGeometry(0, h - bottom, w, bottom);
   }
+  backdrop_->setGeometry(rect());
+  backdrop_->lower();
   const int gap = class_ == WindowClass::compact ? 0 : 8;
   card_->setGeometry(left + gap, gap, std::max(0, w - left - 2 * gap), std::max(0, h - bottom - 2 * gap));
   if (drawer_) {
@@ -414,15 +485,8 @@ void AppShell::resizeEvent(QResizeEvent* event) {
 }
 
 void AppShell::paintEvent(QPaintEvent*) {
-  // The app backdrop: the background with a faint wash of the accent from the top.
   QPainter p(this);
   p.fillRect(rect(), QorColors::background());
-  QLinearGradient wash(0, 0, 0, height());
-  QColor tint = QorColors::primary();
-  tint.setAlphaF(0.06);
-  wash.setColorAt(0, tint);
-  wash.setColorAt(1, Qt::transparent);
-  p.fillRect(rect(), wash);
 }
 
 bool AppShell::isDrawerOpen() const {
@@ -479,7 +543,7 @@ bool AppShell::handleBack() {
 }
 
 bool AppShell::isTopmost() const {
-  if (!shell_ || AdaptiveSheet::topmostIn(window())) return false;
+  if (!shell_ || AdaptiveSheet::topmostIn(window()) || QorModal::topmost(window())) return false;
   for (QWidget* dialog : window()->findChildren<QWidget*>(QStringLiteral("qor-dialog"), Qt::FindDirectChildrenOnly))
     if (dialog->isVisible()) return false;
   return shell_->router().isTopmost(this);

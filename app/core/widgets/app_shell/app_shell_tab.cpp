@@ -6,9 +6,13 @@
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -167,7 +171,39 @@ ShellTopTabBar::ShellTopTabBar(QStringList labels, int selected, bool compact, s
   scroll->viewport()->setAutoFillBackground(false);
   strip->setAutoFillBackground(false);
   scroll->setFixedHeight(48);
+  scroll->setObjectName(QStringLiteral("shell-tab-scroll"));
+  scroll_ = scroll;
   Column{scroll}.into(this);
+  QScrollBar* bar = scroll->horizontalScrollBar();
+  connect(bar, &QScrollBar::rangeChanged, this, [this] { updateFades(); });
+  connect(bar, &QScrollBar::valueChanged, this, [this] { updateFades(); });
+  updateFades();
+}
+
+void ShellTopTabBar::updateFades() {
+  if (!scroll_) return;
+  const QScrollBar* bar = scroll_->horizontalScrollBar();
+  fadesStart_ = bar->value() > bar->minimum();
+  fadesEnd_ = bar->value() < bar->maximum();
+  if (!fadesStart_ && !fadesEnd_) {
+    scroll_->setGraphicsEffect(nullptr);
+    return;
+  }
+  // The row fades out over the outer 4 % at each end that hides more tabs.
+  QLinearGradient mask(0, 0, 1, 0);
+  mask.setCoordinateMode(QGradient::ObjectBoundingMode);
+  mask.setColorAt(0, fadesStart_ ? Qt::transparent : Qt::black);
+  mask.setColorAt(0.04, Qt::black);
+  mask.setColorAt(0.96, Qt::black);
+  mask.setColorAt(1, fadesEnd_ ? Qt::transparent : Qt::black);
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(scroll_->graphicsEffect());
+  if (!effect) {
+    effect = new QGraphicsOpacityEffect;
+    effect->setObjectName(QStringLiteral("shell-tab-fade"));
+    scroll_->setGraphicsEffect(effect);
+  }
+  effect->setOpacity(1.0);
+  effect->setOpacityMask(QBrush(mask));
 }
 
 void ShellTopTabBar::paintEvent(QPaintEvent*) {

@@ -193,6 +193,7 @@ QWidget* makeAdminContextStrip(QWidget* parent) {
 
 #include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
+#include "app/core/widgets/app_shell/shell_view_as.h"
 
 #include <QEvent>
 
@@ -241,7 +242,11 @@ void PhoneModeSwitchRow::rebuild() {
     if (onSwitch) onSwitch(m);
   }));
   col->addWidget(makeViewingChips());
-  if (mode_ == AppMode::admin && adminOffered(in)) col->addWidget(makeAdminContextStrip());
+  if (mode_ == AppMode::admin && adminOffered(in)) {
+    col->addWidget(makeAdminContextStrip());
+    col->addWidget(new ViewAsRiderToggle(onSwitch));
+    col->addWidget(new ViewAsTeamPicker);
+  }
   layout()->addWidget(body);
   body_ = body;
 }

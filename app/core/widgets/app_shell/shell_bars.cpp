@@ -7,7 +7,7 @@
 #include "app/core/widgets/app_shell/mode_switch.h"
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
-#include "app/core/widgets/app_shell/shell_stand_ins.h"
+#include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -31,9 +31,7 @@ TapTarget* barEntry(const NavItem& item, QColor accent, bool active, const QStri
   target->setMinimumSize(56, 56);
   target->setFillsChild(true);
   if (item.route == QStringLiteral("/mail")) {
-    face->badge()->setCount(shellMailUnread().value());
-    QObject::connect(&shellMailUnread(), &Notifier::changed, face,
-                     [face] { face->badge()->setCount(shellMailUnread().value()); });
+    face->badge()->followMail();
   }
   return target;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/navigation/shell_nav_tables.h"
+#include "lib/ui/motion/animation.h"
 
 #include <QColor>
 #include <QString>
@@ -19,13 +20,24 @@ bool routeActiveNow(const QString& location, const QString& itemRoute);
 QString navBadgeText(int count, int cap);
 
 // The unread pill at an icon's top right ("shell-mail-badge"); hidden at 0.
+// It pops each time its count changes, and once when it first shows a count
+// while a mail has just arrived; never while motion is reduced. The widget
+// has a margin of kPopRoom around the pill so that the pop is not clipped.
 class ShellNavBadge : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kPopRoom = 3;
+  static constexpr std::chrono::milliseconds kPop{300};
+
   ShellNavBadge(int cap, QWidget* parent = nullptr);
   void setCount(int count);
+  // Follows the shell's mail badge from now on.
+  void followMail();
   int count() const { return count_; }
   QString text() const { return navBadgeText(count_, cap_); }
+  bool isPopping() const { return pop_.isRunning(); }
+  // The pill's scale now: 1 at rest, up to 1.25 in the middle of a pop.
+  double scale() const;
   QSize sizeHint() const override;
 
  protected:
@@ -34,6 +46,8 @@ class ShellNavBadge : public QWidget {
  private:
   int cap_;
   int count_ = 0;
+  bool counted_ = false;
+  Animation pop_;
 };
 
 // A navigation entry's face: icon (the active icon when active), optional
