@@ -142,15 +142,39 @@ ViewingAs currentViewingAs() {
 }
 
 namespace {
+// The chip's pill: the secondary colour faint inside and at the border.
+class ChipFace : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = QorColors::secondary();
+    fill.setAlphaF(0.10);
+    QColor line = QorColors::secondary();
+    line.setAlphaF(0.35);
+    p.setPen(QPen(line, 1));
+    p.setBrush(fill);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 4.5, -0.5, -4.5);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+  }
+};
+
 QWidget* chip(const QString& key, char16_t icon, const QString& text, std::function<void()> stop) {
   auto* label = new QLabel(text + QStringLiteral(" \u00b7 Stop"));
   label->setTextFormat(Qt::PlainText);
-  QorType::captionStyle(QorColors::secondary(), 700).applyTo(label);
-  auto* glyph = new MaterialIconView(icon, 16, QorColors::secondary());
+  label->setMinimumWidth(0);
+  QorType::captionStyle(QorColors::legible(QorColors::secondary()), 700).applyTo(label);
+  auto* glyph = new MaterialIconView(icon, 16, QorColors::legible(QorColors::secondary()));
   glyph->setFixedSize(16, 16);
-  auto* body = ui::Row{ui::padding(12, 0, 12, 0), ui::gap(6), glyph, ui::grow(label, 1)}.widget();
+  auto* body = new ChipFace;
+  body->setAttribute(Qt::WA_TransparentForMouseEvents);
+  ui::Row{ui::padding(12, 0, 12, 0), ui::gap(6), glyph, ui::grow(label, 1)}.into(body);
   auto* target = new TapTarget(body, std::move(stop), {}, text + QStringLiteral(". Stop"), 1000);
   target->setObjectName(key);
+  target->setFillsChild(true);
   target->setMinimumHeight(44);
   return target;
 }
@@ -169,7 +193,8 @@ QWidget* makeViewingChips(QWidget* parent) {
   if (v.teamName)
     col->addWidget(chip(QStringLiteral("view-as-team-chip"), kGroups, QStringLiteral("Viewing: ") + *v.teamName,
                         [] { TeamContextService::instance().clearViewAs(); }));
-  box->setVisible(v.rider || v.teamName);
+  // Shown only with a chip; never as a window of its own before it is placed.
+  if (!(v.rider || v.teamName)) box->setVisible(false);
   return box;
 }
 
@@ -192,6 +217,7 @@ QWidget* makeAdminContextStrip(QWidget* parent) {
 }  // namespace qor
 
 #include "app/core/navigation/shell_nav_tables.h"
+#include "app/core/widgets/app_shell/league_credits_balance.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/app_shell/shell_view_as.h"
 
@@ -242,6 +268,7 @@ void PhoneModeSwitchRow::rebuild() {
     if (onSwitch) onSwitch(m);
   }));
   col->addWidget(makeViewingChips());
+  if (mode_ == AppMode::league) col->addWidget(new LeagueCreditsBalance);
   if (mode_ == AppMode::admin && adminOffered(in)) {
     col->addWidget(makeAdminContextStrip());
     col->addWidget(new ViewAsRiderToggle(onSwitch));

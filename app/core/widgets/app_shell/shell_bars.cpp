@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/app_shell/league_credits_balance.h"
 #include "app/core/widgets/app_shell/mode_switch.h"
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
@@ -78,9 +79,7 @@ ShellRail::ShellRail(AppMode mode, QStringList barRoutes, QString location, Shel
   list->setAutoFillBackground(false);
   auto* modeSwitch =
       new ModeSwitch(true, mode, offeredModes(shellNavInputsNow()), [actions](AppMode m) { actions.switchTo(m); });
-  auto* logo = new QLabel(QStringLiteral("Q"));
-  logo->setAlignment(Qt::AlignCenter);
-  QorType::titleStyle(QorColors::jerseyYellow(), 900).applyTo(logo);
+  auto* logo = new ShellLogoMark(36);
   using namespace ui;
   Column{padding(0, 12, 0, 12), gap(8), align(logo, Qt::AlignHCenter), align(modeSwitch, Qt::AlignHCenter),
          grow(scroll, 1)}
@@ -140,6 +139,7 @@ void ShellPhoneBar::openMore() {
         modeSwitch->setObjectName(QStringLiteral("more-mode-switch"));
         col->addWidget(modeSwitch);
         col->addWidget(makeViewingChips());
+        if (mode == AppMode::league) col->addWidget(new LeagueCreditsBalance);
         auto row = [sheet](char16_t icon, const QString& label, const QString& key, const QString& result) {
           auto* text = new QLabel(label);
           text->setTextFormat(Qt::PlainText);

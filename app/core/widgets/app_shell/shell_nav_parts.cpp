@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/motion/logo_motion.h"
 
 #include <QPainter>
 
@@ -24,6 +25,10 @@ ShellNavInputs shellNavInputsNow() {
 
 bool routeActiveNow(const QString& location, const QString& itemRoute) {
   return routeActive(location, itemRoute, adminShownTab().value());
+}
+
+void setShownInPlace(QWidget* widget, bool shown) {
+  if (widget->parentWidget() || !shown) widget->setVisible(shown);
 }
 
 QString navBadgeText(int count, int cap) {
@@ -79,6 +84,31 @@ void ShellNavBadge::paintEvent(QPaintEvent*) {
   p.setFont(QorType::font(10, 700));
   p.setPen(QColor(0x11, 0x11, 0x11));
   p.drawText(pill, Qt::AlignCenter, text());
+}
+
+ShellLogoMark::ShellLogoMark(int size, QWidget* parent) : QWidget(parent) {
+  setFixedSize(size, size);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShellLogoMark::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor c = QorColors::jerseyYellow();
+  QImage logo = LogoMotionPlayer::staticLogo(width(), devicePixelRatioF());
+  if (!logo.isNull()) {
+    logo = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter tint(&logo);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(logo.rect(), c);
+    tint.end();
+    p.drawImage(QRectF(rect()), logo);
+    return;
+  }
+  p.setPen(QPen(c, width() / 9.0));
+  const qreal m = width() / 6.0;
+  p.drawEllipse(QRectF(rect()).adjusted(m, m, -m, -m));
+  p.drawLine(QPointF(width() * 0.58, height() * 0.58), QPointF(width() * 0.86, height() * 0.86));
 }
 
 NavFace::NavFace(NavItem item, QColor accent, bool active, Form form, QWidget* parent)

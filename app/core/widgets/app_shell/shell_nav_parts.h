@@ -16,6 +16,11 @@ ShellNavInputs shellNavInputsNow();
 // routeActive with the admin tab shown now.
 bool routeActiveNow(const QString& location, const QString& itemRoute);
 
+// Shows or hides `widget` without ever showing it on its own as a window:
+// while it has no parent a wish to be shown is kept (it shows with the
+// parent it gets); call again on QEvent::ParentChange.
+void setShownInPlace(QWidget* widget, bool shown);
+
 // The badge text: the count up to `cap`, then "<cap>+" (99 in the sidebar, 9 in the bars).
 QString navBadgeText(int count, int cap);
 
@@ -48,6 +53,17 @@ class ShellNavBadge : public QWidget {
   int count_ = 0;
   bool counted_ = false;
   Animation pop_;
+};
+
+// The logo, tinted in the yellow jersey colour (a drawn mark when the
+// artwork cannot be read); it takes no clicks.
+class ShellLogoMark : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ShellLogoMark(int size, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A navigation entry's face: icon (the active icon when active), optional

@@ -6,6 +6,7 @@
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/app_shell/league_credits_balance.h"
 #include "app/core/widgets/app_shell/mode_switch.h"
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
 #include "app/core/widgets/app_shell/season_progress_bar.h"
@@ -16,7 +17,6 @@
 #include "app/core/widgets/app_shell/team_sponsor_badge.h"
 #include "app/core/widgets/beta_pill.h"
 #include "app/core/widgets/material_icon.h"
-#include "app/core/widgets/motion/logo_motion.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -30,37 +30,6 @@ namespace qor {
 
 namespace {
 constexpr char16_t kSearch = 0xe8b6, kChevronLeft = 0xe5cb;
-
-// The logo, tinted in the yellow jersey colour (a drawn mark when the
-// artwork cannot be read).
-class LogoMark : public QWidget {
- public:
-  explicit LogoMark(int size, QWidget* parent = nullptr) : QWidget(parent) {
-    setFixedSize(size, size);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor c = QorColors::jerseyYellow();
-    QImage logo = LogoMotionPlayer::staticLogo(width(), devicePixelRatioF());
-    if (!logo.isNull()) {
-      logo = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-      QPainter tint(&logo);
-      tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-      tint.fillRect(logo.rect(), c);
-      tint.end();
-      p.drawImage(QRectF(rect()), logo);
-      return;
-    }
-    p.setPen(QPen(c, width() / 9.0));
-    const qreal m = width() / 6.0;
-    p.drawEllipse(QRectF(rect()).adjusted(m, m, -m, -m));
-    p.drawLine(QPointF(width() * 0.58, height() * 0.58), QPointF(width() * 0.86, height() * 0.86));
-  }
-};
 
 // A 1 px line in the subtle border colour.
 class Divider : public QWidget {
@@ -187,7 +156,7 @@ QWidget* ShellSidebar::header() {
       tip = QStringLiteral("Viewing as ") + (v.rider ? QStringLiteral("rider") : QStringLiteral("team")) +
             QStringLiteral(" \u2014 expand to stop");
     }
-    auto* logo = new TapTarget(new LogoMark(36), toggle, QStringLiteral("Expand sidebar"));
+    auto* logo = new TapTarget(new ShellLogoMark(36), toggle, QStringLiteral("Expand sidebar"));
     logo->setObjectName(QStringLiteral("shell-sidebar-expand"));
     auto* searchButton = TapTarget::icon(kSearch, search, QStringLiteral("Search"), std::nullopt,
                                          QStringLiteral("shell-sidebar-search"));
@@ -212,7 +181,7 @@ QWidget* ShellSidebar::header() {
   const std::optional<QColor> pill =
       mode_ == AppMode::manager ? std::nullopt : std::optional<QColor>(appModeColor(mode_));
   return Column{gap(8),
-                Row{gap(8), new LogoMark(44),
+                Row{gap(8), new ShellLogoMark(44),
                     grow(Column{text(QStringLiteral("QORVANE"),
                                      QorTextStyle{QorType::font(17, 900), QorColors::jerseyYellow(), {}}),
                                 text(subtitle, QorType::captionStyle(QorColors::textSecondary())), new BetaPill(pill)},
@@ -221,6 +190,7 @@ QWidget* ShellSidebar::header() {
                 new ModeSwitch(false, mode_, modes, onSwitch),
                 makeViewingChips(),
                 searchField,
+                when(mode_ == AppMode::league, new LeagueCreditsBalance),
                 when(mode_ == AppMode::admin, makeAdminContextStrip()),
                 divider()}
       .widget();

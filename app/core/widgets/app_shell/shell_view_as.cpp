@@ -6,12 +6,14 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/backend/backend_client.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -187,12 +189,12 @@ QCoro::Task<> ViewAsTeamPicker::loadTeams() {
 }
 
 void ViewAsTeamPicker::rebuild() {
-  if (!isLeagueStaffNow()) {
+  shown_ = isLeagueStaffNow();
+  setShownInPlace(this, shown_);
+  if (!shown_) {
     swapBody(this, body_, nullptr);
-    setVisible(false);
     return;
   }
-  setVisible(true);
   using namespace ui;
   const auto& ctx = TeamContextService::instance().contextNotifier().value();
   const std::optional<QString> viewed =
@@ -213,6 +215,11 @@ void ViewAsTeamPicker::rebuild() {
   target->setFillsChild(true);
   target->setMinimumHeight(minimumHeight_);
   swapBody(this, body_, target);
+}
+
+bool ViewAsTeamPicker::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) setShownInPlace(this, shown_);
+  return QWidget::event(event);
 }
 
 QWidget* ViewAsTeamPicker::sheetBody(AdaptiveSheet* sheet) const {

@@ -62,12 +62,16 @@ class ViewAsTeamPicker : public QWidget {
   static void setFetchForTesting(Fetch fetch);
   static void resetForTesting();
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   void rebuild();
   static QCoro::Task<> loadTeams();
   QWidget* sheetBody(AdaptiveSheet* sheet) const;
 
   int minimumHeight_;
+  bool shown_ = false;
   QPointer<QWidget> body_;
 };
 

@@ -4,6 +4,7 @@
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/backend/backend_client.h"
 #include "lib/base/log.h"
@@ -11,6 +12,7 @@
 #include "lib/ui/image/image_view.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QJsonObject>
 #include <QLabel>
@@ -53,6 +55,7 @@ TeamSponsorBadge::TeamSponsorBadge(int logoSize, QWidget* parent) : QWidget(pare
   setObjectName(QStringLiteral("team-sponsor-badge"));
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
+  setShownInPlace(this, false);
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { follow(); });
   follow();
 }
@@ -63,6 +66,11 @@ void TeamSponsorBadge::setFetchForTesting(Fetch fetch) {
 
 void TeamSponsorBadge::resetForTesting() {
   shared().byTeam.clear();
+}
+
+bool TeamSponsorBadge::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) setShownInPlace(this, shown_.has_value());
+  return QWidget::event(event);
 }
 
 void TeamSponsorBadge::follow() {
@@ -96,7 +104,7 @@ void TeamSponsorBadge::showSponsor(const std::optional<Sponsor>& sponsor) {
   }
   body_ = nullptr;
   shown_ = sponsor;
-  setVisible(sponsor.has_value());
+  setShownInPlace(this, sponsor.has_value());
   if (!sponsor) return;
   using namespace ui;
   QWidget* logo = nullptr;

@@ -35,6 +35,9 @@ class TeamSponsorBadge : public QWidget {
   static void setFetchForTesting(Fetch fetch);
   static void resetForTesting();
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   void follow();
   void showSponsor(const std::optional<Sponsor>& sponsor);

@@ -7,6 +7,7 @@
 #include "app/core/team/team_context_service.h"
 #include "app/core/widgets/app_shell/app_shell.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/widgets/app_shell/league_credits_balance.h"
 #include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/app_shell/shell_view_as.h"
 #include "app/core/widgets/app_shell/team_sponsor_badge.h"
@@ -39,6 +40,7 @@ class AppShellTest : public test::AppRouterFixture {
     ViewAsTeamPicker::resetForTesting();
     ViewAsTeamPicker::setFetchForTesting(
         []() -> QCoro::Task<QList<ViewAsTeamPicker::Team>> { co_return QList<ViewAsTeamPicker::Team>{}; });
+    LeagueCreditsBalance::setReadForTesting([]() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; });
     TeamSponsorBadge::resetForTesting();
     TeamSponsorBadge::setFetchForTesting(
         [](QString) -> QCoro::Task<std::optional<TeamSponsorBadge::Sponsor>> { co_return std::nullopt; });
@@ -62,6 +64,7 @@ class AppShellTest : public test::AppRouterFixture {
     ViewAsTeamPicker::resetForTesting();
     TeamSponsorBadge::setFetchForTesting({});
     TeamSponsorBadge::resetForTesting();
+    LeagueCreditsBalance::setReadForTesting({});
     setPlatformReduceMotionForTesting(std::nullopt);
     setClockForTesting(nullptr);
   }

@@ -5,7 +5,9 @@
 
 #include "app/core/moments/prompt_queue.h"
 #include "app/core/services/user_status_service.h"
+#include "app/core/utils/formatters.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/widgets/app_shell/league_credits_balance.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
@@ -143,6 +145,29 @@ TEST_F(ShellChromeTest, TheSidebarWidthMovesOnVirtualTimeAndJumpsWithReducedMoti
   EXPECT_EQ(card->x(), cardLeft);
 }
 
+TEST_F(ShellChromeTest, TheLeagueHeaderShowsTheClubBalanceAndTheSponsorLine) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  LeagueCreditsBalance::setReadForTesting([]() -> QCoro::Task<std::optional<qint64>> { co_return 12500; });
+  TeamSponsorBadge::setFetchForTesting([](QString team) -> QCoro::Task<std::optional<TeamSponsorBadge::Sponsor>> {
+    if (team != QStringLiteral("t1")) co_return std::nullopt;
+    co_return TeamSponsorBadge::Sponsor{QStringLiteral("Velo Bakery"), QString()};
+  });
+  open(1280, QStringLiteral("/standings"));
+  ASSERT_NE(find("league-credits-balance"), nullptr) << "league mode shows the club balance";
+  EXPECT_EQ(window->top->findChild<QLabel*>("league-credits-amount")->text(), formatCredits(12500));
+  ASSERT_NE(find("team-sponsor-name"), nullptr);
+  EXPECT_EQ(qobject_cast<QLabel*>(find("team-sponsor-name"))->text(), QStringLiteral("Velo Bakery"));
+  window.reset();
+  router.reset();
+
+  LeagueCreditsBalance::setReadForTesting([]() -> QCoro::Task<std::optional<qint64>> { co_return std::nullopt; });
+  TeamContextService::instance().contextNotifier().setValue(context(false, false));
+  AppModeService::instance().mode().setValue(AppMode::manager);
+  open(1280, QStringLiteral("/"));
+  EXPECT_EQ(find("league-credits-balance"), nullptr) << "not in manager mode";
+  EXPECT_EQ(find("team-sponsor-badge"), nullptr) << "no team, no sponsor line";
+}
+
 TEST_F(ShellChromeTest, ThePresencePickerSetsThePresence) {
   TeamContextService::instance().contextNotifier().setValue(context());
   UserStatusService::instance().presence().setValue(UserPresence::online);
@@ -233,6 +258,27 @@ TEST_F(ShellChromeTest, TheTabRowFadesOnlyAtEndsThatHideTabs) {
   EXPECT_TRUE(many.fadesEnd());
   auto* scroll = many.findChild<QScrollArea*>();
   ASSERT_NE(scroll->graphicsEffect(), nullptr);
+  // With the pill under the right edge selected (filled), that edge is see-through.
+  int edgePill = -1;
+  for (QWidget* pill : many.findChildren<QWidget*>("shell-tab-pill")) {
+    const QRect box(pill->mapTo(&many, QPoint(0, 0)), pill->size());
+    if (box.contains(many.width() - 3, 24)) edgePill = pill->property("index").toInt();
+  }
+  ASSERT_GE(edgePill, 0);
+  ShellTopTabBar marked(labels, edgePill, false, {});
+  marked.resize(360, 48);
+  marked.show();
+  test::pumpEvents();
+  marked.findChild<QScrollArea*>()->horizontalScrollBar()->setValue(0);
+  auto* fade = marked.findChild<QScrollArea*>()->graphicsEffect();
+  ASSERT_NE(fade, nullptr);
+  const QImage faded = marked.grab().toImage();
+  fade->setEnabled(false);
+  const QImage plain = marked.grab().toImage();
+  fade->setEnabled(true);
+  EXPECT_NE(faded.pixel(marked.width() - 2, 24), plain.pixel(marked.width() - 2, 24)) << "faded at the right end";
+  EXPECT_EQ(faded.pixel(marked.width() / 2, 24), plain.pixel(marked.width() / 2, 24)) << "not in the middle";
+
   scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
   EXPECT_TRUE(many.fadesStart());
   EXPECT_FALSE(many.fadesEnd());
