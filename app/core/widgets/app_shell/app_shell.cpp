@@ -10,6 +10,7 @@
 #include "app/core/services/system_announcements_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_accent_theme.h"
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_season.h"
 #include "app/core/theme/qor_styles.h"
@@ -82,6 +83,39 @@ class PageCard : public QWidget {
     card.decoration.shadowColor = Qt::transparent;
     card.paint(p, QRectF(rect()));
   }
+};
+
+// The mode cue's floating band: the surface colour, rounded, bordered.
+class ModeCue : public QWidget {
+ public:
+  explicit ModeCue(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("mode-cue")); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QorColors::border(), 1));
+    p.setBrush(QorColors::surface());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+  }
+};
+
+// The 10 px dot in the new mode's colour.
+class ModeDot : public QWidget {
+ public:
+  explicit ModeDot(QColor color) : color_(color) { setFixedSize(10, 10); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color_);
+    p.drawEllipse(QRectF(rect()));
+  }
+
+ private:
+  QColor color_;
 };
 
 // The sidebar's width moves between its forms with an ease-in-out curve.
@@ -425,6 +459,16 @@ void AppShell::rebuildChrome() {
 
 void AppShell::rebuildTabBar() {
   const QString path = currentPath();
+  const QStringList tabs = shellTabsForRoute(path);
+  const bool compact = class_ == WindowClass::compact;
+  // The same row for the same route moves its selection instead of being built again.
+  if (auto* shown = tabSlot_->findChild<ShellTopTabBar*>();
+      shown && !shown->isHidden() && !shown->showsPicker() && shown->labels() == tabs &&
+      shown->property("route").toString() == path && shown->property("compact").toBool() == compact) {
+    const AppShellTabState tab = appShellTab().value();
+    shown->setSelected(tab.route == path ? tab.index : tabByRoute_.value(path, 0));
+    return;
+  }
   auto* layout = tabSlot_->layout();
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) {
@@ -438,9 +482,11 @@ void AppShell::rebuildTabBar() {
   if (labels.isEmpty()) return;
   const AppShellTabState tab = appShellTab().value();
   const int selected = tab.route == path ? tab.index : tabByRoute_.value(path, 0);
-  auto* bar = new ShellTopTabBar(labels, selected, class_ == WindowClass::compact, [path](int index) {
+  auto* bar = new ShellTopTabBar(labels, selected, compact, [path](int index) {
     appShellTab().setValue({path, index});
   });
+  bar->setProperty("route", path);
+  bar->setProperty("compact", compact);
   layout->addWidget(bar);
   auto* divider = new QWidget;
   divider->setObjectName(QStringLiteral("shell-tab-divider"));
@@ -551,20 +597,26 @@ bool AppShell::isTopmost() const {
 
 void AppShell::showModeCue(AppMode now, AppMode previous) {
   if (cue_) cue_->deleteLater();
-  auto* cue = new QWidget(this);
-  cue->setObjectName(QStringLiteral("mode-cue"));
-  cue->setAutoFillBackground(false);
+  auto* cue = new ModeCue(this);
+  auto* dot = new ModeDot(appModeColor(now));
   auto* label = new QLabel(QStringLiteral("Opened in ") + appModeLabel(now));
   label->setObjectName(QStringLiteral("mode-cue-text"));
   label->setTextFormat(Qt::PlainText);
   QorType::bodyStyle(QorColors::textPrimary()).applyTo(label);
   auto* back = new QPushButton(QStringLiteral("Back"));
   back->setObjectName(QStringLiteral("mode-cue-back"));
-  ui::Row{ui::padding(16, 4, 8, 4), ui::gap(12), label, back}.into(cue);
+  qorSetButtonKind(back, QorButtonKind::text);
+  ui::Row{ui::padding(16, 4, 8, 4), ui::gap(10), ui::align(dot, Qt::AlignVCenter), label, back}.into(cue);
   QPointer<AppShell> guard(this);
   connect(back, &QPushButton::clicked, this, [guard, previous] {
     if (!guard) return;
     if (guard->cue_) guard->cue_->deleteLater();
+    // Back to the page the link replaced when there is one, else to the previous mode's home.
+    if (guard->shell_ && guard->shell_->router().canPop()) {
+      startDetached(guard->shell_->router().pop());
+      startDetached(AppModeService::instance().set(previous));
+      return;
+    }
     guard->switchMode(previous);
   });
   cue->adjustSize();

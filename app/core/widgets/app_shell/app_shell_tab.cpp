@@ -5,6 +5,8 @@
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/animated_value.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -59,31 +61,42 @@ constexpr char16_t kCheck = 0xe5ca;
 class TabPill : public QWidget {
  public:
   TabPill(QString label, bool selected, QWidget* parent = nullptr)
-      : QWidget(parent), label_(std::move(label)), selected_(selected) {
+      : QWidget(parent), label_(std::move(label)), selected_(this, selected ? 1.0 : 0.0) {
+    setObjectName(QStringLiteral("shell-tab-pill-face"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   QSize sizeHint() const override {
-    const QFont f = QorType::font(13, selected_ ? 500 : 400);
+    const QFont f = QorType::font(13, 500);
     return {QFontMetrics(f).horizontalAdvance(label_) + 28, 32};
   }
+  // The fill, the outline and the label's colour move over 150 ms.
+  void setSelected(bool selected) {
+    selected_.setTarget(selected ? 1.0 : 0.0, qorMotion(this, std::chrono::milliseconds(150)));
+  }
+  double selection() const { return selected_.value(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (selected_) {
-      p.setPen(QPen(QorColors::border(), 1));
-      p.setBrush(QorColors::surfaceLight());
+    const double t = selected_.value();
+    if (t > 0) {
+      QColor line = QorColors::border();
+      line.setAlphaF(line.alphaF() * t);
+      QColor fill = QorColors::surfaceLight();
+      fill.setAlphaF(fill.alphaF() * t);
+      p.setPen(QPen(line, 1));
+      p.setBrush(fill);
       p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
     }
-    p.setFont(QorType::font(13, selected_ ? 500 : 400));
-    p.setPen(selected_ ? QorColors::textPrimary() : QorColors::textMuted());
+    p.setFont(QorType::font(13, t >= 0.5 ? 500 : 400));
+    p.setPen(motionLerp(QorColors::textMuted(), QorColors::textPrimary(), t));
     p.drawText(rect(), Qt::AlignCenter, label_);
   }
 
  private:
   QString label_;
-  bool selected_;
+  AnimatedValue<double> selected_;
 };
 
 }  // namespace
@@ -178,6 +191,20 @@ ShellTopTabBar::ShellTopTabBar(QStringList labels, int selected, bool compact, s
   connect(bar, &QScrollBar::rangeChanged, this, [this] { updateFades(); });
   connect(bar, &QScrollBar::valueChanged, this, [this] { updateFades(); });
   updateFades();
+}
+
+void ShellTopTabBar::setSelected(int index) {
+  if (index == selected_) return;
+  selected_ = index;
+  if (picker_) {
+    // The picker shows the selected label: build it again.
+    return;
+  }
+  for (TapTarget* pill : findChildren<TapTarget*>(QStringLiteral("shell-tab-pill"))) {
+    const bool on = pill->property("index").toInt() == index;
+    pill->setProperty("selected", on);
+    if (auto* face = static_cast<TabPill*>(pill->child())) face->setSelected(on);
+  }
 }
 
 void ShellTopTabBar::updateFades() {

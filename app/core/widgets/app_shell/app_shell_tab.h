@@ -59,6 +59,9 @@ class ShellTopTabBar : public QWidget {
   const QStringList& labels() const { return labels_; }
   int selected() const { return selected_; }
   bool showsPicker() const { return picker_; }
+  // Moves the selection to `index`; the pills change over 150 ms. The
+  // picker form cannot follow: the shell builds it again.
+  void setSelected(int index);
   // Whether the row fades out at its start (tabs scrolled away to the
   // left) and at its end (more tabs to the right); neither while every tab fits.
   bool fadesStart() const { return fadesStart_; }

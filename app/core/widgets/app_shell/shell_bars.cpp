@@ -10,6 +10,7 @@
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/tap_target.h"
+#include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QHBoxLayout>
@@ -173,6 +174,8 @@ void ShellPhoneBar::openMore() {
         if (route == QStringLiteral("__search__")) return actions.openSearch();
         if (const auto m = appModeForRoute(route); m && route == homeRouteOf(*m)) return actions.switchTo(*m);
         actions.goTo(route);
+        // A row of another mode's navigation takes that mode along.
+        if (const auto m = appModeForRoute(route)) startDetached(AppModeService::instance().set(*m));
       });
 }
 

@@ -283,6 +283,19 @@ TEST_F(ShellChromeTest, TheTabRowFadesOnlyAtEndsThatHideTabs) {
   EXPECT_TRUE(many.fadesStart());
   EXPECT_FALSE(many.fadesEnd());
 
+  // In the shell a new tab moves the selection of the same row.
+  open(1280, QStringLiteral("/standings"));
+  auto* row = qobject_cast<ShellTopTabBar*>(find("shell-top-tab-bar"));
+  ASSERT_NE(row, nullptr);
+  for (QWidget* pill : row->findChildren<QWidget*>("shell-tab-pill"))
+    if (pill->property("index").toInt() == 2) QTest::mouseClick(pill, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(appShellTab().value(), (AppShellTabState{"/standings", 2}));
+  EXPECT_EQ(qobject_cast<ShellTopTabBar*>(find("shell-top-tab-bar")), row) << "the same row";
+  EXPECT_EQ(row->selected(), 2);
+  window.reset();
+  router.reset();
+
   // In the shell: the standings' four tabs fit at every width.
   for (int width : {400, 800, 1280}) {
     open(width, QStringLiteral("/standings"));
