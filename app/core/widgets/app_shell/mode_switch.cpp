@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -163,15 +164,18 @@ class ChipFace : public QWidget {
 };
 
 QWidget* chip(const QString& key, char16_t icon, const QString& text, std::function<void()> stop) {
-  auto* label = new QLabel(text + QStringLiteral(" \u00b7 Stop"));
-  label->setTextFormat(Qt::PlainText);
-  label->setMinimumWidth(0);
-  QorType::captionStyle(QorColors::legible(QorColors::secondary()), 700).applyTo(label);
-  auto* glyph = new MaterialIconView(icon, 16, QorColors::legible(QorColors::secondary()));
+  const QColor tone = QorColors::legible(QorColors::secondary());
+  auto* label = new ShellElidedLabel(text);
+  label->setObjectName(QStringLiteral("viewing-chip-text"));
+  QorType::captionStyle(tone, 700).applyTo(label);
+  auto* stopText = new QLabel(QStringLiteral(" \u00b7 Stop"));
+  stopText->setTextFormat(Qt::PlainText);
+  QorType::captionStyle(tone, 700).applyTo(stopText);
+  auto* glyph = new MaterialIconView(icon, 16, tone);
   glyph->setFixedSize(16, 16);
   auto* body = new ChipFace;
   body->setAttribute(Qt::WA_TransparentForMouseEvents);
-  ui::Row{ui::padding(12, 0, 12, 0), ui::gap(6), glyph, ui::grow(label, 1)}.into(body);
+  ui::Row{ui::padding(12, 0, 12, 0), ui::gap(6), glyph, ui::grow(label, 1), stopText}.into(body);
   auto* target = new TapTarget(body, std::move(stop), {}, text + QStringLiteral(". Stop"), 1000);
   target->setObjectName(key);
   target->setFillsChild(true);

@@ -27,6 +27,24 @@ bool routeActiveNow(const QString& location, const QString& itemRoute) {
   return routeActive(location, itemRoute, adminShownTab().value());
 }
 
+ShellElidedLabel::ShellElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize ShellElidedLabel::minimumSizeHint() const {
+  return {1, QLabel::minimumSizeHint().height()};
+}
+
+void ShellElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setFont(font());
+  p.setPen(palette().color(foregroundRole()));
+  const QRect box = contentsRect();
+  p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+             fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+}
+
 void setShownInPlace(QWidget* widget, bool shown) {
   if (widget->parentWidget() || !shown) widget->setVisible(shown);
 }

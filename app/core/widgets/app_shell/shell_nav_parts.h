@@ -4,6 +4,7 @@
 #include "lib/ui/motion/animation.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +16,18 @@ namespace qor {
 ShellNavInputs shellNavInputsNow();
 // routeActive with the admin tab shown now.
 bool routeActiveNow(const QString& location, const QString& itemRoute);
+
+// A one-line plain-text label that takes the width it is given and cuts its
+// text with an ellipsis when the text does not fit; text() stays whole.
+class ShellElidedLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit ShellElidedLabel(const QString& text, QWidget* parent = nullptr);
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
 
 // Shows or hides `widget` without ever showing it on its own as a window:
 // while it has no parent a wish to be shown is kept (it shows with the

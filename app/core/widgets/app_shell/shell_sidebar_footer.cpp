@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_rule_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/rider_rules.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -94,9 +95,7 @@ class PresenceFace : public QWidget {
 };
 
 QLabel* text(const QString& value, const QorTextStyle& style) {
-  auto* label = new QLabel(value);
-  label->setTextFormat(Qt::PlainText);
-  label->setMinimumWidth(0);
+  auto* label = new ShellElidedLabel(value);
   style.applyTo(label);
   return label;
 }

@@ -52,8 +52,7 @@ class ControlFace : public QWidget {
 };
 
 QLabel* plainLabel(const QString& text, const QorTextStyle& style) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = new ShellElidedLabel(text);
   style.applyTo(label);
   return label;
 }
@@ -230,8 +229,9 @@ QWidget* ViewAsTeamPicker::sheetBody(AdaptiveSheet* sheet) const {
   auto* col = new QVBoxLayout(body);
   col->setContentsMargins(8, 0, 8, 8);
   col->setSpacing(0);
-  auto* intro = plainLabel(QStringLiteral("Read any team's calendar and roster for moderation"),
-                           QorType::captionStyle(QorColors::textSecondary()));
+  auto* intro = new QLabel(QStringLiteral("Read any team's calendar and roster for moderation"));
+  intro->setTextFormat(Qt::PlainText);
+  QorType::captionStyle(QorColors::textSecondary()).applyTo(intro);
   intro->setWordWrap(true);
   intro->setContentsMargins(8, 0, 8, 8);
   col->addWidget(intro);

@@ -119,10 +119,8 @@ void TeamSponsorBadge::showSponsor(const std::optional<Sponsor>& sponsor) {
     icon->setFixedSize(logoSize_, logoSize_);
     logo = icon;
   }
-  auto* name = new QLabel(sponsor->name);
-  name->setTextFormat(Qt::PlainText);
+  auto* name = new ShellElidedLabel(sponsor->name);
   name->setObjectName(QStringLiteral("team-sponsor-name"));
-  name->setMinimumWidth(0);
   QorType::captionStyle(QorColors::textSecondary(), 600).applyTo(name);
   auto* row = Row{padding(8, 2, 8, 2), gap(8), logo, grow(name, 1)}.widget();
   layout()->addWidget(row);
