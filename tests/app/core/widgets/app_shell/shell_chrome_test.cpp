@@ -200,6 +200,32 @@ TEST_F(ShellChromeTest, ThePresencePickerSetsThePresence) {
   UserStatusService::instance().presence().setValue(UserPresence::online);
 }
 
+TEST_F(ShellChromeTest, TheAccountMenuGoesWhereItsRowsSay) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  open(1280, QStringLiteral("/calendar"));
+  EXPECT_EQ(window->top->findChild<QLabel*>("shell-sidebar-name")->text(), QStringLiteral("A. Ruiz"));
+  click("shell-sidebar-avatar");
+  ASSERT_NE(find("shell-account-menu"), nullptr);
+  EXPECT_EQ(visibleNames("account-"), (QStringList{"settings", "help", "feature", "tickets", "about", "sign-out"}))
+      << "no e-mail row without an account";
+  for (const char* row : {"account-settings", "account-sign-out"}) EXPECT_GE(find(row)->height(), 48);
+  click("account-settings");
+  clock.advance(300ms);
+  settle();
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/settings"));
+  EXPECT_EQ(find("shell-account-menu"), nullptr);
+
+  click("shell-sidebar-avatar");
+  click("account-about");
+  clock.advance(300ms);
+  settle();
+  ASSERT_NE(find("about-ok"), nullptr) << "the about dialog";
+  click("about-ok");
+  clock.advance(300ms);
+  settle();
+  EXPECT_EQ(find("about-ok"), nullptr);
+}
+
 TEST_F(ShellChromeTest, TheMailBadgePopsWhenItsCountChanges) {
   setPlatformReduceMotionForTesting(std::optional<bool>(false));
   ShellMailBadge& mail = ShellMailBadge::instance();
