@@ -220,6 +220,7 @@ void AppShell::startServices() {
       log("Shell", QStringLiteral("%1 failed: %2").arg(QString::fromLatin1(what), QString::fromUtf8(e.what())));
     }
   };
+  step("several squads", [] { bindSeveralSquadsToTeamContext(); });
   step("season progress", [] { startDetached(SeasonProgressLoader::instance().refresh()); });
   QPointer<AppShell> guard(this);
   step("team context", [guard] { startDetached(reloadTeamContext(guard)); });

@@ -66,6 +66,12 @@ struct ShellHooks {
   static ShellHooks& instance();
 };
 
+// Keeps the several-squads flag (teamRunsSeveralSquads) on the team of the
+// team context (the viewed team while viewing as one): now and on every
+// change of team it reads "team_stats.club.<team id>", false without a team
+// or a stored value. Binds once per process; later calls do nothing.
+void bindSeveralSquadsToTeamContext();
+
 // Opens the global search through its hook; logs when none is installed.
 void openGlobalSearch(QWidget* context);
 

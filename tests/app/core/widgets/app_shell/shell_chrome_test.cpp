@@ -13,6 +13,7 @@
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/app_shell/shell_view_as.h"
 #include "app/core/widgets/app_shell/team_sponsor_badge.h"
+#include "lib/base/prefs.h"
 #include "lib/ui/reduce_motion.h"
 
 #include <QGraphicsEffect>
@@ -331,6 +332,25 @@ TEST_F(ShellChromeTest, TheTabRowFadesOnlyAtEndsThatHideTabs) {
     window.reset();
     router.reset();
   }
+}
+
+TEST_F(ShellChromeTest, TheSeveralSquadsFlagFollowsTheTeamOfTheContext) {
+  MemoryPrefs store;
+  setPrefsForTesting(&store);
+  store.setBool(QStringLiteral("team_stats.club.t1"), true);
+  bindSeveralSquadsToTeamContext();
+  bindSeveralSquadsToTeamContext();  // once per process
+  TeamContextService::instance().contextNotifier().setValue(context());
+  EXPECT_TRUE(teamRunsSeveralSquads().value());
+  TeamContext other = context();
+  other.teamId = QStringLiteral("t2");
+  TeamContextService::instance().contextNotifier().setValue(other);
+  EXPECT_FALSE(teamRunsSeveralSquads().value()) << "nothing stored for that team";
+  TeamContextService::instance().contextNotifier().setValue(context().viewAs("t1", "Alpine Rouleurs"));
+  EXPECT_TRUE(teamRunsSeveralSquads().value()) << "the viewed team's squads";
+  TeamContextService::instance().contextNotifier().setValue(std::nullopt);
+  EXPECT_FALSE(teamRunsSeveralSquads().value());
+  setPrefsForTesting(nullptr);
 }
 
 TEST_F(ShellChromeTest, PromptsRunAfterTheUpdateCheckAndNotAfterItsError) {
