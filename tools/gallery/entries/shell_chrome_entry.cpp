@@ -1,7 +1,7 @@
 // The shell's controls for league staff and its moving parts: the wide admin
 // sidebar with the view-as controls, the season bar and a viewed team, the
 // narrow sidebar while viewing as a rider, the view-as controls on their own
-// and a top tab row with more tabs than fit (faded at its end).
+// a top tab row with more tabs than fit (faded at its end) and the splash.
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/league/season_progress_loader.h"
@@ -10,6 +10,7 @@
 #include "app/core/widgets/app_shell/app_shell_tab.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/app_shell/shell_view_as.h"
+#include "app/core/widgets/splash_screen.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QApplication>
@@ -99,6 +100,11 @@ const GalleryRegistration overflowingTabs{
       return static_cast<QWidget*>(new ShellTopTabBar(labels, 1, false, {}));
     },
     48};
+
+// The waiting page while an e-mail link is checked.
+const GalleryRegistration splash{
+    QStringLiteral("splash-screen"),
+    [] { return static_cast<QWidget*>(new SplashScreen(QStringLiteral("Verifying your link\u2026"))); }, 360};
 
 }  // namespace
 }  // namespace qor::gallery
