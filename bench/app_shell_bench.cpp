@@ -81,4 +81,22 @@ void BM_ShellChromeNavigation(benchmark::State& state) {
 }
 BENCHMARK(BM_ShellChromeNavigation)->Arg(400)->Arg(800)->Arg(1280)->Unit(benchmark::kMillisecond);
 
+// The flip between the sidebar's forms: the sidebar built again in its
+// other form and the width's move started (each frame of the move then only
+// places the sidebar and the page card again).
+void BM_ToggleSidebar(benchmark::State& state) {
+  AppShell::setStartServicesForTesting(false);
+  auto router = makeAppRouter(signedIn(QStringLiteral("/standings")));
+  routing::RouterView view(router.get());
+  view.resize(1280, 800);
+  view.show();
+  deliverPostedEvents();
+  AppShell* shell = view.findChild<AppShell*>();
+  for (auto _ : state) {
+    shell->toggleSidebar();
+    deliverPostedEvents();
+  }
+}
+BENCHMARK(BM_ToggleSidebar)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/app_shell/shell_stand_ins.h"
+#include "app/core/widgets/qor_spinner.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,10 +13,24 @@ namespace qor {
 
 namespace {
 constexpr auto kPulse = std::chrono::milliseconds(1400);
+constexpr double kSpinner = 46;
+
+QFont wordmarkFont() {
+  QFont mark = QorType::font(32, 900);
+  mark.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+  return mark;
 }
+const QString& wordmark() {
+  static const QString word = QStringLiteral("QORVANE");
+  return word;
+}
+}  // namespace
 
 SplashScreen::SplashScreen(QString message, QWidget* parent)
-    : QWidget(parent), message_(std::move(message)), pulse_(this, [this] { frame(); }) {
+    : QWidget(parent),
+      message_(std::move(message)),
+      pulse_(this, [this] { frame(); }),
+      spinner_(new QorSpinner(kSpinner, std::nullopt, false, this)) {
   setObjectName(QStringLiteral("splash-screen"));
   pulse_.start(kPulse, CubicBezier::linear());
 }
@@ -41,40 +55,49 @@ void SplashScreen::frame() {
   restarting_ = false;
 }
 
+SplashScreen::Column SplashScreen::column() const {
+  const QFontMetricsF fm(wordmarkFont());
+  const double fit = wordmarkFit(fm.horizontalAdvance(wordmark()), width() - 32.0);
+  const double markH = fm.height() * fit;
+  const double msgH = QFontMetricsF(QorType::font(14)).height();
+  const double total = markH + 24 + kSpinner + 16 + msgH;
+  return {fit, markH, (height() - total) / 2};
+}
+
+void SplashScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const Column c = column();
+  spinner_->adjustSize();
+  const double top = c.top + c.markHeight + 24 + (kSpinner - spinner_->height()) / 2;
+  spinner_->move(int((width() - spinner_->width()) / 2.0), int(top));
+}
+
 void SplashScreen::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(rect(), QorColors::background());
   const double t = pulse();
-
-  QFont mark = QorType::font(32, 900);
-  mark.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-  const QString word = QStringLiteral("QORVANE");
+  const Column c = column();
+  const QFont mark = wordmarkFont();
   const QFontMetricsF fm(mark);
-  const double markW = fm.horizontalAdvance(word);
-  const double fit = wordmarkFit(markW, width() - 32.0);
-  const double markH = fm.height() * fit;
-  const QFont msgFont = QorType::font(14);
-  const double msgH = QFontMetricsF(msgFont).height();
-  const double total = markH + 24 + 46 + 16 + msgH;
-  double y = (height() - total) / 2;
+  const double markW = fm.horizontalAdvance(wordmark());
+  double y = c.top;
 
   p.save();
   p.setOpacity(0.8 + 0.2 * t);
-  p.translate(width() / 2.0, y + markH / 2);
-  p.scale(fit * (1 + 0.04 * t), fit * (1 + 0.04 * t));
+  p.translate(width() / 2.0, y + c.markHeight / 2);
+  p.scale(c.fit * (1 + 0.04 * t), c.fit * (1 + 0.04 * t));
   p.setFont(mark);
   p.setPen(QorColors::primary());
-  p.drawText(QRectF(-markW / 2 - 4, -fm.height() / 2, markW + 8, fm.height()), Qt::AlignCenter, word);
+  p.drawText(QRectF(-markW / 2 - 4, -fm.height() / 2, markW + 8, fm.height()), Qt::AlignCenter, wordmark());
   p.restore();
-  y += markH + 24;
+  y += c.markHeight + 24 + kSpinner + 16;
 
-  paintQorSpinner(p, QRectF(width() / 2.0 - 23, y, 46, 46), t);
-  y += 46 + 16;
-
+  const QFont msgFont = QorType::font(14);
   p.setFont(msgFont);
   p.setPen(QorColors::textMuted());
-  p.drawText(QRectF(0, y, width(), msgH), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, message_);
+  p.drawText(QRectF(0, y, width(), QFontMetricsF(msgFont).height()),
+             Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, message_);
 }
 
 }  // namespace qor

@@ -6,6 +6,8 @@
 
 namespace qor {
 
+class QorSpinner;
+
 // The full-page waiting view with the breathing wordmark, a spinner and a
 // message ("Verifying your link…" while an e-mail link is checked). It
 // neither times out nor navigates: the screen that shows it replaces it.
@@ -23,12 +25,21 @@ class SplashScreen : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void frame();
+  // The column's parts, centred on both axes: the wordmark's height at its fit and the top of the column.
+  struct Column {
+    double fit;
+    double markHeight;
+    double top;
+  };
+  Column column() const;
 
   QString message_;
   Animation pulse_;
+  QorSpinner* spinner_;
   bool backwards_ = false;
   bool restarting_ = false;
 };

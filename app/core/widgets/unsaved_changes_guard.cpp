@@ -1,11 +1,16 @@
 #include "app/core/widgets/unsaved_changes_guard.h"
 
-#include "app/core/widgets/app_shell/shell_stand_ins.h"
-#include "lib/base/async.h"
+#include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "lib/routing/navigator_view.h"
 #include "lib/routing/router.h"
+#include "lib/ui/layout/layout_builder.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -77,17 +82,33 @@ QCoro::Task<bool> UnsavedChangesGuard::confirmLeave(QPointer<QWidget> context) {
 }
 
 QCoro::Task<bool> UnsavedChangesGuard::confirmDiscardChanges(QPointer<QWidget> context) {
-  Completer<bool> answer;
   if (!context) co_return false;
-  ShellQuestion question;
-  question.title = QStringLiteral("Discard unsaved changes?");
-  question.text = QStringLiteral("You have changes that are not saved yet. Leave and lose them?");
-  question.cancelLabel = QStringLiteral("Keep editing");
-  question.cancelKey = QStringLiteral("unsaved-keep");
-  question.confirmLabel = QStringLiteral("Discard");
-  question.confirmKey = QStringLiteral("unsaved-discard");
-  showShellDialog(context, question, [answer](bool discard) mutable { answer.complete(discard); });
-  co_return co_await answer;
+  // A tap outside the dialog counts as "Keep editing".
+  const std::optional<bool> discard = co_await showQorDialog<bool>(context, [](QorModal& modal) -> QWidget* {
+    auto* title = new QLabel(QStringLiteral("Discard unsaved changes?"));
+    title->setTextFormat(Qt::PlainText);
+    QorType::headingStyle(QorColors::textPrimary()).applyTo(title);
+    auto* text = new QLabel(QStringLiteral("You have changes that are not saved yet. Leave and lose them?"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    QorType::bodyStyle(QorColors::textSecondary()).applyTo(text);
+    auto* keep = new QPushButton(QStringLiteral("Keep editing"));
+    keep->setObjectName(QStringLiteral("unsaved-keep"));
+    qorSetButtonKind(keep, QorButtonKind::text);
+    auto* leave = new QPushButton(QStringLiteral("Discard"));
+    leave->setObjectName(QStringLiteral("unsaved-discard"));
+    qorSetButtonKind(leave, QorButtonKind::filled);
+    QPointer<QorModal> guard(&modal);
+    QObject::connect(keep, &QPushButton::clicked, &modal, [guard] {
+      if (guard) guard->close(QVariant(false));
+    });
+    QObject::connect(leave, &QPushButton::clicked, &modal, [guard] {
+      if (guard) guard->close(QVariant(true));
+    });
+    using namespace ui;
+    return Column{padding(24), gap(12), title, text, Row{gap(8), Stretch{}, keep, leave}}.widget();
+  });
+  co_return discard.value_or(false);
 }
 
 }  // namespace qor

@@ -11,8 +11,8 @@
 #include "app/core/widgets/app_shell/app_shell_tab.h"
 #include "app/core/widgets/app_shell/shell_banners.h"
 #include "app/core/widgets/app_shell/shell_bars.h"
+#include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
-#include "app/core/widgets/app_shell/shell_stand_ins.h"
 #include "app/core/widgets/connection_banner.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
@@ -45,7 +45,7 @@ const QStringList kBar = {"/", "/my-team", "/calendar", "/peloton", "/mail"};
 const GalleryRegistration shell{QStringLiteral("app-shell"), [] { return shellAt(QStringLiteral("/standings")); }, 640};
 const GalleryRegistration sidebarWide{QStringLiteral("shell-sidebar-wide"),
                                       [] {
-                                        shellMailUnread().setValue(3);
+                                        ShellMailBadge::instance().setUnreadTotal(3);
                                         return new ShellSidebar(AppMode::manager, true, QStringLiteral("/calendar"),
                                                                 {});
                                       },
@@ -57,7 +57,7 @@ const GalleryRegistration rail{QStringLiteral("shell-rail"),
                                [] { return new ShellRail(AppMode::manager, kBar, QStringLiteral("/mail"), {}); }, 560};
 const GalleryRegistration phoneBar{QStringLiteral("shell-phone-bar"),
                                    [] {
-                                     shellMailUnread().setValue(12);
+                                     ShellMailBadge::instance().setUnreadTotal(12);
                                      return new ShellPhoneBar(AppMode::manager, kBar, QStringLiteral("/"), {});
                                    },
                                    64};

@@ -1,15 +1,13 @@
 #include "app/core/widgets/app_shell/app_shell.h"
 
-#include "app/core/league/route_prefetch.h"
-#include "app/core/league/season_progress_loader.h"
 #include "app/core/navigation/admin_tabs.h"
 #include "app/core/navigation/shell_nav_tables.h"
-#include "app/core/services/supabase_service.h"
-#include "app/core/services/system_announcements_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_accent_theme.h"
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_season.h"
+#include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
@@ -19,22 +17,28 @@
 #include "app/core/widgets/app_shell/shell_bars.h"
 #include "app/core/widgets/app_shell/shell_help_sheet.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
+#include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/app_shell/shell_shortcuts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
-#include "app/core/widgets/app_shell/shell_stand_ins.h"
 #include "app/core/widgets/connection_banner.h"
 #include "app/core/widgets/page_revisit.h"
+#include "app/core/widgets/profile_load_banner.h"
+#include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/navigator.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qor {
 
@@ -59,7 +63,8 @@ class DrawerScrim : public QWidget {
   QPointer<AppShell> shell_;
 };
 
-// The page card: the theme's card look, clipped.
+// The page card: the theme's card box. Its shadow would fall outside the
+// card's own area, where nothing of it could be seen, so it is left out.
 class PageCard : public QWidget {
  public:
   using QWidget::QWidget;
@@ -68,11 +73,49 @@ class PageCard : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QorColors::cardBorder(), 1));
-    p.setBrush(QorColors::cardBg());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    QorCardStyle card = QorStyles::card();
+    card.decoration.shadowColor = Qt::transparent;
+    card.paint(p, QRectF(rect()));
   }
 };
+
+// The mode cue's floating band: the surface colour, rounded, bordered.
+class ModeCue : public QWidget {
+ public:
+  explicit ModeCue(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("mode-cue")); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QorColors::border(), 1));
+    p.setBrush(QorColors::surface());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+  }
+};
+
+// The 10 px dot in the new mode's colour.
+class ModeDot : public QWidget {
+ public:
+  explicit ModeDot(QColor color) : color_(color) { setFixedSize(10, 10); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color_);
+    p.drawEllipse(QRectF(rect()));
+  }
+
+ private:
+  QColor color_;
+};
+
+// The sidebar's width moves between its forms with an ease-in-out curve.
+constexpr CubicBezier kEaseInOut{0.42, 0.0, 0.58, 1.0};
+constexpr std::chrono::milliseconds kSidebarMotion{220};
+
 }  // namespace
 
 void AppShell::setStartServicesForTesting(bool start) {
@@ -87,15 +130,17 @@ bool& AppShell::navigatedFromChrome() {
 AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
     : QWidget(parent),
       shell_(&shell),
+      backdrop_(new QorAppBackdrop(this)),
       card_(new PageCard(this)),
       cardLayout_(new QVBoxLayout(card_)),
-      tabSlot_(new QWidget) {
+      tabSlot_(new QWidget),
+      sideWidth_(this, ShellSidebar::kWideWidth, [this] { place(); }) {
   setObjectName(QStringLiteral("app-shell"));
   card_->setObjectName(QStringLiteral("shell-page-card"));
   cardLayout_->setContentsMargins(1, 1, 1, 1);
   cardLayout_->setSpacing(0);
   cardLayout_->addWidget(new ConnectionBanner);
-  cardLayout_->addWidget(new ShellProfileLoadBanner);
+  cardLayout_->addWidget(new ProfileLoadBanner);
   tabSlot_->setObjectName(QStringLiteral("shell-tab-slot"));
   auto* tabLayout = new QVBoxLayout(tabSlot_);
   tabLayout->setContentsMargins(0, 0, 0, 0);
@@ -115,7 +160,7 @@ AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
     if (guard) guard->goFromChrome(route == QStringLiteral("home") ? homeRouteOf(guard->mode_) : route);
   };
   keys.search = [guard] {
-    if (guard) globalSearchOpener()(guard);
+    if (guard) openGlobalSearch(guard);
   };
   keys.help = [guard] {
     if (guard) showShortcutsHelp(guard);
@@ -153,44 +198,6 @@ void AppShell::showEvent(QShowEvent* event) {
     started_ = true;
     if (gStartServices) startServices();
   }
-}
-
-void AppShell::startServices() {
-  // No step holds up or fails the shell: each one's failure stays with it.
-  auto step = [](const char* what, const std::function<void()>& run) {
-    try {
-      run();
-    } catch (const std::exception& e) {
-      log("Shell", QStringLiteral("%1 failed: %2").arg(QString::fromLatin1(what), QString::fromUtf8(e.what())));
-    }
-  };
-  step("season progress", [] { startDetached(SeasonProgressLoader::instance().refresh()); });
-  QPointer<AppShell> guard(this);
-  step("team context", [guard] { startDetached(reloadTeamContext(guard)); });
-  step("announcements", [] { SystemAnnouncementsService::instance().start(); });
-  LeaguePrefetch::instance();
-  prefetchTimer_ = clock().singleShot(std::chrono::seconds(1), [] {
-    try {
-      if (auto task = LeaguePrefetch::instance().afterSignIn()) startDetached(std::move(*task));
-    } catch (const std::exception& e) {
-      log("Shell", QStringLiteral("warm-up failed: %1").arg(QString::fromUtf8(e.what())));
-    }
-  });
-  step("auth changes", [this] {
-    SupabaseService::authStateChanges(this, [this](backend::AuthChange change) {
-      if (change.event == backend::AuthEvent::SignedOut) prefetchTimer_.cancel();
-    });
-  });
-}
-
-QCoro::Task<> AppShell::reloadTeamContext(QPointer<AppShell> shell) {
-  try {
-    co_await TeamContextService::instance().load();
-  } catch (const std::exception& e) {
-    log("Shell", QStringLiteral("team context failed: %1").arg(QString::fromUtf8(e.what())));
-  }
-  // Loaded or not, the chrome shows what is known now.
-  if (shell) shell->rebuildChrome();
 }
 
 QString AppShell::currentPath() const {
@@ -299,17 +306,22 @@ ShellActions AppShell::actions() {
     if (guard) guard->switchMode(mode);
   };
   a.search = [guard] {
-    if (guard) globalSearchOpener()(guard);
+    if (guard) openGlobalSearch(guard);
   };
   a.openDrawer = [guard] {
     if (guard) guard->openDrawer();
   };
   a.toggleSidebar = [guard] {
-    if (!guard) return;
-    guard->sidebarExpanded_ = !guard->sidebarExpanded_;
-    guard->rebuildChrome();
+    if (guard) guard->toggleSidebar();
   };
   return a;
+}
+
+void AppShell::toggleSidebar() {
+  sidebarExpanded_ = !sidebarExpanded_;
+  // The form changes at once; the width follows (a moving width survives the rebuild).
+  sideWidth_.setTarget(ShellSidebar::formWidth(sidebarExpanded_), qorMotion(this, kSidebarMotion), kEaseInOut);
+  rebuildChrome();
 }
 
 void AppShell::rebuildChrome() {
@@ -346,6 +358,7 @@ void AppShell::rebuildChrome() {
       break;
     case WindowClass::expanded:
       side_ = new ShellSidebar(mode_, sidebarExpanded_, path, actions(), this);
+      if (!sideWidth_.isAnimating()) sideWidth_.jumpTo(ShellSidebar::formWidth(sidebarExpanded_));
       break;
   }
   for (QWidget* w : {side_.data(), bottom_.data()})
@@ -357,6 +370,16 @@ void AppShell::rebuildChrome() {
 
 void AppShell::rebuildTabBar() {
   const QString path = currentPath();
+  const QStringList tabs = shellTabsForRoute(path);
+  const bool compact = class_ == WindowClass::compact;
+  // The same row for the same route moves its selection instead of being built again.
+  if (auto* shown = tabSlot_->findChild<ShellTopTabBar*>();
+      shown && !shown->isHidden() && !shown->showsPicker() && shown->labels() == tabs &&
+      shown->property("route").toString() == path && shown->property("compact").toBool() == compact) {
+    const AppShellTabState tab = appShellTab().value();
+    shown->setSelected(tab.route == path ? tab.index : tabByRoute_.value(path, 0));
+    return;
+  }
   auto* layout = tabSlot_->layout();
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) {
@@ -370,9 +393,11 @@ void AppShell::rebuildTabBar() {
   if (labels.isEmpty()) return;
   const AppShellTabState tab = appShellTab().value();
   const int selected = tab.route == path ? tab.index : tabByRoute_.value(path, 0);
-  auto* bar = new ShellTopTabBar(labels, selected, class_ == WindowClass::compact, [path](int index) {
+  auto* bar = new ShellTopTabBar(labels, selected, compact, [path](int index) {
     appShellTab().setValue({path, index});
   });
+  bar->setProperty("route", path);
+  bar->setProperty("compact", compact);
   layout->addWidget(bar);
   auto* divider = new QWidget;
   divider->setObjectName(QStringLiteral("shell-tab-divider"));
@@ -387,13 +412,16 @@ void AppShell::place() {
   int left = 0;
   int bottom = 0;
   if (side_) {
-    side_->setGeometry(0, 0, side_->width(), h);
-    left = side_->width();
+    const int sideWidth = class_ == WindowClass::expanded ? int(std::lround(sideWidth_.value())) : side_->width();
+    side_->setGeometry(0, 0, sideWidth, h);
+    left = sideWidth;
   }
   if (bottom_) {
     bottom = std::max(60, bottom_->sizeHint().height());
     bottom_->setGeometry(0, h - bottom, w, bottom);
   }
+  backdrop_->setGeometry(rect());
+  backdrop_->lower();
   const int gap = class_ == WindowClass::compact ? 0 : 8;
   card_->setGeometry(left + gap, gap, std::max(0, w - left - 2 * gap), std::max(0, h - bottom - 2 * gap));
   if (drawer_) {
@@ -414,15 +442,8 @@ void AppShell::resizeEvent(QResizeEvent* event) {
 }
 
 void AppShell::paintEvent(QPaintEvent*) {
-  // The app backdrop: the background with a faint wash of the accent from the top.
   QPainter p(this);
   p.fillRect(rect(), QorColors::background());
-  QLinearGradient wash(0, 0, 0, height());
-  QColor tint = QorColors::primary();
-  tint.setAlphaF(0.06);
-  wash.setColorAt(0, tint);
-  wash.setColorAt(1, Qt::transparent);
-  p.fillRect(rect(), wash);
 }
 
 bool AppShell::isDrawerOpen() const {
@@ -479,7 +500,7 @@ bool AppShell::handleBack() {
 }
 
 bool AppShell::isTopmost() const {
-  if (!shell_ || AdaptiveSheet::topmostIn(window())) return false;
+  if (!shell_ || AdaptiveSheet::topmostIn(window()) || QorModal::topmost(window())) return false;
   for (QWidget* dialog : window()->findChildren<QWidget*>(QStringLiteral("qor-dialog"), Qt::FindDirectChildrenOnly))
     if (dialog->isVisible()) return false;
   return shell_->router().isTopmost(this);
@@ -487,20 +508,26 @@ bool AppShell::isTopmost() const {
 
 void AppShell::showModeCue(AppMode now, AppMode previous) {
   if (cue_) cue_->deleteLater();
-  auto* cue = new QWidget(this);
-  cue->setObjectName(QStringLiteral("mode-cue"));
-  cue->setAutoFillBackground(false);
+  auto* cue = new ModeCue(this);
+  auto* dot = new ModeDot(appModeColor(now));
   auto* label = new QLabel(QStringLiteral("Opened in ") + appModeLabel(now));
   label->setObjectName(QStringLiteral("mode-cue-text"));
   label->setTextFormat(Qt::PlainText);
   QorType::bodyStyle(QorColors::textPrimary()).applyTo(label);
   auto* back = new QPushButton(QStringLiteral("Back"));
   back->setObjectName(QStringLiteral("mode-cue-back"));
-  ui::Row{ui::padding(16, 4, 8, 4), ui::gap(12), label, back}.into(cue);
+  qorSetButtonKind(back, QorButtonKind::text);
+  ui::Row{ui::padding(16, 4, 8, 4), ui::gap(10), ui::align(dot, Qt::AlignVCenter), label, back}.into(cue);
   QPointer<AppShell> guard(this);
   connect(back, &QPushButton::clicked, this, [guard, previous] {
     if (!guard) return;
     if (guard->cue_) guard->cue_->deleteLater();
+    // Back to the page the link replaced when there is one, else to the previous mode's home.
+    if (guard->shell_ && guard->shell_->router().canPop()) {
+      startDetached(guard->shell_->router().pop());
+      startDetached(AppModeService::instance().set(previous));
+      return;
+    }
     guard->switchMode(previous);
   });
   cue->adjustSize();

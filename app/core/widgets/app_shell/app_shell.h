@@ -5,6 +5,7 @@
 #include "app/core/widgets/app_shell/shell_actions.h"
 #include "lib/base/clock.h"
 #include "lib/routing/shell_context.h"
+#include "lib/ui/motion/animated_value.h"
 
 #include <QHash>
 
@@ -57,6 +58,12 @@ class AppShell : public QWidget {
   QStringList barRoutes() const { return barRoutes_; }
   WindowClass navigationClass() const { return class_; }
   bool isSidebarExpanded() const { return sidebarExpanded_; }
+  // Flips the sidebar between its wide and narrow forms; the width moves
+  // over 220 ms (at once while motion is reduced).
+  void toggleSidebar();
+  // The sidebar's width now (it moves while the form changes).
+  double sidebarWidth() const { return sideWidth_.value(); }
+  bool isSidebarMoving() const { return sideWidth_.isAnimating(); }
   bool isDrawerOpen() const;
   void openDrawer();
   void closeDrawer();
@@ -72,7 +79,12 @@ class AppShell : public QWidget {
 
  private:
   void startServices();
+  void attachUserServices();
+  void detachUserServices();
   static QCoro::Task<> reloadTeamContext(QPointer<AppShell> shell);
+  // After the first frame: the update check, then the what's-new and the
+  // consent prompts, one at a time through the prompt queue.
+  static QCoro::Task<> runStartPrompts(QPointer<AppShell> shell);
   void routeChanged();
   void rebuildChrome();
   void rebuildTabBar();
@@ -85,6 +97,7 @@ class AppShell : public QWidget {
   QString currentPath() const;
 
   QPointer<routing::ShellContext> shell_;
+  QWidget* backdrop_;
   QWidget* card_;
   QVBoxLayout* cardLayout_;
   QWidget* tabSlot_;
@@ -98,6 +111,7 @@ class AppShell : public QWidget {
   QStringList barRoutes_;
   WindowClass class_ = WindowClass::expanded;
   bool sidebarExpanded_ = true;
+  AnimatedValue<double> sideWidth_;
   bool started_ = false;
   QString lastRoute_;
   QString lastUri_;

@@ -5,10 +5,16 @@
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/animated_value.h"
+#include "lib/ui/motion/motion.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,31 +61,42 @@ constexpr char16_t kCheck = 0xe5ca;
 class TabPill : public QWidget {
  public:
   TabPill(QString label, bool selected, QWidget* parent = nullptr)
-      : QWidget(parent), label_(std::move(label)), selected_(selected) {
+      : QWidget(parent), label_(std::move(label)), selected_(this, selected ? 1.0 : 0.0) {
+    setObjectName(QStringLiteral("shell-tab-pill-face"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   QSize sizeHint() const override {
-    const QFont f = QorType::font(13, selected_ ? 500 : 400);
+    const QFont f = QorType::font(13, 500);
     return {QFontMetrics(f).horizontalAdvance(label_) + 28, 32};
   }
+  // The fill, the outline and the label's colour move over 150 ms.
+  void setSelected(bool selected) {
+    selected_.setTarget(selected ? 1.0 : 0.0, qorMotion(this, std::chrono::milliseconds(150)));
+  }
+  double selection() const { return selected_.value(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (selected_) {
-      p.setPen(QPen(QorColors::border(), 1));
-      p.setBrush(QorColors::surfaceLight());
+    const double t = selected_.value();
+    if (t > 0) {
+      QColor line = QorColors::border();
+      line.setAlphaF(line.alphaF() * t);
+      QColor fill = QorColors::surfaceLight();
+      fill.setAlphaF(fill.alphaF() * t);
+      p.setPen(QPen(line, 1));
+      p.setBrush(fill);
       p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
     }
-    p.setFont(QorType::font(13, selected_ ? 500 : 400));
-    p.setPen(selected_ ? QorColors::textPrimary() : QorColors::textMuted());
+    p.setFont(QorType::font(13, t >= 0.5 ? 500 : 400));
+    p.setPen(motionLerp(QorColors::textMuted(), QorColors::textPrimary(), t));
     p.drawText(rect(), Qt::AlignCenter, label_);
   }
 
  private:
   QString label_;
-  bool selected_;
+  AnimatedValue<double> selected_;
 };
 
 }  // namespace
@@ -167,7 +184,53 @@ ShellTopTabBar::ShellTopTabBar(QStringList labels, int selected, bool compact, s
   scroll->viewport()->setAutoFillBackground(false);
   strip->setAutoFillBackground(false);
   scroll->setFixedHeight(48);
+  scroll->setObjectName(QStringLiteral("shell-tab-scroll"));
+  scroll_ = scroll;
   Column{scroll}.into(this);
+  QScrollBar* bar = scroll->horizontalScrollBar();
+  connect(bar, &QScrollBar::rangeChanged, this, [this] { updateFades(); });
+  connect(bar, &QScrollBar::valueChanged, this, [this] { updateFades(); });
+  updateFades();
+}
+
+void ShellTopTabBar::setSelected(int index) {
+  if (index == selected_) return;
+  selected_ = index;
+  if (picker_) {
+    // The picker shows the selected label: build it again.
+    return;
+  }
+  for (TapTarget* pill : findChildren<TapTarget*>(QStringLiteral("shell-tab-pill"))) {
+    const bool on = pill->property("index").toInt() == index;
+    pill->setProperty("selected", on);
+    if (auto* face = static_cast<TabPill*>(pill->child())) face->setSelected(on);
+  }
+}
+
+void ShellTopTabBar::updateFades() {
+  if (!scroll_) return;
+  const QScrollBar* bar = scroll_->horizontalScrollBar();
+  fadesStart_ = bar->value() > bar->minimum();
+  fadesEnd_ = bar->value() < bar->maximum();
+  if (!fadesStart_ && !fadesEnd_) {
+    scroll_->setGraphicsEffect(nullptr);
+    return;
+  }
+  // The row fades out over the outer 4 % at each end that hides more tabs.
+  QLinearGradient mask(0, 0, 1, 0);
+  mask.setCoordinateMode(QGradient::ObjectBoundingMode);
+  mask.setColorAt(0, fadesStart_ ? Qt::transparent : Qt::black);
+  mask.setColorAt(0.04, Qt::black);
+  mask.setColorAt(0.96, Qt::black);
+  mask.setColorAt(1, fadesEnd_ ? Qt::transparent : Qt::black);
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(scroll_->graphicsEffect());
+  if (!effect) {
+    effect = new QGraphicsOpacityEffect;
+    effect->setObjectName(QStringLiteral("shell-tab-fade"));
+    scroll_->setGraphicsEffect(effect);
+  }
+  effect->setOpacity(1.0);
+  effect->setOpacityMask(QBrush(mask));
 }
 
 void ShellTopTabBar::paintEvent(QPaintEvent*) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <QAbstractScrollArea>
+
 #include <functional>
 #include <optional>
 
@@ -57,6 +59,13 @@ class ShellTopTabBar : public QWidget {
   const QStringList& labels() const { return labels_; }
   int selected() const { return selected_; }
   bool showsPicker() const { return picker_; }
+  // Moves the selection to `index`; the pills change over 150 ms. The
+  // picker form cannot follow: the shell builds it again.
+  void setSelected(int index);
+  // Whether the row fades out at its start (tabs scrolled away to the
+  // left) and at its end (more tabs to the right); neither while every tab fits.
+  bool fadesStart() const { return fadesStart_; }
+  bool fadesEnd() const { return fadesEnd_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -64,8 +73,13 @@ class ShellTopTabBar : public QWidget {
  private:
   QStringList labels_;
   int selected_;
+  void updateFades();
+
   bool picker_;
   std::function<void(int)> onChange_;
+  QPointer<QAbstractScrollArea> scroll_;
+  bool fadesStart_ = false;
+  bool fadesEnd_ = false;
 };
 
 }  // namespace qor

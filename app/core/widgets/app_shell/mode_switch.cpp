@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -142,15 +143,42 @@ ViewingAs currentViewingAs() {
 }
 
 namespace {
+// The chip's pill: the secondary colour faint inside and at the border.
+class ChipFace : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = QorColors::secondary();
+    fill.setAlphaF(0.10);
+    QColor line = QorColors::secondary();
+    line.setAlphaF(0.35);
+    p.setPen(QPen(line, 1));
+    p.setBrush(fill);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 4.5, -0.5, -4.5);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+  }
+};
+
 QWidget* chip(const QString& key, char16_t icon, const QString& text, std::function<void()> stop) {
-  auto* label = new QLabel(text + QStringLiteral(" \u00b7 Stop"));
-  label->setTextFormat(Qt::PlainText);
-  QorType::captionStyle(QorColors::secondary(), 700).applyTo(label);
-  auto* glyph = new MaterialIconView(icon, 16, QorColors::secondary());
+  const QColor tone = QorColors::legible(QorColors::secondary());
+  auto* label = new ShellElidedLabel(text);
+  label->setObjectName(QStringLiteral("viewing-chip-text"));
+  QorType::captionStyle(tone, 700).applyTo(label);
+  auto* stopText = new QLabel(QStringLiteral(" \u00b7 Stop"));
+  stopText->setTextFormat(Qt::PlainText);
+  QorType::captionStyle(tone, 700).applyTo(stopText);
+  auto* glyph = new MaterialIconView(icon, 16, tone);
   glyph->setFixedSize(16, 16);
-  auto* body = ui::Row{ui::padding(12, 0, 12, 0), ui::gap(6), glyph, ui::grow(label, 1)}.widget();
+  auto* body = new ChipFace;
+  body->setAttribute(Qt::WA_TransparentForMouseEvents);
+  ui::Row{ui::padding(12, 0, 12, 0), ui::gap(6), glyph, ui::grow(label, 1), stopText}.into(body);
   auto* target = new TapTarget(body, std::move(stop), {}, text + QStringLiteral(". Stop"), 1000);
   target->setObjectName(key);
+  target->setFillsChild(true);
   target->setMinimumHeight(44);
   return target;
 }
@@ -169,7 +197,8 @@ QWidget* makeViewingChips(QWidget* parent) {
   if (v.teamName)
     col->addWidget(chip(QStringLiteral("view-as-team-chip"), kGroups, QStringLiteral("Viewing: ") + *v.teamName,
                         [] { TeamContextService::instance().clearViewAs(); }));
-  box->setVisible(v.rider || v.teamName);
+  // Shown only with a chip; never as a window of its own before it is placed.
+  if (!(v.rider || v.teamName)) box->setVisible(false);
   return box;
 }
 
@@ -192,7 +221,9 @@ QWidget* makeAdminContextStrip(QWidget* parent) {
 }  // namespace qor
 
 #include "app/core/navigation/shell_nav_tables.h"
+#include "app/core/widgets/app_shell/league_credits_balance.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
+#include "app/core/widgets/app_shell/shell_view_as.h"
 
 #include <QEvent>
 
@@ -241,7 +272,12 @@ void PhoneModeSwitchRow::rebuild() {
     if (onSwitch) onSwitch(m);
   }));
   col->addWidget(makeViewingChips());
-  if (mode_ == AppMode::admin && adminOffered(in)) col->addWidget(makeAdminContextStrip());
+  if (mode_ == AppMode::league) col->addWidget(new LeagueCreditsBalance);
+  if (mode_ == AppMode::admin && adminOffered(in)) {
+    col->addWidget(makeAdminContextStrip());
+    col->addWidget(new ViewAsRiderToggle(onSwitch));
+    col->addWidget(new ViewAsTeamPicker);
+  }
   layout()->addWidget(body);
   body_ = body;
 }

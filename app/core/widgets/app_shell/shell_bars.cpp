@@ -4,11 +4,13 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/app_shell/league_credits_balance.h"
 #include "app/core/widgets/app_shell/mode_switch.h"
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
-#include "app/core/widgets/app_shell/shell_stand_ins.h"
+#include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/tap_target.h"
+#include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QHBoxLayout>
@@ -31,9 +33,7 @@ TapTarget* barEntry(const NavItem& item, QColor accent, bool active, const QStri
   target->setMinimumSize(56, 56);
   target->setFillsChild(true);
   if (item.route == QStringLiteral("/mail")) {
-    face->badge()->setCount(shellMailUnread().value());
-    QObject::connect(&shellMailUnread(), &Notifier::changed, face,
-                     [face] { face->badge()->setCount(shellMailUnread().value()); });
+    face->badge()->followMail();
   }
   return target;
 }
@@ -80,9 +80,7 @@ ShellRail::ShellRail(AppMode mode, QStringList barRoutes, QString location, Shel
   list->setAutoFillBackground(false);
   auto* modeSwitch =
       new ModeSwitch(true, mode, offeredModes(shellNavInputsNow()), [actions](AppMode m) { actions.switchTo(m); });
-  auto* logo = new QLabel(QStringLiteral("Q"));
-  logo->setAlignment(Qt::AlignCenter);
-  QorType::titleStyle(QorColors::jerseyYellow(), 900).applyTo(logo);
+  auto* logo = new ShellLogoMark(36);
   using namespace ui;
   Column{padding(0, 12, 0, 12), gap(8), align(logo, Qt::AlignHCenter), align(modeSwitch, Qt::AlignHCenter),
          grow(scroll, 1)}
@@ -142,6 +140,7 @@ void ShellPhoneBar::openMore() {
         modeSwitch->setObjectName(QStringLiteral("more-mode-switch"));
         col->addWidget(modeSwitch);
         col->addWidget(makeViewingChips());
+        if (mode == AppMode::league) col->addWidget(new LeagueCreditsBalance);
         auto row = [sheet](char16_t icon, const QString& label, const QString& key, const QString& result) {
           auto* text = new QLabel(label);
           text->setTextFormat(Qt::PlainText);
@@ -175,6 +174,8 @@ void ShellPhoneBar::openMore() {
         if (route == QStringLiteral("__search__")) return actions.openSearch();
         if (const auto m = appModeForRoute(route); m && route == homeRouteOf(*m)) return actions.switchTo(*m);
         actions.goTo(route);
+        // A row of another mode's navigation takes that mode along.
+        if (const auto m = appModeForRoute(route)) startDetached(AppModeService::instance().set(*m));
       });
 }
 

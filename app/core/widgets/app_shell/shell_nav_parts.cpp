@@ -4,9 +4,14 @@
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/motion/logo_motion.h"
 
 #include <QPainter>
+
+#include <cmath>
+#include <numbers>
 
 namespace qor {
 
@@ -22,38 +27,106 @@ bool routeActiveNow(const QString& location, const QString& itemRoute) {
   return routeActive(location, itemRoute, adminShownTab().value());
 }
 
+ShellElidedLabel::ShellElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QSize ShellElidedLabel::minimumSizeHint() const {
+  return {1, QLabel::minimumSizeHint().height()};
+}
+
+void ShellElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setFont(font());
+  p.setPen(palette().color(foregroundRole()));
+  const QRect box = contentsRect();
+  p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+             fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+}
+
+void setShownInPlace(QWidget* widget, bool shown) {
+  if (widget->parentWidget() || !shown) widget->setVisible(shown);
+}
+
 QString navBadgeText(int count, int cap) {
   if (count > cap) return QString::number(cap) + QStringLiteral("+");
   return QString::number(count);
 }
 
-ShellNavBadge::ShellNavBadge(int cap, QWidget* parent) : QWidget(parent), cap_(cap) {
+ShellNavBadge::ShellNavBadge(int cap, QWidget* parent) : QWidget(parent), cap_(cap), pop_(this) {
   setObjectName(QStringLiteral("shell-mail-badge"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   hide();
 }
 
 void ShellNavBadge::setCount(int count) {
+  const bool first = !counted_;
+  const bool changed = count != count_;
+  counted_ = true;
   count_ = count;
   setVisible(count > 0);
   resize(sizeHint());
+  if (count > 0 && (first ? ShellMailBadge::instance().justArrived() : changed))
+    pop_.start(kPop, CubicBezier::linear());
   update();
+}
+
+void ShellNavBadge::followMail() {
+  ValueNotifier<int>& total = ShellMailBadge::instance().unreadTotal();
+  setCount(total.value());
+  connect(&total, &Notifier::changed, this, [this] { setCount(ShellMailBadge::instance().unreadTotal().value()); });
+}
+
+double ShellNavBadge::scale() const {
+  if (!pop_.isRunning()) return 1.0;
+  return 1.0 + 0.25 * std::sin(std::numbers::pi * pop_.linearProgress());
 }
 
 QSize ShellNavBadge::sizeHint() const {
   const int w = QFontMetrics(QorType::font(10, 700)).horizontalAdvance(text()) + 8;
-  return {std::max(16, w), 16};
+  return {std::max(16, w) + 2 * kPopRoom, 16 + 2 * kPopRoom};
 }
 
 void ShellNavBadge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
+  const QRectF pill = QRectF(rect()).adjusted(kPopRoom, kPopRoom, -kPopRoom, -kPopRoom);
+  const double s = scale();
+  p.translate(pill.center());
+  p.scale(s, s);
+  p.translate(-pill.center());
   p.setPen(Qt::NoPen);
   p.setBrush(QorColors::jerseyYellow());
-  p.drawRoundedRect(QRectF(rect()), 8, 8);
+  p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
   p.setFont(QorType::font(10, 700));
   p.setPen(QColor(0x11, 0x11, 0x11));
-  p.drawText(rect(), Qt::AlignCenter, text());
+  p.drawText(pill, Qt::AlignCenter, text());
+}
+
+ShellLogoMark::ShellLogoMark(int size, QWidget* parent) : QWidget(parent) {
+  setFixedSize(size, size);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShellLogoMark::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor c = QorColors::jerseyYellow();
+  QImage logo = LogoMotionPlayer::staticLogo(width(), devicePixelRatioF());
+  if (!logo.isNull()) {
+    logo = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter tint(&logo);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(logo.rect(), c);
+    tint.end();
+    p.drawImage(QRectF(rect()), logo);
+    return;
+  }
+  p.setPen(QPen(c, width() / 9.0));
+  const qreal m = width() / 6.0;
+  p.drawEllipse(QRectF(rect()).adjusted(m, m, -m, -m));
+  p.drawLine(QPointF(width() * 0.58, height() * 0.58), QPointF(width() * 0.86, height() * 0.86));
 }
 
 NavFace::NavFace(NavItem item, QColor accent, bool active, Form form, QWidget* parent)
@@ -92,8 +165,9 @@ QRectF NavFace::iconRect() const {
 
 void NavFace::resizeEvent(QResizeEvent*) {
   const QRectF icon = iconRect();
-  badge_->move(int(icon.right() + (form_ == Form::stacked ? 8 : 6) - badge_->width()),
-               int(icon.top() - (form_ == Form::stacked ? 6 : 4)));
+  const int room = ShellNavBadge::kPopRoom;
+  badge_->move(int(icon.right() + (form_ == Form::stacked ? 8 : 6) - badge_->width() + room),
+               int(icon.top() - (form_ == Form::stacked ? 6 : 4)) - room);
 }
 
 void NavFace::paintEvent(QPaintEvent*) {

@@ -3,26 +3,24 @@
 #include "app/core/navigation/admin_tabs.h"
 #include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/services/supabase_service.h"
-#include "app/core/services/user_status_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/rider_rules.h"
+#include "app/core/widgets/app_shell/league_credits_balance.h"
 #include "app/core/widgets/app_shell/mode_switch.h"
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
+#include "app/core/widgets/app_shell/season_progress_bar.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
-#include "app/core/widgets/app_shell/shell_stand_ins.h"
+#include "app/core/widgets/app_shell/shell_services.h"
+#include "app/core/widgets/app_shell/shell_sidebar_footer.h"
+#include "app/core/widgets/app_shell/shell_view_as.h"
+#include "app/core/widgets/app_shell/team_sponsor_badge.h"
+#include "app/core/widgets/beta_pill.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
-#include "lib/backend/backend_client.h"
-#include "lib/base/log.h"
-#include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
-#include <QLinearGradient>
-#include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -33,23 +31,18 @@ namespace qor {
 namespace {
 constexpr char16_t kSearch = 0xe8b6, kChevronLeft = 0xe5cb;
 
-// The logo mark, tinted in the yellow jersey colour.
-class LogoMark : public QWidget {
+// A 1 px line in the subtle border colour.
+class Divider : public QWidget {
  public:
-  explicit LogoMark(int size, QWidget* parent = nullptr) : QWidget(parent) {
-    setFixedSize(size, size);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+  Divider() {
+    setFixedHeight(1);
+    setObjectName(QStringLiteral("shell-divider"));
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor c = QorColors::jerseyYellow();
-    p.setPen(QPen(c, width() / 9.0));
-    const qreal m = width() / 6.0;
-    p.drawEllipse(QRectF(rect()).adjusted(m, m, -m, -m));
-    p.drawLine(QPointF(width() * 0.58, height() * 0.58), QPointF(width() * 0.86, height() * 0.86));
+    p.fillRect(rect(), QorColors::borderSubtle());
   }
 };
 
@@ -61,79 +54,9 @@ QLabel* text(const QString& value, const QorTextStyle& style) {
 }
 
 QWidget* divider() {
-  auto* line = new QWidget;
-  line->setFixedHeight(1);
-  line->setObjectName(QStringLiteral("shell-divider"));
-  line->setAttribute(Qt::WA_StyledBackground, false);
-  return line;
-}
-
-// The avatar: initials on a diagonal green-to-blue gradient.
-class Avatar : public QWidget {
- public:
-  Avatar(QString initials, int size, QWidget* parent = nullptr) : QWidget(parent), initials_(std::move(initials)) {
-    setFixedSize(size, size);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(rect().topLeft(), rect().bottomRight());
-    g.setColorAt(0, QColor(0x4A, 0xDE, 0x80));
-    g.setColorAt(1, QColor(0x2E, 0x86, 0xAB));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(QRectF(rect()));
-    p.setPen(Qt::white);
-    p.setFont(QorType::font(width() > 32 ? 13 : 11, 700));
-    p.drawText(rect(), Qt::AlignCenter, initials_);
-  }
-
- private:
-  QString initials_;
-};
-
-QString presenceLabel(UserPresence presence) {
-  switch (presence) {
-    case UserPresence::online:
-      return QStringLiteral("Online");
-    case UserPresence::away:
-      return QStringLiteral("Away");
-    case UserPresence::busy:
-      return QStringLiteral("Busy");
-    case UserPresence::offline:
-      return QStringLiteral("Offline");
-  }
-  return QStringLiteral("Online");
-}
-QColor presenceColor(UserPresence presence) {
-  switch (presence) {
-    case UserPresence::online:
-      return QorColors::success();
-    case UserPresence::away:
-      return QorColors::warning();
-    case UserPresence::busy:
-      return QorColors::error();
-    case UserPresence::offline:
-      break;
-  }
-  return QorColors::textMuted();
+  return new Divider;
 }
 }  // namespace
-
-// Signs out, then leaves for "/login" if the footer is still shown; a failed
-// sign-out keeps the user where they are (the error is only logged).
-static QCoro::Task<> signOutThenLogin(QPointer<ShellSidebar> sidebar, ShellActions actions) {
-  try {
-    co_await SupabaseService::client().auth().signOut();
-  } catch (const std::exception& e) {
-    log("Shell", QStringLiteral("sign-out failed: %1").arg(QString::fromUtf8(e.what())));
-    co_return;
-  }
-  if (sidebar) actions.goTo(QStringLiteral("/login"));
-}
 
 QString sidebarUserName(const std::optional<TeamContext>& context, const std::optional<QString>& email) {
   if (context && !context->displayName.trimmed().isEmpty()) return context->displayName;
@@ -166,20 +89,43 @@ QString sidebarVersionStamp() {
 }
 
 ShellSidebar::ShellSidebar(AppMode mode, bool extended, QString location, ShellActions actions, QWidget* parent)
-    : QWidget(parent), mode_(mode), extended_(extended), location_(std::move(location)), actions_(std::move(actions)) {
+    : QWidget(parent),
+      mode_(mode),
+      extended_(extended),
+      location_(std::move(location)),
+      actions_(std::move(actions)),
+      content_(new QWidget(this)) {
   setObjectName(QStringLiteral("shell-sidebar"));
-  setFixedWidth(extended ? 240 : 60);
+  setMinimumWidth(0);
+  content_->setObjectName(QStringLiteral("shell-sidebar-content"));
   using namespace ui;
-  Column{header(), grow(navList(), 1),
-         when(extended_, text(sidebarVersionStamp() + QStringLiteral("  \u00b7  BETA \u00b7 free for now"),
-                              QorType::captionStyle(QorColors::textMuted()))),
-         footer()}
-      .into(this);
-  if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+  auto* version = text(sidebarVersionStamp() + QStringLiteral("  \u00b7  BETA \u00b7 free for now"),
+                       QorType::captionStyle(QorColors::textMuted()));
+  version->setObjectName(QStringLiteral("shell-sidebar-version"));
+  Column{header(),
+         when(extended_, new SeasonProgressBar),
+         when(extended_, divider()),
+         grow(navList(), 1),
+         when(extended_, version),
+         divider(),
+         when(extended_, new TeamSponsorBadge(16)),
+         new ShellSidebarFooter(extended_, actions_)}
+      .into(content_);
+  if (auto* box = qobject_cast<QVBoxLayout*>(content_->layout())) {
     box->setContentsMargins(8, 12, 8, 12);
     box->setSpacing(8);
   }
+  resize(formWidth(extended_), 600);
   connect(&adminShownTab(), &Notifier::changed, this, [this] { update(); });
+}
+
+QSize ShellSidebar::sizeHint() const {
+  return {formWidth(extended_), content_->sizeHint().height()};
+}
+
+void ShellSidebar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  content_->setGeometry(0, 0, std::max(formWidth(extended_), width()), height());
 }
 
 void ShellSidebar::paintEvent(QPaintEvent*) {
@@ -210,13 +156,13 @@ QWidget* ShellSidebar::header() {
       tip = QStringLiteral("Viewing as ") + (v.rider ? QStringLiteral("rider") : QStringLiteral("team")) +
             QStringLiteral(" \u2014 expand to stop");
     }
-    auto* logo = new TapTarget(new LogoMark(36), toggle, QStringLiteral("Expand sidebar"));
+    auto* logo = new TapTarget(new ShellLogoMark(36), toggle, QStringLiteral("Expand sidebar"));
     logo->setObjectName(QStringLiteral("shell-sidebar-expand"));
     auto* searchButton = TapTarget::icon(kSearch, search, QStringLiteral("Search"), std::nullopt,
                                          QStringLiteral("shell-sidebar-search"));
     return Column{gap(8), align(logo, Qt::AlignHCenter),
                   align(new ModeSwitch(true, mode_, modes, onSwitch, ring, tip), Qt::AlignHCenter),
-                  align(searchButton, Qt::AlignHCenter)}
+                  align(searchButton, Qt::AlignHCenter), divider()}
         .widget();
   }
   QString subtitle = mode_ == AppMode::manager  ? QStringLiteral("Dizuro Manager")
@@ -232,19 +178,21 @@ QWidget* ShellSidebar::header() {
   auto* searchField = new TapTarget(searchBody, search, QStringLiteral("Search riders, teams and races"), {}, 8);
   searchField->setObjectName(QStringLiteral("shell-sidebar-search"));
   searchField->setFillsChild(true);
-  const QColor pill = mode_ == AppMode::manager ? QColor() : appModeColor(mode_);
-  return Column{
-      gap(8),
-      Row{gap(8), new LogoMark(44),
-          grow(Column{text(QStringLiteral("QORVANE"),
-                           QorTextStyle{QorType::font(17, 900), QorColors::jerseyYellow(), {}}),
-                      text(subtitle, QorType::captionStyle(QorColors::textSecondary())), new ShellBetaPill(pill)},
-               1),
-          align(collapse, Qt::AlignTop)},
-      new ModeSwitch(false, mode_, modes, onSwitch),
-      makeViewingChips(),
-      searchField,
-      when(mode_ == AppMode::admin, makeAdminContextStrip())}
+  const std::optional<QColor> pill =
+      mode_ == AppMode::manager ? std::nullopt : std::optional<QColor>(appModeColor(mode_));
+  return Column{gap(8),
+                Row{gap(8), new ShellLogoMark(44),
+                    grow(Column{text(QStringLiteral("QORVANE"),
+                                     QorTextStyle{QorType::font(17, 900), QorColors::jerseyYellow(), {}}),
+                                text(subtitle, QorType::captionStyle(QorColors::textSecondary())), new BetaPill(pill)},
+                         1),
+                    align(collapse, Qt::AlignTop)},
+                new ModeSwitch(false, mode_, modes, onSwitch),
+                makeViewingChips(),
+                searchField,
+                when(mode_ == AppMode::league, new LeagueCreditsBalance),
+                when(mode_ == AppMode::admin, makeAdminContextStrip()),
+                divider()}
       .widget();
 }
 
@@ -260,9 +208,7 @@ QWidget* ShellSidebar::tile(const NavItem& item, bool badge) {
   target->setMinimumHeight(44);
   target->setFillsChild(true);
   if (badge && item.route == QStringLiteral("/mail")) {
-    face->badge()->setCount(shellMailUnread().value());
-    connect(&shellMailUnread(), &Notifier::changed, face,
-            [face] { face->badge()->setCount(shellMailUnread().value()); });
+    face->badge()->followMail();
   }
   new PrefetchOnHover(target, item.route);
   return target;
@@ -274,6 +220,11 @@ QWidget* ShellSidebar::navList() {
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(2);
   const ShellNavInputs in = shellNavInputsNow();
+  if (mode_ == AppMode::admin && extended_) {
+    col->addWidget(new ViewAsRiderToggle(actions_.switchMode, actions_.afterNavigation));
+    col->addWidget(new ViewAsTeamPicker);
+    col->addSpacing(4);
+  }
   for (const NavItem& item : topItemsFor(mode_)) col->addWidget(tile(item, true));
   const QList<NavSection> sections = navSectionsFor(mode_, in);
   if (!sections.isEmpty()) col->addSpacing(8);
@@ -297,65 +248,6 @@ QWidget* ShellSidebar::navList() {
   scroll->viewport()->setAutoFillBackground(false);
   list->setAutoFillBackground(false);
   return scroll;
-}
-
-QWidget* ShellSidebar::footer() {
-  using namespace ui;
-  const auto ctx = TeamContextService::instance().contextNotifier().value();
-  std::optional<QString> email;
-  if (SupabaseService::isInitialized())
-    if (const auto user = SupabaseService::currentUser()) email = user->email;
-  const QString name = formatRiderName(sidebarUserName(ctx, email));
-  const QString initials = sidebarInitials(sidebarUserName(ctx, email));
-  ShellActions actions = actions_;
-  QPointer<ShellSidebar> guard(this);
-  auto openMenu = [guard, actions, email] {
-    if (!guard) return;
-    QMenu menu(guard);
-    if (email) {
-      menu.addAction(*email)->setEnabled(false);
-      menu.addSeparator();
-    }
-    const std::pair<const char*, const char*> rows[] = {
-        {"Settings", "/settings"},
-        {"Get help", "/feedback/submit?type=support_ticket"},
-        {"Request a feature", "/feedback/submit?type=feature_request"},
-        {"My tickets", "/my-tickets"},
-    };
-    for (const auto& [label, route] : rows) {
-      const QString r = QString::fromLatin1(route);
-      QObject::connect(menu.addAction(QString::fromLatin1(label)), &QAction::triggered, &menu,
-                       [actions, r] { actions.goTo(r); });
-    }
-    QObject::connect(menu.addAction(QStringLiteral("About")), &QAction::triggered, &menu, [guard] {
-      if (guard)
-        QMessageBox::about(guard, QStringLiteral("Qorvane Dizuro"),
-                           QStringLiteral("Qorvane Dizuro\nBeta \u00b7 ") + sidebarVersionStamp());
-    });
-    menu.addSeparator();
-    QObject::connect(menu.addAction(QStringLiteral("Sign out")), &QAction::triggered, &menu,
-                     [guard, actions] { startDetached(signOutThenLogin(guard, actions)); });
-    menu.exec(QCursor::pos());
-  };
-  auto* avatar = new TapTarget(new Avatar(initials, extended_ ? 36 : 32), openMenu, name, name, 1000);
-  avatar->setObjectName(QStringLiteral("shell-sidebar-avatar"));
-  if (!extended_) {
-    auto* narrow = Column{divider(), align(avatar, Qt::AlignHCenter)}.widget();
-    narrow->setMinimumHeight(48);
-    return narrow;
-  }
-  const UserPresence presence = UserStatusService::instance().presence().value();
-  auto* footer =
-      Row{gap(8), avatar,
-          grow(Column{text(name, QorType::bodyStyle(QorColors::textPrimary(), 700)),
-                      text(sidebarRoleLine(ctx, viewAsRider().value()), QorType::captionStyle(QorColors::textMuted())),
-                      text(QStringLiteral("\u25cf ") + presenceLabel(presence),
-                           QorType::captionStyle(presenceColor(presence)))},
-               1)}
-          .widget();
-  footer->setObjectName(QStringLiteral("shell-sidebar-footer"));
-  footer->setMinimumHeight(60);
-  return footer;
 }
 
 }  // namespace qor

@@ -22,29 +22,41 @@ QString sidebarVersionStamp();
 
 // The shell's navigation column: 240 px wide with labels, or 60 px with
 // icons and tooltips. Header (logo, mode switch, search "shell-sidebar-search",
-// collapse "shell-sidebar-collapse"), the mode's top tiles and sections
-// ("shell-side-<route>"), the version line and the user footer. Object name
-// "shell-sidebar".
+// collapse "shell-sidebar-collapse"), in the wide form the season bar, the
+// mode's top tiles and sections ("shell-side-<route>"; in admin mode the
+// view-as controls first), in the wide form the version and sponsor lines,
+// and the user footer. Object name "shell-sidebar".
+//
+// The content keeps the width of its form while the sidebar itself may be
+// narrower (the shell animates the width between the forms): what does not
+// fit is clipped at the right edge, and the background fills the width the
+// sidebar has.
 class ShellSidebar : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kWideWidth = 240;
+  static constexpr int kNarrowWidth = 60;
+  static int formWidth(bool extended) { return extended ? kWideWidth : kNarrowWidth; }
+
   ShellSidebar(AppMode mode, bool extended, QString location, ShellActions actions, QWidget* parent = nullptr);
 
   bool isExtended() const { return extended_; }
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* header();
   QWidget* navList();
-  QWidget* footer();
   QWidget* tile(const NavItem& item, bool badge);
 
   AppMode mode_;
   bool extended_;
   QString location_;
   ShellActions actions_;
+  QWidget* content_;
 };
 
 }  // namespace qor

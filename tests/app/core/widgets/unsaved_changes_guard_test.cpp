@@ -2,6 +2,7 @@
 
 #include "app/core/feature/screen_registry.h"
 #include "app/core/widgets/app_shell/app_shell.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@ class UnsavedChangesGuardTest : public test::AppRouterFixture {
   void SetUp() override {
     AppRouterFixture::SetUp();
     AppShell::setStartServicesForTesting(false);
+    // The question's dialog leaves at once, without its closing motion.
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
     ScreenRegistry::instance().registerScreen("DsLivePracticeScreen", [this](const ScreenRequest&) {
       auto* page = new QWidget;
       page->setObjectName("edit-page");
@@ -32,6 +35,7 @@ class UnsavedChangesGuardTest : public test::AppRouterFixture {
   void TearDown() override {
     window.reset();
     AppShell::setStartServicesForTesting(true);
+    setPlatformReduceMotionForTesting(std::nullopt);
     AppRouterFixture::TearDown();
   }
   QPushButton* dialogButton(const char* key) {

@@ -1,3 +1,5 @@
+#include "tests/app/core/widgets/app_shell/app_shell_fixture.h"
+
 #include "app/core/widgets/app_shell/app_shell.h"
 
 #include "app/core/navigation/admin_tabs.h"
@@ -20,84 +22,6 @@ namespace qor {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The app router in a window of a chosen width, on virtual time, with the
-// shell's background services off and the team context set by the test.
-class AppShellTest : public test::AppRouterFixture {
- protected:
-  void SetUp() override {
-    AppRouterFixture::SetUp();
-    clock.install();
-    AppShell::setStartServicesForTesting(false);
-    ConnectionStatus::setInstanceForTesting(&status);
-    SystemAnnouncementsService::setInstanceForTesting(&announcements);
-    AppModeService::instance().mode().setValue(AppMode::manager);
-    appShellTab().setValue({});
-    adminShownTab().setValue(QStringLiteral("home"));
-  }
-  void TearDown() override {
-    window.reset();
-    AppRouterFixture::TearDown();
-    TeamContextService::instance().contextNotifier().setValue(std::nullopt);
-    TeamContextService::instance().profileIncomplete().setValue(false);
-    LeagueSettingsService::instance().settings().setValue(LeagueSettings{});
-    SystemAnnouncementsService::setInstanceForTesting(nullptr);
-    ConnectionStatus::setInstanceForTesting(nullptr);
-    AppModeService::instance().mode().setValue(AppMode::manager);
-    AppShell::setStartServicesForTesting(true);
-    adminShownTab().setValue(QStringLiteral("home"));
-    viewAsRider().setValue(false);
-    appShellTab().setValue({});
-    setClockForTesting(nullptr);
-  }
-
-  static TeamContext context(bool leagueStaff = false, bool onRoster = true) {
-    TeamContext c;
-    c.riderId = QStringLiteral("u1");
-    if (onRoster) c.teamId = QStringLiteral("t1");
-    c.displayName = QStringLiteral("Ana Ruiz");
-    c.capabilitiesLoaded = true;
-    c.isLeagueStaff = leagueStaff;
-    return c;
-  }
-
-  AppShell* open(int width, const QString& location = QStringLiteral("/")) {
-    makeRouter(location);
-    window = std::make_unique<test::RouterWindow>(router.get(), QSize(width, 700));
-    settle();
-    return window->top->findChild<AppShell*>();
-  }
-  // Runs the after-frame steps.
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      test::pumpEvents();
-      clock.advance(1ms);
-    }
-    test::pumpEvents();
-  }
-  QWidget* find(const QString& name) const {
-    for (QWidget* w : window->top->findChildren<QWidget*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
-  }
-  QStringList visibleNames(const QString& prefix) const {
-    QStringList names;
-    for (QWidget* w : window->top->findChildren<QWidget*>())
-      if (w->isVisible() && w->objectName().startsWith(prefix)) names << w->objectName().mid(prefix.size());
-    return names;
-  }
-  void click(const QString& name) {
-    QWidget* w = find(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QTest::mouseClick(w, Qt::LeftButton);
-    settle();
-  }
-
-  VirtualClock clock;
-  ConnectionStatus status;
-  SystemAnnouncementsService announcements;
-  std::unique_ptr<test::RouterWindow> window;
-};
 
 TEST_F(AppShellTest, EachWidthGetsItsNavigationForm) {
   struct Case {
