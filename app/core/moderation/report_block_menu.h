@@ -11,12 +11,17 @@
 #include <optional>
 
 class QMenu;
+class QStyleOptionToolButton;
 
 namespace qor {
 
 // Opens a report's ticket form; the app router's push unless a test set another.
 void openReportRoute(const QString& location);
 void setReportNavigatorForTesting(std::function<void(const QString&)> navigator);
+
+// Paints a glyph tool button with its glyph in the secondary text colour of
+// the active palette.
+void paintGlyphButton(QToolButton& button, const QStyleOptionToolButton& option);
 
 // The flag button beside other people's content: its tooltip names the kind,
 // its view key is "report-" + the kind's key word, and a click opens the
@@ -26,6 +31,10 @@ class ReportButton : public QToolButton {
  public:
   ReportButton(ReportKind kind, QString itemId, std::optional<QString> name = {}, int iconSize = 20,
                QWidget* parent = nullptr);
+
+ protected:
+  // The flag in the secondary text colour of the active palette.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   ReportKind kind_;
@@ -53,6 +62,10 @@ class ReportBlockMenu : public QToolButton {
   // Whether the block entry is offered (an owner other than the viewer).
   bool offersBlock() const;
   QMenu* menu() const { return menu_; }
+
+ protected:
+  // The three dots in the secondary text colour of the active palette.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void report();
