@@ -174,6 +174,7 @@ void ReportButton::paintEvent(QPaintEvent*) {
 void ReportBlockMenu::paintEvent(QPaintEvent*) {
   QStyleOptionToolButton option;
   initStyleOption(&option);
+  option.features &= ~QStyleOptionToolButton::HasMenu;  // the dots are the menu's mark; no arrow beside them
   paintGlyphButton(*this, option);
 }
 
