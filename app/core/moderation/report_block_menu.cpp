@@ -99,14 +99,16 @@ QWidgetAction* addEntry(QMenu* menu, const QString& key, const QString& icon, co
   return action;
 }
 
-}  // namespace
-
+// A glyph tool button with its glyph in the secondary text colour of the
+// active palette (set on the style option, not on the widget).
 void paintGlyphButton(QToolButton& button, const QStyleOptionToolButton& base) {
   QStyleOptionToolButton option = base;
   option.palette.setColor(QPalette::ButtonText, QorColors::textSecondary());
   QStylePainter painter(&button);
   painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
+
+}  // namespace
 
 void openReportRoute(const QString& location) {
   if (navigatorHook()) {

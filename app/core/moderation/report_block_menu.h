@@ -11,17 +11,12 @@
 #include <optional>
 
 class QMenu;
-class QStyleOptionToolButton;
 
 namespace qor {
 
 // Opens a report's ticket form; the app router's push unless a test set another.
 void openReportRoute(const QString& location);
 void setReportNavigatorForTesting(std::function<void(const QString&)> navigator);
-
-// Paints a glyph tool button with its glyph in the secondary text colour of
-// the active palette.
-void paintGlyphButton(QToolButton& button, const QStyleOptionToolButton& option);
 
 // The flag button beside other people's content: its tooltip names the kind,
 // its view key is "report-" + the kind's key word, and a click opens the

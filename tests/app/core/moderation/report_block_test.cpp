@@ -264,5 +264,24 @@ TEST_F(ReportBlockTest, TheFlagButtonOpensTheReport) {
   EXPECT_EQ(opened, QStringList{reportRoute("mail_messages:7", ReportKind::mail, QStringLiteral("Bo"))});
 }
 
+TEST_F(ReportBlockTest, TheGlyphButtonsPaintInTheSecondaryTextColourOfEitherPalette) {
+  signIn();
+  ReportButton flag(ReportKind::mail, "mail_messages:7", QStringLiteral("Bo"), 20, &page);
+  auto* more = menu(QStringLiteral("rider-2"));
+  for (QWidget* button : {static_cast<QWidget*>(&flag), static_cast<QWidget*>(more)}) {
+    EXPECT_FALSE(button->testAttribute(Qt::WA_SetPalette)) << "no palette of its own";
+    button->resize(44, 44);
+    for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+      QorColors::activate(*p);
+      const QImage shot = button->grab().toImage();
+      bool inked = false;
+      for (int y = 0; y < shot.height() && !inked; ++y)
+        for (int x = 0; x < shot.width() && !inked; ++x)
+          inked = shot.pixelColor(x, y).rgb() == p->textSecondary().rgb();
+      EXPECT_TRUE(inked) << button->objectName().toStdString() << (p->isDark() ? " dark" : " light");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qor
