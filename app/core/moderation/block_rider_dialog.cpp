@@ -2,48 +2,31 @@
 
 #include "app/core/moderation/report_route.h"
 #include "app/core/moderation/rider_block_writer.h"
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "lib/base/async.h"
+#include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "lib/ui/layout/layout_builder.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace qor {
 
 namespace {
 
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+constexpr int kDialogWidth = 400;
+
+QorStateText* paragraph(const QString& text, const QFont& font, QColor (*color)(), QWidget* parent) {
+  auto* label = new QorStateText(parent);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setTextFont(font);
+  label->setColor(color);
   label->setText(text);
-  label->setWordWrap(true);
-  label->setFont(font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, color);
-  label->setPalette(pal);
   return label;
 }
-
-// A panel painted on the surface colour with rounded corners.
-class DialogPanel : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QorColors::surface());
-    p.drawRoundedRect(QRectF(rect()), 16, 16);
-  }
-};
 
 }  // namespace
 
@@ -52,100 +35,51 @@ QString blockDisplayName(const std::optional<QString>& name) {
   return trimmed.isEmpty() ? QStringLiteral("this rider") : trimmed;
 }
 
-BlockRiderDialog::BlockRiderDialog(QWidget* window, const QString& name) : QWidget(window) {
+BlockRiderDialog::BlockRiderDialog(QorModal& modal, const QString& name) {
   setObjectName(QStringLiteral("block-dialog"));
-  setFocusPolicy(Qt::StrongFocus);
-  panel_ = new DialogPanel(this);
-  panel_->setObjectName(QStringLiteral("block-dialog-panel"));
-  auto* column = new QVBoxLayout(panel_);
-  column->setContentsMargins(24, 24, 24, 16);
-  column->setSpacing(12);
   auto* title =
-      plainLabel(QStringLiteral("Block ") + name + u'?', QorType::font(18, 700), QorColors::textPrimary(), panel_);
+      paragraph(QStringLiteral("Block ") + name + u'?', QorType::font(18, 700), &QorColors::textPrimary, this);
   title->setObjectName(QStringLiteral("block-dialog-title"));
-  column->addWidget(title);
-  column->addWidget(
-      plainLabel(QStringLiteral("They won't be able to DM you, apply to your team, or see private content. "
-                                "You can unblock them from their profile in the Peloton at any time."),
-                 QorType::font(14), QorColors::textSecondary(), panel_));
-  auto* row = new QHBoxLayout();
-  row->addStretch(1);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), panel_);
+  auto* text = paragraph(QStringLiteral("They won't be able to DM you, apply to your team, or see private content. "
+                                        "You can unblock them from their profile in the Peloton at any time."),
+                         QorType::font(14), &QorColors::textSecondary, this);
+  text->setObjectName(QStringLiteral("block-dialog-text"));
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("block-dialog-cancel"));
-  cancel->setFlat(true);
+  qorSetButtonKind(cancel, QorButtonKind::text);
   cancel->setMinimumSize(64, 44);
-  QPalette cancelPalette = cancel->palette();
-  cancelPalette.setColor(QPalette::ButtonText, QorColors::primary());
-  cancel->setPalette(cancelPalette);
-  auto* block = new QPushButton(QStringLiteral("Block"), panel_);
+  auto* block = new QPushButton(QStringLiteral("Block"), this);
   block->setObjectName(QStringLiteral("block-dialog-block"));
+  qorSetButtonKind(block, QorButtonKind::text);
+  qorSetButtonTone(block, QorButtonTone::danger);
   block->setMinimumSize(80, 44);
-  QPalette pal = block->palette();
-  pal.setColor(QPalette::ButtonText, QorColors::error());
-  pal.setColor(QPalette::Button, QorColors::surface());
-  block->setPalette(pal);
-  row->addWidget(cancel);
-  row->addWidget(block);
-  column->addLayout(row);
-  connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
-  connect(block, &QPushButton::clicked, this, [this] { finish(true); });
-  window->installEventFilter(this);
-  place();
-  show();
-  raise();
-  setFocus();
+  using namespace ui;
+  Column{padding(QorSpace::s24, QorSpace::s24, QorSpace::s24, QorSpace::s16), gap(QorSpace::s12), title, text,
+         Row{gap(QorSpace::s8), Stretch{}, cancel, block}}
+      .into(this);
+  QPointer<QorModal> owner(&modal);
+  connect(cancel, &QPushButton::clicked, this, [owner] {
+    if (owner) owner->close(false);
+  });
+  connect(block, &QPushButton::clicked, this, [owner] {
+    if (owner) owner->close(true);
+  });
 }
 
-void BlockRiderDialog::place() {
-  setGeometry(parentWidget()->rect());
-  const int w = std::min(400, width() - 32);
-  panel_->setFixedWidth(std::max(w, 200));
-  panel_->adjustSize();
-  panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
+QSize BlockRiderDialog::sizeHint() const {
+  return QSize(kDialogWidth, heightForWidth(kDialogWidth));
 }
 
-bool BlockRiderDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) place();
-  return QWidget::eventFilter(watched, event);
-}
-
-void BlockRiderDialog::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), QorColors::scrim());
-}
-
-void BlockRiderDialog::mousePressEvent(QMouseEvent* event) {
-  if (!panel_->geometry().contains(event->position().toPoint())) finish(false);
-}
-
-void BlockRiderDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    finish(false);
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void BlockRiderDialog::finish(bool confirmed) {
-  if (done_) return;
-  done_ = true;
-  hide();
-  Q_EMIT closed(confirmed);
-  deleteLater();
-}
-
-QCoro::Task<bool> BlockRiderDialog::answer() {
-  Completer<bool> result;
-  connect(this, &BlockRiderDialog::closed, this, [result](bool confirmed) mutable { result.complete(confirmed); });
-  connect(this, &QObject::destroyed, this, [result]() mutable { result.complete(false); });
-  co_return co_await result;
+QCoro::Task<bool> BlockRiderDialog::ask(QWidget* context, QString name) {
+  QorModal::Builder builder = [name](QorModal& modal) { return new BlockRiderDialog(modal, name); };
+  const std::optional<bool> answer = co_await showQorDialog<bool>(context, std::move(builder));
+  co_return answer.value_or(false);
 }
 
 QCoro::Task<bool> confirmAndBlockRider(QWidget* context, std::optional<QString> name, QString riderId) {
   const auto viewer = moderationViewerId();
   if (!viewer || *viewer == riderId || !context) co_return false;
-  auto* dialog = new BlockRiderDialog(context->window(), blockDisplayName(name));
-  const bool confirmed = co_await dialog->answer();
+  const bool confirmed = co_await BlockRiderDialog::ask(context, blockDisplayName(name));
   if (!confirmed) co_return false;
   co_return co_await writeRiderBlock(riderId);
 }

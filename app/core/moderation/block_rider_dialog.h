@@ -9,32 +9,22 @@
 
 namespace qor {
 
-// The confirmation before a block: a panel over a scrim that covers the
-// window of the page that asked. Tapping the scrim or pressing Escape is
-// "Cancel". View keys: "block-dialog", "block-dialog-cancel", "block-dialog-block".
+class QorModal;
+
+// The confirmation before a block, in the app's dialog: "Block <name>?",
+// what a block does, "Cancel" and "Block". A tap on the scrim or Escape is
+// "Cancel". View keys: "block-dialog" (the dialog's content),
+// "block-dialog-title", "block-dialog-cancel", "block-dialog-block".
 class BlockRiderDialog : public QWidget {
   Q_OBJECT
  public:
-  BlockRiderDialog(QWidget* window, const QString& name);
+  BlockRiderDialog(QorModal& modal, const QString& name);
 
-  // True only for "Block"; false for every other way out.
-  QCoro::Task<bool> answer();
+  // Asks over the window of `context`; true only for "Block", false for
+  // every other way out.
+  static QCoro::Task<bool> ask(QWidget* context, QString name);
 
- Q_SIGNALS:
-  void closed(bool confirmed);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void finish(bool confirmed);
-  void place();
-
-  QWidget* panel_;
-  bool done_ = false;
+  QSize sizeHint() const override;
 };
 
 // Asks whether to block the rider and writes the block: true only when it

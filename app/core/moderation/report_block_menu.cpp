@@ -1,19 +1,23 @@
 #include "app/core/moderation/report_block_menu.h"
 
+#include "app/core/moderation/block_rider_dialog.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/moderation/block_rider_dialog.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QWidgetAction>
 
 namespace qor {
@@ -29,24 +33,28 @@ QCoro::Task<> pushRoute(QString location) {
   co_await appRouter().push(location);
 }
 
-QLabel* iconLabel(const QString& name, int size, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  if (const auto font = materialIconFont(size, true)) {
-    label->setFont(*font);
-    label->setText(name);
+using ColorSource = QColor (*)();
+
+// The menu's own box: the surface with a hairline border, read from the
+// active palette while it paints. Its entries are widgets that paint themselves.
+class SurfaceMenu : public QMenu {
+ public:
+  using QMenu::QMenu;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QorColors::surface());
+    p.setPen(QPen(QorColors::border(), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
   }
-  label->setFixedSize(size + 4, size + 4);
-  label->setAlignment(Qt::AlignCenter);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, color);
-  label->setPalette(pal);
-  return label;
-}
+};
 
 // One 48-high entry of the menu: an icon and a label; a click triggers the action.
 class MenuEntry : public QWidget {
  public:
-  MenuEntry(const QString& key, const QString& icon, const QString& text, const QColor& color, QWidgetAction* action,
+  MenuEntry(const QString& key, const QString& icon, const QString& text, ColorSource color, QWidgetAction* action,
             QWidget* parent)
       : QWidget(parent), action_(action) {
     setObjectName(key);
@@ -55,15 +63,21 @@ class MenuEntry : public QWidget {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(12);
-    row->addWidget(iconLabel(icon, 18, color, this));
-    auto* label = new QLabel(this);
+    constexpr int kIconSize = 18;
+    auto* glyph = new QorStateText(this);
+    glyph->setWordWrap(false);
+    if (const auto font = materialIconFont(kIconSize, true)) {
+      glyph->setTextFont(*font);
+      glyph->setText(icon);
+    }
+    glyph->setAccessibleName(QString());  // the label names the entry
+    glyph->setColor(color);
+    glyph->setFixedSize(kIconSize + 4, kIconSize + 4);
+    row->addWidget(glyph);
+    auto* label = new QorTextLine(text, this);
     label->setObjectName(key + QStringLiteral("-label"));
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(QorType::font(14));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
+    label->setTextFont(QorType::font(14));
+    label->setColor(color);
     row->addWidget(label, 1);
   }
 
@@ -76,14 +90,22 @@ class MenuEntry : public QWidget {
   QWidgetAction* action_;
 };
 
-QWidgetAction* addEntry(QMenu* menu, const QString& key, const QString& icon, const QString& text,
-                        const QColor& color) {
+QWidgetAction* addEntry(QMenu* menu, const QString& key, const QString& icon, const QString& text, ColorSource color) {
   auto* action = new QWidgetAction(menu);
   action->setObjectName(key);
   action->setText(text);
   action->setDefaultWidget(new MenuEntry(key, icon, text, color, action, menu));
   menu->addAction(action);
   return action;
+}
+
+// A glyph tool button with its glyph in the secondary text colour of the
+// active palette (set on the style option, not on the widget).
+void paintGlyphButton(QToolButton& button, const QStyleOptionToolButton& base) {
+  QStyleOptionToolButton option = base;
+  option.palette.setColor(QPalette::ButtonText, QorColors::textSecondary());
+  QStylePainter painter(&button);
+  painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 }  // namespace
@@ -110,14 +132,11 @@ ReportButton::ReportButton(ReportKind kind, QString itemId, std::optional<QStrin
     setFont(*font);
     setText(QStringLiteral("flag"));
   }
-  QPalette pal = palette();
-  pal.setColor(QPalette::ButtonText, QorColors::textSecondary());
-  setPalette(pal);
   connect(this, &QToolButton::clicked, this, [this] { openReportRoute(reportRoute(itemId_, kind_, name_)); });
 }
 
 ReportBlockMenu::ReportBlockMenu(Options options, QWidget* parent)
-    : QToolButton(parent), options_(std::move(options)), menu_(new QMenu(this)) {
+    : QToolButton(parent), options_(std::move(options)), menu_(new SurfaceMenu(this)) {
   setObjectName(QStringLiteral("report-menu-trigger"));
   setToolTip(QStringLiteral("More"));
   setAutoRaise(true);
@@ -127,33 +146,38 @@ ReportBlockMenu::ReportBlockMenu(Options options, QWidget* parent)
     setFont(*font);
     setText(QStringLiteral("more_vert"));
   }
-  QPalette pal = palette();
-  pal.setColor(QPalette::ButtonText, QorColors::textSecondary());
-  setPalette(pal);
 
   menu_->setObjectName(QStringLiteral("report-menu-") + reportKeyWord(options_.kind));
   menu_->setMinimumWidth(180);
-  QPalette menuPalette = menu_->palette();
-  menuPalette.setColor(QPalette::Window, QorColors::surface());
-  menuPalette.setColor(QPalette::Base, QorColors::surface());
-  menuPalette.setColor(QPalette::WindowText, QorColors::textPrimary());
-  menu_->setPalette(menuPalette);
   const QString label = options_.reportLabel.value_or(QStringLiteral("Report"));
   auto* reportAction =
-      addEntry(menu_, QStringLiteral("report-menu-report"), QStringLiteral("flag"), label, QorColors::textPrimary());
+      addEntry(menu_, QStringLiteral("report-menu-report"), QStringLiteral("flag"), label, &QorColors::textPrimary);
   connect(reportAction, &QAction::triggered, this, [this] {
     menu_->close();
     report();
   });
   if (offersBlock()) {
     auto* blockAction = addEntry(menu_, QStringLiteral("report-menu-block"), QStringLiteral("block"),
-                                 QStringLiteral("Block ") + blockDisplayName(options_.blockName), QorColors::error());
+                                 QStringLiteral("Block ") + blockDisplayName(options_.blockName), &QorColors::error);
     connect(blockAction, &QAction::triggered, this, [this] {
       menu_->close();
       block();
     });
   }
   setMenu(menu_);
+}
+
+void ReportButton::paintEvent(QPaintEvent*) {
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  paintGlyphButton(*this, option);
+}
+
+void ReportBlockMenu::paintEvent(QPaintEvent*) {
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  option.features &= ~QStyleOptionToolButton::HasMenu;  // the dots are the menu's mark; no arrow beside them
+  paintGlyphButton(*this, option);
 }
 
 bool ReportBlockMenu::offersBlock() const {

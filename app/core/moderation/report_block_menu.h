@@ -27,6 +27,10 @@ class ReportButton : public QToolButton {
   ReportButton(ReportKind kind, QString itemId, std::optional<QString> name = {}, int iconSize = 20,
                QWidget* parent = nullptr);
 
+ protected:
+  // The flag in the secondary text colour of the active palette.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   ReportKind kind_;
   QString itemId_;
@@ -53,6 +57,10 @@ class ReportBlockMenu : public QToolButton {
   // Whether the block entry is offered (an owner other than the viewer).
   bool offersBlock() const;
   QMenu* menu() const { return menu_; }
+
+ protected:
+  // The three dots in the secondary text colour of the active palette.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void report();

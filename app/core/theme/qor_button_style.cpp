@@ -11,6 +11,18 @@ namespace qor {
 
 namespace {
 const char* const kKindProperty = "qorButtonKind";
+const char* const kToneProperty = "qorButtonTone";
+}  // namespace
+
+void qorSetButtonTone(QPushButton* button, QorButtonTone tone) {
+  if (!button) return;
+  button->setProperty(kToneProperty, int(tone));
+  button->update();
+}
+
+QorButtonTone qorButtonTone(const QWidget* button) {
+  const QVariant mark = button ? button->property(kToneProperty) : QVariant();
+  return mark.isValid() ? QorButtonTone(mark.toInt()) : QorButtonTone::accent;
 }
 
 void qorSetButtonKind(QPushButton* button, QorButtonKind kind) {
@@ -36,6 +48,17 @@ QSize QorButtonStyle::sizeFor(const QSize& label) const {
 
 QColor QorButtonStyle::labelColor(QStyle::State state) const {
   return (state & QStyle::State_Enabled) ? foreground : disabledForeground;
+}
+
+QorButtonStyle QorButtonStyle::toned(const QColor& tone) const {
+  QorButtonStyle s = *this;
+  if (kind == QorButtonKind::filled) {
+    s.background = tone;
+  } else {
+    s.foreground = tone;
+    s.focusRing = tone;
+  }
+  return s;
 }
 
 void QorButtonStyle::paintBox(QPainter& painter, const QRectF& rect, QStyle::State state) const {

@@ -23,6 +23,15 @@ enum class QorButtonKind { filled, outlined, text };
 void qorSetButtonKind(QPushButton* button, QorButtonKind kind);
 QorButtonKind qorButtonKind(const QWidget* button);
 
+// The colour a button speaks in: the accent, or the palette's error colour
+// for an action that destroys or cuts off (such as "Block").
+enum class QorButtonTone { accent, danger };
+
+// Marks a standard push button with a tone; the app's proxy style draws it
+// in that tone (the accent unless marked).
+void qorSetButtonTone(QPushButton* button, QorButtonTone tone);
+QorButtonTone qorButtonTone(const QWidget* button);
+
 // A button of one kind: colours of every state, corners, padding and the
 // minimum size (never below the tap target). Built by QorStyles::button();
 // the proxy style draws standard buttons with it and painted views paint
@@ -53,6 +62,9 @@ struct QorButtonStyle {
   void paint(QPainter& painter, const QRectF& rect, const QString& text, QStyle::State state) const;
   // The label colour for a style `state`.
   QColor labelColor(QStyle::State state) const;
+  // The same button in `tone` instead of the accent: the fill of a filled
+  // button, the label and focus ring of the others.
+  QorButtonStyle toned(const QColor& tone) const;
 
   bool operator==(const QorButtonStyle&) const = default;
 };

@@ -41,7 +41,13 @@ void QorProxyStyle::setSettings(QorStyleSettings settings) {
     if (widget->style() == this) widget->update();
 }
 
-const QorButtonStyle& QorProxyStyle::buttonStyle(const QStyleOption* option, const QWidget* widget) const {
+QorButtonStyle QorProxyStyle::buttonStyle(const QStyleOption* option, const QWidget* widget) const {
+  if (widget && qorButtonTone(widget) == QorButtonTone::danger)
+    return kindStyle(option, widget).toned(settings_.dangerTone);
+  return kindStyle(option, widget);
+}
+
+const QorButtonStyle& QorProxyStyle::kindStyle(const QStyleOption* option, const QWidget* widget) const {
   QorButtonKind kind = QorButtonKind::filled;
   if (widget) {
     kind = qorButtonKind(widget);

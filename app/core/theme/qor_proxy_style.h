@@ -41,9 +41,10 @@ class QorProxyStyle : public QProxyStyle {
   using QProxyStyle::polish;
 
   // The button style a push button is drawn with.
-  const QorButtonStyle& buttonStyle(const QStyleOption* option, const QWidget* widget) const;
+  QorButtonStyle buttonStyle(const QStyleOption* option, const QWidget* widget) const;
 
  private:
+  const QorButtonStyle& kindStyle(const QStyleOption* option, const QWidget* widget) const;
   void drawScrollBar(const QStyleOptionComplex* option, QPainter* painter) const;
 
   QorStyleSettings settings_;

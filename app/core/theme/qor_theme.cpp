@@ -57,6 +57,7 @@ QorToolkitTheme QorTheme::forPalette(const QorPalette& p, const QorAccentTheme& 
   s.filledButton = QorStyles::button(QorButtonKind::filled, basis);
   s.outlinedButton = QorStyles::button(QorButtonKind::outlined, basis);
   s.textButton = QorStyles::button(QorButtonKind::text, basis);
+  s.dangerTone = p.error();
   s.field = QorStyles::textField(basis);
   s.scrollBar = QorStyles::scrollBar(basis);
   s.focusRing = primary;

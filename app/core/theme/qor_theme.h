@@ -51,6 +51,8 @@ struct QorStyleSettings {
   QorButtonStyle filledButton;
   QorButtonStyle outlinedButton;
   QorButtonStyle textButton;
+  // The tone of buttons marked QorButtonTone::danger.
+  QColor dangerTone;
   QorTextFieldStyle field;
   QorScrollBarStyle scrollBar;
   // The outline of a control that has keyboard focus (check boxes, lists...).

@@ -1,6 +1,6 @@
 #include "app/core/widgets/legal_link.h"
 
-#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/ui/url_launcher.h"
@@ -21,14 +21,13 @@ std::function<bool(const QUrl&)>& legalUrlOpener() {
 LegalLink::LegalLink(const QString& label, QString url, int fontSize, const QString& viewKey, QWidget* parent)
     : QPushButton(label, parent), url_(std::move(url)) {
   if (!viewKey.isEmpty()) setObjectName(viewKey);
-  setFlat(true);
+  // A text button: the app's style draws its label in the accent of the
+  // active palette.
+  qorSetButtonKind(this, QorButtonKind::text);
   setCursor(Qt::PointingHandCursor);
   QFont font = QorType::font(fontSize);
   font.setUnderline(true);
   setFont(font);
-  QPalette pal = palette();
-  pal.setColor(QPalette::ButtonText, QorColors::primary());
-  setPalette(pal);
   setContentsMargins(4, 0, 4, 0);
   setMinimumSize(44, 44);
   setAccessibleName(label);

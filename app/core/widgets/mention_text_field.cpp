@@ -1,7 +1,6 @@
 #include "app/core/widgets/mention_text_field.h"
 
 #include "app/core/mentions/mention_service.h"
-#include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/mention_suggestion_list.h"
 #include "lib/base/unhandled.h"
@@ -30,11 +29,10 @@ MentionTextField::MentionTextField(QWidget* parent) : QPlainTextEdit(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   document()->setDocumentMargin(0);
   setViewportMargins(0, kVerticalPadding, 0, kVerticalPadding);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Text, QorColors::textPrimary());
-  pal.setColor(QPalette::PlaceholderText, QorColors::textMuted());
-  pal.setColor(QPalette::Base, Qt::transparent);
-  setPalette(pal);
+  // The typed text and the placeholder take the application palette's
+  // text roles (the primary and muted text colours of the active palette,
+  // re-applied on every switch); the field sits on its host's background.
+  viewport()->setAutoFillBackground(false);
   search_ = [](QString query, std::optional<QString> teamId) {
     return MentionService::instance().search(std::move(query), std::move(teamId));
   };

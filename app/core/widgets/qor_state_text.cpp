@@ -29,6 +29,12 @@ void QorStateText::setTextFont(const QFont& font) {
 
 void QorStateText::setColor(const QColor& color) {
   color_ = color;
+  source_ = nullptr;
+  update();
+}
+
+void QorStateText::setColor(std::function<QColor()> source) {
+  source_ = std::move(source);
   update();
 }
 
@@ -80,7 +86,7 @@ int QorStateText::heightForWidth(int width) const {
 void QorStateText::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(font_);
-  painter.setPen(color_);
+  painter.setPen(color());
   QRect area = rect();
   if (maxTextWidth_ > 0 && area.width() > maxTextWidth_) {
     const int x = (alignment_ & Qt::AlignHCenter) ? (area.width() - maxTextWidth_) / 2

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace qor {
 
 // A line or paragraph of plain text that paints itself in the font and colour
@@ -21,7 +23,11 @@ class QorStateText : public QWidget {
   void setTextFont(const QFont& font);
   const QFont& textFont() const { return font_; }
   void setColor(const QColor& color);
-  const QColor& color() const { return color_; }
+  // A colour read from the active palette each time the text paints (such as
+  // &QorColors::textPrimary), so a palette switch repaints it right without a
+  // rebuild; setColor() replaces it with a fixed colour.
+  void setColor(std::function<QColor()> source);
+  QColor color() const { return source_ ? source_() : color_; }
   void setAlignment(Qt::Alignment alignment);
   void setWordWrap(bool wrap);
   // The widest the text is laid out (it wraps beyond); 0 for no limit.
@@ -43,6 +49,7 @@ class QorStateText : public QWidget {
   QString text_;
   QFont font_;
   QColor color_;
+  std::function<QColor()> source_;
   Qt::Alignment alignment_ = Qt::AlignCenter;
   bool wrap_ = true;
   int maxTextWidth_ = 0;

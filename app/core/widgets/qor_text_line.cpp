@@ -30,6 +30,12 @@ void QorTextLine::setTextFont(const QFont& font) {
 
 void QorTextLine::setColor(const QColor& color) {
   color_ = color;
+  source_ = nullptr;
+  update();
+}
+
+void QorTextLine::setColor(std::function<QColor()> source) {
+  source_ = std::move(source);
   update();
 }
 
@@ -63,7 +69,7 @@ QSize QorTextLine::minimumSizeHint() const {
 void QorTextLine::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setFont(font_);
-  painter.setPen(color_);
+  painter.setPen(color());
   if (tabular_ && !isElided()) {
     drawTabularText(painter, QRectF(rect()), alignment_, text_);
     return;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace qor {
 
 // One line of plain text painted in the font and colour it is given, cut
@@ -20,7 +22,11 @@ class QorTextLine : public QWidget {
   void setTextFont(const QFont& font);
   const QFont& textFont() const { return font_; }
   void setColor(const QColor& color);
-  const QColor& color() const { return color_; }
+  // A colour read from the active palette each time the text paints (such as
+  // &QorColors::textPrimary), so a palette switch repaints it right without a
+  // rebuild; setColor() replaces it with a fixed colour.
+  void setColor(std::function<QColor()> source);
+  QColor color() const { return source_ ? source_() : color_; }
   void setAlignment(Qt::Alignment alignment);
   void setTabular(bool tabular);
   // Whether the whole text fits in the current width.
@@ -38,6 +44,7 @@ class QorTextLine : public QWidget {
   QString text_;
   QFont font_;
   QColor color_;
+  std::function<QColor()> source_;
   Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
   bool tabular_ = false;
 };

@@ -22,7 +22,8 @@ namespace qor {
 namespace {
 
 // A label that keeps itself at the bottom centre of its window and goes
-// away when its time is up.
+// away when its time is up. It paints its band and text itself in the
+// colours of the active palette, so a palette switch repaints it right.
 class SnackBar : public QLabel {
  public:
   SnackBar(QWidget* window, const QString& text) : QLabel(window) {
@@ -33,11 +34,6 @@ class SnackBar : public QLabel {
     setAlignment(Qt::AlignCenter);
     setFont(QorType::font(14));
     setMargin(14);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QorColors::surfaceLight());
-    pal.setColor(QPalette::WindowText, QorColors::textPrimary());
-    setPalette(pal);
     window->installEventFilter(this);
     place();
     show();
@@ -52,6 +48,14 @@ class SnackBar : public QLabel {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == parent() && event->type() == QEvent::Resize) place();
     return QLabel::eventFilter(watched, event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QorColors::surfaceLight());
+    p.setFont(font());
+    p.setPen(QorColors::textPrimary());
+    p.drawText(contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin())),
+               int(alignment()) | Qt::TextWordWrap, text());
   }
 
  private:

@@ -1,11 +1,12 @@
 #include "app/core/widgets/motion/qor_flip_countdown.h"
 
+#include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/motion/qor_flip_digit.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -14,10 +15,19 @@ using namespace std::chrono_literals;
 
 namespace qor {
 
+namespace {
+
+// A soft grey under the cards; darkened on the light palette until it reads.
+QColor groupLabelColor() {
+  return QorColors::legible(QColor::fromRgba(0xFFB4BCC6));
+}
+
+}  // namespace
+
 struct QorFlipCountdown::GroupView {
   QWidget* box = nullptr;
   QHBoxLayout* cardRow = nullptr;
-  QLabel* label = nullptr;
+  QorTextLine* label = nullptr;
   QList<QorFlipDigit*> cards;
 };
 
@@ -99,14 +109,12 @@ void QorFlipCountdown::rebuild() {
       g->cardRow = new QHBoxLayout;
       g->cardRow->setSpacing(2);
       column->addLayout(g->cardRow);
-      g->label = new QLabel(g->box);
-      g->label->setTextFormat(Qt::PlainText);
+      g->label = new QorTextLine(QString(), g->box);
+      g->label->setObjectName(QStringLiteral("qor-flip-countdown-label"));
       QFont font = QorType::font(14, 700);
       font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-      g->label->setFont(font);
-      QPalette pal = g->label->palette();
-      pal.setColor(QPalette::WindowText, QColor::fromRgba(0xFFB4BCC6));
-      g->label->setPalette(pal);
+      g->label->setTextFont(font);
+      g->label->setColor(&groupLabelColor);
       column->addWidget(g->label, 0, Qt::AlignLeft);
       row_->addWidget(g->box, 0, Qt::AlignTop);
       groups_.append(g);

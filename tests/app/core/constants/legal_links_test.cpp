@@ -2,6 +2,8 @@
 #include "app/core/widgets/legal_link.h"
 
 #include "app/core/constants/build_settings.h"
+#include "app/core/theme/qor_accent_theme.h"
+#include "app/core/theme/qor_proxy_style.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QLabel>
@@ -66,6 +68,18 @@ TEST_F(LegalLinkTest, APageThatCannotOpenShowsItsAddress) {
   auto* snack = test::find<QLabel>(&page, "snack-bar");
   ASSERT_TRUE(snack);
   EXPECT_EQ(snack->text(), "Could not open the page. It is at https://league.example/legal/terms.html");
+}
+
+TEST_F(LegalLinkTest, TheLinkIsAKitTextButtonInTheAccentOfEitherPalette) {
+  LegalLink link("Privacy policy", "https://league.example/legal/privacy.html", 14, {}, &page);
+  EXPECT_EQ(qorButtonKind(&link), QorButtonKind::text);
+  EXPECT_EQ(link.accessibleName(), "Privacy policy");
+  EXPECT_FALSE(link.testAttribute(Qt::WA_SetPalette)) << "no palette of its own";
+  for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+    const QorAccentTheme accent = qorArcticAccent();
+    QorProxyStyle style(QorTheme::forPalette(*p, accent).style);
+    EXPECT_EQ(style.buttonStyle(nullptr, &link).foreground, p->isDark() ? accent.darkPrimary : accent.lightPrimary);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
-#include "app/core/moderation/report_route.h"
 #include "app/core/moderation/block_rider_dialog.h"
 #include "app/core/moderation/report_block_menu.h"
+#include "app/core/moderation/report_route.h"
 
+#include "app/core/theme/qor_accent_theme.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_proxy_style.h"
+#include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_text_line.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 
 #include <QLabel>
@@ -65,6 +72,7 @@ class ReportBlockTest : public test::FakeBackendServiceTest {
  protected:
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));  // overlays come and go at once
     setReportNavigatorForTesting([this](const QString& location) { opened.append(location); });
     backend.setTable("rider_blocks", QJsonArray{});
     page.resize(640, 480);
@@ -72,6 +80,8 @@ class ReportBlockTest : public test::FakeBackendServiceTest {
   }
   void TearDown() override {
     setReportNavigatorForTesting({});
+    setPlatformReduceMotionForTesting(std::nullopt);
+    QorColors::activate(QorPalette::dark());
     FakeBackendServiceTest::TearDown();
   }
 
@@ -88,6 +98,8 @@ class ReportBlockTest : public test::FakeBackendServiceTest {
   }
   static QAction* entry(ReportBlockMenu* m, const char* key) { return m->menu()->findChild<QAction*>(key); }
   BlockRiderDialog* dialog() { return test::find<BlockRiderDialog>(&page, "block-dialog"); }
+  QorModal* overlay() { return QorModal::topmost(&page); }
+  QString dialogTitle() { return test::find<QorStateText>(dialog(), "block-dialog-title")->text(); }
 
   QWidget page;
   QStringList opened;
@@ -116,10 +128,18 @@ TEST_F(ReportBlockTest, TheMenuShowsTallEntriesInTheirColours) {
   ASSERT_TRUE(report && block);
   EXPECT_EQ(report->height(), 48);
   EXPECT_EQ(block->height(), 48);
-  EXPECT_EQ(m->menu()->findChild<QLabel*>("report-menu-report-label")->text(), "Report");
-  EXPECT_EQ(m->menu()->findChild<QLabel*>("report-menu-block-label")->palette().color(QPalette::WindowText),
-            QorColors::error());
-  test::grabToPng(m->menu(), "report_menu");
+  auto* reportLabel = m->menu()->findChild<QorTextLine*>("report-menu-report-label");
+  auto* blockLabel = m->menu()->findChild<QorTextLine*>("report-menu-block-label");
+  ASSERT_TRUE(reportLabel && blockLabel);
+  EXPECT_EQ(reportLabel->text(), "Report");
+  for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*p);
+    EXPECT_EQ(reportLabel->color(), p->textPrimary());
+    EXPECT_EQ(blockLabel->color(), p->error());
+    const QImage shot = m->menu()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(m->menu()->width() - 6, report->height() / 2), p->surface()) << "the menu's own box";
+    test::grabToPng(m->menu(), p->isDark() ? "report_menu" : "report_menu_light");
+  }
   m->menu()->close();
 }
 
@@ -136,14 +156,15 @@ TEST_F(ReportBlockTest, BlockingAsksWritesTheRowAndSaysSo) {
   auto* m = menu(QStringLiteral("rider-2"), QStringLiteral("  anna "));
   QAction* block = entry(m, "report-menu-block");
   ASSERT_TRUE(block);
-  auto* label = m->menu()->findChild<QLabel*>("report-menu-block-label");
+  auto* label = m->menu()->findChild<QorTextLine*>("report-menu-block-label");
   ASSERT_TRUE(label);
   EXPECT_EQ(label->text(), "Block anna");
   block->trigger();
   test::pumpEvents();
   ASSERT_TRUE(dialog());
   EXPECT_TRUE(dialog()->isVisible());
-  EXPECT_EQ(test::find<QLabel>(dialog(), "block-dialog-title")->text(), "Block anna?");
+  EXPECT_EQ(dialogTitle(), "Block anna?");
+  EXPECT_EQ(overlay()->content(), dialog()) << "the kit's dialog";
   test::grabToPng(&page, "block_dialog");
   QTest::mouseClick(test::find<QPushButton>(dialog(), "block-dialog-block"), Qt::LeftButton);
   ASSERT_TRUE(test::waitUntil([&] { return backend.table("rider_blocks").size() == 1; }));
@@ -158,13 +179,62 @@ TEST_F(ReportBlockTest, TappingOutsideTheDialogBlocksNothing) {
   entry(m, "report-menu-block")->trigger();
   test::pumpEvents();
   ASSERT_TRUE(dialog());
-  EXPECT_EQ(test::find<QLabel>(dialog(), "block-dialog-title")->text(), "Block this rider?");
-  QTest::mouseClick(dialog(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(dialogTitle(), "Block this rider?");
+  QTest::mouseClick(overlay(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   test::pumpEvents();
   EXPECT_FALSE(dialog() && dialog()->isVisible());
+  EXPECT_FALSE(overlay());
   test::pumpEvents();
   EXPECT_TRUE(tableRequests("rider_blocks").isEmpty());
   EXPECT_FALSE(test::find<QLabel>(&page, "snack-bar"));
+}
+
+TEST_F(ReportBlockTest, CancelAndEscapeAnswerNo) {
+  signIn();
+  for (const bool escape : {false, true}) {
+    std::optional<bool> answer;
+    auto ask = [&]() -> QCoro::Task<> { answer = co_await BlockRiderDialog::ask(&page, QStringLiteral("Bo")); };
+    startDetached(ask());
+    ASSERT_TRUE(dialog());
+    if (escape) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(test::find<QPushButton>(dialog(), "block-dialog-cancel"), Qt::LeftButton);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer) << (escape ? "Escape" : "Cancel");
+    test::pumpEvents();
+  }
+}
+
+TEST_F(ReportBlockTest, TheDialogFollowsAPaletteSwitch) {
+  signIn();
+  auto task = confirmAndBlockRider(&page, QStringLiteral("Bo"), QStringLiteral("rider-2"));
+  test::pumpEvents();
+  ASSERT_TRUE(dialog());
+  auto* title = test::find<QorStateText>(dialog(), "block-dialog-title");
+  auto* text = test::find<QorStateText>(dialog(), "block-dialog-text");
+  auto* cancel = test::find<QPushButton>(dialog(), "block-dialog-cancel");
+  auto* block = test::find<QPushButton>(dialog(), "block-dialog-block");
+  ASSERT_TRUE(title && text && cancel && block);
+  for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*p);
+    EXPECT_EQ(title->color(), p->textPrimary());
+    EXPECT_EQ(text->color(), p->textSecondary());
+    // The buttons are the kit's text buttons; Block speaks in the error colour.
+    QorProxyStyle style(QorTheme::forPalette(*p, qorArcticAccent()).style);
+    EXPECT_EQ(style.buttonStyle(nullptr, cancel).foreground,
+              p->isDark() ? qorArcticAccent().darkPrimary : qorArcticAccent().lightPrimary);
+    EXPECT_EQ(style.buttonStyle(nullptr, block).foreground, p->error());
+    cancel->setStyle(&style);
+    block->setStyle(&style);
+    test::grabToPng(&page, p->isDark() ? "block_dialog_dark" : "block_dialog_light");
+    cancel->setStyle(nullptr);
+    block->setStyle(nullptr);
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(await(std::move(task)));
+  EXPECT_TRUE(tableRequests("rider_blocks").isEmpty());
 }
 
 TEST_F(ReportBlockTest, NoDialogForTheViewerOrWhenSignedOut) {
@@ -192,6 +262,25 @@ TEST_F(ReportBlockTest, TheFlagButtonOpensTheReport) {
   EXPECT_GE(button.minimumWidth(), 44);
   QTest::mouseClick(&button, Qt::LeftButton);
   EXPECT_EQ(opened, QStringList{reportRoute("mail_messages:7", ReportKind::mail, QStringLiteral("Bo"))});
+}
+
+TEST_F(ReportBlockTest, TheGlyphButtonsPaintInTheSecondaryTextColourOfEitherPalette) {
+  signIn();
+  ReportButton flag(ReportKind::mail, "mail_messages:7", QStringLiteral("Bo"), 20, &page);
+  auto* more = menu(QStringLiteral("rider-2"));
+  for (QWidget* button : {static_cast<QWidget*>(&flag), static_cast<QWidget*>(more)}) {
+    EXPECT_FALSE(button->testAttribute(Qt::WA_SetPalette)) << "no palette of its own";
+    button->resize(44, 44);
+    for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+      QorColors::activate(*p);
+      const QImage shot = button->grab().toImage();
+      bool inked = false;
+      for (int y = 0; y < shot.height() && !inked; ++y)
+        for (int x = 0; x < shot.width() && !inked; ++x)
+          inked = shot.pixelColor(x, y).rgb() == p->textSecondary().rgb();
+      EXPECT_TRUE(inked) << button->objectName().toStdString() << (p->isDark() ? " dark" : " light");
+    }
+  }
 }
 
 }  // namespace

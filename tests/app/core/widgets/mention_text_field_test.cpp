@@ -154,7 +154,11 @@ TEST_F(MentionTextFieldTest, LosingFocusClosesTheList) {
 }  // namespace
 }  // namespace qor
 
+#include "app/core/theme/qor_accent_theme.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme.h"
+
+#include <QApplication>
 
 namespace qor {
 namespace {
@@ -171,6 +175,24 @@ TEST_F(MentionTextFieldTest, TheListPaintsOnTheSurfaceOfEitherPalette) {
     EXPECT_EQ(shot.pixelColor(probe).rgb(), QorColors::surface().rgb());
     test::grabToPng(&page, palette == &QorPalette::light() ? "mention_field_light" : "mention_field_dark");
   }
+}
+
+TEST_F(MentionTextFieldTest, TypedTextFollowsTheApplicationPalette) {
+  // No palette of its own: the text roles come from the application palette,
+  // which the palette scope replaces on every switch (a running application
+  // then re-resolves every widget; tests have no running loop, so a new
+  // field shows what the shown one resolves to).
+  EXPECT_FALSE(field->testAttribute(Qt::WA_SetPalette));
+  EXPECT_FALSE(field->viewport()->autoFillBackground()) << "it sits on its host's background";
+  const QPalette before = QApplication::palette();
+  for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+    QApplication::setPalette(QorTheme::forPalette(*p, qorArcticAccent()).palette);
+    QWidget host;
+    MentionTextField fresh(&host);
+    EXPECT_EQ(fresh.palette().color(QPalette::Text), p->textPrimary());
+    EXPECT_EQ(fresh.palette().color(QPalette::PlaceholderText), p->textMuted());
+  }
+  QApplication::setPalette(before);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/core/widgets/motion/qor_flip_countdown.h"
 #include "app/core/widgets/motion/qor_flip_digit.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "tests/app/core/widgets/motion/motion_fixture.h"
 
 namespace qor {
@@ -67,6 +68,19 @@ TEST_F(FlipCountdownTest, ReducedMotionShowsEveryChangeAtOnce) {
   step(1s);
   EXPECT_EQ(countdown.shownGroups().last(), QStringLiteral("04"));
   for (QorFlipDigit* card : countdown.cards()) EXPECT_EQ(card->progress(), 1);
+}
+
+TEST_F(FlipCountdownTest, GroupLabelsReadOnEitherPalette) {
+  QorFlipCountdown countdown(now().addSecs(65), 24, true);
+  const auto labels = countdown.findChildren<QorTextLine*>(QStringLiteral("qor-flip-countdown-label"));
+  ASSERT_EQ(labels.size(), 4);
+  EXPECT_EQ(labels.first()->text(), QStringLiteral("DAYS"));
+  EXPECT_EQ(labels.first()->color(), test::argb(0xFFB4BCC6)) << "the soft grey on the dark palette";
+  QorColors::activate(QorPalette::light());
+  for (const QorTextLine* label : labels) {
+    EXPECT_EQ(label->color(), QorColors::legible(test::argb(0xFFB4BCC6)));
+    EXPECT_GE(QorColors::contrastRatio(label->color(), QorPalette::light().background()), 4.5);
+  }
 }
 
 }  // namespace
