@@ -25,7 +25,7 @@ void QorCheckRing::setColor(QColor color) {
 }
 
 double QorCheckRing::clockValue() const {
-  return watch_->value().value_or(1.0);
+  return watch_ ? watch_->value().value_or(1.0) : 1.0;
 }
 
 double QorCheckRing::ringProgress() const {

@@ -31,7 +31,7 @@ class QorCheckRing : public QWidget {
 
   int size_;
   QColor color_;
-  QorMomentClockWatch* watch_;
+  QorMomentClockWatch* watch_ = nullptr;
 };
 
 }  // namespace qor

@@ -60,7 +60,7 @@ QSize QorFlipNumber::sizeHint() const {
 }
 
 QorFlipNumber::Frame QorFlipNumber::frame() const {
-  return frameAt(watch_->value());
+  return frameAt(watch_ ? watch_->value() : std::nullopt);
 }
 
 QorFlipNumber::Frame QorFlipNumber::frameAt(std::optional<double> clockValue) const {

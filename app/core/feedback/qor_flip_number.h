@@ -43,7 +43,7 @@ class QorFlipNumber : public QWidget {
   QString value_;
   QString from_;
   std::optional<QString> caption_;
-  QorMomentClockWatch* watch_;
+  QorMomentClockWatch* watch_ = nullptr;
 };
 
 }  // namespace qor

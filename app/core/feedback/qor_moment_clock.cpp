@@ -21,6 +21,10 @@ QorMomentClock::QorMomentClock(QWidget* child, QWidget* parent) : QWidget(parent
   layout->addWidget(child);
 }
 
+QorMomentClock::~QorMomentClock() {
+  disconnect(destroyed_);
+}
+
 void QorMomentClock::setController(QorMomentController* controller) {
   if (controller_ == controller) return;
   disconnect(destroyed_);

@@ -24,6 +24,9 @@ class QorMomentClock : public QWidget {
   Q_OBJECT
  public:
   explicit QorMomentClock(QWidget* child = nullptr, QWidget* parent = nullptr);
+  // A controller that is the clock's own child dies after the clock's part of
+  // the object: its last word must not reach a half-destroyed clock.
+  ~QorMomentClock() override;
 
   // The controller handed down (not owned); nullptr hands down none.
   void setController(QorMomentController* controller);

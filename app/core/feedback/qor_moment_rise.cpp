@@ -12,7 +12,8 @@ QorMomentRise::QorMomentRise(QWidget* child, double begin, double end, QWidget* 
 }
 
 double QorMomentRise::value() const {
-  const auto t = watch_->value();
+  // The watch may call back while it is being made, before watch_ is set.
+  const auto t = watch_ ? watch_->value() : std::nullopt;
   if (!t) return 1;
   return qorMomentInterval(*t, begin_, end_, CubicBezier::emphasizedDecelerate());
 }

@@ -23,7 +23,7 @@ class QorMomentRise : public QorEntranceHost {
 
   double begin_;
   double end_;
-  QorMomentClockWatch* watch_;
+  QorMomentClockWatch* watch_ = nullptr;
 };
 
 }  // namespace qor
