@@ -37,7 +37,7 @@ QWidget* onPage(int step, bool invited = false) {
   if (invited) invites = {&inviteCode, &leaguePreview};
   auto* screen = new OnboardingScreen(std::make_shared<IdleOnboardingApi>(), invites);
   for (int i = 0; i < step; ++i) screen->pager()->jumpTo(i + 1);
-  screen->indicator()->setCurrent(step);
+  screen->indicator()->jumpTo(step);
   return screen;
 }
 

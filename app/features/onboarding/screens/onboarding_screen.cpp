@@ -140,7 +140,7 @@ void OnboardingScreen::acceptName(const QString& name) {
 void OnboardingScreen::refuseName(const QString& message) {
   nameError_ = message;
   step_ = riderName;
-  indicator_->setCurrent(step_);
+  indicator_->jumpTo(step_);
   riderName_->setServerError(message);
   pager_->jumpTo(step_);
 }

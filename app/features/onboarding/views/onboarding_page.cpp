@@ -1,5 +1,6 @@
 #include "app/features/onboarding/views/onboarding_page.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -37,7 +38,19 @@ class PageColumn : public QWidget {
   QSize minimumSizeHint() const override { return {0, 0}; }
 
  protected:
-  void resizeEvent(QResizeEvent*) override {
+  // The child asks for a new size when its content changes (a line that
+  // arrives later, an error shown): place it again and tell the scroll area.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) {
+      place();
+      updateGeometry();
+    }
+    return QWidget::event(event);
+  }
+  void resizeEvent(QResizeEvent*) override { place(); }
+
+ private:
+  void place() {
     if (!child_) return;
     const int w = columnWidth(width());
     const int h = childHeight(w);
@@ -45,7 +58,6 @@ class PageColumn : public QWidget {
     child_->setGeometry((width() - w) / 2, kInset + std::max(0, free / 2), w, h);
   }
 
- private:
   int columnWidth(int w) const { return std::max(0, std::min(maxWidth_, w - 2 * kInset)); }
   int childHeight(int w) const {
     if (!child_) return 0;
@@ -67,8 +79,9 @@ OnboardingPage::OnboardingPage(int maxWidth, QWidget* parent) : QWidget(parent),
   scroll_->setAutoFillBackground(false);
   scroll_->viewport()->setAutoFillBackground(false);
   auto* column = new PageColumn(maxWidth, scroll_);
-  column->setAutoFillBackground(false);
   scroll_->setWidget(column);
+  // Set after setWidget, which fills the content's background otherwise.
+  column->setAutoFillBackground(false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_);

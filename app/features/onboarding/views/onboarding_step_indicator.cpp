@@ -39,6 +39,12 @@ void OnboardingStepIndicator::setCurrent(int current) {
   setAccessibleName(stepText(current_, total_));
 }
 
+void OnboardingStepIndicator::jumpTo(int current) {
+  current_ = current;
+  for (int i = 0; i < total_; ++i) lit_[size_t(i)]->jumpTo(i == current ? 1.0 : 0.0);
+  setAccessibleName(stepText(current_, total_));
+}
+
 double OnboardingStepIndicator::dotWidth(int index) const {
   return kDot + (kWide - kDot) * lit_[size_t(index)]->value();
 }

@@ -26,6 +26,8 @@ class OnboardingStepIndicator : public QWidget {
   int total() const { return total_; }
   int current() const { return current_; }
   void setCurrent(int current);
+  // The same without the slide.
+  void jumpTo(int current);
   // The dot's width as drawn now (tests).
   double dotWidth(int index) const;
 

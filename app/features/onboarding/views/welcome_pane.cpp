@@ -9,6 +9,7 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 namespace qor {
@@ -74,6 +75,10 @@ void WelcomePane::setInvitedBy(const std::optional<QString>& team) {
       named ? *team + QStringLiteral(" invited you to join their team. A few quick steps and you are on the roster.")
             : QString());
   invited_->setVisible(named);
+  // Shown before the page is, the line would not count in the layout's
+  // cached heights otherwise.
+  invited_->updateGeometry();
+  if (QWidget* panel = invited_->parentWidget(); panel && panel->layout()) panel->layout()->invalidate();
 }
 
 }  // namespace qor

@@ -19,6 +19,8 @@ namespace {
 
 constexpr char16_t kBike = 0xe52f;
 const QString kLinkLabel = QStringLiteral("Link & finish");
+// A button reads "&" as the mark of its shortcut letter; "&&" shows one.
+const QString kLinkText = QStringLiteral("Link && finish");
 
 // The race-rating site whose rating is read with the ZwiftPower category.
 const QString kRatingSite = QStringLiteral("Zwift Racing");
@@ -61,7 +63,8 @@ ZwiftLinkStep::ZwiftLinkStep(Actions actions, std::optional<QString> note, std::
     });
   }
   error_ = new AuthErrorLine(QStringLiteral("onboarding-error"));
-  link_ = authkit::mainButton(kLinkLabel, QStringLiteral("onboarding-link"));
+  link_ = authkit::mainButton(kLinkText, QStringLiteral("onboarding-link"));
+  link_->setAccessibleName(kLinkLabel);
   spinner_ = new QorSpinner(22, QorColors::onPrimary(), true);
   auto* inButton = new QHBoxLayout(link_);
   inButton->setContentsMargins(0, 0, 0, 0);
@@ -141,7 +144,7 @@ QCoro::Task<> ZwiftLinkStep::run(QPointer<ZwiftLinkStep> self, QCoro::Task<> wor
 void ZwiftLinkStep::setBusy(bool busy) {
   busy_ = busy;
   link_->setEnabled(!busy);
-  link_->setText(busy ? QString() : kLinkLabel);
+  link_->setText(busy ? QString() : kLinkText);
   link_->setAccessibleName(kLinkLabel);
   spinner_->setVisible(busy);
   skip_->setEnabled(!busy);

@@ -18,6 +18,7 @@
 #include "tests/support/harness/test_helpers.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -172,7 +173,7 @@ TEST_F(OnboardingPagesTest, WhileAFinishRunsTheButtonsWaitAndASecondPressStartsN
   test::pumpEvents();
   EXPECT_FALSE(page->isBusy());
   EXPECT_TRUE(page->linkButton()->isEnabled());
-  EXPECT_EQ(page->linkButton()->text(), "Link & finish");
+  EXPECT_EQ(page->linkButton()->text(), "Link && finish");
   EXPECT_EQ(page->shownError(), "Your account is banned");
   EXPECT_EQ(page->field()->text(), "42");
 }
@@ -208,6 +209,33 @@ TEST_F(OnboardingPagesTest, TheLookupIsOfferedOnlyWhileTheZwiftFetcherIsLive) {
   OnboardingScreen on(std::make_shared<HeldOnboardingApi>(), {});
   ASSERT_NE(on.zwiftPage()->lookupButton(), nullptr);
   EXPECT_EQ(on.zwiftPage()->lookupButton()->objectName(), "onboarding-zwift-lookup");
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+QCoro::Task<std::optional<QString>> heldCode() {
+  co_return QStringLiteral("ABCD2345");
+}
+QCoro::Task<InvitePreview> namedPreview(QString) {
+  InvitePreview preview;
+  preview.valid = true;
+  preview.name = QStringLiteral("Harbour Flyers");
+  co_return preview;
+}
+
+TEST_F(OnboardingPagesTest, AnInvitedLineThatArrivesLateGetsTheRoomItNeeds) {
+  OnboardingScreen screen(std::make_shared<HeldOnboardingApi>(), {&heldCode, &namedPreview});
+  screen.resize(1280, 820);
+  screen.show();
+  test::pumpEvents();
+  auto* line = screen.findChild<QLabel*>(QStringLiteral("onboarding-invited-by"));
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(line->isVisible());
+  EXPECT_GE(line->height(), line->heightForWidth(line->width()));
 }
 
 }  // namespace
