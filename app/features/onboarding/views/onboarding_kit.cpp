@@ -8,6 +8,7 @@
 #include "lib/base/notifier.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace qor::onboardingkit {
 
@@ -27,6 +28,12 @@ QLabel* lead(const QString& text, std::function<QColor()> color) {
   if (!color) color = [] { return QorColors::textMuted(); };
   return authkit::label(
       text, [color] { return QorType::bodyStyle(color()); }, Qt::AlignHCenter);
+}
+
+QPushButton* mainButton(const QString& text, const QString& name, int size, int weight) {
+  QPushButton* button = authkit::mainButton(text, name);
+  button->setFont(QorType::font(size, weight));
+  return button;
 }
 
 QLabel* smallNote(const QString& text, const QString& name) {

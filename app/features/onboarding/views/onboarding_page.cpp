@@ -61,6 +61,8 @@ class PageColumn : public QWidget {
   int columnWidth(int w) const { return std::max(0, std::min(maxWidth_, w - 2 * kInset)); }
   int childHeight(int w) const {
     if (!child_) return 0;
+    // Styles may set fonts when they polish; measure with those.
+    child_->ensurePolished();
     return child_->hasHeightForWidth() ? child_->heightForWidth(w) : child_->sizeHint().height();
   }
 

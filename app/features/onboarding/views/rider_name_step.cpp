@@ -46,7 +46,7 @@ RiderNameStep::RiderNameStep(std::optional<QString> initialName, std::optional<Q
       QString(), [] { return QorType::captionStyle(QorColors::textMuted(), 400); }, Qt::AlignRight,
       QStringLiteral("rider-name-counter"));
   error_ = new AuthErrorLine(QStringLiteral("rider-name-error"));
-  next_ = authkit::mainButton(QStringLiteral("Continue"), QStringLiteral("rider-name-next"));
+  next_ = onboardingkit::mainButton(QStringLiteral("Continue"), QStringLiteral("rider-name-next"));
 
   connect(field_, &GlassField::submitted, this, [this] { next(); });
   connect(next_, &QPushButton::clicked, this, [this] { next(); });

@@ -17,7 +17,7 @@ namespace qor {
 SpecialtyPickStep::SpecialtyPickStep(Pick onPick, Skip onSkip, QWidget* parent)
     : QWidget(parent), onPick_(std::move(onPick)) {
   setObjectName(QStringLiteral("onboarding-specialty"));
-  next_ = authkit::mainButton(QStringLiteral("Continue"), QStringLiteral("specialty-next"));
+  next_ = onboardingkit::mainButton(QStringLiteral("Continue"), QStringLiteral("specialty-next"));
   next_->setEnabled(false);
   skip_ = authkit::button(QStringLiteral("Skip / not sure"), QStringLiteral("specialty-skip"), QorButtonKind::text);
   connect(next_, &QPushButton::clicked, this, [this] { next(); });

@@ -46,8 +46,7 @@ WelcomePane::WelcomePane(std::optional<QString> invitedBy, std::function<void()>
   QLabel* title = authkit::label(
       QStringLiteral("Welcome to Qorvane Dizuro"), [] { return QorType::titleStyle(std::nullopt, 900); },
       Qt::AlignHCenter, QStringLiteral("onboarding-welcome-title"));
-  next_ = authkit::mainButton(QStringLiteral("Let's go"), QStringLiteral("onboarding-welcome-next"));
-  next_->setFont(QorType::font(18, 900));
+  next_ = onboardingkit::mainButton(QStringLiteral("Let's go"), QStringLiteral("onboarding-welcome-next"), 18, 900);
   connect(next_, &QPushButton::clicked, this, [onNext = std::move(onNext)] { onNext(); });
 
   auto* panel = new FrostedPanel;

@@ -63,7 +63,7 @@ ZwiftLinkStep::ZwiftLinkStep(Actions actions, std::optional<QString> note, std::
     });
   }
   error_ = new AuthErrorLine(QStringLiteral("onboarding-error"));
-  link_ = authkit::mainButton(kLinkText, QStringLiteral("onboarding-link"));
+  link_ = onboardingkit::mainButton(kLinkText, QStringLiteral("onboarding-link"));
   link_->setAccessibleName(kLinkLabel);
   spinner_ = new QorSpinner(22, QorColors::onPrimary(), true);
   auto* inButton = new QHBoxLayout(link_);
