@@ -7,6 +7,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "lib/ui/motion/motion.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,10 +35,39 @@ QFont descriptionFont() {
   return QorType::font(12);
 }
 
+// Read as a radio button of the specialty group, checked when selected.
+class SpecialtyCardAccessible final : public QAccessibleWidget {
+ public:
+  explicit SpecialtyCardAccessible(SpecialtyCard* card) : QAccessibleWidget(card, QAccessible::RadioButton) {
+    addControllingSignal(QStringLiteral("tapped()"));
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = static_cast<const SpecialtyCard*>(widget())->isSelected();
+    return s;
+  }
+};
+
+QAccessibleInterface* specialtyCardFactory(const QString& className, QObject* object) {
+  if (className == QStringLiteral("qor::SpecialtyCard") && object && object->isWidgetType())
+    return new SpecialtyCardAccessible(static_cast<SpecialtyCard*>(object));
+  return nullptr;
+}
+
+void installAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(specialtyCardFactory);
+    return true;
+  }();
+  Q_UNUSED(installed);
+}
+
 }  // namespace
 
 SpecialtyCard::SpecialtyCard(RiderSpecialtyChoice choice, bool selected, QWidget* parent)
     : QWidget(parent), choice_(std::move(choice)), selected_(selected), pop_(this) {
+  installAccessibility();
   setObjectName(QStringLiteral("specialty-card-") + choice_.key);
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
@@ -56,7 +86,10 @@ void SpecialtyCard::setSelected(bool selected) {
 
 void SpecialtyCard::describe() {
   setAccessibleName(choice_.label + QStringLiteral(": ") + choice_.description);
-  setAccessibleDescription(selected_ ? QStringLiteral("Selected") : QStringLiteral("Not selected"));
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
 }
 
 double SpecialtyCard::popScale() const {

@@ -17,6 +17,7 @@
 #include "tests/support/harness/qt_printers.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,12 @@ TEST_F(OnboardingPagesTest, TheSpecialtyMovesOnOnlyWithAChoiceAndTheChosenCardAg
   setPlatformReduceMotionForTesting(std::optional<bool>(false));
   page.select(1);
   EXPECT_TRUE(page.cards()[1]->isSelected());
+  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(page.cards()[1]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->role(), QAccessible::RadioButton);
+  EXPECT_TRUE(read->state().checked);
+  EXPECT_EQ(read->text(QAccessible::Name), "Climber: mountains, watts/kg");
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(page.cards()[0])->state().checked);
   EXPECT_TRUE(page.cards()[1]->isPopping()) << "the chosen card pops";
   clock.advance(std::chrono::milliseconds(500));
   test::pumpEvents();
