@@ -7,6 +7,7 @@
 #include "app/main/view_controller_deep_links.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
+#include "lib/net/curl_http_client.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -20,6 +21,9 @@ std::unique_ptr<QWidget> appEntry(const QStringList& arguments) {
   log(u"QOR", QStringLiteral("started with %1 arguments").arg(arguments.size()));
   // Links the host forwards from a second start go to the deep-link service.
   setDeepLinkListener([](const QString& link) { ProcessDeepLinkSource::instance().deliver(link); });
+  // Start-up's first requests go out before the first frame: libcurl loads
+  // on another core while this one builds the window.
+  net::preloadCurlInBackground();
   auto root = std::make_unique<AppRoot>();
   quitAfterFirstFrameIfAsked(root.get());
   StartupOptions options;

@@ -1,14 +1,13 @@
 #include "host/platform_linux/instance_client.h"
 
 #include "host/platform_linux/instance_protocol.h"
+#include "host/platform_linux/local_socket.h"
 
 #include <QElapsedTimer>
-#include <QLocalSocket>
 
 namespace qor::host::ipc {
 
 namespace {
-constexpr int kConnectTimeoutMs = 200;
 constexpr int kWriteTimeoutMs = 500;
 }  // namespace
 
@@ -19,18 +18,12 @@ InstanceClient::~InstanceClient() {
 }
 
 void InstanceClient::disconnect() {
-  if (socket_) socket_->abort();
   socket_.reset();
   buffer_.clear();
 }
 
 bool InstanceClient::write(const QByteArray& frame) {
-  if (!socket_ || socket_->state() != QLocalSocket::ConnectedState) return false;
-  if (socket_->write(frame) != frame.size()) return false;
-  while (socket_->bytesToWrite() > 0) {
-    if (!socket_->waitForBytesWritten(kWriteTimeoutMs)) return false;
-  }
-  return true;
+  return socket_ && socket_->writeAll(frame, kWriteTimeoutMs);
 }
 
 InstanceClient::Wait InstanceClient::awaitAnswer(std::chrono::milliseconds timeout, Frame& answer) {
@@ -47,10 +40,15 @@ InstanceClient::Wait InstanceClient::awaitAnswer(std::chrono::milliseconds timeo
     }
     const qint64 left = timeout.count() - elapsed.elapsed();
     if (left <= 0) return Wait::TimedOut;
-    if (!socket_->waitForReadyRead(static_cast<int>(left))) {
-      return socket_->state() == QLocalSocket::ConnectedState ? Wait::TimedOut : Wait::Failed;
+    switch (socket_->waitAndRead(buffer_, static_cast<int>(left))) {
+      case LocalSocket::Read::Data:
+        break;
+      case LocalSocket::Read::TimedOut:
+        if (elapsed.elapsed() >= timeout.count()) return Wait::TimedOut;
+        break;
+      case LocalSocket::Read::Closed:
+        return Wait::Failed;
     }
-    buffer_.append(socket_->readAll());
   }
 }
 
@@ -58,10 +56,9 @@ bool InstanceClient::findWindow(const QString& path, std::u16string_view classNa
                                 std::chrono::milliseconds replyTimeout) {
   disconnect();
   if (path.isEmpty()) return false;
-  socket_ = std::make_unique<QLocalSocket>();
-  socket_->connectToServer(path);
+  socket_ = LocalSocket::connectTo(path);
   // Only this user's instance gets the link: a socket of someone else's is not talked to.
-  if (!socket_->waitForConnected(kConnectTimeoutMs) || !peerIsSameUser(socket_->socketDescriptor())) {
+  if (!socket_ || !peerIsSameUser(socket_->fd())) {
     disconnect();
     return false;
   }

@@ -16,11 +16,10 @@
 #include <span>
 #include <string_view>
 
-class QLocalSocket;
-
 namespace qor::host::ipc {
 
 struct Frame;
+class LocalSocket;
 
 class InstanceClient {
  public:
@@ -43,7 +42,7 @@ class InstanceClient {
   Wait awaitAnswer(std::chrono::milliseconds timeout, Frame& answer);
   void disconnect();
 
-  std::unique_ptr<QLocalSocket> socket_;
+  std::unique_ptr<LocalSocket> socket_;
   QByteArray buffer_;
 };
 

@@ -2,7 +2,8 @@
 
 #include "host/platform_linux/instance_protocol.h"
 
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 
 #include <algorithm>
 
@@ -14,95 +15,96 @@ namespace {
 enum class Probe { Nobody, SameUser, OtherUser };
 
 Probe probe(const QString& path) {
-  QLocalSocket socket;
-  socket.connectToServer(path);
-  if (!socket.waitForConnected(200)) return Probe::Nobody;
-  const Probe result = peerIsSameUser(socket.socketDescriptor()) ? Probe::SameUser : Probe::OtherUser;
-  socket.abort();
-  return result;
+  const auto socket = LocalSocket::connectTo(path);
+  if (!socket) return Probe::Nobody;
+  return peerIsSameUser(socket->fd()) ? Probe::SameUser : Probe::OtherUser;
 }
+
+constexpr int kReplyWriteTimeoutMs = 500;
 
 }  // namespace
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {
-  connect(&server_, &QLocalServer::newConnection, this, [this] { acceptPending(); });
-}
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
 
 InstanceServer::~InstanceServer() {
-  for (Connection& c : connections_) {
-    c.socket->disconnect(this);
-    c.socket->abort();
-    delete c.socket;
-  }
+  for (Connection& c : connections_) delete c.notifier;
   connections_.clear();
-  server_.close();
+  delete acceptNotifier_;
+  listener_.close();
 }
 
 LockState InstanceServer::listen(const QString& path) {
   if (path.isEmpty()) return LockState::Failed;
-  if (server_.listen(path)) return LockState::Created;
-  if (server_.serverError() != QAbstractSocket::AddressInUseError) return LockState::Failed;
-  switch (probe(path)) {
-    case Probe::SameUser:
-      return LockState::AlreadyExisted;
-    case Probe::OtherUser:
-      return LockState::Failed;
-    case Probe::Nobody:
-      break;
+  LocalListener::Listen result = listener_.listen(path);
+  if (result == LocalListener::Listen::AddressInUse) {
+    switch (probe(path)) {
+      case Probe::SameUser:
+        return LockState::AlreadyExisted;
+      case Probe::OtherUser:
+        return LockState::Failed;
+      case Probe::Nobody:
+        break;
+    }
+    // A leftover of a crashed instance: nobody answers on it.
+    QFile::remove(path);
+    result = listener_.listen(path);
   }
-  QLocalServer::removeServer(path);
-  return server_.listen(path) ? LockState::Created : LockState::Failed;
+  if (result != LocalListener::Listen::Listening) return LockState::Failed;
+  acceptNotifier_ = new QSocketNotifier(listener_.fd(), QSocketNotifier::Read, this);
+  connect(acceptNotifier_, &QSocketNotifier::activated, this, [this] { acceptPending(); });
+  return LockState::Created;
 }
 
 void InstanceServer::acceptPending() {
-  while (QLocalSocket* socket = server_.nextPendingConnection()) {
+  while (std::unique_ptr<LocalSocket> socket = listener_.accept()) {
     // Links may carry sign-in codes: only this user's processes are heard.
-    if (!peerIsSameUser(socket->socketDescriptor())) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    if (connections_.size() >= kMaxConnections) drop(connections_.front().socket);
-    connections_.push_back(Connection{socket, {}, nullptr});
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
-    if (socket->bytesAvailable() > 0) readFrom(socket);
+    if (!peerIsSameUser(socket->fd())) continue;
+    if (connections_.size() >= kMaxConnections) drop(connections_.front().socket->fd());
+    const int fd = socket->fd();
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connections_.push_back(Connection{std::move(socket), notifier, {}, nullptr});
+    connect(notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
+    readFrom(fd);
   }
 }
 
-InstanceServer::Connection* InstanceServer::connectionOf(QLocalSocket* socket) {
+InstanceServer::Connection* InstanceServer::connectionOf(int fd) {
   auto it = std::find_if(connections_.begin(), connections_.end(),
-                         [socket](const Connection& c) { return c.socket == socket; });
+                         [fd](const Connection& c) { return c.socket->fd() == fd; });
   return it == connections_.end() ? nullptr : &*it;
 }
 
-void InstanceServer::readFrom(QLocalSocket* socket) {
-  Connection* c = connectionOf(socket);
+void InstanceServer::readFrom(int fd) {
+  Connection* c = connectionOf(fd);
   if (!c) return;
-  c->buffer.append(socket->readAll());
+  const bool open = c->socket->readAvailable(c->buffer);
   Frame frame;
   for (;;) {
     const Parse parse = takeFrame(c->buffer, frame);
-    if (parse == Parse::Incomplete) return;
+    if (parse == Parse::Incomplete) break;
     if (parse == Parse::Invalid || !handle(*c, frame)) {
-      drop(socket);
+      drop(fd);
       return;
     }
     // Handling may have dropped connections (a window closed): look it up again.
-    c = connectionOf(socket);
+    c = connectionOf(fd);
     if (!c) return;
   }
+  if (!open) drop(fd);
+}
+
+void InstanceServer::reply(Connection& connection, const QByteArray& frame) {
+  connection.socket->writeAll(frame, kReplyWriteTimeoutMs);
 }
 
 bool InstanceServer::handle(Connection& connection, const Frame& frame) {
-  QLocalSocket* socket = connection.socket;
   if (frame.op == Op::FindWindow) {
     const qsizetype nul = frame.payload.indexOf('\0');
     if (nul < 0) return false;
     const QString className = QString::fromUtf8(frame.payload.left(nul));
     const QString title = QString::fromUtf8(frame.payload.mid(nul + 1));
     connection.window = directory_ ? directory_->find(className.toStdU16String(), title.toStdU16String()) : nullptr;
-    socket->write(encodeFrame(Op::FindWindow, QByteArray(1, connection.window ? '\1' : '\0')));
+    reply(connection, encodeFrame(Op::FindWindow, QByteArray(1, connection.window ? '\1' : '\0')));
     return true;
   }
 
@@ -118,12 +120,12 @@ bool InstanceServer::handle(Connection& connection, const Frame& frame) {
           directory_->deliverCopyData(window, id, std::span(data, static_cast<std::size_t>(frame.payload.size() - 4)));
       QByteArray answer;
       appendI64(answer, result);
-      socket->write(encodeFrame(Op::CopyData, answer));
+      reply(connection, encodeFrame(Op::CopyData, answer));
       return true;
     }
     case Op::GetShowState:
-      socket->write(encodeFrame(Op::GetShowState,
-                                QByteArray(1, static_cast<char>(static_cast<int>(directory_->showState(window))))));
+      reply(connection, encodeFrame(Op::GetShowState,
+                                    QByteArray(1, static_cast<char>(static_cast<int>(directory_->showState(window))))));
       return true;
     case Op::Show: {
       if (frame.payload.size() != 1) return false;
@@ -141,14 +143,14 @@ bool InstanceServer::handle(Connection& connection, const Frame& frame) {
   return false;
 }
 
-void InstanceServer::drop(QLocalSocket* socket) {
+void InstanceServer::drop(int fd) {
   auto it = std::find_if(connections_.begin(), connections_.end(),
-                         [socket](const Connection& c) { return c.socket == socket; });
+                         [fd](const Connection& c) { return c.socket->fd() == fd; });
   if (it == connections_.end()) return;
+  // The notifier may be the one whose signal runs now: it goes from the event loop.
+  it->notifier->setEnabled(false);
+  it->notifier->deleteLater();
   connections_.erase(it);
-  socket->disconnect(this);
-  socket->abort();
-  socket->deleteLater();
 }
 
 }  // namespace qor::host::ipc

@@ -5,16 +5,18 @@
 
 #include "host/core/host_types.h"
 
-#include <QLocalServer>
+#include "host/platform_linux/local_socket.h"
+
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace qor::host::ipc {
 
@@ -40,7 +42,7 @@ class InstanceServer : public QObject {
   // Listens at `path`. A socket file that nobody answers on is a leftover of
   // a crashed instance and is replaced.
   LockState listen(const QString& path);
-  bool isListening() const { return server_.isListening(); }
+  bool isListening() const { return listener_.isListening(); }
   void setDirectory(WindowDirectory* directory) { directory_ = directory; }
 
   // At most this many connections wait at once; a further one closes the oldest.
@@ -48,19 +50,22 @@ class InstanceServer : public QObject {
 
  private:
   struct Connection {
-    QLocalSocket* socket = nullptr;
+    std::unique_ptr<LocalSocket> socket;
+    QSocketNotifier* notifier = nullptr;  // owned by the server object
     QByteArray buffer;
     WindowHandle window = nullptr;  // found by this connection's FindWindow
   };
 
   void acceptPending();
-  void readFrom(QLocalSocket* socket);
+  void readFrom(int fd);
   // False when the connection must be dropped.
   bool handle(Connection& connection, const Frame& frame);
-  void drop(QLocalSocket* socket);
-  Connection* connectionOf(QLocalSocket* socket);
+  void reply(Connection& connection, const QByteArray& frame);
+  void drop(int fd);
+  Connection* connectionOf(int fd);
 
-  QLocalServer server_;
+  LocalListener listener_;
+  QSocketNotifier* acceptNotifier_ = nullptr;
   WindowDirectory* directory_ = nullptr;
   std::vector<Connection> connections_;
 };

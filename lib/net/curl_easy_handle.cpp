@@ -1,4 +1,5 @@
 #include "lib/net/curl_easy_handle.h"
+#include "lib/net/curl_api.h"
 
 #include <cstring>
 
@@ -18,14 +19,14 @@ constexpr DefaultField kDefaults[] = {
 
 }  // namespace
 
-CurlEasyHandle::CurlEasyHandle() : easy_(curl_easy_init()) {}
+CurlEasyHandle::CurlEasyHandle() : easy_(curlApi().easy_init()) {}
 
 CurlEasyHandle::~CurlEasyHandle() {
-  if (easy_) curl_easy_cleanup(easy_);
+  if (easy_) curlApi().easy_cleanup(easy_);
 }
 
 void CurlEasyHandle::reset() {
-  if (easy_) curl_easy_reset(easy_);
+  if (easy_) curlApi().easy_reset(easy_);
   clearRemembered();
 }
 
@@ -43,7 +44,7 @@ CURLcode CurlEasyHandle::setUrl(const QUrl& url) {
   hasUrl_ = false;
   const QByteArray target = url.toEncoded(QUrl::RemoveFragment);
   // libcurl keeps its own copy.
-  const CURLcode rc = curl_easy_setopt(easy_, CURLOPT_URL, target.constData());
+  const CURLcode rc = curlApi().easy_setopt(easy_, CURLOPT_URL, target.constData());
   if (rc != CURLE_OK) return rc;
   url_ = url;
   hasUrl_ = true;
@@ -101,7 +102,7 @@ CURLcode CurlEasyHandle::setHeaders(const QList<QPair<QByteArray, QByteArray>>& 
     addLine(out);
     out += n;
   }
-  const CURLcode rc = curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, lines ? headerNodes_.data() : nullptr);
+  const CURLcode rc = curlApi().easy_setopt(easy_, CURLOPT_HTTPHEADER, lines ? headerNodes_.data() : nullptr);
   if (rc != CURLE_OK) return rc;
   headerFields_ = fields;
   headerSuppressed_ = suppressed;

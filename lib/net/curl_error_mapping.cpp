@@ -1,4 +1,5 @@
 #include "lib/net/curl_error_mapping.h"
+#include "lib/net/curl_api.h"
 
 #include "lib/net/net_errors.h"
 
@@ -139,7 +140,7 @@ std::exception_ptr mapCurlError(const CurlFailure& f) {
       break;
   }
   // libcurl's fixed text for the code; it names no peer data.
-  return make<ClientError>(QString::fromLatin1(curl_easy_strerror(f.code)), url);
+  return make<ClientError>(QString::fromLatin1(curlApi().easy_strerror(f.code)), url);
 }
 
 }  // namespace qor::net::detail

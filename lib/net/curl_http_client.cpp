@@ -1,11 +1,16 @@
 #include "lib/net/curl_http_client.h"
 
+#include "lib/net/curl_api.h"
 #include "lib/net/curl_multi_driver.h"
 #include "lib/net/curl_transfer.h"
 #include "lib/net/net_errors.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace qor::net {
 
@@ -67,35 +72,59 @@ std::exception_ptr closedError(const QUrl& url) {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(CurlClientOptions options) : options_(options) {
-  detail::CurlMultiDriver::Settings settings;
-  settings.maxHostConnections = std::max(options_.maxConnectionsPerHost, 0);
-  // Room to keep every connection of a busy host (and a few others) alive.
-  settings.maxCachedConnections = std::max(2L * settings.maxHostConnections, 8L);
-  driver_ = detail::CurlMultiDriver::create(settings);
+void preloadCurlInBackground() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::thread([] { detail::curlApi(); }).detach(); });
 }
 
+CurlHttpClient::CurlHttpClient(CurlClientOptions options) : options_(options) {}
+
 CurlHttpClient::~CurlHttpClient() {
-  driver_->release(&closedError);
+  if (driver_) driver_->release(&closedError);
+}
+
+// The pool, and with it libcurl, comes with the first request: a client that
+// is made at start-up but not used before the first frame costs nothing.
+detail::CurlMultiDriver& CurlHttpClient::driver() {
+  if (!driver_) {
+    detail::CurlMultiDriver::Settings settings;
+    settings.maxHostConnections = std::max(options_.maxConnectionsPerHost, 0);
+    // Room to keep every connection of a busy host (and a few others) alive.
+    settings.maxCachedConnections = std::max(2L * settings.maxHostConnections, 8L);
+    driver_ = detail::CurlMultiDriver::create(settings);
+  }
+  return *driver_;
 }
 
 int CurlHttpClient::activeTransfers() const {
-  return driver_->activeTransfers();
+  return driver_ ? driver_->activeTransfers() : 0;
 }
 
 QCoro::Task<HttpResponse> CurlHttpClient::send(HttpRequest request) {
-  if (closed_ || !driver_->isOpen()) throw ClosedClientError(request.url);
+  if (closed_) throw ClosedClientError(request.url);
   checkRequest(request);
+  detail::CurlMultiDriver& pool = driver();
+  if (!pool.isOpen()) throw ClosedClientError(request.url);
   const detail::CurlTransferSettings settings{options_.connectTimeout, options_.idleTimeout};
-  auto transfer = detail::CurlTransfer::create(std::move(request), settings, driver_->share(), driver_);
+  auto transfer = detail::CurlTransfer::create(std::move(request), settings, pool.share(), driver_);
   const Completer<HttpResponse> response = transfer->response();
-  driver_->start(std::move(transfer));
+  pool.start(std::move(transfer));
   // Nothing of this client is touched after the wait: it may be gone by then.
   co_return co_await response;
 }
 
 void CurlHttpClient::close(bool force, std::function<void()> onClosed) {
   closed_ = true;
+  if (!driver_) {
+    // Never used: nothing to drain or fail.
+    if (!onClosed) return;
+    if (auto* app = QCoreApplication::instance()) {
+      QMetaObject::invokeMethod(app, std::move(onClosed), Qt::QueuedConnection);
+    } else {
+      onClosed();
+    }
+    return;
+  }
   if (force) {
     driver_->shutdown(&closedError, false, std::move(onClosed));
   } else {

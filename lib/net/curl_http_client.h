@@ -21,6 +21,11 @@ struct CurlClientOptions {
   std::chrono::milliseconds connectTimeout{12000};
 };
 
+// Loads libcurl (and its thirty-odd dependencies) on a thread of its own, so
+// that the first request of start-up finds it loaded while the main thread
+// went on building the window. Safe to call more than once.
+void preloadCurlInBackground();
+
 // The socket HTTP client: libcurl's multi interface driven from the Qt event
 // loop of the thread that made it (the UI thread). One client is one
 // connection pool; connections are kept alive, and HTTP/2 is used where a
@@ -67,6 +72,8 @@ class CurlHttpClient final : public HttpClient {
 
  private:
   CurlClientOptions options_;
+  detail::CurlMultiDriver& driver();
+
   std::shared_ptr<detail::CurlMultiDriver> driver_;
   bool closed_ = false;
 };

@@ -1,4 +1,5 @@
 #include "lib/net/curl_multi_driver.h"
+#include "lib/net/curl_api.h"
 
 #include "lib/base/log.h"
 #include "lib/net/curl_easy_handle.h"
@@ -64,8 +65,7 @@ struct CurlCall {
 };
 
 std::shared_ptr<CurlMultiDriver> CurlMultiDriver::create(const Settings& settings) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  curlApi();  // loads libcurl and runs its global set-up once
   return std::shared_ptr<CurlMultiDriver>(new CurlMultiDriver(settings));
 }
 
@@ -76,20 +76,20 @@ CurlMultiDriver::CurlMultiDriver(const Settings& settings) {
   timer_->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer_, &QTimer::timeout, root_, [this] { socketAction(CURL_SOCKET_TIMEOUT, 0); });
 
-  multi_ = curl_multi_init();
-  share_ = curl_share_init();
+  multi_ = curlApi().multi_init();
+  share_ = curlApi().share_init();
   if (!multi_) {
     log(u"Net", u"could not create a libcurl multi handle");
     closing_ = true;
     return;
   }
-  if (share_) curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-  curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlMultiDriver::onSocket);
-  curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-  curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlMultiDriver::onTimer);
-  curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
-  curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, settings.maxHostConnections);
-  curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, settings.maxCachedConnections);
+  if (share_) curlApi().share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  curlApi().multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlMultiDriver::onSocket);
+  curlApi().multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+  curlApi().multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlMultiDriver::onTimer);
+  curlApi().multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+  curlApi().multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, settings.maxHostConnections);
+  curlApi().multi_setopt(multi_, CURLMOPT_MAXCONNECTS, settings.maxCachedConnections);
 }
 
 CurlMultiDriver::~CurlMultiDriver() {
@@ -100,7 +100,7 @@ CurlMultiDriver::~CurlMultiDriver() {
   dirty_.clear();
   closing_ = true;  // handles go back to libcurl, not to the spares
   for (auto& t : all) {
-    if (multi_) curl_multi_remove_handle(multi_, t->easy());
+    if (multi_) curlApi().multi_remove_handle(multi_, t->easy());
     t->release();
   }
   closeMulti();
@@ -224,7 +224,7 @@ void CurlMultiDriver::socketAction(curl_socket_t socket, int events) {
   int running = 0;
   {
     CurlCall call(*this);
-    curl_multi_socket_action(multi_, socket, events, &running);
+    curlApi().multi_socket_action(multi_, socket, events, &running);
   }
   collectFinished();
   dispatch();
@@ -243,7 +243,7 @@ void CurlMultiDriver::collectFinished() {
   if (!multi_) return;
   finished_.clear();
   int left = 0;
-  while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+  while (CURLMsg* m = curlApi().multi_info_read(multi_, &left)) {
     if (m->msg == CURLMSG_DONE) finished_.emplace_back(m->easy_handle, m->data.result);
   }
   for (auto [easy, code] : finished_) {
@@ -251,7 +251,7 @@ void CurlMultiDriver::collectFinished() {
     if (!t) continue;
     {
       CurlCall call(*this);
-      curl_multi_remove_handle(multi_, easy);
+      curlApi().multi_remove_handle(multi_, easy);
     }
     t->collect(code);
     done_.push_back(std::move(t));
@@ -316,14 +316,14 @@ void CurlMultiDriver::start(std::shared_ptr<CurlTransfer> transfer) {
   {
     CurlCall call(*this);
     starting_ = true;
-    rc = curl_multi_add_handle(multi_, easy);
+    rc = curlApi().multi_add_handle(multi_, easy);
     starting_ = false;
   }
   if (rc != CURLM_OK) {
     takeTransfer(easy);
     transfer->release();
     transfer->failWith(
-        std::make_exception_ptr(ClientError(QString::fromLatin1(curl_multi_strerror(rc)), transfer->url())), false);
+        std::make_exception_ptr(ClientError(QString::fromLatin1(curlApi().multi_strerror(rc)), transfer->url())), false);
     return;
   }
   // Get the request going now rather than a turn of the event loop later
@@ -333,7 +333,7 @@ void CurlMultiDriver::start(std::shared_ptr<CurlTransfer> transfer) {
   int running = 0;
   {
     CurlCall call(*this);
-    curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
+    curlApi().multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
   }
   collectFinished();
   auto isNew = [&](const std::shared_ptr<CurlTransfer>& t) { return t == transfer; };
@@ -366,7 +366,7 @@ void CurlMultiDriver::abort(CurlTransfer* transfer, std::exception_ptr error) {
   if (!keep) return;
   {
     CurlCall call(*this);
-    curl_multi_remove_handle(multi_, keep->easy());
+    curlApi().multi_remove_handle(multi_, keep->easy());
   }
   keep->release();
   keep->failWith(std::move(error), false);
@@ -412,7 +412,7 @@ void CurlMultiDriver::shutdown(const ErrorFor& error, bool later, std::function<
   for (auto& t : all) {
     if (multi_) {
       CurlCall call(*this);
-      curl_multi_remove_handle(multi_, t->easy());
+      curlApi().multi_remove_handle(multi_, t->easy());
     }
     t->release();
   }
@@ -452,7 +452,7 @@ void CurlMultiDriver::closeMulti() {
   if (multi_) {
     {
       CurlCall call(*this);
-      curl_multi_cleanup(multi_);  // closes the idle connections
+      curlApi().multi_cleanup(multi_);  // closes the idle connections
     }
     multi_ = nullptr;
   }
@@ -463,7 +463,7 @@ void CurlMultiDriver::closeMulti() {
   }
   watches_.clear();
   if (share_) {
-    curl_share_cleanup(share_);
+    curlApi().share_cleanup(share_);
     share_ = nullptr;
   }
 }

@@ -1,4 +1,5 @@
 #include "lib/net/curl_transfer.h"
+#include "lib/net/curl_api.h"
 
 #include "lib/net/curl_easy_handle.h"
 #include "lib/net/curl_error_mapping.h"
@@ -18,7 +19,7 @@ namespace qor::net::detail {
 namespace {
 
 void check(CURLcode rc, const QUrl& url) {
-  if (rc != CURLE_OK) throw ClientError(QString::fromLatin1(curl_easy_strerror(rc)), url);
+  if (rc != CURLE_OK) throw ClientError(QString::fromLatin1(curlApi().easy_strerror(rc)), url);
 }
 
 // The field names most answers carry, spelt as servers send them: a line
@@ -108,11 +109,11 @@ void CurlTransfer::setUp(const CurlTransferSettings& settings, CURLSH* share) {
   }
 
   // What changes from one request to the next.
-  check(curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_), url_);
   check(handle_->setUrl(url_), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_HEADERDATA, this), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_WRITEDATA, this), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_PREREQDATA, this), url_);
   if (hasBody) setUpBody();
   setUpHeaders(hasBody);
   if (plain) handle_->setShape(std::move(shape));
@@ -120,45 +121,45 @@ void CurlTransfer::setUp(const CurlTransferSettings& settings, CURLSH* share) {
 
 void CurlTransfer::setUpOptions(const CurlRequestShape& shape, CURLSH* share) {
   // Never anything but HTTP, also not through a redirect.
-  check(curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrereq), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https"), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_PREREQFUNCTION, &CurlTransfer::onPrereq), url_);
   if (rawDriver_) {
     // The pool outlives its connections; a transfer may not.
-    check(curl_easy_setopt(easy_, CURLOPT_CLOSESOCKETFUNCTION, &CurlMultiDriver::onCloseSocket), url_);
-    check(curl_easy_setopt(easy_, CURLOPT_CLOSESOCKETDATA, rawDriver_), url_);
-    check(curl_easy_setopt(easy_, CURLOPT_OPENSOCKETFUNCTION, &CurlMultiDriver::onOpenSocket), url_);
-    check(curl_easy_setopt(easy_, CURLOPT_OPENSOCKETDATA, rawDriver_), url_);
+    check(curlApi().easy_setopt(easy_, CURLOPT_CLOSESOCKETFUNCTION, &CurlMultiDriver::onCloseSocket), url_);
+    check(curlApi().easy_setopt(easy_, CURLOPT_CLOSESOCKETDATA, rawDriver_), url_);
+    check(curlApi().easy_setopt(easy_, CURLOPT_OPENSOCKETFUNCTION, &CurlMultiDriver::onOpenSocket), url_);
+    check(curlApi().easy_setopt(easy_, CURLOPT_OPENSOCKETDATA, rawDriver_), url_);
   }
-  check(curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(shape.connectTimeout.count())), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_MAXAGE_CONN, wholeSecondsAtLeastOne(shape.idleTimeout)), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(shape.connectTimeout.count())), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_MAXAGE_CONN, wholeSecondsAtLeastOne(shape.idleTimeout)), url_);
   // HTTP/2 where a TLS server offers it; a libcurl without HTTP/2 stays on 1.1.
-  curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  curlApi().easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   if (shape.https) {
     // Wait for a connection that may multiplex rather than open one more.
-    check(curl_easy_setopt(easy_, CURLOPT_PIPEWAIT, 1L), url_);
+    check(curlApi().easy_setopt(easy_, CURLOPT_PIPEWAIT, 1L), url_);
   }
-  check(curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, shape.followRedirects ? 1L : 0L), url_);
-  check(curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(shape.maxRedirects)), url_);
-  if (!shape.persistentConnection) check(curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L), url_);
-  if (share) check(curl_easy_setopt(easy_, CURLOPT_SHARE, share), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, shape.followRedirects ? 1L : 0L), url_);
+  check(curlApi().easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(shape.maxRedirects)), url_);
+  if (!shape.persistentConnection) check(curlApi().easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L), url_);
+  if (share) check(curlApi().easy_setopt(easy_, CURLOPT_SHARE, share), url_);
 #ifdef Q_OS_WIN
-  curl_easy_setopt(easy_, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+  curlApi().easy_setopt(easy_, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
 #endif
 
   const QByteArray& method = shape.method;
   if (method == "HEAD") {
-    check(curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L), url_);
+    check(curlApi().easy_setopt(easy_, CURLOPT_NOBODY, 1L), url_);
   } else if (!shape.hasBody) {
-    check(curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L), url_);
-    if (method != "GET") check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.constData()), url_);
+    check(curlApi().easy_setopt(easy_, CURLOPT_HTTPGET, 1L), url_);
+    if (method != "GET") check(curlApi().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.constData()), url_);
   } else if (method != "POST") {
     // libcurl keeps its own copy; the body options come with the request.
-    check(curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.constData()), url_);
+    check(curlApi().easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, method.constData()), url_);
   }
 }
 
@@ -166,8 +167,8 @@ void CurlTransfer::setUpBody() {
   switch (request_.kind) {
     case HttpRequest::Kind::Plain:
       // libcurl reads the bytes in place; request_ keeps them alive and unchanged.
-      check(curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size())), url_);
-      check(curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body.constData()), url_);
+      check(curlApi().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size())), url_);
+      check(curlApi().easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body.constData()), url_);
       return;
 
     case HttpRequest::Kind::Streamed: {
@@ -180,28 +181,28 @@ void CurlTransfer::setUpBody() {
       } else if (!request_.bodyGenerator) {
         bodyLength_ = 0;
       }
-      check(curl_easy_setopt(easy_, CURLOPT_POST, 1L), url_);
-      check(curl_easy_setopt(easy_, CURLOPT_READFUNCTION, &CurlTransfer::onRead), url_);
-      check(curl_easy_setopt(easy_, CURLOPT_READDATA, this), url_);
-      check(curl_easy_setopt(easy_, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek), url_);
-      check(curl_easy_setopt(easy_, CURLOPT_SEEKDATA, this), url_);
+      check(curlApi().easy_setopt(easy_, CURLOPT_POST, 1L), url_);
+      check(curlApi().easy_setopt(easy_, CURLOPT_READFUNCTION, &CurlTransfer::onRead), url_);
+      check(curlApi().easy_setopt(easy_, CURLOPT_READDATA, this), url_);
+      check(curlApi().easy_setopt(easy_, CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek), url_);
+      check(curlApi().easy_setopt(easy_, CURLOPT_SEEKDATA, this), url_);
       // -1 makes libcurl send the body chunked.
-      check(curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodyLength_)), url_);
+      check(curlApi().easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodyLength_)), url_);
       return;
     }
 
     case HttpRequest::Kind::Multipart: {
-      mime_ = curl_mime_init(easy_);
+      mime_ = curlApi().mime_init(easy_);
       if (!mime_) throw ClientError(QStringLiteral("Out of memory"), url_);
       for (const MultipartPart& p : request_.parts) {
-        curl_mimepart* part = curl_mime_addpart(mime_);
+        curl_mimepart* part = curlApi().mime_addpart(mime_);
         if (!part) throw ClientError(QStringLiteral("Out of memory"), url_);
-        check(curl_mime_name(part, p.name.constData()), url_);
-        check(curl_mime_data(part, p.data.constData(), static_cast<size_t>(p.data.size())), url_);
-        if (!p.filename.isEmpty()) check(curl_mime_filename(part, p.filename.constData()), url_);
-        if (!p.contentType.isEmpty()) check(curl_mime_type(part, p.contentType.constData()), url_);
+        check(curlApi().mime_name(part, p.name.constData()), url_);
+        check(curlApi().mime_data(part, p.data.constData(), static_cast<size_t>(p.data.size())), url_);
+        if (!p.filename.isEmpty()) check(curlApi().mime_filename(part, p.filename.constData()), url_);
+        if (!p.contentType.isEmpty()) check(curlApi().mime_type(part, p.contentType.constData()), url_);
       }
-      check(curl_easy_setopt(easy_, CURLOPT_MIMEPOST, mime_), url_);
+      check(curlApi().easy_setopt(easy_, CURLOPT_MIMEPOST, mime_), url_);
       return;
     }
   }
@@ -311,7 +312,7 @@ void CurlTransfer::headerLine(QByteArrayView line) {
 
 void CurlTransfer::headerBlockEnded() {
   long code = 0;
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+  curlApi().easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
   if (code >= 100 && code < 200) {  // interim answer: the real one follows
     fields_.clear();
     return;
@@ -322,7 +323,7 @@ void CurlTransfer::headerBlockEnded() {
   block.url = url_;
   if (lastHop_) {  // after a redirect: the URL it led to
     char* effective = nullptr;
-    curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
+    curlApi().easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective);
     if (effective) block.url = QUrl::fromEncoded(QByteArray(effective));
   }
   // libcurl follows every 3xx that names a target; its body is skipped.
@@ -416,8 +417,8 @@ void CurlTransfer::collect(CURLcode code) {
       f.code = code;
       f.url = url_;
       f.connected = connected_;
-      curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &f.osErrno);
-      curl_easy_getinfo(easy_, CURLINFO_REDIRECT_COUNT, &f.redirectCount);
+      curlApi().easy_getinfo(easy_, CURLINFO_OS_ERRNO, &f.osErrno);
+      curlApi().easy_getinfo(easy_, CURLINFO_REDIRECT_COUNT, &f.redirectCount);
       f.detail = QByteArray(errorBuffer_);
       resultError_ = mapCurlError(f);
     }
@@ -457,7 +458,7 @@ void CurlTransfer::release() {
     if (auto driver = driver_.lock()) driver->giveBackEasy(std::move(handle));
   }
   if (mime_) {
-    curl_mime_free(mime_);
+    curlApi().mime_free(mime_);
     mime_ = nullptr;
   }
   rawDriver_ = nullptr;

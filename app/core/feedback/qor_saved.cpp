@@ -1,47 +1,41 @@
 #include "app/core/feedback/qor_saved.h"
 
+#include "app/core/feedback/qor_tick.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QPainter>
 #include <QStackedLayout>
+
+using namespace std::chrono_literals;
 
 namespace qor {
 
-namespace {
-
-constexpr char16_t kCheck = 0xe5ca;
-
-class SavedTick : public QWidget {
- public:
-  explicit SavedTick(QWidget* parent) : QWidget(parent) { setFixedSize(QorSize::iconSm, QorSize::iconSm); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    drawMaterialIcon(p, QRectF(rect()), kCheck, QorSize::iconSm, QorColors::legible(QorColors::success()));
-  }
-};
-
-}  // namespace
-
 QorSaved::QorSaved(QWidget* child, int counter, QString label, QWidget* parent)
-    : QWidget(parent), child_(child), counter_(counter), label_(std::move(label)) {
+    : QWidget(parent),
+      child_(child),
+      childOpacity_(this, 1.0, [this] { childFade_->setOpacity(childOpacity_.value()); }),
+      confirmationOpacity_(this, 1.0, [this] { confirmationFade_->setOpacity(confirmationOpacity_.value()); }),
+      counter_(counter),
+      label_(std::move(label)) {
   using namespace ui;
   confirmation_ = new QWidget(this);
   confirmation_->setObjectName(QStringLiteral("saved-confirmation"));
   auto* text = new QLabel(label_, confirmation_);
   text->setTextFormat(Qt::PlainText);
   QorType::bodyStyle(QorColors::legible(QorColors::success()), 700).applyTo(text);
-  Row{Stretch{}, text, Space{QorSpace::s4}, align(new SavedTick(confirmation_), Qt::AlignVCenter), Stretch{}}.into(
-      confirmation_);
+  Row{Stretch{}, text, Space{QorSpace::s4},
+      align(new QorTick(QorColors::legible(QorColors::success()), 16, confirmation_), Qt::AlignVCenter), Stretch{}}
+      .into(confirmation_);
   confirmation_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  confirmationFade_ = new QGraphicsOpacityEffect(confirmation_);
+  confirmationFade_->setOpacity(1);
+  confirmation_->setGraphicsEffect(confirmationFade_);
   confirmation_->hide();
 
   child_->setParent(this);
@@ -68,10 +62,14 @@ void QorSaved::setCounter(int counter) {
 void QorSaved::setShowing(bool showing) {
   if (showing_ == showing) return;
   showing_ = showing;
-  childFade_->setOpacity(showing ? 0 : 1);
+  childOpacity_.setTarget(showing ? 0.0 : 1.0, qorMotion(this, 150ms));
   confirmation_->setVisible(showing);
   if (showing) {
+    confirmationOpacity_.jumpTo(0.0);
+    confirmationOpacity_.setTarget(1.0, qorMotion(this, 150ms), CubicBezier::emphasizedDecelerate());
     confirmation_->raise();
+    // Each confirmation draws its tick anew.
+    for (QorTick* tick : confirmation_->findChildren<QorTick*>()) tick->restart();
     announce(this, label_);
   }
 }

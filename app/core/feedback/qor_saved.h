@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lib/base/clock.h"
+#include "lib/ui/motion/animated_value.h"
 #include "lib/ui/motion/animation.h"
 
 #include <QString>
@@ -26,6 +27,7 @@ class QorSaved : public QWidget {
   // The counter after a save (or any rebuild); only a higher value shows.
   void setCounter(int counter);
   bool isShowing() const { return showing_; }
+  double childOpacity() const { return childOpacity_.value(); }
   QWidget* child() const { return child_; }
 
  private:
@@ -34,6 +36,10 @@ class QorSaved : public QWidget {
   QWidget* child_;
   QWidget* confirmation_;
   QGraphicsOpacityEffect* childFade_;
+  QGraphicsOpacityEffect* confirmationFade_;
+  // The child fades out and back over 150 ms; the confirmation fades in.
+  AnimatedValue<double> childOpacity_;
+  AnimatedValue<double> confirmationOpacity_;
   int counter_;
   QString label_;
   bool showing_ = false;

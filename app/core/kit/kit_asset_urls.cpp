@@ -1,8 +1,8 @@
 #include "app/core/kit/kit_asset_urls.h"
 
 #include "app/core/constants/build_settings.h"
+#include "lib/base/loopback_host.h"
 
-#include <QHostAddress>
 #include <QUrl>
 
 namespace qor {
@@ -21,7 +21,7 @@ bool isTeamAssetUrl(const QString& url) {
   if (parsed.scheme() == QStringLiteral("https")) return true;
   if (parsed.scheme() != QStringLiteral("http")) return false;
   const QString host = parsed.host();
-  return host == QStringLiteral("localhost") || QHostAddress(host).isLoopback();
+  return isLoopbackHost(host);
 }
 
 }  // namespace qor

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace qor {
@@ -10,5 +12,10 @@ namespace qor {
 // seconds (one at a time: a new one replaces the old). Does nothing without
 // a page. The label's view key is "snack-bar".
 void showSnackBar(QWidget* page, const QString& text);
+
+// The same message with an action: it stays until its action or its close
+// button is pressed or another message replaces it. The bar's view key is
+// "snack-bar" with "snack-bar-text", "snack-bar-action" and "snack-bar-close".
+void showSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction);
 
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "lib/ui/image/image_loader.h"
 
 #include "lib/base/log.h"
+#include "lib/base/loopback_host.h"
 #include "lib/base/unhandled.h"
 
 #include <QBuffer>
@@ -15,19 +16,6 @@ namespace {
 std::unique_ptr<ImageLoader>& installed() {
   static std::unique_ptr<ImageLoader> loader;
   return loader;
-}
-
-// localhost, ::1 and 127.0.0.0/8 written as four decimal parts.
-bool isLoopbackHost(const QString& host) {
-  if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || host == QStringLiteral("::1")) return true;
-  const QStringList parts = host.split(QLatin1Char('.'));
-  if (parts.size() != 4 || parts.first() != QStringLiteral("127")) return false;
-  for (const QString& part : parts) {
-    bool ok = false;
-    const int n = part.toInt(&ok);
-    if (!ok || n < 0 || n > 255 || part.isEmpty() || part.size() > 3) return false;
-  }
-  return true;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ ListStyle ListStyle::fromPalette(const QPalette& palette, const QFont& font) {
   s.focusRing = palette.color(QPalette::Highlight);
   s.headerBackground = palette.color(QPalette::AlternateBase);
   s.headerText = palette.color(QPalette::PlaceholderText);
+  s.sortActiveText = palette.color(QPalette::Highlight);
   QColor divider = palette.color(QPalette::Text);
   divider.setAlphaF(0.12f);
   s.divider = divider;

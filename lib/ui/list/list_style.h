@@ -19,6 +19,7 @@ struct ListStyle {
   QColor focusRing;
   QColor headerBackground;  // the table header and stuck section headers
   QColor headerText;
+  QColor sortActiveText;  // the header label (and arrow) of the column the rows are sorted by
   QColor divider;
   QFont font;
   QFont headerFont;

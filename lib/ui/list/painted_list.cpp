@@ -66,10 +66,85 @@ void PaintedList::setListStyle(const ListStyle& style) {
 
 void PaintedList::setColumns(std::vector<TableColumn> columns) {
   columns_ = std::move(columns);
-  visibleColumns_ = layoutTableColumns(columns_, viewport()->width(), style_.horizontalPadding, style_.columnGap);
+  visibleColumns_ = layoutTableColumns(columns_, contentWidth(), style_.horizontalPadding, style_.columnGap);
+  if (sortColumn_ >= int(columns_.size())) sortColumn_ = -1;
+  if (!sortable(headerFocus_)) headerFocus_ = -1;
   heights_.setWidth(-1);
   syncWidth();
+  layoutChanged();
   viewport()->update();
+}
+
+void PaintedList::setSortIndicator(int column, bool descending) {
+  if (column >= int(columns_.size())) column = -1;
+  if (column == sortColumn_ && descending == sortDescending_) return;
+  sortColumn_ = column;
+  sortDescending_ = descending;
+  viewport()->update(QRect(0, 0, viewport()->width(), topInset()));
+}
+
+void PaintedList::setSortToolTip(QString format) {
+  sortToolTip_ = std::move(format);
+}
+
+void PaintedList::setMinimumContentWidth(int width) {
+  width = std::max(0, width);
+  if (width == minContentWidth_) return;
+  minContentWidth_ = width;
+  setHorizontalScrollBarPolicy(width > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  syncWidth();
+  updateScrollRange();
+  layoutChanged();
+  viewport()->update();
+}
+
+int PaintedList::contentWidth() const {
+  return std::max(viewport()->width(), minContentWidth_);
+}
+
+int PaintedList::horizontalOffset() const {
+  return horizontalScrollBar()->value();
+}
+
+void PaintedList::setFitToRows(bool fit) {
+  if (fit == fit_) return;
+  fit_ = fit;
+  setVerticalScrollBarPolicy(fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  QSizePolicy policy = sizePolicy();
+  policy.setHeightForWidth(fit);
+  policy.setVerticalPolicy(fit ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+  setSizePolicy(policy);
+  layoutChanged();
+}
+
+int PaintedList::heightForWidth(int width) const {
+  const int frame = 2 * frameWidth();
+  const int inner = std::max(0, width - frame);
+  const int laidOut = std::max(inner, minContentWidth_);
+  int total = topInset();
+  for (int i = 0; model_ && i < model_->count(); ++i) {
+    const bool cached = laidOut == heights_.width() && i < heights_.count() && heights_.isMeasured(i);
+    total += cached ? heights_.heightOf(i) : model_->row(i)->height(laidOut);
+  }
+  if (minContentWidth_ > inner) total += horizontalScrollBar()->sizeHint().height();
+  return total + frame;
+}
+
+QSize PaintedList::sizeHint() const {
+  const QSize base = QAbstractScrollArea::sizeHint();
+  if (!fit_) return base;
+  const int w = width() > 0 ? width() : base.width();
+  return QSize(base.width(), heightForWidth(w));
+}
+
+QSize PaintedList::minimumSizeHint() const {
+  const QSize base = QAbstractScrollArea::minimumSizeHint();
+  if (!fit_) return base;
+  return QSize(base.width(), heightForWidth(width() > 0 ? width() : sizeHint().width()));
+}
+
+void PaintedList::layoutChanged() {
+  if (fit_) updateGeometry();
 }
 
 void PaintedList::setCurrentIndex(int index) {
@@ -86,7 +161,7 @@ void PaintedList::setCurrentIndex(int index) {
 
 QRect PaintedList::rowRect(int index) const {
   if (index < 0 || index >= heights_.count()) return {};
-  return QRect(0, topInset() + heights_.offsetOf(index) - scrollOffset(), viewport()->width(),
+  return QRect(-horizontalOffset(), topInset() + heights_.offsetOf(index) - scrollOffset(), contentWidth(),
                heights_.heightOf(index));
 }
 
@@ -149,11 +224,12 @@ int PaintedList::nextSelectable(int from, int step) const {
 }
 
 void PaintedList::syncWidth() {
-  const int width = viewport()->width();
+  const int width = contentWidth();
   if (heights_.width() == width) return;
   heights_.setWidth(width);
   visibleColumns_ = layoutTableColumns(columns_, width, style_.horizontalPadding, style_.columnGap);
   updateScrollRange();
+  layoutChanged();
 }
 
 void PaintedList::measureVisible() {
@@ -162,7 +238,10 @@ void PaintedList::measureVisible() {
   const int width = heights_.width();
   const int top = scrollOffset();
   const int bottom = top + viewport()->height() - topInset();
-  for (int i = heights_.rowAt(top); i < heights_.count() && heights_.offsetOf(i) < bottom; ++i) {
+  // A list fitted to its rows shows them all, so all of them are measured.
+  const int until = fit_ ? heights_.count() : -1;
+  for (int i = fit_ ? 0 : heights_.rowAt(top); i < heights_.count() && (i < until || heights_.offsetOf(i) < bottom);
+       ++i) {
     if (!heights_.isMeasured(i)) heights_.setMeasured(i, model_->row(i)->height(width));
   }
   if (sticky_) {
@@ -181,6 +260,10 @@ void PaintedList::updateScrollRange() {
   bar->setRange(0, std::max(0, heights_.total() - page));
   bar->setPageStep(page);
   bar->setSingleStep(heights_.estimate());
+  QScrollBar* sideways = horizontalScrollBar();
+  sideways->setRange(0, std::max(0, contentWidth() - viewport()->width()));
+  sideways->setPageStep(viewport()->width());
+  sideways->setSingleStep(40);
 }
 
 void PaintedList::setHovered(int index) {
@@ -214,6 +297,7 @@ void PaintedList::onReset() {
   hovered_ = -1;
   pressed_ = -1;
   updateScrollRange();
+  layoutChanged();
   viewport()->update();
   if (current_ != before) Q_EMIT currentChanged(current_);
 }
@@ -253,6 +337,7 @@ void PaintedList::onRowChanged(int index) {
     Q_EMIT currentChanged(-1);
   }
   updateScrollRange();
+  layoutChanged();
   viewport()->update();
 }
 

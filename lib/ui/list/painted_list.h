@@ -32,6 +32,20 @@ class ListModel;
 // The table form: setColumns() gives a header band and lays the columns out
 // for the width, dropping low-priority columns first when they do not fit;
 // rows (usually TableRow) get the visible columns in their paint state.
+//
+// Sorting: the header cell of a sortable column is a button. A click on it,
+// or Enter/Space while the keyboard is on it, emits sortRequested(column);
+// the list reorders nothing itself (its owner sorts the rows and sets the
+// indicator, an arrow after the active label). Up from the first row puts
+// the keyboard on the header: Left/Right move between the sortable cells,
+// Down or Escape go back to the rows.
+//
+// Sideways: with a minimum content width the rows and the header are laid
+// out at least that wide and scroll sideways (Left/Right, a sideways wheel,
+// Shift+wheel) when the viewport is narrower.
+//
+// Fit to rows: the list is as tall as its header and all its rows (for a
+// list inside an outer scroll view) and never scrolls vertically itself.
 class PaintedList : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -55,6 +69,31 @@ class PaintedList : public QAbstractScrollArea {
   const std::vector<TableColumn>& columns() const { return columns_; }
   const std::vector<ColumnSlot>& visibleColumns() const { return visibleColumns_; }
 
+  // The column the rows are sorted by (-1 for none) and its direction.
+  void setSortIndicator(int column, bool descending);
+  int sortColumn() const { return sortColumn_; }
+  bool sortDescending() const { return sortDescending_; }
+  // The sortable column whose header cell holds the keyboard; -1 while it is on the rows.
+  int focusedHeaderColumn() const { return headerFocus_; }
+  // The tooltip of a sortable header cell; "%1" stands for the column's title.
+  void setSortToolTip(QString format);
+  // The column whose header cell is at a viewport point, -1 for none.
+  int headerColumnAt(const QPoint& pos) const;
+  // A visible column's header cell in viewport coordinates; empty when the column is not shown.
+  QRect headerCellRect(int column) const;
+
+  void setMinimumContentWidth(int width);
+  // The width rows and columns are laid out at: the viewport's, or the minimum content width when wider.
+  int contentWidth() const;
+  int horizontalOffset() const;
+
+  void setFitToRows(bool fit);
+  bool fitsToRows() const { return fit_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return fit_; }
+  int heightForWidth(int width) const override;
+
   int currentIndex() const { return current_; }
   // Selects `index` (a selectable row, or -1 for none) and scrolls it into view.
   void setCurrentIndex(int index);
@@ -73,6 +112,7 @@ class PaintedList : public QAbstractScrollArea {
  Q_SIGNALS:
   void activated(int index);
   void currentChanged(int index);
+  void sortRequested(int column);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -99,6 +139,16 @@ class PaintedList : public QAbstractScrollArea {
   void updateRow(int index);
   void paintRow(QPainter& painter, int index, const QRect& rect, bool stuck) const;
   void paintTableHeader(QPainter& painter) const;
+  void paintHeaderCell(QPainter& painter, const ColumnSlot& slot, const QRect& cell) const;
+  bool sortable(int column) const;
+  // The next sortable visible column from `column` in `step` direction, -1 for none.
+  int nextSortableColumn(int column, int step) const;
+  bool enterHeader();
+  bool headerKeyPress(QKeyEvent* event);
+  void setHeaderFocus(int column);
+  bool headerEvent(QEvent* event);
+  void scrollSideways(int delta);
+  void layoutChanged();
   // The header pinned over the first visible row's section and where it is painted.
   std::optional<std::pair<int, QRect>> stuckHeader() const;
   void notifyAccessibleFocus();
@@ -120,6 +170,13 @@ class PaintedList : public QAbstractScrollArea {
   QString currentKey_;
   int hovered_ = -1;
   int pressed_ = -1;
+  int sortColumn_ = -1;
+  bool sortDescending_ = false;
+  int headerFocus_ = -1;
+  int headerPressed_ = -1;
+  QString sortToolTip_ = QStringLiteral("Sort by %1");
+  int minContentWidth_ = 0;
+  bool fit_ = false;
   SmoothScroller scroller_;
 };
 

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace qor::ui {
 
@@ -58,21 +59,6 @@ void PaintedList::paintRow(QPainter& painter, int index, const QRect& rect, bool
   }
 }
 
-void PaintedList::paintTableHeader(QPainter& painter) const {
-  const QRect band(0, 0, viewport()->width(), topInset());
-  painter.fillRect(band, style_.headerBackground);
-  painter.fillRect(QRect(0, band.bottom(), band.width(), 1), style_.divider);
-  painter.setFont(style_.headerFont);
-  painter.setPen(style_.headerText);
-  const QFontMetrics metrics(style_.headerFont);
-  for (const ColumnSlot& slot : visibleColumns_) {
-    const TableColumn& column = columns_[size_t(slot.column)];
-    const QRect cell(slot.x, 0, slot.width, band.height());
-    painter.drawText(cell, int(column.alignment | Qt::AlignVCenter),
-                     metrics.elidedText(column.title, Qt::ElideRight, slot.width));
-  }
-}
-
 std::optional<std::pair<int, QRect>> PaintedList::stuckHeader() const {
   if (!sticky_ || headers_.empty() || !model_) return std::nullopt;
   const int first = visibleRange().first;
@@ -95,6 +81,12 @@ void PaintedList::resizeEvent(QResizeEvent* event) {
 }
 
 void PaintedList::keyPressEvent(QKeyEvent* event) {
+  if (headerKeyPress(event)) return;
+  if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && horizontalScrollBar()->maximum() > 0) {
+    scrollSideways((event->key() == Qt::Key_Left ? -1 : 1) * horizontalScrollBar()->singleStep());
+    event->accept();
+    return;
+  }
   if (!model_ || model_->count() == 0) {
     QAbstractScrollArea::keyPressEvent(event);
     return;
@@ -110,6 +102,10 @@ void PaintedList::keyPressEvent(QKeyEvent* event) {
   int target = -2;
   switch (event->key()) {
     case Qt::Key_Up:
+      if (current_ >= 0 && current_ == nextSelectable(0, 1) && enterHeader()) {
+        event->accept();
+        return;
+      }
       target = current_ < 0 ? nextSelectable(0, 1) : nextSelectable(current_ - 1, -1);
       break;
     case Qt::Key_Down:
@@ -142,8 +138,14 @@ void PaintedList::keyPressEvent(QKeyEvent* event) {
 
 void PaintedList::mousePressEvent(QMouseEvent* event) {
   pressed_ = -1;
+  headerPressed_ = -1;
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
+  if (const int column = headerColumnAt(event->position().toPoint()); column >= 0) {
+    if (sortable(column)) headerPressed_ = column;
+    return;
+  }
+  setHeaderFocus(-1);
   const int index = indexAt(event->position().toPoint());
   if (!selectable(index)) return;
   pressed_ = index;
@@ -151,18 +153,43 @@ void PaintedList::mousePressEvent(QMouseEvent* event) {
 }
 
 void PaintedList::mouseReleaseEvent(QMouseEvent* event) {
+  const int header = std::exchange(headerPressed_, -1);
+  if (event->button() == Qt::LeftButton && header >= 0) {
+    if (headerColumnAt(event->position().toPoint()) == header) Q_EMIT sortRequested(header);
+    return;
+  }
   const int pressed = std::exchange(pressed_, -1);
   if (event->button() != Qt::LeftButton || pressed < 0) return;
   if (indexAt(event->position().toPoint()) == pressed) Q_EMIT activated(pressed);
 }
 
 void PaintedList::mouseMoveEvent(QMouseEvent* event) {
-  const int index = indexAt(event->position().toPoint());
+  const QPoint pos = event->position().toPoint();
+  const int index = indexAt(pos);
   setHovered(selectable(index) ? index : -1);
+  if (sortable(headerColumnAt(pos))) {
+    viewport()->setCursor(Qt::PointingHandCursor);
+  } else {
+    viewport()->unsetCursor();
+  }
 }
 
 void PaintedList::wheelEvent(QWheelEvent* event) {
   QScrollBar* bar = verticalScrollBar();
+  const bool sidewaysWheel =
+      event->angleDelta().x() != 0 || event->pixelDelta().x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+  if (sidewaysWheel && horizontalScrollBar()->maximum() > 0) {
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    int delta = pixels.x() != 0 ? -pixels.x() : (pixels.y() != 0 ? -pixels.y() : 0);
+    if (delta == 0) {
+      const int steps = angle.x() != 0 ? angle.x() : angle.y();
+      delta = -steps * horizontalScrollBar()->singleStep() / 120;
+    }
+    scrollSideways(delta);
+    event->accept();
+    return;
+  }
   if (bar->maximum() <= bar->minimum()) {
     // Everything is in view: the wheel scrolls whatever holds the list.
     event->ignore();
@@ -191,6 +218,7 @@ void PaintedList::wheelEvent(QWheelEvent* event) {
 
 bool PaintedList::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Leave) setHovered(-1);
+  if (headerEvent(event)) return true;
   return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -225,6 +253,7 @@ void PaintedList::focusInEvent(QFocusEvent* event) {
 
 void PaintedList::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
+  setHeaderFocus(-1);
   updateRow(current_);
 }
 

@@ -18,6 +18,8 @@ struct TableColumn {
   // Share of the width left over once every shown column has its minimum.
   int stretch = 0;
   Qt::Alignment alignment = Qt::AlignLeft;
+  // The header cell is a button that asks the list's owner to sort by this column.
+  bool sortable = false;
 };
 
 // The columns that fit `width` (padding on both sides, `gap` between columns),

@@ -19,7 +19,15 @@ int TableRow::height(int) const {
 }
 
 void TableRow::paint(QPainter& painter, const QRect& rect, const ListRowState& state) const {
-  if (!state.columns) return;
+  if (!state.columns) {
+    // Outside a table (a plain list, a compact form) the cells read as one line.
+    const int padding = state.style ? state.style->horizontalPadding : kCellPadding;
+    const QRect line = rect.adjusted(padding, 0, -padding, 0);
+    painter.drawText(
+        line, int(Qt::AlignLeft | Qt::AlignVCenter),
+        painter.fontMetrics().elidedText(cells_.join(QStringLiteral(" · ")), Qt::ElideRight, line.width()));
+    return;
+  }
   for (const ColumnSlot& slot : *state.columns) {
     const QRect cell(rect.x() + slot.x, rect.y(), slot.width, rect.height());
     paintCell(painter, slot.column, cell, slot.alignment, state);

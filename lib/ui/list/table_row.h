@@ -9,7 +9,8 @@ namespace qor::ui {
 
 // A table row of plain text cells, one per column, each painted on one line
 // (elided) in its column's slot, one line of the application font tall plus
-// 10 px above and below; a column the width dropped is not painted.
+// 10 px above and below; a column the width dropped is not painted. In a
+// plain list (no columns) the cells are painted as one line, joined by " · ".
 // Screen readers hear every cell, dropped ones included, joined by commas.
 // Subclass and override paintCell for cells that are more than text.
 class TableRow : public ListRow {

@@ -3,11 +3,12 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -69,11 +70,12 @@ AdaptiveSheet* AdaptiveSheet::show(QWidget* context, Builder builder, AdaptiveSh
   using namespace ui;
   std::vector<Item> items;
   if (sheet->bottom_) items.push_back(new DragHandle);
-  if (!sheet->options_.title.isEmpty()) {
-    auto* title = new QLabel(sheet->options_.title);
+  if (!sheet->options_.title.isEmpty() || !sheet->options_.actions.empty()) {
+    // One line, cut with an ellipsis; empty when only actions are given.
+    auto* title = new QorTextLine(sheet->options_.title);
     title->setObjectName(QStringLiteral("adaptive-sheet-title"));
-    title->setTextFormat(Qt::PlainText);
-    QorType::headingStyle(QorColors::textPrimary()).applyTo(title);
+    title->setTextFont(QorType::headingStyle().font);
+    title->setColor(QorColors::textPrimary());
     QPointer<AdaptiveSheet> guard(sheet);
     auto* close = TapTarget::icon(
         kClose,
@@ -81,7 +83,10 @@ AdaptiveSheet* AdaptiveSheet::show(QWidget* context, Builder builder, AdaptiveSh
           if (guard) guard->close();
         },
         QStringLiteral("Close"), std::nullopt, QStringLiteral("adaptive-sheet-close"));
-    items.push_back(Row{padding(16, 8, 8, 0), gap(8), grow(title, 1), close});
+    std::vector<Item> header{padding(16, 8, 8, 0), gap(8), grow(title, 1)};
+    for (QWidget* action : sheet->options_.actions) header.push_back(action);
+    header.push_back(close);
+    items.push_back(Row{Item(std::move(header))});
   } else {
     items.push_back(Space{8});
   }
@@ -161,6 +166,21 @@ void AdaptiveSheet::paintEvent(QPaintEvent*) {
 
 void AdaptiveSheet::mousePressEvent(QMouseEvent* event) {
   if (!panel_->geometry().contains(event->position().toPoint())) close();
+}
+
+bool AdaptiveSheet::focusNextPrevChild(bool next) {
+  QWidget* const start = QApplication::focusWidget();
+  QWidget* w = start && isAncestorOf(start) ? start : this;
+  // The focus chain runs through the whole window: walk it once round and take our next control.
+  for (QWidget* first = w;;) {
+    w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (!w || w == first) break;
+    if (w != this && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return true;
 }
 
 void AdaptiveSheet::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace qor {
 
@@ -24,6 +25,9 @@ class AdaptiveSheet;
 // "adaptive-sheet-handle".
 struct AdaptiveSheetOptions {
   QString title;
+  // Shown in the header between the title and the close button (taken over).
+  // A header, and with it the close button, shows when there is a title or an action.
+  std::vector<QWidget*> actions;
   int maxWidth = 560;
   bool scrollable = true;
 };
@@ -48,6 +52,8 @@ class AdaptiveSheet : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Tab and Shift+Tab go round the sheet's own controls, never to the page under it.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   AdaptiveSheet(QWidget* window, bool bottom, AdaptiveSheetOptions options, Done done);

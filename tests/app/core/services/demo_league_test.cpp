@@ -33,7 +33,7 @@ class DemoLeagueTest : public test::FakeBackendServiceTest {
     const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
-    EXPECT_EQ(seeded.users, 2);
+    EXPECT_GE(seeded.users, 2);  // the manager and the rider, and accounts other screens show
     LeagueCache::setInstanceForTesting(&cache);
     ZwiftIdApi::instance().resetForTesting();
   }

@@ -31,6 +31,10 @@ class FakeBackendServiceTest : public VirtualTimeTest {
   }
   void TearDown() override {
     SupabaseService::resetForTesting();
+    // A closed client fails its requests in flight from the event loop: let
+    // those failures reach the coroutines still waiting, so none is left
+    // suspended when the test ends.
+    pumpEvents();
     setPrefsForTesting(nullptr);
     ConnectionStatus::setInstanceForTesting(nullptr);
   }

@@ -3,6 +3,7 @@
 #include "tests/support/harness/test_helpers.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,45 @@ TEST(WindowClass, NearestScopeOverridesTheWindow) {
   window.resize(1310, 600);  // still medium: no signal
   test::pumpEvents();
   EXPECT_EQ(spy.count(), 1);
+}
+
+// A view that lays itself out by its class as it is resized, as the adaptive table does.
+class ClassProbe : public QWidget {
+ public:
+  std::vector<WindowClass> seen;
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { seen.push_back(windowClass(this)); }
+};
+
+TEST(WindowClass, AChildReadsTheNewClassWhileItIsResizedAndFollowersHearOfIt) {
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* probe = new ClassProbe;
+  auto* scope = WindowClassScope::measure(probe);
+  row->addWidget(scope);
+  window.resize(1100, 400);
+  window.show();
+  test::pumpEvents();
+  ASSERT_FALSE(probe->seen.empty());
+  EXPECT_EQ(probe->seen.back(), WindowClass::expanded);
+  window.resize(700, 400);
+  test::pumpEvents();
+  EXPECT_EQ(probe->seen.back(), WindowClass::medium) << "the scope took its class before resizing its child";
+
+  // A view of fixed width inside the scope is not resized, but is told.
+  auto* fixed = new QWidget(probe);
+  fixed->setFixedWidth(100);
+  int told = 0;
+  followWindowClass(fixed, [&] { ++told; });
+  fixed->show();
+  window.resize(500, 400);
+  test::pumpEvents();
+  EXPECT_EQ(told, 1);
+  window.resize(520, 400);
+  test::pumpEvents();
+  EXPECT_EQ(told, 1) << "still compact: nothing to tell";
 }
 
 TEST(WindowClass, ScopeReplacesItsChild) {

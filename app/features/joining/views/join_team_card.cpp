@@ -1,0 +1,172 @@
+#include "app/features/joining/views/join_team_card.h"
+
+#include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_text_line.h"
+#include "app/features/joining/views/join_badges.h"
+#include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/motion.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+using namespace std::chrono_literals;
+
+namespace qor {
+
+namespace {
+
+constexpr int kAvatarRadius = 22;
+constexpr double kDimmed = 0.5;
+
+// The team's initial on the light surface, bold in the primary colour.
+class TeamInitial : public QWidget {
+ public:
+  TeamInitial(const QString& name, QWidget* parent) : QWidget(parent) {
+    const QString trimmed = name.trimmed();
+    initial_ = trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper();
+    setFixedSize(2 * kAvatarRadius, 2 * kAvatarRadius);
+    setAccessibleName(QString());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QorColors::surfaceLight());
+    p.drawEllipse(rect());
+    p.setFont(QorType::font(18, 700));
+    p.setPen(QorColors::primary());
+    p.drawText(rect(), Qt::AlignCenter, initial_);
+  }
+
+ private:
+  QString initial_;
+};
+
+QLabel* textLabel(const QString& text, const QorTextStyle& style, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setText(text);
+  style.applyTo(label);
+  return label;
+}
+
+double opacityOf(JoinTeamCard::State state) {
+  return state.onTeam ? kDimmed : 1.0;
+}
+
+}  // namespace
+
+JoinTeamCard::JoinTeamCard(JoinTeam team, State state, std::optional<State> before, std::function<void()> onApply,
+                           QWidget* parent)
+    : QWidget(parent),
+      team_(std::move(team)),
+      state_(state),
+      before_(before),
+      dimming_(this,
+               [this] {
+                 if (dim_) dim_->setOpacity(opacity());
+               }),
+      morph_(this, [this] {
+        if (actionFade_) actionFade_->setOpacity(morph_.progress());
+      }) {
+  using namespace ui;
+  setObjectName(QStringLiteral("join-team-") + team_.id);
+  setAccessibleName(team_.name);
+
+  auto* name = textLabel(team_.name, QorTextStyle{QorType::font(18, 700), QorColors::textPrimary(), {}}, this);
+  name->setObjectName(QStringLiteral("join-team-name"));
+  std::vector<Item> texts{name};
+  if (team_.divisionName && !team_.divisionName->isEmpty()) {
+    auto* division = textLabel(*team_.divisionName, QorTextStyle{QorType::font(14), QorColors::textMuted(), {}}, this);
+    division->setObjectName(QStringLiteral("join-team-division"));
+    texts.push_back(division);
+  }
+  Row{padding(QorSpace::card), gap(QorSpace::s12), align(new TeamInitial(team_.name, this), Qt::AlignVCenter),
+      grow(Column{gap(QorSpace::s2), texts}, 1), align(buildAction(std::move(onApply)), Qt::AlignVCenter)}
+      .into(this);
+
+  from_ = before_ ? opacityOf(*before_) : opacityOf(state_);
+  to_ = opacityOf(state_);
+  if (from_ != 1.0 || to_ != 1.0) {
+    dim_ = new QGraphicsOpacityEffect(this);
+    dim_->setOpacity(from_);
+    setGraphicsEffect(dim_);
+  }
+}
+
+QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
+  if (state_.onTeam) {
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-on-team"));
+    box->setMinimumHeight(QorSize::tapTarget);
+    auto* words = textLabel(QStringLiteral("On a team"), QorType::captionStyle(QorColors::textMuted(), 700), box);
+    words->setWordWrap(false);
+    words->setAlignment(Qt::AlignCenter);
+    ui::Row{ui::padding(QorSpace::s8, 0), ui::align(words, Qt::AlignCenter)}.into(box);
+    return box;
+  }
+  auto* morph = new QWidget(this);
+  morph->setObjectName(QStringLiteral("apply-") + team_.id);
+  QWidget* shown = nullptr;
+  if (state_.applied) {
+    auto* pill = new JoinAppliedPill(QStringLiteral("Application sent to ") + team_.name, morph);
+    pill->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-applied"));
+    shown = pill;
+  } else {
+    auto* button = new QPushButton(QStringLiteral("Apply"), morph);
+    button->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-button"));
+    qorSetButtonKind(button, QorButtonKind::filled);
+    button->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+    button->setAccessibleName(QStringLiteral("Apply to ") + team_.name);
+    connect(button, &QPushButton::clicked, this, [onApply = std::move(onApply)] {
+      if (onApply) onApply();
+    });
+    shown = button;
+  }
+  ui::Row{ui::align(shown, Qt::AlignCenter)}.into(morph);
+  // The morph: the new face fades in where the old one was.
+  if (before_ && !before_->onTeam && before_->applied != state_.applied) {
+    actionFade_ = new QGraphicsOpacityEffect(morph);
+    actionFade_->setOpacity(0);
+    shown->setGraphicsEffect(actionFade_);
+  }
+  return morph;
+}
+
+double JoinTeamCard::opacity() const {
+  if (!started_) return from_;
+  return from_ + (to_ - from_) * dimming_.progress();
+}
+
+void JoinTeamCard::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  if (dim_ && from_ != to_) dimming_.start(qorMotion(this, 250ms));
+  if (dim_) dim_->setOpacity(opacity());
+  if (actionFade_) {
+    morph_.start(qorMotion(this, 250ms));
+    actionFade_->setOpacity(morph_.isRunning() ? morph_.progress() : 1.0);
+  }
+}
+
+void JoinTeamCard::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), QorRadius::lg, QorRadius::lg);
+  p.fillPath(path, QorColors::surface());
+  p.setPen(QPen(QorColors::border(), QorSize::hairline));
+  p.drawPath(path);
+}
+
+}  // namespace qor

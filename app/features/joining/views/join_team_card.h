@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/features/joining/models/join_records.h"
+#include "lib/ui/motion/animation.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QGraphicsOpacityEffect;
+
+namespace qor {
+
+// One recruiting team: its initial, name and division, and the way in. A
+// card whose team the rider has applied to shows "Applied" where "Apply"
+// was; while the rider is on another team it reads "On a team" and is
+// drawn at half opacity. Given the state the previous build showed, the
+// card animates the change (250 ms; at once with reduced motion).
+// View key "join-team-" + the team id.
+class JoinTeamCard : public QWidget {
+  Q_OBJECT
+ public:
+  struct State {
+    bool applied = false;
+    bool onTeam = false;
+  };
+
+  JoinTeamCard(JoinTeam team, State state, std::optional<State> before, std::function<void()> onApply,
+               QWidget* parent = nullptr);
+
+  const JoinTeam& team() const { return team_; }
+  State state() const { return state_; }
+  // The opacity the card is drawn at now.
+  double opacity() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QWidget* buildAction(std::function<void()> onApply);
+
+  JoinTeam team_;
+  State state_;
+  std::optional<State> before_;
+  QGraphicsOpacityEffect* dim_ = nullptr;
+  QGraphicsOpacityEffect* actionFade_ = nullptr;
+  Animation dimming_;
+  Animation morph_;
+  double from_ = 1.0;
+  double to_ = 1.0;
+  bool started_ = false;
+};
+
+}  // namespace qor

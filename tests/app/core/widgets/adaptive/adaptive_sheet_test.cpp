@@ -1,0 +1,169 @@
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
+
+#include "app/core/widgets/adaptive/window_class.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace qor {
+namespace {
+
+struct Opened {
+  AdaptiveSheet* sheet = nullptr;
+  std::optional<std::optional<QVariant>> result;  // set once closed
+};
+
+// Opens a sheet over `context` holding a fixed-size body.
+std::shared_ptr<Opened> open(QWidget* context, AdaptiveSheetOptions options = {}) {
+  auto opened = std::make_shared<Opened>();
+  opened->sheet = AdaptiveSheet::show(
+      context,
+      [](AdaptiveSheet*) {
+        auto* body = new QLabel(QStringLiteral("Pick a squad"));
+        body->setMinimumHeight(120);
+        return body;
+      },
+      std::move(options), [opened](std::optional<QVariant> value) { opened->result = value; });
+  test::pumpEvents();
+  return opened;
+}
+
+TEST(AdaptiveSheet, BottomSheetOnCompactDialogOfTheCutWidthOtherwise) {
+  struct Case {
+    int width;
+    int maxWidth;
+    bool bottom;
+    int panelWidth;
+  };
+  const Case cases[] = {{400, 560, true, 400},
+                        {608, 560, false, 560},
+                        {800, 560, false, 560},
+                        {800, 900, false, 752},
+                        {1280, 560, false, 560}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    QWidget window;
+    window.resize(c.width, 700);
+    window.show();
+    test::pumpEvents();
+    AdaptiveSheetOptions options;
+    options.title = QStringLiteral("Squad");
+    options.maxWidth = c.maxWidth;
+    auto opened = open(&window, options);
+    ASSERT_TRUE(opened->sheet);
+    EXPECT_EQ(opened->sheet->isBottomSheet(), c.bottom);
+    const QRect panel = opened->sheet->panel()->geometry();
+    EXPECT_EQ(panel.width(), c.panelWidth);
+    if (c.bottom) {
+      EXPECT_EQ(panel.bottom(), 699);
+      EXPECT_LE(panel.height(), 630) << "at most 90 % of the height";
+      EXPECT_TRUE(test::find(opened->sheet, QStringLiteral("adaptive-sheet-handle")));
+    } else {
+      EXPECT_EQ(panel.left(), (c.width - c.panelWidth) / 2) << "centred";
+      EXPECT_GE(panel.top(), 24);
+      EXPECT_FALSE(test::find(opened->sheet, QStringLiteral("adaptive-sheet-handle")));
+    }
+    QTest::mouseClick(test::find(opened->sheet, QStringLiteral("adaptive-sheet-close")), Qt::LeftButton);
+    test::pumpEvents();
+    ASSERT_TRUE(opened->result.has_value());
+    EXPECT_FALSE(opened->result->has_value()) << "closed without a value";
+  }
+}
+
+TEST(AdaptiveSheet, TheCallersAreaDecidesNotTheWindow) {
+  // A list in a 392 px pane of a wide window opens a bottom sheet.
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* list = new QWidget;
+  auto* pane = WindowClassScope::measure(list);
+  pane->setFixedWidth(392);
+  row->addWidget(pane);
+  row->addStretch(1);
+  window.resize(1280, 700);
+  window.show();
+  test::pumpEvents();
+  auto opened = open(list);
+  ASSERT_TRUE(opened->sheet);
+  EXPECT_TRUE(opened->sheet->isBottomSheet());
+  EXPECT_EQ(opened->sheet->panel()->width(), 1280) << "the sheet covers the window's width";
+  opened->sheet->close(QStringLiteral("b-squad"));
+  test::pumpEvents();
+  ASSERT_TRUE(opened->result && opened->result->has_value());
+  EXPECT_EQ((*opened->result)->toString(), QStringLiteral("b-squad"));
+}
+
+TEST(AdaptiveSheet, HeaderOnlyWithATitleOrActionsAndTheBarrierAndEscapeClose) {
+  QWidget window;
+  window.resize(1000, 700);
+  window.show();
+  test::pumpEvents();
+
+  auto bare = open(&window);
+  EXPECT_FALSE(test::find(bare->sheet, QStringLiteral("adaptive-sheet-close")));
+  QTest::mouseClick(bare->sheet, Qt::LeftButton, {}, QPoint(10, 10));  // the barrier
+  test::pumpEvents();
+  EXPECT_TRUE(bare->result.has_value());
+
+  AdaptiveSheetOptions withAction;
+  auto* save = new QPushButton(QStringLiteral("Save"));
+  save->setObjectName(QStringLiteral("sheet-save"));
+  withAction.actions = {save};
+  auto acted = open(&window, withAction);
+  EXPECT_TRUE(test::find(acted->sheet, QStringLiteral("adaptive-sheet-close"))) << "an action alone brings the header";
+  EXPECT_TRUE(save->isVisible());
+  EXPECT_EQ(save->window(), &window);
+  QTest::keyClick(acted->sheet, Qt::Key_Escape);
+  test::pumpEvents();
+  EXPECT_TRUE(acted->result.has_value());
+  EXPECT_EQ(AdaptiveSheet::topmostIn(&window), nullptr);
+}
+
+TEST(AdaptiveSheet, TabGoesRoundTheSheetsOwnControls) {
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* under = new QPushButton(QStringLiteral("Under"));
+  layout->addWidget(under);
+  window.resize(1000, 700);
+  window.show();
+  test::pumpEvents();
+  QPushButton* first = nullptr;
+  QPushButton* second = nullptr;
+  AdaptiveSheetOptions options;
+  options.title = QStringLiteral("Squad");
+  AdaptiveSheet* sheet = AdaptiveSheet::show(
+      &window,
+      [&](AdaptiveSheet*) {
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        first = new QPushButton(QStringLiteral("A squad"));
+        second = new QPushButton(QStringLiteral("B squad"));
+        column->addWidget(first);
+        column->addWidget(second);
+        return body;
+      },
+      options);
+  test::pumpEvents();
+  ASSERT_TRUE(sheet);
+  first->setFocus();
+  std::set<QWidget*> reached;
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached.insert(QApplication::focusWidget());
+    EXPECT_NE(QApplication::focusWidget(), under);
+  }
+  EXPECT_TRUE(reached.count(first) && reached.count(second));
+  EXPECT_TRUE(reached.count(test::find(sheet, QStringLiteral("adaptive-sheet-close"))));
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,35 @@
+// The demo league's newcomer (tools/run) on the join screen: the seed holds
+// what the screen reads.
+#include "tests/app/features/joining/join_e2e_fixture.h"
+#include "tests/support/fake_backend/fake_seed.h"
+
+namespace qor {
+namespace {
+
+class JoinDemoLeagueTest : public test::JoinE2eTest {
+ protected:
+  void seedLeague() override {
+    backend.useStandaloneDefaults();
+    const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+    EXPECT_EQ(seeded.warnings, QStringList());
+  }
+  QString signInRider() override {
+    test::run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("newcomer@demo.qorvane.test"),
+                                                                  QStringLiteral("demo-league")));
+    return SupabaseService::currentUser()->id;
+  }
+};
+
+TEST_F(JoinDemoLeagueTest, TheNewcomerSeesTheRecruitingTeamsAndTheirPendingApplication) {
+  openApp();
+  ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("my-application")); }));
+  EXPECT_EQ(labelText(QStringLiteral("my-application-text")),
+            "Your application to Coastline Velo is waiting for a decision.");
+  EXPECT_EQ(teamOrder().size(), 4);
+  EXPECT_NE(shown<QWidget>(QStringLiteral("apply-30000000-0000-4000-8000-000000000003-applied")), nullptr);
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("application-declined")), nullptr) << "hidden while an application waits";
+}
+
+}  // namespace
+}  // namespace qor
