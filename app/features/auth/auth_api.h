@@ -1,0 +1,8 @@
+#pragma once
+
+// What other features may use of the sign-in pages: the form pieces that the
+// pages after sign-in (onboarding, say) share with them, so that every page
+// of getting in looks and behaves the same.
+#include "app/features/auth/views/auth_error_line.h"
+#include "app/features/auth/views/auth_form_kit.h"
+#include "app/features/auth/views/glass_field.h"
