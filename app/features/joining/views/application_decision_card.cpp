@@ -114,13 +114,13 @@ QWidget* ApplicationDecisionCard::buildAccepted() {
   // Plays once per decision and user: a rebuilt card, or a later visit, finds
   // the once-key claimed and stays still.
   auto* celebration = new QorSmallMoment(card,
-                                    QorSmallMoment::Options{.spec = moment::applicationAccepted,
-                                                            .active = true,
-                                                            .announce = announcement,
-                                                            .onceKey = celebrationKey(),
-                                                            .ribbonRadius = int(QorRadius::lg),
-                                                            .ribbon = true},
-                                    this);
+                                         QorSmallMoment::Options{.spec = moment::applicationAccepted,
+                                                                 .active = true,
+                                                                 .announce = announcement,
+                                                                 .onceKey = celebrationKey(),
+                                                                 .ribbonRadius = int(QorRadius::lg),
+                                                                 .ribbon = true},
+                                         this);
   moment_ = celebration;
   return celebration;
 }

@@ -69,11 +69,7 @@ double opacityOf(JoinTeamCard::State state) {
 
 JoinTeamCard::JoinTeamCard(JoinTeam team, State state, std::optional<State> before, std::function<void()> onApply,
                            QWidget* parent)
-    : QWidget(parent),
-      team_(std::move(team)),
-      state_(state),
-      before_(before),
-      dimming_(this, [this] {
+    : QWidget(parent), team_(std::move(team)), state_(state), before_(before), dimming_(this, [this] {
         if (dim_) dim_->setOpacity(opacity());
       }) {
   using namespace ui;
@@ -112,8 +108,8 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
     ui::Row{ui::padding(QorSpace::s8, 0), ui::align(words, Qt::AlignCenter)}.into(box);
     return box;
   }
-  auto* pill = new QorResultPill(QStringLiteral("Applied"), std::nullopt,
-                                 QStringLiteral("Application sent to ") + team_.name);
+  auto* pill =
+      new QorResultPill(QStringLiteral("Applied"), std::nullopt, QStringLiteral("Application sent to ") + team_.name);
   pill->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-applied"));
   auto* button = new QPushButton(QStringLiteral("Apply"));
   button->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-button"));
