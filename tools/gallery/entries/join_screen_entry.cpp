@@ -1,9 +1,15 @@
 // Joining a team: the join screen with an offer, an accepted decision and
-// three recruiting teams; and its cards one by one (the pending application,
-// the declined decision, a team card applied to, one on a team).
+// three recruiting teams; its cards one by one (the pending application,
+// the declined decision, a team card applied to, one on a team); and the
+// accepted decision still and held at two points of its celebration.
 #include "tools/gallery/gallery_registry.h"
 
+#include "app/core/feedback/qor_moment_controller.h"
 #include "app/core/feedback/qor_quiet_note.h"
+#include "app/core/feedback/qor_small_moment.h"
+#include "app/core/feedback/qor_tick.h"
+#include "app/core/moments/moment_ledger.h"
+#include "app/core/moments/qor_moment_kinds.h"
 #include "app/features/joining/screens/join_screen.h"
 #include "app/features/joining/services/join_api.h"
 #include "app/features/joining/views/application_decision_card.h"
@@ -19,6 +25,45 @@
 
 namespace qor::gallery {
 namespace {
+
+// The gallery takes one still frame: the decision on the screen is shown as
+// after its celebration, the ticks drawn.
+const QString kScreenDecision = QStringLiteral("gallery-a1");
+
+MyDecision acceptedDecision(QString applicationId) {
+  MyDecision d;
+  d.applicationId = std::move(applicationId);
+  d.teamId = QStringLiteral("t2");
+  d.teamName = QStringLiteral("Harbour Flyers");
+  d.accepted = true;
+  d.reviewedAt = clock().nowDateTime();
+  return d;
+}
+
+// Holds each decision card's celebration at a clock value, ribbon and all,
+// or shows the card still; finishes the ticks of its result pills.
+class Still : public QWidget {
+ public:
+  void hold(ApplicationDecisionCard* card, double t) { held_.push_back({card, t}); }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    for (QorTick* tick : findChildren<QorTick*>()) tick->finish();
+    for (const auto& [card, t] : held_) {
+      QorSmallMoment* moment = card->moment();
+      if (!moment) continue;
+      moment->clock()->seek(t);
+      moment->setController(moment->clock());
+      moment->ribbon()->setGeometry(0, 0, moment->width(), 3);
+      moment->ribbon()->show();
+      moment->ribbon()->raise();
+    }
+  }
+
+ private:
+  std::vector<std::pair<ApplicationDecisionCard*, double>> held_;
+};
 
 QList<JoinTeam> teams() {
   return {JoinTeam{QStringLiteral("t3"), QStringLiteral("Zephyr Racing"), QStringLiteral("Continental")},
@@ -44,13 +89,7 @@ class GalleryJoinApi : public JoinApi {
   }
   QCoro::Task<std::optional<MyDecision>> myLatestDecision() override {
     if (mode_ != Mode::full) co_return std::nullopt;
-    MyDecision d;
-    d.applicationId = QStringLiteral("gallery-a1");
-    d.teamId = QStringLiteral("t2");
-    d.teamName = QStringLiteral("Harbour Flyers");
-    d.accepted = true;
-    d.reviewedAt = clock().nowDateTime();
-    co_return d;
+    co_return acceptedDecision(kScreenDecision);
   }
   QCoro::Task<> apply(QString) override { co_return; }
   QCoro::Task<> withdraw(QString) override { co_return; }
@@ -60,6 +99,7 @@ class GalleryJoinApi : public JoinApi {
 };
 
 QWidget* screen() {
+  MomentLedger::instance().claimOnce(moment::applicationAccepted.onceKey(kScreenDecision));
   return new JoinScreen(std::make_shared<GalleryJoinApi>());
 }
 QWidget* emptyScreen() {
@@ -71,7 +111,7 @@ QWidget* failedScreen() {
 
 QWidget* cards() {
   using namespace ui;
-  auto* page = new QWidget;
+  auto* page = new Still;
   const QList<JoinTeam> list = teams();
   auto* declinedNote = new ApplicationDecisionCard(
       MyDecision{QStringLiteral("a2"), QStringLiteral("t1"), QStringLiteral("Coastline Velo"), false, {}, {}}, 3);
@@ -88,10 +128,26 @@ QWidget* cards() {
   return page;
 }
 
+// The accepted card still, and held at 0.2 (chip still PENDING, ring closing)
+// and at 0.45 (landed chip, tick drawing, title rising, ribbon across).
+QWidget* decision() {
+  using namespace ui;
+  auto* page = new Still;
+  MomentLedger::instance().claimOnce(moment::applicationAccepted.onceKey(QStringLiteral("gallery-still")));
+  auto* still = new ApplicationDecisionCard(acceptedDecision(QStringLiteral("gallery-still")), 3);
+  auto* early = new ApplicationDecisionCard(acceptedDecision(QStringLiteral("gallery-early")), 3);
+  auto* late = new ApplicationDecisionCard(acceptedDecision(QStringLiteral("gallery-late")), 3);
+  page->hold(early, 0.2);
+  page->hold(late, 0.45);
+  Column{padding(16), gap(16), still, early, late, Stretch{}}.into(page);
+  return page;
+}
+
 const GalleryRegistration joinScreen{QStringLiteral("join-screen"), screen, 900};
 const GalleryRegistration joinScreenEmpty{QStringLiteral("join-screen-empty"), emptyScreen, 600};
 const GalleryRegistration joinScreenFailed{QStringLiteral("join-screen-failed"), failedScreen, 600};
 const GalleryRegistration joinCards{QStringLiteral("join-cards"), cards};
+const GalleryRegistration joinDecision{QStringLiteral("join-decision"), decision};
 
 }  // namespace
 }  // namespace qor::gallery

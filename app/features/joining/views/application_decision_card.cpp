@@ -1,36 +1,28 @@
 #include "app/features/joining/views/application_decision_card.h"
 
+#include "app/core/feedback/qor_check_ring.h"
+#include "app/core/feedback/qor_moment_rise.h"
 #include "app/core/feedback/qor_quiet_note.h"
+#include "app/core/feedback/qor_small_moment.h"
 #include "app/core/moments/moment_builders.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/moments/qor_moments.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/features/joining/views/decision_chip.h"
-#include "app/features/joining/views/join_badges.h"
 #include "app/features/joining/views/join_box.h"
 #include "app/features/joining/views/join_text.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
-#include "lib/ui/motion/motion.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
-
-using namespace std::chrono_literals;
 
 namespace qor {
 
 namespace {
-
-// How long the celebration's clock runs from 0 to 1.
-constexpr auto kCelebration = 1400ms;
 
 QColor acceptedBorder() {
   QColor c = QorColors::success();
@@ -41,10 +33,7 @@ QColor acceptedBorder() {
 }  // namespace
 
 ApplicationDecisionCard::ApplicationDecisionCard(MyDecision decision, int recruitingTeams, QWidget* parent)
-    : QWidget(parent),
-      decision_(std::move(decision)),
-      recruitingTeams_(recruitingTeams),
-      clock_(this, [this] { followClock(); }) {
+    : QWidget(parent), decision_(std::move(decision)), recruitingTeams_(recruitingTeams) {
   setObjectName(QStringLiteral("application-decision"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -59,6 +48,10 @@ QString ApplicationDecisionCard::welcomeKey() const {
 
 QString ApplicationDecisionCard::celebrationKey() const {
   return moment::applicationAccepted.onceKey(decision_.applicationId);
+}
+
+bool ApplicationDecisionCard::celebrating() const {
+  return moment_ && moment_->isPlaying();
 }
 
 QString ApplicationDecisionCard::declinedText(const QString& teamName, int recruitingTeams) {
@@ -86,21 +79,19 @@ void ApplicationDecisionCard::build() {
 
 QWidget* ApplicationDecisionCard::buildAccepted() {
   using namespace ui;
-  auto* card = new JoinBox(acceptedBorder, this);
+  const QString announcement = decision_.teamName + QStringLiteral(" accepted you. You're on the team.");
+  auto* card = new JoinBox(acceptedBorder);
   card->setObjectName(QStringLiteral("application-accepted"));
-  card->setAccessibleName(decision_.teamName + QStringLiteral(" accepted you. You're on the team."));
+  card->setAccessibleName(announcement);
 
-  auto* ring = new JoinCheckRing(32, card);
-  ring_ = ring;
+  // The ring, the chip and the title time themselves on the moment's clock;
+  // outside the moment (later visits, reduced motion) they show their end state.
+  auto* ring = new QorCheckRing(32, QorColors::success(), card);
   auto* chip = new DecisionChip(card);
-  chip_ = chip;
   auto* title =
       joinLabel(decision_.teamName + QStringLiteral(" accepted you"), QorType::bodyStyle(std::nullopt, 800), card);
   title->setObjectName(QStringLiteral("application-accepted-title"));
-  auto* rise = new QGraphicsOpacityEffect(title);
-  rise->setOpacity(1);
-  title->setGraphicsEffect(rise);
-  rise_ = rise;
+  auto* rise = new QorMomentRise(title, 0.35, 0.75, card);
   auto* line = joinLabel(QStringLiteral("You're on the team"), QorType::bodyStyle(QorColors::textSecondary()), card);
 
   const bool seen = MomentLedger::instance().isSeen(welcomeKey());
@@ -116,37 +107,22 @@ QWidget* ApplicationDecisionCard::buildAccepted() {
 
   Column{padding(QorSpace::card),
          Row{gap(QorSpace::s12), align(ring, Qt::AlignTop),
-             grow(Column{gap(QorSpace::s4), align(chip, Qt::AlignLeft), title, line}, 1)},
+             grow(Column{gap(QorSpace::s4), align(chip, Qt::AlignLeft), rise, line}, 1)},
          Space{QorSpace::s16}, Row{Stretch{}, button}}
       .into(card);
-  if (clock_.isRunning()) followClock();
-  return card;
-}
 
-void ApplicationDecisionCard::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (shownOnce_) return;
-  shownOnce_ = true;
-  if (decision_.accepted) playCelebration();
-}
-
-void ApplicationDecisionCard::playCelebration() {
-  // The small moment's own host will take this over; until then the card
-  // fires the moment and runs its clock itself, once per decision and user.
-  if (!MomentLedger::instance().claimOnce(celebrationKey())) return;
-  QorMoments::fire(this, moment::applicationAccepted,
-                   decision_.teamName + QStringLiteral(" accepted you. You're on the team."));
-  clock_.start(qorMotion(this, kCelebration), CubicBezier::linear());
-  followClock();
-}
-
-void ApplicationDecisionCard::followClock() {
-  const bool playing = clock_.isRunning();
-  const double t = clock_.linearProgress();
-  if (chip_) chip_->setClock(playing ? std::optional<double>(t) : std::nullopt);
-  if (ring_) ring_->setProgress(playing ? std::min(1.0, t / 0.35) : 1.0);
-  // The title rises in over 0.35 to 0.75 of the clock.
-  if (rise_) rise_->setOpacity(playing ? std::clamp((t - 0.35) / 0.4, 0.0, 1.0) : 1.0);
+  // Plays once per decision and user: a rebuilt card, or a later visit, finds
+  // the once-key claimed and stays still.
+  auto* celebration = new QorSmallMoment(card,
+                                         QorSmallMoment::Options{.spec = moment::applicationAccepted,
+                                                                 .active = true,
+                                                                 .announce = announcement,
+                                                                 .onceKey = celebrationKey(),
+                                                                 .ribbonRadius = int(QorRadius::lg),
+                                                                 .ribbon = true},
+                                         this);
+  moment_ = celebration;
+  return celebration;
 }
 
 QCoro::Task<> ApplicationDecisionCard::openWelcome() {

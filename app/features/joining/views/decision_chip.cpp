@@ -1,5 +1,6 @@
 #include "app/features/joining/views/decision_chip.h"
 
+#include "app/core/feedback/qor_moment_clock_watch.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 
@@ -27,21 +28,34 @@ DecisionChip::DecisionChip(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("decision-chip-accepted"));
   setAccessibleName(QStringLiteral("ACCEPTED"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  watch_ = new QorMomentClockWatch(this, [this] { onClock(); });
 }
 
-void DecisionChip::setClock(std::optional<double> t) {
-  const bool wasPending = pending();
-  clock_ = t;
-  if (wasPending != pending()) {
-    setObjectName(pending() ? QStringLiteral("decision-chip-pending") : QStringLiteral("decision-chip-accepted"));
-    setAccessibleName(pending() ? QStringLiteral("PENDING") : QStringLiteral("ACCEPTED"));
+std::optional<double> DecisionChip::clock() const {
+  // The watch may report while it is still being made.
+  if (!watch_) return std::nullopt;
+  return watch_->value();
+}
+
+bool DecisionChip::pending() const {
+  const std::optional<double> t = clock();
+  return t && *t < 0.25;
+}
+
+void DecisionChip::onClock() {
+  const bool now = pending();
+  if (now != shownPending_) {
+    shownPending_ = now;
+    setObjectName(now ? QStringLiteral("decision-chip-pending") : QStringLiteral("decision-chip-accepted"));
+    setAccessibleName(now ? QStringLiteral("PENDING") : QStringLiteral("ACCEPTED"));
   }
   update();
 }
 
 double DecisionChip::scale() const {
-  if (!clock_ || pending()) return 1.0;
-  const double landed = std::min(1.0, std::max(0.0, (*clock_ - 0.25) / 0.2));
+  const std::optional<double> t = clock();
+  if (!t || *t < 0.25) return 1.0;
+  const double landed = std::min(1.0, std::max(0.0, (*t - 0.25) / 0.2));
   return 1.0 + 0.12 * (1.0 - landed);
 }
 

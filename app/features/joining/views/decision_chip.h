@@ -6,18 +6,21 @@
 
 namespace qor {
 
+class QorMomentClockWatch;
+
 // The chip over an accepted decision. Outside a moment it reads "ACCEPTED";
-// while a moment plays it follows the moment's clock: "PENDING" below 0.25,
-// then "ACCEPTED" landing from 1.12 times its size to its size by 0.45.
-// View keys "decision-chip-accepted" and "decision-chip-pending".
+// inside a playing moment it follows the moment's clock on every tick:
+// "PENDING" below 0.25, then "ACCEPTED" landing from 1.12 times its size to
+// its size by 0.45. View keys "decision-chip-accepted" and
+// "decision-chip-pending".
 class DecisionChip : public QWidget {
   Q_OBJECT
  public:
   explicit DecisionChip(QWidget* parent = nullptr);
 
-  // The moment's clock value, or none outside a moment.
-  void setClock(std::optional<double> t);
-  bool pending() const { return clock_ && *clock_ < 0.25; }
+  // The clock value of the moment around the chip, or none outside a moment.
+  std::optional<double> clock() const;
+  bool pending() const;
   // The scale the "ACCEPTED" chip is drawn at now.
   double scale() const;
 
@@ -27,7 +30,10 @@ class DecisionChip : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  std::optional<double> clock_;
+  void onClock();
+
+  QorMomentClockWatch* watch_ = nullptr;
+  bool shownPending_ = false;
 };
 
 }  // namespace qor

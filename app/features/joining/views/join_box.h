@@ -43,7 +43,6 @@ inline constexpr char16_t cloudOff = 0xe2c1;
 inline constexpr char16_t groupAdd = 0xe7f0;
 inline constexpr char16_t unreadMail = 0xe159;
 inline constexpr char16_t hourglass = 0xe88b;
-inline constexpr char16_t check = 0xe5ca;
 }  // namespace joinglyph
 
 }  // namespace qor

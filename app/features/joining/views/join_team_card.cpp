@@ -1,11 +1,13 @@
 #include "app/features/joining/views/join_team_card.h"
 
+#include "app/core/feedback/broadcast/qor_result_pill.h"
+#include "app/core/feedback/qor_micro.h"
+#include "app/core/feedback/qor_morph.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/joining/views/join_badges.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/motion.h"
 
@@ -67,16 +69,8 @@ double opacityOf(JoinTeamCard::State state) {
 
 JoinTeamCard::JoinTeamCard(JoinTeam team, State state, std::optional<State> before, std::function<void()> onApply,
                            QWidget* parent)
-    : QWidget(parent),
-      team_(std::move(team)),
-      state_(state),
-      before_(before),
-      dimming_(this,
-               [this] {
-                 if (dim_) dim_->setOpacity(opacity());
-               }),
-      morph_(this, [this] {
-        if (actionFade_) actionFade_->setOpacity(morph_.progress());
+    : QWidget(parent), team_(std::move(team)), state_(state), before_(before), dimming_(this, [this] {
+        if (dim_) dim_->setOpacity(opacity());
       }) {
   using namespace ui;
   setObjectName(QStringLiteral("join-team-") + team_.id);
@@ -114,32 +108,26 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
     ui::Row{ui::padding(QorSpace::s8, 0), ui::align(words, Qt::AlignCenter)}.into(box);
     return box;
   }
-  auto* morph = new QWidget(this);
-  morph->setObjectName(QStringLiteral("apply-") + team_.id);
-  QWidget* shown = nullptr;
-  if (state_.applied) {
-    auto* pill = new JoinAppliedPill(QStringLiteral("Application sent to ") + team_.name, morph);
-    pill->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-applied"));
-    shown = pill;
-  } else {
-    auto* button = new QPushButton(QStringLiteral("Apply"), morph);
-    button->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-button"));
-    qorSetButtonKind(button, QorButtonKind::filled);
-    button->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
-    button->setAccessibleName(QStringLiteral("Apply to ") + team_.name);
-    connect(button, &QPushButton::clicked, this, [onApply = std::move(onApply)] {
-      if (onApply) onApply();
-    });
-    shown = button;
-  }
-  ui::Row{ui::align(shown, Qt::AlignCenter)}.into(morph);
-  // The morph: the new face fades in where the old one was.
-  if (before_ && !before_->onTeam && before_->applied != state_.applied) {
-    actionFade_ = new QGraphicsOpacityEffect(morph);
-    actionFade_->setOpacity(0);
-    shown->setGraphicsEffect(actionFade_);
-  }
-  return morph;
+  auto* pill =
+      new QorResultPill(QStringLiteral("Applied"), std::nullopt, QStringLiteral("Application sent to ") + team_.name);
+  pill->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-applied"));
+  auto* button = new QPushButton(QStringLiteral("Apply"));
+  button->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-button"));
+  qorSetButtonKind(button, QorButtonKind::filled);
+  button->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+  button->setAccessibleName(QStringLiteral("Apply to ") + team_.name);
+  // Once applied the button only fades out under the pill; it takes no more presses.
+  button->setAttribute(Qt::WA_TransparentForMouseEvents, state_.applied);
+  connect(button, &QPushButton::clicked, this, [onApply = std::move(onApply)] {
+    if (onApply) onApply();
+  });
+  // The morph starts from what the previous build showed and switches to the
+  // new face when the card is first shown.
+  const bool wasApplied = before_ && !before_->onTeam ? before_->applied : state_.applied;
+  morph_ = QorMicro::morph(wasApplied, button, pill);
+  morph_->setParent(this);
+  morph_->setObjectName(QStringLiteral("apply-") + team_.id);
+  return morph_;
 }
 
 double JoinTeamCard::opacity() const {
@@ -153,10 +141,7 @@ void JoinTeamCard::showEvent(QShowEvent* event) {
   started_ = true;
   if (dim_ && from_ != to_) dimming_.start(qorMotion(this, 250ms));
   if (dim_) dim_->setOpacity(opacity());
-  if (actionFade_) {
-    morph_.start(qorMotion(this, 250ms));
-    actionFade_->setOpacity(morph_.isRunning() ? morph_.progress() : 1.0);
-  }
+  if (morph_) morph_->setFlag(state_.applied);
 }
 
 void JoinTeamCard::paintEvent(QPaintEvent*) {

@@ -11,11 +11,14 @@ class QGraphicsOpacityEffect;
 
 namespace qor {
 
+class QorMorph;
+
 // One recruiting team: its initial, name and division, and the way in. A
-// card whose team the rider has applied to shows "Applied" where "Apply"
-// was; while the rider is on another team it reads "On a team" and is
-// drawn at half opacity. Given the state the previous build showed, the
-// card animates the change (250 ms; at once with reduced motion).
+// card whose team the rider has applied to shows the result pill "Applied"
+// where "Apply" was (the two morph into each other); while the rider is on
+// another team it reads "On a team" and is drawn at half opacity. Given the
+// state the previous build showed, the card animates the change (250 ms; at
+// once with reduced motion).
 // View key "join-team-" + the team id.
 class JoinTeamCard : public QWidget {
   Q_OBJECT
@@ -32,6 +35,8 @@ class JoinTeamCard : public QWidget {
   State state() const { return state_; }
   // The opacity the card is drawn at now.
   double opacity() const;
+  // The switch between "Apply" and "Applied"; none while on a team.
+  QorMorph* morph() const { return morph_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -44,9 +49,8 @@ class JoinTeamCard : public QWidget {
   State state_;
   std::optional<State> before_;
   QGraphicsOpacityEffect* dim_ = nullptr;
-  QGraphicsOpacityEffect* actionFade_ = nullptr;
+  QorMorph* morph_ = nullptr;
   Animation dimming_;
-  Animation morph_;
   double from_ = 1.0;
   double to_ = 1.0;
   bool started_ = false;
