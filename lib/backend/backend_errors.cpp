@@ -1,6 +1,8 @@
 #include "lib/backend/backend_errors.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace qor::backend {
 

@@ -2,6 +2,8 @@
 
 #include "lib/routing/route_observer.h"
 
+#include <QString>
+
 namespace qor {
 
 // Tells analytics which screen is shown. App routes have no names, so

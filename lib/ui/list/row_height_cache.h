@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace qor::ui {
@@ -21,7 +22,7 @@ class RowHeightCache {
   void invalidate(int index);
 
   int count() const { return int(heights_.size()); }
-  bool isMeasured(int index) const { return heights_[size_t(index)] >= 0; }
+  bool isMeasured(int index) const { return heights_[std::size_t(index)] >= 0; }
   void setMeasured(int index, int height);
   // The height unmeasured rows count at; the first measurement sets it unless a caller did.
   void setEstimate(int height) { estimate_ = height; }
