@@ -17,10 +17,10 @@ EntryCard::EntryCard(const QString& objectName, QWidget* parent) : QWidget(paren
   column->setSpacing(0);
 }
 
-void EntryCard::add(QWidget* widget, int spaceAbove) {
+void EntryCard::add(QWidget* widget, int spaceAbove, Qt::Alignment alignment) {
   auto* column = static_cast<QVBoxLayout*>(layout());
   if (spaceAbove > 0 && column->count() > 0) column->addSpacing(spaceAbove);
-  column->addWidget(widget);
+  column->addWidget(widget, 0, alignment);
 }
 
 QorStateText* EntryCard::title(const QString& text) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/core/widgets/qor_state_text.h"
+
 #include <QString>
 #include <QWidget>
 
 namespace qor {
-
-class QorStateText;
 
 // The card of the League-entry views: the standard card box with 18 px
 // inside left and right and 14 px above and below. Its content is a column
@@ -16,8 +16,9 @@ class EntryCard : public QWidget {
  public:
   explicit EntryCard(const QString& objectName, QWidget* parent = nullptr);
 
-  // Adds `widget` below what the card holds, `spaceAbove` px under it.
-  void add(QWidget* widget, int spaceAbove = 0);
+  // Adds `widget` below what the card holds, `spaceAbove` px under it;
+  // an alignment keeps the widget at its own width.
+  void add(QWidget* widget, int spaceAbove = 0, Qt::Alignment alignment = {});
 
   // The card title: 18 px, weight 800, primary text colour.
   static QorStateText* title(const QString& text);

@@ -114,8 +114,7 @@ void JoinLeagueCardView::addRequestRows() {
         entryButton(QStringLiteral("Withdraw the request"), QStringLiteral("jl-withdraw"), QorButtonKind::text);
     withdraw->setEnabled(!busy_);
     connect(withdraw, &QPushButton::clicked, this, [this] { later(this, actions_.withdraw); });
-    add(withdraw, 4);
-    layout()->setAlignment(withdraw, Qt::AlignLeft);
+    add(withdraw, 4, Qt::AlignLeft);
   }
 }
 
@@ -181,8 +180,7 @@ void JoinLeagueCardView::addChecklist() {
                     QStringLiteral("jl-request"), QorButtonKind::filled);
     ask->setEnabled(status_.canRequest && accepted_ && !busy_);
     connect(ask, &QPushButton::clicked, this, [this] { later(this, actions_.request); });
-    add(ask, 12);
-    layout()->setAlignment(ask, Qt::AlignLeft);
+    add(ask, 12, Qt::AlignLeft);
   } else {
     auto* only =
         body(QStringLiteral("Only the team's owner can ask to join the League."), QStringLiteral("jl-owner-only"));
