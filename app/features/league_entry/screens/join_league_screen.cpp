@@ -54,7 +54,11 @@ void JoinLeagueScreen::showContent() {
   const bool known = d.teamId && d.status;
   using namespace ui;
   std::vector<Item> items;
-  if (known && !LeagueStatus::inLeague(d.status)) items.push_back(Item(new ReadinessLines(*d.teamId)));
+  if (known && !LeagueStatus::inLeague(d.status)) {
+    auto* readiness = new ReadinessLines(*d.teamId);
+    readiness->setObjectName(QStringLiteral("jl-readiness-") + *d.teamId);
+    items.push_back(Item(readiness));
+  }
   items.push_back(Item(new LeagueEntrySection(service_, {}, 16)));
   if (!d.teamId) {
     QPushButton* find =

@@ -27,20 +27,24 @@ QString actionFailedText(const std::exception_ptr& error) {
 }
 
 QCoro::Task<std::optional<LeagueJoinAsk>> readAsk(SupabaseLeagueEntryService service) {
+  std::optional<LeagueJoinAsk> ask;
   try {
-    co_return co_await service.myAsk();
+    ask = co_await service.myAsk();
   } catch (...) {
-    co_return std::nullopt;
+    ask.reset();
   }
+  co_return ask;
 }
 
 QCoro::Task<std::optional<LeagueJoinStatus>> readStatus(SupabaseLeagueEntryService service, QString teamId) {
+  std::optional<LeagueJoinStatus> status;
   try {
-    if (!co_await LeagueStatusCache::instance().isOutside(teamId)) co_return std::nullopt;
-    co_return co_await service.status(teamId);
+    const bool outside = co_await LeagueStatusCache::instance().isOutside(teamId);
+    if (outside) status = co_await service.status(teamId);
   } catch (...) {
-    co_return std::nullopt;
+    status.reset();
   }
+  co_return status;
 }
 
 }  // namespace
@@ -117,10 +121,10 @@ void LeagueEntrySection::rebuild() {
     column->addWidget(new JoinLeagueCardView(*status_, accepted_, busy_, std::move(actions)));
     any = true;
   }
+  // With nothing to show the section is an empty column that takes no room.
   layout()->setContentsMargins(0, 0, 0, any ? spacing_ : 0);
   layout()->addWidget(content);
   content_ = content;
-  setVisible(any);
 }
 
 void LeagueEntrySection::setAccepted(bool accepted) {

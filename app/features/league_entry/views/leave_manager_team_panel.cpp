@@ -82,8 +82,8 @@ void LeaveManagerTeamPanel::rebuild() {
   const auto& context = TeamContextService::instance().contextNotifier().value();
   const QString riderId = context ? context->riderId : QString();
   const bool shown = status_ && !LeagueStatus::inLeague(status_) && !riderId.isEmpty() && riderId != ownerId_;
+  // Nothing to show leaves an empty panel that takes no room.
   layout()->setContentsMargins(0, shown ? spaceAbove_ : 0, 0, 0);
-  setVisible(shown);
   if (!shown) return;
 
   auto* card = new EntryCard(QStringLiteral("leave-manager-team-panel"));

@@ -29,7 +29,6 @@ void logFailure(const std::exception_ptr& error) {
 ReadinessLines::ReadinessLines(QString teamId, QWidget* parent) : QWidget(parent), teamId_(std::move(teamId)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  setVisible(false);
   startDetached(load(this, teamId_));
 }
 
@@ -49,7 +48,6 @@ void ReadinessLines::show(LeagueReadiness readiness) {
   if (LeagueStatus::inLeague(readiness_->leagueStatus) || readiness_->lines.isEmpty()) return;
   layout()->setContentsMargins(0, 0, 0, 16);
   layout()->addWidget(new ReadinessLinesCard(*readiness_));
-  setVisible(true);
 }
 
 }  // namespace qor
