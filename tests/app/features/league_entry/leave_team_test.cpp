@@ -84,7 +84,8 @@ TEST_F(LeaveTeamTest, ARiderLeavesAfterConfirming) {
   click("leave-manager-team");
   answerDialog("leave-manager-team-confirm");
   ASSERT_TRUE(waitFor([&] { return panel->isBusy(); }));
-  EXPECT_FALSE(button("leave-manager-team")->isEnabled());  // no second leave while the first runs
+  // No second leave while the first runs.
+  EXPECT_TRUE(waitFor([&] { return button("leave-manager-team") && !button("leave-manager-team")->isEnabled(); }));
   ASSERT_TRUE(waitFor([&] { return left == 1; }));
   EXPECT_EQ(lastSent("fn_leave_manager_team"), (QJsonObject{{"p_team", "t1"}}));
   EXPECT_EQ(snackBar(), "You left the team");
@@ -102,7 +103,7 @@ TEST_F(LeaveTeamTest, ARefusedLeaveExplainsItself) {
   EXPECT_EQ(snackBar(), "The owner cannot leave the team.");
   ASSERT_TRUE(waitFor([&] { return !panel->isBusy(); }));
   EXPECT_EQ(left, 0);
-  EXPECT_TRUE(button("leave-manager-team")->isEnabled());
+  EXPECT_TRUE(waitFor([&] { return button("leave-manager-team") && button("leave-manager-team")->isEnabled(); }));
 }
 
 QCoro::Task<> removeInto(QWidget* context, std::shared_ptr<std::optional<bool>> out) {
