@@ -11,7 +11,8 @@ namespace qor {
 
 namespace {
 const char* const kKindProperty = "qorButtonKind";
-}
+const char* const kFillProperty = "qorButtonFill";
+}  // namespace
 
 void qorSetButtonKind(QPushButton* button, QorButtonKind kind) {
   if (!button) return;
@@ -27,6 +28,30 @@ QorButtonKind qorButtonKind(const QWidget* button) {
   if (mark.isValid()) return QorButtonKind(mark.toInt());
   const auto* push = qobject_cast<const QPushButton*>(button);
   return push && push->isFlat() ? QorButtonKind::text : QorButtonKind::filled;
+}
+
+void qorSetButtonFill(QPushButton* button, std::optional<QColor> fill) {
+  if (!button) return;
+  button->setProperty(kFillProperty, fill ? QVariant(*fill) : QVariant());
+  button->update();
+}
+
+std::optional<QColor> qorButtonFill(const QWidget* button) {
+  if (!button) return std::nullopt;
+  const QVariant fill = button->property(kFillProperty);
+  if (!fill.isValid()) return std::nullopt;
+  return fill.value<QColor>();
+}
+
+QorButtonStyle QorButtonStyle::withFill(const QColor& fill) const {
+  QorButtonStyle s = *this;
+  s.background = fill;
+  // Relative luminance (sRGB approximated by squares): above the middle grey's, dark text reads better.
+  const qreal luminance = 0.2126 * fill.redF() * fill.redF() + 0.7152 * fill.greenF() * fill.greenF() +
+                          0.0722 * fill.blueF() * fill.blueF();
+  s.foreground = luminance > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+  s.focusRing = s.foreground;
+  return s;
 }
 
 QSize QorButtonStyle::sizeFor(const QSize& label) const {

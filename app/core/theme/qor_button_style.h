@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QStyle>
 
+#include <optional>
+
 class QPainter;
 class QPushButton;
 class QRectF;
@@ -22,6 +24,12 @@ enum class QorButtonKind { filled, outlined, text };
 // draws it so. A flat button without a mark is a text button.
 void qorSetButtonKind(QPushButton* button, QorButtonKind kind);
 QorButtonKind qorButtonKind(const QWidget* button);
+
+// A filled button on another colour than the accent (the error colour of a
+// destructive action, say); none goes back to the accent. The label takes
+// black or white, whichever reads better on the fill.
+void qorSetButtonFill(QPushButton* button, std::optional<QColor> fill);
+std::optional<QColor> qorButtonFill(const QWidget* button);
 
 // A button of one kind: colours of every state, corners, padding and the
 // minimum size (never below the tap target). Built by QorStyles::button();
@@ -53,6 +61,8 @@ struct QorButtonStyle {
   void paint(QPainter& painter, const QRectF& rect, const QString& text, QStyle::State state) const;
   // The label colour for a style `state`.
   QColor labelColor(QStyle::State state) const;
+  // This style filled with `fill`, its label and ring in black or white.
+  QorButtonStyle withFill(const QColor& fill) const;
 
   bool operator==(const QorButtonStyle&) const = default;
 };

@@ -41,7 +41,7 @@ void QorProxyStyle::setSettings(QorStyleSettings settings) {
     if (widget->style() == this) widget->update();
 }
 
-const QorButtonStyle& QorProxyStyle::buttonStyle(const QStyleOption* option, const QWidget* widget) const {
+QorButtonStyle QorProxyStyle::buttonStyle(const QStyleOption* option, const QWidget* widget) const {
   QorButtonKind kind = QorButtonKind::filled;
   if (widget) {
     kind = qorButtonKind(widget);
@@ -57,6 +57,7 @@ const QorButtonStyle& QorProxyStyle::buttonStyle(const QStyleOption* option, con
     case QorButtonKind::filled:
       break;
   }
+  if (const std::optional<QColor> fill = qorButtonFill(widget)) return settings_.filledButton.withFill(*fill);
   return settings_.filledButton;
 }
 

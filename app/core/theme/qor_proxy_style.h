@@ -41,7 +41,7 @@ class QorProxyStyle : public QProxyStyle {
   using QProxyStyle::polish;
 
   // The button style a push button is drawn with.
-  const QorButtonStyle& buttonStyle(const QStyleOption* option, const QWidget* widget) const;
+  QorButtonStyle buttonStyle(const QStyleOption* option, const QWidget* widget) const;
 
  private:
   void drawScrollBar(const QStyleOptionComplex* option, QPainter* painter) const;

@@ -2,11 +2,15 @@
 // the readiness card, and the step row they are made of.
 #include "tools/gallery/gallery_registry.h"
 
+#include "app/core/league/league_status_cache.h"
+#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/step_row.h"
 #include "app/features/league_entry/screens/join_league_screen.h"
 #include "app/features/league_entry/views/join_league_card_view.h"
 #include "app/features/league_entry/views/league_join_ask_card_view.h"
+#include "app/features/league_entry/views/leave_manager_team_panel.h"
 #include "app/features/league_entry/views/readiness_lines_card.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -42,10 +46,10 @@ LeagueJoinStatus outside(bool owner) {
   return s;
 }
 
-QWidget* column(std::initializer_list<ui::Item> items) {
+QWidget* column(std::vector<ui::Item> items) {
   auto* page = new QWidget;
   using namespace ui;
-  Column{padding(16), gap(16), Column(items), Stretch{}}.into(page);
+  Column{padding(16), gap(16), Item(std::move(items)), Stretch{}}.into(page);
   return page;
 }
 
@@ -126,10 +130,27 @@ QWidget* stepRows() {
                  row(0xe14b, "Not tappable", "Muted and disabled", false, false), new StepRow(std::move(trailing))});
 }
 
+// The leave panel of a rider whose team is outside the League, and the
+// destructive button of the confirmations (filled on the error colour).
+QWidget* leaving() {
+  TeamContext context;
+  context.riderId = QStringLiteral("rider");
+  context.teamId = QStringLiteral("t1");
+  TeamContextService::instance().contextNotifier().setValue(context);
+  LeagueStatusCache::instance().remember(QStringLiteral("t1"), QStringLiteral("manager"));
+  auto* remove = new QPushButton(QStringLiteral("Remove"));
+  qorSetButtonKind(remove, QorButtonKind::filled);
+  qorSetButtonFill(remove, QorColors::error());
+  return column(
+      {new LeaveManagerTeamPanel(QStringLiteral("t1"), QStringLiteral("owner"), SupabaseLeagueEntryService{}, {}),
+       ui::align(remove, Qt::AlignLeft)});
+}
+
 const GalleryRegistration requests{QStringLiteral("league-entry-request-card"), requestCards};
 const GalleryRegistration states{QStringLiteral("league-entry-request-states"), requestStates};
 const GalleryRegistration asks{QStringLiteral("league-entry-ask-card"), askCards};
 const GalleryRegistration ready{QStringLiteral("league-entry-readiness-card"), readiness};
+const GalleryRegistration leave{QStringLiteral("league-entry-leave-panel"), leaving};
 const GalleryRegistration steps{QStringLiteral("step-row"), stepRows};
 const GalleryRegistration screen{QStringLiteral("league-entry-join-league-screen"), [] { return new JoinLeagueScreen; },
                                  900};

@@ -27,6 +27,7 @@ QorModal::Builder dialogBuilder(QString title, QString body, QString cancelLabel
   return [=](QorModal& modal) -> QWidget* {
     auto* cancel = entryButton(cancelLabel, confirmKey + QStringLiteral("-cancel"), QorButtonKind::text);
     auto* confirm = entryButton(confirmLabel, confirmKey, QorButtonKind::filled);
+    qorSetButtonFill(confirm, QorColors::error());
     QObject::connect(cancel, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(false)); });
     QObject::connect(confirm, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(true)); });
     auto* content = new QWidget;
