@@ -15,6 +15,8 @@ namespace qor {
 // the backend decides everything they describe, the client reads and shows.
 // Texts of another JSON type read as their defaults; the few required fields
 // (and the readiness counts) fail the read with RecordFormatError.
+// Text defaults are set by the constructors, not by member initialisers:
+// GCC 12 miscompiles a QStringLiteral initialiser of a type a coroutine returns.
 
 // One line of the entry checklist. Known keys: "owner_zwift", "roster_min",
 // "roster_max", "no_banned", "season_open".
