@@ -394,6 +394,42 @@ TEST_F(QorMomentHostTest, ANewToastReplacesTheOldAtOnceAndTheOldOnesTimerCannotC
   EXPECT_TRUE(test::find(host.get(), "no-toast"));
 }
 
+// Escape reaches the app's Back dispatcher; the toast takes no focus of its own.
+TEST_F(QorMomentHostTest, BackClosesTheBigMomentFirstThenTheToastAndReducedMotionAtOnce) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+    setPlatformReduceMotionForTesting(std::optional<bool>(reduced));
+    mount();
+    // One big moment is granted per run: the first round has it over the toast.
+    if (!reduced) {
+      request();
+      settle();
+    }
+    ledger->showToast({reduced ? QStringLiteral("mail:2") : QStringLiteral("mail:1"),
+                       QStringLiteral("Offer from Bravo"), std::nullopt, "/mail/1"});
+    test::pumpEvents();
+    ASSERT_TRUE(host->toast());
+
+    if (!reduced) {
+      ASSERT_TRUE(back.dispatch());
+      EXPECT_FALSE(ledger->current());
+      EXPECT_TRUE(ledger->toast().value());
+    }
+    ASSERT_TRUE(back.dispatch());
+    EXPECT_FALSE(ledger->toast().value());
+    EXPECT_TRUE(opened.isEmpty());  // closing is not opening
+    if (reduced) {
+      test::pumpEvents();  // no leave to wait for
+    } else {
+      EXPECT_FALSE(host->findChildren<QorMomentToast*>().isEmpty());  // still leaving
+      settle(300ms);
+    }
+    EXPECT_TRUE(host->findChildren<QorMomentToast*>().isEmpty());
+    EXPECT_FALSE(host->backHandlerRegistered());
+    EXPECT_FALSE(back.dispatch());  // nothing left: Back goes on to the page
+  }
+}
+
 TEST_F(QorMomentHostTest, WithoutAHostMomentsAreFiledAndKeptOnesPlayAfterTheFirstFrame) {
   startDetached(ledger->requestBig(momentRequest()));
   test::pumpEvents();
