@@ -1,6 +1,7 @@
 #include "app/core/feedback/qor_icon_button.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/material_icon.h"
 
@@ -37,18 +38,7 @@ void QorIconButton::leaveEvent(QEvent* event) {
 void QorIconButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
-  if (hovered_ || isDown()) {
-    QColor ink = QorColors::primary();
-    ink.setAlphaF(isDown() ? 0.14 : 0.07);
-    QPainterPath path;
-    path.addRoundedRect(area, QorRadius::md, QorRadius::md);
-    p.fillPath(path, ink);
-  }
-  if (hasFocus()) {
-    p.setPen(QPen(QorColors::primary(), QorSize::focusRing));
-    p.drawRoundedRect(area, QorRadius::md, QorRadius::md);
-  }
+  paintQorPressInk(p, QRectF(rect()).adjusted(2, 2, -2, -2), hovered_, isDown(), hasFocus());
   drawMaterialIcon(p, QRectF(rect()), codepoint_, iconSize_, color_);
 }
 

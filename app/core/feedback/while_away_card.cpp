@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
@@ -105,19 +106,7 @@ class AwayRow : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     if (!tappable_) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
-    if (hovered_ || isDown()) {
-      QColor ink = QorColors::primary();
-      ink.setAlphaF(isDown() ? 0.14 : 0.07);
-      QPainterPath path;
-      path.addRoundedRect(area, QorRadius::md, QorRadius::md);
-      p.fillPath(path, ink);
-    }
-    if (hasFocus()) {
-      p.setPen(QPen(QorColors::primary(), QorSize::focusRing));
-      p.drawRoundedRect(area, QorRadius::md, QorRadius::md);
-    }
+    paintQorPressInk(p, QRectF(rect()).adjusted(1, 1, -1, -1), hovered_, isDown(), hasFocus());
   }
 
  private:
