@@ -31,9 +31,11 @@ class FakeBackendServiceTest : public VirtualTimeTest {
   }
   void TearDown() override {
     SupabaseService::resetForTesting();
-    // A closed client fails its requests in flight from the event loop: let
-    // those failures reach the coroutines still waiting, so none is left
-    // suspended when the test ends.
+    // A closed client fails its requests in flight from the event loop, and
+    // a request waiting out a retry's delay fails when it wakes: let both
+    // happen, so that no coroutine is left suspended when the test ends.
+    pumpEvents();
+    clock.advance(std::chrono::seconds(5));
     pumpEvents();
     setPrefsForTesting(nullptr);
     ConnectionStatus::setInstanceForTesting(nullptr);

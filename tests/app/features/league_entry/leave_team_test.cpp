@@ -5,6 +5,8 @@
 #include "lib/base/unhandled.h"
 #include "tests/app/features/league_entry/league_entry_fixture.h"
 
+#include <algorithm>
+
 namespace qor {
 namespace {
 
@@ -16,6 +18,11 @@ class LeaveTeamTest : public test::LeagueEntryTest {
     return panel;
   }
   QorModal* dialog() const { return QorModal::topmost(window.get()); }
+  // No dialog left, its closing included: its answer has reached the view.
+  bool dialogClosed() const {
+    const QList<QorModal*> modals = window->findChildren<QorModal*>();
+    return std::none_of(modals.begin(), modals.end(), [](const QorModal* m) { return m->isVisible(); });
+  }
   // Answers the open dialog with the button `name`.
   void answerDialog(const QString& name) {
     ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QPushButton*>(name); }));
@@ -77,7 +84,7 @@ TEST_F(LeaveTeamTest, ARiderLeavesAfterConfirming) {
   // Staying calls nothing.
   click("leave-manager-team");
   answerDialog("leave-manager-team-confirm-cancel");
-  ASSERT_TRUE(waitFor([&] { return !dialog(); }));
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
   settle();
   EXPECT_EQ(calls("fn_leave_manager_team"), 0);
 

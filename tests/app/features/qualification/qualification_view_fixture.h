@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace qor::test {
@@ -85,6 +86,11 @@ class QualificationViewTest : public FakeBackendServiceTest {
     return label ? label->text() : QString();
   }
   QorModal* dialog() const { return QorModal::topmost(window.get()); }
+  // No dialog left, its closing included: its answer has reached the view.
+  bool dialogClosed() const {
+    const QList<QorModal*> modals = window->findChildren<QorModal*>();
+    return std::none_of(modals.begin(), modals.end(), [](const QorModal* m) { return m->isVisible(); });
+  }
 
   LeagueCache cache;
   std::unique_ptr<QWidget> window;

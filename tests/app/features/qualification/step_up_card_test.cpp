@@ -57,11 +57,11 @@ TEST_F(StepUpCardTest, CancellingTheConfirmationSendsNothing) {
             QStringLiteral("This spends 500 of your 620 qualification points and moves your team into Division 2 for "
                            "Season 9. It cannot be undone."));
   click("step-up-cancel");
-  ASSERT_TRUE(waitFor([&] { return !dialog(); }));
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
   // Dismissing by Escape ends there too.
   openConfirmation();
   QTest::keyClick(dialog(), Qt::Key_Escape);
-  ASSERT_TRUE(waitFor([&] { return !dialog(); }));
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
   pumpEvents();
   EXPECT_EQ(stepUpRequests(), 0);
   EXPECT_TRUE(enabled("step-up-btn"));
