@@ -185,8 +185,6 @@ QorBigMoment::QorBigMoment(QorBigMomentRequest request, std::function<void()> on
       Scroll{padding(kMargin), Stretch{}, align(card_, Qt::AlignHCenter), Stretch{}}.widget(this));
   scroll_->setObjectName(QStringLiteral("big-moment-scroll"));
   scroll_->setFocusPolicy(Qt::NoFocus);
-  // The scrim shows through: a scroll area fills the content it is given.
-  scroll_->widget()->setAutoFillBackground(false);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
   auto* own = new QVBoxLayout(this);
   own->setContentsMargins(0, 0, 0, 0);

@@ -23,9 +23,11 @@ enum class QorButtonKind { filled, outlined, text };
 void qorSetButtonKind(QPushButton* button, QorButtonKind kind);
 QorButtonKind qorButtonKind(const QWidget* button);
 
-// The colour a button speaks in: the accent, or the palette's error colour
-// for an action that destroys or cuts off (such as "Block").
-enum class QorButtonTone { accent, danger };
+// The colour a button speaks in: the accent; the palette's error colour for
+// an action that destroys or cuts off (such as "Block"); its success colour
+// for one that grants (such as "Approve"); its warning colour for one that
+// goes ahead against a caution (such as a request that needs review).
+enum class QorButtonTone { accent, danger, success, warning };
 
 // Marks a standard push button with a tone; the app's proxy style draws it
 // in that tone (the accent unless marked).

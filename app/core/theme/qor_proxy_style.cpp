@@ -42,8 +42,16 @@ void QorProxyStyle::setSettings(QorStyleSettings settings) {
 }
 
 QorButtonStyle QorProxyStyle::buttonStyle(const QStyleOption* option, const QWidget* widget) const {
-  if (widget && qorButtonTone(widget) == QorButtonTone::danger)
-    return kindStyle(option, widget).toned(settings_.dangerTone);
+  switch (widget ? qorButtonTone(widget) : QorButtonTone::accent) {
+    case QorButtonTone::danger:
+      return kindStyle(option, widget).toned(settings_.dangerTone);
+    case QorButtonTone::success:
+      return kindStyle(option, widget).toned(settings_.successTone);
+    case QorButtonTone::warning:
+      return kindStyle(option, widget).toned(settings_.warningTone);
+    case QorButtonTone::accent:
+      break;
+  }
   return kindStyle(option, widget);
 }
 

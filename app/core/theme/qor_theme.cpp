@@ -58,6 +58,8 @@ QorToolkitTheme QorTheme::forPalette(const QorPalette& p, const QorAccentTheme& 
   s.outlinedButton = QorStyles::button(QorButtonKind::outlined, basis);
   s.textButton = QorStyles::button(QorButtonKind::text, basis);
   s.dangerTone = p.error();
+  s.successTone = p.success();
+  s.warningTone = p.warning();
   s.field = QorStyles::textField(basis);
   s.scrollBar = QorStyles::scrollBar(basis);
   s.focusRing = primary;

@@ -51,8 +51,10 @@ struct QorStyleSettings {
   QorButtonStyle filledButton;
   QorButtonStyle outlinedButton;
   QorButtonStyle textButton;
-  // The tone of buttons marked QorButtonTone::danger.
+  // The tones of buttons marked QorButtonTone::danger, success and warning.
   QColor dangerTone;
+  QColor successTone;
+  QColor warningTone;
   QorTextFieldStyle field;
   QorScrollBarStyle scrollBar;
   // The outline of a control that has keyboard focus (check boxes, lists...).

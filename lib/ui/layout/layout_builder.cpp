@@ -74,11 +74,13 @@ QScrollArea* Node::makeScroll(QWidget* parent) const {
   area->setWidgetResizable(true);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* content = new QWidget;
-  content->setAutoFillBackground(false);
   QLayout* layout = new QVBoxLayout;
   content->setLayout(layout);
   fill(layout);
   area->setWidget(content);
+  // setWidget turns the content's fill on; the scroller stays see-through so
+  // that what is painted behind it (a scrim, the backdrop) shows.
+  content->setAutoFillBackground(false);
   area->viewport()->setAutoFillBackground(false);
   return area;
 }

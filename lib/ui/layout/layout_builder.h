@@ -28,7 +28,7 @@ namespace qor::ui {
 // Nodes: `Column` and `Row` (box layouts), `Wrap` (a flow layout: items at
 // their preferred widths, breaking lines), `Grid` (equal columns whose count
 // follows the width, rows as tall as their tallest card: height for width)
-// and `Scroll` (a frameless vertical scroll area whose content is a column).
+// and `Scroll` (a frameless, see-through vertical scroll area whose content is a column).
 // Nodes nest freely. Children are widgets, existing layouts, nested nodes and
 // spacers (`Space{8}` a fixed gap at this point, `Stretch{}` the free space).
 // Settings anywhere in a node's list apply to that node: `gap(16)` spacing

@@ -49,11 +49,15 @@ QSize QorResultPill::minimumSizeHint() const {
   return {kSide + kGap + kTick + kSide + 24, kHeight};
 }
 
+void QorResultPill::announce() {
+  announced_ = true;
+  qor::announce(this, spoken_);
+}
+
 void QorResultPill::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (announced_) return;
-  announced_ = true;
-  announce(this, spoken_);
+  if (announced_ || !announceOnShow_) return;
+  announce();
 }
 
 void QorResultPill::resizeEvent(QResizeEvent* event) {

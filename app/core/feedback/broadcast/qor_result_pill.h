@@ -11,8 +11,8 @@ class QorTick;
 
 // A result read as a pill with a drawn tick: the label in a legible tint of
 // the colour (the success colour by default) on that tint at 12 %, bordered
-// at 50 %. Announced as a live region when shown, as `semanticsLabel` or
-// the label.
+// at 50 %. Announced as a live region the first time it is shown, as
+// `semanticsLabel` or the label, unless told to wait for announce().
 class QorResultPill : public QWidget {
   Q_OBJECT
  public:
@@ -22,6 +22,14 @@ class QorResultPill : public QWidget {
   QColor tint() const;
   QString label() const { return label_; }
   QorTick* tick() const { return tick_; }
+
+  // Whether the pill speaks itself the first time it is shown (it does
+  // unless told otherwise). A view that rebuilds its pills on every load
+  // turns this off and calls announce() only when the result is new.
+  void setAnnounceOnShow(bool on) { announceOnShow_ = on; }
+  bool announcesOnShow() const { return announceOnShow_; }
+  // Speaks the pill's result now.
+  void announce();
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -37,6 +45,7 @@ class QorResultPill : public QWidget {
   std::optional<QColor> color_;
   QString spoken_;
   QorTick* tick_;
+  bool announceOnShow_ = true;
   bool announced_ = false;
 };
 

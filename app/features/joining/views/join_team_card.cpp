@@ -111,6 +111,8 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
   auto* pill =
       new QorResultPill(QStringLiteral("Applied"), std::nullopt, QStringLiteral("Application sent to ") + team_.name);
   pill->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-applied"));
+  pill->setAnnounceOnShow(false);
+  pill_ = pill;
   auto* button = new QPushButton(QStringLiteral("Apply"));
   button->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-button"));
   qorSetButtonKind(button, QorButtonKind::filled);
@@ -123,8 +125,8 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
   });
   // The morph starts from what the previous build showed and switches to the
   // new face when the card is first shown.
-  const bool wasApplied = before_ && !before_->onTeam ? before_->applied : state_.applied;
-  morph_ = QorMicro::morph(wasApplied, button, pill);
+  wasApplied_ = before_ && !before_->onTeam ? before_->applied : state_.applied;
+  morph_ = QorMicro::morph(wasApplied_, button, pill);
   morph_->setParent(this);
   morph_->setObjectName(QStringLiteral("apply-") + team_.id);
   return morph_;
@@ -142,6 +144,7 @@ void JoinTeamCard::showEvent(QShowEvent* event) {
   if (dim_ && from_ != to_) dimming_.start(qorMotion(this, 250ms));
   if (dim_) dim_->setOpacity(opacity());
   if (morph_) morph_->setFlag(state_.applied);
+  if (pill_ && state_.applied && !wasApplied_) pill_->announce();
 }
 
 void JoinTeamCard::paintEvent(QPaintEvent*) {

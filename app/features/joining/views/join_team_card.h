@@ -12,13 +12,15 @@ class QGraphicsOpacityEffect;
 namespace qor {
 
 class QorMorph;
+class QorResultPill;
 
 // One recruiting team: its initial, name and division, and the way in. A
 // card whose team the rider has applied to shows the result pill "Applied"
 // where "Apply" was (the two morph into each other); while the rider is on
 // another team it reads "On a team" and is drawn at half opacity. Given the
 // state the previous build showed, the card animates the change (250 ms; at
-// once with reduced motion).
+// once with reduced motion). The pill is spoken only when it takes over
+// from "Apply", not each time a reload rebuilds the card.
 // View key "join-team-" + the team id.
 class JoinTeamCard : public QWidget {
   Q_OBJECT
@@ -50,6 +52,9 @@ class JoinTeamCard : public QWidget {
   std::optional<State> before_;
   QGraphicsOpacityEffect* dim_ = nullptr;
   QorMorph* morph_ = nullptr;
+  QorResultPill* pill_ = nullptr;
+  // Whether the previous build showed "Applied": only a change to it is news.
+  bool wasApplied_ = false;
   Animation dimming_;
   double from_ = 1.0;
   double to_ = 1.0;

@@ -16,8 +16,8 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/qualification/services/qualification_service.h"
 #include "app/features/qualification/views/card_frame.h"
+#include "app/features/qualification/views/qual_button.h"
 #include "app/features/qualification/views/qual_text.h"
-#include "app/features/qualification/views/tone_button.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
@@ -169,14 +169,11 @@ QWidget* RegistrationRequestPanel::blockedView() {
   const QString label =
       canPay ? QStringLiteral("Spend ") + QString::number(e.pointCost) + QStringLiteral(" points to request entry")
              : QStringLiteral("Submit pending request (admin review)");
-  auto* button = new ToneButton(label, {.kind = QorButtonKind::filled,
-                                        .tone = tone,
-                                        .onTone = QorColors::background(),
-                                        .icon = qualicon::flag,
-                                        .iconSize = 16});
+  auto* button = qualButton(label, QorButtonKind::filled, canPay ? QorButtonTone::accent : QorButtonTone::warning,
+                            qualicon::flag, 16);
   button->setObjectName(QStringLiteral("request-entry-btn"));
   button->setEnabled(!busy_);
-  connect(button, &ToneButton::clicked, this,
+  connect(button, &QPushButton::clicked, this,
           [this] { startDetached(spendPoints(QPointer<RegistrationRequestPanel>(this))); });
   Column{padding(QorSpace::s12), gap(QorSpace::s8),
          Row{gap(6), align(new QorIconGlyph(qualicon::lock, 18, tone), Qt::AlignTop), grow(sentence)},

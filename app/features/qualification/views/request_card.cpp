@@ -6,11 +6,12 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "app/features/qualification/views/qual_button.h"
 #include "app/features/qualification/views/qual_text.h"
-#include "app/features/qualification/views/tone_button.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QPainter>
+#include <QPushButton>
 
 namespace qor {
 
@@ -34,15 +35,12 @@ RequestCard::RequestCard(const PendingRequest& r, QWidget* parent) : QWidget(par
                           : new QorChip(QStringLiteral("override"), QorColors::accent());
   verdict->setObjectName(QStringLiteral("request-verdict"));
 
-  reject_ = new ToneButton(QStringLiteral("Reject"),
-                           {.kind = QorButtonKind::text, .tone = QorColors::error(), .onTone = std::nullopt});
+  reject_ = qualButton(QStringLiteral("Reject"), QorButtonKind::text, QorButtonTone::danger);
   reject_->setObjectName(QStringLiteral("reject-") + r.requestId);
-  approve_ =
-      new ToneButton(QStringLiteral("Approve"),
-                     {.kind = QorButtonKind::filled, .tone = QorColors::success(), .onTone = QorColors::background()});
+  approve_ = qualButton(QStringLiteral("Approve"), QorButtonKind::filled, QorButtonTone::success);
   approve_->setObjectName(QStringLiteral("approve-") + r.requestId);
-  connect(reject_, &ToneButton::clicked, this, [this] { Q_EMIT rejectClicked(); });
-  connect(approve_, &ToneButton::clicked, this, [this] { Q_EMIT approveClicked(); });
+  connect(reject_, &QPushButton::clicked, this, [this] { Q_EMIT rejectClicked(); });
+  connect(approve_, &QPushButton::clicked, this, [this] { Q_EMIT approveClicked(); });
 
   Column{padding(QorSpace::s16),
          gap(QorSpace::s4),
@@ -58,7 +56,7 @@ RequestCard::RequestCard(const PendingRequest& r, QWidget* parent) : QWidget(par
 void RequestCard::setDeciding(bool deciding) {
   reject_->setEnabled(!deciding);
   approve_->setEnabled(!deciding);
-  approve_->setBusy(deciding);
+  setQualButtonBusy(approve_, deciding);
 }
 
 void RequestCard::paintEvent(QPaintEvent*) {

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-namespace qor {
+class QPushButton;
 
-class ToneButton;
+namespace qor {
 
 // One pending request in the admins' queue: race, team and rider, what it
 // needs against what the team holds, and the Reject and Approve buttons
@@ -28,8 +28,8 @@ class RequestCard : public QWidget {
 
  private:
   QString requestId_;
-  ToneButton* reject_ = nullptr;
-  ToneButton* approve_ = nullptr;
+  QPushButton* reject_ = nullptr;
+  QPushButton* approve_ = nullptr;
 };
 
 }  // namespace qor

@@ -12,8 +12,8 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/qualification/services/qualification_service.h"
 #include "app/features/qualification/views/card_frame.h"
+#include "app/features/qualification/views/qual_button.h"
 #include "app/features/qualification/views/qual_text.h"
-#include "app/features/qualification/views/tone_button.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
@@ -192,15 +192,11 @@ void StepUpCard::rebuild() {
 
   std::vector<Item> action;
   if (s.allowed) {
-    auto* button = new ToneButton(s.buttonLabel(), {.kind = QorButtonKind::filled,
-                                                    .tone = QorColors::primary(),
-                                                    .onTone = std::nullopt,
-                                                    .icon = qualicon::trendingUp,
-                                                    .iconSize = 18});
+    auto* button = qualButton(s.buttonLabel(), QorButtonKind::filled, QorButtonTone::accent, qualicon::trendingUp);
     button->setObjectName(QStringLiteral("step-up-btn"));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setEnabled(!busy_);
-    connect(button, &ToneButton::clicked, this, [this] { startDetached(stepUp(QPointer<StepUpCard>(this))); });
+    connect(button, &QPushButton::clicked, this, [this] { startDetached(stepUp(QPointer<StepUpCard>(this))); });
     action.push_back(button);
   } else {
     action.push_back(qualParagraph(s.buttonLabel(), QorType::bodyStyle(std::nullopt, 700).font, QorColors::textMuted(),

@@ -9,28 +9,40 @@
 namespace qor {
 namespace {
 
-TEST(QorButtonToneTest, DangerButtonsSpeakInTheErrorColourOfTheirPalette) {
-  QPushButton plain(QStringLiteral("Cancel")), danger(QStringLiteral("Block")), filled(QStringLiteral("Delete"));
+TEST(QorButtonToneTest, TonedButtonsSpeakInTheirColourOfTheirPalette) {
+  QPushButton plain(QStringLiteral("Cancel"));
   qorSetButtonKind(&plain, QorButtonKind::text);
-  qorSetButtonKind(&danger, QorButtonKind::text);
-  qorSetButtonTone(&danger, QorButtonTone::danger);
-  qorSetButtonKind(&filled, QorButtonKind::filled);
-  qorSetButtonTone(&filled, QorButtonTone::danger);
   EXPECT_EQ(qorButtonTone(&plain), QorButtonTone::accent);
-  EXPECT_EQ(qorButtonTone(&danger), QorButtonTone::danger);
-  for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
-    const QorToolkitTheme theme = QorTheme::forPalette(*p, qorArcticAccent());
-    QorProxyStyle style(theme.style);
-    const QorButtonStyle text = style.buttonStyle(nullptr, &plain);
-    EXPECT_EQ(text, theme.style.textButton);
-    const QorButtonStyle red = style.buttonStyle(nullptr, &danger);
-    EXPECT_EQ(red.foreground, p->error());
-    EXPECT_EQ(red.focusRing, p->error());
-    EXPECT_EQ(red.background, text.background);
-    EXPECT_EQ(red.labelColor(QStyle::State_Enabled), p->error());
-    const QorButtonStyle redFill = style.buttonStyle(nullptr, &filled);
-    EXPECT_EQ(redFill.background, p->error());
-    EXPECT_EQ(redFill.foreground, theme.style.filledButton.foreground);
+  struct Case {
+    QorButtonTone tone;
+    QColor (QorPalette::*colour)() const;
+  };
+  const Case cases[] = {{QorButtonTone::danger, &QorPalette::error},
+                        {QorButtonTone::success, &QorPalette::success},
+                        {QorButtonTone::warning, &QorPalette::warning}};
+  for (const Case& c : cases) {
+    QPushButton text(QStringLiteral("Reject")), filled(QStringLiteral("Approve"));
+    qorSetButtonKind(&text, QorButtonKind::text);
+    qorSetButtonTone(&text, c.tone);
+    qorSetButtonKind(&filled, QorButtonKind::filled);
+    qorSetButtonTone(&filled, c.tone);
+    EXPECT_EQ(qorButtonTone(&text), c.tone);
+    for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+      SCOPED_TRACE(int(c.tone));
+      const QColor colour = (p->*c.colour)();
+      const QorToolkitTheme theme = QorTheme::forPalette(*p, qorArcticAccent());
+      QorProxyStyle style(theme.style);
+      const QorButtonStyle plainStyle = style.buttonStyle(nullptr, &plain);
+      EXPECT_EQ(plainStyle, theme.style.textButton);
+      const QorButtonStyle toned = style.buttonStyle(nullptr, &text);
+      EXPECT_EQ(toned.foreground, colour);
+      EXPECT_EQ(toned.focusRing, colour);
+      EXPECT_EQ(toned.background, plainStyle.background);
+      EXPECT_EQ(toned.labelColor(QStyle::State_Enabled), colour);
+      const QorButtonStyle fill = style.buttonStyle(nullptr, &filled);
+      EXPECT_EQ(fill.background, colour);
+      EXPECT_EQ(fill.foreground, theme.style.filledButton.foreground);
+    }
   }
 }
 

@@ -168,6 +168,20 @@ TEST_F(JoinCelebrationTest, ACardShownFirstAsAppliedDoesNotSwitch) {
   card->show();
   EXPECT_FALSE(card->morph()->isSwitching());
   EXPECT_EQ(card->morph()->shown()->objectName(), "apply-team-zeta-applied");
+  EXPECT_TRUE(heard.isEmpty()) << "nothing new happened";
+}
+
+TEST_F(JoinCelebrationTest, AReloadThatKeepsTheCardAppliedSaysNothing) {
+  const JoinTeam team{QStringLiteral("team-zeta"), QStringLiteral("Zeta"), std::nullopt};
+  for (const JoinTeamCard::State before : {JoinTeamCard::State{.applied = true}, JoinTeamCard::State{.onTeam = true}}) {
+    heard.clear();
+    auto* card = new JoinTeamCard(team, {.applied = true}, before, [] {});
+    widget.reset(card);
+    card->show();
+    clock.advance(300ms);
+    EXPECT_EQ(card->morph()->shown()->objectName(), "apply-team-zeta-applied");
+    EXPECT_TRUE(heard.isEmpty()) << before.onTeam;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include "lib/ui/layout/tile_grid_layout.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -205,6 +207,24 @@ TEST(LayoutBuilder, ScrollHoldsAColumnAndHostOwnsEverything) {
 
   delete host;
   EXPECT_TRUE(label.isNull());
+}
+
+// Paints red behind everything it holds, as a scrim or a backdrop would.
+class Backdrop : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+TEST(LayoutBuilder, ScrollLeavesWhatIsPaintedBehindItVisible) {
+  Backdrop host;
+  Scroll{padding(8), new Block(10, 20)}.into(&host);
+  layOut(host, 300, 200);
+  auto* area = host.findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_FALSE(area->widget()->autoFillBackground());
+  EXPECT_FALSE(area->viewport()->autoFillBackground());
+  const QImage shot = host.grab().toImage();
+  EXPECT_EQ(shot.pixelColor(150, 150), QColor(Qt::red));
 }
 
 }  // namespace
