@@ -2,7 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
 
 namespace qor {
 
@@ -31,6 +34,20 @@ bool drawMaterialIcon(QPainter& painter, const QRectF& rect, char16_t codepoint,
   painter.drawText(rect, Qt::AlignCenter, QString(QChar(codepoint)));
   painter.restore();
   return true;
+}
+
+void setMaterialButtonIcon(QPushButton* button, char16_t codepoint, int size, const QColor& color) {
+  if (!button) return;
+  const qreal ratio = button->devicePixelRatioF();
+  QPixmap pixmap(QSize(size, size) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter painter(&pixmap);
+    if (!drawMaterialIcon(painter, QRectF(0, 0, size, size), codepoint, size, color)) return;
+  }
+  button->setIcon(QIcon(pixmap));
+  button->setIconSize(QSize(size, size));
 }
 
 }  // namespace qor

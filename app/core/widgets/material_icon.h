@@ -6,6 +6,7 @@
 #include <optional>
 
 class QPainter;
+class QPushButton;
 class QRectF;
 
 namespace qor {
@@ -21,5 +22,10 @@ std::optional<QFont> materialIconFont(int pixelSize, bool outlined = false);
 // the font is missing or has no such glyph.
 bool drawMaterialIcon(QPainter& painter, const QRectF& rect, char16_t codepoint, int pixelSize, const QColor& color,
                       bool outlined = false);
+
+// Puts the icon `codepoint` of `size` px in `color` before a push button's
+// label (at the button's pixel ratio); leaves the button as it was when the
+// icon cannot be drawn.
+void setMaterialButtonIcon(QPushButton* button, char16_t codepoint, int size, const QColor& color);
 
 }  // namespace qor

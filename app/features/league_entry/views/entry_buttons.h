@@ -13,7 +13,4 @@ namespace qor {
 // use a 14 px label.
 QPushButton* entryButton(const QString& text, const QString& objectName, QorButtonKind kind);
 
-// Puts a Material icon of `size` px in `color` before the button's label.
-void setEntryButtonIcon(QPushButton* button, char16_t icon, int size, const QColor& color);
-
 }  // namespace qor

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/league_entry/views/entry_buttons.h"
@@ -104,7 +105,7 @@ void LeaveManagerTeamPanel::rebuild() {
   card->add(body, 8);
   QPushButton* leave =
       entryButton(QStringLiteral("Leave the team"), QStringLiteral("leave-manager-team"), QorButtonKind::outlined);
-  setEntryButtonIcon(leave, kLogout, 18, QorColors::primary());
+  setMaterialButtonIcon(leave, kLogout, 18, QorColors::primary());
   leave->setEnabled(!busy_);
   connect(leave, &QPushButton::clicked, this, [this] { this->leave(); });
   card->add(leave, 8, Qt::AlignLeft);

@@ -7,8 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVariant>
 
@@ -40,16 +38,6 @@ QColor labelColor(QorButtonKind kind, QorButtonTone tone) {
   return QorStyles::button(kind).toned(toneColor(tone)).foreground;
 }
 
-QIcon iconOf(QPushButton* button, char16_t icon, int size, const QColor& color) {
-  const qreal ratio = button->devicePixelRatioF();
-  QPixmap pixmap(QSize(size, size) * ratio);
-  pixmap.setDevicePixelRatio(ratio);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  if (!drawMaterialIcon(painter, QRectF(0, 0, size, size), icon, size, color)) return {};
-  return QIcon(pixmap);
-}
-
 }  // namespace
 
 QPushButton* qualButton(const QString& label, QorButtonKind kind, QorButtonTone tone, char16_t icon, int iconSize) {
@@ -59,13 +47,7 @@ QPushButton* qualButton(const QString& label, QorButtonKind kind, QorButtonTone 
   button->setAccessibleName(label);
   button->setCursor(Qt::PointingHandCursor);
   button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-  if (icon) {
-    const QIcon glyph = iconOf(button, icon, iconSize, labelColor(kind, tone));
-    if (!glyph.isNull()) {
-      button->setIcon(glyph);
-      button->setIconSize(QSize(iconSize, iconSize));
-    }
-  }
+  if (icon) setMaterialButtonIcon(button, icon, iconSize, labelColor(kind, tone));
   return button;
 }
 
