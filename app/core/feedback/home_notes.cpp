@@ -12,6 +12,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
@@ -23,8 +24,6 @@
 namespace qor {
 
 namespace {
-
-constexpr char16_t kClose = 0xe5cd;
 
 // The standard card's box, its shadow left out (the note sits in a column).
 class NoteCard : public QWidget {
@@ -58,7 +57,8 @@ QLabel* plainLabel(const QString& text, const QorTextStyle& style, QWidget* pare
 }
 
 QorIconButton* closeButton(const QString& key, std::function<void()> onClose) {
-  auto* close = new QorIconButton(kClose, QorSize::iconMd, QorColors::textMuted(), QStringLiteral("Close"));
+  auto* close =
+      new QorIconButton(materialicon::close, QorSize::iconMd, QorColors::textMuted(), QStringLiteral("Close"));
   close->setObjectName(key);
   QObject::connect(close, &QAbstractButton::clicked, close, [onClose = std::move(onClose)] { onClose(); });
   return close;

@@ -11,6 +11,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/cubic_bezier.h"
 #include "lib/ui/motion/motion.h"
@@ -32,7 +33,6 @@ namespace qor {
 
 namespace {
 
-constexpr char16_t kClose = 0xe5cd;
 constexpr int kMargin = QorSpace::s16;
 constexpr int kVisiblePeople = 6;
 
@@ -205,7 +205,8 @@ QWidget* QorBigMoment::buildHeader() {
     eyebrow->setText(request_.eyebrow->toUpper());
     QorType::captionStyle(withAlpha(QorColors::textPrimary(), 0.85), 800, 1.2).applyTo(eyebrow);
   }
-  auto* close = new QorIconButton(kClose, QorSize::iconMd, QorColors::textSecondary(), QStringLiteral("Close"));
+  auto* close =
+      new QorIconButton(materialicon::close, QorSize::iconMd, QorColors::textSecondary(), QStringLiteral("Close"));
   close->setObjectName(QStringLiteral("big-moment-close"));
   connect(close, &QAbstractButton::clicked, this, [this] { dismiss(); });
   auto* header = new HeaderStack(art, eyebrow, close, card_);

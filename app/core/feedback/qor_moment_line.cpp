@@ -19,8 +19,6 @@ namespace qor {
 
 namespace {
 
-constexpr char16_t kInfoOutline = 0xe88f;
-constexpr char16_t kCheck = 0xe5ca;
 constexpr int kIcon = QorSize::iconMd;
 const QString kKeyPrefix = QStringLiteral("moment-line-");
 
@@ -36,9 +34,9 @@ class LineIcon : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     if (quiet_)
-      drawMaterialIcon(p, QRectF(rect()), kInfoOutline, kIcon, QorColors::textMuted(), true);
+      drawMaterialIcon(p, QRectF(rect()), materialicon::infoOutline, kIcon, QorColors::textMuted(), true);
     else
-      drawMaterialIcon(p, QRectF(rect()), kCheck, kIcon, QorColors::legible(QorColors::success()));
+      drawMaterialIcon(p, QRectF(rect()), materialicon::check, kIcon, QorColors::legible(QorColors::success()));
   }
 
  private:

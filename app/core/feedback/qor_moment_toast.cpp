@@ -22,7 +22,6 @@ namespace qor {
 namespace {
 
 constexpr char16_t kMailOutline = 0xe0e1;
-constexpr char16_t kClose = 0xe5cd;
 constexpr qreal kRadius = QorRadius::xl;
 constexpr int kShadow = 6;  // the raised surface's elevation, drawn as a soft shadow
 
@@ -70,7 +69,8 @@ QorMomentToast::QorMomentToast(QorToastRequest request, std::function<void()> on
   connect(open, &QPushButton::clicked, this, [this] {
     if (onOpen_) onOpen_();
   });
-  auto* close = new QorIconButton(kClose, QorSize::iconMd, QorColors::textSecondary(), QStringLiteral("Close"), this);
+  auto* close = new QorIconButton(materialicon::close, QorSize::iconMd, QorColors::textSecondary(),
+                                  QStringLiteral("Close"), this);
   close->setObjectName(QStringLiteral("moment-toast-close"));
   connect(close, &QAbstractButton::clicked, this, [this] {
     if (onDismiss_) onDismiss_();

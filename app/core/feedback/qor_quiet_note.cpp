@@ -21,9 +21,6 @@ namespace qor {
 
 namespace {
 
-constexpr char16_t kInfoOutline = 0xe88f;
-constexpr char16_t kClose = 0xe5cd;
-
 // The information-outline glyph in the muted text colour.
 class NoteIcon : public QWidget {
  public:
@@ -35,7 +32,7 @@ class NoteIcon : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    drawMaterialIcon(p, QRectF(rect()), kInfoOutline, QorSize::iconLg, QorColors::textMuted(), true);
+    drawMaterialIcon(p, QRectF(rect()), materialicon::infoOutline, QorSize::iconLg, QorColors::textMuted(), true);
   }
 };
 
@@ -80,7 +77,8 @@ QorQuietNote::QorQuietNote(Options options, QWidget* parent)
   QWidget* end = nullptr;
   if (hasClose) {
     if (hasAction) below = actionButton(*options_.actionLabel, QorButtonKind::outlined, options_.onAction, this);
-    auto* close = new QorIconButton(kClose, QorSize::iconMd, QorColors::textMuted(), QStringLiteral("Close"), this);
+    auto* close =
+        new QorIconButton(materialicon::close, QorSize::iconMd, QorColors::textMuted(), QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("quiet-note-close"));
     connect(close, &QAbstractButton::clicked, this, [this] {
       if (options_.onClose) options_.onClose();

@@ -21,7 +21,6 @@ namespace qor {
 
 namespace {
 
-constexpr char16_t kCheck = 0xe5ca;
 constexpr char16_t kMinus = 0xe15b;
 constexpr int kSide = QorSpace::s24;
 constexpr int kTop = QorSpace::s48;
@@ -219,7 +218,7 @@ void SeasonReportHero::paintChips(QPainter& p, double c, double top) {
       p.setBrush(fill);
       p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
       const QRectF icon(box.left() + 8, box.center().y() - kChipIcon / 2, kChipIcon, kChipIcon);
-      drawMaterialIcon(p, icon, objective.achieved ? kCheck : kMinus, int(kChipIcon), tone);
+      drawMaterialIcon(p, icon, objective.achieved ? materialicon::check : kMinus, int(kChipIcon), tone);
       p.setFont(text.font);
       p.setPen(text.color);
       p.drawText(QRectF(icon.right() + 4, box.top(), box.right() - 8 - icon.right() - 4, box.height()),

@@ -29,7 +29,6 @@ namespace {
 
 constexpr char16_t kSparkle = 0xe65f;
 constexpr char16_t kCheckCircleOutline = 0xe92d;
-constexpr char16_t kChevronRight = 0xe5cc;
 
 // The card's box, with the shadow left out: the card sits in a column of
 // the home screen, which leaves no room around it.
@@ -80,7 +79,7 @@ class AwayRow : public QAbstractButton {
     std::vector<Item> trailing;
     if (tappable_) {
       trailing.push_back(Space{QorSpace::s8});
-      trailing.push_back(new QorIconGlyph(kChevronRight, QorSize::iconMd, QorColors::textMuted(), this));
+      trailing.push_back(new QorIconGlyph(materialicon::chevronRight, QorSize::iconMd, QorColors::textMuted(), this));
     }
     Row{padding(QorSpace::s4, QorSpace::s4, QorSpace::s8, QorSpace::s4),
         new QorIconGlyph(kCheckCircleOutline, QorSize::iconMd, QorColors::legible(QorColors::success()), this),

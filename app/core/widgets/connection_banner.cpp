@@ -17,9 +17,7 @@
 
 namespace qor {
 
-namespace {
-constexpr char16_t kCloudOff = 0xe2c1;
-}
+namespace {}
 
 QString ConnectionBanner::text() {
   return QStringLiteral(
@@ -36,7 +34,7 @@ ConnectionBanner::ConnectionBanner(QWidget* parent)
   retry_->setObjectName(QStringLiteral("connection-banner-retry"));
   qorSetButtonKind(retry_, QorButtonKind::text);
   retry_->setMinimumSize(44, 44);
-  auto* icon = new MaterialIconView(kCloudOff, 18);
+  auto* icon = new MaterialIconView(materialicon::cloudOff, 18);
   icon->setObjectName(QStringLiteral("connection-banner-icon"));
   icon->setFixedSize(18, 18);
   using namespace ui;

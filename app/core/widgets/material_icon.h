@@ -11,6 +11,18 @@ class QRectF;
 
 namespace qor {
 
+// Code points of the Material icons that many views share, so that each is
+// written once. Icons one view alone uses stay beside that view.
+namespace materialicon {
+inline constexpr char16_t check = 0xe5ca;
+inline constexpr char16_t checkCircle = 0xe86c;
+inline constexpr char16_t chevronRight = 0xe5cc;
+inline constexpr char16_t close = 0xe5cd;
+inline constexpr char16_t cloudOff = 0xe2c1;
+inline constexpr char16_t hourglass = 0xe88b;
+inline constexpr char16_t infoOutline = 0xe88f;
+}  // namespace materialicon
+
 // The Material icon font at a pixel size (the outlined variant on request,
 // where one is installed; the shipped regular one otherwise). Nothing when
 // no Material icon font is registered, so that views leave the icon out

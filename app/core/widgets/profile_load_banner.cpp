@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/unhandled.h"
@@ -18,7 +19,6 @@
 namespace qor {
 
 namespace {
-constexpr char16_t kIconCloudOff = 0xE2C1;
 
 QCoro::Task<> reloadProfile() {
   try {
@@ -56,7 +56,7 @@ void ProfileLoadBanner::rebuild() {
   auto* row = new QHBoxLayout(strip_);
   row->setContentsMargins(QorSpace::s16, 0, QorSpace::s16, 0);
   row->setSpacing(QorSpace::s8);
-  row->addWidget(new QorIconGlyph(kIconCloudOff, 18, QorColors::legible(QorColors::warning()), strip_));
+  row->addWidget(new QorIconGlyph(materialicon::cloudOff, 18, QorColors::legible(QorColors::warning()), strip_));
   auto* text = new QorTextLine(QStringLiteral("Couldn't load your profile"), strip_);
   text->setObjectName(QStringLiteral("profile-load-text"));
   text->setTextFont(QorType::bodyStyle().font);

@@ -12,7 +12,6 @@ namespace qor {
 
 namespace {
 constexpr char16_t kIconSync = 0xE627;
-constexpr char16_t kIconCloudOff = 0xE2C1;
 constexpr char16_t kIconInbox = 0xE156;
 }  // namespace
 
@@ -77,7 +76,7 @@ QorStateView* QorStateView::loading(QWidget* parent) {
 
 QorStateView* QorStateView::error(const QString& text, std::function<void()> retry, QWidget* parent) {
   Content c;
-  c.icon = QChar(kIconCloudOff);
+  c.icon = QChar(materialicon::cloudOff);
   c.message = text;
   c.messageKey = QStringLiteral("load-error-text");
   c.actionLabel = QStringLiteral("Retry");

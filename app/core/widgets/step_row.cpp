@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -15,8 +16,6 @@
 namespace qor {
 
 namespace {
-constexpr char16_t kCheckCircle = 0xe86c;
-constexpr char16_t kChevronRight = 0xe5cc;
 
 QorStateText* textOf(const QString& text, const QorTextStyle& style, const QString& name) {
   auto* t = new QorStateText;
@@ -42,7 +41,7 @@ StepRow::StepRow(Options options, QWidget* parent)
   const QColor labelColor =
       done_ ? QorColors::textSecondary() : (muted ? QorColors::textMuted() : QorColors::textPrimary());
 
-  auto* icon = new QorIconGlyph(done_ ? kCheckCircle : options.icon, QorSize::iconLg, iconColor);
+  auto* icon = new QorIconGlyph(done_ ? materialicon::checkCircle : options.icon, QorSize::iconLg, iconColor);
   icon->setObjectName(QStringLiteral("step-row-icon"));
   auto* label = textOf(label_, QorType::bodyStyle(labelColor, 700), QStringLiteral("step-row-label"));
   QorStateText* detail = nullptr;
@@ -50,7 +49,7 @@ StepRow::StepRow(Options options, QWidget* parent)
     detail = textOf(detail_, QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("step-row-detail"));
 
   QWidget* end = trailing_.data();
-  if (!end && active) end = new QorIconGlyph(kChevronRight, QorSize::iconLg, QorColors::textMuted());
+  if (!end && active) end = new QorIconGlyph(materialicon::chevronRight, QorSize::iconLg, QorColors::textMuted());
 
   using namespace ui;
   Row{gap(QorSpace::s12), padding(0, QorSpace::s8), align(icon, Qt::AlignVCenter),

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -18,7 +19,6 @@
 namespace qor {
 
 namespace {
-constexpr char16_t kClose = 0xe5cd;
 
 class SheetPanel : public QWidget {
  public:
@@ -78,7 +78,7 @@ AdaptiveSheet* AdaptiveSheet::show(QWidget* context, Builder builder, AdaptiveSh
     title->setColor(QorColors::textPrimary());
     QPointer<AdaptiveSheet> guard(sheet);
     auto* close = TapTarget::icon(
-        kClose,
+        materialicon::close,
         [guard] {
           if (guard) guard->close();
         },

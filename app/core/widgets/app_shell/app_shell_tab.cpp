@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/animated_value.h"
@@ -55,7 +56,6 @@ void ShellTabBuilder::rebuild() {
 namespace {
 
 constexpr char16_t kChevronDown = 0xe5cf;
-constexpr char16_t kCheck = 0xe5ca;
 
 // A pill-shaped tab label; the selected one filled and outlined.
 class TabPill : public QWidget {
@@ -137,7 +137,8 @@ ShellTopTabBar::ShellTopTabBar(QStringList labels, int selected, bool compact, s
                   auto* text = new QLabel(labels[i]);
                   text->setTextFormat(Qt::PlainText);
                   QorType::bodyStyle(QorColors::textPrimary(), i == current ? 700 : 400).applyTo(text);
-                  auto* check = new MaterialIconView(i == current ? kCheck : char16_t(0), 18, QorColors::primary());
+                  auto* check =
+                      new MaterialIconView(i == current ? materialicon::check : char16_t(0), 18, QorColors::primary());
                   check->setFixedSize(24, 24);
                   auto* row = Row{padding(12, 0, 12, 0), gap(12), check, grow(text, 1)}.widget();
                   row->setMinimumHeight(48);

@@ -19,7 +19,6 @@
 namespace qor {
 
 namespace {
-constexpr char16_t kChevronRight = 0xE5CC;
 constexpr int kTileGap = QorSpace::s8;
 constexpr int kTileMinHeight = 56;
 
@@ -95,7 +94,7 @@ void GlanceTile::paintEvent(QPaintEvent*) {
     inner.setLeft(inner.left() + 20 + QorSpace::s8);
   }
   if (item_.onTap) {
-    drawMaterialIcon(p, QRectF(inner.right() - 18, inner.center().y() - 9, 18, 18), kChevronRight, 18,
+    drawMaterialIcon(p, QRectF(inner.right() - 18, inner.center().y() - 9, 18, 18), materialicon::chevronRight, 18,
                      QorColors::textMuted());
     inner.setRight(inner.right() - 18 - QorSpace::s4);
   }

@@ -27,7 +27,6 @@ namespace qor {
 namespace {
 
 constexpr char16_t kIconLightbulb = 0xE90F;
-constexpr char16_t kIconChevronRight = 0xE5CC;
 constexpr char16_t kIconHelp = 0xE8FD;
 constexpr char16_t kIconInfo = 0xE88E;
 constexpr char16_t kIconArrowForward = 0xE5C8;
@@ -232,7 +231,7 @@ QorLearnMoreLink::QorLearnMoreLink(QorExplainer explainer, const QString& label,
   text->setTextFont(QorType::captionStyle(std::nullopt, 600).font);
   text->setColor(QorColors::primary());
   row->addWidget(text);
-  row->addWidget(new QorIconGlyph(kIconChevronRight, 16, QorColors::primary(), this));
+  row->addWidget(new QorIconGlyph(materialicon::chevronRight, 16, QorColors::primary(), this));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

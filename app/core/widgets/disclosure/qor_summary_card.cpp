@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -16,7 +17,6 @@
 namespace qor {
 
 namespace {
-constexpr char16_t kChevronRight = 0xE5CC;
 
 QorTextLine* line(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
   auto* l = new QorTextLine(text, parent);
@@ -48,7 +48,7 @@ QorSummaryCard::QorSummaryCard(Options options, QWidget* parent) : QWidget(paren
   auto* action = line(options.actionLabel, QorType::captionStyle(std::nullopt, 700).font, QorColors::primary(), this);
   action->setObjectName(QStringLiteral("qor-summary-card-action"));
   header->addWidget(action);
-  header->addWidget(new QorIconGlyph(kChevronRight, 18, QorColors::primary(), this));
+  header->addWidget(new QorIconGlyph(materialicon::chevronRight, 18, QorColors::primary(), this));
   column->addLayout(header);
 
   if (!options.figures.empty()) {

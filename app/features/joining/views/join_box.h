@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/widgets/material_icon.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -39,10 +41,10 @@ class JoinIcon : public QWidget {
 };
 
 namespace joinglyph {
-inline constexpr char16_t cloudOff = 0xe2c1;
+inline constexpr char16_t cloudOff = materialicon::cloudOff;
 inline constexpr char16_t groupAdd = 0xe7f0;
 inline constexpr char16_t unreadMail = 0xe159;
-inline constexpr char16_t hourglass = 0xe88b;
+inline constexpr char16_t hourglass = materialicon::hourglass;
 }  // namespace joinglyph
 
 }  // namespace qor

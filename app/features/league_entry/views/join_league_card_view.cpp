@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/step_row.h"
 #include "app/features/league_entry/views/entry_buttons.h"
@@ -11,7 +12,6 @@
 namespace qor {
 
 namespace {
-constexpr char16_t kHourglass = 0xe88b;
 constexpr char16_t kVerified = 0xef76;
 constexpr char16_t kRegistration = 0xef40;
 constexpr char16_t kGavel = 0xe90e;
@@ -83,7 +83,9 @@ void JoinLeagueCardView::addRequestRows() {
     const QString detail = status_.targetSeason ? QStringLiteral("For ") + *status_.targetSeason +
                                                       QStringLiteral(". They look at every request.")
                                                 : QStringLiteral("They look at every request.");
-    add(stepRow(QStringLiteral("jl-pending"), kHourglass, QStringLiteral("Waiting for League staff"), detail), 8);
+    add(stepRow(QStringLiteral("jl-pending"), materialicon::hourglass, QStringLiteral("Waiting for League staff"),
+                detail),
+        8);
   } else {
     const QString label = request.deferred ? QStringLiteral("Approved — waiting for the next season")
                                            : QStringLiteral("Approved by League staff");

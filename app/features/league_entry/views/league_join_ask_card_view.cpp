@@ -1,5 +1,6 @@
 #include "app/features/league_entry/views/league_join_ask_card_view.h"
 
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/step_row.h"
 #include "app/features/league_entry/views/entry_buttons.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -9,7 +10,6 @@
 namespace qor {
 
 namespace {
-constexpr char16_t kCheckCircle = 0xe86c;
 constexpr char16_t kCancelOutline = 0xe888;
 }  // namespace
 
@@ -44,7 +44,7 @@ LeagueJoinAskCardView::LeagueJoinAskCardView(LeagueJoinAsk ask, bool busy, std::
   change->setEnabled(!busy);
   connect(change, &QPushButton::clicked, this, [this, confirmed] { answer(!confirmed); });
   StepRow::Options o;
-  o.icon = confirmed ? kCheckCircle : kCancelOutline;
+  o.icon = confirmed ? materialicon::checkCircle : kCancelOutline;
   o.label = confirmed ? QStringLiteral("You confirmed") : QStringLiteral("You said not for me");
   o.detail = confirmed ? QStringLiteral("You enter the League with ") + team + QStringLiteral(".")
                        : QStringLiteral("You leave the roster when ") + team + QStringLiteral(" enters the League.");

@@ -2,16 +2,14 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/ui/layout/layout_builder.h"
 
 namespace qor {
 
-namespace {
-constexpr char16_t kCheckCircle = 0xe86c;
-constexpr char16_t kInfoOutline = 0xe88f;
-}  // namespace
+namespace {}  // namespace
 
 ReadinessLinesCard::ReadinessLinesCard(const LeagueReadiness& readiness, QWidget* parent)
     : EntryCard(QStringLiteral("jl-readiness"), parent) {
@@ -21,7 +19,7 @@ ReadinessLinesCard::ReadinessLinesCard(const LeagueReadiness& readiness, QWidget
       6);
   for (int i = 0; i < readiness.lines.size(); ++i) {
     const bool met = readiness.lineMet(i);
-    auto* icon = new QorIconGlyph(met ? kCheckCircle : kInfoOutline, 18,
+    auto* icon = new QorIconGlyph(met ? materialicon::checkCircle : materialicon::infoOutline, 18,
                                   met ? QorColors::success() : QorColors::textSecondary());
     icon->setObjectName(met ? QStringLiteral("jl-readiness-met") : QStringLiteral("jl-readiness-info"));
     auto* text = new QorStateText;

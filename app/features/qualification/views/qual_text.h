@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/widgets/material_icon.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -20,7 +22,7 @@ QorStateText* qualParagraph(const QString& text, const QFont& font, const QColor
 namespace qualicon {
 inline constexpr char16_t trendingUp = 0xE8E5;
 inline constexpr char16_t verified = 0xE8E8;  // verified_user
-inline constexpr char16_t hourglass = 0xE88B;
+inline constexpr char16_t hourglass = materialicon::hourglass;
 inline constexpr char16_t block = 0xE14B;
 inline constexpr char16_t lock = 0xE897;
 inline constexpr char16_t flag = 0xE153;

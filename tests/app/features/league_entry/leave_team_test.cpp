@@ -3,9 +3,8 @@
 
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/base/unhandled.h"
+#include "tests/app/core/widgets/modal_probe.h"
 #include "tests/app/features/league_entry/league_entry_fixture.h"
-
-#include <algorithm>
 
 namespace qor {
 namespace {
@@ -18,11 +17,7 @@ class LeaveTeamTest : public test::LeagueEntryTest {
     return panel;
   }
   QorModal* dialog() const { return QorModal::topmost(window.get()); }
-  // No dialog left, its closing included: its answer has reached the view.
-  bool dialogClosed() const {
-    const QList<QorModal*> modals = window->findChildren<QorModal*>();
-    return std::none_of(modals.begin(), modals.end(), [](const QorModal* m) { return m->isVisible(); });
-  }
+  bool dialogClosed() const { return test::noDialogShown(window.get()); }
   // Answers the open dialog with the button `name`.
   void answerDialog(const QString& name) {
     ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QPushButton*>(name); }));

@@ -4,6 +4,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/ui/a11y/live_region.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/widgets/modal_probe.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 namespace qor::test {
@@ -86,11 +86,7 @@ class QualificationViewTest : public FakeBackendServiceTest {
     return label ? label->text() : QString();
   }
   QorModal* dialog() const { return QorModal::topmost(window.get()); }
-  // No dialog left, its closing included: its answer has reached the view.
-  bool dialogClosed() const {
-    const QList<QorModal*> modals = window->findChildren<QorModal*>();
-    return std::none_of(modals.begin(), modals.end(), [](const QorModal* m) { return m->isVisible(); });
-  }
+  bool dialogClosed() const { return test::noDialogShown(window.get()); }
 
   LeagueCache cache;
   std::unique_ptr<QWidget> window;
