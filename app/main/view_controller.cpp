@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -34,15 +33,17 @@ bool ensureApplication() {
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// Sees the paint events of the view while a next-frame callback waits,
-// including those of an offscreen render. A frame counts once it shows the
-// app's root view: the empty container that start-up fills is no frame of the
-// app, and a window shown with it would stay blank until start-up is done.
+// Sees the paint events of the view while a next-frame callback waits. A frame
+// counts once it shows the app's root view: the empty container that start-up
+// fills is no frame of the app, and a window shown with it would stay blank
+// until start-up is done.
 class FrameWatcher final : public QObject {
  public:
   FrameWatcher(QWidget* view, ViewController& controller) : view_(view), controller_(controller) {}
 
   void setRoot(AppRoot* root) { root_ = root; }
+  // The app's root view is in place.
+  bool hasRootView() const { return root_ && root_->content(); }
 
   void arm() {
     if (!armed_) qApp->installEventFilter(this);
@@ -61,7 +62,7 @@ class FrameWatcher final : public QObject {
       disarm();
       controller_.framePainted();
     } else if (event->type() == QEvent::ChildAdded && watched == root_.data()) {
-      // The root view arrives: a hidden view draws it offscreen once it is in place.
+      // The root view arrives: its frame is due once it is in place.
       QMetaObject::invokeMethod(
           this, [this] { controller_.forceRedraw(); }, Qt::QueuedConnection);
     }
@@ -140,6 +141,7 @@ void ViewController::setNextFrameCallback(std::function<void()> callback) {
 }
 
 void ViewController::framePainted() {
+  if (auto* view = static_cast<HostedView*>(view_.data())) view->watcher->disarm();
   if (!frameCallback_ || !view_) return;
   std::function<void()> callback = std::move(frameCallback_);
   frameCallback_ = nullptr;
@@ -152,13 +154,14 @@ void ViewController::forceRedraw() {
   QWidget* view = view_.data();
   if (!view) return;
   view->update();
-  // A view in a hidden window gets no paint events; a frame drawn offscreen stands in for the first one.
+  // A view in a hidden window draws nothing until the host shows it, which it
+  // does at the frame. So there the frame is the root view in place: the host
+  // shows the window and its first paint is the app's first frame. Drawing it
+  // offscreen first would paint the whole window twice before anyone sees it.
   QMetaObject::invokeMethod(
       view,
-      [view] {
-        if (view->isVisible()) return;
-        QImage frame(view->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        view->render(&frame);
+      [this, view] {
+        if (!view->isVisible() && static_cast<HostedView*>(view)->watcher->hasRootView()) framePainted();
       },
       Qt::QueuedConnection);
 }

@@ -74,7 +74,8 @@ class ViewController {
   qor_plugin_registrar* registrar(const char* pluginName);
   void registerPlugin(qor_plugin_registrar& registrar);
 
-  // From the view: a frame was painted.
+  // From the view: a frame was painted, or, in a hidden window, the root view
+  // is in place and the window can be shown to paint it.
   void framePainted();
 
  private:

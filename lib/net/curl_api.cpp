@@ -12,6 +12,18 @@ namespace {
 // The soname the build found; the platform's ABI for libcurl 7 and 8.
 constexpr const char* kLibrary = "libcurl.so.4";
 
+// libcurl's chain (TLS, Kerberos, LDAP, IDN: some twenty libraries) binds
+// its symbols within itself first rather than after walking every library of
+// the Qt process, which takes a third off its load. Not when the process puts
+// its own allocator in front of libc's (a sanitizer, a heap profiler, the
+// allocation counter of a benchmark): the chain's allocations would go past it.
+int bindingFlag() {
+  void* libc = dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  const bool interposed = !libc || dlsym(RTLD_DEFAULT, "malloc") != dlsym(libc, "malloc");
+  if (libc) dlclose(libc);
+  return interposed ? 0 : RTLD_DEEPBIND;
+}
+
 template <class Fn>
 void resolve(void* library, const char* name, Fn& slot) {
   void* symbol = dlsym(library, name);
@@ -23,7 +35,7 @@ void resolve(void* library, const char* name, Fn& slot) {
 }
 
 CurlApi load() {
-  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL | bindingFlag());
   if (!library) {
     std::fprintf(stderr, "cannot load %s: %s\n", kLibrary, dlerror());
     std::abort();

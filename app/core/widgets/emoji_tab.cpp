@@ -6,6 +6,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/base/prefs.h"
+#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -210,13 +211,8 @@ EmojiTab::EmojiTab(std::function<void(QString)> onPicked, QWidget* parent)
   column->setSpacing(0);
   bar_ = new CategoryBar(this, this);
   column->addWidget(bar_);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
   grid_ = new EmojiGrid([this](QString e) { pick(e); }, nullptr);
-  scroll->setWidget(grid_);
-  column->addWidget(scroll, 1);
+  column->addWidget(ui::seeThroughScroll(grid_, this), 1);
 
   auto* bottom = new QWidget(this);
   bottom->setObjectName(QStringLiteral("emoji-bottom-bar"));

@@ -7,6 +7,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/image/image_view.h"
+#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -144,15 +145,10 @@ GifTab::GifTab(std::function<void(QString)> onPicked, GifSearchClient::Config co
   credit->addStretch(1);
   column->addLayout(credit);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
   body_ = new QWidget();
   body_->setObjectName(QStringLiteral("gif-body"));
   new QVBoxLayout(body_);
-  scroll->setWidget(body_);
-  column->addWidget(scroll, 1);
+  column->addWidget(ui::seeThroughScroll(body_, this), 1);
   rebuildBody();
 }
 

@@ -8,6 +8,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/ui/layout/flow_layout.h"
+#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -48,13 +49,8 @@ QorEmptyState::QorEmptyState(Options o, QWidget* parent) : QWidget(parent) {
   outer->setContentsMargins(0, 0, 0, 0);
   QWidget* body = this;
   if (!o.compact && o.scrollable) {
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
     body = new QWidget();
-    scroll->setWidget(body);
-    outer->addWidget(scroll);
+    outer->addWidget(ui::seeThroughScroll(body, this));
   }
   auto* column = body == this ? outer : new QVBoxLayout(body);
   column->setSpacing(0);

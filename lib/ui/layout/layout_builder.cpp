@@ -1,5 +1,7 @@
 #include "lib/ui/layout/layout_builder.h"
 
+#include "lib/ui/layout/see_through_scroll.h"
+
 #include "lib/ui/layout/flow_layout.h"
 #include "lib/ui/layout/tile_grid_layout.h"
 
@@ -69,19 +71,12 @@ QLayout* Node::makeLayout() const {
 }
 
 QScrollArea* Node::makeScroll(QWidget* parent) const {
-  auto* area = new QScrollArea(parent);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidgetResizable(true);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* content = new QWidget;
   QLayout* layout = new QVBoxLayout;
   content->setLayout(layout);
   fill(layout);
-  area->setWidget(content);
-  // setWidget turns the content's fill on; the scroller stays see-through so
-  // that what is painted behind it (a scrim, the backdrop) shows.
-  content->setAutoFillBackground(false);
-  area->viewport()->setAutoFillBackground(false);
+  QScrollArea* area = seeThroughScroll(content, parent);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return area;
 }
 

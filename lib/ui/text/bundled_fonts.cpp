@@ -12,9 +12,11 @@ QStringList registerBundledFonts() {
   static const QStringList families = [] {
     QStringList out;
     const QDir folder(QString::fromLatin1(kBundledFontsFolder));
-    const QStringList files =
-        folder.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
+    // Filtered by hand: name filters would compile a regular expression
+    // (a JIT compile) before the first frame.
+    const QStringList files = folder.entryList(QDir::Files, QDir::Name);
     for (const QString& file : files) {
+      if (!file.endsWith(QLatin1String(".otf")) && !file.endsWith(QLatin1String(".ttf"))) continue;
       // Straight from the resource data, which lives as long as the app: a
       // file read would copy every byte (10 MB of emoji) before the first frame.
       const QResource resource(folder.filePath(file));

@@ -7,12 +7,15 @@
 #include "app/core/services/connection_status.h"
 #include "app/core/services/supabase_service.h"
 #include "app/main/app_root.h"
+#include "app/main/view_controller.h"
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QApplication>
 #include <QTcpServer>
+#include <QWidget>
 
 using namespace std::chrono_literals;
 
@@ -125,6 +128,85 @@ TEST_F(StartupTest, ALoadThatHangsHoldsStartUpForAt800msOnly) {
   ASSERT_NE(root.content(), nullptr);
   EXPECT_LE(clock.monotonic() - before, Micros(800ms)) << "only the 800 ms cap moved virtual time";
   backend.releaseStalled();
+}
+
+// The host shows its window at the next-frame callback. A hidden view cannot
+// draw, so its frame is the app's root view in place: nothing is painted
+// offscreen before, and the empty container alone is no frame.
+class ViewControllerTest : public StartupTest {
+ protected:
+  // Counts the paint events of the view and its children.
+  class PaintCounter : public QObject {
+   public:
+    explicit PaintCounter(QWidget* view) : view_(view) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && watched->isWidgetType() && view_ &&
+          (watched == view_ || view_->isAncestorOf(static_cast<QWidget*>(watched))))
+        ++paints;
+      return false;
+    }
+
+   private:
+    QPointer<QWidget> view_;
+  };
+
+  static AppRoot* rootOf(const ViewController& controller) { return controller.view()->findChild<AppRoot*>(); }
+};
+
+TEST_F(ViewControllerTest, AHiddenViewsFrameIsItsRootViewInPlaceWithNothingDrawnOffscreen) {
+  test::FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  pointAt(backend.url());
+  auto controller = ViewController::create(QSize(800, 600), EngineProjectInfo{});
+  ASSERT_NE(controller, nullptr);
+  PaintCounter counter(controller->view());
+  int frames = 0;
+  bool rootInPlace = false;
+  controller->setNextFrameCallback([&] {
+    ++frames;
+    rootInPlace = rootOf(*controller) && rootOf(*controller)->content();
+  });
+  controller->forceRedraw();  // as the host does: the empty container is no frame
+  test::pumpEvents();
+  EXPECT_EQ(frames, 0);
+
+  test::detail::pumpUntil([&] { return frames > 0; }, &clock, 10000);
+  ASSERT_EQ(frames, 1);
+  EXPECT_TRUE(rootInPlace);
+  EXPECT_FALSE(controller->view()->isVisible());
+  EXPECT_EQ(counter.paints, 0) << "no frame is drawn before the host shows the window";
+
+  // Once only; a callback set later is called at the next redraw.
+  controller->forceRedraw();
+  test::pumpEvents();
+  EXPECT_EQ(frames, 1);
+  int later = 0;
+  controller->setNextFrameCallback([&later] { ++later; });
+  controller->forceRedraw();
+  test::pumpEvents();
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(frames, 1);
+}
+
+TEST_F(ViewControllerTest, AShownViewsFrameIsItsFirstPaintOfTheRootView) {
+  test::FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  pointAt(backend.url());
+  auto controller = ViewController::create(QSize(800, 600), EngineProjectInfo{});
+  ASSERT_NE(controller, nullptr);
+  AppRoot* root = rootOf(*controller);
+  ASSERT_NE(root, nullptr);
+  test::detail::pumpUntil([&] { return root->content() != nullptr; }, &clock, 10000);
+  ASSERT_NE(root->content(), nullptr);
+  int frames = 0;
+  controller->setNextFrameCallback([&frames] { ++frames; });
+  controller->view()->show();
+  ASSERT_TRUE(test::waitUntil([&frames] { return frames > 0; }));
+  EXPECT_EQ(frames, 1);
 }
 
 TEST(StartupLinkTest, OnlyASingleQorArgumentIsALink) {

@@ -13,6 +13,7 @@
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
+#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,11 +73,7 @@ class BulletDot : public QWidget {
 // The sheet content sits in a scroll area so a long explanation scrolls
 // inside the sheet's limit.
 QWidget* scrolled(QWidget* body) {
-  auto* scroll = new QScrollArea();
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setWidget(body);
+  QScrollArea* scroll = ui::seeThroughScroll(body);
   scroll->setMinimumHeight(std::min(body->sizeHint().height(), 600));
   return scroll;
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/qor_centred_column.h"
+#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,17 +14,14 @@
 namespace qor {
 
 AuthPageFrame::AuthPageFrame(Background background, Inset inset, QWidget* parent)
-    : QWidget(parent), background_(background), scroll_(new QScrollArea(this)) {
+    : QWidget(parent), background_(background) {
   setObjectName(QStringLiteral("auth-page-frame"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->viewport()->setAutoFillBackground(false);
   const QMargins margins = inset == Inset::form ? QMargins(24, 32, 24, 32) : QMargins(24, 24, 24, 24);
   // The form pages stand closer to the sides of a compact window.
-  auto* column = new QorCentredColumn({kMaxWidth, margins, inset == Inset::form ? 20 : -1}, scroll_);
-  column->setAutoFillBackground(false);
-  scroll_->setWidget(column);
+  auto* column = new QorCentredColumn({kMaxWidth, margins, inset == Inset::form ? 20 : -1});
+  // See-through: the page's backdrop below shows behind the form.
+  scroll_ = ui::seeThroughScroll(column, this);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_);

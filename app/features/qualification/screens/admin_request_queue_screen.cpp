@@ -17,6 +17,7 @@
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -94,14 +95,9 @@ void AdminRequestQueueScreen::showContent() {
   list->setObjectName(QStringLiteral("admin-requests-list"));
   Column{padding(QorSpace::s16), gap(10), std::move(cards), Stretch{}}.into(list);
   auto* page = new QorPage(list, QorPage::kDefaultMaxWidth, true);
-  auto* scroll = new QScrollArea;
+  QScrollArea* scroll = ui::seeThroughScroll(page);
   scroll->setObjectName(QStringLiteral("admin-requests-scroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setWidget(page);
-  page->setAutoFillBackground(false);
   setContent(scroll);
 }
 
