@@ -2,6 +2,7 @@
 
 #include "app/core/audio/audio_player.h"
 #include "app/core/constants/build_settings.h"
+#include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/services/connection_status.h"
@@ -207,6 +208,9 @@ TEST_F(ViewControllerTest, AShownViewsFrameIsItsFirstPaintOfTheRootView) {
   controller->view()->show();
   ASSERT_TRUE(test::waitUntil([&frames] { return frames > 0; }));
   EXPECT_EQ(frames, 1);
+  // After its first frame the app starts loading the kit catalogue: let it end.
+  test::pumpEvents();
+  test::run(ZwiftKitCatalog::instance().ensureLoaded(), &clock);
 }
 
 TEST(StartupLinkTest, OnlyASingleQorArgumentIsALink) {
