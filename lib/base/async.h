@@ -112,4 +112,21 @@ class Completer {
   std::shared_ptr<State> state_;
 };
 
+// How an awaited task ended: `failure` is null when it succeeded.
+struct Settled {
+  std::exception_ptr failure;
+};
+
+// Awaits `task` and answers how it ended, for code that acts on a failure
+// with more awaits, which a catch block cannot hold.
+inline QCoro::Task<Settled> settle(QCoro::Task<> task) {
+  Settled settled;
+  try {
+    co_await std::move(task);
+  } catch (...) {
+    settled.failure = std::current_exception();
+  }
+  co_return settled;
+}
+
 }  // namespace qor

@@ -21,12 +21,34 @@ namespace qor {
 
 namespace {
 
+// Keeps a bar at the bottom centre of its window, as wide as the window
+// allows up to 560 px, following the window's resizes, on the palette's band.
+template <class Base>
+class WindowBottomBar : public Base {
+ public:
+  explicit WindowBottomBar(QWidget* window) : Base(window) { window->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == this->parent() && event->type() == QEvent::Resize) place();
+    return Base::eventFilter(watched, event);
+  }
+  void paintBand(QPainter& p) { p.fillRect(this->rect(), QorColors::surfaceLight()); }
+  void place() {
+    const QWidget* window = this->parentWidget();
+    const int w = std::min(560, window->width() - 32);
+    this->setFixedWidth(std::max(w, 120));
+    this->adjustSize();
+    this->move((window->width() - this->width()) / 2, window->height() - this->height() - 24);
+  }
+};
+
 // A label that keeps itself at the bottom centre of its window and goes
 // away when its time is up. It paints its band and text itself in the
 // colours of the active palette, so a palette switch repaints it right.
-class SnackBar : public QLabel {
+class SnackBar : public WindowBottomBar<QLabel> {
  public:
-  SnackBar(QWidget* window, const QString& text) : QLabel(window) {
+  SnackBar(QWidget* window, const QString& text) : WindowBottomBar(window) {
     setObjectName(QStringLiteral("snack-bar"));
     setTextFormat(Qt::PlainText);
     setText(text);
@@ -34,7 +56,6 @@ class SnackBar : public QLabel {
     setAlignment(Qt::AlignCenter);
     setFont(QorType::font(14));
     setMargin(14);
-    window->installEventFilter(this);
     place();
     show();
     raise();
@@ -45,13 +66,9 @@ class SnackBar : public QLabel {
   }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parent() && event->type() == QEvent::Resize) place();
-    return QLabel::eventFilter(watched, event);
-  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), QorColors::surfaceLight());
+    paintBand(p);
     p.setFont(font());
     p.setPen(QorColors::textPrimary());
     p.drawText(contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin())),
@@ -59,22 +76,14 @@ class SnackBar : public QLabel {
   }
 
  private:
-  void place() {
-    const QWidget* window = parentWidget();
-    const int w = std::min(560, window->width() - 32);
-    setFixedWidth(std::max(w, 120));
-    adjustSize();
-    move((window->width() - width()) / 2, window->height() - height() - 24);
-  }
-
   TimerHandle timer_;
 };
 
 // A bar with an action that waits for the user: no timer.
-class ActionSnackBar : public QWidget {
+class ActionSnackBar : public WindowBottomBar<QWidget> {
  public:
   ActionSnackBar(QWidget* window, const QString& text, const QString& actionLabel, std::function<void()> onAction)
-      : QWidget(window) {
+      : WindowBottomBar(window) {
     setObjectName(QStringLiteral("snack-bar"));
     setAttribute(Qt::WA_StyledBackground, false);
     auto* label = new QLabel(this);
@@ -103,29 +112,15 @@ class ActionSnackBar : public QWidget {
     connect(close, &QPushButton::clicked, this, [self] {
       if (self) self->deleteLater();
     });
-    window->installEventFilter(this);
     place();
     show();
     raise();
   }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parent() && event->type() == QEvent::Resize) place();
-    return QWidget::eventFilter(watched, event);
-  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), QorColors::surfaceLight());
-  }
-
- private:
-  void place() {
-    const QWidget* window = parentWidget();
-    const int w = std::min(560, window->width() - 32);
-    setFixedWidth(std::max(w, 120));
-    adjustSize();
-    move((window->width() - width()) / 2, window->height() - height() - 24);
+    paintBand(p);
   }
 };
 

@@ -19,6 +19,7 @@
 #include "app/features/joining/views/join_box.h"
 #include "app/features/joining/views/join_offers_card.h"
 #include "app/features/joining/views/join_text.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -247,12 +248,8 @@ QCoro::Task<> JoinScreen::apply(JoinTeam team) {
   if (writing_) co_return;
   writing_ = true;
   const std::shared_ptr<JoinApi> api = api_;
-  std::exception_ptr failure;
-  try {
-    co_await api->apply(team.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled settled = co_await settle(api->apply(team.id));
+  const std::exception_ptr failure = settled.failure;
   if (!self) co_return;
   self->writing_ = false;
   if (failure) {
@@ -278,12 +275,8 @@ QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
   if (writing_) co_return;
   writing_ = true;
   const std::shared_ptr<JoinApi> api = api_;
-  std::exception_ptr failure;
-  try {
-    co_await api->withdraw(application.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled settled = co_await settle(api->withdraw(application.id));
+  const std::exception_ptr failure = settled.failure;
   if (!self) co_return;
   self->writing_ = false;
   if (failure) {

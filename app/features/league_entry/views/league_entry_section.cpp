@@ -10,6 +10,7 @@
 #include "app/features/league_entry/models/league_entry_approved_moment.h"
 #include "app/features/league_entry/views/join_league_card_view.h"
 #include "app/features/league_entry/views/league_join_ask_card_view.h"
+#include "lib/base/async.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -172,12 +173,8 @@ QCoro::Task<> LeagueEntrySection::runAct(QPointer<LeagueEntrySection> self, Call
                                          QorMomentSpec spec) {
   QPointer<QWidget> messenger = self ? self->window() : nullptr;
   const std::optional<QString> teamId = self ? self->teamId_ : std::nullopt;
-  std::exception_ptr failure;
-  try {
-    co_await call();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled settled = co_await settle(call());
+  const std::exception_ptr failure = settled.failure;
   if (!failure) {
     if (self) QorMomentLine::show(self, spec, message, messenger);
     // Forgetting the status bumps the cache's revision, which reloads the section.

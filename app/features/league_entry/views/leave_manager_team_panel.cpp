@@ -11,6 +11,7 @@
 #include "app/features/league_entry/views/entry_buttons.h"
 #include "app/features/league_entry/views/entry_card.h"
 #include "app/features/league_entry/views/entry_confirm_dialog.h"
+#include "lib/base/async.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 
@@ -127,12 +128,8 @@ QCoro::Task<> LeaveManagerTeamPanel::runLeave(QPointer<LeaveManagerTeamPanel> se
   const std::function<void()> afterLeaving = self->afterLeaving_;
   self->busy_ = true;
   self->rebuild();
-  std::exception_ptr failure;
-  try {
-    co_await service.leaveTeam(teamId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled settled = co_await settle(service.leaveTeam(teamId));
+  const std::exception_ptr failure = settled.failure;
   if (!failure) {
     if (messenger) showSnackBar(messenger, leftText());
     if (afterLeaving) afterLeaving();

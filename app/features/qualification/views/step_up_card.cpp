@@ -14,6 +14,7 @@
 #include "app/features/qualification/views/card_frame.h"
 #include "app/features/qualification/views/qual_button.h"
 #include "app/features/qualification/views/qual_text.h"
+#include "app/features/qualification/views/team_change.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
@@ -37,17 +38,13 @@ StepUpCard::StepUpCard(Options options, QWidget* parent) : QWidget(parent), opti
 }
 
 void StepUpCard::setTeam(const QString& teamId, int reloadRevision) {
-  if (teamId != options_.teamId) {
-    options_.teamId = teamId;
-    options_.reloadRevision = reloadRevision;
+  const TeamChange change = followTeam(options_.teamId, options_.reloadRevision, teamId, reloadRevision);
+  if (change == TeamChange::none) return;
+  if (change == TeamChange::newTeam) {
     status_ = StepUpStatus();
     error_.reset();
     rebuild();
-    load();
-    return;
   }
-  if (reloadRevision == options_.reloadRevision) return;
-  options_.reloadRevision = reloadRevision;
   load();
 }
 
