@@ -1,6 +1,13 @@
 # Shared settings for every target of the project.
 
 set(QOR_WARNINGS -Wall -Wextra)
+# GCC before 13 flags designated initialisers that leave members at their
+# default member initialisers, which is how the kit's option structs are meant
+# to be filled (`{.title = ..., .onClose = ...}`); the warning says nothing
+# there, so it is off for those compilers only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QOR_WARNINGS -Wno-missing-field-initializers)
+endif()
 
 function(qor_common_settings target)
   target_compile_options(${target} PRIVATE ${QOR_WARNINGS})

@@ -20,11 +20,6 @@ const QStringList kImageExtensions{"png", QStringLiteral("jpg"), QStringLiteral(
                                    QStringLiteral("gif")};
 const QStringList kVideoExtensions{QStringLiteral("mp4"), QStringLiteral("webm"), QStringLiteral("mov")};
 
-std::unique_ptr<TeamGalleryUrlResolver>& sharedResolver() {
-  static std::unique_ptr<TeamGalleryUrlResolver> resolver;
-  return resolver;
-}
-
 QCoro::Task<QString> signOne(QString path, int expiresIn) {
   co_return co_await SupabaseService::client().storage().from(kBucket).createSignedUrl(path, expiresIn);
 }

@@ -67,7 +67,9 @@ TEST_F(QorQuietNoteTest, ActionAndCloseArePlacedByWhatIsGiven) {
       EXPECT_GE(action->height(), 44);
       const bool under = action->geometry().top() >= body->geometry().bottom();
       EXPECT_EQ(under, c.actionUnderText);
-      if (!c.actionUnderText) EXPECT_GT(action->geometry().left(), body->geometry().right());
+      if (!c.actionUnderText) {
+        EXPECT_GT(action->geometry().left(), body->geometry().right());
+      }
       QTest::mouseClick(action, Qt::LeftButton);
       EXPECT_EQ(actions, 1);
     }

@@ -31,9 +31,11 @@ TEST(KitPartitionGeometry, RegionsTileTheBodyForEveryPartitionAngleSideAndBody) 
             }
           // Points on a region border may count twice or not at all.
           EXPECT_LT(misses, samples / 40 + 2) << jsonName(part).toStdString() << " angle " << angle << " soft " << soft;
-          for (const QPainterPath& r : regions)
-            if (angle == 0)
+          if (angle == 0) {
+            for (const QPainterPath& r : regions) {
               EXPECT_FALSE(r.boundingRect().isEmpty()) << jsonName(part).toStdString() << " angle " << angle;
+            }
+          }
         }
 }
 

@@ -88,9 +88,15 @@ TEST(KitRandom, SeededDesignsAreRepeatableUseSetSlotsAndSave) {
     const QList<KitSection>& s = la.front.sections;
     for (int i = 0; i < s.size(); ++i) {
       EXPECT_FALSE(s[i].slot == PaletteSlot::tertiary || s[i].slot == PaletteSlot::quaternary);
-      if (i > 0) EXPECT_NE(s[i].slot, s[i - 1].slot);
-      if (s[i].pattern) EXPECT_NE(s[i].patternSlot, s[i].slot);
-      if (s[i].symbol) EXPECT_EQ(*s[i].symbol, QStringLiteral("star"));
+      if (i > 0) {
+        EXPECT_NE(s[i].slot, s[i - 1].slot);
+      }
+      if (s[i].pattern) {
+        EXPECT_NE(s[i].patternSlot, s[i].slot);
+      }
+      if (s[i].symbol) {
+        EXPECT_EQ(*s[i].symbol, QStringLiteral("star"));
+      }
     }
   }
   // With no acceptable emblem no symbol is drawn at all.

@@ -95,7 +95,9 @@ TEST_F(LeagueEntryServiceTest, StatusAnswersReadAsTheEntryStates) {
     EXPECT_EQ(s.teamId, "t1");
     EXPECT_EQ(s.inLeague(), c.inLeague);
     EXPECT_EQ(s.request.has_value(), c.hasRequest);
-    if (s.request) EXPECT_EQ(s.request->isOpen(), c.open);
+    if (s.request) {
+      EXPECT_EQ(s.request->isOpen(), c.open);
+    }
     EXPECT_EQ(s.isApprovedJoin(), c.approvedJoin);
   }
 }

@@ -136,7 +136,9 @@ TEST_F(MomentTriggerTest, TeamChanges) {
     see("u1", c.team, c.staff);
     EXPECT_EQ(ledger->current().has_value(), c.welcome);
     EXPECT_EQ(trigger->farewellNote().value().has_value(), c.farewellFor.has_value());
-    if (c.farewellFor) EXPECT_EQ(trigger->farewellNote().value()->teamId, *c.farewellFor);
+    if (c.farewellFor) {
+      EXPECT_EQ(trigger->farewellNote().value()->teamId, *c.farewellFor);
+    }
     EXPECT_EQ(store.getString("qor_moments_last_team:u1"), c.team.value_or(QString()));
     EXPECT_EQ(store.contains("qor_moments_tenure:u1:B"), c.seenBefore && c.team == QStringLiteral("B"));
   }
