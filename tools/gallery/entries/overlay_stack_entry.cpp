@@ -1,6 +1,5 @@
 // The window's overlay stack: the drawer at the end edge and, over it, an
-// adaptive sheet (a dialog panel on wide windows, a bottom sheet on narrow
-// ones), each over its own scrim.
+// adaptive sheet in its dialog form, each layer over its own scrim.
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/theme/qor_button_style.h"
