@@ -234,6 +234,12 @@ std::optional<RouteState> Router::stateOf(const QWidget* widget) const {
 Router* Router::of(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget())
     if (const auto* view = qobject_cast<const RouterView*>(w)) return view->router();
+  // Overlays sit on the window beside the router's view, not inside it:
+  // they reach the router that the window shows.
+  const QWidget* window = widget ? widget->window() : nullptr;
+  if (!window) return nullptr;
+  for (const RouterView* view : window->findChildren<RouterView*>())
+    if (view->router()) return view->router();
   return nullptr;
 }
 

@@ -127,7 +127,9 @@ class Router : public QObject {
   bool isTopmost(const QWidget* widget) const;
   // The state of the page that contains `widget`.
   std::optional<RouteState> stateOf(const QWidget* widget) const;
-  // The router whose view contains `widget`.
+  // The router whose view contains `widget`, else the one that the window
+  // of `widget` shows (an overlay on the window lies outside the view): the
+  // one way any widget of a window reaches its router.
   static Router* of(const QWidget* widget);
 
   Navigator& rootNavigator() const { return *root_; }

@@ -204,11 +204,7 @@ QCoro::Task<> showPersonMenu(QWidget* context, PersonRef person, bool closeSheet
   QPointer<routing::Router> router = routing::Router::of(caller);
   if (closeSheet) {
     // The caller sits in a sheet: that sheet goes first.
-    for (QWidget* w = caller; w; w = w->parentWidget())
-      if (auto* sheet = qobject_cast<QorModal*>(w)) {
-        sheet->close();
-        break;
-      }
+    if (QorModal* sheet = QorModal::of(caller)) sheet->close();
   }
   if (!router) co_return;
   const QString location = entry.action == PersonAction::mail ? mailComposeRoute({person.riderId}, person.name)

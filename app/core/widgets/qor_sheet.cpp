@@ -3,6 +3,9 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
+#include "app/core/widgets/unsaved_changes_guard.h"
+#include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QApplication>
@@ -24,17 +27,23 @@ constexpr int kSheetMaxWidth = 640;
 constexpr int kDragZone = 24;
 
 // The panel's own shape: a sheet's surface with rounded top corners, a
-// dialog's rounded box, a pop-over's menu box. A draggable sheet paints
-// nothing: its content draws its own.
+// dialog's rounded box, a pop-over's menu box, the drawer's plain column on
+// the background colour. A draggable sheet paints nothing: its content
+// draws its own.
 class Panel : public QWidget {
  public:
-  Panel(QorModal::Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+  Panel(QorModal::Kind kind, bool outlined, QWidget* parent) : QWidget(parent), kind_(kind), outlined_(outlined) {
     setObjectName(QStringLiteral("qor-modal-panel"));
     setAutoFillBackground(false);
   }
   void paintEvent(QPaintEvent*) override {
     if (kind_ == QorModal::Kind::draggableSheet) return;
     QPainter p(this);
+    if (kind_ == QorModal::Kind::drawer) {
+      // Opaque, so the scrim never shows through the drawer's see-through content.
+      p.fillRect(rect(), QorColors::background());
+      return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());
     QPainterPath path;
@@ -51,13 +60,14 @@ class Panel : public QWidget {
       const double k = kind_ == QorModal::Kind::dialog ? QorRadius::xl : QorRadius::sm;
       path.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), k, k);
     }
-    p.setPen(kind_ == QorModal::Kind::popover ? QPen(QorColors::border(), 1) : Qt::NoPen);
+    p.setPen(kind_ == QorModal::Kind::popover || outlined_ ? QPen(QorColors::border(), 1) : Qt::NoPen);
     p.setBrush(QorColors::surface());
     p.drawPath(path);
   }
 
  private:
   QorModal::Kind kind_;
+  bool outlined_;
 };
 
 QWidget* windowOf(QWidget* context) {
@@ -80,43 +90,75 @@ QorModal::QorModal(QWidget* window, Options options)
       }) {
   setObjectName(options_.kind == Kind::dialog    ? QStringLiteral("qor-dialog")
                 : options_.kind == Kind::popover ? QStringLiteral("qor-popover")
+                : options_.kind == Kind::drawer  ? QStringLiteral("qor-drawer")
                                                  : QStringLiteral("qor-sheet"));
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::StrongFocus);
-  window->installEventFilter(this);
-  panel_ = new Panel(options_.kind, this);
+  panel_ = new Panel(options_.kind, options_.outlined, this);
   auto* layout = new QVBoxLayout(panel_);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+}
+
+QorModal::~QorModal() {
+  if (stack_) stack_->remove(this, false);
 }
 
 QorModal* QorModal::open(QWidget* context, Builder builder, Options options) {
   QWidget* window = windowOf(context);
   if (!window) return nullptr;
   auto* modal = new QorModal(window, std::move(options));
-  modal->previousFocus_ = QApplication::focusWidget();
-  modal->content_ = builder ? builder(*modal) : nullptr;
-  if (modal->content_) {
-    modal->content_->setParent(modal->panel_);
-    modal->panel_->layout()->addWidget(modal->content_);
+  QWidget* content = builder ? builder(*modal) : nullptr;
+  if (modal->closing_) {
+    delete content;  // closed by its own builder: it has answered already
+    return modal;
   }
-  modal->setGeometry(window->rect());
-  modal->raise();
-  modal->show();
+  modal->present(content);
+  return modal;
+}
+
+void QorModal::present(QWidget* content) {
+  QWidget* window = parentWidget();
+  presented_ = true;
+  previousFocus_ = QApplication::focusWidget();
+  content_ = content;
+  if (content_) {
+    content_->setParent(panel_);
+    panel_->layout()->addWidget(content_);
+  }
+  stack_ = OverlayStack::of(window);
+  setGeometry(window->rect());
+  if (stack_) stack_->add(this);
+  raise();
+  show();
   const QorOverlayAnimation motion = qorOverlayAnimation(window);
-  modal->motion_.start(motion.inDuration, motion.inCurve);
-  modal->place();
+  motion_.start(motion.inDuration, motion.inCurve);
+  place();
   // Focus moves into the panel: its first focusable control, else the overlay itself.
-  QWidget* first = modal->panel_->nextInFocusChain();
-  while (first && first != modal->panel_ &&
-         !(modal->panel_->isAncestorOf(first) && first->isVisibleTo(modal) && first->focusPolicy() & Qt::TabFocus))
+  QWidget* first = panel_->nextInFocusChain();
+  while (first && first != panel_ &&
+         !(panel_->isAncestorOf(first) && first->isVisibleTo(this) && first->focusPolicy() & Qt::TabFocus))
     first = first->nextInFocusChain();
-  if (first && modal->panel_->isAncestorOf(first)) {
+  if (first && panel_->isAncestorOf(first)) {
     first->setFocus(Qt::PopupFocusReason);
   } else {
-    modal->setFocus(Qt::PopupFocusReason);
+    setFocus(Qt::PopupFocusReason);
   }
-  return modal;
+}
+
+void QorModal::setContent(QWidget* content) {
+  if (content_ == content) return;
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
+  content_ = content;
+  if (content_) {
+    content_->setParent(panel_);
+    panel_->layout()->addWidget(content_);
+    content_->show();
+  }
+  place();
 }
 
 double QorModal::shown() const {
@@ -130,12 +172,8 @@ void QorModal::setSheetFraction(double fraction) {
   place();
 }
 
-void QorModal::place() {
-  QWidget* window = parentWidget();
-  if (!window) return;
-  if (geometry() != window->rect()) setGeometry(window->rect());
-  const int W = width(), H = height();
-  const double s = shown();
+QRect QorModal::restRect(QSize area) {
+  const int W = area.width(), H = area.height();
   switch (options_.kind) {
     case Kind::sheet:
     case Kind::draggableSheet: {
@@ -151,9 +189,7 @@ void QorModal::place() {
                      : 0;
         h = std::clamp(wanted, 0, limit);
       }
-      const int y = H - int(h * s);
-      panel_->setGeometry((W - w) / 2, y, w, h);
-      break;
+      return QRect((W - w) / 2, H - h, w, h);
     }
     case Kind::dialog: {
       const int maxW = std::max(0, std::min(W - 80, 560));
@@ -161,8 +197,7 @@ void QorModal::place() {
       const int w = std::clamp(hint.width(), std::min(280, maxW), maxW);
       const int h =
           std::min(content_ && content_->hasHeightForWidth() ? content_->heightForWidth(w) : hint.height(), H - 48);
-      panel_->setGeometry((W - w) / 2, (H - h) / 2 + int((1 - s) * 24), w, h);
-      break;
+      return QRect((W - w) / 2, (H - h) / 2, w, h);
     }
     case Kind::popover: {
       const QSize hint = content_ ? content_->sizeHint() : QSize(options_.minWidth, 48);
@@ -172,36 +207,114 @@ void QorModal::place() {
       int y = options_.anchor.bottom();
       if (x + w > W - 8) x = W - 8 - w;
       if (y + h > H - 8) y = std::max(8, options_.anchor.top() - h);
-      panel_->setGeometry(std::max(8, x), std::max(8, y), w, h);
-      break;
+      return QRect(std::max(8, x), std::max(8, y), w, h);
+    }
+    case Kind::drawer: {
+      const int w = std::min(W, options_.drawerWidth);
+      return QRect(W - w, 0, w, H);
     }
   }
+  return {};
+}
+
+void QorModal::place() {
+  QWidget* window = parentWidget();
+  if (!window) return;
+  if (geometry() != window->rect()) setGeometry(window->rect());
+  QRect r = restRect(size());
+  // Each form comes in from where it belongs: a sheet from the bottom edge,
+  // the drawer from the end edge, a dialog rises a little into place.
+  const double away = 1.0 - std::clamp(shown(), 0.0, 1.0);
+  switch (options_.kind) {
+    case Kind::sheet:
+    case Kind::draggableSheet:
+      r.translate(0, int(std::lround(r.height() * away)) + dragOffset_);
+      break;
+    case Kind::dialog:
+      r.translate(0, int(std::lround(24 * away)));
+      break;
+    case Kind::drawer:
+      r.translate(int(std::lround(r.width() * away)), 0);
+      break;
+    case Kind::popover:
+      break;
+  }
+  panel_->setGeometry(r);
 }
 
 void QorModal::close(std::optional<QVariant> value) {
   if (closing_) return;
   closing_ = true;
   value_ = std::move(value);
+  drag_ = Drag::none;
+  if (!presented_) return finishClose();  // closed by its own builder: it never shows
+  if (stack_) Q_EMIT stack_->changed();
   const QorOverlayAnimation motion = qorOverlayAnimation(this);
   motion_.start(motion.outDuration, motion.outCurve);
   if (!motion_.isRunning()) finishClose();
 }
 
+bool QorModal::dismissible(DismissBy by) const {
+  switch (by) {
+    case DismissBy::barrier:
+      return options_.barrierDismissible;
+    case DismissBy::escape:
+    case DismissBy::back:
+      // A dialog that must be answered ignores Escape and Back as well.
+      return options_.barrierDismissible || options_.kind != Kind::dialog;
+    case DismissBy::drag:
+    case DismissBy::closeButton:
+      return true;
+  }
+  return false;
+}
+
+void QorModal::dismiss(DismissBy by) {
+  if (closing_ || asking_ || isHeld() || !dismissible(by)) return;
+  startDetached(askThenClose(QPointer<QorModal>(this)));
+}
+
+QCoro::Task<> QorModal::askThenClose(QPointer<QorModal> layer) {
+  layer->asking_ = true;
+  bool leave = false;
+  try {
+    QCoro::Task<bool> asked = UnsavedChangesGuard::confirmLeave(QPointer<QWidget>(layer.data()));
+    leave = co_await std::move(asked);
+  } catch (const std::exception& e) {
+    log("Overlay", QStringLiteral("could not ask before closing: ") + QString::fromUtf8(e.what()));
+  }
+  if (!layer) co_return;
+  layer->asking_ = false;
+  // A write may have started while the question was open.
+  if (leave && !layer->isHeld()) layer->close();
+}
+
+void QorModal::hold(int delta) {
+  const bool was = isHeld();
+  holds_ = std::max(0, holds_ + delta);
+  if (was != isHeld()) Q_EMIT heldChanged(isHeld());
+}
+
 void QorModal::finishClose() {
   if (done_.isCompleted()) return;
   hide();
-  if (previousFocus_) previousFocus_->setFocus(Qt::PopupFocusReason);
+  if (stack_) stack_->remove(this);  // gives focus back
+  stack_ = nullptr;
   deleteLater();
+  gone(value_);
   auto done = done_;
   done.complete(value_);
 }
 
 QorModal* QorModal::topmost(const QWidget* window) {
-  if (!window) return nullptr;
-  QorModal* top = nullptr;
-  for (QObject* child : window->children())
-    if (auto* m = qobject_cast<QorModal*>(child); m && !m->closing_ && m->isVisible()) top = m;
-  return top;
+  OverlayStack* stack = OverlayStack::find(window);
+  return stack ? stack->topmost() : nullptr;
+}
+
+QorModal* QorModal::of(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* layer = qobject_cast<QorModal*>(const_cast<QWidget*>(w))) return layer;
+  return nullptr;
 }
 
 void QorModal::paintEvent(QPaintEvent*) {
@@ -212,33 +325,58 @@ void QorModal::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), scrim);
 }
 
+void QorModal::resizeEvent(QResizeEvent*) {
+  place();
+}
+
 void QorModal::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::BackButton) {
+    dismiss(DismissBy::back);
+    return;
+  }
   const QPoint at = event->position().toPoint();
-  if (options_.kind == Kind::draggableSheet && panel_->geometry().contains(at) && at.y() - panel_->y() < kDragZone) {
-    dragging_ = true;
+  const QRect panel = panel_->geometry();
+  const bool inGrip = panel.contains(at) && at.y() - panel.y() < kDragZone;
+  if (inGrip && options_.kind == Kind::draggableSheet) {
+    drag_ = Drag::resize;
     dragStartY_ = event->globalPosition().y();
     dragStartFraction_ = fraction_;
     return;
   }
-  if (!panel_->geometry().contains(at) && options_.barrierDismissible) close();
+  if (inGrip && options_.kind == Kind::sheet && !isHeld() && !closing_) {
+    drag_ = Drag::dismiss;
+    dragStartY_ = event->globalPosition().y();
+    return;
+  }
+  if (!panel.contains(at)) dismiss(DismissBy::barrier);
 }
 
 void QorModal::mouseMoveEvent(QMouseEvent* event) {
-  if (!dragging_ || height() <= 0) return;
-  setSheetFraction(dragStartFraction_ - (event->globalPosition().y() - dragStartY_) / height());
+  if (drag_ == Drag::resize && height() > 0) {
+    setSheetFraction(dragStartFraction_ - (event->globalPosition().y() - dragStartY_) / height());
+  } else if (drag_ == Drag::dismiss) {
+    dragOffset_ = isHeld() ? 0 : std::max(0, int(event->globalPosition().y() - dragStartY_));
+    place();
+  }
 }
 
 void QorModal::mouseReleaseEvent(QMouseEvent*) {
-  dragging_ = false;
+  const Drag drag = std::exchange(drag_, Drag::none);
+  if (drag != Drag::dismiss) return;
+  // Pulled down by more than a third of its height: the sheet goes (if it may).
+  const bool far = dragOffset_ > panel_->height() / 3;
+  dragOffset_ = 0;
+  place();
+  if (far) dismiss(DismissBy::drag);
 }
 
 void QorModal::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    if (options_.barrierDismissible || options_.kind != Kind::dialog) close();
-    event->accept();
-    return;
-  }
-  event->accept();  // keys do not reach the page under the overlay
+  const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+  const bool back = (event->key() == Qt::Key_Escape && mods == Qt::NoModifier) || event->key() == Qt::Key_Back ||
+                    (event->key() == Qt::Key_Left && mods == Qt::AltModifier);
+  // Held down, the repeats do nothing more; keys never reach the page under the overlay.
+  if (back && !event->isAutoRepeat()) dismiss(event->key() == Qt::Key_Escape ? DismissBy::escape : DismissBy::back);
+  event->accept();
 }
 
 bool QorModal::focusNextPrevChild(bool next) {
@@ -253,12 +391,6 @@ bool QorModal::focusNextPrevChild(bool next) {
     }
   }
   return true;  // focus never leaves the overlay
-}
-
-bool QorModal::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) place();
-  if (dragging_ && event->type() == QEvent::MouseButtonRelease) dragging_ = false;
-  return QWidget::eventFilter(watched, event);
 }
 
 QCoro::Task<std::optional<QVariant>> showQorSheetValue(QWidget* context, QorModal::Builder builder) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/widgets/overlay/overlay_hold.h"
+#include "app/core/widgets/overlay/overlay_stack.h"
 #include "lib/base/async.h"
 #include "lib/ui/motion/animation.h"
 #include "lib/ui/motion/cubic_bezier.h"
@@ -28,19 +30,26 @@ struct QorOverlayAnimation {
 };
 QorOverlayAnimation qorOverlayAnimation(const QWidget* context);
 
-// One overlay inside the window of its context: a scrim over the whole
-// window and a panel (a bottom sheet, a draggable sheet, a dialog or a
-// pop-over). Escape or a tap on the scrim closes it (unless told not to),
-// Tab stays inside the panel, and the overlay answers with the value it was
+// One layer of the window's overlay stack (OverlayStack): a scrim over the
+// whole window and a panel — a bottom sheet, a draggable sheet, a dialog, a
+// pop-over or the drawer at the window's end edge. It comes in over 250 ms
+// and leaves over 150 ms on the frame ticker (at once while motion is
+// reduced), keeps Tab inside its panel, and answers with the value it was
 // closed with (none when dismissed). It deletes itself once it has gone.
+//
+// Every way the user dismisses it — a tap on the scrim, Escape, Back,
+// dragging a bottom sheet down, a close button — goes through dismiss(): it
+// does nothing while the layer is held (OverlayHold), and otherwise asks the
+// unsaved-changes guards inside the layer once before it closes.
 class QorModal : public QWidget {
   Q_OBJECT
  public:
-  enum class Kind { sheet, draggableSheet, dialog, popover };
+  enum class Kind { sheet, draggableSheet, dialog, popover, drawer };
   using Builder = std::function<QWidget*(QorModal& modal)>;
 
   struct Options {
     Kind kind = Kind::sheet;
+    // A tap on the scrim dismisses; a dialog without it ignores Escape and Back too.
     bool barrierDismissible = true;
     QColor barrier = QColor(0, 0, 0, 140);  // black at 55 %
     // Pop-overs: the rectangle to sit under (a zero-height rectangle or a
@@ -48,19 +57,34 @@ class QorModal : public QWidget {
     QRect anchor;
     int minWidth = 220;
     int maxWidth = 320;
+    // The drawer's width.
+    int drawerWidth = 280;
+    // The panel draws a thin border.
+    bool outlined = false;
   };
+
+  // What dismissed a layer.
+  enum class DismissBy { barrier, escape, back, drag, closeButton };
 
   // Opens an overlay over the window of `context`.
   static QorModal* open(QWidget* context, Builder builder, Options options);
+  ~QorModal() override;
 
   // Closes with `value` (after the out animation); none when dismissed.
+  // The content's own answer: neither a hold nor a guard stops it.
   void close(std::optional<QVariant> value = std::nullopt);
+  // The user's dismissal: nothing while held, leaving or not dismissible
+  // that way; else the guards inside are asked once, then it closes with none.
+  void dismiss(DismissBy by);
   // Completes once the overlay has gone, with the value it was closed with.
   QCoro::Task<std::optional<QVariant>> result() const { return done_.future(); }
   bool isClosing() const { return closing_; }
+  bool isHeld() const { return holds_ > 0; }
 
   QWidget* panel() const { return panel_; }
   QWidget* content() const { return content_; }
+  // Puts new content in the panel (the old one is deleted later).
+  void setContent(QWidget* content);
   Kind kind() const { return options_.kind; }
   // The in/out progress 0..1 (1 when fully shown).
   double shown() const;
@@ -70,32 +94,55 @@ class QorModal : public QWidget {
 
   // The topmost open overlay of `window`, if any.
   static QorModal* topmost(const QWidget* window);
+  // The layer that `widget` sits in (itself when it is one); null outside overlays.
+  static QorModal* of(const QWidget* widget);
+
+ Q_SIGNALS:
+  void heldChanged(bool held);
 
  protected:
+  QorModal(QWidget* window, Options options);
+  // Puts `content` into the panel, joins the window's stack on top, starts
+  // the in motion and moves focus into the panel.
+  void present(QWidget* content);
+  // Where the panel rests when fully shown, in an overlay of `area`.
+  virtual QRect restRect(QSize area);
+  // Called once the layer has gone, before the result completes.
+  virtual void gone(const std::optional<QVariant>& value) { Q_UNUSED(value); }
+
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QorModal(QWidget* window, Options options);
+  friend class OverlayHold;
+  friend class OverlayStack;
+  static QCoro::Task<> askThenClose(QPointer<QorModal> layer);
   void place();
   void finishClose();
+  void hold(int delta);
+  bool dismissible(DismissBy by) const;
 
   Options options_;
   QWidget* panel_ = nullptr;
   QWidget* content_ = nullptr;
   Animation motion_;
+  bool presented_ = false;
   bool closing_ = false;
-  bool dragging_ = false;
+  bool asking_ = false;
+  int holds_ = 0;
+  enum class Drag { none, resize, dismiss } drag_ = Drag::none;
   double dragStartY_ = 0;
   double dragStartFraction_ = 0;
+  int dragOffset_ = 0;
   double fraction_ = 0.9;
   std::optional<QVariant> value_;
   QPointer<QWidget> previousFocus_;
+  QPointer<OverlayStack> stack_;
   Completer<std::optional<QVariant>> done_;
 };
 

@@ -42,20 +42,32 @@ bool UnsavedChangesGuard::event(QEvent* event) {
 }
 
 void UnsavedChangesGuard::registerWithRouter() {
-  routing::Router* router = routing::Router::of(this);
-  if (!router || router == router_) return;
+  // In an overlay the layer's own close path asks; no page pop concerns it.
+  routing::Router* router = QorModal::of(this) ? nullptr : routing::Router::of(this);
+  if (router == router_) return;
   if (auto* old = qobject_cast<routing::Router*>(router_.data()); old && guardId_ >= 0) old->removePopGuard(guardId_);
   router_ = router;
+  guardId_ = -1;
+  if (!router) return;
   QPointer<UnsavedChangesGuard> self(this);
   guardId_ = router->addPopGuard(this, [self]() { return ask(self); });
 }
 
 QCoro::Task<bool> UnsavedChangesGuard::ask(QPointer<UnsavedChangesGuard> guard) {
   if (!guard || !guard->dirty_) co_return true;
+  // One question for the whole page: a pop asks every guard of it in turn,
+  // and only its first dirty guard speaks for them all.
+  if (const QWidget* page = pageOf(guard))
+    for (const auto* g : page->findChildren<UnsavedChangesGuard*>())
+      if (g->dirty_) {
+        if (g != guard) co_return true;
+        break;
+      }
   co_return co_await confirmLeave(QPointer<QWidget>(guard.data()));
 }
 
 QWidget* UnsavedChangesGuard::pageOf(const QWidget* widget) {
+  if (QorModal* layer = QorModal::of(widget)) return layer;
   for (const QWidget* w = widget; w; w = w->parentWidget())
     if (qobject_cast<routing::NavigatorView*>(w->parentWidget())) return const_cast<QWidget*>(w);
   return nullptr;

@@ -12,7 +12,9 @@ namespace qor {
 // dirty; only "Discard" lets the page go. Navigation that replaces the page
 // through the router (the sidebar, the bars, tab bars) and closing the window
 // are not held up: screens that leave through the router call confirmLeave().
-// Per page at most one question is open at a time.
+// Inside an overlay the layer's every close path (the scrim, Escape, Back,
+// the close button, a drag) asks instead. Per page or layer one question is
+// asked for all its guards, and at most one is open at a time.
 class UnsavedChangesGuard : public QWidget {
   Q_OBJECT
  public:
@@ -28,7 +30,9 @@ class UnsavedChangesGuard : public QWidget {
   static QCoro::Task<bool> confirmLeave(QPointer<QWidget> context);
   // Shows the question; true for "Discard", false for "Keep editing" or a dismissal.
   static QCoro::Task<bool> confirmDiscardChanges(QPointer<QWidget> context);
-  // The page (the widget a navigator shows) that holds `widget`; null outside pages.
+  // What the guards of `widget` guard together: the overlay layer that holds
+  // it (its close path asks them), else the page (the widget a navigator
+  // shows); null outside both.
   static QWidget* pageOf(const QWidget* widget);
 
  protected:

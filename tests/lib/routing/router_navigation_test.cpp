@@ -536,5 +536,20 @@ TEST_F(RouterNavigationTest, ANewNavigationFinishesTheRunningTransitionFirst) {
   EXPECT_FALSE(first->isVisible());
 }
 
+TEST_F(RouterNavigationTest, AWidgetBesideTheViewReachesTheWindowsRouter) {
+  auto router = make();
+  Window window(router.get());
+  QWidget* page = test::shownPage(*router, window.top.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Router::of(page), router.get());
+  // An overlay sits on the window, beside the router's view: it still finds the window's router.
+  auto* overlay = new QWidget(window.top.get());
+  auto* inside = new QWidget(overlay);
+  EXPECT_EQ(Router::of(inside), router.get());
+  QWidget loose;
+  EXPECT_EQ(Router::of(&loose), nullptr) << "a window without a router's view has none";
+  EXPECT_EQ(Router::of(nullptr), nullptr);
+}
+
 }  // namespace
 }  // namespace qor::routing

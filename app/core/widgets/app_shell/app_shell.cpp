@@ -45,24 +45,6 @@ namespace qor {
 namespace {
 bool gStartServices = true;
 
-// The drawer's dim backdrop; a click on it closes the drawer.
-class DrawerScrim : public QWidget {
- public:
-  DrawerScrim(AppShell* shell) : QWidget(shell), shell_(shell) { setObjectName(QStringLiteral("shell-drawer-scrim")); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 110));
-  }
-  void mousePressEvent(QMouseEvent*) override {
-    if (shell_) shell_->closeDrawer();
-  }
-
- private:
-  QPointer<AppShell> shell_;
-};
-
 // The page card: the theme's card box. Its shadow would fall outside the
 // card's own area, where nothing of it could be seen, so it is left out.
 class PageCard : public QWidget {
@@ -347,8 +329,8 @@ void AppShell::rebuildChrome() {
     }
     *slot = nullptr;
   }
-  const bool drawerWasOpen = isDrawerOpen();
-  closeDrawer();
+  // The drawer belongs to the rail's width; there it stays open and shows the chrome anew.
+  if (class_ != WindowClass::medium) closeDrawer();
   switch (class_) {
     case WindowClass::compact:
       bottom_ = new ShellPhoneBar(mode_, barRoutes_, path, actions(), this);
@@ -365,7 +347,8 @@ void AppShell::rebuildChrome() {
     if (w) w->show();
   rebuildTabBar();
   place();
-  if (drawerWasOpen && class_ == WindowClass::medium) openDrawer();
+  if (auto* drawer = qobject_cast<QorModal*>(drawer_.data()); drawer && isDrawerOpen())
+    drawer->setContent(drawerContent());
 }
 
 void AppShell::rebuildTabBar() {
@@ -424,10 +407,6 @@ void AppShell::place() {
   backdrop_->lower();
   const int gap = class_ == WindowClass::compact ? 0 : 8;
   card_->setGeometry(left + gap, gap, std::max(0, w - left - 2 * gap), std::max(0, h - bottom - 2 * gap));
-  if (drawer_) {
-    drawer_->setGeometry(w - 280, 0, 280, h);
-    if (scrim_) scrim_->setGeometry(rect());
-  }
   if (cue_) cue_->move((w - cue_->width()) / 2, h - bottom - cue_->height() - 16);
 }
 
@@ -447,50 +426,48 @@ void AppShell::paintEvent(QPaintEvent*) {
 }
 
 bool AppShell::isDrawerOpen() const {
-  return drawer_ && drawer_->isVisible();
+  const auto* drawer = qobject_cast<const QorModal*>(drawer_.data());
+  return drawer && !drawer->isClosing();
 }
 
-void AppShell::openDrawer() {
-  if (isDrawerOpen()) return;
-  auto* scrim = new DrawerScrim(this);
-  scrim->setGeometry(rect());
-  scrim->show();
-  scrim_ = scrim;
+QWidget* AppShell::drawerContent() {
+  // The sidebar in its wide form; it has no collapse control here: the
+  // drawer closes by its scrim, Escape, Back or after a navigation.
   ShellActions a = actions();
   QPointer<AppShell> guard(this);
   a.afterNavigation = [guard] {
     if (guard) guard->closeDrawer();
   };
-  a.toggleSidebar = a.afterNavigation;
+  a.toggleSidebar = nullptr;
+  a.openDrawer = nullptr;
   auto* sidebar = new ShellSidebar(mode_, true, currentPath(), a);
-  sidebar->setFixedWidth(280);
-  auto* drawer = new QWidget(this);
-  drawer->setObjectName(QStringLiteral("shell-management-drawer"));
-  ui::Column{sidebar}.into(drawer);
-  drawer_ = drawer;
-  drawer_->setGeometry(width() - 280, 0, 280, height());
-  drawer_->show();
-  drawer_->raise();
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("shell-management-drawer"));
+  ui::Column{sidebar}.into(content);
+  return content;
+}
+
+void AppShell::openDrawer() {
+  if (isDrawerOpen()) return;
+  // A layer of the window's overlay stack at the end edge, so Escape and
+  // Back reach whatever lies above it first.
+  QorModal::Options options;
+  options.kind = QorModal::Kind::drawer;
+  options.drawerWidth = 280;
+  options.barrier = QColor(0, 0, 0, 110);
+  QPointer<AppShell> guard(this);
+  drawer_ = QorModal::open(
+      this, [guard](QorModal&) -> QWidget* { return guard ? guard->drawerContent() : nullptr; }, options);
 }
 
 void AppShell::closeDrawer() {
-  if (scrim_) {
-    scrim_->hide();
-    scrim_->deleteLater();
-  }
-  scrim_ = nullptr;
-  if (drawer_) {
-    drawer_->hide();
-    drawer_->deleteLater();
-  }
+  if (auto* drawer = qobject_cast<QorModal*>(drawer_.data())) drawer->close();
   drawer_ = nullptr;
 }
 
 bool AppShell::handleBack() {
-  if (isDrawerOpen()) {
-    closeDrawer();
-    return true;
-  }
+  // An open drawer, sheet or dialog takes Back first, topmost only.
+  if (OverlayStack::backIn(this)) return true;
   if (!shell_ || !isTopmost()) return false;
   if (routing::Navigator* nav = shell_->currentNavigator(); nav && nav->canPop()) return false;
   // On the mode's home a desktop window stays open: Back has nowhere to go.

@@ -93,6 +93,7 @@ class AppShell : public QWidget {
   void afterFrame(std::function<void()> step);
   void followModeOfRoute(std::optional<AppMode> routeMode, AppMode stored, bool offered);
   void showModeCue(AppMode now, AppMode previous);
+  QWidget* drawerContent();
   ShellActions actions();
   QString currentPath() const;
 
@@ -103,8 +104,7 @@ class AppShell : public QWidget {
   QWidget* tabSlot_;
   QPointer<QWidget> side_;
   QPointer<QWidget> bottom_;
-  QPointer<QWidget> drawer_;
-  QPointer<QWidget> scrim_;
+  QPointer<QWidget> drawer_;  // a layer of the window's overlay stack
   QPointer<QWidget> cue_;
   ShellShortcuts* shortcuts_;
   AppMode mode_ = AppMode::manager;

@@ -170,6 +170,7 @@ QWidget* ShellSidebar::header() {
                                                 : QStringLiteral("Dizuro Admin");
   auto* collapse = TapTarget::icon(kChevronLeft, toggle, QStringLiteral("Collapse sidebar"), std::nullopt,
                                    QStringLiteral("shell-sidebar-collapse"));
+  collapse->setVisible(bool(actions.toggleSidebar));  // the drawer's sidebar has nothing to collapse
   auto* searchBody = Row{padding(10, 0, 10, 0), gap(8), new MaterialIconView(kSearch, 18),
                          grow(text(QStringLiteral("Search"), QorType::bodyStyle(QorColors::textMuted())), 1),
                          text(QStringLiteral("Ctrl K"), QorType::captionStyle(QorColors::textMuted()))}

@@ -3,11 +3,13 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "app/features/auth/views/auth_form_kit.h"
+#include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace qor {
@@ -38,27 +40,34 @@ BetaNoticeLine::BetaNoticeLine(QWidget* parent) : QWidget(parent) {
   Column{gap(2), line, align(more_, Qt::AlignHCenter)}.into(this);
 }
 
-QDialog* BetaNoticeLine::openExplanation() {
-  auto* dialog = new QDialog(this);
-  dialog->setObjectName(QStringLiteral("auth-beta-dialog"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(QStringLiteral("Free during beta"));
-  auto* title = plainLabel(
-      QStringLiteral("Free during beta"), [] { return QorType::headingStyle(); }, Qt::AlignLeft);
-  auto* body = plainLabel(
-      QStringLiteral("Qorvane Dizuro is in beta and free to use. It will become a paid service "
-                     "later. You will be told at least 30 days before anything costs money, and "
-                     "nothing is ever charged without you choosing it."),
-      [] { return QorType::bodyStyle(QorColors::textSecondary()); }, Qt::AlignLeft);
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  ok->setObjectName(QStringLiteral("auth-beta-ok"));
-  qorSetButtonKind(ok, QorButtonKind::filled);
-  connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  using namespace ui;
-  Column{padding(24), gap(16), title, body, Row{Stretch{}, ok}}.into(dialog);
-  dialog->setMinimumWidth(360);
-  dialog->open();
-  ok->setFocus();
+QorModal* BetaNoticeLine::openExplanation() {
+  // In the window, over the page, like every other dialog of the app.
+  QorModal::Builder builder = [](QorModal& modal) -> QWidget* {
+    auto* title = plainLabel(
+        QStringLiteral("Free during beta"), [] { return QorType::headingStyle(); }, Qt::AlignLeft);
+    title->setObjectName(QStringLiteral("auth-beta-title"));
+    auto* body = plainLabel(
+        QStringLiteral("Qorvane Dizuro is in beta and free to use. It will become a paid service "
+                       "later. You will be told at least 30 days before anything costs money, and "
+                       "nothing is ever charged without you choosing it."),
+        [] { return QorType::bodyStyle(QorColors::textSecondary()); }, Qt::AlignLeft);
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("auth-beta-ok"));
+    qorSetButtonKind(ok, QorButtonKind::filled);
+    QPointer<QorModal> guard(&modal);
+    QObject::connect(ok, &QPushButton::clicked, &modal, [guard] {
+      if (guard) guard->close();
+    });
+    using namespace ui;
+    QWidget* box = Column{padding(24), gap(16), title, body, Row{Stretch{}, ok}}.widget();
+    box->setObjectName(QStringLiteral("auth-beta-dialog"));
+    box->setMinimumWidth(360);
+    return box;
+  };
+  startDetached(showQorDialog(this, std::move(builder)));
+  QorModal* dialog = QorModal::topmost(window());
+  if (dialog)
+    if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("auth-beta-ok"))) ok->setFocus();
   return dialog;
 }
 

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
-class QDialog;
 class QPushButton;
 
 namespace qor {
 
-// "Free during beta · ..." and a "What does this mean?" link that explains it in a dialog.
+class QorModal;
+
+// "Free during beta · ..." and a "What does this mean?" link that explains
+// it in the app's dialog, inside the window.
 class BetaNoticeLine : public QWidget {
   Q_OBJECT
  public:
@@ -15,8 +17,8 @@ class BetaNoticeLine : public QWidget {
 
   // "What does this mean?"
   QPushButton* moreButton() const { return more_; }
-  // The explanation dialog, opened without blocking (tests read it).
-  QDialog* openExplanation();
+  // Opens the explanation dialog over the window without blocking; returns its layer.
+  QorModal* openExplanation();
 
  private:
   QPushButton* more_;

@@ -1,4 +1,6 @@
 #include "app/core/widgets/person_menu.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/app_shell/app_shell.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/avatar_circle.h"
 #include "app/core/widgets/person_menu_routes.h"
@@ -7,6 +9,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/reduce_motion.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -151,6 +154,58 @@ TEST_F(PersonMenuTest, NarrowWindowSheetWidePopupAndTheChosenExtraRuns) {
   test::pumpEvents();
   EXPECT_EQ(compared, 1);
   EXPECT_EQ(QorModal::topmost(&window), nullptr);
+}
+
+// The menu opened from inside a sheet, with the app's router in the window:
+// each action closes the sheet and shows its page.
+class PersonMenuRouterTest : public test::AppRouterFixture {
+ protected:
+  void SetUp() override {
+    AppRouterFixture::SetUp();
+    AppShell::setStartServicesForTesting(false);
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+    setCurrentUserIdForTesting([] { return std::optional<QString>(QStringLiteral("r2")); });
+  }
+  void TearDown() override {
+    routed.reset();
+    setCurrentUserIdForTesting({});
+    AppShell::setStartServicesForTesting(true);
+    setPlatformReduceMotionForTesting(std::nullopt);
+    AppRouterFixture::TearDown();
+  }
+  std::unique_ptr<test::RouterWindow> routed;
+};
+
+TEST_F(PersonMenuRouterTest, SendMailAndViewProfileFromASheetShowTheirPages) {
+  struct Case {
+    const char* entry;
+    QString location;
+  };
+  const Case cases[] = {{"person-menu-mail", mailComposeRoute({QStringLiteral("r1")}, QStringLiteral("Ann"))},
+                        {"person-menu-profile", riderCvRoute(QStringLiteral("r1"))}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    makeRouter(QStringLiteral("/calendar"));
+    routed = std::make_unique<test::RouterWindow>(router.get(), QSize(480, 800));
+    QWidget* window = routed->top.get();
+    QPointer<PersonTap> tap;
+    AdaptiveSheet* sheet = AdaptiveSheet::show(window, [&tap](AdaptiveSheet*) -> QWidget* {
+      tap = new PersonTap(PersonRef{QStringLiteral("r1"), QStringLiteral("Ann")}, new QLabel(QStringLiteral("Ann")),
+                          true);
+      return tap;
+    });
+    ASSERT_TRUE(sheet && tap);
+    startDetached(showPersonMenu(tap, tap->person(), true));
+    QorModal* menu = QorModal::topmost(window);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu, sheet);
+    QTest::mouseClick(test::find(menu, QString::fromLatin1(c.entry)), Qt::LeftButton);
+    test::pumpEvents();
+    EXPECT_EQ(QorModal::topmost(window), nullptr) << "the menu and the sheet under it closed";
+    EXPECT_EQ(router->currentLocation(), c.location);
+    routed.reset();
+    router.reset();
+  }
 }
 
 }  // namespace

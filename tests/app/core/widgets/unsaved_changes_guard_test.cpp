@@ -93,5 +93,20 @@ TEST_F(UnsavedChangesGuardTest, ACleanFormLeavesAtOnceAndConfirmLeaveOutsidePage
   EXPECT_NE(router->currentLocation(), editing);
 }
 
+TEST_F(UnsavedChangesGuardTest, TwoDirtyGuardsOnOnePageAskOnce) {
+  pushEditor();
+  if (!router->canPop()) GTEST_SKIP() << "the editing route is not pushed over the shell in this table";
+  dirtyGuard->setDirty(true);
+  cleanGuard->setDirty(true);
+  const QString editing = router->currentLocation();
+  auto pop = router->pop();
+  test::pumpEvents();
+  ASSERT_NE(dialogButton("unsaved-discard"), nullptr);
+  QTest::mouseClick(dialogButton("unsaved-discard"), Qt::LeftButton);
+  test::pumpEvents();
+  EXPECT_EQ(dialogButton("unsaved-discard"), nullptr) << "the second guard does not ask again";
+  EXPECT_NE(router->currentLocation(), editing);
+}
+
 }  // namespace
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 
 #include "app/core/widgets/adaptive/window_class.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QApplication>
@@ -16,6 +17,14 @@
 
 namespace qor {
 namespace {
+
+// The sheet comes and goes with the overlay motion; these cases look at
+// where it rests and what it answers, so motion is reduced.
+class AdaptiveSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setPlatformReduceMotionForTesting(std::optional<bool>(true)); }
+  void TearDown() override { setPlatformReduceMotionForTesting(std::nullopt); }
+};
 
 struct Opened {
   AdaptiveSheet* sheet = nullptr;
@@ -37,7 +46,7 @@ std::shared_ptr<Opened> open(QWidget* context, AdaptiveSheetOptions options = {}
   return opened;
 }
 
-TEST(AdaptiveSheet, BottomSheetOnCompactDialogOfTheCutWidthOtherwise) {
+TEST_F(AdaptiveSheetTest, BottomSheetOnCompactDialogOfTheCutWidthOtherwise) {
   struct Case {
     int width;
     int maxWidth;
@@ -79,7 +88,7 @@ TEST(AdaptiveSheet, BottomSheetOnCompactDialogOfTheCutWidthOtherwise) {
   }
 }
 
-TEST(AdaptiveSheet, TheCallersAreaDecidesNotTheWindow) {
+TEST_F(AdaptiveSheetTest, TheCallersAreaDecidesNotTheWindow) {
   // A list in a 392 px pane of a wide window opens a bottom sheet.
   QWidget window;
   auto* row = new QHBoxLayout(&window);
@@ -102,7 +111,7 @@ TEST(AdaptiveSheet, TheCallersAreaDecidesNotTheWindow) {
   EXPECT_EQ((*opened->result)->toString(), QStringLiteral("b-squad"));
 }
 
-TEST(AdaptiveSheet, HeaderOnlyWithATitleOrActionsAndTheBarrierAndEscapeClose) {
+TEST_F(AdaptiveSheetTest, HeaderOnlyWithATitleOrActionsAndTheBarrierAndEscapeClose) {
   QWidget window;
   window.resize(1000, 700);
   window.show();
@@ -128,7 +137,7 @@ TEST(AdaptiveSheet, HeaderOnlyWithATitleOrActionsAndTheBarrierAndEscapeClose) {
   EXPECT_EQ(AdaptiveSheet::topmostIn(&window), nullptr);
 }
 
-TEST(AdaptiveSheet, TabGoesRoundTheSheetsOwnControls) {
+TEST_F(AdaptiveSheetTest, TabGoesRoundTheSheetsOwnControls) {
   QWidget window;
   auto* layout = new QHBoxLayout(&window);
   auto* under = new QPushButton(QStringLiteral("Under"));

@@ -11,10 +11,12 @@
 #include "app/core/widgets/app_shell/app_shell_tab.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -188,6 +190,36 @@ TEST_F(AppShellTest, BackClosesTheDrawerThenGoesHomeAndStaysThere) {
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
   EXPECT_TRUE(shell->handleBack());
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
+}
+
+TEST_F(AppShellTest, TheDrawerIsALayerAtTheEndEdgeUnderWhatOpensFromIt) {
+  AppShell* shell = open(600, QStringLiteral("/calendar"));
+  click("rail-menu");
+  ASSERT_TRUE(shell->isDrawerOpen());
+  QorModal* drawer = QorModal::topmost(window->top.get());
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(drawer->kind(), QorModal::Kind::drawer);
+  EXPECT_EQ(drawer->panel()->geometry(), QRect(600 - 280, 0, 280, 700)) << "the end edge, full height";
+  EXPECT_NE(find("shell-management-drawer"), nullptr);
+  EXPECT_EQ(find("shell-sidebar-collapse"), nullptr) << "nothing to collapse in the drawer";
+
+  // The account menu and About open from the drawer's footer, over it.
+  auto* avatar = drawer->findChild<QWidget*>(QStringLiteral("shell-sidebar-avatar"));
+  ASSERT_NE(avatar, nullptr);
+  QTest::mouseClick(avatar, Qt::LeftButton);
+  settle();
+  click("account-about");
+  ASSERT_NE(find("about-ok"), nullptr);
+  EXPECT_EQ(QorModal::topmost(window->top.get())->kind(), QorModal::Kind::dialog);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(find("about-ok"), nullptr) << "Escape closed About";
+  EXPECT_TRUE(shell->isDrawerOpen()) << "and only About";
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window->top.get(), Qt::Key_Escape);
+  settle();
+  EXPECT_FALSE(shell->isDrawerOpen()) << "then the drawer";
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/calendar"));
 }
 
 TEST_F(AppShellTest, ShortcutsNavigateTheBarAndStopUnderASheet) {

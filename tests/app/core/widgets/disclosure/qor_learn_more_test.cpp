@@ -1,7 +1,9 @@
 #include "app/core/widgets/disclosure/qor_learn_more.h"
+#include "app/core/widgets/app_shell/app_shell.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/ui/reduce_motion.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -95,6 +97,43 @@ TEST_F(LearnMoreTest, InfoDotAndLegend) {
   EXPECT_EQ(test::find<QorStateText>(sheet, QStringLiteral("legend-footnote"))->text(),
             QStringLiteral("Figures from the last 90 days."));
   sheet->close();
+}
+
+// A router in the window: the sheet's action opens its page although the
+// sheet lies outside the router's view.
+class LearnMoreRouterTest : public test::AppRouterFixture {
+ protected:
+  void SetUp() override {
+    AppRouterFixture::SetUp();
+    AppShell::setStartServicesForTesting(false);
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  }
+  void TearDown() override {
+    routed.reset();
+    AppShell::setStartServicesForTesting(true);
+    setPlatformReduceMotionForTesting(std::nullopt);
+    AppRouterFixture::TearDown();
+  }
+  std::unique_ptr<test::RouterWindow> routed;
+};
+
+TEST_F(LearnMoreRouterTest, TheSheetsActionOpensItsPage) {
+  makeRouter(QStringLiteral("/calendar"));
+  routed = std::make_unique<test::RouterWindow>(router.get(), QSize(1280, 800));
+  QWidget* page = test::shownPage(*router, routed->top.get());
+  ASSERT_NE(page, nullptr);
+  auto* link = new QorLearnMoreLink(
+      {QStringLiteral("Qualification points"), QStringLiteral("Points."), {}, {}, QStringLiteral("Open the rules"),
+       QStringLiteral("/rules?topic=qualification")},
+      QStringLiteral("Qualification"), page);
+  link->show();
+  QTest::mouseClick(link, Qt::LeftButton);
+  QorModal* sheet = QorModal::topmost(routed->top.get());
+  ASSERT_NE(sheet, nullptr);
+  QTest::mouseClick(test::find<QPushButton>(sheet, QStringLiteral("learn-more-action")), Qt::LeftButton);
+  test::pumpEvents();
+  EXPECT_EQ(QorModal::topmost(routed->top.get()), nullptr);
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/rules?topic=qualification"));
 }
 
 }  // namespace
