@@ -23,8 +23,11 @@
 /* The copy-data identifier under which the deep-link plugin accepts a link
  * forwarded by a second start of the program: UTF-8 followed by one NUL. */
 #define QOR_DEEP_LINK_COPY_DATA_ID 0x402u
-/* The largest forwarded link record, NUL included, that is accepted. */
-#define QOR_MAX_FORWARDED_LINK_BYTES 16384u
+/* The largest forwarded link record, NUL included, that is sent and accepted:
+ * far above any link a system hands a program (a sign-in link with its state
+ * is a few KiB, a link someone pastes may be 100 KB), so that every such link
+ * reaches the running window; only a runaway record is refused. */
+#define QOR_MAX_FORWARDED_LINK_BYTES 1048576u
 
 /* Registration names of the native plugins, in the order the host registers them. */
 #define QOR_PLUGIN_DEEP_LINKS "deep_links"

@@ -5,10 +5,13 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 namespace qor::host::ipc {
 
 namespace {
-constexpr int kWriteTimeoutMs = 500;
+// The small requests; a link's frame has the send's whole time-out.
+constexpr std::chrono::milliseconds kWriteTimeout{500};
 }  // namespace
 
 InstanceClient::InstanceClient() = default;
@@ -22,8 +25,8 @@ void InstanceClient::disconnect() {
   buffer_.clear();
 }
 
-bool InstanceClient::write(const QByteArray& frame) {
-  return socket_ && socket_->writeAll(frame, kWriteTimeoutMs);
+bool InstanceClient::write(const QByteArray& frame, std::chrono::milliseconds timeout) {
+  return socket_ && socket_->writeAll(frame, static_cast<int>(timeout.count()));
 }
 
 InstanceClient::Wait InstanceClient::awaitAnswer(std::chrono::milliseconds timeout, Frame& answer) {
@@ -66,7 +69,7 @@ bool InstanceClient::findWindow(const QString& path, std::u16string_view classNa
   payload.append('\0');
   payload.append(QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size())).toUtf8());
   Frame answer;
-  if (!write(encodeFrame(Op::FindWindow, payload)) || awaitAnswer(replyTimeout, answer) != Wait::Answer ||
+  if (!write(encodeFrame(Op::FindWindow, payload), kWriteTimeout) || awaitAnswer(replyTimeout, answer) != Wait::Answer ||
       answer.op != Op::FindWindow || answer.payload != QByteArray(1, '\1')) {
     disconnect();
     return false;
@@ -80,9 +83,14 @@ SendStatus InstanceClient::sendCopyData(std::uint32_t id, std::span<const std::b
   QByteArray payload;
   appendU32(payload, id);
   payload.append(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
-  if (!write(encodeFrame(Op::CopyData, payload))) return SendStatus::Failed;
+  // A long link fills the socket's buffer: the running instance reads it as
+  // its event loop turns, so writing and the answer share the send's time-out.
+  QElapsedTimer elapsed;
+  elapsed.start();
+  if (!write(encodeFrame(Op::CopyData, payload), timeout)) return SendStatus::Failed;
+  const std::chrono::milliseconds left = timeout - std::chrono::milliseconds(elapsed.elapsed());
   Frame answer;
-  switch (awaitAnswer(timeout, answer)) {
+  switch (awaitAnswer(std::max(left, std::chrono::milliseconds(0)), answer)) {
     case Wait::Answer:
       return answer.op == Op::CopyData && answer.payload.size() == 8 ? SendStatus::Delivered : SendStatus::Failed;
     case Wait::TimedOut:
@@ -95,7 +103,7 @@ SendStatus InstanceClient::sendCopyData(std::uint32_t id, std::span<const std::b
 
 ShowState InstanceClient::showState(std::chrono::milliseconds timeout) {
   Frame answer;
-  if (!write(encodeFrame(Op::GetShowState, {})) || awaitAnswer(timeout, answer) != Wait::Answer ||
+  if (!write(encodeFrame(Op::GetShowState, {}), kWriteTimeout) || awaitAnswer(timeout, answer) != Wait::Answer ||
       answer.op != Op::GetShowState || answer.payload.size() != 1)
     return ShowState::Normal;
   const int state = static_cast<unsigned char>(answer.payload[0]);
@@ -103,11 +111,11 @@ ShowState InstanceClient::showState(std::chrono::milliseconds timeout) {
 }
 
 void InstanceClient::show(ShowCommand command) {
-  write(encodeFrame(Op::Show, QByteArray(1, static_cast<char>(static_cast<int>(command)))));
+  write(encodeFrame(Op::Show, QByteArray(1, static_cast<char>(static_cast<int>(command)))), kWriteTimeout);
 }
 
 void InstanceClient::setForeground() {
-  write(encodeFrame(Op::SetForeground, {}));
+  write(encodeFrame(Op::SetForeground, {}), kWriteTimeout);
 }
 
 }  // namespace qor::host::ipc

@@ -36,7 +36,7 @@ class InstanceClient {
   void setForeground();
 
  private:
-  bool write(const QByteArray& frame);
+  bool write(const QByteArray& frame, std::chrono::milliseconds timeout);
   // Waits for the answer to the last request.
   enum class Wait { Answer, TimedOut, Failed };
   Wait awaitAnswer(std::chrono::milliseconds timeout, Frame& answer);

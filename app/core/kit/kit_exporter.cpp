@@ -1,9 +1,9 @@
 #include "app/core/kit/kit_exporter.h"
 
 #include "app/core/kit/kit_asset_urls.h"
+#include "app/core/kit/kit_image_loader.h"
 #include "app/core/kit/kit_resolver.h"
 #include "app/core/models/team_identity.h"
-#include "app/core/services/connection_reporting_client.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
@@ -53,7 +53,7 @@ QCoro::Task<> fetchInto(std::shared_ptr<net::HttpClient> client, QString url,
 }  // namespace
 
 QCoro::Task<std::optional<QByteArray>> fetchTeamAsset(std::shared_ptr<net::HttpClient> client, QString url) {
-  if (!isTeamAssetUrl(url)) co_return std::nullopt;
+  if (!client || !isTeamAssetUrl(url)) co_return std::nullopt;
   Completer<std::optional<QByteArray>> done;
   TimerHandle timeout = clock().singleShot(20s, [done]() mutable { done.complete(std::nullopt); });
   startDetached(fetchInto(client, url, done));
@@ -62,10 +62,8 @@ QCoro::Task<std::optional<QByteArray>> fetchTeamAsset(std::shared_ptr<net::HttpC
 
 KitPictureRenderer& KitPictureRenderer::instance() {
   if (gOverride) return *gOverride;
-  static AppKitPictureRenderer renderer([](QString url) -> QCoro::Task<std::optional<QByteArray>> {
-    static std::shared_ptr<net::HttpClient> client(createAppHttpStack().release());
-    return fetchTeamAsset(client, std::move(url));
-  });
+  // Holds no stack of its own: the fetches go through the app's one stack.
+  static AppKitPictureRenderer renderer(fetchKitAsset);
   return renderer;
 }
 

@@ -66,6 +66,7 @@ std::shared_ptr<const QPicture> KitPictureCache::pictureFor(const KitPictureKey&
 void KitPictureCache::clear() {
   index_.clear();
   order_.clear();
+  recordings_ = 0;
 }
 
 void KitPictureCache::replay(QPainter& p, const KitPictureKey& key, const QRectF& target) {

@@ -41,7 +41,8 @@ class KitPictureCache {
   std::shared_ptr<const QPicture> pictureFor(const KitPictureKey& key);
   void clear();
   int size() const { return int(index_.size()); }
-  // How many pictures were recorded so far (tests).
+  // How many pictures were recorded since the last clear (tests): the cache
+  // is one for the process, so a count since its start depends on what ran before.
   int recordings() const { return recordings_; }
 
   // Draws the key's picture scaled into the rectangle. Where the painter only

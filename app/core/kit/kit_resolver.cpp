@@ -7,15 +7,42 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
+#include <QHash>
+#include <QJsonValue>
+
 namespace qor {
 
+namespace {
+
+// The malformed kit last reported for each team. Every swatch reads its
+// team's kit several times a paint: a line per read would bury the log.
+QHash<QString, size_t>& reportedKits() {
+  static QHash<QString, size_t> reported;
+  return reported;
+}
+
+}  // namespace
+
 KitSpec kitSpecOf(const TeamIdentity& identity) {
+  const QJsonValue json = identity.json.value(QStringLiteral("kit"));
   try {
-    return KitSpec::fromJson(identity.json.value(QStringLiteral("kit")));
+    KitSpec kit = KitSpec::fromJson(json);
+    // Mended: a later fault of this team is news again.
+    if (!reportedKits().isEmpty()) reportedKits().remove(identity.name);
+    return kit;
   } catch (const std::exception& e) {
-    log("TeamIdentity", QStringLiteral("kit of ") + identity.name + QStringLiteral(" unreadable: ") + errorText(e));
+    const size_t kit = qHash(json);
+    auto it = reportedKits().find(identity.name);
+    if (it == reportedKits().end() || *it != kit) {
+      reportedKits().insert(identity.name, kit);
+      log("TeamIdentity", QStringLiteral("kit of ") + identity.name + QStringLiteral(" unreadable: ") + errorText(e));
+    }
     return KitSpec{};
   }
+}
+
+void resetKitReportsForTesting() {
+  reportedKits().clear();
 }
 
 KitTeamPalette kitPaletteOf(const TeamIdentity& id) {

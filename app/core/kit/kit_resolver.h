@@ -17,7 +17,10 @@ struct TeamIdentity;
 
 // The kit of a team identity. A team whose stored kit is malformed gets the
 // default kit (and a log line) instead of failing the identity's reader.
+// The line is written once per team and malformed kit, however often it is read.
 KitSpec kitSpecOf(const TeamIdentity& identity);
+// Forgets which malformed kits were reported (tests).
+void resetKitReportsForTesting();
 
 // The team's palette with the app theme's fallbacks for unset slots.
 KitTeamPalette kitPaletteOf(const TeamIdentity& identity);

@@ -121,8 +121,10 @@ QStringList validateKitSponsors(const QList<KitSponsor>& sponsors, const QString
     if (!s.pendingPng() && url.isEmpty()) {
       out.append(at + QStringLiteral(".logo_url: required for a logo"));
     } else if (!s.pendingPng()) {
-      const QString prefix = teamAssetsPrefix();
-      const bool ours = isTeamAssetUrl(url) && sponsorFile.match(url.mid(prefix.size())).hasMatch();
+      // The address as written and the place it resolves to must both be a team folder's sponsor file.
+      const std::optional<QString> path = teamAssetPathOf(url);
+      const bool ours = path && sponsorFile.match(url.mid(teamAssetsPrefix().size())).hasMatch() &&
+                        sponsorFile.match(*path).hasMatch();
       if (!ours) out.append(QStringLiteral("sponsor_url: must be a file uploaded to this team's folder"));
     }
     if (s.pendingPng() && s.pendingPng()->size() > 524288) out.append(at + QStringLiteral(".logo_url: max 512 KB"));

@@ -1,7 +1,11 @@
 #include "app/core/services/qor_image_fetch.h"
 
+#include "app/core/constants/build_settings.h"
+#include "app/core/services/connection_reporting_client.h"
+#include "app/core/services/qor_http_client.h"
 #include "app/core/services/supabase_service.h"
 #include "lib/base/error.h"
+#include "lib/base/loopback_host.h"
 #include "lib/net/http_types.h"
 #include "lib/net/net_errors.h"
 #include "lib/ui/image/image_loader.h"
@@ -19,14 +23,14 @@ Error imageError(const QString& message) {
 
 }  // namespace
 
-QorImageFetcher::QorImageFetcher(std::function<net::HttpClient*()> client, bool allowLoopbackHttp)
-    : client_(std::move(client)), allowLoopbackHttp_(allowLoopbackHttp) {}
+QorImageFetcher::QorImageFetcher(ClientFor clientFor, bool allowLoopbackHttp)
+    : clientFor_(std::move(clientFor)), allowLoopbackHttp_(allowLoopbackHttp) {}
 
 QCoro::Task<QByteArray> QorImageFetcher::fetch(QUrl url, qint64 maxBytes, ImageFetchProgress progress,
                                                std::shared_ptr<ImageFetchCancel> cancel) {
   // Nothing of this fetcher is touched after the first suspension.
   const bool allowLoopbackHttp = allowLoopbackHttp_;
-  net::HttpClient* http = client_ ? client_() : nullptr;
+  net::HttpClient* http = clientFor_ ? clientFor_(url) : nullptr;
   if (!http) throw imageError(QStringLiteral("no HTTP stack yet"));
   net::HttpRequest request = net::HttpRequest::plain("GET", url);
   request.headers.set("Accept", "image/*");
@@ -71,16 +75,32 @@ QCoro::Task<QByteArray> QorImageFetcher::fetch(QUrl url, qint64 maxBytes, ImageF
   co_return all;
 }
 
+namespace {
+
+bool backendIsLoopbackHttp() {
+  const QUrl backend(BuildSettings::current().backendUrl);
+  return backend.scheme() == u"http" && isLoopbackHost(backend.host());
+}
+
+}  // namespace
+
 void installQorImageLoader(QorImageLoaderOptions options) {
   ImageLoaderSettings settings;
-  settings.allowLoopbackHttp = options.allowLoopbackHttp;
+  // A local run's backend speaks plain http on loopback; its pictures must load too.
+  settings.allowLoopbackHttp = options.allowLoopbackHttp || backendIsLoopbackHttp();
   settings.diskCacheFolder =
       !options.diskCacheFolder.isEmpty()
           ? options.diskCacheFolder
           : QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("images"));
-  auto fetcher = std::make_shared<QorImageFetcher>(
-      []() -> net::HttpClient* { return SupabaseService::isInitialized() ? &SupabaseService::http() : nullptr; },
-      options.allowLoopbackHttp);
+  // Made at the first outside image; it goes with the loader.
+  auto outside = std::make_shared<std::unique_ptr<QorHttpClient>>();
+  auto clientFor = [outside](const QUrl& url) -> net::HttpClient* {
+    if (!SupabaseService::isInitialized()) return nullptr;
+    if (SupabaseService::isBackendAddress(url)) return &SupabaseService::http();
+    if (!*outside) *outside = createQorHttpClient();
+    return outside->get();
+  };
+  auto fetcher = std::make_shared<QorImageFetcher>(std::move(clientFor), settings.allowLoopbackHttp);
   ImageLoader::install(std::make_unique<ImageLoader>(std::move(fetcher), std::move(settings)));
 }
 

@@ -14,7 +14,7 @@ namespace qor {
 namespace {
 
 struct State {
-  std::unique_ptr<net::HttpClient> http;
+  std::shared_ptr<net::HttpClient> http;
   std::unique_ptr<backend::BackendClient> client;
   std::unique_ptr<QorHttpResumeReset> resumeReset;
 };
@@ -39,7 +39,8 @@ QCoro::Task<> SupabaseService::initialize() {
 
 QCoro::Task<> SupabaseService::initializeWith(Options options) {
   State& s = state();
-  s.http = options.http ? std::move(options.http) : std::unique_ptr<net::HttpClient>(createAppHttpStack());
+  s.http = options.http ? std::shared_ptr<net::HttpClient>(std::move(options.http))
+                        : std::shared_ptr<net::HttpClient>(createAppHttpStack());
   backend::BackendConfig config;
   config.projectUrl = options.projectUrl;
   config.publishableKey = options.publishableKey;
@@ -65,6 +66,21 @@ backend::BackendClient& SupabaseService::client() {
 net::HttpClient& SupabaseService::http() {
   if (!state().http) throw std::logic_error("the HTTP stack is used before SupabaseService::initialize");
   return *state().http;
+}
+
+std::shared_ptr<net::HttpClient> SupabaseService::sharedHttp() {
+  if (!state().http) throw std::logic_error("the HTTP stack is used before SupabaseService::initialize");
+  return state().http;
+}
+
+bool SupabaseService::isBackendAddress(const QUrl& url) {
+  if (!state().client) return false;
+  const QUrl backend = state().client->config().projectUrl;
+  const QString scheme = url.scheme().toLower();
+  const int defaultPort = scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
+  return url.isValid() && !url.host().isEmpty() && scheme == backend.scheme().toLower() &&
+         url.host().compare(backend.host(), Qt::CaseInsensitive) == 0 &&
+         url.port(defaultPort) == backend.port(defaultPort);
 }
 
 std::optional<backend::User> SupabaseService::currentUser() {

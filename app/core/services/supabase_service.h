@@ -46,6 +46,11 @@ class SupabaseService {
   // The configured client (initialize first).
   static backend::BackendClient& client();
   static net::HttpClient& http();
+  // The same stack, shared: work that may run on past a reset (tests) keeps it.
+  static std::shared_ptr<net::HttpClient> sharedHttp();
+  // Whether an address is the backend's own (same scheme, host and port):
+  // only the backend's answers and failures tell the connection status anything.
+  static bool isBackendAddress(const QUrl& url);
 
   static std::optional<backend::User> currentUser();
   static bool isAuthenticated() { return currentUser().has_value(); }

@@ -5,6 +5,7 @@
 #include "lib/base/unhandled.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 
 #include <algorithm>
@@ -39,6 +40,16 @@ ImageLoader* ImageLoader::instance() {
 }
 
 void ImageLoader::install(std::unique_ptr<ImageLoader> loader) {
+  // The loader and the HTTP stacks its fetcher holds go while the application
+  // object still exists, not after it among the statics at exit.
+  static bool dropsWithTheApplication = false;
+  if (!dropsWithTheApplication) {
+    dropsWithTheApplication = true;
+    qAddPostRoutine([] {
+      dropsWithTheApplication = false;
+      installed().reset();
+    });
+  }
   installed() = std::move(loader);
 }
 

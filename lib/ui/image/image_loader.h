@@ -58,7 +58,8 @@ class ImageLoader final : public QObject {
 
   // The installed loader; null until start-up (or a test) installs one.
   static ImageLoader* instance();
-  // Installs `loader` (owned); nullptr removes it.
+  // Installs `loader` (owned); nullptr removes it. The installed loader is
+  // removed as the application object goes.
   static void install(std::unique_ptr<ImageLoader> loader);
 
   // Loads for `requester` (normally the widget that shows the image): the

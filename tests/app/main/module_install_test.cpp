@@ -15,6 +15,7 @@ TEST(ModuleInstall, FillsTheRegistryFromEveryFeatureFolderOnce) {
   EXPECT_TRUE(registry.isInstalled());
   EXPECT_EQ(registry.startupCount(StartupStep::soundPlayers), 2) << "the radio and team car, and the bus";
   EXPECT_EQ(registry.startupCount(StartupStep::homeLayoutHints), 1);
+  EXPECT_EQ(registry.startupCount(StartupStep::fontFetchingOff), 1) << "the kit's image loader";
   installModule(registry);
   EXPECT_EQ(registry.startupCount(StartupStep::soundPlayers), 2) << "a second install adds nothing";
   registry.clear();

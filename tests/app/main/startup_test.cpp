@@ -2,6 +2,8 @@
 
 #include "app/core/audio/audio_player.h"
 #include "app/core/constants/build_settings.h"
+#include "app/core/kit/kit_asset_urls.h"
+#include "app/core/kit/kit_image_loader.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
@@ -11,11 +13,14 @@
 #include "app/main/view_controller.h"
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
+#include "lib/ui/image/image_loader.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QTcpServer>
+#include <QUuid>
 #include <QWidget>
 
 using namespace std::chrono_literals;
@@ -106,6 +111,33 @@ TEST_F(StartupTest, RunsEveryStepInOrderAgainstTheBackend) {
   EXPECT_FALSE(backend.requestsTo(QStringLiteral("/rest/v1/league_settings")).isEmpty());
   EXPECT_TRUE(SupabaseService::isInitialized());
   AppModeService::instance().mode().setValue(AppMode::manager);
+}
+
+TEST_F(StartupTest, KitViewsLoadTheirLogosThroughTheAppImageLoaderOnceStarted) {
+  test::FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  pointAt(backend.url());
+  start();
+  // A name of this run: the loader's disk cache outlives the process.
+  const QString object = QStringLiteral("team-1/logo-%1.png").arg(QUuid::createUuid().toString(QUuid::Id128));
+  QImage logo(16, 16, QImage::Format_ARGB32);
+  logo.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  logo.save(&buffer, "PNG");
+  backend.storage().addBucket(QStringLiteral("team-assets"), true);
+  backend.storage().putObject(QStringLiteral("team-assets"), object, bytes, "image/png");
+
+  // Two views of the team, one download.
+  for (int view = 0; view < 2; ++view) {
+    const std::optional<QImage> image = test::run(loadKitImage(teamAssetsPrefix() + object), &clock);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSize(16, 16));
+  }
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/storage/v1/object/public/team-assets/") + object).size(), 1);
+  setKitImageLoader({});
+  ImageLoader::install(nullptr);
 }
 
 TEST_F(StartupTest, WithNoBackendReachableStartUpEndsAndTheAppKeepsRunning) {

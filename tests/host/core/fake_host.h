@@ -199,6 +199,7 @@ class FakeViewController : public ViewController {
   WindowHandle view;
   std::map<MessageKind, std::intptr_t> takes;  // messages the engine handles, with their results
   std::vector<MessageKind> seen;
+  std::vector<std::byte> copyData;  // the payload of the last CopyData message
   std::function<void()> frameCallback;
   int redraws = 0;
   int fontReloads = 0;
@@ -208,6 +209,7 @@ class FakeViewController : public ViewController {
   WindowHandle nativeWindow() const override { return hasView_ ? view : nullptr; }
   std::optional<std::intptr_t> handleTopLevelMessage(const WindowMessage& m) override {
     seen.push_back(m.kind);
+    if (m.kind == MessageKind::CopyData) copyData.assign(m.copyData.begin(), m.copyData.end());
     if (auto it = takes.find(m.kind); it != takes.end()) return it->second;
     return std::nullopt;
   }

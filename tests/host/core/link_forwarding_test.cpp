@@ -133,12 +133,22 @@ TEST_F(LinkForwardingTest, InvalidUtf16IsReplacedNotRefused) {
   EXPECT_EQ(platform.sentText(), std::string("qor://open?n=\xef\xbf\xbd") + '\0');
 }
 
-TEST_F(LinkForwardingTest, ALinkLargerThanTheReceiverTakesStaysWithThisStart) {
+TEST_F(LinkForwardingTest, ALongLinkGoesWholeToTheRunningInstance) {
+  // 100 KB: far longer than any route, still a link the running window must get.
+  const std::size_t length = 100 * 1024;
+  withArguments({u"qor://open?route=%2Fmail&x=" + std::u16string(length, u'a')});
+  EXPECT_TRUE(forwardLinkToRunningInstance(platform));
+  EXPECT_EQ(platform.sends, 1);
+  EXPECT_EQ(platform.sentText(), "qor://open?route=%2Fmail&x=" + std::string(length, 'a') + '\0');
+}
+
+TEST_F(LinkForwardingTest, OnlyARecordBeyondTheBoundStaysWithThisStart) {
+  EXPECT_GE(kMaxLinkMessageBytes, std::size_t{1024 * 1024});
   withArguments({u"qor://open?x=" + std::u16string(kMaxLinkMessageBytes, u'a')});
   EXPECT_FALSE(forwardLinkToRunningInstance(platform));
   EXPECT_EQ(platform.sends, 0);
 
-  // Exactly at the limit, NUL included, still goes.
+  // Exactly at the bound, NUL included, still goes.
   withArguments({u"qor:" + std::u16string(kMaxLinkMessageBytes - 5, u'a')});
   EXPECT_TRUE(forwardLinkToRunningInstance(platform));
 }

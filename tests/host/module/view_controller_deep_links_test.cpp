@@ -27,6 +27,10 @@ TEST(ForwardedLink, OnlyANulTerminatedUtf8RecordUnderTheDeepLinkIdWithinTheLimit
   EXPECT_EQ(fromRecord(nul), std::nullopt);                          // nothing but the NUL
   EXPECT_EQ(forwardedLinkFromCopyData(QOR_DEEP_LINK_COPY_DATA_ID, nullptr, 5), std::nullopt);
 
+  // A 100 KB link is a link like any other; only a record beyond the bound is refused.
+  const std::string longLink = "qor://open?x=" + std::string(100 * 1024, 'a');
+  EXPECT_EQ(fromRecord(longLink + nul), QString::fromStdString(longLink));
+  EXPECT_GE(QOR_MAX_FORWARDED_LINK_BYTES, 1024u * 1024u);
   const std::string atLimit = std::string(QOR_MAX_FORWARDED_LINK_BYTES - 1, 'a') + nul;
   EXPECT_TRUE(fromRecord(atLimit).has_value());
   EXPECT_EQ(fromRecord("a" + atLimit), std::nullopt);

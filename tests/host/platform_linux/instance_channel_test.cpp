@@ -149,6 +149,22 @@ TEST_F(InstanceChannelTest, ASecondStartFindsTheWindowHandsOverTheLinkAndBringsI
   EXPECT_EQ(directory.shows, std::vector<ShowCommand>{ShowCommand::Restore});
 }
 
+TEST_F(InstanceChannelTest, ALongLinkArrivesWholeThroughTheSocket) {
+  ASSERT_EQ(server.listen(path), LockState::Created);
+  // 100 KB fills the socket's buffer: the instance reads it as its loop turns.
+  const std::string link = "qor://open?x=" + std::string(100 * 1024, 'a') + '\0';
+  SendStatus status = SendStatus::Failed;
+  onClientThread([&] {
+    ipc::InstanceClient client;
+    if (client.findWindow(path, kWindowClassName, kWindowTitle, 2000ms))
+      status = client.sendCopyData(0x402, std::as_bytes(std::span(link.data(), link.size())), 2000ms);
+  });
+  EXPECT_EQ(status, SendStatus::Delivered);
+  EXPECT_EQ(directory.deliveries, 1);
+  ASSERT_EQ(directory.data.size(), link.size());
+  EXPECT_EQ(std::memcmp(directory.data.data(), link.data(), link.size()), 0);
+}
+
 TEST_F(InstanceChannelTest, AWindowWithAnotherTitleIsNotFound) {
   ASSERT_EQ(server.listen(path), LockState::Created);
   bool found = true;

@@ -112,6 +112,15 @@ TEST_F(SingleInstanceTest, ALinkGoesToTheRunningInstanceAndTheSecondStartExitsWi
                                 QStringLiteral("[DeepLink] no route handler for qor://nowhere/x")}));
 }
 
+TEST_F(SingleInstanceTest, ALinkOf100KbGoesToTheRunningInstanceToo) {
+  QProcess& first = startInstance();
+  QProcess& second = start({QStringLiteral("qor://open?route=%2Fmail&x=") + QString(100 * 1024, QLatin1Char('a'))});
+  ASSERT_TRUE(test::waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_FALSE(output(second).contains(QStringLiteral("[QOR] started"))) << "no second window";
+  EXPECT_TRUE(waitForOutput(first, QStringLiteral("[DeepLink] received: qor://open")));
+}
+
 TEST_F(SingleInstanceTest, ASchemeAloneOrALinkAmongTwoArgumentsOpensASecondWindow) {
   QProcess& first = startInstance();
 

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 namespace qor::host {
@@ -159,6 +160,14 @@ TEST_F(WinEngineWindowTest, TheRunningWindowIsFoundByClassAndExactTitleAndGetsCo
   EXPECT_EQ(platform.sendCopyData(found, 0x402, std::as_bytes(std::span(link)), std::chrono::milliseconds(2000)),
             SendStatus::Delivered);
   EXPECT_EQ(engine.controller->seen.back(), MessageKind::CopyData);
+
+  // A 100 KB link goes whole.
+  const std::string longLink = "qor://open?x=" + std::string(100 * 1024, 'a') + '\0';
+  EXPECT_EQ(platform.sendCopyData(found, 0x402, std::as_bytes(std::span(longLink.data(), longLink.size())),
+                                  std::chrono::milliseconds(2000)),
+            SendStatus::Delivered);
+  ASSERT_EQ(engine.controller->copyData.size(), longLink.size());
+  EXPECT_EQ(std::memcmp(engine.controller->copyData.data(), longLink.data(), longLink.size()), 0);
 }
 
 TEST_F(WinEngineWindowTest, ClosingPostsQuitAndUnregistersTheClassWithTheLastWindow) {

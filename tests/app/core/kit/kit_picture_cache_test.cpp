@@ -52,8 +52,9 @@ TEST_F(KitPictureCacheTest, LeastRecentlyUsedPicturesLeaveBeyondTheLimit) {
   EXPECT_EQ(cache.recordings(), recorded + 2);
   cache.clear();
   EXPECT_EQ(cache.size(), 0);
+  EXPECT_EQ(cache.recordings(), 0);  // counted from the clear, whatever ran before
   cache.pictureFor(keyNumbered(0));
-  EXPECT_EQ(cache.recordings(), recorded + 3);
+  EXPECT_EQ(cache.recordings(), 1);
 }
 
 }  // namespace

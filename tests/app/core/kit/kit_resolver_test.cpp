@@ -15,11 +15,34 @@ TeamIdentity team(QJsonObject json) {
 }
 
 TEST(KitResolver, AMalformedKitFailsOnlyThatTeamsKit) {
+  resetKitReportsForTesting();
   LogCapture logs;
   const TeamIdentity broken = team(QJsonObject{{"kit", QJsonObject{{"template", 7}}}});
   EXPECT_EQ(kitSpecOf(broken), KitSpec{});
   EXPECT_TRUE(logs.contains(u"[TeamIdentity] kit of Harbour Wheelers unreadable: "));
   EXPECT_EQ(resolveKitRendition(broken).rendition.kitTemplate, KitTemplate::solid);
+}
+
+TEST(KitResolver, AMalformedKitIsReportedOncePerTeamAndChange) {
+  resetKitReportsForTesting();
+  LogCapture logs;
+  const TeamIdentity broken = team(QJsonObject{{"kit", QJsonObject{{"template", 7}}}});
+  // A swatch paint reads its kit several times; many swatches show the same team.
+  for (int i = 0; i < 8; ++i) resolveKitRendition(broken);
+  EXPECT_EQ(logs.lines().size(), 1);
+
+  // Another team with the same fault, and the same team with another fault, are news.
+  resolveKitRendition(TeamIdentity::fromJson(broken.json, QStringLiteral("Ridge Riders")));
+  const TeamIdentity otherFault = team(QJsonObject{{"kit", QJsonObject{{"template", 8}}}});
+  resolveKitRendition(otherFault);
+  resolveKitRendition(otherFault);
+  EXPECT_EQ(logs.lines().size(), 3);
+
+  // Mended and broken again: reported again.
+  resolveKitRendition(team(QJsonObject{{"kit", QJsonObject{{"template", "halves"}}}}));
+  resolveKitRendition(otherFault);
+  EXPECT_EQ(logs.lines().size(), 4);
+  for (const QString& line : logs.lines()) EXPECT_TRUE(line.startsWith(QStringLiteral("[TeamIdentity] kit of "))) << line.toStdString();
 }
 
 TEST(KitResolver, CustomKitsResolveThroughThePalette) {

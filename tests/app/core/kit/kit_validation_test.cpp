@@ -196,6 +196,10 @@ TEST(KitValidation, OnlyOurBucketsSponsorFilesPass) {
   EXPECT_FALSE(check(
       QString(sponsorFile(QStringLiteral("1234567890"))).replace(QStringLiteral("https:"), QStringLiteral("ftp:"))));
   EXPECT_FALSE(check(teamAssetsPrefix() + QStringLiteral("a/b/sponsor/1234567890.png")));
+  // A folder name that leaves the bucket, or names no team folder, once the path is resolved.
+  for (const char* folder : {"..", "%2e%2e", "%2E%2e", ".", "%2e", "t%2f..%2f..%2favatars"})
+    EXPECT_FALSE(check(teamAssetsPrefix() + QString::fromLatin1(folder) + QStringLiteral("/sponsor/1234567890.png")))
+        << folder;
 }
 
 }  // namespace

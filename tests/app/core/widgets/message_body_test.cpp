@@ -4,6 +4,7 @@
 #include "app/core/services/connection_status.h"
 #include "app/core/services/qor_image_fetch.h"
 #include "app/core/services/supabase_service.h"
+#include "lib/base/clock.h"
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
 #include "lib/ui/image/image_loader.h"
@@ -12,6 +13,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace qor {
@@ -141,7 +143,7 @@ TEST_F(MessageBodyImageTest, AMissingObjectShowsTheBrokenImageWithItsIcon) {
 }
 
 TEST_F(MessageBodyImageTest, TheFetchStopsAtTheByteCapAndOnAnErrorStatus) {
-  QorImageFetcher fetcher([] { return &SupabaseService::http(); }, true);
+  QorImageFetcher fetcher([](const QUrl&) { return &SupabaseService::http(); }, true);
   const QUrl url(objectUrl(QStringLiteral("u1/cat.png")));
   const qint64 size = pngBytes(400, 300).size();
   const QByteArray whole = test::run(fetcher.fetch(url, size, {}, std::make_shared<ImageFetchCancel>()));
@@ -149,6 +151,37 @@ TEST_F(MessageBodyImageTest, TheFetchStopsAtTheByteCapAndOnAnErrorStatus) {
   EXPECT_ANY_THROW(test::run(fetcher.fetch(url, size - 1, {}, std::make_shared<ImageFetchCancel>())));
   EXPECT_ANY_THROW(test::run(
       fetcher.fetch(QUrl(objectUrl(QStringLiteral("u1/none.png"))), size, {}, std::make_shared<ImageFetchCancel>())));
+}
+
+// The banner and the recovery count speak of the backend: an image host of
+// someone else's neither raises the one nor ends an outage with its answer.
+TEST_F(MessageBodyImageTest, AnOutsideHostsFailuresAndAnswersSayNothingOfTheBackend) {
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 deadPort = closed.serverPort();
+  closed.close();  // every connect is refused: a dead host
+  MessageBody dead(QStringLiteral("http://127.0.0.1:%1/cat.png").arg(deadPort));
+  ASSERT_TRUE(test::waitUntil([&] { return dead.imageState() != MessageBody::ImageState::loading; }));
+  EXPECT_EQ(dead.imageState(), MessageBody::ImageState::failed);
+  EXPECT_FALSE(status.isOffline()) << "no offline banner for a dead outside host";
+
+  test::FakeBackend outside;
+  ASSERT_TRUE(outside.listen());
+  outside.storage().addBucket(QStringLiteral("media"), true);
+  outside.storage().putObject(QStringLiteral("media"), QStringLiteral("dog.png"), pngBytes(40, 30), "image/png");
+  status.reportStall(clock().now());  // the backend is out of reach
+  ASSERT_TRUE(status.isOffline());
+  MessageBody answered(outside.url().toString() + QStringLiteral("/storage/v1/object/public/media/dog.png"));
+  ASSERT_TRUE(test::waitUntil([&] { return answered.imageState() != MessageBody::ImageState::loading; }));
+  EXPECT_EQ(answered.imageState(), MessageBody::ImageState::loaded);
+  EXPECT_TRUE(status.isOffline()) << "an outside answer ends no outage";
+  EXPECT_EQ(status.recoveries().value(), 0);
+
+  // The backend's own image still reports: its answer ends the outage.
+  MessageBody ours(objectUrl(QStringLiteral("u1/cat.png")));
+  ASSERT_TRUE(test::waitUntil([&] { return ours.imageState() != MessageBody::ImageState::loading; }));
+  EXPECT_FALSE(status.isOffline());
+  EXPECT_EQ(status.recoveries().value(), 1);
 }
 
 TEST_F(MessageBodyImageTest, OutsidePlainHttpIsRefusedAndAGoneBodyCancels) {
