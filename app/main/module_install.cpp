@@ -12,10 +12,12 @@ namespace qor {
 
 void installCoreConcerns(FeatureRegistry& registry) {
   installTeam(registry);
+  // No recovery steps of its own; before the services so that a sign-in
+  // invalidates the Zwift ID before the services start their loads.
+  installZwift(registry);
   installServices(registry);
   installConfig(registry);
   installLeague(registry);
-  installZwift(registry);
   installKit(registry);
 }
 

@@ -31,6 +31,11 @@ void setAudioBackendForTesting(AudioBackend* backend) {
   g_testBackend = backend;
 }
 
+QCoro::Task<> SilentAudioPlayer::setAudioContext(GameAudioContext context) {
+  context_ = context;
+  co_return;
+}
+
 QCoro::Task<> SilentAudioPlayer::setLooping(bool loop) {
   looping_ = loop;
   co_return;

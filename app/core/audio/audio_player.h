@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/core/audio/game_audio_context.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace qor {
 
@@ -14,6 +17,9 @@ namespace qor {
 class AudioPlayer {
  public:
   virtual ~AudioPlayer();
+  // How this player's sound meets the system's other audio; every player of
+  // the game's own sounds is given qorGameAudioContext before it plays.
+  virtual QCoro::Task<> setAudioContext(GameAudioContext context) = 0;
   virtual QCoro::Task<> setLooping(bool loop) = 0;
   virtual QCoro::Task<> setVolume(double volume) = 0;  // 0..1
   virtual QCoro::Task<> play(QString asset, double volume) = 0;
@@ -36,18 +42,22 @@ void setAudioBackendForTesting(AudioBackend* backend);
 // A player that plays nothing but keeps its state, for tests and silent builds.
 class SilentAudioPlayer : public AudioPlayer {
  public:
+  QCoro::Task<> setAudioContext(GameAudioContext context) override;
   QCoro::Task<> setLooping(bool loop) override;
   QCoro::Task<> setVolume(double volume) override;
   QCoro::Task<> play(QString asset, double volume) override;
   QCoro::Task<> stop() override;
   bool isPlaying() const override { return playing_; }
 
+  // The context last set; none until one is.
+  const std::optional<GameAudioContext>& audioContext() const { return context_; }
   bool looping() const { return looping_; }
   double volume() const { return volume_; }
   int playCount() const { return plays_; }
   const QString& asset() const { return asset_; }
 
  private:
+  std::optional<GameAudioContext> context_;
   bool playing_ = false;
   bool looping_ = false;
   double volume_ = 1.0;

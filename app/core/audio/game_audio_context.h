@@ -13,6 +13,8 @@ struct GameAudioContext {
   bool sonification = true;
   bool keepsWakeLock = false;
   bool forceSpeaker = false;
+
+  bool operator==(const GameAudioContext&) const = default;
 };
 
 inline constexpr GameAudioContext qorGameAudioContext{};

@@ -17,6 +17,10 @@ class LazyAudioPlayer final : public AudioPlayer {
  public:
   explicit LazyAudioPlayer(LazyAudioBackend& backend) : backend_(backend) {}
 
+  QCoro::Task<> setAudioContext(GameAudioContext context) override {
+    context_ = context;
+    if (real_) co_await real_->setAudioContext(context);
+  }
   QCoro::Task<> setLooping(bool loop) override {
     looping_ = loop;
     if (real_) co_await real_->setLooping(loop);
@@ -28,6 +32,7 @@ class LazyAudioPlayer final : public AudioPlayer {
   QCoro::Task<> play(QString asset, double volume) override {
     if (!real_) {
       real_ = backend_.backend().createPlayer();
+      if (context_) co_await real_->setAudioContext(*context_);
       if (looping_) co_await real_->setLooping(true);
       if (volume_) co_await real_->setVolume(*volume_);
     }
@@ -41,6 +46,7 @@ class LazyAudioPlayer final : public AudioPlayer {
  private:
   LazyAudioBackend& backend_;
   std::unique_ptr<AudioPlayer> real_;
+  std::optional<GameAudioContext> context_;
   bool looping_ = false;
   std::optional<double> volume_;
 };

@@ -22,6 +22,7 @@ QCoro::Task<> AudioplayersLoopPlayer::start(QString asset, double volume) {
     if (!slot) slot = audioBackend().createPlayer();
     AudioPlayer* player = slot.get();  // players are never removed, so this stays valid
     const double v = std::clamp(volume, 0.0, 1.0);
+    co_await player->setAudioContext(qorGameAudioContext);
     co_await player->setLooping(true);
     co_await player->setVolume(v);
     if (!player->isPlaying()) co_await player->play(asset, v);

@@ -47,6 +47,14 @@ class LibraryAudioPlayer final : public AudioPlayer {
   explicit LibraryAudioPlayer(const audio_library::Calls* calls) : calls_(calls), player_(calls->createPlayer()) {}
   ~LibraryAudioPlayer() override { calls_->destroyPlayer(player_); }
 
+  // Qt Multimedia on the desktop already plays the game's way (mixed, no
+  // audio focus, no wake lock, the default output); it has no setting to
+  // hand these to, so the player only keeps them.
+  QCoro::Task<> setAudioContext(GameAudioContext context) override {
+    context_ = context;
+    co_return;
+  }
+
   QCoro::Task<> setLooping(bool loop) override {
     calls_->setLooping(player_, loop);
     co_return;
@@ -68,6 +76,7 @@ class LibraryAudioPlayer final : public AudioPlayer {
  private:
   const audio_library::Calls* calls_;
   void* player_;
+  GameAudioContext context_;
 };
 
 class LibraryAudioBackend final : public AudioBackend {

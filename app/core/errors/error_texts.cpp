@@ -92,23 +92,28 @@ const QRegularExpression& placeholder() {
   return re;
 }
 
-QString cleanText(const QString& raw) {
+QString cleanText(const QString& raw, RawWords words = nullptr) {
   QString text = raw.trimmed();
   text.remove(wrapper());  // the pattern is anchored: at most one leading wrapper goes
   if (auto friendly = friendlyServerText(text)) return *friendly;
+  if (words) {
+    // Before the sentence gets its capital, or a lower-case code would keep it.
+    const QString sentence = words(text);
+    if (sentence != text) return cleanText(sentence);
+  }
   const QString plain = plainServerMessage(text);
   if (plain.isEmpty() || plain.contains(uuid()) || plain.contains(technical())) return errortext::generic();
   return plain;
 }
 
-QString functionErrorText(const backend::FunctionError& e) {
+QString functionErrorText(const backend::FunctionError& e, RawWords words) {
   QJsonValue details = e.details();
   if (details.isObject()) {
     const QJsonObject o = details.toObject();
     details =
         o.contains(QStringLiteral("error")) ? o.value(QStringLiteral("error")) : o.value(QStringLiteral("message"));
   }
-  if (details.isString()) return cleanText(details.toString());
+  if (details.isString()) return cleanText(details.toString(), words);
   return errortext::generic();
 }
 
@@ -177,11 +182,36 @@ std::optional<QString> friendlyServerText(const QString& message) {
   return std::nullopt;
 }
 
-QString friendlyServerMessage(const QString& message) {
+namespace {
+
+QString serverMessageText(const QString& message, RawWords words) {
   if (auto friendly = friendlyServerText(message)) return *friendly;
+  if (words) {
+    const QString trimmed = message.trimmed();
+    const QString sentence = words(trimmed);
+    if (sentence != trimmed) return serverMessageText(sentence, nullptr);
+  }
   const QString plain = plainServerMessage(message);
   if (!plain.isEmpty() && !plain.contains(uuid())) return plain;
   return errortext::generic();
+}
+
+QString friendlyText(const std::exception& error, RawWords words) {
+  if (const auto* rest = dynamic_cast<const backend::RestError*>(&error))
+    return serverMessageText(rest->message(), words);
+  if (isConnectionError(error)) return errortext::lostConnection();
+  if (const auto* storage = dynamic_cast<const backend::StorageError*>(&error))
+    return cleanText(storage->message(), words);
+  if (const auto* auth = dynamic_cast<const backend::AuthError*>(&error)) return cleanText(auth->message(), words);
+  if (const auto* fn = dynamic_cast<const backend::FunctionError*>(&error)) return functionErrorText(*fn, words);
+  if (dynamic_cast<const TimeoutError*>(&error)) return errortext::timedOut();
+  return cleanText(errorText(error), words);
+}
+
+}  // namespace
+
+QString friendlyServerMessage(const QString& message) {
+  return serverMessageText(message, nullptr);
 }
 
 bool isDroppedConnection(const std::exception& error) {
@@ -217,18 +247,21 @@ bool isDroppedConnection(const std::exception_ptr& error) {
 }
 
 QString friendlyErrorText(const std::exception& error) {
-  if (const auto* rest = dynamic_cast<const backend::RestError*>(&error)) return friendlyServerMessage(rest->message());
-  if (isConnectionError(error)) return errortext::lostConnection();
-  if (const auto* storage = dynamic_cast<const backend::StorageError*>(&error)) return cleanText(storage->message());
-  if (const auto* auth = dynamic_cast<const backend::AuthError*>(&error)) return cleanText(auth->message());
-  if (const auto* fn = dynamic_cast<const backend::FunctionError*>(&error)) return functionErrorText(*fn);
-  if (dynamic_cast<const TimeoutError*>(&error)) return errortext::timedOut();
-  return cleanText(errorText(error));
+  return friendlyText(error, nullptr);
 }
 
 QString friendlyErrorText(const std::exception_ptr& error) {
   return withException(
       error, [](const std::exception& e) { return friendlyErrorText(e); }, errortext::generic());
+}
+
+QString friendlyErrorText(const std::exception& error, RawWords words) {
+  return friendlyText(error, words);
+}
+
+QString friendlyErrorText(const std::exception_ptr& error, RawWords words) {
+  return withException(
+      error, [words](const std::exception& e) { return friendlyText(e, words); }, errortext::generic());
 }
 
 QString loadErrorText(const std::exception_ptr& error, const QString& fallback) {

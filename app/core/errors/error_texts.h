@@ -12,6 +12,15 @@ namespace qor {
 QString friendlyErrorText(const std::exception_ptr& error);
 QString friendlyErrorText(const std::exception& error);
 
+// Turns a failure's own words into the words to show (a caller that knows a
+// prefix of its backend's, such as a refusal code, strips it here).
+using RawWords = QString (*)(const QString&);
+// The same line, for a failure whose words pass through `words` before they
+// are worded (capitalised, checked for identifiers) and after a whole
+// message the server-text table knows was looked up.
+QString friendlyErrorText(const std::exception_ptr& error, RawWords words);
+QString friendlyErrorText(const std::exception& error, RawWords words);
+
 // The line for a backend error's message: the table's friendly text, else the
 // backend's own words (unless they hold an identifier).
 QString friendlyServerMessage(const QString& message);

@@ -3,6 +3,7 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qor {
@@ -42,8 +43,25 @@ void FeatureRegistry::registerGate(const QString& gate, ScreenRegistry::GateBuil
   screens().registerGate(gate, std::move(builder));
 }
 
+namespace {
+constexpr int kUnplaced = static_cast<int>(SignOutStep::homeLayoutHints) + 1;
+}  // namespace
+
+void FeatureRegistry::addUserReset(SignOutStep step, QString owner, UserReset reset) {
+  const int place = static_cast<int>(step);
+  // Kept in running order: after every reset of the same or an earlier place.
+  auto at = std::find_if(resets_.begin(), resets_.end(), [place](const Reset& r) { return r.place > place; });
+  resets_.insert(at, {std::move(owner), std::move(reset), place});
+}
+
 void FeatureRegistry::addUserReset(QString owner, UserReset reset) {
-  resets_.append({std::move(owner), std::move(reset)});
+  resets_.append({std::move(owner), std::move(reset), kUnplaced});
+}
+
+QStringList FeatureRegistry::userResetOwners() const {
+  QStringList owners;
+  for (const Reset& r : resets_) owners << r.owner;
+  return owners;
 }
 
 void FeatureRegistry::addUserReload(QString owner, UserReload reload) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -49,6 +50,19 @@ enum class StartupStep {
 // "bind toolkit", "app mode", ... (the step names start-up reports).
 QString startupStepName(StartupStep step);
 
+// The drop of a user's state on sign-out, in the order it runs: the
+// milestones and the onboarding status first (the redirect that follows the
+// sign-out must find the status unknown), then the league cache, the team
+// context, the Zwift ID and the home layout hints.
+enum class SignOutStep {
+  milestones,
+  onboardingStatus,
+  leagueCache,
+  teamContext,
+  zwiftId,
+  homeLayoutHints,
+};
+
 // Where everything a feature contributes to the app comes together. Each
 // feature folder has one install function that fills it (screens, gates,
 // per-user reset and reload, connection-recovery steps, start-up
@@ -74,9 +88,13 @@ class FeatureRegistry {
   // Per-user state. A reset runs on sign-out and drops everything of the
   // user who left; a reload runs after every other auth change (signed in,
   // initial session, user updated, ...) and decides by the event what to
-  // load. Resets run before reloads of the same change.
+  // load. Resets run before reloads of the same change: those placed at a
+  // sign-out step in the steps' order, then the others in the order added.
+  void addUserReset(SignOutStep step, QString owner, UserReset reset);
   void addUserReset(QString owner, UserReset reset);
   void addUserReload(QString owner, UserReload reload);
+  // The owners of the resets, in the order a sign-out runs them.
+  QStringList userResetOwners() const;
   // Runs the hooks for `event`; a hook that throws is logged and the rest run.
   void runUserHooks(backend::AuthEvent event) const;
 
@@ -116,6 +134,7 @@ class FeatureRegistry {
   struct Reset {
     QString owner;
     UserReset reset;
+    int place;  // the sign-out step, or after every step
   };
   struct Reload {
     QString owner;

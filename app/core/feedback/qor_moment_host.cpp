@@ -137,18 +137,13 @@ void QorMomentHost::setBackHandler(bool on) {
   if (on == (backId_ != 0)) return;
   if (!back_) return;
   if (on) {
-    // Back (Escape) closes the big moment first; with none, the toast.
+    // Back (Escape) closes the big moment, and only that: a toast is no layer
+    // to go back from, so with one alone Back reaches the router.
     backId_ = back_->addHandler(this, kBackPriority, [] {
       MomentLedger& ledger = MomentLedger::instance();
-      if (ledger.current()) {
-        ledger.dismissCurrent();
-        return true;
-      }
-      if (ledger.toast().value()) {
-        ledger.dismissToast();
-        return true;
-      }
-      return false;
+      if (!ledger.current()) return false;
+      ledger.dismissCurrent();
+      return true;
     });
   } else {
     back_->removeHandler(backId_);
@@ -158,7 +153,7 @@ void QorMomentHost::setBackHandler(bool on) {
 
 void QorMomentHost::onCurrentChanged() {
   const std::optional<QorBigMomentRequest>& current = MomentLedger::instance().current();
-  setBackHandler(current.has_value() || MomentLedger::instance().toast().value().has_value());
+  setBackHandler(current.has_value());
   markEmpty(noMoment_, this, QStringLiteral("no-moment"), !current);
   QorBigMoment* shown = bigMoment();
   if (current && shown && shown->request().onceKey == current->onceKey) return;
@@ -182,7 +177,6 @@ void QorMomentHost::onCurrentChanged() {
 
 void QorMomentHost::onToastChanged() {
   const std::optional<QorToastRequest>& request = MomentLedger::instance().toast().value();
-  setBackHandler(request.has_value() || MomentLedger::instance().current().has_value());
   markEmpty(noToast_, this, QStringLiteral("no-toast"), !request);
   QorMomentToast* shown = toast();
   if (request && shown && shown->request() == *request) return;

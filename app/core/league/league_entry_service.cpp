@@ -139,12 +139,14 @@ QString stripLeagueRefusalCode(const QString& text) {
   return out;
 }
 
+// The code goes before the wording: worded first, "blocked: ..." would read
+// "Blocked: ..." and no longer look like a code.
 QString leagueEntryErrorText(const std::exception_ptr& error) {
-  return stripLeagueRefusalCode(friendlyErrorText(error));
+  return friendlyErrorText(error, &stripLeagueRefusalCode);
 }
 
 QString leagueEntryErrorText(const std::exception& error) {
-  return stripLeagueRefusalCode(friendlyErrorText(error));
+  return friendlyErrorText(error, &stripLeagueRefusalCode);
 }
 
 }  // namespace qor

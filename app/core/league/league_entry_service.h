@@ -36,11 +36,14 @@ class SupabaseLeagueEntryService {
   QCoro::Task<> adminPlace(QString requestId) const;
 };
 
-// The line shown when a League-entry call fails: the friendly error text
-// without the refusal code the backend puts in front ("code_words: ").
+// The line shown when a League-entry call fails: the friendly error text of
+// the failure's words without the refusal code the backend puts in front
+// ("code_words: "), taken off before the sentence is worded. A whole message
+// the server-text table knows keeps the table's words.
 QString leagueEntryErrorText(const std::exception_ptr& error);
 QString leagueEntryErrorText(const std::exception& error);
-// The same rule on a text already worded.
+// The refusal code at the start of a text, once ("^[a-z_]+: "); any other
+// text unchanged.
 QString stripLeagueRefusalCode(const QString& text);
 
 }  // namespace qor

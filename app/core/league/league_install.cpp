@@ -6,7 +6,8 @@
 namespace qor {
 
 void installLeague(FeatureRegistry& registry) {
-  registry.addUserReset(QStringLiteral("league cache"), [] { LeagueCache::instance().clear(); });
+  registry.addUserReset(SignOutStep::leagueCache, QStringLiteral("league cache"),
+                        [] { LeagueCache::instance().clear(); });
 }
 
 }  // namespace qor

@@ -15,7 +15,12 @@ QString counted(int n, const QString& word) {
 }  // namespace
 
 QString RoleNote::label() const {
-  return teamRoleLabel(role).toLower();
+  // Mid-sentence the label's words are lower case ("You're captain of ..."),
+  // but an abbreviation keeps its capitals ("You're DS of ...").
+  QStringList words = teamRoleLabel(role).split(u' ');
+  for (QString& word : words)
+    if (word.size() < 2 || word != word.toUpper()) word = word.toLower();
+  return words.join(u' ');
 }
 
 std::optional<QString> FarewellNote::numbers() const {

@@ -13,7 +13,7 @@ struct RoleNote {
   QString role;  // role key
   bool given = true;
 
-  // The role's label in lower case ("captain", "ds").
+  // The role's label in lower case, abbreviations kept ("captain", "deputy manager", "DS").
   QString label() const;
 
   bool operator==(const RoleNote&) const = default;

@@ -74,6 +74,8 @@ QCoro::Task<> PooledSoundPlayer::play(QorSoundId id, double volume) {
   if (!pool) co_return;
   try {
     AudioPlayer* player = readyPlayer(*pool, *audio);
+    // Every cue plays in the game's audio context, a player made just now included.
+    co_await player->setAudioContext(qorGameAudioContext);
     co_await player->play(pool->asset, std::clamp(volume, 0.0, 1.0));
   } catch (const std::exception& e) {
     log(u"QorSound", file + QStringLiteral(" could not play: ") + errorText(e));

@@ -48,20 +48,25 @@ AppRouteDef::Argument computed(const QString& as, std::function<QVariant(const r
 
 }  // namespace route_args
 
-routing::Route routeFor(const AppRouteDef& def) {
+routing::Route routeFor(const AppRouteDef& def, bool fullWindow) {
   routing::Route route;
   route.path = def.path;
   route.redirect = def.redirect;
   route.kind = routing::PageKind::transition;
+  const PlaceholderPage::Frame frame =
+      fullWindow ? PlaceholderPage::Frame::fullWindow : PlaceholderPage::Frame::inShell;
   // A copy: the route outlives any table it was made from.
-  route.builder = [def](const routing::RouteState& state) -> QWidget* {
-    return ScreenRegistry::instance().build(def.requestFor(state),
-                                            [](const ScreenRequest& request) { return new PlaceholderPage(request); });
+  route.builder = [def, frame](const routing::RouteState& state) -> QWidget* {
+    return ScreenRegistry::instance().build(
+        def.requestFor(state), [frame](const ScreenRequest& request) { return new PlaceholderPage(request, frame); });
   };
   return route;
 }
 
-ScreenRequest appScreenRequestFor(const routing::RouteState& state) {
+namespace {
+
+// The app's route of a pattern, across the full-window and shell tables.
+const AppRouteDef* defByPattern(const QString& pattern) {
   static const QHash<QString, const AppRouteDef*> byPattern = [] {
     QHash<QString, const AppRouteDef*> map;
     for (const AppRouteDef& s : topLevelRouteDefs())
@@ -70,7 +75,25 @@ ScreenRequest appScreenRequestFor(const routing::RouteState& state) {
       if (!map.contains(s.path)) map.insert(s.path, &s);
     return map;
   }();
-  if (const AppRouteDef* def = byPattern.value(state.pattern)) return def->requestFor(state);
+  return byPattern.value(pattern);
+}
+
+}  // namespace
+
+bool appRouteBuilt(const QString& path) {
+  const AppRouteDef* def = defByPattern(path);
+  if (!def || !ScreenRegistry::instance().hasScreen(def->screen)) return false;
+  return def->gate.isEmpty() || ScreenRegistry::instance().hasGate(def->gate);
+}
+
+QString firstBuiltStep(const QStringList& steps, const QString& otherwise) {
+  for (const QString& step : steps)
+    if (appRouteBuilt(step)) return step;
+  return otherwise;
+}
+
+ScreenRequest appScreenRequestFor(const routing::RouteState& state) {
+  if (const AppRouteDef* def = defByPattern(state.pattern)) return def->requestFor(state);
   ScreenRequest none;
   none.route = state.pattern;
   none.state = state;

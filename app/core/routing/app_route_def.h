@@ -4,6 +4,7 @@
 #include "lib/routing/route.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -42,13 +43,22 @@ AppRouteDef::Argument computed(const QString& as, std::function<QVariant(const r
 }  // namespace route_args
 
 // The router route of `def`: the page is ScreenRegistry::build of its
-// request; plain page kind (the theme's transition).
-routing::Route routeFor(const AppRouteDef& def);
+// request; plain page kind (the theme's transition). A route without its
+// screen shows the placeholder page, with the way out when it fills the
+// window (no shell around it).
+routing::Route routeFor(const AppRouteDef& def, bool fullWindow = false);
 
 // The request for a state the app router produced (by the state's pattern,
 // across the full-window and shell tables); a request without a screen when
 // no route of the app has that pattern. Screens that take new arguments in
 // place (RoutedPage) use it to read their arguments again.
 ScreenRequest appScreenRequestFor(const routing::RouteState& state);
+
+// Whether the route of `path` (an app route's exact pattern) shows its own
+// screen: the screen, and its gate when it has one, are registered.
+bool appRouteBuilt(const QString& path);
+// The first of a flow's next steps whose route is built, else `otherwise`:
+// a flow goes on to the next step that exists rather than to a placeholder.
+QString firstBuiltStep(const QStringList& steps, const QString& otherwise);
 
 }  // namespace qor

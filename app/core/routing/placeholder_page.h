@@ -2,7 +2,12 @@
 
 #include "app/core/feature/screen_request.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QPushButton;
 
 namespace qor {
 
@@ -12,25 +17,44 @@ class QorStateText;
 // text naming the screen (and its gate) and the route, centred a little
 // above the middle. Object names: "placeholder-page", its text
 // "placeholder-page-text".
+//
+// Outside the shell nothing else on screen leads anywhere, so there the page
+// also offers the way out: "Go to home" ("placeholder-home", which has the
+// focus) and "Sign out" ("placeholder-sign-out").
 class PlaceholderPage : public QWidget {
   Q_OBJECT
  public:
-  explicit PlaceholderPage(const ScreenRequest& request, QWidget* parent = nullptr);
+  enum class Frame { inShell, fullWindow };
+
+  explicit PlaceholderPage(const ScreenRequest& request, Frame frame = Frame::inShell, QWidget* parent = nullptr);
 
   const QString& screenName() const { return screen_; }
   const QString& routePath() const { return route_; }
   QString text() const;
   QorStateText* textView() const { return label_; }
+  // The way out of a full-window placeholder; null inside the shell.
+  QPushButton* homeButton() const { return home_; }
+  QPushButton* signOutButton() const { return signOut_; }
 
   // "FinancesScreen inside LeagueTeamGate" / "HomeScreen".
   static QString screenTitle(const ScreenRequest& request);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void applyStyle();
+  void goHome();
+  void signOut();
+  static QCoro::Task<> runSignOut(QPointer<PlaceholderPage> self);
 
   QString screen_;
   QString route_;
   QorStateText* label_;
+  QPushButton* home_ = nullptr;
+  QPushButton* signOut_ = nullptr;
+  bool signingOut_ = false;
+  bool focused_ = false;
 };
 
 }  // namespace qor

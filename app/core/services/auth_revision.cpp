@@ -19,20 +19,29 @@ ValueNotifier<int>& signInRevision() {
   return revision;
 }
 
+ValueNotifier<bool>& recoverySessionOpen() {
+  static ValueNotifier<bool> open(false);
+  return open;
+}
+
 bool SignInTracker::onChange(const backend::AuthChange& change) {
   using backend::AuthEvent;
   const std::optional<bool> previous = wasSignedIn_;
   switch (change.event) {
     case AuthEvent::SignedOut:
       wasSignedIn_ = false;
+      inRecovery_ = false;
       break;
     case AuthEvent::InitialSession:
     case AuthEvent::SignedIn:
       wasSignedIn_ = change.session.has_value();
+      inRecovery_ = false;
+      break;
+    case AuthEvent::PasswordRecovery:
+      inRecovery_ = change.session.has_value();
       break;
     case AuthEvent::TokenRefreshed:
     case AuthEvent::UserUpdated:
-    case AuthEvent::PasswordRecovery:
       break;
   }
   return change.event == AuthEvent::SignedIn && change.session && previous == false;
@@ -47,7 +56,10 @@ AuthRevisionListener::AuthRevisionListener(QObject* parent) : QObject(parent) {
 AuthRevisionListener::~AuthRevisionListener() = default;
 
 void AuthRevisionListener::onChange(const backend::AuthChange& change) {
-  if (tracker_.onChange(change)) signInRevision().setValue(signInRevision().value() + 1);
+  const bool fresh = tracker_.onChange(change);
+  // Before the revisions rise: what they wake finds the session's kind.
+  recoverySessionOpen().setValue(tracker_.inRecovery());
+  if (fresh) signInRevision().setValue(signInRevision().value() + 1);
   FeatureRegistry::instance().runUserHooks(change.event);
   raiseAuthRevision();
 }

@@ -5,7 +5,6 @@
 #include "app/core/services/league_settings_service.h"
 #include "app/core/services/milestone_service.h"
 #include "app/core/services/onboarding_status_service.h"
-#include "app/core/services/supabase_service.h"
 #include "app/core/services/user_status_service.h"
 #include "lib/base/unhandled.h"
 
@@ -21,19 +20,26 @@ QCoro::Task<> loadSettingsIfMissing() {
   if (!LeagueSettingsService::instance().settings().value().loaded) co_await LeagueSettingsService::instance().load();
 }
 
+// What each auth change starts, in this order; each call runs on by itself
+// and deals with its own failures. The Zwift ID's invalidation on a sign-in
+// comes first, from the Zwift concern's own reload (installed before this).
 void reload(backend::AuthEvent event) {
   using backend::AuthEvent;
   switch (event) {
-    case AuthEvent::SignedIn:
+    case AuthEvent::InitialSession:
       startDetached(OnboardingStatusService::instance().refresh());
+      break;
+    case AuthEvent::SignedIn:
+      startDetached(touchLastSeen());
+      startDetached(UserStatusService::instance().loadStatus());
       startDetached(MilestoneService::instance().refresh());
-      [[fallthrough]];
+      startDetached(OnboardingStatusService::instance().refresh());
+      break;
     case AuthEvent::UserUpdated:
       startDetached(UserStatusService::instance().loadStatus());
       startDetached(touchLastSeen());
-      break;
-    case AuthEvent::InitialSession:
-      if (SupabaseService::isAuthenticated()) startDetached(OnboardingStatusService::instance().refresh());
+      startDetached(MilestoneService::instance().refresh());
+      startDetached(OnboardingStatusService::instance().refresh());
       break;
     case AuthEvent::SignedOut:
     case AuthEvent::TokenRefreshed:
@@ -45,8 +51,10 @@ void reload(backend::AuthEvent event) {
 }  // namespace
 
 void installServices(FeatureRegistry& registry) {
-  registry.addUserReset(QStringLiteral("onboarding status"), [] { OnboardingStatusService::instance().clear(); });
-  registry.addUserReset(QStringLiteral("milestones"), [] { MilestoneService::instance().clear(); });
+  registry.addUserReset(SignOutStep::milestones, QStringLiteral("milestones"),
+                        [] { MilestoneService::instance().clear(); });
+  registry.addUserReset(SignOutStep::onboardingStatus, QStringLiteral("onboarding status"),
+                        [] { OnboardingStatusService::instance().clear(); });
   registry.addUserReload(QStringLiteral("session services"), reload);
   registry.addRecoveryStep(QStringLiteral("league settings"), [] { return loadSettingsIfMissing(); });
   registry.addRecoveryStep(QStringLiteral("user status"), [] { return UserStatusService::instance().loadStatus(); });

@@ -5,9 +5,11 @@ namespace qor {
 class FeatureRegistry;
 
 // The shared services' part in per-user state and connection recovery:
-// sign-out drops the onboarding state and milestones; sign-in reloads them
-// with the user's status and last-seen time; a recovery reloads the league
-// settings (while none are loaded) and the user's status.
+// sign-out drops the milestones and the onboarding status; a sign-in and a
+// change of the user touch the last-seen time and reload the user's status,
+// the milestones and the onboarding status; the session found at start
+// refreshes the onboarding status; a recovery reloads the league settings
+// (while none are loaded) and the user's status.
 void installServices(FeatureRegistry& registry);
 
 }  // namespace qor

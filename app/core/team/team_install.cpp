@@ -6,7 +6,8 @@
 namespace qor {
 
 void installTeam(FeatureRegistry& registry) {
-  registry.addUserReset(QStringLiteral("team context"), [] { TeamContextService::instance().clear(); });
+  registry.addUserReset(SignOutStep::teamContext, QStringLiteral("team context"),
+                        [] { TeamContextService::instance().clear(); });
   registry.addRecoveryStep(QStringLiteral("team context"),
                            [] { return TeamContextService::instance().recoverAfterReconnect(); });
 }

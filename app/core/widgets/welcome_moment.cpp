@@ -29,13 +29,14 @@ namespace qor {
 namespace {
 
 bool sessionSignedIn() {
+  // A password-recovery session only serves the reset page: it is greeted by nobody.
+  if (recoverySessionOpen().value()) return false;
   try {
     return SupabaseService::currentUser().has_value();
   } catch (...) {
     return false;  // a session that cannot be asked counts as signed out
   }
 }
-
 
 }  // namespace
 

@@ -17,7 +17,8 @@ namespace qor {
 class GlobalPressWatch;
 
 // What the welcome overlay asks of the rest of the app. The defaults ask
-// the backend session, the app's revisions and flags, the logo-moment gate
+// the backend session (a password-recovery session counts as signed out),
+// the app's revisions and flags, the logo-moment gate
 // (once per installation) and the moment ledger (big moments wait while the
 // opening moment plays).
 struct WelcomeMomentHooks {

@@ -6,7 +6,7 @@
 namespace qor {
 
 void installZwift(FeatureRegistry& registry) {
-  registry.addUserReset(QStringLiteral("zwift id"), [] { ZwiftIdApi::instance().invalidate(); });
+  registry.addUserReset(SignOutStep::zwiftId, QStringLiteral("zwift id"), [] { ZwiftIdApi::instance().invalidate(); });
   registry.addUserReload(QStringLiteral("zwift id"), [](backend::AuthEvent event) {
     if (event == backend::AuthEvent::SignedIn) ZwiftIdApi::instance().invalidate();
   });

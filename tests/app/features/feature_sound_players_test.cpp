@@ -36,6 +36,35 @@ TEST_F(FeatureSoundPlayersTest, TheBusStopsTheLastStartedAssetAndNothingBeforeAS
   EXPECT_EQ(backend.created(), 2);
 }
 
+// Players that note the audio context each play starts in (the chain's player lives only while it plays).
+class ContextNotingPlayer : public SilentAudioPlayer {
+ public:
+  explicit ContextNotingPlayer(QList<std::optional<GameAudioContext>>* seen) : seen_(seen) {}
+  QCoro::Task<> play(QString asset, double volume) override {
+    seen_->append(audioContext());
+    return SilentAudioPlayer::play(std::move(asset), volume);
+  }
+
+ private:
+  QList<std::optional<GameAudioContext>>* seen_;
+};
+
+class ContextNotingBackend : public AudioBackend {
+ public:
+  std::unique_ptr<AudioPlayer> createPlayer() override { return std::make_unique<ContextNotingPlayer>(&seen); }
+  QList<std::optional<GameAudioContext>> seen;
+};
+
+TEST_F(FeatureSoundPlayersTest, TheRadioChainPlaysInTheGamesAudioContext) {
+  ContextNotingBackend noting;
+  setAudioBackendForTesting(&noting);
+  AudioplayersChainPlayer chain;
+  test::run(chain.playChain(
+      {QStringLiteral("assets/sounds/radio/ptt_release.wav"), QStringLiteral("assets/sounds/radio/squelch_tail.wav")},
+      0.5));
+  EXPECT_EQ(noting.seen, (QList<std::optional<GameAudioContext>>{qorGameAudioContext, qorGameAudioContext}));
+}
+
 TEST_F(FeatureSoundPlayersTest, RadioCuesMapToTheirAssetsInOrder) {
   QList<QString> played;
   QList<QString> preloaded;

@@ -8,6 +8,7 @@
 #include "app/core/moments/moment_user.h"
 #include "app/core/moments/prompt_queue.h"
 #include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/routing/placeholder_page.h"
@@ -34,6 +35,8 @@ class QorAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setPrefsForTesting(&prefs);
+    // The router opens on the mode's home: a test that went to a league page may have switched it.
+    AppModeService::instance().mode().setValue(AppMode::manager);
     ScreenRegistry::instance().clear();
     DeepLinkService::instance().resetForTesting();
     AppRouterOptions options;

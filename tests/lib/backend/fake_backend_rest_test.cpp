@@ -3,8 +3,10 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,37 @@ TEST_F(FakeBackendRestTest, InsertsReturningNothingOrTheRows) {
 
   EXPECT_EQ(send("POST", "/rest/v1/riders", QJsonArray{QJsonObject{{"id", 8}}, QJsonObject{{"name", "x"}}}).status,
             400);
+}
+
+// As the database would: an insert without an id gets one (the next number
+// after number ids, else a UUID), and the columns the schema defaults.
+TEST_F(FakeBackendRestTest, InsertsFillTheIdAndTheDeclaredColumnDefaults) {
+  const RawResponse numbered =
+      send("POST", "/rest/v1/riders?select=id", QJsonObject{{"name", "Dan"}}, {{"Prefer", "return=representation"}});
+  EXPECT_EQ(numbered.json(), QJsonValue(QJsonArray{QJsonObject{{"id", 4}}}));
+
+  backend.setTable("applications", QJsonArray{});
+  backend.rest().setColumnDefaults("applications",
+                                   QJsonObject{{"status", "pending"}, {"created_at", "now()"}, {"note", QJsonValue()}});
+  const RawResponse created = send("POST", "/rest/v1/applications", QJsonObject{{"team_id", "t1"}, {"note", "hi"}},
+                                   {{"Prefer", "return=representation"}});
+  ASSERT_EQ(created.status, 201);
+  const QJsonObject row = created.json().toArray().first().toObject();
+  EXPECT_TRUE(QUuid::fromString(row["id"].toString()).version() == QUuid::Random) << row["id"].toString().toStdString();
+  EXPECT_EQ(row["status"].toString(), "pending");
+  EXPECT_TRUE(QDateTime::fromString(row["created_at"].toString(), Qt::ISODateWithMs).isValid());
+  EXPECT_EQ(row["note"].toString(), "hi") << "a value sent is kept";
+  EXPECT_EQ(backend.table("applications").first().toObject(), row);
+
+  // A table keyed otherwise, or told not to, gets no id.
+  backend.setTable("prefs", QJsonArray{});
+  backend.rest().setPrimaryKey("prefs", {"user_id", "key"});
+  send("POST", "/rest/v1/prefs", QJsonObject{{"user_id", "u1"}, {"key", "theme"}});
+  backend.setTable("log", QJsonArray{});
+  backend.rest().setGeneratedIds("log", false);
+  send("POST", "/rest/v1/log", QJsonObject{{"line", "x"}});
+  EXPECT_FALSE(backend.table("prefs").first().toObject().contains("id"));
+  EXPECT_FALSE(backend.table("log").first().toObject().contains("id"));
 }
 
 TEST_F(FakeBackendRestTest, UpsertsMergeOrIgnoreOnTheConflictColumns) {

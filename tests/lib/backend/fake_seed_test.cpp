@@ -81,6 +81,26 @@ TEST(FakeSeedTest, ProcedureCasesAnswerTheFirstThatMatchesCallerAndArguments) {
   }
 }
 
+TEST(FakeSeedTest, ColumnDefaultsFillWhatAnInsertLeavesOut) {
+  FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  const FakeSeedResult result = loadFakeSeed(seedOf(R"({
+    "tables": {"team_applications": []},
+    "column_defaults": {"team_applications": {"status": "pending", "reviewed_at": null}, "broken": 3}
+  })"),
+                                             backend);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(result.warnings, QStringList{"column defaults of \"broken\" are not an object"});
+  RawHttpClient http(backend);
+  const auto reply = http.json("POST", "/rest/v1/team_applications", QJsonObject{{"team_id", "t1"}});
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 201);
+  const QJsonObject row = backend.table(QStringLiteral("team_applications")).first().toObject();
+  EXPECT_EQ(row.value("status").toString(), "pending");
+  EXPECT_TRUE(row.contains("reviewed_at") && row.value("reviewed_at").isNull());
+  EXPECT_FALSE(row.value("id").toString().isEmpty()) << "the id the database would give";
+}
+
 TEST(FakeSeedTest, StandaloneUnknownTablesAnswerTheSchemaCacheErrorAndTestsKeepTheirs) {
   for (const bool standalone : {false, true}) {
     SCOPED_TRACE(standalone ? "standalone" : "tests");

@@ -1,7 +1,11 @@
 #include "tests/support/fake_backend/fake_rest.h"
 
-#include <QSet>
+#include "lib/base/clock.h"
 
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
 #include <limits>
 
 namespace qor::test {
@@ -59,6 +63,31 @@ bool sameKey(const QJsonObject& a, const QJsonObject& b, const QStringList& colu
   return !columns.isEmpty();
 }
 
+// What the database fills in a new row: the declared column defaults, then
+// an id for a table keyed by "id" (the next integer after number ids, else
+// a UUID).
+void fillDefaultColumns(const QJsonObject& defaults, QJsonObject& row) {
+  for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it) {
+    if (row.contains(it.key())) continue;
+    if (it.value() == QJsonValue(QStringLiteral("now()")))
+      row.insert(it.key(), qor::clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs));
+    else
+      row.insert(it.key(), it.value());
+  }
+}
+
+QJsonValue generatedId(const QList<QJsonObject>& rows) {
+  qint64 next = 0;
+  bool numbers = false;
+  for (const QJsonObject& other : rows) {
+    const QJsonValue id = other.value(QStringLiteral("id"));
+    if (!id.isDouble()) continue;
+    numbers = true;
+    next = std::max(next, id.toInteger());
+  }
+  if (numbers) return next + 1;
+  return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 }  // namespace
 
 // A parsed read: select list, filters, order and paging.
@@ -106,6 +135,14 @@ void FakeRest::setInsertDefaults(const QString& table, InsertDefaults defaults) 
 
 void FakeRest::setSerialId(const QString& table, const QString& column) {
   tableData(table).serialColumn = column;
+}
+
+void FakeRest::setColumnDefaults(const QString& table, const QJsonObject& defaults) {
+  tableData(table).columnDefaults = defaults;
+}
+
+void FakeRest::setGeneratedIds(const QString& table, bool on) {
+  tableData(table).generatedIds = on;
 }
 
 void FakeRest::onEmbed(const QString& table, const QString& relation, EmbedHandler handler) {
@@ -425,6 +462,12 @@ FakeReply FakeRest::insert(const FakeRequest& request, const QString& table) {
       row.insert(data.serialColumn, next);
     }
     if (data.defaults) data.defaults(row);
+    fillDefaultColumns(data.columnDefaults, row);
+    const QString id = QStringLiteral("id");
+    const QJsonValue given = row.value(id);
+    if (data.generatedIds && data.serialColumn != id && data.primaryKey == QStringList{id} &&
+        (given.isNull() || given.isUndefined()))
+      row.insert(id, generatedId(data.rows));
     data.rows.append(row);
     written.append(row);
   }

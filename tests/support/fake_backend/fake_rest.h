@@ -37,9 +37,18 @@ class FakeRest {
   void setPrimaryKey(const QString& table, const QStringList& columns);
   // A further unique key (a unique index): inserts colliding on it fail with 23505.
   void addUniqueKey(const QString& table, const QStringList& columns);
+  // Runs before the column defaults and the id below, so what it fills stays.
   void setInsertDefaults(const QString& table, InsertDefaults defaults);
   // Inserted rows without `column` get the next integer (max + 1).
   void setSerialId(const QString& table, const QString& column = QStringLiteral("id"));
+  // The columns' defaults, as the table's schema would declare them: an
+  // inserted row without one of these columns gets its value; the text
+  // "now()" stands for the time of the insert (UTC, ISO 8601).
+  void setColumnDefaults(const QString& table, const QJsonObject& defaults);
+  // Inserts also fill an absent or null "id" of a table keyed by it, as the
+  // database's default does: the next integer where the table's ids are
+  // numbers, else a random UUID. On unless turned off for the table.
+  void setGeneratedIds(const QString& table, bool on);
 
   void onEmbed(const QString& table, const QString& relation, EmbedHandler handler);
   // Serves `relation` embedded in `table` from the fake table `relation`: the rows whose
@@ -63,6 +72,8 @@ class FakeRest {
     QList<QStringList> uniqueKeys;
     InsertDefaults defaults;
     QString serialColumn;
+    QJsonObject columnDefaults;
+    bool generatedIds = true;
     QHash<QString, EmbedHandler> embeds;
   };
 

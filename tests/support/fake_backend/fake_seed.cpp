@@ -73,6 +73,22 @@ void loadSerialIds(const QJsonValue& section, FakeBackend& backend) {
   }
 }
 
+void loadColumnDefaults(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
+  if (section.isUndefined()) return;
+  if (!section.isObject()) {
+    result.warnings.append(QStringLiteral("\"column_defaults\" is not an object"));
+    return;
+  }
+  const QJsonObject tables = section.toObject();
+  for (auto it = tables.constBegin(); it != tables.constEnd(); ++it) {
+    if (!it.value().isObject()) {
+      result.warnings.append(QStringLiteral("column defaults of \"%1\" are not an object").arg(it.key()));
+      continue;
+    }
+    backend.rest().setColumnDefaults(it.key(), it.value().toObject());
+  }
+}
+
 void loadProcedures(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& result) {
   if (section.isUndefined()) return;
   if (!section.isObject()) {
@@ -146,6 +162,7 @@ FakeSeedResult loadFakeSeed(const QJsonObject& seed, FakeBackend& backend) {
   loadTables(seed.value("tables"), backend, result);
   loadEmbeds(seed.value("embeds"), backend, result);
   loadSerialIds(seed.value("serial_ids"), backend);
+  loadColumnDefaults(seed.value("column_defaults"), backend, result);
   loadProcedures(seed.value("rpc"), backend, result);
   loadCases(seed.value("rpc_cases"), backend, result);
   loadUsers(seed.value("users"), backend, result);

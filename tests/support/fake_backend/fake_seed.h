@@ -16,13 +16,16 @@ class FakeBackend;
 //   {"tables":   {"<table>": [rows]},
 //    "embeds":   [{"table", "relation", "local", "foreign", "many"}],  // "team:teams(name)" reads
 //    "serial_ids": {"<table>": "<column>"},
+//    "column_defaults": {"<table>": {"<column>": value or "now()"}},    // filled on insert
 //    "rpc":      {"<procedure>": answer},
 //    "rpc_cases": {"<procedure>": [{"user"?, "args"?, "result"}]},      // first matching case; else null
 //    "users":    [{"email", "password", "id"?, "user_metadata"?}],
 //    "buckets":  [{"name", "public"?}]}
 //
 // A case's "user" is the caller's user id ("anonymous" for a signed-out call);
-// its "args" must all equal the call's named arguments.
+// its "args" must all equal the call's named arguments. Besides the declared
+// column defaults, inserts fill an absent "id" as the database would
+// (FakeRest::setGeneratedIds).
 struct FakeSeedResult {
   bool ok = false;
   QString error;         // why the seed could not be used at all (unreadable, not a JSON object)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The local backend as tools/run starts it: a free port written to a file, the demo
-league loaded, a password sign-in, the backend's own errors for what the seed lacks,
+league loaded, password sign-ins (the manager, the league admin), an insert that gets
+its id and defaults, the backend's own errors for what the seed lacks,
 a refused seed, and an end of its own once the process it watches is gone.
 
 Usage: server_test.py <fake_backend_server> <demo_league.json>
@@ -63,6 +64,26 @@ with tempfile.TemporaryDirectory() as state:
         token = session.get("access_token") if isinstance(session, dict) else None
         status, board = call(base, "POST", "/rest/v1/rpc/fn_my_home_board", {}, token)
         check("the manager's home board", status == 200 and board.get("staff") is True)
+
+        status, session = call(base, "POST", "/auth/v1/token?grant_type=password",
+                               {"email": "admin@demo.qorvane.test", "password": "demo-league"})
+        check("the league admin signs in", status == 200 and "access_token" in session)
+        admin = session.get("access_token") if isinstance(session, dict) else None
+        admin_id = session.get("user", {}).get("id") if isinstance(session, dict) else None
+        status, roles = call(base, "GET", "/rest/v1/rider_roles?select=role,scope_type&rider_id=eq.%s" % admin_id,
+                             None, admin)
+        check("the admin holds the league's admin role",
+              status == 200 and roles == [{"role": "admin", "scope_type": "league"}])
+
+        # A new row gets its id and the seed's column defaults, as the database gives them.
+        status, rows = call(base, "POST", "/rest/v1/team_applications",
+                            {"team_id": "30000000-0000-4000-8000-000000000005",
+                             "rider_id": "60000000-0000-4000-8000-000000000003"}, token)
+        status, rows = call(base, "GET", "/rest/v1/team_applications?select=id,status,created_at"
+                            "&team_id=eq.30000000-0000-4000-8000-000000000005", None, token)
+        check("an inserted application has an id and its defaults",
+              status == 200 and len(rows) == 1 and rows[0]["id"] and rows[0]["status"] == "pending"
+              and rows[0]["created_at"])
 
         status, error = call(base, "POST", "/rest/v1/rpc/fn_not_in_the_demo", {}, token)
         check("an unknown procedure: 404 PGRST202", status == 404 and error.get("code") == "PGRST202")

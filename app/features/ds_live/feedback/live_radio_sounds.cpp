@@ -40,6 +40,7 @@ QCoro::Task<> AudioplayersChainPlayer::playChain(QList<QString> assets, double v
   const int mine = ++chain_;
   try {
     auto player = audioBackend().createPlayer();
+    co_await player->setAudioContext(qorGameAudioContext);
     for (const auto& asset : assets) {
       if (mine != chain_) co_return;  // a newer chain took over
       co_await player->play(asset, volume);

@@ -9,7 +9,8 @@
 namespace qor {
 
 // The records the join screen reads. A missing or mistyped field takes its
-// default; a missing id fails the read (RecordFormatError).
+// default; a missing id fails the record (RecordFormatError), which the
+// service skips.
 
 // A team that is recruiting.
 struct JoinTeam {

@@ -227,13 +227,16 @@ QWidget* JoinScreen::buildBody() {
     std::vector<Item> cards;
     for (const JoinTeam& team : view.teams) {
       JoinTeamCard::State state;
-      state.applied = view.application && view.application->teamId == team.id;
+      state.applied = (view.application && view.application->teamId == team.id) || applyingTo_ == team.id;
       state.onTeam = onTeam && view.decision->teamId != team.id;
+      state.accepted = onTeam && view.decision->teamId == team.id;
       std::optional<JoinTeamCard::State> before;
       if (shownCards_.contains(team.id)) before = shownCards_.value(team.id);
       shown.insert(team.id, state);
-      cards.push_back(new JoinTeamCard(
-          team, state, before, [this, team] { startDetached(apply(team)); }, body));
+      auto* card = new JoinTeamCard(
+          team, state, before, [this, team] { startDetached(apply(team)); }, body);
+      card->setApplyEnabled(!writing_);
+      cards.push_back(card);
     }
     shownCards_ = shown;
     items.push_back(Column{gap(QorSpace::s12), cards});
@@ -242,17 +245,38 @@ QWidget* JoinScreen::buildBody() {
   return body;
 }
 
+void JoinScreen::holdApplies(bool hold) {
+  for (JoinTeamCard* card : findChildren<JoinTeamCard*>()) card->setApplyEnabled(!hold);
+}
+
+void JoinScreen::showApplying(const QString& teamId, bool applying) {
+  for (JoinTeamCard* card : findChildren<JoinTeamCard*>()) {
+    if (card->team().id != teamId) continue;
+    card->setApplying(applying);
+    // The rebuild after the answer starts from what the card shows now.
+    shownCards_[teamId] = card->state();
+  }
+}
+
 QCoro::Task<> JoinScreen::apply(JoinTeam team) {
   QPointer<JoinScreen> self(this);
   // One write at a time: a second press while one is on its way does nothing.
   if (writing_) co_return;
+  // From the tap until the screen shows the answer: "Applied" on this card,
+  // no "Apply" anywhere.
   writing_ = true;
+  applyingTo_ = team.id;
+  holdApplies(true);
+  showApplying(team.id, true);
   const std::shared_ptr<JoinApi> api = api_;
   const Settled settled = co_await settle(api->apply(team.id));
   const std::exception_ptr failure = settled.failure;
   if (!self) co_return;
-  self->writing_ = false;
   if (failure) {
+    self->writing_ = false;
+    self->applyingTo_.reset();
+    self->showApplying(team.id, false);
+    self->holdApplies(false);
     const ApplicationErrorText message = applicationErrorMessage(failure);
     if (message.needsZwiftId) {
       showSnackBar(self, message.text, QStringLiteral("Link Zwift ID"), [self] {
@@ -266,7 +290,12 @@ QCoro::Task<> JoinScreen::apply(JoinTeam team) {
   self->withdrawnTeamName_.reset();
   self->withdrawnNoteShown_ = false;
   QorMoments::fire(self, moment::applicationSent, QStringLiteral("Application sent to ") + team.name);
+  // The buttons come back once the screen shows the written state.
   co_await self->loadSilently();
+  if (!self) co_return;
+  self->writing_ = false;
+  self->applyingTo_.reset();
+  self->holdApplies(false);
 }
 
 QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
@@ -274,11 +303,12 @@ QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
   // One write at a time: a second press while one is on its way does nothing.
   if (writing_) co_return;
   writing_ = true;
+  holdApplies(true);
+  if (auto* button = findChild<QPushButton*>(QStringLiteral("withdraw-application"))) button->setEnabled(false);
   const std::shared_ptr<JoinApi> api = api_;
   const Settled settled = co_await settle(api->withdraw(application.id));
   const std::exception_ptr failure = settled.failure;
   if (!self) co_return;
-  self->writing_ = false;
   if (failure) {
     showSnackBar(self, friendlyErrorText(failure));
   } else {
@@ -287,8 +317,11 @@ QCoro::Task<> JoinScreen::withdraw(MyApplication application) {
     self->withdrawnTeamName_ = application.teamName;
     self->withdrawnNoteShown_ = false;
   }
-  // Either way the screen shows the application's real state next.
+  // Either way the screen shows the application's real state next, and only then takes presses again.
   co_await self->loadSilently();
+  if (!self) co_return;
+  self->writing_ = false;
+  self->holdApplies(false);
 }
 
 QCoro::Task<> JoinScreen::linkZwift() {

@@ -76,7 +76,11 @@ class JoinScreen : public QorDataScreen<JoinView> {
   PickZwiftId pickZwiftId_;
   std::optional<QString> withdrawnTeamName_;
   bool withdrawnNoteShown_ = false;
-  bool writing_ = false;  // an apply or withdraw is on its way
+  void holdApplies(bool hold);
+  void showApplying(const QString& teamId, bool applying);
+
+  bool writing_ = false;               // an apply or withdraw is on its way, until the screen shows its answer
+  std::optional<QString> applyingTo_;  // the team of an application on its way
   // The Zwift ID of a link that failed, offered again in the dialog.
   std::optional<qint64> failedZwiftId_;
   // What each team card showed last, so a change animates.

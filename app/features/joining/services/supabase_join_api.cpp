@@ -1,5 +1,6 @@
 #include "app/features/joining/services/supabase_join_api.h"
 #include "app/core/services/supabase_service.h"
+#include "app/core/utils/readable_rows.h"
 #include "app/features/joining/joining_api.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/rest_table.h"
@@ -22,18 +23,15 @@ std::optional<QString> riderId() {
   return std::nullopt;
 }
 
+// A row that does not read is skipped (and logged), never the whole list.
 template <class Record>
 QList<Record> recordsOf(const QJsonArray& rows) {
-  QList<Record> out;
-  out.reserve(rows.size());
-  for (const QJsonValue& row : rows) out.append(Record::fromJson(row.toObject()));
-  return out;
+  return readableRecords<Record>(rows, QStringLiteral("JoinApi"), &Record::fromJson);
 }
 
 template <class Record>
 std::optional<Record> firstOf(const QJsonArray& rows) {
-  if (rows.isEmpty()) return std::nullopt;
-  return Record::fromJson(rows.first().toObject());
+  return firstReadableRecord<Record>(rows, QStringLiteral("JoinApi"), &Record::fromJson);
 }
 
 // Built outside the coroutines: GCC 12 cannot take an initialiser list of

@@ -108,9 +108,12 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
     ui::Row{ui::padding(QorSpace::s8, 0), ui::align(words, Qt::AlignCenter)}.into(box);
     return box;
   }
-  auto* pill =
-      new QorResultPill(QStringLiteral("Applied"), std::nullopt, QStringLiteral("Application sent to ") + team_.name);
-  pill->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-applied"));
+  auto* pill = state_.accepted ? new QorResultPill(QStringLiteral("Accepted"), std::nullopt,
+                                                   team_.name + QStringLiteral(" accepted you"))
+                               : new QorResultPill(QStringLiteral("Applied"), std::nullopt,
+                                                   QStringLiteral("Application sent to ") + team_.name);
+  pill->setObjectName(QStringLiteral("apply-") + team_.id +
+                      (state_.accepted ? QStringLiteral("-accepted") : QStringLiteral("-applied")));
   pill->setAnnounceOnShow(false);
   pill_ = pill;
   auto* button = new QPushButton(QStringLiteral("Apply"));
@@ -118,18 +121,38 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
   qorSetButtonKind(button, QorButtonKind::filled);
   button->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
   button->setAccessibleName(QStringLiteral("Apply to ") + team_.name);
+  apply_ = button;
   // Once applied the button only fades out under the pill; it takes no more presses.
-  button->setAttribute(Qt::WA_TransparentForMouseEvents, state_.applied);
+  const bool taken = state_.applied || state_.accepted;
+  button->setAttribute(Qt::WA_TransparentForMouseEvents, taken);
+  button->setEnabled(!taken);
   connect(button, &QPushButton::clicked, this, [onApply = std::move(onApply)] {
     if (onApply) onApply();
   });
   // The morph starts from what the previous build showed and switches to the
   // new face when the card is first shown.
-  wasApplied_ = before_ && !before_->onTeam ? before_->applied : state_.applied;
+  if (state_.accepted)
+    wasApplied_ = true;
+  else
+    wasApplied_ = before_ && !before_->onTeam && !before_->accepted ? before_->applied : state_.applied;
   morph_ = QorMicro::morph(wasApplied_, button, pill);
   morph_->setParent(this);
   morph_->setObjectName(QStringLiteral("apply-") + team_.id);
   return morph_;
+}
+
+void JoinTeamCard::setApplying(bool applying) {
+  if (!morph_ || state_.accepted) return;
+  state_.applied = applying;
+  // The answer comes with the screen's own announcement; the rebuild after it starts from "Applied".
+  wasApplied_ = applying;
+  apply_->setAttribute(Qt::WA_TransparentForMouseEvents, applying);
+  apply_->setEnabled(!applying);
+  morph_->setFlag(applying);
+}
+
+void JoinTeamCard::setApplyEnabled(bool enabled) {
+  if (apply_ && !state_.applied && !state_.accepted) apply_->setEnabled(enabled);
 }
 
 double JoinTeamCard::opacity() const {
@@ -143,7 +166,7 @@ void JoinTeamCard::showEvent(QShowEvent* event) {
   started_ = true;
   if (dim_ && from_ != to_) dimming_.start(qorMotion(this, 250ms));
   if (dim_) dim_->setOpacity(opacity());
-  if (morph_) morph_->setFlag(state_.applied);
+  if (morph_) morph_->setFlag(state_.applied || state_.accepted);
   if (pill_ && state_.applied && !wasApplied_) pill_->announce();
 }
 

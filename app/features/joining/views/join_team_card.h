@@ -8,6 +8,7 @@
 #include <functional>
 
 class QGraphicsOpacityEffect;
+class QPushButton;
 
 namespace qor {
 
@@ -16,11 +17,13 @@ class QorResultPill;
 
 // One recruiting team: its initial, name and division, and the way in. A
 // card whose team the rider has applied to shows the result pill "Applied"
-// where "Apply" was (the two morph into each other); while the rider is on
-// another team it reads "On a team" and is drawn at half opacity. Given the
-// state the previous build showed, the card animates the change (250 ms; at
-// once with reduced motion). The pill is spoken only when it takes over
-// from "Apply", not each time a reload rebuilds the card.
+// where "Apply" was (the two morph into each other); the team that accepted
+// the rider shows "Accepted" there instead (nobody applies to their own
+// team); while the rider is on another team it reads "On a team" and is
+// drawn at half opacity. Given the state the previous build showed, the card
+// animates the change (250 ms; at once with reduced motion). The pill is
+// spoken only when it takes over from "Apply", not each time a reload
+// rebuilds the card.
 // View key "join-team-" + the team id.
 class JoinTeamCard : public QWidget {
   Q_OBJECT
@@ -28,6 +31,7 @@ class JoinTeamCard : public QWidget {
   struct State {
     bool applied = false;
     bool onTeam = false;
+    bool accepted = false;  // this team accepted the rider
   };
 
   JoinTeamCard(JoinTeam team, State state, std::optional<State> before, std::function<void()> onApply,
@@ -39,6 +43,14 @@ class JoinTeamCard : public QWidget {
   double opacity() const;
   // The switch between "Apply" and "Applied"; none while on a team.
   QorMorph* morph() const { return morph_; }
+  QPushButton* applyButton() const { return apply_; }
+
+  // From the tap until the application's answer: the card shows "Applied"
+  // at once and takes no more presses; false goes back to "Apply" (a
+  // refusal). Said nothing of: the screen announces the answer.
+  void setApplying(bool applying);
+  // Whether "Apply" may be pressed (not while another application is sent).
+  void setApplyEnabled(bool enabled);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -53,6 +65,7 @@ class JoinTeamCard : public QWidget {
   QGraphicsOpacityEffect* dim_ = nullptr;
   QorMorph* morph_ = nullptr;
   QorResultPill* pill_ = nullptr;
+  QPushButton* apply_ = nullptr;
   // Whether the previous build showed "Applied": only a change to it is news.
   bool wasApplied_ = false;
   Animation dimming_;

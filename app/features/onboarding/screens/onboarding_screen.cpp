@@ -6,6 +6,8 @@
 #include "app/core/moments/moment_trigger.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
+#include "app/core/navigation/app_mode.h"
+#include "app/core/routing/app_route_def.h"
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/qor_app_backdrop.h"
 #include "app/core/widgets/snack_bar.h"
@@ -36,6 +38,13 @@ QCoro::Task<std::optional<QString>> readPendingCode() {
 
 QCoro::Task<InvitePreview> previewInvite(QString code) {
   co_return co_await SupabaseInviteService().preview(code);
+}
+
+// The Intervals link, then the Discord link; a step not built yet is passed
+// over, and with neither the rider goes home.
+QString nextStep() {
+  return firstBuiltStep({QStringLiteral("/onboarding/intervals"), QStringLiteral("/onboarding/discord")},
+                        AppModeService::instance().homeRoute());
 }
 
 OnboardingPage* framed(QWidget* content, int maxWidth) {
@@ -243,7 +252,7 @@ QCoro::Task<> OnboardingScreen::finish(QPointer<OnboardingScreen> self, std::sha
   }
   if (!self) co_return;
   MomentTrigger::instance().markOnboarded(name);
-  authkit::go(self, inviteCode ? QStringLiteral("/invite/") + *inviteCode : QStringLiteral("/onboarding/intervals"));
+  authkit::go(self, inviteCode ? QStringLiteral("/invite/") + *inviteCode : nextStep());
 }
 
 QCoro::Task<> OnboardingScreen::runSignOut(QPointer<OnboardingScreen> self, std::shared_ptr<OnboardingApi> api) {

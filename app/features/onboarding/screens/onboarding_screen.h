@@ -36,7 +36,9 @@ struct OnboardingInvites {
 
 // The page of "/onboarding": welcome, rider name, specialty and Zwift link,
 // in that order. Finishing stores the name and the Zwift ID, ends onboarding
-// and goes on to the Intervals link, or to the invite that brought the rider.
+// and goes on to the invite that brought the rider, or else to the next
+// onboarding step that is built (the Intervals link, the Discord link) and,
+// with none, home.
 class OnboardingScreen : public QWidget {
   Q_OBJECT
  public:

@@ -37,6 +37,7 @@ TEST(LazyAudioBackendTest, TheFirstSoundLoadsTheBackendOnceAndGetsWhatWasSetBefo
   LazyAudioBackend lazy(loader.loader());
   auto ambience = lazy.createPlayer();
   auto cue = lazy.createPlayer();
+  test::run(ambience->setAudioContext(qorGameAudioContext));
   test::run(ambience->setLooping(true));
   test::run(ambience->setVolume(0.4));
   test::run(lazy.preload(kBeep));
@@ -51,9 +52,11 @@ TEST(LazyAudioBackendTest, TheFirstSoundLoadsTheBackendOnceAndGetsWhatWasSetBefo
   ASSERT_NE(loader.loaded, nullptr);
   ASSERT_EQ(loader.loaded->created(), 3);
   const SilentAudioPlayer* real = loader.loaded->players().first();
+  EXPECT_EQ(real->audioContext(), qorGameAudioContext);
   EXPECT_TRUE(real->looping());
   EXPECT_DOUBLE_EQ(real->volume(), 0.4);
   EXPECT_EQ(real->asset(), kBeep);
+  EXPECT_FALSE(loader.loaded->players()[1]->audioContext()) << "a player given no context passes none on";
   EXPECT_TRUE(ambience->isPlaying());
 
   test::run(ambience->stop());

@@ -20,6 +20,7 @@ TEST_F(LoopPlayerTest, StartingAPlayingAssetAgainKeepsOnePlayerAndOneLoop) {
   auto* player = backend.players().first();
   EXPECT_EQ(player->playCount(), 1);
   EXPECT_TRUE(player->looping());
+  EXPECT_EQ(player->audioContext(), qorGameAudioContext) << "ambience plays in the game's audio context";
   EXPECT_DOUBLE_EQ(player->volume(), 0.2);
   test::run(loop.stop(QStringLiteral("assets/sounds/bus_ambience.m4a")));
   test::run(loop.stop(QStringLiteral("never/started.wav")));

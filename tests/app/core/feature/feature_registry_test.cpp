@@ -45,6 +45,19 @@ TEST_F(FeatureRegistryTest, SignOutRunsEveryResetBeforeTheReloadsAndAThrowingHoo
   EXPECT_EQ(seen, (QStringList{"reload signedIn"})) << "no reset on sign-in";
 }
 
+TEST_F(FeatureRegistryTest, PlacedResetsRunInTheSignOutStepsOrderWhoeverAddedThemFirst) {
+  QStringList seen;
+  const auto reset = [&](const char* name) { return [&seen, name] { seen << QString::fromLatin1(name); }; };
+  registry.addUserReset(QStringLiteral("unplaced"), reset("unplaced"));
+  registry.addUserReset(SignOutStep::homeLayoutHints, QStringLiteral("home"), reset("home"));
+  registry.addUserReset(SignOutStep::teamContext, QStringLiteral("team"), reset("team"));
+  registry.addUserReset(SignOutStep::milestones, QStringLiteral("milestones"), reset("milestones"));
+  registry.addUserReset(SignOutStep::teamContext, QStringLiteral("team 2"), reset("team 2"));
+  EXPECT_EQ(registry.userResetOwners(), (QStringList{"milestones", "team", "team 2", "home", "unplaced"}));
+  registry.runUserHooks(AuthEvent::SignedOut);
+  EXPECT_EQ(seen, registry.userResetOwners());
+}
+
 TEST_F(FeatureRegistryTest, StartupContributionsRunAtTheirStepInOrderAndFailuresAreSwallowed) {
   QStringList ran;
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("one"), [&] { return record(&ran, QStringLiteral("one")); });

@@ -87,6 +87,12 @@ TEST_F(HomeNotesTest, AGivenRoleIsStampedAndATakenRoleIsAQuietNote) {
   QTest::mouseClick(test::find<QAbstractButton>(removed, "quiet-note-close"), Qt::LeftButton);
   test::pumpEvents();
   EXPECT_FALSE(trigger.roleNote().value());
+
+  trigger.roleNote().setValue(RoleNote{QStringLiteral("t1"), QStringLiteral("Harbour Flyers"), "ds", true});
+  test::pumpEvents();
+  given = test::find(notes.get(), "role-given-note");
+  ASSERT_TRUE(given);
+  EXPECT_TRUE(texts(given).contains(QStringLiteral("You're DS of Harbour Flyers")));
 }
 
 TEST_F(HomeNotesTest, TheRoleStampStampsInOnTheClockAndStandsStillWithoutOne) {

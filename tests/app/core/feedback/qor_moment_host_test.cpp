@@ -394,12 +394,20 @@ TEST_F(QorMomentHostTest, ANewToastReplacesTheOldAtOnceAndTheOldOnesTimerCannotC
   EXPECT_TRUE(test::find(host.get(), "no-toast"));
 }
 
-// Escape reaches the app's Back dispatcher; the toast takes no focus of its own.
-TEST_F(QorMomentHostTest, BackClosesTheBigMomentFirstThenTheToastAndReducedMotionAtOnce) {
+// Escape reaches the app's Back dispatcher; the toast takes no focus of its
+// own. Back closes a big moment, never a toast: with only a toast on screen
+// it reaches the router, and the toast goes by its own close or its time.
+TEST_F(QorMomentHostTest, BackClosesTheBigMomentAndWithOnlyAToastReachesTheRouter) {
   for (const bool reduced : {false, true}) {
     SCOPED_TRACE(reduced ? "reduced motion" : "motion");
     setPlatformReduceMotionForTesting(std::optional<bool>(reduced));
     mount();
+    int routerBacks = 0;
+    QObject router;
+    const int routerId = back.addHandler(&router, 0, [&routerBacks] {
+      ++routerBacks;
+      return true;
+    });
     // One big moment is granted per run: the first round has it over the toast.
     if (!reduced) {
       request();
@@ -411,22 +419,28 @@ TEST_F(QorMomentHostTest, BackClosesTheBigMomentFirstThenTheToastAndReducedMotio
     ASSERT_TRUE(host->toast());
 
     if (!reduced) {
+      EXPECT_TRUE(host->backHandlerRegistered());
       ASSERT_TRUE(back.dispatch());
       EXPECT_FALSE(ledger->current());
-      EXPECT_TRUE(ledger->toast().value());
+      EXPECT_EQ(routerBacks, 0) << "the big moment took this Back";
+      settle(300ms);
     }
+    EXPECT_FALSE(host->backHandlerRegistered()) << "a toast alone registers nothing";
     ASSERT_TRUE(back.dispatch());
-    EXPECT_FALSE(ledger->toast().value());
-    EXPECT_TRUE(opened.isEmpty());  // closing is not opening
+    EXPECT_EQ(routerBacks, 1) << "with only a toast, Back goes on to the router";
+    EXPECT_TRUE(ledger->toast().value()) << "the toast stays";
+    EXPECT_TRUE(opened.isEmpty());
+
+    ledger->dismissToast();
     if (reduced) {
       test::pumpEvents();  // no leave to wait for
     } else {
+      test::pumpEvents();
       EXPECT_FALSE(host->findChildren<QorMomentToast*>().isEmpty());  // still leaving
       settle(300ms);
     }
     EXPECT_TRUE(host->findChildren<QorMomentToast*>().isEmpty());
-    EXPECT_FALSE(host->backHandlerRegistered());
-    EXPECT_FALSE(back.dispatch());  // nothing left: Back goes on to the page
+    back.removeHandler(routerId);
   }
 }
 

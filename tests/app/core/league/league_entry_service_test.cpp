@@ -219,6 +219,24 @@ TEST_F(LeagueEntryServiceTest, ARefusalFailsTheCallAndShowsOnlyItsSentence) {
   EXPECT_EQ(leagueEntryErrorText(failure), "Only the team's owner can ask.");
 }
 
+// The code comes off the backend's own words before they are worded, so a
+// code without an underscore is not taken for the start of a sentence.
+TEST(LeagueEntryErrorText, ARefusalShowsItsSentenceWhateverItsCode) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"blocked: Your team cannot ask now.", "Your team cannot ask now."},
+      {"not_owner: Only the team's owner can ask.", "Only the team's owner can ask."},
+      {"blocked: your team cannot ask now.", "Your team cannot ask now."},
+      {"blocked: sign in first", "You are signed out. Sign in again, then try once more."},
+      {"forbidden: admin role required", "Only a league admin can do this."},
+      {"Your team is already in the League.", "Your team is already in the League."},
+  };
+  for (const auto& [message, shown] : cases) {
+    const backend::RestError refusal(QString::fromUtf8(message), QStringLiteral("P0001"), {}, {}, 400);
+    EXPECT_EQ(leagueEntryErrorText(refusal), QString::fromUtf8(shown)) << message;
+    EXPECT_EQ(leagueEntryErrorText(std::make_exception_ptr(refusal)), QString::fromUtf8(shown)) << message;
+  }
+}
+
 TEST(LeagueEntryErrorText, StripsOneLeadingRefusalCode) {
   const std::pair<const char*, const char*> cases[] = {
       {"rules_not_accepted: Accept the League rules first.", "Accept the League rules first."},

@@ -75,6 +75,7 @@ class ReportBlockTest : public test::FakeBackendServiceTest {
     setPlatformReduceMotionForTesting(std::optional<bool>(true));  // overlays come and go at once
     setReportNavigatorForTesting([this](const QString& location) { opened.append(location); });
     backend.setTable("rider_blocks", QJsonArray{});
+    backend.rest().setPrimaryKey("rider_blocks", {"blocker_id", "blocked_id"});  // a pair, no id of its own
     page.resize(640, 480);
     page.show();
   }

@@ -1,5 +1,7 @@
 #include "app/core/moments/device_memory.h"
+#include "app/core/constants/build_settings.h"
 #include "app/core/moments/logo_moment_gate.h"
+#include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "tests/app/core/moments/moments_fixture.h"
 
 namespace qor {
@@ -67,6 +69,14 @@ TEST_F(LogoMomentGateTest, WelcomeOncePerInstallWhatsNewOncePerVersion) {
   EXPECT_TRUE(test::run(LogoMomentGate::claimWhatsNew("0.7.0")));
   EXPECT_EQ(store.getString("logo_moment_whats_new_version"), QStringLiteral("0.7.0"));
   EXPECT_EQ(store.getBool("logo_moment_welcome_shown"), true);
+}
+
+// One app version: what the gate compares with is what the shell shows.
+TEST_F(LogoMomentGateTest, WhatsNewComparesWithTheVersionTheShellShows) {
+  ASSERT_TRUE(sidebarVersionStamp().startsWith(u'v'));
+  EXPECT_EQ(BuildSettings::current().appVersion, sidebarVersionStamp().mid(1));
+  EXPECT_TRUE(test::run(LogoMomentGate::claimWhatsNew()));
+  EXPECT_EQ(store.getString("logo_moment_whats_new_version"), sidebarVersionStamp().mid(1));
 }
 
 }  // namespace

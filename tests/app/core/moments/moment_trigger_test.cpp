@@ -244,8 +244,21 @@ TEST_F(MomentTriggerTest, RoleNotesFollowChangesInTheSameTeam) {
     EXPECT_EQ(trigger->roleNote().value(), s.note) << s.team << " " << s.roles.join(",").toStdString();
   }
   EXPECT_EQ(store.getString("qor_moments_last_role:u1"), QStringLiteral("B|captain"));
-  EXPECT_EQ(captainTaken.label(), QStringLiteral("captain"));
-  EXPECT_EQ((RoleNote{"A", "A", "directeur_sportif", true}).label(), QStringLiteral("ds"));
+}
+
+// Mid-sentence the label reads in lower case; an abbreviation keeps its capitals.
+TEST(RoleNoteTest, TheLabelIsLowerCaseExceptAnAbbreviation) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"captain", "captain"},
+      {"directeur_sportif", "DS"},
+      {"ds", "DS"},
+      {"deputy_manager", "deputy manager"},
+      {"vice_captain", "vice-captain"},
+      {"team_doctor", "team doctor"},
+      {"", "rider"},
+  };
+  for (const auto& [role, label] : cases)
+    EXPECT_EQ((RoleNote{"A", "A", QString::fromLatin1(role), true}).label(), QString::fromLatin1(label)) << role;
 }
 
 TEST_F(MomentTriggerTest, AnotherUserReloadsTheLedgerAndTheOnboardedNoteNamesTheRider) {

@@ -50,6 +50,8 @@ TEST(PooledSoundPlayerTest, PlaysClampedVolumesReusesIdlePlayersAndSkipsSilence)
   // The first player is still playing: a second one joins the pool.
   test::run(player.play(QorSoundId::win, 0.5));
   EXPECT_EQ(backend.created(), 2);
+  for (auto* p : backend.players())
+    EXPECT_EQ(p->audioContext(), qorGameAudioContext) << "every player of a pool plays in the game's audio context";
   test::run(backend.players()[0]->stop());
   test::run(backend.players()[1]->stop());
   test::run(player.play(QorSoundId::win, 0.5));

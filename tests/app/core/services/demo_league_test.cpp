@@ -5,6 +5,7 @@
 #include "app/core/config/app_flags.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_data_service.h"
+#include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/services/league_settings_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/zwift/zwift_id_api.h"
@@ -17,6 +18,7 @@ namespace {
 
 const QString kManager = QStringLiteral("manager@demo.qorvane.test");
 const QString kRider = QStringLiteral("rider@demo.qorvane.test");
+const QString kAdmin = QStringLiteral("admin@demo.qorvane.test");
 const QString kPassword = QStringLiteral("demo-league");
 const QString kManagerTeam = QStringLiteral("Harbour Flyers");
 
@@ -33,7 +35,7 @@ class DemoLeagueTest : public test::FakeBackendServiceTest {
     const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
-    EXPECT_GE(seeded.users, 2);  // the manager and the rider, and accounts other screens show
+    EXPECT_GE(seeded.users, 4);  // the manager, the rider, the newcomer and the admin
     LeagueCache::setInstanceForTesting(&cache);
     ZwiftIdApi::instance().resetForTesting();
   }
@@ -120,6 +122,30 @@ TEST_F(DemoLeagueTest, TheRiderIsOnTheSameTeamWithoutStaffRights) {
   const HomeBoard board = await(cache.homeBoard().task());
   EXPECT_FALSE(board.answer.value("staff").toBool());
   EXPECT_EQ(board.answer.value("team_id").toString(), *built->teamId);
+}
+
+// The league admin: no team of their own, Admin mode offered, a team viewed
+// as its staff, and the queue of requests waiting for a decision.
+TEST_F(DemoLeagueTest, TheAdminSignsInToAdminModeViewAsAndTheRequestQueue) {
+  signInAs(kAdmin);
+  TeamContextService context;
+  const auto built = await(context.load());
+  ASSERT_TRUE(built);
+  EXPECT_EQ(built->displayName, "Petra Holm");
+  EXPECT_TRUE(built->isLeagueAdmin);
+  EXPECT_FALSE(built->teamId) << "no team of their own";
+  EXPECT_TRUE(adminOffered(ShellNavInputs{built, false, false}));
+  EXPECT_EQ(offeredModes(ShellNavInputs{built, false, false}).size(), 3);
+
+  const TeamContext viewing =
+      built->viewAs(QStringLiteral("30000000-0000-4000-8000-000000000003"), QStringLiteral("Coastline Velo"));
+  EXPECT_TRUE(viewing.isTeamStaff);
+  EXPECT_FALSE(viewing.viewCapabilitiesFor(viewing.teamId).isEmpty()) << "the viewed team's staff rights";
+
+  const QJsonValue queue = await(SupabaseService::client().rpc(QStringLiteral("fn_admin_pending_requests")));
+  ASSERT_TRUE(queue.isArray());
+  EXPECT_EQ(queue.toArray().size(), 2);
+  EXPECT_EQ(queue.toArray().first().toObject().value("team_name").toString(), "Coastline Velo");
 }
 
 TEST_F(DemoLeagueTest, AWrongPasswordIsRefusedAsTheBackendRefusesIt) {

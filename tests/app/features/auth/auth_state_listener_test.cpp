@@ -91,5 +91,26 @@ TEST(AuthStateListenerTest, HooksRunBeforeTheAuthRevisionRisesAndAfterTheSignInR
   registry.clear();
 }
 
+// The reset page's session is told apart before any revision rises, so what
+// the revisions wake (the welcome) sees it; it ends with the sign-out.
+TEST(AuthStateListenerTest, ARecoverySessionIsKnownUntilItEnds) {
+  FeatureRegistry::instance().clear();
+  AuthRevisionListener listener;
+  std::vector<bool> seenByRevision;
+  QObject context;
+  QObject::connect(&authRevision(), &Notifier::changed, &context,
+                   [&] { seenByRevision.push_back(recoverySessionOpen().value()); });
+  listener.onChange(change(AuthEvent::InitialSession, false));
+  listener.onChange(change(AuthEvent::PasswordRecovery, true));
+  listener.onChange(change(AuthEvent::UserUpdated, true));  // the new password
+  listener.onChange(change(AuthEvent::SignedOut, false));
+  listener.onChange(change(AuthEvent::SignedIn, true));
+  EXPECT_EQ(seenByRevision, (std::vector<bool>{false, true, true, false, false}));
+  listener.onChange(change(AuthEvent::PasswordRecovery, true));
+  listener.onChange(change(AuthEvent::SignedIn, true));  // a real sign-in over it
+  EXPECT_FALSE(recoverySessionOpen().value());
+  FeatureRegistry::instance().clear();
+}
+
 }  // namespace
 }  // namespace qor

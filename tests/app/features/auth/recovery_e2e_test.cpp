@@ -1,6 +1,9 @@
 // Recovering a password by the e-mailed code and by the e-mailed link, end
 // to end through the router's redirect rule against the fake backend.
+#include "app/core/config/app_flags.h"
+#include "app/core/widgets/welcome_moment.h"
 #include "app/features/auth/screens/reset_password_screen.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/features/auth/auth_e2e_fixture.h"
 
 #include <chrono>
@@ -114,6 +117,45 @@ TEST_F(RecoveryE2eTest, ByLinkTheResetPageSetsThePasswordAndASecondOpeningIsRefu
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("reset-link-failed")) != nullptr; }));
   EXPECT_EQ(shown<QLabel>(QStringLiteral("reset-link-message"))->text(),
             "Reset link is invalid or expired. Request a new one.");
+}
+
+// On an installation that has not greeted anyone yet, the recovery session
+// opened by the link is no sign-in to welcome: the overlay stays away from
+// the reset page, and greets the first real sign-in after it.
+TEST_F(RecoveryE2eTest, NoWelcomeOverTheResetPageTheNextSignInIsGreeted) {
+  const QHash<AppFlag, bool> flags = AppFlags::debugOverrides();
+  AppFlags::debugOverrides()[AppFlag::logoIntro] = true;
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  auto welcome = std::make_unique<WelcomeMoment>();
+  welcome->resize(800, 600);
+  welcome->show();
+  settle();
+  ASSERT_EQ(welcome->phase(), WelcomeMoment::Phase::idle) << "signed out at start";
+
+  addRider(kEmail, kOld);
+  test::run(SupabaseService::client().auth().resetPasswordForEmail(kEmail, QStringLiteral("qor://auth/reset-password")),
+            &clock);
+  DeepLinkService::instance().route(QStringLiteral("qor://auth/reset-password?code=") + lastRecoveryEmail().authCode);
+  ASSERT_TRUE(waitFor([&] { return field(QStringLiteral("reset-new-password")) != nullptr; }));
+  settle();
+  EXPECT_TRUE(SupabaseService::isAuthenticated()) << "the recovery session is open";
+  EXPECT_TRUE(recoverySessionOpen().value());
+  EXPECT_EQ(welcome->phase(), WelcomeMoment::Phase::idle);
+  EXPECT_EQ(welcome->overlay(), nullptr) << "no welcome over the reset page";
+
+  type(QStringLiteral("reset-new-password"), kNew);
+  type(QStringLiteral("reset-confirm"), kNew);
+  press(QStringLiteral("reset-confirm"));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
+  EXPECT_FALSE(recoverySessionOpen().value());
+  EXPECT_EQ(welcome->overlay(), nullptr);
+
+  EXPECT_TRUE(signsInWith(kNew));
+  EXPECT_TRUE(waitFor([&] { return welcome->phase() == WelcomeMoment::Phase::playing; }))
+      << "the first real sign-in is greeted";
+  welcome.reset();
+  setPlatformReduceMotionForTesting(std::nullopt);
+  AppFlags::debugOverrides() = flags;
 }
 
 TEST_F(RecoveryE2eTest, AResetLinkWithoutACodeSaysSoAndOffersANewLink) {

@@ -31,5 +31,27 @@ TEST_F(JoinDemoLeagueTest, TheNewcomerSeesTheRecruitingTeamsAndTheirPendingAppli
   EXPECT_EQ(shown<QWidget>(QStringLiteral("application-declined")), nullptr) << "hidden while an application waits";
 }
 
+// The demo backend gives a new application its id, as the database does:
+// after a withdrawal the rider applies again and the page reads it back.
+TEST_F(JoinDemoLeagueTest, AfterAWithdrawalTheNewcomerAppliesAgainAndSeesIt) {
+  openApp();
+  ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("my-application")); }));
+  click(QStringLiteral("withdraw-application"));
+  ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("application-withdrawn")); }));
+  const QString copperValley = QStringLiteral("30000000-0000-4000-8000-000000000005");
+  ASSERT_TRUE(waitFor([&] {
+    auto* button = shown<QPushButton>(QStringLiteral("apply-") + copperValley + QStringLiteral("-button"));
+    return button && button->isEnabled();
+  }));
+  click(QStringLiteral("apply-") + copperValley + QStringLiteral("-button"));
+  ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("my-application")); }));
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("join-load-error")), nullptr);
+  EXPECT_NE(shown<QWidget>(QStringLiteral("apply-") + copperValley + QStringLiteral("-applied")), nullptr);
+  const QJsonObject row = backend.table(QStringLiteral("team_applications")).last().toObject();
+  EXPECT_FALSE(row.value("id").toString().isEmpty());
+  EXPECT_EQ(row.value("status").toString(), "pending");
+  EXPECT_FALSE(row.value("created_at").toString().isEmpty()) << "the seed's column default";
+}
+
 }  // namespace
 }  // namespace qor

@@ -3,6 +3,7 @@
 // load failures and the age of a decision.
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/features/joining/views/join_team_card.h"
+#include "lib/base/log.h"
 #include "tests/app/features/joining/join_e2e_fixture.h"
 
 using namespace std::chrono_literals;
@@ -19,7 +20,9 @@ TEST_F(JoinScreenE2eTest, ARiderAppliesAndSeesTheTeamsAcceptanceWithTheWayIntoTh
   EXPECT_EQ(shown<QWidget>(QStringLiteral("my-application")), nullptr);
 
   click(QStringLiteral("apply-team-alpha-button"));
-  click(QStringLiteral("apply-team-alpha-button"));  // a second press while the first is on its way
+  // A second press while the first is on its way finds nothing to press.
+  EXPECT_FALSE(shown<QPushButton>(QStringLiteral("apply-team-alpha-button"))->isEnabled());
+  QTest::mouseClick(shown<QPushButton>(QStringLiteral("apply-team-alpha-button")), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("my-application")) != nullptr; }));
   EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), 1);
   QJsonObject sent;
@@ -43,6 +46,9 @@ TEST_F(JoinScreenE2eTest, ARiderAppliesAndSeesTheTeamsAcceptanceWithTheWayIntoTh
   EXPECT_EQ(shown<QWidget>(QStringLiteral("my-application")), nullptr);
   EXPECT_NE(shown<QWidget>(QStringLiteral("apply-team-zeta-on-team")), nullptr);
   EXPECT_NE(shown<QWidget>(QStringLiteral("apply-team-alpha")), nullptr) << "the accepting team is not dimmed";
+  EXPECT_NE(shown<QWidget>(QStringLiteral("apply-team-alpha-accepted")), nullptr)
+      << "the team that accepted the rider is not applied to again";
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("apply-team-alpha-applied")), nullptr);
   EXPECT_TRUE(announced.contains("Alpha accepted you. You're on the team."));
   EXPECT_TRUE(ledger.isSeen(moment::applicationAccepted.onceKey(QStringLiteral("app-1"))));
   EXPECT_TRUE(waitFor([&] {
@@ -183,6 +189,68 @@ TEST_F(JoinScreenE2eTest, InvitationsWaitingForTheRiderComeFirstAndCanBeAnswered
   ASSERT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("invite-ask-ask-1")) == nullptr; }));
   ASSERT_TRUE(answered);
   EXPECT_EQ(*answered, (QJsonObject{{"p_expected", "ask-1"}, {"p_accept", true}}));
+}
+
+// From the tap until the screen shows the answer, Apply cannot be pressed
+// again, here or on another team: a double click, or a second click once the
+// write has returned but the page has not yet read it back, sends nothing.
+TEST_F(JoinScreenE2eTest, ApplyHoldsFromTheTapUntilThePageShowsTheApplication) {
+  openApp();
+  ASSERT_TRUE(waitFor([&] { return loaded(); }));
+  backend.stallReplies(QStringLiteral("/rest/v1/teams"), 1);  // the read after the write
+  QPushButton* alpha = shown<QPushButton>(QStringLiteral("apply-team-alpha-button"));
+  // A double click: the second click comes before anything has been answered.
+  QTest::mouseClick(alpha, Qt::LeftButton);
+  QTest::mouseClick(alpha, Qt::LeftButton);
+  EXPECT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("apply-team-alpha-applied")) != nullptr; }))
+      << "applied at once";
+  ASSERT_TRUE(waitFor([&] { return announced.contains("Application sent to Alpha"); }));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_FALSE(alpha->isEnabled());
+  EXPECT_FALSE(shown<QPushButton>(QStringLiteral("apply-team-zeta-button"))->isEnabled());
+  QTest::mouseClick(alpha, Qt::LeftButton);
+  QTest::mouseClick(shown<QPushButton>(QStringLiteral("apply-team-zeta-button")), Qt::LeftButton);
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("my-application")) != nullptr; }));
+  int posts = 0;
+  for (const test::FakeRequest& r : tableRequests(QStringLiteral("team_applications"))) posts += r.method == "POST";
+  EXPECT_EQ(posts, 1);
+  EXPECT_EQ(backend.table(QStringLiteral("team_applications")).size(), 1);
+  EXPECT_TRUE(waitFor([&] {
+    auto* zeta = shown<QPushButton>(QStringLiteral("apply-team-zeta-button"));
+    return zeta && zeta->isEnabled();
+  })) << "another team can be applied to once the page shows the answer";
+}
+
+// A refusal puts "Apply" back as it was.
+TEST_F(JoinScreenE2eTest, ARefusedApplicationGivesApplyBack) {
+  backend.onRoute("POST", QStringLiteral("/rest/v1/team_applications"), [](const test::FakeRequest&) {
+    return std::optional<test::FakeReply>(
+        test::FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("rejoin_cooldown_active: 3 days")));
+  });
+  openApp();
+  ASSERT_TRUE(waitFor([&] { return loaded(); }));
+  click(QStringLiteral("apply-team-alpha-button"));
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_TRUE(waitFor([&] {
+    auto* alpha = shown<QPushButton>(QStringLiteral("apply-team-alpha-button"));
+    auto* zeta = shown<QPushButton>(QStringLiteral("apply-team-zeta-button"));
+    return alpha && alpha->isEnabled() && zeta && zeta->isEnabled() &&
+           shown<QWidget>(QStringLiteral("apply-team-alpha-applied")) == nullptr;
+  }));
+}
+
+// One row the screen cannot read is left out (and logged), not the page.
+TEST_F(JoinScreenE2eTest, ATeamRowWithoutAnIdIsSkippedAndTheRestShow) {
+  QJsonArray teams = backend.table(QStringLiteral("teams"));
+  teams.append(QJsonObject{{"name", "Nameless"}, {"is_recruiting", true}, {"dissolved_at", QJsonValue::Null}});
+  backend.setTable(QStringLiteral("teams"), teams);
+  LogCapture logs;
+  openApp();
+  ASSERT_TRUE(waitFor([&] { return loaded(); }));
+  EXPECT_EQ(shown<QWidget>(QStringLiteral("join-load-error")), nullptr);
+  EXPECT_EQ(teamOrder(), (QStringList{"join-team-team-zeta", "join-team-team-alpha"}));
+  EXPECT_TRUE(logs.contains(u"[JoinApi] skipped a row: FormatException: JoinTeam without id"));
 }
 
 TEST_F(JoinScreenE2eTest, AnOrdinaryRefusalShowsTheServersLineAndGoesByItself) {

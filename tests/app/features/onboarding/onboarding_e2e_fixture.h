@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/navigation/app_mode.h"
 #include "app/features/onboarding/screens/onboarding_screen.h"
 #include "app/features/onboarding/views/onboarding_pager.h"
 #include "app/features/onboarding/views/onboarding_step_indicator.h"
@@ -27,6 +28,8 @@ class OnboardingE2eTest : public AuthE2eTest {
     setPlatformReduceMotionForTesting(reduceMotion());
     installFakeOnboarding(backend);
     installFakeRiderSignUps(backend);
+    // A new rider's app opens in the manager mode, whose home is "/" (an earlier test may have switched).
+    AppModeService::instance().mode().setValue(AppMode::manager);
     AuthE2eTest::SetUp();
     backend.setTable(QStringLiteral("rider_attribute_recompute_queue"), {});
     installOnboardingFeature(FeatureRegistry::instance());

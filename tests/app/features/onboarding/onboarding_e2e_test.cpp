@@ -11,7 +11,7 @@ namespace {
 
 class OnboardingFlowTest : public test::OnboardingE2eTest {};
 
-TEST_F(OnboardingFlowTest, ANewRiderSignsInWalksThroughWithTheKeyboardAndGoesOnToTheIntervalsStep) {
+TEST_F(OnboardingFlowTest, ANewRiderSignsInWalksThroughWithTheKeyboardAndGoesOnHome) {
   const QString id = signInFresh();
   EXPECT_EQ(screen()->indicator()->current(), 0);
   EXPECT_EQ(focusName(), "onboarding-welcome-next");
@@ -48,7 +48,8 @@ TEST_F(OnboardingFlowTest, ANewRiderSignsInWalksThroughWithTheKeyboardAndGoesOnT
   EXPECT_EQ(field(QStringLiteral("onboarding-zwift-field"))->text(), "12345");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding/intervals")));
+  // The Intervals and Discord steps are not built: the flow goes on home.
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
   EXPECT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);
   EXPECT_EQ(lastRpcArgs(QStringLiteral("fn_set_zwift_data_prefs")), (QJsonObject{{"p_data_enabled", QJsonValue::Null},
                                                                                  {"p_share_power", QJsonValue::Null},
@@ -61,7 +62,7 @@ TEST_F(OnboardingFlowTest, ANewRiderSignsInWalksThroughWithTheKeyboardAndGoesOnT
 
   // Done: the redirect rule no longer holds the rider on onboarding.
   settle();
-  EXPECT_EQ(path(), "/onboarding/intervals");
+  EXPECT_EQ(path(), "/");
 }
 
 TEST_F(OnboardingFlowTest, AFailedFinishShowsTheReasonBesideTheFormAndKeepsWhatWasTyped) {
@@ -81,7 +82,7 @@ TEST_F(OnboardingFlowTest, AFailedFinishShowsTheReasonBesideTheFormAndKeepsWhatW
 
   // The same press again goes through, with the name chosen before.
   click(QStringLiteral("onboarding-link"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding/intervals")));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
   EXPECT_EQ(lastRpcArgs(QStringLiteral("fn_complete_onboarding")),
             (QJsonObject{{"p_display_name", "Ann Climb"}, {"p_zwift_id", 777}}));
 }
@@ -108,7 +109,7 @@ TEST_F(OnboardingFlowTest, ARefusedNameSendsTheRiderBackToTheNamePageWithTheServ
   click(QStringLiteral("specialty-skip"));
   ASSERT_TRUE(waitForStep(OnboardingScreen::zwiftLink));
   click(QStringLiteral("onboarding-skip"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding/intervals")));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
   EXPECT_EQ(lastRpcArgs(QStringLiteral("fn_complete_onboarding")).value("p_display_name").toString(), "Ann Sprint");
 }
 
@@ -117,10 +118,60 @@ TEST_F(OnboardingFlowTest, SkippingTheSpecialtyWritesNothingAndSkippingTheIdSend
   EXPECT_TRUE(backend.requestsTo(QStringLiteral("/rest/v1/rider_attribute_recompute_queue")).isEmpty());
   for (const auto& r : tableRequests(QStringLiteral("riders"))) EXPECT_NE(r.method, "PATCH");
   click(QStringLiteral("onboarding-skip"));
-  ASSERT_TRUE(waitForLocation(QStringLiteral("/onboarding/intervals")));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
   EXPECT_EQ(lastRpcArgs(QStringLiteral("fn_complete_onboarding")),
             (QJsonObject{{"p_display_name", "Ann Climb"}, {"p_zwift_id", QJsonValue::Null}}));
   EXPECT_TRUE(rpcRequests(QStringLiteral("fn_set_zwift_data_prefs")).isEmpty()) << "no consent without an ID";
+}
+
+// A flow goes on to its next step that is built: the Intervals link once it
+// is there, the Discord link when only that one is.
+class OnboardingNextStepTest : public OnboardingFlowTest {
+ protected:
+  void build(const QString& screen) {
+    FeatureRegistry::instance().registerScreen(screen, [](const ScreenRequest&) {
+      auto* page = new QWidget;
+      page->setObjectName(QStringLiteral("next-step-screen"));
+      return page;
+    });
+  }
+  void finishes(const QString& at) {
+    toZwiftPage();
+    click(QStringLiteral("onboarding-skip"));
+    ASSERT_TRUE(waitForLocation(at));
+    EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("next-step-screen")) != nullptr; }));
+  }
+};
+
+TEST_F(OnboardingNextStepTest, TheIntervalsStepOnceItIsBuilt) {
+  build(QStringLiteral("IntervalsOnboardingScreen"));
+  build(QStringLiteral("DiscordOnboardingScreen"));
+  finishes(QStringLiteral("/onboarding/intervals"));
+}
+
+TEST_F(OnboardingNextStepTest, TheDiscordStepWhenOnlyThatOneIsBuilt) {
+  build(QStringLiteral("DiscordOnboardingScreen"));
+  finishes(QStringLiteral("/onboarding/discord"));
+}
+
+// A page outside the shell that is not built yet still leads out: home, with
+// the keyboard, or sign-out.
+TEST_F(OnboardingFlowTest, AFullWindowPlaceholderLeadsHomeAndSignsOut) {
+  toZwiftPage();
+  click(QStringLiteral("onboarding-skip"));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
+  appRouter().go(QStringLiteral("/onboarding/intervals"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("placeholder-home")) != nullptr; }));
+  settle();
+  EXPECT_EQ(focusName(), "placeholder-home");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/")));
+
+  appRouter().go(QStringLiteral("/onboarding/discord"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("placeholder-sign-out")) != nullptr; }));
+  click(QStringLiteral("placeholder-sign-out"));
+  ASSERT_TRUE(waitForLocation(QStringLiteral("/login")));
+  EXPECT_FALSE(SupabaseService::isAuthenticated());
 }
 
 TEST_F(OnboardingFlowTest, APendingInviteOfALeagueTeamShapesTheNoteAndFinishingGoesToTheInvite) {

@@ -1,0 +1,118 @@
+// What each auth change calls, through the hooks the module's installs put
+// into the feature registry: the services' own requests to the fake backend
+// tell which ran; the sign-out's drop runs in its fixed order.
+#include "app/core/feature/feature_registry.h"
+#include "app/core/services/last_seen_service.h"
+#include "app/core/services/milestone_service.h"
+#include "app/core/services/onboarding_status_service.h"
+#include "app/core/zwift/zwift_id_api.h"
+#include "app/main/module_install.h"
+#include "tests/app/core/services/fake_backend_service_fixture.h"
+
+namespace qor {
+namespace {
+
+using backend::AuthEvent;
+
+class UserHooksTest : public test::FakeBackendServiceTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    installModule(registry);
+    const QString id = signIn();
+    backend.setTable(QStringLiteral("riders"), QJsonArray{QJsonObject{{"id", id}, {"onboarding_completed", true}}});
+    backend.setTable(QStringLiteral("rider_statuses"), QJsonArray{QJsonObject{{"rider_id", id}, {"status", "away"}}});
+    backend.setTable(QStringLiteral("rider_milestones"), QJsonArray{QJsonObject{{"rider_id", id}, {"key", "first"}}});
+    backend.setRpcResult(QStringLiteral("bump_last_seen"), QJsonValue::Null);
+  }
+  void TearDown() override {
+    drain();
+    MilestoneService::instance().clear();
+    OnboardingStatusService::instance().clear();
+    LastSeenService::instance().resetForTesting();
+    ZwiftIdApi::instance().resetForTesting();
+    registry.clear();
+    FakeBackendServiceTest::TearDown();
+  }
+
+  // Lets the started calls send and finish.
+  void drain() {
+    for (int i = 0; i < 20; ++i) {
+      test::pumpEvents();
+      clock.advance(std::chrono::milliseconds(50));
+    }
+  }
+
+  // The services `event` called, named by what they asked the backend for
+  // (and the Zwift ID by its revision), in the order they first asked.
+  QStringList calledBy(AuthEvent event) {
+    LastSeenService::instance().resetForTesting();
+    backend.clearRequests();
+    const int zwift = zwiftStatusRevision().value();
+    registry.runUserHooks(event);
+    drain();
+    QStringList called;
+    if (zwiftStatusRevision().value() != zwift) called << QStringLiteral("zwift id invalidated");
+    for (const test::FakeRequest& r : backend.requests()) {
+      QString name = r.path;
+      if (r.path == u"/rest/v1/rpc/bump_last_seen") name = QStringLiteral("last seen touched");
+      if (r.path == u"/rest/v1/rider_statuses") name = QStringLiteral("user status loaded");
+      if (r.path == u"/rest/v1/rider_milestones") name = QStringLiteral("milestones refreshed");
+      if (r.path == u"/rest/v1/riders") name = QStringLiteral("onboarding status refreshed");
+      if (!called.contains(name)) called << name;
+    }
+    return called;
+  }
+  static QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+  }
+
+  FeatureRegistry registry;
+};
+
+TEST_F(UserHooksTest, EachAuthChangeCallsItsServices) {
+  const QStringList everything{"last seen touched", "user status loaded", "milestones refreshed",
+                               "onboarding status refreshed"};
+  struct Case {
+    AuthEvent event;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {AuthEvent::InitialSession, {"onboarding status refreshed"}},
+      {AuthEvent::SignedIn, QStringList{"zwift id invalidated"} + everything},
+      {AuthEvent::UserUpdated, everything},
+      {AuthEvent::TokenRefreshed, {}},
+      {AuthEvent::PasswordRecovery, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(backend::authEventName(c.event).toStdString());
+    const QStringList called = calledBy(c.event);
+    EXPECT_EQ(sorted(called), sorted(c.calls));
+    // The Zwift ID goes before the services start their loads.
+    if (called.contains("zwift id invalidated")) EXPECT_EQ(called.first(), "zwift id invalidated");
+  }
+  EXPECT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);
+  EXPECT_TRUE(MilestoneService::instance().keys().contains("first"));
+}
+
+TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
+  EXPECT_EQ(registry.userResetOwners(), (QStringList{"milestones", "onboarding status", "league cache", "team context",
+                                                     "zwift id", "home layout hints"}));
+
+  calledBy(AuthEvent::SignedIn);
+  ASSERT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);
+  ASSERT_FALSE(MilestoneService::instance().keys().isEmpty());
+  prefs.setString(QStringLiteral("home_hints.user"), QStringLiteral("someone"));
+  prefs.setBool(QStringLiteral("home_hints.zrl_card"), true);
+  prefs.setString(QStringLiteral("elsewhere"), QStringLiteral("kept"));
+
+  EXPECT_EQ(calledBy(AuthEvent::SignedOut), QStringList{"zwift id invalidated"});
+  EXPECT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::unknown);
+  EXPECT_TRUE(MilestoneService::instance().keys().isEmpty());
+  EXPECT_EQ(prefs.keys(QStringLiteral("home_hints.")), QStringList()) << "the home layout hints are gone";
+  EXPECT_EQ(prefs.getString(QStringLiteral("elsewhere")), QStringLiteral("kept"));
+}
+
+}  // namespace
+}  // namespace qor
