@@ -90,7 +90,9 @@ TEST_F(UserHooksTest, EachAuthChangeCallsItsServices) {
     const QStringList called = calledBy(c.event);
     EXPECT_EQ(sorted(called), sorted(c.calls));
     // The Zwift ID goes before the services start their loads.
-    if (called.contains("zwift id invalidated")) EXPECT_EQ(called.first(), "zwift id invalidated");
+    if (called.contains("zwift id invalidated")) {
+      EXPECT_EQ(called.first(), "zwift id invalidated");
+    }
   }
   EXPECT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);
   EXPECT_TRUE(MilestoneService::instance().keys().contains("first"));
