@@ -3,6 +3,7 @@
 #include "app/core/config/config_install.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_install.h"
+#include "app/core/navigation/navigation_install.h"
 #include "app/core/services/services_install.h"
 #include "app/core/team/team_install.h"
 #include "app/core/zwift/zwift_install.h"
@@ -15,6 +16,7 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installConfig(registry);
   installLeague(registry);
   installZwift(registry);
+  installNavigation(registry);
 }
 
 void installModule(FeatureRegistry& registry) {
