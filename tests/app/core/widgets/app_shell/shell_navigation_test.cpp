@@ -38,7 +38,7 @@ TEST_F(ShellNavigationTest, TheSidebarKeepsItsPlaceAndFocusAndShowsTheActiveTile
   QPointer<QWidget> sidebar = find("shell-sidebar");
   auto* list = qobject_cast<QScrollArea*>(find("shell-sidebar-list"));
   ASSERT_NE(list, nullptr);
-  QScrollBar* bar = list->verticalScrollBar();
+  QPointer<QScrollBar> bar = list->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 100) << "the admin list outgrows a short window";
 
   // The user scrolls part-way down and puts the focus on a tile in view.
@@ -71,6 +71,7 @@ TEST_F(ShellNavigationTest, TheSidebarKeepsItsPlaceAndFocusAndShowsTheActiveTile
     step.change();
     settle();
     EXPECT_EQ(find("shell-sidebar"), sidebar.data()) << step.name;
+    ASSERT_TRUE(bar) << step.name;
     EXPECT_EQ(bar->value(), scrolled) << step.name;
     ASSERT_TRUE(focused) << step.name;
     EXPECT_EQ(window->top->focusWidget(), focused.data()) << step.name;
@@ -94,25 +95,27 @@ TEST_F(ShellNavigationTest, AScrollingColumnKeepsItsEntriesCentredAndClearOfTheB
     const char* name;
     int width;
     const char* column;
-    const char* list;
     const char* prefix;
     bool collapse;
   };
   const Case cases[] = {
-      {"the narrow sidebar", 1280, "shell-sidebar", "shell-sidebar-list", "shell-side-", true},
-      {"the rail", 800, "shell-rail", "rail-list", "shell-rail-", false},
+      {"the narrow sidebar", 1280, "shell-sidebar", "shell-side-", true},
+      {"the rail", 800, "shell-rail", "shell-rail-", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(c.width, QStringLiteral("/admin?tab=seasons"), 360);
     if (c.collapse) click("shell-sidebar-collapse");
     QWidget* column = find(c.column);
-    auto* list = qobject_cast<QScrollArea*>(find(c.list));
+    ASSERT_NE(column, nullptr);
+    QScrollArea* list = nullptr;
+    for (QScrollArea* area : column->findChildren<QScrollArea*>())
+      if (area->isVisible()) list = area;
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list scrolls";
     QWidget* shownBar = nullptr;
-    for (QWidget* w : list->findChildren<QWidget*>(QStringLiteral("shell-nav-scroll-bar")))
-      if (w->isVisible()) shownBar = w;
+    for (QScrollBar* b : column->findChildren<QScrollBar*>())
+      if (b->isVisible() && b->orientation() == Qt::Vertical) shownBar = b;
     ASSERT_NE(shownBar, nullptr) << "a bar shows while there is something to scroll";
     const QRect barRect = rectIn(shownBar, column);
     int tiles = 0;
