@@ -4,6 +4,7 @@
 // the rail, the phone bar, the banners and the connection banner.
 #include "tools/gallery/gallery_registry.h"
 
+#include "app/core/navigation/admin_tabs.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/league_settings_service.h"
@@ -66,6 +67,7 @@ QWidget* collapsedShell() {
     for (AppShell* shell : view->findChildren<AppShell*>()) delete shell;
     TeamContextService::instance().contextNotifier().setValue(std::nullopt);
     AppModeService::instance().mode().setValue(AppMode::manager);
+    adminShownTab().setValue(QStringLiteral("home"));
     setPlatformReduceMotionForTesting(std::nullopt);
   });
   return view;
