@@ -4,6 +4,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/kit/kit_install.h"
 #include "app/core/league/league_install.h"
+#include "app/core/navigation/navigation_install.h"
 #include "app/core/services/services_install.h"
 #include "app/core/team/team_install.h"
 #include "app/core/zwift/zwift_install.h"
@@ -18,6 +19,7 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installServices(registry);
   installConfig(registry);
   installLeague(registry);
+  installNavigation(registry);
   installKit(registry);
 }
 

@@ -15,7 +15,8 @@ constexpr char16_t home = 0xe88a, calendar = 0xebcc, groups = 0xf233, inbox = 0x
                    insights = 0xf092, review = 0xe560, hub = 0xe9f4, analytics = 0xef3e, bulb = 0xe0f0, web = 0xe051,
                    swap = 0xe8d4, personSearch = 0xf106, wallet = 0xe850, route = 0xeacd, personPin = 0xe56a,
                    news = 0xeb81, dashboard = 0xe871, people = 0xe7fb, agent = 0xf0e2, eventNote = 0xe616,
-                   megaphone = 0xef49, adminShield = 0xef3d, settings = 0xe8b8, search = 0xe8b6, menu = 0xe5d2;
+                   megaphone = 0xef49, adminShield = 0xef3d, settings = 0xe8b8, search = 0xe8b6, menu = 0xe5d2,
+                   groupAdd = 0xe7f0;
 }
 
 NavItem item(char16_t ic, QString label, QString route) {
@@ -45,6 +46,11 @@ QString adminRoute(const char* tab) {
 }  // namespace
 
 ValueNotifier<bool>& teamRunsSeveralSquads() {
+  static auto* flag = new ValueNotifier<bool>(false);
+  return *flag;
+}
+
+ValueNotifier<bool>& joinOfferedByPages() {
   static auto* flag = new ValueNotifier<bool>(false);
   return *flag;
 }
@@ -145,6 +151,15 @@ const NavItem& railMenuItem() {
   return i;
 }
 
+const NavItem& newcomerJoinItem() {
+  static const NavItem i = [] {
+    NavItem join = rider(item(icon::groupAdd, QStringLiteral("Join a Team"), QStringLiteral("/join")));
+    join.newcomerOnly = true;
+    return join;
+  }();
+  return i;
+}
+
 const QHash<QString, NavItem>& navItemsByRoute() {
   static const QHash<QString, NavItem> map = [] {
     QHash<QString, NavItem> m;
@@ -191,6 +206,11 @@ bool adminOffered(const ShellNavInputs& in) {
   return isQorStaff(in.context) && !in.viewAsRider;
 }
 
+bool offersNewcomerJoin(const ShellNavInputs& in) {
+  const auto& ctx = in.context;
+  return !in.joinOfferedByPages && ctx && !ctx->riderId.isEmpty() && !ctx->ownTeamId() && !ctx->viewAsTeamId;
+}
+
 QList<AppMode> offeredModes(const ShellNavInputs& in) {
   if (adminOffered(in)) return {AppMode::manager, AppMode::league, AppMode::admin};
   return {AppMode::manager, AppMode::league};
@@ -198,6 +218,7 @@ QList<AppMode> offeredModes(const ShellNavInputs& in) {
 
 bool navItemVisibleFor(const NavItem& i, const ShellNavInputs& in) {
   if (i.multiSquadOnly && !in.severalSquads) return false;
+  if (i.newcomerOnly && !offersNewcomerJoin(in)) return false;
   const auto& ctx = in.context;
   if (i.anyCapability.isEmpty() || !ctx || !ctx->capabilitiesLoaded) return true;
   if (ctx->viewAsTeamId && ctx->isLeagueAdmin) return true;
@@ -236,6 +257,8 @@ QList<NavSection> navSectionsFor(AppMode mode, const ShellNavInputs& in) {
       if (!i.multiSquadOnly || in.severalSquads) copy.items.append(i);
     sections.append(copy);
   }
+  if (mode != AppMode::admin && !sections.isEmpty() && offersNewcomerJoin(in))
+    sections.first().items.prepend(newcomerJoinItem());
   if (hasManagementRoleFor(in.context) || mode == AppMode::admin) return sections;
   const bool onRoster = isOnRoster(in.context);
   QList<NavSection> kept;
@@ -264,7 +287,7 @@ QList<NavSection> modeMoreSectionsFor(AppMode mode, const ShellNavInputs& in) {
 bool routeActive(const QString& location, const QString& itemRoute, const QString& adminTab) {
   if (itemRoute == QStringLiteral("/")) return location == QStringLiteral("/");
   const qsizetype q = itemRoute.indexOf(QLatin1Char('?'));
-  if (q < 0) return location.startsWith(itemRoute);
+  if (q < 0) return location == itemRoute || location.startsWith(itemRoute + QLatin1Char('/'));
   const QString path = itemRoute.left(q);
   const QString tab = QUrlQuery(itemRoute.mid(q + 1)).queryItemValue(QStringLiteral("tab"));
   return location == path && tab == adminTab;

@@ -11,13 +11,12 @@
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
 namespace qor {
-
-namespace {}
 
 QString ConnectionBanner::text() {
   return QStringLiteral(
@@ -44,7 +43,13 @@ ConnectionBanner::ConnectionBanner(QWidget* parent)
   connect(&ConnectionStatus::instance().offline(), &Notifier::changed, this, [this] { follow(); });
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { restyle(); });
   restyle();
-  setVisible(ConnectionStatus::instance().isOffline());
+  follow();
+}
+
+bool ConnectionBanner::event(QEvent* event) {
+  // A wish to be shown that was kept while there was no parent is met now.
+  if (event->type() == QEvent::ParentChange) follow();
+  return QWidget::event(event);
 }
 
 void ConnectionBanner::restyle() {
@@ -55,7 +60,13 @@ void ConnectionBanner::restyle() {
 
 void ConnectionBanner::follow() {
   const bool offline = ConnectionStatus::instance().isOffline();
-  if (offline == isVisibleTo(parentWidget()) && parentWidget()) return;
+  // Without a parent, showing would open a window of its own: the banner
+  // shows with the parent it is given.
+  if (!parentWidget()) {
+    if (!offline) hide();
+    return;
+  }
+  if (offline == isVisibleTo(parentWidget())) return;
   setVisible(offline);
   if (offline) announce(this, text());
 }

@@ -20,6 +20,7 @@ class ConnectionBanner : public QWidget {
   static QString text();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -127,9 +127,15 @@ class ActionSnackBar : public WindowBottomBar<QWidget> {
 void removeOld(QWidget* window) {
   for (QWidget* old : window->findChildren<QWidget*>(QStringLiteral("snack-bar"), Qt::FindDirectChildrenOnly))
     old->deleteLater();
+  for (QWidget* bar : window->findChildren<QWidget*>())
+    if (bar->property("qorSnackBar").toBool()) bar->deleteLater();
 }
 
 }  // namespace
+
+void hideSnackBar(QWidget* page) {
+  if (page) removeOld(page->window());
+}
 
 void showSnackBar(QWidget* page, const QString& text) {
   if (!page) return;

@@ -18,4 +18,9 @@ void showSnackBar(QWidget* page, const QString& text);
 // "snack-bar" with "snack-bar-text", "snack-bar-action" and "snack-bar-close".
 void showSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction);
 
+// Takes the message shown in `page`'s window away. A bar of its own that
+// stands where the messages stand (the shell's mode cue) carries the property
+// "qorSnackBar" set to true: it goes like a message, when the next one shows.
+void hideSnackBar(QWidget* page);
+
 }  // namespace qor

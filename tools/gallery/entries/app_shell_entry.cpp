@@ -1,11 +1,14 @@
 // The app shell and its parts: the whole shell around a placeholder page (its
-// navigation form follows the picture's width), the sidebar wide and narrow,
+// navigation form follows the picture's width), wide and with its sidebar
+// collapsed, the sidebar wide and narrow,
 // the rail, the phone bar, the banners and the connection banner.
 #include "tools/gallery/gallery_registry.h"
 
+#include "app/core/navigation/admin_tabs.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/league_settings_service.h"
+#include "app/core/team/team_context_service.h"
 #include "app/core/widgets/adaptive/adaptive_table.h"
 #include "app/core/widgets/app_shell/app_shell.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
@@ -18,7 +21,9 @@
 #include "lib/routing/router_view.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/list/table_row.h"
+#include "lib/ui/reduce_motion.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace qor::gallery {
@@ -42,7 +47,34 @@ QWidget* shellAt(const QString& location) {
 
 const QStringList kBar = {"/", "/my-team", "/calendar", "/peloton", "/mail"};
 
+// The whole shell with its sidebar collapsed, in the staff console and short
+// enough for the list to scroll: the thin bar lies beside the entries, which
+// keep to the column's centre line (at 800 px the rail does the same).
+QWidget* collapsedShell() {
+  TeamContext staff;
+  staff.riderId = QStringLiteral("u1");
+  staff.teamId = QStringLiteral("t1");
+  staff.displayName = QStringLiteral("Mara Voss");
+  staff.capabilitiesLoaded = true;
+  staff.isLeagueStaff = true;
+  TeamContextService::instance().contextNotifier().setValue(staff);
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  QWidget* view = shellAt(QStringLiteral("/admin?tab=seasons"));
+  QApplication::processEvents();
+  if (auto* shell = view->findChild<AppShell*>()) shell->toggleSidebar();
+  QObject::connect(view, &QObject::destroyed, qApp, [view] {
+    // The shell goes first, so that it does not follow the reset while its page goes.
+    for (AppShell* shell : view->findChildren<AppShell*>()) delete shell;
+    TeamContextService::instance().contextNotifier().setValue(std::nullopt);
+    AppModeService::instance().mode().setValue(AppMode::manager);
+    adminShownTab().setValue(QStringLiteral("home"));
+    setPlatformReduceMotionForTesting(std::nullopt);
+  });
+  return view;
+}
+
 const GalleryRegistration shell{QStringLiteral("app-shell"), [] { return shellAt(QStringLiteral("/standings")); }, 640};
+const GalleryRegistration shellCollapsed{QStringLiteral("app-shell-collapsed"), collapsedShell, 420};
 const GalleryRegistration sidebarWide{QStringLiteral("shell-sidebar-wide"),
                                       [] {
                                         ShellMailBadge::instance().setUnreadTotal(3);

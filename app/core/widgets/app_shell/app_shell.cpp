@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_shell/shell_shortcuts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/connection_banner.h"
+#include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/profile_load_banner.h"
 #include "app/core/widgets/qor_app_backdrop.h"
@@ -28,6 +29,7 @@
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/navigator.h"
+#include "lib/routing/route_information.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/motion.h"
@@ -121,14 +123,15 @@ AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
   card_->setObjectName(QStringLiteral("shell-page-card"));
   cardLayout_->setContentsMargins(1, 1, 1, 1);
   cardLayout_->setSpacing(0);
-  cardLayout_->addWidget(new ConnectionBanner);
-  cardLayout_->addWidget(new ProfileLoadBanner);
+  // Made inside the card: a banner with nothing to hold it would show as a window of its own.
+  cardLayout_->addWidget(new ConnectionBanner(card_));
+  cardLayout_->addWidget(new ProfileLoadBanner(card_));
   tabSlot_->setObjectName(QStringLiteral("shell-tab-slot"));
   auto* tabLayout = new QVBoxLayout(tabSlot_);
   tabLayout->setContentsMargins(0, 0, 0, 0);
   tabLayout->setSpacing(0);
   cardLayout_->addWidget(tabSlot_);
-  cardLayout_->addWidget(new ShellBanners);
+  cardLayout_->addWidget(new ShellBanners(card_));
   auto* page = WindowClassScope::measure(shell.branchContainer());
   page->setObjectName(QStringLiteral("shell-page"));
   cardLayout_->addWidget(page, 1);
@@ -144,18 +147,21 @@ AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
   keys.search = [guard] {
     if (guard) openGlobalSearch(guard);
   };
+  keys.searchAvailable = [] { return globalSearchInstalled(); };
   keys.help = [guard] {
-    if (guard) showShortcutsHelp(guard);
+    if (guard) showShortcutsHelp(guard, guard->barRoutes_);
   };
   keys.focusSearchTarget = [] { return SearchTarget::focusCurrent(); };
   keys.isTopmost = [guard] { return guard && guard->isTopmost(); };
   shortcuts_ = new ShellShortcuts(this, keys);
 
-  // Whatever changes what the chrome shows rebuilds it.
+  // Whatever changes what the chrome shows brings it up to date.
   auto rebuild = [this] { rebuildChrome(); };
-  connect(&qorAccentNotifier(), &Notifier::changed, this, rebuild);
-  connect(&qorSeasonNotifier(), &Notifier::changed, this, rebuild);
-  connect(&qorThemeChanges(), &Notifier::changed, this, rebuild);
+  auto restyle = [this] { restyleChrome(); };
+  connect(&qorAccentNotifier(), &Notifier::changed, this, restyle);
+  connect(&qorSeasonNotifier(), &Notifier::changed, this, restyle);
+  connect(&qorThemeChanges(), &Notifier::changed, this, restyle);
+  connect(&joinOfferedByPages(), &Notifier::changed, this, rebuild);
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, rebuild);
   connect(&AppModeService::instance().mode(), &Notifier::changed, this, rebuild);
   viewAsRider().setValue(false);
@@ -201,7 +207,15 @@ void AppShell::routeChanged() {
   if (!state) return;
   const QString path = state->path;
   const QString full = state->location;
+  // The page this navigation replaced, and whether the new one lies above it.
+  const QString replaced = lastUri_;
+  const bool pushed = shell_->router().currentRouteInformation().kind == routing::NavigationKind::push;
   std::erase_if(frameSteps_, [](const TimerHandle& t) { return !t.isActive(); });
+  // The cue speaks of the page it announced: once the user is elsewhere, it goes.
+  if (cue_ && path != cueRoute_) {
+    cue_->deleteLater();
+    cue_ = nullptr;
+  }
 
   if (full != lastUri_) {
     lastUri_ = full;
@@ -232,10 +246,11 @@ void AppShell::routeChanged() {
     if (routeMode && offeredModes(in).contains(*routeMode) && *routeMode != stored) {
       const AppMode target = *routeMode;
       QPointer<AppShell> guard(this);
-      afterFrame([this, target, stored, quiet] {
+      afterFrame([this, target, stored, quiet, replaced, pushed] {
         if (appModeForRoute(currentPath()) != target) return;
         startDetached(AppModeService::instance().set(target));
-        if (!quiet && offeredModes(shellNavInputsNow()).contains(stored)) showModeCue(target, stored);
+        if (!quiet && offeredModes(shellNavInputsNow()).contains(stored))
+          showModeCue(target, stored, pushed ? QString() : replaced);
       });
     }
   }
@@ -322,6 +337,30 @@ void AppShell::rebuildChrome() {
   barRoutes_ = barRoutesFor(mode_, in);
   class_ = windowClassForWidth(window() ? window()->width() : width());
 
+  // The drawer belongs to the rail's width; there it stays open and shows the chrome anew.
+  if (class_ != WindowClass::medium) closeDrawer();
+  placeNavigation(path);
+  rebuildTabBar();
+  place();
+  if (auto* drawer = qobject_cast<QorModal*>(drawer_.data()); drawer && isDrawerOpen())
+    drawer->setContent(drawerContent());
+}
+
+void AppShell::placeNavigation(const QString& path) {
+  // The form's widget stays while the location, the context or the mode
+  // changes (it keeps its scroll position and focus); only a new form
+  // replaces it.
+  auto* sidebar = qobject_cast<ShellSidebar*>(side_.data());
+  auto* rail = qobject_cast<ShellRail*>(side_.data());
+  auto* phone = qobject_cast<ShellPhoneBar*>(bottom_.data());
+  const bool kept = (class_ == WindowClass::compact && phone) || (class_ == WindowClass::medium && rail) ||
+                    (class_ == WindowClass::expanded && sidebar);
+  if (kept) {
+    if (sidebar) sidebar->refresh(mode_, sidebarExpanded_, path);
+    if (rail) rail->refresh(mode_, barRoutes_, path);
+    if (phone) phone->refresh(mode_, barRoutes_, path);
+    return;
+  }
   for (QPointer<QWidget>* slot : {&side_, &bottom_}) {
     if (*slot) {
       (*slot)->hide();
@@ -329,8 +368,6 @@ void AppShell::rebuildChrome() {
     }
     *slot = nullptr;
   }
-  // The drawer belongs to the rail's width; there it stays open and shows the chrome anew.
-  if (class_ != WindowClass::medium) closeDrawer();
   switch (class_) {
     case WindowClass::compact:
       bottom_ = new ShellPhoneBar(mode_, barRoutes_, path, actions(), this);
@@ -345,10 +382,13 @@ void AppShell::rebuildChrome() {
   }
   for (QWidget* w : {side_.data(), bottom_.data()})
     if (w) w->show();
-  rebuildTabBar();
-  place();
-  if (auto* drawer = qobject_cast<QorModal*>(drawer_.data()); drawer && isDrawerOpen())
-    drawer->setContent(drawerContent());
+}
+
+void AppShell::restyleChrome() {
+  rebuildChrome();
+  if (auto* sidebar = qobject_cast<ShellSidebar*>(side_.data())) sidebar->restyle();
+  if (auto* rail = qobject_cast<ShellRail*>(side_.data())) rail->restyle();
+  if (auto* phone = qobject_cast<ShellPhoneBar*>(bottom_.data())) phone->restyle();
 }
 
 void AppShell::rebuildTabBar() {
@@ -483,32 +523,50 @@ bool AppShell::isTopmost() const {
   return shell_->router().isTopmost(this);
 }
 
-void AppShell::showModeCue(AppMode now, AppMode previous) {
-  if (cue_) cue_->deleteLater();
+void AppShell::showModeCue(AppMode now, AppMode previous, QString replaced) {
+  // The cue is the snack bar now: it takes the place of the one shown, and
+  // the next one takes its place. It does not time out; it goes with its
+  // Back, its Dismiss, or once the user leaves the page it announced.
+  hideSnackBar(this);
   auto* cue = new ModeCue(this);
+  cue->setProperty("qorSnackBar", true);
   auto* dot = new ModeDot(appModeColor(now));
-  auto* label = new QLabel(QStringLiteral("Opened in ") + appModeLabel(now));
+  auto* label = new ShellElidedLabel(QStringLiteral("Opened in ") + appModeLabel(now));
   label->setObjectName(QStringLiteral("mode-cue-text"));
-  label->setTextFormat(Qt::PlainText);
   QorType::bodyStyle(QorColors::textPrimary()).applyTo(label);
   auto* back = new QPushButton(QStringLiteral("Back"));
   back->setObjectName(QStringLiteral("mode-cue-back"));
   qorSetButtonKind(back, QorButtonKind::text);
-  ui::Row{ui::padding(16, 4, 8, 4), ui::gap(10), ui::align(dot, Qt::AlignVCenter), label, back}.into(cue);
+  auto* dismiss = new QPushButton(QStringLiteral("Dismiss"));
+  dismiss->setObjectName(QStringLiteral("mode-cue-close"));
+  qorSetButtonKind(dismiss, QorButtonKind::text);
+  ui::Row{ui::padding(16, 4, 8, 4), ui::gap(10), ui::align(dot, Qt::AlignVCenter), ui::grow(label, 1), back, dismiss}
+      .into(cue);
   QPointer<AppShell> guard(this);
-  connect(back, &QPushButton::clicked, this, [guard, previous] {
-    if (!guard) return;
-    if (guard->cue_) guard->cue_->deleteLater();
-    // Back to the page the link replaced when there is one, else to the previous mode's home.
-    if (guard->shell_ && guard->shell_->router().canPop()) {
-      startDetached(guard->shell_->router().pop());
-      startDetached(AppModeService::instance().set(previous));
+  QPointer<ModeCue> self(cue);
+  connect(dismiss, &QPushButton::clicked, this, [self] {
+    if (self) self->deleteLater();
+  });
+  connect(back, &QPushButton::clicked, this, [guard, self, previous, replaced] {
+    if (self) self->deleteLater();
+    if (!guard || !guard->shell_) return;
+    routing::Router& router = guard->shell_->router();
+    if (replaced.isEmpty() && router.canPop()) {
+      // The page opened above the one the user was on: back down to it.
+      startDetached(router.pop());
+    } else if (!replaced.isEmpty()) {
+      // The page took the place of another: that page again.
+      guard->goFromChrome(replaced);
+    } else {
+      guard->switchMode(previous);
       return;
     }
-    guard->switchMode(previous);
+    startDetached(AppModeService::instance().set(previous));
   });
-  cue->adjustSize();
+  const int width = std::clamp(cue->sizeHint().width(), 280, std::max(280, this->width() - 32));
+  cue->resize(std::min(width, 560), cue->sizeHint().height());
   cue_ = cue;
+  cueRoute_ = currentPath();
   cue->show();
   cue->raise();
   place();

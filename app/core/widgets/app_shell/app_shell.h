@@ -31,8 +31,12 @@ class ShellShortcuts;
 // main branch's page, answers the shell's keyboard shortcuts and starts the
 // services that live while a signed-in user works (the first time it is shown).
 //
+// The navigation form's widget (sidebar, rail or phone bar) lives until the
+// form changes; every other change brings it up to date in place.
+//
 // Object names: "app-shell", the card "shell-page-card", the drawer
-// "shell-management-drawer", the mode cue "mode-cue".
+// "shell-management-drawer", the mode cue "mode-cue" with "mode-cue-text",
+// "mode-cue-back" and "mode-cue-close".
 class AppShell : public QWidget {
   Q_OBJECT
  public:
@@ -87,12 +91,18 @@ class AppShell : public QWidget {
   static QCoro::Task<> runStartPrompts(QPointer<AppShell> shell);
   void routeChanged();
   void rebuildChrome();
+  // The navigation form's widget: made when the form changes, else brought up to date in place.
+  void placeNavigation(const QString& path);
+  // A palette, accent or season change: the chrome and what holds colours of its own.
+  void restyleChrome();
   void rebuildTabBar();
   void place();
   int arrivalTab(const QString& route);
   void afterFrame(std::function<void()> step);
   void followModeOfRoute(std::optional<AppMode> routeMode, AppMode stored, bool offered);
-  void showModeCue(AppMode now, AppMode previous);
+  // "Opened in <mode> · Back": Back goes to `replaced` (the page the new one
+  // took the place of), or down to the page under a pushed one (empty).
+  void showModeCue(AppMode now, AppMode previous, QString replaced);
   QWidget* drawerContent();
   ShellActions actions();
   QString currentPath() const;
@@ -106,6 +116,7 @@ class AppShell : public QWidget {
   QPointer<QWidget> bottom_;
   QPointer<QWidget> drawer_;  // a layer of the window's overlay stack
   QPointer<QWidget> cue_;
+  QString cueRoute_;
   ShellShortcuts* shortcuts_;
   AppMode mode_ = AppMode::manager;
   QStringList barRoutes_;

@@ -5,9 +5,11 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -92,7 +94,13 @@ void ShellBanners::rebuild() {
     rows_->addWidget(row);
     ++count;
   }
-  setVisible(count > 0);
+  shown_ = count > 0;
+  setShownInPlace(this, shown_);
+}
+
+bool ShellBanners::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) setShownInPlace(this, shown_);
+  return QWidget::event(event);
 }
 
 }  // namespace qor

@@ -25,10 +25,14 @@ class ShellBanners : public QWidget {
   static QColor colorForSeverity(const QString& severity);
   static char16_t iconForKind(const QString& kind);
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   void rebuild();
 
   QVBoxLayout* rows_;
+  bool shown_ = false;
 };
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "app/core/widgets/app_shell/shell_bars.h"
 
+#include "app/core/navigation/admin_tabs.h"
 #include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -8,6 +9,7 @@
 #include "app/core/widgets/app_shell/mode_switch.h"
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
+#include "app/core/widgets/app_shell/shell_nav_scroll.h"
 #include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/base/unhandled.h"
@@ -17,7 +19,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -46,45 +47,102 @@ QList<NavItem> barItems(const QStringList& routes) {
 }  // namespace
 
 ShellRail::ShellRail(AppMode mode, QStringList barRoutes, QString location, ShellActions actions, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent),
+      mode_(mode),
+      barRoutes_(std::move(barRoutes)),
+      location_(std::move(location)),
+      actions_(std::move(actions)) {
   setObjectName(QStringLiteral("shell-rail"));
   setFixedWidth(80);
-  const QColor accent = appModeColor(mode);
-  const QList<NavItem> items = barItems(barRoutes);
-  bool anyActive = false;
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  build();
+  connect(&adminShownTab(), &Notifier::changed, this, [this] { showLocation(); });
+}
+
+QStringList ShellRail::keyNow() const {
+  QStringList key = barRoutes_;
+  key << appModeName(mode_);
+  for (AppMode m : offeredModes(shellNavInputsNow())) key << appModeName(m);
+  key << (globalSearchInstalled() ? QStringLiteral("search") : QString());
+  return key;
+}
+
+void ShellRail::refresh(AppMode mode, const QStringList& barRoutes, const QString& location) {
+  location_ = location;
+  if (mode != mode_ || barRoutes != barRoutes_ || keyNow() != key_) {
+    mode_ = mode;
+    barRoutes_ = barRoutes;
+    build();
+    return;
+  }
+  showLocation();
+}
+
+void ShellRail::restyle() {
+  build();
+}
+
+void ShellRail::build() {
+  const QString focus = focusedNameIn(this);
+  // Later: the control whose tap led here may still be running.
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+  }
+  tiles_.clear();
+  activeTile_ = nullptr;
+  key_ = keyNow();
+  const QColor accent = appModeColor(mode_);
+  const ShellActions actions = actions_;
   auto* list = new QWidget;
   auto* col = new QVBoxLayout(list);
   col->setContentsMargins(4, 0, 4, 0);
   col->setSpacing(4);
-  for (const NavItem& item : items) {
-    const bool active = routeActiveNow(location, item.route);
-    anyActive = anyActive || active;
+  for (const NavItem& item : barItems(barRoutes_)) {
     const QString route = item.route;
-    auto* entry = barEntry(item, accent, active, QStringLiteral("shell-rail-") + route,
+    auto* entry = barEntry(item, accent, false, QStringLiteral("shell-rail-") + route,
                            [actions, route] { actions.goTo(route); });
     new PrefetchOnHover(entry, route);
+    tiles_.append({entry, entry->findChild<NavFace*>(), route});
     col->addWidget(entry);
   }
-  col->addWidget(
-      barEntry(railSearchItem(), accent, false, QStringLiteral("rail-search"), [actions] { actions.openSearch(); }));
-  col->addWidget(barEntry(railMenuItem(), accent, !anyActive, QStringLiteral("rail-menu"), [actions] {
+  if (globalSearchInstalled())
+    col->addWidget(
+        barEntry(railSearchItem(), accent, false, QStringLiteral("rail-search"), [actions] { actions.openSearch(); }));
+  auto* menu = barEntry(railMenuItem(), accent, false, QStringLiteral("rail-menu"), [actions] {
     if (actions.openDrawer) actions.openDrawer();
-  }));
+  });
+  menu_ = menu;
+  menuFace_ = menu->findChild<NavFace*>();
+  col->addWidget(menu);
   col->addStretch(1);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(list);
-  scroll->viewport()->setAutoFillBackground(false);
-  list->setAutoFillBackground(false);
+  // The list spans the rail; its thin bar lies over the right margin and
+  // never pushes the items off the rail's centre line.
+  scroll_ = new ShellNavScroll(list, 6);
+  scroll_->setObjectName(QStringLiteral("rail-list"));
   auto* modeSwitch =
-      new ModeSwitch(true, mode, offeredModes(shellNavInputsNow()), [actions](AppMode m) { actions.switchTo(m); });
+      new ModeSwitch(true, mode_, offeredModes(shellNavInputsNow()), [actions](AppMode m) { actions.switchTo(m); });
   auto* logo = new ShellLogoMark(36);
   using namespace ui;
-  Column{padding(0, 12, 0, 12), gap(8), align(logo, Qt::AlignHCenter), align(modeSwitch, Qt::AlignHCenter),
-         grow(scroll, 1)}
-      .into(this);
+  body_ = Column{padding(0, 12, 0, 12), gap(8), align(logo, Qt::AlignHCenter), align(modeSwitch, Qt::AlignHCenter),
+                 grow(scroll_, 1)}
+              .widget();
+  layout()->addWidget(body_);
+  refocusByName(body_, focus);
+  showLocation();
+}
+
+void ShellRail::showLocation() {
+  QWidget* active = setActiveTiles(tiles_, location_);
+  if (menuFace_) menuFace_->setActive(!active);
+  if (menu_) menu_->setProperty("active", !active);
+  if (!active || active == activeTile_) return;
+  activeTile_ = active;
+  QPointer<ShellRail> guard(this);
+  reveal_ = clock().singleShot(Micros(0), [guard] {
+    if (guard && guard->scroll_ && guard->activeTile_) guard->scroll_->reveal(guard->activeTile_);
+  });
 }
 
 void ShellRail::paintEvent(QPaintEvent*) {
@@ -97,31 +155,76 @@ void ShellRail::paintEvent(QPaintEvent*) {
 
 ShellPhoneBar::ShellPhoneBar(AppMode mode, QStringList barRoutes, QString location, ShellActions actions,
                              QWidget* parent)
-    : QWidget(parent), mode_(mode), actions_(actions) {
+    : QWidget(parent),
+      mode_(mode),
+      barRoutes_(std::move(barRoutes)),
+      location_(std::move(location)),
+      actions_(std::move(actions)) {
   setObjectName(QStringLiteral("shell-bottom-nav"));
   setMinimumHeight(60);
-  const QColor accent = appModeColor(mode);
-  auto* row = new QHBoxLayout(this);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  build();
+  connect(&adminShownTab(), &Notifier::changed, this, [this] { showLocation(); });
+}
+
+void ShellPhoneBar::refresh(AppMode mode, const QStringList& barRoutes, const QString& location) {
+  location_ = location;
+  if (mode != mode_ || barRoutes != barRoutes_) {
+    mode_ = mode;
+    barRoutes_ = barRoutes;
+    build();
+    return;
+  }
+  showLocation();
+}
+
+void ShellPhoneBar::restyle() {
+  build();
+}
+
+void ShellPhoneBar::build() {
+  const QString focus = focusedNameIn(this);
+  // Later: the control whose tap led here may still be running.
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+  }
+  tiles_.clear();
+  const QColor accent = appModeColor(mode_);
+  const ShellActions actions = actions_;
+  auto* body = new QWidget;
+  auto* row = new QHBoxLayout(body);
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(0);
-  bool anyActive = false;
-  for (const NavItem& item : barItems(barRoutes)) {
-    const bool active = routeActiveNow(location, item.route);
-    anyActive = anyActive || active;
+  for (const NavItem& item : barItems(barRoutes_)) {
     const QString route = item.route;
-    row->addWidget(
-        barEntry(item, accent, active, QStringLiteral("shell-nav-") + route, [actions, route] { actions.goTo(route); }),
-        1);
+    auto* entry =
+        barEntry(item, accent, false, QStringLiteral("shell-nav-") + route, [actions, route] { actions.goTo(route); });
+    tiles_.append({entry, entry->findChild<NavFace*>(), route});
+    row->addWidget(entry, 1);
   }
   NavItem more;
   more.icon = kMore;
   more.label = QStringLiteral("More");
   QPointer<ShellPhoneBar> guard(this);
-  auto* moreButton = barEntry(more, accent, !anyActive, QStringLiteral("shell-nav-more"), [guard] {
+  auto* moreButton = barEntry(more, accent, false, QStringLiteral("shell-nav-more"), [guard] {
     if (guard) guard->openMore();
   });
   moreButton->setToolTip(QStringLiteral("More"));
+  more_ = moreButton;
+  moreFace_ = moreButton->findChild<NavFace*>();
   row->addWidget(moreButton, 1);
+  body_ = body;
+  layout()->addWidget(body);
+  refocusByName(body, focus);
+  showLocation();
+}
+
+void ShellPhoneBar::showLocation() {
+  const bool anyActive = setActiveTiles(tiles_, location_) != nullptr;
+  if (moreFace_) moreFace_->setActive(!anyActive);
+  if (more_) more_->setProperty("active", !anyActive);
 }
 
 void ShellPhoneBar::openMore() {
@@ -153,8 +256,9 @@ void ShellPhoneBar::openMore() {
           target->setObjectName(key);
           return target;
         };
-        col->addWidget(row(kSearch, QStringLiteral("Search riders, teams and races"),
-                           QStringLiteral("shell-more-search"), QStringLiteral("__search__")));
+        if (globalSearchInstalled())
+          col->addWidget(row(kSearch, QStringLiteral("Search riders, teams and races"),
+                             QStringLiteral("shell-more-search"), QStringLiteral("__search__")));
         for (const NavSection& section : modeMoreSectionsFor(mode, in)) {
           auto* title = new QLabel(section.title);
           title->setTextFormat(Qt::PlainText);

@@ -1,8 +1,10 @@
 #include "app/core/widgets/app_shell/shell_help_sheet.h"
 
+#include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/app_shell/shell_shortcuts.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -36,7 +38,16 @@ class KeyChip : public QLabel {
 };
 }  // namespace
 
-QWidget* makeShortcutsHelpList(QWidget* parent) {
+QString barShortcutPages(const QStringList& barRoutes) {
+  QStringList pages;
+  for (qsizetype i = 0; i < barRoutes.size() && i < 5; ++i) {
+    const QString label = navItemsByRoute().value(barRoutes[i]).label;
+    pages << QString::number(i + 1) + QLatin1Char(' ') + (label.isEmpty() ? barRoutes[i] : label);
+  }
+  return pages.join(QStringLiteral(" \u00b7 "));
+}
+
+QWidget* makeShortcutsHelpList(const QStringList& barRoutes, bool withSearch, QWidget* parent) {
   auto* list = new QWidget(parent);
   list->setObjectName(QStringLiteral("shortcuts-help"));
   auto* col = new QVBoxLayout(list);
@@ -47,20 +58,34 @@ QWidget* makeShortcutsHelpList(QWidget* parent) {
   hint->setWordWrap(true);
   QorType::captionStyle(QorColors::textMuted()).applyTo(hint);
   col->addWidget(hint);
-  for (const ShortcutHelpRow& row : shortcutHelpRows()) {
+  const QString numbers = QStringLiteral("The five pages in the main bar");
+  for (const ShortcutHelpRow& row : shortcutHelpRows(withSearch)) {
     auto* what = new QLabel(row.what);
     what->setObjectName(QStringLiteral("shortcut-what"));
     what->setTextFormat(Qt::PlainText);
     what->setWordWrap(true);
     QorType::bodyStyle(QorColors::textSecondary()).applyTo(what);
-    col->addWidget(ui::Row{ui::gap(12), ui::align(new KeyChip(row.keys), Qt::AlignTop), ui::grow(what, 1)}.widget());
+    QLabel* pages = nullptr;
+    if (row.what == numbers && !barRoutes.isEmpty()) {
+      pages = new QLabel(barShortcutPages(barRoutes));
+      pages->setObjectName(QStringLiteral("shortcut-bar-pages"));
+      pages->setTextFormat(Qt::PlainText);
+      pages->setWordWrap(true);
+      QorType::captionStyle(QorColors::textMuted()).applyTo(pages);
+    }
+    col->addWidget(ui::Row{ui::gap(12), ui::align(new KeyChip(row.keys), Qt::AlignTop),
+                           ui::grow(ui::Column{ui::gap(2), what, pages ? ui::Item(pages) : ui::Item()}, 1)}
+                       .widget());
   }
   return list;
 }
 
-void showShortcutsHelp(QWidget* context) {
-  AdaptiveSheet::show(context, [](AdaptiveSheet*) { return makeShortcutsHelpList(); },
-                      {QStringLiteral("Keyboard shortcuts")});
+void showShortcutsHelp(QWidget* context, QStringList barRoutes) {
+  const bool withSearch = globalSearchInstalled();
+  AdaptiveSheet::show(
+      context,
+      [barRoutes, withSearch](AdaptiveSheet*) { return makeShortcutsHelpList(barRoutes, withSearch); },
+      {QStringLiteral("Keyboard shortcuts")});
 }
 
 }  // namespace qor

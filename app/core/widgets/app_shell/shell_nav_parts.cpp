@@ -20,7 +20,31 @@ ShellNavInputs shellNavInputsNow() {
   in.context = TeamContextService::instance().contextNotifier().value();
   in.viewAsRider = viewAsRider().value();
   in.severalSquads = teamRunsSeveralSquads().value();
+  in.joinOfferedByPages = joinOfferedByPages().value();
   return in;
+}
+
+QWidget* setActiveTiles(const QList<NavTile>& tiles, const QString& location) {
+  QWidget* active = nullptr;
+  for (const NavTile& t : tiles) {
+    if (!t.target || !t.face) continue;
+    const bool on = routeActiveNow(location, t.route);
+    t.face->setActive(on);
+    t.target->setProperty("active", on);
+    if (on && !active) active = t.target;
+  }
+  return active;
+}
+
+QString focusedNameIn(const QWidget* root) {
+  // The window's focus widget, also while another window is active.
+  QWidget* focus = root ? root->window()->focusWidget() : nullptr;
+  return focus && root && root->isAncestorOf(focus) ? focus->objectName() : QString();
+}
+
+void refocusByName(QWidget* root, const QString& name) {
+  if (!root || name.isEmpty()) return;
+  if (auto* w = root->findChild<QWidget*>(name); w && w->focusPolicy() != Qt::NoFocus) w->setFocus();
 }
 
 bool routeActiveNow(const QString& location, const QString& itemRoute) {
@@ -137,6 +161,17 @@ NavFace::NavFace(NavItem item, QColor accent, bool active, Form form, QWidget* p
       form_(form),
       badge_(new ShellNavBadge(form == Form::stacked ? 9 : 99, this)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void NavFace::setActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  update();
+}
+
+void NavFace::setAccent(QColor accent) {
+  accent_ = accent;
+  update();
 }
 
 QSize NavFace::sizeHint() const {

@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,10 +14,27 @@
 
 namespace qor {
 
-// The navigation rules' inputs now: the team context, view-as-rider, several squads.
+class NavFace;
+
+// The navigation rules' inputs now: the team context, view-as-rider, several
+// squads, whether pages offer the way to "/join".
 ShellNavInputs shellNavInputsNow();
 // routeActive with the admin tab shown now.
 bool routeActiveNow(const QString& location, const QString& itemRoute);
+
+// One entry of a navigation column that stays while the location changes:
+// its tap target (which carries the "active" property), its face and route.
+struct NavTile {
+  QPointer<QWidget> target;
+  QPointer<NavFace> face;
+  QString route;
+};
+// Moves the active state of the tiles to `location`; the tile now active, or none.
+QWidget* setActiveTiles(const QList<NavTile>& tiles, const QString& location);
+// The focused widget's object name when it lies inside `root`, for putting
+// the focus back after `root`'s content is built again.
+QString focusedNameIn(const QWidget* root);
+void refocusByName(QWidget* root, const QString& name);
 
 // A one-line plain-text label that takes the width it is given and cuts its
 // text with an ellipsis when the text does not fit; text() stays whole.
@@ -88,6 +107,9 @@ class NavFace : public QWidget {
   enum class Form { sideIcon, sideRow, stacked };
   NavFace(NavItem item, QColor accent, bool active, Form form, QWidget* parent = nullptr);
   bool isActive() const { return active_; }
+  const NavItem& item() const { return item_; }
+  void setActive(bool active);
+  void setAccent(QColor accent);
   ShellNavBadge* badge() const { return badge_; }
   QSize sizeHint() const override;
 

@@ -2,7 +2,6 @@
 
 #include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/team/team_context_service.h"
-#include "lib/base/log.h"
 #include "lib/base/prefs.h"
 
 #include <QCoreApplication>
@@ -68,12 +67,15 @@ void bindSeveralSquadsToTeamContext() {
   apply();
 }
 
-void openGlobalSearch(QWidget* context) {
-  if (const auto& open = ShellHooks::instance().globalSearch) {
-    open(context);
-    return;
-  }
-  log("Shell", "no global search installed");
+bool globalSearchInstalled() {
+  return static_cast<bool>(ShellHooks::instance().globalSearch);
+}
+
+bool openGlobalSearch(QWidget* context) {
+  const auto& open = ShellHooks::instance().globalSearch;
+  if (!open) return false;
+  open(context);
+  return true;
 }
 
 }  // namespace qor

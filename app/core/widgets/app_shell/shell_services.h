@@ -60,7 +60,10 @@ struct ShellHooks {
   std::function<QCoro::Task<>(QWidget* context)> updateCheck;
   std::function<QCoro::Task<>(QWidget* context)> whatsNewCheck;
   std::function<QCoro::Task<>(QWidget* context)> consentCheck;
-  // Opens the global search ("Search riders, teams and races").
+  // The global search seam: opens "Search riders, teams and races". Until the
+  // feature that builds the search installs it, the shell shows no way into
+  // a search at all (globalSearchInstalled): no sidebar field or button, no
+  // rail item, no row in the More sheet, no Ctrl+K or "/" and no help row.
   std::function<void(QWidget* context)> globalSearch;
 
   static ShellHooks& instance();
@@ -72,7 +75,9 @@ struct ShellHooks {
 // or a stored value. Binds once per process; later calls do nothing.
 void bindSeveralSquadsToTeamContext();
 
-// Opens the global search through its hook; logs when none is installed.
-void openGlobalSearch(QWidget* context);
+// Whether a feature installed the global search (ShellHooks::globalSearch).
+bool globalSearchInstalled();
+// Opens the global search through its hook; false when none is installed.
+bool openGlobalSearch(QWidget* context);
 
 }  // namespace qor

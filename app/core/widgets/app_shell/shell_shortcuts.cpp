@@ -95,14 +95,13 @@ bool textInputHasFocus() {
   return false;
 }
 
-QList<ShortcutHelpRow> shortcutHelpRows() {
+QList<ShortcutHelpRow> shortcutHelpRows(bool withSearch) {
   const QString ctrl = QStringLiteral("Ctrl");
-  QList<ShortcutHelpRow> rows = {
-      {ctrl + QStringLiteral("+K  or  /"), QStringLiteral("Search riders, teams and races")},
-      {ctrl + QStringLiteral("+F"), QStringLiteral("Jump to this page's search box")},
-      {ctrl + QStringLiteral("+1 \u2026 ") + ctrl + QStringLiteral("+5  or  1 \u2026 5"),
-       QStringLiteral("The five pages in the main bar")},
-  };
+  QList<ShortcutHelpRow> rows;
+  if (withSearch) rows.append({ctrl + QStringLiteral("+K  or  /"), QStringLiteral("Search riders, teams and races")});
+  rows.append({ctrl + QStringLiteral("+F"), QStringLiteral("Jump to this page's search box")});
+  rows.append({ctrl + QStringLiteral("+1 \u2026 ") + ctrl + QStringLiteral("+5  or  1 \u2026 5"),
+               QStringLiteral("The five pages in the main bar")});
   for (const GoShortcut& g : goShortcuts()) rows.append({QStringLiteral("g then ") + g.letter, g.label});
   rows.append({QStringLiteral("?"), QStringLiteral("This list")});
   rows.append({QStringLiteral("Esc"), QStringLiteral("Close a sheet or dialog")});
@@ -141,6 +140,7 @@ bool ShellShortcuts::handle(const ShortcutKey& key, bool textInputFocused) {
     case ShellShortcut::findOnPage:
       return callbacks_.focusSearchTarget && callbacks_.focusSearchTarget();
     case ShellShortcut::search:
+      if (callbacks_.searchAvailable && !callbacks_.searchAvailable()) return false;
       if (callbacks_.search) callbacks_.search();
       return true;
     case ShellShortcut::help:

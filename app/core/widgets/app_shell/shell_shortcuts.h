@@ -52,7 +52,8 @@ struct ShortcutHelpRow {
   QString keys;
   QString what;
 };
-QList<ShortcutHelpRow> shortcutHelpRows();
+// The help sheet's rows; without a global search, none for Ctrl+K and "/".
+QList<ShortcutHelpRow> shortcutHelpRows(bool withSearch = true);
 
 // Listens to every key press of the application ahead of the focused
 // widget (one application-level event filter) and acts only while
@@ -65,6 +66,9 @@ class ShellShortcuts : public QObject {
     std::function<void(int barIndex)> destination;
     std::function<void(const QString& route)> route;
     std::function<void()> search;
+    // While this says false (no global search installed), Ctrl+K and "/" are
+    // not the shell's: the key goes on to the focused widget.
+    std::function<bool()> searchAvailable;
     std::function<void()> help;
     std::function<bool()> focusSearchTarget;  // find-on-page; true when a field took the focus
     std::function<bool()> isTopmost;

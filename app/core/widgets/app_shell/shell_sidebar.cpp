@@ -11,6 +11,7 @@
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
 #include "app/core/widgets/app_shell/season_progress_bar.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
+#include "app/core/widgets/app_shell/shell_nav_scroll.h"
 #include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/app_shell/shell_sidebar_footer.h"
 #include "app/core/widgets/app_shell/shell_view_as.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -89,43 +89,173 @@ QString sidebarVersionStamp() {
 }
 
 ShellSidebar::ShellSidebar(AppMode mode, bool extended, QString location, ShellActions actions, QWidget* parent)
-    : QWidget(parent),
-      mode_(mode),
-      extended_(extended),
-      location_(std::move(location)),
-      actions_(std::move(actions)),
-      content_(new QWidget(this)) {
+    : QWidget(parent), mode_(mode), extended_(extended), location_(std::move(location)), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("shell-sidebar"));
   setMinimumWidth(0);
-  content_->setObjectName(QStringLiteral("shell-sidebar-content"));
-  using namespace ui;
-  auto* version = text(sidebarVersionStamp() + QStringLiteral("  \u00b7  BETA \u00b7 free for now"),
-                       QorType::captionStyle(QorColors::textMuted()));
-  version->setObjectName(QStringLiteral("shell-sidebar-version"));
-  Column{header(),
-         when(extended_, new SeasonProgressBar),
-         when(extended_, divider()),
-         grow(navList(), 1),
-         when(extended_, version),
-         divider(),
-         when(extended_, new TeamSponsorBadge(16)),
-         new ShellSidebarFooter(extended_, actions_)}
-      .into(content_);
-  if (auto* box = qobject_cast<QVBoxLayout*>(content_->layout())) {
-    box->setContentsMargins(8, 12, 8, 12);
-    box->setSpacing(8);
-  }
+  build();
   resize(formWidth(extended_), 600);
-  connect(&adminShownTab(), &Notifier::changed, this, [this] { update(); });
+  // Admin items count as active by the admin tab shown.
+  connect(&adminShownTab(), &Notifier::changed, this, [this] { showLocation(); });
 }
 
 QSize ShellSidebar::sizeHint() const {
   return {formWidth(extended_), content_->sizeHint().height()};
 }
 
+void ShellSidebar::refresh(AppMode mode, bool extended, const QString& location) {
+  location_ = location;
+  if (mode != mode_ || extended != extended_) {
+    mode_ = mode;
+    extended_ = extended;
+    build();
+    return;
+  }
+  if (headerKeyNow() != headerKey_) replaceHeader();
+  if (navSpecNow() != navSpec_) fillNavList();
+  if (footerKeyNow() != footerKey_) replaceFooter();
+  showLocation();
+}
+
+void ShellSidebar::restyle() {
+  replaceHeader();
+  replaceFooter();
+  for (const NavTile& t : std::as_const(tiles_))
+    if (t.face) t.face->setAccent(appModeColor(mode_));
+  for (const QPointer<QLabel>& label : std::as_const(mutedLabels_))
+    if (label) QorType::captionStyle(QorColors::textMuted(), int(label->font().weight())).applyTo(label);
+  update();
+}
+
+void ShellSidebar::build() {
+  const QString focus = focusedNameIn(this);
+  // Later: the control whose tap led here may still be running.
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
+  tiles_.clear();
+  mutedLabels_.clear();
+  activeTile_ = nullptr;
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("shell-sidebar-content"));
+  // Added one by one, so that the focus moves through them in this order.
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(8, 12, 8, 12);
+  column->setSpacing(8);
+  header_ = header();
+  headerKey_ = headerKeyNow();
+  column->addWidget(header_);
+  if (extended_) {
+    column->addWidget(new SeasonProgressBar);
+    column->addWidget(divider());
+  }
+  // The list's row spans the whole width, margins included: the scroll bar
+  // lies over the right margin instead of narrowing the tiles.
+  navSlot_ = new QWidget;
+  navSlot_->setObjectName(QStringLiteral("shell-sidebar-list-slot"));
+  navSlot_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  column->addWidget(navSlot_, 1);
+  navSlot_->installEventFilter(this);
+  navList_ = new QWidget;
+  auto* list = new QVBoxLayout(navList_);
+  list->setContentsMargins(8, 0, 8, 0);
+  list->setSpacing(2);
+  navScroll_ = new ShellNavScroll(navList_, 8, content_);
+  navScroll_->setObjectName(QStringLiteral("shell-sidebar-list"));
+  fillNavList();
+  if (extended_) {
+    auto* version = text(sidebarVersionStamp() + QStringLiteral("  \u00b7  BETA \u00b7 free for now"),
+                         QorType::captionStyle(QorColors::textMuted()));
+    version->setObjectName(QStringLiteral("shell-sidebar-version"));
+    mutedLabels_.append(version);
+    column->addWidget(version);
+  }
+  column->addWidget(divider());
+  if (extended_) column->addWidget(new TeamSponsorBadge(16));
+  footer_ = footer();
+  footerKey_ = footerKeyNow();
+  column->addWidget(footer_);
+  content_->setGeometry(0, 0, std::max(formWidth(extended_), width()), height());
+  content_->show();
+  fixTabOrder();
+  refocusByName(content_, focus);
+  revealed_ = false;
+  showLocation();
+}
+
+void ShellSidebar::replaceHeader() {
+  if (!header_ || !content_) return;
+  const QString focus = focusedNameIn(header_);
+  QWidget* next = header();
+  delete content_->layout()->replaceWidget(header_, next);
+  header_->hide();
+  header_->deleteLater();
+  header_ = next;
+  headerKey_ = headerKeyNow();
+  fixTabOrder();
+  refocusByName(header_, focus);
+}
+
+void ShellSidebar::replaceFooter() {
+  if (!footer_ || !content_) return;
+  const QString focus = focusedNameIn(footer_);
+  QWidget* next = footer();
+  delete content_->layout()->replaceWidget(footer_, next);
+  footer_->hide();
+  footer_->deleteLater();
+  footer_ = next;
+  footerKey_ = footerKeyNow();
+  fixTabOrder();
+  refocusByName(footer_, focus);
+}
+
+void ShellSidebar::fixTabOrder() {
+  QList<QWidget*> order;
+  auto collect = [&order](QWidget* root) {
+    if (!root) return;
+    for (QWidget* w : root->findChildren<QWidget*>())
+      if (w->focusPolicy() & Qt::TabFocus) order.append(w);
+  };
+  collect(header_);
+  collect(navList_);
+  collect(footer_);
+  for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void ShellSidebar::showLocation() {
+  QWidget* active = setActiveTiles(tiles_, location_);
+  if (active == activeTile_ && revealed_) return;
+  activeTile_ = active;
+  if (!active) return;
+  // Once the list has its geometry: the tile is in view.
+  QPointer<ShellSidebar> guard(this);
+  reveal_ = clock().singleShot(Micros(0), [guard] {
+    if (!guard || !guard->activeTile_ || !guard->navScroll_) return;
+    guard->navScroll_->reveal(guard->activeTile_);
+    guard->revealed_ = guard->isVisible();
+  });
+}
+
+void ShellSidebar::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!revealed_) showLocation();
+}
+
+bool ShellSidebar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == navSlot_ && navScroll_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    const QRect slot = navSlot_->geometry();
+    navScroll_->setGeometry(0, slot.y(), content_->width(), slot.height());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void ShellSidebar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   content_->setGeometry(0, 0, std::max(formWidth(extended_), width()), height());
+  if (navSlot_ && navScroll_) {
+    const QRect slot = navSlot_->geometry();
+    navScroll_->setGeometry(0, slot.y(), content_->width(), slot.height());
+  }
 }
 
 void ShellSidebar::paintEvent(QPaintEvent*) {
@@ -135,6 +265,27 @@ void ShellSidebar::paintEvent(QPaintEvent*) {
   bg.setAlphaF(0.85);
   p.fillRect(rect(), bg);
   p.fillRect(QRect(width() - 1, 0, 1, height()), QorColors::borderSubtle());
+}
+
+QStringList ShellSidebar::headerKeyNow() const {
+  QStringList key;
+  for (AppMode m : offeredModes(shellNavInputsNow())) key << appModeName(m);
+  const ViewingAs v = currentViewingAs();
+  key << (v.rider ? QStringLiteral("rider") : QString()) << v.teamName.value_or(QString());
+  key << (globalSearchInstalled() ? QStringLiteral("search") : QString());
+  return key;
+}
+
+QStringList ShellSidebar::footerKeyNow() const {
+  const auto ctx = TeamContextService::instance().contextNotifier().value();
+  std::optional<QString> email;
+  if (SupabaseService::isInitialized())
+    if (const auto user = SupabaseService::currentUser()) email = user->email;
+  return {sidebarUserName(ctx, email), sidebarRoleLine(ctx, viewAsRider().value()), email.value_or(QString())};
+}
+
+QWidget* ShellSidebar::footer() {
+  return new ShellSidebarFooter(extended_, actions_);
 }
 
 QWidget* ShellSidebar::header() {
@@ -147,6 +298,8 @@ QWidget* ShellSidebar::header() {
     if (actions.toggleSidebar) actions.toggleSidebar();
   };
   auto search = [actions] { actions.openSearch(); };
+  // Search shows once something answers it.
+  const bool searchable = globalSearchInstalled();
   if (!extended_) {
     const ViewingAs v = currentViewingAs();
     std::optional<QColor> ring;
@@ -158,11 +311,13 @@ QWidget* ShellSidebar::header() {
     }
     auto* logo = new TapTarget(new ShellLogoMark(36), toggle, QStringLiteral("Expand sidebar"));
     logo->setObjectName(QStringLiteral("shell-sidebar-expand"));
-    auto* searchButton = TapTarget::icon(kSearch, search, QStringLiteral("Search"), std::nullopt,
-                                         QStringLiteral("shell-sidebar-search"));
+    QWidget* searchButton = nullptr;
+    if (searchable)
+      searchButton = TapTarget::icon(kSearch, search, QStringLiteral("Search"), std::nullopt,
+                                     QStringLiteral("shell-sidebar-search"));
     return Column{gap(8), align(logo, Qt::AlignHCenter),
                   align(new ModeSwitch(true, mode_, modes, onSwitch, ring, tip), Qt::AlignHCenter),
-                  align(searchButton, Qt::AlignHCenter), divider()}
+                  searchButton ? align(searchButton, Qt::AlignHCenter) : Item(), divider()}
         .widget();
   }
   QString subtitle = mode_ == AppMode::manager  ? QStringLiteral("Dizuro Manager")
@@ -171,14 +326,18 @@ QWidget* ShellSidebar::header() {
   auto* collapse = TapTarget::icon(kChevronLeft, toggle, QStringLiteral("Collapse sidebar"), std::nullopt,
                                    QStringLiteral("shell-sidebar-collapse"));
   collapse->setVisible(bool(actions.toggleSidebar));  // the drawer's sidebar has nothing to collapse
-  auto* searchBody = Row{padding(10, 0, 10, 0), gap(8), new MaterialIconView(kSearch, 18),
-                         grow(text(QStringLiteral("Search"), QorType::bodyStyle(QorColors::textMuted())), 1),
-                         text(QStringLiteral("Ctrl K"), QorType::captionStyle(QorColors::textMuted()))}
-                         .widget();
-  searchBody->setFixedHeight(36);
-  auto* searchField = new TapTarget(searchBody, search, QStringLiteral("Search riders, teams and races"), {}, 8);
-  searchField->setObjectName(QStringLiteral("shell-sidebar-search"));
-  searchField->setFillsChild(true);
+  QWidget* searchField = nullptr;
+  if (searchable) {
+    auto* searchBody = Row{padding(10, 0, 10, 0), gap(8), new MaterialIconView(kSearch, 18),
+                           grow(text(QStringLiteral("Search"), QorType::bodyStyle(QorColors::textMuted())), 1),
+                           text(QStringLiteral("Ctrl K"), QorType::captionStyle(QorColors::textMuted()))}
+                           .widget();
+    searchBody->setFixedHeight(36);
+    auto* field = new TapTarget(searchBody, search, QStringLiteral("Search riders, teams and races"), {}, 8);
+    field->setObjectName(QStringLiteral("shell-sidebar-search"));
+    field->setFillsChild(true);
+    searchField = field;
+  }
   const std::optional<QColor> pill =
       mode_ == AppMode::manager ? std::nullopt : std::optional<QColor>(appModeColor(mode_));
   return Column{gap(8),
@@ -190,7 +349,7 @@ QWidget* ShellSidebar::header() {
                     align(collapse, Qt::AlignTop)},
                 new ModeSwitch(false, mode_, modes, onSwitch),
                 makeViewingChips(),
-                searchField,
+                searchField ? Item(searchField) : Item(),
                 when(mode_ == AppMode::league, new LeagueCreditsBalance),
                 when(mode_ == AppMode::admin, makeAdminContextStrip()),
                 divider()}
@@ -198,57 +357,75 @@ QWidget* ShellSidebar::header() {
 }
 
 QWidget* ShellSidebar::tile(const NavItem& item, bool badge) {
-  auto* face = new NavFace(item, appModeColor(mode_), routeActiveNow(location_, item.route),
+  const bool active = routeActiveNow(location_, item.route);
+  auto* face = new NavFace(item, appModeColor(mode_), active,
                            extended_ ? NavFace::Form::sideRow : NavFace::Form::sideIcon);
   ShellActions actions = actions_;
   const QString route = item.route;
   auto* target = new TapTarget(
       face, [actions, route] { actions.goTo(route); }, extended_ ? QString() : item.label, item.label, 10);
   target->setObjectName(QStringLiteral("shell-side-") + item.route);
-  target->setProperty("active", face->isActive());
+  target->setProperty("active", active);
   target->setMinimumHeight(44);
   target->setFillsChild(true);
   if (badge && item.route == QStringLiteral("/mail")) {
     face->badge()->followMail();
   }
   new PrefetchOnHover(target, item.route);
+  tiles_.append({target, face, item.route});
   return target;
 }
 
-QWidget* ShellSidebar::navList() {
-  auto* list = new QWidget;
-  auto* col = new QVBoxLayout(list);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->setSpacing(2);
+ShellSidebar::NavSpec ShellSidebar::navSpecNow() const {
   const ShellNavInputs in = shellNavInputsNow();
-  if (mode_ == AppMode::admin && extended_) {
+  NavSpec spec;
+  spec.viewAs = mode_ == AppMode::admin && extended_;
+  spec.top = topItemsFor(mode_);
+  for (const NavSection& section : navSectionsFor(mode_, in)) {
+    NavSection shown{section.title, {}};
+    for (const NavItem& item : section.items)
+      if (navItemVisibleFor(item, in)) shown.items.append(item);
+    spec.sections.append(shown);
+  }
+  return spec;
+}
+
+void ShellSidebar::fillNavList() {
+  // The same list widget and scroll area take the new entries: the scroll
+  // position stays where the new content allows, the focus stays on its entry.
+  const QString focus = focusedNameIn(navList_);
+  auto* col = qobject_cast<QVBoxLayout*>(navList_->layout());
+  while (QLayoutItem* item = col->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  tiles_.clear();
+  mutedLabels_.removeIf([this](const QPointer<QLabel>& l) { return !l || navList_->isAncestorOf(l); });
+  activeTile_ = nullptr;
+  navSpec_ = navSpecNow();
+  if (navSpec_.viewAs) {
     col->addWidget(new ViewAsRiderToggle(actions_.switchMode, actions_.afterNavigation));
     col->addWidget(new ViewAsTeamPicker);
     col->addSpacing(4);
   }
-  for (const NavItem& item : topItemsFor(mode_)) col->addWidget(tile(item, true));
-  const QList<NavSection> sections = navSectionsFor(mode_, in);
-  if (!sections.isEmpty()) col->addSpacing(8);
-  for (const NavSection& section : sections) {
+  for (const NavItem& item : navSpec_.top) col->addWidget(tile(item, true));
+  if (!navSpec_.sections.isEmpty()) col->addSpacing(8);
+  for (const NavSection& section : navSpec_.sections) {
     if (extended_) {
       auto* title = text(section.title, QorType::captionStyle(QorColors::textMuted(), 700));
       title->setObjectName(QStringLiteral("shell-sidebar-section"));
       title->setContentsMargins(12, 8, 0, 2);
+      mutedLabels_.append(title);
       col->addWidget(title);
     }
-    for (const NavItem& item : section.items)
-      if (navItemVisibleFor(item, in)) col->addWidget(tile(item, false));
+    for (const NavItem& item : section.items) col->addWidget(tile(item, false));
   }
   col->addStretch(1);
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("shell-sidebar-list"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(list);
-  scroll->viewport()->setAutoFillBackground(false);
-  list->setAutoFillBackground(false);
-  return scroll;
+  fixTabOrder();
+  refocusByName(navList_, focus);
 }
 
 }  // namespace qor

@@ -74,12 +74,47 @@ TEST(ShellNavTables, SectionsForARiderFollowRosterAndSquads) {
   EXPECT_EQ(
       titles(navSectionsFor(AppMode::manager, inputs(riderContext(true), true))),
       (QStringList{"TEAM OPS: Stages, Race Tools, My Team, Club", "INSIGHTS: Team stats, Performance, Data Hub"}));
-  EXPECT_EQ(titles(navSectionsFor(AppMode::manager, inputs(riderContext(false)))),
+  ShellNavInputs newcomer = inputs(riderContext(false));
+  newcomer.joinOfferedByPages = true;
+  EXPECT_EQ(titles(navSectionsFor(AppMode::manager, newcomer)),
             (QStringList{"TEAM OPS: Stages, Race Tools", "INSIGHTS: Performance, Data Hub"}));
   // Management sees every section, but "Club" only with several squads.
   const QStringList management = titles(navSectionsFor(AppMode::manager, inputs(riderContext(true, {}, true))));
   EXPECT_EQ(management.size(), 3);
   EXPECT_FALSE(management[0].contains(QStringLiteral("Club")));
+}
+
+// Until a page offers the way to "/join", the navigation offers it to a
+// signed-in rider without a team, and to nobody else.
+TEST(ShellNavTables, TheNewcomerIsOfferedTheJoinEntryUntilAPageOffersIt) {
+  EXPECT_EQ(titles(navSectionsFor(AppMode::manager, inputs(riderContext(false)))),
+            (QStringList{"TEAM OPS: Join a Team, Stages, Race Tools", "INSIGHTS: Performance, Data Hub"}));
+  EXPECT_EQ(titles(navSectionsFor(AppMode::league, inputs(riderContext(false)))).value(0),
+            QStringLiteral("MARKET: Join a Team, Transfers"));
+  EXPECT_TRUE(navItemVisibleFor(newcomerJoinItem(), inputs(riderContext(false))));
+
+  TeamContext staffWithoutTeam = riderContext(false, {}, true);
+  TeamContext viewing = riderContext(false);
+  viewing.isLeagueAdmin = true;
+  viewing = viewing.viewAs(QStringLiteral("t2"), QStringLiteral("Alpine Rouleurs"));
+  ShellNavInputs offeredByPages = inputs(riderContext(false));
+  offeredByPages.joinOfferedByPages = true;
+  const std::pair<const char*, ShellNavInputs> without[] = {
+      {"on a roster", inputs(riderContext(true))},
+      {"no context yet", inputs(std::nullopt)},
+      {"viewing as a team", inputs(viewing)},
+      {"a page offers it", offeredByPages},
+  };
+  for (const auto& [name, in] : without) {
+    EXPECT_FALSE(navItemVisibleFor(newcomerJoinItem(), in)) << name;
+    for (AppMode mode : {AppMode::manager, AppMode::league, AppMode::admin})
+      for (const NavSection& s : navSectionsFor(mode, in)) EXPECT_FALSE(s.items.contains(newcomerJoinItem())) << name;
+  }
+  EXPECT_TRUE(navItemVisibleFor(newcomerJoinItem(), inputs(staffWithoutTeam)))
+      << "staff of no team is a newcomer too";
+  for (const NavSection& s : navSectionsFor(AppMode::admin, inputs(riderContext(false))))
+    EXPECT_FALSE(s.items.contains(newcomerJoinItem())) << "not in the staff console";
+  EXPECT_FALSE(barRoutesFor(AppMode::league, inputs(riderContext(false))).contains(QStringLiteral("/join")));
 }
 
 TEST(ShellNavTables, CapabilityItemsShowForAnyTeamOrAnAdminViewingAsATeam) {
@@ -111,6 +146,8 @@ TEST(ShellNavTables, ActiveRoutesTabsAndOfferedModes) {
   EXPECT_FALSE(routeActive("/calendar", "/", "home"));
   EXPECT_TRUE(routeActive("/my-team/edit", "/my-team", "home"));
   EXPECT_TRUE(routeActive("/mail/new", "/mail", "home"));
+  EXPECT_TRUE(routeActive("/join", "/join", "home"));
+  EXPECT_FALSE(routeActive("/join-league", "/join", "home")) << "a route is active below itself, not beside";
   EXPECT_TRUE(routeActive("/admin", "/admin?tab=people", "people"));
   EXPECT_FALSE(routeActive("/admin", "/admin?tab=people", "teams"));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/navigation/admin_tabs.h"
+#include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/league_settings_service.h"
 #include "app/core/services/system_announcements_service.h"
@@ -60,6 +61,7 @@ class AppShellTest : public test::AppRouterFixture {
     appShellTab().setValue({});
     ShellMailBadge::instance().detach();
     ShellHooks::instance() = {};
+    joinOfferedByPages().setValue(false);
     ViewAsTeamPicker::setFetchForTesting({});
     ViewAsTeamPicker::resetForTesting();
     TeamSponsorBadge::setFetchForTesting({});
@@ -79,9 +81,9 @@ class AppShellTest : public test::AppRouterFixture {
     return c;
   }
 
-  AppShell* open(int width, const QString& location = QStringLiteral("/")) {
+  AppShell* open(int width, const QString& location = QStringLiteral("/"), int height = 700) {
     makeRouter(location);
-    window = std::make_unique<test::RouterWindow>(router.get(), QSize(width, 700));
+    window = std::make_unique<test::RouterWindow>(router.get(), QSize(width, height));
     settle();
     return window->top->findChild<AppShell*>();
   }

@@ -12,6 +12,7 @@
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/snack_bar.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,180 @@ TEST_F(AppShellTest, TheModeFollowsTheRouteWithACueUnlessTheShellNavigated) {
   settle();
   EXPECT_EQ(AppModeService::instance().current(), AppMode::league);
   EXPECT_EQ(find("mode-cue"), nullptr) << "the shell's own navigation gives no cue";
+}
+
+// The cue is the snack bar of its moment: Back goes to the page the link
+// replaced, and the cue goes once the user is elsewhere or another message shows.
+TEST_F(AppShellTest, TheModeCueGoesBackToTheReplacedPageAndLeavesWithIt) {
+  TeamContextService::instance().contextNotifier().setValue(context(true));
+  AppShell* shell = open(1280, QStringLiteral("/"));
+  shell->goFromChrome(QStringLiteral("/calendar"));
+  settle();
+  showSnackBar(shell, QStringLiteral("Saved"));
+  router->go(QStringLiteral("/standings"));
+  settle();
+  ASSERT_NE(find("mode-cue"), nullptr);
+  EXPECT_EQ(find("snack-bar"), nullptr) << "the cue takes the place of the message shown";
+  click("mode-cue-back");
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/calendar")) << "the page the link replaced";
+  EXPECT_EQ(AppModeService::instance().current(), AppMode::manager);
+  EXPECT_EQ(find("mode-cue"), nullptr);
+
+  // Moving on from the page it announced takes the cue away.
+  router->go(QStringLiteral("/standings"));
+  settle();
+  ASSERT_NE(find("mode-cue"), nullptr);
+  router->go(QStringLiteral("/mail"));
+  settle();
+  EXPECT_EQ(find("mode-cue"), nullptr);
+
+  // So do the next message and its own Dismiss; time alone does not.
+  for (const bool byMessage : {true, false}) {
+    router->go(QStringLiteral("/calendar"));
+    settle();
+    router->go(QStringLiteral("/standings"));
+    settle();
+    ASSERT_NE(find("mode-cue"), nullptr);
+    clock.advance(std::chrono::minutes(5));
+    settle();
+    ASSERT_NE(find("mode-cue"), nullptr) << "it does not time out";
+    if (byMessage) {
+      showSnackBar(shell, QStringLiteral("Copied"));
+      settle();
+    } else {
+      click("mode-cue-close");
+    }
+    EXPECT_EQ(find("mode-cue"), nullptr) << byMessage;
+    EXPECT_EQ(router->currentLocation(), QStringLiteral("/standings"));
+  }
+}
+
+TEST_F(AppShellTest, SearchEntriesShowOnlyOnceASearchIsInstalled) {
+  int opened = 0;
+  struct Case {
+    int width;
+    const char* entry;
+  };
+  const Case cases[] = {{1280, "shell-sidebar-search"}, {800, "rail-search"}};
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed);
+    ShellHooks::instance().globalSearch = {};
+    if (installed) ShellHooks::instance().globalSearch = [&](QWidget*) { ++opened; };
+    for (const Case& c : cases) {
+      AppShell* shell = open(c.width, QStringLiteral("/calendar"));
+      EXPECT_EQ(find(c.entry) != nullptr, installed) << c.entry;
+      QTest::keyClick(window->top.get(), Qt::Key_K, Qt::ControlModifier);
+      QTest::keyClick(window->top.get(), Qt::Key_Slash);
+      settle();
+      if (c.width == 1280) {
+        click("shell-sidebar-collapse");
+        EXPECT_EQ(find("shell-sidebar-search") != nullptr, installed) << "the narrow form's button";
+        shell->toggleSidebar();
+        settle();
+      }
+      if (installed) click(c.entry);
+      window.reset();
+      router.reset();
+    }
+    open(400, QStringLiteral("/calendar"));
+    click("shell-nav-more");
+    EXPECT_EQ(find("shell-more-search") != nullptr, installed);
+    window.reset();
+    router.reset();
+  }
+  EXPECT_EQ(opened, 6) << "Ctrl+K, / and the entry at both widths";
+}
+
+TEST_F(AppShellTest, TheHelpSheetNamesThePagesOfTheNumberKeys) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  open(1280, QStringLiteral("/calendar"));
+  ASSERT_EQ(find("shell-bottom-nav"), nullptr) << "no main bar on screen at this width";
+  QTest::keyClick(window->top.get(), Qt::Key_Question, Qt::ShiftModifier);
+  settle();
+  auto* pages = qobject_cast<QLabel*>(find("shortcut-bar-pages"));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->text(), QStringLiteral("1 Home \u00b7 2 My Team \u00b7 3 Calendar \u00b7 4 Peloton \u00b7 5 Mail"));
+  QStringList whats;
+  for (QLabel* what : find("shortcuts-help")->findChildren<QLabel*>("shortcut-what")) whats << what->text();
+  EXPECT_FALSE(whats.contains(QStringLiteral("Search riders, teams and races"))) << "no search is installed";
+  EXPECT_EQ(whats.size(), 10);
+  QTest::keyClick(find("adaptive-sheet"), Qt::Key_Escape);
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  QTest::keyClick(window->top.get(), Qt::Key_2);
+  settle();
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/my-team")) << "2 opens the page the sheet names";
+
+  // In the league the same keys open the league's pages, and the sheet says so.
+  router->go(QStringLiteral("/standings"));
+  settle();
+  QTest::keyClick(window->top.get(), Qt::Key_Question, Qt::ShiftModifier);
+  settle();
+  pages = qobject_cast<QLabel*>(find("shortcut-bar-pages"));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->text(),
+            QStringLiteral("1 Home \u00b7 2 Standings \u00b7 3 Transfers \u00b7 4 My Career \u00b7 5 Mail"));
+}
+
+TEST_F(AppShellTest, ANewcomerFindsJoinATeamInTheNavigation) {
+  TeamContextService::instance().contextNotifier().setValue(context(false, false));
+  open(1280, QStringLiteral("/"));
+  click("shell-side-/join");
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/join"));
+  ASSERT_NE(find("shell-side-/join"), nullptr) << "the league's navigation has it too";
+  EXPECT_TRUE(find("shell-side-/join")->property("active").toBool());
+  window.reset();
+  router.reset();
+
+  open(400, QStringLiteral("/"));
+  click("shell-nav-more");
+  click("shell-more-/join");
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/join"));
+  window.reset();
+  router.reset();
+
+  // Not for a rider on a team, and not once a page offers the way in.
+  TeamContextService::instance().contextNotifier().setValue(context());
+  open(1280, QStringLiteral("/"));
+  EXPECT_EQ(find("shell-side-/join"), nullptr);
+  TeamContextService::instance().contextNotifier().setValue(context(false, false));
+  settle();
+  EXPECT_NE(find("shell-side-/join"), nullptr);
+  joinOfferedByPages().setValue(true);
+  settle();
+  EXPECT_EQ(find("shell-side-/join"), nullptr);
+  joinOfferedByPages().setValue(false);
+}
+
+// Offline from the first frame: the banner shows in the page card, never as
+// a window of its own (a widget without a parent that is shown becomes one).
+TEST_F(AppShellTest, NothingShowsAsAWindowOfItsOwnWhenOfflineAtStart) {
+  status.offline().setValue(true);
+  LeagueSettings settings;
+  settings.maintenanceMode = true;
+  LeagueSettingsService::instance().settings().setValue(settings);
+  struct WindowWatch : QObject {
+    QStringList shown;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show)
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+          shown << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+      return false;
+    }
+  } watch;
+  qApp->installEventFilter(&watch);
+  open(1280, QStringLiteral("/calendar"));
+  qApp->removeEventFilter(&watch);
+  EXPECT_EQ(watch.shown, QStringList{"QWidget"}) << "only the test's own window";
+  QStringList windows;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) windows << w->metaObject()->className();
+  EXPECT_EQ(windows, QStringList{"QWidget"});
+  EXPECT_NE(find("connection-banner"), nullptr) << "in the page card";
+  EXPECT_TRUE(find("shell-page-card")->isAncestorOf(find("connection-banner")));
+  EXPECT_NE(find("shell-banners"), nullptr);
 }
 
 TEST_F(AppShellTest, BackClosesTheDrawerThenGoesHomeAndStaysThere) {

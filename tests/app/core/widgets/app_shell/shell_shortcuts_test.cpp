@@ -79,6 +79,9 @@ TEST(ShellShortcutRules, HelpRowsAndGoRoutes) {
   EXPECT_EQ(rows[3].keys, QStringLiteral("g then h"));
   EXPECT_EQ(rows[6].what, QStringLiteral("Peloton (riders and teams)"));
   EXPECT_EQ(rows[10].keys, QStringLiteral("Esc"));
+  const auto withoutSearch = shortcutHelpRows(false);
+  ASSERT_EQ(withoutSearch.size(), 10) << "no row for a search that is not there";
+  EXPECT_EQ(withoutSearch[0].keys, QStringLiteral("Ctrl+F"));
   EXPECT_EQ(goShortcutRoute("H"), QStringLiteral("home"));
   EXPECT_EQ(goShortcutRoute("t"), QStringLiteral("/standings"));
   EXPECT_EQ(goShortcutRoute("x"), std::nullopt);
@@ -191,6 +194,21 @@ TEST_F(ShellShortcutsTest, TypingCoveredShellsAndRepeatsFireNothing) {
   QKeyEvent repeat(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1", true);
   QApplication::sendEvent(other, &repeat);
   EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(ShellShortcutsTest, SearchKeysAreNotTheShellsWhileNoSearchIsInstalled) {
+  bool available = false;
+  ShellShortcuts::Callbacks cb;
+  cb.search = [this] { log << QStringLiteral("search"); };
+  cb.searchAvailable = [&available] { return available; };
+  ShellShortcuts keys(window.get(), cb);
+  EXPECT_FALSE(keys.handle(key(Qt::Key_K, "", true), false)) << "Ctrl+K goes on to the focused widget";
+  EXPECT_FALSE(keys.handle(key(Qt::Key_Slash, "/"), false));
+  EXPECT_TRUE(log.isEmpty());
+  available = true;
+  EXPECT_TRUE(keys.handle(key(Qt::Key_K, "", true), false));
+  EXPECT_TRUE(keys.handle(key(Qt::Key_Slash, "/"), false));
+  EXPECT_EQ(log, (QStringList{"search", "search"}));
 }
 
 TEST_F(ShellShortcutsTest, FindOnPageIsHandledOnlyWhenASearchFieldTookTheFocus) {
