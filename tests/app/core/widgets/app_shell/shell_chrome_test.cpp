@@ -229,6 +229,37 @@ TEST_F(ShellChromeTest, TheAccountMenuGoesWhereItsRowsSay) {
   EXPECT_EQ(find("about-ok"), nullptr);
 }
 
+TEST_F(ShellChromeTest, TheArrowKeysWalkTheAccountMenu) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  open(1280, QStringLiteral("/calendar"));
+  QApplication::setActiveWindow(window->top.get());
+  click("shell-sidebar-avatar");
+  ASSERT_NE(find("shell-account-menu"), nullptr);
+  auto focused = [] {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(none)");
+  };
+  ASSERT_EQ(focused(), QStringLiteral("account-settings")) << "the menu opens on its first row";
+  const struct {
+    Qt::Key key;
+    const char* to;
+  } steps[] = {{Qt::Key_Down, "account-help"},     {Qt::Key_Down, "account-feature"},
+               {Qt::Key_Up, "account-help"},       {Qt::Key_End, "account-sign-out"},
+               {Qt::Key_Down, "account-settings"}, {Qt::Key_Up, "account-sign-out"},
+               {Qt::Key_Home, "account-settings"}, {Qt::Key_Down, "account-help"},
+               {Qt::Key_Down, "account-feature"},  {Qt::Key_Down, "account-tickets"}};
+  for (const auto& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    EXPECT_EQ(focused(), QString::fromLatin1(step.to)) << "after key " << step.key;
+  }
+  // The row reached is pressed by Return.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  clock.advance(300ms);
+  settle();
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/my-tickets"));
+  EXPECT_EQ(find("shell-account-menu"), nullptr);
+}
+
 TEST_F(ShellChromeTest, KeyboardFocusIsRingedOnTheModeSwitchTheSearchFieldAndTheCollapseButton) {
   TeamContextService::instance().contextNotifier().setValue(context());
   open(1280, QStringLiteral("/calendar"));
