@@ -294,6 +294,26 @@ TEST_F(ShellChromeTest, KeyboardFocusIsRingedOnTheModeSwitchTheSearchFieldAndThe
   QorColors::activate(QorPalette::dark());
 }
 
+TEST_F(ShellChromeTest, TheFootersNameIsPlainTextInItsTooltip) {
+  test::ScopedAppStyle style(QorPalette::dark());
+  TeamContext c = context();
+  c.displayName = QStringLiteral("Mara <b>Lind</b><img src=file:///etc/hostname>");
+  TeamContextService::instance().contextNotifier().setValue(c);
+  open(1280, QStringLiteral("/calendar"));
+  QWidget* avatar = find("shell-sidebar-avatar");
+  ASSERT_NE(avatar, nullptr);
+  const QString shown = QStringLiteral("M. <b>Lind</b><img src=file:///etc/hostname>");
+  EXPECT_EQ(avatar->toolTip(), shown);
+  std::unique_ptr<QLabel> tip(test::showToolTipOf(avatar));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+  EXPECT_EQ(tip->text(), shown);
+  EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QorPalette::dark().surfaceLight());
+  auto* name = window->top->findChild<QLabel*>("shell-sidebar-name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->textFormat(), Qt::PlainText);
+}
+
 TEST_F(ShellChromeTest, TheMailBadgePopsWhenItsCountChanges) {
   setPlatformReduceMotionForTesting(std::optional<bool>(false));
   ShellMailBadge& mail = ShellMailBadge::instance();
