@@ -1,7 +1,6 @@
 #include "app/core/theme/qor_press_ink.h"
 
 #include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_tokens.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,11 +17,17 @@ void paintQorPressInk(QPainter& painter, const QRectF& area, bool hovered, bool 
     path.addRoundedRect(area, QorRadius::md, QorRadius::md);
     painter.fillPath(path, ink);
   }
-  if (focused) {
-    painter.setPen(QPen(QorColors::primary(), QorSize::focusRing));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(area, QorRadius::md, QorRadius::md);
-  }
+  painter.restore();
+  if (focused) paintQorFocusRing(painter, area, QorRadius::md);
+}
+
+void paintQorFocusRing(QPainter& painter, const QRectF& area, qreal radius) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QorColors::primary(), QorSize::focusRing));
+  painter.setBrush(Qt::NoBrush);
+  const qreal r = QorRadius::clampTo(radius, area.width(), area.height());
+  painter.drawRoundedRect(area, r, r);
   painter.restore();
 }
 

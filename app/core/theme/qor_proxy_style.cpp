@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -29,6 +31,11 @@ bool isPushButton(const QStyleOption* option, const QWidget* widget) {
   return !widget || qobject_cast<const QPushButton*>(widget);
 }
 
+// The toolkit's tooltip window, a label of a private class (one a tooltip).
+bool isToolTipLabel(const QWidget* widget) {
+  return widget && widget->inherits("QTipLabel");
+}
+
 }  // namespace
 
 QorProxyStyle::QorProxyStyle(QorStyleSettings settings)
@@ -37,8 +44,11 @@ QorProxyStyle::QorProxyStyle(QorStyleSettings settings)
 void QorProxyStyle::setSettings(QorStyleSettings settings) {
   if (settings == settings_) return;
   settings_ = std::move(settings);
-  for (QWidget* widget : QApplication::allWidgets())
-    if (widget->style() == this) widget->update();
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (widget->style() != this) continue;
+    if (isToolTipLabel(widget)) polishToolTip(widget);
+    widget->update();
+  }
 }
 
 QorButtonStyle QorProxyStyle::buttonStyle(const QStyleOption* option, const QWidget* widget) const {
@@ -81,6 +91,16 @@ void QorProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     if (element == PE_PanelLineEdit)
       settings_.field.paintPanel(*painter, QRectF(option->rect), option->state & State_HasFocus,
                                  option->state & State_Enabled);
+    return;
+  }
+  if (element == PE_PanelTipLabel) {
+    const qreal t = QorSize::hairline;
+    painter->save();
+    painter->fillRect(option->rect, settings_.toolTipFill);
+    painter->setPen(QPen(settings_.toolTipBorder, t));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option->rect).adjusted(t / 2, t / 2, -t / 2, -t / 2));
+    painter->restore();
     return;
   }
   if (element == PE_FrameFocusRect) {
@@ -207,6 +227,8 @@ int QorProxyStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, c
     case PM_FocusFrameHMargin:
     case PM_FocusFrameVMargin:
       return int(settings_.focusRingWidth);
+    case PM_ToolTipLabelFrameWidth:
+      return QorSpace::s4;
     default:
       return QProxyStyle::pixelMetric(metric, option, widget);
   }
@@ -242,6 +264,36 @@ void QorProxyStyle::polish(QWidget* widget) {
   QProxyStyle::polish(widget);
   if (qobject_cast<QPushButton*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QScrollBar*>(widget))
     widget->setAttribute(Qt::WA_Hover);
+  if (qobject_cast<QPushButton*>(widget)) widget->installEventFilter(this);
+  // A tooltip label is polished as it is made, before its text is set.
+  if (isToolTipLabel(widget)) polishToolTip(widget);
+}
+
+void QorProxyStyle::unpolish(QWidget* widget) {
+  if (qobject_cast<QPushButton*>(widget)) widget->removeEventFilter(this);
+  QProxyStyle::unpolish(widget);
+}
+
+void QorProxyStyle::polishToolTip(QWidget* tip) const {
+  if (auto* label = qobject_cast<QLabel*>(tip)) label->setTextFormat(Qt::PlainText);
+  QPalette palette = tip->palette();
+  palette.setColor(QPalette::ToolTipBase, settings_.toolTipFill);
+  palette.setColor(QPalette::ToolTipText, settings_.toolTipText);
+  tip->setPalette(palette);
+}
+
+bool QorProxyStyle::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QProxyStyle::eventFilter(watched, event);
+  auto* button = qobject_cast<QPushButton*>(watched);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if (!button || !button->hasFocus() || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+      (key->modifiers() & chord))
+    return QProxyStyle::eventFilter(watched, event);
+  // Outside a dialog the toolkit leaves Return to Space alone. A held key
+  // presses once: a repeat would send the action again.
+  if (button->isEnabled() && !key->isAutoRepeat()) button->click();
+  return true;
 }
 
 }  // namespace qor

@@ -12,7 +12,13 @@ namespace qor {
 // button is a text button), each at least the tap target high; filled,
 // rounded text fields with an accent outline when focused; thin rounded
 // scroll bars without arrow buttons; a rounded accent focus ring; thin
-// dividers. Everything else is Fusion's.
+// dividers; tooltips on the palette's raised surface. Everything else is
+// Fusion's.
+//
+// Two behaviours belong to every control it draws, so they live here too:
+// Return and Enter press a focused push button (as Space does), in dialogs
+// or not; and a tooltip is always plain text, so that a name or message
+// from outside never renders as mark-up or loads an image.
 class QorProxyStyle : public QProxyStyle {
   Q_OBJECT
  public:
@@ -38,14 +44,20 @@ class QorProxyStyle : public QProxyStyle {
   int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                 QStyleHintReturn* returnData = nullptr) const override;
   void polish(QWidget* widget) override;
+  void unpolish(QWidget* widget) override;
   using QProxyStyle::polish;
+  using QProxyStyle::unpolish;
 
   // The button style a push button is drawn with.
   QorButtonStyle buttonStyle(const QStyleOption* option, const QWidget* widget) const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   const QorButtonStyle& kindStyle(const QStyleOption* option, const QWidget* widget) const;
   void drawScrollBar(const QStyleOptionComplex* option, QPainter* painter) const;
+  void polishToolTip(QWidget* tip) const;
 
   QorStyleSettings settings_;
 };

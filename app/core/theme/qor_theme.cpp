@@ -64,6 +64,9 @@ QorToolkitTheme QorTheme::forPalette(const QorPalette& p, const QorAccentTheme& 
   s.scrollBar = QorStyles::scrollBar(basis);
   s.focusRing = primary;
   s.focusRingWidth = QorSize::focusRing;
+  s.toolTipFill = p.surfaceLight();
+  s.toolTipText = p.textPrimary();
+  s.toolTipBorder = p.border();
 
   s.brightness = p.brightness();
   s.primary = primary;

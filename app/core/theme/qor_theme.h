@@ -60,6 +60,10 @@ struct QorStyleSettings {
   // The outline of a control that has keyboard focus (check boxes, lists...).
   QColor focusRing;
   qreal focusRingWidth = 2;
+  // Tooltips: a raised surface with a hairline border and the primary text.
+  QColor toolTipFill;
+  QColor toolTipText;
+  QColor toolTipBorder;
 
   bool operator==(const QorStyleSettings&) const = default;
 };

@@ -59,6 +59,8 @@ class PageRevisit : public QObject {
   bool pageNeedsReload(std::chrono::seconds maxAge = kDefaultMaxAge);
   bool pageVisible() const { return visible_; }
   std::optional<UtcTime> lastLoadedAt() const { return lastLoadedAt_; }
+  // A trigger or a reconnect came while hidden, not yet consumed.
+  bool reloadPending() const { return reloadPending_; }
 
   // Takes the visibility of the page's current place without calling a hook
   // (run when the page moves to another parent; route links call it too).

@@ -3,17 +3,18 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/theme/qor_theme_changes.h"
+#include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
-#include "lib/routing/ticker_mode.h"
 
 #include <QVBoxLayout>
 
 namespace qor {
 
-QorScreen::QorScreen(QWidget* parent) : QWidget(parent), status_(&ConnectionStatus::instance()) {
+QorScreen::QorScreen(QWidget* parent, std::optional<QList<Notifier*>> reloadTriggers)
+    : QWidget(parent), status_(&ConnectionStatus::instance()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -25,12 +26,13 @@ QorScreen::QorScreen(QWidget* parent) : QWidget(parent), status_(&ConnectionStat
   layout->addWidget(content_, 1);
   content_->hide();
 
-  connect(&status_->recoveries(), &Notifier::changed, this, [this] { reconnected(); });
+  // Made before any load, so that what happens meanwhile is heard.
+  revisit_ = new PageRevisit(
+      this, [this] { revisited(); }, {}, std::move(reloadTriggers));
   connect(&status_->offline(), &Notifier::changed, this, [this] {
     if (state_ == State::error || state_ == State::offline) setState(offlineNow() ? State::offline : State::error);
   });
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { themeChanged(); });
-  routing::TickerMode::watch(this, [this](bool) { followVisibility(); });
 }
 
 QorScreen::~QorScreen() = default;
@@ -63,7 +65,7 @@ QCoro::Task<> QorScreen::load(LoadOptions options) {
   }
   lastError_ = nullptr;
   if (keep) keep();
-  lastLoadedAt_ = clock().now();
+  revisit_->markPageLoaded();
   const State next = isEmpty() ? State::empty : State::content;
   if (next == state_) {
     present();
@@ -78,22 +80,28 @@ void QorScreen::reload(LoadOptions options) {
 }
 
 bool QorScreen::reloadDue() {
-  const bool pending = reloadPending_;
-  reloadPending_ = false;
-  if (pending || !lastLoadedAt_) return true;
-  const auto age = clock().now() - *lastLoadedAt_;
-  return age >= revisitMaxAge();
+  return revisit_->pageNeedsReload(revisitMaxAge());
 }
 
 void QorScreen::revisited() {
-  // A load under way brings fresh data by itself.
-  if (isLoading() && !reloadPending_) return;
+  if (state_ == State::idle) {
+    // Never loaded: the first load, once the screen is on view.
+    if (isVisible() && !isLoading()) reload();
+    return;
+  }
+  // A load under way brings fresh data by itself, unless what it loads may
+  // already be old (a trigger while hidden, a reconnect since).
+  if (isLoading() && revisit_->lastLoadedAt() && !revisit_->reloadPending()) return;
   if (!reloadDue()) return;
   reload({.force = false, .silent = true});
 }
 
+std::optional<UtcTime> QorScreen::lastLoadedAt() const {
+  return revisit_->lastLoadedAt();
+}
+
 bool QorScreen::pageVisible() const {
-  return isVisible() && routing::TickerMode::isEnabled(this);
+  return revisit_->pageVisible();
 }
 
 QString QorScreen::emptyText() const {
@@ -181,42 +189,8 @@ void QorScreen::presentStateView() {
 
 void QorScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  followVisibility();
-}
-
-void QorScreen::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  followVisibility();
-}
-
-void QorScreen::followVisibility() {
-  const bool now = pageVisible();
-  if (now == visible_) return;
-  visible_ = now;
-  if (!now) return;
-  if (state_ == State::idle && !isLoading()) {
-    reload();
-    return;
-  }
-  // After the frame that shows the page, and only if it is still shown then.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (pageVisible()) revisited();
-      },
-      Qt::QueuedConnection);
-}
-
-void QorScreen::reconnected() {
-  lastLoadedAt_.reset();
-  reloadPending_ = true;
-  if (!visible_ || !pageVisible()) return;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (pageVisible()) revisited();
-      },
-      Qt::QueuedConnection);
+  // Shown while ticker mode is off at its place, it loads when that turns on.
+  if (state_ == State::idle && !isLoading() && pageVisible()) reload();
 }
 
 void QorScreen::themeChanged() {

@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +16,8 @@
 namespace qor {
 
 class ConnectionStatus;
+class Notifier;
+class PageRevisit;
 
 // The base of every screen: it owns the load contract, so a screen says only
 // what it loads (fetch) and how it shows it (showContent).
@@ -25,12 +28,17 @@ class ConnectionStatus;
 //   state, or the error (with "Retry") or offline state. A newer load
 //   discards an older one's result; a silent load that fails keeps what is
 //   shown. load() never throws.
-// - The first load starts when the screen is first shown.
-// - When the backend answers again after being offline the screen reloads
-//   silently (at once while visible, else when it is shown again).
-// - Shown again after being hidden (ticker mode back on, or revisited()
-//   from a container), it reloads silently when its last good load is older
-//   than revisitMaxAge() or a reconnect happened while it was hidden.
+// - The first load starts when the screen is first shown with ticker mode on
+//   at its place (a screen built in a branch that is not shown loads when
+//   its branch is shown).
+// - The revisit rule is PageRevisit's, with the screen's reload triggers (the
+//   league cache's changes unless the screen names others): shown again
+//   (ticker mode back on), or told revisited() by a container, it reloads
+//   silently when its last good load is at least revisitMaxAge() old, when a
+//   trigger fired while it was hidden, or when the backend came back since.
+//   A reconnect while shown reloads it soon; while hidden, when it is shown.
+//   A trigger while shown does nothing: a shown screen follows live changes
+//   by its own listeners.
 // - On a palette or accent change the current state is built anew: the
 //   state views from the new styles and the content by showContent().
 //
@@ -47,7 +55,8 @@ class QorScreen : public QWidget {
   };
   enum class State { idle, loading, content, empty, error, offline };
 
-  explicit QorScreen(QWidget* parent = nullptr);
+  // `reloadTriggers` are read once, here; by default the league cache's changes.
+  explicit QorScreen(QWidget* parent = nullptr, std::optional<QList<Notifier*>> reloadTriggers = std::nullopt);
   ~QorScreen() override;
 
   QCoro::Task<> load(LoadOptions options);
@@ -56,17 +65,19 @@ class QorScreen : public QWidget {
   void reload(LoadOptions options);
   void reload() { reload(LoadOptions()); }
 
-  // The page is shown again: reloads silently when reloadDue() says so.
+  // The page is shown again: reloads silently when reloadDue() says so (or
+  // starts the first load when none has started yet).
   virtual void revisited();
-  // Whether a revisit should reload; consumes a pending reconnect.
+  // Whether a revisit should reload (PageRevisit's rule at revisitMaxAge());
+  // consumes a pending reload.
   bool reloadDue();
 
   State state() const { return state_; }
   bool isLoading() const { return inFlight_ > 0; }
   // The failure of the last load that finished, cleared by a good one.
   std::exception_ptr lastError() const { return lastError_; }
-  std::optional<UtcTime> lastLoadedAt() const { return lastLoadedAt_; }
-  // Shown and with ticker mode on at its place.
+  std::optional<UtcTime> lastLoadedAt() const;
+  // Ticker mode is on at its place (PageRevisit's visibility).
   bool pageVisible() const;
 
  Q_SIGNALS:
@@ -95,14 +106,11 @@ class QorScreen : public QWidget {
   QWidget* stateView() const { return stateView_; }
 
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void setState(State state);
   void present();
   void presentStateView();
-  void followVisibility();
-  void reconnected();
   void themeChanged();
   bool offlineNow() const;
 
@@ -111,12 +119,10 @@ class QorScreen : public QWidget {
   QPointer<QWidget> stateView_;
   QPointer<QWidget> contentChild_;
   QPointer<ConnectionStatus> status_;
+  PageRevisit* revisit_ = nullptr;
   quint64 generation_ = 0;
   int inFlight_ = 0;
   std::exception_ptr lastError_;
-  std::optional<UtcTime> lastLoadedAt_;
-  bool reloadPending_ = false;
-  bool visible_ = false;
 };
 
 }  // namespace qor

@@ -1,9 +1,12 @@
 #include "app/core/widgets/tap_target.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/material_icon.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,13 +16,108 @@
 
 namespace qor {
 
+namespace {
+
+// The focus ring, drawn above the child (a child paints over its parent, so
+// the target itself could only draw under it).
+class TapFocusRing final : public QWidget {
+ public:
+  explicit TapFocusRing(TapTarget* target) : QWidget(target), target_(target) {
+    setObjectName(QStringLiteral("tap-target-focus-ring"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    // Inside the target's box: its neighbours may cover anything outside it.
+    const qreal half = QorSize::focusRing / 2;
+    paintQorFocusRing(p, QRectF(rect()).adjusted(half, half, -half, -half), target_->borderRadius());
+  }
+
+ private:
+  TapTarget* target_;
+};
+
+// A tappable target reads as a button with the press action; a labelled one
+// that is not tappable as a text. A labelled target stands for its child,
+// which is left out of the tree.
+class TapTargetAccessible final : public QAccessibleWidget {
+ public:
+  explicit TapTargetAccessible(TapTarget* target) : QAccessibleWidget(target, QAccessible::Button) {}
+
+  QAccessible::Role role() const override {
+    if (target()->isTappable()) return QAccessible::Button;
+    return labelled() ? QAccessible::StaticText : QAccessible::Client;
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (!target()->isTappable()) s.focusable = false;
+    return s;
+  }
+  // The child alone (the focus ring is drawing, not content).
+  int childCount() const override { return shownChild() ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override {
+    QWidget* c = shownChild();
+    return c && index == 0 ? QAccessible::queryAccessibleInterface(c) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    QWidget* c = shownChild();
+    return c && child && child->object() == c ? 0 : -1;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (target()->isTappable() && target()->isEnabled()) names.prepend(pressAction());
+    return names;
+  }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) return target()->press();
+    QAccessibleWidget::doAction(name);
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    if (name == pressAction()) return {QStringLiteral("Space"), QStringLiteral("Return")};
+    return QAccessibleWidget::keyBindingsForAction(name);
+  }
+
+ private:
+  TapTarget* target() const { return static_cast<TapTarget*>(widget()); }
+  bool labelled() const { return !target()->accessibleName().isEmpty(); }
+  QWidget* shownChild() const { return labelled() ? nullptr : target()->child(); }
+};
+
+QAccessibleInterface* tapTargetAccessible(const QString&, QObject* object) {
+  if (auto* target = qobject_cast<TapTarget*>(object)) return new TapTargetAccessible(target);
+  return nullptr;
+}
+
+void installAccessibleFactory() {
+  static const bool installed = [] {
+    QAccessible::installFactory(tapTargetAccessible);
+    return true;
+  }();
+  (void)installed;
+}
+
+bool isPressKey(const QKeyEvent* event) {
+  const int key = event->key();
+  return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
 TapTarget::TapTarget(QWidget* child, Action onTap, QString tooltip, QString semanticLabel, qreal borderRadius,
                      QWidget* parent)
     : QWidget(parent), child_(child), onTap_(std::move(onTap)), radius_(borderRadius) {
+  installAccessibleFactory();
   if (child) {
     child->setParent(this);
     child->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
+  ring_ = new TapFocusRing(this);
   if (!tooltip.isEmpty()) setToolTip(tooltip);
   const QString label = !semanticLabel.isEmpty() ? semanticLabel : tooltip;
   if (!label.isEmpty()) setAccessibleName(label);
@@ -32,7 +130,7 @@ void TapTarget::setAction(Action onTap) {
   setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
   setFocusPolicy(onTap_ ? Qt::TabFocus : Qt::NoFocus);
   setProperty("qorButton", static_cast<bool>(onTap_));
-  update();
+  showFocusRing(hasFocus());
 }
 
 TapTarget* TapTarget::icon(char16_t codepoint, Action onPressed, QString tooltip, std::optional<QColor> color,
@@ -68,6 +166,7 @@ void TapTarget::setFillsChild(bool fill) {
 
 void TapTarget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  ring_->setGeometry(rect());
   if (!child_) return;
   if (fill_) return child_->setGeometry(rect());
   const QSize c = childSize(child_).boundedTo(size());
@@ -110,20 +209,44 @@ void TapTarget::mouseReleaseEvent(QMouseEvent* event) {
   if (!onTap_ || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
   const bool was = std::exchange(pressed_, false);
   update();
-  if (was && rect().contains(event->position().toPoint())) {
-    // The action may end this target (a navigation that rebuilds the bar).
-    Action action = onTap_;
-    action();
-  }
+  if (was && rect().contains(event->position().toPoint())) press();
+}
+
+void TapTarget::press() {
+  if (!onTap_ || !isEnabled()) return;
+  // The action may end this target (a navigation that rebuilds the bar).
+  Action action = onTap_;
+  action();
 }
 
 void TapTarget::keyPressEvent(QKeyEvent* event) {
-  if (onTap_ && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    Action action = onTap_;
-    action();
+  const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if (onTap_ && isPressKey(event) && !(event->modifiers() & chord)) {
+    // A held key presses once: a repeat would send the action again.
+    if (!event->isAutoRepeat()) press();
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+void TapTarget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  showFocusRing(true);
+}
+
+void TapTarget::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  showFocusRing(false);
+}
+
+void TapTarget::showFocusRing(bool shown) {
+  shown = shown && onTap_;
+  if (shown) {
+    ring_->setGeometry(rect());
+    ring_->raise();
+  }
+  ring_->setVisible(shown);
+  update();
 }
 
 MaterialIconView::MaterialIconView(char16_t codepoint, int size, std::optional<QColor> color, QWidget* parent)

@@ -16,6 +16,12 @@ namespace qor {
 // stronger, not a ripple), a tooltip and an accessible name. Without an
 // action it is not tappable and draws no highlight. The accessible name is
 // the semantic label, else the tooltip; with neither nothing is announced.
+//
+// A tappable target is a button to assistive technology (with the press
+// action) and to the keyboard: Tab reaches it, Space, Return and Enter press
+// it, and while it has the focus the focus ring is drawn over the child, in
+// the highlight shape. A labelled target stands for its child: the child's
+// own accessible parts are not listed.
 class TapTarget : public QWidget {
   Q_OBJECT
  public:
@@ -30,11 +36,15 @@ class TapTarget : public QWidget {
                          QString key = {}, int size = 20, QWidget* parent = nullptr);
 
   bool isTappable() const { return static_cast<bool>(onTap_); }
+  // Runs the action, as a tap does (nothing while disabled or without one).
+  void press();
   QWidget* child() const { return child_; }
   void setAction(Action onTap);
   // The child takes the whole area instead of its own size, centred.
   void setFillsChild(bool fill);
   bool isHovered() const { return hovered_; }
+  // The corner radius of the highlight and of the focus ring.
+  qreal borderRadius() const { return radius_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -47,9 +57,14 @@ class TapTarget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void showFocusRing(bool shown);
+
   QPointer<QWidget> child_;
+  QWidget* ring_ = nullptr;
   Action onTap_;
   qreal radius_;
   bool hovered_ = false;

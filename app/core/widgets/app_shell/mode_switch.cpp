@@ -34,9 +34,13 @@ class Segment : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (current_) {
+      // With the focus the fill draws back, so that the ring stands apart
+      // from a fill of much the same colour.
+      const bool focused = parentWidget() && parentWidget()->hasFocus();
+      const qreal inset = focused ? 2 * QorSize::focusRing : 2;
       p.setPen(Qt::NoPen);
       p.setBrush(appModeColor(mode_));
-      p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
+      p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 10 - inset, 10 - inset);
     }
     p.setFont(QorType::font(12, current_ ? 700 : 400));
     p.setPen(current_ ? QorColors::onPrimary() : QorColors::textMuted());

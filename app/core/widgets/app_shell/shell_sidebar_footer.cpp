@@ -16,6 +16,7 @@
 #include "lib/backend/backend_client.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/a11y/arrow_focus.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
@@ -233,6 +234,7 @@ void ShellSidebarFooter::openAccountMenu() {
       [actions, email, guard](QorModal& modal) -> QWidget* {
         auto* menu = new QWidget;
         menu->setObjectName(QStringLiteral("shell-account-menu"));
+        moveFocusWithArrows(menu);
         auto* col = new QVBoxLayout(menu);
         col->setContentsMargins(0, 4, 0, 4);
         col->setSpacing(0);
@@ -285,6 +287,7 @@ void ShellSidebarFooter::openPresencePicker() {
       [](QorModal& modal) -> QWidget* {
         auto* menu = new QWidget;
         menu->setObjectName(QStringLiteral("shell-presence-picker"));
+        moveFocusWithArrows(menu);
         auto* col = new QVBoxLayout(menu);
         col->setContentsMargins(0, 4, 0, 4);
         col->setSpacing(0);

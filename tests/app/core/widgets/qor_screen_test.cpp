@@ -1,4 +1,5 @@
 #include "app/core/errors/error_texts.h"
+#include "app/core/league/league_cache.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette_scope.h"
@@ -42,7 +43,9 @@ struct Script {
 
 class RowsScreen : public QorDataScreen<Rows> {
  public:
-  explicit RowsScreen(Script* script, QWidget* parent = nullptr) : QorDataScreen<Rows>(parent), script_(script) {
+  explicit RowsScreen(Script* script, QWidget* parent = nullptr,
+                      std::optional<QList<Notifier*>> triggers = std::nullopt)
+      : QorDataScreen<Rows>(parent, std::move(triggers)), script_(script) {
     setObjectName(QStringLiteral("rows-screen"));
   }
   int builds = 0;
@@ -121,6 +124,20 @@ class QorScreenTest : public test::VirtualTimeTest {
     ASSERT_EQ(script.pending.size(), 1u);
     script.take().complete(std::move(rows));
   }
+  // The frame after the current one: the revisit hook runs then.
+  void frame() {
+    clock.advance(1ms);
+    test::pumpEvents();
+  }
+  void hide() { routing::TickerMode::setEnabled(host.get(), false); }
+  void showAgain() {
+    routing::TickerMode::setEnabled(host.get(), true);
+    frame();
+  }
+  void reconnect() {
+    status.reportFailure(socketError());
+    status.reportAnswer();
+  }
 
   ConnectionStatus status;
   Script script;
@@ -189,7 +206,7 @@ TEST_F(QorScreenTest, OfflineThenReconnectReloadsSilently) {
 
   status.reportAnswer();                // the backend answers again
   EXPECT_TRUE(script.pending.empty());  // after the frame, not inside the notification
-  test::pumpEvents();
+  frame();
   ASSERT_EQ(script.calls.size(), 2);
   EXPECT_TRUE(script.calls[1].silent);
   EXPECT_EQ(shown(), QStringLiteral("screen-offline"));  // no flash of the loading view
@@ -209,9 +226,8 @@ TEST_F(QorScreenTest, ErrorTurnsIntoTheOfflineStateWhenTheConnectionDrops) {
 TEST_F(QorScreenTest, RevisitReloadsSilentlyOnlyWhenStale) {
   showAndLoad({QStringLiteral("a")});
   auto hideAndShow = [&] {
-    routing::TickerMode::setEnabled(host.get(), false);
-    routing::TickerMode::setEnabled(host.get(), true);
-    test::pumpEvents();
+    hide();
+    showAgain();
   };
   clock.advance(59s);
   hideAndShow();
@@ -226,13 +242,11 @@ TEST_F(QorScreenTest, RevisitReloadsSilentlyOnlyWhenStale) {
   EXPECT_EQ(text("rows"), QStringLiteral("b"));
 
   // A reconnect while hidden reloads on the next revisit, however young the data.
-  routing::TickerMode::setEnabled(host.get(), false);
-  status.reportFailure(socketError());
-  status.reportAnswer();
-  test::pumpEvents();
+  hide();
+  reconnect();
+  frame();
   EXPECT_EQ(script.calls.size(), 2);
-  routing::TickerMode::setEnabled(host.get(), true);
-  test::pumpEvents();
+  showAgain();
   ASSERT_EQ(script.calls.size(), 3);
   script.take().complete({QStringLiteral("c")});
 
@@ -249,8 +263,86 @@ TEST_F(QorScreenTest, HiddenThenShownWithinOneTurnCallsNoRevisit) {
   routing::TickerMode::setEnabled(host.get(), false);
   routing::TickerMode::setEnabled(host.get(), true);
   routing::TickerMode::setEnabled(host.get(), false);
-  test::pumpEvents();
+  frame();
   EXPECT_EQ(script.calls.size(), 1);
+}
+
+TEST_F(QorScreenTest, ALeagueCacheChangeWhileHiddenReloadsOnTheNextShowHoweverYoung) {
+  showAndLoad({QStringLiteral("a")});
+  LeagueCache::instance().changes().notify();  // shown: the screen's own listeners would follow it
+  clock.advance(1s);
+  hide();
+  showAgain();
+  EXPECT_EQ(script.calls.size(), 1);
+
+  hide();
+  LeagueCache::instance().changes().notify();
+  clock.advance(1s);
+  EXPECT_EQ(script.calls.size(), 1) << "nothing loads while hidden";
+  showAgain();
+  ASSERT_EQ(script.calls.size(), 2);
+  EXPECT_TRUE(script.calls[1].silent);
+  script.take().complete({QStringLiteral("b")});
+  EXPECT_EQ(text("rows"), QStringLiteral("b"));
+  hide();
+  showAgain();
+  EXPECT_EQ(script.calls.size(), 2) << "the pending reload was used up";
+}
+
+TEST_F(QorScreenTest, AScreensOwnTriggersReplaceTheLeagueCache) {
+  Notifier revision;
+  host = std::make_unique<QWidget>();
+  screen = new RowsScreen(&script, host.get(), QList<Notifier*>{&revision});
+  showAndLoad({QStringLiteral("a")});
+  hide();
+  LeagueCache::instance().changes().notify();
+  showAgain();
+  EXPECT_EQ(script.calls.size(), 1);
+  hide();
+  revision.notify();
+  showAgain();
+  EXPECT_EQ(script.calls.size(), 2);
+  script.take().complete({QStringLiteral("b")});
+}
+
+TEST_F(QorScreenTest, AReconnectWhileShownReloadsAfterTheNextFrame) {
+  showAndLoad({QStringLiteral("a")});
+  clock.advance(1s);
+  reconnect();
+  test::pumpEvents();
+  EXPECT_EQ(script.calls.size(), 1) << "not inside the notification";
+  frame();
+  ASSERT_EQ(script.calls.size(), 2);
+  EXPECT_TRUE(script.calls[1].silent);
+  EXPECT_EQ(shown(), QStringLiteral("content"));
+  script.take().complete({QStringLiteral("b")});
+  EXPECT_EQ(text("rows"), QStringLiteral("b"));
+  // Then the age rule holds again.
+  hide();
+  showAgain();
+  EXPECT_EQ(script.calls.size(), 2);
+}
+
+TEST_F(QorScreenTest, BuiltInABranchNotShownItLoadsWhenTheBranchIs) {
+  hide();
+  host->show();
+  frame();
+  EXPECT_TRUE(script.calls.isEmpty());
+  EXPECT_FALSE(screen->pageVisible());
+  showAgain();
+  ASSERT_EQ(script.calls.size(), 1);
+  EXPECT_FALSE(script.calls[0].silent) << "the first load shows the loading state";
+  EXPECT_EQ(shown(), QStringLiteral("screen-loading"));
+  script.take().fail(refusal());
+
+  // With no good load, every revisit loads again.
+  for (int i = 0; i < 2; ++i) {
+    hide();
+    showAgain();
+    ASSERT_EQ(script.calls.size(), 2 + i);
+    script.take().fail(refusal());
+  }
+  EXPECT_FALSE(screen->lastLoadedAt());
 }
 
 TEST_F(QorScreenTest, ANewerLoadDiscardsAnOlderResult) {
@@ -318,9 +410,8 @@ TEST_F(QorScreenTest, ScreenDestroyedMidLoadIsNotTouched) {
       answer.complete({QStringLiteral("late")});
     }
     // Reconnects and palette changes after it reach nothing either.
-    status.reportFailure(socketError());
-    status.reportAnswer();
-    test::pumpEvents();
+    reconnect();
+    frame();
     EXPECT_TRUE(script.pending.empty());
   }
 }

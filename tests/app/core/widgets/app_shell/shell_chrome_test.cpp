@@ -15,7 +15,9 @@
 #include "app/core/widgets/app_shell/team_sponsor_badge.h"
 #include "lib/base/prefs.h"
 #include "lib/ui/reduce_motion.h"
+#include "tests/app/core/theme/theme_fixture.h"
 
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QScrollArea>
@@ -225,6 +227,91 @@ TEST_F(ShellChromeTest, TheAccountMenuGoesWhereItsRowsSay) {
   clock.advance(300ms);
   settle();
   EXPECT_EQ(find("about-ok"), nullptr);
+}
+
+TEST_F(ShellChromeTest, TheArrowKeysWalkTheAccountMenu) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  open(1280, QStringLiteral("/calendar"));
+  QApplication::setActiveWindow(window->top.get());
+  click("shell-sidebar-avatar");
+  ASSERT_NE(find("shell-account-menu"), nullptr);
+  auto focused = [] {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(none)");
+  };
+  ASSERT_EQ(focused(), QStringLiteral("account-settings")) << "the menu opens on its first row";
+  const struct {
+    Qt::Key key;
+    const char* to;
+  } steps[] = {{Qt::Key_Down, "account-help"},     {Qt::Key_Down, "account-feature"},
+               {Qt::Key_Up, "account-help"},       {Qt::Key_End, "account-sign-out"},
+               {Qt::Key_Down, "account-settings"}, {Qt::Key_Up, "account-sign-out"},
+               {Qt::Key_Home, "account-settings"}, {Qt::Key_Down, "account-help"},
+               {Qt::Key_Down, "account-feature"},  {Qt::Key_Down, "account-tickets"}};
+  for (const auto& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    EXPECT_EQ(focused(), QString::fromLatin1(step.to)) << "after key " << step.key;
+  }
+  // The row reached is pressed by Return.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  clock.advance(300ms);
+  settle();
+  EXPECT_EQ(router->currentLocation(), QStringLiteral("/my-tickets"));
+  EXPECT_EQ(find("shell-account-menu"), nullptr);
+}
+
+TEST_F(ShellChromeTest, KeyboardFocusIsRingedOnTheModeSwitchTheSearchFieldAndTheCollapseButton) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  open(1280, QStringLiteral("/calendar"));
+  QApplication::setActiveWindow(window->top.get());
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    for (const char* name :
+         {"mode-switch-manager", "mode-switch-league", "shell-sidebar-search", "shell-sidebar-collapse"}) {
+      SCOPED_TRACE(std::string(name) + (palette->isDark() ? " dark" : " light"));
+      QWidget* control = find(name);
+      ASSERT_NE(control, nullptr);
+      auto topMiddle = [control](int y = 0) {
+        const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return QColor(image.pixel(image.width() / 2, y));
+      };
+      auto near = [](const QColor& c, const QColor& p) {
+        return std::abs(c.red() - p.red()) <= 12 && std::abs(c.green() - p.green()) <= 12 &&
+               std::abs(c.blue() - p.blue()) <= 12;
+      };
+      EXPECT_FALSE(near(topMiddle(), QorColors::primary())) << "no ring before the focus comes";
+      control->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(control->hasFocus());
+      EXPECT_TRUE(near(topMiddle(), QorColors::primary())) << "the ring's top edge in the accent";
+      // The current segment's fill draws back from the ring.
+      if (control->property("selected").toBool())
+        EXPECT_FALSE(near(topMiddle(3), appModeColor(AppMode::manager))) << "a gap between ring and fill";
+      test::grabToPng(window->top.get(), QStringLiteral("focus-") + QString::fromLatin1(name) +
+                                             (palette->isDark() ? u"-dark" : u"-light"));
+      control->clearFocus();
+    }
+  }
+  QorColors::activate(QorPalette::dark());
+}
+
+TEST_F(ShellChromeTest, TheFootersNameIsPlainTextInItsTooltip) {
+  test::ScopedAppStyle style(QorPalette::dark());
+  TeamContext c = context();
+  c.displayName = QStringLiteral("Mara <b>Lind</b><img src=file:///etc/hostname>");
+  TeamContextService::instance().contextNotifier().setValue(c);
+  open(1280, QStringLiteral("/calendar"));
+  QWidget* avatar = find("shell-sidebar-avatar");
+  ASSERT_NE(avatar, nullptr);
+  const QString shown = QStringLiteral("M. <b>Lind</b><img src=file:///etc/hostname>");
+  EXPECT_EQ(avatar->toolTip(), shown);
+  std::unique_ptr<QLabel> tip(test::showToolTipOf(avatar));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+  EXPECT_EQ(tip->text(), shown);
+  EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QorPalette::dark().surfaceLight());
+  auto* name = window->top->findChild<QLabel*>("shell-sidebar-name");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->textFormat(), Qt::PlainText);
 }
 
 TEST_F(ShellChromeTest, TheMailBadgePopsWhenItsCountChanges) {
