@@ -10,6 +10,7 @@
 #include "lib/ui/layout/see_through_scroll.h"
 
 #include <QEvent>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -145,7 +146,10 @@ QString AuthPageFrame::photoAsset() const {
 }
 
 bool AuthPageFrame::hasPhoto() const {
-  return !const_cast<AuthPageFrame*>(this)->photoCover().isNull();
+  const QString asset = photoAsset();
+  if (asset.isEmpty()) return false;
+  initAuthPhotos();
+  return QImageReader(QStringLiteral(":/") + asset).canRead();
 }
 
 const QImage& AuthPageFrame::photoCover() {
