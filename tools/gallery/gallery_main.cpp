@@ -5,8 +5,10 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "lib/base/virtual_clock.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -26,6 +28,17 @@ QString fileName(const GalleryEntry& entry, const QString& palette, int width) {
   return QStringLiteral("%1-%2-%3.png").arg(entry.name, palette).arg(width);
 }
 
+// Lets the widget finish arriving: the work queued after its first frame
+// (a captcha token, a link exchanged, an invite read) and the layout
+// requests that a changed line sends up its parents one event-loop turn at a
+// time. One turn would picture a page half laid out.
+void settle() {
+  for (int i = 0; i < 8; ++i) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+  }
+}
+
 bool render(const GalleryEntry& entry, const QString& palette, int width, const QDir& out) {
   std::unique_ptr<QWidget> widget(entry.build());
   widget->setAttribute(Qt::WA_DontShowOnScreen);
@@ -35,7 +48,7 @@ bool render(const GalleryEntry& entry, const QString& palette, int width, const 
   }
   widget->resize(width, std::max(1, height));
   widget->show();
-  QApplication::processEvents();
+  settle();
   return widget->grab().save(out.filePath(fileName(entry, palette, width)));
 }
 
@@ -63,10 +76,20 @@ void writeIndex(const std::vector<GalleryEntry>& entries, const QDir& out) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Time stands still at one instant for every picture: a countdown, an age
+  // ("3 min ago") or an animation's phase then reads the same in both
+  // palettes and on every run, however long the pictures before it took.
+  // Mid-day on a weekday, so "3h ago" is still today.
+  qor::VirtualClock frozen(qor::fromDateTime(QDateTime(QDate(2026, 3, 11), QTime(14, 0), Qt::UTC)));
+  frozen.install();
   QString outPath = QStringLiteral("gallery");
   const QStringList args = QApplication::arguments();
   const qsizetype at = args.indexOf(QStringLiteral("--out"));
   if (at >= 0 && at + 1 < args.size()) outPath = args.at(at + 1);
+  // --only <text>: just the entries whose name contains it (quicker checks of a few).
+  QString only;
+  const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
+  if (onlyAt >= 0 && onlyAt + 1 < args.size()) only = args.at(onlyAt + 1);
   QDir out(outPath);
   if (!out.mkpath(QStringLiteral("."))) {
     std::fprintf(stderr, "qor_gallery: cannot create %s\n", qPrintable(outPath));
@@ -74,6 +97,9 @@ int main(int argc, char** argv) {
   }
 
   auto& entries = qor::gallery::galleryEntries();
+  if (!only.isEmpty()) {
+    std::erase_if(entries, [&](const GalleryEntry& e) { return !e.name.contains(only); });
+  }
   std::sort(entries.begin(), entries.end(),
             [](const GalleryEntry& a, const GalleryEntry& b) { return a.name < b.name; });
   int failures = 0;

@@ -5,8 +5,12 @@
   logo_route.webp     the route logo drawing itself (72 frames at 30 fps)
   logo_intro.webp     the shorter sign-in intro (45 frames at 30 fps)
 
-The logo is a ring with a winding road inside it that climbs to a summit
-dot. The animated logos draw the ring and the road in, then drop the dot.
+The logo is a ring in the yellow jersey's gold with a winding road inside it
+that climbs to a summit dot in the mountains jersey's red. The colours read
+on the dark and the light palette alike (the ring was a pale grey once, and
+vanished on the light background). The animated logos draw the ring and the
+road in, then drop the dot. Every place that shows the logo reads these
+three files (app/core/widgets/motion/qor_brand.h).
 Frames are drawn three times the logo's layout box (the players draw them
 overflowing it) with transparent margins. Needs img2webp (Debian: webp).
 """
@@ -19,9 +23,9 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "images")
 
-YELLOW = (0xF5, 0xC5, 0x18)
+SUMMIT_RED = (0xEF, 0x44, 0x44)
 ROAD = (0x3D, 0x8B, 0xFF)
-RING = (0xE6, 0xEB, 0xF2)
+RING = (0xEA, 0xB3, 0x08)
 
 # The road in the logo's own 100 x 100 box (the ring spans 20..80).
 ROAD_POINTS = [(32, 68), (40, 64), (50, 66), (58, 60), (52, 52), (44, 48), (50, 40), (60, 38), (64, 33)]
@@ -48,12 +52,16 @@ def smooth(points, steps=12):
 ROAD_PATH = smooth(ROAD_POINTS)
 
 
+def hexcolour(c):
+    return "#%02X%02X%02X" % c
+
+
 def svg():
     d = "M" + " L".join("%.2f %.2f" % p for p in ROAD_PATH)
     return f"""<svg xmlns="http://www.w3.org/2000/svg" viewBox="18 18 64 64" width="240" height="240">
-  <circle cx="{RING_CENTRE[0]}" cy="{RING_CENTRE[1]}" r="{RING_RADIUS}" fill="none" stroke="#E6EBF2" stroke-width="{RING_WIDTH}"/>
-  <path d="{d}" fill="none" stroke="#3D8BFF" stroke-width="{ROAD_WIDTH}" stroke-linecap="round" stroke-linejoin="round"/>
-  <circle cx="{SUMMIT[0]}" cy="{SUMMIT[1]}" r="5" fill="#F5C518"/>
+  <circle id="ring" cx="{RING_CENTRE[0]}" cy="{RING_CENTRE[1]}" r="{RING_RADIUS}" fill="none" stroke="{hexcolour(RING)}" stroke-width="{RING_WIDTH}"/>
+  <path id="road" d="{d}" fill="none" stroke="{hexcolour(ROAD)}" stroke-width="{ROAD_WIDTH}" stroke-linecap="round" stroke-linejoin="round"/>
+  <circle id="summit" cx="{SUMMIT[0]}" cy="{SUMMIT[1]}" r="5" fill="{hexcolour(SUMMIT_RED)}"/>
 </svg>
 """
 
@@ -124,7 +132,7 @@ def frame(cells, scale, t):
         if along <= road_p:
             over(ROAD, cover(rdist, ROAD_WIDTH / 2, scale))
         if dot_r > 0:
-            over(YELLOW, cover(sd, dot_r, scale))
+            over(SUMMIT_RED, cover(sd, dot_r, scale))
         px += bytes((int(r / a) if a else 0, int(g / a) if a else 0, int(b / a) if a else 0, int(a * 255)))
     return px
 

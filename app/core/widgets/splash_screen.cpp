@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/motion/qor_brand.h"
 #include "app/core/widgets/qor_spinner.h"
 
 #include <QFontMetricsF>
@@ -15,14 +16,12 @@ namespace {
 constexpr auto kPulse = std::chrono::milliseconds(1400);
 constexpr double kSpinner = 46;
 
+// The brand's wordmark, larger, breathing in the accent colour.
 QFont wordmarkFont() {
-  QFont mark = QorType::font(32, 900);
-  mark.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-  return mark;
+  return QorBrand::wordmarkFont(32, 900, 2);
 }
-const QString& wordmark() {
-  static const QString word = QStringLiteral("QORVANE");
-  return word;
+QString wordmark() {
+  return QorBrand::wordmark();
 }
 }  // namespace
 

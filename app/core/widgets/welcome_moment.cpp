@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/motion/global_press_watch.h"
 #include "app/core/widgets/motion/logo_motion.h"
+#include "app/core/widgets/motion/qor_brand.h"
 #include "lib/base/log.h"
 #include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
@@ -58,7 +59,7 @@ class WelcomeMoment::Overlay : public QWidget {
   Overlay(WelcomeMoment* owner, bool still) : QWidget(owner), owner_(owner), wordmark_(this, 0.0) {
     setObjectName(QStringLiteral("welcome-moment-overlay"));
     setProperty("qorLogoStage", true);
-    setAccessibleName(QStringLiteral("Welcome to QORVANE RACING"));
+    setAccessibleName(QStringLiteral("Welcome to ") + QorBrand::name());
     const int a = area();
     player_ = new LogoMotionPlayer(
         QString::fromLatin1(LogoMotionPlayer::kRouteAsset), a / 3, !still, [owner] { owner->land(); }, this);
@@ -86,6 +87,8 @@ class WelcomeMoment::Overlay : public QWidget {
     setGeometry(owner_->rect());
     const int a = area();
     const QRect box((width() - a) / 2, (height() - columnHeight(a)) / 2, a, int(0.72 * a));
+    // The logo follows the window: a box laid out for another size would cut it.
+    player_->setLogoSize(a / 3);
     player_->setGeometry(QRect(box.center() - QPoint(a / 6, a / 6), QSize(a / 3, a / 3)));
     logoBox_ = box;
   }
@@ -102,27 +105,26 @@ class WelcomeMoment::Overlay : public QWidget {
     if (opacity <= 0) return;
     p.setOpacity(opacity);
     p.setRenderHint(QPainter::TextAntialiasing);
+    const QFont lead = leadFont();
+    const int y = logoBox_.bottom() + 1;
+    p.setFont(lead);
+    p.setPen(QorColors::textMuted());
+    p.drawText(QRectF(lead.letterSpacing() / 2, y, width(), QFontMetrics(lead).height()),
+               Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Welcome to"));
+    // The brand's own wordmark, as the sign-in pages show it.
+    QorBrand::paintWordmarkBlock(p, width(), y + QFontMetrics(lead).height() + 4);
+  }
+
+ private:
+  static QFont leadFont() {
     QFont lead = QorType::bodyStyle().font;
     lead.setPixelSize(14);
     lead.setWeight(QFont::Medium);
     lead.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-    QFont mark = QorType::font(18, 800);
-    mark.setLetterSpacing(QFont::AbsoluteSpacing, 3.0);
-    const QFontMetrics lm(lead), mm(mark);
-    int y = logoBox_.bottom() + 1;
-    p.setFont(lead);
-    p.setPen(QorColors::textMuted());
-    p.drawText(QRect(0, y, width(), lm.height()), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Welcome to"));
-    y += lm.height() + 4;
-    p.setFont(mark);
-    p.setPen(QorColors::jerseyYellow());
-    p.drawText(QRect(0, y, width(), mm.height()), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("QORVANE RACING"));
+    return lead;
   }
-
- private:
   int columnHeight(int a) const {
-    const int text = QFontMetrics(QorType::font(14)).height() + 4 + QFontMetrics(QorType::font(18, 800)).height();
-    return int(0.72 * a) + text;
+    return int(0.72 * a) + QFontMetrics(leadFont()).height() + 4 + QorBrand::wordmarkBlockHeight();
   }
 
   WelcomeMoment* owner_;

@@ -73,13 +73,25 @@ QWidget* collapsedShell() {
   return view;
 }
 
+// Puts back the app-wide state a picture set up (a mail count, maintenance)
+// when its widget goes, so the pictures after it, in either palette, start
+// from the same state: the whole shell rendered after the sidebar and the
+// banners showed their mail count and maintenance banner in one palette only.
+QWidget* restoringOnDestroy(QWidget* widget) {
+  QObject::connect(widget, &QObject::destroyed, qApp, [] {
+    ShellMailBadge::instance().setUnreadTotal(0);
+    LeagueSettingsService::instance().settings().setValue(LeagueSettings{});
+  });
+  return widget;
+}
+
 const GalleryRegistration shell{QStringLiteral("app-shell"), [] { return shellAt(QStringLiteral("/standings")); }, 640};
 const GalleryRegistration shellCollapsed{QStringLiteral("app-shell-collapsed"), collapsedShell, 420};
 const GalleryRegistration sidebarWide{QStringLiteral("shell-sidebar-wide"),
                                       [] {
                                         ShellMailBadge::instance().setUnreadTotal(3);
-                                        return new ShellSidebar(AppMode::manager, true, QStringLiteral("/calendar"),
-                                                                {});
+                                        return restoringOnDestroy(new ShellSidebar(
+                                            AppMode::manager, true, QStringLiteral("/calendar"), {}));
                                       },
                                       720};
 const GalleryRegistration sidebarNarrow{
@@ -90,7 +102,8 @@ const GalleryRegistration rail{QStringLiteral("shell-rail"),
 const GalleryRegistration phoneBar{QStringLiteral("shell-phone-bar"),
                                    [] {
                                      ShellMailBadge::instance().setUnreadTotal(12);
-                                     return new ShellPhoneBar(AppMode::manager, kBar, QStringLiteral("/"), {});
+                                     return restoringOnDestroy(
+                                         new ShellPhoneBar(AppMode::manager, kBar, QStringLiteral("/"), {}));
                                    },
                                    64};
 const GalleryRegistration banners{
@@ -104,7 +117,7 @@ const GalleryRegistration banners{
       ui::Column{offline, new ShellBanners,
                  new ShellTopTabBar({"Overview", "Jerseys", "Teams", "History"}, 1, false, {}), ui::Stretch{}}
           .into(host);
-      return host;
+      return restoringOnDestroy(host);
     }};
 
 // Riders by points: the rank and points always, the team and the nation while they fit.

@@ -43,8 +43,11 @@ const GalleryRegistration forgot{QStringLiteral("auth-forgot-password"),
 const GalleryRegistration reset{QStringLiteral("auth-reset-password"),
                                 [] { return settled(new ResetPasswordScreen(QStringLiteral("code"), idleRecovery())); },
                                 520};
+// A link without its code: the failure, at once and without a backend (a
+// code to exchange would fail only once the request had, which a picture
+// cannot wait for). The page's splash is the splash-screen entry.
 const GalleryRegistration callback{QStringLiteral("auth-callback"),
-                                   [] { return settled(new AuthCallbackScreen(QStringLiteral("code"))); }, 480};
+                                   [] { return new AuthCallbackScreen(std::nullopt); }, 480};
 
 }  // namespace
 }  // namespace qor::gallery

@@ -21,10 +21,12 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QThread>
 
 namespace qor::gallery {
 namespace {
@@ -129,7 +131,14 @@ void loadCatalogue() {
   ZwiftKitCatalog& catalogue = ZwiftKitCatalog::instance();
   if (catalogue.isLoaded() || catalogue.hasFailed()) return;
   startDetached(catalogue.ensureLoaded());
-  for (int i = 0; i < 1000 && !catalogue.isLoaded() && !catalogue.hasFailed(); ++i) QApplication::processEvents();
+  // The catalogue loads on a worker: wait for it in real time (spinning a
+  // fixed number of turns raced it, and the first picture sometimes lacked it).
+  QElapsedTimer waited;
+  waited.start();
+  while (!catalogue.isLoaded() && !catalogue.hasFailed() && waited.elapsed() < 10000) {
+    QApplication::processEvents();
+    QThread::msleep(1);
+  }
 }
 
 TeamIdentity team(const char* name, const char* json) {

@@ -100,9 +100,10 @@ QWidget* pills() {
   using namespace ui;
   auto* page = new Settled;
   Column{padding(16), gap(12),
-         Row{gap(12), new QorResultPill(QStringLiteral("Finished 3rd")),
-             new QorResultPill(QStringLiteral("Stage won"), QColor(0xFFF59D)),
-             new QorResultPill(QStringLiteral("DNF"), QorColors::error()), Stretch{}},
+         // Pills keep their whole label: on a narrow page they wrap to the next line.
+         Wrap{gap(12, 12), new QorResultPill(QStringLiteral("Finished 3rd")),
+              new QorResultPill(QStringLiteral("Stage won"), QColor(0xFFF59D)),
+              new QorResultPill(QStringLiteral("DNF"), QorColors::error())},
          Row{gap(12), new QorTick(QorColors::legible(QorColors::success()), 16),
              new QorTick(QorColors::legible(QorColors::accent()), 18), savedButton(), Stretch{}},
          Stretch{}}

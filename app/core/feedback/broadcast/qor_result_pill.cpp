@@ -2,6 +2,7 @@
 
 #include "app/core/feedback/qor_tick.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "lib/ui/a11y/live_region.h"
 
@@ -24,6 +25,14 @@ QFont labelFont() {
   return QorType::bodyStyle(std::nullopt, 700).font;
 }
 
+// The error colour of either palette: the pill was built in one of them.
+bool isErrorColour(const std::optional<QColor>& color) {
+  if (!color) return false;
+  const QRgb rgb = color->rgb();
+  return rgb == QorPalette::dark().error().rgb() || rgb == QorPalette::light().error().rgb() ||
+         rgb == QorColors::error().rgb();
+}
+
 }  // namespace
 
 QorResultPill::QorResultPill(QString label, std::optional<QColor> color, std::optional<QString> semanticsLabel,
@@ -32,7 +41,8 @@ QorResultPill::QorResultPill(QString label, std::optional<QColor> color, std::op
   setObjectName(QStringLiteral("result-pill"));
   spoken_ = semanticsLabel.value_or(label_);
   setAccessibleName(spoken_);
-  tick_ = new QorTick(tint(), kTick, this);
+  failure_ = isErrorColour(color_);
+  if (!failure_) tick_ = new QorTick(tint(), kTick, this);
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
@@ -41,12 +51,18 @@ QColor QorResultPill::tint() const {
 }
 
 QSize QorResultPill::sizeHint() const {
-  const int text = int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(label_))) + 1;
-  return {kSide + text + kGap + kTick + kSide, kHeight};
+  // Measured as it is drawn (whole pixels), so the label fits at this size.
+  const int text = QFontMetrics(labelFont()).horizontalAdvance(label_) + 1;
+  return {kSide + text + (tick_ ? kGap + kTick : 0) + kSide, kHeight};
 }
 
 QSize QorResultPill::minimumSizeHint() const {
-  return {kSide + kGap + kTick + kSide + 24, kHeight};
+  return sizeHint();
+}
+
+QString QorResultPill::shownLabel() const {
+  const int room = width() - 2 * kSide - (tick_ ? kGap + kTick : 0);
+  return QFontMetrics(labelFont()).elidedText(label_, Qt::ElideRight, room);
 }
 
 void QorResultPill::announce() {
@@ -62,12 +78,12 @@ void QorResultPill::showEvent(QShowEvent* event) {
 
 void QorResultPill::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  tick_->move(width() - kSide - kTick, (height() - kTick) / 2);
+  if (tick_) tick_->move(width() - kSide - kTick, (height() - kTick) / 2);
 }
 
 void QorResultPill::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) tick_->setColor(tint());
+  if (event->type() == QEvent::PaletteChange && tick_) tick_->setColor(tint());
 }
 
 void QorResultPill::paintEvent(QPaintEvent*) {
@@ -84,9 +100,8 @@ void QorResultPill::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(box, radius, radius);
   p.setFont(labelFont());
   p.setPen(c);
-  const QRectF text(kSide, 0, width() - 2 * kSide - kGap - kTick, height());
-  p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-             QFontMetrics(labelFont()).elidedText(label_, Qt::ElideRight, int(text.width())));
+  const QRectF text(kSide, 0, width() - 2 * kSide - (tick_ ? kGap + kTick : 0), height());
+  p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, shownLabel());
 }
 
 }  // namespace qor

@@ -6,7 +6,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/material_icon.h"
-#include "app/core/widgets/motion/logo_motion.h"
+#include "app/core/widgets/motion/qor_brand.h"
 
 #include <QPainter>
 
@@ -137,7 +137,7 @@ void ShellLogoMark::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor c = QorColors::jerseyYellow();
-  QImage logo = LogoMotionPlayer::staticLogo(width(), devicePixelRatioF());
+  QImage logo = QorBrand::logo(width(), devicePixelRatioF());
   if (!logo.isNull()) {
     logo = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter tint(&logo);

@@ -2,6 +2,7 @@
 
 #include "app/core/config/app_flags.h"
 #include "app/core/widgets/motion/global_press_watch.h"
+#include "app/core/widgets/motion/qor_brand.h"
 #include "lib/base/log.h"
 #include "lib/ui/motion/motion.h"
 
@@ -14,14 +15,6 @@
 
 using namespace std::chrono_literals;
 
-static void initLogoAssets() {
-  static const bool done = [] {
-    Q_INIT_RESOURCE(logo_assets);
-    return true;
-  }();
-  (void)done;
-}
-
 namespace qor {
 
 namespace {
@@ -29,7 +22,7 @@ constexpr int kFps = 30;
 constexpr int kFramesWithoutDecoder = 72;
 
 QString resourcePath(const QString& asset) {
-  return QStringLiteral(":/") + asset;
+  return QorBrand::resourcePath(asset);
 }
 }  // namespace
 
@@ -65,11 +58,10 @@ class LogoMotionPlayer::Stage : public QWidget {
 
 LogoMotionPlayer::LogoMotionPlayer(QString asset, int size, bool animate, std::function<void()> onDone, QWidget* parent)
     : QWidget(parent), asset_(std::move(asset)), size_(size), animate_(animate), onDone_(std::move(onDone)) {
-  initLogoAssets();
   setObjectName(QStringLiteral("logo-motion-static"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAccessibleName(QStringLiteral("Qorvane"));
+  setAccessibleName(QorBrand::name());
 }
 
 LogoMotionPlayer::~LogoMotionPlayer() {
@@ -83,13 +75,15 @@ int LogoMotionPlayer::frameCount() const {
 }
 
 QImage LogoMotionPlayer::staticLogo(int size, qreal devicePixelRatio) {
-  initLogoAssets();
-  QImageReader reader(resourcePath(QString::fromLatin1(kStaticAsset)));
-  const int px = int(std::lround(size * devicePixelRatio));
-  reader.setScaledSize(QSize(px, px));
-  QImage image = reader.read();
-  image.setDevicePixelRatio(devicePixelRatio);
-  return image;
+  return QorBrand::logo(size, devicePixelRatio);
+}
+
+void LogoMotionPlayer::setLogoSize(int size) {
+  if (size == size_) return;
+  size_ = size;
+  updateGeometry();
+  placeStage();
+  update();
 }
 
 void LogoMotionPlayer::showEvent(QShowEvent* event) {
@@ -202,7 +196,8 @@ void LogoMotionPlayer::callDoneAfterFrame() {
 
 void LogoMotionPlayer::placeStage() {
   if (!stage_ || !stage_->parentWidget()) return;
-  const QPoint topLeft = mapTo(stage_->parentWidget(), QPoint(0, 0));
+  // Centred on the logo's box, whatever size the layout gave the player.
+  const QPoint topLeft = mapTo(stage_->parentWidget(), QPoint((width() - size_) / 2, (height() - size_) / 2));
   const QRect box(topLeft - QPoint(size_, size_), QSize(3 * size_, 3 * size_));
   if (stage_->geometry() != box) stage_->setGeometry(box);
   stage_->raise();
@@ -211,11 +206,9 @@ void LogoMotionPlayer::placeStage() {
 void LogoMotionPlayer::paintEvent(QPaintEvent*) {
   if (playing_) return;  // the stage draws the frames
   QPainter p(this);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QImage logo = staticLogo(size_, devicePixelRatioF());
-  if (logo.isNull()) return;
-  const QSizeF shown = QSizeF(logo.size()) / logo.devicePixelRatio();
-  p.drawImage(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), logo);
+  // At its size, fitted inside the box it was given and centred: never cut by a smaller box.
+  const qreal edge = std::min<qreal>(size_, std::min(width(), height()));
+  QorBrand::paintLogo(p, QRectF((width() - edge) / 2, (height() - edge) / 2, edge, edge), devicePixelRatioF());
 }
 
 }  // namespace qor

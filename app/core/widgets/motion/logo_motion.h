@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/widgets/motion/qor_brand.h"
 #include "lib/ui/motion/frame_ticker.h"
 
 #include <QImage>
@@ -35,9 +36,10 @@ struct LogoMotion {
 class LogoMotionPlayer : public QWidget, private FrameClient {
   Q_OBJECT
  public:
-  static constexpr const char* kRouteAsset = "assets/images/logo_route.webp";
-  static constexpr const char* kIntroAsset = "assets/images/logo_intro.webp";
-  static constexpr const char* kStaticAsset = "assets/images/qor_logo.svg";
+  // The brand's logo assets (QorBrand).
+  static constexpr const char* kRouteAsset = QorBrand::kRouteAsset;
+  static constexpr const char* kIntroAsset = QorBrand::kIntroAsset;
+  static constexpr const char* kStaticAsset = QorBrand::kLogoAsset;
 
   LogoMotionPlayer(QString asset, int size, bool animate, std::function<void()> onDone = {}, QWidget* parent = nullptr);
   ~LogoMotionPlayer() override;
@@ -54,6 +56,9 @@ class LogoMotionPlayer : public QWidget, private FrameClient {
 
   // The static logo at a size (device pixels of the app's screen).
   static QImage staticLogo(int size, qreal devicePixelRatio = 1.0);
+  int logoSize() const { return size_; }
+  // A new layout size (a window that was resized); the frames follow.
+  void setLogoSize(int size);
 
   QSize sizeHint() const override { return {size_, size_}; }
   QSize minimumSizeHint() const override { return sizeHint(); }

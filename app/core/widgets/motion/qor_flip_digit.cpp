@@ -3,6 +3,8 @@
 #include "app/core/theme/qor_type.h"
 #include "lib/ui/motion/motion.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTransform>
@@ -25,7 +27,41 @@ QColor faceColor() {
                           float(base.greenF() + (light.greenF() - base.greenF()) * a),
                           float(base.blueF() + (light.blueF() - base.blueF()) * a));
 }
+// The room kept beside the widest digit, a share of the card's width on each side.
+constexpr qreal kSideMargin = 0.14;
+
+qreal widestDigitInk(const QFont& font) {
+  const QFontMetricsF fm(font);
+  qreal widest = 0;
+  for (char16_t d = u'0'; d <= u'9'; ++d) widest = std::max(widest, fm.tightBoundingRect(QString(QChar(d))).width());
+  return widest;
+}
+
 }  // namespace
+
+QFont QorFlipDigit::digitFont(int digitSize) {
+  static QHash<int, QFont> fitted;
+  if (auto it = fitted.constFind(digitSize); it != fitted.constEnd()) return *it;
+  QFont font = QorType::titleStyle().font;
+  font.setWeight(QFont::ExtraBold);
+  // The cards were drawn for a narrow face; a heavy wide one at full size
+  // runs its digits into the card's edges.
+  const qreal room = cardSize(digitSize).width() * (1 - 2 * kSideMargin);
+  int px = digitSize;
+  for (; px > digitSize / 2; --px) {
+    font.setPixelSize(px);
+    if (widestDigitInk(font) <= room) break;
+  }
+  font.setPixelSize(px);
+  fitted.insert(digitSize, font);
+  return font;
+}
+
+QRectF QorFlipDigit::glyphRect(QChar c, int digitSize) {
+  const QRectF ink = QFontMetricsF(digitFont(digitSize)).tightBoundingRect(QString(c));
+  const QSizeF card = cardSize(digitSize);
+  return {(card.width() - ink.width()) / 2, (card.height() - ink.height()) / 2, ink.width(), ink.height()};
+}
 
 QorFlipDigit::QorFlipDigit(QChar digit, int digitSize, bool entrance, int order, QWidget* parent)
     : QWidget(parent),
@@ -94,12 +130,15 @@ void QorFlipDigit::paintHalf(QPainter& p, QChar c, bool top, qreal angle) const 
   QPainterPath path;
   path.addRoundedRect(face, 6, 6);
   p.fillPath(path, faceColor());
-  QFont font = QorType::titleStyle().font;
-  font.setPixelSize(size_);
-  font.setWeight(QFont::ExtraBold);
-  p.setFont(font);
-  p.setPen(QColor::fromRgba(0xFFF4F6F8));
-  p.drawText(face, Qt::AlignCenter, QString(c));
+  if (!c.isSpace()) {
+    // The ink centred on the face, so the hinge cuts every digit at its middle.
+    const QFont font = digitFont(size_);
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(QString(c));
+    const QRectF place = glyphRect(c, size_).translated(face.topLeft());
+    p.setFont(font);
+    p.setPen(QColor::fromRgba(0xFFF4F6F8));
+    p.drawText(place.topLeft() - ink.topLeft(), QString(c));
+  }
   p.restore();
 }
 

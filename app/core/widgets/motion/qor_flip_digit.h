@@ -28,13 +28,22 @@ class QorFlipDigit : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
+  // The card of a digit size (0.78 by 1.3 times it).
+  static QSizeF cardSize(int digitSize) { return {0.78 * digitSize, 1.3 * digitSize}; }
+  // The digits' font: the title face at `digitSize`, extra bold, set smaller
+  // only when the face is too wide for its card to leave a margin beside
+  // its widest digit.
+  static QFont digitFont(int digitSize);
+  // Where the ink of `c` stands on its card (card coordinates): centred.
+  static QRectF glyphRect(QChar c, int digitSize);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  qreal cardWidth() const { return 0.78 * size_; }
-  qreal cardHeight() const { return 1.3 * size_; }
+  qreal cardWidth() const { return cardSize(size_).width(); }
+  qreal cardHeight() const { return cardSize(size_).height(); }
   void paintHalf(QPainter& p, QChar c, bool top, qreal angle) const;
 
   QChar old_;

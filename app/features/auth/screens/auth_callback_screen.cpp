@@ -6,12 +6,11 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/splash_screen.h"
 #include "app/features/auth/services/auth_error_translator.h"
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_icon.h"
 #include "app/features/auth/views/auth_page_frame.h"
-#include "app/features/auth/views/auth_steps.h"
-#include "app/features/auth/views/qor_wordmark.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/a11y/live_region.h"
@@ -19,38 +18,33 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedLayout>
 
 namespace qor {
 
 AuthCallbackScreen::AuthCallbackScreen(std::optional<QString> code, QWidget* parent)
     : QWidget(parent), code_(std::move(code)) {
   setObjectName(QStringLiteral("auth-callback-screen"));
-  auto* splash = new QWidget;
-  splash->setObjectName(QStringLiteral("auth-callback-splash"));
-  using namespace ui;
-  Column{gap(16), new QorWordmark,
-         authkit::label(
-             QStringLiteral("Verifying your link…"), [] { return QorType::bodyStyle(QorColors::textSecondary()); },
-             Qt::AlignHCenter)}
-      .into(splash);
+  splash_ = new SplashScreen(QStringLiteral("Verifying your link…"));
 
-  auto* failed = new QWidget;
-  failed->setObjectName(QStringLiteral("auth-callback-failure"));
+  failed_ = new QWidget;
+  failed_->setObjectName(QStringLiteral("auth-callback-failure"));
   failureText_ = authkit::label(
       QString(), [] { return QorType::bodyStyle(QColor::fromRgba(0xFFEF4444)); }, Qt::AlignHCenter,
       QStringLiteral("auth-callback-failure-text"));
   back_ = authkit::mainButton(QStringLiteral("Back to login"), QStringLiteral("auth-callback-back"));
   connect(back_, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
+  using namespace ui;
   Column{gap(16), new AuthIcon(kIconError, 48, [] { return QColor::fromRgba(0xFFEF4444); }), failureText_, back_}.into(
-      failed);
+      failed_);
+  // The palette's background and the message centred on it, no wordmark.
+  auto* frame = new AuthPageFrame(AuthPageFrame::Page::callback);
+  frame->setContent(failed_);
 
-  auto* content = new AuthSteps;
-  stack_ = content;
-  stack_->addPage(splash);
-  stack_->addPage(failed);
-  auto* frame = new AuthPageFrame(AuthPageFrame::Background::plain, AuthPageFrame::Inset::page);
-  frame->setContent(content);
-  Column{frame}.into(this);
+  // Both fill the page; one shows at a time.
+  stack_ = new QStackedLayout(this);
+  stack_->addWidget(splash_);
+  stack_->addWidget(frame);
 }
 
 void AuthCallbackScreen::showEvent(QShowEvent* event) {
@@ -94,6 +88,8 @@ void AuthCallbackScreen::fail(const QString& text) {
   failure_ = text;
   failureText_->setText(text);
   stack_->setCurrentIndex(1);
+  // The page was laid out for the splash: the line of text is new.
+  failed_->updateGeometry();
   announce(this, text, AnnouncePoliteness::assertive);
   back_->setFocus(Qt::OtherFocusReason);
 }

@@ -9,15 +9,18 @@
 
 class QLabel;
 class QPushButton;
+class QStackedLayout;
 
 namespace qor {
 
-class AuthSteps;
+class SplashScreen;
 // The page of "/auth/callback", where a sign-up confirmation link lands. It
 // exchanges the link's one-time code for a session, once, after its first
 // frame, and goes to the mode's home; the router's redirect takes a rider
 // who still needs onboarding on from there. This is the only place a link's
-// code is exchanged: a code can be exchanged only once.
+// code is exchanged: a code can be exchanged only once. While it works the
+// splash screen shows "Verifying your link…"; a failure shows the red error
+// mark, the reason and "Back to login", centred on the palette's background.
 class AuthCallbackScreen : public QWidget {
   Q_OBJECT
  public:
@@ -25,6 +28,8 @@ class AuthCallbackScreen : public QWidget {
 
   // The failure shown; empty while the exchange runs or after it succeeded.
   QString failure() const { return failure_; }
+  SplashScreen* splash() const { return splash_; }
+  QWidget* failureView() const { return failed_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -36,7 +41,9 @@ class AuthCallbackScreen : public QWidget {
 
   std::optional<QString> code_;
   QString failure_;
-  AuthSteps* stack_;
+  QStackedLayout* stack_;
+  SplashScreen* splash_;
+  QWidget* failed_;
   QLabel* failureText_;
   QPushButton* back_;
   bool started_ = false;

@@ -11,7 +11,6 @@
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/auth_steps.h"
 #include "app/features/auth/views/glass_field.h"
-#include "app/features/auth/views/qor_wordmark.h"
 #include "app/features/auth/views/turnstile_field.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/unhandled.h"
@@ -34,15 +33,13 @@ const QString kResetRedirect = QStringLiteral("qor://auth/reset-password");
 ForgotPasswordScreen::ForgotPasswordScreen(std::shared_ptr<PasswordRecovery> recovery, QWidget* parent)
     : QWidget(parent), recovery_(std::move(recovery)) {
   setObjectName(QStringLiteral("forgot-password-screen"));
-  auto* content = new QWidget;
   steps_ = new AuthSteps;
   steps_->addPage(emailForm());
   steps_->addPage(resetForm());
-  using namespace ui;
-  Column{gap(32), new QorWordmark, steps_}.into(content);
-  auto* frame = new AuthPageFrame(AuthPageFrame::Background::flatVeil, AuthPageFrame::Inset::page);
-  frame->setContent(content);
-  Column{frame}.into(this);
+  // The road photo under the flat veil, the plain wordmark, a plain column.
+  auto* frame = new AuthPageFrame(AuthPageFrame::Page::plain);
+  frame->setContent(steps_);
+  ui::Column{frame}.into(this);
 }
 
 ForgotPasswordScreen::~ForgotPasswordScreen() {
@@ -219,13 +216,13 @@ QCoro::Task<> ForgotPasswordScreen::runReset(QPointer<ForgotPasswordScreen> self
 
 void ForgotPasswordScreen::setSending(bool on) {
   sending_ = on;
-  authkit::setBusy(send_, on, kSend, QStringLiteral("Sending…"));
+  authkit::setBusy(send_, on, kSend);
   resend_->setEnabled(!on);
 }
 
 void ForgotPasswordScreen::setResetting(bool on) {
   resetting_ = on;
-  authkit::setBusy(resetButton_, on, kReset, QStringLiteral("Resetting…"));
+  authkit::setBusy(resetButton_, on, kReset);
 }
 
 void ForgotPasswordScreen::setObscured(bool obscured) {

@@ -11,9 +11,7 @@
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/beta_notice_line.h"
-#include "app/features/auth/views/glass_card.h"
 #include "app/features/auth/views/glass_field.h"
-#include "app/features/auth/views/qor_wordmark.h"
 #include "app/features/auth/views/turnstile_field.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/unhandled.h"
@@ -59,8 +57,10 @@ class PasswordResetBanner : public QWidget {
 
 LoginScreen::LoginScreen(std::optional<QString> notice, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("login-screen"));
-  email_ = new GlassField(QStringLiteral("Email"), QStringLiteral("login-email"), {.email = true});
-  password_ = new GlassField(QStringLiteral("Password"), QStringLiteral("login-password"), {.password = true});
+  email_ = new GlassField(QStringLiteral("Email"), QStringLiteral("login-email"),
+                          {.email = true, .icon = GlassField::kIconEmail});
+  password_ = new GlassField(QStringLiteral("Password"), QStringLiteral("login-password"),
+                             {.password = true, .icon = GlassField::kIconLock});
   error_ = new AuthErrorLine(QStringLiteral("login-error"));
   submit_ = authkit::mainButton(kSignIn, QStringLiteral("login-submit"));
   auto* forgot =
@@ -77,10 +77,9 @@ LoginScreen::LoginScreen(std::optional<QString> notice, QWidget* parent) : QWidg
   connect(forgot, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/auth/forgot-password")); });
   connect(create, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/register")); });
 
-  auto* card = new GlassCard;
+  auto* form = new QWidget;
   using namespace ui;
-  Column{padding(28),
-         gap(16),
+  Column{gap(16),
          Column{gap(4), authkit::title(kSignIn), authkit::subtitle(QStringLiteral("Welcome back, rider"))},
          when(notice == QStringLiteral("password-reset"), new PasswordResetBanner),
          email_,
@@ -90,12 +89,10 @@ LoginScreen::LoginScreen(std::optional<QString> notice, QWidget* parent) : QWidg
          submit_,
          Column{align(forgot, Qt::AlignHCenter), align(create, Qt::AlignHCenter)},
          new BetaNoticeLine}
-      .into(card);
-  auto* column = new QWidget;
-  Column{gap(40), new QorWordmark, card}.into(column);
-
-  auto* frame = new AuthPageFrame(AuthPageFrame::Background::backdrop, AuthPageFrame::Inset::form);
-  frame->setContent(column);
+      .into(form);
+  // The app's backdrop, the wordmark with the run's logo intro, the form in the glass card.
+  auto* frame = new AuthPageFrame(AuthPageFrame::Page::signIn);
+  frame->setContent(form);
   Column{frame}.into(this);
   authkit::chainTabOrder({email_->edit(), password_->edit(), password_->toggle(), submit_, forgot, create});
 }
@@ -135,7 +132,7 @@ QCoro::Task<> LoginScreen::runLogin(QPointer<LoginScreen> self, QString email, Q
 
 void LoginScreen::setBusy(bool busy) {
   busy_ = busy;
-  authkit::setBusy(submit_, busy, kSignIn, QStringLiteral("Signing in…"));
+  authkit::setBusy(submit_, busy, kSignIn);
 }
 
 }  // namespace qor

@@ -8,11 +8,9 @@
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/beta_notice_line.h"
-#include "app/features/auth/views/glass_card.h"
 #include "app/features/auth/views/glass_field.h"
 #include "app/features/auth/views/invite_code_field.h"
 #include "app/features/auth/views/legal_consent_checkbox.h"
-#include "app/features/auth/views/qor_wordmark.h"
 #include "app/features/auth/views/turnstile_field.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/unhandled.h"
@@ -31,9 +29,12 @@ const QString kCreate = QStringLiteral("Create Account");
 
 RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("register-screen"));
-  email_ = new GlassField(QStringLiteral("Email"), QStringLiteral("register-email"), {.email = true});
-  password_ = new GlassField(QStringLiteral("Password"), QStringLiteral("register-password"), {.password = true});
-  confirm_ = new GlassField(QStringLiteral("Confirm Password"), QStringLiteral("register-confirm"), {.password = true});
+  email_ = new GlassField(QStringLiteral("Email"), QStringLiteral("register-email"),
+                          {.email = true, .icon = GlassField::kIconEmail});
+  password_ = new GlassField(QStringLiteral("Password"), QStringLiteral("register-password"),
+                             {.password = true, .icon = GlassField::kIconLock});
+  confirm_ = new GlassField(QStringLiteral("Confirm Password"), QStringLiteral("register-confirm"),
+                            {.password = true, .icon = GlassField::kIconLock});
   if (confirm_->toggle()) confirm_->toggle()->hide();
   invite_ = new InviteCodeField;
   consent_ = new LegalConsentCheckbox;
@@ -54,10 +55,9 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
   connect(signIn, &QPushButton::clicked, this, [this] { authkit::go(this, QStringLiteral("/login")); });
 
   auto* beta = new BetaNoticeLine;
-  auto* card = new GlassCard;
+  auto* form = new QWidget;
   using namespace ui;
-  Column{padding(28),
-         gap(16),
+  Column{gap(16),
          Column{gap(4), authkit::title(kCreate), authkit::subtitle(QStringLiteral("Join Qorvane Dizuro"))},
          email_,
          password_,
@@ -69,11 +69,10 @@ RegisterScreen::RegisterScreen(QWidget* parent) : QWidget(parent) {
          submit_,
          beta,
          align(signIn, Qt::AlignHCenter)}
-      .into(card);
-  auto* column = new QWidget;
-  Column{gap(40), new QorWordmark, card}.into(column);
-  auto* frame = new AuthPageFrame(AuthPageFrame::Background::gradientVeil, AuthPageFrame::Inset::form);
-  frame->setContent(column);
+      .into(form);
+  // The road photo under the gradient veil, the plain wordmark, the form in the glass card.
+  auto* frame = new AuthPageFrame(AuthPageFrame::Page::registration);
+  frame->setContent(form);
   Column{frame}.into(this);
   authkit::chainTabOrder({email_->edit(), password_->edit(), password_->toggle(), confirm_->edit(), invite_->edit(),
                           consent_->checkBox(), consent_->privacyLink(), consent_->termsLink(), submit_,
@@ -153,7 +152,7 @@ QCoro::Task<> RegisterScreen::runSignUp(QPointer<RegisterScreen> self, QString e
 
 void RegisterScreen::setBusy(bool busy) {
   busy_ = busy;
-  authkit::setBusy(submit_, busy, kCreate, QStringLiteral("Creating account…"));
+  authkit::setBusy(submit_, busy, kCreate);
 }
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/features/auth/services/auth_error_translator.h"
 #include "app/features/auth/services/password_recovery.h"
 #include "app/features/auth/views/auth_error_line.h"
@@ -10,7 +11,6 @@
 #include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/auth_steps.h"
 #include "app/features/auth/views/glass_field.h"
-#include "app/features/auth/views/qor_wordmark.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -22,7 +22,9 @@ namespace qor {
 
 namespace {
 const QString kUpdate = QStringLiteral("Update password");
-}
+// The page's own spinner while its link is checked (buttons show a small one).
+constexpr int kVerifyingSpinner = 46;
+}  // namespace
 
 ResetPasswordScreen::ResetPasswordScreen(std::optional<QString> code, std::shared_ptr<PasswordRecovery> recovery,
                                          QWidget* parent)
@@ -32,7 +34,8 @@ ResetPasswordScreen::ResetPasswordScreen(std::optional<QString> code, std::share
 
   auto* verifying = new QWidget;
   verifying->setObjectName(QStringLiteral("reset-verifying"));
-  Column{authkit::label(
+  Column{gap(16), align(new QorSpinner(kVerifyingSpinner), Qt::AlignHCenter),
+         authkit::label(
              QStringLiteral("Verifying reset link…"), [] { return QorType::bodyStyle(QorColors::textSecondary()); },
              Qt::AlignHCenter)}
       .into(verifying);
@@ -69,10 +72,9 @@ ResetPasswordScreen::ResetPasswordScreen(std::optional<QString> code, std::share
   views_->addPage(verifying);
   views_->addPage(form);
   views_->addPage(failed);
-  auto* content = new QWidget;
-  Column{gap(32), new QorWordmark, views_}.into(content);
-  auto* frame = new AuthPageFrame(AuthPageFrame::Background::flatVeil, AuthPageFrame::Inset::page);
-  frame->setContent(content);
+  // The road photo under the flat veil, the plain wordmark, a plain column.
+  auto* frame = new AuthPageFrame(AuthPageFrame::Page::plain);
+  frame->setContent(views_);
   Column{frame}.into(this);
 }
 
@@ -155,7 +157,7 @@ QCoro::Task<> ResetPasswordScreen::runSave(QPointer<ResetPasswordScreen> self,
 
 void ResetPasswordScreen::setSaving(bool on) {
   saving_ = on;
-  authkit::setBusy(update_, on, kUpdate, QStringLiteral("Saving…"));
+  authkit::setBusy(update_, on, kUpdate);
 }
 
 void ResetPasswordScreen::setObscured(bool obscured) {

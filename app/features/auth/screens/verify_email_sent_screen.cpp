@@ -8,7 +8,6 @@
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_icon.h"
 #include "app/features/auth/views/auth_page_frame.h"
-#include "app/features/auth/views/qor_wordmark.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -43,8 +42,6 @@ VerifyEmailSentScreen::VerifyEmailSentScreen(QString email, QWidget* parent)
   auto* column = new QWidget;
   using namespace ui;
   Column{gap(12),
-         new QorWordmark,
-         Space{20},
          new AuthIcon(kIconOpenedMail, 48, [] { return QorColors::jerseyYellow(); }),
          authkit::label(
              QStringLiteral("Check your email"), [] { return QorType::headingStyle(std::nullopt, 700); },
@@ -63,7 +60,8 @@ VerifyEmailSentScreen::VerifyEmailSentScreen(QString email, QWidget* parent)
          resend_,
          align(startOver_, Qt::AlignHCenter)}
       .into(column);
-  auto* frame = new AuthPageFrame(AuthPageFrame::Background::flatVeil, AuthPageFrame::Inset::page);
+  // The road photo under the flat veil, the plain wordmark, a plain column.
+  auto* frame = new AuthPageFrame(AuthPageFrame::Page::plain);
   frame->setContent(column);
   Column{frame}.into(this);
   authkit::chainTabOrder({recheck_, resend_, startOver_});
@@ -144,12 +142,12 @@ QCoro::Task<> VerifyEmailSentScreen::runStartOver(QPointer<VerifyEmailSentScreen
 
 void VerifyEmailSentScreen::setResending(bool on) {
   resending_ = on;
-  authkit::setBusy(resend_, on, kResend, QStringLiteral("Sending…"));
+  authkit::setBusy(resend_, on, kResend);
 }
 
 void VerifyEmailSentScreen::setChecking(bool on) {
   checking_ = on;
-  authkit::setBusy(recheck_, on, kRecheck, QStringLiteral("Checking…"));
+  authkit::setBusy(recheck_, on, kRecheck);
 }
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/auth/views/auth_form_kit.h"
+#include "app/features/auth/views/auth_icon.h"
 #include "lib/ui/a11y/live_region.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -16,7 +17,10 @@ AuthErrorLine::AuthErrorLine(const QString& name, QWidget* parent) : QWidget(par
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(true);
   authkit::keepStyled(text_, [] { return QorType::bodyStyle(QorColors::legible(QorColors::error())); });
-  ui::Column{text_}.into(this);
+  auto* icon = new AuthIcon(kIconError, 20, [] { return QorColors::legible(QorColors::error()); });
+  icon->setFixedWidth(20);
+  using namespace ui;
+  Row{gap(8), align(icon, Qt::AlignTop), grow(text_)}.into(this);
   hide();
 }
 

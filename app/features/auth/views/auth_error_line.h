@@ -6,8 +6,8 @@ class QLabel;
 
 namespace qor {
 
-// The line under a form that tells what went wrong, in the palette's error
-// colour. Setting a text shows it and announces it at once to screen
+// The line under a form that tells what went wrong: the error mark and the
+// text, in the palette's error colour. Setting a text shows it and announces it at once to screen
 // readers; an empty text hides it.
 class AuthErrorLine : public QWidget {
   Q_OBJECT

@@ -1,15 +1,44 @@
 #include "app/features/auth/views/auth_form_kit.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
 #include "lib/base/notifier.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "lib/routing/router.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
 namespace qor::authkit {
+
+namespace {
+
+// Keeps a child centred in its parent as the parent is resized; it goes with the child.
+class CentredInParent : public QObject {
+ public:
+  CentredInParent(QWidget* child, QWidget* parent) : QObject(child), child_(child), parent_(parent) {
+    parent->installEventFilter(this);
+    place();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent_ && event->type() == QEvent::Resize) place();
+    return false;
+  }
+
+ private:
+  void place() {
+    child_->move((parent_->width() - child_->width()) / 2, (parent_->height() - child_->height()) / 2);
+  }
+  QWidget* child_;
+  QWidget* parent_;
+};
+
+}  // namespace
 
 void keepStyled(QWidget* widget, StyleFn style) {
   style().applyTo(widget);
@@ -50,10 +79,28 @@ QPushButton* mainButton(const QString& text, const QString& name) {
   return b;
 }
 
-void setBusy(QPushButton* button, bool busy, const QString& label, const QString& busyText) {
+QWidget* busySpinner(const QPushButton* button) {
+  return button->findChild<QorSpinner*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void setBusy(QPushButton* button, bool busy, const QString& label) {
   button->setEnabled(!busy);
-  button->setText(busy ? busyText : label);
   button->setAccessibleName(label);
+  QWidget* spinner = busySpinner(button);
+  if (!busy) {
+    delete spinner;
+    button->setText(label);
+    return;
+  }
+  button->setText(QString());
+  if (spinner) return;
+  // The rotating dots show at once (a paceline would leave the button blank
+  // for its first 600 ms), in the colour the disabled label had.
+  spinner = new QorSpinner(kButtonSpinner, QorStyles::button(qorButtonKind(button)).disabledForeground, true, button);
+  spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+  spinner->adjustSize();
+  new CentredInParent(spinner, button);
+  spinner->show();
 }
 
 void go(QWidget* from, const QString& location, std::any extra) {

@@ -36,8 +36,13 @@ QLabel* subtitle(const QString& text, Qt::Alignment alignment = Qt::AlignLeft);
 QPushButton* button(const QString& text, const QString& name, QorButtonKind kind = QorButtonKind::filled);
 // The main action's button, 48 pixels high across the form.
 QPushButton* mainButton(const QString& text, const QString& name);
-// While busy the button is disabled and reads `busyText` (its accessible name keeps the label).
-void setBusy(QPushButton* button, bool busy, const QString& label, const QString& busyText);
+// The size of the spinner a busy button shows.
+inline constexpr int kButtonSpinner = 22;
+// While busy the button is disabled and shows a small spinner in place of
+// its label (its accessible name keeps the label); then the label again.
+void setBusy(QPushButton* button, bool busy, const QString& label);
+// The spinner a busy button shows; none while it is not busy.
+QWidget* busySpinner(const QPushButton* button);
 
 // Goes to `location` on the nearest router of `from`; nothing when there is none.
 void go(QWidget* from, const QString& location, std::any extra = {});

@@ -1,37 +1,81 @@
 #pragma once
 
+#include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 class QScrollArea;
 
 namespace qor {
 
-// The frame of every sign-in page: the page's background, and a centred
-// column no wider than 420 pixels that scrolls when the window is too short.
+class GlassCard;
+class QorAppBackdrop;
+class QorWordmark;
+
+// The one frame of every sign-in page: what lies behind the content (the
+// app's backdrop, or the road photo under a veil, or the palette's
+// background), a centred column no wider than 420 pixels that scrolls when
+// the window is too short, the wordmark above the form, and the form in a
+// glass card or as a plain column. The page kinds:
+//
+//   page          behind the content             wordmark              form
+//   signIn        the app backdrop               intro allowed, 40 up  glass card
+//   registration  road photo, gradient veil      plain, 40 up          glass card
+//   plain         road photo, flat veil          plain, 32 up          plain column
+//   callback      the palette's background       none                  centred message
+//
+// The column stands 24 pixels from the sides (20 in a compact window) and
+// 32 from the top and bottom on the card pages, 24 on every side elsewhere.
+// The road photo is the desktop one, or the mobile one in a compact window;
+// when it cannot be read the palette's background shows in its place.
 class AuthPageFrame : public QWidget {
   Q_OBJECT
  public:
-  // What lies behind the content. The road photo is not shipped, so the
-  // photo pages show the palette's background under their veil.
+  enum class Page { signIn, registration, plain, callback };
   enum class Background { backdrop, gradientVeil, flatVeil, plain };
-  // How far the column stands from the edges.
-  enum class Inset { form, page };
 
   static constexpr int kMaxWidth = 420;
+  static constexpr const char* kDesktopPhoto = "assets/road/spring/desktop/hero.webp";
+  static constexpr const char* kMobilePhoto = "assets/road/spring/mobile/hero.webp";
 
-  AuthPageFrame(Background background, Inset inset, QWidget* parent = nullptr);
+  explicit AuthPageFrame(Page page, QWidget* parent = nullptr);
 
-  // The column's content (owned by the frame from now on).
+  // The page's form (owned by the frame from now on): under the wordmark, in
+  // the glass card on the card pages.
   void setContent(QWidget* content);
   QWidget* content() const { return content_; }
 
+  Page page() const { return page_; }
+  Background background() const;
+  QorWordmark* wordmark() const { return wordmark_; }
+  GlassCard* card() const { return card_; }
+  QorAppBackdrop* backdrop() const { return backdrop_; }
+  // The road photo for the window as it is now (none on the other pages).
+  QString photoAsset() const;
+  // Whether that photo could be read.
+  bool hasPhoto() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  Background background_;
+  class CardShadow;
+  const QImage& photoCover();
+
+  Page page_;
   QScrollArea* scroll_;
+  QWidget* body_ = nullptr;
   QWidget* content_ = nullptr;
+  QorWordmark* wordmark_ = nullptr;
+  GlassCard* card_ = nullptr;
+  QorAppBackdrop* backdrop_ = nullptr;
+  CardShadow* shadow_ = nullptr;
+  QImage cover_;
+  QImage blurredCover_;
+  QString coverAsset_;
+  QSize coverSize_;
 };
 
 }  // namespace qor

@@ -6,7 +6,8 @@
 namespace qor {
 
 InviteCodeField::InviteCodeField(QWidget* parent)
-    : GlassField(QStringLiteral("Invite code (optional)"), QStringLiteral("register-invite-code"), {}, parent) {
+    : GlassField(QStringLiteral("Invite code (optional)"), QStringLiteral("register-invite-code"),
+                 {.icon = kIconInvite}, parent) {
   edit()->setMaxLength(16);
   connect(edit(), &QLineEdit::textEdited, this, [](const QString& text) {
     if (const auto code = normalizeInviteCode(text)) startDetached(SharedPrefsPendingInviteStore::write(*code));

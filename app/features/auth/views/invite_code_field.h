@@ -14,6 +14,8 @@ namespace qor {
 class InviteCodeField : public GlassField {
   Q_OBJECT
  public:
+  static constexpr char16_t kIconInvite = 0xe0da;  // "vpn_key": a code that opens a team
+
   explicit InviteCodeField(QWidget* parent = nullptr);
 
  private:

@@ -1,96 +1,96 @@
 #include "app/features/auth/views/qor_wordmark.h"
 
-#include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_palette.h"
-#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/motion/qor_brand.h"
+#include "app/features/auth/views/logo_intro.h"
 
+#include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <chrono>
 
+using namespace std::chrono_literals;
+
 namespace qor {
 
 namespace {
-
-constexpr int kLogo = 64;
-constexpr int kLogoGap = 14;
-constexpr int kTitleGap = 2;
 
 // The progress of an interval a..b of the entrance, eased.
 double interval(double t, double a, double b, const CubicBezier& curve) {
   return curve(std::clamp((t - a) / (b - a), 0.0, 1.0));
 }
 
-QFont titleFont() {
-  QFont f = QorType::font(18, 900);
-  f.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-  return f;
-}
-
-QFont taglineFont() {
-  QFont f = QorType::font(12, 400);
-  f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-  return f;
+const CubicBezier& easeOutCubic() {
+  static const CubicBezier curve(0.33, 1.0, 0.68, 1.0);
+  return curve;
 }
 
 }  // namespace
 
-QorWordmark::QorWordmark(QWidget* parent) : QWidget(parent), progress_(this, 0.0, [this] { update(); }) {
+QorWordmark::QorWordmark(bool allowIntro, QWidget* parent)
+    : QWidget(parent), progress_(this, 0.0, [this] { update(); }), allowIntro_(allowIntro) {
   setObjectName(QStringLiteral("auth-wordmark"));
-  setAccessibleName(QStringLiteral("Qorvane Dizuro"));
+  setAccessibleName(QorBrand::name());
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  progress_.setTarget(1.0, std::chrono::milliseconds(1100), CubicBezier::linear());
+  progress_.setTarget(1.0, 1100ms, CubicBezier::linear());
 }
 
 QSize QorWordmark::sizeHint() const {
-  const int h =
-      kLogo + kLogoGap + QFontMetrics(titleFont()).height() + kTitleGap + QFontMetrics(taglineFont()).height();
-  return {QFontMetrics(titleFont()).horizontalAdvance(QStringLiteral("QORVANE")) + 24, h};
+  const QFontMetrics title(QorBrand::wordmarkFont());
+  const int w = std::max(kLogo, title.horizontalAdvance(QorBrand::wordmark())) + 24;
+  return {w, kLogo + kLogoGap + QorBrand::wordmarkBlockHeight()};
+}
+
+QRect QorWordmark::logoBox() const {
+  return {(width() - kLogo) / 2, 0, kLogo, kLogo};
+}
+
+void QorWordmark::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (decided_) return;
+  decided_ = true;
+  if (!allowIntro_ || !LogoIntro::wouldPlay(this)) return;
+  // The intro plays: the wordmark and the tagline wait for it.
+  progress_.jumpTo(0.0);
+  intro_ = new LogoIntro(kLogo, [this] { introDone(); }, this);
+  intro_->setGeometry(logoBox());
+  intro_->show();
+}
+
+void QorWordmark::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (intro_) intro_->setGeometry(logoBox());
+}
+
+void QorWordmark::introDone() {
+  // Only while the entrance still waits at its start (not shown finished meanwhile).
+  if (!isVisible() || progress_.value() != 0.0 || progress_.isAnimating()) return;
+  progress_.jumpTo(0.3);
+  progress_.setTarget(1.0, 770ms, CubicBezier::linear());
 }
 
 void QorWordmark::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const double t = progress_.value();
-  const double cx = width() / 2.0;
-
-  const double logo = interval(t, 0.0, 0.65, CubicBezier(0.33, 1.0, 0.68, 1.0));
-  p.save();
-  p.setOpacity(logo);
-  p.translate(cx, kLogo / 2.0);
-  p.rotate((1.0 - logo) * 180.0);
-  p.scale(0.6 + 0.4 * logo, 0.6 + 0.4 * logo);
-  const QRectF mark(-kLogo / 2.0, -kLogo / 2.0, kLogo, kLogo);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QorColors::jerseyYellow());
-  p.drawEllipse(mark);
-  // A wheel's hub and one spoke: the league's mark.
-  p.setBrush(QorColors::background());
-  p.drawEllipse(mark.adjusted(10, 10, -10, -10));
-  p.setBrush(QorColors::jerseyYellow());
-  p.drawEllipse(QRectF(-7, -7, 14, 14));
-  p.drawRoundedRect(QRectF(-3, -kLogo / 2.0 + 8, 6, kLogo / 2.0 - 8), 3, 3);
-  p.restore();
-
-  const QFont title = titleFont();
-  const QFont tagline = taglineFont();
+  if (!intro_) {
+    // The logo turns half a turn upright while it grows and fades in.
+    const double logo = interval(t, 0.0, 0.65, easeOutCubic());
+    p.save();
+    p.setOpacity(logo);
+    p.translate(width() / 2.0, kLogo / 2.0);
+    p.rotate((1.0 - logo) * 180.0);
+    p.scale(0.6 + 0.4 * logo, 0.6 + 0.4 * logo);
+    QorBrand::paintLogo(p, QRectF(-kLogo / 2.0, -kLogo / 2.0, kLogo, kLogo), devicePixelRatioF());
+    p.restore();
+  }
   const double titleT = interval(t, 0.3, 0.8, CubicBezier::easeOut());
-  const int titleTop = kLogo + kLogoGap;
-  const int titleH = QFontMetrics(title).height();
-  p.setOpacity(titleT);
-  p.setFont(title);
-  p.setPen(QorColors::jerseyYellow());
-  p.drawText(QRectF(0, titleTop + (1.0 - titleT) * 8, width(), titleH), Qt::AlignHCenter | Qt::AlignTop,
-             QStringLiteral("QORVANE"));
-
   const double tagT = interval(t, 0.5, 1.0, CubicBezier::easeOut());
-  p.setOpacity(tagT);
-  p.setFont(tagline);
-  p.setPen(QorColors::textMuted());
-  p.drawText(QRectF(0, titleTop + titleH + kTitleGap + (1.0 - tagT) * 6, width(), QFontMetrics(tagline).height()),
-             Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Dizuro"));
+  QorBrand::paintWordmarkBlock(p, width(), kLogo + kLogoGap,
+                               {.wordmarkOpacity = titleT,
+                                .wordmarkRise = (1.0 - titleT) * 8,
+                                .taglineOpacity = tagT,
+                                .taglineRise = (1.0 - tagT) * 6});
 }
 
 }  // namespace qor

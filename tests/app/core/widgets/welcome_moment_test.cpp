@@ -88,7 +88,7 @@ TEST_F(WelcomeMomentTest, PlaysOnceThenLandsAndLeavesOnItsTimers) {
   EXPECT_EQ(s.openingNotes, 1) << "big moments wait";
   ASSERT_NE(welcome->overlay(), nullptr);
   EXPECT_EQ(welcome->overlay()->geometry(), welcome->rect());
-  EXPECT_EQ(welcome->overlay()->accessibleName(), QStringLiteral("Welcome to QORVANE RACING"));
+  EXPECT_EQ(welcome->overlay()->accessibleName(), QStringLiteral("Welcome to Qorvane Dizuro"));
   step(3100ms);
   EXPECT_EQ(welcome->phase(), Phase::landed) << "the logo has played";
   step(500ms);
@@ -187,6 +187,33 @@ TEST_F(WelcomeMomentTest, WithMotionReducedOnlyAFreshSignInShowsTheStillLogo) {
   EXPECT_EQ(welcome->phase(), Phase::leaving);
   step(352ms);
   EXPECT_EQ(welcome->phase(), Phase::done);
+}
+
+// A window resized after the overlay was built (the window's first size is
+// rarely its last) keeps the whole logo: the player's size follows the box.
+TEST_F(WelcomeMomentTest, TheLogoFollowsAResizedWindowAndIsNeverCut) {
+  reduceMotion();
+  auto welcome = build(900, 700);
+  s.signIn.setValue(1);
+  ASSERT_NE(welcome->overlay(), nullptr);
+  auto* player = welcome->overlay()->findChild<LogoMotionPlayer*>();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->logoSize(), 200) << "a = 600 at 900 x 700";
+  welcome->resize(400, 600);
+  EXPECT_EQ(player->logoSize(), 120) << "a = 360 at 400 x 600";
+  EXPECT_EQ(player->size(), QSize(120, 120));
+
+  // The ring's outermost pixels stay inside the box: nothing of it is cut.
+  step(16ms);
+  QImage shot(player->size(), QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::transparent);
+  player->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);  // the logo alone, no background
+  int inkAtEdge = 0;
+  for (int i = 0; i < shot.width(); ++i) {
+    for (const QPoint at : {QPoint(i, 0), QPoint(i, shot.height() - 1), QPoint(0, i), QPoint(shot.width() - 1, i)})
+      if (qAlpha(shot.pixel(at)) > 200) ++inkAtEdge;
+  }
+  EXPECT_LT(inkAtEdge, 8) << "a ring cut by its box leaves long straight edges of ink";
 }
 
 TEST(WelcomeMomentLayoutTest, TheLogoAreaFollowsTheWindowWithinItsBounds) {

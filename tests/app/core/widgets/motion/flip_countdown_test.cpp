@@ -83,5 +83,20 @@ TEST_F(FlipCountdownTest, GroupLabelsReadOnEitherPalette) {
   }
 }
 
+// Every digit stands inside its card with room on each side, at every size
+// the countdowns use, and is still the card's main mark, not a speck.
+TEST_F(FlipCountdownTest, DigitsFitTheirCards) {
+  for (int size : {24, 28, 32}) {
+    const QRectF card(QPointF(0, 0), QorFlipDigit::cardSize(size));
+    for (char16_t d = u'0'; d <= u'9'; ++d) {
+      SCOPED_TRACE(testing::Message() << "size " << size << ", digit " << char(d));
+      const QRectF ink = QorFlipDigit::glyphRect(QChar(d), size);
+      EXPECT_TRUE(card.adjusted(2, 2, -2, -2).contains(ink)) << "ink " << ink.width() << " x " << ink.height()
+                                                             << " on a card " << card.width() << " wide";
+      EXPECT_GT(ink.height(), 0.4 * card.height());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qor
