@@ -100,7 +100,9 @@ TEST_F(UserHooksTest, EachAuthChangeCallsItsServices) {
 
 TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
   EXPECT_EQ(registry.userResetOwners(), (QStringList{"milestones", "onboarding status", "league cache", "team context",
-                                                     "zwift id", "home layout hints"}));
+                                                     "zwift id", "home layout hints",
+                                                     // the mode is each user's own: it goes back to Manager
+                                                     "app mode"}));
 
   calledBy(AuthEvent::SignedIn);
   ASSERT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);

@@ -325,7 +325,9 @@ QWidget* ShellSidebar::header() {
                                                 : QStringLiteral("Dizuro Admin");
   auto* collapse = TapTarget::icon(kChevronLeft, toggle, QStringLiteral("Collapse sidebar"), std::nullopt,
                                    QStringLiteral("shell-sidebar-collapse"));
-  collapse->setVisible(bool(actions.toggleSidebar));  // the drawer's sidebar has nothing to collapse
+  // The drawer's sidebar has nothing to collapse. Only ever hide here: showing
+  // a widget before it has a parent makes it a window of its own.
+  if (!actions.toggleSidebar) collapse->hide();
   QWidget* searchField = nullptr;
   if (searchable) {
     auto* searchBody = Row{padding(10, 0, 10, 0), gap(8), new MaterialIconView(kSearch, 18),

@@ -262,6 +262,11 @@ TEST_F(ShellChromeTest, TheArrowKeysWalkTheAccountMenu) {
 
 TEST_F(ShellChromeTest, KeyboardFocusIsRingedOnTheModeSwitchTheSearchFieldAndTheCollapseButton) {
   TeamContextService::instance().contextNotifier().setValue(context());
+  // The search field shows only once a search is installed.
+  ShellHooks::instance().globalSearch = [](QWidget*) {};
+  struct Uninstall {
+    ~Uninstall() { ShellHooks::instance().globalSearch = {}; }
+  } uninstall;
   open(1280, QStringLiteral("/calendar"));
   QApplication::setActiveWindow(window->top.get());
   for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
@@ -284,8 +289,9 @@ TEST_F(ShellChromeTest, KeyboardFocusIsRingedOnTheModeSwitchTheSearchFieldAndThe
       ASSERT_TRUE(control->hasFocus());
       EXPECT_TRUE(near(topMiddle(), QorColors::primary())) << "the ring's top edge in the accent";
       // The current segment's fill draws back from the ring.
-      if (control->property("selected").toBool())
+      if (control->property("selected").toBool()) {
         EXPECT_FALSE(near(topMiddle(3), appModeColor(AppMode::manager))) << "a gap between ring and fill";
+      }
       test::grabToPng(window->top.get(), QStringLiteral("focus-") + QString::fromLatin1(name) +
                                              (palette->isDark() ? u"-dark" : u"-light"));
       control->clearFocus();

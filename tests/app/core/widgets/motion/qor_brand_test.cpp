@@ -28,7 +28,9 @@ TEST(QorBrandTest, TheLogoReadsOnBothPalettesAndItsSilhouetteKeepsItsShape) {
   for (int y = 0; y < 64; y += 3) {
     for (int x = 0; x < 64; x += 3) {
       ASSERT_EQ(qAlpha(mark.pixel(x, y)), qAlpha(logo.pixel(x, y))) << x << ", " << y;
-      if (qAlpha(mark.pixel(x, y)) == 255) ASSERT_EQ(QColor(mark.pixel(x, y)).rgb(), gold.rgb());
+      if (qAlpha(mark.pixel(x, y)) == 255) {
+        ASSERT_EQ(QColor(mark.pixel(x, y)).rgb(), gold.rgb());
+      }
     }
   }
 }
