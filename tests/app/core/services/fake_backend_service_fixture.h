@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/navigation/app_mode.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/supabase_service.h"
 #include "lib/base/prefs.h"
@@ -22,6 +23,10 @@ class FakeBackendServiceTest : public VirtualTimeTest {
     VirtualTimeTest::SetUp();
     ConnectionStatus::setInstanceForTesting(&status);
     setPrefsForTesting(&prefs);
+    // Every test meets a new backend with new users: the app mode, which is
+    // each user's own, starts from its default as after a fresh install.
+    AppModeService::instance().resetUserForTesting();
+    AppModeService::instance().mode().setValue(AppMode::manager);
     ASSERT_TRUE(backend.listen());
     SupabaseService::Options options;
     options.projectUrl = backend.url();

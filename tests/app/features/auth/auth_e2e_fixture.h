@@ -105,8 +105,9 @@ class AuthE2eTest : public FakeBackendServiceTest {
   QString location() const { return appRouter().currentLocation(); }
   // The path shown, without its query.
   QString path() const { return location().section(QLatin1Char('?'), 0, 0); }
-  bool waitForLocation(const QString& to) {
-    return waitFor([&] { return path() == to; });
+  ::testing::AssertionResult waitForLocation(const QString& to) {
+    if (waitFor([&] { return path() == to; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "still at " << location().toStdString();
   }
   QString focusName() const {
     QWidget* w = QApplication::focusWidget();
