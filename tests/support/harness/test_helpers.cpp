@@ -1,6 +1,7 @@
 #include "tests/support/harness/test_helpers.h"
 
 #include <QAbstractEventDispatcher>
+#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QThread>
@@ -43,6 +44,20 @@ void pumpEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   }
+}
+
+QByteArray pngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+QByteArray pngBytes(int w, int h, QColor colour) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(colour);
+  return pngBytes(image);
 }
 
 QString grabToPng(QWidget* widget, const QString& name) {

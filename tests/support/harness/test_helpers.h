@@ -71,6 +71,11 @@ W* find(QWidget* root, const QString& name) {
 // Renders a widget into a PNG under the build tree's test output folder; returns the path.
 QString grabToPng(QWidget* widget, const QString& name);
 
+// The bytes of a PNG file holding the image, or a w x h image of one colour,
+// as a server or a picked file would give them.
+QByteArray pngBytes(const QImage& image);
+QByteArray pngBytes(int w, int h, QColor colour = QColor(0, 128, 255));
+
 // A test fixture that installs a virtual clock for each test.
 class VirtualTimeTest : public ::testing::Test {
  protected:

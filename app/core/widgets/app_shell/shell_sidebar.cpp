@@ -185,28 +185,25 @@ void ShellSidebar::build() {
 
 void ShellSidebar::replaceHeader() {
   if (!header_ || !content_) return;
-  const QString focus = focusedNameIn(header_);
-  QWidget* next = header();
-  delete content_->layout()->replaceWidget(header_, next);
-  header_->hide();
-  header_->deleteLater();
-  header_ = next;
+  replacePart(header_, header());
   headerKey_ = headerKeyNow();
-  fixTabOrder();
-  refocusByName(header_, focus);
 }
 
 void ShellSidebar::replaceFooter() {
   if (!footer_ || !content_) return;
-  const QString focus = focusedNameIn(footer_);
-  QWidget* next = footer();
-  delete content_->layout()->replaceWidget(footer_, next);
-  footer_->hide();
-  footer_->deleteLater();
-  footer_ = next;
+  replacePart(footer_, footer());
   footerKey_ = footerKeyNow();
+}
+
+void ShellSidebar::replacePart(QPointer<QWidget>& part, QWidget* next) {
+  const QString focus = focusedNameIn(part);
+  delete content_->layout()->replaceWidget(part, next);
+  // Later: the control whose tap led here may still be running.
+  part->hide();
+  part->deleteLater();
+  part = next;
   fixTabOrder();
-  refocusByName(footer_, focus);
+  refocusByName(part, focus);
 }
 
 void ShellSidebar::fixTabOrder() {

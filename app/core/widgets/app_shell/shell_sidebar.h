@@ -85,6 +85,8 @@ class ShellSidebar : public QWidget {
   void build();
   void replaceHeader();
   void replaceFooter();
+  // Puts `next` where `part` is in the column, keeping the focus by name.
+  void replacePart(QPointer<QWidget>& part, QWidget* next);
   void fillNavList();
   void showLocation();
   void fixTabOrder();

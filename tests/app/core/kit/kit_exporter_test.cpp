@@ -12,13 +12,7 @@
 namespace qor {
 namespace {
 
-QByteArray png(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+QByteArray png(const QImage& image) { return test::pngBytes(image); }
 
 QString asset(const char* name) {
   return teamAssetsPrefix() + QStringLiteral("team-1/") + QString::fromLatin1(name);

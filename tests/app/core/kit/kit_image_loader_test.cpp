@@ -27,13 +27,7 @@
 namespace qor {
 namespace {
 
-QByteArray png(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+QByteArray png(const QImage& image) { return test::pngBytes(image); }
 
 // The app's stack with a note of every path sent through it.
 class NotingClient final : public net::HttpClient {

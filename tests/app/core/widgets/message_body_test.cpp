@@ -19,15 +19,7 @@
 namespace qor {
 namespace {
 
-QByteArray pngBytes(int w, int h) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(QColor(0, 128, 255));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+using test::pngBytes;
 
 // Whether any pixel in `area` differs from the background.
 bool hasInk(const QImage& image, const QRect& area, QColor background) {

@@ -11,7 +11,16 @@ using namespace std::chrono_literals;
 namespace qor {
 namespace {
 
-class JoinScreenE2eTest : public test::JoinE2eTest {};
+class JoinScreenE2eTest : public test::JoinE2eTest {
+ protected:
+  // Every application is refused with an ordinary reason.
+  void refuseApplications() {
+    backend.onRoute("POST", QStringLiteral("/rest/v1/team_applications"), [](const test::FakeRequest&) {
+      return std::optional<test::FakeReply>(
+          test::FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("rejoin_cooldown_active: 3 days")));
+    });
+  }
+};
 
 TEST_F(JoinScreenE2eTest, ARiderAppliesAndSeesTheTeamsAcceptanceWithTheWayIntoTheWelcome) {
   openApp();
@@ -224,10 +233,7 @@ TEST_F(JoinScreenE2eTest, ApplyHoldsFromTheTapUntilThePageShowsTheApplication) {
 
 // A refusal puts "Apply" back as it was.
 TEST_F(JoinScreenE2eTest, ARefusedApplicationGivesApplyBack) {
-  backend.onRoute("POST", QStringLiteral("/rest/v1/team_applications"), [](const test::FakeRequest&) {
-    return std::optional<test::FakeReply>(
-        test::FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("rejoin_cooldown_active: 3 days")));
-  });
+  refuseApplications();
   openApp();
   ASSERT_TRUE(waitFor([&] { return loaded(); }));
   click(QStringLiteral("apply-team-alpha-button"));
@@ -254,10 +260,7 @@ TEST_F(JoinScreenE2eTest, ATeamRowWithoutAnIdIsSkippedAndTheRestShow) {
 }
 
 TEST_F(JoinScreenE2eTest, AnOrdinaryRefusalShowsTheServersLineAndGoesByItself) {
-  backend.onRoute("POST", QStringLiteral("/rest/v1/team_applications"), [](const test::FakeRequest&) {
-    return std::optional<test::FakeReply>(
-        test::FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("rejoin_cooldown_active: 3 days")));
-  });
+  refuseApplications();
   openApp();
   ASSERT_TRUE(waitFor([&] { return loaded(); }));
   click(QStringLiteral("apply-team-alpha-button"));

@@ -9,15 +9,7 @@
 namespace qor {
 namespace {
 
-QByteArray png(int w, int h, QColor colour = Qt::red) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+QByteArray png(int w, int h, QColor colour = Qt::red) { return test::pngBytes(w, h, colour); }
 
 // A fetcher the test answers by hand: each fetch waits until the test
 // completes or fails it, and sees its cancel.
