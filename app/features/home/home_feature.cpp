@@ -1,11 +1,20 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/core/mail/official_mail_badge.h"
+#include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/home_layout_hints.h"
+#include "app/features/home/services/race_start_reminders.h"
 
 namespace qor {
 
 void installHomeFeature(FeatureRegistry& registry) {
   registry.addStartup(StartupStep::homeLayoutHints, QStringLiteral("home"),
                       [] { return HomeLayoutHints::instance().load(); });
+  registry.registerScreen(QStringLiteral("HomeScreen"), [](const ScreenRequest&) { return new HomeScreen; });
+  // Reminders and the official mail count belong to the user who signed out.
+  registry.addUserReset(QStringLiteral("home"), [] {
+    RaceStartReminders::instance().reset();
+    OfficialMailBadge::instance().reset();
+  });
 }
 
 }  // namespace qor
