@@ -3,6 +3,7 @@
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
+#include "app/features/home/models/home_board_texts.h"
 #include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/services/race_start_reminders.h"
@@ -10,6 +11,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/harness/qt_printers.h"
 
 #include <QApplication>
@@ -39,6 +41,9 @@ class HomeE2eTest : public FakeBackendServiceTest {
     installHomeFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     RaceStartReminders::instance().reset();
+    seed();
+  }
+  virtual void seed() {
     backend.onRpc(QStringLiteral("fn_my_home_board"), [this](const QJsonObject&, const FakeRequest&) {
       ++boardCalls;
       return FakeReply::json(boardAnswer);
@@ -245,6 +250,44 @@ TEST_F(HomeE2eTest, EachToDoOpensItsRoute) {
   next->click();
   settle();
   EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/stage-4?tab=lineup"));
+}
+
+// The demo league (tools/run) holds what the home reads: the manager's desk
+// and the rider's reminder of a stage that starts within the hour.
+class HomeDemoLeagueTest : public HomeE2eTest {
+ protected:
+  void seed() override {
+    backend.useStandaloneDefaults();
+    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+    EXPECT_EQ(seeded.warnings, QStringList());
+  }
+  void signInAs(const char* email) {
+    run(SupabaseService::client().auth().signInWithPassword(QString::fromLatin1(email), QStringLiteral("demo-league")));
+  }
+};
+
+TEST_F(HomeDemoLeagueTest, TheManagerSeesTheDesk) {
+  signInAs("manager@demo.qorvane.test");
+  openApp(1280);
+  ASSERT_NE(shown(QStringLiteral("home-todo-card")), nullptr);
+  auto* lineup = shown<HomeTodoRow>(QStringLiteral("todo-lineup"));
+  ASSERT_NE(lineup, nullptr);
+  EXPECT_EQ(lineup->item().title, QStringLiteral("Stage 4 line-up due ") +
+                                      boardWhen(*screen()->board()->lineup->lineupDeadline, clock.nowDateTime()));
+  EXPECT_NE(shown<HomeTodoRow>(QStringLiteral("todo-offers")), nullptr);
+}
+
+TEST_F(HomeDemoLeagueTest, TheRiderIsRemindedOfTheStageAboutToStart) {
+  signInAs("rider@demo.qorvane.test");
+  openApp(1280);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("race-start-reminder")) != nullptr; }));
+  EXPECT_EQ(shown(QStringLiteral("home-todo-card")), nullptr);
+  auto* open = shown<QPushButton>(QStringLiteral("race-start-reminder-open"));
+  ASSERT_NE(open, nullptr);
+  open->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/race-day/stage/40000000-0000-4000-8000-000000000004"));
 }
 
 }  // namespace
