@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 namespace qor {
 
 namespace {
@@ -37,7 +39,9 @@ void RlPill::setLabel(const QString& label) {
 QSize RlPill::sizeHint() const {
   const QFontMetrics fm(pillFont());
   const int iconPart = icon_ ? kIcon + QorSpace::s4 : 0;
-  return {QorSpace::s8 * 2 + iconPart + fm.horizontalAdvance(label_),
+  // Rounded up from the fractional advance, so a label that fits is never cut.
+  const int text = int(std::ceil(QFontMetricsF(pillFont()).horizontalAdvance(label_))) + 1;
+  return {QorSpace::s8 * 2 + iconPart + text,
           QorSpace::s4 * 2 + std::max(fm.height(), icon_ ? kIcon : 0)};
 }
 
