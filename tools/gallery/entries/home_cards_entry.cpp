@@ -8,6 +8,7 @@
 #include "app/features/home/views/home_todo_card.h"
 #include "app/features/home/views/race_start_reminder_card.h"
 #include "app/features/home/views/rl_form_squares.h"
+#include "app/features/home/views/rl_page_title.h"
 #include "app/features/home/views/rl_pill.h"
 #include "app/features/home/views/rl_status_line.h"
 #include "lib/base/clock.h"
@@ -61,7 +62,12 @@ QWidget* reminder() {
 }
 
 QWidget* kit() {
-  return column({ui::Row{ui::gap(8), new RlPill(QStringLiteral("Promoted"), QorColors::success()),
+  return column({new RlPageTitle(QStringLiteral("Your week"), QStringLiteral("Harbour Flyers")),
+                 ui::Row{ui::gap(8), new RlAnswerButton(QStringLiteral("I can"), char16_t(0xe5ca), QorColors::success(),
+                                                        true, false, [] {}),
+                         new RlAnswerButton(QStringLiteral("I can't"), char16_t(0xe5cd), QorColors::error(), false,
+                                            false, [] {})},
+                 ui::Row{ui::gap(8), new RlPill(QStringLiteral("Promoted"), QorColors::success()),
                          new RlPill(QStringLiteral("2 new"), QorColors::primary(), char16_t(0xe838)),
                          new RlPill(QStringLiteral("Relegation"), QorColors::error()), ui::Stretch{}},
                  new RlStatusLine(QStringLiteral("Line-up confirmed for Stage 4 · 6 starters"), QorColors::success()),

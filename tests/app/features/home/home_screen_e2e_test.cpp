@@ -188,6 +188,14 @@ TEST_F(HomeE2eTest, ARiderWithoutAReminderDueSeesOnlyTheSections) {
   }
 }
 
+TEST_F(HomeE2eTest, OnAPhoneTheModeSwitchComesFirst) {
+  openApp(480);
+  const auto shownEntries = entries();
+  ASSERT_GE(shownEntries.size(), 2);
+  EXPECT_EQ(shownEntries[0].first, QStringLiteral("home-entry-mode-switch"));
+  EXPECT_EQ(shownEntries[1].first, QStringLiteral("home-entry-board"));
+}
+
 TEST_F(HomeE2eTest, AFailedReloadKeepsTheShownDesk) {
   openApp(1024);
   ASSERT_NE(shown(QStringLiteral("home-todo-card")), nullptr);

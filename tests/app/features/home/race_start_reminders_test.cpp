@@ -1,3 +1,4 @@
+#include "app/core/feature/feature_registry.h"
 #include "app/features/home/services/race_start_reminders.h"
 #include "app/features/home/views/race_start_reminder_card.h"
 #include "tests/support/harness/test_helpers.h"
@@ -179,6 +180,31 @@ TEST_F(RaceStartReminderCardTest, ANewStageStartsAfresh) {
   settle();
   EXPECT_EQ(asked, (QStringList{"s1", "s2"}));
   EXPECT_FALSE(card->isVisible());  // stage 1's answer did not carry over
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+void installHomeFeature(FeatureRegistry& registry);
+namespace {
+
+class HomeFeatureSignOut : public test::VirtualTimeTest {
+ protected:
+  void SetUp() override {
+    VirtualTimeTest::SetUp();
+    FeatureRegistry::instance().clear();
+    installHomeFeature(FeatureRegistry::instance());
+  }
+  void TearDown() override { FeatureRegistry::instance().clear(); }
+};
+
+TEST_F(HomeFeatureSignOut, ForgetsTheUsersReminders) {
+  RaceStartReminders& reminders = RaceStartReminders::instance();
+  reminders.schedule(BoardStage{.stageId = QStringLiteral("s9"), .raceDate = clock.nowDateTime().addSecs(5 * 3600)});
+  ASSERT_TRUE(reminders.hasTimer(QStringLiteral("s9")));
+  FeatureRegistry::instance().runUserHooks(backend::AuthEvent::SignedOut);
+  EXPECT_FALSE(reminders.hasTimer(QStringLiteral("s9")));
 }
 
 }  // namespace

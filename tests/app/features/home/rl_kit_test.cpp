@@ -43,3 +43,27 @@ TEST(RlFormSquares, KeepsTheLastPlacesAndReadsThemOut) {
 
 }  // namespace
 }  // namespace qor
+
+#include "app/features/home/views/rl_page_title.h"
+
+#include <QPushButton>
+
+namespace qor {
+namespace {
+
+TEST(RlAnswerButton, SelectedAndDisabledKeepsItsFilledLookAndAClickKeepsTheAnswer) {
+  int pressed = 0;
+  RlAnswerButton chosen(QStringLiteral("I can"), 0xe5ca, QorColors::success(), true, false, [&] { ++pressed; });
+  chosen.button()->click();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(chosen.button()->isChecked());
+  RlAnswerButton other(QStringLiteral("I can't"), 0xe5cd, QorColors::error(), false, false, [&] { ++pressed; });
+  other.button()->click();
+  EXPECT_FALSE(other.button()->isChecked());  // the answer decides, not the click
+  RlAnswerButton locked(QStringLiteral("I can"), 0xe5ca, QorColors::success(), true, false, {});
+  EXPECT_FALSE(locked.button()->isEnabled());
+  EXPECT_TRUE(locked.button()->isChecked());
+}
+
+}  // namespace
+}  // namespace qor
