@@ -15,6 +15,17 @@
 
 namespace qor {
 
+namespace {
+
+QorButtonTone toneFor(const QColor& color) {
+  if (color == QorColors::success()) return QorButtonTone::success;
+  if (color == QorColors::error()) return QorButtonTone::danger;
+  if (color == QorColors::warning()) return QorButtonTone::warning;
+  return QorButtonTone::accent;
+}
+
+}  // namespace
+
 RlPageTitle::RlPageTitle(const QString& heading, const QString& kicker, QWidget* trailing, QWidget* parent)
     : QWidget(parent) {
   using namespace ui;
@@ -51,14 +62,8 @@ RlAnswerButton::RlAnswerButton(const QString& label, char16_t icon, const QColor
   }
   setMaterialButtonIcon(button_, icon, 18, ink);
   button_->setEnabled(static_cast<bool>(onPress));
-  // The answer colour is drawn through the button tone of the same colour.
-  if (answerColor == QorColors::success()) {
-    qorSetButtonTone(button_, QorButtonTone::success);
-  } else if (answerColor == QorColors::error()) {
-    qorSetButtonTone(button_, QorButtonTone::danger);
-  } else if (answerColor == QorColors::warning()) {
-    qorSetButtonTone(button_, QorButtonTone::warning);
-  }
+  // The chosen answer is filled in its colour, through the button tone of that colour.
+  if (selected) qorSetButtonTone(button_, toneFor(answerColor));
   connect(button_, &QPushButton::clicked, this, [this, selected, onPress = std::move(onPress)] {
     button_->setChecked(selected);  // the answer decides, not the click
     if (onPress) onPress();
