@@ -1,12 +1,9 @@
 #include "app/features/home/services/race_start_reminders.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/lineups/stage_lineup_api.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/route_location.h"
 
-#include <QJsonArray>
-
-#include <QJsonObject>
 #include <QStringList>
 
 #include <chrono>
@@ -21,14 +18,9 @@ constexpr qint64 kAheadSecs = 24 * kHourSecs;
 }  // namespace
 
 QCoro::Task<std::optional<bool>> askStageRacing(QString stageId) {
-  QJsonObject args;
-  args.insert(QStringLiteral("p_stage"), stageId);
-  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_stage_my_status"), args);
-  QJsonObject status = answer.toObject();
-  if (answer.isArray() && !answer.toArray().isEmpty()) status = answer.toArray().first().toObject();
-  if (status.isEmpty()) co_return std::nullopt;
-  const QJsonValue racing = status.value(QStringLiteral("racing"));
-  co_return racing.isBool() && racing.toBool();
+  const std::optional<StageMyStatus> status = co_await SupabaseStageLineupApi::myStatus(std::move(stageId));
+  if (!status) co_return std::nullopt;
+  co_return status->racing;
 }
 
 QString startsInLabel(const QDateTime& start, const QDateTime& now) {
