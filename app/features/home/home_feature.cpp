@@ -1,5 +1,8 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/core/mail/official_mail_badge.h"
+#include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/home_layout_hints.h"
+#include "app/features/home/services/race_start_reminders.h"
 #include "lib/base/unhandled.h"
 
 namespace qor {
@@ -10,6 +13,12 @@ void installHomeFeature(FeatureRegistry& registry) {
   // Its stored keys go on their own; the sign-out does not wait for them.
   registry.addUserReset(SignOutStep::homeLayoutHints, QStringLiteral("home layout hints"),
                         [] { startDetached(HomeLayoutHints::instance().clear()); });
+  registry.registerScreen(QStringLiteral("HomeScreen"), [](const ScreenRequest&) { return new HomeScreen; });
+  // Reminders and the official mail count belong to the user who signed out.
+  registry.addUserReset(QStringLiteral("home"), [] {
+    RaceStartReminders::instance().reset();
+    OfficialMailBadge::instance().reset();
+  });
 }
 
 }  // namespace qor

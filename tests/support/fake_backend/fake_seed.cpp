@@ -1,8 +1,10 @@
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "lib/base/clock.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -15,6 +17,33 @@ struct SeedCase {
   QJsonObject args;
   QJsonValue result;
 };
+
+// A text "@now+45m" (or h, d; + or -) in a procedure's result is the time
+// that far from the moment of the answer, so the demo's next stage stays
+// within the day however late the demo runs.
+QJsonValue resolveTimes(const QJsonValue& value) {
+  if (value.isString()) {
+    static const QRegularExpression relative(QStringLiteral("^@now([+-])(\\d+)([mhd])$"));
+    const QRegularExpressionMatch m = relative.match(value.toString());
+    if (!m.hasMatch()) return value;
+    const qint64 unit = m.captured(3) == QLatin1String("m") ? 60 : m.captured(3) == QLatin1String("h") ? 3600 : 86400;
+    const qint64 secs = m.captured(2).toLongLong() * unit * (m.captured(1) == QLatin1String("-") ? -1 : 1);
+    const QDateTime at = clock().nowDateTime().toUTC().addSecs(secs);
+    return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:00+00:00"));
+  }
+  if (value.isArray()) {
+    QJsonArray out;
+    for (const QJsonValue& v : value.toArray()) out.append(resolveTimes(v));
+    return out;
+  }
+  if (value.isObject()) {
+    QJsonObject out;
+    const QJsonObject in = value.toObject();
+    for (auto it = in.constBegin(); it != in.constEnd(); ++it) out.insert(it.key(), resolveTimes(it.value()));
+    return out;
+  }
+  return value;
+}
 
 bool matches(const SeedCase& c, const QJsonObject& args, const FakeRequest& request) {
   if (c.user) {
@@ -125,7 +154,7 @@ void loadCases(const QJsonValue& section, FakeBackend& backend, FakeSeedResult& 
     }
     backend.onRpc(it.key(), [cases](const QJsonObject& args, const FakeRequest& request) {
       for (const SeedCase& c : cases) {
-        if (matches(c, args, request)) return FakeReply::json(c.result);
+        if (matches(c, args, request)) return FakeReply::json(resolveTimes(c.result));
       }
       return FakeReply::json(QJsonValue::Null);
     });

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/core/models/home_summary.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace qor {
+
+// The rider profile's condition values from a home summary, in the radar's
+// order: fitness, morale, Zwift race score, fatigue, value. Each fraction is
+// 0..1 or nothing; each label is "—" where its input is missing.
+struct HomeProfileValues {
+  std::array<std::optional<double>, 5> fractions{};
+  std::array<QString, 5> labels{QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"),
+                                QStringLiteral("—")};
+  bool hasAttributes = false;
+  double raceScore = 0;
+  double marketValue = 0;
+
+  static HomeProfileValues from(const HomeSummary& summary);
+};
+
+}  // namespace qor

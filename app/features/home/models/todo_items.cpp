@@ -1,0 +1,70 @@
+#include "app/features/home/models/todo_items.h"
+
+#include "app/features/home/models/home_board_texts.h"
+
+namespace qor {
+
+namespace {
+
+namespace icon {
+constexpr char16_t howToReg = 0xe174;
+constexpr char16_t assignment = 0xe85d;
+constexpr char16_t swapHoriz = 0xe8d4;
+constexpr char16_t autorenew = 0xe863;
+constexpr char16_t wallet = 0xe850;
+constexpr char16_t handshake = 0xf06f;
+constexpr char16_t mail = 0xe158;
+}  // namespace icon
+
+void addIf(QList<TodoItem>& items, const char* id, char16_t glyph, const std::optional<QString>& title,
+           const QString& route) {
+  if (title) items.append(TodoItem{QString::fromLatin1(id), glyph, *title, std::nullopt, route});
+}
+
+}  // namespace
+
+QList<TodoItem> staffTodoItems(const HomeBoardModel& board, int unreadOfficialMail, const QDateTime& now) {
+  QList<TodoItem> items;
+  if (board.lineup) {
+    const BoardStage& stage = *board.lineup;
+    items.append(TodoItem{QStringLiteral("todo-lineup"), icon::assignment, lineupLine(stage, now),
+                          unansweredLine(stage.unanswered),
+                          QStringLiteral("/stage/") + routeId(stage.stageId) + QStringLiteral("?tab=lineup")});
+  }
+  addIf(items, "todo-offers", icon::swapHoriz, offersWaitingLine(board.offersWaiting),
+        QStringLiteral("/contracts?tab=offers"));
+  addIf(items, "todo-expiring", icon::autorenew, expiringLine(board.expiring), QStringLiteral("/contracts?tab=overview"));
+  addIf(items, "todo-treasury", icon::wallet, treasuryLine(board.treasury), QStringLiteral("/finances"));
+  addIf(items, "todo-sponsors", icon::handshake, sponsorsEndingLine(board.sponsorsEnding),
+        QStringLiteral("/my-team/sponsors"));
+  items.append(myTurnItems(board.mine));
+  addIf(items, "todo-mail", icon::mail, unreadMailLine(unreadOfficialMail), QStringLiteral("/mail"));
+  return items;
+}
+
+QList<TodoItem> myTurnItems(const MyTurn& mine) {
+  QList<TodoItem> items;
+  if (mine.availability)
+    items.append(TodoItem{QStringLiteral("todo-my-availability"), icon::howToReg,
+                          myAvailabilityLine(*mine.availability), std::nullopt,
+                          QStringLiteral("/stage/") + routeId(mine.availability->stageId)});
+  addIf(items, "todo-my-offers", icon::swapHoriz, myOffersLine(mine.offers), QStringLiteral("/contracts?tab=offers"));
+  addIf(items, "todo-my-renewals", icon::autorenew, myRenewalsLine(mine.renewals), QStringLiteral("/renewals"));
+  return items;
+}
+
+std::optional<QDateTime> deskNextDeadline(const HomeBoardModel& board) {
+  if (!board.lineup) return std::nullopt;
+  if (board.lineup->lineupDeadline) return board.lineup->lineupDeadline;
+  return board.lineup->raceDate;
+}
+
+std::optional<QString> weekRouteFor(const std::optional<TeamContext>& context, const std::optional<QString>& teamId) {
+  if (!context || !teamId) return std::nullopt;
+  const QSet<QString> caps = context->capabilitiesFor(teamId);
+  if (caps.contains(QStringLiteral("lineup.edit"))) return QStringLiteral("/ds");
+  if (caps.contains(QStringLiteral("availability.view_team"))) return QStringLiteral("/coach");
+  return std::nullopt;
+}
+
+}  // namespace qor

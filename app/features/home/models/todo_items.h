@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/core/team/team_context.h"
+#include "app/features/home/models/home_board_model.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qor {
+
+// One line of what waits for the user, with the route it opens.
+struct TodoItem {
+  QString id;  // also the row's view key
+  char16_t icon = 0;
+  QString title;
+  std::optional<QString> subtitle;
+  QString route;
+
+  bool operator==(const TodoItem&) const = default;
+};
+
+// The desk of team staff, most urgent first: line-up, offers, expiring
+// contracts, treasury, sponsors, the user's own items, official mail. The
+// ZRL rows join when the ZRL board reaches the home.
+QList<TodoItem> staffTodoItems(const HomeBoardModel& board, int unreadOfficialMail, const QDateTime& now);
+// The rider's own open items: availability, offers, renewals.
+QList<TodoItem> myTurnItems(const MyTurn& mine);
+// The line-up stage's due time: its line-up deadline, else its race date.
+std::optional<QDateTime> deskNextDeadline(const HomeBoardModel& board);
+// "/ds" for a line-up editor, "/coach" for who sees the team's availability.
+std::optional<QString> weekRouteFor(const std::optional<TeamContext>& context, const std::optional<QString>& teamId);
+
+}  // namespace qor

@@ -1,0 +1,32 @@
+#include "app/features/home/views/rl_section.h"
+
+#include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/features/home/views/rl_pill.h"
+
+#include <QVBoxLayout>
+
+namespace qor {
+
+RlSection::RlSection(RlSectionOptions options, QWidget* parent) : QWidget(parent) {
+  QorCollapsibleOptions o;
+  o.title = options.title;
+  o.subtitle = options.subtitle;
+  if (options.icon) o.leadingIcon = options.icon;
+  if (options.badgeText) {
+    o.trailing = [text = *options.badgeText, color = options.badgeColor] {
+      return new RlPill(text, color.value_or(QorColors::primary()));
+    };
+  }
+  o.body = std::move(options.body);
+  o.initiallyOpen = options.initiallyOpen;
+  o.memoryId = options.memoryId;
+  o.card = true;
+  o.subtitleWhenOpen = true;
+  section_ = new QorCollapsibleSection(std::move(o), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(section_);
+}
+
+}  // namespace qor

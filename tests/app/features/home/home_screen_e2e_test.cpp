@@ -1,0 +1,302 @@
+#include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/mail/official_mail_badge.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/services/services_install.h"
+#include "app/features/home/models/home_board_texts.h"
+#include "app/features/home/screens/home_screen.h"
+#include "app/features/home/services/home_layout_hints.h"
+#include "app/features/home/services/race_start_reminders.h"
+#include "app/features/home/views/home_todo_row.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_seed.h"
+#include "tests/support/harness/qt_printers.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace qor {
+void installHomeFeature(FeatureRegistry& registry);
+}
+
+namespace qor::test {
+namespace {
+
+// The manager home end to end: a signed-in user, the app's router showing
+// "/" in the shell, the home feature's own registration, and the fake
+// backend's home summary and board behind the app's HTTP stack.
+class HomeE2eTest : public FakeBackendServiceTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    FeatureRegistry::instance().clear();
+    installServices(FeatureRegistry::instance());
+    installHomeFeature(FeatureRegistry::instance());
+    LeagueCache::instance().clear();
+    RaceStartReminders::instance().reset();
+    seed();
+  }
+  virtual void seed() {
+    backend.onRpc(QStringLiteral("fn_my_home_board"), [this](const QJsonObject&, const FakeRequest&) {
+      ++boardCalls;
+      return FakeReply::json(boardAnswer);
+    });
+    backend.onRpc(QStringLiteral("fn_my_home_summary"), [](const QJsonObject&, const FakeRequest&) {
+      return FakeReply::json(QJsonObject{{"rider", QJsonObject{{"is_free_agent", false}, {"zrs", 3.9}}},
+                                         {"condition", QJsonObject{{"fitness", 82}}}});
+    });
+    signIn();
+  }
+  void TearDown() override {
+    window.reset();
+    setAppRouterForTesting(nullptr);
+    LeagueCache::instance().clear();
+    RaceStartReminders::instance().reset();
+    OfficialMailBadge::instance().reset();
+    FeatureRegistry::instance().clear();
+    FakeBackendServiceTest::TearDown();
+  }
+
+  static QJsonObject staffBoard(const QString& teamName = QStringLiteral("Harbour Flyers")) {
+    return QJsonObject{
+        {"team_id", "team-1"},
+        {"team_name", teamName},
+        {"staff", true},
+        {"lineup", QJsonObject{{"stage_id", "stage-4"}, {"stage_number", 4}, {"unanswered", 2}}},
+        {"offers_waiting", 1},
+        {"expiring", 2},
+        {"treasury", -500},
+        {"sponsors_ending", 1},
+        {"mine", QJsonObject{{"availability", QJsonObject{{"stage_id", "stage-5"}, {"stage_number", 5}}},
+                             {"offers", 1},
+                             {"renewals", 1}}},
+    };
+  }
+  static QJsonObject riderBoard() {
+    return QJsonObject{{"team_id", "team-1"},
+                       {"staff", false},
+                       {"mine", QJsonObject{{"offers", 1}}}};
+  }
+
+  void openApp(int width) {
+    AppRouterOptions options;
+    options.noTransition = true;
+    options.initialLocation = QStringLiteral("/");
+    options.inputs.signedIn = [] { return true; };
+    options.inputs.status = [] { return OnboardingStatus::done; };
+    options.inputs.loading = [] { return false; };
+    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    window = std::make_unique<QWidget>();
+    window->resize(width, 900);
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(waitFor([this] { return screen() && screen()->board().has_value() && !screen()->isLoading(); }));
+    settle();
+  }
+
+  bool waitFor(const std::function<bool()>& done) {
+    detail::pumpUntil(done, &clock, 20000);
+    return done();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) pumpEvents();
+  }
+  HomeScreen* screen() const {
+    if (!window) return nullptr;
+    for (HomeScreen* s : window->findChildren<HomeScreen*>())
+      if (s->isVisible()) return s;
+    return nullptr;
+  }
+  template <class W = QWidget>
+  W* shown(const QString& name) const {
+    for (W* w : window->findChildren<W*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  // The column's entries that take space, top to bottom, with their tops.
+  QList<std::pair<QString, int>> entries() const {
+    QWidget* column = shown(QStringLiteral("home-column"));
+    if (!column) return {};
+    QList<QWidget*> list;
+    for (QWidget* w : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->objectName().startsWith(QStringLiteral("home-")) && w->isVisible() && w->height() > 0) list << w;
+    std::sort(list.begin(), list.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    QList<std::pair<QString, int>> out;
+    for (QWidget* w : list) out << std::pair{w->objectName(), w->y()};
+    return out;
+  }
+  // Drops the cached board and reloads the page as a revisit would.
+  void reloadBoard() {
+    LeagueCache::instance().invalidateHomeBoard();
+    screen()->reload(QorScreen::LoadOptions{.force = false, .silent = true});
+  }
+
+  std::unique_ptr<QWidget> window;
+  QJsonObject boardAnswer = staffBoard();
+  int boardCalls = 0;
+};
+
+TEST_F(HomeE2eTest, StaffSeeTheDeskAboveTheSectionsAtEveryWidth) {
+  for (int width : {600, 900, 1280}) {
+    SCOPED_TRACE(width);
+    LeagueCache::instance().clear();
+    openApp(width);
+    const auto shownEntries = entries();
+    QStringList names;
+    for (const auto& [name, y] : shownEntries) names << name;
+    EXPECT_EQ(names, (QStringList{"home-entry-board", "home-section-team-report", "home-section-profile",
+                                  "home-section-schedule", "home-section-news"}));
+    ASSERT_EQ(shownEntries.size(), 5);
+    // Nothing hidden takes space: the desk sits on the column's top padding, and
+    // only the fixed 24 + 16 px gaps lie between it and the first section.
+    QWidget* board = shown(QStringLiteral("home-entry-board"));
+    EXPECT_EQ(shownEntries[0].second, 16);
+    EXPECT_EQ(shownEntries[1].second, board->y() + board->height() + 24 + 16);
+    EXPECT_EQ(shownEntries[2].second - shownEntries[1].second, shown(QStringLiteral("home-section-team-report"))->height() + 8);
+    ASSERT_NE(shown(QStringLiteral("home-todo-card")), nullptr);
+    window.reset();
+    setAppRouterForTesting(nullptr);
+  }
+}
+
+TEST_F(HomeE2eTest, ARiderWithoutAReminderDueSeesOnlyTheSections) {
+  boardAnswer = riderBoard();
+  for (int width : {600, 900, 1280}) {
+    SCOPED_TRACE(width);
+    LeagueCache::instance().clear();
+    openApp(width);
+    const auto shownEntries = entries();
+    QStringList names;
+    for (const auto& [name, y] : shownEntries) names << name;
+    EXPECT_EQ(names, (QStringList{"home-section-team-report", "home-section-profile", "home-section-schedule",
+                                  "home-section-news"}));
+    ASSERT_FALSE(shownEntries.isEmpty());
+    EXPECT_EQ(shownEntries[0].second, 16 + 24 + 16);
+    EXPECT_EQ(shown(QStringLiteral("home-todo-card")), nullptr);
+    window.reset();
+    setAppRouterForTesting(nullptr);
+  }
+}
+
+TEST_F(HomeE2eTest, OnAPhoneTheModeSwitchComesFirst) {
+  openApp(480);
+  const auto shownEntries = entries();
+  ASSERT_GE(shownEntries.size(), 2);
+  EXPECT_EQ(shownEntries[0].first, QStringLiteral("home-entry-mode-switch"));
+  EXPECT_EQ(shownEntries[1].first, QStringLiteral("home-entry-board"));
+}
+
+TEST_F(HomeE2eTest, AFailedReloadKeepsTheShownDesk) {
+  openApp(1024);
+  ASSERT_NE(shown(QStringLiteral("home-todo-card")), nullptr);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_my_home_board"), 500);
+  const int before = boardCalls;
+  reloadBoard();
+  ASSERT_TRUE(waitFor([&] { return !screen()->isLoading(); }));
+  settle();
+  backend.clearFaults();
+  EXPECT_EQ(before, boardCalls);  // the fault answered, the handler never ran
+  ASSERT_TRUE(screen()->board().has_value());
+  EXPECT_EQ(screen()->board()->teamName, QStringLiteral("Harbour Flyers"));
+  EXPECT_NE(shown(QStringLiteral("home-todo-card")), nullptr);
+  EXPECT_EQ(screen()->state(), QorScreen::State::content);  // no error view over the page
+}
+
+TEST_F(HomeE2eTest, AnOlderLoadsAnswerIsDropped) {
+  openApp(1024);
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_my_home_board"), 1);
+  reloadBoard();  // the older load waits on its stalled board
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  boardAnswer = staffBoard(QStringLiteral("Newer"));
+  reloadBoard();
+  ASSERT_TRUE(waitFor([&] { return screen()->board() && screen()->board()->teamName == QStringLiteral("Newer"); }));
+  boardAnswer = staffBoard(QStringLiteral("Older"));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !screen()->isLoading(); }));
+  settle();
+  EXPECT_EQ(screen()->board()->teamName, QStringLiteral("Newer"));
+}
+
+TEST_F(HomeE2eTest, EachToDoOpensItsRoute) {
+  OfficialMailBadge::instance().unreadOfficial().setValue(2);
+  openApp(1280);
+  const QList<std::pair<QString, QString>> expected = {
+      {"todo-lineup", "/stage/stage-4?tab=lineup"},
+      {"todo-offers", "/contracts?tab=offers"},
+      {"todo-expiring", "/contracts?tab=overview"},
+      {"todo-treasury", "/finances"},
+      {"todo-sponsors", "/my-team/sponsors"},
+      {"todo-my-availability", "/stage/stage-5"},
+      {"todo-my-offers", "/contracts?tab=offers"},
+      {"todo-my-renewals", "/renewals"},
+      {"todo-mail", "/mail"},
+  };
+  for (const auto& [id, route] : expected) {
+    SCOPED_TRACE(id.toStdString());
+    auto* row = shown<HomeTodoRow>(id);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(appRouter().currentLocation(), route);
+    appRouter().go(QStringLiteral("/"));
+    settle();
+    ASSERT_TRUE(waitFor([&] { return shown<HomeTodoRow>(id) != nullptr; }));
+  }
+  auto* next = shown<QPushButton>(QStringLiteral("home-desk-next"));
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->text(), QStringLiteral("Next: Stage 4 line-up is open"));
+  next->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/stage-4?tab=lineup"));
+}
+
+// The demo league (tools/run) holds what the home reads: the manager's desk
+// and the rider's reminder of a stage that starts within the hour.
+class HomeDemoLeagueTest : public HomeE2eTest {
+ protected:
+  void seed() override {
+    backend.useStandaloneDefaults();
+    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+    EXPECT_EQ(seeded.warnings, QStringList());
+  }
+  void signInAs(const char* email) {
+    run(SupabaseService::client().auth().signInWithPassword(QString::fromLatin1(email), QStringLiteral("demo-league")));
+  }
+};
+
+TEST_F(HomeDemoLeagueTest, TheManagerSeesTheDesk) {
+  signInAs("manager@demo.qorvane.test");
+  openApp(1280);
+  ASSERT_NE(shown(QStringLiteral("home-todo-card")), nullptr);
+  auto* lineup = shown<HomeTodoRow>(QStringLiteral("todo-lineup"));
+  ASSERT_NE(lineup, nullptr);
+  EXPECT_EQ(lineup->item().title, QStringLiteral("Stage 4 line-up due ") +
+                                      boardWhen(*screen()->board()->lineup->lineupDeadline, clock.nowDateTime()));
+  EXPECT_NE(shown<HomeTodoRow>(QStringLiteral("todo-offers")), nullptr);
+}
+
+TEST_F(HomeDemoLeagueTest, TheRiderIsRemindedOfTheStageAboutToStart) {
+  signInAs("rider@demo.qorvane.test");
+  openApp(1280);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("race-start-reminder")) != nullptr; }));
+  EXPECT_EQ(shown(QStringLiteral("home-todo-card")), nullptr);
+  auto* open = shown<QPushButton>(QStringLiteral("race-start-reminder-open"));
+  ASSERT_NE(open, nullptr);
+  open->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/race-day/stage/40000000-0000-4000-8000-000000000004"));
+}
+
+}  // namespace
+}  // namespace qor::test
