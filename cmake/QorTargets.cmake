@@ -9,8 +9,12 @@ function(qor_common_settings target)
     QT_NO_KEYWORDS
     QT_NO_URL_CAST_FROM_STRING)
   if(QOR_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # GCC's "undefined" leaves out out-of-range float-to-integer casts (1e20
+    # into an int): named on its own, so outside numbers that skip the checked
+    # reader fail the tests.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined,float-cast-overflow)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
   endif()
   qor_link_settings(${target})
 endfunction()
