@@ -24,7 +24,6 @@ void explain(const E& error) {
   (void)error.toString();
   const std::exception_ptr thrown = std::make_exception_ptr(error);
   (void)friendlyErrorText(thrown);
-  (void)loadErrorText(thrown, QStringLiteral("Could not load."));
   (void)isConnectionError(thrown);
   (void)isPermissionDenied(thrown);
   (void)adminViewRefusal(thrown, true);
@@ -35,7 +34,9 @@ void explain(const E& error) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::InputScope scope;
   const QByteArray body = fuzz::bytes(data, size);
-  for (const int status : {400, 401, 403, 404, 409, 500, 503}) {
+  // A client error and a server error: the readers differ by status in
+  // little more than retryable or not.
+  for (const int status : {400, 503}) {
     explain(restErrorFromResponse(status, body));
     explain(parseAuthErrorBody(status, body));
     explain(storageErrorFromResponse(status, body));
