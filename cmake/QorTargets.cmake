@@ -16,7 +16,19 @@ function(qor_common_settings target)
     QT_NO_KEYWORDS
     QT_NO_URL_CAST_FROM_STRING)
   if(QOR_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # GCC's "undefined" leaves out out-of-range float-to-integer casts (1e20
+    # into an int): named on its own, so outside numbers that skip the checked
+    # reader fail the tests.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined,float-cast-overflow)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
+  endif()
+  if(QOR_BUILD_FUZZ)
+    # libFuzzer's coverage with both sanitizers in every layer. Clang 14's
+    # function check cannot place its data beside the parts it splits off a
+    # coroutine ("Cannot represent a difference across sections"): it is off.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                                             -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   qor_link_settings(${target})

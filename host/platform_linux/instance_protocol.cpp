@@ -71,6 +71,36 @@ Parse takeFrame(QByteArray& buffer, Frame& out) {
   return Parse::Complete;
 }
 
+std::optional<Request> readRequest(const Frame& frame) {
+  Request r;
+  r.op = frame.op;
+  switch (frame.op) {
+    case Op::FindWindow: {
+      const qsizetype nul = frame.payload.indexOf('\0');
+      if (nul < 0) return std::nullopt;
+      r.className = QString::fromUtf8(frame.payload.left(nul));
+      r.title = QString::fromUtf8(frame.payload.mid(nul + 1));
+      return r;
+    }
+    case Op::CopyData:
+      if (frame.payload.size() < 4) return std::nullopt;
+      r.copyDataId = readU32(frame.payload);
+      r.data = frame.payload.mid(4);
+      return r;
+    case Op::Show: {
+      if (frame.payload.size() != 1) return std::nullopt;
+      const int command = static_cast<unsigned char>(frame.payload[0]);
+      if (command > static_cast<int>(ShowCommand::ShowNormal)) return std::nullopt;
+      r.command = static_cast<ShowCommand>(command);
+      return r;
+    }
+    case Op::GetShowState:
+    case Op::SetForeground:
+      return r;
+  }
+  return std::nullopt;
+}
+
 bool peerIsSameUser(qintptr socketDescriptor) {
   struct ucred cred {};
   socklen_t len = sizeof(cred);

@@ -6,11 +6,13 @@
 // and asks it, in small frames, what Win32 would ask the running window.
 
 #include "host/core/host_constants.h"
+#include "host/core/host_types.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace qor::host::ipc {
@@ -41,6 +43,20 @@ QByteArray encodeFrame(Op op, QByteArrayView payload);
 // Takes one frame from the front of `buffer`. Invalid for a wrong magic, an
 // unknown operation or a payload over the limit: the connection is dropped.
 Parse takeFrame(QByteArray& buffer, Frame& out);
+
+// What a second start asks in one frame, read off its payload.
+struct Request {
+  Op op = Op::FindWindow;
+  QString className;  // FindWindow
+  QString title;      // FindWindow
+  std::uint32_t copyDataId = 0;  // CopyData
+  QByteArray data;               // CopyData
+  ShowCommand command = ShowCommand::Restore;  // Show
+};
+// None for a payload that does not fit its operation (a find without the
+// NUL between class and title, a copy-data without its id, a show without
+// exactly one known command): the connection is dropped.
+std::optional<Request> readRequest(const Frame& frame);
 
 void appendU32(QByteArray& out, std::uint32_t value);
 std::uint32_t readU32(QByteArrayView bytes);  // the first four bytes

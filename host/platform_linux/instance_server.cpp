@@ -98,12 +98,11 @@ void InstanceServer::reply(Connection& connection, const QByteArray& frame) {
 }
 
 bool InstanceServer::handle(Connection& connection, const Frame& frame) {
-  if (frame.op == Op::FindWindow) {
-    const qsizetype nul = frame.payload.indexOf('\0');
-    if (nul < 0) return false;
-    const QString className = QString::fromUtf8(frame.payload.left(nul));
-    const QString title = QString::fromUtf8(frame.payload.mid(nul + 1));
-    connection.window = directory_ ? directory_->find(className.toStdU16String(), title.toStdU16String()) : nullptr;
+  const std::optional<Request> request = readRequest(frame);
+  if (!request) return false;
+  if (request->op == Op::FindWindow) {
+    connection.window =
+        directory_ ? directory_->find(request->className.toStdU16String(), request->title.toStdU16String()) : nullptr;
     reply(connection, encodeFrame(Op::FindWindow, QByteArray(1, connection.window ? '\1' : '\0')));
     return true;
   }
@@ -111,13 +110,11 @@ bool InstanceServer::handle(Connection& connection, const Frame& frame) {
   // Every other operation is about the window this connection found.
   const WindowHandle window = connection.window;
   if (!window || !directory_ || !directory_->contains(window)) return false;
-  switch (frame.op) {
+  switch (request->op) {
     case Op::CopyData: {
-      if (frame.payload.size() < 4) return false;
-      const std::uint32_t id = readU32(frame.payload);
-      const auto* data = reinterpret_cast<const std::byte*>(frame.payload.constData() + 4);
-      const std::intptr_t result =
-          directory_->deliverCopyData(window, id, std::span(data, static_cast<std::size_t>(frame.payload.size() - 4)));
+      const auto* data = reinterpret_cast<const std::byte*>(request->data.constData());
+      const std::intptr_t result = directory_->deliverCopyData(
+          window, request->copyDataId, std::span(data, static_cast<std::size_t>(request->data.size())));
       QByteArray answer;
       appendI64(answer, result);
       reply(connection, encodeFrame(Op::CopyData, answer));
@@ -127,13 +124,9 @@ bool InstanceServer::handle(Connection& connection, const Frame& frame) {
       reply(connection, encodeFrame(Op::GetShowState,
                                     QByteArray(1, static_cast<char>(static_cast<int>(directory_->showState(window))))));
       return true;
-    case Op::Show: {
-      if (frame.payload.size() != 1) return false;
-      const int command = static_cast<unsigned char>(frame.payload[0]);
-      if (command > static_cast<int>(ShowCommand::ShowNormal)) return false;
-      directory_->show(window, static_cast<ShowCommand>(command));
+    case Op::Show:
+      directory_->show(window, request->command);
       return true;
-    }
     case Op::SetForeground:
       directory_->bringToFront(window);
       return true;

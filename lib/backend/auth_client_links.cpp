@@ -54,8 +54,9 @@ Session sessionFromLinkTokens(const QHash<QString, QString>& values) {
   QJsonObject tokens{{QStringLiteral("access_token"), values.value(QStringLiteral("access_token"))},
                      {QStringLiteral("refresh_token"), values.value(QStringLiteral("refresh_token"))},
                      {QStringLiteral("token_type"), values.value(QStringLiteral("token_type"))},
-                     {QStringLiteral("expires_in"), values.value(QStringLiteral("expires_in")).toLongLong()},
-                     {QStringLiteral("expires_at"), values.value(QStringLiteral("expires_at")).toLongLong()}};
+                     // As texts: the session reads them through the checked reader.
+                     {QStringLiteral("expires_in"), values.value(QStringLiteral("expires_in"))},
+                     {QStringLiteral("expires_at"), values.value(QStringLiteral("expires_at"))}};
   return Session::fromJson(tokens);
 }
 

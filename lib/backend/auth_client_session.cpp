@@ -265,8 +265,7 @@ QCoro::Task<> AuthClient::runRefresh(Completer<Session> done) {
 
 void AuthClient::onTick() {
   if (!session_ || refreshing_) return;
-  const auto remaining = session_->expiryTime() - qor::now();
-  if (remaining <= auth_policy::kRefreshTick * auth_policy::kRefreshThresholdTicks) backgroundRefresh();
+  if (session_->timeLeft() <= auth_policy::kRefreshTick * auth_policy::kRefreshThresholdTicks) backgroundRefresh();
 }
 
 QCoro::Task<> AuthClient::backgroundRefresh() {

@@ -26,10 +26,10 @@ void putTime(QJsonObject& o, QStringView key, const std::optional<QDateTime>& v)
   if (v) o.insert(key, v->toUTC().toString(Qt::ISODateWithMs));
 }
 
+// Seconds as the server wrote them (a number or a text), truncated; a value
+// past the 64-bit range saturates, so a long-lived session stays one.
 qint64 wholeNumber(const QJsonValue& v) {
-  if (v.isDouble()) return static_cast<qint64>(v.toDouble());
-  if (v.isString()) return v.toString().toLongLong();
-  return 0;
+  return jsonIntegerOrText(v, OutOfRange::saturate).value_or(0);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ Session Session::fromJson(const QJsonObject& o) {
   s.expiresAt = wholeNumber(o.value(QStringLiteral("expires_at")));
   if (s.expiresAt <= 0 && s.expiresIn > 0) {
     const auto nowSecs = std::chrono::floor<std::chrono::seconds>(qor::now()).time_since_epoch().count();
-    s.expiresAt = nowSecs + s.expiresIn;
+    s.expiresAt = saturatingAdd(nowSecs, s.expiresIn);
   }
   s.refreshToken = o.value(QStringLiteral("refresh_token")).toString();
   s.user = User::fromJson(o.value(QStringLiteral("user")).toObject());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/base/checked_number.h"
 #include "lib/base/clock.h"
 
 #include <QDateTime>
@@ -53,10 +54,14 @@ struct Session {
 
   // Has both tokens and an expiry: fit to be used and refreshed.
   bool isUsable() const { return !accessToken.isEmpty() && !refreshToken.isEmpty() && expiresAt > 0; }
-  UtcTime expiryTime() const { return UtcTime(std::chrono::seconds(expiresAt)); }
-  bool isExpired() const { return expiryTime() <= qor::now(); }
+  // The server's numbers are outside values: a far-off expiry saturates at
+  // the ends of the time range rather than overflowing.
+  UtcTime expiryTime() const { return utcFromUnixSeconds(expiresAt); }
+  // Time until expiry (negative once past).
+  Micros timeLeft() const { return saturatingDifference(expiryTime(), qor::now()); }
+  bool isExpired() const { return timeLeft() <= Micros(0); }
   // True when the token has expired or expires within `margin`.
-  bool expiresWithin(std::chrono::seconds margin) const { return expiryTime() - margin <= qor::now(); }
+  bool expiresWithin(std::chrono::seconds margin) const { return timeLeft() <= margin; }
 
   friend bool operator==(const Session&, const Session&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include "lib/backend/realtime_client.h"
 #include "lib/backend/realtime_message.h"
+#include "lib/base/checked_number.h"
 #include "lib/base/log.h"
 
 #include <QJsonArray>
@@ -218,7 +219,7 @@ void RealtimeChannel::handleJoinReply(const QJsonObject& payload) {
                       s.value(QStringLiteral("schema")).toString() == b.schema &&
                       s.value(QStringLiteral("table")).toString() == b.table &&
                       s.value(QStringLiteral("filter")).toString() == b.filter &&
-                      s.value(QStringLiteral("id")).isDouble();
+                      jsonWholeInteger<int>(s.value(QStringLiteral("id")), OutOfRange::refuse).value_or(-1) >= 0;
     if (!same) {
       log(kArea, QStringLiteral("%1: %2").arg(topic_, kMismatch));
       if (client_->isOpen()) client_->send(RealtimeMessage{topic_, kPhxLeave, {}, client_->makeRef(), joinRef_});
@@ -227,7 +228,7 @@ void RealtimeChannel::handleJoinReply(const QJsonObject& payload) {
       report(RealtimeStatus::ChannelError, kMismatch);
       return;
     }
-    ids.push_back(s.value(QStringLiteral("id")).toInt());
+    ids.push_back(*jsonWholeInteger<int>(s.value(QStringLiteral("id")), OutOfRange::refuse));
   }
   for (size_t i = 0; i < changes_.size(); ++i) changes_[i].id = ids[i];
 
@@ -481,7 +482,9 @@ void RealtimeChannel::dispatchBroadcast(const QJsonObject& payload) {
 
 void RealtimeChannel::dispatchChange(const QJsonObject& payload) {
   QList<int> ids;
-  for (const auto& v : payload.value(QStringLiteral("ids")).toArray()) ids.append(v.toInt());
+  // An id that is no int names no binding (toInt's 0 would name binding 0).
+  for (const auto& v : payload.value(QStringLiteral("ids")).toArray())
+    if (const auto id = jsonWholeInteger<int>(v, OutOfRange::refuse)) ids.append(*id);
   const QJsonObject data = payload.value(QStringLiteral("data")).toObject();
   const PostgresChange change = PostgresChange::fromJson(data);
   prune(changes_);

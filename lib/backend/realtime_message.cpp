@@ -1,5 +1,7 @@
 #include "lib/backend/realtime_message.h"
 
+#include "lib/base/checked_number.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -16,7 +18,7 @@ QString jsonString(const QString& s) {
 
 QString refText(const QJsonValue& v) {
   if (v.isString()) return v.toString();
-  if (v.isDouble()) return QString::number(v.toInteger());
+  if (const auto n = jsonWholeInteger(v, OutOfRange::refuse)) return QString::number(*n);
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "lib/backend/storage_types.h"
 
 #include "lib/backend/backend_wire.h"
+#include "lib/base/checked_number.h"
 
 namespace qor::backend {
 
@@ -15,7 +16,7 @@ std::optional<QDateTime> timeOf(const QJsonValue& v) {
 
 QString textOf(const QJsonValue& v) {
   if (v.isString()) return v.toString();
-  if (v.isDouble()) return QString::number(v.toInteger());
+  if (const auto n = jsonWholeInteger(v, OutOfRange::refuse)) return QString::number(*n);
   return {};
 }
 

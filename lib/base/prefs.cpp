@@ -1,5 +1,6 @@
 #include "lib/base/prefs.h"
 
+#include "lib/base/checked_number.h"
 #include "lib/base/log.h"
 
 #include <QDir>
@@ -33,12 +34,9 @@ std::optional<bool> Prefs::getBool(const QString& key) const {
 std::optional<qint64> Prefs::getInt(const QString& key) const {
   const auto it = values().constFind(key);
   if (it == values().constEnd()) return std::nullopt;
-  if (it->isDouble()) {
-    // toInteger() gives the number only when it is whole and fits a qint64,
-    // whether it was parsed as an integer or as a double; else the fallback.
-    const qint64 v = it->toInteger(0);
-    if (v != 0 || it->toDouble() == 0.0) return v;
-  }
+  // A whole number within 64 bits, whether the file wrote it as an integer
+  // or as a double (42.0, 1e3); 42.5 and 1e20 are no integers.
+  if (const auto v = jsonWholeInteger(*it, OutOfRange::refuse)) return v;
   logMismatch(key);
   return std::nullopt;
 }

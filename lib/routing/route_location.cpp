@@ -88,6 +88,9 @@ std::optional<RouteLocation> RouteLocation::parse(QStringView text) {
   if (!loc.segments_.isEmpty()) {
     QString path;
     for (const QString& s : loc.segments_) path += QLatin1Char('/') + encodePathSegment(s);
+    // An empty last segment keeps the trailing slash that reading drops, so
+    // the canonical text reads back as the same location ("/a//", not "/a/").
+    if (loc.segments_.last().isEmpty()) path += QLatin1Char('/');
     loc.path_ = path;
   }
 

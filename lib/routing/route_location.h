@@ -37,7 +37,8 @@ class RouteLocation {
 
   // Decoded path segments; empty for "/".
   const QStringList& segments() const { return segments_; }
-  // The canonical path: segments percent-encoded where needed, no trailing slash.
+  // The canonical path: segments percent-encoded where needed, no trailing
+  // slash (an empty last segment is written with the slash that reading drops).
   const QString& path() const { return path_; }
   // The path for people to read: decoded segments joined with "/".
   QString readablePath() const;

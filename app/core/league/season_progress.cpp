@@ -1,5 +1,6 @@
 #include "app/core/league/season_progress.h"
 
+#include "lib/base/checked_number.h"
 #include "lib/base/clock.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@ int SeasonProgress::completedStages() const {
 int SeasonProgress::daysUntilNextStage() const {
   if (!nextStageAt) return -1;
   const qint64 ms = qor::clock().nowDateTime().msecsTo(*nextStageAt);
-  return static_cast<int>(ms / (24LL * 60 * 60 * 1000));  // integer division truncates toward zero
+  // Integer division truncates toward zero; a stage millions of years off saturates.
+  return *narrowChecked<int>(ms / (24LL * 60 * 60 * 1000), OutOfRange::saturate);
 }
 
 }  // namespace qor

@@ -9,6 +9,7 @@
 #include "app/core/roles/team_roles.h"
 #include "app/core/team/team_context.h"
 #include "app/core/team/team_context_service.h"
+#include "lib/base/checked_number.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -58,12 +59,13 @@ void storeObject(const QString& key, const QJsonObject& object) {
   prefs().setString(key, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
-// A whole number, or none for absent and null; throws for anything else.
+// A whole number, or none for absent and null; throws for anything else,
+// a number past int's range included (the stored text may have been edited).
 std::optional<int> optionalInt(const QJsonValue& v) {
   if (v.isUndefined() || v.isNull()) return std::nullopt;
-  const double d = v.toDouble();
-  if (!v.isDouble() || d != static_cast<double>(static_cast<int>(d))) throw std::runtime_error("not an integer");
-  return static_cast<int>(d);
+  const auto n = jsonWholeInteger<int>(v, OutOfRange::refuse);
+  if (!n) throw std::runtime_error("not an integer");
+  return n;
 }
 
 QString farewellOnceKey(const QString& team) {
@@ -213,11 +215,10 @@ std::pair<std::optional<int>, std::optional<int>> MomentTrigger::tenure(const QS
     std::optional<int> seasons;
     if (record->value(QStringLiteral("s")).isArray()) seasons = record->value(QStringLiteral("s")).toArray().size();
     std::optional<int> races;
-    const QJsonValue r = record->value(QStringLiteral("r"));
-    const QJsonValue r0 = record->value(QStringLiteral("r0"));
-    auto isInt = [](const QJsonValue& v) { return v.isDouble() && v.toDouble() == std::floor(v.toDouble()); };
-    if (isInt(r) && isInt(r0) && r.toInteger() >= r0.toInteger())
-      races = static_cast<int>(r.toInteger() - r0.toInteger());
+    const auto r = jsonWholeInteger(record->value(QStringLiteral("r")), OutOfRange::refuse);
+    const auto r0 = jsonWholeInteger(record->value(QStringLiteral("r0")), OutOfRange::refuse);
+    // A count past int (an edited record) is no count.
+    if (r && r0 && *r >= *r0) races = narrowChecked<int>(saturatingSub(*r, *r0), OutOfRange::refuse);
     return {seasons, races};
   } catch (const std::exception&) {
     return {};

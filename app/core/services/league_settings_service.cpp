@@ -1,6 +1,7 @@
 #include "app/core/services/league_settings_service.h"
 
 #include "app/core/services/supabase_service.h"
+#include "lib/base/checked_number.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -19,13 +20,14 @@ bool boolField(const QJsonObject& row, const char* key, bool fallback) {
   return v.toBool();
 }
 
+// A whole number within 64 bits; a fraction or a number past the range is no
+// integer and fails the read like a wrong type.
 qint64 intField(const QJsonObject& row, const char* key, qint64 fallback) {
   const QJsonValue v = row.value(QLatin1String(key));
   if (v.isUndefined() || v.isNull()) return fallback;
-  const double d = v.toDouble();
-  if (!v.isDouble() || d != static_cast<double>(static_cast<qint64>(d)))
-    throw std::runtime_error(std::string("league_settings.") + key + " is not an integer");
-  return static_cast<qint64>(d);
+  const auto n = jsonWholeInteger(v, OutOfRange::refuse);
+  if (!n) throw std::runtime_error(std::string("league_settings.") + key + " is not an integer");
+  return *n;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/core/platform/pick_file.h"
 #include "app/core/services/gallery_upload.h"
 #include "app/core/services/supabase_service.h"
+#include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
@@ -78,7 +79,7 @@ QCoro::Task<std::optional<QString>> RiderGalleryService::addEntry(QString imageU
         co_await SupabaseService::client().from(kTable).insert(row).select(QStringLiteral("id")).single();
     const QJsonValue id = result.row().value(QStringLiteral("id"));
     if (id.isString()) co_return id.toString();
-    if (id.isDouble()) co_return QString::number(id.toInteger());
+    if (const auto n = jsonWholeInteger(id, OutOfRange::refuse)) co_return QString::number(*n);
     co_return std::nullopt;
   } catch (const std::exception& e) {
     log(u"RiderGallery", u"add failed: " + errorText(e));

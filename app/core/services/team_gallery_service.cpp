@@ -3,6 +3,7 @@
 #include "app/core/platform/pick_file.h"
 #include "app/core/services/gallery_upload.h"
 #include "app/core/services/supabase_service.h"
+#include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
@@ -43,7 +44,7 @@ QList<QJsonObject> objectsOf(const QJsonArray& rows) {
 std::optional<QString> idOf(const QJsonObject& row) {
   const QJsonValue id = row.value(QStringLiteral("id"));
   if (id.isString()) return id.toString();
-  if (id.isDouble()) return QString::number(id.toInteger());
+  if (const auto n = jsonWholeInteger(id, OutOfRange::refuse)) return QString::number(*n);
   return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/base/checked_number.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 #include <QString>
@@ -15,7 +17,8 @@ namespace qor {
 
 // A JSON number truncated toward zero, or a text holding an integer literal
 // (optional sign, decimal digits or a 0x hexadecimal form, white space
-// around it ignored). Numbers outside the 64-bit range give nothing.
+// around it ignored). Numbers outside the 64-bit range give nothing. Both
+// read through the checked reader (lib/base/checked_number.h).
 std::optional<qint64> readIntLoose(const QJsonValue& value);
 
 // A JSON number truncated toward zero; anything else, texts included, nothing.
@@ -37,9 +40,5 @@ std::optional<QDateTime> readLocalDateTime(const QJsonValue& value);
 
 // True only for the JSON value true (not "true", not 1).
 bool readStrictBool(const QJsonValue& value);
-
-// The number a JSON number holds when it is an exact integer (as parsed from
-// text such as 9007199254740993, which a double cannot hold); else nothing.
-std::optional<qint64> jsonExactInteger(const QJsonValue& value);
 
 }  // namespace qor

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "lib/base/checked_number.h"
+
 #include <QtGlobal>
 
 #include <cmath>
-#include <limits>
 
 namespace qor {
 
@@ -17,13 +18,7 @@ inline double roundHalfAwayFromZero(double value) {
 // The same rounding into an integer. NaN gives 0; values beyond the integer
 // range saturate instead of overflowing.
 inline qint64 roundHalfAwayFromZeroToInt(double value) {
-  if (std::isnan(value)) return 0;
-  const double r = std::round(value);
-  // 2^63 is exactly representable; anything at or above it does not fit.
-  constexpr double limit = 9223372036854775808.0;
-  if (r >= limit) return std::numeric_limits<qint64>::max();
-  if (r < -limit) return std::numeric_limits<qint64>::min();
-  return static_cast<qint64>(r);
+  return truncateChecked<qint64>(std::round(value), OutOfRange::saturate).value_or(0);
 }
 
 }  // namespace qor

@@ -4,7 +4,6 @@
 #include "app/core/utils/json_readers.h"
 
 #include <cmath>
-#include <limits>
 
 namespace qor::strict {
 
@@ -49,31 +48,20 @@ QJsonObject::const_iterator typed(const QJsonObject& row, QStringView key, QJson
 }
 
 qint64 truncated(QJsonValueConstRef number) {
-  constexpr double kExact = 9007199254740992.0;
+  // Below 2^53 the double is the integer itself: no QJsonValue copy.
   const double d = number.toDouble();
-  if (std::abs(d) < kExact) return static_cast<qint64>(d);
+  if (std::abs(d) < 9007199254740992.0) return *truncateChecked<qint64>(d, OutOfRange::saturate);
   return truncatedInteger(QJsonValue(number));
 }
 
 }  // namespace
 
 qint64 truncatedInteger(const QJsonValue& number) {
-  // Every double below 2^53 converts exactly; the cast truncates toward zero.
-  constexpr double kExact = 9007199254740992.0;
-  const double d = number.toDouble();
-  if (std::abs(d) < kExact) return static_cast<qint64>(d);
-  if (auto exact = jsonExactInteger(number)) return *exact;
-  constexpr double kLimit = 9223372036854775808.0;
-  if (std::isnan(d)) return 0;
-  if (d >= kLimit) return std::numeric_limits<qint64>::max();
-  if (d <= -kLimit) return std::numeric_limits<qint64>::min();
-  return static_cast<qint64>(d);
+  return jsonInteger(number, OutOfRange::saturate).value_or(0);
 }
 
 int saturatedInt(qint64 value) {
-  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(value);
+  return *narrowChecked<int>(value, OutOfRange::saturate);
 }
 
 std::optional<QString> optText(const QJsonObject& row, QStringView key) {

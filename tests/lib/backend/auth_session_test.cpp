@@ -23,6 +23,29 @@ TEST_F(AuthSessionTest, ExpiresAtIsComputedWhenAbsentAndKeptWhenGiven) {
   EXPECT_FALSE(computed.isExpired());
 }
 
+// Expiry numbers past what the time type holds, as a broken or hostile
+// server may send them: the session is a long-lived one, its checks neither
+// overflow nor turn the far future into the past.
+TEST_F(AuthSessionTest, OutOfRangeExpiriesSaturate) {
+  const char* cases[] = {
+      R"("expires_in":3600,"expires_at":9223372036855)",     // just past the range in microseconds
+      R"("expires_in":3600,"expires_at":9007199254740993)",  // an exact integer no double holds
+      R"("expires_in":3600,"expires_at":1e300)",
+      R"("expires_in":"9223372036854775807")",                // now + expires_in overflows
+      R"("expires_in":9223372036854775807)",
+      R"("expires_in":1e20)",                                 // no 64-bit integer
+  };
+  for (const char* fields : cases) {
+    SCOPED_TRACE(fields);
+    const QByteArray text = QByteArray(R"({"access_token":"a","refresh_token":"r",)") + fields + "}";
+    const Session s = sessionFromAnswer(QJsonDocument::fromJson(text).object());
+    EXPECT_GT(s.expiresAt, unixNow());
+    EXPECT_FALSE(s.isExpired());
+    EXPECT_FALSE(s.expiresWithin(30s));
+    EXPECT_GT(s.timeLeft(), std::chrono::hours(24 * 365 * 1000));
+  }
+}
+
 TEST_F(AuthSessionTest, RoundTripsThroughJson) {
   const Session s = Session::fromJson(sessionJson("access", "refresh", 3600));
   EXPECT_EQ(s.user.id, "user-1");

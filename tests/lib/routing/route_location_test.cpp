@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"/rider/J%c3%bcrgen", {"rider", "J\u00fcrgen"}, "/rider/J%C3%BCrgen", {}, "/rider/J%C3%BCrgen"},
         ReadCase{"/rider/J\u00fcrgen", {"rider", "J\u00fcrgen"}, "/rider/J%C3%BCrgen", {}, "/rider/J%C3%BCrgen"},
         ReadCase{"/a%20b", {"a b"}, "/a%20b", {}, "/a%20b"}, ReadCase{"/a//b", {"a", "", "b"}, "/a//b", {}, "/a//b"},
+        // An empty last segment keeps the slash that reading drops (found by fuzzing: "/a/" read back as "/a").
+        ReadCase{"/a//", {"a", ""}, "/a//", {}, "/a//"}, ReadCase{"/a///", {"a", "", ""}, "/a///", {}, "/a///"},
         ReadCase{"/mail?thread=7", {"mail"}, "/mail", {{"thread", "7"}}, "/mail?thread=7"},
         ReadCase{"/mail/?thread=7", {"mail"}, "/mail", {{"thread", "7"}}, "/mail?thread=7"},
         ReadCase{"/mail?thread=a+b&x=%26%3D",

@@ -2,6 +2,7 @@
 
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/strict_fields.h"
+#include "lib/base/checked_number.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,8 +31,8 @@ QStringList textList(const QJsonValue& value) {
     if (v.isString()) {
       out << v.toString();
     } else if (v.isDouble()) {
-      const double d = v.toDouble();
-      out << (d == double(qint64(d)) ? QString::number(qint64(d)) : QString::number(d));
+      const auto whole = jsonWholeInteger(v, OutOfRange::refuse);
+      out << (whole ? QString::number(*whole) : QString::number(v.toDouble()));
     } else if (v.isBool()) {
       out << (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
     } else if (v.isNull() || v.isUndefined()) {

@@ -202,6 +202,9 @@ TEST_F(MomentTriggerTest, AStoredFarewellThatDoesNotParseLeavesTheNoteAsItWas) {
       {R"({"t":"A","s":2,"r":5})", true}, {R"({"t":"A","s":"two"})", false},
       {R"({"t":"A","r":1.5})", false},    {R"(["A"])", false},
       {R"({"n":"no team id"})", false},
+      // Past int's range: an edited file, no count.
+      {R"({"t":"A","r":2147483648})", false}, {R"({"t":"A","s":-2147483649})", false},
+      {R"({"t":"A","r":1e20})", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -219,6 +222,27 @@ TEST_F(MomentTriggerTest, AStoredFarewellThatDoesNotParseLeavesTheNoteAsItWas) {
   ASSERT_TRUE(trigger->farewellNote().value());
   EXPECT_EQ(trigger->farewellNote().value()->numbers(), QStringLiteral("2 seasons · 5 races"));
   EXPECT_EQ(trigger->farewellNote().value()->teamName, QStringLiteral("your team"));
+}
+
+// The tenure record is a stored preference: numbers that were edited beyond
+// any race count give no count instead of an overflowed one.
+TEST_F(MomentTriggerTest, AnEditedTenureRecordGivesNoRaceCount) {
+  struct Case {
+    const char* record;
+    std::optional<int> races;
+  };
+  const Case cases[] = {
+      {R"({"full":true,"r0":10,"r":24})", 14},
+      {R"({"full":true,"r0":-9223372036854775808,"r":5})", std::nullopt},
+      {R"({"full":true,"r0":0,"r":3000000000})", std::nullopt},
+      {R"({"full":true,"r0":-1e20,"r":5})", std::nullopt},
+      {R"({"full":true,"r0":1,"r":2.5})", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    store.setString("qor_moments_tenure:u1:B", c.record);
+    EXPECT_EQ(trigger->tenure("u1", "B").second, c.races);
+  }
 }
 
 TEST_F(MomentTriggerTest, RoleNotesFollowChangesInTheSameTeam) {

@@ -8,6 +8,8 @@
 
 #include <QJsonDocument>
 
+#include <limits>
+
 using namespace std::chrono_literals;
 
 namespace qor {
@@ -67,6 +69,34 @@ TEST_F(LeagueSettingsTest, AWronglyTypedColumnIsLoggedAndChangesNothing) {
   test::run(service().load());
   EXPECT_FALSE(service().settings().value().loaded);
   EXPECT_TRUE(logs.contains(u"[LeagueSettingsService] load failed: "));
+}
+
+// The pool is read as the integer the row holds: exactly past 2^53, and a
+// number no 64-bit integer holds fails the read like a wrong type.
+TEST_F(LeagueSettingsTest, ThePrizePoolIsAnIntegerInRange) {
+  struct Case {
+    const char* row;
+    std::optional<qint64> pool;  // none: the read fails
+  };
+  const Case cases[] = {
+      {R"({"prize_pool":7000})", 7000},
+      {R"({"prize_pool":9007199254740993})", 9007199254740993LL},
+      {R"({"prize_pool":-9223372036854775808})", std::numeric_limits<qint64>::min()},
+      {R"({"prize_pool":1e20})", std::nullopt},
+      {R"({"prize_pool":-1e20})", std::nullopt},
+      {R"({"prize_pool":9223372036854775808})", std::nullopt},
+      {R"({"prize_pool":12.5})", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    service().settings().setValue({});
+    answer(QJsonDocument::fromJson(c.row).object(), ScriptedReply::json(200, true));
+    LogCapture logs;
+    test::run(service().load());
+    EXPECT_EQ(service().settings().value().loaded, c.pool.has_value());
+    if (c.pool) EXPECT_EQ(service().settings().value().prizePool, *c.pool);
+    EXPECT_EQ(logs.contains(u"[LeagueSettingsService] load failed: "), !c.pool);
+  }
 }
 
 TEST_F(LeagueSettingsTest, SaveAllUpsertsAndMarksTheRecordUnloaded) {

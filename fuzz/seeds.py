@@ -1,0 +1,243 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+The seeds are small files taken from the demo league
+(tests/support/fake_backend_server/demo_league.json) and from the shapes the
+tests use: links, frames, answers, rows, preference files and socket frames.
+Findings that were fixed live beside them as "finding-*" files and are kept
+when the seeds are written again.
+
+Usage: fuzz/seeds.py   (from anywhere; rewrites every seed-* file)
+"""
+
+import json
+import os
+import re
+import struct
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CORPUS = os.path.join(ROOT, 'fuzz', 'corpus')
+DEMO = os.path.join(ROOT, 'tests', 'support', 'fake_backend_server', 'demo_league.json')
+MAX_SEED = 4096
+
+
+def compact(value):
+    return json.dumps(value, separators=(',', ':'), ensure_ascii=False).encode('utf-8')
+
+
+class Corpus:
+    def __init__(self, target):
+        self.dir = os.path.join(CORPUS, target)
+        os.makedirs(self.dir, exist_ok=True)
+        for name in os.listdir(self.dir):
+            if name.startswith('seed-'):
+                os.remove(os.path.join(self.dir, name))
+        self.names = set()
+
+    def add(self, name, data):
+        if isinstance(data, str):
+            data = data.encode('utf-8')
+        if len(data) > MAX_SEED:
+            return
+        name = re.sub(r'[^A-Za-z0-9_.-]+', '-', name)[:60]
+        base, n = name, 2
+        while name in self.names:
+            name = f'{base}-{n}'
+            n += 1
+        self.names.add(name)
+        with open(os.path.join(self.dir, 'seed-' + name), 'wb') as f:
+            f.write(data)
+
+
+def test_links():
+    """The qor:// links the tests use."""
+    pattern = re.compile(r'"(qor://[^"\\]*(?:\\.[^"\\]*)*)"')
+    links = set()
+    for folder, _, files in os.walk(os.path.join(ROOT, 'tests')):
+        for name in files:
+            if name.endswith('.cpp'):
+                with open(os.path.join(folder, name), encoding='utf-8', errors='replace') as f:
+                    links.update(m.group(1) for m in pattern.finditer(f.read()) if '\\' not in m.group(1))
+    return sorted(links)
+
+
+def deep_links(demo):
+    c = Corpus('deep_links')
+    for i, link in enumerate(test_links()):
+        c.add(f'link-{i}', link)
+    for route in ['/', '/mail?thread=abc', '/mail?folder=inbox&case=ticket_x:ab-12', '/race-day/zrl/r1?tab=x',
+                  '/settings/privacy', '/calendar?date=2026-05-01', '/stage/st-3?tab=2&team=t1',
+                  '/rider-cv/r-5', '/peloton?rider=p7&team=t2', '/a%2Fb/./c', '/mail/', '/x?a=%ZZ', '/%C3%A9t%C3%A9',
+                  '/transfer-market?tab=1&inbox=2&outgoing=3', '/briefing/stage/s-1']:
+        c.add('route' + route, route)
+    stage = demo['tables']['stages'][0]['id']
+    c.add('open-stage', f'qor://open?route=%2Fstage%2F{stage}%3Ftab%3Dresults')
+
+
+def realtime_frames(demo):
+    c = Corpus('realtime_frames')
+    topic = 'realtime:room'
+
+    def frame(event, payload, ref=None, join_ref='1', topic=topic):
+        return compact({'topic': topic, 'event': event, 'payload': payload, 'ref': ref, 'join_ref': join_ref})
+
+    joined = frame('phx_reply', {'status': 'ok', 'response': {'postgres_changes': [
+        {'id': 11, 'event': '*', 'schema': 'public', 'table': 'mail', 'filter': ''},
+        {'id': 12, 'event': 'INSERT', 'schema': 'public', 'table': 'news', 'filter': 'id=eq.1'}]}}, ref='1')
+    mail = (demo['tables'].get('team_applications') or [{}])[0]
+    change = frame('postgres_changes', {'ids': [11, 12], 'data': {
+        'schema': 'public', 'table': 'mail', 'commit_timestamp': '2026-03-20T10:00:00.123456Z',
+        'type': 'INSERT', 'columns': [{'name': 'id', 'type': 'uuid'}], 'record': mail, 'old_record': {},
+        'errors': None}}, join_ref=None)
+    state = frame('presence_state', {'me': {'metas': [{'phx_ref': 'F1', 'online_at': '2026-03-20T10:00:00Z'}]},
+                                     'other': {'metas': [{'phx_ref': 'F2'}]}}, join_ref=None)
+    diff = frame('presence_diff', {'joins': {'third': {'metas': [{'phx_ref': 'F3'}]}},
+                                   'leaves': {'other': {'metas': [{'phx_ref': 'F2'}]}}}, join_ref=None)
+    broadcast = frame('broadcast', {'type': 'broadcast', 'event': 'cursor', 'payload': {'x': 1, 'y': 2.5}},
+                      join_ref=None)
+    error = frame('phx_error', {'reason': 'boom'})
+    close = frame('phx_close', {})
+    heartbeat = frame('phx_reply', {'status': 'ok', 'response': {}}, ref='2', join_ref=None, topic='phoenix')
+    refused = frame('phx_reply', {'status': 'error', 'response': {'reason': 'Unauthorized: token expired'}}, ref='1')
+    mismatch = frame('phx_reply', {'status': 'ok', 'response': {'postgres_changes': [
+        {'id': 1e20, 'event': '*', 'schema': 'public', 'table': 'mail', 'filter': ''}]}}, ref='1')
+    system = frame('system', {'status': 'ok', 'message': 'Subscribed to PostgreSQL', 'extension': 'postgres_changes'},
+                   join_ref=None)
+    lines = lambda *frames: b'\n'.join(frames)
+    c.add('joined-change', lines(joined, change))
+    c.add('joined-presence', lines(joined, state, diff, broadcast))
+    c.add('joined-error-wait-rejoin', lines(joined, error, b'!wait', b'!wait'))
+    c.add('joined-close', lines(joined, system, close, heartbeat))
+    c.add('refused', lines(refused, b'!close', b'!wait', joined))
+    c.add('mismatch', lines(mismatch))
+    c.add('reconnect', lines(joined, b'!close', b'!wait', b'!open', joined, change))
+    c.add('not-a-message', b'[1,2,3]\n{"topic":1}\nnull')
+
+
+def auth_answers(demo):
+    c = Corpus('auth_answers')
+    user = {'id': 'user-1', 'aud': 'authenticated', 'role': 'authenticated', 'email': 'rider@example.com',
+            'email_confirmed_at': '2025-12-01T10:00:00.123456Z', 'app_metadata': {'provider': 'email'},
+            'user_metadata': {}, 'identities': [], 'created_at': '2025-11-30T09:00:00Z',
+            'updated_at': '2025-12-01T10:00:00Z'}
+    session = {'access_token': 'a', 'token_type': 'bearer', 'expires_in': 3600, 'refresh_token': 'r', 'user': user}
+    c.add('session', compact(session))
+    c.add('session-expires-at', compact(dict(session, expires_at=1774000000)))
+    c.add('wrapped', compact({'session': session, 'user': user}))
+    c.add('bare-user', compact({'user': user}))
+    c.add('user', compact(user))
+    c.add('expires-text', b'{"access_token":"a","refresh_token":"r","expires_in":"3600"}')
+    c.add('expires-huge', b'{"access_token":"a","refresh_token":"r","expires_in":1e20,"expires_at":9007199254740993}')
+    c.add('error-api', b'{"code":"invalid_credentials","message":"Invalid login credentials"}')
+    c.add('error-legacy', b'{"code":400,"error_code":"weak_password","msg":"Password is too weak",'
+                          b'"weak_password":{"reasons":["length","characters"]}}')
+    c.add('error-oauth', b'{"error":"invalid_grant","error_description":"Refresh Token Not Found"}')
+    c.add('fragment', b'access_token=t&refresh_token=r&expires_in=3600&expires_at=1774000000&token_type=bearer')
+    c.add('fragment-error', b'error=access_denied&error_code=otp_expired&error_description=Email+link+is+invalid')
+    for account in demo.get('users', [])[:2]:
+        c.add('demo-user', compact({k: v for k, v in account.items() if k != 'password'}))
+
+
+def league_rows(demo):
+    c = Corpus('league_rows')
+    for table, rows in demo['tables'].items():
+        if not isinstance(rows, list) or not rows:
+            continue
+        c.add(f'{table}-rows', compact(rows[:2]))
+        c.add(f'{table}-row', compact(rows[0]))
+    for name, answer in demo['rpc'].items():
+        c.add(f'rpc-{name}', compact(answer))
+    for name, cases in demo['rpc_cases'].items():
+        for case in cases[:2]:
+            c.add(f'rpc-{name}', compact(case.get('result')))
+    c.add('numbers-out-of-range', b'{"position":1e20,"total_points":-9223372036854775809,"roster_size":2147483648,'
+                                  b'"tier":9007199254740993,"slot":-1e308,"weight":"12"}')
+
+
+def kit_identity(demo):
+    c = Corpus('kit_identity')
+    for team in demo['tables']['teams']:
+        design = team.get('card_design')
+        if isinstance(design, dict):
+            c.add(f'design-{team.get("tag", "team")}', compact(design))
+            c.add(f'row-{team.get("tag", "team")}', compact(team))
+    c.add('kit-layered', compact({
+        'colors': {'primary': '#1565C0', 'secondary': '#FFC107', 'accent': '#FFFFFF'},
+        'kit': {'template': 'layered', 'zones': {'body': 'secondary'},
+                'layers': {'parts': [{'part': 'sleeves', 'slot': 'accent'}]},
+                'sponsors': [{'text': 'Harbour', 'slot': 'accent', 'size': 1.5}],
+                'params': {'angle': 45, 'size': 3000000000, 'stripes': 1e20}},
+        'crest': {'shape': 'shield', 'icon': 'bolt'}, 'founded_year': 2021, 'tag': 'HBF'}))
+    c.add('kit-zwift', b'{"kit":{"zwift_kit_id":"zwift-kit-1"},"colors":{"primary":"#000000"}}')
+
+
+def prefs_file(demo):
+    c = Corpus('prefs_file')
+    c.add('moments', compact({
+        'qor_moments_tenure:u1:t1': json.dumps({'full': True, 'r0': 3, 'r': 14, 's': ['s1', 's2']}),
+        'qor_moments_farewell:u1': json.dumps({'t': 't1', 'n': 'Harbour Flyers', 's': 2, 'r': 11}),
+        'qor_moments_seen': ['welcome:u1'],
+        'qor_moments_away': json.dumps([{'key': 'k1', 'title': 'Stage 3 results', 'at': '2026-03-20T10:00:00Z'}]),
+        'qor_moments_mem:standings': json.dumps({'a': 3, 'b': 2.5}),
+        'qor_moments_last_open': '2026-03-19T18:00:00',
+    }))
+    c.add('profile', compact({
+        'team_context_profile_v1_u1': json.dumps({'display_name': 'Mara Lind', 'league_roles': ['admin'],
+                                                  'team_id': 't1', 'avatar_url': 'https://x.example/a.png'}),
+        'app_flags.v1': json.dumps({'zrl': True, 'photoreal': False}),
+        'qor.pending_invite': 'ABCD2345',
+        'qor_theme_mode': 'dark',
+    }))
+    c.add('numbers', b'{"a":9007199254740993,"b":1e20,"c":-0.5,"d":[1,"x"],"e":null,'
+                     b'"qor_moments_tenure:u1:t1":"{\\"full\\":true,\\"r0\\":-9223372036854775808,\\"r\\":5}",'
+                     b'"qor_moments_farewell:u1":"{\\"t\\":\\"t1\\",\\"r\\":2147483648}"}')
+    c.add('not-an-object', b'[1,2,3]')
+    c.add('empty', b'{}')
+
+
+def instance_socket(demo):
+    c = Corpus('instance_socket')
+    magic = 0x48524F51
+
+    def frame(op, payload=b''):
+        return struct.pack('<III', magic, op, len(payload)) + payload
+
+    find = frame(1, 'QorvaneDizuroWindow'.encode() + b'\0' + 'Qorvane Dizuro'.encode())
+    link = b'qor://open?route=%2Fmail%3Fthread%3Dabc\0'
+    c.add('find-copy', find + frame(2, struct.pack('<I', 0x402) + link))
+    c.add('find-show', find + frame(3) + frame(4, b'\2') + frame(5))
+    c.add('callback', find + frame(2, struct.pack('<I', 0x402) + b'qor://auth/callback?code=abc\0'))
+    c.add('wrong-id', find + frame(2, struct.pack('<I', 7) + link))
+    c.add('answers', frame(1, b'\1') + frame(2, struct.pack('<q', 1)) + frame(3, b'\1'))
+    c.add('bad-magic', b'QORX' + frame(1, b'a\0b')[4:])
+    c.add('incomplete', frame(2, struct.pack('<I', 0x402) + link)[:-5])
+
+
+def error_bodies(demo):
+    c = Corpus('error_bodies')
+    c.add('rest', b'{"code":"PGRST205","message":"Could not find the table \'public.x\' in the schema cache",'
+                  b'"details":null,"hint":"Perhaps you meant the table \'public.y\'"}')
+    c.add('rest-raise', b'{"code":"P0001","message":"caller 6000 is not owner of club 3000","details":"","hint":null}')
+    c.add('rest-permission', b'{"code":"42501","message":"permission denied for table teams"}')
+    c.add('auth', b'{"code":400,"error_code":"weak_password","msg":"Password is too weak",'
+                  b'"weak_password":{"reasons":["length"]}}')
+    c.add('storage', b'{"statusCode":"413","error":"Payload too large","message":"File too large: max 5 MB"}')
+    c.add('function', b'{"error":"rate_limited","retry_after":30}')
+    c.add('proxy-html', b'<html><head><title>502 Bad Gateway</title></head>\n<body>nginx</body></html>')
+    c.add('content-range', b'0-24/573')
+    c.add('content-range-star', b'*/1e20')
+    c.add('jwt', b'{"code":"PGRST301","message":"JWT expired"}')
+
+
+def main():
+    with open(DEMO, encoding='utf-8') as f:
+        demo = json.load(f)
+    for make in (deep_links, realtime_frames, auth_answers, league_rows, kit_identity, prefs_file, instance_socket,
+                 error_bodies):
+        make(demo)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
