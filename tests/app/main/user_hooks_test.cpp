@@ -102,7 +102,9 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
   EXPECT_EQ(registry.userResetOwners(), (QStringList{"milestones", "onboarding status", "league cache", "team context",
                                                      "zwift id", "home layout hints",
                                                      // the mode is each user's own: it goes back to Manager
-                                                     "app mode"}));
+                                                     "app mode",
+                                                     // the home's race reminders and official mail count
+                                                     "home"}));
 
   calledBy(AuthEvent::SignedIn);
   ASSERT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);
