@@ -2,7 +2,9 @@
 // league records, next to a bare QJsonDocument parse of the same bytes. The
 // records should cost at most as much again as the parse itself: compare
 // BM_ParseIntoRecords with BM_BareParse (BM_RecordsFromDocument is the read
-// alone, from an already parsed document).
+// alone, from an already parsed document). BM_RecordsOverBareParse gives the
+// comparison in one run: rounds that time each in turn, and the median ratio
+// with the middle half of the rounds (ratio_p25, ratio_p75).
 #include "app/core/models/standings_latest.h"
 
 #include <QJsonArray>
@@ -11,6 +13,10 @@
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -105,5 +111,39 @@ void BM_RecordsFromDocument(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecordsFromDocument)->Unit(benchmark::kMillisecond);
+
+void BM_RecordsOverBareParse(benchmark::State& state) {
+  constexpr int kPerRound = 5;
+  constexpr int kRounds = 25;
+  const QByteArray& bytes = answerBytes();
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    ratios.clear();
+    for (int r = 0; r < kRounds; ++r) {
+      const auto t0 = Clock::now();
+      for (int i = 0; i < kPerRound; ++i) {
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+        qor::StandingsLatest records = qor::StandingsLatest::fromJson(doc.object());
+        benchmark::DoNotOptimize(records);
+      }
+      const auto t1 = Clock::now();
+      for (int i = 0; i < kPerRound; ++i) {
+        QJsonDocument doc = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(doc);
+      }
+      const auto t2 = Clock::now();
+      ratios.push_back(std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count());
+    }
+  }
+  std::sort(ratios.begin(), ratios.end());
+  auto at = [&ratios](double q) {
+    return ratios[static_cast<size_t>(q * static_cast<double>(ratios.size() - 1) + 0.5)];
+  };
+  state.counters["ratio"] = at(0.5);
+  state.counters["ratio_p25"] = at(0.25);
+  state.counters["ratio_p75"] = at(0.75);
+}
+BENCHMARK(BM_RecordsOverBareParse)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,11 @@
 // --benchmark_enable_random_interleaving=true, and pin the process to one
 // CPU (taskset -c N) to see the client's own cost rather than the scheduler's.
 //
+// BM_ClientOverBare gives the comparison in one run: rounds of requests
+// through each in turn, and the client's time and allocations per request
+// over bare libcurl's as the median ratio with the middle half of the rounds
+// (ratio_p25, ratio_p75).
+//
 // Each benchmark also reports "allocs/req": heap allocations (malloc, calloc,
 // realloc, and so operator new) per request made on the benchmark's own
 // thread, counted by the allocator entry points this program defines; the
@@ -26,7 +31,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -250,5 +257,85 @@ void BM_BareCurlEasyPost(benchmark::State& state) {
   curl_easy_cleanup(easy);
 }
 BENCHMARK(BM_BareCurlEasyPost)->UseRealTime()->MinTime(2.0);
+
+// Rounds of kPerRound requests through the client, then through bare
+// libcurl, alternating, so that the machine's load hits both alike.
+void BM_ClientOverBare(benchmark::State& state) {
+  constexpr int kPerRound = 200;
+  constexpr int kRounds = 25;
+  qor::net::CurlHttpClient client;
+  const qor::net::HttpRequest request = benchRequest();
+  CURL* easy = curl_easy_init();
+  curl_slist* headers = nullptr;
+  for (const char* h :
+       {"apikey: sb_publishable_bench", "Authorization: Bearer sb_publishable_bench", "X-Client-Info: qor-bench/1.0",
+        "Content-Profile: public", "Content-Type: application/json", "Expect:", "Accept:"})
+    headers = curl_slist_append(headers, h);
+  const std::string url = server().url();
+  std::string answer;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(std::strlen(kBody)));
+  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, kBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+
+  auto clientRound = [&]() -> bool {
+    for (int i = 0; i < kPerRound; ++i) {
+      qsizetype received = -1;
+      auto task = postOnce(&client, request, &received);
+      while (received < 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      if (received == 0) return false;
+    }
+    return true;
+  };
+  auto bareRound = [&]() -> bool {
+    for (int i = 0; i < kPerRound; ++i) {
+      answer.clear();
+      if (curl_easy_perform(easy) != CURLE_OK) return false;
+    }
+    return true;
+  };
+  // Warm both: connections open, handles and buffers in place.
+  if (!clientRound() || !bareRound()) {
+    state.SkipWithError("request failed");
+    return;
+  }
+  std::vector<double> times;
+  double clientAllocs = 0;
+  double bareAllocs = 0;
+  for (auto _ : state) {
+    times.clear();
+    for (int r = 0; r < kRounds; ++r) {
+      const unsigned long a0 = t_allocations;
+      const auto t0 = std::chrono::steady_clock::now();
+      const bool clientOk = clientRound();
+      const auto t1 = std::chrono::steady_clock::now();
+      const unsigned long a1 = t_allocations;
+      const bool bareOk = bareRound();
+      const auto t2 = std::chrono::steady_clock::now();
+      const unsigned long a2 = t_allocations;
+      if (!clientOk || !bareOk) {
+        state.SkipWithError("request failed");
+        break;
+      }
+      times.push_back(std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count());
+      clientAllocs = static_cast<double>(a1 - a0) / kPerRound;
+      bareAllocs = static_cast<double>(a2 - a1) / kPerRound;
+    }
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(easy);
+  if (times.empty()) return;
+  std::sort(times.begin(), times.end());
+  auto at = [&times](double q) { return times[static_cast<size_t>(q * static_cast<double>(times.size() - 1) + 0.5)]; };
+  state.counters["ratio"] = at(0.5);
+  state.counters["ratio_p25"] = at(0.25);
+  state.counters["ratio_p75"] = at(0.75);
+  state.counters["allocs_client"] = clientAllocs;
+  state.counters["allocs_bare"] = bareAllocs;
+}
+BENCHMARK(BM_ClientOverBare)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

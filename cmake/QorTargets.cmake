@@ -38,7 +38,9 @@ endfunction()
 # recorded as needed unless something of it is used (--as-needed), the symbol
 # hash tables are laid out for fewer probes (-O1), and a shared library binds
 # calls to its own functions at link time (-Bsymbolic-functions) rather than
-# through symbol lookups at load time.
+# through symbol lookups at load time; its relative relocations are packed
+# (DT_RELR: a few kilobytes where the plain table of the app module's 12,000
+# took 290 KB to read at every start).
 function(qor_link_settings target)
   if(WIN32 OR APPLE)
     return()
@@ -48,7 +50,7 @@ function(qor_link_settings target)
     target_link_options(${target} PRIVATE -Wl,--as-needed -Wl,-O1)
   endif()
   if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
-    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions -Wl,-z,pack-relative-relocs)
   endif()
 endfunction()
 

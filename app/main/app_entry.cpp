@@ -1,11 +1,15 @@
 #include "app/main/app_entry.h"
 
+#include "app/core/constants/build_settings.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/main/app_root.h"
 #include "app/main/first_frame_quit.h"
 #include "app/main/startup.h"
 #include "app/main/view_controller_deep_links.h"
+#include "lib/backend/backend_config.h"
+#include "lib/base/keychain_library.h"
 #include "lib/base/log.h"
+#include "lib/base/secret_store.h"
 #include "lib/base/unhandled.h"
 #include "lib/net/curl_http_client.h"
 
@@ -13,6 +17,17 @@
 #include <QWidget>
 
 namespace qor {
+
+namespace {
+
+// Where the auth client keeps the session of the backend at `projectUrl`.
+QString sessionKeyFor(const QUrl& projectUrl) {
+  backend::BackendConfig config;
+  config.projectUrl = projectUrl;
+  return config.sessionKey();
+}
+
+}  // namespace
 
 std::unique_ptr<QWidget> appEntry(const QStringList& arguments) {
   QCoreApplication::setApplicationName(QStringLiteral("Qorvane Dizuro"));
@@ -24,6 +39,11 @@ std::unique_ptr<QWidget> appEntry(const QStringList& arguments) {
   // Start-up's first requests go out before the first frame: libcurl loads
   // on another core while this one builds the window.
   net::preloadCurlInBackground();
+  // So does the credential store's library, where one is reachable, and the
+  // saved session is asked for now: start-up's backend step reads it, and its
+  // answer comes over several round trips with the store's daemon.
+  keychain_library::preloadInBackground();
+  secretStore().prefetch(sessionKeyFor(QUrl(BuildSettings::current().backendUrl)));
   auto root = std::make_unique<AppRoot>();
   quitAfterFirstFrameIfAsked(root.get());
   StartupOptions options;

@@ -1,5 +1,6 @@
 #include "app/main/app_root.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QStackedLayout>
 
@@ -18,17 +19,34 @@ void AppRoot::setContent(QWidget* content) {
   content_ = content;
   stack_->addWidget(content);
   stack_->setCurrentWidget(content);
-  if (!afterFrame_.empty()) content->installEventFilter(this);
 }
 
 void AppRoot::afterFirstFrame(std::function<void()> fn) {
   afterFrame_.push_back(std::move(fn));
-  if (content_) content_->installEventFilter(this);
+  watch(true);
+}
+
+// The frame is the first paint of the root view or of anything in it: an
+// opaque child that covers the whole view (the signed-in shell's backdrop)
+// leaves the root view itself nothing to paint.
+void AppRoot::watch(bool on) {
+  if (on == watching_) return;
+  watching_ = on;
+  if (on) {
+    qApp->installEventFilter(this);
+  } else {
+    qApp->removeEventFilter(this);
+  }
+}
+
+AppRoot::~AppRoot() {
+  watch(false);
 }
 
 bool AppRoot::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == content_ && event->type() == QEvent::Paint && !afterFrame_.empty()) {
-    content_->removeEventFilter(this);
+  if (event->type() == QEvent::Paint && content_ && watched->isWidgetType() && !afterFrame_.empty() &&
+      (watched == content_ || content_->isAncestorOf(static_cast<QWidget*>(watched)))) {
+    watch(false);
     auto callbacks = std::move(afterFrame_);
     afterFrame_.clear();
     // After the frame has been drawn, not inside its paint.

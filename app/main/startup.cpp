@@ -24,9 +24,14 @@
 #include "app/main/module_install.h"
 #include "app/main/qor_app.h"
 #include "app/main/startup_sound.h"
+#include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/text/bundled_fonts.h"
+
+#include <QCoreApplication>
+
+#include <memory>
 
 namespace qor {
 
@@ -38,6 +43,24 @@ QObject& startupContext() {
   return context;
 }
 
+// Start-up's preference writes (the moment trigger's last-open time and the
+// like) wait for the first frame: each is a file written and synced to disk,
+// which on a busy disk takes longer than the whole frame. They are written
+// once after it, or when the app quits before it.
+void holdPreferenceWritesUntilFirstFrame(AppRoot* root) {
+  Prefs& store = prefs();
+  store.holdSaves();
+  auto released = std::make_shared<bool>(false);
+  auto release = [released, store = QPointer<Prefs>(&store)] {
+    if (*released || !store) return;
+    *released = true;
+    store->releaseSaves();
+  };
+  root->afterFirstFrame(release);
+  if (auto* app = QCoreApplication::instance())
+    QObject::connect(app, &QCoreApplication::aboutToQuit, &startupContext(), release);
+}
+
 }  // namespace
 
 std::optional<QString> startupLinkOf(const QStringList& arguments) {
@@ -47,6 +70,7 @@ std::optional<QString> startupLinkOf(const QStringList& arguments) {
 }
 
 QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
+  if (root) holdPreferenceWritesUntilFirstFrame(root);
   installModule();
   const FeatureRegistry& features = FeatureRegistry::instance();
   auto step = [&options](StartupStep which) {

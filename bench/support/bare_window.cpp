@@ -1,7 +1,7 @@
 // The yardstick of the whole-process start-up benchmark (tools/bench-startup):
 // a bare Qt Widgets window, built with the project's flags, that quits once
-// its first frame has been drawn. It does what every Qt app must do before a
-// first frame and nothing else.
+// its first frame has been drawn (with --stay it stays, for the idle memory).
+// It does what every Qt app must do before a first frame and nothing else.
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -34,6 +34,7 @@ class FirstFrameQuit : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool stay = argc > 1 && QByteArrayView(argv[1]) == "--stay";
   QApplication app(argc, argv);
   QWidget window;
   window.setWindowTitle(QStringLiteral("Qorvane Dizuro"));
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
   layout->addWidget(label);
   window.resize(1280, 800);
   FirstFrameQuit quit(&window);
-  window.installEventFilter(&quit);
+  if (!stay) window.installEventFilter(&quit);
   window.show();
   return app.exec();
 }

@@ -1,10 +1,16 @@
 #include "lib/base/keychain_secret_store.h"
 
 #include "lib/base/async.h"
+#include "lib/base/keychain_library.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 
-#include <qt6keychain/keychain.h>
+#include <QCoreApplication>
+#include <QFile>
+
+#if defined(Q_OS_LINUX)
+#include <sys/stat.h>
+#endif
 
 namespace qor {
 
@@ -12,57 +18,51 @@ KeychainBackend::~KeychainBackend() = default;
 
 namespace {
 
-KeychainReply replyOf(QKeychain::Job* job) {
-  switch (job->error()) {
-    case QKeychain::NoError: {
-      KeychainReply reply;
-      if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job)) reply.text = read->textData();
-      return reply;
-    }
-    case QKeychain::EntryNotFound:
-      return {KeychainReply::Status::notFound, {}};
-    default:
-      // No backend, no D-Bus, access denied, ...: the store cannot keep it.
-      return {KeychainReply::Status::unavailable, {}};
-  }
-}
-
-// Starts `job` and waits for its finished signal. Touches nothing but the
-// job, which deletes itself once finished.
-QCoro::Task<KeychainReply> runJob(QKeychain::Job* job) {
-  Completer<KeychainReply> done;
-  QObject::connect(job, &QKeychain::Job::finished, job,
-                   [done](QKeychain::Job* finished) mutable { done.complete(replyOf(finished)); });
-  job->setAutoDelete(true);
-  job->setInsecureFallback(false);  // QtKeychain's fallback is a plain-text settings file
-  job->start();
-  co_return co_await done;
-}
-
+// Over the credential-store library, loaded with the first operation.
 class QtKeychainBackend final : public KeychainBackend {
  public:
   explicit QtKeychainBackend(QString service) : service_(std::move(service)) {}
 
   QCoro::Task<KeychainReply> read(QString key) override {
-    auto* job = new QKeychain::ReadPasswordJob(service_);
-    job->setKey(key);
-    return runJob(job);
+    return start([service = service_, key](const keychain_library::Calls& calls, keychain_library::Done done) {
+      calls.read(service, key, std::move(done));
+    });
   }
 
   QCoro::Task<KeychainReply> write(QString key, QString value) override {
-    auto* job = new QKeychain::WritePasswordJob(service_);
-    job->setKey(key);
-    job->setTextData(value);
-    return runJob(job);
+    return start([service = service_, key, value](const keychain_library::Calls& calls, keychain_library::Done done) {
+      calls.write(service, key, value, std::move(done));
+    });
   }
 
   QCoro::Task<KeychainReply> remove(QString key) override {
-    auto* job = new QKeychain::DeletePasswordJob(service_);
-    job->setKey(key);
-    return runJob(job);
+    return start([service = service_, key](const keychain_library::Calls& calls, keychain_library::Done done) {
+      calls.remove(service, key, std::move(done));
+    });
   }
 
  private:
+  using Operation = std::function<void(const keychain_library::Calls&, keychain_library::Done)>;
+
+  // Runs `operation` once the library is loaded, maybe on the thread that
+  // loads it: the answer comes on the main thread either way. A library that
+  // does not load is a store that cannot keep anything.
+  static QCoro::Task<KeychainReply> start(Operation operation) {
+    Completer<KeychainReply> done;
+    keychain_library::whenLoaded([operation = std::move(operation), done](const keychain_library::Calls* calls) mutable {
+      auto complete = [done](const KeychainReply& reply) mutable { done.complete(reply); };
+      if (calls) {
+        operation(*calls, std::move(complete));
+      } else {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [complete]() mutable { complete(KeychainReply{KeychainReply::Status::unavailable, {}}); },
+            Qt::QueuedConnection);
+      }
+    });
+    co_return co_await done;
+  }
+
   QString service_;
 };
 
@@ -82,7 +82,22 @@ std::unique_ptr<KeychainBackend> makeQtKeychainBackend(QString service) {
   return std::make_unique<QtKeychainBackend>(std::move(service));
 }
 
-KeychainSecretStore::KeychainSecretStore() : KeychainSecretStore(makeQtKeychainBackend(kServiceName)) {}
+bool credentialStoreReachable() {
+#if defined(Q_OS_LINUX)
+  // Where libdbus looks for the session bus, in its order, short of starting one.
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (runtime.isEmpty()) return false;
+  struct stat info {};
+  return ::stat(QFile::encodeName(QString::fromLocal8Bit(runtime) + QStringLiteral("/bus")).constData(), &info) == 0 &&
+         S_ISSOCK(info.st_mode);
+#else
+  return true;
+#endif
+}
+
+KeychainSecretStore::KeychainSecretStore()
+    : KeychainSecretStore(credentialStoreReachable() ? makeQtKeychainBackend(kServiceName) : nullptr) {}
 
 KeychainSecretStore::KeychainSecretStore(std::unique_ptr<KeychainBackend> backend, Millis timeout)
     : backend_(std::move(backend)), timeout_(timeout) {}
@@ -99,6 +114,22 @@ QCoro::Task<KeychainReply> KeychainSecretStore::bounded(QCoro::Task<KeychainRepl
   co_return co_await done;
 }
 
+void KeychainSecretStore::prefetch(QString key) {
+  if (!backend_ || inMemory_ || prefetched_.contains(key)) return;
+  Completer<KeychainReply> done;
+  prefetched_.insert(key, done);
+  startDetached(forward(bounded(backend_->read(key)), done));
+}
+
+QCoro::Task<KeychainReply> KeychainSecretStore::ask(QString key) {
+  if (const auto it = prefetched_.constFind(key); it != prefetched_.constEnd()) {
+    const Completer<KeychainReply> answer = *it;
+    prefetched_.erase(it);
+    co_return co_await answer;
+  }
+  co_return co_await bounded(backend_->read(key));
+}
+
 void KeychainSecretStore::fallBack() {
   if (inMemory_) return;
   inMemory_ = true;
@@ -109,8 +140,9 @@ void KeychainSecretStore::fallBack() {
 // it confirmed, so a store that stops answering mid-run still serves the
 // secrets this run already saw.
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key) {
+  if (!backend_) fallBack();
   if (!inMemory_) {
-    const KeychainReply reply = co_await bounded(backend_->read(key));
+    const KeychainReply reply = co_await ask(key);
     if (reply.status == KeychainReply::Status::ok) {
       co_await memory_.write(key, reply.text);
       co_return reply.text;
@@ -125,6 +157,8 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key) {
 }
 
 QCoro::Task<> KeychainSecretStore::write(QString key, QString value) {
+  prefetched_.remove(key);  // read before this write
+  if (!backend_) fallBack();
   if (!inMemory_) {
     const KeychainReply reply = co_await bounded(backend_->write(key, value));
     if (reply.status != KeychainReply::Status::ok) fallBack();
@@ -133,6 +167,8 @@ QCoro::Task<> KeychainSecretStore::write(QString key, QString value) {
 }
 
 QCoro::Task<> KeychainSecretStore::remove(QString key) {
+  prefetched_.remove(key);
+  if (!backend_) fallBack();
   if (!inMemory_) {
     const KeychainReply reply = co_await bounded(backend_->remove(key));
     if (reply.status == KeychainReply::Status::unavailable) fallBack();

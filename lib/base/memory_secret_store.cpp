@@ -4,6 +4,8 @@ namespace qor {
 
 SecretStore::~SecretStore() = default;
 
+void SecretStore::prefetch(QString) {}
+
 QCoro::Task<std::optional<QString>> MemorySecretStore::read(QString key) {
   auto it = values_.constFind(key);
   if (it == values_.constEnd()) co_return std::nullopt;

@@ -136,6 +136,15 @@ QStringList Prefs::keys(const QString& prefix) const {
   return out;
 }
 
+void Prefs::holdSaves() {
+  ++holds_;
+}
+
+void Prefs::releaseSaves() {
+  if (holds_ == 0) return;
+  if (--holds_ == 0) savesReleased();
+}
+
 MemoryPrefs::MemoryPrefs(QObject* parent) : Prefs(parent) {}
 MemoryPrefs::~MemoryPrefs() = default;
 

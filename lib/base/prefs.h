@@ -57,6 +57,13 @@ class Prefs : public QObject {
   // prefix), sorted.
   QStringList keys(const QString& prefix = {}) const;
 
+  // While held, changes apply at once but are kept in memory only; the last
+  // release writes them all in one save. Start-up holds them until its first
+  // frame, which a synced file write on a busy disk would outlast. Holds nest.
+  void holdSaves();
+  void releaseSaves();
+  bool savesHeld() const { return holds_ > 0; }
+
  Q_SIGNALS:
   // A key was set to a different value or removed.
   void changed(const QString& key);
@@ -66,9 +73,13 @@ class Prefs : public QObject {
   virtual const QJsonObject& values() const = 0;
   // Called with the complete new set of values after every real change.
   virtual void replaceValues(QJsonObject values) = 0;
+  // The last hold was released.
+  virtual void savesReleased() {}
 
  private:
   void put(const QString& key, QJsonValue value);
+
+  int holds_ = 0;
 };
 
 // Preferences held in memory only (tests, and the fallback when the app-data
@@ -88,7 +99,7 @@ class MemoryPrefs : public Prefs {
 };
 
 // Preferences in one JSON file, rewritten atomically (QSaveFile) on every
-// change. A file that cannot be read or is not a JSON object is moved aside
+// change, or once at the release of a hold. A file that cannot be read or is not a JSON object is moved aside
 // to "<file>.corrupt-<n>" (the first n not yet taken) with one log line, and
 // the store starts empty. A failed save is logged; the values stay in memory
 // and the next change tries again.
@@ -103,6 +114,7 @@ class JsonFilePrefs : public Prefs {
  protected:
   const QJsonObject& values() const override { return values_; }
   void replaceValues(QJsonObject values) override;
+  void savesReleased() override;
 
  private:
   void load();
@@ -111,6 +123,7 @@ class JsonFilePrefs : public Prefs {
 
   QString path_;
   QJsonObject values_;
+  bool unsaved_ = false;  // changed while saves were held
 };
 
 // The store in use. Unless a test installed another, a JsonFilePrefs at

@@ -14,7 +14,9 @@ JsonFilePrefs::JsonFilePrefs(QString path, QObject* parent) : Prefs(parent), pat
   load();
 }
 
-JsonFilePrefs::~JsonFilePrefs() = default;
+JsonFilePrefs::~JsonFilePrefs() {
+  if (unsaved_) save();
+}
 
 void JsonFilePrefs::load() {
   QFile file(path_);
@@ -58,6 +60,17 @@ void JsonFilePrefs::moveAside(const QString& reason) {
 
 void JsonFilePrefs::replaceValues(QJsonObject values) {
   values_ = std::move(values);
+  if (savesHeld()) {
+    unsaved_ = true;
+    return;
+  }
+  unsaved_ = false;
+  save();
+}
+
+void JsonFilePrefs::savesReleased() {
+  if (!unsaved_) return;
+  unsaved_ = false;
   save();
 }
 

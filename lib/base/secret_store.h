@@ -18,6 +18,10 @@ class SecretStore {
   virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
   virtual QCoro::Task<> write(QString key, QString value) = 0;
   virtual QCoro::Task<> remove(QString key) = 0;
+  // A read of `key` is coming: a store whose reads take a while may begin it
+  // now, and the next read of that key takes its answer unless the key was
+  // written or removed in between. Nothing is observable but the time.
+  virtual void prefetch(QString key);
 };
 
 // Keeps secrets in memory only (tests, and the fallback without a credential store).

@@ -8,7 +8,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <string_view>
 #include <mutex>
 #include <thread>
 
@@ -16,13 +17,20 @@ namespace qor::net {
 
 namespace {
 
-bool isTokenChar(char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::strchr("!#$%&'*+-.^_`|~", c) != nullptr && c != '\0';
-}
+// RFC 9110's token characters, as a table: every header name of every
+// request goes through it.
+constexpr std::array<bool, 256> kTokenChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = '0'; c <= '9'; ++c) table[c] = true;
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
+  for (const char c : std::string_view("!#$%&'*+-.^_`|~")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 
 bool isToken(QByteArrayView s) {
-  return !s.isEmpty() && std::all_of(s.begin(), s.end(), isTokenChar);
+  return !s.isEmpty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return kTokenChars[static_cast<unsigned char>(c)]; });
 }
 
 // Control characters (other than tab) could end a header line early and

@@ -51,6 +51,22 @@ QByteArray sharedName(QByteArrayView name) {
   return name.toByteArray();
 }
 
+// The values most answers of the backend carry (content types, connection
+// and transfer codings), shared likewise.
+QByteArray sharedValue(QByteArrayView value) {
+  static const QByteArray values[] = {
+      QByteArrayLiteral("application/json; charset=utf-8"),
+      QByteArrayLiteral("application/json"),
+      QByteArrayLiteral("application/vnd.pgrst.object+json; charset=utf-8"),
+      QByteArrayLiteral("keep-alive"),
+      QByteArrayLiteral("chunked"),
+      QByteArrayLiteral("Accept-Encoding"),
+  };
+  for (const QByteArray& known : values)
+    if (QByteArrayView(known) == value) return known;
+  return value.toByteArray();
+}
+
 long wholeSecondsAtLeastOne(std::chrono::milliseconds d) {
   const auto s = std::chrono::ceil<std::chrono::seconds>(d).count();
   return static_cast<long>(std::max<long long>(s, 1));
@@ -60,7 +76,8 @@ long wholeSecondsAtLeastOne(std::chrono::milliseconds d) {
 
 std::shared_ptr<CurlTransfer> CurlTransfer::create(HttpRequest request, const CurlTransferSettings& settings,
                                                    CURLSH* share, const std::shared_ptr<CurlMultiDriver>& driver) {
-  std::shared_ptr<CurlTransfer> t(new CurlTransfer(std::move(request), driver));
+  // One block for the transfer and its count.
+  auto t = std::make_shared<CurlTransfer>(Private{}, std::move(request), driver);
   t->setUp(settings, share);
   std::weak_ptr<CurlTransfer> weak = t;
   t->body_->setOnCancel([weak] {
@@ -69,7 +86,7 @@ std::shared_ptr<CurlTransfer> CurlTransfer::create(HttpRequest request, const Cu
   return t;
 }
 
-CurlTransfer::CurlTransfer(HttpRequest request, std::shared_ptr<CurlMultiDriver> driver)
+CurlTransfer::CurlTransfer(Private, HttpRequest request, std::shared_ptr<CurlMultiDriver> driver)
     : request_(std::move(request)),
       url_(request_.url),
       driver_(driver),
@@ -307,7 +324,9 @@ void CurlTransfer::headerLine(QByteArrayView line) {
   if (colon <= 0) return;
   // Room for a usual answer's fields at once rather than growing line by line.
   if (fields_.isEmpty()) fields_.reserve(12);
-  fields_.append({sharedName(line.first(colon).trimmed()), line.sliced(colon + 1).trimmed().toByteArray()});
+  QByteArray name = sharedName(line.first(colon).trimmed());
+  QByteArray value = sharedValue(line.sliced(colon + 1).trimmed());
+  fields_.append({std::move(name), std::move(value)});
 }
 
 void CurlTransfer::headerBlockEnded() {
@@ -397,11 +416,14 @@ void CurlTransfer::respond() {
 
 void CurlTransfer::deliver() {
   dirty_ = false;
-  if (settled_) return;
+  // A transfer libcurl has finished settles later in this same turn and
+  // answers then, with its whole body in place.
+  if (settled_ || result_ || !final_) return;
   auto keep = shared_from_this();
-  if (final_ && !responded_) respond();
-  if (settled_ || !responded_) return;
+  // The body that came with the headers is in place before the sender runs:
+  // its read finds it rather than waiting for it.
   if (!pendingBody_.isEmpty()) body_->push(std::exchange(pendingBody_, {}));
+  if (!responded_) respond();
 }
 
 void CurlTransfer::collect(CURLcode code) {
@@ -430,26 +452,26 @@ void CurlTransfer::settle() {
   if (settled_ || !result_) return;
   auto keep = shared_from_this();
   if (!final_ && *result_ == CURLE_OK && lastHop_) final_ = std::move(lastHop_);
-  if (!responded_) {
-    if (!final_) {
-      settled_ = true;
-      auto response = response_;
-      // libcurl takes a connection that ends inside the headers for a finished transfer.
-      response.fail(resultError_ ? resultError_
-                                 : std::make_exception_ptr(SocketError(
-                                       SocketError::Reason::ClosedEarly,
-                                       QStringLiteral("Connection closed before full header was received"), url_)));
-      return;
-    }
-    respond();
+  if (!responded_ && !final_) {
+    settled_ = true;
+    auto response = response_;
+    // libcurl takes a connection that ends inside the headers for a finished transfer.
+    response.fail(resultError_ ? resultError_
+                               : std::make_exception_ptr(SocketError(
+                                     SocketError::Reason::ClosedEarly,
+                                     QStringLiteral("Connection closed before full header was received"), url_)));
+    return;
   }
   settled_ = true;
+  // The body ends before an answer still owed goes out: a small answer's
+  // reader then takes all of it at once.
   if (!pendingBody_.isEmpty()) body_->push(std::exchange(pendingBody_, {}));
   if (resultError_) {
     body_->fail(resultError_);
   } else {
     body_->finish();
   }
+  if (!responded_) respond();
 }
 
 void CurlTransfer::release() {

@@ -61,7 +61,13 @@ class CurlTransfer : public std::enable_shared_from_this<CurlTransfer> {
   void failWith(std::exception_ptr error, bool later);
 
  private:
-  CurlTransfer(HttpRequest request, std::shared_ptr<CurlMultiDriver> driver);
+  struct Private {};
+
+ public:
+  // Through create() only (the tag is private).
+  CurlTransfer(Private, HttpRequest request, std::shared_ptr<CurlMultiDriver> driver);
+
+ private:
   void setUp(const CurlTransferSettings& settings, CURLSH* share);
   // The options a handle keeps from one request to the next of that shape.
   void setUpOptions(const CurlRequestShape& shape, CURLSH* share);

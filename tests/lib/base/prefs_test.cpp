@@ -196,6 +196,37 @@ TEST_F(JsonFilePrefsTest, TheFileIsAPlainJsonObjectWrittenOnEveryChange) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"prefs.json"});
 }
 
+// Start-up holds the writes until its first frame: values apply at once,
+// the file changes once, at the last release (or when the store goes).
+TEST_F(JsonFilePrefsTest, HeldSavesAreWrittenOnceAtTheLastRelease) {
+  {
+    JsonFilePrefs p(path);
+    p.holdSaves();
+    p.holdSaves();
+    p.setString("lastOpen", "2026-01-01T10:00:00.000");
+    p.setBool("on", true);
+    EXPECT_EQ(p.getString("lastOpen"), QStringLiteral("2026-01-01T10:00:00.000"));
+    EXPECT_FALSE(QFile::exists(path)) << "nothing is written while held";
+    p.releaseSaves();
+    EXPECT_FALSE(QFile::exists(path)) << "holds nest";
+    p.releaseSaves();
+    EXPECT_TRUE(fileObject(path).value("on").toBool());
+    p.releaseSaves();  // one release too many changes nothing
+    p.setBool("on", false);
+    EXPECT_FALSE(fileObject(path).value("on").toBool()) << "after the release every change is written again";
+
+    p.holdSaves();
+    p.setString("k", "v");
+  }
+  EXPECT_EQ(fileObject(path).value("k").toString(), QStringLiteral("v")) << "a store that goes saves what it held";
+
+  JsonFilePrefs untouched(path);
+  const QByteArray before = readAll(path);
+  untouched.holdSaves();
+  untouched.releaseSaves();
+  EXPECT_EQ(readAll(path), before);
+}
+
 TEST_F(JsonFilePrefsTest, CreatesMissingFolders) {
   const QString nested = dir.filePath("a/b/prefs.json");
   JsonFilePrefs p(nested);

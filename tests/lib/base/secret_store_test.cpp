@@ -1,5 +1,6 @@
 #include "lib/base/secret_store.h"
 #include "lib/base/async.h"
+#include "lib/base/keychain_library.h"
 #include "lib/base/keychain_secret_store.h"
 #include "lib/base/log.h"
 #include "lib/base/prefs.h"
@@ -10,6 +11,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <cstring>
+
+#if defined(Q_OS_LINUX)
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 using namespace std::chrono_literals;
 
@@ -168,6 +177,89 @@ TEST_F(KeychainSecretStoreTest, ASecretNeverReachesThePreferencesFileOrTheLog) {
   for (const QString& line : logs.lines()) EXPECT_FALSE(line.contains("s3cr3t")) << line.toStdString();
 }
 
+// Start-up asks for the saved session early; the read that follows takes
+// that answer, unless the key changed in between.
+TEST_F(KeychainSecretStoreTest, APrefetchedReadIsAskedOnceAndAWriteInBetweenWins) {
+  keychain->entries.insert("session", "saved");
+  store->prefetch("session");
+  store->prefetch("session");
+  EXPECT_EQ(keychain->calls, 1) << "asked at once, and once";
+  keychain->entries.insert("session", "changed-after-the-ask");
+  EXPECT_EQ(read("session"), QStringLiteral("saved"));
+  EXPECT_EQ(keychain->calls, 1);
+  EXPECT_EQ(read("session"), QStringLiteral("changed-after-the-ask")) << "a prefetch answers one read";
+
+  store->prefetch("session");
+  write("session", "newer");
+  EXPECT_EQ(read("session"), QStringLiteral("newer"));
+  store->prefetch("session");
+  remove("session");
+  EXPECT_EQ(read("session"), std::nullopt);
+
+  // A store that never answers: the prefetch is bounded by the same time-out.
+  keychain->mode = FakeKeychain::Mode::silent;
+  store->prefetch("other");
+  const Micros start = clock.monotonic();
+  EXPECT_EQ(read("other"), std::nullopt);
+  EXPECT_EQ(clock.monotonic() - start, Micros(5s));
+  EXPECT_TRUE(store->inMemory());
+}
+
+TEST_F(KeychainSecretStoreTest, WithoutABackendSecretsStayInMemoryFromTheFirstOperation) {
+  KeychainSecretStore memoryOnly(nullptr, 5s);
+  LogCapture logs;
+  EXPECT_EQ(test::run(memoryOnly.read("session"), &clock), std::nullopt);
+  EXPECT_TRUE(memoryOnly.inMemory());
+  test::run(memoryOnly.write("session", "token-1"), &clock);
+  EXPECT_EQ(test::run(memoryOnly.read("session"), &clock), QStringLiteral("token-1"));
+  EXPECT_EQ(logs.lines(), QStringList{kNoStoreLine});
+  EXPECT_EQ(clock.pendingTimers(), 0) << "nothing waits for a store that is not there";
+}
+
+#if defined(Q_OS_LINUX)
+// The credential stores live on the session bus: without one nothing is
+// asked, so D-Bus never starts a bus of its own (dbus-launch) to answer.
+TEST(CredentialStoreReachableTest, OnlyWithASessionBus) {
+  const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+  EXPECT_FALSE(credentialStoreReachable()) << "an empty runtime folder";
+  {
+    QFile plain(dir.filePath("bus"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  }
+  EXPECT_FALSE(credentialStoreReachable()) << "a plain file named bus is no bus";
+  QFile::remove(dir.filePath("bus"));
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un bus{};
+  bus.sun_family = AF_UNIX;
+  const QByteArray path = QFile::encodeName(dir.filePath("bus"));
+  ASSERT_LT(size_t(path.size()), sizeof bus.sun_path);
+  std::memcpy(bus.sun_path, path.constData(), size_t(path.size()));
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&bus), sizeof bus), 0);
+  EXPECT_TRUE(credentialStoreReachable()) << "the per-user bus socket";
+  ::close(fd);
+  qunsetenv("XDG_RUNTIME_DIR");
+  EXPECT_FALSE(credentialStoreReachable()) << "no runtime folder";
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+  EXPECT_TRUE(credentialStoreReachable()) << "a bus address given";
+
+  auto restore = [](const char* name, const QByteArray& value) {
+    if (value.isNull()) {
+      qunsetenv(name);
+    } else {
+      qputenv(name, value);
+    }
+  };
+  restore("DBUS_SESSION_BUS_ADDRESS", address);
+  restore("XDG_RUNTIME_DIR", runtime);
+}
+#endif
+
 TEST(SecretStoreGlobalTest, TheDefaultIsTheCredentialStoreAndTestsCanReplaceIt) {
   EXPECT_NE(dynamic_cast<KeychainSecretStore*>(&secretStore()), nullptr);
   MemorySecretStore memory;
@@ -186,6 +278,7 @@ TEST(QtKeychainBackendTest, WithoutASessionBusTheStoreFallsBackWithoutHanging) {
   if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     GTEST_SKIP() << "a desktop session is present";
+  keychain_library::setLibraryForTesting(QStringLiteral(QOR_TEST_KEYCHAIN_LIBRARY));
   KeychainSecretStore store(makeQtKeychainBackend(QStringLiteral("Qorvane Dizuro tests")), 3s);
   const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
   LogCapture logs;

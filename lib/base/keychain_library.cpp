@@ -1,0 +1,130 @@
+#include "lib/base/keychain_library.h"
+
+#include "lib/base/keychain_secret_store.h"
+#include "lib/base/log.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#if !defined(Q_OS_WIN)
+#include <dlfcn.h>
+#endif
+
+namespace qor::keychain_library {
+
+namespace {
+
+struct Loaded {
+  std::mutex mutex;
+  bool started = false;
+  bool done = false;
+  const Calls* calls = nullptr;
+  QString path;
+  std::vector<std::function<void(const Calls*)>> waiting;
+};
+
+Loaded& loaded() {
+  static Loaded state;
+  return state;
+}
+
+QString defaultPath() {
+  QString dir;
+#if !defined(Q_OS_WIN)
+  // The app module's own folder, which is not the host program's in every layout.
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&defaultPath), &info) && info.dli_fname)
+    dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+#endif
+  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
+  return dir + QStringLiteral("/qor_keychain");
+}
+
+const Calls* load(const QString& path, QString* error) {
+  // Stays loaded: operations may still be running when the store goes.
+  QLibrary library(path);
+  library.setLoadHints(QLibrary::PreventUnloadHint);
+  auto entry = reinterpret_cast<EntryPoint>(library.resolve(kEntryPoint));
+  if (!entry) {
+    *error = library.errorString();
+    return nullptr;
+  }
+  const Calls* calls = entry();
+  if (!calls || calls->version != kVersion) {
+    *error = QStringLiteral("%1 is of another version").arg(QFileInfo(path).fileName());
+    return nullptr;
+  }
+#if defined(Q_OS_LINUX)
+  // QtKeychain opens libsecret (and with it GIO) at its first operation, on
+  // the thread that starts it: loaded here, that open finds it in place.
+  dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_GLOBAL);
+#endif
+  return calls;
+}
+
+// Loads the library once, on the thread that started the load, and hands it
+// to the callers that asked meanwhile.
+void loadNow() {
+  Loaded& s = loaded();
+  QString path;
+  {
+    const std::lock_guard lock(s.mutex);
+    path = s.path.isEmpty() ? defaultPath() : s.path;
+  }
+  QString error;
+  const Calls* calls = load(path, &error);
+  if (!calls) log(u"SecretStore", u"the credential-store library did not load: " + error);
+  std::vector<std::function<void(const Calls*)>> waiting;
+  {
+    const std::lock_guard lock(s.mutex);
+    s.calls = calls;
+    s.done = true;
+    waiting.swap(s.waiting);
+  }
+  for (auto& fn : waiting) fn(calls);
+}
+
+}  // namespace
+
+void whenLoaded(std::function<void(const Calls*)> fn) {
+  Loaded& s = loaded();
+  std::unique_lock lock(s.mutex);
+  if (s.done) {
+    const Calls* calls = s.calls;
+    lock.unlock();
+    fn(calls);
+    return;
+  }
+  if (s.started) {
+    s.waiting.push_back(std::move(fn));
+    return;
+  }
+  s.started = true;
+  lock.unlock();
+  loadNow();
+  fn(s.calls);
+}
+
+void preloadInBackground() {
+  if (!credentialStoreReachable()) return;
+  Loaded& s = loaded();
+  {
+    const std::lock_guard lock(s.mutex);
+    if (s.started) return;
+    s.started = true;
+  }
+  std::thread(&loadNow).detach();
+}
+
+void setLibraryForTesting(const QString& path) {
+  Loaded& s = loaded();
+  const std::lock_guard lock(s.mutex);
+  s.path = path;
+}
+
+}  // namespace qor::keychain_library
