@@ -8,11 +8,12 @@
 
 namespace qor {
 
-QorSurface::QorSurface(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
+QorSurface::QorSurface(QWidget* content, std::optional<QMargins> padding, QWidget* parent)
+    : QWidget(parent), content_(content) {
   setObjectName(QStringLiteral("qor-surface"));
   const QorCardStyle style = QorStyles::surface();
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(style.padding);
+  layout->setContentsMargins(padding.value_or(style.padding));
   layout->setSpacing(0);
   if (content_) layout->addWidget(content_);
   QorLivingBackground::addOpaqueCover(this, style.decoration.radius);

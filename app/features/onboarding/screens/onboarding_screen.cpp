@@ -8,6 +8,7 @@
 #include "app/core/moments/qor_moments.h"
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/qor_surface.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/auth/auth_api.h"
 #include "app/features/onboarding/onboarding_api.h"
@@ -38,9 +39,11 @@ QCoro::Task<InvitePreview> previewInvite(QString code) {
   co_return co_await SupabaseInviteService().preview(code);
 }
 
+// A page's content on the content surface: none of the backdrop's motion
+// runs through its text, fields and buttons.
 OnboardingPage* framed(QWidget* content, int maxWidth) {
   auto* page = new OnboardingPage(maxWidth);
-  page->setContent(content);
+  page->setContent(new QorSurface(content));
   return page;
 }
 
@@ -89,7 +92,9 @@ OnboardingScreen::OnboardingScreen(std::shared_ptr<OnboardingApi> api, Onboardin
   connect(pager_, &OnboardingPager::arrived, this, [this](int index) { focusPage(index); });
 
   using namespace ui;
-  Column{padding(16, 8, 16, 0), gap(8), align(signOut_, Qt::AlignRight), indicator_, grow(pager_)}.into(this);
+  Column{padding(16, 8, 16, 0), gap(8), align(new QorSurface(signOut_, QMargins()), Qt::AlignRight), indicator_,
+         grow(pager_)}
+      .into(this);
 
   // Tab follows the pages' order; the hidden pages drop out of it.
   QList<QWidget*> order{signOut_, welcome_->nextButton(), riderName_->field()->edit(), riderName_->continueButton()};
