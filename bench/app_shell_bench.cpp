@@ -1,14 +1,25 @@
 // Building the app shell around a page and laying it out at the three window
 // classes (phone bar, rail, sidebar). Each figure must stay well inside one
-// 16 ms frame.
+// 16 ms frame. Then what the shell costs while nothing happens, next to a
+// bare window (reported, not judged).
 #include "app/core/routing/app_router.h"
 #include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/widgets/motion/qor_living_background.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "lib/ui/app_lifecycle.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 namespace {
 
@@ -98,5 +109,82 @@ void BM_ToggleSidebar(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ToggleSidebar)->Unit(benchmark::kMillisecond);
+
+double processCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// Counts the paints of one widget and the pixels they cover.
+class PaintCount : public QObject {
+ public:
+  using QObject::QObject;
+  int paints = 0;
+  qint64 pixels = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += qint64(r.width()) * r.height();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// Ten seconds of the event loop on the real clock with `window` shown and
+// nothing happening: the process's CPU time over them, as a share of one core.
+void idleFor10s(benchmark::State& state, QWidget& window, QWidget* backdrop) {
+  window.resize(1920, 1080);
+  window.show();
+  deliverPostedEvents();
+  PaintCount count;
+  if (backdrop) backdrop->installEventFilter(&count);
+  for (auto _ : state) {
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    count.paints = 0;
+    count.pixels = 0;
+    QElapsedTimer wall;
+    const double cpu0 = processCpuSeconds();
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    const double cpu = processCpuSeconds() - cpu0;
+    state.SetIterationTime(seconds);
+    state.counters["cpu_percent"] = 100 * cpu / seconds;
+    state.counters["backdrop_paints_per_s"] = count.paints / seconds;
+    state.counters["backdrop_Mpx_per_s"] = double(count.pixels) / 1e6 / seconds;
+  }
+}
+
+// A bare Qt Widgets window with one label: what any app costs while idle.
+void BM_IdleBareWindow(benchmark::State& state) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(new QLabel(QStringLiteral("Standings")));
+  idleFor10s(state, window, nullptr);
+}
+BENCHMARK(BM_IdleBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The shell at 1920 x 1080 around a page, the app in front (0) or behind
+// another application (1).
+void BM_IdleShell(benchmark::State& state) {
+  AppShell::setStartServicesForTesting(false);
+  AppLifecycle::instance().setStateForTesting(state.range(0) == 0 ? AppLifecycleState::resumed
+                                                                  : AppLifecycleState::inactive);
+  auto router = makeAppRouter(signedIn(QStringLiteral("/standings")));
+  routing::RouterView view(router.get());
+  view.resize(1920, 1080);
+  view.show();
+  deliverPostedEvents();
+  idleFor10s(state, view, view.findChild<QorLivingBackground*>());
+  AppLifecycle::instance().setStateForTesting(std::nullopt);
+}
+BENCHMARK(BM_IdleShell)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/core/feedback/qor_big_moment.h"
 
 #include "app/core/feedback/big_moment_parts.h"
+#include "app/core/feedback/hero_header_ground.h"
 #include "app/core/feedback/moment_frame_effect.h"
 #include "app/core/feedback/qor_icon_button.h"
 #include "app/core/feedback/qor_moment_controller.h"
@@ -9,6 +10,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
@@ -112,22 +114,27 @@ class HeaderStrip : public QWidget {
   }
 };
 
-// The header art with the eyebrow and the close button laid over it.
+// The header art with the eyebrow and the close button laid over it. On art
+// that names its colours there (heroHeaderGround) they take the text colours
+// that read on them, whichever palette is active: a hero is dark or light
+// of its own.
 class HeaderStack : public QWidget {
  public:
-  HeaderStack(QWidget* art, QLabel* eyebrow, QWidget* close, QWidget* parent)
-      : QWidget(parent), eyebrow_(eyebrow), close_(close) {
+  HeaderStack(QWidget* art, QLabel* eyebrow, QorIconButton* close, QWidget* parent)
+      : QWidget(parent), art_(art), eyebrow_(eyebrow), close_(close) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (art) {
       layout->addWidget(art);
+      art->installEventFilter(this);
     } else {
       layout->addWidget(new HeaderStrip(this));
       layout->addSpacing(44);
     }
     if (eyebrow_) eyebrow_->raise();
     close_->raise();
+    recolour();
   }
 
  protected:
@@ -140,10 +147,28 @@ class HeaderStack : public QWidget {
       eyebrow_->setGeometry(QorSpace::s24, QorSpace::s16, w, eyebrow_->sizeHint().height());
     }
   }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == art_ && isHeroHeaderGroundChange(event)) recolour();
+    return QWidget::eventFilter(watched, event);
+  }
 
  private:
+  void recolour() {
+    const QList<QColor> ground = heroHeaderGround(art_);
+    QColor eyebrow = withAlpha(QorColors::textPrimary(), 0.85);
+    QColor close = QorColors::textSecondary();
+    if (!ground.isEmpty()) {
+      const QorTextOnGradient ink = qorTextOnGradient(ground);
+      eyebrow = ink.primary;
+      close = ink.secondary;
+    }
+    if (eyebrow_) QorType::captionStyle(eyebrow, 800, 1.2).applyTo(eyebrow_);
+    close_->setColor(close);
+  }
+
+  QWidget* art_;
   QLabel* eyebrow_;
-  QWidget* close_;
+  QorIconButton* close_;
 };
 
 // A part that fades and lifts in over an interval of the card's clock.
@@ -203,7 +228,6 @@ QWidget* QorBigMoment::buildHeader() {
     eyebrow->setObjectName(QStringLiteral("big-moment-eyebrow"));
     eyebrow->setTextFormat(Qt::PlainText);
     eyebrow->setText(request_.eyebrow->toUpper());
-    QorType::captionStyle(withAlpha(QorColors::textPrimary(), 0.85), 800, 1.2).applyTo(eyebrow);
   }
   auto* close =
       new QorIconButton(materialicon::close, QorSize::iconMd, QorColors::textSecondary(), QStringLiteral("Close"));

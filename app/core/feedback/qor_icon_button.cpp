@@ -19,6 +19,12 @@ QorIconButton::QorIconButton(char16_t codepoint, int iconSize, QColor color, con
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void QorIconButton::setColor(const QColor& color) {
+  if (color == color_) return;
+  color_ = color;
+  update();
+}
+
 QSize QorIconButton::sizeHint() const {
   return {QorSize::tapTarget, QorSize::tapTarget};
 }

@@ -13,6 +13,8 @@ class QorIconButton : public QAbstractButton {
   QorIconButton(char16_t codepoint, int iconSize, QColor color, const QString& label, QWidget* parent = nullptr);
 
   QSize sizeHint() const override;
+  void setColor(const QColor& color);
+  QColor color() const { return color_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

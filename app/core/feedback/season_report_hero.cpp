@@ -1,8 +1,10 @@
 #include "app/core/feedback/season_report_hero.h"
 
+#include "app/core/feedback/hero_header_ground.h"
 #include "app/core/feedback/qor_moment_clock_watch.h"
 #include "app/core/feedback/welcome_hero_painters.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
@@ -36,6 +38,16 @@ QColor cardBase() {
   base.setRgbF(over.redF() * a + base.redF() * (1 - a), over.greenF() * a + base.greenF() * (1 - a),
                over.blueF() * a + base.blueF() * (1 - a), 1.0);
   return base;
+}
+
+// The hero's ground: the primary colour deepened at the top running into
+// the card at the foot. Its text takes the colours that read where it sits.
+QGradientStops ground() {
+  return {{0.0, mixColor(QorColors::primary(), Qt::black, 0.55)}, {1.0, cardBase()}};
+}
+
+QorTextOnGradient inkBetween(double top, double bottom) {
+  return qorTextOnGradient(ground(), top / SeasonReportHero::kHeight, bottom / SeasonReportHero::kHeight);
 }
 
 QorTextStyle verdictStyle() {
@@ -75,7 +87,7 @@ class ScoreView : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());
-    p.setPen(QorType::displayStyle(QorColors::textPrimary(), 900).color);
+    p.setPen(inkBetween(y(), y() + height()).primary);
     drawTabularText(p, QRectF(rect()), Qt::AlignHCenter | Qt::AlignVCenter, text_);
   }
 
@@ -96,6 +108,8 @@ SeasonReportHero::SeasonReportHero(QList<SeasonObjective> objectives, QWidget* p
   setAccessibleName(QString::number(score_) + QStringLiteral(". ") + verdict());
 
   static_cast<ScoreView*>(scoreLabel_)->setText(shownScore());
+  setHeroHeaderGround(this,
+                      {ground().first().second, qorGradientColorAt(ground(), double(kHeroHeaderHeight) / kHeight)});
   watch_ = new QorMomentClockWatch(this, [this] {
     static_cast<ScoreView*>(scoreLabel_)->setText(shownScore());
     update();
@@ -151,8 +165,7 @@ void SeasonReportHero::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   QLinearGradient fill(0, 0, 0, height());
-  fill.setColorAt(0, mixColor(QorColors::primary(), Qt::black, 0.55));
-  fill.setColorAt(1, cardBase());
+  fill.setStops(ground());
   p.fillRect(rect(), fill);
   p.fillRect(QRectF(0, 0, width(), 2), QorColors::accent());
 
@@ -164,7 +177,7 @@ void SeasonReportHero::paintEvent(QPaintEvent*) {
   p.save();
   p.setOpacity(s);
   p.setFont(vs.font);
-  p.setPen(vs.color);
+  p.setPen(inkBetween(y, y + fm.height()).secondary);
   p.drawText(QRectF(kSide, y, width() - 2 * kSide, fm.height()), Qt::AlignHCenter | Qt::AlignVCenter, verdict());
   p.restore();
   y += fm.height() + QorSpace::s16;
@@ -220,7 +233,7 @@ void SeasonReportHero::paintChips(QPainter& p, double c, double top) {
       const QRectF icon(box.left() + 8, box.center().y() - kChipIcon / 2, kChipIcon, kChipIcon);
       drawMaterialIcon(p, icon, objective.achieved ? materialicon::check : kMinus, int(kChipIcon), tone);
       p.setFont(text.font);
-      p.setPen(text.color);
+      p.setPen(inkBetween(box.top(), box.bottom()).primary);
       p.drawText(QRectF(icon.right() + 4, box.top(), box.right() - 8 - icon.right() - 4, box.height()),
                  Qt::AlignVCenter | Qt::AlignLeft, objectiveLabel(objective));
       p.restore();

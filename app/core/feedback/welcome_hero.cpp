@@ -1,5 +1,6 @@
 #include "app/core/feedback/welcome_hero.h"
 
+#include "app/core/feedback/hero_header_ground.h"
 #include "app/core/feedback/qor_moment_clock_watch.h"
 #include "app/core/feedback/welcome_hero_painters.h"
 #include "app/core/kit/kit_painter.h"
@@ -9,6 +10,7 @@
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_app_backdrop.h"
 #include "lib/base/log.h"
@@ -178,6 +180,18 @@ class WelcomeHero::Crest : public QWidget {
   WelcomeHero* hero_;
 };
 
+QList<QColor> WelcomeHero::headerGround(const TeamIdentity& identity) {
+  // At rest the backdrop runs down from the team's deep colour into the
+  // card; the vignette darkens the top corners by up to a quarter, and the
+  // halo's rim reaches the eyebrow's end.
+  const QColor top = mixColor(primaryOf(identity), Qt::black, 0.45);
+  const QColor base = cardBase();
+  const QGradientStops fill{{0.0, top}, {0.62, mixColor(top, base, 0.5)}, {1.0, base}};
+  const QColor foot = qorGradientColorAt(fill, double(kHeroHeaderHeight) / kHeight);
+  return {top, mixColor(top, Qt::black, 0.26), mixColor(top, glowOf(identity), 0.1), foot,
+          mixColor(foot, Qt::black, 0.2)};
+}
+
 double WelcomeHero::crestScale(double x) {
   if (x < 0.6) return 0.6 + 0.46 * CubicBezier::emphasizedDecelerate()(x / 0.6);
   return 1.06 - 0.06 * CubicBezier::standard()((x - 0.6) / 0.4);
@@ -241,6 +255,7 @@ QCoro::Task<> WelcomeHero::loadBadges() {
 
 void WelcomeHero::rebuild() {
   identity_ = given_ ? *given_ : cachedIdentity(teamId_, teamName_);
+  setHeroHeaderGround(this, headerGround(identity_));
   jersey_->setKit(resolveKitRendition(identity_).rendition);
   update();
   jersey_->update();

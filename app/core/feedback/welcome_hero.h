@@ -3,6 +3,7 @@
 #include "app/core/models/team_identity.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -36,6 +37,9 @@ class WelcomeHero : public QWidget {
   // primary for a missing one) brighter than 0.08 relative luminance, else
   // the theme's primary.
   static QColor glowOf(const TeamIdentity& identity);
+  // The colours under the moment card's header line at rest, which the card
+  // reads its eyebrow's and close button's colours from (heroHeaderGround).
+  static QList<QColor> headerGround(const TeamIdentity& identity);
 
   // Where the entrance stands.
   struct Frame {

@@ -29,7 +29,7 @@ double luminance(const QColor& color) {
   return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-constexpr double kTargetContrast = 4.5;
+constexpr double kTargetContrast = QorColors::kLegibleContrast;
 
 // HSL in double precision with 8-bit channels rounded on the way back, so the
 // darkening steps are exact and the same on every platform (QColor keeps HSL
@@ -171,6 +171,19 @@ QColor QorColors::accentBorder() {
 }
 QColor QorColors::scrim() {
   return active().scrim();
+}
+
+QColor QorColors::contentSurface() {
+  return laidOver(cardBg(), background());
+}
+
+QColor QorColors::laidOver(const QColor& over, const QColor& under) {
+  // In whole steps of 8-bit colour, as the screen shows it.
+  const QColor o = over.toRgb();
+  const QColor u = under.toRgb();
+  const double a = o.alphaF();
+  auto mix = [a](int x, int y) { return int(std::lround(x * a + y * (1 - a))); };
+  return QColor(mix(o.red(), u.red()), mix(o.green(), u.green()), mix(o.blue(), u.blue()));
 }
 
 QColor QorColors::primary() {

@@ -42,6 +42,15 @@ class QorColors {
   static QColor accentBorder();
   static QColor scrim();
 
+  // The opaque ground of a page's content (the shell's page card, the
+  // onboarding pages' surfaces): the card colour laid over the background,
+  // so a page looks as it would on the bare background while nothing that
+  // moves behind it shows through its text.
+  static QColor contentSurface();
+
+  // The opaque colour that `over` (with its opacity) gives painted on `under`.
+  static QColor laidOver(const QColor& over, const QColor& under);
+
   // The user's accent (qorAccentNotifier) for the active brightness: buttons,
   // links, selections and highlights.
   static QColor primary();
@@ -54,6 +63,9 @@ class QorColors {
   // unchanged on the dark palette; on the light palette darkened to a
   // contrast of 4.5 against the background, remembered per colour.
   static QColor legible(const QColor& color);
+
+  // The contrast text keeps against its ground to be legible.
+  static constexpr double kLegibleContrast = 4.5;
 
   // WCAG 2 contrast ratio of two colours (opacity ignored), in 1..21.
   static double contrastRatio(const QColor& a, const QColor& b);

@@ -30,6 +30,12 @@ QColor legibleOn(const QorPalette& p, const QColor& tone) {
   return p.isDark() ? tone : QorColors::darkenTo(tone, p.background());
 }
 
+// The content surface of the basis's palette: what fields and buttons stand
+// on, and what their translucent tints are laid over to make them opaque.
+QColor groundOf(const QorPalette& p) {
+  return QorColors::laidOver(p.cardBg(), p.background());
+}
+
 }  // namespace
 
 QorCardStyle QorStyles::card(const QorStyleBasis& basis) {
@@ -47,6 +53,12 @@ QorCardStyle QorStyles::card(CardOptions options, const QorStyleBasis& basis) {
   s.decoration.shadowOffset = QPointF(0, QorSpace::s8);
   s.decoration.shadowBlurRadius = QorSpace::s24;
   s.padding = QMargins(QorSpace::card, QorSpace::card, QorSpace::card, QorSpace::card);
+  return s;
+}
+
+QorCardStyle QorStyles::surface(const QorStyleBasis& basis) {
+  QorCardStyle s = card(CardOptions{.background = groundOf(basis.p())}, basis);
+  s.decoration.shadowColor = Qt::transparent;
   return s;
 }
 
@@ -90,7 +102,7 @@ QorButtonStyle QorStyles::button(QorButtonKind kind, const QorStyleBasis& basis)
   s.kind = kind;
   s.font = QorType::font(14, 700);
   s.radius = QorRadius::md;
-  s.disabledBackground = qorWithOpacity(p.textPrimary(), 0.12);
+  s.disabledBackground = QorColors::laidOver(qorWithOpacity(p.textPrimary(), 0.12), groundOf(p));
   s.disabledForeground = qorWithOpacity(p.textPrimary(), 0.38);
   s.focusRingWidth = QorSize::focusRing;
   s.minimumSize = QSize(QorSize::tapTarget, QorSize::control);
@@ -128,9 +140,13 @@ QorTextFieldStyle QorStyles::textField(const QorStyleBasis& basis) {
   QorTextFieldStyle s;
   s.font = QorType::font(14, 400);
   s.text = p.textPrimary();
-  s.fill = qorWithOpacity(p.overlay(), p.isDark() ? 0.05 : 0.03);
-  s.border = qorWithOpacity(p.overlay(), 0.1);
-  s.focusedBorder = qorWithOpacity(basis.primary, 0.6);
+  const QColor ground = groundOf(p);
+  s.fill = QorColors::laidOver(qorWithOpacity(p.overlay(), p.isDark() ? 0.05 : 0.03), ground);
+  s.border = QorColors::laidOver(qorWithOpacity(p.overlay(), 0.1), ground);
+  s.focusedBorder = QorColors::laidOver(qorWithOpacity(basis.primary, 0.6), ground);
+  // A disabled field is the enabled one at 60 % on the ground, still opaque.
+  s.disabledFill = QorColors::laidOver(qorWithOpacity(s.fill, 0.6), ground);
+  s.disabledBorder = QorColors::laidOver(qorWithOpacity(s.border, 0.6), ground);
   s.borderWidth = QorSize::hairline;
   s.focusedBorderWidth = 1.5;
   s.radius = QorRadius::md;

@@ -33,6 +33,9 @@ class QorStyles {
   // The standard card: the card decoration with 16 px of padding.
   static QorCardStyle card(const QorStyleBasis& basis = QorStyleBasis::active());
   static QorCardStyle card(CardOptions options, const QorStyleBasis& basis = QorStyleBasis::active());
+  // A page's content surface: the standard card, opaque in the content
+  // surface colour (QorColors::contentSurface), without a shadow.
+  static QorCardStyle surface(const QorStyleBasis& basis = QorStyleBasis::active());
 
   // A chip in `tone`: 12 px bold text in the tone on the tone at 15 % with a
   // border of the tone at 50 %, 4 px corners, 8 by 3 px of padding.
@@ -48,6 +51,8 @@ class QorStyles {
 
   static QorButtonStyle button(QorButtonKind kind = QorButtonKind::filled,
                                const QorStyleBasis& basis = QorStyleBasis::active());
+  // Fields and the disabled filled button are opaque (their colours laid
+  // over the content surface), so nothing behind them shows through.
   static QorTextFieldStyle textField(const QorStyleBasis& basis = QorStyleBasis::active());
   static QorScrollBarStyle scrollBar(const QorStyleBasis& basis = QorStyleBasis::active());
 

@@ -10,11 +10,10 @@ void QorTextFieldStyle::paintPanel(QPainter& painter, const QRectF& rect, bool f
   const qreal width = focused ? focusedBorderWidth : borderWidth;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  if (!enabled) painter.setOpacity(0.6);
   const QRectF r = rect.adjusted(width / 2, width / 2, -width / 2, -width / 2);
   const qreal corner = QorRadius::clampTo(radius, r.width(), r.height());
-  painter.setPen(QPen(focused ? focusedBorder : border, width));
-  painter.setBrush(fill);
+  painter.setPen(QPen(!enabled ? disabledBorder : focused ? focusedBorder : border, width));
+  painter.setBrush(enabled ? fill : disabledFill);
   painter.drawRoundedRect(r, corner, corner);
   painter.restore();
 }

@@ -17,6 +17,8 @@ struct QorTextFieldStyle {
   QColor fill;
   QColor border;
   QColor focusedBorder;
+  QColor disabledFill;
+  QColor disabledBorder;
   qreal borderWidth = 1;
   qreal focusedBorderWidth = 1.5;
   qreal radius = 8;
@@ -25,7 +27,7 @@ struct QorTextFieldStyle {
   QColor label;
   QColor hint;
 
-  // Paints the field's panel filling `rect`; `enabled` dims it.
+  // Paints the field's panel filling `rect`, in the disabled colours unless `enabled`.
   void paintPanel(QPainter& painter, const QRectF& rect, bool focused, bool enabled) const;
 
   bool operator==(const QorTextFieldStyle&) const = default;

@@ -1,6 +1,7 @@
 #include "app/core/widgets/avatar_circle.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_type.h"
 #include "lib/ui/image/image_view.h"
 
@@ -85,7 +86,8 @@ void AvatarCircle::paintEvent(QPaintEvent*) {
   QFont f = QorType::font(12, 800);
   f.setPixelSize(std::max(1, int(std::lround(0.36 * size_))));
   p.setFont(f);
-  p.setPen(Qt::white);
+  // The initials take the text colour that reads on the circle's colour.
+  p.setPen(qorTextOnGradient({background()}).primary);
   p.drawText(circle, Qt::AlignCenter, initials(name_));
 }
 

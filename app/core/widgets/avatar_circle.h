@@ -11,8 +11,8 @@ namespace qor {
 class ImageView;
 
 // A person's round avatar: the picture when there is one and it loads, else
-// the initials in white on a colour that follows the person's key, so the
-// same rider has the same colour on every screen.
+// the initials on a colour that follows the person's key, so the same rider
+// has the same colour on every screen, in the text colour that reads on it.
 class AvatarCircle : public QWidget {
   Q_OBJECT
  public:

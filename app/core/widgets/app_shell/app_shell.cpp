@@ -21,6 +21,7 @@
 #include "app/core/widgets/app_shell/shell_shortcuts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/connection_banner.h"
+#include "app/core/widgets/motion/qor_living_background.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/profile_load_banner.h"
@@ -47,19 +48,20 @@ namespace qor {
 namespace {
 bool gStartServices = true;
 
-// The page card: the theme's card box. Its shadow would fall outside the
-// card's own area, where nothing of it could be seen, so it is left out.
+// The page card: the pages' content surface, opaque over the living
+// backdrop, so no moving part of it runs through a page's text and the
+// backdrop leaves the card's area alone when it moves.
 class PageCard : public QWidget {
  public:
-  using QWidget::QWidget;
+  explicit PageCard(QWidget* parent) : QWidget(parent) {
+    QorLivingBackground::addOpaqueCover(this, QorStyles::surface().decoration.radius);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QorCardStyle card = QorStyles::card();
-    card.decoration.shadowColor = Qt::transparent;
-    card.paint(p, QRectF(rect()));
+    QorStyles::surface().paint(p, QRectF(rect()));
   }
 };
 

@@ -7,6 +7,7 @@
 
 class QDate;
 class QPainter;
+class QRegion;
 
 namespace qor {
 
@@ -33,7 +34,22 @@ struct LivingPainter {
   // How many particles the season paints.
   static int particleCount(QorBackdropSeason season);
 
+  // The whole scene: paintScenery, then paintMotion.
   void paint(QPainter& painter, const QSizeF& size, double sceneSeconds) const;
+  // The layers that barely move (base, glows, hills, sky, summer's band and
+  // ground): the glows drift about a pixel a second, the hills less, so the
+  // living background keeps them in an image and draws them again only now
+  // and then (LivingScene).
+  void paintScenery(QPainter& painter, const QSizeF& size, double sceneSeconds) const;
+  // The layers that move (road, centre dashes, particles) and the still veils
+  // laid over them (haze, vignette), painted over the scenery. With an
+  // `area` (the region being painted), what lies wholly outside it is left
+  // out rather than drawn and clipped away.
+  void paintMotion(QPainter& painter, const QSizeF& size, double sceneSeconds, const QRegion* area = nullptr) const;
+  // Where the moving layers at `to` can differ from those at `from`: along
+  // the road's edges (the space each edge swept), around the dashes and the
+  // particles of both times. Outside it paintMotion leaves the same pixels.
+  QRegion motionChange(const QSizeF& size, double from, double to) const;
 
   bool operator==(const LivingPainter&) const = default;
 };

@@ -4,9 +4,61 @@
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/motion/motion.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace qor {
+
+namespace {
+
+struct Cover {
+  QPointer<QWidget> widget;
+  qreal radius = 0;
+};
+
+std::vector<Cover>& covers() {
+  static std::vector<Cover> list;
+  return list;
+}
+
+void dropGoneCovers() {
+  auto& list = covers();
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Cover& c) { return c.widget.isNull(); }), list.end());
+}
+
+// Whether `cover` is painted after `background`: in the children of their
+// nearest common ancestor, the one holding the cover comes later. No
+// opacity effect may lie between that ancestor and the cover.
+bool stackedAbove(const QWidget* cover, const QWidget* background) {
+  for (const QWidget* a = background; a->parentWidget(); a = a->parentWidget()) {
+    const QWidget* parent = a->parentWidget();
+    if (!parent->isAncestorOf(cover)) continue;
+    const QWidget* c = cover;
+    while (c->parentWidget() != parent) {
+      if (c->graphicsEffect()) return false;
+      c = c->parentWidget();
+    }
+    if (c->graphicsEffect()) return false;
+    const QObjectList& children = parent->children();
+    return children.indexOf(c) > children.indexOf(a);
+  }
+  return false;
+}
+
+// The part of `widget` its ancestors let show, in its window's coordinates.
+QRect shownRect(const QWidget* widget) {
+  QRect r(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+  for (const QWidget* p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    r &= QRect(p->mapTo(p->window(), QPoint(0, 0)), p->size());
+  return r;
+}
+
+}  // namespace
 
 QorLivingBackground::QorLivingBackground(std::optional<QColor> accent, QWidget* parent)
     : QWidget(parent), accent_(std::move(accent)) {
@@ -14,12 +66,16 @@ QorLivingBackground::QorLivingBackground(std::optional<QColor> accent, QWidget* 
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
-  AppLifecycle::instance().observe(this, [this](AppLifecycleState state) {
-    resumed_ = state == AppLifecycleState::resumed;
+  auto follow = [this](AppLifecycleState state) {
+    front_ = state == AppLifecycleState::resumed;
+    behind_ = state == AppLifecycleState::inactive;
+  };
+  AppLifecycle::instance().observe(this, [this, follow](AppLifecycleState state) {
+    follow(state);
     sync();
   });
-  resumed_ = AppLifecycle::instance().state() == AppLifecycleState::resumed;
-  connect(&sceneTime_, &Notifier::changed, this, [this] { update(); });
+  follow(AppLifecycle::instance().state());
+  connect(&sceneTime_, &Notifier::changed, this, [this] { sceneMoved(); });
 }
 
 QorLivingBackground::~QorLivingBackground() {
@@ -33,7 +89,7 @@ void QorLivingBackground::setAccent(std::optional<QColor> accent) {
 }
 
 bool QorLivingBackground::isRunning() const {
-  return ticking_;
+  return pace_ != Pace::still;
 }
 
 LivingPainter QorLivingBackground::painter() const {
@@ -41,9 +97,40 @@ LivingPainter QorLivingBackground::painter() const {
                        qorBackdropSeasonFromDate(clock().nowDateTime().toLocalTime().date())};
 }
 
+void QorLivingBackground::addOpaqueCover(QWidget* cover, qreal radius) {
+  if (!cover) return;
+  dropGoneCovers();
+  auto& list = covers();
+  list.erase(std::remove_if(list.begin(), list.end(), [cover](const Cover& c) { return c.widget == cover; }),
+             list.end());
+  list.push_back({cover, radius});
+}
+
+QRegion QorLivingBackground::coveredRegion() const {
+  QRegion covered;
+  const QPoint origin = mapTo(window(), QPoint(0, 0));
+  for (const Cover& c : covers()) {
+    const QWidget* w = c.widget.data();
+    if (!w || !w->isVisible() || !stackedAbove(w, this)) continue;
+    // Inside its corners the cover is opaque across its whole width and height.
+    const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    const int k = int(std::ceil(c.radius));
+    QRegion inner = QRegion(r.adjusted(k, 0, -k, 0)) + QRegion(r.adjusted(0, k, 0, -k));
+    covered += inner & shownRect(w);
+  }
+  return covered.translated(-origin) & rect();
+}
+
 void QorLivingBackground::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  shown_ = true;
   refreshMotion();
+}
+
+void QorLivingBackground::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  shown_ = false;
+  sync();
 }
 
 void QorLivingBackground::refreshMotion() {
@@ -52,32 +139,54 @@ void QorLivingBackground::refreshMotion() {
 }
 
 void QorLivingBackground::sync() {
-  const bool shouldRun = resumed_ && !reduced_;
-  if (shouldRun && !ticking_) {
-    ticking_ = true;
+  Pace next = Pace::still;
+  if (shown_ && !reduced_) next = front_ ? Pace::full : behind_ ? Pace::slow : Pace::still;
+  if (next == pace_) return;
+  const bool wasRunning = pace_ != Pace::still;
+  FrameTicker::instance().remove(this);
+  slowTimer_.cancel();
+  pace_ = next;
+  if (next == Pace::still) {
+    offset_ += lastElapsed_;
+    lastElapsed_ = Micros(0);
+    lastNotified_ = Micros(0);
+    return;
+  }
+  if (!wasRunning) {
     started_ = clock().monotonic();
     lastElapsed_ = Micros(0);
+  }
+  if (next == Pace::full) {
     FrameTicker::instance().add(this);
-  } else if (!shouldRun && ticking_) {
-    offset_ += lastElapsed_;
-    ticking_ = false;
-    FrameTicker::instance().remove(this);
-    lastNotified_ = Micros(0);
+  } else {
+    // Behind another application a few frames a second do; no frame ticker
+    // wakes the app sixty times a second for them.
+    slowTimer_ = clock().periodic(kSlowInterval, [this] { onFrame(clock().monotonic()); });
   }
 }
 
 void QorLivingBackground::onFrame(Micros now) {
   const Micros e = now - started_;
   lastElapsed_ = e;
-  if ((e - lastNotified_).count() > 32'999) {
+  // The slow timer's ticks are its frames; the frame ticker's are thinned
+  // to one per 33 ms of its time.
+  if (pace_ == Pace::slow || e - lastNotified_ >= kFullInterval) {
     lastNotified_ = e;
     sceneTime_.setValue(double((e + offset_).count()) / 1e6);
   }
 }
 
-void QorLivingBackground::paintEvent(QPaintEvent*) {
+void QorLivingBackground::sceneMoved() {
+  const double t = sceneTime_.value();
+  QRegion dirty = scene_.changedRegion(painter(), size(), shownTime_, t);
+  shownTime_ = t;
+  dirty -= coveredRegion();
+  if (!dirty.isEmpty()) update(dirty);
+}
+
+void QorLivingBackground::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  painter().paint(p, QSizeF(size()), sceneTime_.value());
+  scene_.paint(p, painter(), size(), devicePixelRatioF(), sceneTime_.value(), event->region());
 }
 
 }  // namespace qor

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/widgets/motion/living_painter.h"
+#include "app/core/widgets/motion/living_scene.h"
+#include "lib/base/clock.h"
 #include "lib/base/notifier.h"
 #include "lib/ui/motion/frame_ticker.h"
 
@@ -12,41 +14,73 @@ namespace qor {
 
 // The living background: a slowly moving procedural scene (LivingPainter)
 // tinted with an accent, filling its box and taking no input. Its clock
-// runs only while the app is resumed and motion is not reduced; a still
-// scene keeps its last frame, and a clock that starts again continues from
-// where it stood. It repaints at most about 30 times a second.
+// runs while its window is in front (about 30 frames a second) and, slower,
+// while another application has the focus (4 a second); it stands still when
+// the window is minimised or hidden, while the background itself is hidden,
+// and when motion is reduced. A still scene keeps its last frame, and a
+// clock that starts again continues from where it stood.
+//
+// A frame repaints only what moved (LivingScene): the still layers come from
+// an image, and nothing is repainted under an opaque cover.
 class QorLivingBackground : public QWidget, private FrameClient {
   Q_OBJECT
  public:
+  // How often the scene moves on.
+  enum class Pace { still, slow, full };
+  static constexpr Micros kFullInterval{33'000};
+  static constexpr Micros kSlowInterval{250'000};
+
   explicit QorLivingBackground(std::optional<QColor> accent = std::nullopt, QWidget* parent = nullptr);
   ~QorLivingBackground() override;
 
   void setAccent(std::optional<QColor> accent);
   // The scene time in seconds.
   ValueNotifier<double>& sceneTime() { return sceneTime_; }
+  // The scene's clock runs (at either pace).
   bool isRunning() const;
+  Pace pace() const { return pace_; }
   // The painter for the palette and date at this moment.
   LivingPainter painter() const;
 
   // Reads the reduce-motion setting again (the view's surroundings changed).
   void refreshMotion();
 
+  // Marks `cover` as painted opaque inside its rounded rectangle (corners of
+  // `radius`): a page's content surface over a living background. The
+  // backgrounds under it leave that part alone when their scene moves, so
+  // neither they nor the page repaint there. Only covers stacked above a
+  // background, in its window and with no opacity effect on the way, count.
+  static void addOpaqueCover(QWidget* cover, qreal radius);
+  // The part of this background that opaque covers hide, in its coordinates.
+  QRegion coveredRegion() const;
+
+  // How many times the still layers were drawn.
+  int sceneryDraws() const { return scene_.sceneryDraws(); }
+
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void onFrame(Micros now) override;
   void sync();
+  void sceneMoved();
 
   std::optional<QColor> accent_;
   ValueNotifier<double> sceneTime_{0.0};
-  bool ticking_ = false;
+  LivingScene scene_;
+  Pace pace_ = Pace::still;
+  TimerHandle slowTimer_;
   Micros started_{0};
   Micros lastNotified_{0};
   Micros lastElapsed_{0};
   Micros offset_{0};
-  bool resumed_ = true;
+  // The scene time of the last frame asked for.
+  double shownTime_ = 0;
+  bool front_ = true;    // the app is resumed
+  bool behind_ = false;  // visible, another application has the focus
+  bool shown_ = false;
   bool reduced_ = false;
 };
 

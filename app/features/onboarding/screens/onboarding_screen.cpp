@@ -10,6 +10,7 @@
 #include "app/core/routing/app_route_def.h"
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/qor_surface.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/auth/auth_api.h"
 #include "app/features/onboarding/onboarding_api.h"
@@ -47,9 +48,11 @@ QString nextStep() {
                         AppModeService::instance().homeRoute());
 }
 
+// A page's content on the content surface: none of the backdrop's motion
+// runs through its text, fields and buttons.
 OnboardingPage* framed(QWidget* content, int maxWidth) {
   auto* page = new OnboardingPage(maxWidth);
-  page->setContent(content);
+  page->setContent(new QorSurface(content));
   return page;
 }
 
@@ -98,7 +101,9 @@ OnboardingScreen::OnboardingScreen(std::shared_ptr<OnboardingApi> api, Onboardin
   connect(pager_, &OnboardingPager::arrived, this, [this](int index) { focusPage(index); });
 
   using namespace ui;
-  Column{padding(16, 8, 16, 0), gap(8), align(signOut_, Qt::AlignRight), indicator_, grow(pager_)}.into(this);
+  Column{padding(16, 8, 16, 0), gap(8), align(new QorSurface(signOut_, QMargins()), Qt::AlignRight), indicator_,
+         grow(pager_)}
+      .into(this);
 
   // Tab follows the pages' order; the hidden pages drop out of it.
   QList<QWidget*> order{signOut_, welcome_->nextButton(), riderName_->field()->edit(), riderName_->continueButton()};

@@ -1,12 +1,17 @@
+#include "app/core/feedback/hero_header_ground.h"
 #include "app/core/feedback/moment_hero_views.h"
+#include "app/core/feedback/qor_big_moment.h"
 #include "app/core/feedback/qor_moment_clock.h"
 #include "app/core/feedback/qor_moment_controller.h"
 #include "app/core/feedback/season_report_hero.h"
 #include "app/core/feedback/welcome_hero.h"
 #include "app/core/moments/moment_builders.h"
 #include "app/core/theme/qor_colors.h"
+#include "tests/app/core/theme/theme_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -149,6 +154,68 @@ TEST(MomentHeroViewsTest, TheBuiltInMomentsGetTheirHeaderArtOnceInstalled) {
                         .hero(&parent);
   ASSERT_TRUE(report);
   EXPECT_EQ(report->objectName(), QStringLiteral("season-report-hero"));
+}
+
+// The highest contrast between a pixel of `area` and its row's ground, read at
+// x = `groundX` of the same row: the ink of the text drawn there.
+double inkContrast(const QImage& image, const QRect& area, int groundX) {
+  double best = 1;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QColor ground = image.pixelColor(groundX, y);
+    for (int x = area.left(); x <= area.right(); ++x)
+      best = std::max(best, QorColors::contrastRatio(image.pixelColor(x, y), ground));
+  }
+  return best;
+}
+
+class HeroTextTest : public test::ThemeStateTest {};
+
+TEST_F(HeroTextTest, TheSeasonReportsTextReadsOnItsGroundInEitherPalette) {
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    SCOPED_TRACE(palette->isDark() ? "dark" : "light");
+    QorColors::activate(*palette);
+    SeasonReportHero hero({objective(1, 1.0, true), objective(2, 0.5, false)});
+    hero.resize(400, SeasonReportHero::kHeight);
+    hero.show();
+    test::pumpEvents();
+    const QImage image = hero.grab().toImage();
+    const QRect score = test::find(&hero, "season-report-score")->geometry();
+    EXPECT_GE(inkContrast(image, score, 4), QorColors::kLegibleContrast) << "the score";
+    const QRect verdict(24, score.bottom() + 2, 352, 12);
+    EXPECT_GE(inkContrast(image, verdict, 4), QorColors::kLegibleContrast) << "the verdict";
+  }
+}
+
+TEST_F(HeroTextTest, TheCardsHeaderOnAHeroTakesTheColoursThatReadOnIt) {
+  installMomentHeroViews();
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    SCOPED_TRACE(palette->isDark() ? "dark" : "light");
+    QorColors::activate(*palette);
+    QWidget page;
+    page.resize(800, 760);
+    auto* card = new QorBigMoment(
+        welcomeMoment(QStringLiteral("t1"), QStringLiteral("Harbour Flyers"), {}), [] {}, [] {}, &page);
+    card->setGeometry(page.rect());
+    card->skipEntrance();
+    page.show();
+    test::pumpEvents();
+    QWidget* art = test::find(card, "welcome-hero");
+    auto* eyebrow = test::find<QLabel>(card, "big-moment-eyebrow");
+    ASSERT_TRUE(art && eyebrow);
+    auto eyebrowColour = [&] { return eyebrow->palette().color(QPalette::WindowText); };
+    const QList<QColor> ground = heroHeaderGround(art);
+    ASSERT_FALSE(ground.isEmpty()) << "the hero names the colours under the header";
+    for (const QColor& c : ground) EXPECT_GE(QorColors::contrastRatio(eyebrowColour(), c), QorColors::kLegibleContrast);
+    const QImage image = card->grab().toImage();
+    const QRect line(eyebrow->mapTo(card, QPoint(0, 0)), eyebrow->size());
+    EXPECT_GE(inkContrast(image, line, line.left() - 8), QorColors::kLegibleContrast) << "as painted";
+
+    // The team's colours arrive later: the header follows them.
+    setHeroHeaderGround(art, {QColor(0x0B1F3A)});
+    EXPECT_EQ(eyebrowColour(), QorPalette::dark().textPrimary());
+    setHeroHeaderGround(art, {QColor(0xF2C94C)});
+    EXPECT_EQ(eyebrowColour(), QorPalette::light().textPrimary());
+  }
 }
 
 }  // namespace

@@ -118,6 +118,32 @@ TEST_F(QorColorsTest, PhotoVeil) {
   EXPECT_EQ(QorColors::photoVeil(argb(0xFF123456), 0.5), argb(0x80F6F8FA));
 }
 
+TEST_F(QorColorsTest, LaidOverGivesTheOpaqueColourOnScreen) {
+  const struct {
+    QRgb over, under, out;
+  } cases[] = {
+      {0x80FFFFFF, 0xFF000000, 0xFF808080},  // 128/255 of white on black
+      {0xFF123456, 0xFFABCDEF, 0xFF123456},  // opaque: itself
+      {0x00FF0000, 0xFF0D1117, 0xFF0D1117},  // clear: the ground
+      {0x8C161B22, 0xFF0D1117, 0xFF12161D},  // the dark card colour on the dark background
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QorColors::laidOver(argb(c.over), argb(c.under)), argb(c.out)) << std::hex << c.over;
+  }
+}
+
+// Pages put their text on the content surface: it is opaque, so nothing that moves behind it
+// shows through, and the palettes' primary and secondary text keep the legible contrast on it.
+TEST_F(QorColorsTest, ContentSurfaceIsOpaqueAndItsTextLegible) {
+  for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*p);
+    const QColor surface = QorColors::contentSurface();
+    EXPECT_EQ(surface, argb(p->isDark() ? 0xFF12161D : 0xFFFFFFFF));
+    EXPECT_GE(QorColors::contrastRatio(p->textPrimary(), surface), QorColors::kLegibleContrast);
+    EXPECT_GE(QorColors::contrastRatio(p->textSecondary(), surface), QorColors::kLegibleContrast);
+  }
+}
+
 TEST_F(QorColorsTest, PrimaryFollowsAccentAndBrightness) {
   const struct {
     const char* key;

@@ -49,8 +49,22 @@ TEST_F(QorStylesTest, StylesFollowThePaletteAndTheAccent) {
       EXPECT_EQ(QorStyles::button(QorButtonKind::outlined).foreground, primary);
       EXPECT_EQ(QorStyles::button(QorButtonKind::outlined).border, p->border());
       EXPECT_EQ(QorStyles::button(QorButtonKind::text).background.alpha(), 0);
-      EXPECT_EQ(QorStyles::textField().focusedBorder, qorWithOpacity(primary, 0.6));
-      EXPECT_EQ(QorStyles::textField().fill, qorWithOpacity(p->overlay(), p->isDark() ? 0.05 : 0.03));
+      // Fields and the disabled filled button are opaque: their tints laid over the content surface.
+      const QColor ground = QorColors::contentSurface();
+      EXPECT_EQ(ground.alpha(), 255);
+      const QorTextFieldStyle field = QorStyles::textField();
+      EXPECT_EQ(field.focusedBorder, QorColors::laidOver(qorWithOpacity(primary, 0.6), ground));
+      EXPECT_EQ(field.fill, QorColors::laidOver(qorWithOpacity(p->overlay(), p->isDark() ? 0.05 : 0.03), ground));
+      EXPECT_EQ(field.border, QorColors::laidOver(qorWithOpacity(p->overlay(), 0.1), ground));
+      EXPECT_EQ(field.disabledFill, QorColors::laidOver(qorWithOpacity(field.fill, 0.6), ground));
+      EXPECT_EQ(filled.disabledBackground, QorColors::laidOver(qorWithOpacity(p->textPrimary(), 0.12), ground));
+      for (const QColor& c :
+           {field.fill, field.border, field.disabledFill, field.disabledBorder, filled.disabledBackground}) {
+        EXPECT_EQ(c.alpha(), 255) << c.name(QColor::HexArgb).toStdString();
+      }
+      const QorCardStyle surface = QorStyles::surface();
+      EXPECT_EQ(surface.decoration.background, ground);
+      EXPECT_EQ(surface.decoration.shadowColor.alpha(), 0);
       EXPECT_EQ(QorStyles::sectionHeader().color, p->textMuted());
       EXPECT_EQ(QorStyles::stateView().messageColor, p->textSecondary());
       EXPECT_EQ(QorStyles::scrollBar().handle, qorWithOpacity(p->overlay(), 0.22));

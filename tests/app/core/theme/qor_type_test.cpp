@@ -85,9 +85,11 @@ TEST_F(QorTypeTest, ToolkitThemeOfEachPalette) {
   } colours[] = {
       {"button", light.style.buttonBackground, dark.style.buttonBackground, 0xFF8250DF, 0xFFA78BFA},
       {"button text", light.style.buttonForeground, dark.style.buttonForeground, 0xFFFFFFFF, 0xFF000000},
-      {"input fill", light.style.inputFill, dark.style.inputFill, 0x08000000, 0x0DFFFFFF},
-      {"input border", light.style.inputBorder, dark.style.inputBorder, 0x1A000000, 0x1AFFFFFF},
-      {"focused border", light.style.inputFocusedBorder, dark.style.inputFocusedBorder, 0x998250DF, 0x99A78BFA},
+      // Opaque: black at 3 % and 10 %, white at 5 % and 10 %, the accent at 60 %, laid
+      // over the content surface (white; the dark card colour on the dark background, FF12161D).
+      {"input fill", light.style.inputFill, dark.style.inputFill, 0xFFF7F7F7, 0xFF1E2229},
+      {"input border", light.style.inputBorder, dark.style.inputBorder, 0xFFE5E5E5, 0xFF2A2E34},
+      {"focused border", light.style.inputFocusedBorder, dark.style.inputFocusedBorder, 0xFFB496EC, 0xFF6B5CA2},
       {"label", light.style.inputLabel, dark.style.inputLabel, 0xFF59636E, 0xFF8B949E},
       {"hint", light.style.inputHint, dark.style.inputHint, 0xFF636C76, 0xFF6E7681},
       {"divider", light.style.dividerColor, dark.style.dividerColor, 0x99D0D7DE, 0x9930363D},

@@ -1,6 +1,8 @@
 // The onboarding pages on their own: what each checks before it hands
 // anything on, and how the screen moves between them.
 #include "app/core/config/app_flags.h"
+#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/qor_surface.h"
 #include "app/features/auth/auth_api.h"
 #include "app/features/onboarding/onboarding_api.h"
 #include "app/features/onboarding/screens/onboarding_screen.h"
@@ -243,6 +245,34 @@ TEST_F(OnboardingPagesTest, AnInvitedLineThatArrivesLateGetsTheRoomItNeeds) {
   ASSERT_NE(line, nullptr);
   ASSERT_TRUE(line->isVisible());
   EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+}
+
+// Nothing of a page sits on the moving backdrop: each page's content and the sign-out button
+// are on the opaque content surface, and the backdrop leaves what that surface covers alone.
+TEST_F(OnboardingPagesTest, EveryPageAndTheSignOutSitOnTheContentSurface) {
+  setPlatformReduceMotionForTesting(true);
+  OnboardingScreen screen(std::make_shared<HeldOnboardingApi>(), {});
+  screen.resize(1280, 820);
+  screen.show();
+  test::pumpEvents();
+  auto onSurface = [&](QWidget* w) {
+    for (QWidget* p = w; p && p != &screen; p = p->parentWidget())
+      if (qobject_cast<QorSurface*>(p)) return true;
+    return false;
+  };
+  EXPECT_TRUE(onSurface(screen.welcomePage()));
+  EXPECT_TRUE(onSurface(screen.riderNamePage()));
+  EXPECT_TRUE(onSurface(screen.specialtyPage()));
+  EXPECT_TRUE(onSurface(screen.zwiftPage()));
+  EXPECT_TRUE(onSurface(screen.findChild<QPushButton*>(QStringLiteral("onboarding-sign-out"))));
+
+  screen.welcomePage()->nextButton()->click();
+  test::pumpEvents();
+  auto* background = screen.findChild<QorLivingBackground*>();
+  ASSERT_TRUE(background);
+  QLineEdit* field = screen.riderNamePage()->field()->edit();
+  const QPoint middle = field->mapTo(&screen, field->rect().center()) - background->mapTo(&screen, QPoint(0, 0));
+  EXPECT_TRUE(background->coveredRegion().contains(middle)) << "the backdrop does not repaint under the field";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/core/moments/prompt_queue.h"
 #include "app/core/services/user_status_service.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
 #include "app/core/widgets/app_shell/league_credits_balance.h"
@@ -13,6 +14,7 @@
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/app_shell/shell_view_as.h"
 #include "app/core/widgets/app_shell/team_sponsor_badge.h"
+#include "app/core/widgets/motion/qor_living_background.h"
 #include "lib/base/prefs.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/theme/theme_fixture.h"
@@ -114,6 +116,20 @@ TEST_F(ShellChromeTest, ViewingAsARiderOrATeamChangesWhatTheShellOffers) {
   click("view-as-rider-toggle");
   EXPECT_TRUE(viewAsRider().value());
   EXPECT_FALSE(TeamContextService::instance().contextNotifier().value()->viewAsTeamId);
+}
+
+// The page is on the opaque content surface: none of the backdrop's motion shows through
+// it, and the backdrop repaints nothing under it when its scene moves.
+TEST_F(ShellChromeTest, ThePageCardIsAnOpaqueSurfaceTheBackdropLeavesAlone) {
+  AppShell* shell = open(1280, QStringLiteral("/standings"));
+  QWidget* card = find("shell-page-card");
+  auto* backdrop = shell->findChild<QorLivingBackground*>();
+  ASSERT_TRUE(card && backdrop);
+  const QRect onBackdrop(card->mapTo(shell, QPoint(0, 0)) - backdrop->mapTo(shell, QPoint(0, 0)), card->size());
+  EXPECT_TRUE(backdrop->coveredRegion().contains(onBackdrop.adjusted(12, 12, -12, -12)));
+  const QImage image = shell->grab().toImage();
+  const QPoint inside = card->mapTo(shell, QPoint(40, card->height() - 40));
+  EXPECT_EQ(image.pixelColor(inside), QorColors::contentSurface());
 }
 
 TEST_F(ShellChromeTest, TheSidebarWidthMovesOnVirtualTimeAndJumpsWithReducedMotion) {

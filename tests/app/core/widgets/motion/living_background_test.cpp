@@ -7,7 +7,9 @@
 #include "tests/app/core/widgets/motion/motion_fixture.h"
 
 #include <QDate>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace qor {
@@ -95,6 +97,140 @@ TEST_F(LivingBackgroundTest, WithMotionReducedTheSceneStandsAtTimeZero) {
   step(2000ms);
   EXPECT_FALSE(background.isRunning());
   EXPECT_EQ(background.sceneTime().value(), 0);
+}
+
+// Records the regions a widget is asked to paint.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  QList<QRegion> regions;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) regions.append(static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+};
+
+qint64 areaOf(const QRegion& region) {
+  qint64 area = 0;
+  for (const QRect& r : region) area += qint64(r.width()) * r.height();
+  return area;
+}
+
+// A page's opaque content surface over the background.
+class OpaqueCard : public QWidget {
+ public:
+  explicit OpaqueCard(QWidget* parent) : QWidget(parent) { QorLivingBackground::addOpaqueCover(this, 12); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QorColors::contentSurface());
+    p.drawRoundedRect(QRectF(rect()), 12, 12);
+  }
+};
+
+TEST_F(LivingBackgroundTest, FramesRepaintWhatMovedFromTheStillImage) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  QorLivingBackground background;
+  background.resize(640, 400);
+  PaintLog log(&background);
+  background.show();
+  step(16ms);
+  ASSERT_FALSE(log.regions.isEmpty());
+  EXPECT_EQ(log.regions.first(), QRegion(background.rect())) << "the first paint is whole";
+  EXPECT_EQ(background.sceneryDraws(), 1);
+  log.regions.clear();
+  // Frames within the first scenery step (half a second of scene time).
+  for (int i = 0; i < 25; ++i) step(16ms);
+  EXPECT_GE(log.regions.size(), 6) << "the scene moved";
+  for (const QRegion& region : log.regions) EXPECT_LT(areaOf(region), 640 * 400 / 3);
+  EXPECT_EQ(background.sceneryDraws(), 1) << "the still layers came from their image";
+  for (int i = 0; i < 10; ++i) step(16ms);
+  EXPECT_EQ(background.sceneryDraws(), 2) << "the next scenery step";
+}
+
+TEST_F(LivingBackgroundTest, BehindAnotherApplicationItMovesFourTimesASecond) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
+  QorLivingBackground background;
+  background.resize(320, 200);
+  int notes = 0;
+  QObject::connect(&background.sceneTime(), &Notifier::changed, &background, [&] { ++notes; });
+  background.show();
+  EXPECT_EQ(background.pace(), QorLivingBackground::Pace::slow);
+  EXPECT_FALSE(FrameTicker::instance().isTicking()) << "no frame ticker for a few frames a second";
+  for (int i = 0; i < 20; ++i) step(50ms);
+  EXPECT_EQ(notes, 4);
+  EXPECT_NEAR(background.sceneTime().value(), 1.0, 1e-9);
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  EXPECT_EQ(background.pace(), QorLivingBackground::Pace::full);
+  step(100ms);
+  EXPECT_GT(background.sceneTime().value(), 1.0);
+  EXPECT_LT(background.sceneTime().value(), 1.2) << "the clock ran on, without a jump";
+}
+
+TEST_F(LivingBackgroundTest, MinimisedHiddenOrWithMotionReducedNoFramesAreMade) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  QorLivingBackground background;
+  background.resize(320, 200);
+  PaintLog log(&background);
+  background.show();
+  step(100ms);
+  const auto still = [&](const char* why) {
+    SCOPED_TRACE(why);
+    EXPECT_EQ(background.pace(), QorLivingBackground::Pace::still);
+    EXPECT_FALSE(FrameTicker::instance().isTicking());
+    const double t = background.sceneTime().value();
+    QCoreApplication::processEvents();  // the last frame's paint
+    log.regions.clear();
+    step(1000ms);
+    EXPECT_EQ(background.sceneTime().value(), t);
+    EXPECT_TRUE(log.regions.isEmpty());
+  };
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::hidden);
+  still("window minimised");
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  background.hide();
+  still("the background hidden");
+  background.show();
+  EXPECT_EQ(background.pace(), QorLivingBackground::Pace::full);
+  reduceMotion();
+  background.refreshMotion();
+  still("motion reduced");
+}
+
+TEST_F(LivingBackgroundTest, NothingRepaintsUnderAnOpaqueCover) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  QWidget page;
+  page.resize(640, 400);
+  auto* background = new QorLivingBackground(std::nullopt, &page);
+  background->setGeometry(page.rect());
+  auto* card = new OpaqueCard(&page);
+  card->setGeometry(80, 40, 480, 320);
+  PaintLog backgroundLog(background);
+  PaintLog cardLog(card);
+  page.show();
+  step(16ms);
+  const QRegion covered = QRegion(QRect(92, 40, 456, 320)) + QRegion(QRect(80, 52, 480, 296));
+  EXPECT_EQ(background->coveredRegion(), covered);
+  backgroundLog.regions.clear();
+  cardLog.regions.clear();
+  for (int i = 0; i < 20; ++i) step(16ms);
+  EXPECT_FALSE(backgroundLog.regions.isEmpty());
+  for (const QRegion& region : backgroundLog.regions) EXPECT_FALSE(region.intersects(covered));
+  // The card and its content repaint for the backdrop's frames at most in their round corners.
+  const QRegion inner = covered.translated(-card->pos());
+  for (const QRegion& region : cardLog.regions) EXPECT_FALSE(region.intersects(inner));
+
+  // Seen through an opacity effect the card is no cover; nor is one stacked under the background.
+  card->setGraphicsEffect(new QGraphicsOpacityEffect);
+  EXPECT_TRUE(background->coveredRegion().isEmpty());
+  card->setGraphicsEffect(nullptr);
+  card->stackUnder(background);
+  EXPECT_TRUE(background->coveredRegion().isEmpty());
 }
 
 TEST_F(LivingBackgroundTest, TheBackdropTakesTheTeamColourUnlessNearBlackOrWhite) {

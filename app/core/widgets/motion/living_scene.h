@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/core/widgets/motion/living_painter.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QSize>
+
+class QPainter;
+
+namespace qor {
+
+// The living background as a widget shows it: the painter's still layers
+// kept in an image per size, look and scenery step, and on each frame only
+// the moving layers painted over it, in the region that changed. The image
+// is drawn only where the scene is asked for (not under a page's opaque
+// surface), so a frame costs in proportion to what shows and moves, not to
+// the full-window gradients of the glows.
+class LivingScene {
+ public:
+  // The glows and the hills move on twice a second of scene time (by two or
+  // three steps of 8-bit colour where the glows move fastest, a fraction of
+  // a pixel for the hills): the still layers are drawn again then, where
+  // the scene shows, and all that shows repaints.
+  static constexpr double kSceneryStep = 0.5;
+  // The scene time the still layers are drawn at for a scene time.
+  static double sceneryTimeFor(double sceneSeconds);
+
+  // What to paint again in a box of `size` when the scene time moves from
+  // `from` to `to`: where the moving layers change while the still image
+  // holds, else (another look, size or scenery step) the whole box.
+  QRegion changedRegion(const LivingPainter& look, QSize size, double from, double to) const;
+
+  // Paints the scene at `sceneSeconds` into `region` (logical pixels) of a
+  // device of `size` with pixel ratio `dpr`, drawing the still layers first
+  // when the image does not hold them.
+  void paint(QPainter& painter, const LivingPainter& look, QSize size, qreal dpr, double sceneSeconds,
+             const QRegion& region);
+
+  // How many times the still layers were drawn (into some part of the image).
+  int sceneryDraws() const { return sceneryDraws_; }
+  // The pixels of still layers drawn so far, in logical pixels.
+  qint64 sceneryPixels() const { return sceneryPixels_; }
+
+ private:
+  bool holds(const LivingPainter& look, QSize size, double sceneryTime) const;
+
+  QImage scenery_;
+  // Where the image holds the still layers of the current key.
+  QRegion drawn_;
+  LivingPainter look_;
+  QSize size_;
+  qreal dpr_ = 0;
+  double sceneryTime_ = -1;
+  int sceneryDraws_ = 0;
+  qint64 sceneryPixels_ = 0;
+};
+
+}  // namespace qor
