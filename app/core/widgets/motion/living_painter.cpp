@@ -1,5 +1,8 @@
 #include "app/core/widgets/motion/living_painter.h"
 
+#include "app/core/widgets/motion/stroke_outline.h"
+#include "app/core/widgets/motion/tile_mask.h"
+
 #include <QDate>
 #include <QLinearGradient>
 #include <QPainter>
@@ -196,52 +199,8 @@ std::shared_ptr<const Moment> momentAt(QorBackdropSeason season, double W, doubl
   return moment;
 }
 
-// The outline of a polyline stroked `width` wide, as one polygon to fill
-// with the winding rule: each point moved half the width to either side
-// along the bisector of its two segments (mitred), with round ends when
-// `roundStart` and `roundEnd`, else flat ones. One polygon fill costs a fraction of what
-// QPainter's stroker does with the same line, and the road's edges bend
-// gently enough for mitred joins.
-QPolygonF outline(const QPointF* line, size_t count, double width, bool roundStart, bool roundEnd) {
-  QPolygonF out;
-  if (count < 2) return out;
-  const double half = width / 2;
-  auto unitNormal = [](QPointF a, QPointF b) {
-    const QPointF d = b - a;
-    const double len = std::hypot(d.x(), d.y());
-    return len > 0 ? QPointF(-d.y() / len, d.x() / len) : QPointF(0, 0);
-  };
-  std::vector<QPointF> offsets(count);
-  for (size_t i = 0; i < count; ++i) {
-    const QPointF before = i > 0 ? unitNormal(line[i - 1], line[i]) : unitNormal(line[0], line[1]);
-    const QPointF after = i + 1 < count ? unitNormal(line[i], line[i + 1]) : before;
-    QPointF n = before + after;
-    const double len = std::hypot(n.x(), n.y());
-    n = len > 0 ? n / len : before;
-    // The mitre grows as the bend sharpens, up to a ninth more than the half
-    // width (a bend of about 50 degrees); a sharper one is cut short there.
-    const double cosHalf = std::max(0.9, n.x() * after.x() + n.y() * after.y());
-    offsets[i] = n * (half / cosHalf);
-  }
-  constexpr int kCapSteps = 6;
-  auto cap = [&](QPointF centre, QPointF normal) {
-    // Half a circle from +normal round to -normal, bulging away from the line.
-    for (int k = 1; k < kCapSteps; ++k) {
-      const double a = M_PI * k / kCapSteps;
-      const QPointF along(normal.y(), -normal.x());
-      out << centre + (normal * std::cos(a) + along * std::sin(a)) * half;
-    }
-  };
-  out.reserve(qsizetype(2 * count + 2 * kCapSteps));
-  for (size_t i = 0; i < count; ++i) out << line[i] + offsets[i];
-  if (roundEnd) cap(line[count - 1], unitNormal(line[count - 2], line[count - 1]));
-  for (size_t i = count; i-- > 0;) out << line[i] - offsets[i];
-  if (roundStart) cap(line[0], -unitNormal(line[0], line[1]));
-  return out;
-}
-
-void fillOutline(QPainter& p, const QPolygonF& shape, const QColor& color) {
-  p.setBrush(color);
+void fillOutline(QPainter& p, const QPolygonF& shape, const QBrush& brush) {
+  p.setBrush(brush);
   p.drawPolygon(shape, Qt::WindingFill);
 }
 
@@ -256,58 +215,45 @@ QColor over(const QColor& top, const QColor& bottom) {
                           float(mix(top.blueF(), bottom.blueF())), float(a));
 }
 
-// Marks the tiles of a box that boxes touch and gives them back as a region
-// of a few hundred banded rectangles: cheap to build, to subtract from and
-// to clip with, where the boxes themselves would make a region of
-// thousands.
-class TileMask {
- public:
-  static constexpr int kTile = 16;
+// The vignette darkens the whole scene towards its foot: over everything, the
+// background at an opacity running from 0 at the top to 0.35 (dark) or 0.25
+// (light) at the bottom. It is drawn with the still layers, and what moves is
+// drawn as the vignette would leave it: its colour moved towards the
+// background by the vignette's opacity at its height, its own opacity kept.
+// (Laying a veil over a shape over a ground gives the veiled shape over the
+// veiled ground.) So no frame lays the vignette again.
+struct Vignette {
+  QColor background;
+  double bottom;  // the opacity at the foot
+  double height;
 
-  explicit TileMask(QSize size)
-      : size_(size),
-        columns_((size.width() + kTile - 1) / kTile),
-        rows_((size.height() + kTile - 1) / kTile),
-        tiles_(size_t(std::max(0, columns_ * rows_)), 0) {}
-
-  // Marks the tiles that `box`, grown by `by`, touches.
-  void add(const QRectF& box, double by) {
-    const QRectF r = box.adjusted(-by, -by, by, by);
-    const int x0 = std::max(0, int(std::floor(r.left() / kTile)));
-    const int y0 = std::max(0, int(std::floor(r.top() / kTile)));
-    const int x1 = std::min(columns_ - 1, int(std::floor(r.right() / kTile)));
-    const int y1 = std::min(rows_ - 1, int(std::floor(r.bottom() / kTile)));
-    for (int y = y0; y <= y1; ++y)
-      std::fill_n(tiles_.begin() + y * columns_ + x0, std::max(0, x1 - x0 + 1), uint8_t(1));
+  double at(double y) const { return bottom * std::clamp(y / height, 0.0, 1.0); }
+  QColor over(const QColor& color, double y) const {
+    const double v = at(y);
+    auto mix = [v](float c, float b) { return float(c + (b - c) * v); };
+    return QColor::fromRgbF(mix(color.redF(), background.redF()), mix(color.greenF(), background.greenF()),
+                            mix(color.blueF(), background.blueF()), color.alphaF());
   }
-
-  QRegion region() const {
-    std::vector<QRect> rects;
-    for (int y = 0; y < rows_; ++y) {
-      const int top = y * kTile;
-      const int height = std::min(kTile, size_.height() - top);
-      for (int x = 0; x < columns_;) {
-        if (!tiles_[size_t(y * columns_ + x)]) {
-          ++x;
-          continue;
-        }
-        const int from = x;
-        while (x < columns_ && tiles_[size_t(y * columns_ + x)]) ++x;
-        const int left = from * kTile;
-        rects.emplace_back(left, top, std::min(x * kTile, size_.width()) - left, height);
-      }
-    }
-    QRegion region;
-    // One band a row of tiles, runs merged: the sorted form setRects takes.
-    region.setRects(rects.data(), int(rects.size()));
-    return region;
+  // A brush of `color` as the vignette leaves it, down the whole height:
+  // straight from top to foot, since the opacity runs straight and the
+  // colour's own opacity stays.
+  QLinearGradient brush(const QColor& color) const {
+    QLinearGradient g(0, 0, 0, height);
+    g.setColorAt(0, over(color, 0));
+    g.setColorAt(1, over(color, height));
+    return g;
   }
-
- private:
-  QSize size_;
-  int columns_, rows_;
-  std::vector<uint8_t> tiles_;
+  void paint(QPainter& p, const QRectF& box) const {
+    QLinearGradient g(0, 0, 0, height);
+    g.setColorAt(0, withAlpha(background, 0));
+    g.setColorAt(1, withAlpha(background, bottom));
+    p.fillRect(box, g);
+  }
 };
+
+Vignette vignetteOf(const LivingPainter& look, double H) {
+  return {look.background, look.dark ? 0.35 : 0.25, H};
+}
 
 // Fills `rect` with `brush` where it meets `area` (no area: all of it),
 // rectangle by rectangle, which Qt does faster than through a clip of many.
@@ -355,8 +301,8 @@ std::pair<size_t, size_t> rowsReaching(const Road& road, const QRect& rows, doub
 
 // The road's points from `first` to `last` (both edges) are the ones that
 // reach `shown`, the part of the box to paint that the road can touch.
-void paintEdges(QPainter& p, const LivingPainter& look, const Road& road, size_t first, size_t last,
-                const QRegion& shown, const QRegion* area) {
+void paintEdges(QPainter& p, const LivingPainter& look, const Vignette& vignette, const Road& road, size_t first,
+                size_t last, const QRegion& shown, const QRegion* area) {
   const QColor& accent = look.accent;
   const bool dark = look.dark;
   // The road's edges and its centre dashes. The strokes of an edge, bottom
@@ -410,11 +356,12 @@ void paintEdges(QPainter& p, const LivingPainter& look, const Road& road, size_t
     q.translate(-box.topLeft());
     for (const auto& band : bands) {
       if (!band.color.isValid()) continue;
+      const QBrush brush = vignette.brush(band.color);
       for (const auto* edge : {&road.left, &road.right}) {
-        fillOutline(
-            q,
-            outline(edge->data() + first, count, band.width, band.roundEnds && fromHorizon, band.roundEnds && toBottom),
-            band.color);
+        fillOutline(q,
+                    strokeOutline(edge->data() + first, count, band.width, band.roundEnds && fromHorizon,
+                                  band.roundEnds && toBottom),
+                    brush);
       }
     }
     // The centre dashes, flowing towards the viewer, with flat ends: they lie
@@ -422,8 +369,10 @@ void paintEdges(QPainter& p, const LivingPainter& look, const Road& road, size_t
     for (const Road::Dash& dash : road.dashes) {
       const auto& d = dash.points;
       if (!reaches(area, boundsOf({d[0], d[1], d[2], d[3]}), dash.width * 0.56 + 1)) continue;
-      fillOutline(q, outline(d.data(), d.size(), dash.width, false, false),
-                  withAlpha(accent, (dark ? 0.34 : 0.42) * (0.7 * dash.t2 + 0.3)));
+      // A dash is short: the vignette's opacity at its middle holds along it.
+      fillOutline(
+          q, strokeOutline(d.data(), d.size(), dash.width, false, false),
+          vignette.over(withAlpha(accent, (dark ? 0.34 : 0.42) * (0.7 * dash.t2 + 0.3)), (d[0].y() + d[3].y()) / 2));
     }
   }
   // Rectangle by rectangle: Qt copies a rectangle of an image faster than
@@ -499,6 +448,10 @@ void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T) cons
 
   // Ground.
   p.fillRect(QRectF(0, hz, W, H - hz), withAlpha(background, dark ? 0.35 : 0.18));
+
+  // The vignette, the top layer of the scene, goes on here; paintMotion
+  // draws what moves as it leaves it.
+  vignetteOf(*this, H).paint(p, QRectF(0, 0, W, H));
   p.restore();
 }
 
@@ -509,6 +462,7 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
   const QColor seasonColor = QColor::fromRgba(look.color);
   const double hz = horizonOf(H);
   const auto moment = momentAt(season, W, H, T);
+  const Vignette vignette = vignetteOf(*this, H);
   const Road& road = moment->road;
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
@@ -527,22 +481,25 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
     surface.reserve(qsizetype(2 * (last - first + 1)));
     for (size_t i = first; i <= last; ++i) surface << road.left[i];
     for (size_t i = last + 1; i-- > first;) surface << road.right[i];
+    // The surface's opacity runs from 0.05 to 0.12 (x 0.9 light) down the
+    // ground; under the vignette its colour moves too, so a few stops.
     const double c = dark ? 1 : 0.9;
     QLinearGradient roadFill(0, hz, 0, H);
-    roadFill.setColorAt(0, withAlpha(accent, 0.05 * c));
-    roadFill.setColorAt(1, withAlpha(accent, 0.12 * c));
+    for (double k : {0.0, 0.25, 0.5, 0.75, 1.0})
+      roadFill.setColorAt(k, vignette.over(withAlpha(accent, (0.05 + 0.07 * k) * c), hz + k * (H - hz)));
     p.setPen(Qt::NoPen);
     p.setBrush(roadFill);
     p.drawPolygon(surface);
-    paintEdges(p, *this, road, first, last, shown, area);
+    paintEdges(p, *this, vignette, road, first, last, shown, area);
     p.restore();
   }
 
   // Haze.
-  QLinearGradient haze(0, hz, 0, hz + 0.3 * (H - hz));
-  haze.setColorAt(0, withAlpha(background, 0.55));
-  haze.setColorAt(0.35, withAlpha(seasonColor, 0.06));
-  haze.setColorAt(1, withAlpha(background, 0));
+  const double hazeFoot = hz + 0.3 * (H - hz);
+  QLinearGradient haze(0, hz, 0, hazeFoot);
+  haze.setColorAt(0, vignette.over(withAlpha(background, 0.55), hz));
+  haze.setColorAt(0.35, vignette.over(withAlpha(seasonColor, 0.06), hz + 0.35 * (hazeFoot - hz)));
+  haze.setColorAt(1, vignette.over(withAlpha(background, 0), hazeFoot));
   fillIn(p, area, QRectF(0, hz, W, 0.3 * (H - hz)), haze);
 
   // Particles.
@@ -555,12 +512,13 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
     }
     switch (season) {
       case QorBackdropSeason::spring:
-        p.setBrush(withAlpha(QColor::fromRgba(dark ? 0xFFFFD9E6 : 0xFFE59AB5), 0.6));
+        p.setBrush(vignette.over(withAlpha(QColor::fromRgba(dark ? 0xFFFFD9E6 : 0xFFE59AB5), 0.6), particle.at.y()));
         p.drawEllipse(particle.at, 1.6 + 1.6 * particle.r, 1.6 + 1.6 * particle.r);
         break;
       case QorBackdropSeason::winter: {
         const double rad = 1.2 + 1.7 * particle.r;
-        p.setBrush(withAlpha(dark ? QColor(Qt::white) : QColor::fromRgba(0xFF9DBCE0), dark ? 0.75 : 0.85));
+        p.setBrush(vignette.over(withAlpha(dark ? QColor(Qt::white) : QColor::fromRgba(0xFF9DBCE0), dark ? 0.75 : 0.85),
+                                 particle.at.y()));
         p.drawEllipse(particle.at, rad, rad);
         break;
       }
@@ -568,7 +526,7 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
         p.save();
         p.translate(particle.at);
         p.rotate(particle.angle * 180.0 / M_PI);
-        p.setBrush(withAlpha(QColor::fromRgba(n % 2 ? 0xFFB5472A : 0xFFD9822B), 0.68));
+        p.setBrush(vignette.over(withAlpha(QColor::fromRgba(n % 2 ? 0xFFB5472A : 0xFFD9822B), 0.68), particle.at.y()));
         p.drawRoundedRect(QRectF(-4.5, -2.6, 9, 5.2), 2.6, 2.6);
         p.restore();
         break;
@@ -577,12 +535,6 @@ void LivingPainter::paintMotion(QPainter& p, const QSizeF& size, double T, const
     }
     ++n;
   }
-
-  // Vignette.
-  QLinearGradient vignette(0, 0, 0, H);
-  vignette.setColorAt(0, withAlpha(background, 0));
-  vignette.setColorAt(1, withAlpha(background, dark ? 0.35 : 0.25));
-  fillIn(p, area, QRectF(0, 0, W, H), vignette);
   p.restore();
 }
 

@@ -37,13 +37,13 @@ struct LivingPainter {
   // The whole scene: paintScenery, then paintMotion.
   void paint(QPainter& painter, const QSizeF& size, double sceneSeconds) const;
   // The layers that barely move (base, glows, hills, sky, summer's band and
-  // ground): the glows drift about a pixel a second, the hills less, so the
-  // living background keeps them in an image and draws them again only now
-  // and then (LivingScene).
+  // ground) and the vignette over the whole scene: the glows drift about a
+  // pixel a second, the hills less, so the living background keeps them in
+  // an image and draws them again only now and then (LivingScene).
   void paintScenery(QPainter& painter, const QSizeF& size, double sceneSeconds) const;
-  // The layers that move (road, centre dashes, particles) and the still veils
-  // laid over them (haze, vignette), painted over the scenery. With an
-  // `area` (the region being painted), what lies wholly outside it is left
+  // The layers that move (road, centre dashes, particles) and the haze over
+  // the far road, painted over the scenery as the vignette leaves them. With
+  // an `area` (the region being painted), what lies wholly outside it is left
   // out rather than drawn and clipped away.
   void paintMotion(QPainter& painter, const QSizeF& size, double sceneSeconds, const QRegion* area = nullptr) const;
   // Where the moving layers at `to` can differ from those at `from`: along
