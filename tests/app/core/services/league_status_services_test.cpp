@@ -94,7 +94,9 @@ TEST_F(LeagueSettingsTest, ThePrizePoolIsAnIntegerInRange) {
     LogCapture logs;
     test::run(service().load());
     EXPECT_EQ(service().settings().value().loaded, c.pool.has_value());
-    if (c.pool) EXPECT_EQ(service().settings().value().prizePool, *c.pool);
+    if (c.pool) {
+      EXPECT_EQ(service().settings().value().prizePool, *c.pool);
+    }
     EXPECT_EQ(logs.contains(u"[LeagueSettingsService] load failed: "), !c.pool);
   }
 }
