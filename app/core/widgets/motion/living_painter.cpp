@@ -120,8 +120,8 @@ struct Particle {
 // glow stroke (14 px) with its longest mitre (a ninth more), and a pixel of
 // antialiasing.
 constexpr double kEdgeReach = 9;
-// A flake is at most 3.2 px across its centre, a leaf's corners lie 5.2 px
-// from it; and a pixel of antialiasing.
+// A petal or flake reaches at most 3.2 px from its centre, a leaf's corners
+// 5.2 px; and a pixel of antialiasing.
 constexpr double kParticleReach = 6.5;
 
 double horizonOf(double H) {
@@ -262,7 +262,7 @@ void fillIn(QPainter& p, const QRegion* area, const QRectF& rect, const QBrush& 
     p.fillRect(rect, brush);
     return;
   }
-  for (const QRect& r : *area& rect.toAlignedRect()) p.fillRect(QRectF(r) & rect, brush);
+  for (const QRect& r : area->intersected(rect.toAlignedRect())) p.fillRect(QRectF(r) & rect, brush);
 }
 
 // Whether `box`, grown by `by`, meets `area` (no area: everything counts).
