@@ -1,12 +1,10 @@
 #include "lib/backend/realtime_socket.h"
 
-#include <QCoreApplication>
+#include "lib/base/module_folder.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 
-#if !defined(Q_OS_WIN)
-#include <dlfcn.h>
-#endif
 
 namespace qor::backend::realtime_socket {
 
@@ -25,17 +23,7 @@ Loaded& loaded() {
   return state;
 }
 
-QString defaultPath() {
-  QString dir;
-#if !defined(Q_OS_WIN)
-  // The app module's own folder, which is not the host program's in every layout.
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&defaultPath), &info) && info.dli_fname)
-    dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-#endif
-  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
-  return dir + QStringLiteral("/qor_realtime_socket");
-}
+QString defaultPath() { return besideAppModule(QStringLiteral("qor_realtime_socket")); }
 
 const Calls* load(const QString& path, QString* error) {
   // The library stays loaded when this object goes (QLibrary unloads only

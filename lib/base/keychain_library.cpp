@@ -2,6 +2,7 @@
 
 #include "lib/base/keychain_secret_store.h"
 #include "lib/base/log.h"
+#include "lib/base/module_folder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -33,17 +34,7 @@ Loaded& loaded() {
   return state;
 }
 
-QString defaultPath() {
-  QString dir;
-#if !defined(Q_OS_WIN)
-  // The app module's own folder, which is not the host program's in every layout.
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&defaultPath), &info) && info.dli_fname)
-    dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-#endif
-  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
-  return dir + QStringLiteral("/qor_keychain");
-}
+QString defaultPath() { return besideAppModule(QStringLiteral("qor_keychain")); }
 
 const Calls* load(const QString& path, QString* error) {
   // Stays loaded: operations may still be running when the store goes.

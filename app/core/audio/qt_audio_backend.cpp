@@ -2,16 +2,13 @@
 
 #include "app/core/audio/audio_library.h"
 #include "lib/base/error.h"
+#include "lib/base/module_folder.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QUrl>
 
-#if !defined(Q_OS_WIN)
-#include <dlfcn.h>
-#endif
 
 // Resources are initialised outside any namespace; referencing them also
 // keeps the sounds of this static library in the module.
@@ -109,16 +106,6 @@ std::unique_ptr<AudioBackend> loadQtAudioBackend(const QString& libraryPath, QSt
   return std::make_unique<LibraryAudioBackend>(calls);
 }
 
-QString qtAudioLibraryPath() {
-  QString dir;
-#if !defined(Q_OS_WIN)
-  // The app module's own folder, which is not the host program's in every layout.
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&qtAudioLibraryPath), &info) && info.dli_fname)
-    dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-#endif
-  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
-  return dir + QStringLiteral("/qor_audio_qt");
-}
+QString qtAudioLibraryPath() { return besideAppModule(QStringLiteral("qor_audio_qt")); }
 
 }  // namespace qor
