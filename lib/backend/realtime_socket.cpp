@@ -28,19 +28,7 @@ QString defaultPath() { return besideAppModule(QStringLiteral("qor_realtime_sock
 const Calls* load(const QString& path, QString* error) {
   // The library stays loaded when this object goes (QLibrary unloads only
   // when told to): sockets closing on their own may outlive the client.
-  QLibrary library(path);
-  library.setLoadHints(QLibrary::PreventUnloadHint);
-  auto entry = reinterpret_cast<EntryPoint>(library.resolve(kEntryPoint));
-  if (!entry) {
-    *error = library.errorString();
-    return nullptr;
-  }
-  const Calls* calls = entry();
-  if (!calls || calls->version != kVersion) {
-    *error = QStringLiteral("%1 is of another version").arg(QFileInfo(path).fileName());
-    return nullptr;
-  }
-  return calls;
+  return loadCallTable<Calls>(path, kEntryPoint, kVersion, error);
 }
 
 }  // namespace

@@ -38,18 +38,8 @@ QString defaultPath() { return besideAppModule(QStringLiteral("qor_keychain")); 
 
 const Calls* load(const QString& path, QString* error) {
   // Stays loaded: operations may still be running when the store goes.
-  QLibrary library(path);
-  library.setLoadHints(QLibrary::PreventUnloadHint);
-  auto entry = reinterpret_cast<EntryPoint>(library.resolve(kEntryPoint));
-  if (!entry) {
-    *error = library.errorString();
-    return nullptr;
-  }
-  const Calls* calls = entry();
-  if (!calls || calls->version != kVersion) {
-    *error = QStringLiteral("%1 is of another version").arg(QFileInfo(path).fileName());
-    return nullptr;
-  }
+  const Calls* calls = loadCallTable<Calls>(path, kEntryPoint, kVersion, error);
+  if (!calls) return nullptr;
 #if defined(Q_OS_LINUX)
   // QtKeychain opens libsecret (and with it GIO) at its first operation, on
   // the thread that starts it: loaded here, that open finds it in place.

@@ -91,18 +91,9 @@ class LibraryAudioBackend final : public AudioBackend {
 std::unique_ptr<AudioBackend> loadQtAudioBackend(const QString& libraryPath, QString* error) {
   // The library stays loaded when this object goes (QLibrary unloads only
   // when told to): players and Qt Multimedia's own threads may outlive any owner.
-  QLibrary library(libraryPath);
-  library.setLoadHints(QLibrary::PreventUnloadHint);
-  auto entry = reinterpret_cast<audio_library::EntryPoint>(library.resolve(audio_library::kEntryPoint));
-  if (!entry) {
-    if (error) *error = library.errorString();
-    return nullptr;
-  }
-  const audio_library::Calls* calls = entry();
-  if (!calls || calls->version != audio_library::kVersion) {
-    if (error) *error = QStringLiteral("%1 is of another version").arg(QFileInfo(libraryPath).fileName());
-    return nullptr;
-  }
+  const audio_library::Calls* calls = loadCallTable<audio_library::Calls>(
+      libraryPath, audio_library::kEntryPoint, audio_library::kVersion, error);
+  if (!calls) return nullptr;
   return std::make_unique<LibraryAudioBackend>(calls);
 }
 
