@@ -115,5 +115,32 @@ TEST(FakeSeedTest, StandaloneUnknownTablesAnswerTheSchemaCacheErrorAndTestsKeepT
   }
 }
 
+TEST(FakeSeedTest, AnOverlayJoinsRowsAndListsReplacesAnswersAndPutsItsCasesFirst) {
+  const auto obj = [](const char* text) { return QJsonDocument::fromJson(text).object(); };
+  const QJsonObject merged = mergeSeeds(
+      obj(R"({"_about": "main", "users": [{"email": "a"}],
+              "tables": {"teams": [{"id": "t1"}], "stages": [{"id": "s1"}]},
+              "column_defaults": {"teams": {"status": "active"}},
+              "rpc": {"fn_x": {"a": 1}, "fn_y": 1},
+              "rpc_cases": {"fn_z": [{"result": "base"}]}})"),
+      obj(R"({"_about": "overlay", "users": [{"email": "b"}],
+              "tables": {"teams": [{"id": "t2"}], "contracts": [{"id": "c1"}]},
+              "column_defaults": {"teams": {"tier": 1}},
+              "rpc": {"fn_x": {"b": 2}},
+              "rpc_cases": {"fn_z": [{"args": {"k": 1}, "result": "overlay"}]}})"));
+  EXPECT_EQ(merged.value("_about").toString(), "main");
+  EXPECT_EQ(merged.value("users").toArray().size(), 2);
+  const QJsonObject tables = merged.value("tables").toObject();
+  EXPECT_EQ(tables.value("teams").toArray().size(), 2);
+  EXPECT_EQ(tables.value("stages").toArray().size(), 1);
+  EXPECT_EQ(tables.value("contracts").toArray().size(), 1);
+  EXPECT_EQ(merged.value("column_defaults").toObject().value("teams").toObject(), obj(R"({"status": "active", "tier": 1})"));
+  EXPECT_EQ(merged.value("rpc").toObject().value("fn_x").toObject(), obj(R"({"b": 2})")) << "an answer is not merged";
+  EXPECT_EQ(merged.value("rpc").toObject().value("fn_y").toInt(), 1);
+  const QJsonArray cases = merged.value("rpc_cases").toObject().value("fn_z").toArray();
+  ASSERT_EQ(cases.size(), 2);
+  EXPECT_EQ(cases.first().toObject().value("result").toString(), "overlay");
+}
+
 }  // namespace
 }  // namespace qor::test

@@ -3,7 +3,9 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "lib/base/clock.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -200,20 +202,74 @@ FakeSeedResult loadFakeSeed(const QJsonObject& seed, FakeBackend& backend) {
   return result;
 }
 
-FakeSeedResult loadFakeSeedFile(const QString& path, FakeBackend& backend) {
-  FakeSeedResult result;
+QJsonObject mergeSeeds(QJsonObject base, const QJsonObject& overlay) {
+  const auto concat = [](QJsonArray into, const QJsonArray& more) {
+    for (const QJsonValue& v : more) into.append(v);
+    return into;
+  };
+  for (auto it = overlay.begin(); it != overlay.end(); ++it) {
+    const QString key = it.key();
+    const QJsonValue mine = base.value(key);
+    if (it->isArray() && mine.isArray()) {
+      base.insert(key, concat(mine.toArray(), it->toArray()));
+    } else if (it->isObject() && mine.isObject()) {
+      QJsonObject merged = mine.toObject();
+      const QJsonObject more = it->toObject();
+      for (auto m = more.begin(); m != more.end(); ++m) {
+        const QJsonValue had = merged.value(m.key());
+        if (key == QLatin1String("rpc"))
+          merged.insert(m.key(), *m);  // an answer is replaced whole
+        else if (key == QLatin1String("rpc_cases") && had.isArray() && m->isArray())
+          merged.insert(m.key(), concat(m->toArray(), had.toArray()));  // the overlay's cases are tried first
+        else if (had.isArray() && m->isArray())
+          merged.insert(m.key(), concat(had.toArray(), m->toArray()));
+        else if (had.isObject() && m->isObject())
+          merged.insert(m.key(), mergeSeeds(had.toObject(), m->toObject()));
+        else
+          merged.insert(m.key(), *m);
+      }
+      base.insert(key, merged);
+    } else if (!key.startsWith(QLatin1Char('_'))) {
+      base.insert(key, *it);
+    }
+  }
+  return base;
+}
+
+namespace {
+
+std::optional<QJsonObject> readSeedObject(const QString& path, QString& error) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    return result;
+    error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    return std::nullopt;
   }
   QJsonParseError parseError{};
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
   if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-    result.error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
-    return result;
+    error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
+    return std::nullopt;
   }
-  return loadFakeSeed(doc.object(), backend);
+  return doc.object();
+}
+
+}  // namespace
+
+FakeSeedResult loadFakeSeedFile(const QString& path, FakeBackend& backend) {
+  FakeSeedResult result;
+  std::optional<QJsonObject> seed = readSeedObject(path, result.error);
+  if (!seed) return result;
+  // Each area of the app keeps the demo rows it reads in its own file of the
+  // seed's ".d" folder, merged in name order.
+  const QFileInfo info(path);
+  const QDir overlays(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".d"));
+  const QStringList files = overlays.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+  for (const QString& name : files) {
+    std::optional<QJsonObject> overlay = readSeedObject(overlays.filePath(name), result.error);
+    if (!overlay) return result;
+    seed = mergeSeeds(*seed, *overlay);
+  }
+  return loadFakeSeed(*seed, backend);
 }
 
 QString fakeDemoLeagueSeedPath() {

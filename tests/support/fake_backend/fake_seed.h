@@ -36,7 +36,15 @@ struct FakeSeedResult {
 };
 
 FakeSeedResult loadFakeSeed(const QJsonObject& seed, FakeBackend& backend);
+// Reads the seed at `path`, then merges every "*.json" of the folder beside it
+// named "<file name without .json>.d" in name order (see mergeSeeds).
 FakeSeedResult loadFakeSeedFile(const QString& path, FakeBackend& backend);
+
+// One seed made of two: lists (tables' rows, users, embeds, buckets) are
+// joined, maps (tables, rpc, column_defaults) are merged key by key with the
+// overlay's value winning, and a procedure's cases from the overlay are tried
+// before the base's.
+QJsonObject mergeSeeds(QJsonObject base, const QJsonObject& overlay);
 
 // The demo league's seed in the source tree (what tools/run serves).
 QString fakeDemoLeagueSeedPath();
