@@ -1,3 +1,4 @@
+#include "app/core/team/team_context_service.h"
 #include "app/features/economy/services/current_user_id.h"
 #include "lib/backend/backend_errors.h"
 #include "tests/app/features/economy/economy_fixture.h"
@@ -26,6 +27,23 @@ TEST_F(EconomyServiceTest, TeamChangingProceduresSendTheirParametersAndDropTheTe
   EXPECT_EQ(lastArgs("break_contract"), json(R"({"p_contract":"c1"})").toObject());
   EXPECT_EQ(lastArgs("fn_change_team_division"), json(R"({"p_team":"t1","p_division":"d2","p_reason":"Moving up"})").toObject());
   EXPECT_EQ(lastArgs("dissolve_club"), json(R"({"p_club":"t9"})").toObject());
+}
+
+TEST_F(EconomyServiceTest, DissolvingAClubReloadsTheTeamContextWithoutWaitingForIt) {
+  TeamContextService contexts;
+  TeamContextService::setInstanceForTesting(&contexts);
+  signIn();
+  backend.setRpcResult("fn_my_capabilities", json("[]"));
+  backend.setRpcResult("dissolve_club", json(R"({"distributed":0,"burned":0})"));
+  // The reload stalls: the dissolution answers all the same.
+  backend.stallReplies("/rest/v1/rpc/fn_my_capabilities", 1);
+  await(economy.dissolveClub("t1"));
+  detail::pumpUntil([&] { return backend.stalledCount() == 1; }, &clock, 1000);
+  EXPECT_EQ(rpcRequests("fn_my_capabilities").size(), 1);
+  backend.releaseStalled();
+  detail::pumpUntil([&] { return contexts.contextNotifier().value().has_value(); }, &clock, 3000);
+  EXPECT_TRUE(contexts.contextNotifier().value().has_value());
+  TeamContextService::setInstanceForTesting(nullptr);
 }
 
 TEST_F(EconomyServiceTest, ARefusalIsLoggedAndReachesTheCallerAsTheBackendRaisedIt) {
