@@ -67,7 +67,8 @@ TEST_F(EconomyDemoLeagueTest, TheTreasuryHasAFullLedgerWithRaceNamesAndItsBalanc
 
   qint64 sum = 0;
   for (const QJsonValue& row : backend.table("credit_ledger"))
-    if (row.toObject().value("account_id").toString() == kHarbourFlyers) sum += row.toObject().value("amount_credits").toInteger();
+    if (row.toObject().value("account_id").toString() == kHarbourFlyers)
+      sum += row.toObject().value("amount_credits").toInteger();
   EXPECT_EQ(await(economy.creditBalance(kHarbourFlyers, "club")), sum);
   EXPECT_GT(await(economy.creditBalance(manager, "rider_free_agent_pouch")), 0);
   EXPECT_FALSE(await(economy.ledger(manager, "rider_free_agent_pouch", 100)).isEmpty());
