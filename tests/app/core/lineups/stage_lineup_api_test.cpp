@@ -22,7 +22,7 @@ TEST_F(StageLineupApiTest, MyStatusReadsTheRacingFlagOfTheStage) {
   };
   for (const auto& c : cases) {
     backend.setRpcResult(QStringLiteral("fn_stage_my_status"), json(c.answer));
-    const std::optional<StageMyStatus> status = await(SupabaseStageLineupApi::myStatus(QStringLiteral("s1")));
+    const std::optional<MyStageStatus> status = await(SupabaseStageLineupApi::myStatus(QStringLiteral("s1")));
     EXPECT_EQ(status ? std::optional<bool>(status->racing) : std::nullopt, c.racing) << c.answer;
   }
   const QList<FakeRequest> sent = rpcRequests(QStringLiteral("fn_stage_my_status"));
