@@ -404,6 +404,7 @@ void FormProgressCard::rebuild() {
   card->setObjectName(QStringLiteral("rider-form-progress"));
   card_ = card;
   layout_->addWidget(card);
+  card->show();
 }
 
 }  // namespace qor

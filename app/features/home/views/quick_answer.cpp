@@ -175,6 +175,7 @@ void NextRaceQuickAnswer::rebuild() {
   }
   Column{rows}.into(column);
   layout()->addWidget(content_);
+  content_->show();
 }
 
 }  // namespace qor

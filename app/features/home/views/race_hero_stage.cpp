@@ -296,6 +296,7 @@ void StageRaceHero::rebuild() {
   column->addWidget(glass);
   content_->setObjectName(QStringLiteral("stage-race-hero"));
   layout_->addWidget(content_);
+  content_->show();
 }
 
 }  // namespace qor

@@ -77,6 +77,7 @@ void RiderHomeTop::rebuildTitle() {
   title_ = new RlPageTitle(weekHeadline(zrl, board, now), kicker.join(QStringLiteral(" · ")), nullptr, titleHost_);
   title_->setObjectName(QStringLiteral("rider-home-title"));
   titleHost_->layout()->addWidget(title_);
+  title_->show();
 }
 
 void RiderHomeTop::refresh() {

@@ -346,6 +346,7 @@ void YourWeekCard::redraw() {
   card->setObjectName(QStringLiteral("rider-your-week"));
   card_ = card;
   layout_->addWidget(card);
+  card->show();
 }
 
 }  // namespace qor

@@ -154,22 +154,25 @@ TEST_F(HomeE2eTest, StaffSeeTheDeskAboveTheSectionsAtEveryWidth) {
     const auto shownEntries = entries();
     QStringList names;
     for (const auto& [name, y] : shownEntries) names << name;
-    EXPECT_EQ(names, (QStringList{"home-entry-board", "home-section-team-report", "home-section-profile",
-                                  "home-section-schedule", "home-section-news"}));
-    ASSERT_EQ(shownEntries.size(), 5);
-    // Nothing hidden takes space: the desk sits on the column's top padding, and
-    // only the fixed 24 + 16 px gaps lie between it and the first section.
+    EXPECT_EQ(names, (QStringList{"home-entry-board", "home-entry-rider-home-top", "home-section-team-report",
+                                  "home-section-profile", "home-section-schedule", "home-section-news"}));
+    ASSERT_EQ(shownEntries.size(), 6);
+    // Nothing hidden takes space: the desk sits on the column's top padding, the
+    // rider's block right under it, and only the fixed 24 + 16 px gaps lie
+    // between that and the first section.
     QWidget* board = shown(QStringLiteral("home-entry-board"));
+    QWidget* riderTop = shown(QStringLiteral("home-entry-rider-home-top"));
     EXPECT_EQ(shownEntries[0].second, 16);
-    EXPECT_EQ(shownEntries[1].second, board->y() + board->height() + 24 + 16);
-    EXPECT_EQ(shownEntries[2].second - shownEntries[1].second, shown(QStringLiteral("home-section-team-report"))->height() + 8);
+    EXPECT_EQ(shownEntries[1].second, board->y() + board->height());
+    EXPECT_EQ(shownEntries[2].second, riderTop->y() + riderTop->height() + 24 + 16);
+    EXPECT_EQ(shownEntries[3].second - shownEntries[2].second, shown(QStringLiteral("home-section-team-report"))->height() + 8);
     ASSERT_NE(shown(QStringLiteral("home-todo-card")), nullptr);
     window.reset();
     setAppRouterForTesting(nullptr);
   }
 }
 
-TEST_F(HomeE2eTest, ARiderWithoutAReminderDueSeesOnlyTheSections) {
+TEST_F(HomeE2eTest, ARiderWithoutAReminderDueSeesTheirBlockAboveTheSections) {
   boardAnswer = riderBoard();
   for (int width : {600, 900, 1280}) {
     SCOPED_TRACE(width);
@@ -178,10 +181,12 @@ TEST_F(HomeE2eTest, ARiderWithoutAReminderDueSeesOnlyTheSections) {
     const auto shownEntries = entries();
     QStringList names;
     for (const auto& [name, y] : shownEntries) names << name;
-    EXPECT_EQ(names, (QStringList{"home-section-team-report", "home-section-profile", "home-section-schedule",
-                                  "home-section-news"}));
-    ASSERT_FALSE(shownEntries.isEmpty());
-    EXPECT_EQ(shownEntries[0].second, 16 + 24 + 16);
+    EXPECT_EQ(names, (QStringList{"home-entry-rider-home-top", "home-section-team-report", "home-section-profile",
+                                  "home-section-schedule", "home-section-news"}));
+    ASSERT_EQ(shownEntries.size(), 5);
+    QWidget* riderTop = shown(QStringLiteral("home-entry-rider-home-top"));
+    EXPECT_EQ(shownEntries[0].second, 16);
+    EXPECT_EQ(shownEntries[1].second, riderTop->y() + riderTop->height() + 24 + 16);
     EXPECT_EQ(shown(QStringLiteral("home-todo-card")), nullptr);
     window.reset();
     setAppRouterForTesting(nullptr);
@@ -236,7 +241,6 @@ TEST_F(HomeE2eTest, EachToDoOpensItsRoute) {
       {"todo-expiring", "/contracts?tab=overview"},
       {"todo-treasury", "/finances"},
       {"todo-sponsors", "/my-team/sponsors"},
-      {"todo-my-availability", "/stage/stage-5"},
       {"todo-my-offers", "/contracts?tab=offers"},
       {"todo-my-renewals", "/renewals"},
       {"todo-mail", "/mail"},
@@ -252,6 +256,14 @@ TEST_F(HomeE2eTest, EachToDoOpensItsRoute) {
     settle();
     ASSERT_TRUE(waitFor([&] { return shown<HomeTodoRow>(id) != nullptr; }));
   }
+  // The rider's own availability is answered in place; its details open the stage.
+  auto* details = shown<QPushButton>(QStringLiteral("quick-answer-details"));
+  ASSERT_NE(details, nullptr);
+  details->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/stage-5"));
+  appRouter().go(QStringLiteral("/"));
+  settle();
   auto* next = shown<QPushButton>(QStringLiteral("home-desk-next"));
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->text(), QStringLiteral("Next: Stage 4 line-up is open"));
