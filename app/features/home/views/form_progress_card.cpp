@@ -34,7 +34,7 @@ namespace qor {
 namespace {
 
 namespace icon {
-constexpr char16_t fitness = 0xeb43;
+constexpr char16_t fitness = 0xe8e5;  // trending_up
 constexpr char16_t medal = 0xea3f;
 }  // namespace icon
 
@@ -139,7 +139,11 @@ void FormBars::paintEvent(QPaintEvent*) {
   }
 }
 
-FormProgressCard::FormProgressCard(bool wide, QWidget* parent) : QWidget(parent), wide_(wide) {
+FormProgressCard::FormProgressCard(bool wide, QWidget* parent, CvReader read, std::optional<QString> rider)
+    : QWidget(parent),
+      wide_(wide),
+      read_(read ? std::move(read) : CvReader(&SupabaseRiderCvApi::load)),
+      rider_(std::move(rider)) {
   setObjectName(QStringLiteral("form-progress-card"));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
@@ -168,15 +172,17 @@ void FormProgressCard::onCache() {
 }
 
 void FormProgressCard::load() {
-  startDetached(fetch(QPointer<FormProgressCard>(this), ++loads_));
+  startDetached(fetch(QPointer<FormProgressCard>(this), read_, rider_, ++loads_));
 }
 
-QCoro::Task<> FormProgressCard::fetch(QPointer<FormProgressCard> self, quint64 generation) {
+QCoro::Task<> FormProgressCard::fetch(QPointer<FormProgressCard> self, CvReader read, std::optional<QString> rider,
+                                      quint64 generation) {
   try {
-    std::optional<QString> riderId;
-    if (const std::optional<backend::User> user = SupabaseService::currentUser()) {
+    std::optional<QString> riderId = rider;
+    const std::optional<backend::User> user = riderId ? std::nullopt : SupabaseService::currentUser();
+    if (user) {
       riderId = user->id;
-    } else {
+    } else if (!riderId) {
       const std::optional<TeamContext> context = co_await TeamContextService::instance().load();
       if (context && !context->riderId.isEmpty()) riderId = context->riderId;
     }
@@ -186,7 +192,7 @@ QCoro::Task<> FormProgressCard::fetch(QPointer<FormProgressCard> self, quint64 g
       self->rebuild();
       co_return;
     }
-    std::optional<RiderCv> cv = co_await SupabaseRiderCvApi::load(*riderId);
+    std::optional<RiderCv> cv = co_await read(*riderId);
     // A load started later owns the card; this answer is dropped.
     if (!self || self->loads_ != generation) co_return;
     self->cv_ = std::move(cv);

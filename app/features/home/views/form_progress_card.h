@@ -4,6 +4,8 @@
 #include "lib/ui/motion/animation.h"
 
 #include <QList>
+
+#include <functional>
 #include <QPointer>
 #include <QWidget>
 
@@ -55,7 +57,12 @@ class FormBars : public QWidget {
 class FormProgressCard : public QWidget {
   Q_OBJECT
  public:
-  explicit FormProgressCard(bool wide, QWidget* parent = nullptr);
+  // Reads a rider's CV; "fn_rider_cv" unless given.
+  using CvReader = std::function<QCoro::Task<std::optional<RiderCv>>(QString riderId)>;
+
+  // `rider`: whose CV it shows; the signed-in rider unless given.
+  explicit FormProgressCard(bool wide, QWidget* parent = nullptr, CvReader read = {},
+                            std::optional<QString> rider = std::nullopt);
   ~FormProgressCard() override;
 
   void setWide(bool wide);
@@ -70,7 +77,8 @@ class FormProgressCard : public QWidget {
   static QString trainingServiceName();
 
  private:
-  static QCoro::Task<> fetch(QPointer<FormProgressCard> self, quint64 generation);
+  static QCoro::Task<> fetch(QPointer<FormProgressCard> self, CvReader read, std::optional<QString> rider,
+                             quint64 generation);
   void onCache();
   void rebuild();
   QWidget* training(QWidget* parent);
@@ -81,6 +89,8 @@ class FormProgressCard : public QWidget {
   void push(const QString& route);
 
   bool wide_;
+  CvReader read_;
+  std::optional<QString> rider_;
   std::optional<RiderCv> cv_;
   bool loaded_ = false;
   bool failed_ = false;  // the last load failed and no cv was ever loaded

@@ -91,12 +91,14 @@ void StageRaceHero::update(Options options) {
 }
 
 void StageRaceHero::load() {
-  startDetached(loadStatus(QPointer<StageRaceHero>(this), options_.stage.stageId, ++loads_));
+  StatusReader read = options_.readStatus ? options_.readStatus : StatusReader(&SupabaseStageLineupApi::myStatus);
+  startDetached(loadStatus(QPointer<StageRaceHero>(this), std::move(read), options_.stage.stageId, ++loads_));
 }
 
-QCoro::Task<> StageRaceHero::loadStatus(QPointer<StageRaceHero> self, QString stageId, quint64 load) {
+QCoro::Task<> StageRaceHero::loadStatus(QPointer<StageRaceHero> self, StatusReader read, QString stageId,
+                                        quint64 load) {
   try {
-    std::optional<MyStageStatus> status = co_await SupabaseStageLineupApi::myStatus(stageId);
+    std::optional<MyStageStatus> status = co_await read(stageId);
     if (!self || self->loads_ != load || self->options_.stage.stageId != stageId) co_return;
     self->status_ = std::move(status);
     self->answer_ = self->status_ ? self->status_->availability : std::nullopt;

@@ -21,6 +21,8 @@ class StageRaceHero : public QWidget {
   Q_OBJECT
  public:
   using Open = std::function<void(QString route)>;
+  // Reads the rider's status for a stage; "fn_stage_my_status" unless given.
+  using StatusReader = std::function<QCoro::Task<std::optional<MyStageStatus>>(QString stageId)>;
   struct Options {
     BoardStage stage;
     std::optional<QString> teamId;
@@ -28,6 +30,7 @@ class StageRaceHero : public QWidget {
     Open open;
     bool wide = false;
     std::optional<int> minimumHeight;
+    StatusReader readStatus;
   };
 
   explicit StageRaceHero(Options options, QWidget* parent = nullptr);
@@ -48,7 +51,7 @@ class StageRaceHero : public QWidget {
 
  private:
   void rebuild();
-  static QCoro::Task<> loadStatus(QPointer<StageRaceHero> self, QString stageId, quint64 generation);
+  static QCoro::Task<> loadStatus(QPointer<StageRaceHero> self, StatusReader read, QString stageId, quint64 load);
   static QCoro::Task<> save(QPointer<StageRaceHero> self, QString stageId, std::optional<StageAvailability> send,
                             quint64 generation);
 

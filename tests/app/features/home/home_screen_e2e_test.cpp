@@ -14,7 +14,9 @@
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/harness/qt_printers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -308,6 +310,22 @@ TEST_F(HomeDemoLeagueTest, TheRiderIsRemindedOfTheStageAboutToStart) {
   open->click();
   settle();
   EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/race-day/stage/40000000-0000-4000-8000-000000000004"));
+}
+
+TEST_F(HomeDemoLeagueTest, TheRiderSeesTheirHeroWeekAndForm) {
+  signInAs("rider@demo.qorvane.test");
+  openApp(1280);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("stage-hero-yes")) != nullptr; }));
+  EXPECT_EQ(shown(QStringLiteral("stage-hero-status"))->accessibleName(), QStringLiteral("Line-up out · you're starting"));
+  EXPECT_NE(shown(QStringLiteral("race-hero-instructions")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("stage-hero-race-day")), nullptr);  // 45 min to the start
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("form-training")) != nullptr; }));
+  QWidget* week = shown(QStringLiteral("rider-your-week"));
+  ASSERT_NE(week, nullptr);
+  // The hero asks about stage 4 already; the offer waits in the week.
+  EXPECT_EQ(week->findChild<QWidget*>(QStringLiteral("todo-my-availability")), nullptr);
+  EXPECT_NE(week->findChild<QWidget*>(QStringLiteral("todo-my-offers")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return week->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^your-week-event-"))).size() == 5; }));
 }
 
 }  // namespace
