@@ -96,7 +96,10 @@ QWidget* RiderHomeTop::heroWith(const std::optional<ZrlBoard>& zrl, const std::o
   const QDateTime now = clock().nowDateTime();
   const std::optional<HomeBoardModel> board = inputs_.boards.board ? inputs_.boards.board() : std::nullopt;
   const HeroChoice choice = HeroChoice::of(zrl, board, now);
-  if (choice.kind == HeroKind::zrl) return nullptr;
+  if (choice.kind == HeroKind::zrl) {
+    stageHero_ = nullptr;  // the card lets go of it
+    return nullptr;
+  }
   if (choice.kind == HeroKind::stage) {
     QPointer<RiderHomeTop> self(this);
     StageRaceHero::Options options;
@@ -115,6 +118,8 @@ QWidget* RiderHomeTop::heroWith(const std::optional<ZrlBoard>& zrl, const std::o
     stageHero_ = new StageRaceHero(std::move(options));
     return stageHero_;
   }
+  // The card lets go of the stage hero it showed; a later stage gets a new one.
+  stageHero_ = nullptr;
   const bool hasTeam = (zrl && zrl->teamId) || (board && board->teamId);
   std::function<void()> plan;
   if (zrl && zrl->teamId && zrl->caps.manage && zrl->rounds.isEmpty() && hasZrlRoundForm()) {

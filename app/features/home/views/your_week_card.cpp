@@ -222,6 +222,7 @@ QWidget* YourWeekCard::todoPanel(QWidget* parent) {
       });
     }
     quickAnswer_->setParent(panel);
+    quickAnswer_->show();  // a new parent hides it until told otherwise
     items.push_back(quickAnswer_.data());
     ++count;
   } else if (quickAnswer_) {
