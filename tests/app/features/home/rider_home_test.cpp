@@ -11,12 +11,16 @@
 #include "app/features/home/views/race_hero_stage.h"
 #include "app/features/home/views/rider_home_top.h"
 #include "app/features/home/views/rl_page_title.h"
+#include "app/features/home/views/rl_status_line.h"
+#include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 #include "tests/support/harness/qt_printers.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -331,6 +335,61 @@ TEST_F(RiderHomeTest, TheStageHeroOpensRaceDayInItsWindowAndAnotherStageReloadsI
   EXPECT_EQ(hero->answer(), std::nullopt);  // stage 4's answer stays with stage 4
   clickAndBack(shown<QPushButton>(QStringLiteral("stage-hero-race-day")));
   EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/race-day/stage/s-5"));
+}
+
+TEST_F(RiderHomeTest, TheCardsLinksOpenTheirPages) {
+  boardAnswer = riderBoard(std::nullopt);
+  QJsonObject mine{{"offers", 1}};
+  boardAnswer.insert("mine", mine);
+  backend.setRpcResult(QStringLiteral("fn_stage_cards"),
+                       QJsonObject{{"cards", QJsonArray{QJsonObject{{"id", "st/7"}, {"name", "Loop"}, {"stage_number", 7},
+                                                                    {"starts_at", at(now, 2 * 86400)}}}}});
+  backend.setRpcResult(QStringLiteral("fn_team_calendar"), QJsonObject{{"events", QJsonArray()}});
+  backend.onRpc(QStringLiteral("fn_rider_cv"), [](const QJsonObject& args, const FakeRequest&) {
+    return FakeReply::json(QJsonObject{
+        {"milestones", QJsonArray{QJsonObject{{"key", "first_race_completed"}, {"achieved_at", "2026-03-03T20:00:00Z"}}}},
+        {"league", QJsonArray{QJsonObject{{"results", QJsonArray{QJsonObject{{"stage_id", "st/3"}, {"stage_number", 3},
+                                                                             {"race_date", "2026-03-03T19:00:00Z"}}}}}}},
+        {"rider", args.value("p_rider")}});
+  });
+  openApp(1280);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("form-last-race")) || shown(QStringLiteral("form-training-empty")); }));
+  const QString riderId = SupabaseService::currentUser()->id;
+  auto tab = [&](const char* key) {
+    QWidget* segment = shown(QString::fromLatin1(key));
+    ASSERT_NE(segment, nullptr);
+    QTest::mouseClick(segment, Qt::LeftButton);
+    settle();
+    clock.advance(std::chrono::seconds(1));
+    settle();
+  };
+  auto openLink = [&](const char* key, const QString& route) {
+    SCOPED_TRACE(key);
+    auto* link = shown<RlLink>(QString::fromLatin1(key));
+    ASSERT_NE(link, nullptr);
+    link->button()->click();
+    settle();
+    EXPECT_EQ(appRouter().currentLocation(), route);
+    appRouter().go(QStringLiteral("/"));
+    settle();
+  };
+  openLink("form-training-connect", QStringLiteral("/onboarding/intervals"));
+  tab("form-tab-milestones");
+  openLink("form-milestones-cv", QStringLiteral("/rider/") + routing::RouteLocation::encodePathSegment(riderId) +
+                                     QStringLiteral("/cv"));
+  tab("form-tab-last-race");
+  openLink("form-last-race-open", QStringLiteral("/stage/st%2F3/your-race"));
+
+  clickAndBack(shown<QAbstractButton>(QStringLiteral("todo-my-offers")));
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/contracts?tab=offers"));
+  appRouter().go(QStringLiteral("/"));
+  settle();
+  tab("your-week-tab-calendar");
+  clickAndBack(shown<QAbstractButton>(QStringLiteral("your-week-event-stage_st/7")));
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/st%2F7"));
+  appRouter().go(QStringLiteral("/"));
+  settle();
+  openLink("your-week-open-calendar", QStringLiteral("/calendar"));
 }
 
 }  // namespace
