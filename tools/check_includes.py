@@ -21,7 +21,8 @@ SOURCES = ('.h', '.cpp', '.inc')
 
 # Core folders that hold rules, data and services: no Qt Gui or Widgets.
 GUI_FREE_CORE = {
-    'analytics', 'config', 'constants', 'data', 'errors', 'feature', 'invites', 'league', 'lineups', 'mail',
+    'analytics', 'calendar', 'career', 'config', 'constants', 'data', 'errors', 'feature', 'invites', 'league',
+    'lineups', 'mail',
     'models', 'roles', 'services', 'team', 'utils', 'zwift',
 }
 GUI_FREE_LIB = ('lib/base/', 'lib/net/', 'lib/backend/')

@@ -11,6 +11,7 @@
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/views/home_board_card.h"
 #include "app/features/home/views/home_entry.h"
+#include "app/features/home/views/rider_home_top.h"
 #include "app/features/home/views/rl_section.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -153,6 +154,19 @@ void HomeScreen::showContent() {
   }
 }
 
+QWidget* HomeScreen::riderHomeTop(QWidget* column) {
+  QPointer<HomeScreen> self(this);
+  RiderHomeInputs inputs;
+  inputs.boards.zrlBoard = &zrlBoard_;
+  inputs.boards.boardChanged = &boardChanged_;
+  inputs.boards.board = [self] { return self ? self->board_ : std::nullopt; };
+  inputs.onZrlBoard = [self](ZrlBoard board) {
+    if (self) self->zrlBoard_.setValue(std::move(board));
+  };
+  inputs.displayName = [self] { return self ? self->displayName_ : std::nullopt; };
+  return new RiderHomeTop(std::move(inputs), column);
+}
+
 QWidget* HomeScreen::buildColumn() {
   using namespace ui;
   auto* column = new QWidget;
@@ -195,7 +209,7 @@ QWidget* HomeScreen::buildColumn() {
          homeSeam(QStringLiteral("invite-asks")),
          homeSeam(QStringLiteral("is-this-you")),
          homeSeam(QStringLiteral("discord-banner")),
-         homeSeam(QStringLiteral("rider-home-top")),
+         homeEntry(QStringLiteral("home-entry-rider-home-top"), riderHomeTop(column), 0),
          Space{QorSpace::s24},
          homeSeam(QStringLiteral("highlights")),
          homeSeam(QStringLiteral("season-progress")),

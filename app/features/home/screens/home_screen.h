@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/widgets/qor_screen.h"
+#include "app/core/zrl/zrl_board.h"
 #include "app/features/home/models/home_board_model.h"
 #include "app/features/home/models/home_profile_values.h"
 #include "lib/base/notifier.h"
@@ -31,6 +32,8 @@ class HomeScreen : public QorScreen {
   // The board the last load kept; boardChanged() pings when it is replaced.
   const std::optional<HomeBoardModel>& board() const { return board_; }
   Notifier& boardChanged() { return boardChanged_; }
+  // The team's ZRL board once the rider's block has loaded it.
+  ValueNotifier<std::optional<ZrlBoard>>& zrlBoard() { return zrlBoard_; }
   const std::optional<QString>& displayName() const { return displayName_; }
   const HomeProfileValues& profile() const { return profile_; }
   bool identityLoaded() const { return identityLoaded_; }
@@ -50,9 +53,11 @@ class HomeScreen : public QorScreen {
   void keep(const Loaded& loaded);
   void onCacheChanged();
   QWidget* buildColumn();
+  QWidget* riderHomeTop(QWidget* column);
 
   std::optional<HomeBoardModel> board_;
   Notifier boardChanged_;
+  ValueNotifier<std::optional<ZrlBoard>> zrlBoard_;
   std::optional<QString> displayName_;
   HomeProfileValues profile_;
   bool identityLoaded_ = false;

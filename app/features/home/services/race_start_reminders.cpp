@@ -18,7 +18,7 @@ constexpr qint64 kAheadSecs = 24 * kHourSecs;
 }  // namespace
 
 QCoro::Task<std::optional<bool>> askStageRacing(QString stageId) {
-  const std::optional<StageMyStatus> status = co_await SupabaseStageLineupApi::myStatus(std::move(stageId));
+  const std::optional<MyStageStatus> status = co_await SupabaseStageLineupApi::myStatus(std::move(stageId));
   if (!status) co_return std::nullopt;
   co_return status->racing;
 }

@@ -11,6 +11,7 @@
 #include "app/features/home/models/home_board_texts.h"
 #include "app/features/home/views/home_card.h"
 #include "app/features/home/views/home_todo_row.h"
+#include "app/features/home/views/quick_answer.h"
 #include "lib/base/clock.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -109,6 +110,11 @@ HomeTodoCard::HomeTodoCard(const HomeBoardModel& board, int unreadOfficialMail, 
     rows.push_back(next);
     rows.push_back(Space{QorSpace::s4});
     for (const TodoItem& item : items_) {
+      // The rider's own availability is answered in place.
+      if (item.id == QLatin1String("todo-my-availability") && board.mine.availability) {
+        rows.push_back(new NextRaceQuickAnswer(*board.mine.availability, open, body));
+        continue;
+      }
       auto* row = new HomeTodoRow(item, body);
       connect(row, &QAbstractButton::clicked, this, [open, route = item.route] {
         if (open) open(route);

@@ -14,7 +14,9 @@
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/harness/qt_printers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -154,22 +156,25 @@ TEST_F(HomeE2eTest, StaffSeeTheDeskAboveTheSectionsAtEveryWidth) {
     const auto shownEntries = entries();
     QStringList names;
     for (const auto& [name, y] : shownEntries) names << name;
-    EXPECT_EQ(names, (QStringList{"home-entry-board", "home-section-team-report", "home-section-profile",
-                                  "home-section-schedule", "home-section-news"}));
-    ASSERT_EQ(shownEntries.size(), 5);
-    // Nothing hidden takes space: the desk sits on the column's top padding, and
-    // only the fixed 24 + 16 px gaps lie between it and the first section.
+    EXPECT_EQ(names, (QStringList{"home-entry-board", "home-entry-rider-home-top", "home-section-team-report",
+                                  "home-section-profile", "home-section-schedule", "home-section-news"}));
+    ASSERT_EQ(shownEntries.size(), 6);
+    // Nothing hidden takes space: the desk sits on the column's top padding, the
+    // rider's block right under it, and only the fixed 24 + 16 px gaps lie
+    // between that and the first section.
     QWidget* board = shown(QStringLiteral("home-entry-board"));
+    QWidget* riderTop = shown(QStringLiteral("home-entry-rider-home-top"));
     EXPECT_EQ(shownEntries[0].second, 16);
-    EXPECT_EQ(shownEntries[1].second, board->y() + board->height() + 24 + 16);
-    EXPECT_EQ(shownEntries[2].second - shownEntries[1].second, shown(QStringLiteral("home-section-team-report"))->height() + 8);
+    EXPECT_EQ(shownEntries[1].second, board->y() + board->height());
+    EXPECT_EQ(shownEntries[2].second, riderTop->y() + riderTop->height() + 24 + 16);
+    EXPECT_EQ(shownEntries[3].second - shownEntries[2].second, shown(QStringLiteral("home-section-team-report"))->height() + 8);
     ASSERT_NE(shown(QStringLiteral("home-todo-card")), nullptr);
     window.reset();
     setAppRouterForTesting(nullptr);
   }
 }
 
-TEST_F(HomeE2eTest, ARiderWithoutAReminderDueSeesOnlyTheSections) {
+TEST_F(HomeE2eTest, ARiderWithoutAReminderDueSeesTheirBlockAboveTheSections) {
   boardAnswer = riderBoard();
   for (int width : {600, 900, 1280}) {
     SCOPED_TRACE(width);
@@ -178,10 +183,12 @@ TEST_F(HomeE2eTest, ARiderWithoutAReminderDueSeesOnlyTheSections) {
     const auto shownEntries = entries();
     QStringList names;
     for (const auto& [name, y] : shownEntries) names << name;
-    EXPECT_EQ(names, (QStringList{"home-section-team-report", "home-section-profile", "home-section-schedule",
-                                  "home-section-news"}));
-    ASSERT_FALSE(shownEntries.isEmpty());
-    EXPECT_EQ(shownEntries[0].second, 16 + 24 + 16);
+    EXPECT_EQ(names, (QStringList{"home-entry-rider-home-top", "home-section-team-report", "home-section-profile",
+                                  "home-section-schedule", "home-section-news"}));
+    ASSERT_EQ(shownEntries.size(), 5);
+    QWidget* riderTop = shown(QStringLiteral("home-entry-rider-home-top"));
+    EXPECT_EQ(shownEntries[0].second, 16);
+    EXPECT_EQ(shownEntries[1].second, riderTop->y() + riderTop->height() + 24 + 16);
     EXPECT_EQ(shown(QStringLiteral("home-todo-card")), nullptr);
     window.reset();
     setAppRouterForTesting(nullptr);
@@ -236,7 +243,6 @@ TEST_F(HomeE2eTest, EachToDoOpensItsRoute) {
       {"todo-expiring", "/contracts?tab=overview"},
       {"todo-treasury", "/finances"},
       {"todo-sponsors", "/my-team/sponsors"},
-      {"todo-my-availability", "/stage/stage-5"},
       {"todo-my-offers", "/contracts?tab=offers"},
       {"todo-my-renewals", "/renewals"},
       {"todo-mail", "/mail"},
@@ -252,6 +258,14 @@ TEST_F(HomeE2eTest, EachToDoOpensItsRoute) {
     settle();
     ASSERT_TRUE(waitFor([&] { return shown<HomeTodoRow>(id) != nullptr; }));
   }
+  // The rider's own availability is answered in place; its details open the stage.
+  auto* details = shown<QPushButton>(QStringLiteral("quick-answer-details"));
+  ASSERT_NE(details, nullptr);
+  details->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/stage-5"));
+  appRouter().go(QStringLiteral("/"));
+  settle();
   auto* next = shown<QPushButton>(QStringLiteral("home-desk-next"));
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->text(), QStringLiteral("Next: Stage 4 line-up is open"));
@@ -296,6 +310,22 @@ TEST_F(HomeDemoLeagueTest, TheRiderIsRemindedOfTheStageAboutToStart) {
   open->click();
   settle();
   EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/race-day/stage/40000000-0000-4000-8000-000000000004"));
+}
+
+TEST_F(HomeDemoLeagueTest, TheRiderSeesTheirHeroWeekAndForm) {
+  signInAs("rider@demo.qorvane.test");
+  openApp(1280);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("stage-hero-yes")) != nullptr; }));
+  EXPECT_EQ(shown(QStringLiteral("stage-hero-status"))->accessibleName(), QStringLiteral("Line-up out · you're starting"));
+  EXPECT_NE(shown(QStringLiteral("race-hero-instructions")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("stage-hero-race-day")), nullptr);  // 45 min to the start
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("form-training")) != nullptr; }));
+  QWidget* week = shown(QStringLiteral("rider-your-week"));
+  ASSERT_NE(week, nullptr);
+  // The hero asks about stage 4 already; the offer waits in the week.
+  EXPECT_EQ(week->findChild<QWidget*>(QStringLiteral("todo-my-availability")), nullptr);
+  EXPECT_NE(week->findChild<QWidget*>(QStringLiteral("todo-my-offers")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return week->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^your-week-event-"))).size() == 5; }));
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "app/core/calendar/calendar_service.h"
+
+#include "app/core/services/supabase_service.h"
+#include "lib/base/instance.h"
+
+#include <QHash>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+QCoro::Task<QJsonValue> readWindow(QString procedure, QDateTime from, QDateTime to) {
+  QJsonObject args;
+  args.insert(QStringLiteral("p_from"), calendarWindowParam(from));
+  args.insert(QStringLiteral("p_to"), calendarWindowParam(to));
+  co_return co_await SupabaseService::client().rpc(std::move(procedure), std::move(args));
+}
+
+}  // namespace
+
+CalendarService& CalendarService::instance() {
+  return Instance<CalendarService>::get();
+}
+
+void CalendarService::setInstanceForTesting(CalendarService* service) {
+  Instance<CalendarService>::setForTesting(service);
+}
+
+QString calendarWindowParam(const QDateTime& time) {
+  return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QCoro::Task<QList<CalendarEvent>> CalendarService::eventsForRange(QDateTime from, QDateTime to,
+                                                                  std::optional<EventFilter> filter) {
+  // Both sources are asked at once; a failure of either fails the window,
+  // the stage cards' first.
+  auto cardsTask = readWindow(QStringLiteral("fn_stage_cards"), from, to);
+  auto teamTask = readWindow(QStringLiteral("fn_team_calendar"), from, to);
+  std::exception_ptr cardsError;
+  std::exception_ptr teamError;
+  QJsonValue cards;
+  QJsonValue team;
+  try {
+    cards = co_await std::move(cardsTask);
+  } catch (...) {
+    cardsError = std::current_exception();
+  }
+  try {
+    team = co_await std::move(teamTask);
+  } catch (...) {
+    teamError = std::current_exception();
+  }
+  if (cardsError) std::rethrow_exception(cardsError);
+  if (teamError) std::rethrow_exception(teamError);
+  co_return mergeCalendarWindow(stageCardsFromResponse(cards), teamCalendarEventsFromResponse(team), from, to,
+                                filter);
+}
+
+QList<CalendarEvent> mergeCalendarWindow(const QList<StageCard>& cards, const QList<CalendarEvent>& teamEvents,
+                                         const QDateTime& from, const QDateTime& to,
+                                         const std::optional<EventFilter>& filter) {
+  QHash<QString, int> linked;
+  for (const CalendarEvent& e : teamEvents)
+    if (e.stageId) ++linked[*e.stageId];
+  const QDateTime fromUtc = from.toUTC();
+  const QDateTime toUtc = to.toUTC();
+  QList<CalendarEvent> events;
+  for (const StageCard& card : cards) events.append(CalendarEvent::fromStageCard(card, card.isStage() ? linked.value(card.id) : 0));
+  for (const StageCard& card : cards) {
+    const bool open = card.state == QLatin1String("upcoming") || card.state == QLatin1String("lineup_open");
+    if (card.isStage() && card.mine && card.lineupDeadline && open && fromUtc <= *card.lineupDeadline &&
+        *card.lineupDeadline < toUtc)
+      events.append(CalendarEvent::deadline(card));
+  }
+  events.append(teamEvents);
+  if (filter && !filter->showAll()) {
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [&](const CalendarEvent& e) {
+                                  return !filter->accepts(e.isDeadline ? QStringLiteral("race") : e.kind);
+                                }),
+                 events.end());
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const CalendarEvent& a, const CalendarEvent& b) { return a.startsAt < b.startsAt; });
+  return events;
+}
+
+}  // namespace qor

@@ -1,0 +1,74 @@
+#include "app/core/calendar/calendar_service.h"
+#include "tests/app/core/services/fake_backend_service_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace qor::test {
+namespace {
+
+TEST(CalendarEvents, StageCardsGiveRacesAndTheUsersOpenDeadlines) {
+  const QDateTime from = QDateTime(QDate(2026, 4, 1), QTime(0, 0), Qt::UTC);
+  const QDateTime to = from.addDays(7);
+  auto card = [&](const char* id, int dayOffset, std::optional<int> deadlineOffsetDays, bool mine,
+                  const char* state = "upcoming") {
+    QJsonObject o{{"id", id}, {"name", " Col Loop "}, {"stage_number", 4}, {"state", state}, {"mine", mine},
+                  {"starts_at", from.addDays(dayOffset).toString(Qt::ISODate)}};
+    if (deadlineOffsetDays) o.insert("lineup_deadline", from.addDays(*deadlineOffsetDays).toString(Qt::ISODate));
+    return o;
+  };
+  const QJsonObject answer{
+      {"cards", QJsonArray{card("late", 5, 4, true), card("edge", 3, 0, true), card("out", 8, 7, true),
+                           card("theirs", 2, 1, false), card("live", 2, 1, true, "live"), QJsonObject{{"id", "nostart"}},
+                           QJsonObject{{"id", "race9"}, {"kind", "weekday"}, {"name", "Tempo Tuesday"},
+                                       {"starts_at", from.addDays(1).toString(Qt::ISODate)}, {"distance_km", 42}}}}};
+  const QList<CalendarEvent> teamEvents = teamCalendarEventsFromResponse(
+      QJsonObject{{"events", QJsonArray{QJsonObject{{"id", "t1"}, {"title", "   "}, {"stage_id", "late"},
+                                                    {"starts_at", from.addDays(6).toString(Qt::ISODate)}}}}});
+  const QList<CalendarEvent> events = mergeCalendarWindow(stageCardsFromResponse(answer), teamEvents, from, to, {});
+  QStringList ids;
+  for (const CalendarEvent& e : events) ids << e.id;
+  // Deadlines: from <= deadline < to, the user's own, upcoming or open; sorted by start.
+  EXPECT_EQ(ids, (QStringList{"deadline_edge", "race_race9", "stage_theirs", "stage_live", "stage_edge",
+                              "deadline_late", "stage_late", "t1", "stage_out"}));
+  const CalendarEvent& weekday = events[1];
+  EXPECT_EQ(weekday.title, QStringLiteral("Weekday race · Tempo Tuesday"));
+  EXPECT_EQ(weekday.raceId, QStringLiteral("race9"));
+  EXPECT_FALSE(weekday.stageId);
+  EXPECT_EQ(weekday.startsAt.secsTo(*weekday.endsAt), 75 * 60);
+  EXPECT_EQ(events[0].title, QStringLiteral("Line-ups close · Stage 4"));
+  EXPECT_EQ(events[6].teamEventCount, 1);
+  EXPECT_EQ(events[7].title, QStringLiteral("Team event"));
+  EXPECT_EQ(events[7].kind, QStringLiteral("other"));
+
+  EventFilter races;
+  races.kinds = {QStringLiteral("race")};
+  const QList<CalendarEvent> filtered = mergeCalendarWindow(stageCardsFromResponse(answer), teamEvents, from, to, races);
+  EXPECT_EQ(filtered.size(), 8);  // the team event of kind "other" goes; deadlines count as races
+}
+
+TEST(CalendarEvents, EstimatedRaceLengthsAndDayLabels) {
+  const struct {
+    std::optional<double> km;
+    qint64 minutes;
+  } cases[] = {{std::nullopt, 45}, {0.0, 45}, {20.0, 45}, {35.0, 60}, {42.0, 75}, {60.1, 105}, {100.0, 150}, {1e300, 45}};
+  for (const auto& c : cases) EXPECT_EQ(estimatedRaceSeconds(c.km), c.minutes * 60) << c.km.value_or(-1);
+  EXPECT_EQ(dayLabel(QDateTime(QDate(2026, 12, 27), QTime(9, 0))), QStringLiteral("Sun 27 Dec"));
+}
+
+class CalendarServiceTest : public FakeBackendServiceTest {};
+
+TEST_F(CalendarServiceTest, AsksBothSourcesForTheWindowAndFailsWhenEitherFails) {
+  signIn();
+  backend.setRpcResult(QStringLiteral("fn_stage_cards"), QJsonObject{{"cards", QJsonArray()}});
+  backend.setRpcResult(QStringLiteral("fn_team_calendar"), QJsonObject{{"events", QJsonArray()}});
+  const QDateTime from(QDate(2026, 4, 1), QTime(10, 0), Qt::UTC);
+  EXPECT_TRUE(await(CalendarService::instance().eventsForRange(from, from.addDays(7))).isEmpty());
+  const QJsonObject sent = fakeParseJson(rpcRequests(QStringLiteral("fn_team_calendar")).last().body).toObject();
+  EXPECT_EQ(sent.value("p_from").toString(), QStringLiteral("2026-04-01T10:00:00.000Z"));
+  EXPECT_EQ(sent.value("p_to").toString(), QStringLiteral("2026-04-08T10:00:00.000Z"));
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_calendar"), 400, R"({"message":"no"})", 1);
+  EXPECT_ANY_THROW(await(CalendarService::instance().eventsForRange(from, from.addDays(7))));
+}
+
+}  // namespace
+}  // namespace qor::test
