@@ -1,6 +1,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/mail/official_mail_badge.h"
+#include "app/core/moments/moment_ledger.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
 #include "app/features/home/models/home_board_texts.h"
@@ -43,6 +44,8 @@ class HomeE2eTest : public FakeBackendServiceTest {
     installHomeFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     RaceStartReminders::instance().reset();
+    // Moments another suite filed while "away" would add the digest's entry.
+    MomentLedger::instance().clearAway();
     seed();
   }
   virtual void seed() {
