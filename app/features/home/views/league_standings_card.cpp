@@ -24,7 +24,7 @@
 namespace qor {
 
 namespace {
-constexpr char16_t kLeaderboardIcon = 0xf6a0;  // leaderboard
+constexpr char16_t kLeaderboardIcon = 0xe242;  // format_list_numbered
 }  // namespace
 
 void LeagueStandingsTabbed::openStandings(const QWidget* context) {

@@ -123,10 +123,12 @@ QWidget* LeagueStoriesTabbed::stories(const QList<LeagueStory>& list) {
     auto* row = new QWidget(body);
     row->setObjectName(QStringLiteral("league-story"));
     auto* label = homeLabel(story.label.toUpper(), QorType::bodyStyle(QorColors::textMuted(), 700), row, false);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     label->setFixedWidth(88);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* text = homeLabel(story.text, QorType::bodyStyle(QorColors::textPrimary(), 600), row);
     text->setObjectName(QStringLiteral("league-story-text"));
-    Row{padding(0, QorSpace::s4, 0, QorSpace::s4), align(label, Qt::AlignTop), grow(text, 1)}.into(row);
+    Row{padding(0, QorSpace::s4, 0, QorSpace::s4), label, grow(text, 1)}.into(row);
     column->addWidget(row);
   }
   column->addStretch();
