@@ -27,6 +27,7 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -337,6 +338,11 @@ void LeagueHomeScreen::showContent() {
            Stretch{}}
         .into(column);
     auto* page = new QorPage(column);
+    // The page frame places its child by hand and keeps no layout, so a
+    // column that grows (a card loads, the grid switches) would not reach
+    // the scroll area: pass its layout requests on.
+    page->installEventFilter(this);
+    page_ = page;
     QWidget* scroll = ui::Scroll{page}.widget();
     // The bar always keeps its place: showing it never narrows the grid
     // back across its 900 px switch.
@@ -344,6 +350,11 @@ void LeagueHomeScreen::showContent() {
     setContent(scroll);
   }
   rebuild();
+}
+
+bool LeagueHomeScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == page_ && event->type() == QEvent::LayoutRequest) page_->updateGeometry();
+  return QorScreen::eventFilter(watched, event);
 }
 
 void LeagueHomeScreen::rebuild() {

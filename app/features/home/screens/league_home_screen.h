@@ -51,6 +51,7 @@ class LeagueHomeScreen : public QorScreen {
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showContent() override;
 
  private:
@@ -88,6 +89,7 @@ class LeagueHomeScreen : public QorScreen {
   // Podiums that played their entrance in this run: a rebuild shows them at rest.
   QSet<QString> podiumsPlayed_;
   QPointer<QWidget> column_;
+  QPointer<QWidget> page_;
   QPointer<LeagueHomeGrid> grid_;
   QPointer<QWidget> market_;
 };
