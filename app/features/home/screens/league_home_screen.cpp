@@ -7,6 +7,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/widgets/disclosure/qor_tabbed_card.h"
 #include "app/core/widgets/app_shell/mode_switch.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/features/home/models/league_home_stages.h"
@@ -386,6 +387,12 @@ void LeagueHomeScreen::rebuild() {
   market_->show();
 }
 
+int LeagueHomeScreen::shownTab(const QString& card) const {
+  if (!grid_ || !grid_->body()) return 0;
+  const auto* shown = grid_->body()->findChild<QorTabbedCard*>(card);
+  return shown ? shown->selectedIndex() : 0;
+}
+
 QWidget* LeagueHomeScreen::buildGrid(bool wide) {
   using namespace ui;
   const bool twoColumn = wide && lastStage_.has_value();
@@ -403,6 +410,8 @@ QWidget* LeagueHomeScreen::buildGrid(bool wide) {
   countdown.failed = boardFailed_ && !nextStage_;
   countdown.retry = retryAction;
   countdown.wide = wide;
+  countdown.animate = !pipsPlayed_;
+  pipsPlayed_ = pipsPlayed_ || countdown.progress.totalStages >= 1;
   auto* countdownHero = new LeagueCountdownHero(std::move(countdown));
 
   LeaguePodiumInputs podium;
@@ -430,6 +439,9 @@ QWidget* LeagueHomeScreen::buildGrid(bool wide) {
   table.failed = standingsFailed_;
   table.retry = retryAction;
   if (twoColumn) table.height = 420;
+  table.initialTab = shownTab(QStringLiteral("league-standings-card"));
+  table.animate = !tablePlayed_;
+  tablePlayed_ = tablePlayed_ || (standings_ && !standings_->teams.isEmpty());
   auto* standingsCard = new LeagueStandingsTabbed(std::move(table));
 
   LeagueStoriesInputs stories;
@@ -441,6 +453,7 @@ QWidget* LeagueHomeScreen::buildGrid(bool wide) {
   stories.loading = loading_;
   if (twoColumn) stories.height = 420;
   stories.wide = wide;
+  stories.initialTab = shownTab(QStringLiteral("league-stories-card"));
   auto* storiesCard = new LeagueStoriesTabbed(std::move(stories));
 
   QWidget* enterCountdown = rlEnter(0, countdownHero, kEnterGroup);

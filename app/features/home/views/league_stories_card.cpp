@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace qor {
@@ -97,6 +99,7 @@ LeagueStoriesTabbed::LeagueStoriesTabbed(LeagueStoriesInputs inputs, QWidget* pa
   o.icon = kNewspaperIcon;
   if (inputs_.stage) o.status = QStringLiteral("after ") + stageText(*inputs_.stage);
   o.height = inputs_.height;
+  o.initialIndex = std::clamp(inputs_.initialTab, 0, int(tabs.size()) - 1);
   card_ = new QorTabbedCard(std::move(o), std::move(tabs), this);
   card_->setObjectName(QStringLiteral("league-stories-card"));
   auto* layout = new QVBoxLayout(this);

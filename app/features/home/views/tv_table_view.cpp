@@ -50,8 +50,8 @@ QString spokenRow(const LeagueTableRow& row) {
 
 }  // namespace
 
-TvTableView::TvTableView(QList<LeagueTableRow> rows, QWidget* parent)
-    : QWidget(parent), rows_(rows.mid(0, kShown)), entrance_(this) {
+TvTableView::TvTableView(QList<LeagueTableRow> rows, bool animate, QWidget* parent)
+    : QWidget(parent), rows_(rows.mid(0, kShown)), entrance_(this), animate_(animate) {
   setObjectName(QStringLiteral("league-tv-table"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   QStringList spoken;
@@ -78,7 +78,7 @@ QSize TvTableView::minimumSizeHint() const {
 
 void TvTableView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (started_) return;
+  if (started_ || !animate_) return;
   started_ = true;
   const auto total = kRowDuration + kStep * std::max<qsizetype>(0, rows_.size() - 1);
   entrance_.start(total, CubicBezier::linear());
@@ -160,8 +160,9 @@ void TvTableView::paintEvent(QPaintEvent*) {
   }
 }
 
-LeagueTvTable::LeagueTvTable(QList<LeagueTableRow> rows, std::function<void()> onFullTable, QWidget* parent)
-    : QWidget(parent), view_(new TvTableView(std::move(rows), this)) {
+LeagueTvTable::LeagueTvTable(QList<LeagueTableRow> rows, std::function<void()> onFullTable, bool animate,
+                             QWidget* parent)
+    : QWidget(parent), view_(new TvTableView(std::move(rows), animate, this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(QorSpace::s4);

@@ -4,6 +4,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/disclosure/qor_tabbed_card.h"
 #include "app/features/home/screens/league_home_screen.h"
 #include "app/features/home/views/league_countdown_hero.h"
 #include "app/features/home/views/league_home_grid.h"
@@ -272,6 +273,31 @@ TEST_F(LeagueHomeTest, TheWideSwitchIsAt900AndTheBarNeverMovesIt) {
   auto* area = window->findChild<QScrollArea*>();
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(LeagueHomeTest, ARebuildKeepsTheChosenTabAndShowsTheTableAtRest) {
+  openApp(1280);
+  auto* stories = shown<QorTabbedCard>(QStringLiteral("league-stories-card"));
+  ASSERT_NE(stories, nullptr);
+  stories->select(1);
+  seasonProgressNotifier().setValue(progress(6, 3));  // a new progress rebuilds the grid
+  ASSERT_TRUE(waitFor([&] { return idle(); }));
+  pumpEvents();
+  stories = shown<QorTabbedCard>(QStringLiteral("league-stories-card"));
+  ASSERT_NE(stories, nullptr);
+  EXPECT_EQ(stories->selectedIndex(), 1);
+  auto* table = shown<TvTableView>(QStringLiteral("league-tv-table"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(table->isPlaying());  // its entrance played once, on the first build
+}
+
+TEST_F(LeagueHomeTest, ANarrowPodiumKeepsItsProportions) {
+  StagePodium podium;
+  PodiumView narrow(QStringLiteral("Last result"), QStringLiteral("Stage 3"), podium, QStringLiteral("Stage 3 win"), false);
+  narrow.resize(500, 864);
+  EXPECT_DOUBLE_EQ(narrow.scale(), 500.0 / 616.0);
+  narrow.resize(700, 864);
+  EXPECT_DOUBLE_EQ(narrow.scale(), 1.0);
 }
 
 TEST_F(LeagueHomeTest, AHiddenMarketSectionTakesNoSpace) {
