@@ -94,7 +94,9 @@ double TvTableView::rowProgress(int index) const {
 
 qint64 TvTableView::shownPoints(int index) const {
   const qint64 points = rows_.value(index).standing.totalPoints;
-  return std::llround(double(points) * rowProgress(index));
+  const double progress = rowProgress(index);
+  if (progress >= 1) return points;
+  return qint64(std::llround(std::clamp(double(points) * progress, -9e15, 9e15)));
 }
 
 void TvTableView::paintEvent(QPaintEvent*) {

@@ -199,6 +199,13 @@ class LeagueHomeTest : public FakeBackendServiceTest {
       if (w->isVisible()) return w;
     return nullptr;
   }
+  // The height of the column's entries above the grid that show something.
+  int shownAbove() const {
+    int sum = 0;
+    for (QWidget* w : shown(QStringLiteral("league-home-column"))->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->objectName().startsWith(QStringLiteral("league-home-entry-")) && w->isVisible()) sum += w->height();
+    return sum;
+  }
   QString titleText() const {
     auto* title = shown<QLabel>(QStringLiteral("league-countdown-title"));
     return title ? title->text() : QString();
@@ -253,8 +260,9 @@ TEST_F(LeagueHomeTest, HeroesTableAndCardsAtEveryWidth) {
     EXPECT_EQ(table->rows()[1].move, 2);  // 4th after stage 2, 2nd after stage 3
     EXPECT_EQ(table->shownPoints(0), 190);
     EXPECT_NE(shown(QStringLiteral("league-home-market-section")), nullptr);
-    // Nothing hidden takes space: the grid sits on the column's top padding.
-    EXPECT_EQ(grid->y(), 16);
+    // Nothing hidden takes space: the grid sits on the column's top padding,
+    // under only the entries that show something.
+    EXPECT_EQ(grid->y(), 16 + shownAbove());
     window.reset();
     setAppRouterForTesting(nullptr);
   }
@@ -307,7 +315,7 @@ TEST_F(LeagueHomeTest, AHiddenMarketSectionTakesNoSpace) {
   auto* column = shown(QStringLiteral("league-home-column"));
   auto* grid = shown(QStringLiteral("league-home-grid"));
   ASSERT_NE(column, nullptr);
-  EXPECT_EQ(column->sizeHint().height(), 16 + grid->sizeHint().height() + 16);
+  EXPECT_EQ(column->height(), 16 + shownAbove() + grid->height() + 16);
 }
 
 TEST_F(LeagueHomeTest, AFailedReloadKeepsTheShownData) {
