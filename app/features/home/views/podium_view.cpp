@@ -2,6 +2,7 @@
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/features/home/views/league_team_look.h"
@@ -32,10 +33,12 @@ constexpr int kSlotPlace[3] = {1, 0, 2};
 constexpr double kStepShare[3] = {0.55, 0.42, 0.32};  // of the step area, by place
 constexpr int kRiseOrder[3] = {2, 1, 0};              // by place
 
+// The scene keeps its dark broadcast look under both palettes.
 QColor jerseyColor(const QString& jersey) {
-  if (jersey == u"yellow") return QorColors::jerseyYellow();
-  if (jersey == u"green") return QorColors::jerseyGreen();
-  return QorColors::jerseyPolkaDot();
+  const QorPalette& dark = QorPalette::dark();
+  if (jersey == u"yellow") return dark.jerseyYellow();
+  if (jersey == u"green") return dark.jerseyGreen();
+  return dark.jerseyPolkaDot();
 }
 
 QFont sized(int px, int weight) {

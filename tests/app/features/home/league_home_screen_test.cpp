@@ -9,6 +9,8 @@
 #include "app/features/home/views/league_countdown_hero.h"
 #include "app/features/home/views/league_home_grid.h"
 #include "app/features/home/views/podium_view.h"
+#include "app/features/home/views/rl_section.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/home/views/tv_table_view.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
@@ -425,6 +427,22 @@ TEST_F(LeagueHomeTest, IdsInRoutesAreEncoded) {
   open->findChild<QPushButton*>()->click();
   settle();
   EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/s%204%2Fx"));
+}
+
+TEST_F(LeagueHomeTest, TheMarketWatchOpensTheTeamsWatchlist) {
+  boardAnswer["team_id"] = QStringLiteral("t 2/x");
+  openApp(1280);
+  auto* section = shown<RlSection>(QStringLiteral("league-home-market-section"));
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->section()->isOpen(), false);
+  section->section()->toggle();
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("league-market-watch-see-all")) != nullptr; }));
+  auto* seeAll = shown<QPushButton>(QStringLiteral("league-market-watch-see-all"));
+  EXPECT_EQ(seeAll->text(), QStringLiteral("See all (2)"));
+  EXPECT_EQ(shown<QPushButton>(QStringLiteral("league-market-watch-see-all")), seeAll);
+  seeAll->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/my-team/watchlist/t%202%2Fx"));
 }
 
 // The demo league (tools/run) holds what the league home reads.
