@@ -171,6 +171,8 @@ void LeagueHomeScreen::keep(const Loaded& loaded) {
 }
 
 QCoro::Task<> LeagueHomeScreen::loadStages() {
+  // Signed out (or before the first load), there is nobody to show stages to.
+  if (!SupabaseService::isAuthenticated() || !primed_) co_return;
   QPointer<LeagueHomeScreen> self(this);
   ++stagesInFlight_;
   InFlight inFlight{self, &stagesInFlight_};
