@@ -22,8 +22,7 @@ SOURCES = ('.h', '.cpp', '.inc')
 # Core folders that hold rules, data and services: no Qt Gui or Widgets.
 GUI_FREE_CORE = {
     'analytics', 'calendar', 'career', 'config', 'constants', 'data', 'errors', 'feature', 'invites', 'league',
-    'lineups', 'mail',
-    'models', 'roles', 'services', 'team', 'utils', 'zwift',
+    'lineups', 'mail', 'models', 'roles', 'services', 'stages', 'standings', 'team', 'utils', 'zwift',
 }
 GUI_FREE_LIB = ('lib/base/', 'lib/net/', 'lib/backend/')
 

@@ -4,6 +4,7 @@
 #include "lib/base/instance.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -86,6 +87,18 @@ QList<CalendarEvent> mergeCalendarWindow(const QList<StageCard>& cards, const QL
   std::stable_sort(events.begin(), events.end(),
                    [](const CalendarEvent& a, const CalendarEvent& b) { return a.startsAt < b.startsAt; });
   return events;
+}
+
+QCoro::Task<std::optional<Stage>> CalendarService::stageById(QString stageId) {
+  const auto result = co_await SupabaseService::client()
+                          .from(QStringLiteral("stages"))
+                          .select(QStringLiteral("*"))
+                          .eq(QStringLiteral("id"), stageId)
+                          .limit(1)
+                          .execute();
+  const QJsonArray rows = result.rows();
+  if (rows.isEmpty() || !rows.first().isObject()) co_return std::nullopt;
+  co_return Stage::fromJson(rows.first().toObject());
 }
 
 }  // namespace qor

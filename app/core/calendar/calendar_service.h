@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/calendar/calendar_event.h"
+#include "app/core/calendar/calendar_stage.h"
 
 #include <QDateTime>
 #include <QList>
@@ -31,6 +32,8 @@ class CalendarService {
 
   virtual QCoro::Task<QList<CalendarEvent>> eventsForRange(QDateTime from, QDateTime to,
                                                            std::optional<EventFilter> filter = std::nullopt);
+  // The stage of that id, or none when there is no such row. Failures reach the caller.
+  virtual QCoro::Task<std::optional<Stage>> stageById(QString stageId);
 };
 
 // "p_from" / "p_to": each instant in UTC as ISO-8601 with milliseconds and "Z".
