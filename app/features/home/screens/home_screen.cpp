@@ -10,6 +10,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/views/home_board_card.h"
+#include "app/features/home/views/highlights_card.h"
 #include "app/features/home/views/home_entry.h"
 #include "app/features/home/views/rl_section.h"
 #include "lib/base/error.h"
@@ -197,7 +198,7 @@ QWidget* HomeScreen::buildColumn() {
          homeSeam(QStringLiteral("discord-banner")),
          homeSeam(QStringLiteral("rider-home-top")),
          Space{QorSpace::s24},
-         homeSeam(QStringLiteral("highlights")),
+         homeEntry(QStringLiteral("home-entry-highlights"), new HighlightsCard({}, column), 0),
          homeSeam(QStringLiteral("season-progress")),
          Space{QorSpace::s16},
          section("home-section-team-report", "Team report", "Points, roster and your division's table", icon::group,
