@@ -12,6 +12,7 @@
 #include "app/features/home/views/home_board_card.h"
 #include "app/features/home/views/highlights_card.h"
 #include "app/features/home/views/home_entry.h"
+#include "app/features/home/views/news_card.h"
 #include "app/features/home/views/rl_section.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -177,13 +178,13 @@ QWidget* HomeScreen::buildColumn() {
       },
       column);
   auto section = [column](const char* key, const char* title, const char* subtitle, char16_t glyph,
-                          const char* memory, const char* body) {
+                          const char* memory, const char* body, std::function<QWidget*()> build = {}) {
     RlSectionOptions o;
     o.title = QString::fromUtf8(title);
     o.subtitle = QString::fromUtf8(subtitle);
     o.icon = glyph;
     o.memoryId = QString::fromLatin1(memory);
-    o.body = [body] { return homeSeam(QString::fromLatin1(body)); };
+    o.body = build ? std::move(build) : [body] { return homeSeam(QString::fromLatin1(body)); };
     auto* s = new RlSection(std::move(o), column);
     s->setObjectName(QString::fromLatin1(key));
     return s;
@@ -211,7 +212,7 @@ QWidget* HomeScreen::buildColumn() {
                  "home.v2.schedule", "home-schedule-card"),
          Space{QorSpace::s8},
          section("home-section-news", "News", "League news and the press room", icon::newspaper, "home.v2.news",
-                 "news-card"),
+                 "news-card", [] { return new QorNewsCard; }),
          Stretch{}}
       .into(column);
   return column;

@@ -58,7 +58,9 @@ TEST(HighlightModel, RowsReadAsTheBackendMeantThem) {
     SCOPED_TRACE(c.json);
     const auto h = HomeHighlight::fromRow(parse(c.json).toObject());
     ASSERT_EQ(h.has_value(), c.rank.has_value());
-    if (h) EXPECT_EQ(h->rank, *c.rank);
+    if (h) {
+      EXPECT_EQ(h->rank, *c.rank);
+    }
   }
   for (const char* broken : {R"({"item_key":"a","title":"t","rank":"3"})", R"({"item_key":"a","title":"t","subtitle":5})",
                              R"({"item_key":"a","title":"t","icon_key":true})", R"({"item_key":"a","title":"t","cta_label":[]})",

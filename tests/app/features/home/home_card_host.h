@@ -52,8 +52,15 @@ class HomeCardHost {
     return qobject_cast<W*>(card_);
   }
   template <class W = QWidget>
-  W* find(const QString& name) const {
+  W* find(const QString& name = {}) const {
     return window->findChild<W*>(name);
+  }
+  // The first such widget that is on screen.
+  template <class W = QWidget>
+  W* shown(const QString& name = {}) const {
+    for (W* w : window->findChildren<W*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
   }
   QString location() const { return router->currentLocation(); }
 
