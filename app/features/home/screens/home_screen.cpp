@@ -13,6 +13,7 @@
 #include "app/features/home/views/highlights_card.h"
 #include "app/features/home/views/home_entry.h"
 #include "app/features/home/views/news_card.h"
+#include "app/features/home/views/ride_schedule_card.h"
 #include "app/features/home/views/rl_section.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -209,7 +210,7 @@ QWidget* HomeScreen::buildColumn() {
                  "home.v2.profile", "home-radar-card"),
          Space{QorSpace::s8},
          section("home-section-schedule", "Ride schedule", "Everything in the next 90 days", icon::bike,
-                 "home.v2.schedule", "home-schedule-card"),
+                 "home.v2.schedule", "home-schedule-card", [] { return new RideScheduleCard; }),
          Space{QorSpace::s8},
          section("home-section-news", "News", "League news and the press room", icon::newspaper, "home.v2.news",
                  "news-card", [] { return new QorNewsCard; }),
