@@ -10,6 +10,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/views/home_board_card.h"
+#include "app/features/home/views/get_started_card.h"
 #include "app/features/home/views/highlights_card.h"
 #include "app/features/home/views/home_entry.h"
 #include "app/features/home/views/news_card.h"
@@ -41,6 +42,19 @@ void switchShellMode(QWidget* from, AppMode mode) {
       return;
     }
   }
+}
+
+GetStartedCard* getStartedCard(QWidget* column) {
+  HomeLayoutHints& hints = HomeLayoutHints::instance();
+  GetStartedCard::Options o;
+  o.shownLastVisit = hints.mine() && hints.getStarted();
+  o.intervalsShownLastVisit = hints.getStartedIntervals();
+  o.heightFor = [](double width, double textKey) { return HomeLayoutHints::instance().getStartedHeight(width, textKey); };
+  o.onShown = [](bool shown, bool intervals) { HomeLayoutHints::instance().rememberGetStarted(shown, intervals); };
+  o.onSize = [](QSize size, double textKey) {
+    HomeLayoutHints::instance().rememberGetStartedSize(size.width(), size.height(), textKey);
+  };
+  return new GetStartedCard(std::move(o), column);
 }
 
 }  // namespace
@@ -194,7 +208,7 @@ QWidget* HomeScreen::buildColumn() {
          new HomePhoneEntry(QStringLiteral("home-entry-mode-switch"), modeRow, QorSpace::s16),
          homeEntry(QStringLiteral("home-entry-while-away"), new WhileAwayCard(column), 0),
          homeEntry(QStringLiteral("home-entry-board"), boardCard, 0),
-         homeSeam(QStringLiteral("get-started")),
+         homeEntry(QStringLiteral("home-entry-get-started"), getStartedCard(column), 0),
          homeSeam(QStringLiteral("invite-asks")),
          homeSeam(QStringLiteral("is-this-you")),
          homeSeam(QStringLiteral("discord-banner")),
