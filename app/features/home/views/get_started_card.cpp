@@ -176,6 +176,7 @@ void GetStartedCard::open(const QString& route) {
 void GetStartedCard::rebuild() {
   if (content_) {
     layout_->removeWidget(content_);
+    content_->hide();  // gone from the screen now, deleted once the event loop turns
     content_->deleteLater();
     content_ = nullptr;
   }

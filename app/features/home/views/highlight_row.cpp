@@ -10,6 +10,7 @@
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/home/views/home_card.h"
+#include "app/features/home/views/news_clamped_text.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QHash>
@@ -144,23 +145,22 @@ HighlightRow::HighlightRow(HomeHighlight highlight, Callback onAction, Callback 
   setMinimumWidth(0);
 
   auto* icon = new QorIconGlyph(highlightIcon(h.iconKey), kIcon, highlightIconColor(h), this);
-  auto* title = homeLabel(h.title, QorType::bodyStyle(QorColors::textPrimary(), 700), this);
+  // Title and subtitle take two lines at most, cut with an ellipsis.
+  auto* title = new NewsClampedText(h.title, QorType::bodyStyle(QorColors::textPrimary(), 700), 2, this);
   title->setObjectName(QStringLiteral("highlight-title"));
-  title->setMaximumHeight(int(std::ceil(QorType::bodyStyle().lineSpacing() * 2)) + 2);  // two lines at most
-  QLabel* subtitle = nullptr;
-  if (h.subtitle && !h.subtitle->isEmpty()) {
-    subtitle = homeLabel(*h.subtitle, QorType::captionStyle(QorColors::textMuted(), 400), this);
-    subtitle->setMaximumHeight(int(std::ceil(QorType::captionStyle().lineSpacing() * 2)) + 2);
-  }
+  NewsClampedText* subtitle = nullptr;
+  if (h.subtitle && !h.subtitle->isEmpty())
+    subtitle = new NewsClampedText(*h.subtitle, QorType::captionStyle(QorColors::textMuted(), 400), 2, this);
 
   action_ = new QPushButton(this);
   action_->setObjectName(QStringLiteral("highlight-action-") + h.itemKey);
   qorSetButtonKind(action_, QorButtonKind::text);
   action_->setMinimumHeight(QorSize::tapTarget);
   const QFontMetrics fm(action_->font());
-  action_->setText(fm.elidedText(h.actionLabel, Qt::ElideRight, 220));
+  action_->setText(fm.elidedText(h.actionLabel, Qt::ElideRight, 160));
   action_->setToolTip(h.actionLabel);
   if (h.fromDiscord) setMaterialButtonIcon(action_, glyph::discord, 16, QorColors::accent());
+  action_->setMinimumWidth(action_->sizeHint().width());  // one line, never squeezed into a cut
   connect(action_, &QPushButton::clicked, this, [this] {
     if (onAction_) onAction_(highlight_);
   });

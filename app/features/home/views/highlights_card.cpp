@@ -120,6 +120,7 @@ void HighlightsCard::locationChanged(const QString& location) {
 void HighlightsCard::rebuild() {
   if (content_) {
     layout_->removeWidget(content_);
+    content_->hide();  // gone from the screen now, deleted once the event loop turns
     content_->deleteLater();
     content_ = nullptr;
   }
@@ -137,8 +138,8 @@ QWidget* HighlightsCard::buildCard() {
   auto* column = new QWidget;
   auto* header = new QWidget(column);
   Row{gap(QorSpace::s8), new QorIconGlyph(kBolt, 18, QorColors::textSecondary(), header),
-      homeLabel(QStringLiteral("Highlights"), QorType::bodyStyle(QorColors::textSecondary(), 700), header, false),
-      Stretch{}}
+      grow(homeLabel(QStringLiteral("Highlights"), QorType::bodyStyle(QorColors::textSecondary(), 700), header, false),
+           1)}
       .into(header);
 
   auto* chips = new QWidget(column);

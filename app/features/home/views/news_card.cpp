@@ -138,6 +138,7 @@ void QorNewsCard::rebuild() {
   using namespace ui;
   if (content_) {
     layout_->removeWidget(content_);
+    content_->hide();  // gone from the screen now, deleted once the event loop turns
     content_->deleteLater();
     content_ = nullptr;
   }
@@ -194,7 +195,7 @@ QWidget* QorNewsCard::featured(const NewsItem& item) {
   using namespace ui;
   auto* box = new QWidget;
   box->setObjectName(QStringLiteral("home-news-featured"));
-  auto* title = new NewsClampedText(item.title, QorType::titleStyle(QorColors::textPrimary(), 800), 0, box);
+  auto* title = new NewsClampedText(item.title, QorType::headingStyle(QorColors::textPrimary(), 800), 0, box);
   title->setObjectName(QStringLiteral("home-news-title"));
   auto* body = new NewsClampedText(item.body, QorType::bodyStyle(QorColors::textSecondary()), 3, box);
   body->setObjectName(QStringLiteral("home-news-body"));
@@ -231,6 +232,7 @@ QWidget* QorNewsCard::dots() {
             holder->layout()->replaceWidget(old, fresh);
             fresh->setParent(holder);
             fresh->show();
+            old->hide();
             old->deleteLater();
           }
         },

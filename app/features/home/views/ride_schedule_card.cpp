@@ -193,6 +193,7 @@ void RideScheduleCard::rebuild() {
   using namespace ui;
   if (content_) {
     layout_->removeWidget(content_);
+    content_->hide();  // gone from the screen now, deleted once the event loop turns
     content_->deleteLater();
     content_ = nullptr;
   }

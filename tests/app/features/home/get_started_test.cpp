@@ -1,4 +1,5 @@
 #include "app/core/discord/discord_availability.h"
+#include "app/core/moments/moment_ledger.h"
 #include "app/core/widgets/step_row.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "app/core/zwift/zwift_id_dialog.h"
@@ -77,12 +78,15 @@ class GetStartedCardTest : public test::VirtualTimeTest {
   void SetUp() override {
     VirtualTimeTest::SetUp();
     setPrefsForTesting(&prefs);
+    // The moments the card fires are filed in a ledger of this test only.
+    MomentLedger::setInstanceForTesting(&ledger);
   }
   void TearDown() override {
     host.reset();
     zwiftIdDialog() = {};
     ZwiftIdApi::instance().resetForTesting();
     DiscordAvailability::instance().resetForTesting();
+    MomentLedger::setInstanceForTesting(nullptr);
     setPrefsForTesting(nullptr);
   }
   void open(bool shownLastVisit = false) {
@@ -109,6 +113,7 @@ class GetStartedCardTest : public test::VirtualTimeTest {
   }
 
   MemoryPrefs prefs;
+  MomentLedger ledger;
   ScriptedGetStarted source;
   std::unique_ptr<test::HomeCardHost> host;
   QList<std::pair<bool, bool>> reports;
