@@ -7,6 +7,8 @@
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "tests/app/features/home/home_card_host.h"
+#include "app/core/services/connection_status.h"
+#include "lib/routing/ticker_mode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -367,6 +369,45 @@ TEST_F(HighlightsCardTest, RowsStandInTwoColumnsUnlessTheWindowIsCompact) {
       EXPECT_GT(b->x(), a->x() + a->width());
     }
   }
+}
+
+// Coming back to the page: a reload after 30 s, none sooner, and none when a
+// load already started while the page was away.
+TEST(HighlightsRevisit, ThirtySecondsAndNotTwice) {
+  VirtualClock clock;
+  clock.install();
+  ConnectionStatus status;
+  ConnectionStatus::setInstanceForTesting(&status);
+  ScriptedHighlights source;
+  {
+    QWidget branch;
+    HighlightsCard::Options o;
+    o.source = &source;
+    auto* card = new HighlightsCard(std::move(o), &branch);
+    source.answer(0, QJsonArray{row("a")});
+    auto away = [&](std::chrono::seconds gone) {
+      routing::TickerMode::setEnabled(&branch, false);
+      clock.advance(gone);
+      routing::TickerMode::setEnabled(&branch, true);
+      clock.advance(std::chrono::milliseconds(1));
+      test::pumpEvents();
+    };
+    away(std::chrono::seconds(20));
+    EXPECT_EQ(source.pending.size(), 1u);
+    away(std::chrono::seconds(11));  // 31 s since the load
+    EXPECT_EQ(source.pending.size(), 2u);
+    source.answer(1, QJsonArray{row("a")});
+
+    routing::TickerMode::setEnabled(&branch, false);
+    startDetached(card->load());  // a trigger while away already read again
+    clock.advance(std::chrono::seconds(40));
+    routing::TickerMode::setEnabled(&branch, true);
+    clock.advance(std::chrono::milliseconds(1));
+    test::pumpEvents();
+    EXPECT_EQ(source.pending.size(), 3u);
+    source.answer(2, QJsonArray{row("a")});
+  }
+  ConnectionStatus::setInstanceForTesting(nullptr);
 }
 
 }  // namespace
