@@ -111,9 +111,14 @@ void HighlightsCard::locationChanged(const QString& location) {
   if (path.isEmpty()) return;
   if (!pagePath_) pagePath_ = path;  // the card's page is where it was first shown
   const bool current = path == *pagePath_;
-  // Back on the page after a pushed page closed: what was done there may
-  // have changed the list.
-  if (routeCurrent_ == false && current) startDetached(load());
+  routing::Router* router = routing::Router::of(this);
+  // A page pushed over the home (not a switch to another section) covers it;
+  // when that page closes, what was done there may have changed the list.
+  if (!current && routeCurrent_ == true && router && router->canPop()) coveredByPush_ = true;
+  if (current && coveredByPush_) {
+    coveredByPush_ = false;
+    startDetached(load());
+  }
   routeCurrent_ = current;
 }
 

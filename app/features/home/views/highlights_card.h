@@ -69,6 +69,7 @@ class HighlightsCard : public QWidget {
   std::optional<bool> routeCurrent_;
   std::optional<QString> pagePath_;
   bool followingRouter_ = false;
+  bool coveredByPush_ = false;
   std::optional<HighlightScope> scope_;
   bool expanded_ = false;
   QSet<QString> snoozing_;
