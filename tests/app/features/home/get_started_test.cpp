@@ -11,6 +11,7 @@
 #include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
 #include "tests/app/features/home/home_card_host.h"
+#include "lib/routing/ticker_mode.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -262,6 +263,34 @@ TEST_F(GetStartedCardTest, LinkingTheZwiftIdClaimsItAndReadsAgain) {
   ASSERT_NE(snack, nullptr);
   EXPECT_FALSE(snack->text().isEmpty());
   EXPECT_EQ(source.pending.size(), 3u);  // no read after a refused claim
+}
+
+// Back on the page: a card that shows reads again every time (a step may be
+// done elsewhere); a hidden one only when 60 s have passed.
+TEST_F(GetStartedCardTest, EveryRevisitReadsAgainWhileTheCardShows) {
+  QWidget branch;
+  GetStartedCard::Options o;
+  o.source = &source;
+  auto* card = new GetStartedCard(std::move(o), &branch);
+  auto away = [&](std::chrono::seconds gone) {
+    routing::TickerMode::setEnabled(&branch, false);
+    clock.advance(gone);
+    routing::TickerMode::setEnabled(&branch, true);
+    clock.advance(std::chrono::milliseconds(1));
+    test::pumpEvents();
+  };
+  GetStartedStatus noTeam = ready();
+  noTeam.onTeam = false;
+  source.answer(0, noTeam);
+  ASSERT_TRUE(card->shownFor(*card->status()));
+  away(std::chrono::seconds(5));
+  ASSERT_EQ(source.pending.size(), 2u);
+  source.answer(1, ready());
+  away(std::chrono::seconds(5));
+  EXPECT_EQ(source.pending.size(), 2u);
+  away(std::chrono::seconds(60));
+  EXPECT_EQ(source.pending.size(), 3u);
+  source.answer(2, ready());
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ class ScriptedHighlights final : public HomeHighlightsApi {
   }
   QCoro::Task<bool> snooze(QString key) override {
     snoozed << key;
+    if (snoozeGate) co_return co_await snoozeGate->future();
     co_return snoozeAnswer;
   }
   void answer(int index, const QJsonArray& rows) { pending.at(index).complete(HomeHighlight::listFromRows(rows)); }
@@ -142,6 +143,7 @@ class ScriptedHighlights final : public HomeHighlightsApi {
   std::vector<Completer<QList<HomeHighlight>>> pending;
   QStringList snoozed;
   bool snoozeAnswer = true;
+  std::optional<Completer<bool>> snoozeGate;  // set: the snooze waits for it
 };
 
 class HighlightsCardTest : public test::VirtualTimeTest {
@@ -337,6 +339,23 @@ TEST_F(HighlightsCardTest, SnoozeAndReportFromTheMoreMenu) {
   const QUrlQuery query(report);
   EXPECT_TRUE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).contains(QStringLiteral("id: discord:9/&x")));
   EXPECT_EQ(query.queryItems().size(), 3);
+}
+
+TEST_F(HighlightsCardTest, ASecondSnoozeWhileTheFirstRunsSendsNothing) {
+  open();
+  source.answer(0, QJsonArray{row("later")});
+  test::pumpEvents();
+  source.snoozeGate.emplace();
+  for (int tap = 0; tap < 2; ++tap) {
+    click(QStringLiteral("highlight-more-later"));
+    click(QStringLiteral("highlight-snooze-later"));
+    clock.advance(std::chrono::seconds(1));
+    test::pumpEvents();
+  }
+  EXPECT_EQ(source.snoozed, (QStringList{"later"}));
+  source.snoozeGate->complete(true);
+  test::pumpEvents();
+  EXPECT_FALSE(rowKeys().contains(QStringLiteral("later")));
 }
 
 TEST_F(HighlightsCardTest, ComingBackFromAPushedPageReloads) {
