@@ -1,6 +1,8 @@
 #include "app/core/league/league_cache.h"
 #include "app/features/home/views/highlight_row.h"
+#include "app/features/home/views/get_started_card.h"
 #include "app/features/home/views/highlights_card.h"
+#include "app/features/home/views/home_entry.h"
 #include "app/features/home/views/news_card.h"
 #include "app/features/home/views/news_clamped_text.h"
 #include "app/features/home/views/ride_schedule_card.h"
@@ -163,6 +165,48 @@ TEST_F(HomeCardsE2eTest, TheScheduleKeepsItsRowsAndDropsAnOlderAnswer) {
   pumpEvents();
   pumpEvents();
   EXPECT_EQ(card->entries()[0].title, QStringLiteral("Newer ride"));
+}
+
+// Cards with nothing to show take no room between their neighbours: no
+// highlights, an empty news table, a rider whose steps are all done.
+TEST_F(HomeCardsE2eTest, HiddenCardsTakeNoSpaceInTheColumn) {
+  backend.onRpc(QStringLiteral("fn_home_highlights"),
+                [](const QJsonObject&, const FakeRequest&) { return FakeReply::json(QJsonArray{}); });
+  backend.setTable(QStringLiteral("qor_news"), QJsonArray{});
+  const QString me = SupabaseService::currentUser()->id;
+  backend.setTable(QStringLiteral("riders"), QJsonArray{QJsonObject{{"id", me}, {"zwift_id", 4012345}}});
+  backend.setTable(QStringLiteral("discord_links"), QJsonArray{});
+  backend.setTable(QStringLiteral("intervals_connections"), QJsonArray{QJsonObject{{"rider_id", me}}});
+  backend.onRpc(QStringLiteral("fn_my_create_team_block_reason"),
+                [](const QJsonObject&, const FakeRequest&) { return FakeReply::json(QJsonValue::Null); });
+  backend.onRpc(QStringLiteral("fn_my_home_summary"), [](const QJsonObject&, const FakeRequest&) {
+    return FakeReply::json(QJsonObject{{"team", QJsonObject{{"id", "t1"}, {"name", "Harbour Flyers"}}}});
+  });
+  host = std::make_unique<QWidget>();
+  host->resize(1024, 900);
+  auto* layout = new QVBoxLayout(host.get());
+  layout->setSpacing(0);
+  auto* top = new QWidget;
+  top->setFixedHeight(40);
+  auto* bottom = new QWidget;
+  bottom->setFixedHeight(40);
+  auto* highlights = new HighlightsCard({});
+  auto* newsCard = new QorNewsCard();
+  auto* getStarted = new GetStartedCard({});
+  layout->addWidget(top);
+  layout->addWidget(homeEntry(QStringLiteral("home-entry-get-started"), getStarted, 0));
+  layout->addWidget(homeEntry(QStringLiteral("home-entry-highlights"), highlights, 0));
+  layout->addWidget(homeEntry(QStringLiteral("home-entry-news"), newsCard, 0));
+  layout->addWidget(bottom);
+  layout->addStretch();
+  host->show();
+  ASSERT_TRUE(waitFor([&] {
+    return highlights->loadGeneration() > 0 && !newsCard->isLoadingNews() && getStarted->status().has_value();
+  }));
+  clock.advance(std::chrono::seconds(1));
+  pumpEvents();
+  EXPECT_FALSE(getStarted->isVisible());
+  EXPECT_EQ(bottom->y(), top->y() + top->height());
 }
 
 }  // namespace
