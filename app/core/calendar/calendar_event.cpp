@@ -78,6 +78,7 @@ CalendarEvent CalendarEvent::fromStageCard(const StageCard& card, int teamEventC
   e.id = (card.isStage() ? QStringLiteral("stage_") : QStringLiteral("race_")) + card.id;
   e.title = card.cancelled() ? QStringLiteral("Cancelled: ") + card.title() : card.title();
   e.kind = QStringLiteral("race");
+  e.source = EventSource::stage;
   e.startsAt = card.startsAt.toLocalTime();
   e.endsAt = e.startsAt.addSecs(estimatedRaceSeconds(card.distanceKm));
   e.location = card.where();
@@ -98,6 +99,7 @@ CalendarEvent CalendarEvent::deadline(const StageCard& card) {
   e.title = QStringLiteral("Line-ups close · ") +
             (card.stageNumber ? QStringLiteral("Stage ") + QString::number(*card.stageNumber) : card.name);
   e.kind = QStringLiteral("deadline");
+  e.source = EventSource::stage;
   e.startsAt = card.lineupDeadline.value_or(card.startsAt).toLocalTime();
   e.endsAt = e.startsAt.addSecs(900);
   e.stageId = card.id;

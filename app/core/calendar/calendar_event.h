@@ -40,6 +40,10 @@ qint64 estimatedRaceSeconds(std::optional<double> distanceKm);
 
 // One entry of the calendar: a stage or weekday race, a line-up deadline,
 // or a team calendar event (ZRL rounds included).
+// Where a calendar entry comes from: a league stage card (a stage, a weekday
+// race or a line-up deadline) or a row of the team calendar.
+enum class EventSource { stage, teamEvent };
+
 struct CalendarEvent {
   QString id;
   QString title;
@@ -52,6 +56,7 @@ struct CalendarEvent {
   std::optional<QString> raceId;
   bool isDeadline = false;
   int teamEventCount = 0;
+  EventSource source = EventSource::teamEvent;
 
   static CalendarEvent fromStageCard(const StageCard& card, int teamEventCount);
   // The line-up deadline of one of the user's own stages (15 minutes long).

@@ -10,7 +10,11 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/views/home_board_card.h"
+#include "app/features/home/views/get_started_card.h"
+#include "app/features/home/views/highlights_card.h"
 #include "app/features/home/views/home_entry.h"
+#include "app/features/home/views/news_card.h"
+#include "app/features/home/views/ride_schedule_card.h"
 #include "app/features/home/views/rider_home_top.h"
 #include "app/features/home/views/rl_section.h"
 #include "lib/base/error.h"
@@ -39,6 +43,19 @@ void switchShellMode(QWidget* from, AppMode mode) {
       return;
     }
   }
+}
+
+GetStartedCard* getStartedCard(QWidget* column) {
+  HomeLayoutHints& hints = HomeLayoutHints::instance();
+  GetStartedCard::Options o;
+  o.shownLastVisit = hints.mine() && hints.getStarted();
+  o.intervalsShownLastVisit = hints.getStartedIntervals();
+  o.heightFor = [](double width, double textKey) { return HomeLayoutHints::instance().getStartedHeight(width, textKey); };
+  o.onShown = [](bool shown, bool intervals) { HomeLayoutHints::instance().rememberGetStarted(shown, intervals); };
+  o.onSize = [](QSize size, double textKey) {
+    HomeLayoutHints::instance().rememberGetStartedSize(size.width(), size.height(), textKey);
+  };
+  return new GetStartedCard(std::move(o), column);
 }
 
 }  // namespace
@@ -190,13 +207,13 @@ QWidget* HomeScreen::buildColumn() {
       },
       column);
   auto section = [column](const char* key, const char* title, const char* subtitle, char16_t glyph,
-                          const char* memory, const char* body) {
+                          const char* memory, const char* body, std::function<QWidget*()> build = {}) {
     RlSectionOptions o;
     o.title = QString::fromUtf8(title);
     o.subtitle = QString::fromUtf8(subtitle);
     o.icon = glyph;
     o.memoryId = QString::fromLatin1(memory);
-    o.body = [body] { return homeSeam(QString::fromLatin1(body)); };
+    o.body = build ? std::move(build) : [body] { return homeSeam(QString::fromLatin1(body)); };
     auto* s = new RlSection(std::move(o), column);
     s->setObjectName(QString::fromLatin1(key));
     return s;
@@ -205,13 +222,13 @@ QWidget* HomeScreen::buildColumn() {
          new HomePhoneEntry(QStringLiteral("home-entry-mode-switch"), modeRow, QorSpace::s16),
          homeEntry(QStringLiteral("home-entry-while-away"), new WhileAwayCard(column), 0),
          homeEntry(QStringLiteral("home-entry-board"), boardCard, 0),
-         homeSeam(QStringLiteral("get-started")),
+         homeEntry(QStringLiteral("home-entry-get-started"), getStartedCard(column), 0),
          homeSeam(QStringLiteral("invite-asks")),
          homeSeam(QStringLiteral("is-this-you")),
          homeSeam(QStringLiteral("discord-banner")),
          homeEntry(QStringLiteral("home-entry-rider-home-top"), riderHomeTop(column), 0),
          Space{QorSpace::s24},
-         homeSeam(QStringLiteral("highlights")),
+         homeEntry(QStringLiteral("home-entry-highlights"), new HighlightsCard({}, column), 0),
          homeSeam(QStringLiteral("season-progress")),
          Space{QorSpace::s16},
          section("home-section-team-report", "Team report", "Points, roster and your division's table", icon::group,
@@ -221,10 +238,10 @@ QWidget* HomeScreen::buildColumn() {
                  "home.v2.profile", "home-radar-card"),
          Space{QorSpace::s8},
          section("home-section-schedule", "Ride schedule", "Everything in the next 90 days", icon::bike,
-                 "home.v2.schedule", "home-schedule-card"),
+                 "home.v2.schedule", "home-schedule-card", [] { return new RideScheduleCard; }),
          Space{QorSpace::s8},
          section("home-section-news", "News", "League news and the press room", icon::newspaper, "home.v2.news",
-                 "news-card"),
+                 "news-card", [] { return new QorNewsCard; }),
          Stretch{}}
       .into(column);
   return column;

@@ -161,4 +161,24 @@ std::optional<double> HomeLayoutHints::todoCardHeight(double width, double textK
   return todoCardSize_->heightAt(width, textKey);
 }
 
+void HomeLayoutHints::rememberGetStarted(bool shown, bool intervalsRow) {
+  if (!own() || (getStarted_ == shown && getStartedIntervals_ == intervalsRow)) return;
+  getStarted_ = shown;
+  getStartedIntervals_ = intervalsRow;
+  save();
+}
+
+void HomeLayoutHints::rememberGetStartedSize(double width, double height, double textKey) {
+  if (!own()) return;
+  const HintGeometry size{width, height, textKey};
+  if (getStartedSize_ && *getStartedSize_ == size) return;
+  getStartedSize_ = size;
+  save();
+}
+
+std::optional<double> HomeLayoutHints::getStartedHeight(double width, double textKey) const {
+  if (!getStarted_ || !mine() || !getStartedSize_) return std::nullopt;
+  return getStartedSize_->heightAt(width, textKey);
+}
+
 }  // namespace qor

@@ -42,6 +42,12 @@ class HomeLayoutHints {
   void rememberTodoCardSize(double width, double height, double textKey);
   std::optional<double> todoCardHeight(double width, double textKey) const;
 
+  bool getStarted() const { return getStarted_; }
+  bool getStartedIntervals() const { return getStartedIntervals_; }
+  void rememberGetStarted(bool shown, bool intervalsRow);
+  void rememberGetStartedSize(double width, double height, double textKey);
+  std::optional<double> getStartedHeight(double width, double textKey) const;
+
   const std::optional<QString>& owner() const { return owner_; }
 
  private:

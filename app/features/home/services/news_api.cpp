@@ -1,0 +1,33 @@
+#include "app/features/home/services/news_api.h"
+
+#include "app/core/services/supabase_service.h"
+
+#include <QJsonArray>
+
+namespace qor {
+
+SupabaseNewsApi& SupabaseNewsApi::instance() {
+  static SupabaseNewsApi api;
+  return api;
+}
+
+QCoro::Task<QList<NewsItem>> SupabaseNewsApi::latest(std::optional<int> limit) {
+  const auto query = SupabaseService::client()
+                         .from(QStringLiteral("qor_news"))
+                         .select(QStringLiteral("title, category, body, published_at"))
+                         .order(QStringLiteral("published_at"), backend::Order::Desc);
+  if (limit) {
+    const auto result = co_await query.limit(*limit).execute();
+    co_return NewsItem::listFromRows(result.data);
+  }
+  QList<NewsItem> all;
+  for (qint64 from = 0;; from += kPage) {
+    const auto result = co_await query.range(from, from + kPage - 1).execute();
+    const QList<NewsItem> page = NewsItem::listFromRows(result.data);
+    all << page;
+    if (page.size() < kPage) break;
+  }
+  co_return all;
+}
+
+}  // namespace qor
