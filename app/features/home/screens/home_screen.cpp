@@ -11,6 +11,7 @@
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/views/home_board_card.h"
 #include "app/features/home/views/home_entry.h"
+#include "app/features/home/views/radar_card_host.h"
 #include "app/features/home/views/rl_section.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -176,13 +177,13 @@ QWidget* HomeScreen::buildColumn() {
       },
       column);
   auto section = [column](const char* key, const char* title, const char* subtitle, char16_t glyph,
-                          const char* memory, const char* body) {
+                          const char* memory, const char* body, std::function<QWidget*()> card = {}) {
     RlSectionOptions o;
     o.title = QString::fromUtf8(title);
     o.subtitle = QString::fromUtf8(subtitle);
     o.icon = glyph;
     o.memoryId = QString::fromLatin1(memory);
-    o.body = [body] { return homeSeam(QString::fromLatin1(body)); };
+    o.body = card ? std::move(card) : [body] { return homeSeam(QString::fromLatin1(body)); };
     auto* s = new RlSection(std::move(o), column);
     s->setObjectName(QString::fromLatin1(key));
     return s;
@@ -204,7 +205,7 @@ QWidget* HomeScreen::buildColumn() {
                  "home.v2.team-report", "team-report-card"),
          Space{QorSpace::s8},
          section("home-section-profile", "Rider profile", "Power, performance and condition", icon::radar,
-                 "home.v2.profile", "home-radar-card"),
+                 "home.v2.profile", "home-radar-card", [self] { return homeRadarCard(self); }),
          Space{QorSpace::s8},
          section("home-section-schedule", "Ride schedule", "Everything in the next 90 days", icon::bike,
                  "home.v2.schedule", "home-schedule-card"),
