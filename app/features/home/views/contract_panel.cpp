@@ -22,10 +22,11 @@ namespace qor {
 
 namespace {
 
-QLabel* styledLabel(const QString& text, int size, int weight, qreal spacing, const QColor& color, QWidget* parent) {
+QLabel* styledLabel(const QString& text, int size, int weight, qreal spacing, const QColor& color, QWidget* parent,
+                    bool wrap = false) {
   QFont font = QorType::font(size, weight);
   if (spacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-  return homeLabel(text, QorTextStyle{font, color, std::nullopt}, parent, false);
+  return homeLabel(text, QorTextStyle{font, color, std::nullopt}, parent, wrap);
 }
 
 QString cellName(const QString& label) {
@@ -46,13 +47,31 @@ ContractKV::ContractKV(KV kv, QWidget* parent) : QWidget(parent), kv_(std::move(
                              : qorSkeletonBar({.width = 96, .height = 12, .radius = 4}, this);
   QWidget* value = nullptr;
   if (kv_.value) {
-    auto* text = styledLabel(*kv_.value, 14, 700, 0, QorColors::primary(), this);
+    // A long value (a team name, the dowry's note) wraps within its half.
+    auto* text = styledLabel(*kv_.value, 14, 700, 0, QorColors::primary(), this, true);
     text->setObjectName(QStringLiteral("home-career-value"));
     value = text;
   } else {
     value = qorSkeletonBar({.widthFactor = 0.6, .height = 14, .radius = 4}, this);
   }
-  Column{label, Space{QorSpace::s2}, value}.into(this);
+  Column{label, Space{QorSpace::s2}, value, Stretch{}}.into(this);
+}
+
+QWidget* contractCareerGridView(const QList<std::array<KV, 2>>& grid) {
+  using namespace ui;
+  auto* view = new QWidget;
+  view->setObjectName(QStringLiteral("home-career-grid"));
+  std::vector<Item> rows;
+  for (const auto& [left, right] : grid) {
+    auto* l = new ContractKV(left);
+    auto* r = new ContractKV(right);
+    // Each cell takes half the width, whatever its text asks for.
+    for (QWidget* cell : {static_cast<QWidget*>(l), static_cast<QWidget*>(r)})
+      cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    rows.push_back(Row{gap(12), grow(l, 1), grow(r, 1)});
+  }
+  Column{gap(QorSpace::s8), Item(std::move(rows))}.into(view);
+  return view;
 }
 
 ContractCareerPanel::ContractCareerPanel(QWidget* parent) : QWidget(parent) {
@@ -148,14 +167,7 @@ void ContractCareerPanel::rebuild() {
     error->setObjectName(QStringLiteral("home-career-error"));
     next = error;
   } else {
-    auto* gridView = new QWidget;
-    std::vector<Item> rows;
-    for (const auto& [left, right] : grid()) {
-      rows.push_back(Row{gap(12), grow(new ContractKV(left), 1), grow(new ContractKV(right), 1)});
-    }
-    Column{gap(QorSpace::s8), Item(std::move(rows))}.into(gridView);
-    gridView->setObjectName(QStringLiteral("home-career-grid"));
-    next = loadingBlock(gridView, QStringLiteral("Loading contract and career"), loaded_);
+    next = loadingBlock(contractCareerGridView(grid()), QStringLiteral("Loading contract and career"), loaded_);
   }
   shown_ = next;
   body_->addWidget(next);

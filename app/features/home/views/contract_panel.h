@@ -28,6 +28,9 @@ class ContractKV : public QWidget {
   KV kv_;
 };
 
+// The grid of four rows of two cells ("home-career-grid").
+QWidget* contractCareerGridView(const QList<std::array<KV, 2>>& grid);
+
 // The lower part of the rider profile card: where the rider stands by
 // contract (team and role or free agent, expiry, division, the transfer
 // window, pouch or dowry) and the career counts. It reads the home summary
