@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace qor {
+
+// One row of "stages" as the calendar hands it out. Every field reads
+// leniently: a value of another type is nothing (or the default).
+struct Stage {
+  QString id;
+  std::optional<QString> seasonId;
+  qint64 stageNumber = 0;
+  QString name = QStringLiteral("Stage");
+  std::optional<QDateTime> raceDate;  // local time
+  std::optional<double> distanceKm;
+  std::optional<double> elevationM;
+  std::optional<QString> world;
+  std::optional<QString> routeName;
+  std::optional<QDateTime> lineupDeadline;  // local time
+
+  // None when the row has no text "id".
+  static std::optional<Stage> fromJson(const QJsonObject& row);
+  bool operator==(const Stage&) const = default;
+};
+
+// The calendar reads the home needs; the calendar area adds the rest.
+class CalendarService {
+ public:
+  // The stage of that id, or none when there is no such row. Failures reach the caller.
+  static QCoro::Task<std::optional<Stage>> stageById(QString stageId);
+};
+
+}  // namespace qor

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/core/calendar/calendar_service.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace qor {
+
+// One rider's result on a stage.
+struct StageResult {
+  QString riderId;
+  QString riderName = QStringLiteral("Unknown rider");
+  std::optional<QString> teamId;
+  std::optional<QString> teamName;
+  std::optional<qint64> divisionPosition;
+  std::optional<qint64> stagePoints;
+  std::optional<qint64> finishTimeMs;
+  bool operator==(const StageResult&) const = default;
+};
+
+// The leader of one jersey after the stage: "yellow", "green" or "red".
+struct JerseyHolder {
+  QString jersey;
+  QString displayName = QStringLiteral("Rider");
+  std::optional<QString> riderId;
+  bool operator==(const JerseyHolder&) const = default;
+};
+
+// One team in the division's team table after the stage.
+struct TeamStageRow {
+  QString teamId;
+  QString teamName = QStringLiteral("Team");
+  qint64 stagePoints = 0;               // of its riders on this stage
+  std::optional<qint64> place;          // after the stage
+  std::optional<qint64> points;         // after the stage
+  std::optional<qint64> placesGained;   // since the previous stage with standings
+  bool operator==(const TeamStageRow&) const = default;
+};
+
+struct StageResultsView {
+  QList<StageResult> results;      // by division position with a division
+  QList<JerseyHolder> jerseys;     // at most one a jersey: yellow, green, red
+  QList<TeamStageRow> teamTable;   // by place
+  bool operator==(const StageResultsView&) const = default;
+};
+
+// The stage page reads the home needs; the stage pages add the rest.
+class StagePageService {
+ public:
+  // The stage's results ("stage_results"; with a division only that
+  // division's, by division position) and, with a division and the stage's
+  // season, the jersey leaders and the team table after the stage. The team
+  // is the reader's own (kept for the stage page's marks). Failures reach the caller.
+  static QCoro::Task<StageResultsView> results(Stage stage, std::optional<QString> divisionId,
+                                               std::optional<QString> teamId);
+};
+
+// The team table after a stage from "team_standings" rows of a season and
+// division up to that stage: the stage's own rows, with each team's gain
+// against the latest earlier stage that has rows (none without one). Stage
+// points are summed from the results.
+QList<TeamStageRow> teamStageTableFrom(const QJsonArray& standingsRows, const QString& stageId,
+                                       const QList<StageResult>& results);
+
+}  // namespace qor

@@ -1,0 +1,229 @@
+#include "app/features/home/views/league_stories_card.h"
+
+#include "app/core/feedback/broadcast/broadcast_look.h"
+#include "app/core/feedback/broadcast/classification_row.h"
+#include "app/core/kit/kit_swatch.h"
+#include "app/core/routing/stage_navigation.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/disclosure/qor_tabbed_card.h"
+#include "app/core/widgets/motion/qor_pop_in.h"
+#include "app/features/home/views/home_card.h"
+#include "app/features/home/views/league_team_look.h"
+#include "app/features/home/views/rl_status_line.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace qor {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char16_t kNewspaperIcon = 0xeb81;
+
+QString stageText(const Stage& stage) {
+  return QStringLiteral("Stage ") + QString::number(stage.stageNumber);
+}
+
+QLabel* secondaryLine(const QString& text, QWidget* parent) {
+  return homeLabel(text, QorType::bodyStyle(QorColors::textSecondary()), parent);
+}
+
+// The identity of a leader's jersey: the jersey's colour on the body.
+TeamIdentity leaderJerseyIdentity(const QString& jersey) {
+  QString primary = QStringLiteral("#F6C343"), secondary = QStringLiteral("#1D1D1B");
+  if (jersey == u"green") {
+    primary = QStringLiteral("#2E9D4E");
+    secondary = QStringLiteral("#FFFFFF");
+  } else if (jersey == u"red") {
+    primary = QStringLiteral("#FFFFFF");
+    secondary = QStringLiteral("#D7263D");
+  }
+  QJsonObject colors{{QStringLiteral("primary"), primary},
+                     {QStringLiteral("secondary"), secondary},
+                     {QStringLiteral("accent"), secondary}};
+  return TeamIdentity::fromJson(QJsonObject{{QStringLiteral("colors"), colors}}, QStringLiteral("Leader"));
+}
+
+// A jersey hanging from its hook: the hook and bar drawn above the kit.
+class JerseyHanger : public QWidget {
+ public:
+  JerseyHanger(const QString& jersey, QSize box, QWidget* parent = nullptr) : QWidget(parent) {
+    setFixedSize(box);
+    setAccessibleName(QString());  // decoration: the label below says what it is
+    const int hook = box.height() / 8;
+    auto* kit = new KitSwatch(leaderJerseyIdentity(jersey), KitSwatchSize::l, QString(), QStringLiteral("Leader"),
+                              std::nullopt, this);
+    kit->setGeometry(0, hook, box.width(), box.height() - hook);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int hook = height() / 8;
+    const double cx = width() / 2.0;
+    p.setPen(QPen(QorColors::textMuted(), 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(cx - hook / 2.0, 0, hook, hook), 0, 180 * 16);
+    p.drawLine(QPointF(cx + hook / 2.0, hook / 2.0), QPointF(cx, hook));
+    p.drawLine(QPointF(width() * 0.22, hook + 4), QPointF(cx, hook));
+    p.drawLine(QPointF(width() * 0.78, hook + 4), QPointF(cx, hook));
+  }
+};
+
+}  // namespace
+
+LeagueStoriesTabbed::LeagueStoriesTabbed(LeagueStoriesInputs inputs, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)) {
+  setObjectName(QStringLiteral("league-home-stories"));
+  const QList<LeagueStory> list = leagueStories(inputs_.teamId, inputs_.stage, inputs_.standings, inputs_.results);
+  std::vector<QorCardTab> tabs;
+  tabs.push_back({QStringLiteral("Stories"), stories(list), QStringLiteral("league-stories-tab")});
+  tabs.push_back({QStringLiteral("Jerseys"), jerseys(), QStringLiteral("league-jerseys-tab")});
+  if (inputs_.stage) tabs.push_back({stageText(*inputs_.stage), rest(*inputs_.stage), QStringLiteral("league-rest-tab")});
+  QorTabbedCard::Options o;
+  o.title = QStringLiteral("Leaders & stories");
+  o.icon = kNewspaperIcon;
+  if (inputs_.stage) o.status = QStringLiteral("after ") + stageText(*inputs_.stage);
+  o.height = inputs_.height;
+  card_ = new QorTabbedCard(std::move(o), std::move(tabs), this);
+  card_->setObjectName(QStringLiteral("league-stories-card"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(card_);
+}
+
+QWidget* LeagueStoriesTabbed::stories(const QList<LeagueStory>& list) {
+  using namespace ui;
+  auto* body = new QWidget;
+  if (list.isEmpty()) {
+    auto* text = secondaryLine(inputs_.loading ? QStringLiteral("Loading the stories…")
+                                               : QStringLiteral("The stories of the season start with its first stage."),
+                               body);
+    text->setObjectName(QStringLiteral("league-stories-empty"));
+    Column{text}.into(body);
+    return body;
+  }
+  body->setObjectName(QStringLiteral("league-stories"));
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  for (const LeagueStory& story : list) {
+    auto* row = new QWidget(body);
+    row->setObjectName(QStringLiteral("league-story"));
+    auto* label = homeLabel(story.label.toUpper(), QorType::bodyStyle(QorColors::textMuted(), 700), row, false);
+    label->setFixedWidth(88);
+    auto* text = homeLabel(story.text, QorType::bodyStyle(QorColors::textPrimary(), 600), row);
+    text->setObjectName(QStringLiteral("league-story-text"));
+    Row{padding(0, QorSpace::s4, 0, QorSpace::s4), align(label, Qt::AlignTop), grow(text, 1)}.into(row);
+    column->addWidget(row);
+  }
+  column->addStretch();
+  return body;
+}
+
+QWidget* LeagueStoriesTabbed::jerseys() {
+  using namespace ui;
+  auto* body = new QWidget;
+  struct Leader {
+    QString jersey;
+    QString label;
+    QColor color;
+    JerseyStandingRow row;
+  };
+  QList<Leader> leaders;
+  if (inputs_.standings) {
+    if (!inputs_.standings->yellow.isEmpty())
+      leaders.append({QStringLiteral("yellow"), QStringLiteral("LEADER"), QorColors::jerseyYellow(), inputs_.standings->yellow.first()});
+    if (!inputs_.standings->green.isEmpty())
+      leaders.append({QStringLiteral("green"), QStringLiteral("POINTS"), QorColors::jerseyGreen(), inputs_.standings->green.first()});
+    if (!inputs_.standings->red.isEmpty())
+      leaders.append({QStringLiteral("red"), QStringLiteral("MOUNTAINS"), QorColors::jerseyPolkaDot(), inputs_.standings->red.first()});
+  }
+  if (leaders.isEmpty()) {
+    auto* text = secondaryLine(QStringLiteral("The jersey leaders show here after the first stage."), body);
+    text->setObjectName(QStringLiteral("league-jerseys-empty"));
+    Column{text}.into(body);
+    return body;
+  }
+  body->setObjectName(QStringLiteral("league-jerseys"));
+  auto* row = new QHBoxLayout(body);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(QorSpace::s8);
+  const QSize box = inputs_.wide ? QSize(112, 140) : QSize(84, 105);
+  for (int j = 0; j < leaders.size(); ++j) {
+    const Leader& leader = leaders[j];
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("league-jersey-") + leader.jersey);
+    auto* hanger = new JerseyHanger(leader.jersey, box, column);
+    auto* label = homeLabel(leader.label, QorType::bodyStyle(QorColors::legible(leader.color), 800), column, false);
+    label->setAlignment(Qt::AlignHCenter);
+    auto* name = homeLabel(leader.row.displayName, QorType::bodyStyle(QorColors::textPrimary(), 800), column, false);
+    name->setAlignment(Qt::AlignHCenter);
+    name->setObjectName(QStringLiteral("league-jersey-name"));
+    const QString value = leader.row.complete ? QString::number(std::llround(leader.row.totalValue)) : QStringLiteral("INCOMPLETE");
+    auto* figure = secondaryLine(value, column);
+    figure->setAlignment(Qt::AlignHCenter);
+    Column{align(hanger, Qt::AlignHCenter), Space{QorSpace::s4}, label, name, figure}.into(column);
+    row->addWidget(new QorPopIn(j, 150ms, column), 1, Qt::AlignTop);
+  }
+  return body;
+}
+
+QWidget* LeagueStoriesTabbed::rest(const Stage& stage) {
+  using namespace ui;
+  auto* body = new QWidget;
+  const QList<StageResult> rows = inputs_.results ? leagueRestRows(*inputs_.results) : QList<StageResult>();
+  QPointer<QWidget> guard(body);
+  auto* link = new RlLink(
+      QStringLiteral("Full results"),
+      [guard, id = stage.id] {
+        if (guard) startDetached(navigateToStage(guard, id, QStringLiteral("results")));
+      },
+      std::nullopt, body);
+  link->setObjectName(QStringLiteral("league-full-results"));
+  if (rows.isEmpty()) {
+    auto* text = secondaryLine(QStringLiteral("Places 4 to 6 show here once the results are in."), body);
+    text->setObjectName(QStringLiteral("league-rest-empty"));
+    Column{gap(QorSpace::s8), text, align(link, Qt::AlignLeft)}.into(body);
+    return body;
+  }
+  auto* box = new QWidget(body);
+  box->setObjectName(QStringLiteral("league-rest"));
+  box->setAutoFillBackground(true);
+  QPalette ground = box->palette();
+  ground.setColor(QPalette::Window, broadcast::onPodium());
+  box->setPalette(ground);
+  auto* list = new QVBoxLayout(box);
+  list->setContentsMargins(4, 4, 4, 4);
+  list->setSpacing(2);
+  for (const StageResult& r : rows) {
+    ClassificationRow::Fields f;
+    f.place = QString::number(r.divisionPosition.value_or(0));
+    f.name = r.riderName;
+    f.teamName = r.teamName;
+    if (r.stagePoints) f.extra = QString::number(*r.stagePoints) + QStringLiteral(" pts");
+    f.timeText = leagueRestGap(r, *inputs_.results);
+    f.teamColor = r.teamId ? leagueTeamColor(*r.teamId, r.teamName.value_or(QString())) : broadcast::secondaryText();
+    f.highlight = inputs_.userId && r.riderId == *inputs_.userId;
+    f.compact = true;
+    auto* line = new ClassificationRow(std::move(f), box);
+    line->setObjectName(QStringLiteral("league-rest-row"));
+    list->addWidget(line);
+  }
+  Column{gap(QorSpace::s8), box, align(link, Qt::AlignLeft)}.into(body);
+  return body;
+}
+
+}  // namespace qor
