@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/core/models/home_summary.h"
+#include "app/features/home/models/home_board_model.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+class QVBoxLayout;
+
+namespace qor {
+
+class PageRevisit;
+
+// The manager home's "Team report" card: the team's press line, monogram,
+// name, points, roster and treasury, the divisions it is on course for, and
+// the top five of its division table, with links to the team hub and the
+// standings. It reads the home summary and, beside it, the board's division
+// rules (applied when they arrive, only when they are the summary's
+// division's). It reloads on a league cache change while its page is shown
+// (one such reload at a time) and on a stale revisit; only the latest
+// started load applies, and a failed reload keeps a shown team.
+class TeamReportCard : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TeamReportCard(QWidget* parent = nullptr);
+  ~TeamReportCard() override;
+
+  QCoro::Task<void> load();
+  void retry();
+
+  const std::optional<TeamSummary>& team() const { return team_; }
+  const std::optional<DivisionRules>& divisionRules() const { return rules_; }
+  bool isLoading() const { return loading_; }
+  bool isBusy() const { return busy_; }
+  bool hasError() const { return error_ != nullptr; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  static QCoro::Task<void> runLoad(QPointer<TeamReportCard> self, quint64 generation);
+  static QCoro::Task<void> runCacheReload(QPointer<TeamReportCard> self);
+  void onCacheChanged();
+  void onPageRevisited();
+  void rebuild();
+  QWidget* buildBody();
+  QWidget* buildStandingsPanel();
+
+  std::optional<TeamSummary> team_;
+  std::optional<qint64> treasury_;
+  QList<TeamStandingRow> table_;
+  std::optional<LeagueSeason> season_;
+  std::optional<DivisionRules> rules_;
+  bool loading_ = true;
+  bool busy_ = false;
+  std::exception_ptr error_;
+  quint64 generation_ = 0;
+  bool compact_ = false;
+  PageRevisit* revisit_ = nullptr;
+  QVBoxLayout* content_ = nullptr;
+  QPointer<QWidget> shown_;
+};
+
+}  // namespace qor
