@@ -147,12 +147,6 @@ void RadarPanel::grow() {
   chart_->update();
 }
 
-void RadarPanel::showGrown() {
-  grown_ = true;
-  grow_.finish();
-  chart_->update();
-}
-
 void RadarPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (dependenciesSeen_) return;

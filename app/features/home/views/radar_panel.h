@@ -61,8 +61,6 @@ class RadarPanel : public QWidget {
   // The spoke under a position of the chart's last laid-out size, or -1.
   int nearestSpoke(QPointF position) const;
   void grow();
-  // The polygon at full size at once (pictures of the card).
-  void showGrown();
   double growValue() const { return grow_.progress(); }
   bool isGrowing() const { return grow_.isRunning(); }
   RadarChart* chart() const { return chart_; }

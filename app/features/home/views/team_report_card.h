@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/core/models/home_summary.h"
-#include "app/features/home/models/home_board_model.h"
+#include "app/features/home/views/team_report_view.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,11 +33,12 @@ class TeamReportCard : public QWidget {
   QCoro::Task<void> load();
   void retry();
 
-  const std::optional<TeamSummary>& team() const { return team_; }
-  const std::optional<DivisionRules>& divisionRules() const { return rules_; }
-  bool isLoading() const { return loading_; }
+  const TeamReportState& state() const { return state_; }
+  const std::optional<TeamSummary>& team() const { return state_.team; }
+  const std::optional<DivisionRules>& divisionRules() const { return state_.rules; }
+  bool isLoading() const { return state_.loading; }
   bool isBusy() const { return busy_; }
-  bool hasError() const { return error_ != nullptr; }
+  bool hasError() const { return state_.error != nullptr; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -49,17 +49,9 @@ class TeamReportCard : public QWidget {
   void onCacheChanged();
   void onPageRevisited();
   void rebuild();
-  QWidget* buildBody();
-  QWidget* buildStandingsPanel();
 
-  std::optional<TeamSummary> team_;
-  std::optional<qint64> treasury_;
-  QList<TeamStandingRow> table_;
-  std::optional<LeagueSeason> season_;
-  std::optional<DivisionRules> rules_;
-  bool loading_ = true;
+  TeamReportState state_;
   bool busy_ = false;
-  std::exception_ptr error_;
   quint64 generation_ = 0;
   bool compact_ = false;
   PageRevisit* revisit_ = nullptr;
