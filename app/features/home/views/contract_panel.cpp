@@ -85,8 +85,10 @@ ContractCareerPanel::ContractCareerPanel(QWidget* parent) : QWidget(parent) {
   revisit_ = new PageRevisit(this, [this] { onPageRevisited(); });
   connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] { onCacheChanged(); });
   connect(&LeagueSettingsService::instance().settings(), &Notifier::changed, this, [this] { onSettings(); });
-  rebuild();
+  // A summary the cache holds arrives before the first frame: the grid is
+  // then built once, without the skeleton first.
   startDetached(load());
+  if (!shown_) rebuild();
 }
 
 ContractCareerPanel::~ContractCareerPanel() = default;

@@ -40,11 +40,9 @@ CombinedRadarCard::CombinedRadarCard(RadarCardInputs inputs, QWidget* parent)
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
   header_ = homeLabel(QString(), QorTextStyle{font, QorColors::textMuted(), std::nullopt}, column, false);
   header_->setObjectName(QStringLiteral("home-radar-header"));
-  QPointer<CombinedRadarCard> self(this);
-  error_ = new HomeLoadError(QStringLiteral("Could not load your numbers."), [self] {
-    if (self && self->inputs_.retry) self->inputs_.retry();
-  });
-  error_->setObjectName(QStringLiteral("home-radar-error"));
+  auto* errorHost = new QWidget;
+  errorHost_ = new QVBoxLayout(errorHost);
+  errorHost_->setContentsMargins(0, 0, 0, 0);
   charts_ = new QWidget;
   power_ = new RadarPanel(powerRadarPanel(inputs_), charts_);
   power_->setObjectName(QStringLiteral("radar-power"));
@@ -61,7 +59,7 @@ CombinedRadarCard::CombinedRadarCard(RadarCardInputs inputs, QWidget* parent)
   }
   Column{Row{gap(QorSpace::s8), grow(power_, 1), grow(condition_, 1)}, Space{kGap}, stripHost}.into(charts_);
   career_ = new ContractCareerPanel;
-  Column{header_, error_, Space{kGap}, charts_, Space{kGap}, new Divider, Space{kGap}, career_}.into(column);
+  Column{header_, errorHost, Space{kGap}, charts_, Space{kGap}, new Divider, Space{kGap}, career_}.into(column);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new HomeCard(column, QorSpace::s16, false, this));
@@ -76,7 +74,16 @@ void CombinedRadarCard::setInputs(RadarCardInputs inputs) {
 void CombinedRadarCard::refresh() {
   header_->setText(radarCardHeader(inputs_.riderName));
   const bool failed = static_cast<bool>(inputs_.retry);
-  error_->setVisible(failed);
+  if (failed && !error_) {
+    // Made only when the first summary failed, which is rare.
+    QPointer<CombinedRadarCard> self(this);
+    error_ = new HomeLoadError(QStringLiteral("Could not load your numbers."), [self] {
+      if (self && self->inputs_.retry) self->inputs_.retry();
+    });
+    error_->setObjectName(QStringLiteral("home-radar-error"));
+    errorHost_->addWidget(error_);
+  }
+  if (error_) error_->setVisible(failed);
   charts_->setVisible(!failed);
   power_->setInputs(powerRadarPanel(inputs_));
   condition_->setInputs(conditionRadarPanel(inputs_));

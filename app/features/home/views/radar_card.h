@@ -38,6 +38,7 @@ class CombinedRadarCard : public QWidget {
 
   RadarCardInputs inputs_;
   QLabel* header_ = nullptr;
+  QVBoxLayout* errorHost_ = nullptr;
   HomeLoadError* error_ = nullptr;
   QWidget* charts_ = nullptr;
   RadarPanel* power_ = nullptr;

@@ -24,8 +24,10 @@ TeamReportCard::TeamReportCard(QWidget* parent) : QWidget(parent) {
   revisit_ = new PageRevisit(this, [this] { onPageRevisited(); });
   connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] { onCacheChanged(); });
   compact_ = isCompact(this);
-  rebuild();
+  // A summary and board the cache holds arrive before the first frame: the
+  // report is then built once, without the skeleton first.
   startDetached(load());
+  if (!shown_) rebuild();
 }
 
 TeamReportCard::~TeamReportCard() = default;
@@ -58,7 +60,8 @@ QCoro::Task<void> TeamReportCard::runLoad(QPointer<TeamReportCard> self, quint64
   self->state_.season = summary.resultsSeason;
   self->state_.loading = false;
   self->state_.error = nullptr;
-  self->rebuild();
+  const bool boardAtHand = boardRead.isReady();
+  if (!boardAtHand) self->rebuild();
   self->revisit_->markPageLoaded();
   std::optional<DivisionRules> rules;
   try {
