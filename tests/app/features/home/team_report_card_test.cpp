@@ -4,6 +4,7 @@
 #include "app/features/home/views/team_report_card.h"
 #include "app/features/home/views/team_report_parts.h"
 #include "app/features/home/views/tv_table_view.h"
+#include "lib/routing/ticker_mode.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 
 #include <QLabel>
@@ -255,6 +256,43 @@ TEST_F(TeamReportCardTest, ACompactWindowStacksThePanelUnderTheBody) {
   ASSERT_TRUE(body && panel);
   EXPECT_GT(panel->mapTo(card, QPoint()).y(), body->mapTo(card, QPoint()).y() + body->height());
   EXPECT_GT(panel->width(), 240);
+}
+
+TEST_F(TeamReportCardTest, WhatATeamLacksTakesNoSpace) {
+  make();
+  ASSERT_TRUE(settled());
+  const int full = shown(QStringLiteral("home-report-body"))->sizeHint().height();
+  EXPECT_NE(shown(QStringLiteral("home-report-divisions")), nullptr);
+  host.reset();
+  LeagueCache::instance().clear();
+  QJsonObject team = summary.value("team").toObject();
+  team.insert("division_name", "Unknown");
+  summary.insert("team", team);
+  summary.insert("treasury", QJsonValue::Null);
+  make();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(shown(QStringLiteral("home-report-divisions")), nullptr);  // not in the tiers: no row at all
+  EXPECT_EQ(shown(QStringLiteral("home-report-treasury")), nullptr);
+  EXPECT_EQ(host->findChild<QWidget*>(QStringLiteral("home-report-divisions")), nullptr);
+  EXPECT_LT(shown(QStringLiteral("home-report-body"))->sizeHint().height(), full);
+}
+
+TEST_F(TeamReportCardTest, ACacheChangeWhileHiddenWaitsForTheRevisit) {
+  make();
+  ASSERT_TRUE(settled());
+  const auto reads = [this] { return backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_my_home_summary")).size(); };
+  const auto before = reads();
+  routing::TickerMode::setEnabled(host.get(), false);
+  LeagueCache::instance().invalidateStandings();  // drops the summary and pings
+  test::pumpEvents();
+  EXPECT_EQ(reads(), before);
+  EXPECT_FALSE(card->isBusy());
+  routing::TickerMode::setEnabled(host.get(), true);
+  clock.advance(std::chrono::milliseconds(1));
+  test::pumpEvents();
+  ASSERT_TRUE(test::waitUntil([&] { return reads() == before + 1; }));
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(card->team());
 }
 
 }  // namespace
