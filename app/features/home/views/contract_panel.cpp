@@ -4,6 +4,7 @@
 #include "app/core/services/league_settings_service.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/page_revisit.h"
@@ -85,6 +86,13 @@ ContractCareerPanel::ContractCareerPanel(QWidget* parent) : QWidget(parent) {
   revisit_ = new PageRevisit(this, [this] { onPageRevisited(); });
   connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] { onCacheChanged(); });
   connect(&LeagueSettingsService::instance().settings(), &Notifier::changed, this, [this] { onSettings(); });
+  // A palette or accent change: every colour is read anew.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this, heading] {
+    QFont font = QorType::font(12, 800);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    QorTextStyle{font, QorColors::textMuted(), std::nullopt}.applyTo(heading);
+    rebuild();
+  });
   // A summary the cache holds arrives before the first frame: the grid is
   // then built once, without the skeleton first.
   startDetached(load());

@@ -1,6 +1,7 @@
 #include "app/features/home/views/radar_card.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/home/views/contract_panel.h"
@@ -8,6 +9,7 @@
 #include "app/features/home/views/home_load_error.h"
 #include "app/features/home/views/radar_panel.h"
 #include "app/features/home/views/radar_stat_strip.h"
+#include "lib/base/notifier.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
@@ -20,6 +22,12 @@ namespace qor {
 namespace {
 
 constexpr int kGap = 14;
+
+QorTextStyle headerStyle() {
+  QFont font = QorType::font(12, 600);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+  return QorTextStyle{font, QorColors::textMuted(), std::nullopt};
+}
 
 class Divider : public QWidget {
  public:
@@ -36,9 +44,7 @@ CombinedRadarCard::CombinedRadarCard(RadarCardInputs inputs, QWidget* parent)
   using namespace ui;
   setObjectName(QStringLiteral("home-radar-card"));
   auto* column = new QWidget;
-  QFont font = QorType::font(12, 600);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  header_ = homeLabel(QString(), QorTextStyle{font, QorColors::textMuted(), std::nullopt}, column, false);
+  header_ = homeLabel(QString(), headerStyle(), column, false);
   header_->setObjectName(QStringLiteral("home-radar-header"));
   auto* errorHost = new QWidget;
   errorHost_ = new QVBoxLayout(errorHost);
@@ -63,6 +69,11 @@ CombinedRadarCard::CombinedRadarCard(RadarCardInputs inputs, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new HomeCard(column, QorSpace::s16, false, this));
+  // A palette or accent change: every colour is read anew.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] {
+    headerStyle().applyTo(header_);
+    refresh();
+  });
   refresh();
 }
 

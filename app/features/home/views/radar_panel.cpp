@@ -100,7 +100,6 @@ RadarPanel::RadarPanel(RadarPanelInputs inputs, QWidget* parent)
   noData_ = new QLabel(QStringLiteral("No data"), chart_);
   noData_->setAlignment(Qt::AlignCenter);
   noData_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  QorType::captionStyle(QorColors::textMuted()).applyTo(noData_);
   auto* header = Row{Stretch{}, align(dot, Qt::AlignVCenter), Space{5}, title_, Stretch{}}.widget(this);
   Column{header, Space{QorSpace::s8}, chart_}.into(this);
   refreshTexts();
@@ -113,6 +112,7 @@ void RadarPanel::refreshTexts() {
   QPalette palette = title_->palette();
   palette.setColor(QPalette::WindowText, inputs_.color);
   title_->setPalette(palette);
+  QorType::captionStyle(QorColors::textMuted()).applyTo(noData_);
   noData_->setVisible(inputs_.loaded && inputs_.empty);
   chart_->setAccessibleName(radarAccessibleLabel(inputs_));
   chart_->update();

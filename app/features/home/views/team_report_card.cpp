@@ -1,6 +1,7 @@
 #include "app/features/home/views/team_report_card.h"
 
 #include "app/core/league/league_cache.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/features/home/models/team_report_values.h"
@@ -23,6 +24,8 @@ TeamReportCard::TeamReportCard(QWidget* parent) : QWidget(parent) {
   layout->addWidget(new HomeCard(column, 0, false, this));
   revisit_ = new PageRevisit(this, [this] { onPageRevisited(); });
   connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] { onCacheChanged(); });
+  // A palette or accent change: every colour is read anew.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   compact_ = isCompact(this);
   // A summary and board the cache holds arrive before the first frame: the
   // report is then built once, without the skeleton first.

@@ -1,4 +1,5 @@
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/features/home/models/home_profile_values.h"
 #include "app/features/home/models/power_radar_values.h"
 #include "app/features/home/models/radar_values.h"
@@ -281,6 +282,17 @@ TEST_F(RadarCardTest, WithoutAnySummaryBothRadarsReadNoData) {
                     at(QSizeF(card->powerPanel()->chart()->size()), 0, 40).toPoint());
   EXPECT_EQ(card->powerPanel()->selected(), 0);
   EXPECT_FALSE(card->powerPanel()->chart()->painter().showData());
+}
+
+TEST_F(RadarCardTest, APaletteChangeRecoloursTheRadars) {
+  CombinedRadarCard* card = make(loadedCard());
+  const QColor dark = card->powerPanel()->inputs().color;
+  QorColors::activate(QorPalette::light());
+  ASSERT_NE(QorColors::primary(), dark);
+  qorThemeChanges().notify();
+  test::pumpEvents();
+  EXPECT_EQ(card->powerPanel()->inputs().color, QorColors::primary());
+  EXPECT_EQ(card->conditionPanel()->inputs().color, QorColors::success());
 }
 
 }  // namespace
