@@ -2,6 +2,7 @@
 
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
+#include "lib/base/checked_number.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -73,7 +74,7 @@ QList<TeamStageRow> teamStageTableFrom(const QJsonArray& standingsRows, const QS
     if ((!currentNumber || it.key() < *currentNumber) && (!previous || it.key() > *previous)) previous = it.key();
   QHash<QString, qint64> stagePoints;
   for (const StageResult& r : results)
-    if (r.teamId && r.stagePoints) stagePoints[*r.teamId] += *r.stagePoints;
+    if (r.teamId && r.stagePoints) stagePoints[*r.teamId] = saturatingAdd(stagePoints.value(*r.teamId), *r.stagePoints);
   QList<TeamStageRow> out;
   for (const Standing& s : current) {
     TeamStageRow row;
@@ -84,7 +85,7 @@ QList<TeamStageRow> teamStageTableFrom(const QJsonArray& standingsRows, const QS
     row.points = s.points;
     if (previous && s.place) {
       const auto& before = earlierPlaces[*previous];
-      if (before.contains(s.teamId)) row.placesGained = before.value(s.teamId) - *s.place;
+      if (before.contains(s.teamId)) row.placesGained = saturatingSub(before.value(s.teamId), *s.place);
     }
     out.append(row);
   }

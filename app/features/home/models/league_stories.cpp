@@ -2,6 +2,7 @@
 
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/league_time.h"
+#include "lib/base/checked_number.h"
 
 #include <algorithm>
 
@@ -92,7 +93,7 @@ QString leagueRestGap(const StageResult& row, const StageResultsView& results) {
       break;
     }
   if (!winner || !row.finishTimeMs) return QStringLiteral("—");
-  const qint64 gap = *row.finishTimeMs - *winner;
+  const qint64 gap = saturatingSub(*row.finishTimeMs, *winner);
   if (gap < 1) return QStringLiteral("—");
   return u'+' + formatRaceClock(gap);
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/utils/formatters.h"
 #include "app/features/home/views/rl_zone_color.h"
+#include "lib/base/checked_number.h"
 
 namespace qor {
 
@@ -67,13 +68,13 @@ std::optional<QString> standingsStatus(const StandingsLatest& standings, const s
   const bool counts = rulesCount(standings, rules) && rules->upName && rules->promotionSpots >= 1;
   if (!counts) {
     if (const TeamStandingRow* above = rowAt(standings, qint64(mine->position) - 1))
-      return place + QStringLiteral(" · ") + QString::number(above->totalPoints - mine->totalPoints) +
+      return place + QStringLiteral(" · ") + QString::number(saturatingSub(above->totalPoints, mine->totalPoints)) +
              QStringLiteral(" pts behind ") + ordinal(above->position);
     return place;
   }
   if (mine->position >= 1 && mine->position <= rules->promotionSpots) return place + QStringLiteral(" · in the promotion zone");
   if (const TeamStandingRow* last = rowAt(standings, rules->promotionSpots))
-    return place + QStringLiteral(" · ") + QString::number(last->totalPoints - mine->totalPoints) +
+    return place + QStringLiteral(" · ") + QString::number(saturatingSub(last->totalPoints, mine->totalPoints)) +
            QStringLiteral(" pts off promotion");
   return place;
 }

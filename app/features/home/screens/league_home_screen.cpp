@@ -7,6 +7,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/widgets/disclosure/qor_tabbed_card.h"
 #include "app/core/widgets/app_shell/mode_switch.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/features/home/models/league_home_stages.h"
@@ -27,6 +28,7 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -169,6 +171,8 @@ void LeagueHomeScreen::keep(const Loaded& loaded) {
 }
 
 QCoro::Task<> LeagueHomeScreen::loadStages() {
+  // Signed out (or before the first load), there is nobody to show stages to.
+  if (!SupabaseService::isAuthenticated() || !primed_) co_return;
   QPointer<LeagueHomeScreen> self(this);
   ++stagesInFlight_;
   InFlight inFlight{self, &stagesInFlight_};
@@ -337,6 +341,11 @@ void LeagueHomeScreen::showContent() {
            Stretch{}}
         .into(column);
     auto* page = new QorPage(column);
+    // The page frame places its child by hand and keeps no layout, so a
+    // column that grows (a card loads, the grid switches) would not reach
+    // the scroll area: pass its layout requests on.
+    page->installEventFilter(this);
+    page_ = page;
     QWidget* scroll = ui::Scroll{page}.widget();
     // The bar always keeps its place: showing it never narrows the grid
     // back across its 900 px switch.
@@ -344,6 +353,11 @@ void LeagueHomeScreen::showContent() {
     setContent(scroll);
   }
   rebuild();
+}
+
+bool LeagueHomeScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == page_ && event->type() == QEvent::LayoutRequest) page_->updateGeometry();
+  return QorScreen::eventFilter(watched, event);
 }
 
 void LeagueHomeScreen::rebuild() {
@@ -375,6 +389,12 @@ void LeagueHomeScreen::rebuild() {
   market_->show();
 }
 
+int LeagueHomeScreen::shownTab(const QString& card) const {
+  if (!grid_ || !grid_->body()) return 0;
+  const auto* shown = grid_->body()->findChild<QorTabbedCard*>(card);
+  return shown ? shown->selectedIndex() : 0;
+}
+
 QWidget* LeagueHomeScreen::buildGrid(bool wide) {
   using namespace ui;
   const bool twoColumn = wide && lastStage_.has_value();
@@ -392,6 +412,8 @@ QWidget* LeagueHomeScreen::buildGrid(bool wide) {
   countdown.failed = boardFailed_ && !nextStage_;
   countdown.retry = retryAction;
   countdown.wide = wide;
+  countdown.animate = !pipsPlayed_;
+  pipsPlayed_ = pipsPlayed_ || countdown.progress.totalStages >= 1;
   auto* countdownHero = new LeagueCountdownHero(std::move(countdown));
 
   LeaguePodiumInputs podium;
@@ -419,6 +441,9 @@ QWidget* LeagueHomeScreen::buildGrid(bool wide) {
   table.failed = standingsFailed_;
   table.retry = retryAction;
   if (twoColumn) table.height = 420;
+  table.initialTab = shownTab(QStringLiteral("league-standings-card"));
+  table.animate = !tablePlayed_;
+  tablePlayed_ = tablePlayed_ || (standings_ && !standings_->teams.isEmpty());
   auto* standingsCard = new LeagueStandingsTabbed(std::move(table));
 
   LeagueStoriesInputs stories;
@@ -430,6 +455,7 @@ QWidget* LeagueHomeScreen::buildGrid(bool wide) {
   stories.loading = loading_;
   if (twoColumn) stories.height = 420;
   stories.wide = wide;
+  stories.initialTab = shownTab(QStringLiteral("league-stories-card"));
   auto* storiesCard = new LeagueStoriesTabbed(std::move(stories));
 
   QWidget* enterCountdown = rlEnter(0, countdownHero, kEnterGroup);

@@ -51,6 +51,7 @@ class LeagueHomeScreen : public QorScreen {
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showContent() override;
 
  private:
@@ -61,6 +62,8 @@ class LeagueHomeScreen : public QorScreen {
   QCoro::Task<> loadOther(StandingsLatest standings);
   void rebuild();
   QWidget* buildGrid(bool wide);
+  // The tab the grid's card of that name shows now (0 without one).
+  int shownTab(const QString& card) const;
   void clearForUser(const std::optional<QString>& user);
 
   std::optional<StandingsLatest> standings_;
@@ -87,7 +90,10 @@ class LeagueHomeScreen : public QorScreen {
   int stagesInFlight_ = 0;
   // Podiums that played their entrance in this run: a rebuild shows them at rest.
   QSet<QString> podiumsPlayed_;
+  bool tablePlayed_ = false;
+  bool pipsPlayed_ = false;
   QPointer<QWidget> column_;
+  QPointer<QWidget> page_;
   QPointer<LeagueHomeGrid> grid_;
   QPointer<QWidget> market_;
 };

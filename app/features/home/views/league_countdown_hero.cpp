@@ -131,7 +131,7 @@ LeagueCountdownHero::LeagueCountdownHero(LeagueCountdownInputs inputs, QWidget* 
     countdown = new QorFlipCountdown(*next.raceDate, inputs.wide ? 32 : 24, true, this);
     countdown->setObjectName(QStringLiteral("league-countdown"));
   }
-  QWidget* pips = inputs.progress.totalStages >= 1 ? new StagePips(inputs.progress, this) : nullptr;
+  QWidget* pips = inputs.progress.totalStages >= 1 ? new StagePips(inputs.progress, inputs.animate, this) : nullptr;
   if (inputs.wide) {
     auto* side = new QWidget(this);
     Column{when(countdown != nullptr, align(countdown, Qt::AlignRight)),
@@ -159,8 +159,12 @@ void LeagueCountdownHero::paintEvent(QPaintEvent*) {
   p.fillRect(QRectF(0, 0, 4, height()), QorColors::jerseyYellow());
 }
 
-StagePips::StagePips(const SeasonProgress& progress, QWidget* parent)
-    : QWidget(parent), completed_(progress.completedStages()), total_(std::max(0, progress.totalStages)), popIn_(this) {
+StagePips::StagePips(const SeasonProgress& progress, bool animate, QWidget* parent)
+    : QWidget(parent),
+      completed_(progress.completedStages()),
+      total_(std::max(0, progress.totalStages)),
+      popIn_(this),
+      animate_(animate) {
   setObjectName(QStringLiteral("league-stage-pips"));
   setAccessibleName(text());
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -216,7 +220,7 @@ int StagePips::heightForWidth(int width) const {
 
 void StagePips::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (started_) return;
+  if (started_ || !animate_) return;
   started_ = true;
   popIn_.start(kPipPop + kPipStep * std::max(0, total_), CubicBezier::linear());
 }

@@ -22,6 +22,7 @@ struct LeagueCountdownInputs {
   bool failed = false;
   std::function<void()> retry;
   bool wide = false;
+  bool animate = true;  // the pips' entrance (once a run)
 };
 
 // The league home's first hero, in the fixed dark broadcast look: what
@@ -45,7 +46,7 @@ class LeagueCountdownHero : public QWidget {
 class StagePips : public QWidget {
   Q_OBJECT
  public:
-  explicit StagePips(const SeasonProgress& progress, QWidget* parent = nullptr);
+  explicit StagePips(const SeasonProgress& progress, bool animate = true, QWidget* parent = nullptr);
   int completed() const { return completed_; }
   int total() const { return total_; }
   QString text() const;
@@ -65,6 +66,7 @@ class StagePips : public QWidget {
   int completed_;
   int total_;
   Animation popIn_;
+  bool animate_ = true;
   bool started_ = false;
 };
 

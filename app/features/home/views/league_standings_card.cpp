@@ -19,12 +19,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace qor {
 
 namespace {
-constexpr char16_t kLeaderboardIcon = 0xf6a0;  // leaderboard
+constexpr char16_t kLeaderboardIcon = 0xe242;  // format_list_numbered
 }  // namespace
 
 void LeagueStandingsTabbed::openStandings(const QWidget* context) {
@@ -49,6 +50,7 @@ LeagueStandingsTabbed::LeagueStandingsTabbed(LeagueStandingsInputs inputs, QWidg
   if (inputs_.standings)
     o.status = standingsSubtitle(*inputs_.standings, inputs_.teamId, inputs_.rules).value_or(QString());
   o.height = inputs_.height;
+  o.initialIndex = std::clamp(inputs_.initialTab, 0, int(tabs.size()) - 1);
   card_ = new QorTabbedCard(std::move(o), std::move(tabs), this);
   card_->setObjectName(QStringLiteral("league-standings-card"));
   auto* layout = new QVBoxLayout(this);
@@ -91,7 +93,7 @@ QWidget* LeagueStandingsTabbed::panel(const std::optional<StandingsLatest>& stan
   if (standings && !standings->teams.isEmpty()) {
     auto rows = leagueTableRows(*standings, own ? inputs_.moves : QHash<QString, qint64>(), inputs_.teamId,
                                 own ? inputs_.rules : std::nullopt);
-    return new LeagueTvTable(std::move(rows), open);
+    return new LeagueTvTable(std::move(rows), open, inputs_.animate);
   }
   auto* empty = new QWidget;
   auto* text = homeLabel(standingsEmptyText(standings), QorType::bodyStyle(QorColors::textSecondary()), empty);

@@ -29,6 +29,8 @@ struct LeagueStandingsInputs {
   bool failed = false;
   std::function<void()> retry;
   std::optional<int> height;
+  int initialTab = 0;    // the tab shown before a rebuild
+  bool animate = true;   // the table's entrance (once a run)
 };
 
 class LeagueStandingsTabbed : public QWidget {

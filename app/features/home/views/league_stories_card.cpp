@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace qor {
@@ -97,6 +99,7 @@ LeagueStoriesTabbed::LeagueStoriesTabbed(LeagueStoriesInputs inputs, QWidget* pa
   o.icon = kNewspaperIcon;
   if (inputs_.stage) o.status = QStringLiteral("after ") + stageText(*inputs_.stage);
   o.height = inputs_.height;
+  o.initialIndex = std::clamp(inputs_.initialTab, 0, int(tabs.size()) - 1);
   card_ = new QorTabbedCard(std::move(o), std::move(tabs), this);
   card_->setObjectName(QStringLiteral("league-stories-card"));
   auto* layout = new QVBoxLayout(this);
@@ -123,10 +126,12 @@ QWidget* LeagueStoriesTabbed::stories(const QList<LeagueStory>& list) {
     auto* row = new QWidget(body);
     row->setObjectName(QStringLiteral("league-story"));
     auto* label = homeLabel(story.label.toUpper(), QorType::bodyStyle(QorColors::textMuted(), 700), row, false);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     label->setFixedWidth(88);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* text = homeLabel(story.text, QorType::bodyStyle(QorColors::textPrimary(), 600), row);
     text->setObjectName(QStringLiteral("league-story-text"));
-    Row{padding(0, QorSpace::s4, 0, QorSpace::s4), align(label, Qt::AlignTop), grow(text, 1)}.into(row);
+    Row{padding(0, QorSpace::s4, 0, QorSpace::s4), label, grow(text, 1)}.into(row);
     column->addWidget(row);
   }
   column->addStretch();

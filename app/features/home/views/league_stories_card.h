@@ -23,6 +23,7 @@ struct LeagueStoriesInputs {
   bool loading = false;
   std::optional<int> height;
   bool wide = false;
+  int initialTab = 0;  // the tab shown before a rebuild
 };
 
 // The league home's "Leaders & stories" card: the generated stories, the

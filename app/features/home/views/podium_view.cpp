@@ -2,6 +2,7 @@
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/features/home/views/league_team_look.h"
@@ -32,10 +33,12 @@ constexpr int kSlotPlace[3] = {1, 0, 2};
 constexpr double kStepShare[3] = {0.55, 0.42, 0.32};  // of the step area, by place
 constexpr int kRiseOrder[3] = {2, 1, 0};              // by place
 
+// The scene keeps its dark broadcast look under both palettes.
 QColor jerseyColor(const QString& jersey) {
-  if (jersey == u"yellow") return QorColors::jerseyYellow();
-  if (jersey == u"green") return QorColors::jerseyGreen();
-  return QorColors::jerseyPolkaDot();
+  const QorPalette& dark = QorPalette::dark();
+  if (jersey == u"yellow") return dark.jerseyYellow();
+  if (jersey == u"green") return dark.jerseyGreen();
+  return dark.jerseyPolkaDot();
 }
 
 QFont sized(int px, int weight) {
@@ -114,10 +117,15 @@ void PodiumView::paintEvent(QPaintEvent*) {
   p.setPen(broadcast::mainText());
   drawElided(p, QRectF(kPad, kPad + 22, w - 2 * kPad, 30), Qt::AlignLeft | Qt::AlignVCenter, title_);
 
+  // The steps and the jerseys below them sit together in the middle of the
+  // room the title leaves; a tall box gives taller steps, up to a limit.
   const double top = kPad + 22 + 30 + 16;
-  const double floor = h - kPad - kJerseyStrip - 16;
   const double names = 44;
-  const double area = std::max(60.0, std::min(floor - top - names - 40, 300.0));
+  const double head = names + 40;  // names, medal and its title over the winner
+  const double strip = podium_.jerseys.isEmpty() ? 0 : kJerseyStrip + 16;
+  const double room = h - kPad - top;
+  const double area = std::clamp(room - head - strip, 60.0, 360.0);
+  const double floor = top + std::max(0.0, (room - head - area - strip) / 2) + head + area;
   const double stepWidth = (w - 2 * kPad - 2 * kGap) / 3;
   for (int slot = 0; slot < 3; ++slot) {
     const int index = kSlotPlace[slot];
@@ -169,7 +177,7 @@ void PodiumView::paintEvent(QPaintEvent*) {
     const double cell = (w - 2 * kPad) / podium_.jerseys.size();
     for (int i = 0; i < podium_.jerseys.size(); ++i) {
       const PodiumJersey& j = podium_.jerseys[i];
-      const QRectF r(kPad + i * cell, h - kPad - kJerseyStrip, cell - 8, kJerseyStrip);
+      const QRectF r(kPad + i * cell, floor + 16, cell - 8, kJerseyStrip);
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(255, 255, 255, 13));
       p.drawRoundedRect(r, 8, 8);

@@ -115,9 +115,16 @@ void TeamReportCard::rebuild() {
     shown_->deleteLater();
   }
   QPointer<TeamReportCard> self(this);
-  QWidget* view = teamReportView(state_, compact_, [self] {
-    if (self) self->retry();
-  });
+  // The table's rows enter once; a rebuilt report (rules arriving, a reload,
+  // a palette change) shows them at rest.
+  const bool tableShows = !state_.loading && state_.team && !state_.table.isEmpty();
+  QWidget* view = teamReportView(
+      state_, compact_,
+      [self] {
+        if (self) self->retry();
+      },
+      tableShows && !tableEntered_);
+  if (tableShows) tableEntered_ = true;
   shown_ = view;
   content_->addWidget(view);
 }

@@ -54,6 +54,7 @@ class TeamReportCard : public QWidget {
   bool busy_ = false;
   quint64 generation_ = 0;
   bool compact_ = false;
+  bool tableEntered_ = false;
   PageRevisit* revisit_ = nullptr;
   QVBoxLayout* content_ = nullptr;
   QPointer<QWidget> shown_;

@@ -81,7 +81,7 @@ QWidget* teamReportBody(const TeamReportState& s) {
   return body;
 }
 
-QWidget* teamReportStandingsPanel(const TeamReportState& s, bool compact) {
+QWidget* teamReportStandingsPanel(const TeamReportState& s, bool compact, bool animateTable) {
   using namespace ui;
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("home-report-standings"));
@@ -96,7 +96,7 @@ QWidget* teamReportStandingsPanel(const TeamReportState& s, bool compact) {
     line->setObjectName(QStringLiteral("home-report-standings-empty"));
     table = line;
   } else {
-    table = new TvTableView(teamReportRows(s.table, s.team->id, s.rules), panel);
+    table = new TvTableView(teamReportRows(s.table, s.team->id, s.rules), animateTable, panel);
   }
   Column{Row{align(new QorIconGlyph(kLeaderboardIcon, 12, QorColors::textMuted(), panel), Qt::AlignVCenter), Space{6},
              grow(title, 1)},
@@ -105,7 +105,7 @@ QWidget* teamReportStandingsPanel(const TeamReportState& s, bool compact) {
   return panel;
 }
 
-QWidget* teamReportView(const TeamReportState& s, bool compact, std::function<void()> retry) {
+QWidget* teamReportView(const TeamReportState& s, bool compact, std::function<void()> retry, bool animateTable) {
   using namespace ui;
   auto* view = new QWidget;
   auto* heading = homeLabel(QStringLiteral("Team Report"),
@@ -131,7 +131,7 @@ QWidget* teamReportView(const TeamReportState& s, bool compact, std::function<vo
     auto* press = new HomePressLine(*s.team, s.season, view);
     items.push_back(press);
     QWidget* body = teamReportBody(s);
-    QWidget* panel = teamReportStandingsPanel(s, compact);
+    QWidget* panel = teamReportStandingsPanel(s, compact, animateTable);
     if (compact) {
       items.push_back(Column{body, Space{14}, teamReportDivider(false), Space{14}, panel});
     } else {

@@ -29,12 +29,14 @@ struct TeamReportState {
 // The report's content: the 44 px header (with "My Team" and "Standings"
 // once a team is known), then the skeleton, the no-team line, the error row
 // with "Retry", or the press line, the body and the standings panel (stacked
-// in a compact window, else side by side with the panel 240 px wide).
-QWidget* teamReportView(const TeamReportState& state, bool compact, std::function<void()> retry);
+// in a compact window, else side by side with the panel 240 px wide). The
+// table's rows enter one after another only when `animateTable`.
+QWidget* teamReportView(const TeamReportState& state, bool compact, std::function<void()> retry,
+                        bool animateTable = true);
 
 // The monogram, name, stat blocks and eligible divisions of a known team.
 QWidget* teamReportBody(const TeamReportState& state);
 // The standings title and the table's top five of a known team.
-QWidget* teamReportStandingsPanel(const TeamReportState& state, bool compact);
+QWidget* teamReportStandingsPanel(const TeamReportState& state, bool compact, bool animateTable = true);
 
 }  // namespace qor

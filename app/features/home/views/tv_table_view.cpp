@@ -50,8 +50,8 @@ QString spokenRow(const LeagueTableRow& row) {
 
 }  // namespace
 
-TvTableView::TvTableView(QList<LeagueTableRow> rows, QWidget* parent)
-    : QWidget(parent), rows_(rows.mid(0, kShown)), entrance_(this) {
+TvTableView::TvTableView(QList<LeagueTableRow> rows, bool animate, QWidget* parent)
+    : QWidget(parent), rows_(rows.mid(0, kShown)), entrance_(this), animate_(animate) {
   setObjectName(QStringLiteral("league-tv-table"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   QStringList spoken;
@@ -78,7 +78,7 @@ QSize TvTableView::minimumSizeHint() const {
 
 void TvTableView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (started_) return;
+  if (started_ || !animate_) return;
   started_ = true;
   const auto total = kRowDuration + kStep * std::max<qsizetype>(0, rows_.size() - 1);
   entrance_.start(total, CubicBezier::linear());
@@ -94,7 +94,9 @@ double TvTableView::rowProgress(int index) const {
 
 qint64 TvTableView::shownPoints(int index) const {
   const qint64 points = rows_.value(index).standing.totalPoints;
-  return std::llround(double(points) * rowProgress(index));
+  const double progress = rowProgress(index);
+  if (progress >= 1) return points;
+  return qint64(std::llround(std::clamp(double(points) * progress, -9e15, 9e15)));
 }
 
 void TvTableView::paintEvent(QPaintEvent*) {
@@ -160,8 +162,9 @@ void TvTableView::paintEvent(QPaintEvent*) {
   }
 }
 
-LeagueTvTable::LeagueTvTable(QList<LeagueTableRow> rows, std::function<void()> onFullTable, QWidget* parent)
-    : QWidget(parent), view_(new TvTableView(std::move(rows), this)) {
+LeagueTvTable::LeagueTvTable(QList<LeagueTableRow> rows, std::function<void()> onFullTable, bool animate,
+                             QWidget* parent)
+    : QWidget(parent), view_(new TvTableView(std::move(rows), animate, this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(QorSpace::s4);

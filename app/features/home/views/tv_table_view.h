@@ -22,7 +22,8 @@ class TvTableView : public QWidget {
   static constexpr int kRowHeight = 40;
   static constexpr int kRowGap = 2;
 
-  explicit TvTableView(QList<LeagueTableRow> rows, QWidget* parent = nullptr);
+  // `animate`: play the entrance when first shown (a rebuilt table shows at rest).
+  explicit TvTableView(QList<LeagueTableRow> rows, bool animate = true, QWidget* parent = nullptr);
 
   // The rows painted (at most five).
   const QList<LeagueTableRow>& rows() const { return rows_; }
@@ -45,6 +46,7 @@ class TvTableView : public QWidget {
 
   QList<LeagueTableRow> rows_;
   Animation entrance_;
+  bool animate_ = true;
   bool started_ = false;
 };
 
@@ -52,7 +54,8 @@ class TvTableView : public QWidget {
 class LeagueTvTable : public QWidget {
   Q_OBJECT
  public:
-  LeagueTvTable(QList<LeagueTableRow> rows, std::function<void()> onFullTable, QWidget* parent = nullptr);
+  LeagueTvTable(QList<LeagueTableRow> rows, std::function<void()> onFullTable, bool animate = true,
+                QWidget* parent = nullptr);
   TvTableView* view() const { return view_; }
 
  private:

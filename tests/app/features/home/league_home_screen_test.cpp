@@ -1,0 +1,482 @@
+#include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/league/season_progress_loader.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/services/services_install.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/disclosure/qor_tabbed_card.h"
+#include "app/features/home/screens/league_home_screen.h"
+#include "app/features/home/views/league_countdown_hero.h"
+#include "app/features/home/views/league_home_grid.h"
+#include "app/features/home/views/podium_view.h"
+#include "app/features/home/views/rl_section.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/features/home/views/tv_table_view.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_seed.h"
+#include "tests/support/harness/qt_printers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace qor {
+void installHomeFeature(FeatureRegistry& registry);
+}
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The league home end to end: a signed-in user, the app's router showing
+// "/league" in the shell, the home feature's registration, and the fake
+// backend's standings, board, stages and results behind the app's HTTP stack.
+class LeagueHomeTest : public FakeBackendServiceTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    FeatureRegistry::instance().clear();
+    installServices(FeatureRegistry::instance());
+    installHomeFeature(FeatureRegistry::instance());
+    LeagueCache::instance().clear();
+    seasonProgressNotifier().setValue(SeasonProgress::empty());
+    seed();
+  }
+  void TearDown() override {
+    window.reset();
+    setAppRouterForTesting(nullptr);
+    LeagueCache::instance().clear();
+    seasonProgressNotifier().setValue(SeasonProgress::empty());
+    FeatureRegistry::instance().clear();
+    FakeBackendServiceTest::TearDown();
+  }
+
+  static QJsonObject teamRow(int i, const char* division) {
+    return QJsonObject{{"team_id", QStringLiteral("t%1").arg(i)},
+                       {"team_name", QStringLiteral("Team %1").arg(i)},
+                       {"total_points", 200 - 10 * i},
+                       {"position", i},
+                       {"division_id", division}};
+  }
+  static QJsonObject standingsOf(const char* division, int teams) {
+    QJsonArray rows;
+    for (int i = 1; i <= teams; ++i) rows.append(teamRow(i + (division == QStringLiteral("d2") ? 10 : 0), division));
+    if (QString::fromLatin1(division) == u"d2")
+      for (int i = 0; i < rows.size(); ++i) {
+        QJsonObject row = rows[i].toObject();
+        row["position"] = i + 1;
+        rows[i] = row;
+      }
+    return QJsonObject{
+        {"season", QJsonObject{{"season_id", "season-1"}, {"name", "Spring"}, {"status", "active"}, {"phase", "in_play"}}},
+        {"divisions", QJsonArray{QJsonObject{{"id", "d1"}, {"name", "Division 1"}, {"tier", 1}},
+                                 QJsonObject{{"id", "d2"}, {"name", "Division 2"}, {"tier", 2}}}},
+        {"division_id", division},
+        {"teams", rows},
+        {"yellow", QJsonArray{QJsonObject{{"rider_id", "r1"}, {"display_name", "Ana Lind"}, {"total_value", 90}, {"position", 1}}}},
+    };
+  }
+  QJsonObject board(const QString& teamName = QStringLiteral("Team 2"), bool withNext = true) const {
+    QJsonObject b{{"team_id", "t2"},
+                  {"team_name", teamName},
+                  {"staff", true},
+                  {"watchlist", QJsonObject{{"count", 2},
+                                            {"riders", QJsonArray{QJsonObject{{"rider_id", "w1"}, {"name", "Tove Berg"},
+                                                                              {"value", 800}, {"is_free_agent", true}}}}}},
+                  {"division", QJsonObject{{"division_id", "d1"}, {"promotion_spots", 0}, {"relegation_spots", 2},
+                                           {"teams", 0}, {"down_name", "Division 2"}}}};
+    if (withNext)
+      b["next_stage"] = QJsonObject{{"stage_id", nextId}, {"stage_number", 4}, {"name", "Alpe"}};
+    return b;
+  }
+  virtual void seed() {
+    backend.onRpc(QStringLiteral("fn_standings_latest"), [this](const QJsonObject& args, const FakeRequest&) {
+      ++standingsCalls;
+      return FakeReply::json(args.value("p_division").toString() == u"d2" ? standingsOf("d2", 3) : standingsOf("d1", 6));
+    });
+    backend.onRpc(QStringLiteral("fn_my_home_board"), [this](const QJsonObject&, const FakeRequest&) {
+      return FakeReply::json(boardAnswer);
+    });
+    const QString future = clock.nowDateTime().addDays(2).toString(Qt::ISODate);
+    backend.setTable(QStringLiteral("stages"),
+                     QJsonArray{QJsonObject{{"id", "s3"}, {"season_id", "season-1"}, {"stage_number", 3}, {"name", "Dunes"},
+                                            {"race_date", "2026-01-06T19:05:00Z"}},
+                                QJsonObject{{"id", "s4"}, {"season_id", "season-1"}, {"stage_number", 4}, {"name", "Alpe"},
+                                            {"race_date", future}, {"world", "Watopia"}, {"distance_km", 42}},
+                                QJsonObject{{"id", "s5"}, {"season_id", "season-1"}, {"stage_number", 5}, {"name", "Coast"},
+                                            {"race_date", future}}});
+    backend.setTable(QStringLiteral("riders"), QJsonArray{QJsonObject{{"id", "r1"}, {"display_name", "Ana Lind"}},
+                                                          QJsonObject{{"id", "r2"}, {"display_name", "Bo Berg"}},
+                                                          QJsonObject{{"id", "r3"}, {"display_name", "Cy Moss"}}});
+    backend.setTable(QStringLiteral("teams"), QJsonArray{QJsonObject{{"id", "t1"}, {"name", "Team 1"}},
+                                                         QJsonObject{{"id", "t2"}, {"name", "Team 2"}},
+                                                         QJsonObject{{"id", "t3"}, {"name", "Team 3"}}});
+    auto result = [](int place, const char* rider, const char* team) {
+      return QJsonObject{{"id", QStringLiteral("res-%1").arg(place)}, {"stage_id", "s3"}, {"division_id", "d1"},
+                         {"rider_id", rider}, {"team_id", team}, {"position", place}, {"points", 40 - place},
+                         {"time_seconds", 1800 + place}};
+    };
+    backend.setTable(QStringLiteral("stage_results"),
+                     QJsonArray{result(1, "r1", "t1"), result(2, "r2", "t2"), result(3, "r3", "t3")});
+    backend.setTable(QStringLiteral("jersey_standings"),
+                     QJsonArray{QJsonObject{{"id", "j1"}, {"jersey", "yellow"}, {"rider_id", "r1"}, {"division_id", "d1"},
+                                            {"after_stage_id", "s3"}, {"position", 1}}});
+    auto standing = [](const char* team, int number, const char* stage, int place) {
+      return QJsonObject{{"id", QStringLiteral("%1-%2").arg(team).arg(number)}, {"team_id", team}, {"season_id", "season-1"},
+                         {"division_id", "d1"}, {"stage_number", number}, {"after_stage_id", stage}, {"position", place},
+                         {"team_name", QString::fromLatin1(team)}, {"total_points", 100}};
+    };
+    backend.setTable(QStringLiteral("team_standings"),
+                     QJsonArray{standing("t1", 2, "s2", 1), standing("t2", 2, "s2", 4), standing("t1", 3, "s3", 1),
+                                standing("t2", 3, "s3", 2)});
+    backend.rest().joinEmbed(QStringLiteral("stage_results"), QStringLiteral("riders"), QStringLiteral("rider_id"),
+                             QStringLiteral("id"), false);
+    backend.rest().joinEmbed(QStringLiteral("stage_results"), QStringLiteral("teams"), QStringLiteral("team_id"),
+                             QStringLiteral("id"), false);
+    backend.rest().joinEmbed(QStringLiteral("jersey_standings"), QStringLiteral("riders"), QStringLiteral("rider_id"),
+                             QStringLiteral("id"), false);
+    signIn();
+    seasonProgressNotifier().setValue(progress(5, 3));
+  }
+  static SeasonProgress progress(int total, int completed) {
+    SeasonProgress p;
+    p.title = QStringLiteral("Spring");
+    p.totalStages = total;
+    p.completedCount = completed;
+    p.isEmpty = false;
+    p.phase = LeagueSeasonPhase::inPlay;
+    for (int i = 1; i <= total; ++i) p.stageIds << QStringLiteral("s%1").arg(i);
+    return p;
+  }
+
+  void openApp(int width, bool withData = true) {
+    AppRouterOptions options;
+    options.noTransition = true;
+    options.initialLocation = QStringLiteral("/league");
+    options.inputs.signedIn = [] { return true; };
+    options.inputs.status = [] { return OnboardingStatus::done; };
+    options.inputs.loading = [] { return false; };
+    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    window = std::make_unique<QWidget>();
+    window->resize(width, 900);
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    if (withData) {
+      ASSERT_TRUE(waitFor([this] { return screen() && screen()->board() && screen()->standings() && idle(); }));
+    } else {
+      ASSERT_TRUE(waitFor([this] { return screen() && !screen()->loadingFirst() && idle(); }));
+    }
+    settle();
+  }
+  bool idle() const { return screen() && !screen()->isLoading() && screen()->stagesInFlight() == 0; }
+  bool waitFor(const std::function<bool()>& done) {
+    detail::pumpUntil(done, &clock, 20000);
+    return done();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) pumpEvents();
+    clock.advance(2s);  // entrances and count-ups end
+    for (int i = 0; i < 5; ++i) pumpEvents();
+  }
+  LeagueHomeScreen* screen() const {
+    if (!window) return nullptr;
+    for (LeagueHomeScreen* s : window->findChildren<LeagueHomeScreen*>())
+      if (s->isVisible()) return s;
+    return nullptr;
+  }
+  template <class W = QWidget>
+  W* shown(const QString& name) const {
+    for (W* w : window->findChildren<W*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  // The height of the column's entries above the grid that show something.
+  int shownAbove() const {
+    int sum = 0;
+    for (QWidget* w : shown(QStringLiteral("league-home-column"))->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->objectName().startsWith(QStringLiteral("league-home-entry-")) && w->isVisible()) sum += w->height();
+    return sum;
+  }
+  QString titleText() const {
+    auto* title = shown<QLabel>(QStringLiteral("league-countdown-title"));
+    return title ? title->text() : QString();
+  }
+  void reloadAll() {
+    LeagueCache::instance().clear();
+    screen()->reload(QorScreen::LoadOptions{.force = false, .silent = true});
+  }
+
+  std::unique_ptr<QWidget> window;
+  QString nextId = QStringLiteral("s4");
+  QJsonObject boardAnswer = board();
+  int standingsCalls = 0;
+};
+
+TEST_F(LeagueHomeTest, HeroesTableAndCardsAtEveryWidth) {
+  const struct {
+    int width;
+    bool wide;
+  } widths[] = {{600, false}, {900, false}, {1280, true}};
+  for (const auto& w : widths) {
+    SCOPED_TRACE(w.width);
+    LeagueCache::instance().clear();
+    openApp(w.width);
+    auto* grid = shown<LeagueHomeGrid>(QStringLiteral("league-home-grid"));
+    ASSERT_NE(grid, nullptr);
+    // The switch goes by the grid's own width (the window less gutters and the bar).
+    EXPECT_EQ(grid->wide(), w.wide) << grid->width();
+    EXPECT_EQ(grid->wide(), LeagueHomeGrid::wideFor(grid->width()));
+    EXPECT_EQ(titleText(), QStringLiteral("Next: Stage 4 · Alpe"));
+    EXPECT_NE(shown(QStringLiteral("league-countdown")), nullptr);
+    auto* pips = shown<StagePips>(QStringLiteral("league-stage-pips"));
+    ASSERT_NE(pips, nullptr);
+    EXPECT_EQ(pips->text(), QStringLiteral("Stage 3 of 5 raced"));
+    auto* podium = shown<PodiumView>(QStringLiteral("league-podium-s3"));
+    ASSERT_NE(podium, nullptr);
+    EXPECT_EQ(podium->eyebrow(), QStringLiteral("Last result · Division 1"));
+    EXPECT_EQ(podium->title(), QStringLiteral("Stage 3 · Dunes"));
+    EXPECT_EQ(podium->podium().places[0].riderName, QStringLiteral("Ana Lind"));
+    EXPECT_EQ(podium->podium().places[1].teamName, QStringLiteral("Team 2"));
+    EXPECT_FALSE(podium->isPlaying());
+    // In the two-column layout the podium keeps its 616 px proportions by scaling.
+    if (w.wide) EXPECT_LT(podium->scale(), 1.0);
+    // The TV table: the first five, relegation counted from the rows (the rules name no team count).
+    auto* table = shown<TvTableView>(QStringLiteral("league-tv-table"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows().size(), 5);
+    EXPECT_EQ(table->rowKey(0), QStringLiteral("league-row-1"));
+    EXPECT_EQ(table->rows()[0].zone, std::nullopt);  // no division above is named
+    EXPECT_EQ(table->rows()[4].zone, QorColors::error());  // 5th of 6 with 2 relegated
+    EXPECT_TRUE(table->rows()[1].mine);
+    EXPECT_EQ(table->rows()[1].move, 2);  // 4th after stage 2, 2nd after stage 3
+    EXPECT_EQ(table->shownPoints(0), 190);
+    EXPECT_NE(shown(QStringLiteral("league-home-market-section")), nullptr);
+    // Nothing hidden takes space: the grid sits on the column's top padding,
+    // under only the entries that show something.
+    EXPECT_EQ(grid->y(), 16 + shownAbove());
+    window.reset();
+    setAppRouterForTesting(nullptr);
+  }
+}
+
+TEST_F(LeagueHomeTest, TheWideSwitchIsAt900AndTheBarNeverMovesIt) {
+  LeagueHomeGrid grid([](bool) { return new QWidget; });
+  grid.resize(899, 100);
+  grid.show();
+  pumpEvents();
+  EXPECT_FALSE(grid.wide());
+  grid.resize(900, 100);
+  pumpEvents();
+  EXPECT_TRUE(grid.wide());
+  openApp(1280);
+  auto* area = window->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(LeagueHomeTest, ARebuildKeepsTheChosenTabAndShowsTheTableAtRest) {
+  openApp(1280);
+  auto* stories = shown<QorTabbedCard>(QStringLiteral("league-stories-card"));
+  ASSERT_NE(stories, nullptr);
+  stories->select(1);
+  seasonProgressNotifier().setValue(progress(6, 3));  // a new progress rebuilds the grid
+  ASSERT_TRUE(waitFor([&] { return idle(); }));
+  pumpEvents();
+  stories = shown<QorTabbedCard>(QStringLiteral("league-stories-card"));
+  ASSERT_NE(stories, nullptr);
+  EXPECT_EQ(stories->selectedIndex(), 1);
+  auto* table = shown<TvTableView>(QStringLiteral("league-tv-table"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(table->isPlaying());  // its entrance played once, on the first build
+}
+
+TEST_F(LeagueHomeTest, ANarrowPodiumKeepsItsProportions) {
+  StagePodium podium;
+  PodiumView narrow(QStringLiteral("Last result"), QStringLiteral("Stage 3"), podium, QStringLiteral("Stage 3 win"), false);
+  narrow.resize(500, 864);
+  EXPECT_DOUBLE_EQ(narrow.scale(), 500.0 / 616.0);
+  narrow.resize(700, 864);
+  EXPECT_DOUBLE_EQ(narrow.scale(), 1.0);
+}
+
+TEST_F(LeagueHomeTest, AHiddenMarketSectionTakesNoSpace) {
+  boardAnswer.remove(QStringLiteral("watchlist"));
+  openApp(1280);
+  EXPECT_EQ(shown(QStringLiteral("league-home-market")), nullptr);
+  auto* column = shown(QStringLiteral("league-home-column"));
+  auto* grid = shown(QStringLiteral("league-home-grid"));
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(column->height(), 16 + shownAbove() + grid->height() + 16);
+}
+
+TEST_F(LeagueHomeTest, AFailedReloadKeepsTheShownData) {
+  openApp(1280);
+  ASSERT_NE(shown(QStringLiteral("league-tv-table")), nullptr);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_standings_latest"), 500);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_my_home_board"), 500);
+  reloadAll();
+  ASSERT_TRUE(waitFor([&] { return idle(); }));
+  settle();
+  backend.clearFaults();
+  EXPECT_FALSE(screen()->standingsFailed());
+  EXPECT_FALSE(screen()->boardFailed());
+  EXPECT_NE(shown(QStringLiteral("league-tv-table")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("league-standings-error")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("league-next-stage-retry")), nullptr);
+  EXPECT_EQ(titleText(), QStringLiteral("Next: Stage 4 · Alpe"));
+  EXPECT_EQ(screen()->state(), QorScreen::State::content);
+}
+
+TEST_F(LeagueHomeTest, AFirstFailureOffersRetryThatLoadsAgain) {
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_standings_latest"), 500, {}, 1);
+  openApp(1280, false);
+  EXPECT_TRUE(screen()->standingsFailed());
+  ASSERT_NE(shown(QStringLiteral("league-standings-error")), nullptr);
+  auto* retry = shown<QPushButton>(QStringLiteral("league-standings-retry"));
+  ASSERT_NE(retry, nullptr);
+  retry->click();
+  ASSERT_TRUE(waitFor([&] { return idle() && shown(QStringLiteral("league-tv-table")) != nullptr; }));
+  EXPECT_FALSE(screen()->standingsFailed());
+}
+
+TEST_F(LeagueHomeTest, AnOlderLoadsAnswerIsDropped) {
+  openApp(1280);
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_my_home_board"), 1);
+  reloadAll();  // the older load waits on its stalled board
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  boardAnswer = board(QStringLiteral("Newer"));
+  reloadAll();
+  ASSERT_TRUE(waitFor([&] { return screen()->board() && screen()->board()->teamName == QStringLiteral("Newer"); }));
+  boardAnswer = board(QStringLiteral("Older"));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return idle(); }));
+  settle();
+  EXPECT_EQ(screen()->board()->teamName, QStringLiteral("Newer"));
+}
+
+TEST_F(LeagueHomeTest, AnOlderStageReadIsDroppedForTheNewerOne) {
+  openApp(1280);
+  // The board moves the next stage to 5 while the read of a first move to 4… hangs.
+  nextId = QStringLiteral("s4b");
+  backend.setTable(QStringLiteral("stages"), QJsonArray{QJsonObject{{"id", "s3"}, {"season_id", "season-1"}, {"stage_number", 3}},
+                                                         QJsonObject{{"id", "s4b"}, {"stage_number", 4}, {"name", "Old"}},
+                                                         QJsonObject{{"id", "s5"}, {"stage_number", 5}, {"name", "Coast"}}});
+  boardAnswer = board();
+  backend.stallReplies(QStringLiteral("/rest/v1/stages"), 1);
+  reloadAll();
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  nextId = QStringLiteral("s5");
+  boardAnswer = board();
+  reloadAll();
+  ASSERT_TRUE(waitFor([&] { return screen()->nextStage() && screen()->nextStage()->id == QStringLiteral("s5"); }));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return idle(); }));
+  settle();
+  EXPECT_EQ(screen()->nextStage()->id, QStringLiteral("s5"));
+  EXPECT_EQ(titleText(), QStringLiteral("Next: Stage 5 · Coast"));
+}
+
+TEST_F(LeagueHomeTest, AfterTheSeasonsLastStageNoNextStageIsShown) {
+  openApp(1280);
+  ASSERT_EQ(titleText(), QStringLiteral("Next: Stage 4 · Alpe"));
+  boardAnswer = board(QStringLiteral("Team 2"), false);
+  reloadAll();
+  ASSERT_TRUE(waitFor([&] { return idle() && !screen()->board()->nextStage; }));
+  SeasonProgress done = progress(5, 5);
+  done.phase = LeagueSeasonPhase::completed;
+  seasonProgressNotifier().setValue(done);
+  ASSERT_TRUE(waitFor([&] { return idle() && !screen()->nextStage(); }));
+  settle();
+  EXPECT_EQ(titleText(), QStringLiteral("Spring is complete"));
+  EXPECT_EQ(shown(QStringLiteral("league-next-stage-open")), nullptr);
+  EXPECT_EQ(screen()->lastStage()->id, QStringLiteral("s5"));
+}
+
+TEST_F(LeagueHomeTest, TheStagePageAndFullTableOpenTheirRoutes) {
+  openApp(1280);
+  auto* open = shown(QStringLiteral("league-next-stage-open"));
+  ASSERT_NE(open, nullptr);
+  open->findChild<QPushButton*>()->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/s4"));
+  appRouter().go(QStringLiteral("/league"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("league-standings-see-all")) != nullptr; }));
+  shown(QStringLiteral("league-standings-see-all"))->findChild<QPushButton*>()->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/standings"));
+}
+
+TEST_F(LeagueHomeTest, IdsInRoutesAreEncoded) {
+  nextId = QStringLiteral("s 4/x");
+  backend.setTable(QStringLiteral("stages"), QJsonArray{QJsonObject{{"id", "s 4/x"}, {"stage_number", 4}, {"name", "Alpe"}}});
+  boardAnswer = board();
+  openApp(1280);
+  auto* open = shown(QStringLiteral("league-next-stage-open"));
+  ASSERT_NE(open, nullptr);
+  open->findChild<QPushButton*>()->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/stage/s%204%2Fx"));
+}
+
+TEST_F(LeagueHomeTest, TheMarketWatchOpensTheTeamsWatchlist) {
+  boardAnswer["team_id"] = QStringLiteral("t 2/x");
+  openApp(1280);
+  auto* section = shown<RlSection>(QStringLiteral("league-home-market-section"));
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(section->section()->isOpen(), false);
+  section->section()->toggle();
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("league-market-watch-see-all")) != nullptr; }));
+  auto* seeAll = shown<QPushButton>(QStringLiteral("league-market-watch-see-all"));
+  EXPECT_EQ(seeAll->text(), QStringLiteral("See all (2)"));
+  EXPECT_EQ(shown<QPushButton>(QStringLiteral("league-market-watch-see-all")), seeAll);
+  seeAll->click();
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/my-team/watchlist/t%202%2Fx"));
+}
+
+// The demo league (tools/run) holds what the league home reads.
+class LeagueHomeDemoTest : public LeagueHomeTest {
+ protected:
+  void seed() override {
+    backend.useStandaloneDefaults();
+    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+    EXPECT_EQ(seeded.warnings, QStringList());
+    run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"),
+                                                            QStringLiteral("demo-league")));
+    run(SeasonProgressLoader::instance().refresh());
+  }
+};
+
+TEST_F(LeagueHomeDemoTest, TheManagerSeesTheLeagueHome) {
+  ASSERT_FALSE(seasonProgressNotifier().value().isEmpty);
+  openApp(1280);
+  ASSERT_TRUE(waitFor([&] { return idle() && screen()->lastResults().has_value(); }));
+  settle();
+  EXPECT_TRUE(titleText().startsWith(QStringLiteral("Next: Stage 4"))) << titleText().toStdString();
+  ASSERT_NE(screen()->lastStage(), std::nullopt);
+  EXPECT_EQ(screen()->lastStage()->stageNumber, 3);
+  EXPECT_NE(window->findChild<PodiumView*>(QStringLiteral("league-podium-40000000-0000-4000-8000-000000000003")), nullptr);
+  auto* table = shown<TvTableView>(QStringLiteral("league-tv-table"));
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->rows().size(), 4);
+  EXPECT_EQ(table->rows()[3].zone, QorColors::error());  // one relegated toward Continental
+  ASSERT_TRUE(screen()->neighbourStandings().has_value());
+  EXPECT_FALSE(screen()->lastResults()->jerseys.isEmpty());
+  EXPECT_NE(shown(QStringLiteral("league-home-market-section")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("league-stories")), nullptr);
+}
+
+}  // namespace
+}  // namespace qor::test
