@@ -37,6 +37,11 @@ LeagueSettingsService& LeagueSettingsService::instance() {
   return service;
 }
 
+void LeagueSettingsService::resetForTesting() {
+  loadedThisRun_ = false;
+  settings_.setValue(LeagueSettings());
+}
+
 QCoro::Task<> LeagueSettingsService::load() {
   try {
     auto& client = SupabaseService::client();
@@ -58,6 +63,7 @@ QCoro::Task<> LeagueSettingsService::load() {
     s.prizePool = intField(row, "prize_pool", 5000);
     s.seasonsOnHold = boolField(row, "seasons_on_hold", false);
     s.loaded = true;
+    loadedThisRun_ = true;
     settings_.setValue(s);
   } catch (const std::exception& e) {
     log(u"LeagueSettingsService", u"load failed: " + errorText(e));

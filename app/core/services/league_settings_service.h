@@ -24,6 +24,12 @@ class LeagueSettingsService {
   ValueNotifier<LeagueSettings>& settings() { return settings_; }
   bool maintenanceMode() const { return settings_.value().maintenanceMode; }
   bool transferWindowOpen() const { return settings_.value().transferWindowOpen; }
+  // The row was read from the backend at least once in this run. Unlike the
+  // held value's `loaded`, which a save turns off so that recovery reads the
+  // row again, this stays on: the switches a save leaves in place are known.
+  bool loadedThisRun() const { return loadedThisRun_; }
+  // Back to the built-in default, as never read (tests only).
+  void resetForTesting();
 
   // Failures are logged and keep the held value.
   QCoro::Task<> load();
@@ -32,6 +38,7 @@ class LeagueSettingsService {
 
  private:
   ValueNotifier<LeagueSettings> settings_;
+  bool loadedThisRun_ = false;
 };
 
 }  // namespace qor

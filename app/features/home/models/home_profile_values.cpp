@@ -1,6 +1,7 @@
 #include "app/features/home/models/home_profile_values.h"
 
 #include "app/core/utils/formatters.h"
+#include "app/features/home/models/power_radar_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,7 @@ HomeProfileValues HomeProfileValues::from(const HomeSummary& summary) {
                          : QStringLiteral("—");
   v.labels[3] = percentLabel(fatigue);
   v.labels[4] = hasValue ? formatCreditsCompact(v.marketValue) : QStringLiteral("—");
+  v.power = powerRadarValues(summary.attributes);
   v.hasAttributes = summary.attributes.has_value();
   return v;
 }

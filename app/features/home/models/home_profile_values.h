@@ -10,10 +10,12 @@
 
 namespace qor {
 
-// The rider profile's condition values from a home summary, in the radar's
+// The rider profile's radar values from a home summary: the six power axes
+// (0..100, see powerRadarValues) and the condition values in the radar's
 // order: fitness, morale, Zwift race score, fatigue, value. Each fraction is
 // 0..1 or nothing; each label is "—" where its input is missing.
 struct HomeProfileValues {
+  std::array<double, 6> power{};
   std::array<std::optional<double>, 5> fractions{};
   std::array<QString, 5> labels{QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"),
                                 QStringLiteral("—")};

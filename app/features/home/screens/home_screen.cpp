@@ -14,9 +14,11 @@
 #include "app/features/home/views/highlights_card.h"
 #include "app/features/home/views/home_entry.h"
 #include "app/features/home/views/news_card.h"
+#include "app/features/home/views/radar_card_host.h"
 #include "app/features/home/views/ride_schedule_card.h"
 #include "app/features/home/views/rider_home_top.h"
 #include "app/features/home/views/rl_section.h"
+#include "app/features/home/views/team_report_card.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -232,10 +234,10 @@ QWidget* HomeScreen::buildColumn() {
          homeSeam(QStringLiteral("season-progress")),
          Space{QorSpace::s16},
          section("home-section-team-report", "Team report", "Points, roster and your division's table", icon::group,
-                 "home.v2.team-report", "team-report-card"),
+                 "home.v2.team-report", "team-report-card", [] { return new TeamReportCard; }),
          Space{QorSpace::s8},
          section("home-section-profile", "Rider profile", "Power, performance and condition", icon::radar,
-                 "home.v2.profile", "home-radar-card"),
+                 "home.v2.profile", "home-radar-card", [self] { return homeRadarCard(self); }),
          Space{QorSpace::s8},
          section("home-section-schedule", "Ride schedule", "Everything in the next 90 days", icon::bike,
                  "home.v2.schedule", "home-schedule-card", [] { return new RideScheduleCard; }),

@@ -1,0 +1,148 @@
+#include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/mail/official_mail_badge.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/services/league_settings_service.h"
+#include "app/core/services/services_install.h"
+#include "app/features/home/screens/home_screen.h"
+#include "app/features/home/services/race_start_reminders.h"
+#include "app/features/home/views/contract_panel.h"
+#include "app/features/home/views/radar_card.h"
+#include "app/features/home/views/radar_panel.h"
+#include "app/features/home/views/team_report_card.h"
+#include "app/features/home/views/team_report_parts.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_seed.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace qor {
+void installHomeFeature(FeatureRegistry& registry);
+}
+
+namespace qor::test {
+namespace {
+
+// The rider profile and team report sections of the manager home, end to
+// end on the demo league: the app's router shows "/", the sections are
+// opened as a user opens them, and the cards read the demo's summary and
+// board through the app's HTTP stack.
+class HomeProfileE2eTest : public FakeBackendServiceTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    FeatureRegistry::instance().clear();
+    installServices(FeatureRegistry::instance());
+    installHomeFeature(FeatureRegistry::instance());
+    LeagueCache::instance().clear();
+    RaceStartReminders::instance().reset();
+    LeagueSettingsService::instance().resetForTesting();
+    backend.useStandaloneDefaults();
+    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+    run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"),
+                                                            QStringLiteral("demo-league")));
+  }
+  void TearDown() override {
+    window.reset();
+    setAppRouterForTesting(nullptr);
+    LeagueCache::instance().clear();
+    RaceStartReminders::instance().reset();
+    OfficialMailBadge::instance().reset();
+    LeagueSettingsService::instance().resetForTesting();
+    FeatureRegistry::instance().clear();
+    FakeBackendServiceTest::TearDown();
+  }
+  void openApp(int width) {
+    AppRouterOptions options;
+    options.noTransition = true;
+    options.initialLocation = QStringLiteral("/");
+    options.inputs.signedIn = [] { return true; };
+    options.inputs.status = [] { return OnboardingStatus::done; };
+    options.inputs.loading = [] { return false; };
+    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    window = std::make_unique<QWidget>();
+    window->resize(width, 900);
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("home-section-profile")) != nullptr; }));
+    settle();
+  }
+  // Opens a section by its header, as a click does.
+  void open(const char* section) {
+    QWidget* s = shown(QString::fromLatin1(section));
+    ASSERT_NE(s, nullptr);
+    auto* header = s->findChild<QWidget*>(QStringLiteral("qor-collapsible-header"));
+    ASSERT_NE(header, nullptr);
+    QTest::mouseClick(header, Qt::LeftButton);
+    settle();
+  }
+  bool waitFor(const std::function<bool()>& done) {
+    detail::pumpUntil(done, &clock, 20000);
+    return done();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) pumpEvents();
+  }
+  template <class W = QWidget>
+  W* shown(const QString& name) const {
+    if (!window) return nullptr;
+    for (W* w : window->findChildren<W*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+
+  std::unique_ptr<QWidget> window;
+};
+
+TEST_F(HomeProfileE2eTest, TheRiderProfileShowsTheDemoRidersNumbersAndContract) {
+  openApp(1280);
+  open("home-section-profile");
+  auto* card = shown<CombinedRadarCard>(QStringLiteral("home-radar-card"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->powerPanel()->inputs().valueTexts, (QStringList{"66", "58", "71", "69", "78", "62"}));
+  EXPECT_FALSE(card->conditionPanel()->inputs().empty);
+  EXPECT_EQ(card->conditionPanel()->inputs().shortLabels, (QStringList{"FIT", "MOR", "ZRS", "FAT", "VAL"}));
+  EXPECT_EQ(card->inputs().riderName, QStringLiteral("Mara Lind"));
+  ContractCareerPanel* career = card->careerPanel();
+  ASSERT_TRUE(waitFor([&] { return career->isLoaded(); }));
+  EXPECT_EQ(career->fields().team, QStringLiteral("Harbour Flyers"));
+  EXPECT_EQ(career->fields().role, QStringLiteral("Manager"));
+  EXPECT_EQ(career->fields().contract, QStringLiteral("2 seasons"));
+}
+
+TEST_F(HomeProfileE2eTest, TheTeamReportLinksOpenTheTeamHubAndTheStandings) {
+  openApp(1280);
+  open("home-section-team-report");
+  auto* card = shown<TeamReportCard>(QStringLiteral("home-report-card"));
+  ASSERT_NE(card, nullptr);
+  ASSERT_TRUE(waitFor([&] { return card->team() && card->divisionRules(); }));
+  settle();
+  EXPECT_EQ(card->team()->name, QStringLiteral("Harbour Flyers"));
+  EXPECT_EQ(card->divisionRules()->downName, QStringLiteral("Continental"));
+  auto* monogram = shown<TeamMonogram>(QStringLiteral("home-report-monogram"));
+  ASSERT_NE(monogram, nullptr);
+  EXPECT_EQ(monogram->initials(), QStringLiteral("HF"));
+  for (const auto& [key, route] : {std::pair{"home-report-my-team", "/my-team"},
+                                   std::pair{"home-report-standings-link", "/standings"}}) {
+    auto* link = shown<QPushButton>(QString::fromLatin1(key));
+    ASSERT_NE(link, nullptr) << key;
+    link->click();
+    settle();
+    EXPECT_EQ(appRouter().currentLocation(), QString::fromLatin1(route));
+    appRouter().go(QStringLiteral("/"));
+    settle();
+    ASSERT_TRUE(waitFor([&] { return shown<QPushButton>(QString::fromLatin1(key)) != nullptr; }));
+  }
+}
+
+}  // namespace
+}  // namespace qor::test
