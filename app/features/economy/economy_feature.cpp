@@ -1,0 +1,13 @@
+#include "app/core/feature/feature_registry.h"
+#include "app/features/economy/screens/contract_system_screen.h"
+
+namespace qor {
+
+// The league economy's pages: the contract explainer, which the finances
+// page and the create-team wizard open.
+void installEconomyFeature(FeatureRegistry& registry) {
+  registry.registerScreen(QStringLiteral("ContractSystemScreen"),
+                          [](const ScreenRequest&) { return new ContractSystemScreen; });
+}
+
+}  // namespace qor
