@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/theme/qor_button_style.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_text_line.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,9 +13,6 @@
 class QPushButton;
 
 namespace qor {
-
-class QorStateText;
-class QorTextLine;
 
 // The colour of an economy text: a palette getter read as the text paints
 // (&QorColors::textMuted), so a palette switch needs no rebuild.
