@@ -3,8 +3,10 @@
 
 namespace qor {
 
-// The league economy's pages: the contract explainer, which the finances
-// page and the create-team wizard open.
+// The league economy: contracts, club finance, the salary cap and race
+// entries. Its services are reached through economy_api.h; its pages
+// register here: the contract explainer, which the finances page and the
+// create-team wizard open.
 void installEconomyFeature(FeatureRegistry& registry) {
   registry.registerScreen(QStringLiteral("ContractSystemScreen"),
                           [](const ScreenRequest&) { return new ContractSystemScreen; });
