@@ -3,18 +3,11 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_moment_line.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_tokens.h"
-#include "app/core/theme/qor_type.h"
-#include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/release_requests/ask_release_dialog.h"
 #include "app/features/economy/release_requests/release_request_gateway.h"
-#include "app/features/economy/views/economy_text.h"
+#include "app/features/economy/views/economy_confirm_dialog.h"
 #include "lib/base/log.h"
-#include "lib/ui/layout/layout_builder.h"
-
-#include <QPushButton>
 
 namespace qor {
 
@@ -110,31 +103,6 @@ QCoro::Task<bool> decideWith(ReleaseRequestGateway* gateway, QPointer<QWidget> c
   co_return true;
 }
 
-QWidget* confirmDialog(QorModal& modal, const QString& title, const QString& body, const QString& confirmLabel,
-                       const QString& confirmKey, bool destructive) {
-  using namespace ui;
-  auto* panel = new QWidget;
-  auto* cancel = economyButton(QStringLiteral("Cancel"), confirmKey + QStringLiteral("-cancel"), QorButtonKind::text);
-  auto* confirm = economyButton(confirmLabel, confirmKey, QorButtonKind::filled,
-                                destructive ? QorButtonTone::warning : QorButtonTone::accent);
-  QObject::connect(cancel, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(false)); });
-  QObject::connect(confirm, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(true)); });
-  Column{padding(QorSpace::s24),
-         gap(QorSpace::s12),
-         economyParagraph(title, QorType::headingStyle().font, &QorColors::textPrimary),
-         economyParagraph(body, QorType::bodyStyle().font, &QorColors::textSecondary),
-         Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
-      .into(panel);
-  panel->setMinimumWidth(320);
-  panel->setMaximumWidth(480);
-  return panel;
-}
-
-QCoro::Task<bool> answerOf(QCoro::Task<std::optional<bool>> answer) {
-  const std::optional<bool> value = co_await std::move(answer);
-  co_return value.value_or(false);
-}
-
 }  // namespace
 
 QCoro::Task<bool> ReleaseRequestActions::ask(QWidget* context) const {
@@ -170,9 +138,8 @@ QCoro::Task<bool> ReleaseRequestActions::decide(QWidget* context, bool release, 
 
 QCoro::Task<bool> ReleaseRequestActions::confirm(QWidget* context, QString title, QString body, QString confirmLabel,
                                                  QString confirmKey, bool destructive) {
-  return answerOf(showQorDialog<bool>(context, [=](QorModal& modal) {
-    return confirmDialog(modal, title, body, confirmLabel, confirmKey, destructive);
-  }));
+  return economyConfirm(context, std::move(title), std::move(body), std::move(confirmLabel), std::move(confirmKey),
+                        QorButtonKind::filled, destructive ? QorButtonTone::warning : QorButtonTone::accent);
 }
 
 }  // namespace qor
