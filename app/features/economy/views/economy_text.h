@@ -33,7 +33,7 @@ QPushButton* economyButton(const QString& label, const QString& key, QorButtonKi
 // The Material icons of the economy views.
 namespace economyicon {
 inline constexpr char16_t logout = 0xE9BA;  // leaving the team
-inline constexpr char16_t handshake = 0xF06E;
+inline constexpr char16_t handshake = 0xEBCB;
 inline constexpr char16_t verified = 0xEF76;  // verified badge
 inline constexpr char16_t check = 0xE5CA;
 inline constexpr char16_t history = 0xE889;
