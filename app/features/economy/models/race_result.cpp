@@ -29,19 +29,6 @@ RaceResult RaceResult::fromMap(const QJsonObject& row) {
   return result;
 }
 
-RaceAward RaceAward::fromMap(const QJsonObject& row) {
-  RaceAward award;
-  award.resultId = requiredText(row.value(u"result_id"), u"result_id");
-  award.teamId = requiredText(row.value(u"team_id"), u"team_id");
-  award.teamName = optionalText(row.value(u"team_name"), u"team_name").value_or(award.teamName);
-  award.points = integerOr(row.value(u"points"), u"points", 0);
-  return award;
-}
-
-QString RaceAward::label() const {
-  return QStringLiteral("+%1 pts → %2").arg(points).arg(teamName);
-}
-
 ClubRaceEntry ClubRaceEntry::fromMap(const QJsonObject& row) {
   ClubRaceEntry entry;
   entry.entryId = requiredText(row.value(u"entry_id"), u"entry_id");

@@ -26,18 +26,6 @@ struct RaceResult {
   static RaceResult fromMap(const QJsonObject& row);
 };
 
-// Qualification points a race result gave a team.
-struct RaceAward {
-  QString resultId;
-  QString teamId;
-  QString teamName = QStringLiteral("?");
-  qint64 points = 0;
-
-  static RaceAward fromMap(const QJsonObject& row);
-  // "+12 pts → Harbour Wheelers"
-  QString label() const;
-};
-
 // One entry of the user's club in a race.
 struct ClubRaceEntry {
   QString entryId;
