@@ -7,6 +7,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "app/features/economy/services/current_user_id.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 #include "tests/app/core/widgets/modal_probe.h"
 
@@ -28,6 +29,7 @@ class EconomyViewTest : public FakeBackendServiceTest {
  protected:
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
+    CurrentUserId::instance().resetForTesting();
     LeagueCache::setInstanceForTesting(&cache);
     TeamContextService::setInstanceForTesting(&contexts);
     setMomentUserForTesting(QStringLiteral("u1"));
@@ -49,6 +51,7 @@ class EconomyViewTest : public FakeBackendServiceTest {
     setMomentUserForTesting(std::nullopt);
     TeamContextService::setInstanceForTesting(nullptr);
     LeagueCache::setInstanceForTesting(nullptr);
+    CurrentUserId::instance().resetForTesting();
     FakeBackendServiceTest::TearDown();
   }
 
