@@ -20,14 +20,9 @@ SalaryCapMeter* meter(qint64 committed, std::optional<qint64> cap) {
 QWidget* meters() {
   using namespace ui;
   auto* page = new QWidget;
-  Column{padding(16),
-         gap(12),
-         meter(5000, std::nullopt),
-         meter(6400, 10000),
-         meter(10000, 10000),
-         meter(12750, 10000),
-         meter(100, 0),
-         Stretch{}}
+  Column{
+      padding(16),   gap(12),  meter(5000, std::nullopt), meter(6400, 10000), meter(10000, 10000), meter(12750, 10000),
+      meter(100, 0), Stretch{}}
       .into(page);
   return page;
 }

@@ -26,7 +26,7 @@ struct Contract {
   std::optional<QDateTime> brokenAt;
   std::optional<QDateTime> transferredAt;
   std::optional<qint64> releaseClause;  // credits
-  qint64 annualSalary = 0;             // credits
+  qint64 annualSalary = 0;              // credits
 
   static Contract fromMap(const QJsonObject& row);
   bool isActive() const { return status == u"active"; }

@@ -51,11 +51,13 @@ DivisionChangeOptions DivisionChangeOptions::fromJson(const QJsonObject& answer)
   options.seasonId = optionalText(answer.value(u"season_id"), u"season_id");
   options.seasonName = optionalText(answer.value(u"season_name"), u"season_name");
   const QJsonValue current = answer.value(u"current");
-  if (!isMissing(current)) options.currentDivisionName = optionalText(objectElement(current, "current").value(u"name"), u"name");
+  if (!isMissing(current))
+    options.currentDivisionName = optionalText(objectElement(current, "current").value(u"name"), u"name");
   const QJsonValue divisions = answer.value(u"divisions");
   if (!isMissing(divisions)) {
     if (!divisions.isArray()) throw RecordFormatError(QStringLiteral("divisions: expected a list"));
-    for (const QJsonValue& d : divisions.toArray()) options.divisions.append(DivisionChoice::fromJson(objectElement(d, "division")));
+    for (const QJsonValue& d : divisions.toArray())
+      options.divisions.append(DivisionChoice::fromJson(objectElement(d, "division")));
   }
   return options;
 }

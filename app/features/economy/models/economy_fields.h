@@ -33,6 +33,8 @@ QDateTime requiredTime(const QJsonValue& value, QStringView name);
 std::optional<QDateTime> optionalTime(const QJsonValue& value, QStringView name);
 
 // Whether a value counts as missing (absent or null).
-inline bool isMissing(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
+inline bool isMissing(const QJsonValue& value) {
+  return value.isUndefined() || value.isNull();
+}
 
 }  // namespace qor::economy

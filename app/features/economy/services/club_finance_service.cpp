@@ -24,7 +24,8 @@ QJsonObject teamArgs(const QString& teamId) {
 
 QCoro::Task<std::optional<ClubFinance>> readFinance(QJsonObject args) {
   try {
-    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_club_finance"), std::move(args));
+    const QJsonValue answer =
+        co_await SupabaseService::client().rpc(QStringLiteral("fn_club_finance"), std::move(args));
     if (!answer.isObject()) co_return std::nullopt;
     co_return ClubFinance::fromJson(answer.toObject());
   } catch (const std::exception& e) {
@@ -35,7 +36,8 @@ QCoro::Task<std::optional<ClubFinance>> readFinance(QJsonObject args) {
 
 QCoro::Task<QHash<QString, qint64>> readSalaries(QJsonObject args) {
   try {
-    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_roster_salaries"), std::move(args));
+    const QJsonValue answer =
+        co_await SupabaseService::client().rpc(QStringLiteral("fn_roster_salaries"), std::move(args));
     co_return ClubFinanceService::parseRosterSalaries(answer);
   } catch (const std::exception& e) {
     log(kArea, QStringLiteral("rosterSalaries failed: ") + errorText(e));

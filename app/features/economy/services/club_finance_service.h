@@ -27,7 +27,9 @@ class ClubFinanceService {
   };
   // The summary of "fn_club_finance"; none when the answer is no object or does not read.
   virtual QCoro::Task<std::optional<ClubFinance>> forTeam(QString teamId, ForTeamOptions options);
-  QCoro::Task<std::optional<ClubFinance>> forTeam(QString teamId) { return forTeam(std::move(teamId), ForTeamOptions()); }
+  QCoro::Task<std::optional<ClubFinance>> forTeam(QString teamId) {
+    return forTeam(std::move(teamId), ForTeamOptions());
+  }
   // Rider id to salary in credits, from "fn_roster_salaries".
   virtual QCoro::Task<QHash<QString, qint64>> rosterSalaries(QString teamId);
 

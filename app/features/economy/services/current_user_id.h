@@ -33,6 +33,8 @@ class CurrentUserId : public Notifier {
 };
 
 // The provider screens read the signed-in user's id from.
-inline std::optional<QString> currentUserIdProvider() { return CurrentUserId::instance().value(); }
+inline std::optional<QString> currentUserIdProvider() {
+  return CurrentUserId::instance().value();
+}
 
 }  // namespace qor

@@ -85,6 +85,8 @@ class EconomyService {
 };
 
 // The provider screens take the economy service from.
-inline EconomyService& economyServiceProvider() { return EconomyService::instance(); }
+inline EconomyService& economyServiceProvider() {
+  return EconomyService::instance();
+}
 
 }  // namespace qor

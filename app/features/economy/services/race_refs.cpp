@@ -52,7 +52,8 @@ QString idTextOf(const QJsonObject& row) {
 QCoro::Task<QHash<QString, QString>> ledgerRaceNames(QStringList refs) {
   if (refs.isEmpty()) co_return QHash<QString, QString>();
   try {
-    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_ledger_race_refs"), refsArgs(refs));
+    const QJsonValue answer =
+        co_await SupabaseService::client().rpc(QStringLiteral("fn_ledger_race_refs"), refsArgs(refs));
     co_return namesOf(answer);
   } catch (const std::exception& e) {
     log(u"ledgerRaceNames", QStringLiteral("failed: ") + errorText(e));

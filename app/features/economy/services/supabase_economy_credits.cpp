@@ -25,15 +25,16 @@ QJsonObject teamArgs(const QString& teamId) {
 }
 
 QCoro::Task<QList<CreditLedgerEntry>> readLedger(QString accountId, QString accountKind, int limit) {
-  const auto result = co_await SupabaseService::client()
-                          .from(QStringLiteral("credit_ledger"))
-                          .select(QStringLiteral("id,ts,amount_credits,account_kind,account_id,reason,related_entity,pair_id"))
-                          .eq(QStringLiteral("account_kind"), accountKind)
-                          .eq(QStringLiteral("account_id"), accountId)
-                          .order(QStringLiteral("ts"), Order::Desc, Nulls::Last)
-                          .order(QStringLiteral("id"), Order::Desc)
-                          .limit(limit)
-                          .execute();
+  const auto result =
+      co_await SupabaseService::client()
+          .from(QStringLiteral("credit_ledger"))
+          .select(QStringLiteral("id,ts,amount_credits,account_kind,account_id,reason,related_entity,pair_id"))
+          .eq(QStringLiteral("account_kind"), accountKind)
+          .eq(QStringLiteral("account_id"), accountId)
+          .order(QStringLiteral("ts"), Order::Desc, Nulls::Last)
+          .order(QStringLiteral("id"), Order::Desc)
+          .limit(limit)
+          .execute();
   QList<CreditLedgerEntry> entries;
   for (const QJsonValue& row : result.rows()) entries.append(CreditLedgerEntry::fromMap(row.toObject()));
   const QHash<QString, QString> names = co_await ledgerRaceNames(raceLedgerRefs(entries));
@@ -75,7 +76,8 @@ QCoro::Task<TeamCapStatus> readCapStatus(QString teamId) {
 
 }  // namespace
 
-QCoro::Task<QList<CreditLedgerEntry>> SupabaseEconomyService::ledger(QString accountId, QString accountKind, int limit) {
+QCoro::Task<QList<CreditLedgerEntry>> SupabaseEconomyService::ledger(QString accountId, QString accountKind,
+                                                                     int limit) {
   return logged(QStringLiteral("ledger"), readLedger(std::move(accountId), std::move(accountKind), limit));
 }
 

@@ -92,13 +92,15 @@ QCoro::Task<QList<ClubRaceEntry>> readClubEntries(QJsonObject args) {
   QList<ClubRaceEntry> entries;
   if (answer.isNull()) co_return entries;
   if (!answer.isArray()) throw RecordFormatError(QStringLiteral("fn_my_club_race_entries: expected a list"));
-  for (const QJsonValue& row : answer.toArray()) entries.append(ClubRaceEntry::fromMap(objectOf(row, "club race entry")));
+  for (const QJsonValue& row : answer.toArray())
+    entries.append(ClubRaceEntry::fromMap(objectOf(row, "club race entry")));
   co_return entries;
 }
 
 QCoro::Task<QHash<QString, qint64>> readEntryCounts(QStringList raceIds) {
   if (raceIds.isEmpty()) co_return QHash<QString, qint64>();
-  const QJsonValue answer = co_await rpc(QStringLiteral("fn_race_entry_counts"), one("p_races", QJsonArray::fromStringList(raceIds)));
+  const QJsonValue answer =
+      co_await rpc(QStringLiteral("fn_race_entry_counts"), one("p_races", QJsonArray::fromStringList(raceIds)));
   co_return parseEntryCounts(answer, raceIds);
 }
 
@@ -130,7 +132,8 @@ QCoro::Task<std::optional<Race>> SupabaseEconomyService::getRace(QString raceId)
   return logged(QStringLiteral("getRace"), readRace(std::move(raceId)));
 }
 
-QCoro::Task<std::optional<Race>> SupabaseEconomyService::raceForStage(QString stageId, std::optional<QString> divisionId) {
+QCoro::Task<std::optional<Race>> SupabaseEconomyService::raceForStage(QString stageId,
+                                                                      std::optional<QString> divisionId) {
   return logged(QStringLiteral("raceForStage"), readStageRace(std::move(stageId), std::move(divisionId)));
 }
 

@@ -107,11 +107,12 @@ QCoro::Task<QList<RiderStub>> readFreeAgents(QString query, int limit) {
 
 QJsonObject foundingArgs(const QString& name, const QString& tag, const QString& commitment,
                          const std::optional<QString>& divisionId, const QStringList& founderIds) {
-  return QJsonObject{{QStringLiteral("p_name"), name},
-                     {QStringLiteral("p_tag"), tag},
-                     {QStringLiteral("p_commitment"), commitment},
-                     {QStringLiteral("p_division"), divisionId ? QJsonValue(*divisionId) : QJsonValue(QJsonValue::Null)},
-                     {QStringLiteral("p_founders"), QJsonArray::fromStringList(founderIds)}};
+  return QJsonObject{
+      {QStringLiteral("p_name"), name},
+      {QStringLiteral("p_tag"), tag},
+      {QStringLiteral("p_commitment"), commitment},
+      {QStringLiteral("p_division"), divisionId ? QJsonValue(*divisionId) : QJsonValue(QJsonValue::Null)},
+      {QStringLiteral("p_founders"), QJsonArray::fromStringList(founderIds)}};
 }
 
 QCoro::Task<QString> foundTeam(QJsonObject args, QJsonArray requirements) {
@@ -127,7 +128,8 @@ QCoro::Task<QString> foundTeam(QJsonObject args, QJsonArray requirements) {
                              .select(QStringLiteral("id"))
                              .execute();
     dropMyTeam();
-    if (updated.rows().isEmpty()) throw Error(QStringLiteral("StateError"), QStringLiteral("The team's requirements were not saved."));
+    if (updated.rows().isEmpty())
+      throw Error(QStringLiteral("StateError"), QStringLiteral("The team's requirements were not saved."));
   }
   co_return teamId;
 }
@@ -173,7 +175,8 @@ QCoro::Task<std::optional<PublicContractTerms>> SupabaseEconomyService::publicCo
 }
 
 QCoro::Task<> SupabaseEconomyService::breakContract(QString contractId) {
-  return logged(QStringLiteral("breakContract"), callDroppingTeam(QStringLiteral("break_contract"), one("p_contract", contractId)));
+  return logged(QStringLiteral("breakContract"),
+                callDroppingTeam(QStringLiteral("break_contract"), one("p_contract", contractId)));
 }
 
 QCoro::Task<QList<RiderStub>> SupabaseEconomyService::searchFreeAgents(QString query, int limit) {
@@ -196,8 +199,8 @@ QCoro::Task<QJsonObject> SupabaseEconomyService::dissolveClub(QString clubId) {
 }
 
 QCoro::Task<> SupabaseEconomyService::changeTeamDivision(QString teamId, QString divisionId, QString reason) {
-  return logged(QStringLiteral("changeTeamDivision"),
-                callDroppingTeam(QStringLiteral("fn_change_team_division"), divisionChangeArgs(teamId, divisionId, reason)));
+  return logged(QStringLiteral("changeTeamDivision"), callDroppingTeam(QStringLiteral("fn_change_team_division"),
+                                                                       divisionChangeArgs(teamId, divisionId, reason)));
 }
 
 QCoro::Task<DivisionChangeOptions> SupabaseEconomyService::divisionChangeOptions(QString teamId) {

@@ -183,8 +183,8 @@ void SalaryCapMeter::paintEvent(QPaintEvent*) {
 
   const QSizeF badge = CapBadge::measure(badgeText());
   const double headerHeight = std::max(QFontMetricsF(labelFont()).height(), badge.height());
-  const QRectF badgeRect(inner.right() - badge.width(), inner.top() + (headerHeight - badge.height()) / 2, badge.width(),
-                         badge.height());
+  const QRectF badgeRect(inner.right() - badge.width(), inner.top() + (headerHeight - badge.height()) / 2,
+                         badge.width(), badge.height());
   p.setFont(labelFont());
   p.setPen(QorColors::textMuted());
   p.drawText(QRectF(inner.left(), inner.top(), badgeRect.left() - inner.left() - kGap, headerHeight),
@@ -218,7 +218,8 @@ void SalaryCapMeter::paintEvent(QPaintEvent*) {
     trackPath.addRoundedRect(track, kBar / 2, kBar / 2);
     p.setClipPath(trackPath);
     p.setBrush(band);
-    p.drawRoundedRect(QRectF(track.left(), track.top(), std::max(track.width() * fill, kBar), kBar), kBar / 2, kBar / 2);
+    p.drawRoundedRect(QRectF(track.left(), track.top(), std::max(track.width() * fill, kBar), kBar), kBar / 2,
+                      kBar / 2);
     p.setClipping(false);
   }
 }

@@ -59,16 +59,16 @@ QJsonValue orNull(const std::optional<QString>& text) {
 }  // namespace
 
 QJsonObject SponsorDraft::toParams() const {
-  return QJsonObject{{QStringLiteral("p_team_id"), teamId},
-                     {QStringLiteral("p_name"), name},
-                     {QStringLiteral("p_logo_url"), orNull(logoUrl)},
-                     {QStringLiteral("p_link_url"), orNull(linkUrl)},
-                     {QStringLiteral("p_display_order"), displayOrder},
-                     {QStringLiteral("p_fee_per_season"), feePerSeason},
-                     {QStringLiteral("p_seasons_total"), seasonsTotal},
-                     {QStringLiteral("p_points_target"),
-                      pointsTarget ? QJsonValue(*pointsTarget) : QJsonValue(QJsonValue::Null)},
-                     {QStringLiteral("p_season_id"), orNull(seasonId)}};
+  return QJsonObject{
+      {QStringLiteral("p_team_id"), teamId},
+      {QStringLiteral("p_name"), name},
+      {QStringLiteral("p_logo_url"), orNull(logoUrl)},
+      {QStringLiteral("p_link_url"), orNull(linkUrl)},
+      {QStringLiteral("p_display_order"), displayOrder},
+      {QStringLiteral("p_fee_per_season"), feePerSeason},
+      {QStringLiteral("p_seasons_total"), seasonsTotal},
+      {QStringLiteral("p_points_target"), pointsTarget ? QJsonValue(*pointsTarget) : QJsonValue(QJsonValue::Null)},
+      {QStringLiteral("p_season_id"), orNull(seasonId)}};
 }
 
 }  // namespace qor

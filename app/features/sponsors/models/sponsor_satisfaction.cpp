@@ -52,17 +52,19 @@ SponsorSatisfaction scoreSponsorSatisfaction(const SponsorSatisfactionInputs& in
     const bool anySettled =
         std::any_of(in.objectives.begin(), in.objectives.end(), [](const SeasonObjective& o) { return o.isSettled(); });
     if (!in.seasonRaced && !anySettled)
-      return {0, SatisfactionBand::onPace, QStringLiteral("Measured on your season objectives once the season is raced"),
-              SponsorBasis::objectives};
+      return {0, SatisfactionBand::onPace,
+              QStringLiteral("Measured on your season objectives once the season is raced"), SponsorBasis::objectives};
     const double slate = slateScore(in.objectives);
     const int score = std::isfinite(slate) ? int(std::llround(std::clamp(slate, 0.0, 100.0))) : 0;
     return {score, objectiveBand(score), std::nullopt, SponsorBasis::objectives};
   }
 
   if (!in.pointsTarget || *in.pointsTarget < 1)
-    return points(75, SatisfactionBand::onPace, QStringLiteral("No points target set: the sponsor pays in full at season end"));
+    return points(75, SatisfactionBand::onPace,
+                  QStringLiteral("No points target set: the sponsor pays in full at season end"));
   const double expected = in.ended ? double(*in.pointsTarget) : in.expectedPoints.value_or(0);
-  if (!(expected > 0)) return points(75, SatisfactionBand::onPace, QStringLiteral("Not measured until a stage is raced"));
+  if (!(expected > 0))
+    return points(75, SatisfactionBand::onPace, QStringLiteral("Not measured until a stage is raced"));
   const qint64 current = in.currentPoints.value_or(0);
   if (current == 0) return points(0, SatisfactionBand::failing);
   const double ratio = double(current) / expected;

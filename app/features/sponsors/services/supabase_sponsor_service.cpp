@@ -32,7 +32,8 @@ QJsonObject upsertParams(const SponsorDraft& draft, const std::optional<QString>
 }
 
 QJsonObject settleParams(const QString& sponsorId) {
-  return QJsonObject{{QStringLiteral("p_sponsor_id"), sponsorId}, {QStringLiteral("p_for_season_id"), QJsonValue::Null}};
+  return QJsonObject{{QStringLiteral("p_sponsor_id"), sponsorId},
+                     {QStringLiteral("p_for_season_id"), QJsonValue::Null}};
 }
 
 QJsonObject slateParams(const QString& teamId, const QString& seasonId) {

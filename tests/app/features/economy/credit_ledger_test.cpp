@@ -74,9 +74,10 @@ TEST(CreditLedgerEntry, ReadsAlternativeKeysAndFailsOnMissingOnes) {
 }
 
 TEST(CreditLedgerEntry, RaceRefsAreDistinctRaceRowsInOrder) {
-  const QList<CreditLedgerEntry> entries = {entry("transfer_fee", -1, "club", "x9"), entry("race_entry", -200, "club", "race1"),
-                                            entry("prize_payout", 400, "club", "race1"), entry("prize_payout", 50, "club"),
-                                            entry("race_entry", -200, "club", "race2")};
+  const QList<CreditLedgerEntry> entries = {
+      entry("transfer_fee", -1, "club", "x9"), entry("race_entry", -200, "club", "race1"),
+      entry("prize_payout", 400, "club", "race1"), entry("prize_payout", 50, "club"),
+      entry("race_entry", -200, "club", "race2")};
   EXPECT_EQ(raceLedgerRefs(entries), (QStringList{"race1", "race2"}));
 }
 
@@ -85,7 +86,8 @@ TEST(CreditLedgerEntry, RowLabels) {
                                              "reason":"prize_payout","ts":"2026-04-01T12:00:00Z","race_name":"Ridge Classic"})")
                                .toObject()),
             QStringLiteral("Prize payout · Ridge Classic"));
-  EXPECT_EQ(ledgerRowLabel(fakeParseJson(R"({"id":"l1","reason":"prize_payout"})").toObject()), QStringLiteral("prize_payout"));
+  EXPECT_EQ(ledgerRowLabel(fakeParseJson(R"({"id":"l1","reason":"prize_payout"})").toObject()),
+            QStringLiteral("prize_payout"));
   EXPECT_EQ(ledgerRowLabel(QJsonObject()), QString());
 }
 

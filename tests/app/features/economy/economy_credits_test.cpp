@@ -36,10 +36,12 @@ TEST_F(EconomyCreditsTest, LedgerIsNewestFirstWithRaceNames) {
   const auto entries = await(economy.ledger("t1", "club", 100));
   QStringList words;
   for (const auto& e : entries) words << e.humanizedReason();
-  EXPECT_EQ(words, (QStringList{"Race entry fee", "Transfer fee", "Prize payout · Harbour GP", "Race entry fee · Harbour GP"}));
+  EXPECT_EQ(words, (QStringList{"Race entry fee", "Transfer fee", "Prize payout · Harbour GP",
+                                "Race entry fee · Harbour GP"}));
   EXPECT_EQ(lastArgs("fn_ledger_race_refs"), json(R"({"p_refs":["race2","race1"]})").toObject());
   const auto sent = tableRequests("credit_ledger").last();
-  EXPECT_EQ(sent.queryValue(u"select"), QStringLiteral("id,ts,amount_credits,account_kind,account_id,reason,related_entity,pair_id"));
+  EXPECT_EQ(sent.queryValue(u"select"),
+            QStringLiteral("id,ts,amount_credits,account_kind,account_id,reason,related_entity,pair_id"));
   EXPECT_EQ(sent.queryValue(u"account_kind"), QStringLiteral("eq.club"));
   EXPECT_EQ(sent.queryValue(u"account_id"), QStringLiteral("eq.t1"));
   EXPECT_TRUE(sent.queryValue(u"order").startsWith(QStringLiteral("ts.desc")));
@@ -75,7 +77,8 @@ TEST_F(EconomyCreditsTest, AnUnreadableRowFailsTheLedger) {
 TEST_F(EconomyCreditsTest, BalanceMustBeANumber) {
   backend.setRpcResult("credit_balance", QJsonValue(5400.9));
   EXPECT_EQ(await(economy.creditBalance("u1", "rider_free_agent_pouch")), 5400);
-  EXPECT_EQ(lastArgs("credit_balance"), json(R"({"p_account_kind":"rider_free_agent_pouch","p_account_id":"u1"})").toObject());
+  EXPECT_EQ(lastArgs("credit_balance"),
+            json(R"({"p_account_kind":"rider_free_agent_pouch","p_account_id":"u1"})").toObject());
   backend.setRpcResult("credit_balance", QJsonValue::Null);
   LogCapture logs;
   failure(economy.creditBalance("u1", "rider_free_agent_pouch"));
@@ -129,8 +132,9 @@ TEST_F(EconomyCreditsTest, ClubFinanceNeverFails) {
 }
 
 TEST_F(EconomyCreditsTest, RosterSalariesKeepTheLastRowOfARider) {
-  backend.setRpcResult("fn_roster_salaries",
-                       json(R"([{"rider_id":"r1","salary":300.9},{"rider_id":"r1","salary":400},{"rider_id":5,"salary":9},
+  backend.setRpcResult(
+      "fn_roster_salaries",
+      json(R"([{"rider_id":"r1","salary":300.9},{"rider_id":"r1","salary":400},{"rider_id":5,"salary":9},
                                {"rider_id":"r2"}, "x"])"));
   const auto salaries = await(ClubFinanceService::instance().rosterSalaries("t1"));
   EXPECT_EQ(salaries, (QHash<QString, qint64>{{"r1", 400}, {"r2", 0}}));

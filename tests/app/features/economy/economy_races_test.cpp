@@ -18,8 +18,9 @@ class EconomyRacesTest : public EconomyServiceTest {
  protected:
   void SetUp() override {
     EconomyServiceTest::SetUp();
-    backend.setTable("races", QJsonArray{raceRow("r1", "weekday_open", nullptr, "st1"), raceRow("r2", "league", "d2", "st1"),
-                                         raceRow("r3", "league", "d1", "st1"), raceRow("r4", "league", "d1", "st2")});
+    backend.setTable("races",
+                     QJsonArray{raceRow("r1", "weekday_open", nullptr, "st1"), raceRow("r2", "league", "d2", "st1"),
+                                raceRow("r3", "league", "d1", "st1"), raceRow("r4", "league", "d1", "st2")});
     backend.setTable("divisions", json(R"([{"id":"d1","tier":1},{"id":"d2","tier":2}])").toArray());
     backend.rest().joinEmbed("races", "divisions", "division_id", "id", false);
   }
@@ -51,9 +52,13 @@ TEST_F(EconomyRacesTest, RacesByIdAndByStage) {
 TEST_F(EconomyRacesTest, ResultsAreReadWholePastTheRowCap) {
   QJsonArray results;
   for (int i = 1; i <= 1005; ++i)
-    results.append(QJsonObject{{"id", QStringLiteral("x%1").arg(i, 4, 10, QLatin1Char('0'))}, {"race_id", "r3"},
-                               {"rider_id", QStringLiteral("p%1").arg(i)}, {"finish_position", 1006 - i},
-                               {"finish_time_ms", 3600000 + i}, {"prize_payout_credits", 0}, {"team_id", "t1"}});
+    results.append(QJsonObject{{"id", QStringLiteral("x%1").arg(i, 4, 10, QLatin1Char('0'))},
+                               {"race_id", "r3"},
+                               {"rider_id", QStringLiteral("p%1").arg(i)},
+                               {"finish_position", 1006 - i},
+                               {"finish_time_ms", 3600000 + i},
+                               {"prize_payout_credits", 0},
+                               {"team_id", "t1"}});
   backend.setTable("race_results", results);
   backend.setTable("riders", json(R"([{"id":"p1","display_name":"Ann"}])").toArray());
   backend.setTable("teams", json(R"([{"id":"t1","dissolved_at":null}])").toArray());
@@ -73,12 +78,13 @@ TEST_F(EconomyRacesTest, ResultsAreReadWholePastTheRowCap) {
 }
 
 TEST_F(EconomyRacesTest, OnlyTheNewestEntryCounts) {
-  backend.setTable("race_entries",
-                   json(R"([{"id":"e1","race_id":"r3","rider_id":"p1","entered_at":"2026-03-01T10:00:00Z","cancelled_at":null},
+  backend.setTable(
+      "race_entries",
+      json(R"([{"id":"e1","race_id":"r3","rider_id":"p1","entered_at":"2026-03-01T10:00:00Z","cancelled_at":null},
                             {"id":"e2","race_id":"r3","rider_id":"p1","entered_at":"2026-03-02T10:00:00Z",
                              "cancelled_at":"2026-03-02T11:00:00Z"},
                             {"id":"e3","race_id":"r4","rider_id":"p1","entered_at":"2026-03-01T10:00:00Z","cancelled_at":null}])")
-                       .toArray());
+          .toArray());
   EXPECT_EQ(await(economy.myRaceEntry("r3", "p1")), (RaceEntryStatus{QString("e2"), false, true}));
   EXPECT_EQ(await(economy.myRaceEntry("r4", "p1")), (RaceEntryStatus{QString("e3"), true, false}));
   EXPECT_EQ(await(economy.myRaceEntry("r1", "p1")), RaceEntryStatus::notEntered());
@@ -89,7 +95,8 @@ TEST_F(EconomyRacesTest, OnlyTheNewestEntryCounts) {
 }
 
 TEST_F(EconomyRacesTest, EntryProceduresNameTheirParameters) {
-  backend.setRpcResult("fn_my_club_race_entries", json(R"([{"entry_id":"e1","rider_id":"p1","rider_name":"Ann","paid_credits":200}])"));
+  backend.setRpcResult("fn_my_club_race_entries",
+                       json(R"([{"entry_id":"e1","rider_id":"p1","rider_name":"Ann","paid_credits":200}])"));
   backend.setRpcResult("fn_race_entry_counts", json(R"([{"race_id":"r3","entries":7}])"));
   backend.setRpcResult("enter_race", QJsonValue("e9"));
   backend.setRpcResult("cancel_race_entry", QJsonValue::Null);
@@ -132,7 +139,8 @@ TEST_F(EconomyRacesTest, RosterStubsComeFromTheCurrentRoster) {
                                            {"team_id":"t1","rider_id":"p3","status":"left"}])")
                                       .toArray());
   backend.rest().joinEmbed("team_riders", "riders", "rider_id", "id", false);
-  backend.setRpcResult("fn_current_team_riders", json(R"([{"rider_id":"p1","team_id":"t1"},{"rider_id":"p2","team_id":"t1"}])"));
+  backend.setRpcResult("fn_current_team_riders",
+                       json(R"([{"rider_id":"p1","team_id":"t1"},{"rider_id":"p2","team_id":"t1"}])"));
   const auto stubs = await(economy.teamRosterStubs("t1"));
   ASSERT_EQ(stubs.size(), 2);
   EXPECT_EQ(stubs[0].displayName, QStringLiteral("Ann"));

@@ -1,3 +1,4 @@
+#include "app/core/team/team_context_service.h"
 #include "app/features/economy/services/current_user_id.h"
 #include "lib/backend/backend_errors.h"
 #include "tests/app/features/economy/economy_fixture.h"
@@ -6,8 +7,12 @@ namespace qor::test {
 namespace {
 
 QJsonObject contractRow(const char* id, const char* rider, const char* status) {
-  return QJsonObject{{"id", id},          {"club_id", "t1"},       {"rider_id", rider},
-                     {"seasons_total", 2}, {"signing_cost_credits", 900}, {"status", status},
+  return QJsonObject{{"id", id},
+                     {"club_id", "t1"},
+                     {"rider_id", rider},
+                     {"seasons_total", 2},
+                     {"signing_cost_credits", 900},
+                     {"status", status},
                      {"signed_at", "2026-01-02T10:00:00Z"}};
 }
 
@@ -24,8 +29,26 @@ TEST_F(EconomyServiceTest, TeamChangingProceduresSendTheirParametersAndDropTheTe
   EXPECT_EQ(drops->size(), 3);
 
   EXPECT_EQ(lastArgs("break_contract"), json(R"({"p_contract":"c1"})").toObject());
-  EXPECT_EQ(lastArgs("fn_change_team_division"), json(R"({"p_team":"t1","p_division":"d2","p_reason":"Moving up"})").toObject());
+  EXPECT_EQ(lastArgs("fn_change_team_division"),
+            json(R"({"p_team":"t1","p_division":"d2","p_reason":"Moving up"})").toObject());
   EXPECT_EQ(lastArgs("dissolve_club"), json(R"({"p_club":"t9"})").toObject());
+}
+
+TEST_F(EconomyServiceTest, DissolvingAClubReloadsTheTeamContextWithoutWaitingForIt) {
+  TeamContextService contexts;
+  TeamContextService::setInstanceForTesting(&contexts);
+  signIn();
+  backend.setRpcResult("fn_my_capabilities", json("[]"));
+  backend.setRpcResult("dissolve_club", json(R"({"distributed":0,"burned":0})"));
+  // The reload stalls: the dissolution answers all the same.
+  backend.stallReplies("/rest/v1/rpc/fn_my_capabilities", 1);
+  await(economy.dissolveClub("t1"));
+  detail::pumpUntil([&] { return backend.stalledCount() == 1; }, &clock, 1000);
+  EXPECT_EQ(rpcRequests("fn_my_capabilities").size(), 1);
+  backend.releaseStalled();
+  detail::pumpUntil([&] { return contexts.contextNotifier().value().has_value(); }, &clock, 3000);
+  EXPECT_TRUE(contexts.contextNotifier().value().has_value());
+  TeamContextService::setInstanceForTesting(nullptr);
 }
 
 TEST_F(EconomyServiceTest, ARefusalIsLoggedAndReachesTheCallerAsTheBackendRaisedIt) {
@@ -38,7 +61,8 @@ TEST_F(EconomyServiceTest, ARefusalIsLoggedAndReachesTheCallerAsTheBackendRaised
     EXPECT_EQ(e.message(), QStringLiteral("Contract is not active"));
     EXPECT_EQ(e.code(), QStringLiteral("P0001"));
   }
-  EXPECT_TRUE(logs.contains(u"[SupabaseEconomyService] breakContract failed: ")) << logs.lines().join('\n').toStdString();
+  EXPECT_TRUE(logs.contains(u"[SupabaseEconomyService] breakContract failed: "))
+      << logs.lines().join('\n').toStdString();
   EXPECT_TRUE(logs.contains(u"Contract is not active"));
   EXPECT_EQ(drops->size(), 0);  // nothing changed on the backend
 }
@@ -76,8 +100,9 @@ TEST_F(EconomyServiceTest, ActiveContractReadsOneActiveRow) {
 }
 
 TEST_F(EconomyServiceTest, OwnedTeamSkipsDissolvedClubs) {
-  backend.setTable("teams", QJsonArray{QJsonObject{{"id", "t0"}, {"owner_id", "u1"}, {"dissolved_at", "2026-01-01T00:00:00Z"}},
-                                       QJsonObject{{"id", "t1"}, {"owner_id", "u1"}, {"dissolved_at", QJsonValue::Null}}});
+  backend.setTable("teams",
+                   QJsonArray{QJsonObject{{"id", "t0"}, {"owner_id", "u1"}, {"dissolved_at", "2026-01-01T00:00:00Z"}},
+                              QJsonObject{{"id", "t1"}, {"owner_id", "u1"}, {"dissolved_at", QJsonValue::Null}}});
   EXPECT_EQ(await(economy.ownedTeamId("u1")), QStringLiteral("t1"));
   EXPECT_EQ(await(economy.ownedTeamId("u2")), std::nullopt);
   const auto sent = tableRequests("teams").last();
@@ -93,12 +118,16 @@ TEST_F(EconomyServiceTest, FreeAgentSearchIsAPrefixMatchByZrs) {
     const char* name;
     int zrs;
     bool free;
-  } rows[] = {{"r1", "Anna Berg", 300, true},  {"r2", "anders Lund", 500, true}, {"r3", "Jo Anderson", 900, true},
-              {"r4", "Andre Busy", 800, false}, {"r5", "An_na Wild", 100, true},
-              {"00000000-0000-0000-0000-000000000000", "Anonymous", 1000, true}};
+  } rows[] = {{"r1", "Anna Berg", 300, true},   {"r2", "anders Lund", 500, true},
+              {"r3", "Jo Anderson", 900, true}, {"r4", "Andre Busy", 800, false},
+              {"r5", "An_na Wild", 100, true},  {"00000000-0000-0000-0000-000000000000", "Anonymous", 1000, true}};
   for (const auto& r : rows)
-    riders.append(QJsonObject{{"id", r.id},          {"display_name", r.name}, {"zrs", r.zrs},
-                              {"is_free_agent", r.free}, {"location", "NL"},  {"zwift_id", 7},
+    riders.append(QJsonObject{{"id", r.id},
+                              {"display_name", r.name},
+                              {"zrs", r.zrs},
+                              {"is_free_agent", r.free},
+                              {"location", "NL"},
+                              {"zwift_id", 7},
                               {"banned_at", QJsonValue::Null}});
   backend.setTable("riders", riders);
 
@@ -181,7 +210,8 @@ TEST_F(EconomyServiceTest, DivisionOptionsOfAnotherShapeAreEmpty) {
   backend.setRpcResult("fn_division_change_options", json(R"([{"visible":true}])"));
   EXPECT_FALSE(await(economy.divisionChangeOptions("t1")).visible);
   EXPECT_EQ(lastArgs("fn_division_change_options"), json(R"({"p_team":"t1"})").toObject());
-  backend.setRpcResult("fn_division_change_options", json(R"({"visible":true,"divisions":[{"id":"d1","allowed":true}]})"));
+  backend.setRpcResult("fn_division_change_options",
+                       json(R"({"visible":true,"divisions":[{"id":"d1","allowed":true}]})"));
   const auto options = await(economy.divisionChangeOptions("t1"));
   ASSERT_EQ(options.divisions.size(), 1);
   EXPECT_TRUE(options.divisions.first().allowed);

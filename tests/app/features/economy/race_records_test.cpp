@@ -14,7 +14,8 @@ QJsonObject obj(const char* text) {
 }
 
 TEST(RaceRecord, DefaultsAndTimes) {
-  const Race race = Race::fromMap(obj(R"({"id":"r1","name":"Harbour GP","tier":"league","scheduled_at":"2026-03-10T20:00:00",
+  const Race race =
+      Race::fromMap(obj(R"({"id":"r1","name":"Harbour GP","tier":"league","scheduled_at":"2026-03-10T20:00:00",
                                           "cancelled_at":"never","distance_km":42.5,"zp_event_id":4012345.0})"));
   EXPECT_EQ(race.entryFee, 0);
   EXPECT_EQ(race.prizePool, 0);
@@ -27,9 +28,10 @@ TEST(RaceRecord, DefaultsAndTimes) {
   EXPECT_EQ(race.zpEventId, 4012345);
   EXPECT_EQ(race.settlesAt(), QDateTime(QDate(2026, 3, 11), QTime(20, 0)));
 
-  for (const char* row : {R"({"id":"r1","name":"A","tier":"league","scheduled_at":""})",
-                          R"({"id":"r1","name":"A","tier":"league","scheduled_at":"tonight"})",
-                          R"({"id":"r1","name":"A","tier":"league"})", R"({"id":"r1","tier":"league","scheduled_at":"2026-03-10"})"})
+  for (const char* row :
+       {R"({"id":"r1","name":"A","tier":"league","scheduled_at":""})",
+        R"({"id":"r1","name":"A","tier":"league","scheduled_at":"tonight"})",
+        R"({"id":"r1","name":"A","tier":"league"})", R"({"id":"r1","tier":"league","scheduled_at":"2026-03-10"})"})
     EXPECT_THROW(Race::fromMap(obj(row)), RecordFormatError) << row;
 }
 

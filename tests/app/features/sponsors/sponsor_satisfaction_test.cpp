@@ -1,6 +1,6 @@
-#include "app/features/sponsors/models/sponsor_contract.h"
 #include "app/features/sponsors/models/sponsor_satisfaction.h"
 #include "app/core/utils/record_format_error.h"
+#include "app/features/sponsors/models/sponsor_contract.h"
 #include "tests/support/fake_backend/fake_http.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +29,17 @@ TEST(SponsorSatisfaction, OnObjectives) {
     int score;
     SatisfactionBand band;
   } cases[] = {
-      {0.90, 90, SatisfactionBand::excellent}, {0.895, 90, SatisfactionBand::excellent},
-      {0.89, 89, SatisfactionBand::onPace},    {0.70, 70, SatisfactionBand::onPace},
-      {0.69, 69, SatisfactionBand::concerning}, {0.50, 50, SatisfactionBand::concerning},
-      {0.25, 25, SatisfactionBand::atRisk},    {0.24, 24, SatisfactionBand::failing},
+      {0.90, 90, SatisfactionBand::excellent},
+      {0.895, 90, SatisfactionBand::excellent},
+      {0.89, 89, SatisfactionBand::onPace},
+      {0.70, 70, SatisfactionBand::onPace},
+      {0.69, 69, SatisfactionBand::concerning},
+      {0.50, 50, SatisfactionBand::concerning},
+      {0.25, 25, SatisfactionBand::atRisk},
+      {0.24, 24, SatisfactionBand::failing},
       // Progress past the targets or below nothing stays inside 0..100.
-      {1.80, 100, SatisfactionBand::excellent}, {-0.40, 0, SatisfactionBand::failing},
+      {1.80, 100, SatisfactionBand::excellent},
+      {-0.40, 0, SatisfactionBand::failing},
   };
   for (const auto& c : cases) {
     const auto s = scoreSponsorSatisfaction({.seasonRaced = true, .objectives = {objective(c.progress)}});
@@ -44,7 +49,8 @@ TEST(SponsorSatisfaction, OnObjectives) {
     EXPECT_FALSE(s.note);
   }
   // Weighted: 3 x 1.0 and 1 x 0.0 is 75.
-  EXPECT_EQ(scoreSponsorSatisfaction({.seasonRaced = true, .objectives = {objective(1.0, 3), objective(0.0, 1)}}).score, 75);
+  EXPECT_EQ(scoreSponsorSatisfaction({.seasonRaced = true, .objectives = {objective(1.0, 3), objective(0.0, 1)}}).score,
+            75);
 }
 
 TEST(SponsorSatisfaction, OnPoints) {
@@ -58,12 +64,15 @@ TEST(SponsorSatisfaction, OnPoints) {
       {{.pointsTarget = std::nullopt}, {75, SatisfactionBand::onPace, noTarget, SponsorBasis::points}},
       {{.expectedPoints = 0, .pointsTarget = 100}, {75, SatisfactionBand::onPace, notRaced, SponsorBasis::points}},
       {{.pointsTarget = 100}, {75, SatisfactionBand::onPace, notRaced, SponsorBasis::points}},
-      {{.currentPoints = 80, .ended = true, .pointsTarget = 100}, {80, SatisfactionBand::onPace, {}, SponsorBasis::points}},
+      {{.currentPoints = 80, .ended = true, .pointsTarget = 100},
+       {80, SatisfactionBand::onPace, {}, SponsorBasis::points}},
       {{.ended = true, .pointsTarget = 100}, {0, SatisfactionBand::failing, {}, SponsorBasis::points}},
       {{.currentPoints = 20, .expectedPoints = 40, .pointsTarget = 100},
        {50, SatisfactionBand::concerning, {}, SponsorBasis::points}},
-      {{.currentPoints = 7, .expectedPoints = 40, .pointsTarget = 100}, {10, SatisfactionBand::failing, {}, SponsorBasis::points}},
-      {{.currentPoints = 8, .expectedPoints = 40, .pointsTarget = 100}, {25, SatisfactionBand::atRisk, {}, SponsorBasis::points}},
+      {{.currentPoints = 7, .expectedPoints = 40, .pointsTarget = 100},
+       {10, SatisfactionBand::failing, {}, SponsorBasis::points}},
+      {{.currentPoints = 8, .expectedPoints = 40, .pointsTarget = 100},
+       {25, SatisfactionBand::atRisk, {}, SponsorBasis::points}},
       {{.currentPoints = 40, .expectedPoints = 40, .pointsTarget = 100},
        {100, SatisfactionBand::excellent, {}, SponsorBasis::points}},
   };
@@ -90,8 +99,9 @@ TEST(SponsorContractRecord, DefaultsStatusesAndWrongTypes) {
   EXPECT_FALSE(bare.lastSettledAt);
   EXPECT_EQ(sponsorStatusFromDb(QStringLiteral("departed")), SponsorStatus::departed);
   EXPECT_EQ(sponsorStatusFromDb(std::nullopt), SponsorStatus::active);
-  for (const char* row : {R"({"id":1,"team_id":"t1"})", R"({"id":"s1"})", R"({"id":"s1","team_id":"t1","fee_per_season":"5"})",
-                          R"({"id":"s1","team_id":"t1","last_settled_at":5})", R"({"id":"s1","team_id":"t1","status":2})"})
+  for (const char* row :
+       {R"({"id":1,"team_id":"t1"})", R"({"id":"s1"})", R"({"id":"s1","team_id":"t1","fee_per_season":"5"})",
+        R"({"id":"s1","team_id":"t1","last_settled_at":5})", R"({"id":"s1","team_id":"t1","status":2})"})
     EXPECT_THROW(SponsorContract::fromRow(fakeParseJson(row).toObject()), RecordFormatError) << row;
   EXPECT_THROW(SponsorProgress::fromRow(fakeParseJson(R"({"at_risk":"yes"})").toObject()), RecordFormatError);
 }

@@ -7,9 +7,15 @@ namespace qor::test {
 namespace {
 
 QJsonObject sponsorRow(const char* id, const char* status, QJsonValue order, const char* created) {
-  return QJsonObject{{"id", id},           {"team_id", "t1"},         {"name", QStringLiteral("Sponsor %1").arg(id)},
-                     {"logo_url", QJsonValue::Null}, {"link_url", QJsonValue::Null}, {"display_order", order},
-                     {"created_at", created}, {"status", status},      {"season_id", "s1"}};
+  return QJsonObject{{"id", id},
+                     {"team_id", "t1"},
+                     {"name", QStringLiteral("Sponsor %1").arg(id)},
+                     {"logo_url", QJsonValue::Null},
+                     {"link_url", QJsonValue::Null},
+                     {"display_order", order},
+                     {"created_at", created},
+                     {"status", status},
+                     {"season_id", "s1"}};
 }
 
 class SponsorServiceTest : public FakeBackendServiceTest {
@@ -28,17 +34,21 @@ class SponsorServiceTest : public FakeBackendServiceTest {
 
 TEST_F(SponsorServiceTest, DealsAreMergedWithTheirTermsInAStableOrder) {
   // s2 and s3 tie on status and display order: created_at decides, then id (s4, s5 share both).
-  backend.setTable("team_sponsors",
-                   QJsonArray{sponsorRow("s5", "active", 1, "2026-02-01T00:00:00Z"),
-                              sponsorRow("s3", "active", 1, "2026-01-20T00:00:00Z"),
-                              sponsorRow("s4", "active", 1, "2026-02-01T00:00:00Z"),
-                              sponsorRow("s2", "active", 1, "2026-01-10T00:00:00Z"),
-                              sponsorRow("s1", "active", 2, "2026-03-01T00:00:00Z"),
-                              sponsorRow("s6", "expired", 0, "2025-06-01T00:00:00Z"),
-                              QJsonObject{{"id", "x"}, {"team_id", "t2"}, {"status", "active"}, {"display_order", 1},
-                                          {"created_at", "2026-01-01T00:00:00Z"}, {"name", "Other"},
-                                          {"logo_url", QJsonValue::Null}, {"link_url", QJsonValue::Null},
-                                          {"season_id", QJsonValue::Null}}});
+  backend.setTable("team_sponsors", QJsonArray{sponsorRow("s5", "active", 1, "2026-02-01T00:00:00Z"),
+                                               sponsorRow("s3", "active", 1, "2026-01-20T00:00:00Z"),
+                                               sponsorRow("s4", "active", 1, "2026-02-01T00:00:00Z"),
+                                               sponsorRow("s2", "active", 1, "2026-01-10T00:00:00Z"),
+                                               sponsorRow("s1", "active", 2, "2026-03-01T00:00:00Z"),
+                                               sponsorRow("s6", "expired", 0, "2025-06-01T00:00:00Z"),
+                                               QJsonObject{{"id", "x"},
+                                                           {"team_id", "t2"},
+                                                           {"status", "active"},
+                                                           {"display_order", 1},
+                                                           {"created_at", "2026-01-01T00:00:00Z"},
+                                                           {"name", "Other"},
+                                                           {"logo_url", QJsonValue::Null},
+                                                           {"link_url", QJsonValue::Null},
+                                                           {"season_id", QJsonValue::Null}}});
   backend.setRpcResult("fn_team_sponsor_terms",
                        json(R"([{"sponsor_id":"s1","fee_per_season":1500,"seasons_total":3,"seasons_remaining":2,
                                  "points_target":120,"name":"Terms name","last_settled_at":"2026-03-02T10:00:00Z"},
@@ -57,7 +67,7 @@ TEST_F(SponsorServiceTest, DealsAreMergedWithTheirTermsInAStableOrder) {
   EXPECT_EQ(lastArgs("fn_team_sponsor_terms"), json(R"({"p_team":"t1"})").toObject());
   const auto sent = tableRequests("team_sponsors").last();
   EXPECT_EQ(sent.queryValue(u"order"), QStringLiteral("status.desc.nullslast,display_order.desc.nullslast,"
-                                                       "created_at.asc.nullslast,id.asc.nullslast"));
+                                                      "created_at.asc.nullslast,id.asc.nullslast"));
   EXPECT_EQ(sent.queryValue(u"team_id"), QStringLiteral("eq.t1"));
 
   // The same deals on every read, however the rows are stored.
@@ -86,8 +96,15 @@ TEST_F(SponsorServiceTest, WritesNameTheirParameters) {
   backend.setRpcResult("fn_upsert_sponsor", QJsonValue("s9"));
   backend.setRpcResult("fn_settle_sponsor", json(R"({"paid":1500,"satisfaction":82,"status":"active"})"));
   backend.setRpcResult("fn_end_sponsor", json(R"({"whatever":true})"));
-  SponsorDraft draft{.teamId = "t1", .name = "Velo Coffee", .logoUrl = std::nullopt, .linkUrl = "https://velo.example",
-                     .displayOrder = 2, .feePerSeason = 1500, .seasonsTotal = 3, .pointsTarget = 120, .seasonId = "s1"};
+  SponsorDraft draft{.teamId = "t1",
+                     .name = "Velo Coffee",
+                     .logoUrl = std::nullopt,
+                     .linkUrl = "https://velo.example",
+                     .displayOrder = 2,
+                     .feePerSeason = 1500,
+                     .seasonsTotal = 3,
+                     .pointsTarget = 120,
+                     .seasonId = "s1"};
   EXPECT_EQ(await(sponsors.upsertSponsor(draft, std::nullopt)), QStringLiteral("s9"));
   EXPECT_EQ(lastArgs("fn_upsert_sponsor"),
             json(R"({"p_sponsor_id":null,"p_team_id":"t1","p_name":"Velo Coffee","p_logo_url":null,
@@ -108,7 +125,8 @@ TEST_F(SponsorServiceTest, WritesNameTheirParameters) {
 }
 
 TEST_F(SponsorServiceTest, SeasonRacingSlateAndProgress) {
-  backend.setTable("seasons", json(R"([{"id":"s1","status":"transfer_window"},{"id":"s2","status":"planning"}])").toArray());
+  backend.setTable("seasons",
+                   json(R"([{"id":"s1","status":"transfer_window"},{"id":"s2","status":"planning"}])").toArray());
   EXPECT_TRUE(await(sponsors.seasonRacing("s1")));
   EXPECT_FALSE(await(sponsors.seasonRacing("s2")));
   EXPECT_FALSE(await(sponsors.seasonRacing("s3")));
