@@ -10,7 +10,8 @@ void installRiderFeature(FeatureRegistry& registry) {
   registry.registerScreen(QStringLiteral("RiderContractScreen"), [](const ScreenRequest& request) -> QWidget* {
     const std::optional<QString> id = request.text(QStringLiteral("id"));
     if (!id || id->isEmpty()) return nullptr;
-    return new RiderContractScreen(*id, request.text(QStringLiteral("name")), request.text(QStringLiteral("avatarUrl")));
+    return new RiderContractScreen(*id, request.text(QStringLiteral("name")),
+                                   request.text(QStringLiteral("avatarUrl")));
   });
 }
 

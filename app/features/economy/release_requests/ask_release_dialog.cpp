@@ -82,15 +82,13 @@ QWidget* AskReleaseDialog::build(QorModal& modal) {
                      QString::number(ReleaseReasonField::kMaxCharacters));
   });
   auto* cancel = economyButton(QStringLiteral("Cancel"), QStringLiteral("ask-release-cancel"), QorButtonKind::text);
-  auto* send = economyButton(QStringLiteral("Send request"), QStringLiteral("ask-release-send"),
-                             QorButtonKind::filled);
+  auto* send = economyButton(QStringLiteral("Send request"), QStringLiteral("ask-release-send"), QorButtonKind::filled);
   QObject::connect(cancel, &QPushButton::clicked, &modal, [&modal] { modal.close(); });
   QObject::connect(send, &QPushButton::clicked, &modal,
                    [&modal, field] { modal.close(QVariant(field->toPlainText())); });
   Column{padding(QorSpace::s24),
          gap(QorSpace::s8),
-         economyParagraph(QStringLiteral("Ask to be released"), QorType::headingStyle().font,
-                          &QorColors::textPrimary),
+         economyParagraph(QStringLiteral("Ask to be released"), QorType::headingStyle().font, &QorColors::textPrimary),
          economyParagraph(QStringLiteral("Your team's owner or a manager decides. If they release you, your contract "
                                          "ends at no cost and you become a free agent."),
                           QorType::bodyStyle().font, &QorColors::textSecondary),

@@ -80,8 +80,8 @@ QCoro::Task<bool> cancelWith(ReleaseRequestGateway* gateway, QPointer<QWidget> c
   co_return true;
 }
 
-QCoro::Task<bool> decideWith(ReleaseRequestGateway* gateway, QPointer<QWidget> context, bool release,
-                             QString requestId, StepTexts texts) {
+QCoro::Task<bool> decideWith(ReleaseRequestGateway* gateway, QPointer<QWidget> context, bool release, QString requestId,
+                             StepTexts texts) {
   auto asked = ReleaseRequestActions::confirm(context, texts.title, texts.body, texts.confirmLabel, texts.confirmKey,
                                               texts.destructive);
   const bool confirmed = co_await std::move(asked);

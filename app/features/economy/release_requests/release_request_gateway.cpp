@@ -5,8 +5,8 @@
 #include "app/core/team/team_context_service.h"
 #include "lib/base/error.h"
 #include "lib/base/instance.h"
-#include "lib/base/unhandled.h"
 #include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 
 #include <QJsonObject>
 

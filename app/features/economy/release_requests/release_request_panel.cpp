@@ -67,8 +67,8 @@ QCoro::Task<> ReleaseRequestPanel::run(QPointer<ReleaseRequestPanel> self, QCoro
 void ReleaseRequestPanel::ask() {
   if (busy_) return;
   setBusy(true);
-  startDetached(run(QPointer<ReleaseRequestPanel>(this),
-                    ReleaseRequestActions(ReleaseRequestGateway::instance()).ask(this)));
+  startDetached(
+      run(QPointer<ReleaseRequestPanel>(this), ReleaseRequestActions(ReleaseRequestGateway::instance()).ask(this)));
 }
 
 void ReleaseRequestPanel::withdraw() {
@@ -89,9 +89,9 @@ void ReleaseRequestPanel::rebuild() {
   using namespace ui;
   auto* card = new EconomyCard(EconomyCard::Look::standard);
   std::vector<Item> items;
-  items.push_back(Item(economyLine(QStringLiteral("LEAVING THE TEAM"),
-                                   QorType::captionStyle(std::nullopt, std::nullopt, 1.2).font,
-                                   &QorColors::textSecondary)));
+  items.push_back(
+      Item(economyLine(QStringLiteral("LEAVING THE TEAM"), QorType::captionStyle(std::nullopt, std::nullopt, 1.2).font,
+                       &QorColors::textSecondary)));
   if (!pending_) {
     items.push_back(Item(economyParagraph(QStringLiteral("Want to leave? Ask to be released: if the owner or a manager "
                                                          "agrees, your contract ends at no cost."),
@@ -102,8 +102,8 @@ void ReleaseRequestPanel::rebuild() {
     button_ = button;
     items.push_back(Item(align(button, Qt::AlignLeft)));
   } else {
-    items.push_back(Item(economyParagraph(pendingText(*pending_), QorType::bodyStyle().font,
-                                          &QorColors::textSecondary, QStringLiteral("release-request-pending"))));
+    items.push_back(Item(economyParagraph(pendingText(*pending_), QorType::bodyStyle().font, &QorColors::textSecondary,
+                                          QStringLiteral("release-request-pending"))));
     if (pending_->reason)
       items.push_back(Item(economyParagraph(QStringLiteral("“") + *pending_->reason + QStringLiteral("”"),
                                             QorType::bodyStyle().font, &QorColors::textMuted,

@@ -79,10 +79,10 @@ QCoro::Task<> ReleaseRequestsCard::decideThenReload(QPointer<ReleaseRequestsCard
 void ReleaseRequestsCard::decide(const ReleaseRequest& request, bool release) {
   if (busy_) return;
   setBusy(true);
-  startDetached(decideThenReload(QPointer<ReleaseRequestsCard>(this),
-                                 ReleaseRequestActions(ReleaseRequestGateway::instance())
-                                     .decide(this, release, request.id,
-                                             request.riderName.value_or(QStringLiteral("The rider")))));
+  startDetached(decideThenReload(
+      QPointer<ReleaseRequestsCard>(this),
+      ReleaseRequestActions(ReleaseRequestGateway::instance())
+          .decide(this, release, request.id, request.riderName.value_or(QStringLiteral("The rider")))));
 }
 
 void ReleaseRequestsCard::setBusy(bool busy) {
@@ -107,17 +107,16 @@ void ReleaseRequestsCard::rebuild() {
     connect(decline, &QPushButton::clicked, this, [this, request] { decide(request, false); });
     connect(release, &QPushButton::clicked, this, [this, request] { decide(request, true); });
     buttons_ << decline << release;
-    rows.push_back(Item(Column{gap(QorSpace::s4),
-                               economyParagraph(request.riderName.value_or(QStringLiteral("A rider")) +
-                                                    QStringLiteral(" asks to be released"),
-                                                QorType::font(14, 700), &QorColors::textPrimary,
-                                                QStringLiteral("release-request-title-") + request.id),
-                               economyParagraph(request.meta(), QorType::font(14), &QorColors::textSecondary,
-                                                QStringLiteral("release-request-meta-") + request.id),
-                               Space{QorSpace::s4}, Wrap{gap(QorSpace::s8), decline, release}}));
+    rows.push_back(Item(Column{
+        gap(QorSpace::s4),
+        economyParagraph(request.riderName.value_or(QStringLiteral("A rider")) + QStringLiteral(" asks to be released"),
+                         QorType::font(14, 700), &QorColors::textPrimary,
+                         QStringLiteral("release-request-title-") + request.id),
+        economyParagraph(request.meta(), QorType::font(14), &QorColors::textSecondary,
+                         QStringLiteral("release-request-meta-") + request.id),
+        Space{QorSpace::s4}, Wrap{gap(QorSpace::s8), decline, release}}));
   }
-  Column{padding(QorSpace::card),
-         gap(QorSpace::s12),
+  Column{padding(QorSpace::card), gap(QorSpace::s12),
          economyLine(QStringLiteral("RELEASE REQUESTS"), QorType::captionStyle(std::nullopt, std::nullopt, 1.2).font,
                      &QorColors::textSecondary),
          std::move(rows)}

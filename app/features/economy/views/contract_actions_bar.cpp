@@ -20,8 +20,8 @@ ContractActionsBar::ContractActionsBar(QString contractId, ActorRole role, std::
   using namespace ui;
   std::vector<Item> buttons;
   if (role == ActorRole::rider) {
-    breakButton_ = economyButton(QStringLiteral("Break Contract"), QStringLiteral("break-btn"),
-                                 QorButtonKind::filled, QorButtonTone::danger);
+    breakButton_ = economyButton(QStringLiteral("Break Contract"), QStringLiteral("break-btn"), QorButtonKind::filled,
+                                 QorButtonTone::danger);
     connect(breakButton_, &QPushButton::clicked, this, [this] { breakContract(); });
     buttons.push_back(Item(breakButton_.data()));
   }

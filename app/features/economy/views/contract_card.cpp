@@ -65,8 +65,8 @@ class StatusSeal : public QWidget {
     setAccessibleName(status.toUpper() + (renewal ? QStringLiteral(", renewed") : QString()));
     using namespace ui;
     auto* icon = new QorIconGlyph(status == u"active" ? economyicon::check : economyicon::history, 16, color);
-    auto* word = line(status.toUpper(), fitted(status.toUpper(), 900, 0.5), color,
-                      QStringLiteral("contract-card-status-text"));
+    auto* word =
+        line(status.toUpper(), fitted(status.toUpper(), 900, 0.5), color, QStringLiteral("contract-card-status-text"));
     word->setAlignment(Qt::AlignCenter);
     word->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     std::vector<Item> items{Item(align(icon, Qt::AlignHCenter)), Item(word)};
@@ -227,12 +227,13 @@ void ContractCard::rebuild() {
   auto* number = line(QStringLiteral("#") + c.id.left(8).toUpper(), spaced(12, 400, 1.5),
                       faded(QorColors::textMuted(), 0.6), QStringLiteral("contract-card-number"));
   number->setTabular(true);
-  auto* header = Row{gap(QorSpace::s8),
-                     grow(Column{gap(QorSpace::s4),
-                                 Row{gap(QorSpace::s6), new QorIconGlyph(economyicon::verified, 16, accent_), grow(title)},
-                                 number}),
-                     align(new StatusSeal(c.status, seal, c.isRenewal), Qt::AlignTop)}
-                     .widget();
+  auto* header =
+      Row{gap(QorSpace::s8),
+          grow(Column{gap(QorSpace::s4),
+                      Row{gap(QorSpace::s6), new QorIconGlyph(economyicon::verified, 16, accent_), grow(title)},
+                      number}),
+          align(new StatusSeal(c.status, seal, c.isRenewal), Qt::AlignTop)}
+          .widget();
 
   // Parties: the club, the length that joins them, the rider.
   const QColor label = faded(QorColors::textMuted(), 0.5);
@@ -248,25 +249,25 @@ void ContractCard::rebuild() {
                        QStringLiteral("contract-card-seasons"));
   seasons->setAlignment(Qt::AlignCenter);
   seasons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* middle = Column{gap(QorSpace::s2), align(new QorIconGlyph(economyicon::handshake, 20, faded(accent_, 0.6)),
-                                                 Qt::AlignHCenter),
-                        seasons}
-                     .widget();
+  auto* middle =
+      Column{gap(QorSpace::s2),
+             align(new QorIconGlyph(economyicon::handshake, 20, faded(accent_, 0.6)), Qt::AlignHCenter), seasons}
+          .widget();
   const QString riderName = inputs_.riderName.value_or(QString());
   auto* avatar = new AvatarCircle(inputs_.avatarUrl.value_or(QString()),
                                   riderName.isEmpty() ? QStringLiteral("Rider") : riderName, c.riderId, 38);
   QStringList detail;
   if (inputs_.riderType) detail << *inputs_.riderType;
   if (inputs_.zrs) detail << QStringLiteral("ZRS ") + QString::number(std::llround(*inputs_.zrs));
-  auto* rider = Row{gap(QorSpace::s8), align(avatar, Qt::AlignVCenter),
-                    grow(Column{gap(QorSpace::s2), line(QStringLiteral("RIDER"), spaced(12, 800, 1.5), label),
-                                line(riderName.isEmpty() ? QStringLiteral("Unknown") : riderName,
-                                     QorType::font(14, 800), QorColors::textPrimary(),
-                                     QStringLiteral("contract-card-rider")),
-                                when(!detail.isEmpty(),
-                                     line(detail.join(QStringLiteral(" · ")), QorType::font(12),
-                                          QorColors::textMuted(), QStringLiteral("contract-card-rider-detail")))})}
-                    .widget();
+  auto* rider =
+      Row{gap(QorSpace::s8), align(avatar, Qt::AlignVCenter),
+          grow(Column{
+              gap(QorSpace::s2), line(QStringLiteral("RIDER"), spaced(12, 800, 1.5), label),
+              line(riderName.isEmpty() ? QStringLiteral("Unknown") : riderName, QorType::font(14, 800),
+                   QorColors::textPrimary(), QStringLiteral("contract-card-rider")),
+              when(!detail.isEmpty(), line(detail.join(QStringLiteral(" · ")), QorType::font(12),
+                                           QorColors::textMuted(), QStringLiteral("contract-card-rider-detail")))})}
+          .widget();
   auto* parties = Row{gap(QorSpace::s12), grow(club), align(middle, Qt::AlignVCenter), grow(rider)}.widget();
 
   // Terms: the price, then two rows of two cells.
@@ -274,20 +275,24 @@ void ContractCard::rebuild() {
   auto* cost = line(groupedDigits(c.signingCost) + QStringLiteral(" CREDITS"), spaced(18, 900, 1.5), accent_,
                     QStringLiteral("contract-card-cost"));
   cost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  Row{padding(QorSpace::s12), gap(QorSpace::s8), Stretch{}, new QorIconGlyph(economyicon::coin, 18, accent_), cost,
+  Row{padding(QorSpace::s12),
+      gap(QorSpace::s8),
+      Stretch{},
+      new QorIconGlyph(economyicon::coin, 18, accent_),
+      cost,
       Stretch{}}
       .into(headline);
-  auto* duration = termRow(
-      termCell(QStringLiteral("DURATION"),
-               QString::number(c.seasonsRemaining) + QStringLiteral("/") + QString::number(c.seasonsTotal) +
-                   QStringLiteral(" seasons"),
-               QStringLiteral("contract-card-duration")),
-      termCell(QStringLiteral("SIGNED"), signedText(c.signedAt), QStringLiteral("contract-card-signed")));
-  auto* value = termRow(
-      termCell(QStringLiteral("RIDER VALUE"), QString::number(riderValue(c)) + QStringLiteral(" V"),
-               QStringLiteral("contract-card-value")),
-      termCell(QStringLiteral("LOYALTY"), c.isRenewal ? QStringLiteral("10% DISCOUNT") : QStringLiteral("First contract"),
-               QStringLiteral("contract-card-loyalty")));
+  auto* duration =
+      termRow(termCell(QStringLiteral("DURATION"),
+                       QString::number(c.seasonsRemaining) + QStringLiteral("/") + QString::number(c.seasonsTotal) +
+                           QStringLiteral(" seasons"),
+                       QStringLiteral("contract-card-duration")),
+              termCell(QStringLiteral("SIGNED"), signedText(c.signedAt), QStringLiteral("contract-card-signed")));
+  auto* value = termRow(termCell(QStringLiteral("RIDER VALUE"), QString::number(riderValue(c)) + QStringLiteral(" V"),
+                                 QStringLiteral("contract-card-value")),
+                        termCell(QStringLiteral("LOYALTY"),
+                                 c.isRenewal ? QStringLiteral("10% DISCOUNT") : QStringLiteral("First contract"),
+                                 QStringLiteral("contract-card-loyalty")));
 
   Column{padding(kShadowSide + QorSpace::s16, kShadowTop + QorSpace::s16, kShadowSide + QorSpace::s16,
                  kShadowBottom + QorSpace::s16),

@@ -128,11 +128,9 @@ QWidget* ContractSystemPanel::card(int index, const Section& section) {
                       QStringLiteral("contract-system-detail-") + QString::number(index));
   detail->setVisible(false);
   details_.push_back(detail);
-  Column{padding(QorSpace::card),
-         gap(QorSpace::s4),
+  Column{padding(QorSpace::card), gap(QorSpace::s4),
          text(section.title, QorType::font(14, 700), &QorColors::textPrimary, {}),
-         text(section.summary, QorType::font(14), &QorColors::textSecondary, {}),
-         detail}
+         text(section.summary, QorType::font(14), &QorColors::textSecondary, {}), detail}
       .into(face);
   for (QWidget* child : face->findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
   connect(face, &QAbstractButton::clicked, this, [this, index] { toggle(index); });

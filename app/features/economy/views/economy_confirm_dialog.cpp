@@ -22,8 +22,7 @@ QWidget* confirmDialog(QorModal& modal, const QString& title, const QString& bod
   auto* confirm = economyButton(confirmLabel, confirmKey, kind, tone);
   QObject::connect(cancel, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(false)); });
   QObject::connect(confirm, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(true)); });
-  Column{padding(QorSpace::s24),
-         gap(QorSpace::s12),
+  Column{padding(QorSpace::s24), gap(QorSpace::s12),
          economyParagraph(title, QorType::headingStyle().font, &QorColors::textPrimary),
          economyParagraph(body, QorType::bodyStyle().font, &QorColors::textSecondary),
          Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}

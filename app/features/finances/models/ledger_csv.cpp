@@ -14,8 +14,11 @@ QString csvTextField(const QString& value) {
 QString ledgerCsv(const QList<CreditLedgerEntry>& entries) {
   QString out = QStringLiteral("timestamp,reason,category,amount,account_kind,account_id\n");
   for (const CreditLedgerEntry& e : entries) {
-    const QStringList fields{e.ts.toUTC().toString(Qt::ISODateWithMs), csvTextField(e.reason),
-                             csvTextField(e.category()), QString::number(e.amount), csvTextField(e.accountKind),
+    const QStringList fields{e.ts.toUTC().toString(Qt::ISODateWithMs),
+                             csvTextField(e.reason),
+                             csvTextField(e.category()),
+                             QString::number(e.amount),
+                             csvTextField(e.accountKind),
                              csvTextField(e.accountId)};
     out += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
   }

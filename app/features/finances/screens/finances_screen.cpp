@@ -33,10 +33,14 @@ namespace {
 
 const QList<QPair<QString, QString>>& chips() {
   static const QList<QPair<QString, QString>> list = {
-      {QStringLiteral("all"), QStringLiteral("All")},           {QStringLiteral("subscriptions"), QStringLiteral("Subs")},
-      {QStringLiteral("contracts"), QStringLiteral("Contracts")}, {QStringLiteral("transfers"), QStringLiteral("Transfers")},
-      {QStringLiteral("races"), QStringLiteral("Races")},       {QStringLiteral("sponsors"), QStringLiteral("Sponsors")},
-      {QStringLiteral("club"), QStringLiteral("Club")},         {QStringLiteral("other"), QStringLiteral("Other")},
+      {QStringLiteral("all"), QStringLiteral("All")},
+      {QStringLiteral("subscriptions"), QStringLiteral("Subs")},
+      {QStringLiteral("contracts"), QStringLiteral("Contracts")},
+      {QStringLiteral("transfers"), QStringLiteral("Transfers")},
+      {QStringLiteral("races"), QStringLiteral("Races")},
+      {QStringLiteral("sponsors"), QStringLiteral("Sponsors")},
+      {QStringLiteral("club"), QStringLiteral("Club")},
+      {QStringLiteral("other"), QStringLiteral("Other")},
   };
   return list;
 }
@@ -122,7 +126,9 @@ QCoro::Task<QorScreen::Keep> FinancesScreen::fetch(LoadOptions) {
   auto loaded = std::make_shared<FinancesData>(co_await loadFinances(data_));
   co_return [self = this, loaded] {
     for (const AccountView* a : {&loaded->pouch, loaded->club ? &*loaded->club : nullptr})
-      if (a && a->failure) qor::log(QStringLiteral("Finances"), a->title + QStringLiteral(" read failed: ") + friendlyErrorText(a->failure));
+      if (a && a->failure)
+        qor::log(QStringLiteral("Finances"),
+                 a->title + QStringLiteral(" read failed: ") + friendlyErrorText(a->failure));
     self->data_ = std::move(*loaded);
   };
 }
@@ -166,7 +172,8 @@ QWidget* FinancesScreen::filterChips() {
     const QString chosen = key;
     // After the click: choosing rebuilds the page, this chip with it.
     connect(chip, &QPushButton::clicked, this, [this, chosen] {
-      QMetaObject::invokeMethod(this, [this, chosen] { setFilter(chosen); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, chosen] { setFilter(chosen); }, Qt::QueuedConnection);
     });
     buttons.push_back(Item(chip));
   }
@@ -178,18 +185,21 @@ QWidget* FinancesScreen::accountBody(const AccountView& account) {
   std::vector<Item> items;
   if (account.failure) {
     // Part of the account could not be read: what stays is the last good load.
-    auto* text = economyParagraph(loadErrorText(account.failure, QStringLiteral("Some of this account could not be "
-                                                                                "loaded. ") +
-                                                                     friendlyErrorText(account.failure)),
-                                  QorType::font(12, 600), &QorColors::error, QStringLiteral("account-error-") + account.kind);
-    auto* retry = economyButton(QStringLiteral("Retry"), QStringLiteral("account-retry-") + account.kind,
-                                QorButtonKind::text);
+    auto* text =
+        economyParagraph(loadErrorText(account.failure, QStringLiteral("Some of this account could not be "
+                                                                       "loaded. ") +
+                                                            friendlyErrorText(account.failure)),
+                         QorType::font(12, 600), &QorColors::error, QStringLiteral("account-error-") + account.kind);
+    auto* retry =
+        economyButton(QStringLiteral("Retry"), QStringLiteral("account-retry-") + account.kind, QorButtonKind::text);
     connect(retry, &QPushButton::clicked, this, [this] { refresh(); });
     items.push_back(Item(Row{gap(QorSpace::s8), grow(text), retry}));
   }
   items.push_back(Item(balanceCard(account)));
-  if (account.cap && account.capRead) items.push_back(Item(capCard(*account.cap)));
-  else if (account.capRead) items.push_back(Item(capCard(TeamCapStatus{})));
+  if (account.cap && account.capRead)
+    items.push_back(Item(capCard(*account.cap)));
+  else if (account.capRead)
+    items.push_back(Item(capCard(TeamCapStatus{})));
   items.push_back(Item(entries(account)));
   return Column{gap(QorSpace::s12), std::move(items)}.widget();
 }
@@ -212,14 +222,17 @@ QWidget* FinancesScreen::balanceCard(const AccountView& account) {
     shownBalance_.insert(account.kind + account.accountId, asShown(*account.balance));
   } else {
     // Unknown: never 0.
-    auto* dash = economyLine(QStringLiteral("—"), QorType::titleStyle(std::nullopt, 800).font, &QorColors::textMuted, key);
+    auto* dash =
+        economyLine(QStringLiteral("—"), QorType::titleStyle(std::nullopt, 800).font, &QorColors::textMuted, key);
     amount = dash;
   }
   const bool negative = account.net30 && *account.net30 < 0;
   auto* net = economyLine(QStringLiteral("30-day net: ") +
                               (account.net30 ? formatCredits(double(*account.net30), true) : QStringLiteral("—")),
                           QorType::font(12, 600),
-                          !account.net30 ? &QorColors::textMuted : negative ? &QorColors::error : &QorColors::success,
+                          !account.net30 ? &QorColors::textMuted
+                          : negative     ? &QorColors::error
+                                         : &QorColors::success,
                           QStringLiteral("net-") + account.kind);
   auto* copy = economyButton(QStringLiteral("Copy CSV"), QStringLiteral("export-") + account.kind, QorButtonKind::text,
                              QorButtonTone::accent, economyicon::download);
@@ -253,9 +266,9 @@ QWidget* FinancesScreen::capCard(const TeamCapStatus& status) {
     const qint64 cap = *status.cap;
     const bool over = capExceeded(status.cap, status.committed);
     const double share = cap <= 0 ? 0 : std::clamp(double(status.committed) / double(cap), 0.0, 1.0);
-    items.push_back(Item(economyLine(QString::number(status.committed) + QStringLiteral(" / ") + QString::number(cap) +
-                                         QStringLiteral(" committed"),
-                                     QorType::font(14, 700), &QorColors::textPrimary, QStringLiteral("salary-cap-line"))));
+    items.push_back(Item(economyLine(
+        QString::number(status.committed) + QStringLiteral(" / ") + QString::number(cap) + QStringLiteral(" committed"),
+        QorType::font(14, 700), &QorColors::textPrimary, QStringLiteral("salary-cap-line"))));
     items.push_back(Item(new CapBar(share, over)));
     const QString rest = over ? formatCredits(double(status.committed - cap)) + QStringLiteral(" OVER cap")
                               : formatCredits(double(cap - status.committed)) + QStringLiteral(" of headroom");

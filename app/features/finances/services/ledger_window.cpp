@@ -23,7 +23,8 @@ QCoro::Task<qint64> sumWindow(backend::RestQuery query) {
     QJsonValue amount = o.value(QStringLiteral("amount_credits"));
     if (amount.isNull() || amount.isUndefined()) amount = o.value(QStringLiteral("amount"));
     const std::optional<qint64> value = jsonInteger<qint64>(amount, OutOfRange::saturate);
-    if (!value) throw Error(QStringLiteral("RecordFormatError"), QStringLiteral("credit_ledger: amount is not a number"));
+    if (!value)
+      throw Error(QStringLiteral("RecordFormatError"), QStringLiteral("credit_ledger: amount is not a number"));
     net = saturatingAdd(net, *value);
   }
   co_return net;

@@ -6,8 +6,8 @@
 #include "app/features/finances/models/ledger_csv.h"
 #include "lib/ui/text/tabular_text.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 namespace qor {
 

@@ -100,8 +100,8 @@ class ViewOnlyUnlessStaff : public QWidget {
 
 }  // namespace
 
-RiderContractScreen::RiderContractScreen(QString riderId, std::optional<QString> name,
-                                         std::optional<QString> avatarUrl, QWidget* parent)
+RiderContractScreen::RiderContractScreen(QString riderId, std::optional<QString> name, std::optional<QString> avatarUrl,
+                                         QWidget* parent)
     : QorDataScreen<ContractView>(parent),
       riderId_(std::move(riderId)),
       name_(name && !name->trimmed().isEmpty() ? name : std::nullopt),
@@ -109,8 +109,8 @@ RiderContractScreen::RiderContractScreen(QString riderId, std::optional<QString>
   setObjectName(QStringLiteral("rider-contract-screen"));
   using namespace ui;
   auto* top = static_cast<QVBoxLayout*>(layout());
-  top->insertWidget(0, new EconomyTitleBar(name_ ? *name_ + QStringLiteral(" — Contract") : QStringLiteral("Contract"),
-                                           {}, this));
+  top->insertWidget(
+      0, new EconomyTitleBar(name_ ? *name_ + QStringLiteral(" — Contract") : QStringLiteral("Contract"), {}, this));
   if (name_) {
     auto* avatar = new AvatarCircle(avatarUrl_.value_or(QString()), *name_, riderId_, 56);
     avatar->setObjectName(riderAvatarHeroTag(riderId_));
@@ -166,9 +166,9 @@ void RiderContractScreen::showContent() {
 
 QWidget* RiderContractScreen::loadError(const std::exception_ptr& failure) {
   using namespace ui;
-  auto* text = economyParagraph(
-      loadErrorText(failure, QStringLiteral("Could not load the contract. Tap Retry to try again.")),
-      QorType::bodyStyle().font, &QorColors::textMuted, QStringLiteral("contract-load-error"));
+  auto* text =
+      economyParagraph(loadErrorText(failure, QStringLiteral("Could not load the contract. Tap Retry to try again.")),
+                       QorType::bodyStyle().font, &QorColors::textMuted, QStringLiteral("contract-load-error"));
   text->setAlignment(Qt::AlignCenter);
   auto* retry = economyButton(QStringLiteral("Retry"), QStringLiteral("contract-retry"), QorButtonKind::outlined);
   retry->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
@@ -193,15 +193,16 @@ QWidget* RiderContractScreen::body(const ContractView& view) {
   rows.push_back(Item(row(QStringLiteral("Seasons"), seasonsText(c.seasonsRemaining, c.seasonsTotal),
                           &QorColors::textPrimary, QStringLiteral("contract-seasons"))));
   if (c.isActive() && c.seasonsRemaining <= 1) rows.push_back(Item(new ContractEndingLine(c.id)));
-  rows.push_back(Item(row(QStringLiteral("Signing cost"), formatCredits(double(c.signingCost)),
-                          &QorColors::textPrimary, QStringLiteral("contract-signing-cost"))));
-  rows.push_back(Item(row(QStringLiteral("Annual salary"),
-                          formatCredits(double(c.annualSalary)) + QStringLiteral("/season"), &QorColors::textPrimary,
-                          QStringLiteral("contract-salary"))));
+  rows.push_back(Item(row(QStringLiteral("Signing cost"), formatCredits(double(c.signingCost)), &QorColors::textPrimary,
+                          QStringLiteral("contract-signing-cost"))));
+  rows.push_back(
+      Item(row(QStringLiteral("Annual salary"), formatCredits(double(c.annualSalary)) + QStringLiteral("/season"),
+               &QorColors::textPrimary, QStringLiteral("contract-salary"))));
   rows.push_back(Item(row(QStringLiteral("Rider V (est.)"), formatCredits(double(ContractCard::riderValue(c))),
                           &QorColors::textPrimary, QStringLiteral("contract-rider-value"))));
-  rows.push_back(Item(row(QStringLiteral("Renewal"), c.isRenewal ? QStringLiteral("Yes (10% loyalty)") : QStringLiteral("No"),
-                          &QorColors::textPrimary, QStringLiteral("contract-renewal"))));
+  rows.push_back(
+      Item(row(QStringLiteral("Renewal"), c.isRenewal ? QStringLiteral("Yes (10% loyalty)") : QStringLiteral("No"),
+               &QorColors::textPrimary, QStringLiteral("contract-renewal"))));
   rows.push_back(Item(clauseRow(c.releaseClause)));
   std::vector<Item> items;
   for (QWidget* block : profileBlocks()) {
@@ -249,18 +250,19 @@ QWidget* RiderContractScreen::publicBody(const ContractView& view) {
   const PublicContractTerms& t = *view.terms;
   std::vector<Item> rows;
   rows.push_back(Item(statusRow(t.status)));
-  rows.push_back(Item(row(QStringLiteral("Club"), t.clubLabel(), &QorColors::textPrimary, QStringLiteral("contract-club"))));
+  rows.push_back(
+      Item(row(QStringLiteral("Club"), t.clubLabel(), &QorColors::textPrimary, QStringLiteral("contract-club"))));
   if (t.signedAt)
     rows.push_back(Item(row(QStringLiteral("Signed"), signedText(*t.signedAt), &QorColors::textPrimary,
                             QStringLiteral("contract-signed"))));
   rows.push_back(Item(row(QStringLiteral("Seasons"), seasonsText(t.seasonsRemaining, t.seasonsTotal),
                           &QorColors::textPrimary, QStringLiteral("contract-seasons"))));
   rows.push_back(Item(clauseRow(t.releaseClause)));
-  rows.push_back(Item(Row{gap(QorSpace::s6), new QorIconGlyph(economyicon::lock, 16, QorColors::textMuted()),
-                          grow(economyParagraph(QStringLiteral("Salary and signing cost are private to the rider and "
-                                                               "the club."),
-                                                QorType::font(12), &QorColors::textMuted,
-                                                QStringLiteral("contract-private-note")))}));
+  rows.push_back(Item(
+      Row{gap(QorSpace::s6), new QorIconGlyph(economyicon::lock, 16, QorColors::textMuted()),
+          grow(economyParagraph(QStringLiteral("Salary and signing cost are private to the rider and "
+                                               "the club."),
+                                QorType::font(12), &QorColors::textMuted, QStringLiteral("contract-private-note")))}));
   std::vector<Item> items;
   for (QWidget* block : profileBlocks()) {
     items.push_back(Item(block));

@@ -38,12 +38,10 @@ ClauseOfferDialog::ClauseOfferDialog(QorModal& modal, QString riderId, QString n
     if (!canSend()) return;
     modal_.close(QVariant::fromValue(Result{*quote_->fee, seasons_}));
   });
-  Column{padding(QorSpace::s24),
-         gap(QorSpace::s12),
+  Column{padding(QorSpace::s24), gap(QorSpace::s12),
          economyParagraph(QStringLiteral("Offer the release clause?"), QorType::headingStyle().font,
                           &QorColors::textPrimary),
-         content_,
-         Row{gap(QorSpace::s8), Stretch{}, cancel, send_.data()}}
+         content_, Row{gap(QorSpace::s8), Stretch{}, cancel, send_.data()}}
       .into(this);
   loadQuote();
 }
@@ -65,8 +63,8 @@ void ClauseOfferDialog::loadQuote() {
   startDetached(ask(QPointer<ClauseOfferDialog>(this), quoter_, riderId_, seasons_, ++generation_));
 }
 
-QCoro::Task<> ClauseOfferDialog::ask(QPointer<ClauseOfferDialog> self, Quoter quoter, QString riderId,
-                                     qint64 seasons, quint64 generation) {
+QCoro::Task<> ClauseOfferDialog::ask(QPointer<ClauseOfferDialog> self, Quoter quoter, QString riderId, qint64 seasons,
+                                     quint64 generation) {
   std::optional<OfferQuote> quote;
   std::exception_ptr failure;
   try {
@@ -95,8 +93,8 @@ void ClauseOfferDialog::rebuild() {
   }
   std::vector<Item> items;
   if (error_) {
-    items.push_back(Item(economyParagraph(*error_, QorType::font(12), &QorColors::error,
-                                          QStringLiteral("clause-offer-error"))));
+    items.push_back(
+        Item(economyParagraph(*error_, QorType::font(12), &QorColors::error, QStringLiteral("clause-offer-error"))));
   } else if (!quote_) {
     items.push_back(Item(align(new QorSpinner(24), Qt::AlignHCenter)));
   } else if (quote_->fee) {
@@ -125,7 +123,8 @@ void ClauseOfferDialog::rebuild() {
     chip->setChecked(n == seasons_);
     // After the click: choosing rebuilds the chips, this one with them.
     connect(chip, &QPushButton::clicked, this, [this, n] {
-      QMetaObject::invokeMethod(this, [this, n] { choose(n); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, n] { choose(n); }, Qt::QueuedConnection);
     });
     chips.push_back(Item(chip));
   }
@@ -142,9 +141,8 @@ void ClauseOfferDialog::rebuild() {
 QCoro::Task<std::optional<ClauseOfferDialog::Result>> ClauseOfferDialog::show(QWidget* context, QString riderId,
                                                                               QString name, qint64 initialSeasons,
                                                                               Quoter quoter) {
-  return showQorDialog<Result>(context, [=](QorModal& modal) {
-    return new ClauseOfferDialog(modal, riderId, name, initialSeasons, quoter);
-  });
+  return showQorDialog<Result>(
+      context, [=](QorModal& modal) { return new ClauseOfferDialog(modal, riderId, name, initialSeasons, quoter); });
 }
 
 }  // namespace qor

@@ -39,8 +39,8 @@ class ClauseOfferDialog : public QWidget {
   ClauseOfferDialog(QorModal& modal, QString riderId, QString name, qint64 initialSeasons, Quoter quoter);
 
   // Opens the dialog; its answer, or none when it closed otherwise.
-  static QCoro::Task<std::optional<Result>> show(QWidget* context, QString riderId, QString name,
-                                                 qint64 initialSeasons, Quoter quoter);
+  static QCoro::Task<std::optional<Result>> show(QWidget* context, QString riderId, QString name, qint64 initialSeasons,
+                                                 Quoter quoter);
 
   qint64 seasons() const { return seasons_; }
   const std::optional<OfferQuote>& quote() const { return quote_; }

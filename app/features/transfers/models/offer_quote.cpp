@@ -42,12 +42,14 @@ std::optional<QString> OfferQuote::blockReason() const {
   if (!fee) return QStringLiteral("No price available for this rider");
   if (!windowOpen)
     return kind == OfferKind::transfer
-               ? QStringLiteral("No transfer window is open — a contracted rider can only move during a transfer window")
-               : QStringLiteral("No transfer window is open — your club signs free agents only during a transfer "
-                                "window");
+               ? QStringLiteral(
+                     "No transfer window is open — a contracted rider can only move during a transfer window")
+               : QStringLiteral(
+                     "No transfer window is open — your club signs free agents only during a transfer "
+                     "window");
   if (clubBalance < *fee)
-    return QStringLiteral("Your club has ") + formatCredits(double(clubBalance)) + QStringLiteral(", this offer costs ") +
-           formatCredits(double(*fee));
+    return QStringLiteral("Your club has ") + formatCredits(double(clubBalance)) +
+           QStringLiteral(", this offer costs ") + formatCredits(double(*fee));
   return std::nullopt;
 }
 

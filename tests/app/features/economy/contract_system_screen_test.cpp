@@ -1,9 +1,9 @@
 #include "app/features/economy/screens/contract_system_screen.h"
 #include "app/features/economy/views/contract_system_panel.h"
 
+#include <QAbstractButton>
 #include "app/core/feature/feature_registry.h"
 #include "app/core/widgets/qor_state_text.h"
-#include <QAbstractButton>
 #include "tests/support/harness/test_helpers.h"
 
 #include <QImage>

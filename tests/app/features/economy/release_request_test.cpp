@@ -56,8 +56,7 @@ TEST(ReleaseRequestRecordTest, TheTextsOfARequest) {
     const char* meta;
   };
   const Case cases[] = {
-      {R"({"id":"r"})",
-       "You asked your team to release you. The owner or a manager decides; you hear it in Mail.",
+      {R"({"id":"r"})", "You asked your team to release you. The owner or a manager decides; you hear it in Mail.",
        "No reason given"},
       {R"({"id":"r","team_name":"Harbour Flyers","created_at":"2025-03-07T12:00:00Z","reason":"Moving abroad"})",
        "You asked Harbour Flyers to release you on 7 Mar 2025. The owner or a manager decides; you hear it in Mail.",
@@ -99,16 +98,14 @@ class ReleaseRequestTest : public test::EconomyViewTest {
       pending.reset();
       return test::FakeReply::json(QJsonValue());
     });
-    backend.onRpc("fn_team_release_requests", [this](const QJsonObject&, const test::FakeRequest&) {
-      return test::FakeReply::json(club);
-    });
+    backend.onRpc("fn_team_release_requests",
+                  [this](const QJsonObject&, const test::FakeRequest&) { return test::FakeReply::json(club); });
     backend.onRpc("fn_decide_release_request", [this](const QJsonObject& args, const test::FakeRequest&) {
       QJsonArray left;
       for (const QJsonValue& r : club)
         if (r.toObject().value("id") != args.value("p_request")) left.append(r);
       club = left;
-      return test::FakeReply::json(
-          QJsonObject{{"status", args.value("p_release").toBool() ? "released" : "declined"}});
+      return test::FakeReply::json(QJsonObject{{"status", args.value("p_release").toBool() ? "released" : "declined"}});
     });
     backend.setRpcResult("fn_my_capabilities", QJsonArray());
   }
@@ -120,7 +117,9 @@ class ReleaseRequestTest : public test::EconomyViewTest {
 
   std::optional<QJsonObject> pending;
   QJsonArray club = QJsonArray{
-      QJsonObject{{"id", "q1"}, {"rider_name", "Ann Keller"}, {"created_at", "2026-03-05T09:00:00Z"},
+      QJsonObject{{"id", "q1"},
+                  {"rider_name", "Ann Keller"},
+                  {"created_at", "2026-03-05T09:00:00Z"},
                   {"reason", "More racing"}},
       QJsonObject{{"id", "q2"}},
       QJsonObject{{"rider_name", "no id"}},
@@ -187,7 +186,8 @@ TEST_F(ReleaseRequestTest, AFailedReadShowsTheStateWithoutARequest) {
 
 TEST_F(ReleaseRequestTest, StaffDeclineAndReleaseFromTheCard) {
   int changed = 0;
-  auto* card = place(new ReleaseRequestsCard("t1", [&] { ++changed; }, QMargins(0, 12, 0, 0)));
+  auto* card = place(new ReleaseRequestsCard(
+      "t1", [&] { ++changed; }, QMargins(0, 12, 0, 0)));
   ASSERT_TRUE(waitFor([&] { return enabled("release-btn-q1"); }));
   EXPECT_EQ(lastSent("fn_team_release_requests"), (QJsonObject{{"p_team", "t1"}}));
   EXPECT_EQ(card->requests().size(), 2);  // the element without an id is dropped

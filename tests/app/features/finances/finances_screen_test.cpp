@@ -52,9 +52,14 @@ class FinancesScreenTest : public test::EconomyViewTest {
   }
   static QJsonObject entry(const QString& id, const QString& kind, const QString& account, qint64 amount,
                            const QString& reason, const QDateTime& ts) {
-    return QJsonObject{{"id", id},          {"account_kind", kind}, {"account_id", account},
-                       {"amount_credits", amount}, {"reason", reason}, {"ts", ts.toUTC().toString(Qt::ISODateWithMs)},
-                       {"related_entity", QJsonValue()}, {"pair_id", QJsonValue()}};
+    return QJsonObject{{"id", id},
+                       {"account_kind", kind},
+                       {"account_id", account},
+                       {"amount_credits", amount},
+                       {"reason", reason},
+                       {"ts", ts.toUTC().toString(Qt::ISODateWithMs)},
+                       {"related_entity", QJsonValue()},
+                       {"pair_id", QJsonValue()}};
   }
   void ownsTeam() {
     backend.setTable("teams", QJsonArray{QJsonObject{{"id", kTeam}, {"owner_id", me}, {"dissolved_at", QJsonValue()}}});

@@ -72,9 +72,15 @@ class RiderContractScreenTest : public test::EconomyViewTest {
     RenewalOfferSheet::install({});
   }
   QJsonObject contractRow(const QString& rider, qint64 remaining, std::optional<qint64> clause = 3000) {
-    QJsonObject row{{"id", "c-1"},          {"club_id", "club-a"},         {"rider_id", rider},
-                    {"seasons_total", 3},   {"seasons_remaining", remaining}, {"signing_cost_credits", 4500},
-                    {"status", "active"},   {"signed_at", "2025-03-05T23:30:00Z"}, {"annual_salary_credits", 900}};
+    QJsonObject row{{"id", "c-1"},
+                    {"club_id", "club-a"},
+                    {"rider_id", rider},
+                    {"seasons_total", 3},
+                    {"seasons_remaining", remaining},
+                    {"signing_cost_credits", 4500},
+                    {"status", "active"},
+                    {"signed_at", "2025-03-05T23:30:00Z"},
+                    {"annual_salary_credits", 900}};
     if (clause) row.insert("release_clause_credits", double(*clause));
     return row;
   }
@@ -83,7 +89,8 @@ class RiderContractScreenTest : public test::EconomyViewTest {
   }
   RiderContractScreen* open(const QString& rider, std::optional<QString> name = QStringLiteral("Tomas Reyes")) {
     screen = place(new RiderContractScreen(rider, name, std::nullopt));
-    EXPECT_TRUE(waitFor([&] { return screen->state() != QorScreen::State::loading && screen->state() != QorScreen::State::idle; }));
+    EXPECT_TRUE(waitFor(
+        [&] { return screen->state() != QorScreen::State::loading && screen->state() != QorScreen::State::idle; }));
     settle();
     return screen;
   }
@@ -131,8 +138,10 @@ TEST_F(RiderContractScreenTest, TheSigningDateIsTheLocalDay) {
   qputenv("TZ", "Pacific/Auckland");
   tzset();
   const QString text = RiderContractScreen::signedText(QDateTime(QDate(2025, 3, 5), QTime(23, 30), Qt::UTC));
-  if (before.isEmpty()) qunsetenv("TZ");
-  else qputenv("TZ", before);
+  if (before.isEmpty())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", before);
   tzset();
   EXPECT_EQ(text, "Mar 6, 2025");
 }
@@ -175,9 +184,8 @@ TEST_F(RiderContractScreenTest, TheOwnerSeesTheStaffPanelAndOffersARenewal) {
 TEST_F(RiderContractScreenTest, TwoSeasonsLeftShowNoEndingLineAndNoRenewal) {
   backend.setTable("contracts", QJsonArray{contractRow("rider-9", 2)});
   ownsClub("club-a");
-  RenewalOfferSheet::install([](QWidget*, QString, QString) -> QCoro::Task<bool> {
-    return []() -> QCoro::Task<bool> { co_return false; }();
-  });
+  RenewalOfferSheet::install(
+      [](QWidget*, QString, QString) -> QCoro::Task<bool> { return []() -> QCoro::Task<bool> { co_return false; }(); });
   open("rider-9");
   EXPECT_FALSE(shown("contract-ending-line"));
   EXPECT_FALSE(shown("offer-renewal-btn"));
@@ -198,8 +206,10 @@ TEST_F(RiderContractScreenTest, WhoSeesViewOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     backend.setTable("contracts", QJsonArray{contractRow("rider-9", 2, c.clause)});
-    if (c.owned) ownsClub(*c.owned);
-    else backend.setTable("teams", QJsonArray{});
+    if (c.owned)
+      ownsClub(*c.owned);
+    else
+      backend.setTable("teams", QJsonArray{});
     open("rider-9");
     EXPECT_EQ(shown("offer-release-clause-btn") != nullptr, c.clauseButton);
     EXPECT_EQ(shown("contract-view-only") != nullptr, !c.clauseButton);
@@ -277,9 +287,12 @@ TEST_F(RiderContractScreenTest, AFailedQuoteForTheChosenLengthBlocksUntilALaterO
 TEST_F(RiderContractScreenTest, ThePublicTermsHideTheMoney) {
   backend.setTable("contracts", QJsonArray{});
   backend.setTable("teams", QJsonArray{});
-  backend.setRpcResult("fn_rider_contract_terms",
-                       QJsonObject{{"rider_id", "rider-9"}, {"club_id", "club-a"}, {"club_tag", ""},
-                                   {"status", "active"}, {"seasons_total", 2}, {"seasons_remaining", 1}});
+  backend.setRpcResult("fn_rider_contract_terms", QJsonObject{{"rider_id", "rider-9"},
+                                                              {"club_id", "club-a"},
+                                                              {"club_tag", ""},
+                                                              {"status", "active"},
+                                                              {"seasons_total", 2},
+                                                              {"seasons_remaining", 1}});
   open("rider-9");
   ASSERT_TRUE(shown("contract-public-card"));
   EXPECT_EQ(textOf("contract-club"), "Club");
