@@ -10,6 +10,8 @@
 #include "app/features/economy/views/contract_actions_bar.h"
 #include "app/features/economy/views/contract_card.h"
 #include "app/features/economy/views/contract_system_panel.h"
+#include "app/features/finances/views/ledger_list.h"
+#include "app/features/rider/views/contract_ending_line.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QJsonArray>
@@ -103,6 +105,29 @@ QWidget* releaseRequests() {
   return page;
 }
 
+// Finance ledger rows and the rider page's ending line.
+QWidget* ledgerAndEnding() {
+  using namespace ui;
+  auto* page = new QWidget;
+  page->setAutoFillBackground(true);
+  QList<CreditLedgerEntry> entries;
+  const char* rows[][3] = {{"prize_payout", "1200", "2026-03-04T21:00:00Z"},
+                           {"signing_cost", "-4500", "2026-03-02T09:30:00Z"},
+                           {"sponsor_payment", "0", "2026-02-27T18:05:00Z"}};
+  int n = 0;
+  for (const auto& r : rows)
+    entries.append(CreditLedgerEntry::fromMap(QJsonObject{{"id", QString::number(++n)},
+                                                          {"account_kind", "club"},
+                                                          {"account_id", "t1"},
+                                                          {"amount_credits", QString::fromLatin1(r[1]).toInt()},
+                                                          {"reason", QString::fromLatin1(r[0])},
+                                                          {"ts", QString::fromLatin1(r[2])}}));
+  Column{padding(16), gap(16), new ContractEndingLine(QStringLiteral("gallery-contract")), new LedgerList(entries),
+         Stretch{}}
+      .into(page);
+  return page;
+}
+
 QWidget* explainer() {
   auto* screen = new ContractSystemScreen;
   screen->panel()->toggle(0);
@@ -113,6 +138,7 @@ QWidget* explainer() {
 const GalleryRegistration contractCards{QStringLiteral("contract-card"), cards};
 const GalleryRegistration contractActions{QStringLiteral("contract-actions-bar"), actionsBar};
 const GalleryRegistration releaseRequestViews{QStringLiteral("release-requests"), releaseRequests};
+const GalleryRegistration ledgerRows{QStringLiteral("ledger-rows"), ledgerAndEnding};
 const GalleryRegistration contractSystem{QStringLiteral("contract-system"), explainer, 1500};
 
 }  // namespace

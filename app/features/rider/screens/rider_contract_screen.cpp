@@ -36,6 +36,7 @@ QWidget* row(const QString& label, const QString& value, EconomyColor color = &Q
              const QString& key = {}) {
   using namespace ui;
   auto* name = economyLine(label, QorType::font(12, 600), &QorColors::textMuted);
+  name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   name->setFixedWidth(120);
   auto* shown = economyParagraph(value, QorType::font(14, 600), color, key);
   return Row{gap(QorSpace::s8), align(name, Qt::AlignTop), grow(shown)}.widget();
