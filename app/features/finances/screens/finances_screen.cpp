@@ -216,9 +216,11 @@ QWidget* FinancesScreen::balanceCard(const AccountView& account) {
     options.style = QorType::titleStyle(QorColors::textPrimary(), 800);
     options.showDelta = true;
     options.textKey = key;
+    // A reload counts on from the balance shown before and marks the difference.
     const auto shown = shownBalance_.constFind(account.kind + account.accountId);
-    if (shown != shownBalance_.constEnd()) options.from = *shown;
-    amount = new QorCountUp(asShown(*account.balance), options);
+    auto* counter = new QorCountUp(shown != shownBalance_.constEnd() ? *shown : asShown(*account.balance), options);
+    counter->setValue(asShown(*account.balance));
+    amount = counter;
     shownBalance_.insert(account.kind + account.accountId, asShown(*account.balance));
   } else {
     // Unknown: never 0.

@@ -180,6 +180,25 @@ TEST_F(FinancesScreenTest, AFailedRefreshKeepsWhatWasShown) {
   EXPECT_TRUE(shown("account-error-club"));
 }
 
+TEST_F(FinancesScreenTest, ARefreshCountsOnFromTheShownBalanceAndMarksTheChange) {
+  backend.setTable("teams", QJsonArray{});
+  open();
+  QorCountUp* first = nullptr;
+  for (QorCountUp* c : window->findChildren<QorCountUp*>()) first = c;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->delta(), nullptr);  // the first showing does not count from 0
+  backend.onRpc("credit_balance",
+                [](const QJsonObject&, const test::FakeRequest&) { return test::FakeReply::json(1000); });
+  click("finances-refresh");
+  ASSERT_TRUE(waitFor([&] { return balanceText("rider_free_agent_pouch") == "1,000 LC"; }));
+  QorCountUp* counter = nullptr;
+  for (QorCountUp* c : window->findChildren<QorCountUp*>())
+    if (c->isVisible()) counter = c;
+  ASSERT_TRUE(counter);
+  ASSERT_TRUE(counter->delta());
+  EXPECT_EQ(counter->value(), 1000);
+}
+
 TEST_F(FinancesScreenTest, AFirstLoadThatFailsShowsTheErrorWithRetry) {
   backend.setTable("teams", QJsonArray{});
   pouchFails = true;
