@@ -9,3 +9,19 @@
 #include "app/features/economy/services/current_user_id.h"
 #include "app/features/economy/services/economy_service.h"
 #include "app/features/economy/services/paged_rows.h"
+// The contract views other pages hold: the rider's release-request panel and
+// the staff card of open requests with their actions and gateway, the
+// rider's actions bar and the viewer's role, the contract card, and the
+// economy pages' title bar, card, texts and confirmation.
+#include "app/features/economy/controllers/actor_role.h"
+#include "app/features/economy/release_requests/release_request_actions.h"
+#include "app/features/economy/release_requests/release_request_gateway.h"
+#include "app/features/economy/release_requests/release_request_panel.h"
+#include "app/features/economy/release_requests/release_requests_card.h"
+#include "app/features/economy/views/cap_meter.h"
+#include "app/features/economy/views/contract_actions_bar.h"
+#include "app/features/economy/views/contract_card.h"
+#include "app/features/economy/views/economy_card.h"
+#include "app/features/economy/views/economy_confirm_dialog.h"
+#include "app/features/economy/views/economy_text.h"
+#include "app/features/economy/views/economy_title_bar.h"

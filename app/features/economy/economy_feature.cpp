@@ -1,12 +1,15 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/features/economy/screens/contract_system_screen.h"
 
 namespace qor {
 
 // The league economy: contracts, club finance, the salary cap and race
-// entries. Its services are reached through economy_api.h; its screens
-// register here as they arrive.
+// entries. Its services are reached through economy_api.h; its pages
+// register here: the contract explainer, which the finances page and the
+// create-team wizard open.
 void installEconomyFeature(FeatureRegistry& registry) {
-  (void)registry;
+  registry.registerScreen(QStringLiteral("ContractSystemScreen"),
+                          [](const ScreenRequest&) { return new ContractSystemScreen; });
 }
 
 }  // namespace qor

@@ -1,0 +1,39 @@
+#include "app/features/finances/models/ledger_csv.h"
+
+#include "app/core/utils/league_time.h"
+
+namespace qor {
+
+QString csvTextField(const QString& value) {
+  QString text = value;
+  if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.front())) text.prepend(QLatin1Char('\''));
+  text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString ledgerCsv(const QList<CreditLedgerEntry>& entries) {
+  QString out = QStringLiteral("timestamp,reason,category,amount,account_kind,account_id\n");
+  for (const CreditLedgerEntry& e : entries) {
+    const QStringList fields{e.ts.toUTC().toString(Qt::ISODateWithMs),
+                             csvTextField(e.reason),
+                             csvTextField(e.category()),
+                             QString::number(e.amount),
+                             csvTextField(e.accountKind),
+                             csvTextField(e.accountId)};
+    out += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+  }
+  return out;
+}
+
+QString ledgerTimeText(const QDateTime& time) {
+  const QDateTime local = time.toLocalTime();
+  const QDate d = local.date();
+  const QTime t = local.time();
+  const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+  return monthAbbreviation(d.month()) + QLatin1Char(' ') + QString::number(d.day()) + QStringLiteral(", ") +
+         QString::number(d.year()) + QLatin1Char(' ') + QString::number(hour12) + QLatin1Char(':') +
+         QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0')) +
+         (t.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+}
+
+}  // namespace qor

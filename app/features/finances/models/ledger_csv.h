@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/features/economy/economy_api.h"
+
+#include <QList>
+#include <QString>
+
+namespace qor {
+
+// One account's ledger as CSV text: the header
+// "timestamp,reason,category,amount,account_kind,account_id", then a line per
+// entry in the ledger's order, every line ending in a line feed. Times are
+// UTC ISO-8601 with milliseconds and "Z"; amounts plain signed integers. The
+// text fields (reason code, category, account kind and id) are quoted as RFC
+// 4180 says (quotes doubled), and one that begins with "=", "+", "-" or "@"
+// is led by an apostrophe so that a spreadsheet does not run it as a formula.
+QString ledgerCsv(const QList<CreditLedgerEntry>& entries);
+
+// One CSV text field, quoted and neutralised as above.
+QString csvTextField(const QString& value);
+
+// "Mar 5, 2025 3:07 PM" of the local time: the entry cards' time.
+QString ledgerTimeText(const QDateTime& time);
+
+}  // namespace qor

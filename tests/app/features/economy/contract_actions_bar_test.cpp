@@ -1,0 +1,79 @@
+#include "app/features/economy/views/contract_actions_bar.h"
+
+#include "tests/app/features/economy/economy_view_fixture.h"
+
+namespace qor {
+namespace {
+
+class ContractActionsBarTest : public test::EconomyViewTest {
+ protected:
+  void SetUp() override {
+    EconomyViewTest::SetUp();
+    signIn();
+    backend.setRpcResult("break_contract", QJsonValue());
+  }
+  ContractActionsBar* mount() {
+    return place(new ContractActionsBar("c-1", ActorRole::rider, [this] { ++broken; }));
+  }
+  int broken = 0;
+};
+
+TEST_F(ContractActionsBarTest, BreakingAsksFirstThenBreaksOnceAndHandsBack) {
+  auto* bar = mount();
+  ASSERT_TRUE(enabled("break-btn"));
+
+  // Dismissing the question calls nothing.
+  click("break-btn");
+  EXPECT_FALSE(enabled("break-btn"));
+  ASSERT_TRUE(waitFor([&] { return dialog() != nullptr; }));
+  EXPECT_TRUE(texts(dialog()).contains("Break contract?"));
+  tapBarrier();
+  ASSERT_TRUE(waitFor([&] { return enabled("break-btn"); }));
+  EXPECT_EQ(calls("break_contract"), 0);
+
+  // Confirmed: the button stays off until the answer, a second tap does nothing.
+  backend.stallReplies("/rest/v1/rpc/break_contract");
+  click("break-btn");
+  answerDialog("confirm-yes");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(bar->isBusy());
+  EXPECT_FALSE(enabled("break-btn"));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return broken == 1; }));
+  EXPECT_EQ(calls("break_contract"), 1);
+  EXPECT_EQ(lastSent("break_contract"), (QJsonObject{{"p_contract", "c-1"}}));
+  EXPECT_EQ(snackText(), "Contract broken");
+}
+
+TEST_F(ContractActionsBarTest, ARefusalSaysWhyAndGivesTheButtonBack) {
+  backend.rpcError("break_contract", 400, "P0001", "boom");
+  mount();
+  click("break-btn");
+  answerDialog("confirm-yes");
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_NE(snackText(), "Contract broken");
+  ASSERT_TRUE(waitFor([&] { return enabled("break-btn"); }));
+  EXPECT_EQ(broken, 0);
+}
+
+TEST_F(ContractActionsBarTest, LeavingBeforeTheAnswerShowsNothing) {
+  backend.stallReplies("/rest/v1/rpc/break_contract");
+  auto* bar = mount();
+  click("break-btn");
+  answerDialog("confirm-yes");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  delete bar;
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return calls("break_contract") == 1; }));
+  settle();
+  EXPECT_TRUE(snackText().isEmpty());
+  EXPECT_EQ(broken, 0);
+}
+
+TEST_F(ContractActionsBarTest, OnlyTheRiderGetsTheButton) {
+  place(new ContractActionsBar("c-1", ActorRole::clubOwner));
+  EXPECT_FALSE(shown("break-btn"));
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,259 @@
+#include "app/features/finances/screens/finances_screen.h"
+
+#include "app/core/feature/feature_registry.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/widgets/motion/qor_count_up.h"
+#include "app/core/widgets/motion/qor_delta.h"
+#include "app/features/economy/screens/contract_system_screen.h"
+#include "app/features/finances/models/ledger_csv.h"
+#include "app/features/finances/views/ledger_list.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "lib/ui/clipboard.h"
+
+#include <QTabBar>
+#include "tests/app/features/economy/economy_view_fixture.h"
+
+namespace qor {
+void installEconomyFeature(FeatureRegistry& registry);
+
+namespace {
+
+const QString kTeam = QStringLiteral("team-1");
+
+class FinancesScreenTest : public test::EconomyViewTest {
+ protected:
+  void SetUp() override {
+    EconomyViewTest::SetUp();
+    setClipboardForTesting(&board);
+    me = signIn();
+    now = clock.nowDateTime();
+    backend.setRpcResult("fn_ledger_race_refs", QJsonArray());
+    backend.onRpc("credit_balance", [this](const QJsonObject& args, const test::FakeRequest&) {
+      const bool club = args.value("p_account_kind") == "club";
+      if (club && clubBalanceFails) return test::FakeReply::restError(500, "XX000", "boom");
+      if (!club && pouchFails) return test::FakeReply::restError(500, "XX000", "boom");
+      return test::FakeReply::json(club ? clubBalance : 1250);
+    });
+    backend.setRpcResult("fn_team_committed_salary", 8200);
+    backend.setRpcResult("fn_team_salary_cap", 10000);
+    rows = QJsonArray{
+        entry("p1", "rider_free_agent_pouch", me, 300, "prize_payout", now.addDays(-29)),
+        entry("p2", "rider_free_agent_pouch", me, -100, "=HYPERLINK(\"x\")", now.addDays(-31)),
+        entry("c1", "club", kTeam, 0, "sponsor_payment", now.addDays(-2)),
+        entry("c2", "club", kTeam, -500, "signing_cost", now.addDays(-3)),
+    };
+    backend.setTable("credit_ledger", rows);
+  }
+  void TearDown() override {
+    screen = nullptr;
+    setClipboardForTesting(nullptr);
+    EconomyViewTest::TearDown();
+  }
+  static QJsonObject entry(const QString& id, const QString& kind, const QString& account, qint64 amount,
+                           const QString& reason, const QDateTime& ts) {
+    return QJsonObject{{"id", id},
+                       {"account_kind", kind},
+                       {"account_id", account},
+                       {"amount_credits", amount},
+                       {"reason", reason},
+                       {"ts", ts.toUTC().toString(Qt::ISODateWithMs)},
+                       {"related_entity", QJsonValue()},
+                       {"pair_id", QJsonValue()}};
+  }
+  void ownsTeam() {
+    backend.setTable("teams", QJsonArray{QJsonObject{{"id", kTeam}, {"owner_id", me}, {"dissolved_at", QJsonValue()}}});
+  }
+  FinancesScreen* open() {
+    screen = place(new FinancesScreen);
+    EXPECT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content; }));
+    settle();
+    return screen;
+  }
+  QString balanceText(const QString& kind) const {
+    for (QWidget* w : window->findChildren<QWidget*>("balance-" + kind)) {
+      if (auto* line = qobject_cast<QorTextLine*>(w)) return line->text();
+    }
+    for (QorCountUp* c : window->findChildren<QorCountUp*>())
+      if (c->findChild<QWidget*>("balance-" + kind) || c->objectName() == "balance-" + kind) return c->text();
+    return {};
+  }
+  void showClubTab() {
+    auto* tabs = shown<QTabBar>("finances-tabs");
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(1);
+    settle();
+  }
+
+  QString me;
+  QDateTime now;
+  QJsonArray rows;
+  qint64 clubBalance = 18400;
+  bool clubBalanceFails = false;
+  bool pouchFails = false;
+  MemoryClipboard board;
+  FinancesScreen* screen = nullptr;
+};
+
+TEST_F(FinancesScreenTest, AUserWithoutATeamSeesThePouchAlone) {
+  backend.setTable("teams", QJsonArray{});
+  open();
+  EXPECT_FALSE(shown("finances-tabs"));
+  EXPECT_TRUE(shown("filter-all"));
+  EXPECT_EQ(balanceText("rider_free_agent_pouch"), "1,250 LC");
+  // 29 days ago counts, 31 days ago does not.
+  EXPECT_EQ(textOf("net-rider_free_agent_pouch"), "30-day net: +300 LC");
+  EXPECT_EQ(test::find<LedgerList>(window.get(), "ledger-list-rider_free_agent_pouch")->entries().size(), 2);
+}
+
+TEST_F(FinancesScreenTest, TheFilterNarrowsTheLedgerButNotTheNet) {
+  backend.setTable("teams", QJsonArray{});
+  open();
+  click("filter-transfers");
+  ASSERT_TRUE(waitFor([&] { return shown("no-entries-rider_free_agent_pouch") != nullptr; }));
+  EXPECT_EQ(screen->filter(), "transfers");
+  EXPECT_EQ(textOf("no-entries-rider_free_agent_pouch"), "No entries match");
+  EXPECT_EQ(textOf("net-rider_free_agent_pouch"), "30-day net: +300 LC");
+  click("filter-races");
+  ASSERT_TRUE(waitFor([&] { return shown("ledger-list-rider_free_agent_pouch") != nullptr; }));
+  EXPECT_EQ(test::find<LedgerList>(window.get(), "ledger-list-rider_free_agent_pouch")->entries().size(), 1);
+}
+
+TEST_F(FinancesScreenTest, TheNetReadsTheWholeWindowNotTheNewestRows) {
+  backend.setTable("teams", QJsonArray{});
+  QJsonArray many;
+  for (int i = 0; i < 1100; ++i)
+    many.append(entry(QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0')), "rider_free_agent_pouch", me, 1,
+                      "prize_payout", now.addSecs(-3600 - i)));
+  backend.setTable("credit_ledger", many);
+  open();
+  EXPECT_EQ(textOf("net-rider_free_agent_pouch"), "30-day net: +1,100 LC");
+  EXPECT_EQ(test::find<LedgerList>(window.get(), "ledger-list-rider_free_agent_pouch")->entries().size(), 100);
+}
+
+TEST_F(FinancesScreenTest, TheOwnerSeesTheTreasuryWithItsCap) {
+  ownsTeam();
+  open();
+  ASSERT_TRUE(shown("finances-tabs"));
+  EXPECT_EQ(screen->currentTab(), 0);  // the pouch first
+  showClubTab();
+  EXPECT_EQ(balanceText("club"), "18,400 LC");
+  EXPECT_EQ(textOf("salary-cap-line"), "8200 / 10000 committed");
+  EXPECT_EQ(textOf("salary-cap-rest"), "1,800 LC of headroom");
+  EXPECT_EQ(LedgerList::amountText(0), "+0");
+  EXPECT_EQ(LedgerList::amountText(-500), "-500");
+}
+
+TEST_F(FinancesScreenTest, AnUnreadClubBalanceOrLedgerIsNeverZeroOrEmpty) {
+  ownsTeam();
+  clubBalanceFails = true;
+  backend.onRpc("fn_team_salary_cap", [](const QJsonObject&, const test::FakeRequest&) {
+    return test::FakeReply::restError(500, "XX000", "boom");
+  });
+  open();
+  showClubTab();
+  EXPECT_EQ(balanceText("club"), "—");
+  EXPECT_TRUE(shown("account-error-club"));
+  EXPECT_FALSE(shown("salary-cap-card"));
+  EXPECT_TRUE(shown("ledger-list-club"));
+
+  // Retry reads again; the balance arrives.
+  clubBalanceFails = false;
+  click("account-retry-club");
+  ASSERT_TRUE(waitFor([&] { return balanceText("club") == "18,400 LC"; }));
+}
+
+TEST_F(FinancesScreenTest, AFailedRefreshKeepsWhatWasShown) {
+  ownsTeam();
+  open();
+  EXPECT_EQ(balanceText("rider_free_agent_pouch"), "1,250 LC");
+  pouchFails = true;
+  clubBalanceFails = true;
+  backend.failWith("/rest/v1/credit_ledger", 500);
+  click("finances-refresh");
+  ASSERT_TRUE(waitFor([&] { return shown("account-error-rider_free_agent_pouch") != nullptr; }));
+  EXPECT_EQ(balanceText("rider_free_agent_pouch"), "1,250 LC");
+  EXPECT_TRUE(shown("ledger-list-rider_free_agent_pouch"));
+  EXPECT_FALSE(shown("no-entries-rider_free_agent_pouch"));
+  showClubTab();
+  EXPECT_EQ(balanceText("club"), "18,400 LC");
+  EXPECT_TRUE(shown("account-error-club"));
+}
+
+TEST_F(FinancesScreenTest, ARefreshCountsOnFromTheShownBalanceAndMarksTheChange) {
+  backend.setTable("teams", QJsonArray{});
+  open();
+  QorCountUp* first = nullptr;
+  for (QorCountUp* c : window->findChildren<QorCountUp*>()) first = c;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->delta(), nullptr);  // the first showing does not count from 0
+  backend.onRpc("credit_balance",
+                [](const QJsonObject&, const test::FakeRequest&) { return test::FakeReply::json(1000); });
+  click("finances-refresh");
+  ASSERT_TRUE(waitFor([&] { return balanceText("rider_free_agent_pouch") == "1,000 LC"; }));
+  QorCountUp* counter = nullptr;
+  for (QorCountUp* c : window->findChildren<QorCountUp*>())
+    if (c->isVisible()) counter = c;
+  ASSERT_TRUE(counter);
+  ASSERT_TRUE(counter->delta());
+  EXPECT_EQ(counter->value(), 1000);
+}
+
+TEST_F(FinancesScreenTest, AFirstLoadThatFailsShowsTheErrorWithRetry) {
+  backend.setTable("teams", QJsonArray{});
+  pouchFails = true;
+  screen = place(new FinancesScreen);
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::error; }));
+  EXPECT_TRUE(textOf("load-error-text").startsWith("Could not load the finances. "));
+  pouchFails = false;
+  click("load-error-retry");
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content; }));
+}
+
+TEST_F(FinancesScreenTest, CopyCsvQuotesAndNeutralisesAndCountsRows) {
+  backend.setTable("teams", QJsonArray{});
+  open();
+  click("export-rider_free_agent_pouch");
+  ASSERT_TRUE(waitFor([&] { return !snackText().isEmpty(); }));
+  EXPECT_EQ(snackText(), "CSV copied (2 rows)");
+  const QStringList lines = board.text().split('\n');
+  ASSERT_EQ(lines.size(), 4);  // the header, two rows and the last line feed
+  EXPECT_EQ(lines[0], "timestamp,reason,category,amount,account_kind,account_id");
+  EXPECT_EQ(lines[1], now.addDays(-29).toUTC().toString(Qt::ISODateWithMs) +
+                          ",\"prize_payout\",\"races\",300,\"rider_free_agent_pouch\",\"" + me + "\"");
+  EXPECT_TRUE(lines[2].contains(",\"'=HYPERLINK(\"\"x\"\")\",")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].contains(",-100,"));
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(ledgerCsv({}), "timestamp,reason,category,amount,account_kind,account_id\n");
+}
+
+TEST_F(FinancesScreenTest, TheHelpButtonOpensTheExplainer) {
+  FeatureRegistry::instance().clear();
+  installEconomyFeature(FeatureRegistry::instance());
+  backend.setTable("teams", QJsonArray{});
+  AppRouterOptions options;
+  options.noTransition = true;
+  options.initialLocation = QStringLiteral("/settings");
+  options.inputs.signedIn = [] { return true; };
+  options.inputs.status = [] { return OnboardingStatus::done; };
+  options.inputs.loading = [] { return false; };
+  setAppRouterForTesting(makeAppRouter(std::move(options)));
+  place(new routing::RouterView(&appRouter(), window.get()));
+  open();
+  click("finances-contract-help");
+  ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == "/economy/contract-system"; }));
+  EXPECT_TRUE(waitFor([&] { return shown<ContractSystemScreen>("contract-system-screen") != nullptr; }));
+  window.reset();
+  setAppRouterForTesting(nullptr);
+  FeatureRegistry::instance().clear();
+}
+
+TEST(LedgerTimeTextTest, LocalTimeInAFixedEnglishForm) {
+  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(15, 7), Qt::UTC)), "Mar 5, 2025 3:07 PM");
+  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(0, 5), Qt::UTC)), "Mar 5, 2025 12:05 AM");
+  EXPECT_EQ(csvTextField("+1"), "\"'+1\"");
+  EXPECT_EQ(csvTextField("a,b"), "\"a,b\"");
+}
+
+}  // namespace
+}  // namespace qor
