@@ -4,7 +4,7 @@
 #include "app/core/feedback/qor_moment_clock_watch.h"
 #include "app/core/feedback/welcome_hero_painters.h"
 #include "app/core/kit/kit_painter.h"
-#include "app/core/kit/kit_resolver.h"
+#include "app/core/team_kit/kit_resolver.h"
 #include "app/core/kit/kit_shapes.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/team_badge_cache.h"
@@ -53,11 +53,11 @@ std::optional<QColor> hexColor(const std::optional<QString>& hex) {
 }
 
 QColor primaryOf(const TeamIdentity& identity) {
-  return hexColor(identity.primaryHex).value_or(QorColors::background());
+  return hexColor(identity.primaryHex()).value_or(QorColors::background());
 }
 
 QColor accentOf(const TeamIdentity& identity) {
-  return hexColor(identity.accentHex).value_or(QorColors::primary());
+  return hexColor(identity.accentHex()).value_or(QorColors::primary());
 }
 
 // The card's own background: the card colour laid over the surface.
@@ -74,14 +74,14 @@ TeamIdentity cachedIdentity(const QString& teamId, const QString& teamName) {
   const QJsonObject row = TeamBadgeCache::instance().all().value(teamId);
   if (!row.isEmpty()) {
     try {
-      TeamIdentity identity = TeamIdentity::fromRow(row);
-      if (identity.name.isEmpty()) identity.name = teamName;
+      const TeamIdentity identity = TeamIdentity::fromRow(row);
+      if (identity.name().isEmpty()) return identity.copyWith({.name = teamName});
       return identity;
     } catch (const std::exception& e) {
       log("WelcomeHero", QStringLiteral("team look unreadable: ") + QString::fromUtf8(e.what()));
     }
   }
-  return TeamIdentity::fromJson({}, teamName);
+  return TeamIdentity::fallback(teamName);
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ double WelcomeHero::crestScale(double x) {
 }
 
 QColor WelcomeHero::glowOf(const TeamIdentity& identity) {
-  for (const auto& hex : {identity.secondaryHex, identity.accentHex}) {
+  for (const auto& hex : {identity.secondaryHex(), identity.accentHex()}) {
     const QColor c = hexColor(hex).value_or(QorColors::primary());
     if (QorAppBackdrop::relativeLuminance(c) > 0.08) return c;
   }

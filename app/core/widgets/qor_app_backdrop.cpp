@@ -2,7 +2,7 @@
 
 #include "app/core/league/league_cache.h"
 #include "app/core/models/peloton_team_entry.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/motion/qor_living_background.h"
@@ -61,10 +61,10 @@ std::optional<QColor> QorAppBackdrop::teamAccent() {
 }
 
 QColor QorAppBackdrop::accentFor(const TeamIdentity& identity) {
-  const QColor primary = hexToColor(identity.primaryHex).value_or(QorColors::background());
+  const QColor primary = hexToColor(identity.primaryHex()).value_or(QorColors::background());
   const double luminance = relativeLuminance(primary);
   if (luminance > 0.06 && luminance < 0.85) return primary;
-  return hexToColor(identity.accentHex).value_or(QorColors::primary());
+  return hexToColor(identity.accentHex()).value_or(QorColors::primary());
 }
 
 }  // namespace qor

@@ -1,6 +1,6 @@
 #include "app/core/feedback/broadcast/broadcast_look.h"
 
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/widgets/qor_app_backdrop.h"
@@ -25,9 +25,9 @@ std::optional<QColor> hexColor(const std::optional<QString>& text) {
 
 QColor broadcastTeamColor(const TeamIdentity& identity) {
   const QColor candidates[] = {
-      hexColor(identity.primaryHex).value_or(QorColors::background()),
-      hexColor(identity.accentHex).value_or(QorColors::primary()),
-      hexColor(identity.secondaryHex).value_or(QorColors::primary()),
+      hexColor(identity.primaryHex()).value_or(QorColors::background()),
+      hexColor(identity.accentHex()).value_or(QorColors::primary()),
+      hexColor(identity.secondaryHex()).value_or(QorColors::primary()),
   };
   for (const QColor& c : candidates) {
     if (QorAppBackdrop::relativeLuminance(c) > 0.06) return c;

@@ -1,7 +1,7 @@
 #include "app/core/feedback/broadcast/lower_third.h"
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_type.h"
 
@@ -59,10 +59,7 @@ QString LowerThird::mark() const {
       // A malformed cached row: fall back to what the caller gave.
     }
   }
-  TeamIdentity fallback;
-  fallback.name = fields_.teamName.value_or(QString());
-  fallback.tag = fields_.teamTag;
-  return fallback.monogram();
+  return TeamIdentity::fallback(fields_.teamName.value_or(QString()), fields_.teamTag).monogram();
 }
 
 QSize LowerThird::sizeHint() const {

@@ -1,8 +1,8 @@
-#include "app/core/kit/kit_swatch.h"
+#include "app/core/team_kit/kit_swatch.h"
 
 #include "app/core/kit/kit_live.h"
 #include "app/core/kit/kit_picture_cache.h"
-#include "app/core/kit/kit_resolver.h"
+#include "app/core/team_kit/kit_resolver.h"
 #include "app/core/kit/not_drawn_badge.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/team_badge_cache.h"
@@ -60,12 +60,12 @@ TeamIdentity KitSwatch::identity() const {
       // A malformed row falls back like an unknown team.
     }
   }
-  return TeamIdentity::fromJson({}, fallbackName_.value_or(QString()), fallbackTag_);
+  return TeamIdentity::fallback(fallbackName_.value_or(QString()), fallbackTag_);
 }
 
 void KitSwatch::rebuild() {
   const TeamIdentity team = identity();
-  const QString name = team.name.trimmed().isEmpty() ? QStringLiteral("Team") : team.name;
+  const QString name = team.name().trimmed().isEmpty() ? QStringLiteral("Team") : team.name();
   setAccessibleName(name + QStringLiteral(" kit"));
   if (size_ != KitSwatchSize::l) {
     update();
@@ -76,7 +76,7 @@ void KitSwatch::rebuild() {
   KitLiveSettings settings{resolved.rendition,
                            kit.logos,
                            team.monogram(),
-                           crestIsLogo(team) ? team.logoUrl : std::nullopt,
+                           crestIsLogo(team) ? team.logoUrl() : std::nullopt,
                            kitCrestOf(team),
                            KitSide::front,
                            std::nullopt,
