@@ -41,23 +41,12 @@ double through(double c, double a, double b, const CubicBezier& curve) {
   return curve(std::clamp((c - a) / (b - a), 0.0, 1.0));
 }
 
-std::optional<QColor> hexColor(const std::optional<QString>& hex) {
-  if (!hex) return std::nullopt;
-  QString text = hex->trimmed();
-  if (text.startsWith(QStringLiteral("#"))) text = text.mid(1);
-  if (text.size() != 6) return std::nullopt;
-  bool ok = false;
-  const uint rgb = text.toUInt(&ok, 16);
-  if (!ok) return std::nullopt;
-  return QColor::fromRgb(0xff000000u | rgb);
-}
-
 QColor primaryOf(const TeamIdentity& identity) {
-  return hexColor(identity.primaryHex()).value_or(QorColors::background());
+  return identity.primaryColor();
 }
 
 QColor accentOf(const TeamIdentity& identity) {
-  return hexColor(identity.accentHex()).value_or(QorColors::primary());
+  return identity.accentColor();
 }
 
 // The card's own background: the card colour laid over the surface.
@@ -171,7 +160,7 @@ class WelcomeHero::Crest : public QWidget {
       kitCrestPainter()(p, disc.adjusted(8, 8, -8, -8), *designed, std::nullopt, identity.monogram());
       return;
     }
-    p.setPen(kitOnColor(fill));
+    p.setPen(TeamIdentity::onColor(fill));
     p.setFont(QorType::font(20, 800));
     p.drawText(disc, Qt::AlignCenter, identity.monogram());
   }
@@ -198,9 +187,8 @@ double WelcomeHero::crestScale(double x) {
 }
 
 QColor WelcomeHero::glowOf(const TeamIdentity& identity) {
-  for (const auto& hex : {identity.secondaryHex(), identity.accentHex()}) {
-    const QColor c = hexColor(hex).value_or(QorColors::primary());
-    if (QorAppBackdrop::relativeLuminance(c) > 0.08) return c;
+  for (const QColor& c : {identity.secondaryColor(), identity.accentColor()}) {
+    if (TeamIdentity::relativeLuminance(c) > 0.08) return c;
   }
   return QorColors::primary();
 }

@@ -3,6 +3,7 @@
 #include "app/core/kit/kit_spec.h"
 #include "app/core/team_identity/crest/crest_spec.h"
 #include "app/core/team_identity/identity_enum.h"
+#include "app/core/team_identity/team_colours.h"
 
 #include <QColor>
 #include <QJsonObject>
@@ -227,6 +228,39 @@ class TeamIdentity {
   const std::optional<int>& foundedYear() const { return d_->foundedYear; }
   const QString& name() const { return d_->name; }
   const std::optional<QString>& tag() const { return d_->tag; }
+
+  // ---- Palette (team_palette.cpp) ----
+  // WCAG 2 relative luminance, 0 to 1.
+  static double relativeLuminance(const QColor& color);
+  // WCAG 2 contrast ratio, 1 to 21, either way round.
+  static double contrastRatio(const QColor& a, const QColor& b);
+  // White, unless black contrasts more (white on a tie).
+  static QColor onColor(const QColor& color);
+
+  // The slot colours with their fallbacks: primary the active background,
+  // secondary and accent the active accent colour, tertiary the primary
+  // text (else the background), quaternary the primary colour.
+  QColor primaryColor() const;
+  QColor secondaryColor() const;
+  QColor accentColor() const;
+  QColor colorOf(PaletteSlot slot) const;
+  // Primary, secondary and accent always count as set; tertiary and
+  // quaternary when the identity holds a text for them (any text).
+  bool isSlotSet(PaletteSlot slot) const;
+  // The colours of the set slots in slot order.
+  QList<QColor> sponsorPalette() const;
+  // Of the set slots, the one of lowest luminance (the earlier on a tie).
+  PaletteSlot darkestSlot() const;
+  // Primary and secondary below a contrast of 1.5: the editor warns.
+  bool coloursTooClose() const;
+
+  // The colours of a kit as the team's palette: the texts that are
+  // "#RRGGBB", upper-cased, fill primary, secondary, accent and tertiary in
+  // order (secondary and accent cleared when missing, tertiary kept). No
+  // valid text: this identity unchanged.
+  TeamIdentity withKitColours(const QStringList& colours) const;
+  // New sponsor names; kit sponsors no longer among them leave the kit.
+  TeamIdentity withCardSponsors(const QStringList& names) const;
 
   // Why the stored kit could not be read (the identity then carries the
   // default kit), and a key of the unreadable kit JSON, so that the kit code

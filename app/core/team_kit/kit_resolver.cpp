@@ -44,20 +44,10 @@ void resetKitReportsForTesting() {
 }
 
 KitTeamPalette kitPaletteOf(const TeamIdentity& id) {
-  auto hex = [](const std::optional<QString>& h) { return h ? KitRgb::fromHex(*h) : std::nullopt; };
-  const KitRgb background = toKitRgb(QorColors::background());
-  const KitRgb appPrimary = toKitRgb(QorColors::primary());
-  const auto primary = hex(id.primaryHex());
-  const auto tertiary = hex(id.tertiaryHex());
-  const auto quaternary = hex(id.quaternaryHex());
   KitTeamPalette p;
-  p.colours.insert(PaletteSlot::primary, primary.value_or(background));
-  p.colours.insert(PaletteSlot::secondary, hex(id.secondaryHex()).value_or(appPrimary));
-  p.colours.insert(PaletteSlot::accent, hex(id.accentHex()).value_or(appPrimary));
-  p.colours.insert(PaletteSlot::tertiary, tertiary.value_or(primary.value_or(background)));
-  p.colours.insert(PaletteSlot::quaternary, quaternary.value_or(primary.value_or(background)));
-  p.tertiarySet = id.tertiaryHex().has_value();
-  p.quaternarySet = id.quaternaryHex().has_value();
+  for (PaletteSlot s : allPaletteSlots()) p.colours.insert(s, toKitRgb(id.colorOf(s)));
+  p.tertiarySet = id.isSlotSet(PaletteSlot::tertiary);
+  p.quaternarySet = id.isSlotSet(PaletteSlot::quaternary);
   return p;
 }
 
@@ -72,7 +62,10 @@ KitRendition customKitRendition(const TeamIdentity& identity) {
   r.kitTemplate = kit.kitTemplate;
   r.params = kit.params;
   fill(kit.zones);
-  if (kit.layers) {
+  if (kit.layers && presetFor(kit.kitTemplate, kit.zones, kit.params) != *kit.layers) {
+    // Layers that are exactly the template's own paint as the template with
+    // the kit's params; others as the template they are recognised as, or
+    // layer by layer.
     if (auto look = templateLookOf(kit.kitTemplate, *kit.layers, kit.zones)) {
       r.params = look->params;
       fill(look->zones);
@@ -112,9 +105,7 @@ std::optional<KitCrest> kitCrestOf(const TeamIdentity& identity) {
 QList<QColor> kitSponsorPaletteOf(const TeamIdentity& identity, const KitRendition& rendition) {
   QList<QColor> out;
   if (kitSpecOf(identity).source == KitSource::custom) {
-    const KitTeamPalette palette = kitPaletteOf(identity);
-    for (PaletteSlot s : palette.setSlots()) out.append(toQColor(palette.colourOf(s)));
-    return out;
+    return identity.sponsorPalette();
   }
   for (KitZone z : allKitZones()) {
     const QColor c = toQColor(rendition.colourOf(z));
@@ -126,15 +117,7 @@ QList<QColor> kitSponsorPaletteOf(const TeamIdentity& identity, const KitRenditi
 KitFigureColors resolveKitFigureColors(const TeamIdentity& identity, const KitRendition& rendition) {
   const KitSpec kit = kitSpecOf(identity);
   const KitTeamPalette palette = kitPaletteOf(identity);
-  PaletteSlot darkest = PaletteSlot::primary;
-  double lowest = 2;
-  for (PaletteSlot s : palette.setSlots()) {
-    const double l = relativeLuminance(palette.colourOf(s));
-    if (l < lowest) {
-      lowest = l;
-      darkest = s;
-    }
-  }
+  const PaletteSlot darkest = identity.darkestSlot();
   return {toQColor(palette.colourOf(kit.helmet.value_or(PaletteSlot::primary))),
           toQColor(palette.colourOf(kit.bibs.value_or(darkest))),
           kit.socks ? toQColor(palette.colourOf(*kit.socks)) : QColor(Qt::white),
