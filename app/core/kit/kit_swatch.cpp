@@ -52,15 +52,7 @@ QCoro::Task<> KitSwatch::loadTeams(QPointer<KitSwatch> self) {
 
 TeamIdentity KitSwatch::identity() const {
   if (identity_) return *identity_;
-  const QHash<QString, QJsonObject> teams = TeamBadgeCache::instance().all();
-  if (auto it = teams.constFind(teamId_); it != teams.constEnd()) {
-    try {
-      return TeamIdentity::fromRow(*it);
-    } catch (...) {
-      // A malformed row falls back like an unknown team.
-    }
-  }
-  return TeamIdentity::fromJson({}, fallbackName_.value_or(QString()), fallbackTag_);
+  return TeamBadgeCache::instance().identityOf(teamId_, fallbackName_, fallbackTag_);
 }
 
 void KitSwatch::rebuild() {

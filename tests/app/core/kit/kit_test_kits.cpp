@@ -144,16 +144,16 @@ QList<NamedKit> sponsorSymbolKits() {
         case 0:
           l.front.partition = KitPartition::perFess;
           l.front.sections = {symbolSection(PaletteSlot::primary, KitSymbolPlacement::row, 3, "star"),
-                              symbolSection(PaletteSlot::secondary, KitSymbolPlacement::centre, 1, "bolt")};
+                              symbolSection(PaletteSlot::secondary, KitSymbolPlacement::centre, 1, "lightning")};
           break;
         case 1:
           l.front.partition = KitPartition::perPale;
           l.front.sections = {symbolSection(PaletteSlot::tertiary, KitSymbolPlacement::chest, 1, "diamond"),
-                              symbolSection(PaletteSlot::primary, KitSymbolPlacement::back, 1, "ring")};
+                              symbolSection(PaletteSlot::primary, KitSymbolPlacement::back, 1, "wheel")};
           break;
         default: {
           l.front.partition = KitPartition::plain;
-          l.front.sections = {symbolSection(PaletteSlot::accent, KitSymbolPlacement::repeat, 3, "chevron")};
+          l.front.sections = {symbolSection(PaletteSlot::accent, KitSymbolPlacement::repeat, 3, "sprint")};
           KitStack back;
           back.partition = KitPartition::chief;
           back.sections = {KitSection::plain(PaletteSlot::primary),
