@@ -1,5 +1,7 @@
 #include "tests/app/core/kit/kit_test_kits.h"
 
+#include "app/core/team_identity/emblems/emblem_kit_source.h"
+
 #include <QPainter>
 
 namespace qor::test {
@@ -127,6 +129,7 @@ QList<NamedKit> sponsorSymbolKits() {
       KitSponsor(QStringLiteral("Vela"), {KitSponsorZone::sleeve, KitSponsorZone::side}, KitSponsorKind::logo, logoUrl,
                  true),
   };
+  installEmblemsForKits();
   auto symbolSection = [](PaletteSlot slot, KitSymbolPlacement placement, int instances, const char* emblem) {
     KitSection s = KitSection::plain(slot);
     s.symbol = QString::fromLatin1(emblem);
