@@ -60,17 +60,9 @@ QColor cardBase() {
 }
 
 TeamIdentity cachedIdentity(const QString& teamId, const QString& teamName) {
-  const QJsonObject row = TeamBadgeCache::instance().all().value(teamId);
-  if (!row.isEmpty()) {
-    try {
-      const TeamIdentity identity = TeamIdentity::fromRow(row);
-      if (identity.name().isEmpty()) return identity.copyWith({.name = teamName});
-      return identity;
-    } catch (const std::exception& e) {
-      log("WelcomeHero", QStringLiteral("team look unreadable: ") + QString::fromUtf8(e.what()));
-    }
-  }
-  return TeamIdentity::fallback(teamName);
+  const TeamIdentity identity = TeamBadgeCache::instance().identityOf(teamId, teamName);
+  if (identity.name().isEmpty()) return identity.copyWith({.name = teamName});
+  return identity;
 }
 
 }  // namespace

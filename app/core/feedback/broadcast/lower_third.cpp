@@ -51,15 +51,7 @@ QString LowerThird::mark() const {
   if (!fields_.teamId) return fields_.teamTag.value_or(QString());
   // With one, the team's mark as the badge cache knows it, else from the
   // name and tag given for a team it does not know.
-  const auto cached = TeamBadgeCache::instance().all().value(*fields_.teamId);
-  if (!cached.isEmpty()) {
-    try {
-      return TeamIdentity::fromRow(cached).monogram();
-    } catch (const std::exception&) {
-      // A malformed cached row: fall back to what the caller gave.
-    }
-  }
-  return TeamIdentity::fallback(fields_.teamName.value_or(QString()), fields_.teamTag).monogram();
+  return TeamBadgeCache::instance().identityOf(*fields_.teamId, fields_.teamName, fields_.teamTag).monogram();
 }
 
 QSize LowerThird::sizeHint() const {
