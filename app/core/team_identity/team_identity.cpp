@@ -310,6 +310,12 @@ QString TeamIdentity::monogram() const {
   return initials.toUpper();
 }
 
+bool TeamIdentity::operator==(const TeamIdentity& other) const {
+  if (d_ == other.d_) return true;
+  return d_->name == other.d_->name && d_->tag == other.d_->tag && d_->kitFault.has_value() == other.d_->kitFault.has_value() &&
+         toRpcJson() == other.toRpcJson();
+}
+
 TeamBadgeShape TeamIdentity::badgeShape() const {
   switch (d_->crest.shape) {
     case CrestShape::shield:

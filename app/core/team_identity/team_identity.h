@@ -278,9 +278,10 @@ class TeamIdentity {
   };
   const std::optional<KitFault>& kitFault() const { return d_->kitFault; }
 
-  // Identity, not value: the same identity (or a copy of it), never two
-  // reads of equal JSON.
-  bool operator==(const TeamIdentity& other) const { return d_ == other.d_; }
+  // The same identity, or one that would save the same: the same name, tag
+  // and save JSON. The league cache's notifiers rely on it to stay quiet
+  // when a reload brings the look they already show.
+  bool operator==(const TeamIdentity& other) const;
 
  private:
   struct Data {

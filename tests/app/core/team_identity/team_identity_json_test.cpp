@@ -188,10 +188,13 @@ TEST(TeamIdentityCopy, NotPassedKeepsAndNonePassedClears) {
   const TeamIdentity hex = id.copyWith({.crest = heater, .badgeShape = TeamBadgeShape::hex});
   EXPECT_EQ(hex.crest().shape, CrestShape::hex);
   EXPECT_TRUE(hex.crest().ribbon);
-  // A copy is another identity; copies of one identity compare equal.
+  // Equal when they would save the same: a reload of an unchanged look stays quiet.
   const TeamIdentity same = id;
   EXPECT_TRUE(same == id);
-  EXPECT_FALSE(id.copyWith({}) == id);
+  EXPECT_TRUE(id.copyWith({}) == id);
+  EXPECT_TRUE(read(R"({"colors":{"primary":"#111111","accent":"#222222"},"motto":"M","tag":"T"})") == id);
+  EXPECT_FALSE(id.copyWith({.motto = QStringLiteral("N")}) == id);
+  EXPECT_FALSE(id.copyWith({.name = QStringLiteral("Other")}) == id);
 }
 
 struct MonogramCase {
