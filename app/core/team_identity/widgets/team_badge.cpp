@@ -27,18 +27,27 @@ std::optional<QColor> hexColour(const std::optional<QString>& text) {
   return QColor::fromRgb(t.toUInt(nullptr, 16) | 0xFF000000u);
 }
 
-// Scaled so its shorter side fills the square, then cut to the square's middle.
-QImage coverCrop(const QImage& image, int pixels) {
-  if (image.isNull() || pixels <= 0) return {};
-  const QImage scaled = image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  return scaled.copy((scaled.width() - pixels) / 2, (scaled.height() - pixels) / 2, pixels, pixels);
-}
-
 bool designed(const TeamIdentity& identity) {
   return crestSpecOf(identity).mode == CrestMode::designed;
 }
 
 }  // namespace
+
+QImage TeamBadge::coverCrop(const QImage& image, int pixels) {
+  if (image.isNull() || pixels <= 0) return {};
+  const QImage scaled = image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return scaled.copy((scaled.width() - pixels) / 2, (scaled.height() - pixels) / 2, pixels, pixels);
+}
+
+QCoro::Task<QImage> TeamBadge::coverLogo(QString url, int pixels) {
+  std::optional<QImage> image;
+  try {
+    image = co_await loadKitImage(url);
+  } catch (...) {
+    // The monogram view stays.
+  }
+  co_return image ? coverCrop(*image, pixels) : QImage();
+}
 
 int teamBadgeSide(TeamBadgeSize size) {
   switch (size) {
@@ -157,19 +166,15 @@ void TeamBadge::rebuild() {
 }
 
 QCoro::Task<> TeamBadge::loadLogo(QPointer<TeamBadge> self, QString url, int pixels) {
-  std::optional<QImage> image;
-  try {
-    image = co_await loadKitImage(url);
-  } catch (...) {
-    // The monogram view stays.
-  }
-  if (!self || self->logoUrl_ != url || !image) co_return;
-  self->logo_ = coverCrop(*image, pixels);
+  const QImage logo = co_await coverLogo(url, pixels);
+  if (!self || self->logoUrl_ != url || logo.isNull()) co_return;
+  self->logo_ = logo;
   self->update();
 }
 
-void TeamBadge::paintMonogramView(QPainter& p, const TeamIdentity& team) const {
-  const double side = teamBadgeSide(size_);
+namespace {
+
+void paintMonogramView(QPainter& p, double side, const TeamIdentity& team) {
   const QColor fill = hexColour(team.primaryHex).value_or(QorColors::background());
   p.fillRect(QRectF(0, 0, side, side), fill);
   // 0.36 of the side, exactly: set at a large pixel size and scaled down.
@@ -187,26 +192,34 @@ void TeamBadge::paintMonogramView(QPainter& p, const TeamIdentity& team) const {
   p.restore();
 }
 
-void TeamBadge::paintEvent(QPaintEvent*) {
-  const TeamIdentity team = identity();
-  const QSizeF size(teamBadgeSide(size_), teamBadgeSide(size_));
-  QPainter p(this);
+}  // namespace
+
+void TeamBadge::paintBadge(QPainter& p, double side, const TeamIdentity& team, const QImage& logo,
+                           const QString& fontFamily) {
+  const QSizeF size(side, side);
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   if (designed(team)) {
-    CrestPainter{CrestRendition::of(team), team.monogram(), font().family(), team.name}.paint(p, size);
+    CrestPainter{CrestRendition::of(team), team.monogram(), fontFamily, team.name}.paint(p, size);
+    p.restore();
     return;
   }
   const QPainterPath outline = teamBadgePath(teamBadgeOutlineOf(team), size);
   p.save();
-  p.setClipPath(outline);
-  if (!logo_.isNull())
-    p.drawImage(QRectF(QPointF(0, 0), size), logo_);
+  p.setClipPath(outline, Qt::IntersectClip);
+  if (!logo.isNull())
+    p.drawImage(QRectF(QPointF(0, 0), size), logo);
   else
-    paintMonogramView(p, team);
+    paintMonogramView(p, side, team);
   p.restore();
-  QPen ring(ringColour(team), 1);
-  p.strokePath(outline, ring);
+  p.strokePath(outline, QPen(ringColour(team), 1));
+  p.restore();
+}
+
+void TeamBadge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  paintBadge(p, teamBadgeSide(size_), identity(), logo_, font().family());
 }
 
 }  // namespace qor
