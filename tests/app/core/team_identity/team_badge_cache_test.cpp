@@ -1,6 +1,7 @@
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/kit/kit_picture_cache.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_seed.h"
 
 #include <QSignalSpy>
 
@@ -136,6 +137,17 @@ TEST_F(TeamBadgeCacheTest, UnknownTeamsGetTheFallbackIdentity) {
             QStringLiteral("VCN"));
   EXPECT_EQ(cache().identityOf(QStringLiteral("nope"), QStringLiteral("Velo"), QStringLiteral("vcn")).monogram(),
             QStringLiteral("VCN"));
+}
+
+TEST_F(TeamBadgeCacheTest, TheDemoLeagueHasABadgeForEveryTeam) {
+  backend.useStandaloneDefaults();
+  const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+  ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+  run(cache().ensureLoaded());
+  EXPECT_EQ(cache().all().size(), 8);
+  const TeamIdentity harbour = cache().identityOf(QStringLiteral("30000000-0000-4000-8000-000000000001"));
+  EXPECT_EQ(harbour.name, QStringLiteral("Harbour Flyers"));
+  EXPECT_EQ(harbour.primaryHex, QStringLiteral("#1565C0"));
 }
 
 }  // namespace
