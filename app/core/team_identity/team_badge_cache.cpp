@@ -104,7 +104,7 @@ QHash<QString, TeamIdentity> TeamBadgeCache::readRows(const QJsonArray& rows) {
       log("TeamBadgeCache",
           QStringLiteral("team %1 shown by its name and tag: ").arg(id.toString()) + QString::fromUtf8(e.what()));
       out.insert(id.toString(),
-                 TeamIdentity::fromJson({}, textOf(row, "name").value_or(QString()), textOf(row, "tag")));
+                 TeamIdentity::fallback(textOf(row, "name").value_or(QString()), textOf(row, "tag")));
     }
   }
   return out;
@@ -113,7 +113,7 @@ QHash<QString, TeamIdentity> TeamBadgeCache::readRows(const QJsonArray& rows) {
 TeamIdentity TeamBadgeCache::identityOf(const QString& teamId, const std::optional<QString>& fallbackName,
                                         const std::optional<QString>& fallbackTag) const {
   if (auto it = teams_.constFind(teamId); it != teams_.constEnd()) return *it;
-  return TeamIdentity::fromJson({}, fallbackName.value_or(QString()), fallbackTag);
+  return TeamIdentity::fallback(fallbackName.value_or(QString()), fallbackTag);
 }
 
 void TeamBadgeCache::dispose() {

@@ -1,7 +1,7 @@
 #include "app/core/feedback/broadcast/lower_third.h"
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_type.h"
 

@@ -1,57 +1,12 @@
 #include "app/core/team_identity/crest/crest_rendition.h"
 
-#include "app/core/models/team_identity.h"
-#include "app/core/theme/qor_colors.h"
+#include "app/core/team_identity/team_identity.h"
 
 #include <QHashFunctions>
-#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace qor {
-
-namespace {
-
-std::optional<QColor> hexColour(const std::optional<QString>& text) {
-  if (!text) return std::nullopt;
-  QString t = *text;
-  if (t.startsWith(u'#')) t.remove(0, 1);
-  static const QRegularExpression six(QStringLiteral("^[0-9A-Fa-f]{6}$"));
-  if (!six.match(t).hasMatch()) return std::nullopt;
-  return QColor::fromRgb(t.toUInt(nullptr, 16) | 0xFF000000u);
-}
-
-// The palette's slot colours with their fallbacks: a missing or unreadable
-// primary is the page background, secondary and accent the theme's accent,
-// tertiary and quaternary the primary.
-QColor slotColour(const TeamIdentity& id, PaletteSlot slot) {
-  const auto primary = [&] { return hexColour(id.primaryHex).value_or(QorColors::background()); };
-  switch (slot) {
-    case PaletteSlot::primary:
-      return primary();
-    case PaletteSlot::secondary:
-      return hexColour(id.secondaryHex).value_or(QorColors::primary());
-    case PaletteSlot::accent:
-      return hexColour(id.accentHex).value_or(QorColors::primary());
-    case PaletteSlot::tertiary:
-      return hexColour(id.tertiaryHex).value_or(primary());
-    case PaletteSlot::quaternary:
-      return hexColour(id.quaternaryHex).value_or(primary());
-  }
-  return primary();
-}
-
-}  // namespace
-
-CrestSpec crestSpecOf(const TeamIdentity& identity) {
-  const QJsonValue crest = identity.json.value(QStringLiteral("crest"));
-  if (crest.isObject()) return CrestSpec::fromJson(crest.toObject());
-  const auto text = [&](const char* key) {
-    const QJsonValue v = identity.json.value(QLatin1String(key));
-    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
-  };
-  return CrestSpec::fromV1(text("badge_shape"), text("icon"));
-}
 
 CrestRendition CrestRendition::of(const CrestSpec& spec, const Palette& palette) {
   CrestRendition r;
@@ -84,9 +39,9 @@ CrestRendition CrestRendition::of(const CrestSpec& spec, const Palette& palette)
 }
 
 CrestRendition CrestRendition::of(const TeamIdentity& identity) {
-  Palette palette{[&identity](PaletteSlot s) { return slotColour(identity, s); },
-                  [&identity](PaletteSlot s) { return identity.colorOf(s).has_value(); }};
-  return of(crestSpecOf(identity), palette);
+  Palette palette{[&identity](PaletteSlot s) { return identity.colorOf(s); },
+                  [&identity](PaletteSlot s) { return identity.isSlotSet(s); }};
+  return of(identity.crest(), palette);
 }
 
 bool CrestRendition::operator==(const CrestRendition& o) const {

@@ -11,7 +11,7 @@
 
 namespace qor {
 
-struct TeamIdentity;
+class TeamIdentity;
 
 // A crest specification resolved into the colours of a team's palette: what
 // the crest painter draws. Equal renditions paint the same picture, so
@@ -47,9 +47,5 @@ struct CrestRendition {
 };
 
 size_t qHash(const CrestRendition& rendition, size_t seed = 0);
-
-// The crest of an identity as it is stored today in its JSON: the "crest"
-// object, else the crest of its version-1 badge shape and icon.
-CrestSpec crestSpecOf(const TeamIdentity& identity);
 
 }  // namespace qor

@@ -1,16 +1,15 @@
 #include "app/core/team_identity/widgets/team_badge.h"
 
 #include "app/core/kit/kit_image_loader.h"
-#include "app/core/kit/kit_shapes.h"
 #include "app/core/team_identity/crest/crest_painter.h"
 #include "app/core/team_identity/crest/crest_rendition.h"
 #include "app/core/team_identity/team_badge_cache.h"
+#include "app/core/team_identity/team_colours.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "lib/base/unhandled.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -18,17 +17,8 @@ namespace qor {
 
 namespace {
 
-std::optional<QColor> hexColour(const std::optional<QString>& text) {
-  if (!text) return std::nullopt;
-  QString t = *text;
-  if (t.startsWith(u'#')) t.remove(0, 1);
-  static const QRegularExpression six(QStringLiteral("^[0-9A-Fa-f]{6}$"));
-  if (!six.match(t).hasMatch()) return std::nullopt;
-  return QColor::fromRgb(t.toUInt(nullptr, 16) | 0xFF000000u);
-}
-
 bool designed(const TeamIdentity& identity) {
-  return crestSpecOf(identity).mode == CrestMode::designed;
+  return identity.crest().mode == CrestMode::designed;
 }
 
 }  // namespace
@@ -61,27 +51,15 @@ int teamBadgeSide(TeamBadgeSize size) {
   return 40;
 }
 
-TeamBadgeOutline teamBadgeOutlineOf(const TeamIdentity& identity) {
-  switch (crestSpecOf(identity).shape) {
-    case CrestShape::shield:
-    case CrestShape::heater:
-      return TeamBadgeOutline::shield;
-    case CrestShape::hex:
-      return TeamBadgeOutline::hex;
-    default:
-      return TeamBadgeOutline::circle;
-  }
-}
-
-QPainterPath teamBadgePath(TeamBadgeOutline outline, QSizeF size) {
+QPainterPath teamBadgePath(TeamBadgeShape shape, QSizeF size) {
   const double w = size.width(), h = size.height();
   QPainterPath p;
   p.setFillRule(Qt::WindingFill);
-  switch (outline) {
-    case TeamBadgeOutline::circle:
+  switch (shape) {
+    case TeamBadgeShape::circle:
       p.addEllipse(QRectF(0, 0, w, h));
       break;
-    case TeamBadgeOutline::shield:
+    case TeamBadgeShape::shield:
       p.moveTo(0.5 * w, 0);
       p.lineTo(w, 0.18 * h);
       p.lineTo(w, 0.55 * h);
@@ -90,7 +68,7 @@ QPainterPath teamBadgePath(TeamBadgeOutline outline, QSizeF size) {
       p.lineTo(0, 0.18 * h);
       p.closeSubpath();
       break;
-    case TeamBadgeOutline::hex:
+    case TeamBadgeShape::hex:
       p.moveTo(0.5 * w, 0);
       p.lineTo(w, 0.25 * h);
       p.lineTo(w, 0.75 * h);
@@ -135,13 +113,13 @@ QSize TeamBadge::sizeHint() const {
 }
 
 QColor TeamBadge::ringColour(const TeamIdentity& identity) {
-  const std::optional<QString> text = identity.accentHex ? identity.accentHex : identity.secondaryHex;
-  return hexColour(text).value_or(QorColors::primary());
+  const std::optional<QString>& text = identity.accentHex() ? identity.accentHex() : identity.secondaryHex();
+  return hexToColor(text).value_or(QorColors::primary());
 }
 
 void TeamBadge::rebuild() {
   const TeamIdentity team = identity();
-  setAccessibleName(team.name.trimmed().isEmpty() ? QStringLiteral("Team") : team.name);
+  setAccessibleName(team.name().trimmed().isEmpty() ? QStringLiteral("Team") : team.name());
   const int side = teamBadgeSide(size_);
   const double ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
   const int pixels = int(std::lround(side * ratio));
@@ -152,9 +130,9 @@ void TeamBadge::rebuild() {
     QImage picked;
     picked.loadFromData(*logoBytes_);
     logo_ = coverCrop(picked, pixels);
-  } else if (team.logoUrl && !team.logoUrl->isEmpty()) {
-    if (*team.logoUrl != logoUrl_) {
-      logoUrl_ = *team.logoUrl;
+  } else if (team.logoUrl() && !team.logoUrl()->isEmpty()) {
+    if (*team.logoUrl() != logoUrl_) {
+      logoUrl_ = *team.logoUrl();
       logo_ = {};
       startDetached(loadLogo(QPointer<TeamBadge>(this), logoUrl_, pixels));
     }
@@ -175,7 +153,7 @@ QCoro::Task<> TeamBadge::loadLogo(QPointer<TeamBadge> self, QString url, int pix
 namespace {
 
 void paintMonogramView(QPainter& p, double side, const TeamIdentity& team) {
-  const QColor fill = hexColour(team.primaryHex).value_or(QorColors::background());
+  const QColor fill = team.primaryColor();
   p.fillRect(QRectF(0, 0, side, side), fill);
   // 0.36 of the side, exactly: set at a large pixel size and scaled down.
   constexpr double kGlyphSize = 100;
@@ -187,7 +165,7 @@ void paintMonogramView(QPainter& p, double side, const TeamIdentity& team) {
   p.save();
   p.scale(k, k);
   p.setFont(font);
-  p.setPen(kitOnColor(fill));
+  p.setPen(TeamIdentity::onColor(fill));
   p.drawText(QRectF(0, 0, side / k, side / k), Qt::AlignCenter | Qt::TextSingleLine, team.monogram());
   p.restore();
 }
@@ -201,11 +179,11 @@ void TeamBadge::paintBadge(QPainter& p, double side, const TeamIdentity& team, c
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   if (designed(team)) {
-    CrestPainter{CrestRendition::of(team), team.monogram(), fontFamily, team.name}.paint(p, size);
+    CrestPainter{CrestRendition::of(team), team.monogram(), fontFamily, team.name()}.paint(p, size);
     p.restore();
     return;
   }
-  const QPainterPath outline = teamBadgePath(teamBadgeOutlineOf(team), size);
+  const QPainterPath outline = teamBadgePath(team.badgeShape(), size);
   p.save();
   p.setClipPath(outline, Qt::IntersectClip);
   if (!logo.isNull())

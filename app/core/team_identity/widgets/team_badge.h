@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -19,14 +19,9 @@ class QPainter;
 namespace qor {
 
 enum class TeamBadgeSize { s, m, l };
-// The outline a badge is cut to, from the crest's shape: shield for shield
-// and heater crests, hex for hex, circle for every other.
-enum class TeamBadgeOutline { circle, shield, hex };
-
 int teamBadgeSide(TeamBadgeSize size);
-TeamBadgeOutline teamBadgeOutlineOf(const TeamIdentity& identity);
 // The outline filling a w x h rectangle at the origin.
-QPainterPath teamBadgePath(TeamBadgeOutline outline, QSizeF size);
+QPainterPath teamBadgePath(TeamBadgeShape shape, QSizeF size);
 
 // A team's badge ("team-badge"): its designed crest, or else its logo (or
 // its monogram on its primary colour while the logo loads, when it fails and

@@ -51,7 +51,7 @@ TEST_F(TeamBadgeCacheTest, ReadsEveryPageUntilAShortOneAndNotifiesOnce) {
   ASSERT_EQ(sent.size(), 3);
   EXPECT_EQ(sent[0].header("Range"), QByteArray("0-1"));
   EXPECT_EQ(sent[2].header("Range"), QByteArray("4-5"));
-  EXPECT_EQ(cache().identityOf(QStringLiteral("t4")).name, QStringLiteral("Team 4"));
+  EXPECT_EQ(cache().identityOf(QStringLiteral("t4")).name(), QStringLiteral("Team 4"));
 }
 
 TEST_F(TeamBadgeCacheTest, AnUnreadableRowFailsOnlyItsOwnTeam) {
@@ -63,10 +63,10 @@ TEST_F(TeamBadgeCacheTest, AnUnreadableRowFailsOnlyItsOwnTeam) {
   run(cache().ensureLoaded());
 
   ASSERT_EQ(cache().all().size(), 2);
-  EXPECT_EQ(cache().identityOf(QStringLiteral("a")).primaryHex, QStringLiteral("#102030"));
+  EXPECT_EQ(cache().identityOf(QStringLiteral("a")).primaryHex(), QStringLiteral("#102030"));
   // The broken row keeps its team, drawn by its name and tag.
   const TeamIdentity shown = cache().identityOf(QStringLiteral("bad"));
-  EXPECT_EQ(shown.name, QStringLiteral("Broken Spokes"));
+  EXPECT_EQ(shown.name(), QStringLiteral("Broken Spokes"));
   EXPECT_EQ(shown.monogram(), QStringLiteral("BRK"));
   // Loaded, so not tried again at once.
   run(cache().ensureLoaded());
@@ -146,8 +146,8 @@ TEST_F(TeamBadgeCacheTest, TheDemoLeagueHasABadgeForEveryTeam) {
   run(cache().ensureLoaded());
   EXPECT_EQ(cache().all().size(), 8);
   const TeamIdentity harbour = cache().identityOf(QStringLiteral("30000000-0000-4000-8000-000000000001"));
-  EXPECT_EQ(harbour.name, QStringLiteral("Harbour Flyers"));
-  EXPECT_EQ(harbour.primaryHex, QStringLiteral("#1565C0"));
+  EXPECT_EQ(harbour.name(), QStringLiteral("Harbour Flyers"));
+  EXPECT_EQ(harbour.primaryHex(), QStringLiteral("#1565C0"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "app/core/team_identity/crest/crest_painter.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "tests/app/core/kit/golden_image.h"
 
 #include <QImage>

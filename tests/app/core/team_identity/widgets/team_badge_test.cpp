@@ -13,7 +13,7 @@ namespace {
 
 TeamIdentity identityOf(const QJsonObject& json, const QString& name = QStringLiteral("Quorum Dynamo"),
                         std::optional<QString> tag = QStringLiteral("QD")) {
-  return TeamIdentity::fromJson(json, name, tag);
+  return TeamIdentity::fromJson(json, name, {.tag = tag});
 }
 
 QJsonObject colours(QJsonObject c) {
@@ -103,18 +103,8 @@ TEST(TeamBadge, ADesignedCrestIsDrawnAndThePickedLogoIgnored) {
   EXPECT_GT(qAlpha(img.pixel(3, 3)), 200);
 }
 
-TEST(TeamBadge, OutlinesFollowTheCrestShape) {
-  const struct {
-    const char* shape;
-    TeamBadgeOutline outline;
-  } cases[] = {{"shield", TeamBadgeOutline::shield}, {"heater", TeamBadgeOutline::shield},
-               {"hex", TeamBadgeOutline::hex},       {"diamond", TeamBadgeOutline::circle},
-               {"circle", TeamBadgeOutline::circle}};
-  for (const auto& c : cases) {
-    QJsonObject json{{"crest", QJsonObject{{"shape", c.shape}}}};
-    EXPECT_EQ(teamBadgeOutlineOf(identityOf(json)), c.outline) << c.shape;
-  }
-  const QPainterPath hex = teamBadgePath(TeamBadgeOutline::hex, {40, 40});
+TEST(TeamBadge, BadgesAreCutToTheirShape) {
+  const QPainterPath hex = teamBadgePath(TeamBadgeShape::hex, {40, 40});
   EXPECT_FALSE(hex.contains(QPointF(2, 2)));
   EXPECT_TRUE(hex.contains(QPointF(20, 2)));
 }
@@ -142,7 +132,7 @@ TEST_F(TeamBadgeOnTheCacheTest, ABadgeOfATeamIdRepaintsWhenTheCacheReloads) {
   TeamBadge given(identityOf(colours({{"primary", "#102030"}})), TeamBadgeSize::m);
   // The badge asked the cache to load without waiting; let it finish.
   run(TeamBadgeCache::instance().ensureLoaded());
-  EXPECT_EQ(byId.identity().primaryHex, QStringLiteral("#102030"));
+  EXPECT_EQ(byId.identity().primaryHex(), QStringLiteral("#102030"));
   EXPECT_GT(countNear(shot(byId), QColor(0x10, 0x20, 0x30)), 400);
 
   backend.setTable(QStringLiteral("team_badges"),

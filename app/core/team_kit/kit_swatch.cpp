@@ -1,11 +1,11 @@
-#include "app/core/kit/kit_swatch.h"
+#include "app/core/team_kit/kit_swatch.h"
 
 #include "app/core/kit/kit_live.h"
 #include "app/core/kit/kit_picture_cache.h"
-#include "app/core/kit/kit_resolver.h"
+#include "app/core/team_kit/kit_resolver.h"
 #include "app/core/kit/not_drawn_badge.h"
 #include "app/core/kit/zwift_kit_catalog.h"
-#include "app/core/kit/kit_team_source.h"
+#include "app/core/team_identity/team_badge_cache.h"
 #include "lib/base/unhandled.h"
 
 #include <QPainter>
@@ -26,8 +26,7 @@ KitSwatch::KitSwatch(std::optional<TeamIdentity> identity, KitSwatchSize size, Q
   connect(&ZwiftKitCatalog::instance(), &Notifier::changed, this, [this] { rebuild(); });
   startDetached(ZwiftKitCatalog::instance().ensureLoaded());
   if (!identity_) {
-    if (KitTeamSource* teams = KitTeamSource::installed())
-      connect(teams, &Notifier::changed, this, [this] { rebuild(); });
+    connect(&TeamBadgeCache::instance(), &Notifier::changed, this, [this] { rebuild(); });
     startDetached(loadTeams(QPointer<KitSwatch>(this)));
   }
   rebuild();
@@ -47,7 +46,7 @@ QSize KitSwatch::boxOf(KitSwatchSize size) {
 
 QCoro::Task<> KitSwatch::loadTeams(QPointer<KitSwatch> self) {
   try {
-    if (KitTeamSource* teams = KitTeamSource::installed()) co_await teams->ensureLoaded();
+    co_await TeamBadgeCache::instance().ensureLoaded();
   } catch (...) {
     // The fallback identity stays.
   }
@@ -56,14 +55,12 @@ QCoro::Task<> KitSwatch::loadTeams(QPointer<KitSwatch> self) {
 
 TeamIdentity KitSwatch::identity() const {
   if (identity_) return *identity_;
-  if (const KitTeamSource* teams = KitTeamSource::installed())
-    return teams->identityOf(teamId_, fallbackName_, fallbackTag_);
-  return TeamIdentity::fromJson({}, fallbackName_.value_or(QString()), fallbackTag_);
+  return TeamBadgeCache::instance().identityOf(teamId_, fallbackName_, fallbackTag_);
 }
 
 void KitSwatch::rebuild() {
   const TeamIdentity team = identity();
-  const QString name = team.name.trimmed().isEmpty() ? QStringLiteral("Team") : team.name;
+  const QString name = team.name().trimmed().isEmpty() ? QStringLiteral("Team") : team.name();
   setAccessibleName(name + QStringLiteral(" kit"));
   if (size_ != KitSwatchSize::l) {
     update();
@@ -74,7 +71,7 @@ void KitSwatch::rebuild() {
   KitLiveSettings settings{resolved.rendition,
                            kit.logos,
                            team.monogram(),
-                           crestIsLogo(team) ? team.logoUrl : std::nullopt,
+                           crestIsLogo(team) ? team.logoUrl() : std::nullopt,
                            kitCrestOf(team),
                            KitSide::front,
                            std::nullopt,
