@@ -121,6 +121,23 @@ TEST_F(TeamBadgeCacheTest, AFailedReloadKeepsTheTeamsAndTellsNoOne) {
   EXPECT_EQ(changed.count(), 0);
 }
 
+class TeamBadgeCacheOfflineTest : public VirtualTimeTest {};
+
+TEST_F(TeamBadgeCacheOfflineTest, ALoadThatFailsAtOnceEndsInsideAndWaitsItsThirtySeconds) {
+  // No backend client yet: the read fails before it suspends.
+  TeamBadgeCache& cache = TeamBadgeCache::instance();
+  cache.resetForTesting();
+  run(cache.refresh(), &clock);
+  EXPECT_EQ(cache.loadCount(), 1);
+  run(cache.ensureLoaded(), &clock);
+  EXPECT_EQ(cache.loadCount(), 1);
+  clock.advance(seconds(30));
+  run(cache.ensureLoaded(), &clock);
+  EXPECT_EQ(cache.loadCount(), 2);
+  EXPECT_TRUE(cache.isEmpty());
+  cache.resetForTesting();
+}
+
 TEST_F(TeamBadgeCacheTest, RefreshesWhileOneRunsShareItsQuery) {
   backend.setTable(QStringLiteral("team_badges"), QJsonArray{team(QStringLiteral("a"), QStringLiteral("A"), "A")});
   QCoro::Task<> first = cache().refresh();
