@@ -4,10 +4,11 @@
 #include "app/core/feedback/qor_moment_clock_watch.h"
 #include "app/core/feedback/welcome_hero_painters.h"
 #include "app/core/kit/kit_painter.h"
-#include "app/core/kit/kit_resolver.h"
+#include "app/core/team_kit/kit_resolver.h"
 #include "app/core/kit/kit_shapes.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/team_badge_cache.h"
+#include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_text_on_gradient.h"
@@ -41,23 +42,12 @@ double through(double c, double a, double b, const CubicBezier& curve) {
   return curve(std::clamp((c - a) / (b - a), 0.0, 1.0));
 }
 
-std::optional<QColor> hexColor(const std::optional<QString>& hex) {
-  if (!hex) return std::nullopt;
-  QString text = hex->trimmed();
-  if (text.startsWith(QStringLiteral("#"))) text = text.mid(1);
-  if (text.size() != 6) return std::nullopt;
-  bool ok = false;
-  const uint rgb = text.toUInt(&ok, 16);
-  if (!ok) return std::nullopt;
-  return QColor::fromRgb(0xff000000u | rgb);
-}
-
 QColor primaryOf(const TeamIdentity& identity) {
-  return hexColor(identity.primaryHex).value_or(QorColors::background());
+  return identity.primaryColor();
 }
 
 QColor accentOf(const TeamIdentity& identity) {
-  return hexColor(identity.accentHex).value_or(QorColors::primary());
+  return identity.accentColor();
 }
 
 // The card's own background: the card colour laid over the surface.
@@ -71,17 +61,9 @@ QColor cardBase() {
 }
 
 TeamIdentity cachedIdentity(const QString& teamId, const QString& teamName) {
-  const QJsonObject row = TeamBadgeCache::instance().all().value(teamId);
-  if (!row.isEmpty()) {
-    try {
-      TeamIdentity identity = TeamIdentity::fromRow(row);
-      if (identity.name.isEmpty()) identity.name = teamName;
-      return identity;
-    } catch (const std::exception& e) {
-      log("WelcomeHero", QStringLiteral("team look unreadable: ") + QString::fromUtf8(e.what()));
-    }
-  }
-  return TeamIdentity::fromJson({}, teamName);
+  const TeamIdentity identity = TeamBadgeCache::instance().identityOf(teamId, teamName);
+  if (identity.name().isEmpty()) return identity.copyWith({.name = teamName});
+  return identity;
 }
 
 }  // namespace
@@ -162,18 +144,9 @@ class WelcomeHero::Crest : public QWidget {
     p.translate(-centre);
     const QRectF disc(kCrestRoom, kCrestRoom, kCrestSize, kCrestSize);
     paintBoxShadow(p, disc, kCrestSize / 2.0, QColor::fromRgbF(0, 0, 0, 0.5), QPointF(0, 6), 14);
-    const QColor fill = primaryOf(identity);
-    p.setPen(QPen(accentOf(identity), 2));
-    p.setBrush(fill);
-    p.drawEllipse(disc.adjusted(1, 1, -1, -1));
-    const std::optional<KitCrest> designed = kitCrestOf(identity);
-    if (designed && kitCrestPainter()) {
-      kitCrestPainter()(p, disc.adjusted(8, 8, -8, -8), *designed, std::nullopt, identity.monogram());
-      return;
-    }
-    p.setPen(kitOnColor(fill));
-    p.setFont(QorType::font(20, 800));
-    p.drawText(disc, Qt::AlignCenter, identity.monogram());
+    // The team's badge: its designed crest, else its logo or monogram.
+    p.translate(disc.topLeft());
+    TeamBadge::paintBadge(p, kCrestSize, identity, hero_->badgeLogo(), font().family());
   }
 
  private:
@@ -198,9 +171,8 @@ double WelcomeHero::crestScale(double x) {
 }
 
 QColor WelcomeHero::glowOf(const TeamIdentity& identity) {
-  for (const auto& hex : {identity.secondaryHex, identity.accentHex}) {
-    const QColor c = hexColor(hex).value_or(QorColors::primary());
-    if (QorAppBackdrop::relativeLuminance(c) > 0.08) return c;
+  for (const QColor& c : {identity.secondaryColor(), identity.accentColor()}) {
+    if (TeamIdentity::relativeLuminance(c) > 0.08) return c;
   }
   return QorColors::primary();
 }
@@ -238,7 +210,10 @@ WelcomeHero::WelcomeHero(QString teamId, QString teamName, std::optional<TeamIde
   connect(&ZwiftKitCatalog::instance(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
   watch_ = new QorMomentClockWatch(this, [this] { onClock(); });
-  if (!given_) startDetached(loadBadges());
+  if (!given_) {
+    connect(&TeamBadgeCache::instance(), &Notifier::changed, this, [this] { rebuild(); });
+    startDetached(loadBadges());
+  }
 }
 
 WelcomeHero::~WelcomeHero() = default;
@@ -257,9 +232,23 @@ void WelcomeHero::rebuild() {
   identity_ = given_ ? *given_ : cachedIdentity(teamId_, teamName_);
   setHeroHeaderGround(this, headerGround(identity_));
   jersey_->setKit(resolveKitRendition(identity_).rendition);
+  const QString logoUrl = identity_.logoUrl().value_or(QString());
+  if (logoUrl != badgeLogoUrl_) {
+    badgeLogoUrl_ = logoUrl;
+    badgeLogo_ = {};
+    if (!logoUrl.isEmpty()) startDetached(loadBadgeLogo(QPointer<WelcomeHero>(this), logoUrl));
+  }
   update();
   jersey_->update();
   crest_->update();
+}
+
+QCoro::Task<> WelcomeHero::loadBadgeLogo(QPointer<WelcomeHero> self, QString url) {
+  const double ratio = self && self->devicePixelRatioF() > 0 ? self->devicePixelRatioF() : 1.0;
+  const QImage logo = co_await TeamBadge::coverLogo(url, int(std::lround(kCrestSize * ratio)));
+  if (!self || self->badgeLogoUrl_ != url) co_return;
+  self->badgeLogo_ = logo;
+  self->crest_->update();
 }
 
 void WelcomeHero::resizeEvent(QResizeEvent* event) {

@@ -1,8 +1,8 @@
-#include "app/core/kit/kit_swatch.h"
+#include "app/core/team_kit/kit_swatch.h"
 
 #include "app/core/kit/kit_live.h"
 #include "app/core/kit/kit_picture_cache.h"
-#include "app/core/kit/kit_resolver.h"
+#include "app/core/team_kit/kit_resolver.h"
 #include "app/core/kit/not_drawn_badge.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/team_badge_cache.h"
@@ -25,7 +25,10 @@ KitSwatch::KitSwatch(std::optional<TeamIdentity> identity, KitSwatchSize size, Q
   setFixedSize(boxOf(size));
   connect(&ZwiftKitCatalog::instance(), &Notifier::changed, this, [this] { rebuild(); });
   startDetached(ZwiftKitCatalog::instance().ensureLoaded());
-  if (!identity_) startDetached(loadTeams(QPointer<KitSwatch>(this)));
+  if (!identity_) {
+    connect(&TeamBadgeCache::instance(), &Notifier::changed, this, [this] { rebuild(); });
+    startDetached(loadTeams(QPointer<KitSwatch>(this)));
+  }
   rebuild();
 }
 
@@ -52,20 +55,12 @@ QCoro::Task<> KitSwatch::loadTeams(QPointer<KitSwatch> self) {
 
 TeamIdentity KitSwatch::identity() const {
   if (identity_) return *identity_;
-  const QHash<QString, QJsonObject> teams = TeamBadgeCache::instance().all();
-  if (auto it = teams.constFind(teamId_); it != teams.constEnd()) {
-    try {
-      return TeamIdentity::fromRow(*it);
-    } catch (...) {
-      // A malformed row falls back like an unknown team.
-    }
-  }
-  return TeamIdentity::fromJson({}, fallbackName_.value_or(QString()), fallbackTag_);
+  return TeamBadgeCache::instance().identityOf(teamId_, fallbackName_, fallbackTag_);
 }
 
 void KitSwatch::rebuild() {
   const TeamIdentity team = identity();
-  const QString name = team.name.trimmed().isEmpty() ? QStringLiteral("Team") : team.name;
+  const QString name = team.name().trimmed().isEmpty() ? QStringLiteral("Team") : team.name();
   setAccessibleName(name + QStringLiteral(" kit"));
   if (size_ != KitSwatchSize::l) {
     update();
@@ -76,7 +71,7 @@ void KitSwatch::rebuild() {
   KitLiveSettings settings{resolved.rendition,
                            kit.logos,
                            team.monogram(),
-                           crestIsLogo(team) ? team.logoUrl : std::nullopt,
+                           crestIsLogo(team) ? team.logoUrl() : std::nullopt,
                            kitCrestOf(team),
                            KitSide::front,
                            std::nullopt,
