@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/lineups/race_role.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 
 #include <QColor>
 #include <QDateTime>

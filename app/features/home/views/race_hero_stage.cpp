@@ -4,7 +4,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/league/league_cache.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/routing/race_day_routes.h"
@@ -39,17 +39,7 @@ constexpr char16_t book = 0xe865;
 
 // The team's cached identity, else a plain one with the fallback name.
 TeamIdentity heroIdentity(const QString& teamId, const QString& fallbackName) {
-  const QHash<QString, QJsonObject> teams = TeamBadgeCache::instance().all();
-  if (const auto it = teams.constFind(teamId); it != teams.constEnd()) {
-    try {
-      return TeamIdentity::fromRow(*it);
-    } catch (const std::exception& e) {
-      qor::log(u"StageRaceHero", QStringLiteral("team identity: ") + qor::errorText(e));
-    }
-  }
-  TeamIdentity fallback;
-  fallback.name = fallbackName;
-  return fallback;
+  return TeamBadgeCache::instance().identityOf(teamId, fallbackName);
 }
 
 QString stageTitle(const BoardStage& stage, bool* usedName) {
