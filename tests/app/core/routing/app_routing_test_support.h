@@ -9,6 +9,8 @@
 #include "lib/routing/router_view.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QApplication>
+#include <QSize>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -85,6 +87,30 @@ inline QWidget* shownPage(routing::Router& router, QWidget* root,
   for (QWidget* w : root->findChildren<QWidget*>(name))
     if (w->isVisible() && router.isTopmost(w)) return w;
   return nullptr;
+}
+
+// The app's router for a signed-in, onboarded user at `location`, without
+// page transitions, as the one the app's views find (appRouter()).
+inline void useSignedInAppRouter(const QString& location) {
+  AppRouterOptions options;
+  options.noTransition = true;
+  options.initialLocation = location;
+  options.inputs.signedIn = [] { return true; };
+  options.inputs.status = [] { return OnboardingStatus::done; };
+  options.inputs.loading = [] { return false; };
+  setAppRouterForTesting(makeAppRouter(std::move(options)));
+}
+
+// A shown, active window of that size that holds a view of the app's router.
+inline std::unique_ptr<QWidget> showAppRouterWindow(QSize size) {
+  auto window = std::make_unique<QWidget>();
+  window->resize(size);
+  auto* layout = new QVBoxLayout(window.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  window->show();
+  QApplication::setActiveWindow(window.get());
+  return window;
 }
 
 }  // namespace qor::test

@@ -12,6 +12,7 @@
 #include "lib/ui/clipboard.h"
 
 #include <QTabBar>
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 
 namespace qor {
@@ -231,13 +232,7 @@ TEST_F(FinancesScreenTest, TheHelpButtonOpensTheExplainer) {
   FeatureRegistry::instance().clear();
   installEconomyFeature(FeatureRegistry::instance());
   backend.setTable("teams", QJsonArray{});
-  AppRouterOptions options;
-  options.noTransition = true;
-  options.initialLocation = QStringLiteral("/settings");
-  options.inputs.signedIn = [] { return true; };
-  options.inputs.status = [] { return OnboardingStatus::done; };
-  options.inputs.loading = [] { return false; };
-  setAppRouterForTesting(makeAppRouter(std::move(options)));
+  test::useSignedInAppRouter(QStringLiteral("/settings"));
   place(new routing::RouterView(&appRouter(), window.get()));
   open();
   click("finances-contract-help");

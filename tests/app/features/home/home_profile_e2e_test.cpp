@@ -13,6 +13,7 @@
 #include "app/features/home/views/team_report_parts.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
@@ -59,20 +60,8 @@ class HomeProfileE2eTest : public FakeBackendServiceTest {
     FakeBackendServiceTest::TearDown();
   }
   void openApp(int width) {
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = QStringLiteral("/");
-    options.inputs.signedIn = [] { return true; };
-    options.inputs.status = [] { return OnboardingStatus::done; };
-    options.inputs.loading = [] { return false; };
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
-    window = std::make_unique<QWidget>();
-    window->resize(width, 900);
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
-    window->show();
-    QApplication::setActiveWindow(window.get());
+    useSignedInAppRouter(QStringLiteral("/"));
+    window = showAppRouterWindow(QSize(width, 900));
     ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("home-section-profile")) != nullptr; }));
     settle();
   }

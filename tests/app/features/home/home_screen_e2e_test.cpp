@@ -11,6 +11,7 @@
 #include "app/features/home/views/home_todo_row.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/harness/qt_printers.h"
@@ -91,20 +92,8 @@ class HomeE2eTest : public FakeBackendServiceTest {
   }
 
   void openApp(int width) {
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = QStringLiteral("/");
-    options.inputs.signedIn = [] { return true; };
-    options.inputs.status = [] { return OnboardingStatus::done; };
-    options.inputs.loading = [] { return false; };
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
-    window = std::make_unique<QWidget>();
-    window->resize(width, 900);
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
-    window->show();
-    QApplication::setActiveWindow(window.get());
+    useSignedInAppRouter(QStringLiteral("/"));
+    window = showAppRouterWindow(QSize(width, 900));
     ASSERT_TRUE(waitFor([this] { return screen() && screen()->board().has_value() && !screen()->isLoading(); }));
     settle();
   }

@@ -14,6 +14,7 @@
 #include "app/features/home/views/tv_table_view.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/harness/qt_printers.h"
@@ -158,20 +159,8 @@ class LeagueHomeTest : public FakeBackendServiceTest {
   }
 
   void openApp(int width, bool withData = true) {
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = QStringLiteral("/league");
-    options.inputs.signedIn = [] { return true; };
-    options.inputs.status = [] { return OnboardingStatus::done; };
-    options.inputs.loading = [] { return false; };
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
-    window = std::make_unique<QWidget>();
-    window->resize(width, 900);
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
-    window->show();
-    QApplication::setActiveWindow(window.get());
+    useSignedInAppRouter(QStringLiteral("/league"));
+    window = showAppRouterWindow(QSize(width, 900));
     if (withData) {
       ASSERT_TRUE(waitFor([this] { return screen() && screen()->board() && screen()->standings() && idle(); }));
     } else {

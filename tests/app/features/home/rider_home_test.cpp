@@ -15,6 +15,7 @@
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 #include "tests/support/harness/qt_printers.h"
 
@@ -134,20 +135,8 @@ class RiderHomeTest : public FakeBackendServiceTest {
   }
 
   void openApp(int width) {
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = QStringLiteral("/");
-    options.inputs.signedIn = [] { return true; };
-    options.inputs.status = [] { return OnboardingStatus::done; };
-    options.inputs.loading = [] { return false; };
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
-    window = std::make_unique<QWidget>();
-    window->resize(width, 1400);
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
-    window->show();
-    QApplication::setActiveWindow(window.get());
+    useSignedInAppRouter(QStringLiteral("/"));
+    window = showAppRouterWindow(QSize(width, 1400));
     ASSERT_TRUE(waitFor([this] { return screen() && screen()->board().has_value() && !screen()->isLoading(); }));
     settle();
   }

@@ -10,6 +10,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "lib/ui/a11y/live_region.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 
 #include <QApplication>
@@ -95,20 +96,8 @@ class JoinE2eTest : public FakeBackendServiceTest {
 
   // Opens the app at `location` (the rider is signed in and onboarded).
   void openApp(const QString& location = QStringLiteral("/join"), QSize size = QSize(1024, 760)) {
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = location;
-    options.inputs.signedIn = [] { return true; };
-    options.inputs.status = [] { return OnboardingStatus::done; };
-    options.inputs.loading = [] { return false; };
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
-    window = std::make_unique<QWidget>();
-    window->resize(size);
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
-    window->show();
-    QApplication::setActiveWindow(window.get());
+    useSignedInAppRouter(location);
+    window = showAppRouterWindow(size);
     settle();
   }
 

@@ -6,6 +6,7 @@
 #include "app/core/routing/app_router.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
@@ -38,13 +39,7 @@ class RiderContractDemoLeagueTest : public test::EconomyViewTest {
   }
   // The page at its route, as a link from the roster opens it.
   void openRoute(const QString& location) {
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = location;
-    options.inputs.signedIn = [] { return true; };
-    options.inputs.status = [] { return OnboardingStatus::done; };
-    options.inputs.loading = [] { return false; };
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    test::useSignedInAppRouter(location);
     place(new routing::RouterView(&appRouter(), window.get()));
   }
 };
