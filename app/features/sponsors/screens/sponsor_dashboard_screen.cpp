@@ -17,6 +17,7 @@
 #include "app/features/sponsors/views/sponsor_card.h"
 #include "app/features/sponsors/views/sponsor_centered.h"
 #include "app/features/sponsors/views/sponsor_form_sheet.h"
+#include "app/features/sponsors/views/sponsor_income_panel.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/base/checked_number.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr char16_t kAddIcon = 0xe145;        // add
 constexpr char16_t kBusinessIcon = 0xe0af;   // business
 constexpr char16_t kHandshakeIcon = 0xebcb;  // handshake
-constexpr char16_t kPaymentsIcon = 0xef63;   // payments
 // Room under a list for the floating "Add" button.
 constexpr int kFabRoom = 88;
 
@@ -61,36 +61,6 @@ class SponsorTitleBar : public QWidget {
         plain(QStringLiteral("Sponsors"), QorType::headingStyle(QorColors::textPrimary()),
               QStringLiteral("sponsors-title"))}
         .into(this);
-  }
-};
-
-// "ACTIVE PER-SEASON INCOME" over the sum, on the surface with an accent rim.
-class IncomePanel : public QWidget {
- public:
-  explicit IncomePanel(qint64 total) {
-    using namespace ui;
-    setObjectName(QStringLiteral("sponsor-income"));
-    QFont caption = QorType::font(12, 800);
-    caption.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-    auto* heading = plain(QStringLiteral("ACTIVE PER-SEASON INCOME"), QorType::captionStyle(QorColors::textMuted()),
-                          QStringLiteral("sponsor-income-label"));
-    heading->setFont(caption);
-    auto* amount = plain(formatCredits(double(total)), QorType::displayStyle(QorColors::textPrimary()),
-                         QStringLiteral("sponsor-income-total"));
-    Row{padding(QorSpace::card), gap(QorSpace::s12), align(new QorIconGlyph(kPaymentsIcon, 28, QorColors::accent()), Qt::AlignVCenter),
-        grow(Column{gap(QorSpace::s4), heading, amount})}
-        .into(this);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor rim = QorColors::accent();
-    rim.setAlphaF(0.4);
-    painter.setPen(QPen(rim, 1));
-    painter.setBrush(QorColors::surface());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), QorRadius::lg, QorRadius::lg);
   }
 };
 
@@ -181,7 +151,7 @@ void SponsorDashboardScreen::showContent() {
     return;
   }
   std::vector<Item> items;
-  items.push_back(new IncomePanel(data_.totalActiveIncome()));
+  items.push_back(new SponsorIncomePanel(data_.totalActiveIncome()));
   for (const SponsorRow& row : data_.rows) {
     SponsorCard::Actions actions;
     const SponsorContract deal = row.contract;

@@ -34,7 +34,7 @@ SponsorCentered::SponsorCentered(char16_t icon, const QColor& iconColor, const Q
   setObjectName(QStringLiteral("sponsor-centered"));
   std::vector<Item> items;
   items.push_back(align(new QorIconGlyph(icon, 48, iconColor), Qt::AlignHCenter));
-  items.push_back(centredLine(title, QorType::titleStyle(QorColors::textPrimary()), QStringLiteral("sponsor-centered-title")));
+  items.push_back(centredLine(title, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("sponsor-centered-title")));
   items.push_back(centredLine(text, QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("sponsor-centered-text")));
   if (!buttonLabel.isEmpty()) {
     button_ = new QPushButton(buttonLabel);

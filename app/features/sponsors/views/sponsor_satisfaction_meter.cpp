@@ -94,6 +94,11 @@ void SponsorSatisfactionMeter::showEvent(QShowEvent* event) {
                   CubicBezier{0.215, 0.61, 0.355, 1.0});  // ease-out cubic
 }
 
+void SponsorSatisfactionMeter::finishMotion() {
+  started_ = true;
+  if (!satisfaction_.note) fill_.jumpTo(std::clamp(satisfaction_.score, 0, 100) / 100.0);
+}
+
 void SponsorSatisfactionMeter::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -26,6 +26,8 @@ class SponsorSatisfactionMeter : public QWidget {
   // The value drawn now, 0..1.
   double shownFraction() const { return fill_.value(); }
   QColor meterColor() const;
+  // Shows the filled bar at once (pictures of the meter).
+  void finishMotion();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
