@@ -1,4 +1,3 @@
-#include "app/core/utils/formatters.h"
 #include "app/features/sponsors/screens/sponsor_dashboard_screen.h"
 #include "app/features/sponsors/views/sponsor_card.h"
 #include "app/features/sponsors/views/sponsor_form_sheet.h"
@@ -65,7 +64,8 @@ TEST_F(SponsorDashboardTest, AnOwnerManagesDealsButCannotSettleThem) {
   EXPECT_EQ(allShown<SponsorCard>(QStringLiteral("sponsor-card")).size(), screen->data().rows.size());
   EXPECT_TRUE(shown(QStringLiteral("sponsor-add")));
   EXPECT_TRUE(allShown(QStringLiteral("sponsor-settle")).isEmpty());
-  EXPECT_EQ(textOf(QStringLiteral("sponsor-income-total")), formatCredits(double(screen->data().totalActiveIncome())));
+  // Only the running deals count: 1,500 and 900, not the expired 1,100 or the departed 1,300.
+  EXPECT_EQ(textOf(QStringLiteral("sponsor-income-total")), QStringLiteral("2,400 LC"));
 
   const auto expired = idOf(screen, SponsorStatus::expired);
   const auto departed = idOf(screen, SponsorStatus::departed);
@@ -104,6 +104,38 @@ TEST_F(SponsorDashboardTest, SettlingAsksFirstAndSendsOneCallHoweverOftenItIsTap
   EXPECT_EQ(snackText(), QStringLiteral("Settled Quayside Bank: 82 satisfaction · +1,500 LC · active"));
   EXPECT_FALSE(screen->isBusy());
   EXPECT_TRUE(control(kQuayside, "sponsor-settle")->isEnabled());
+}
+
+TEST_F(SponsorDashboardTest, TheSettlementLineSaysWhenNothingWasPaid) {
+  makeManagerLeagueStaff();
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open();
+  backend.setRpcResult(QStringLiteral("fn_settle_sponsor"), QJsonObject{{"paid", 0}, {"satisfaction", 40}});
+  QSignalSpy done(screen, &SponsorDashboardScreen::actionSettled);
+  control(kQuayside, "sponsor-settle")->click();
+  settle();
+  click(QStringLiteral("sponsor-settle-dialog-confirm"));
+  ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+  EXPECT_EQ(snackText(), QStringLiteral("Settled Quayside Bank: 40 satisfaction · no payout · ?"));
+}
+
+TEST_F(SponsorDashboardTest, EditingOpensTheDealInTheFormAndCancellingChangesNothing) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open();
+  control(kQuayside, "sponsor-edit")->click();
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("sponsor-form-title")), QStringLiteral("Edit sponsor"));
+  EXPECT_EQ(shown<QLineEdit>(QStringLiteral("sponsor-form-name"))->text(), QStringLiteral("Quayside Bank"));
+  EXPECT_TRUE(screen->isBusy());
+  EXPECT_FALSE(control(kQuayside, "sponsor-end")->isEnabled());
+  const int reads = tableRequests(QStringLiteral("team_sponsors")).size();
+  QSignalSpy done(screen, &SponsorDashboardScreen::actionSettled);
+  click(QStringLiteral("sponsor-form-cancel"));
+  ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+  EXPECT_FALSE(screen->isBusy());
+  EXPECT_TRUE(control(kQuayside, "sponsor-end")->isEnabled());
+  EXPECT_TRUE(rpcRequests(QStringLiteral("fn_upsert_sponsor")).isEmpty());
+  EXPECT_EQ(tableRequests(QStringLiteral("team_sponsors")).size(), reads);
 }
 
 TEST_F(SponsorDashboardTest, CancellingTheSettlementMovesNothing) {
