@@ -241,6 +241,19 @@ TEST_F(SponsorDashboardTest, AFeeThatOverflowsIsRefusedInTheFormAndNothingIsSent
   EXPECT_FALSE(screen->isBusy());
 }
 
+TEST_F(SponsorDashboardTest, AFailedLoadOffersRetryAndNotTheFailuresWords) {
+  signInAs("manager@demo.qorvane.test");
+  backend.failWith(QStringLiteral("/rest/v1/team_sponsors"), 500, R"({"message":"boom"})", 1);
+  auto* screen = place(new SponsorDashboardScreen);
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::error; }));
+  EXPECT_EQ(textOf(QStringLiteral("load-error-text")),
+            QStringLiteral("Could not load sponsors. Check your connection, then retry."));
+  EXPECT_TRUE(screen->data().rows.isEmpty());
+  click(QStringLiteral("load-error-retry"));
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
+  EXPECT_FALSE(screen->data().rows.isEmpty());
+}
+
 TEST_F(SponsorDashboardTest, AUserWithNoTeamIsToldSoAndCannotAdd) {
   signInAs("newcomer@demo.qorvane.test");
   auto* screen = open();

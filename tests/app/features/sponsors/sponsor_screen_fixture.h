@@ -3,6 +3,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "app/features/economy/economy_api.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_seed.h"
@@ -86,9 +87,11 @@ class SponsorScreenTest : public FakeBackendServiceTest {
       if (w->isVisible()) out << w;
     return out;
   }
+  // The text a view shows under a key (a label or a state view's text).
   QString textOf(const QString& name) const {
-    auto* label = shown<QLabel>(name);
-    return label ? label->text() : QString();
+    if (auto* label = shown<QLabel>(name)) return label->text();
+    auto* state = shown<QorStateText>(name);
+    return state ? state->text() : QString();
   }
   void click(const QString& name) {
     auto* button = shown<QAbstractButton>(name);
