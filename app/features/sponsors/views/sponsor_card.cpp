@@ -197,10 +197,13 @@ SponsorCard::SponsorCard(const SponsorRow& row, bool leagueStaff, Actions action
   std::vector<Item> controls;
   if (deal.lastSettledAt) {
     const QString when = deal.lastSettledAt->toLocalTime().date().toString(QStringLiteral("MMM d, yyyy"));
-    controls.push_back(plainLine(QStringLiteral("Last settled ") + when,
-                                 QorType::captionStyle(QorColors::textMuted()), QStringLiteral("sponsor-last-settled")));
+    // It takes the free space, so the controls sit at the right edge.
+    controls.push_back(grow(plainLine(QStringLiteral("Last settled ") + when,
+                                      QorType::captionStyle(QorColors::textMuted()),
+                                      QStringLiteral("sponsor-last-settled"))));
+  } else {
+    controls.push_back(Stretch{});
   }
-  controls.push_back(Stretch{});
   if (actions.edit) {
     edit_ = new QorIconButton(kEditIcon, 20, QorColors::textSecondary(), QStringLiteral("Edit"));
     edit_->setObjectName(QStringLiteral("sponsor-edit"));

@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,17 @@ TEST_F(SponsorCardTest, OnlyTheLeaguesOwnHttpsLogosAreFetched) {
   const QString asset = teamAssetsPrefix() + QStringLiteral("team-1/sponsor/1.png");
   place(rowOf(SponsorStatus::active, asset), false);
   EXPECT_EQ(fetched, QStringList{asset});
+}
+
+TEST_F(SponsorCardTest, TheLastSettlementIsShownBesideTheControls) {
+  SponsorRow row = rowOf(SponsorStatus::active);
+  row.contract.lastSettledAt = QDateTime(QDate(2025, 12, 20), QTime(10, 0), QTimeZone::utc());
+  auto noop = [] {};
+  place(row, false, {noop, noop, {}});
+  auto* settled = window->findChild<QLabel*>(QStringLiteral("sponsor-last-settled"));
+  ASSERT_NE(settled, nullptr);
+  EXPECT_EQ(settled->text(), QStringLiteral("Last settled Dec 20, 2025"));
+  EXPECT_GT(settled->width(), settled->fontMetrics().horizontalAdvance(settled->text()));
 }
 
 TEST_F(SponsorCardTest, TextsOfTheCard) {
