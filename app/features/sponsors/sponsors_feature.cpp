@@ -1,11 +1,14 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/features/sponsors/screens/sponsor_dashboard_screen.h"
 
 namespace qor {
 
-// Sponsor deals: the sponsor service and the satisfaction rule, reached
-// through sponsors_api.h; the sponsor pages register here as they arrive.
+// Sponsor deals: the sponsor page, which the shell's router shows at
+// "/my-team/sponsors"; the service and the satisfaction rule are reached
+// through sponsors_api.h.
 void installSponsorsFeature(FeatureRegistry& registry) {
-  (void)registry;
+  registry.registerScreen(QStringLiteral("SponsorDashboardScreen"),
+                          [](const ScreenRequest&) { return new SponsorDashboardScreen(); });
 }
 
 }  // namespace qor
