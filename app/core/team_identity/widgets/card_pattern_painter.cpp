@@ -21,11 +21,11 @@ QPainterPath stripes(double w, double h) {
   return p;
 }
 
-QPainterPath dots(double w, double h) {
-  QPainterPath p;
+void paintDots(QPainter& p, double w, double h, const QColor& ink) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(ink);
   for (double y = 9; y < h; y += 18)
-    for (double x = 9; x < w; x += 18) p.addEllipse(QPointF(x, y), 1.5, 1.5);
-  return p;
+    for (double x = 9; x < w; x += 18) p.drawEllipse(QPointF(x, y), 1.5, 1.5);
 }
 
 QPainterPath hexagons(double w, double h) {
@@ -125,7 +125,7 @@ void CardPatternPainter::paint(QPainter& painter, QSizeF size) const {
       stroke(stripes(w, h));
       break;
     case CardPattern::dots:
-      painter.fillPath(dots(w, h), ink);
+      paintDots(painter, w, h, ink);
       break;
     case CardPattern::hexagon:
       stroke(hexagons(w, h));
@@ -134,15 +134,17 @@ void CardPatternPainter::paint(QPainter& painter, QSizeF size) const {
       stroke(chevrons(w, h));
       break;
     case CardPattern::circuit: {
-      QPainterPath lines, ends;
-      for (const CardCircuitTrace& t : cardCircuitTraces(seed, size)) {
+      const auto traces = cardCircuitTraces(seed, size);
+      QPainterPath lines;
+      for (const CardCircuitTrace& t : traces) {
         lines.moveTo(t.start);
         lines.lineTo(t.bend);
         lines.lineTo(t.end);
-        ends.addEllipse(t.end, 2.5, 2.5);
       }
       stroke(lines);
-      painter.fillPath(ends, ink);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(ink);
+      for (const CardCircuitTrace& t : traces) painter.drawEllipse(t.end, 2.5, 2.5);
       break;
     }
     case CardPattern::grid:

@@ -55,12 +55,14 @@ void paintCarbon(QPainter& p, QSizeF size) {
 }
 
 void paintNoise(QPainter& p, QSizeF size) {
-  const QColor dark = withAlpha(Qt::black, 0.18), light = withAlpha(Qt::white, 0.06);
-  QPainterPath darkDots, lightDots;
-  for (const CardNoiseDot& d : cardNoiseDots(size))
-    (d.dark ? darkDots : lightDots).addEllipse(d.centre, d.radius, d.radius);
-  p.fillPath(darkDots, dark);
-  p.fillPath(lightDots, light);
+  const QBrush dark(withAlpha(Qt::black, 0.18)), light(withAlpha(Qt::white, 0.06));
+  // One ellipse at a time: the rasteriser fills thousands of separate small
+  // shapes far faster than one path holding them all.
+  p.setPen(Qt::NoPen);
+  for (const CardNoiseDot& d : cardNoiseDots(size)) {
+    p.setBrush(d.dark ? dark : light);
+    p.drawEllipse(d.centre, d.radius, d.radius);
+  }
 }
 
 void paintCorner(QPainter& p, QSizeF size, const QColor& accent) {

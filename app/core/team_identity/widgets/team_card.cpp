@@ -149,7 +149,7 @@ TeamCard::TeamCard(PelotonTeamEntry team, std::optional<TeamIdentity> identity, 
   setObjectName(QStringLiteral("team-card"));
   setAccessibleName(team_.name);
   const QColor tier = tierColor(), secondary = secondaryColor();
-  switch (layout()) {
+  switch (cardLayout()) {
     case CardLayout::centered:
       buildCentered(*identity_, tier, secondary);
       break;
@@ -197,7 +197,7 @@ bool TeamCard::hasLogo() const {
   return logoBytes_.has_value() || logoUrl().has_value();
 }
 
-CardLayout TeamCard::layout() const {
+CardLayout TeamCard::cardLayout() const {
   return identity_ ? identity_->layout() : CardLayout::standard;
 }
 
@@ -350,6 +350,22 @@ void TeamCard::paintFill(QPainter& p, const QRectF& box) const {
   }
 }
 
+void TeamCard::paintLayers(QPainter& p, const QRectF& box) const {
+  QPainterPath outline;
+  outline.addRoundedRect(box, kRadius, kRadius);
+  p.setClipPath(outline);
+  paintFill(p, box);
+  if (auto texture = texturePainter()) texture->paint(p, box.size());
+  if (auto pattern = patternPainter()) pattern->paint(p, box.size());
+  if (hasAccentStrip()) {
+    const QColor secondary = secondaryColor();
+    QLinearGradient strip(0, 0, box.width(), 0);
+    strip.setColorAt(0, at(secondary, 0.9));
+    strip.setColorAt(1, at(secondary, 0.3));
+    p.fillRect(QRectF(0, box.height() - 3, box.width(), 3), strip);
+  }
+}
+
 void TeamCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -363,21 +379,24 @@ void TeamCard::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(box.adjusted(half, half, -half, -half), kRadius - half, kRadius - half);
     return;
   }
-  QPainterPath outline;
-  outline.addRoundedRect(box, kRadius, kRadius);
-  p.save();
-  p.setClipPath(outline);
-  paintFill(p, box);
-  if (auto texture = texturePainter()) texture->paint(p, box.size());
-  if (auto pattern = patternPainter()) pattern->paint(p, box.size());
-  if (hasAccentStrip()) {
-    const QColor secondary = secondaryColor();
-    QLinearGradient strip(0, 0, box.width(), 0);
-    strip.setColorAt(0, at(secondary, 0.9));
-    strip.setColorAt(1, at(secondary, 0.3));
-    p.fillRect(QRectF(0, box.height() - 3, box.width(), 3), strip);
+  const auto texture = texturePainter();
+  const auto pattern = patternPainter();
+  const qreal ratio = devicePixelRatioF();
+  auto changed = [](const auto& now, const auto& before) {
+    return now.has_value() != before.has_value() || (now && now->shouldRepaint(*before));
+  };
+  if (layers_.isNull() || layers_.deviceIndependentSize() != box.size() || layers_.devicePixelRatio() != ratio ||
+      changed(texture, paintedTexture_) || changed(pattern, paintedPattern_)) {
+    layers_ = QPixmap((box.size() * ratio).toSize());
+    layers_.setDevicePixelRatio(ratio);
+    layers_.fill(Qt::transparent);
+    QPainter lp(&layers_);
+    lp.setRenderHint(QPainter::Antialiasing);
+    paintLayers(lp, QRectF(QPointF(0, 0), box.size()));
+    paintedTexture_ = texture;
+    paintedPattern_ = pattern;
   }
-  p.restore();
+  p.drawPixmap(box.topLeft(), layers_);
   const double width = hovered_ ? 1.5 : 1;
   const double half = width / 2;
   p.setPen(QPen(hovered_ ? at(secondaryColor(), 0.8) : at(QorColors::border(), 0.5), width));

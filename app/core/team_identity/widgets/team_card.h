@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -55,7 +56,7 @@ class TeamCard : public QWidget {
   // The logo address the card loads: the identity's, else the team's; none
   // when picked bytes are shown.
   std::optional<QString> logoUrl() const;
-  CardLayout layout() const;
+  CardLayout cardLayout() const;
   // The layers behind the content (none where the card has none).
   std::optional<CardTexturePainter> texturePainter() const;
   std::optional<CardPatternPainter> patternPainter() const;
@@ -74,11 +75,18 @@ class TeamCard : public QWidget {
   void buildCentered(const TeamIdentity& identity, QColor tier, QColor secondary);
   void buildAccent(const TeamIdentity& identity, QColor tier, QColor secondary);
   void paintFill(QPainter& p, const QRectF& box) const;
+  void paintLayers(QPainter& p, const QRectF& box) const;
 
   PelotonTeamEntry team_;
   std::optional<TeamIdentity> identity_;
   bool hovered_;
   std::optional<QByteArray> logoBytes_;
+  // The fill and layers as last painted, with the painters that drew them:
+  // repainted only when a painter asks for it (shouldRepaint) or the size
+  // or pixel ratio changes, since the noise alone takes milliseconds.
+  QPixmap layers_;
+  std::optional<CardTexturePainter> paintedTexture_;
+  std::optional<CardPatternPainter> paintedPattern_;
 };
 
 }  // namespace qor
