@@ -132,7 +132,7 @@ TEST(TeamCard, WithoutAnIdentityItIsThePlainCardWithTheFallbackKit) {
   EXPECT_FALSE(card.texturePainter());
   EXPECT_FALSE(card.patternPainter());
   EXPECT_FALSE(card.hasAccentStrip());
-  EXPECT_EQ(card.layout(), CardLayout::standard);
+  EXPECT_EQ(card.cardLayout(), CardLayout::standard);
   EXPECT_EQ(card.primaryColor(), QorColors::background());
   EXPECT_TRUE(all<StatBadgeRow>(card).isEmpty());
   EXPECT_TRUE(all<SponsorRow>(card).isEmpty());
