@@ -149,6 +149,7 @@ TeamCard::TeamCard(PelotonTeamEntry team, std::optional<TeamIdentity> identity, 
   setObjectName(QStringLiteral("team-card"));
   setAccessibleName(team_.name);
   const QColor tier = tierColor(), secondary = secondaryColor();
+  const CardInkScope ink(identity_ ? QColor(Qt::white) : QorColors::textPrimary());
   switch (cardLayout()) {
     case CardLayout::centered:
       buildCentered(*identity_, tier, secondary);
@@ -261,7 +262,7 @@ void TeamCard::buildAccent(const TeamIdentity& identity, QColor tier, QColor sec
   const bool motto = identity.motto() && !identity.motto()->isEmpty();
   using namespace ui;
   std::vector<Item> head{grow(new DivisionBadge(team_.divisionName, tier))};
-  if (!flag.isEmpty()) head.push_back(textLine(flag, cardFont(12), Qt::white));
+  if (!flag.isEmpty()) head.push_back(textLine(flag, cardFont(12), cardInk()));
   Row{padding(kInset),
       gap(QorSpace::s8),
       new AccentStripe(secondary),
@@ -290,9 +291,9 @@ void TeamCard::buildCentered(const TeamIdentity& identity, QColor tier, QColor s
   const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
   using namespace ui;
   std::vector<Item> head{grow(new DivisionBadge(team_.divisionName, tier))};
-  if (!flag.isEmpty()) head.push_back(textLine(flag, cardFont(14), Qt::white));
+  if (!flag.isEmpty()) head.push_back(textLine(flag, cardFont(14), cardInk()));
   if (team_.isRecruiting) head.push_back(new RecruitingBadge);
-  auto* name = new NameTagText(team_.name, cardFont(14, 900), Qt::white, QString(), cardFont(12), Qt::white, 2,
+  auto* name = new NameTagText(team_.name, cardFont(14, 900), cardInk(), QString(), cardFont(12), cardInk(), 2,
                                Qt::AlignHCenter);
   name->setObjectName(QStringLiteral("team-card-name"));
   Column{padding(kInset),

@@ -37,6 +37,16 @@ QColor white(double opacity) {
   return qorWithOpacity(Qt::white, opacity);
 }
 
+QColor& currentInk() {
+  static QColor ink = Qt::white;
+  return ink;
+}
+
+// What the parts write in outside the dark pills.
+QColor ink(double opacity) {
+  return qorWithOpacity(currentInk(), opacity);
+}
+
 constexpr double kPillPadX = 6, kPillPadY = 2, kPillGap = 4;
 
 void paintPill(QPainter& p, const QRectF& box, double opacity = 0.42) {
@@ -204,6 +214,18 @@ QString cardSocialPrefix(CardSocialPlatform platform) {
       return QStringLiteral("/");
   }
   return {};
+}
+
+CardInkScope::CardInkScope(QColor ink) : previous_(currentInk()) {
+  currentInk() = std::move(ink);
+}
+
+CardInkScope::~CardInkScope() {
+  currentInk() = previous_;
+}
+
+QColor cardInk(double opacity) {
+  return ink(opacity);
 }
 
 QFont cardFont(int pixelSize, int weight, bool italic) {
@@ -406,7 +428,7 @@ QString bracketed(const std::optional<QString>& tag) {
 
 TeamNameRow::TeamNameRow(const QString& name, const std::optional<QString>& tag, QColor secondary, bool compact,
                          QWidget* parent)
-    : NameTagText(name, cardFont(compact ? 13 : 16, 900), Qt::white, bracketed(tag), cardFont(compact ? 10 : 12, 700),
+    : NameTagText(name, cardFont(compact ? 13 : 16, 900), ink(1), bracketed(tag), cardFont(compact ? 10 : 12, 700),
                   std::move(secondary), 1, Qt::AlignLeft, parent) {
   setObjectName(QStringLiteral("team-card-name"));
 }
@@ -575,9 +597,9 @@ SponsorRow::SponsorRow(const QStringList& sponsors, QWidget* parent)
   setObjectName(QStringLiteral("team-card-sponsors"));
   auto* line = new QorTextLine(text_);
   line->setTextFont(cardFont(12));
-  line->setColor(white(0.55));
+  line->setColor(ink(0.55));
   using namespace ui;
-  Row{gap(6), align(new CardGlyph(glyph::handshake, 10, white(0.45)), Qt::AlignVCenter), grow(line)}.into(this);
+  Row{gap(6), align(new CardGlyph(glyph::handshake, 10, ink(0.45)), Qt::AlignVCenter), grow(line)}.into(this);
 }
 
 // ---- RequirementsRow ----
@@ -594,7 +616,7 @@ RequirementsRow::RequirementsRow(const QList<TeamRequirement>& requirements, QWi
     const RequirementGlyph g = requirementGlyph(r);
     auto* label = new QorTextLine(teamRequirementLabel(r));
     label->setTextFont(cardFont(12));
-    label->setColor(white(0.78));
+    label->setColor(ink(0.78));
     labels_.append(label->text());
     auto* item = new QWidget;
     ui::Row{ui::gap(3), ui::align(new CardGlyph(g.glyph, 10, teamRequirementColor(r), g.outlined), Qt::AlignVCenter),
@@ -613,7 +635,7 @@ SocialLinksRow::SocialLinksRow(const QList<CardSocialLink>& links, QWidget* pare
   std::vector<ui::Item> items;
   for (const CardSocialLink& link : links.mid(0, 6)) {
     const RequirementGlyph g = socialGlyph(link.platform());
-    auto* icon = new CardGlyph(g.glyph, 12, white(0.85), g.outlined);
+    auto* icon = new CardGlyph(g.glyph, 12, ink(0.85), g.outlined);
     icon->setToolTip(cardSocialLabel(link.platform()) + QStringLiteral(": ") + cardSocialPrefix(link.platform()) +
                      link.handle());
     items.push_back(icon);
@@ -678,10 +700,10 @@ BottomBar::BottomBar(const QList<CardSocialLink>& links, int riderCount, qint64 
   auto* riders = new QorTextLine(QString::number(riderCount));
   riders->setObjectName(QStringLiteral("team-card-riders"));
   riders->setTextFont(cardFont(12));
-  riders->setColor(white(0.65));
+  riders->setColor(ink(0.65));
   using namespace ui;
   Column{gap(2), when(!links.isEmpty(), Item(new SocialLinksRow(links))),
-         Row{gap(4), align(new CardGlyph(glyph::people, 11, white(0.45)), Qt::AlignVCenter),
+         Row{gap(4), align(new CardGlyph(glyph::people, 11, ink(0.45)), Qt::AlignVCenter),
              align(riders, Qt::AlignVCenter), Stretch{}, new PointsPill(points, secondary)}}
       .into(this);
 }
@@ -709,7 +731,7 @@ TopBar::TopBar(const Inputs& in, QWidget* parent) : QWidget(parent) {
   std::vector<ui::Item> row{ui::grow(left)};
   if (in.identity)
     if (auto g = cardIconGlyph(in.identity->icon()))
-      row.push_back(ui::align(new CardGlyph(*g, 15, white(0.7), true), Qt::AlignVCenter));
+      row.push_back(ui::align(new CardGlyph(*g, 15, ink(0.7), true), Qt::AlignVCenter));
   if (in.team->isRecruiting) row.push_back(ui::align(new RecruitingBadge, Qt::AlignVCenter));
   ui::Row{ui::gap(6), row}.into(this);
 }

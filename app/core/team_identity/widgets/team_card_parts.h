@@ -29,6 +29,22 @@ QString teamRequirementLabel(TeamRequirement requirement);
 QString cardSocialLabel(CardSocialPlatform platform);
 QString cardSocialPrefix(CardSocialPlatform platform);
 
+// The colour the parts write in, outside their dark pills: white over a
+// team's colours. The plain card of a team without a look is filled with the
+// palette background, where white would vanish in the light palette, so it
+// builds its parts inside a scope of the palette's text colour.
+class CardInkScope {
+ public:
+  explicit CardInkScope(QColor ink);
+  ~CardInkScope();
+  CardInkScope(const CardInkScope&) = delete;
+  CardInkScope& operator=(const CardInkScope&) = delete;
+
+ private:
+  QColor previous_;
+};
+QColor cardInk(double opacity = 1);
+
 // A font of the card at a pixel size and weight; emoji and flags fall back
 // to the emoji families, as everywhere in the app.
 QFont cardFont(int pixelSize, int weight = 400, bool italic = false);
@@ -62,6 +78,7 @@ class NameTagText : public QWidget {
   // The first text's lines as drawn at the current width.
   QStringList shownLines() const { return linesFor(width()).lines; }
   const QString& second() const { return second_; }
+  const QColor& firstColor() const { return firstColor_; }
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;

@@ -143,6 +143,12 @@ TEST(TeamCard, WithoutAnIdentityItIsThePlainCardWithTheFallbackKit) {
   ASSERT_EQ(division.size(), 1);
   EXPECT_EQ(division[0]->text(), QStringLiteral("NO DIVISION"));
   EXPECT_EQ(division[0]->color(), QorColors::textMuted());
+  // Its fill is the palette background, so it writes in the palette's text
+  // colour where a card in team colours writes in white.
+  ASSERT_EQ(all<TeamNameRow>(card).size(), 1);
+  EXPECT_EQ(all<TeamNameRow>(card)[0]->firstColor(), QorColors::textPrimary());
+  TeamCard coloured(t, look());
+  EXPECT_EQ(all<TeamNameRow>(coloured)[0]->firstColor(), QColor(Qt::white));
 }
 
 TEST(TeamCard, TexturesPatternsAndTheAccentStripFollowTheBackground) {
