@@ -3,7 +3,7 @@
 // heaviest texture, noise at its 4000 speckles, and the circuit pattern).
 #include "app/core/team_identity/widgets/card_pattern_painter.h"
 #include "app/core/team_identity/widgets/card_texture_painter.h"
-#include "app/core/team_identity/widgets/team_card.h"
+#include "app/core/team_card/team_card.h"
 
 #include <QImage>
 #include <QLayout>

@@ -2,8 +2,8 @@
 // the plain card of a team without a look, and the team header.
 #include "tools/gallery/gallery_registry.h"
 
-#include "app/core/team_identity/widgets/team_card.h"
-#include "app/core/team_identity/widgets/team_header.h"
+#include "app/core/team_card/team_card.h"
+#include "app/core/team_card/team_header.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/qor_text_line.h"

@@ -1,6 +1,6 @@
-#include "app/core/team_identity/widgets/team_card_parts.h"
+#include "app/core/team_card/team_card_parts.h"
 
-#include "app/core/team_identity/widgets/team_card.h"
+#include "app/core/team_card/team_card.h"
 
 #include "app/core/kit/kit_image_loader.h"
 #include "app/core/team_kit/kit_swatch.h"

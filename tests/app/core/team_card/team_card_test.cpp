@@ -1,8 +1,8 @@
-#include "app/core/team_identity/widgets/team_card.h"
+#include "app/core/team_card/team_card.h"
 
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/kit/kit_image_loader.h"
-#include "app/core/team_identity/widgets/team_card_parts.h"
+#include "app/core/team_card/team_card_parts.h"
 #include "app/core/team_kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
 #include "tests/app/core/kit/golden_image.h"
@@ -17,7 +17,7 @@
 namespace qor {
 namespace {
 
-const QString kGolden = QStringLiteral("tests/app/core/team_identity/widgets/golden");
+const QString kGolden = QStringLiteral("tests/app/core/team_card/golden");
 
 PelotonTeamEntry team() {
   PelotonTeamEntry t;
