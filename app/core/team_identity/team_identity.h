@@ -262,6 +262,13 @@ class TeamIdentity {
   // New sponsor names; kit sponsors no longer among them leave the kit.
   TeamIdentity withCardSponsors(const QStringList& names) const;
 
+  // ---- Validation (team_identity_validation.cpp) ----
+  // Every problem that keeps the identity from being saved, each message
+  // beginning with the JSON path of the value; empty when it may be saved.
+  // Callers pass the Zwift kit catalogue's knowsId; without one a Zwift kit
+  // id is only checked for presence.
+  QStringList validate(const std::function<bool(const QString&)>& knownZwiftKitIds = {}) const;
+
   // Why the stored kit could not be read (the identity then carries the
   // default kit), and a key of the unreadable kit JSON, so that the kit code
   // reports one broken kit once rather than on every paint.
