@@ -62,6 +62,9 @@ class TeamCard : public QWidget {
   std::optional<CardPatternPainter> patternPainter() const;
   bool hasAccentStrip() const;
 
+  // Which picture of the layers the card holds (changes whenever it paints them anew).
+  qint64 layersKey() const { return layers_.cacheKey(); }
+
   // The shadow under a card whose outer edge is `rect`.
   void paintShadow(QPainter& painter, const QRectF& rect) const;
 

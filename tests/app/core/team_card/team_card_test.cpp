@@ -175,6 +175,20 @@ TEST(TeamCard, TexturesPatternsAndTheAccentStripFollowTheBackground) {
   EXPECT_GT(free.blue(), free.red() + 10);
 }
 
+TEST(TeamCard, PaintsItsLayersAgainOnlyWhenTheirSizeChanges) {
+  TeamCard card(team(), look(CardBackground::noise, CardPattern::circuit));
+  shot(card);
+  const qint64 first = card.layersKey();
+  shot(card);
+  EXPECT_EQ(card.layersKey(), first);
+  // Hovering redraws the border and shadow, not the layers.
+  card.setHovered(true);
+  shot(card);
+  EXPECT_EQ(card.layersKey(), first);
+  shot(card, {300, 200});
+  EXPECT_NE(card.layersKey(), first);
+}
+
 TEST_F(TeamCardLoaderTest, TheStandardTopBarShowsTheLogoOrElseTheDivision) {
   PelotonTeamEntry t = team();
   {
