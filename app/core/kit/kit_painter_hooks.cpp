@@ -1,5 +1,6 @@
 #include "app/core/kit/kit_painter_hooks.h"
 
+#include <QHashFunctions>
 #include <QJsonDocument>
 
 namespace qor {
@@ -29,7 +30,11 @@ const KitV3PaintFn& kitV3Painter() {
 }
 
 size_t qHash(const KitCrest& c, size_t seed) {
-  return ::qHash(QJsonDocument(c.spec).toJson(QJsonDocument::Compact), seed);
+  QtPrivate::QHashCombine combine;
+  seed = combine(seed, QJsonDocument(c.spec).toJson(QJsonDocument::Compact));
+  for (const QColor& colour : c.colours) seed = combine(seed, colour.rgba());
+  seed = combine(seed, c.tertiarySet);
+  return combine(seed, c.quaternarySet);
 }
 
 }  // namespace qor

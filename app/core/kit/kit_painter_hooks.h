@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/core/kit/kit_enums.h"
 #include "app/core/kit/kit_rendition.h"
 #include "app/core/kit/kit_sponsor_layer.h"
 
+#include <QColor>
 #include <QJsonObject>
 #include <QRectF>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -13,10 +16,26 @@ class QPainter;
 
 namespace qor {
 
-// A designed crest as the kit painters receive it: the crest JSON, compared
-// by value. The crest painter of the team identity draws it.
+// A designed crest as the kit painters receive it: the crest JSON and the
+// team palette its colour slots name, compared by value. The crest painter of
+// the team identity resolves the two into the crest it draws; the palette is
+// part of the value, so a team that changes colours paints (and caches) a new
+// crest even when its crest JSON stays the same.
 struct KitCrest {
   QJsonObject spec;
+  // The team's colour of every palette slot, indexed by the slot; unset
+  // tertiary and quaternary slots hold the colours they fall back to.
+  std::array<QColor, 5> colours;
+  bool tertiarySet = false;
+  bool quaternarySet = false;
+
+  QColor colourOf(PaletteSlot s) const { return colours[size_t(s)]; }
+  // Primary, secondary and accent always count as set.
+  bool isSet(PaletteSlot s) const {
+    if (s == PaletteSlot::tertiary) return tertiarySet;
+    if (s == PaletteSlot::quaternary) return quaternarySet;
+    return true;
+  }
   bool operator==(const KitCrest&) const = default;
 };
 

@@ -1,11 +1,13 @@
 #include "app/core/team_identity/team_marks_install.h"
 
+#include "app/core/team_identity/crest/crest_kit_source.h"
 #include "app/core/team_identity/emblems/emblem_kit_source.h"
 
 namespace qor {
 
 void installTeamMarks(FeatureRegistry&) {
   installEmblemsForKits();
+  installCrestsForKits();
 }
 
 }  // namespace qor

@@ -99,7 +99,11 @@ bool crestIsLogo(const TeamIdentity& identity) {
 
 std::optional<KitCrest> kitCrestOf(const TeamIdentity& identity) {
   if (crestIsLogo(identity)) return std::nullopt;
-  return KitCrest{identity.crest().toJson()};
+  KitCrest crest{identity.crest().toJson()};
+  for (PaletteSlot s : allPaletteSlots()) crest.colours[size_t(s)] = identity.colorOf(s);
+  crest.tertiarySet = identity.isSlotSet(PaletteSlot::tertiary);
+  crest.quaternarySet = identity.isSlotSet(PaletteSlot::quaternary);
+  return crest;
 }
 
 QList<QColor> kitSponsorPaletteOf(const TeamIdentity& identity, const KitRendition& rendition) {

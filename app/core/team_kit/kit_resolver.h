@@ -43,7 +43,8 @@ ResolvedKit resolveKitRendition(const TeamIdentity& identity,
 // The placeholder for the active theme.
 const KitRendition& undrawnKitForTheme();
 
-// The designed crest of the identity, none for an uploaded logo crest.
+// The designed crest of the identity with its palette, none for an uploaded
+// logo crest.
 std::optional<KitCrest> kitCrestOf(const TeamIdentity& identity);
 // Whether the identity's crest is an uploaded logo.
 bool crestIsLogo(const TeamIdentity& identity);

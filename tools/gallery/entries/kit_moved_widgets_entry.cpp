@@ -3,7 +3,9 @@
 // views (swatches at three sizes, heroes).
 #include "tools/gallery/gallery_registry.h"
 
+#include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_request.h"
+#include "app/core/team_identity/team_marks_install.h"
 #include "app/core/team_kit/kit_hero.h"
 #include "app/core/team_kit/kit_swatch.h"
 #include "app/core/kit/zwift_kit_catalog.h"
@@ -155,6 +157,16 @@ TeamIdentity chevron() {
       "Harbour Wheelers",
       R"({"colors":{"primary":"#0D47A1","secondary":"#4FC3F7","accent":"#FFFFFF"},"kit":{"template":"chevron"}})");
 }
+// A designed crest on the chest, painted as at start-up by the team marks.
+TeamIdentity crested() {
+  installTeamMarks(FeatureRegistry::instance());
+  return team("Lakeside Watts",
+              R"({"colors":{"primary":"#1B5E20","secondary":"#FFFFFF","accent":"#FFC107","tertiary":"#C62828"},)"
+              R"("kit":{"template":"centre_stripe","zones":{"pattern":"secondary"}},)"
+              R"("crest":{"mode":"designed","shape":"shield","field":"tertiary","field_split":"vertical",)"
+              R"("field_second":"primary","emblem":"star","emblem_color":"accent","border":"secondary",)"
+              R"("border_width":2}})");
+}
 TeamIdentity zwift(const char* id, bool confirmed) {
   return TeamIdentity::fromJson(
       QJsonObject{{"kit", QJsonObject{{"source", "zwift"}, {"zwift_kit_id", id}, {"confirmed_in_game", confirmed}}}},
@@ -166,7 +178,8 @@ QWidget* buildSwatches() {
   auto* host = new QWidget;
   host->setAutoFillBackground(true);
   std::vector<ui::Item> rows;
-  for (const TeamIdentity& id : {hoops(), chevron(), zwift("basic-orange", false), zwift("mystery-kit", false)}) {
+  for (const TeamIdentity& id :
+       {hoops(), chevron(), crested(), zwift("basic-orange", false), zwift("mystery-kit", false)}) {
     rows.push_back(ui::Row{ui::gap(QorSpace::s16), ui::align(new KitSwatch(id, KitSwatchSize::s), Qt::AlignBottom),
                            ui::align(new KitSwatch(id, KitSwatchSize::m), Qt::AlignBottom),
                            ui::align(new KitSwatch(id, KitSwatchSize::l), Qt::AlignBottom), ui::Stretch{}});
@@ -191,7 +204,8 @@ QWidget* buildHeroes() {
   Column{padding(QorSpace::s24), gap(QorSpace::s24),
          Grid{minColumnWidth(170), gap(QorSpace::s24), new KitHero(hoops(), KitHero::Options{}),
               new KitHero(chevron(), figure), new KitHero(zwift("basic-orange", true), back),
-              new KitHero(hoops(), preview)},
+              new KitHero(hoops(), preview), new KitHero(crested(), KitHero::Options{}),
+              new KitHero(crested(), figure)},
          Stretch{}}
       .into(host);
   return host;
