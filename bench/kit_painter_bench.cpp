@@ -3,6 +3,7 @@
 // picture cache as a swatch. A swatch must stay well under a millisecond.
 #include "app/core/kit/kit_painter.h"
 #include "app/core/kit/kit_picture_cache.h"
+#include "app/core/team_identity/emblems/emblem_kit_source.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,6 +19,7 @@ KitRgb hex(const char* h) {
 }
 
 KitPainter layeredKit(KitQuality quality) {
+  installEmblemsForKits();
   KitLayers l;
   l.front.partition = KitPartition::perBend;
   KitSection patterned = KitSection::plain(PaletteSlot::secondary);

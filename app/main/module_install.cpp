@@ -7,6 +7,7 @@
 #include "app/core/navigation/navigation_install.h"
 #include "app/core/services/services_install.h"
 #include "app/core/team/team_install.h"
+#include "app/core/team_identity/team_marks_install.h"
 #include "app/core/zwift/zwift_install.h"
 
 namespace qor {
@@ -21,6 +22,7 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installLeague(registry);
   installNavigation(registry);
   installKit(registry);
+  installTeamMarks(registry);
 }
 
 void installModule(FeatureRegistry& registry) {

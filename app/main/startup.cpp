@@ -137,7 +137,7 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   // On each sign-in while the badge cache is empty, one refresh.
   step(StartupStep::badgeRefreshOnSignIn);
   QObject::connect(&authRevision(), &Notifier::changed, &startupContext(), [] {
-    if (SupabaseService::isAuthenticated() && TeamBadgeCache::instance().all().isEmpty())
+    if (SupabaseService::isAuthenticated() && TeamBadgeCache::instance().isEmpty())
       startDetached(TeamBadgeCache::instance().refresh());
   });
   co_await features.runStartup(StartupStep::badgeRefreshOnSignIn);

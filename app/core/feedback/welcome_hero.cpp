@@ -4,7 +4,7 @@
 #include "app/core/feedback/qor_moment_clock_watch.h"
 #include "app/core/feedback/welcome_hero_painters.h"
 #include "app/core/kit/kit_painter.h"
-#include "app/core/kit/kit_resolver.h"
+#include "app/core/team_kit/kit_resolver.h"
 #include "app/core/kit/kit_shapes.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/team_badge_cache.h"
@@ -41,23 +41,12 @@ double through(double c, double a, double b, const CubicBezier& curve) {
   return curve(std::clamp((c - a) / (b - a), 0.0, 1.0));
 }
 
-std::optional<QColor> hexColor(const std::optional<QString>& hex) {
-  if (!hex) return std::nullopt;
-  QString text = hex->trimmed();
-  if (text.startsWith(QStringLiteral("#"))) text = text.mid(1);
-  if (text.size() != 6) return std::nullopt;
-  bool ok = false;
-  const uint rgb = text.toUInt(&ok, 16);
-  if (!ok) return std::nullopt;
-  return QColor::fromRgb(0xff000000u | rgb);
-}
-
 QColor primaryOf(const TeamIdentity& identity) {
-  return hexColor(identity.primaryHex).value_or(QorColors::background());
+  return identity.primaryColor();
 }
 
 QColor accentOf(const TeamIdentity& identity) {
-  return hexColor(identity.accentHex).value_or(QorColors::primary());
+  return identity.accentColor();
 }
 
 // The card's own background: the card colour laid over the surface.
@@ -71,17 +60,9 @@ QColor cardBase() {
 }
 
 TeamIdentity cachedIdentity(const QString& teamId, const QString& teamName) {
-  const QJsonObject row = TeamBadgeCache::instance().all().value(teamId);
-  if (!row.isEmpty()) {
-    try {
-      TeamIdentity identity = TeamIdentity::fromRow(row);
-      if (identity.name.isEmpty()) identity.name = teamName;
-      return identity;
-    } catch (const std::exception& e) {
-      log("WelcomeHero", QStringLiteral("team look unreadable: ") + QString::fromUtf8(e.what()));
-    }
-  }
-  return TeamIdentity::fromJson({}, teamName);
+  const TeamIdentity identity = TeamBadgeCache::instance().identityOf(teamId, teamName);
+  if (identity.name().isEmpty()) return identity.copyWith({.name = teamName});
+  return identity;
 }
 
 }  // namespace
@@ -171,7 +152,7 @@ class WelcomeHero::Crest : public QWidget {
       kitCrestPainter()(p, disc.adjusted(8, 8, -8, -8), *designed, std::nullopt, identity.monogram());
       return;
     }
-    p.setPen(kitOnColor(fill));
+    p.setPen(TeamIdentity::onColor(fill));
     p.setFont(QorType::font(20, 800));
     p.drawText(disc, Qt::AlignCenter, identity.monogram());
   }
@@ -198,9 +179,8 @@ double WelcomeHero::crestScale(double x) {
 }
 
 QColor WelcomeHero::glowOf(const TeamIdentity& identity) {
-  for (const auto& hex : {identity.secondaryHex, identity.accentHex}) {
-    const QColor c = hexColor(hex).value_or(QorColors::primary());
-    if (QorAppBackdrop::relativeLuminance(c) > 0.08) return c;
+  for (const QColor& c : {identity.secondaryColor(), identity.accentColor()}) {
+    if (TeamIdentity::relativeLuminance(c) > 0.08) return c;
   }
   return QorColors::primary();
 }

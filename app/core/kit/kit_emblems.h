@@ -3,33 +3,26 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace qor {
 
-// The emblems that kit symbols draw, each designed in a 24 x 24 box. The
-// crest emblem library installs itself here; until it does, a small built-in
-// set of plain shapes stands in.
+// The emblems that kit symbols draw. The kit sits below the team identity,
+// so the team identity's emblem library installs itself here (start-up's
+// core installs); until it does, no symbol draws.
 class KitEmblems {
  public:
   virtual ~KitEmblems() = default;
-  static KitEmblems& instance();
-  // Replaces the source (none restores the built-in set).
+  // The installed source; null before one is installed.
+  static const KitEmblems* installed();
   static void install(std::unique_ptr<KitEmblems> emblems);
 
   virtual bool contains(const QString& id) const = 0;
-  // The emblem's design path (24 x 24 units), none for an unknown id.
-  virtual std::optional<QPainterPath> designPath(const QString& id) const = 0;
-  // The ids the designer's picker offers.
-  virtual QStringList pickerChoices() const = 0;
-
   // The emblem scaled by the rectangle's shorter side / 24 with its design
   // centre on the rectangle's centre, reflected left to right when mirrored.
-  std::optional<QPainterPath> pathIn(const QString& id, const QRectF& rect, bool mirrored) const;
+  virtual std::optional<QPainterPath> pathIn(const QString& id, const QRectF& rect, bool mirrored) const = 0;
 };
 
 }  // namespace qor

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/core/models/team_identity.h"
-
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -12,6 +10,9 @@
 // name, except partitions, classic templates and patterns, whose JSON names
 // are snake case. Readers never fail on an unknown name: they fall back.
 namespace qor {
+
+// A palette slot of a team identity; kits and crests name colours by slot.
+enum class PaletteSlot { primary, secondary, accent, tertiary, quaternary };
 
 enum class KitSource { zwift, custom };
 enum class KitTemplate {

@@ -1,8 +1,6 @@
 #include "app/core/kit/kit_figure_painter.h"
 
-#include "app/core/kit/kit_resolver.h"
 #include "app/core/kit/kit_shapes.h"
-#include "app/core/models/team_identity.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,24 +16,6 @@ QRectF lrtb(double l, double r, double t, double b) {
 const QRectF kLegs[2] = {lrtb(24.96, 45.12, 148, 184), lrtb(50.88, 71.04, 148, 184)};
 
 }  // namespace
-
-KitFigureColors resolveKitFigureColors(const TeamIdentity& identity, const KitRendition& rendition) {
-  const KitSpec kit = kitSpecOf(identity);
-  const KitTeamPalette palette = kitPaletteOf(identity);
-  PaletteSlot darkest = PaletteSlot::primary;
-  double lowest = 2;
-  for (PaletteSlot s : palette.setSlots()) {
-    const double l = relativeLuminance(palette.colourOf(s));
-    if (l < lowest) {
-      lowest = l;
-      darkest = s;
-    }
-  }
-  return {toQColor(palette.colourOf(kit.helmet.value_or(PaletteSlot::primary))),
-          toQColor(palette.colourOf(kit.bibs.value_or(darkest))),
-          kit.socks ? toQColor(palette.colourOf(*kit.socks)) : QColor(Qt::white),
-          toQColor(rendition.colourOf(KitZone::sides))};
-}
 
 void KitFigurePainter::paint(QPainter& p, const QSizeF& size) const {
   p.save();

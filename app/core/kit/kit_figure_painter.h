@@ -6,8 +6,6 @@
 
 namespace qor {
 
-struct TeamIdentity;
-
 // The colours the rider figure adds to the jersey.
 struct KitFigureColors {
   QColor helmet;
@@ -16,10 +14,6 @@ struct KitFigureColors {
   QColor sides;
   bool operator==(const KitFigureColors&) const = default;
 };
-
-// The figure colours of a team: helmet (primary unless the kit names a slot),
-// bibs (else the darkest set slot), socks (else white), and the kit's sides.
-KitFigureColors resolveKitFigureColors(const TeamIdentity& identity, const KitRendition& rendition);
 
 // A whole rider in the team's kit, in a nominal box 96 wide and 200 high:
 // helmet, head, the flat jersey (moved down 28 units), bib shorts with the

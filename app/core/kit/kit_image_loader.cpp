@@ -1,9 +1,11 @@
 #include "app/core/kit/kit_image_loader.h"
 
 #include "app/core/kit/kit_asset_urls.h"
-#include "app/core/kit/kit_exporter.h"
 #include "app/core/services/supabase_service.h"
 #include "lib/base/async.h"
+#include "lib/base/clock.h"
+#include "lib/base/unhandled.h"
+#include "lib/net/http_types.h"
 #include "lib/ui/image/image_loader.h"
 
 #include <QBuffer>
@@ -11,12 +13,38 @@
 
 namespace qor {
 
+using namespace std::chrono_literals;
+
 namespace {
 KitImageLoadFn& loader() {
   static KitImageLoadFn fn;
   return fn;
 }
+
+QCoro::Task<> fetchInto(std::shared_ptr<net::HttpClient> client, QString url,
+                        Completer<std::optional<QByteArray>> done) {
+  try {
+    const net::HttpResponse response = co_await client->send(net::HttpRequest::plain("GET", QUrl(url)));
+    if (response.status != 200) {
+      done.complete(std::nullopt);
+      co_return;
+    }
+    done.complete(co_await response.readAll());
+  } catch (...) {
+    done.complete(std::nullopt);
+  }
+}
+
 }  // namespace
+
+QCoro::Task<std::optional<QByteArray>> fetchTeamAsset(std::shared_ptr<net::HttpClient> client, QString url) {
+  if (!client || !isTeamAssetUrl(url)) co_return std::nullopt;
+  Completer<std::optional<QByteArray>> done;
+  TimerHandle timeout = clock().singleShot(20s, [done]() mutable { done.complete(std::nullopt); });
+  startDetached(fetchInto(client, url, done));
+  co_return co_await done;
+}
+
 
 void setKitImageLoader(KitImageLoadFn fn) {
   loader() = std::move(fn);

@@ -6,9 +6,14 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qor {
+
+namespace net {
+class HttpClient;
+}
 
 // How kit views load the images they draw (the team logo, sponsor logos).
 // Start-up installs loadKitImageThroughAppImages (installKit), so every view
@@ -24,6 +29,10 @@ QCoro::Task<std::optional<QImage>> loadKitImageThroughAppImages(QString url);
 // One GET of a team asset through the app's HTTP stack (none before the
 // backend client exists): the exporter's and the uncached loader's fetch.
 QCoro::Task<std::optional<QByteArray>> fetchKitAsset(QString url);
+// One GET of a team asset within 20 s: the body of a 200 answer, else none.
+// Addresses outside the backend's team-assets bucket are never fetched.
+QCoro::Task<std::optional<QByteArray>> fetchTeamAsset(std::shared_ptr<net::HttpClient> client, QString url);
+
 // Decodes the first frame of encoded image bytes; none for empty or broken bytes.
 std::optional<QImage> decodeKitImage(const QByteArray& bytes);
 

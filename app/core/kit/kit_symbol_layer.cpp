@@ -48,15 +48,15 @@ QList<QRectF> KitSymbolLayer::boxes(const KitSection& section, const QRectF& bou
 void KitSymbolLayer::paint(QPainter& p, const QPainterPath& region, const KitSection& section, KitSide side,
                            const QPainterPath& body, const QColor& colour, bool mirrored,
                            const std::optional<QColor>& outline) {
-  const KitEmblems& emblems = KitEmblems::instance();
-  if (!section.symbol || !emblems.contains(*section.symbol)) return;
+  const KitEmblems* emblems = KitEmblems::installed();
+  if (!emblems || !section.symbol || !emblems->contains(*section.symbol)) return;
   const QList<QRectF> list = boxes(section, region.boundingRect(), side);
   if (list.isEmpty()) return;
   const bool fixed = section.placement == KitSymbolPlacement::chest || section.placement == KitSymbolPlacement::back;
   p.save();
   p.setClipPath(fixed ? body : region, Qt::IntersectClip);
   for (const QRectF& box : list) {
-    auto path = emblems.pathIn(*section.symbol, box, mirrored);
+    auto path = emblems->pathIn(*section.symbol, box, mirrored);
     if (!path) continue;
     p.fillPath(*path, colour);
     if (outline) {

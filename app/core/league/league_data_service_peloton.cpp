@@ -49,7 +49,7 @@ std::optional<QString> teamOf(const RiderTeamMap& riderTeams, const QString& rid
 QString kitColorOf(const QJsonObject& row, const TeamIdentity& identity) {
   const QJsonValue design = row.value(QStringLiteral("card_design"));
   if (!design.isObject() || design.toObject().isEmpty()) return QStringLiteral("#4ADE80");
-  return identity.colorOf(identity.kitBodySlot).value_or(identity.primaryHex);
+  return identity.hexOf(zoneSlot(identity.kit().zones, KitZone::body)).value_or(identity.primaryHex());
 }
 
 // A rider's team-scoped role rows; the profile shows without a role label

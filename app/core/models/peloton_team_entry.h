@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/models/team_requirement.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 
 #include <QList>
 #include <QString>

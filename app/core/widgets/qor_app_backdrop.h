@@ -8,7 +8,7 @@
 namespace qor {
 
 class QorLivingBackground;
-struct TeamIdentity;
+class TeamIdentity;
 
 // The full-bleed layer behind every page of the shell and the sign-in and
 // onboarding pages: the living background in the signed-in user's team

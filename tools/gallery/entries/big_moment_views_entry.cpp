@@ -25,11 +25,10 @@ namespace qor::gallery {
 namespace {
 
 TeamIdentity harbourFlyers() {
-  TeamIdentity t = TeamIdentity::fromJson({}, QStringLiteral("Harbour Flyers"), QStringLiteral("HFL"));
-  t.primaryHex = QStringLiteral("#1E5AA8");
-  t.secondaryHex = QStringLiteral("#F2C94C");
-  t.accentHex = QStringLiteral("#F2C94C");
-  return t;
+  return TeamIdentity::fallback(QStringLiteral("Harbour Flyers"), QStringLiteral("HFL"))
+      .copyWith({.primaryHex = QStringLiteral("#1E5AA8"),
+                 .secondaryHex = QStringLiteral("#F2C94C"),
+                 .accentHex = QStringLiteral("#F2C94C")});
 }
 
 QList<SeasonObjective> objectives() {
@@ -79,7 +78,7 @@ QWidget* welcomeCard() {
                                         {.competition = QStringLiteral("Pro Division"), .founding = true});
   const TeamIdentity team = harbourFlyers();
   r.hero = [team](QWidget* parent) -> QWidget* {
-    return new WelcomeHero(QStringLiteral("t1"), team.name, team, parent);
+    return new WelcomeHero(QStringLiteral("t1"), team.name(), team, parent);
   };
   r.people = {QStringLiteral("Mara Lind"),     QStringLiteral("Tomas Reyes"), QStringLiteral("Ines Duarte"),
               QStringLiteral("Kofi Mensah"),   QStringLiteral("Lea Novak"),   QStringLiteral("Sam"),

@@ -4,8 +4,8 @@
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/feature/screen_request.h"
-#include "app/core/kit/kit_hero.h"
-#include "app/core/kit/kit_swatch.h"
+#include "app/core/team_kit/kit_hero.h"
+#include "app/core/team_kit/kit_swatch.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/routing/placeholder_page.h"
 #include "app/core/theme/qor_colors.h"

@@ -10,7 +10,7 @@
 
 namespace qor {
 
-struct TeamIdentity;
+class TeamIdentity;
 
 // The reveal's own dark broadcast look, the same under both palettes.
 namespace broadcast {

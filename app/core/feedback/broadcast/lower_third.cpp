@@ -1,7 +1,7 @@
 #include "app/core/feedback/broadcast/lower_third.h"
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_type.h"
 
@@ -51,18 +51,7 @@ QString LowerThird::mark() const {
   if (!fields_.teamId) return fields_.teamTag.value_or(QString());
   // With one, the team's mark as the badge cache knows it, else from the
   // name and tag given for a team it does not know.
-  const auto cached = TeamBadgeCache::instance().all().value(*fields_.teamId);
-  if (!cached.isEmpty()) {
-    try {
-      return TeamIdentity::fromRow(cached).monogram();
-    } catch (const std::exception&) {
-      // A malformed cached row: fall back to what the caller gave.
-    }
-  }
-  TeamIdentity fallback;
-  fallback.name = fields_.teamName.value_or(QString());
-  fallback.tag = fields_.teamTag;
-  return fallback.monogram();
+  return TeamBadgeCache::instance().identityOf(*fields_.teamId, fields_.teamName, fields_.teamTag).monogram();
 }
 
 QSize LowerThird::sizeHint() const {

@@ -22,11 +22,8 @@ namespace qor {
 namespace {
 
 TeamIdentity team(QString secondary, QString accent) {
-  TeamIdentity t = TeamIdentity::fromJson({}, QStringLiteral("Harbour Flyers"), QStringLiteral("HFL"));
-  t.primaryHex = QStringLiteral("#1E5AA8");
-  t.secondaryHex = std::move(secondary);
-  t.accentHex = std::move(accent);
-  return t;
+  return TeamIdentity::fallback(QStringLiteral("Harbour Flyers"), QStringLiteral("HFL"))
+      .copyWith({.primaryHex = QStringLiteral("#1E5AA8"), .secondaryHex = std::move(secondary), .accentHex = std::move(accent)});
 }
 
 SeasonObjective objective(int slot, double progress, bool achieved, QString metric = QStringLiteral("promotion")) {

@@ -7,13 +7,14 @@
 
 namespace qor::test {
 
-namespace {
-QString goldenDir() {
-  return QStringLiteral(QOR_SOURCE_DIR "/tests/app/core/kit/golden");
-}
-}  // namespace
-
 QString compareWithGolden(const QImage& image, const QString& name, int channelTolerance, double pixelShare) {
+  return compareWithGoldenIn(QStringLiteral("tests/app/core/kit/golden"), image, name, channelTolerance, pixelShare);
+}
+
+QString compareWithGoldenIn(const QString& folder, const QImage& image, const QString& name, int channelTolerance,
+                            double pixelShare) {
+  const QString dir = QStringLiteral(QOR_SOURCE_DIR "/") + folder;
+  const auto goldenDir = [&dir] { return dir; };
   const QString path = goldenDir() + QStringLiteral("/") + name + QStringLiteral(".png");
   const QImage actual = image.convertToFormat(QImage::Format_ARGB32);
   if (qEnvironmentVariable("QOR_UPDATE_GOLDEN") == QStringLiteral("1")) {

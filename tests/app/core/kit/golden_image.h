@@ -11,5 +11,9 @@ namespace qor::test {
 // Returns an empty text when it matches, else what differs.
 QString compareWithGolden(const QImage& image, const QString& name, int channelTolerance = 24,
                           double pixelShare = 0.004);
+// The same against the golden PNGs of another folder of the source tree
+// (relative to its root, e.g. "tests/app/core/team_identity/crest/golden").
+QString compareWithGoldenIn(const QString& folder, const QImage& image, const QString& name,
+                            int channelTolerance = 24, double pixelShare = 0.004);
 
 }  // namespace qor::test

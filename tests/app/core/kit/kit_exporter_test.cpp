@@ -1,6 +1,6 @@
-#include "app/core/kit/kit_exporter.h"
+#include "app/core/team_kit/kit_exporter.h"
 #include "app/core/kit/kit_asset_urls.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "tests/app/core/kit/kit_test_kits.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -22,7 +22,8 @@ TeamIdentity identityWith(QJsonObject kit, const QString& colour = QStringLitera
   QJsonObject json{{"colors", QJsonObject{{"primary", colour}, {"secondary", "#E63946"}, {"accent", "#F1FAEE"}}},
                    {"crest", QJsonObject{{"mode", "logo"}}},
                    {"kit", kit}};
-  return TeamIdentity::fromJson(json, QStringLiteral("Harbour Wheelers"), QStringLiteral("HW"), asset("logo.png"));
+  return TeamIdentity::fromJson(json, QStringLiteral("Harbour Wheelers"),
+                                {.tag = QStringLiteral("HW"), .logoUrl = asset("logo.png")});
 }
 
 QJsonObject kitWithSponsors() {
@@ -78,7 +79,7 @@ TEST(KitPictureFingerprint, ChangesWithWhatChangesThePictures) {
   generated.insert(QStringLiteral("v3"), QJsonObject{{"pattern", "stripes"}});
   TeamIdentity renamed = identityWith(generated);
   const QString before = kitPictureFingerprint(renamed);
-  renamed.name = QStringLiteral("Harbour Wheelers II");
+  renamed = renamed.copyWith({.name = QStringLiteral("Harbour Wheelers II")});
   EXPECT_NE(kitPictureFingerprint(renamed), before);
 }
 

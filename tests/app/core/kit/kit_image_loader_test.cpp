@@ -5,9 +5,9 @@
 #include "app/core/constants/build_settings.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/kit/kit_asset_urls.h"
-#include "app/core/kit/kit_exporter.h"
+#include "app/core/team_kit/kit_exporter.h"
 #include "app/core/kit/kit_install.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/services/connection_reporting_client.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/qor_image_fetch.h"
@@ -119,7 +119,7 @@ TEST_F(KitImageLoadingTest, ExportAndTheUncachedLoadFetchThroughTheAppsOneStack)
       {"crest", QJsonObject{{"mode", "logo"}}},
       {"kit", QJsonObject{{"source", "custom"}, {"template", "halves"}, {"logos", QJsonObject{{"chest", "crest"}}}}}};
   const KitPictures pictures = test::run(KitPictureRenderer::instance().render(
-      TeamIdentity::fromJson(identity, QStringLiteral("Harbour Wheelers"), QStringLiteral("HW"), logoUrl()),
+      TeamIdentity::fromJson(identity, QStringLiteral("Harbour Wheelers"), {.tag = QStringLiteral("HW"), .logoUrl = logoUrl()}),
       std::nullopt));
   EXPECT_FALSE(pictures.front.isEmpty());
   EXPECT_EQ(sent->count(QStringLiteral("/storage/v1/object/public/team-assets/team-1/logo.png")), 2)

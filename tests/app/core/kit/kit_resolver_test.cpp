@@ -1,5 +1,5 @@
-#include "app/core/kit/kit_resolver.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_kit/kit_resolver.h"
+#include "app/core/team_identity/team_identity.h"
 #include "lib/base/log.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -26,13 +26,14 @@ TEST(KitResolver, AMalformedKitFailsOnlyThatTeamsKit) {
 TEST(KitResolver, AMalformedKitIsReportedOncePerTeamAndChange) {
   resetKitReportsForTesting();
   LogCapture logs;
-  const TeamIdentity broken = team(QJsonObject{{"kit", QJsonObject{{"template", 7}}}});
+  const QJsonObject brokenJson{{"kit", QJsonObject{{"template", 7}}}};
+  const TeamIdentity broken = team(brokenJson);
   // A swatch paint reads its kit several times; many swatches show the same team.
   for (int i = 0; i < 8; ++i) resolveKitRendition(broken);
   EXPECT_EQ(logs.lines().size(), 1);
 
   // Another team with the same fault, and the same team with another fault, are news.
-  resolveKitRendition(TeamIdentity::fromJson(broken.json, QStringLiteral("Ridge Riders")));
+  resolveKitRendition(TeamIdentity::fromJson(brokenJson, QStringLiteral("Ridge Riders")));
   const TeamIdentity otherFault = team(QJsonObject{{"kit", QJsonObject{{"template", 8}}}});
   resolveKitRendition(otherFault);
   resolveKitRendition(otherFault);

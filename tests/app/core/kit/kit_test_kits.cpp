@@ -1,5 +1,7 @@
 #include "tests/app/core/kit/kit_test_kits.h"
 
+#include "app/core/team_identity/emblems/emblem_kit_source.h"
+
 #include <QPainter>
 
 namespace qor::test {
@@ -127,6 +129,7 @@ QList<NamedKit> sponsorSymbolKits() {
       KitSponsor(QStringLiteral("Vela"), {KitSponsorZone::sleeve, KitSponsorZone::side}, KitSponsorKind::logo, logoUrl,
                  true),
   };
+  installEmblemsForKits();
   auto symbolSection = [](PaletteSlot slot, KitSymbolPlacement placement, int instances, const char* emblem) {
     KitSection s = KitSection::plain(slot);
     s.symbol = QString::fromLatin1(emblem);
@@ -144,16 +147,16 @@ QList<NamedKit> sponsorSymbolKits() {
         case 0:
           l.front.partition = KitPartition::perFess;
           l.front.sections = {symbolSection(PaletteSlot::primary, KitSymbolPlacement::row, 3, "star"),
-                              symbolSection(PaletteSlot::secondary, KitSymbolPlacement::centre, 1, "bolt")};
+                              symbolSection(PaletteSlot::secondary, KitSymbolPlacement::centre, 1, "lightning")};
           break;
         case 1:
           l.front.partition = KitPartition::perPale;
           l.front.sections = {symbolSection(PaletteSlot::tertiary, KitSymbolPlacement::chest, 1, "diamond"),
-                              symbolSection(PaletteSlot::primary, KitSymbolPlacement::back, 1, "ring")};
+                              symbolSection(PaletteSlot::primary, KitSymbolPlacement::back, 1, "wheel")};
           break;
         default: {
           l.front.partition = KitPartition::plain;
-          l.front.sections = {symbolSection(PaletteSlot::accent, KitSymbolPlacement::repeat, 3, "chevron")};
+          l.front.sections = {symbolSection(PaletteSlot::accent, KitSymbolPlacement::repeat, 3, "sprint")};
           KitStack back;
           back.partition = KitPartition::chief;
           back.sections = {KitSection::plain(PaletteSlot::primary),

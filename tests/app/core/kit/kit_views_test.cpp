@@ -1,8 +1,8 @@
 #include "app/core/kit/kit_asset_urls.h"
-#include "app/core/kit/kit_hero.h"
+#include "app/core/team_kit/kit_hero.h"
 #include "app/core/kit/kit_image_loader.h"
 #include "app/core/kit/kit_live.h"
-#include "app/core/kit/kit_swatch.h"
+#include "app/core/team_kit/kit_swatch.h"
 #include "app/core/kit/not_drawn_badge.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "lib/base/virtual_clock.h"
@@ -25,7 +25,7 @@ namespace {
 
 TeamIdentity zwiftTeam(const char* id, bool confirmed = false) {
   QJsonObject kit{{"source", "zwift"}, {"zwift_kit_id", id}, {"confirmed_in_game", confirmed}};
-  return TeamIdentity::fromJson(QJsonObject{{"kit", kit}}, QStringLiteral("Ridge Riders"), QStringLiteral("RR"));
+  return TeamIdentity::fromJson(QJsonObject{{"kit", kit}}, QStringLiteral("Ridge Riders"), {.tag = QStringLiteral("RR")});
 }
 
 class KitViewsTest : public ::testing::Test {

@@ -258,7 +258,7 @@ TEST_F(LeagueDataServiceTest, TeamSummaryWithoutASeasonHasNoPositions) {
   EXPECT_FALSE(summary->position);
   EXPECT_FALSE(summary->previousPosition);
   ASSERT_TRUE(summary->identity);
-  EXPECT_EQ(summary->identity->name, "Alpha");
+  EXPECT_EQ(summary->identity->name(), "Alpha");
   EXPECT_TRUE(to("team_standings").isEmpty());
   EXPECT_EQ(query(to("teams").first()),
             "select=id,name,tag,logo_url,banner_url,founded_year,card_design,total_points,owner_id,league_status,"

@@ -42,7 +42,7 @@ TEST_F(PelotonReadsTest, TeamsCountOnlyRidersStillOnTheTeam) {
   EXPECT_EQ(a.requirements, (QList<TeamRequirement>{TeamRequirement::headset}));
   EXPECT_EQ(a.stars, 0);
   ASSERT_TRUE(a.identity);
-  EXPECT_EQ(a.identity->name, "Alpha");
+  EXPECT_EQ(a.identity->name(), "Alpha");
   const PelotonTeamEntry& b = teams[1];
   EXPECT_EQ(b.rosterSize, 0);
   EXPECT_FALSE(b.position);

@@ -91,7 +91,7 @@ TEST_F(PhotorealTest, OnlyTheTwoProbePixelsCount) {
 }
 
 TeamIdentity identity(const char* cardDesign, std::optional<QString> logo, const char* name = "Alpha") {
-  return TeamIdentity::fromJson(QJsonDocument::fromJson(cardDesign).object(), name, std::nullopt, logo);
+  return TeamIdentity::fromJson(QJsonDocument::fromJson(cardDesign).object(), name, {.logoUrl = logo});
 }
 
 TEST_F(PhotorealTest, AnUploadedLogoCrestOnTheKitIsDrawnFlat) {

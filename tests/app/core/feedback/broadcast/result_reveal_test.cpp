@@ -7,7 +7,7 @@
 #include "app/core/feedback/broadcast/reveal_overlay.h"
 #include "app/core/feedback/qor_moment_controller.h"
 #include "app/core/feedback/qor_tick.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 
@@ -69,14 +69,13 @@ TEST(BroadcastRulesTest, TimeCells) {
 
 TEST(BroadcastRulesTest, ATeamColourTooDarkForThePanelFallsBack) {
   QorColors::activate(QorPalette::dark());
-  TeamIdentity team;
-  team.primaryHex = QStringLiteral("#000000");
-  team.accentHex = QStringLiteral("#0A0F2A");  // dark navy
-  team.secondaryHex = QStringLiteral("#E8B931");
+  TeamIdentity team = TeamIdentity().copyWith({.primaryHex = QStringLiteral("#000000"),
+                                                .secondaryHex = QStringLiteral("#E8B931"),
+                                                .accentHex = QStringLiteral("#0A0F2A")});  // dark navy
   EXPECT_EQ(broadcastTeamColor(team), QColor(0xE8B931));
-  team.secondaryHex = QStringLiteral("101010");
+  team = team.copyWith({.secondaryHex = QStringLiteral("101010")});
   EXPECT_EQ(broadcastTeamColor(team), QorColors::primary());
-  team.primaryHex = QStringLiteral("#D63031");
+  team = team.copyWith({.primaryHex = QStringLiteral("#D63031")});
   EXPECT_EQ(broadcastTeamColor(team), QColor(0xD63031));
 }
 

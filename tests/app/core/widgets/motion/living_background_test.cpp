@@ -1,4 +1,4 @@
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/motion/living_painter.h"
 #include "app/core/widgets/motion/qor_living_background.h"
@@ -234,15 +234,14 @@ TEST_F(LivingBackgroundTest, NothingRepaintsUnderAnOpaqueCover) {
 }
 
 TEST_F(LivingBackgroundTest, TheBackdropTakesTheTeamColourUnlessNearBlackOrWhite) {
-  TeamIdentity team;
-  team.primaryHex = QStringLiteral("#C8102E");
-  team.accentHex = QStringLiteral("#FFD100");
+  TeamIdentity team =
+      TeamIdentity().copyWith({.primaryHex = QStringLiteral("#C8102E"), .accentHex = QStringLiteral("#FFD100")});
   EXPECT_EQ(QorAppBackdrop::accentFor(team), QColor(0xC8102E));
-  team.primaryHex = QStringLiteral("#050505");
+  team = team.copyWith({.primaryHex = QStringLiteral("#050505")});
   EXPECT_EQ(QorAppBackdrop::accentFor(team), QColor(0xFFD100)) << "near black";
-  team.primaryHex = QStringLiteral("#FAFAFA");
+  team = team.copyWith({.primaryHex = QStringLiteral("#FAFAFA")});
   EXPECT_EQ(QorAppBackdrop::accentFor(team), QColor(0xFFD100)) << "near white";
-  team.accentHex.reset();
+  team = team.copyWith({.accentHex = std::nullopt});
   EXPECT_EQ(QorAppBackdrop::accentFor(team), QorColors::primary()) << "no accent: the palette's";
   EXPECT_NEAR(QorAppBackdrop::relativeLuminance(Qt::white), 1.0, 1e-9);
   EXPECT_NEAR(QorAppBackdrop::relativeLuminance(Qt::black), 0.0, 1e-9);

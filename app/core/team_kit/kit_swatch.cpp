@@ -1,11 +1,11 @@
-#include "app/core/kit/kit_swatch.h"
+#include "app/core/team_kit/kit_swatch.h"
 
 #include "app/core/kit/kit_live.h"
 #include "app/core/kit/kit_picture_cache.h"
-#include "app/core/kit/kit_resolver.h"
+#include "app/core/team_kit/kit_resolver.h"
 #include "app/core/kit/not_drawn_badge.h"
 #include "app/core/kit/zwift_kit_catalog.h"
-#include "app/core/team_identity/team_badge_cache.h"
+#include "app/core/team_identity/kit_team_source.h"
 #include "lib/base/unhandled.h"
 
 #include <QPainter>
@@ -25,7 +25,11 @@ KitSwatch::KitSwatch(std::optional<TeamIdentity> identity, KitSwatchSize size, Q
   setFixedSize(boxOf(size));
   connect(&ZwiftKitCatalog::instance(), &Notifier::changed, this, [this] { rebuild(); });
   startDetached(ZwiftKitCatalog::instance().ensureLoaded());
-  if (!identity_) startDetached(loadTeams(QPointer<KitSwatch>(this)));
+  if (!identity_) {
+    if (KitTeamSource* teams = KitTeamSource::installed())
+      connect(teams, &Notifier::changed, this, [this] { rebuild(); });
+    startDetached(loadTeams(QPointer<KitSwatch>(this)));
+  }
   rebuild();
 }
 
@@ -43,7 +47,7 @@ QSize KitSwatch::boxOf(KitSwatchSize size) {
 
 QCoro::Task<> KitSwatch::loadTeams(QPointer<KitSwatch> self) {
   try {
-    co_await TeamBadgeCache::instance().ensureLoaded();
+    if (KitTeamSource* teams = KitTeamSource::installed()) co_await teams->ensureLoaded();
   } catch (...) {
     // The fallback identity stays.
   }
@@ -52,20 +56,14 @@ QCoro::Task<> KitSwatch::loadTeams(QPointer<KitSwatch> self) {
 
 TeamIdentity KitSwatch::identity() const {
   if (identity_) return *identity_;
-  const QHash<QString, QJsonObject> teams = TeamBadgeCache::instance().all();
-  if (auto it = teams.constFind(teamId_); it != teams.constEnd()) {
-    try {
-      return TeamIdentity::fromRow(*it);
-    } catch (...) {
-      // A malformed row falls back like an unknown team.
-    }
-  }
-  return TeamIdentity::fromJson({}, fallbackName_.value_or(QString()), fallbackTag_);
+  if (const KitTeamSource* teams = KitTeamSource::installed())
+    return teams->identityOf(teamId_, fallbackName_, fallbackTag_);
+  return TeamIdentity::fallback(fallbackName_.value_or(QString()), fallbackTag_);
 }
 
 void KitSwatch::rebuild() {
   const TeamIdentity team = identity();
-  const QString name = team.name.trimmed().isEmpty() ? QStringLiteral("Team") : team.name;
+  const QString name = team.name().trimmed().isEmpty() ? QStringLiteral("Team") : team.name();
   setAccessibleName(name + QStringLiteral(" kit"));
   if (size_ != KitSwatchSize::l) {
     update();
@@ -76,7 +74,7 @@ void KitSwatch::rebuild() {
   KitLiveSettings settings{resolved.rendition,
                            kit.logos,
                            team.monogram(),
-                           crestIsLogo(team) ? team.logoUrl : std::nullopt,
+                           crestIsLogo(team) ? team.logoUrl() : std::nullopt,
                            kitCrestOf(team),
                            KitSide::front,
                            std::nullopt,

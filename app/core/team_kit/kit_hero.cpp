@@ -1,7 +1,7 @@
-#include "app/core/kit/kit_hero.h"
+#include "app/core/team_kit/kit_hero.h"
 
 #include "app/core/kit/kit_live.h"
-#include "app/core/kit/kit_resolver.h"
+#include "app/core/team_kit/kit_resolver.h"
 #include "app/core/kit/not_drawn_badge.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -177,7 +177,7 @@ void KitHero::rebuild() {
       name = label(kit.kitTemplate);
   }
   figureShown_ = figureAt(options_, stage_->width());
-  const QString team = identity_.name.trimmed().isEmpty() ? QStringLiteral("Team") : identity_.name;
+  const QString team = identity_.name().trimmed().isEmpty() ? QStringLiteral("Team") : identity_.name();
   QString accessible = team + QStringLiteral(" kit");
   if (options_.turnable) accessible += shown_ == KitSide::front ? QStringLiteral(", front") : QStringLiteral(", back");
   box_->setAccessibleName(accessible);
@@ -188,7 +188,7 @@ void KitHero::rebuild() {
     KitLiveSettings settings{rendition,
                              kit.logos,
                              identity_.monogram(),
-                             crestIsLogo(identity_) ? identity_.logoUrl : std::nullopt,
+                             crestIsLogo(identity_) ? identity_.logoUrl() : std::nullopt,
                              kitCrestOf(identity_),
                              side,
                              figureShown_ ? std::optional(resolveKitFigureColors(identity_, rendition)) : std::nullopt,

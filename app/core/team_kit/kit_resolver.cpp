@@ -1,8 +1,9 @@
-#include "app/core/kit/kit_resolver.h"
+#include "app/core/team_kit/kit_resolver.h"
 
+#include "app/core/kit/kit_figure_painter.h"
 #include "app/core/kit/kit_presets.h"
 #include "app/core/kit/kit_shapes.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/theme/qor_colors.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -24,21 +25,18 @@ QHash<QString, size_t>& reportedKits() {
 }  // namespace
 
 KitSpec kitSpecOf(const TeamIdentity& identity) {
-  const QJsonValue json = identity.json.value(QStringLiteral("kit"));
-  try {
-    KitSpec kit = KitSpec::fromJson(json);
+  const auto& fault = identity.kitFault();
+  if (!fault) {
     // Mended: a later fault of this team is news again.
-    if (!reportedKits().isEmpty()) reportedKits().remove(identity.name);
-    return kit;
-  } catch (const std::exception& e) {
-    const size_t kit = qHash(json);
-    auto it = reportedKits().find(identity.name);
-    if (it == reportedKits().end() || *it != kit) {
-      reportedKits().insert(identity.name, kit);
-      log("TeamIdentity", QStringLiteral("kit of ") + identity.name + QStringLiteral(" unreadable: ") + errorText(e));
-    }
-    return KitSpec{};
+    if (!reportedKits().isEmpty()) reportedKits().remove(identity.name());
+    return identity.kit();
   }
+  auto it = reportedKits().find(identity.name());
+  if (it == reportedKits().end() || *it != fault->key) {
+    reportedKits().insert(identity.name(), fault->key);
+    log("TeamIdentity", QStringLiteral("kit of ") + identity.name() + QStringLiteral(" unreadable: ") + fault->error);
+  }
+  return identity.kit();
 }
 
 void resetKitReportsForTesting() {
@@ -46,20 +44,10 @@ void resetKitReportsForTesting() {
 }
 
 KitTeamPalette kitPaletteOf(const TeamIdentity& id) {
-  auto hex = [](const std::optional<QString>& h) { return h ? KitRgb::fromHex(*h) : std::nullopt; };
-  const KitRgb background = toKitRgb(QorColors::background());
-  const KitRgb appPrimary = toKitRgb(QorColors::primary());
-  const auto primary = hex(id.primaryHex);
-  const auto tertiary = hex(id.tertiaryHex);
-  const auto quaternary = hex(id.quaternaryHex);
   KitTeamPalette p;
-  p.colours.insert(PaletteSlot::primary, primary.value_or(background));
-  p.colours.insert(PaletteSlot::secondary, hex(id.secondaryHex).value_or(appPrimary));
-  p.colours.insert(PaletteSlot::accent, hex(id.accentHex).value_or(appPrimary));
-  p.colours.insert(PaletteSlot::tertiary, tertiary.value_or(primary.value_or(background)));
-  p.colours.insert(PaletteSlot::quaternary, quaternary.value_or(primary.value_or(background)));
-  p.tertiarySet = id.tertiaryHex.has_value();
-  p.quaternarySet = id.quaternaryHex.has_value();
+  for (PaletteSlot s : allPaletteSlots()) p.colours.insert(s, toKitRgb(id.colorOf(s)));
+  p.tertiarySet = id.isSlotSet(PaletteSlot::tertiary);
+  p.quaternarySet = id.isSlotSet(PaletteSlot::quaternary);
   return p;
 }
 
@@ -74,7 +62,10 @@ KitRendition customKitRendition(const TeamIdentity& identity) {
   r.kitTemplate = kit.kitTemplate;
   r.params = kit.params;
   fill(kit.zones);
-  if (kit.layers) {
+  if (kit.layers && presetFor(kit.kitTemplate, kit.zones, kit.params) != *kit.layers) {
+    // Layers that are exactly the template's own paint as the template with
+    // the kit's params; others as the template they are recognised as, or
+    // layer by layer.
     if (auto look = templateLookOf(kit.kitTemplate, *kit.layers, kit.zones)) {
       r.params = look->params;
       fill(look->zones);
@@ -86,7 +77,7 @@ KitRendition customKitRendition(const TeamIdentity& identity) {
       r.slotColours = palette.colours;
     }
   }
-  if (kit.v3) r.v3 = KitV3Look{*kit.v3, identity.name, identity.monogram()};
+  if (kit.v3) r.v3 = KitV3Look{*kit.v3, identity.name(), identity.monogram()};
   return r;
 }
 
@@ -103,27 +94,34 @@ ResolvedKit resolveKitRendition(const TeamIdentity& identity, const ZwiftKitCata
 }
 
 bool crestIsLogo(const TeamIdentity& identity) {
-  return identity.json.value(QStringLiteral("crest")).toObject().value(QStringLiteral("mode")).toString() == QStringLiteral("logo");
+  return identity.crest().mode == CrestMode::logo;
 }
 
 std::optional<KitCrest> kitCrestOf(const TeamIdentity& identity) {
-  const QJsonValue crest = identity.json.value(QStringLiteral("crest"));
-  if (!crest.isObject() || crestIsLogo(identity)) return std::nullopt;
-  return KitCrest{crest.toObject()};
+  if (crestIsLogo(identity)) return std::nullopt;
+  return KitCrest{identity.crest().toJson()};
 }
 
 QList<QColor> kitSponsorPaletteOf(const TeamIdentity& identity, const KitRendition& rendition) {
   QList<QColor> out;
   if (kitSpecOf(identity).source == KitSource::custom) {
-    const KitTeamPalette palette = kitPaletteOf(identity);
-    for (PaletteSlot s : palette.setSlots()) out.append(toQColor(palette.colourOf(s)));
-    return out;
+    return identity.sponsorPalette();
   }
   for (KitZone z : allKitZones()) {
     const QColor c = toQColor(rendition.colourOf(z));
     if (!out.contains(c)) out.append(c);
   }
   return out;
+}
+
+KitFigureColors resolveKitFigureColors(const TeamIdentity& identity, const KitRendition& rendition) {
+  const KitSpec kit = kitSpecOf(identity);
+  const KitTeamPalette palette = kitPaletteOf(identity);
+  const PaletteSlot darkest = identity.darkestSlot();
+  return {toQColor(palette.colourOf(kit.helmet.value_or(PaletteSlot::primary))),
+          toQColor(palette.colourOf(kit.bibs.value_or(darkest))),
+          kit.socks ? toQColor(palette.colourOf(*kit.socks)) : QColor(Qt::white),
+          toQColor(rendition.colourOf(KitZone::sides))};
 }
 
 }  // namespace qor

@@ -1,9 +1,9 @@
-#include "app/core/kit/kit_exporter.h"
+#include "app/core/team_kit/kit_exporter.h"
 
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/kit/kit_image_loader.h"
-#include "app/core/kit/kit_resolver.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_kit/kit_resolver.h"
+#include "app/core/team_identity/team_identity.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
@@ -36,29 +36,7 @@ std::optional<QImage> decode(const std::optional<QByteArray>& bytes) {
   return frame;
 }
 
-QCoro::Task<> fetchInto(std::shared_ptr<net::HttpClient> client, QString url,
-                        Completer<std::optional<QByteArray>> done) {
-  try {
-    const net::HttpResponse response = co_await client->send(net::HttpRequest::plain("GET", QUrl(url)));
-    if (response.status != 200) {
-      done.complete(std::nullopt);
-      co_return;
-    }
-    done.complete(co_await response.readAll());
-  } catch (...) {
-    done.complete(std::nullopt);
-  }
-}
-
 }  // namespace
-
-QCoro::Task<std::optional<QByteArray>> fetchTeamAsset(std::shared_ptr<net::HttpClient> client, QString url) {
-  if (!client || !isTeamAssetUrl(url)) co_return std::nullopt;
-  Completer<std::optional<QByteArray>> done;
-  TimerHandle timeout = clock().singleShot(20s, [done]() mutable { done.complete(std::nullopt); });
-  startDetached(fetchInto(client, url, done));
-  co_return co_await done;
-}
 
 KitPictureRenderer& KitPictureRenderer::instance() {
   if (gOverride) return *gOverride;
@@ -92,7 +70,7 @@ QCoro::Task<KitPictures> AppKitPictureRenderer::renderBoth(TeamIdentity identity
   const bool crestShown = kit.logos.values().contains(KitLogoKind::crest);
   if (crestIsLogo(identity) && crestShown) {
     std::optional<QByteArray> bytes = newLogo;
-    if (!bytes && identity.logoUrl) bytes = co_await fetch_(*identity.logoUrl);
+    if (!bytes && identity.logoUrl()) bytes = co_await fetch_(*identity.logoUrl());
     logo = decode(bytes);
   }
   KitSponsorImages images;
@@ -164,16 +142,16 @@ QString kitPictureFingerprint(const TeamIdentity& identity) {
   kitJson.insert(QStringLiteral("sponsors"), sponsors);
   const bool logoCrest = crestIsLogo(identity);
   const QJsonValue logoUrl =
-      logoCrest && identity.logoUrl ? QJsonValue(*identity.logoUrl) : QJsonValue(QJsonValue::Null);
+      logoCrest && identity.logoUrl() ? QJsonValue(*identity.logoUrl()) : QJsonValue(QJsonValue::Null);
   // Beyond the kit, palette, crest, monogram and logo: the team name that a
   // generated look paints, and whether a Zwift kit is drawn yet (an undrawn
   // one is exported as a placeholder that must be replaced once it is drawn).
-  const QJsonValue v3Name = kit.v3 ? QJsonValue(identity.name) : QJsonValue(QJsonValue::Null);
+  const QJsonValue v3Name = kit.v3 ? QJsonValue(identity.name()) : QJsonValue(QJsonValue::Null);
   const QJsonValue zwiftDrawn = kit.source == KitSource::zwift ? QJsonValue(!resolveKitRendition(identity).undrawn)
                                                                : QJsonValue(QJsonValue::Null);
   const QJsonArray parts = {kitJson,
-                            identity.json.value(QStringLiteral("colors")),
-                            identity.json.value(QStringLiteral("crest")),
+                            identity.toJson().value(QStringLiteral("colors")),
+                            identity.crest().toJson(),
                             identity.monogram(),
                             logoUrl,
                             v3Name,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/kit/kit_figure_painter.h"
 #include "app/core/kit/kit_painter_hooks.h"
 #include "app/core/kit/kit_rendition.h"
 #include "app/core/kit/kit_spec.h"
@@ -13,7 +14,7 @@
 
 namespace qor {
 
-struct TeamIdentity;
+class TeamIdentity;
 
 // The kit of a team identity. A team whose stored kit is malformed gets the
 // default kit (and a log line) instead of failing the identity's reader.
@@ -49,5 +50,9 @@ bool crestIsLogo(const TeamIdentity& identity);
 
 // The colours offered for sponsor marks.
 QList<QColor> kitSponsorPaletteOf(const TeamIdentity& identity, const KitRendition& rendition);
+
+// The figure colours of a team: helmet (primary unless the kit names a slot),
+// bibs (else the darkest set slot), socks (else white), and the kit's sides.
+KitFigureColors resolveKitFigureColors(const TeamIdentity& identity, const KitRendition& rendition);
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/kit/kit_image_loader.h"
 #include "app/core/kit/kit_painter.h"
 
 #include <QByteArray>
@@ -16,7 +17,7 @@ namespace qor {
 namespace net {
 class HttpClient;
 }
-struct TeamIdentity;
+class TeamIdentity;
 
 // The kit pictures of a saved team look: PNG images of 512 x 640 pixels on a
 // transparent ground.
@@ -58,10 +59,6 @@ namespace KitExporter {
 QByteArray render(const TeamIdentity& identity, KitSide side, const std::optional<QString>& fontFamily,
                   const std::optional<QImage>& logo, const KitRendition& rendition, const KitSponsorImages& images);
 }  // namespace KitExporter
-
-// One GET of a team asset within 20 s: the body of a 200 answer, else none.
-// Addresses outside the backend's team-assets bucket are never fetched.
-QCoro::Task<std::optional<QByteArray>> fetchTeamAsset(std::shared_ptr<net::HttpClient> client, QString url);
 
 // The text by which the team look saver tells whether the stored pictures are
 // still current: everything that changes them, nothing else.

@@ -2,7 +2,7 @@
 
 #include "app/core/kit/kit_enums.h"
 #include "app/core/kit/zwift_kit_catalog.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
 #include "lib/base/clock.h"
 #include "lib/ui/motion/animated_value.h"
 
