@@ -208,6 +208,7 @@ void SignRiderModal::refresh() {
   } else if (const std::optional<QString> reason = blockReason()) {
     box->addWidget(economyParagraph(*reason, QorType::font(12), &QorColors::warning, QStringLiteral("sign-block-reason")));
   }
+  for (int i = 0; i < box->count(); ++i) box->itemAt(i)->widget()->show();
   notice_->setVisible(box->count() > 0);
   send_->setText(sending_ ? QStringLiteral("Sending…") : QStringLiteral("Send offer"));
   send_->setEnabled(canSend());
