@@ -8,6 +8,7 @@
 #include "app/core/kit/kit_shapes.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/team_badge_cache.h"
+#include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_text_on_gradient.h"
@@ -143,18 +144,9 @@ class WelcomeHero::Crest : public QWidget {
     p.translate(-centre);
     const QRectF disc(kCrestRoom, kCrestRoom, kCrestSize, kCrestSize);
     paintBoxShadow(p, disc, kCrestSize / 2.0, QColor::fromRgbF(0, 0, 0, 0.5), QPointF(0, 6), 14);
-    const QColor fill = primaryOf(identity);
-    p.setPen(QPen(accentOf(identity), 2));
-    p.setBrush(fill);
-    p.drawEllipse(disc.adjusted(1, 1, -1, -1));
-    const std::optional<KitCrest> designed = kitCrestOf(identity);
-    if (designed && kitCrestPainter()) {
-      kitCrestPainter()(p, disc.adjusted(8, 8, -8, -8), *designed, std::nullopt, identity.monogram());
-      return;
-    }
-    p.setPen(TeamIdentity::onColor(fill));
-    p.setFont(QorType::font(20, 800));
-    p.drawText(disc, Qt::AlignCenter, identity.monogram());
+    // The team's badge: its designed crest, else its logo or monogram.
+    p.translate(disc.topLeft());
+    TeamBadge::paintBadge(p, kCrestSize, identity, hero_->badgeLogo(), font().family());
   }
 
  private:
@@ -218,7 +210,10 @@ WelcomeHero::WelcomeHero(QString teamId, QString teamName, std::optional<TeamIde
   connect(&ZwiftKitCatalog::instance(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
   watch_ = new QorMomentClockWatch(this, [this] { onClock(); });
-  if (!given_) startDetached(loadBadges());
+  if (!given_) {
+    connect(&TeamBadgeCache::instance(), &Notifier::changed, this, [this] { rebuild(); });
+    startDetached(loadBadges());
+  }
 }
 
 WelcomeHero::~WelcomeHero() = default;
@@ -237,9 +232,23 @@ void WelcomeHero::rebuild() {
   identity_ = given_ ? *given_ : cachedIdentity(teamId_, teamName_);
   setHeroHeaderGround(this, headerGround(identity_));
   jersey_->setKit(resolveKitRendition(identity_).rendition);
+  const QString logoUrl = identity_.logoUrl().value_or(QString());
+  if (logoUrl != badgeLogoUrl_) {
+    badgeLogoUrl_ = logoUrl;
+    badgeLogo_ = {};
+    if (!logoUrl.isEmpty()) startDetached(loadBadgeLogo(QPointer<WelcomeHero>(this), logoUrl));
+  }
   update();
   jersey_->update();
   crest_->update();
+}
+
+QCoro::Task<> WelcomeHero::loadBadgeLogo(QPointer<WelcomeHero> self, QString url) {
+  const double ratio = self && self->devicePixelRatioF() > 0 ? self->devicePixelRatioF() : 1.0;
+  const QImage logo = co_await TeamBadge::coverLogo(url, int(std::lround(kCrestSize * ratio)));
+  if (!self || self->badgeLogoUrl_ != url) co_return;
+  self->badgeLogo_ = logo;
+  self->crest_->update();
 }
 
 void WelcomeHero::resizeEvent(QResizeEvent* event) {

@@ -3,7 +3,9 @@
 #include "app/core/team_identity/team_identity.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -53,6 +55,9 @@ class WelcomeHero : public QWidget {
   Frame frame() const;
 
   const TeamIdentity& identity() const { return identity_; }
+  // The team's logo as the badge shows it (null while it loads, on failure
+  // and for a team without one: the badge then shows the monogram).
+  const QImage& badgeLogo() const { return badgeLogo_; }
   QSize sizeHint() const override { return {400, kHeight}; }
 
  protected:
@@ -66,6 +71,7 @@ class WelcomeHero : public QWidget {
   void rebuild();
   void place();
   QCoro::Task<> loadBadges();
+  static QCoro::Task<> loadBadgeLogo(QPointer<WelcomeHero> self, QString url);
 
   QString teamId_;
   QString teamName_;
@@ -74,6 +80,8 @@ class WelcomeHero : public QWidget {
   Jersey* jersey_;
   Crest* crest_;
   QorMomentClockWatch* watch_ = nullptr;
+  QString badgeLogoUrl_;
+  QImage badgeLogo_;
 };
 
 }  // namespace qor

@@ -39,11 +39,12 @@ QCoro::Task<> TeamBadgeCache::ensureLoaded() {
 }
 
 QCoro::Task<> TeamBadgeCache::refresh() {
+  // Held before the load starts: a load that ends at once clears pending_.
+  Completer<void> waiting = pending_ ? *pending_ : Completer<void>();
   if (!pending_) {
-    pending_ = Completer<void>();
-    startDetached(runLoad(this, *pending_));
+    pending_ = waiting;
+    startDetached(runLoad(this, waiting));
   }
-  Completer<void> waiting = *pending_;
   co_await waiting;
 }
 

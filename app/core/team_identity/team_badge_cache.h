@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/team_identity/kit_team_source.h"
 #include "app/core/team_identity/team_identity.h"
+#include "lib/base/notifier.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 
@@ -23,7 +23,7 @@ namespace qor {
 // monotonic clock; after the first success the cache reloads every 600 s.
 // Each successful load clears the kit picture cache before it notifies, so
 // no kit picture in old colours outlives a change of look.
-class TeamBadgeCache : public KitTeamSource {
+class TeamBadgeCache : public Notifier {
   Q_OBJECT
  public:
   static TeamBadgeCache& instance();
@@ -32,13 +32,13 @@ class TeamBadgeCache : public KitTeamSource {
   static constexpr int kPageSize = 1000;
 
   // Starts a load when one is due and waits for it; else completes at once.
-  QCoro::Task<> ensureLoaded() override;
+  QCoro::Task<> ensureLoaded();
   // The load in progress, or a new one. Never throws: failures end inside.
   QCoro::Task<> refresh();
 
   // The cached identity, else the fallback identity of the name and tag given.
   TeamIdentity identityOf(const QString& teamId, const std::optional<QString>& fallbackName = std::nullopt,
-                          const std::optional<QString>& fallbackTag = std::nullopt) const override;
+                          const std::optional<QString>& fallbackTag = std::nullopt) const;
   QHash<QString, TeamIdentity> all() const { return teams_; }
   bool isEmpty() const { return teams_.isEmpty(); }
   // Stops the refresh timer.

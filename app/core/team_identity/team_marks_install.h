@@ -4,8 +4,8 @@ namespace qor {
 
 class FeatureRegistry;
 
-// Hands the kit what it draws from the team identity: the emblem library for
-// kit symbols and the team badge cache for kit views that know only a team id.
+// Hands the kit what it draws from the team identity, which sits above it:
+// the emblem library for kit symbols.
 void installTeamMarks(FeatureRegistry& registry);
 
 }  // namespace qor

@@ -5,7 +5,7 @@
 #include "app/core/team_kit/kit_resolver.h"
 #include "app/core/kit/not_drawn_badge.h"
 #include "app/core/kit/zwift_kit_catalog.h"
-#include "app/core/team_identity/kit_team_source.h"
+#include "app/core/team_identity/team_badge_cache.h"
 #include "lib/base/unhandled.h"
 
 #include <QPainter>
@@ -26,8 +26,7 @@ KitSwatch::KitSwatch(std::optional<TeamIdentity> identity, KitSwatchSize size, Q
   connect(&ZwiftKitCatalog::instance(), &Notifier::changed, this, [this] { rebuild(); });
   startDetached(ZwiftKitCatalog::instance().ensureLoaded());
   if (!identity_) {
-    if (KitTeamSource* teams = KitTeamSource::installed())
-      connect(teams, &Notifier::changed, this, [this] { rebuild(); });
+    connect(&TeamBadgeCache::instance(), &Notifier::changed, this, [this] { rebuild(); });
     startDetached(loadTeams(QPointer<KitSwatch>(this)));
   }
   rebuild();
@@ -47,7 +46,7 @@ QSize KitSwatch::boxOf(KitSwatchSize size) {
 
 QCoro::Task<> KitSwatch::loadTeams(QPointer<KitSwatch> self) {
   try {
-    if (KitTeamSource* teams = KitTeamSource::installed()) co_await teams->ensureLoaded();
+    co_await TeamBadgeCache::instance().ensureLoaded();
   } catch (...) {
     // The fallback identity stays.
   }
@@ -56,9 +55,7 @@ QCoro::Task<> KitSwatch::loadTeams(QPointer<KitSwatch> self) {
 
 TeamIdentity KitSwatch::identity() const {
   if (identity_) return *identity_;
-  if (const KitTeamSource* teams = KitTeamSource::installed())
-    return teams->identityOf(teamId_, fallbackName_, fallbackTag_);
-  return TeamIdentity::fallback(fallbackName_.value_or(QString()), fallbackTag_);
+  return TeamBadgeCache::instance().identityOf(teamId_, fallbackName_, fallbackTag_);
 }
 
 void KitSwatch::rebuild() {

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_type.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
@@ -24,15 +25,26 @@ struct Line {
   double width = 0;
 };
 
-Line lineOf(const QString& text, QFont font, double size, double letterSpacing) {
-  font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * kGlyphSize / size);
-  const double k = size / kGlyphSize;
+// Glyph outlines at the glyph size, kept by font, spacing and text: a team's
+// crest letters the same few texts on every paint of every badge.
+const Line& outlineOf(const QString& text, const QFont& font, double spacing) {
+  static QHash<QString, Line> outlines;
+  const QString key = font.key() + u'|' + QString::number(spacing, 'g', 6) + u'|' + text;
+  if (auto it = outlines.constFind(key); it != outlines.constEnd()) return *it;
+  if (outlines.size() > 2048) outlines.clear();
+  QFont f = font;
+  f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
   Line line;
   line.path.setFillRule(Qt::WindingFill);
-  line.path.addText(0, 0, font, text);
-  line.path = QTransform::fromScale(k, k).map(line.path);
-  line.width = QFontMetricsF(font).horizontalAdvance(text) * k;
-  return line;
+  line.path.addText(0, 0, f, text);
+  line.width = QFontMetricsF(f).horizontalAdvance(text);
+  return *outlines.insert(key, line);
+}
+
+Line lineOf(const QString& text, const QFont& font, double size, double letterSpacing) {
+  const double k = size / kGlyphSize;
+  const Line& glyphs = outlineOf(text, font, letterSpacing / k);
+  return {QTransform::fromScale(k, k).map(glyphs.path), glyphs.width * k};
 }
 
 // The baseline of a line whose box is the font size high (line height 1.0).

@@ -1,17 +1,12 @@
 #include "app/core/team_identity/crest/crest_rendition.h"
 
 #include "app/core/team_identity/team_identity.h"
-#include "app/core/theme/qor_colors.h"
 
 #include <QHashFunctions>
 
 #include <algorithm>
 
 namespace qor {
-
-CrestSpec crestSpecOf(const TeamIdentity& identity) {
-  return identity.crest();
-}
 
 CrestRendition CrestRendition::of(const CrestSpec& spec, const Palette& palette) {
   CrestRendition r;
@@ -44,10 +39,9 @@ CrestRendition CrestRendition::of(const CrestSpec& spec, const Palette& palette)
 }
 
 CrestRendition CrestRendition::of(const TeamIdentity& identity) {
-  // The palette's slot colours with their fallbacks (the identity's own).
   Palette palette{[&identity](PaletteSlot s) { return identity.colorOf(s); },
                   [&identity](PaletteSlot s) { return identity.isSlotSet(s); }};
-  return of(crestSpecOf(identity), palette);
+  return of(identity.crest(), palette);
 }
 
 bool CrestRendition::operator==(const CrestRendition& o) const {

@@ -48,8 +48,4 @@ struct CrestRendition {
 
 size_t qHash(const CrestRendition& rendition, size_t seed = 0);
 
-// The crest of an identity as it is stored today in its JSON: the "crest"
-// object, else the crest of its version-1 badge shape and icon.
-CrestSpec crestSpecOf(const TeamIdentity& identity);
-
 }  // namespace qor

@@ -1,16 +1,15 @@
 #include "app/core/team_identity/widgets/team_badge.h"
 
 #include "app/core/kit/kit_image_loader.h"
-#include "app/core/kit/kit_shapes.h"
 #include "app/core/team_identity/crest/crest_painter.h"
 #include "app/core/team_identity/crest/crest_rendition.h"
 #include "app/core/team_identity/team_badge_cache.h"
+#include "app/core/team_identity/team_colours.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "lib/base/unhandled.h"
 
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -18,18 +17,27 @@ namespace qor {
 
 namespace {
 
-// Scaled so its shorter side fills the square, then cut to the square's middle.
-QImage coverCrop(const QImage& image, int pixels) {
+bool designed(const TeamIdentity& identity) {
+  return identity.crest().mode == CrestMode::designed;
+}
+
+}  // namespace
+
+QImage TeamBadge::coverCrop(const QImage& image, int pixels) {
   if (image.isNull() || pixels <= 0) return {};
   const QImage scaled = image.scaled(pixels, pixels, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
   return scaled.copy((scaled.width() - pixels) / 2, (scaled.height() - pixels) / 2, pixels, pixels);
 }
 
-bool designed(const TeamIdentity& identity) {
-  return crestSpecOf(identity).mode == CrestMode::designed;
+QCoro::Task<QImage> TeamBadge::coverLogo(QString url, int pixels) {
+  std::optional<QImage> image;
+  try {
+    image = co_await loadKitImage(url);
+  } catch (...) {
+    // The monogram view stays.
+  }
+  co_return image ? coverCrop(*image, pixels) : QImage();
 }
-
-}  // namespace
 
 int teamBadgeSide(TeamBadgeSize size) {
   switch (size) {
@@ -43,27 +51,15 @@ int teamBadgeSide(TeamBadgeSize size) {
   return 40;
 }
 
-TeamBadgeOutline teamBadgeOutlineOf(const TeamIdentity& identity) {
-  switch (crestSpecOf(identity).shape) {
-    case CrestShape::shield:
-    case CrestShape::heater:
-      return TeamBadgeOutline::shield;
-    case CrestShape::hex:
-      return TeamBadgeOutline::hex;
-    default:
-      return TeamBadgeOutline::circle;
-  }
-}
-
-QPainterPath teamBadgePath(TeamBadgeOutline outline, QSizeF size) {
+QPainterPath teamBadgePath(TeamBadgeShape shape, QSizeF size) {
   const double w = size.width(), h = size.height();
   QPainterPath p;
   p.setFillRule(Qt::WindingFill);
-  switch (outline) {
-    case TeamBadgeOutline::circle:
+  switch (shape) {
+    case TeamBadgeShape::circle:
       p.addEllipse(QRectF(0, 0, w, h));
       break;
-    case TeamBadgeOutline::shield:
+    case TeamBadgeShape::shield:
       p.moveTo(0.5 * w, 0);
       p.lineTo(w, 0.18 * h);
       p.lineTo(w, 0.55 * h);
@@ -72,7 +68,7 @@ QPainterPath teamBadgePath(TeamBadgeOutline outline, QSizeF size) {
       p.lineTo(0, 0.18 * h);
       p.closeSubpath();
       break;
-    case TeamBadgeOutline::hex:
+    case TeamBadgeShape::hex:
       p.moveTo(0.5 * w, 0);
       p.lineTo(w, 0.25 * h);
       p.lineTo(w, 0.75 * h);
@@ -117,7 +113,7 @@ QSize TeamBadge::sizeHint() const {
 }
 
 QColor TeamBadge::ringColour(const TeamIdentity& identity) {
-  const std::optional<QString> text = identity.accentHex() ? identity.accentHex() : identity.secondaryHex();
+  const std::optional<QString>& text = identity.accentHex() ? identity.accentHex() : identity.secondaryHex();
   return hexToColor(text).value_or(QorColors::primary());
 }
 
@@ -148,19 +144,15 @@ void TeamBadge::rebuild() {
 }
 
 QCoro::Task<> TeamBadge::loadLogo(QPointer<TeamBadge> self, QString url, int pixels) {
-  std::optional<QImage> image;
-  try {
-    image = co_await loadKitImage(url);
-  } catch (...) {
-    // The monogram view stays.
-  }
-  if (!self || self->logoUrl_ != url || !image) co_return;
-  self->logo_ = coverCrop(*image, pixels);
+  const QImage logo = co_await coverLogo(url, pixels);
+  if (!self || self->logoUrl_ != url || logo.isNull()) co_return;
+  self->logo_ = logo;
   self->update();
 }
 
-void TeamBadge::paintMonogramView(QPainter& p, const TeamIdentity& team) const {
-  const double side = teamBadgeSide(size_);
+namespace {
+
+void paintMonogramView(QPainter& p, double side, const TeamIdentity& team) {
   const QColor fill = team.primaryColor();
   p.fillRect(QRectF(0, 0, side, side), fill);
   // 0.36 of the side, exactly: set at a large pixel size and scaled down.
@@ -173,31 +165,39 @@ void TeamBadge::paintMonogramView(QPainter& p, const TeamIdentity& team) const {
   p.save();
   p.scale(k, k);
   p.setFont(font);
-  p.setPen(kitOnColor(fill));
+  p.setPen(TeamIdentity::onColor(fill));
   p.drawText(QRectF(0, 0, side / k, side / k), Qt::AlignCenter | Qt::TextSingleLine, team.monogram());
   p.restore();
 }
 
-void TeamBadge::paintEvent(QPaintEvent*) {
-  const TeamIdentity team = identity();
-  const QSizeF size(teamBadgeSide(size_), teamBadgeSide(size_));
-  QPainter p(this);
+}  // namespace
+
+void TeamBadge::paintBadge(QPainter& p, double side, const TeamIdentity& team, const QImage& logo,
+                           const QString& fontFamily) {
+  const QSizeF size(side, side);
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   if (designed(team)) {
-    CrestPainter{CrestRendition::of(team), team.monogram(), font().family(), team.name()}.paint(p, size);
+    CrestPainter{CrestRendition::of(team), team.monogram(), fontFamily, team.name()}.paint(p, size);
+    p.restore();
     return;
   }
-  const QPainterPath outline = teamBadgePath(teamBadgeOutlineOf(team), size);
+  const QPainterPath outline = teamBadgePath(team.badgeShape(), size);
   p.save();
-  p.setClipPath(outline);
-  if (!logo_.isNull())
-    p.drawImage(QRectF(QPointF(0, 0), size), logo_);
+  p.setClipPath(outline, Qt::IntersectClip);
+  if (!logo.isNull())
+    p.drawImage(QRectF(QPointF(0, 0), size), logo);
   else
-    paintMonogramView(p, team);
+    paintMonogramView(p, side, team);
   p.restore();
-  QPen ring(ringColour(team), 1);
-  p.strokePath(outline, ring);
+  p.strokePath(outline, QPen(ringColour(team), 1));
+  p.restore();
+}
+
+void TeamBadge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  paintBadge(p, teamBadgeSide(size_), identity(), logo_, font().family());
 }
 
 }  // namespace qor

@@ -14,17 +14,14 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace qor {
 
 enum class TeamBadgeSize { s, m, l };
-// The outline a badge is cut to, from the crest's shape: shield for shield
-// and heater crests, hex for hex, circle for every other.
-enum class TeamBadgeOutline { circle, shield, hex };
-
 int teamBadgeSide(TeamBadgeSize size);
-TeamBadgeOutline teamBadgeOutlineOf(const TeamIdentity& identity);
 // The outline filling a w x h rectangle at the origin.
-QPainterPath teamBadgePath(TeamBadgeOutline outline, QSizeF size);
+QPainterPath teamBadgePath(TeamBadgeShape shape, QSizeF size);
 
 // A team's badge ("team-badge"): its designed crest, or else its logo (or
 // its monogram on its primary colour while the logo loads, when it fails and
@@ -49,6 +46,18 @@ class TeamBadge : public QWidget {
   // secondary, else the theme's primary.
   static QColor ringColour(const TeamIdentity& identity);
 
+  // The badge's own painting, at any side: for views that draw a badge
+  // inside their own painting (a hero that scales and fades it). `logo` is
+  // the cover-cropped picture (null: the monogram view).
+  static void paintBadge(QPainter& p, double side, const TeamIdentity& identity, const QImage& logo,
+                         const QString& fontFamily);
+  // A team's logo fetched through the kit's image loader (team assets over
+  // https only) and cover-cropped to a square of `pixels`; null on failure.
+  static QCoro::Task<QImage> coverLogo(QString url, int pixels);
+  // A picture cover-cropped to a square of `pixels`: scaled, keeping its
+  // aspect, until its shorter side fills the square, then cut to the middle.
+  static QImage coverCrop(const QImage& image, int pixels);
+
   QSize sizeHint() const override;
 
  protected:
@@ -57,7 +66,6 @@ class TeamBadge : public QWidget {
  private:
   void rebuild();
   static QCoro::Task<> loadLogo(QPointer<TeamBadge> self, QString url, int pixels);
-  void paintMonogramView(QPainter& p, const TeamIdentity& identity) const;
 
   std::optional<TeamIdentity> identity_;
   QString teamId_;

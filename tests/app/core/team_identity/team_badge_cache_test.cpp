@@ -1,6 +1,7 @@
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/kit/kit_picture_cache.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_seed.h"
 
 #include <QSignalSpy>
 
@@ -120,6 +121,23 @@ TEST_F(TeamBadgeCacheTest, AFailedReloadKeepsTheTeamsAndTellsNoOne) {
   EXPECT_EQ(changed.count(), 0);
 }
 
+class TeamBadgeCacheOfflineTest : public VirtualTimeTest {};
+
+TEST_F(TeamBadgeCacheOfflineTest, ALoadThatFailsAtOnceEndsInsideAndWaitsItsThirtySeconds) {
+  // No backend client yet: the read fails before it suspends.
+  TeamBadgeCache& cache = TeamBadgeCache::instance();
+  cache.resetForTesting();
+  run(cache.refresh(), &clock);
+  EXPECT_EQ(cache.loadCount(), 1);
+  run(cache.ensureLoaded(), &clock);
+  EXPECT_EQ(cache.loadCount(), 1);
+  clock.advance(seconds(30));
+  run(cache.ensureLoaded(), &clock);
+  EXPECT_EQ(cache.loadCount(), 2);
+  EXPECT_TRUE(cache.isEmpty());
+  cache.resetForTesting();
+}
+
 TEST_F(TeamBadgeCacheTest, RefreshesWhileOneRunsShareItsQuery) {
   backend.setTable(QStringLiteral("team_badges"), QJsonArray{team(QStringLiteral("a"), QStringLiteral("A"), "A")});
   QCoro::Task<> first = cache().refresh();
@@ -136,6 +154,17 @@ TEST_F(TeamBadgeCacheTest, UnknownTeamsGetTheFallbackIdentity) {
             QStringLiteral("VCN"));
   EXPECT_EQ(cache().identityOf(QStringLiteral("nope"), QStringLiteral("Velo"), QStringLiteral("vcn")).monogram(),
             QStringLiteral("VCN"));
+}
+
+TEST_F(TeamBadgeCacheTest, TheDemoLeagueHasABadgeForEveryTeam) {
+  backend.useStandaloneDefaults();
+  const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+  ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+  run(cache().ensureLoaded());
+  EXPECT_EQ(cache().all().size(), 8);
+  const TeamIdentity harbour = cache().identityOf(QStringLiteral("30000000-0000-4000-8000-000000000001"));
+  EXPECT_EQ(harbour.name(), QStringLiteral("Harbour Flyers"));
+  EXPECT_EQ(harbour.primaryHex(), QStringLiteral("#1565C0"));
 }
 
 }  // namespace

@@ -103,18 +103,8 @@ TEST(TeamBadge, ADesignedCrestIsDrawnAndThePickedLogoIgnored) {
   EXPECT_GT(qAlpha(img.pixel(3, 3)), 200);
 }
 
-TEST(TeamBadge, OutlinesFollowTheCrestShape) {
-  const struct {
-    const char* shape;
-    TeamBadgeOutline outline;
-  } cases[] = {{"shield", TeamBadgeOutline::shield}, {"heater", TeamBadgeOutline::shield},
-               {"hex", TeamBadgeOutline::hex},       {"diamond", TeamBadgeOutline::circle},
-               {"circle", TeamBadgeOutline::circle}};
-  for (const auto& c : cases) {
-    QJsonObject json{{"crest", QJsonObject{{"shape", c.shape}}}};
-    EXPECT_EQ(teamBadgeOutlineOf(identityOf(json)), c.outline) << c.shape;
-  }
-  const QPainterPath hex = teamBadgePath(TeamBadgeOutline::hex, {40, 40});
+TEST(TeamBadge, BadgesAreCutToTheirShape) {
+  const QPainterPath hex = teamBadgePath(TeamBadgeShape::hex, {40, 40});
   EXPECT_FALSE(hex.contains(QPointF(2, 2)));
   EXPECT_TRUE(hex.contains(QPointF(20, 2)));
 }
