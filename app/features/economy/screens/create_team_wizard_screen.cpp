@@ -8,10 +8,10 @@
 #include "app/core/moments/qor_moment_heroes.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/team_card/team_card.h"
 #include "app/core/team_identity/identity_enum.h"
 #include "app/core/team_identity/logo_intake.h"
 #include "app/core/team_identity/team_asset_storage.h"
-#include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/team_look/team_identity_editor.h"
 #include "app/core/team_look/team_identity_service.h"
 #include "app/core/team_look/team_look_saver.h"
@@ -369,13 +369,11 @@ QWidget* CreateTeamWizardScreen::stepLook() {
   args.prepareLogo = [](const QByteArray& file) { return prepareLogoPng(file, kLogoMaxPngBytes, kLogoSizeLadder); };
   if (QWidget* editor = TeamIdentityEditor::make(args)) return editor;
   // Until the look editor is there, the team starts with the plain look,
-  // shown as its badge will be.
-  auto* badge = new TeamBadge(args.identity, TeamBadgeSize::l, logo_);
-  badge->setObjectName(QStringLiteral("wizard-look-preview"));
-  return Column{padding(QorSpace::s24), gap(QorSpace::s12), align(Item(badge), Qt::AlignHCenter),
-                align(Item(economyLine(*args.preview.tag + QStringLiteral(" · ") + args.preview.name,
-                                       QorType::font(16, 700), &QorColors::textPrimary)),
-                      Qt::AlignHCenter),
+  // shown on the card the directory will show.
+  auto* card = new TeamCard(args.preview, args.identity, false, logo_);
+  card->setObjectName(QStringLiteral("wizard-look-preview"));
+  card->setFixedSize(360, 220);
+  return Column{padding(QorSpace::s24), gap(QorSpace::s12), align(Item(card), Qt::AlignHCenter),
                 economyParagraph(QStringLiteral("Your team starts with this look. Colours, kit and crest can be "
                                                 "changed any time in Team admin."),
                                  QorType::bodyStyle().font, &QorColors::textSecondary),

@@ -1,6 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/team_identity/widgets/team_badge.h"
+#include "app/core/team_card/team_card.h"
 #include "app/features/economy/controllers/create_team_founder_search.h"
 #include "app/features/economy/screens/create_team_gate.h"
 #include "app/features/economy/screens/create_team_wizard_screen.h"
@@ -90,11 +90,11 @@ class CreateTeamTest : public EconomyViewTest {
     click("wizard-next");
     ASSERT_EQ(wizard()->step(), 2);
     // The look is edited, and saved, with the name trimmed and the tag upper-cased.
-    auto* preview = shown<TeamBadge>(QStringLiteral("wizard-look-preview"));
+    auto* preview = shown<TeamCard>(QStringLiteral("wizard-look-preview"));
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->identity().name(), name.trimmed());
-    EXPECT_EQ(preview->identity().tag(), tag.toUpper());
-    EXPECT_EQ(preview->identity().monogram(), tag.toUpper().left(3));
+    EXPECT_EQ(preview->kitIdentity().name(), name.trimmed());
+    EXPECT_EQ(preview->kitIdentity().tag(), tag.toUpper());
+    EXPECT_EQ(preview->kitIdentity().monogram(), tag.toUpper().left(3));
     click("wizard-next");
     ASSERT_EQ(wizard()->step(), 3);
   }
