@@ -20,6 +20,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/getting_in_texts.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -325,9 +326,7 @@ QWidget* CreateTeamWizardScreen::stepRoster() {
   auto* note = new EconomyCard;
   note->setObjectName(QStringLiteral("roster-invite-note"));
   Row{padding(QorSpace::s12), gap(QorSpace::s8),
-      align(Item(economyParagraph(QString(QChar(0xE157)), QFont(QStringLiteral("Material Icons"), 18),
-                                  &QorColors::textSecondary)),
-            Qt::AlignTop),
+      align(Item(new QorIconGlyph(0xE157, 18, QorColors::textSecondary())), Qt::AlignTop),  // link
       grow(economyParagraph(QStringLiteral("Riders who are not on Qorvane Dizuro yet join with your invite link or "
                                            "code — it is on My Team as soon as the team exists. Below you can also "
                                            "invite riders who are on Qorvane Dizuro already (optional)."),

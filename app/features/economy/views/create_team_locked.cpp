@@ -9,6 +9,7 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QPainter>
+#include <QLayout>
 #include <QPushButton>
 
 namespace qor {
@@ -17,12 +18,14 @@ CreateTeamLocked::CreateTeamLocked(QString reason, std::optional<QString> fixRou
     : QWidget(parent) {
   setObjectName(QStringLiteral("create-team-locked"));
   setMaximumWidth(420);
+  setMinimumWidth(260);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
   using namespace ui;
   std::vector<Item> items;
   items.push_back(Item(Row{gap(QorSpace::s8), new QorIconGlyph(economyicon::lock, 20, QorColors::textMuted()),
-                           economyLine(QStringLiteral("Create a team"), QorType::font(18, 800),
-                                       &QorColors::textPrimary),
-                           Stretch{}}
+                           grow(economyLine(QStringLiteral("Create a team"), QorType::font(18, 800),
+                                            &QorColors::textPrimary),
+                                1)}
                            .widget()));
   items.push_back(Item(economyParagraph(reason, QorType::font(14), &QorColors::textSecondary,
                                         QStringLiteral("create-team-reason"))));
@@ -41,6 +44,12 @@ QString CreateTeamLocked::fixLabel(const QString& route) {
   if (route == QStringLiteral("/onboarding")) return QStringLiteral("Finish onboarding");
   if (route == QStringLiteral("/settings")) return QStringLiteral("Link Zwift ID in Settings");
   return QStringLiteral("Go to my team");
+}
+
+QSize CreateTeamLocked::sizeHint() const {
+  // As wide as the card may be; as tall as its wrapped reason needs there.
+  const int h = layout() && layout()->hasHeightForWidth() ? layout()->heightForWidth(420) : QWidget::sizeHint().height();
+  return {420, h};
 }
 
 void CreateTeamLocked::paintEvent(QPaintEvent*) {

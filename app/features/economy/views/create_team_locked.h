@@ -18,6 +18,7 @@ class CreateTeamLocked : public QWidget {
 
   // The button's label for a fix route.
   static QString fixLabel(const QString& route);
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

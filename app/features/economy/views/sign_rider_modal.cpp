@@ -14,6 +14,7 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -55,7 +56,7 @@ QColor warningWash() {
 
 }  // namespace
 
-SignRiderModal::SignRiderModal(QorModal& modal, QString riderId, QString displayName)
+SignRiderModal::SignRiderModal(QorModal* modal, QString riderId, QString displayName)
     : modal_(modal), riderId_(std::move(riderId)), displayName_(std::move(displayName)) {
   setObjectName(QStringLiteral("sign-rider-modal"));
   using namespace ui;
@@ -73,10 +74,17 @@ SignRiderModal::SignRiderModal(QorModal& modal, QString riderId, QString display
   cost_ = economyLine(QString(), QorType::font(18, 800), &QorColors::textPrimary, QStringLiteral("sign-cost"));
   cost_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto* costBox = new TintBox(&QorColors::surfaceLight, nullptr, 10);
-  Row{padding(QorSpace::s12), gap(QorSpace::s8),
-      economyLine(QStringLiteral("Your club pays (signing cost)"), QorType::bodyStyle().font, &QorColors::textSecondary),
-      Stretch{}, cost_}
-      .into(costBox);
+  cost_->setMinimumWidth(96);
+  cost_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* costRow = Row{gap(QorSpace::s8),
+                      grow(economyLine(QStringLiteral("Your club pays (signing cost)"), QorType::bodyStyle().font,
+                                       &QorColors::textSecondary),
+                           1),
+                      cost_}
+                      .widget();
+  Column{padding(QorSpace::s12), costRow}.into(costBox);
+  // The sheet's column sizes by height for width and would squeeze the box.
+  costBox->setFixedHeight(2 * QorSpace::s12 + QFontMetrics(QorType::font(18, 800)).height() + 2);
   balance_ = economyLine(QString(), QorType::font(12), &QorColors::textMuted, QStringLiteral("sign-balance"));
   notice_ = new QWidget;
   new QVBoxLayout(notice_);
@@ -168,7 +176,7 @@ QCoro::Task<> SignRiderModal::confirm() {
   if (!failure) {
     // The page behind the sheet carries the message once the sheet is gone.
     QWidget* page = self->window();
-    self->modal_.close();
+    if (self->modal_) self->modal_->close();
     showSnackBar(page, QStringLiteral("Offer sent — ") + name + QStringLiteral(" joins when they accept"));
     co_return;
   }
@@ -215,7 +223,7 @@ void SignRiderModal::refresh() {
 }
 
 QCoro::Task<> SignRiderModal::show(QWidget* context, QString riderId, QString displayName) {
-  co_await showQorSheet(context, [=](QorModal& modal) { return new SignRiderModal(modal, riderId, displayName); });
+  co_await showQorSheet(context, [=](QorModal& modal) { return new SignRiderModal(&modal, riderId, displayName); });
 }
 
 }  // namespace qor

@@ -32,7 +32,8 @@ class QorTextLine;
 class SignRiderModal : public QWidget {
   Q_OBJECT
  public:
-  SignRiderModal(QorModal& modal, QString riderId, QString displayName);
+  // `modal` is the sheet it sits in (null: a sheet of its own is not closed).
+  SignRiderModal(QorModal* modal, QString riderId, QString displayName);
 
   // Opens the sheet over `context`'s window; completes when it has closed.
   // Where a free agent is offered a contract from (the scouting list, the
@@ -56,7 +57,7 @@ class SignRiderModal : public QWidget {
   static QCoro::Task<> ask(QPointer<SignRiderModal> self, QString riderId, qint64 seasons, quint64 generation);
   void refresh();
 
-  QorModal& modal_;
+  QPointer<QorModal> modal_;
   QString riderId_;
   QString displayName_;
   qint64 seasons_ = 3;
