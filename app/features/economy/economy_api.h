@@ -25,3 +25,6 @@
 #include "app/features/economy/views/economy_confirm_dialog.h"
 #include "app/features/economy/views/economy_text.h"
 #include "app/features/economy/views/economy_title_bar.h"
+// The sheet in which a club owner offers a free agent a contract: the roster
+// and the scouting list open it for a rider (SignRiderModal::show).
+#include "app/features/economy/views/sign_rider_modal.h"

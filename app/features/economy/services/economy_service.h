@@ -23,6 +23,13 @@
 
 namespace qor {
 
+// A team just founded: its id, and whether the requirements it asks of its
+// members were saved on it too (true when none were asked).
+struct FoundedTeam {
+  QString teamId;
+  bool requirementsSaved = true;
+};
+
 // The one way the contract, team-founding, race and finance screens reach
 // the league economy on the backend. Failures reach the caller as the
 // backend raised them (refusals carry the server's message); screens turn
@@ -47,11 +54,12 @@ class EconomyService {
   virtual QCoro::Task<> breakContract(QString contractId) = 0;
   // Free agents whose name begins with the trimmed query (any case), by ZRS, at most `limit`.
   virtual QCoro::Task<QList<RiderStub>> searchFreeAgents(QString query, int limit) = 0;
-  // The new team's id. `name` and `tag` come trimmed, the tag upper-cased.
+  // The new team. `name` and `tag` come trimmed, the tag upper-cased.
   // Drops the cached team data after the founding and again after the
-  // requirements are saved; a failing requirements update fails the call
-  // although the team exists.
-  virtual QCoro::Task<QString> createTeamWithFounders(QString name, QString tag, QString commitment,
+  // requirements are saved. The team exists once the procedure answered, so
+  // a failing requirements update is logged and told in the answer, never
+  // thrown: a retry would only meet "already own".
+  virtual QCoro::Task<FoundedTeam> createTeamWithFounders(QString name, QString tag, QString commitment,
                                                       std::optional<QString> divisionId, QStringList founderIds,
                                                       QJsonArray requirements) = 0;
   // Why the user may not found a team; none when they may. Not logged here.

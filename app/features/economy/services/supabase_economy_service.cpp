@@ -115,23 +115,32 @@ QJsonObject foundingArgs(const QString& name, const QString& tag, const QString&
       {QStringLiteral("p_founders"), QJsonArray::fromStringList(founderIds)}};
 }
 
-QCoro::Task<QString> foundTeam(QJsonObject args, QJsonArray requirements) {
+QCoro::Task<> saveRequirements(QString teamId, QJsonArray requirements) {
+  // Asks for the row back: an update that reached no row is a failure.
+  const auto updated = co_await SupabaseService::client()
+                           .from(QStringLiteral("teams"))
+                           .update(one("requirements", requirements))
+                           .eq(QStringLiteral("id"), teamId)
+                           .select(QStringLiteral("id"))
+                           .execute();
+  dropMyTeam();
+  if (updated.rows().isEmpty())
+    throw Error(QStringLiteral("StateError"), QStringLiteral("The team's requirements were not saved."));
+}
+
+QCoro::Task<FoundedTeam> foundTeam(QJsonObject args, QJsonArray requirements) {
   const QJsonValue answer = co_await teamChangingCall(QStringLiteral("create_team_with_founders"), std::move(args));
   if (!answer.isString()) throw RecordFormatError(QStringLiteral("create_team_with_founders: expected the team id"));
-  const QString teamId = answer.toString();
-  if (!requirements.isEmpty()) {
-    // Asks for the row back: an update that reached no row is a failure.
-    const auto updated = co_await SupabaseService::client()
-                             .from(QStringLiteral("teams"))
-                             .update(one("requirements", requirements))
-                             .eq(QStringLiteral("id"), teamId)
-                             .select(QStringLiteral("id"))
-                             .execute();
-    dropMyTeam();
-    if (updated.rows().isEmpty())
-      throw Error(QStringLiteral("StateError"), QStringLiteral("The team's requirements were not saved."));
+  FoundedTeam founded{answer.toString(), true};
+  if (requirements.isEmpty()) co_return founded;
+  // The team exists now: a failed update must not read as a failed founding.
+  try {
+    co_await logged(QStringLiteral("createTeamWithFounders requirements"),
+                    saveRequirements(founded.teamId, std::move(requirements)));
+  } catch (...) {
+    founded.requirementsSaved = false;
   }
-  co_return teamId;
+  co_return founded;
 }
 
 QCoro::Task<std::optional<QString>> readBlockReason() {
@@ -183,7 +192,7 @@ QCoro::Task<QList<RiderStub>> SupabaseEconomyService::searchFreeAgents(QString q
   return logged(QStringLiteral("searchFreeAgents"), readFreeAgents(query.trimmed(), limit));
 }
 
-QCoro::Task<QString> SupabaseEconomyService::createTeamWithFounders(QString name, QString tag, QString commitment,
+QCoro::Task<FoundedTeam> SupabaseEconomyService::createTeamWithFounders(QString name, QString tag, QString commitment,
                                                                     std::optional<QString> divisionId,
                                                                     QStringList founderIds, QJsonArray requirements) {
   return logged(QStringLiteral("createTeamWithFounders"),

@@ -15,7 +15,7 @@ class SupabaseEconomyService : public EconomyService {
   QCoro::Task<std::optional<PublicContractTerms>> publicContractTerms(QString riderId) override;
   QCoro::Task<> breakContract(QString contractId) override;
   QCoro::Task<QList<RiderStub>> searchFreeAgents(QString query, int limit) override;
-  QCoro::Task<QString> createTeamWithFounders(QString name, QString tag, QString commitment,
+  QCoro::Task<FoundedTeam> createTeamWithFounders(QString name, QString tag, QString commitment,
                                               std::optional<QString> divisionId, QStringList founderIds,
                                               QJsonArray requirements) override;
   QCoro::Task<std::optional<QString>> myCreateTeamBlockReason() override;

@@ -155,8 +155,10 @@ TEST_F(EconomyServiceTest, FreeAgentSearchIsAPrefixMatchByZrs) {
 TEST_F(EconomyServiceTest, FoundingATeamWithoutRequirementsIsOneCall) {
   backend.setRpcResult("create_team_with_founders", QJsonValue("t-new"));
   backend.clearRequests();
-  EXPECT_EQ(await(economy.createTeamWithFounders("Harbour Wheelers", "HBW", "casual", std::nullopt, {"r1", "r2"}, {})),
-            QStringLiteral("t-new"));
+  const FoundedTeam founded =
+      await(economy.createTeamWithFounders("Harbour Wheelers", "HBW", "casual", std::nullopt, {"r1", "r2"}, {}));
+  EXPECT_EQ(founded.teamId, QStringLiteral("t-new"));
+  EXPECT_TRUE(founded.requirementsSaved);
   EXPECT_EQ(backend.requests().size(), 1);
   EXPECT_EQ(lastArgs("create_team_with_founders"),
             json(R"({"p_name":"Harbour Wheelers","p_tag":"HBW","p_commitment":"casual","p_division":null,
@@ -169,17 +171,22 @@ TEST_F(EconomyServiceTest, FoundingSavesTheRequirementsOnTheNewTeam) {
   backend.setTable("teams", QJsonArray{QJsonObject{{"id", "t-new"}, {"requirements", QJsonValue::Null}}});
   backend.setRpcResult("create_team_with_founders", QJsonValue("t-new"));
   const QJsonArray requirements = json(R"([{"kind":"min_zrs","value":300}])").toArray();
-  await(economy.createTeamWithFounders("A", "AAA", "casual", QString("d1"), {"r1"}, requirements));
+  EXPECT_TRUE(await(economy.createTeamWithFounders("A", "AAA", "casual", QString("d1"), {"r1"}, requirements))
+                  .requirementsSaved);
   EXPECT_EQ(backend.table("teams").first().toObject().value("requirements").toArray(), requirements);
   EXPECT_EQ(tableRequests("teams").last().queryValue(u"id"), QStringLiteral("eq.t-new"));
   EXPECT_EQ(lastArgs("create_team_with_founders").value("p_division").toString(), QStringLiteral("d1"));
   EXPECT_EQ(drops->size(), 2);
 
-  // An update that reached no row is a failure, though the team exists.
+  // An update that reached no row is a logged failure, but the team exists:
+  // the founding answers its id, not an error a retry would trip over.
   backend.setRpcResult("create_team_with_founders", QJsonValue("t-gone"));
   LogCapture logs;
-  failure(economy.createTeamWithFounders("B", "BBB", "casual", std::nullopt, {"r1"}, requirements));
-  EXPECT_TRUE(logs.contains(u"[SupabaseEconomyService] createTeamWithFounders failed: "));
+  const FoundedTeam partly =
+      await(economy.createTeamWithFounders("B", "BBB", "casual", std::nullopt, {"r1"}, requirements));
+  EXPECT_EQ(partly.teamId, QStringLiteral("t-gone"));
+  EXPECT_FALSE(partly.requirementsSaved);
+  EXPECT_TRUE(logs.contains(u"[SupabaseEconomyService] createTeamWithFounders requirements failed: "));
 
   backend.setRpcResult("create_team_with_founders", json(R"({"id":"t"})"));
   failure(economy.createTeamWithFounders("C", "CCC", "casual", std::nullopt, {"r1"}, {}));

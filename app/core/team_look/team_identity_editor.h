@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/core/models/peloton_team_entry.h"
+#include "app/core/team_identity/team_identity.h"
+
+#include <QByteArray>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace qor {
+
+// The editor of a team's whole look (palette, kit, crest, card, logo) that
+// the team look area builds, for a team that may not exist yet: it shows the
+// preview entry, calls back with each edited identity and with the intake
+// PNG of a picked logo (none when the logo is removed). Until the team look
+// area installs it, make() gives nothing and the founding wizard shows the
+// plain look with the team's badge in its place.
+class TeamIdentityEditor {
+ public:
+  struct Args {
+    PelotonTeamEntry preview;
+    TeamIdentity identity;
+    std::optional<QByteArray> logo;
+    std::function<void(const TeamIdentity&)> onIdentity;
+    std::function<void(std::optional<QByteArray>)> onLogo;
+    // The logo intake applied to a picked file: the PNG to keep, or empty.
+    std::function<QByteArray(const QByteArray& file)> prepareLogo;
+  };
+  using Builder = std::function<QWidget*(const Args& args)>;
+
+  static bool isInstalled();
+  static void install(Builder builder);
+  // The editor, or null while none is installed.
+  static QWidget* make(const Args& args);
+};
+
+}  // namespace qor
