@@ -61,7 +61,7 @@ TEST_F(HomeCardsDemoTest, TheNewcomerHasEverythingStillToDo) {
   EXPECT_FALSE(status.zwiftLinked);
   EXPECT_FALSE(status.onTeam);
   EXPECT_FALSE(status.intervalsConnected);
-  EXPECT_TRUE(status.createTeamBlockReason.has_value());
+  EXPECT_FALSE(status.createTeamBlockReason.has_value()) << "the newcomer may found a team";
   EXPECT_TRUE(status.shown(false, false, false));
   EXPECT_EQ(await(SupabaseHomeHighlights::instance().fetch()).size(), 2);
   const QDateTime now = clock.nowDateTime();
