@@ -1,5 +1,6 @@
 #include "app/core/theme/qor_button_style.h"
 
+#include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 
@@ -23,6 +24,20 @@ void qorSetButtonTone(QPushButton* button, QorButtonTone tone) {
 QorButtonTone qorButtonTone(const QWidget* button) {
   const QVariant mark = button ? button->property(kToneProperty) : QVariant();
   return mark.isValid() ? QorButtonTone(mark.toInt()) : QorButtonTone::accent;
+}
+
+QColor qorButtonToneColor(QorButtonTone tone) {
+  switch (tone) {
+    case QorButtonTone::danger:
+      return QorColors::error();
+    case QorButtonTone::success:
+      return QorColors::success();
+    case QorButtonTone::warning:
+      return QorColors::warning();
+    case QorButtonTone::accent:
+      break;
+  }
+  return QorColors::primary();
 }
 
 void qorSetButtonKind(QPushButton* button, QorButtonKind kind) {

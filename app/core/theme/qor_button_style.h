@@ -33,6 +33,9 @@ enum class QorButtonTone { accent, danger, success, warning };
 // in that tone (the accent unless marked).
 void qorSetButtonTone(QPushButton* button, QorButtonTone tone);
 QorButtonTone qorButtonTone(const QWidget* button);
+// The palette colour a tone stands for (the accent is the primary colour),
+// for views that draw a toned button's label or icon themselves.
+QColor qorButtonToneColor(QorButtonTone tone);
 
 // A button of one kind: colours of every state, corners, padding and the
 // minimum size (never below the tap target). Built by QorStyles::button();

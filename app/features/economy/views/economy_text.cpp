@@ -30,20 +30,6 @@ QorTextLine* line(const QString& text, const QFont& font, const QString& key) {
   return t;
 }
 
-QColor toneColor(QorButtonTone tone) {
-  switch (tone) {
-    case QorButtonTone::danger:
-      return QorColors::error();
-    case QorButtonTone::success:
-      return QorColors::success();
-    case QorButtonTone::warning:
-      return QorColors::warning();
-    case QorButtonTone::accent:
-      break;
-  }
-  return QorColors::primary();
-}
-
 }  // namespace
 
 QorStateText* economyParagraph(const QString& text, const QFont& font, EconomyColor color, const QString& key) {
@@ -79,7 +65,7 @@ QPushButton* economyButton(const QString& label, const QString& key, QorButtonKi
   button->setAccessibleName(label);
   button->setCursor(Qt::PointingHandCursor);
   button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-  if (icon) setMaterialButtonIcon(button, icon, 18, QorStyles::button(kind).toned(toneColor(tone)).foreground);
+  if (icon) setMaterialButtonIcon(button, icon, 18, QorStyles::button(kind).toned(qorButtonToneColor(tone)).foreground);
   return button;
 }
 

@@ -1,9 +1,7 @@
 #include "app/features/home/views/quick_answer.h"
 
 #include "app/core/calendar/calendar_sheets.h"
-#include "app/core/errors/error_texts.h"
 #include "app/core/feedback/broadcast/qor_result_pill.h"
-#include "app/core/league/league_cache.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/routing/race_day_routes.h"
@@ -13,6 +11,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/features/home/models/home_board_texts.h"
+#include "app/features/home/services/availability_answer.h"
 #include "app/features/home/views/home_card.h"
 #include "app/features/home/views/rl_page_title.h"
 #include "lib/base/clock.h"
@@ -74,15 +73,7 @@ void NextRaceQuickAnswer::answer(StageAvailability answer) {
 
 QCoro::Task<> NextRaceQuickAnswer::save(QPointer<NextRaceQuickAnswer> self, QString stageId,
                                         StageAvailability answer, quint64 generation) {
-  std::optional<QString> failure;
-  try {
-    co_await SupabaseStageLineupApi::setAvailability(stageId, answer);
-  } catch (const std::exception& e) {
-    failure = friendlyErrorText(e);
-  } catch (...) {
-    failure = friendlyErrorText(std::current_exception());
-  }
-  if (!failure) LeagueCache::instance().invalidateHomeBoard();
+  const std::optional<QString> failure = co_await sendStageAvailability(stageId, answer);
   if (!self || self->generation_ != generation) co_return;
   if (failure) {
     self->error_ = failure;

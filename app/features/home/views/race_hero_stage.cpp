@@ -1,9 +1,7 @@
 #include "app/features/home/views/race_hero_stage.h"
 
 #include "app/core/config/app_flags.h"
-#include "app/core/errors/error_texts.h"
 #include "app/core/feedback/broadcast/broadcast_look.h"
-#include "app/core/league/league_cache.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
@@ -14,6 +12,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/features/home/models/home_board_texts.h"
+#include "app/features/home/services/availability_answer.h"
 #include "app/features/home/views/home_card.h"
 #include "app/features/home/views/race_hero_frame.h"
 #include "app/features/home/views/rl_page_title.h"
@@ -110,15 +109,7 @@ void StageRaceHero::set(StageAvailability answer) {
 
 QCoro::Task<> StageRaceHero::save(QPointer<StageRaceHero> self, QString stageId,
                                   std::optional<StageAvailability> send, quint64 generation) {
-  std::optional<QString> failure;
-  try {
-    co_await SupabaseStageLineupApi::setAvailability(stageId, send);
-  } catch (const std::exception& e) {
-    failure = friendlyErrorText(e);
-  } catch (...) {
-    failure = friendlyErrorText(std::current_exception());
-  }
-  if (!failure) LeagueCache::instance().invalidateHomeBoard();
+  const std::optional<QString> failure = co_await sendStageAvailability(stageId, send);
   if (!self || self->generation_ != generation) co_return;
   if (failure) {
     self->error_ = failure;

@@ -18,24 +18,10 @@ constexpr int kRingSize = 16;
 const char* const kLabelProperty = "qualButtonLabel";
 const char* const kIconProperty = "qualButtonIcon";
 
-QColor toneColor(QorButtonTone tone) {
-  switch (tone) {
-    case QorButtonTone::danger:
-      return QorColors::error();
-    case QorButtonTone::success:
-      return QorColors::success();
-    case QorButtonTone::warning:
-      return QorColors::warning();
-    case QorButtonTone::accent:
-      break;
-  }
-  return QorColors::primary();
-}
-
 // The colour the kit draws the label in: the on-fill colour of a filled
 // button, the tone itself on the others.
 QColor labelColor(QorButtonKind kind, QorButtonTone tone) {
-  return QorStyles::button(kind).toned(toneColor(tone)).foreground;
+  return QorStyles::button(kind).toned(qorButtonToneColor(tone)).foreground;
 }
 
 }  // namespace
