@@ -12,6 +12,9 @@
 #include <QLayout>
 #include <QPainter>
 
+#include "app/core/kit/zwift_kit_catalog.h"
+#include "tests/support/harness/test_helpers.h"
+
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -76,6 +79,8 @@ QImage shot(QWidget& w, QSize size = {320, 200}) {
 class TeamCardLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Kit swatches start the Zwift kit catalogue's load; a load still running when the test ends leaks.
+    test::run(ZwiftKitCatalog::instance().ensureLoaded());
     setKitImageLoader([this](QString url) -> QCoro::Task<std::optional<QImage>> {
       asked.append(url);
       co_return std::nullopt;
@@ -124,7 +129,15 @@ TEST(TeamCardHelpers, BackgroundsTiersAndColours) {
   EXPECT_EQ(hexColor(QStringLiteral("red-ish")), QorColors::background());
 }
 
-TEST(TeamCard, WithoutAnIdentityItIsThePlainCardWithTheFallbackKit) {
+class TeamCardView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Kit swatches start the Zwift kit catalogue's load; a load still running when the test ends leaks.
+    test::run(ZwiftKitCatalog::instance().ensureLoaded());
+  }
+};
+
+TEST_F(TeamCardView, WithoutAnIdentityItIsThePlainCardWithTheFallbackKit) {
   PelotonTeamEntry t = team();
   t.divisionName.reset();
   t.tier.reset();
@@ -151,7 +164,7 @@ TEST(TeamCard, WithoutAnIdentityItIsThePlainCardWithTheFallbackKit) {
   EXPECT_EQ(all<TeamNameRow>(coloured)[0]->firstColor(), QColor(Qt::white));
 }
 
-TEST(TeamCard, TexturesPatternsAndTheAccentStripFollowTheBackground) {
+TEST_F(TeamCardView, TexturesPatternsAndTheAccentStripFollowTheBackground) {
   for (CardBackground b : enumMembers<CardBackground>()) {
     TeamCard card(team(), look(b, CardPattern::circuit));
     EXPECT_EQ(card.hasAccentStrip(), b != CardBackground::slash) << enumName(b).toStdString();
@@ -175,7 +188,7 @@ TEST(TeamCard, TexturesPatternsAndTheAccentStripFollowTheBackground) {
   EXPECT_GT(free.blue(), free.red() + 10);
 }
 
-TEST(TeamCard, PaintsItsLayersAgainOnlyWhenTheirSizeChanges) {
+TEST_F(TeamCardView, PaintsItsLayersAgainOnlyWhenTheirSizeChanges) {
   TeamCard card(team(), look(CardBackground::noise, CardPattern::circuit));
   shot(card);
   const qint64 first = card.layersKey();
@@ -237,7 +250,7 @@ TEST_F(TeamCardLoaderTest, AccentAndCenteredWithoutLogoOrIconShowOnlyTheKit) {
   EXPECT_EQ(all<StatBadgeRow>(accent).size(), 1);
 }
 
-TEST(TeamCard, StatChipsShowOnlyTheFiguresTheTeamHas) {
+TEST_F(TeamCardView, StatChipsShowOnlyTheFiguresTheTeamHas) {
   const QList<CardStat> every{CardStat::rank, CardStat::zrs, CardStat::evaluation, CardStat::jersey,
                               CardStat::commitment};
   struct Case {
@@ -271,7 +284,7 @@ TEST(TeamCard, StatChipsShowOnlyTheFiguresTheTeamHas) {
             (QStringList{"JERSEY", "#3"}));
 }
 
-TEST(TeamCard, SponsorsRequirementsAndSocialLinksAreCapped) {
+TEST_F(TeamCardView, SponsorsRequirementsAndSocialLinksAreCapped) {
   EXPECT_EQ(SponsorRow({"A", "B", "C", "D"}).text(), QStringLiteral("A  ·  B  ·  C"));
   const QList<TeamRequirement> seven{TeamRequirement::headset,     TeamRequirement::microphone,
                                      TeamRequirement::qor_comms,   TeamRequirement::timezone_eu,
@@ -288,7 +301,7 @@ TEST(TeamCard, SponsorsRequirementsAndSocialLinksAreCapped) {
                          "Facebook: /qdr"}));
 }
 
-TEST(TeamCard, MarksOfEmojiNamesAreWholeGraphemes) {
+TEST_F(TeamCardView, MarksOfEmojiNamesAreWholeGraphemes) {
   // A name that starts with a flag and a rider with a skin tone: the
   // fallback kit's monogram keeps each of them whole.
   PelotonTeamEntry t = team();
@@ -304,7 +317,7 @@ TEST(TeamCard, MarksOfEmojiNamesAreWholeGraphemes) {
 }
 
 // Every layout, background and pattern at the editor's preview size.
-TEST(TeamCard, LayoutsBackgroundsAndPatternsMatchTheirStoredPictures) {
+TEST_F(TeamCardView, LayoutsBackgroundsAndPatternsMatchTheirStoredPictures) {
   auto sheet = [](const QList<TeamCard*>& cards, int columns) {
     const QSize tile(320, 200);
     const int rows = int((cards.size() + columns - 1) / columns);

@@ -12,6 +12,9 @@
 #include <QLayout>
 #include <QPainter>
 
+#include "app/core/kit/zwift_kit_catalog.h"
+#include "tests/support/harness/test_helpers.h"
+
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -60,6 +63,8 @@ QImage shot(QWidget& w, int width) {
 class TeamHeaderLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Kit swatches start the Zwift kit catalogue's load; a load still running when the test ends leaks.
+    test::run(ZwiftKitCatalog::instance().ensureLoaded());
     setKitImageLoader([this](QString url) -> QCoro::Task<std::optional<QImage>> {
       asked.append(url);
       co_return answer;
@@ -102,7 +107,15 @@ TEST_F(TeamHeaderLoaderTest, TheBannerIsTheImageElseTheSlashTextureInTheTeamColo
   EXPECT_EQ(header->banner()->image().width(), 1000);  // twice the window's width
 }
 
-TEST(TeamHeader, ChipsShowTheDivisionAndTheFoundingYearWhenThereAreAny) {
+class TeamHeaderView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Kit swatches start the Zwift kit catalogue's load; a load still running when the test ends leaks.
+    test::run(ZwiftKitCatalog::instance().ensureLoaded());
+  }
+};
+
+TEST_F(TeamHeaderView, ChipsShowTheDivisionAndTheFoundingYearWhenThereAreAny) {
   TeamHeader both(identity(), QStringLiteral("Premier"), trailingLine());
   auto* division = both.findChild<MetaChip*>(QStringLiteral("team-header-division"));
   auto* founded = both.findChild<MetaChip*>(QStringLiteral("team-header-founded"));
@@ -120,12 +133,12 @@ TEST(TeamHeader, ChipsShowTheDivisionAndTheFoundingYearWhenThereAreAny) {
   EXPECT_LE(trailing->y() - (motto->y() + motto->height()), 8);
 }
 
-TEST(TeamHeader, TheTagIsBracketedAfterTheNameOnlyWhenThereIsOne) {
+TEST_F(TeamHeaderView, TheTagIsBracketedAfterTheNameOnlyWhenThereIsOne) {
   EXPECT_EQ(TeamHeader(identity(), QString(), nullptr).nameLine()->second(), QStringLiteral("[QDR]"));
   EXPECT_EQ(TeamHeader(identity(std::nullopt), QString(), nullptr).nameLine()->second(), QString());
 }
 
-TEST(TeamHeader, OneRowFromABodyWidthOf400AndStackedBelow) {
+TEST_F(TeamHeaderView, OneRowFromABodyWidthOf400AndStackedBelow) {
   // The body is inset 16 from each page edge.
   for (const auto& [width, row] : {std::pair{432, true}, std::pair{431, false}}) {
     TeamHeader header(identity(), QStringLiteral("Premier"), trailingLine());
@@ -147,7 +160,7 @@ TEST(TeamHeader, OneRowFromABodyWidthOf400AndStackedBelow) {
   }
 }
 
-TEST(TeamHeader, ALongNameWrapsToASecondLineAndEndsInAnEllipsis) {
+TEST_F(TeamHeaderView, ALongNameWrapsToASecondLineAndEndsInAnEllipsis) {
   TeamHeader header(identity(QStringLiteral("QDR"), 2019,
                              QStringLiteral("The Very Long Named Quorum Dynamo Racing Collective Of The North Sea "
                                             "Coast And Its Many Islands")),
@@ -158,7 +171,7 @@ TEST(TeamHeader, ALongNameWrapsToASecondLineAndEndsInAnEllipsis) {
   EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines.join(u'|').toStdString();
 }
 
-TEST(TeamHeader, NarrowAndWideMatchTheirStoredPictures) {
+TEST_F(TeamHeaderView, NarrowAndWideMatchTheirStoredPictures) {
   for (int width : {360, 720}) {
     TeamHeader header(identity(), QStringLiteral("Premier"), trailingLine());
     const QString diff =

@@ -128,6 +128,11 @@ TEST(HighlightModel, FoldingAndCounting) {
 // A source the test answers by hand, in any order.
 class ScriptedHighlights final : public HomeHighlightsApi {
  public:
+  // What the test left unanswered ends with it, so no read stays suspended.
+  ~ScriptedHighlights() override {
+    for (auto& c : pending) c.fail(std::make_exception_ptr(std::runtime_error("test over")));
+    if (snoozeGate) snoozeGate->fail(std::make_exception_ptr(std::runtime_error("test over")));
+  }
   QCoro::Task<QList<HomeHighlight>> fetch() override {
     Completer<QList<HomeHighlight>> c;
     pending.push_back(c);

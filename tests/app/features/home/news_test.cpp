@@ -68,6 +68,10 @@ TEST(NewsItem, CategoriesPickIconColourAndWord) {
 
 class ScriptedNews final : public NewsApi {
  public:
+  // What the test left unanswered ends with it, so no read stays suspended.
+  ~ScriptedNews() override {
+    for (auto& c : pending) c.fail(std::make_exception_ptr(std::runtime_error("test over")));
+  }
   QCoro::Task<QList<NewsItem>> latest(std::optional<int> limit) override {
     limits.push_back(limit);
     Completer<QList<NewsItem>> c;

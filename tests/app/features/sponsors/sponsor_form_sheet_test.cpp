@@ -1,3 +1,4 @@
+#include "app/core/widgets/qor_sheet.h"
 #include "app/features/sponsors/services/sponsor_service.h"
 #include "app/features/sponsors/views/sponsor_form_sheet.h"
 #include "lib/base/unhandled.h"
@@ -42,6 +43,14 @@ SponsorContract dealIn(SponsorStatus status, qint64 seasons = 3) {
 
 class SponsorFormSheetTest : public SponsorScreenTest {
  protected:
+  void TearDown() override {
+    // A sheet the test left open would keep its caller waiting past the test.
+    if (QorModal* layer = window ? QorModal::topmost(window.get()) : nullptr) {
+      layer->close();
+      waitFor([this] { return answered; });
+    }
+    SponsorScreenTest::TearDown();
+  }
   // Opens the sheet; its answer lands in `answer` when it closes.
   void openSheet(bool staff, std::optional<SponsorContract> deal) {
     answered = false;

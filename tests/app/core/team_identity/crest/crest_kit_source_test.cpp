@@ -15,6 +15,9 @@
 #include <QJsonDocument>
 #include <QPainter>
 
+#include "app/core/kit/zwift_kit_catalog.h"
+#include "tests/support/harness/test_helpers.h"
+
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -87,6 +90,8 @@ int pixelsOf(const QImage& img, const QRect& area, QColor colour) {
 class CrestKitSource : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Kit swatches start the Zwift kit catalogue's load; a load still running when the test ends leaks.
+    test::run(ZwiftKitCatalog::instance().ensureLoaded());
     setKitCrestPainter({});
     KitPictureCache::instance().clear();
     installTeamMarks(FeatureRegistry::instance());
