@@ -229,7 +229,7 @@ QWidget* QorNewsCard::dots() {
           if (auto* old = findChild<QWidget*>(QStringLiteral("home-news-featured"))) {
             QWidget* holder = old->parentWidget();
             auto* fresh = featured(items_.at(i));
-            holder->layout()->replaceWidget(old, fresh);
+            delete holder->layout()->replaceWidget(old, fresh);  // the old widget's item is ours to free
             fresh->setParent(holder);
             fresh->show();
             old->hide();
