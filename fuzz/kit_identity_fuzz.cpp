@@ -4,9 +4,9 @@
 
 #include "app/core/kit/kit_layers.h"
 #include "app/core/kit/kit_rendition.h"
-#include "app/core/kit/kit_resolver.h"
 #include "app/core/kit/kit_spec.h"
-#include "app/core/models/team_identity.h"
+#include "app/core/team_identity/team_identity.h"
+#include "app/core/team_kit/kit_resolver.h"
 #include "app/core/utils/record_format_error.h"
 #include "fuzz/fuzz_support.h"
 
