@@ -268,6 +268,10 @@ TEST(TeamFoundedMomentTest, TheSubtitleCountsTheInvitations) {
 // Free-agent searches the test answers one by one, in any order.
 class ScriptedSearch : public SupabaseEconomyService {
  public:
+  // What the test left unanswered ends with it, so no search stays suspended.
+  ~ScriptedSearch() override {
+    for (Ask& a : asks) a.answer.fail(std::make_exception_ptr(std::runtime_error("test over")));
+  }
   struct Ask {
     QString query;
     Completer<QList<RiderStub>> answer;

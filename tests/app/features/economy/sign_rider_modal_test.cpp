@@ -18,6 +18,11 @@ namespace {
 // answered or failed by the test too.
 class ScriptedQuotes : public TransferService {
  public:
+  // What the test left unanswered ends with it, so no quote or offer stays suspended.
+  ~ScriptedQuotes() override {
+    for (Ask& a : asks) a.answer.fail(std::make_exception_ptr(std::runtime_error("test over")));
+    for (Offer& o : offers) o.answer.fail(std::make_exception_ptr(std::runtime_error("test over")));
+  }
   struct Ask {
     qint64 seasons;
     Completer<OfferQuote> answer;
