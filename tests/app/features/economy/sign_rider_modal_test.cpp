@@ -1,5 +1,6 @@
 #include "app/features/economy/views/sign_rider_modal.h"
 
+#include "app/core/widgets/qor_sheet.h"
 #include "app/features/transfers/transfers_api.h"
 #include "lib/base/unhandled.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
@@ -67,6 +68,11 @@ class SignRiderModalTest : public EconomyViewTest {
     ASSERT_TRUE(waitFor([&] { return modal() != nullptr; }));
   }
   void TearDown() override {
+    // The sheet the test left open would keep its caller waiting past the test.
+    if (QorModal* layer = window ? QorModal::topmost(window.get()) : nullptr) {
+      layer->close();
+      waitFor([this] { return closed; });
+    }
     EconomyViewTest::TearDown();
     TransferService::setInstanceForTesting(nullptr);
   }
