@@ -13,7 +13,7 @@ namespace qor {
 
 class TeamIdentity;
 
-// A crest specification resolved into the colours of a team's palette: what
+// A crest's design resolved into the colours of a team's palette: what
 // the crest painter draws. Equal renditions paint the same picture, so
 // equality decides whether a crest is painted again.
 struct CrestRendition {
