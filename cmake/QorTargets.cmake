@@ -1,5 +1,13 @@
 # Shared settings for every target of the project.
 
+# The layers are static libraries linked only inside this build: thin
+# archives name their object files instead of copying them, which halves the
+# disk a build tree takes (the app core's archive alone is most of a gigabyte).
+if(NOT WIN32 AND NOT APPLE)
+  set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endif()
+
 set(QOR_WARNINGS -Wall -Wextra)
 # GCC before 13 flags designated initialisers that leave members at their
 # default member initialisers, which is how the kit's option structs are meant
