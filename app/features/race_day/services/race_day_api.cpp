@@ -1,0 +1,104 @@
+#include "app/features/race_day/services/race_day_api.h"
+
+#include "app/core/calendar/calendar_service.h"
+#include "app/core/calendar/calendar_stage.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/services/supabase_service.h"
+#include "app/core/utils/league_time.h"
+#include "app/core/zrl/zrl_board.h"
+#include "app/features/race_day/models/race_day_zrl.h"
+#include "lib/base/instance.h"
+#include "lib/base/log.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace qor {
+
+namespace {
+
+QCoro::Task<std::optional<RaceDayStatus>> quietStatus(QString stageId) {
+  std::optional<RaceDayStatus> status;
+  QJsonObject args;
+  args.insert(QStringLiteral("p_stage"), stageId);
+  try {
+    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_stage_my_status"), args);
+    status = RaceDayStatus::fromJson(answer);
+  } catch (...) {
+  }
+  co_return status;
+}
+
+QCoro::Task<QString> quietZone() {
+  QString zone = defaultLeagueZone();
+  try {
+    const std::optional<LeagueSeason> season = co_await LeagueCache::instance().leagueSeason();
+    if (season && season->timezone && !season->timezone->isEmpty()) zone = *season->timezone;
+  } catch (...) {
+  }
+  co_return zone;
+}
+
+QCoro::Task<std::optional<RaceDayBoard>> quietBoard(QString stageId, QString teamId) {
+  std::optional<RaceDayBoard> board;
+  QJsonObject args;
+  args.insert(QStringLiteral("p_stage"), stageId);
+  args.insert(QStringLiteral("p_team"), teamId);
+  try {
+    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_team_stage_lineup"), args);
+    board = RaceDayBoard::fromJson(answer);
+  } catch (...) {
+  }
+  co_return board;
+}
+
+}  // namespace
+
+RaceDayApi::~RaceDayApi() = default;
+
+RaceDayApi& RaceDayApi::instance() {
+  return Instance<RaceDayApi>::get();
+}
+
+void RaceDayApi::setInstanceForTesting(RaceDayApi* api) {
+  Instance<RaceDayApi>::setForTesting(api);
+}
+
+RadioPanelReader& radioPanelReader() {
+  static RadioPanelReader reader;
+  return reader;
+}
+
+QCoro::Task<std::optional<RaceDayData>> RaceDayApi::load(RaceDayKind kind, QString id) {
+  if (kind == RaceDayKind::zrl) co_return co_await loadZrl(id);
+  co_return co_await loadStage(id);
+}
+
+QCoro::Task<std::optional<RaceDayData>> RaceDayApi::loadStage(QString id) {
+  const std::optional<Stage> stage = co_await CalendarService::instance().stageById(id);
+  if (!stage) co_return std::nullopt;
+  // The status and the season together; the board needs the status's team.
+  auto statusRead = quietStatus(id);
+  auto zoneRead = quietZone();
+  const std::optional<RaceDayStatus> status = co_await std::move(statusRead);
+  const QString zone = co_await std::move(zoneRead);
+  std::optional<RaceDayBoard> board;
+  if (status && status->teamId && (status->staffCaps || status->racing))
+    board = co_await quietBoard(id, *status->teamId);
+  co_return RaceDayData::fromStage(*stage, status, board, zone);
+}
+
+QCoro::Task<std::optional<RaceDayData>> RaceDayApi::loadZrl(QString id) {
+  QJsonObject args;
+  args.insert(QStringLiteral("p_event"), id);
+  args.insert(QStringLiteral("p_limit"), 1);
+  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_zrl_board"), args);
+  co_return raceDayFromZrl(answer, id);
+}
+
+QCoro::Task<std::optional<RaceDayRadioPanel>> RaceDayApi::radio(QString teamId) {
+  if (!radioPanelReader()) co_return std::nullopt;
+  co_return co_await radioPanelReader()(teamId);
+}
+
+}  // namespace qor
