@@ -18,6 +18,7 @@ QorStateText* raceDayText(const QString& text, const QFont& font, std::function<
   t->setTextFont(font);
   t->setColor(std::move(color));
   t->setWordWrap(true);
+  t->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   if (!key.isEmpty()) t->setObjectName(key);
   return t;
 }

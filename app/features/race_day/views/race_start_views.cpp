@@ -82,6 +82,8 @@ RaceDayCountdown::RaceDayCountdown(std::optional<QDateTime> start, QWidget* pare
   setAccessibleName(text());
   timer_ = clock().periodic(1s, [this] {
     setAccessibleName(text());
+    // Only its own text repaints; the row is laid out again only when the text's width changes.
+    if (sizeHint().width() != width()) updateGeometry();
     update();
   });
 }
@@ -96,7 +98,7 @@ bool RaceDayCountdown::started() const {
 
 QSize RaceDayCountdown::sizeHint() const {
   const QFontMetrics m(countdownFont());
-  return QSize(m.horizontalAdvance(QStringLiteral("Started 10 h 00 min ago")) + 4, m.height() + 2);
+  return QSize(int(tabularTextWidth(text(), countdownFont())) + 4, m.height() + 2);
 }
 
 void RaceDayCountdown::paintEvent(QPaintEvent*) {

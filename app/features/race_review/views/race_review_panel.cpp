@@ -78,6 +78,7 @@ QWidget* riderRow(const ReviewRider& rider, const QString& label, const QString&
   if (const auto role = rider.roleLabel()) under << *role;
   if (rider.autoPicked) under << QStringLiteral("picked by the lock");
   auto* badge = line(label, QorType::font(11, 700), &QorColors::textMuted);
+  badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   badge->setFixedWidth(32);
   auto* names = Column{gap(2), line(rider.name, QorType::font(14, 700), &QorColors::textPrimary),
                        when(!under.isEmpty(), Item(line(under.join(QStringLiteral(" · ")), QorType::font(12),

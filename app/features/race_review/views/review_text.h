@@ -18,6 +18,7 @@ inline QorStateText* reviewText(const QString& text, const QFont& font, std::fun
   t->setTextFont(font);
   t->setColor(std::move(color));
   t->setWordWrap(true);
+  t->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   if (!key.isEmpty()) t->setObjectName(key);
   return t;
 }
