@@ -1,5 +1,6 @@
 #include "app/features/race_review/views/last_race_card.h"
 
+#include "app/core/feature/screen_registry.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -53,7 +54,8 @@ QWidget* LastRaceCard::build(const RaceReview& review) {
   std::vector<Item> items;
   items.push_back(Item(reviewText(QStringLiteral("LAST RACE"), caption, &QorColors::textSecondary)));
   items.push_back(Item(new QorSurface(new RaceReviewPanel(review, actions, true))));
-  if (hasOwnResult(review)) {
+  // The rider's own race page is offered once it is installed.
+  if (hasOwnResult(review) && ScreenRegistry::instance().hasScreen(QStringLiteral("YourRaceScreen"))) {
     auto* link = new QPushButton(QStringLiteral("🏁 Your race"));
     link->setObjectName(QStringLiteral("last-race-your-race"));
     qorSetButtonKind(link, QorButtonKind::text);

@@ -4,6 +4,7 @@
 #include "app/features/race_review/services/race_review_service.h"
 #include "lib/base/error.h"
 #include "app/features/race_review/views/debrief_dialog.h"
+#include "app/features/race_review/views/last_race_card.h"
 #include "app/features/race_review/views/stage_review_section.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 #include "tests/support/fake_backend/fake_race_review.h"
@@ -116,6 +117,31 @@ TEST_F(RaceReviewE2eTest, TheFakeRefusesWhatTheBackendRefuses) {
   EXPECT_FALSE(shown("review-edit-debrief")) << "a rider gets no action row on the stage page";
   EXPECT_THROW(await(RaceReviewApi::instance().saveDebrief("x", std::nullopt, "s4", "t1")), Error);
   EXPECT_THROW(await(RaceReviewApi::instance().review(std::nullopt, QStringLiteral("other-team"))), Error);
+}
+
+TEST_F(RaceReviewE2eTest, TheLastRaceCardFollowsItsTeamAndDropsALateAnswer) {
+  QList<QPair<QString, QString>> opened;
+  auto* card = place(new LastRaceCard(QStringLiteral("t1"), [&](QString stage, QString tab) { opened.append({stage, tab}); }));
+  ASSERT_TRUE(waitFor([&] { return card->review().has_value(); }));
+  settle();
+  EXPECT_EQ(lastSent("fn_team_race_review"), json(R"({"p_team": "t1", "p_stage": null})").toObject());
+  EXPECT_EQ(textOf("review-stage-title"), "Stage 4 · Royal Pump Room");
+  EXPECT_FALSE(shown("last-race-your-race")) << "the rider's own race page is not installed";
+  click(QStringLiteral("review-open-results"));
+  EXPECT_EQ(opened, (QList<QPair<QString, QString>>{{"s4", "results"}}));
+
+  // A slow answer for t1 lands after the desk moved to t2: it is dropped.
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_team_race_review"), 1);
+  card->reload();
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  card->setKey(QStringLiteral("t2"));
+  EXPECT_FALSE(card->review()) << "a new team clears the card at once";
+  EXPECT_FALSE(card->isVisible());
+  backend.releaseStalled();
+  settle();
+  ASSERT_TRUE(waitFor([&] { return calls("fn_team_race_review") == 3; }));
+  settle();
+  EXPECT_FALSE(card->review()) << "t1's late answer is not shown for t2, and t2's refusal shows nothing";
 }
 
 }  // namespace
