@@ -1,12 +1,11 @@
 #include "app/features/race_day/models/race_day_data.h"
 
 #include "app/core/calendar/calendar_stage.h"
+#include "app/core/lineups/lineup_records.h"
 #include "app/core/routing/race_day_routes.h"
-#include "app/core/utils/json_readers.h"
 #include "app/core/utils/league_time.h"
+#include "app/features/lineup_board/lineup_board_api.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QStringList>
 
 #include <algorithm>
@@ -15,20 +14,6 @@ namespace qor {
 
 namespace {
 
-std::optional<QString> nonEmpty(const QJsonValue& v) {
-  return v.isString() && !v.toString().isEmpty() ? std::optional<QString>(v.toString()) : std::nullopt;
-}
-
-bool staffCapsOf(const QJsonObject& caps) {
-  return readStrictBool(caps.value("edit")) || readStrictBool(caps.value("submit")) ||
-         readStrictBool(caps.value("view_availability"));
-}
-
-bool publishedSummary(const QJsonValue& lineup) {
-  const QJsonObject o = lineup.toObject();
-  return readDateTime(o.value("submitted_at")).has_value() || readDateTime(o.value("locked_at")).has_value();
-}
-
 QString two(qint64 n) {
   return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
@@ -36,105 +21,65 @@ QString two(qint64 n) {
 const char* const kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-QString rowText(const std::optional<qint64>& prefix, const RaceDayRider& r) {
-  QString out = prefix ? QString::number(*prefix) + QStringLiteral(" ") : QString();
-  out += r.name;
-  if (r.role) out += QStringLiteral(" (") + raceRoleLabel(*r.role) + QStringLiteral(")");
-  return out;
-}
-
 }  // namespace
-
-std::optional<RaceDayStatus> RaceDayStatus::fromJson(const QJsonValue& answer) {
-  const QJsonValue row = answer.isArray() ? answer.toArray().at(0) : answer;
-  if (!row.isObject()) return std::nullopt;
-  const QJsonObject o = row.toObject();
-  if (!nonEmpty(o.value("stage_id"))) return std::nullopt;
-  RaceDayStatus s;
-  const QJsonObject team = o.value("team").toObject();
-  s.teamId = nonEmpty(team.value("team_id"));
-  s.teamName = nonEmpty(team.value("name"));
-  s.raceDate = readLocalDateTime(o.value("race_date"));
-  s.locked = readStrictBool(o.value("locked"));
-  s.racing = readStrictBool(o.value("racing"));
-  s.staffCaps = staffCapsOf(o.value("caps").toObject());
-  s.hasLineupSummary = o.value("lineup").isObject();
-  s.lineupPublished = publishedSummary(o.value("lineup"));
-  if (o.value("selection").isObject()) {
-    const QJsonObject sel = o.value("selection").toObject();
-    s.slot = readIntLoose(sel.value("slot"));
-    s.reserve = readStrictBool(sel.value("reserve"));
-    s.role = raceRoleFromName(sel.value("race_role").toString());
-    s.instructions = nonEmpty(sel.value("instructions"));
-  }
-  return s;
-}
-
-std::optional<RaceDayBoard> RaceDayBoard::fromJson(const QJsonValue& answer) {
-  if (!answer.isObject()) return std::nullopt;
-  const QJsonObject o = answer.toObject();
-  if (!nonEmpty(o.value("stage_id")) || !nonEmpty(o.value("team_id"))) return std::nullopt;
-  RaceDayBoard b;
-  b.teamId = nonEmpty(o.value("team_id"));
-  b.teamName = nonEmpty(o.value("team_name"));
-  b.lineupPublished = publishedSummary(o.value("lineup"));
-  for (const QJsonValue& v : o.value("riders").toArray()) {
-    const QJsonObject r = v.toObject();
-    if (!nonEmpty(r.value("rider_id"))) continue;
-    const QJsonObject pick = r.value("pick").toObject();
-    const QJsonObject role = r.value("role").toObject();
-    RaceDayRider rider;
-    rider.name = nonEmpty(r.value("name")).value_or(QStringLiteral("Rider"));
-    rider.role = raceRoleFromName(role.value("race_role").toString());
-    rider.note = nonEmpty(role.value("instructions"));
-    rider.isMe = readStrictBool(r.value("me"));
-    if (const auto slot = readIntLoose(pick.value("slot"))) {
-      rider.slot = slot;
-      b.starters.append(rider);
-    } else if (readStrictBool(pick.value("reserve"))) {
-      b.reserves.append(rider);
-    }
-  }
-  std::stable_sort(b.starters.begin(), b.starters.end(),
-                   [](const RaceDayRider& a, const RaceDayRider& c) { return *a.slot < *c.slot; });
-  for (qsizetype i = 0; i < b.reserves.size(); ++i) b.reserves[i].reserveRank = i + 1;
-  return b;
-}
 
 QString RaceDayData::subject() const {
   return raceDayKindName(kind) + QStringLiteral(":") + id;
 }
 
-RaceDayData RaceDayData::fromStage(const Stage& stage, const std::optional<RaceDayStatus>& status,
-                                   const std::optional<RaceDayBoard>& board, const QString& zone) {
+namespace {
+
+bool staffCaps(const MyStageStatus& status) {
+  return status.canEdit || status.canSubmit || status.canViewAvailability;
+}
+
+bool published(const LineupSummary& summary) {
+  return summary.submittedAt.has_value() || summary.lockedAt.has_value();
+}
+
+RaceDayRider boardRider(const LineupRider& r, bool staff) {
+  RaceDayRider out;
+  out.name = r.name;
+  out.slot = r.slot;
+  out.role = r.raceRole;
+  // A rider reads their own instruction; staff read every one.
+  if (staff || r.me) out.note = r.instructions;
+  out.isMe = r.me;
+  return out;
+}
+
+}  // namespace
+
+RaceDayData RaceDayData::fromStage(const Stage& stage, const std::optional<MyStageStatus>& status,
+                                   const std::optional<LineupBoard>& board, const QString& zone) {
   RaceDayData d;
   d.kind = RaceDayKind::stage;
   d.id = stage.id;
   // No race date anywhere: the start is unknown, not "now".
   d.startsAt = stage.raceDate ? stage.raceDate : status ? status->raceDate : std::nullopt;
-  d.staffView = status && status->staffCaps;
-  const bool summaryPublished = board ? board->lineupPublished : status && status->lineupPublished;
+  d.staffView = status && staffCaps(*status);
+  const bool summaryPublished =
+      board ? published(board->lineup) : status && status->lineup && published(*status->lineup);
   d.lineupPublished = summaryPublished || (status && status->locked);
-  const bool visible = d.staffView || d.lineupPublished;
-  if (visible && board) {
-    for (RaceDayRider r : board->starters) {
-      if (!d.staffView && !r.isMe) r.note.reset();
-      d.starters.append(r);
-    }
-    for (RaceDayRider r : board->reserves) {
-      if (!d.staffView && !r.isMe) r.note.reset();
+  if ((d.staffView || d.lineupPublished) && board) {
+    for (const LineupRider& r : board->starters()) d.starters.append(boardRider(r, d.staffView));
+    const QList<LineupRider> reserves = board->reserveRiders();
+    for (qsizetype i = 0; i < reserves.size(); ++i) {
+      RaceDayRider r = boardRider(reserves[i], d.staffView);
+      r.slot.reset();
+      r.reserveRank = i + 1;
       d.reserves.append(r);
     }
   }
-  if (status && (status->slot || status->reserve)) {
+  if (status && (status->selection.slot || status->selection.reserve)) {
     RaceDayRider me;
     me.name = QStringLiteral("You");
-    if (status->reserve)
+    if (status->selection.reserve)
       me.reserveRank = 1;  // the selection carries no rank
     else
-      me.slot = status->slot;
-    me.role = status->role;
-    me.note = status->instructions;
+      me.slot = status->selection.slot;
+    me.role = status->selection.raceRole;
+    me.note = status->selection.instructions;
     me.isMe = true;
     d.myEntry = me;
   }
@@ -155,22 +100,19 @@ RaceDayData RaceDayData::fromStage(const Stage& stage, const std::optional<RaceD
   if (stage.world && !stage.world->isEmpty()) place << *stage.world;
   if (stage.routeName && !stage.routeName->isEmpty()) place << *stage.routeName;
   d.placeLine = place.join(QStringLiteral(" · "));
-  d.teamId = status && status->teamId ? status->teamId : board ? board->teamId : std::nullopt;
-  d.teamName = status && status->teamName ? status->teamName : board ? board->teamName : std::nullopt;
+  d.teamId = status && status->teamId ? status->teamId : board ? std::optional<QString>(board->teamId) : std::nullopt;
+  d.teamName = status && status->teamName ? status->teamName
+               : board                    ? std::optional<QString>(board->teamName)
+                                          : std::nullopt;
   d.links.append(RaceDayPlanLink{QStringLiteral("Briefing & plan"),
                                  stagePageRoute(stage.id) + QStringLiteral("?tab=briefing"), std::nullopt});
   if (d.hasLineup()) {
-    QStringList starters;
-    for (const RaceDayRider& r : d.starters) starters << rowText(r.slot, r);
-    QStringList lines{stageLabel + QStringLiteral(" · ") + stage.name + QStringLiteral(" · ") + d.startLabel,
-                      QStringLiteral("Starters: ") +
-                          (starters.isEmpty() ? QStringLiteral("—") : starters.join(QStringLiteral(" · ")))};
-    if (!d.reserves.isEmpty()) {
-      QStringList reserves;
-      for (const RaceDayRider& r : d.reserves) reserves << rowText(std::nullopt, r);
-      lines << QStringLiteral("Reserves: ") + reserves.join(QStringLiteral(" · "));
-    }
-    d.copyText = lines.join(QLatin1Char('\n'));
+    QList<LineupTextRow> starters;
+    for (const RaceDayRider& r : d.starters) starters.append(LineupTextRow{r.name, QVariant::fromValue(*r.slot), r.role});
+    QList<LineupTextRow> reserves;
+    for (const RaceDayRider& r : d.reserves) reserves.append(LineupTextRow{r.name, QVariant(), r.role});
+    d.copyText = lineupAsText(stageLabel + QStringLiteral(" · ") + stage.name + QStringLiteral(" · ") + d.startLabel,
+                              starters, reserves);
   }
   return d;
 }

@@ -4,7 +4,6 @@
 #include "app/core/routing/route_arguments.h"
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -12,6 +11,8 @@
 
 namespace qor {
 
+struct LineupBoard;
+struct MyStageStatus;
 struct Stage;
 
 // One rider of the race-day line-up.
@@ -29,36 +30,6 @@ struct RaceDayPlanLink {
   QString label;
   std::optional<QString> route;
   std::optional<QString> uri;
-};
-
-// The parts of the rider's stage status ("fn_stage_my_status") race day reads.
-struct RaceDayStatus {
-  std::optional<QString> teamId;
-  std::optional<QString> teamName;
-  std::optional<QDateTime> raceDate;  // local
-  bool locked = false;
-  bool racing = false;
-  bool staffCaps = false;  // "caps": "edit", "submit" or "view_availability"
-  bool lineupPublished = false;  // the "lineup" summary has "submitted_at" or "locked_at"
-  bool hasLineupSummary = false;
-  // "selection"
-  std::optional<qint64> slot;
-  bool reserve = false;
-  std::optional<RaceRole> role;
-  std::optional<QString> instructions;
-
-  static std::optional<RaceDayStatus> fromJson(const QJsonValue& answer);
-};
-
-// The parts of the team's line-up board ("fn_team_stage_lineup") race day reads.
-struct RaceDayBoard {
-  std::optional<QString> teamId;
-  std::optional<QString> teamName;
-  bool lineupPublished = false;
-  QList<RaceDayRider> starters;  // in slot order, notes not yet filtered
-  QList<RaceDayRider> reserves;  // in board order
-
-  static std::optional<RaceDayBoard> fromJson(const QJsonValue& answer);
 };
 
 // What race day shows of one race: a league stage or a ZRL round.
@@ -88,8 +59,8 @@ struct RaceDayData {
   // "<kind>:<id>", the subject of the race's once-only moments.
   QString subject() const;
 
-  static RaceDayData fromStage(const Stage& stage, const std::optional<RaceDayStatus>& status,
-                               const std::optional<RaceDayBoard>& board, const QString& zone);
+  static RaceDayData fromStage(const Stage& stage, const std::optional<MyStageStatus>& status,
+                               const std::optional<LineupBoard>& board, const QString& zone);
 };
 
 // "Sat 7 Jun 19:05 Copenhagen" on the league clock; local time without a zone

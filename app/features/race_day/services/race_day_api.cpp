@@ -3,6 +3,8 @@
 #include "app/core/calendar/calendar_service.h"
 #include "app/core/calendar/calendar_stage.h"
 #include "app/core/league/league_cache.h"
+#include "app/core/lineups/lineup_records.h"
+#include "app/core/lineups/stage_lineup_api.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/zrl/zrl_board.h"
@@ -17,13 +19,10 @@ namespace qor {
 
 namespace {
 
-QCoro::Task<std::optional<RaceDayStatus>> quietStatus(QString stageId) {
-  std::optional<RaceDayStatus> status;
-  QJsonObject args;
-  args.insert(QStringLiteral("p_stage"), stageId);
+QCoro::Task<std::optional<MyStageStatus>> quietStatus(QString stageId) {
+  std::optional<MyStageStatus> status;
   try {
-    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_stage_my_status"), args);
-    status = RaceDayStatus::fromJson(answer);
+    status = co_await StageLineupApi::instance().myStatus(stageId);
   } catch (...) {
   }
   co_return status;
@@ -39,14 +38,10 @@ QCoro::Task<QString> quietZone() {
   co_return zone;
 }
 
-QCoro::Task<std::optional<RaceDayBoard>> quietBoard(QString stageId, QString teamId) {
-  std::optional<RaceDayBoard> board;
-  QJsonObject args;
-  args.insert(QStringLiteral("p_stage"), stageId);
-  args.insert(QStringLiteral("p_team"), teamId);
+QCoro::Task<std::optional<LineupBoard>> quietBoard(QString stageId, QString teamId) {
+  std::optional<LineupBoard> board;
   try {
-    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_team_stage_lineup"), args);
-    board = RaceDayBoard::fromJson(answer);
+    board = co_await StageLineupApi::instance().board(stageId, teamId);
   } catch (...) {
   }
   co_return board;
@@ -80,10 +75,11 @@ QCoro::Task<std::optional<RaceDayData>> RaceDayApi::loadStage(QString id) {
   // The status and the season together; the board needs the status's team.
   auto statusRead = quietStatus(id);
   auto zoneRead = quietZone();
-  const std::optional<RaceDayStatus> status = co_await std::move(statusRead);
+  const std::optional<MyStageStatus> status = co_await std::move(statusRead);
   const QString zone = co_await std::move(zoneRead);
-  std::optional<RaceDayBoard> board;
-  if (status && status->teamId && (status->staffCaps || status->racing))
+  std::optional<LineupBoard> board;
+  const bool staff = status && (status->canEdit || status->canSubmit || status->canViewAvailability);
+  if (status && status->teamId && (staff || status->racing))
     board = co_await quietBoard(id, *status->teamId);
   co_return RaceDayData::fromStage(*stage, status, board, zone);
 }

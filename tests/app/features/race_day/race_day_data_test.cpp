@@ -1,5 +1,6 @@
 // Race day's records: how a stage's race day is assembled and worded.
 #include "app/core/calendar/calendar_stage.h"
+#include "app/core/lineups/lineup_records.h"
 #include "app/features/race_day/models/race_day_data.h"
 #include "app/features/race_day/models/race_day_zrl.h"
 
@@ -29,10 +30,10 @@ const char* kBoard = R"({"stage_id": "s4", "team_id": "t1", "team_name": "Flyers
              {"rider_id": "x", "name": "Out"}]})";
 
 TEST(RaceDayData, AStageAssemblesItsLinesAndLineup) {
-  const auto status = RaceDayStatus::fromJson(parse(R"({"stage_id": "s4", "racing": true,
+  const auto status = MyStageStatus::fromJson(parse(R"({"stage_id": "s4", "racing": true,
       "team": {"team_id": "t1", "name": "Harbour Flyers"}, "caps": {"edit": true},
       "selection": {"slot": 1, "race_role": "leader", "instructions": "Go early"}})"));
-  const RaceDayData d = RaceDayData::fromStage(stage(R"(, "laps": 3)"), status, RaceDayBoard::fromJson(parse(kBoard)),
+  const RaceDayData d = RaceDayData::fromStage(stage(R"(, "laps": 3)"), status, LineupBoard::fromJson(parse(kBoard)),
                                                QStringLiteral("Europe/Copenhagen"));
   EXPECT_EQ(d.kicker, "LEAGUE · STAGE 4");
   EXPECT_EQ(d.detailLine, "Team time trial · 3 laps");
@@ -54,9 +55,9 @@ TEST(RaceDayData, AStageAssemblesItsLinesAndLineup) {
 }
 
 TEST(RaceDayData, ARiderSeesTheirOwnEntryButNotAnUnpublishedLineup) {
-  const auto status = RaceDayStatus::fromJson(
+  const auto status = MyStageStatus::fromJson(
       parse(R"({"stage_id": "s4", "racing": true, "team": {"team_id": "t1"}, "selection": {"reserve": true, "race_role": "road_captain"}})"));
-  RaceDayData d = RaceDayData::fromStage(stage(R"(, "laps": 1)"), status, RaceDayBoard::fromJson(parse(kBoard)),
+  RaceDayData d = RaceDayData::fromStage(stage(R"(, "laps": 1)"), status, LineupBoard::fromJson(parse(kBoard)),
                                          QStringLiteral("Mars/Olympus"));
   EXPECT_FALSE(d.hasLineup());
   EXPECT_FALSE(d.copyText);
@@ -64,7 +65,7 @@ TEST(RaceDayData, ARiderSeesTheirOwnEntryButNotAnUnpublishedLineup) {
   EXPECT_EQ(d.detailLine, "Team time trial") << "one lap: no laps part";
   EXPECT_FALSE(d.startLabel.endsWith("Copenhagen")) << "an unknown zone: local time without a zone";
 
-  const auto published = RaceDayBoard::fromJson(parse(R"({"stage_id": "s4", "team_id": "t1",
+  const auto published = LineupBoard::fromJson(parse(R"({"stage_id": "s4", "team_id": "t1",
       "lineup": {"submitted_at": "2026-06-06T10:00:00Z"},
       "riders": [{"rider_id": "a", "name": "Ada", "me": true, "pick": {"slot": 1}, "role": {"instructions": "Mine"}},
                  {"rider_id": "b", "name": "Bo", "pick": {"slot": 2}, "role": {"instructions": "Theirs"}}]})"));

@@ -3,6 +3,7 @@
 #include "app/features/race_day/screens/race_day_screen.h"
 #include "app/features/race_review/race_review_api.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
+#include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_race_review.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
@@ -18,6 +19,7 @@ class RaceDayDemoLeagueTest : public test::EconomyViewTest {
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
     test::installFakeRaceReview(backend);
+    test::installFakeLineups(backend);
     test::run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"),
                                                                   QStringLiteral("demo-league")));
   }
@@ -32,9 +34,9 @@ TEST_F(RaceDayDemoLeagueTest, TheManagerSeesRaceDayWithinTheHour) {
   EXPECT_EQ(screen->data()->startsAt->secsTo(clock.nowDateTime()), -45 * 60) << "the seed's stage starts within the hour";
   EXPECT_EQ(textOf("race-day-title"), "Stage 4 · Royal Pump Room 8");
   EXPECT_EQ(textOf("race-day-team"), "Harbour Flyers");
-  EXPECT_TRUE(shown("race-day-row-Ben Ivanova"));
-  EXPECT_TRUE(shown("race-day-row-Felix Eriksen"));
-  EXPECT_FALSE(shown("race-day-my-race")) << "staff without an own entry";
+  EXPECT_TRUE(shown("race-day-row-Cleo Petit"));
+  EXPECT_TRUE(shown("race-day-row-Ben Ivanova")) << "the reserve";
+  EXPECT_EQ(textOf("race-day-my-slot"), "Slot 3 · Road captain") << "the manager rides too";
   EXPECT_TRUE(shown("race-day-copy"));
 }
 
