@@ -119,6 +119,22 @@ TEST_F(RaceReviewE2eTest, TheFakeRefusesWhatTheBackendRefuses) {
   EXPECT_THROW(await(RaceReviewApi::instance().review(std::nullopt, QStringLiteral("other-team"))), Error);
 }
 
+TEST_F(RaceReviewE2eTest, TheDialogOpensWithTheSavedDebriefAndCancelAnswersNothing) {
+  RaceReview review = *RaceReview::fromResponse(json(R"({"team_id": "t1", "stage": {"stage_id": "s4"},
+    "debrief": {"note": "Kept together", "objective_met": "partly"}})"));
+  auto answer = DebriefDialog::show(window.get(), review);
+  ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QPlainTextEdit*>("debrief-note"); }));
+  EXPECT_EQ(dialog()->findChild<QPlainTextEdit*>("debrief-note")->toPlainText(), "Kept together");
+  EXPECT_TRUE(dialog()->findChild<QAbstractButton*>("debrief-met-partly")->isChecked());
+  EXPECT_FALSE(dialog()->findChild<QAbstractButton*>("debrief-met-yes")->isChecked());
+  EXPECT_EQ(textOf("debrief-counter"), "13/1000");
+  answerDialog(QStringLiteral("debrief-met-none"));
+  answerDialog(QStringLiteral("debrief-cancel"));
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
+  EXPECT_EQ(test::run(std::move(answer)), std::nullopt);
+  EXPECT_EQ(calls("fn_save_stage_debrief"), 0);
+}
+
 TEST_F(RaceReviewE2eTest, TheLastRaceCardFollowsItsTeamAndDropsALateAnswer) {
   QList<QPair<QString, QString>> opened;
   auto* card = place(new LastRaceCard(QStringLiteral("t1"), [&](QString stage, QString tab) { opened.append({stage, tab}); }));
