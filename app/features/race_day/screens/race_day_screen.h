@@ -36,6 +36,8 @@ class RaceDayScreen : public QorScreen {
   void showContent() override;
   QString errorText(const std::exception_ptr& error) const override;
   void resizeEvent(QResizeEvent* event) override;
+  // Shown again 30 s or more after its last load, it reloads.
+  std::chrono::seconds revisitMaxAge() const override { return std::chrono::seconds(30); }
 
  private:
   void leave();
