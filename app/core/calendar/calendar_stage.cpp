@@ -18,6 +18,8 @@ std::optional<Stage> Stage::fromJson(const QJsonObject& row) {
   s.world = readNonBlankString(row.value(QStringLiteral("world")));
   s.routeName = readNonBlankString(row.value(QStringLiteral("route_name")));
   s.lineupDeadline = readLocalDateTime(row.value(QStringLiteral("lineup_deadline")));
+  s.stageType = readNonBlankString(row.value(QStringLiteral("stage_type")));
+  s.laps = readIntLoose(row.value(QStringLiteral("laps"))).value_or(1);
   return s;
 }
 

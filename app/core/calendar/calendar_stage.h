@@ -21,6 +21,8 @@ struct Stage {
   std::optional<QString> world;
   std::optional<QString> routeName;
   std::optional<QDateTime> lineupDeadline;  // local time
+  std::optional<QString> stageType;  // "stage_type", a snake_case key
+  qint64 laps = 1;                   // "laps"
 
   // None when the row has no text "id".
   static std::optional<Stage> fromJson(const QJsonObject& row);

@@ -22,7 +22,8 @@ struct SeedCase {
 
 // A text "@now+45m" (or h, d; + or -) in a procedure's result is the time
 // that far from the moment of the answer, so the demo's next stage stays
-// within the day however late the demo runs.
+// within the day however late the demo runs; in a table row it is that far
+// from the moment the seed is loaded.
 QJsonValue resolveTimes(const QJsonValue& value) {
   if (value.isString()) {
     static const QRegularExpression relative(QStringLiteral("^@now([+-])(\\d+)([mhd])$"));
@@ -73,7 +74,7 @@ void loadTables(const QJsonValue& section, FakeBackend& backend, FakeSeedResult&
     QJsonArray rows;
     for (const QJsonValue& row : it.value().toArray()) {
       if (row.isObject())
-        rows.append(row);
+        rows.append(resolveTimes(row));  // "@now+45m" as of loading
       else
         result.warnings.append(QStringLiteral("table \"%1\": a row that is not an object").arg(it.key()));
     }

@@ -1,0 +1,175 @@
+#include "app/features/race_day/screens/race_day_screen.h"
+
+#include "app/core/config/app_flags.h"
+#include "app/core/discord/discord_availability.h"
+#include "app/core/errors/error_texts.h"
+#include "app/core/routing/race_day_routes.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/refresh_button.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/features/race_day/views/race_day_cards.h"
+#include "app/features/race_day/views/race_day_kit.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
+#include "lib/base/unhandled.h"
+#include "lib/routing/router.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace qor {
+
+namespace {
+
+constexpr int kTwoColumnWidth = 840;
+
+struct Loaded {
+  std::optional<RaceDayData> data;
+  std::optional<RaceDayRadioPanel> panel;
+};
+
+QCoro::Task<Loaded> loadRace(RaceDayKind kind, QString id) {
+  Loaded loaded;
+  loaded.data = co_await RaceDayApi::instance().load(kind, id);
+  if (loaded.data && loaded.data->teamId) {
+    std::exception_ptr failure;
+    try {
+      loaded.panel = co_await RaceDayApi::instance().radio(*loaded.data->teamId);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // Without the panel the radio card still shows, unlinked.
+    if (failure) qor::log(QStringLiteral("RaceDay"), QStringLiteral("radio: ") + errorText(failure));
+  }
+  co_return loaded;
+}
+
+}  // namespace
+
+RaceDayScreen::RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent)
+    : QorScreen(parent), kind_(kind), id_(std::move(id)) {
+  setObjectName(QStringLiteral("race-day-screen"));
+  using namespace ui;
+  auto* back = raceDayButton(QStringLiteral("←"), QStringLiteral("race-day-back"), QorButtonKind::text);
+  back->setToolTip(QStringLiteral("Back"));
+  back->setAccessibleName(QStringLiteral("Back"));
+  connect(back, &QPushButton::clicked, this, [this] { leave(); });
+  QPushButton* briefing = nullptr;
+  if (AppFlags::instance().isOn(AppFlag::briefingRoom)) {
+    briefing = raceDayButton(QStringLiteral("Briefing room"), QStringLiteral("race-day-briefing-room"),
+                             QorButtonKind::text);
+    connect(briefing, &QPushButton::clicked, this, [this] {
+      if (routing::Router* router = routing::Router::of(this)) startDetached(router->push(briefingRoute(kind_, id_)));
+    });
+  }
+  QPointer<RaceDayScreen> self(this);
+  auto* refreshButton = new QorRefreshButton(QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> {
+    if (self) co_await self->refresh();
+  }));
+  refreshButton->setObjectName(QStringLiteral("race-day-refresh"));
+  refreshButton->setAccessibleName(QStringLiteral("Refresh"));
+  auto* bar = Row{padding(QorSpace::s8, QorSpace::s4), gap(QorSpace::s8), back,
+                  grow(raceDayLine(QStringLiteral("Race day"), QorType::headingStyle().font, &QorColors::textPrimary)),
+                  when(briefing != nullptr, Item(briefing)), refreshButton}
+                  .widget();
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
+QString RaceDayScreen::errorText(const std::exception_ptr& error) const {
+  return loadErrorText(error, QStringLiteral("Could not load race day. Check your connection."));
+}
+
+QCoro::Task<QorScreen::Keep> RaceDayScreen::fetch(LoadOptions) {
+  auto loaded = std::make_shared<Loaded>(co_await loadRace(kind_, id_));
+  co_return [self = this, loaded] {
+    self->notFound_ = !loaded->data;
+    self->data_ = std::move(loaded->data);
+    self->panel_ = std::move(loaded->panel);
+  };
+}
+
+QCoro::Task<> RaceDayScreen::refresh() {
+  const quint64 mine = ++refreshes_;
+  const bool hadData = data_.has_value();
+  QPointer<RaceDayScreen> self(this);
+  co_await load(LoadOptions{.force = true, .silent = hadData});
+  // Only the newest refresh speaks, and only over cards that stay shown.
+  if (!self || mine != self->refreshes_ || !self->lastError() || !self->data_) co_return;
+  qor::log(QStringLiteral("RaceDay"), errorText(self->lastError()));
+  showSnackBar(self, QStringLiteral("Could not refresh. Check your connection."));
+}
+
+void RaceDayScreen::leave() {
+  routing::Router* router = routing::Router::of(this);
+  if (!router) return;
+  if (router->canPop())
+    startDetached(router->pop());
+  else
+    router->go(QStringLiteral("/"));
+}
+
+void RaceDayScreen::showContent() {
+  using namespace ui;
+  if (!data_) {
+    // Not there any more: no retry will bring it back.
+    auto* text = raceDayText(QStringLiteral("This race is not on your team's calendar any more"),
+                             QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-day-error"));
+    text->setAlignment(Qt::AlignCenter);
+    auto* back = raceDayButton(QStringLiteral("Back"), QStringLiteral("race-day-error-action"), QorButtonKind::outlined);
+    connect(back, &QPushButton::clicked, this, [this] { leave(); });
+    setContent(Column{padding(QorSpace::s24), gap(QorSpace::s8), Stretch{}, text, align(back, Qt::AlignHCenter),
+                      Stretch{}}
+                   .widget());
+    main_ = side_ = nullptr;
+    columns_ = nullptr;
+    return;
+  }
+  const RaceDayData& d = *data_;
+  std::vector<Item> mainCards;
+  mainCards.push_back(Item(raceDayHeader(d)));
+  if (!d.staffView || d.myEntry) mainCards.push_back(Item(myRaceCard(d)));
+  if (d.staffView || d.hasLineup() || d.lineupPublished) mainCards.push_back(Item(raceDayLineupCard(d)));
+  std::vector<Item> sideCards;
+  // The call, deck and live cards join here once the race calls area is in.
+  sideCards.push_back(Item(teamRadioCard(d, panel_, DiscordAvailability::instance().live().value(),
+                                         defaultRaceDayLinkOpener())));
+  sideCards.push_back(Item(planCard(d, defaultRaceDayLinkOpener())));
+  sideCards.push_back(Item(quickCallsCard(d.staffView)));
+  main_ = Column{gap(QorSpace::s16), std::move(mainCards), Stretch{}}.widget();
+  side_ = Column{gap(QorSpace::s16), std::move(sideCards), Stretch{}}.widget();
+  auto* holder = new QWidget;
+  columns_ = new QBoxLayout(QBoxLayout::TopToBottom, holder);
+  columns_->setContentsMargins(0, QorSpace::s16, 0, QorSpace::s16);
+  columns_->setSpacing(QorSpace::s16);
+  columns_->addWidget(main_, 3, Qt::AlignTop);
+  columns_->addWidget(side_, 2, Qt::AlignTop);
+  auto* scroll = Scroll{new QorPage(holder, 1100)}.widget();
+  scroll->setObjectName(QStringLiteral("race-day"));
+  setContent(scroll);
+  placeColumns();
+}
+
+void RaceDayScreen::placeColumns() {
+  twoColumns_ = width() >= kTwoColumnWidth;
+  if (!columns_) return;
+  columns_->setDirection(twoColumns_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  const Qt::Alignment align = twoColumns_ ? Qt::AlignTop : Qt::Alignment();
+  columns_->setAlignment(main_, align);
+  columns_->setAlignment(side_, align);
+  columns_->setStretch(0, twoColumns_ ? 3 : 0);
+  columns_->setStretch(1, twoColumns_ ? 2 : 0);
+}
+
+void RaceDayScreen::resizeEvent(QResizeEvent* event) {
+  QorScreen::resizeEvent(event);
+  if ((width() >= kTwoColumnWidth) != twoColumns_) placeColumns();
+}
+
+}  // namespace qor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/core/routing/route_arguments.h"
+#include "app/core/widgets/qor_screen.h"
+#include "app/features/race_day/models/race_day_data.h"
+#include "app/features/race_day/services/race_day_api.h"
+
+#include <optional>
+
+class QBoxLayout;
+
+namespace qor {
+
+// "/race-day/:kind/:id": one race in the hour around its start: the header
+// with countdown, live chip and start lights, the user's own race, the
+// line-up, team radio, the plan and the quick calls. Wide (840 px and more)
+// the cards sit in two columns, three parts to two; narrower in one.
+// Only the newest load applies; a failed reload keeps the cards and says so
+// in a snack bar. View keys "race-day-screen", "race-day", "race-day-back",
+// "race-day-refresh", "race-day-briefing-room", "race-day-error" and
+// "race-day-error-action".
+class RaceDayScreen : public QorScreen {
+  Q_OBJECT
+ public:
+  RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent = nullptr);
+
+  const std::optional<RaceDayData>& data() const { return data_; }
+  bool notFound() const { return notFound_; }
+  // Refresh, Retry: reloads, keeping what is shown.
+  QCoro::Task<> refresh();
+  // Whether the cards sit side by side (the width is 840 px or more).
+  bool twoColumns() const { return twoColumns_; }
+
+ protected:
+  QCoro::Task<Keep> fetch(LoadOptions options) override;
+  void showContent() override;
+  QString errorText(const std::exception_ptr& error) const override;
+  void resizeEvent(QResizeEvent* event) override;
+  // Shown again 30 s or more after its last load, it reloads.
+  std::chrono::seconds revisitMaxAge() const override { return std::chrono::seconds(30); }
+
+ private:
+  void leave();
+  void placeColumns();
+
+  RaceDayKind kind_;
+  QString id_;
+  std::optional<RaceDayData> data_;
+  std::optional<RaceDayRadioPanel> panel_;
+  bool notFound_ = false;
+  quint64 refreshes_ = 0;
+  bool twoColumns_ = false;
+  QBoxLayout* columns_ = nullptr;
+  QWidget* main_ = nullptr;
+  QWidget* side_ = nullptr;
+};
+
+}  // namespace qor
