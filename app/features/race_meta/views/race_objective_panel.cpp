@@ -10,6 +10,8 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/race_meta/services/race_meta_service.h"
 #include "app/features/race_meta/views/objective_dialog.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -84,15 +86,27 @@ QCoro::Task<> RaceObjectivePanel::openEditor(QPointer<RaceObjectivePanel> self) 
   self->editing_ = true;
   self->rebuild();
   QWidget* messenger = self->window();
-  const std::optional<bool> saved =
-      co_await ObjectiveDialog::show(self, self->objective_, ObjectiveTarget{self->teamId_, self->raceId_, admin});
+  // Named locals, not temporaries, in the awaited call (GCC 12 destroys a
+  // braced temporary of a co_await's arguments twice).
+  ObjectiveTarget where;
+  where.teamId = self->teamId_;
+  where.raceId = self->raceId_;
+  where.adminPath = admin;
+  std::optional<RaceObjective> current = self->objective_;
+  const std::optional<bool> saved = co_await ObjectiveDialog::show(self, std::move(current), std::move(where));
   if (!self) co_return;
   self->editing_ = false;
   self->rebuild();
   if (saved != true) co_return;
-  QorMomentLine::show(self, moment::saved,
-                      admin ? QStringLiteral("Objective saved — admin action logged") : QStringLiteral("Objective saved"),
-                      messenger);
+  // The objective is saved: a moment that cannot play is logged, never read as a failed save.
+  try {
+    QorMomentLine::show(self, moment::saved,
+                        admin ? QStringLiteral("Objective saved — admin action logged")
+                              : QStringLiteral("Objective saved"),
+                        messenger);
+  } catch (const std::exception& e) {
+    qor::log(u"RaceObjectivePanel", QStringLiteral("moment: ") + qor::errorText(e));
+  }
   self->startLoad();  // the old objective stays until the new one arrives
 }
 

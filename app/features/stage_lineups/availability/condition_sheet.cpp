@@ -122,10 +122,13 @@ QCoro::Task<> ConditionSheet::save(QPointer<ConditionSheet> self) {
   self->hold_ = OverlayHold::of(self);
   self->error_->hide();
   self->applyState();
+  const QString teamId = self->teamId_;
+  const QString riderId = self->rider_.riderId;
+  const QString word = self->value_;
+  const QString notes = self->notes_->toPlainText().trimmed();
   std::exception_ptr failure;
   try {
-    co_await TeamAvailabilityApi::setCondition(self->teamId_, self->rider_.riderId, self->value_,
-                                               self->notes_->toPlainText().trimmed());
+    co_await TeamAvailabilityApi::setCondition(teamId, riderId, word, notes);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -34,7 +34,24 @@ class TeamAvailabilityCardTest : public AvailabilityViewTest {
   TeamAvailabilityCard* card = nullptr;
 };
 
+TEST_F(TeamAvailabilityCardTest, TheDemoTeamHasAnswersAndConditionsForEveryRider) {
+  signInManager();
+  openCard();
+  ASSERT_TRUE(card->matrix());
+  ASSERT_EQ(card->matrix()->riders.size(), 7);
+  for (const MatrixRider& r : card->matrix()->riders) {
+    EXPECT_TRUE(r.condition) << r.name.toStdString();
+    EXPECT_TRUE(r.cells.value(kStage4).answer || r.cells.value(kStage4).status == StageAvailability::injured)
+        << r.name.toStdString();
+  }
+  EXPECT_TRUE(textsOf(QStringLiteral("matrix-rider-condition")).contains(QStringLiteral("Injured · Broken collarbone, out until April")));
+  EXPECT_EQ(shown(QStringLiteral("unanswered-remind-row")), nullptr);  // everybody answered stage 4
+}
+
 TEST_F(TeamAvailabilityCardTest, ARiderAnswersAndTheStaffRecordAnInjury) {
+  // From a week without answers or conditions.
+  backend.setTable(QStringLiteral("stage_availability"), QJsonArray());
+  backend.setTable(QStringLiteral("team_rider_conditions"), QJsonArray());
   riderAnswers("maybe", "Late start");
   signInManager();
   openCard();
