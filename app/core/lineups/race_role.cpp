@@ -30,4 +30,18 @@ QString raceRoleLabel(RaceRole role) {
   return QString();
 }
 
+QString raceRoleKey(RaceRole role) {
+  switch (role) {
+    case RaceRole::leader: return QStringLiteral("leader");
+    case RaceRole::sprinter: return QStringLiteral("sprinter");
+    case RaceRole::climber: return QStringLiteral("climber");
+    case RaceRole::rouleur: return QStringLiteral("rouleur");
+    case RaceRole::domestique: return QStringLiteral("domestique");
+    case RaceRole::breakaway: return QStringLiteral("breakaway");
+    case RaceRole::free: return QStringLiteral("free");
+    case RaceRole::roadCaptain: return QStringLiteral("road_captain");
+  }
+  return QString();
+}
+
 }  // namespace qor

@@ -1,71 +1,30 @@
 #include "app/core/lineups/stage_lineup_api.h"
 
 #include "app/core/services/supabase_service.h"
-#include "app/core/utils/json_readers.h"
+#include "lib/base/instance.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 namespace qor {
 
 namespace {
 
-constexpr const char* kWire[] = {"yes", "maybe", "no", "injured", "unavailable", "unknown"};
-
-LineupState lineupStateFrom(const QJsonValue& value) {
-  const QString s = value.toString();
-  if (s == QLatin1String("draft")) return LineupState::draft;
-  if (s == QLatin1String("submitted")) return LineupState::submitted;
-  if (s == QLatin1String("locked")) return LineupState::locked;
-  return LineupState::unknown;
+QJsonObject stageAndTeam(const QString& stageId, const QString& teamId) {
+  return QJsonObject{{QStringLiteral("p_stage"), stageId}, {QStringLiteral("p_team"), teamId}};
 }
 
 }  // namespace
 
-QString stageAvailabilityWire(StageAvailability answer) {
-  return QString::fromLatin1(kWire[int(answer)]);
+StageLineupApi& StageLineupApi::instance() {
+  return Instance<StageLineupApi>::get();
 }
 
-std::optional<StageAvailability> stageAvailabilityFromWire(const QString& wire) {
-  for (int i = 0; i < int(std::size(kWire)); ++i)
-    if (wire == QLatin1String(kWire[i])) return StageAvailability(i);
-  return std::nullopt;
-}
-
-std::optional<MyStageStatus> MyStageStatus::fromJson(const QJsonValue& answer) {
-  // A set-returning procedure answers a list of one row.
-  const QJsonValue row = answer.isArray() ? answer.toArray().at(0) : answer;  // an empty list: undefined
-  if (!row.isObject()) return std::nullopt;
-  const QJsonObject o = row.toObject();
-  if (!o.value("stage_id").isString()) return std::nullopt;
-  MyStageStatus status;
-  status.stageId = o.value("stage_id").toString();
-  status.racing = readStrictBool(o.value("racing"));
-  const QJsonObject team = o.value("team").toObject();
-  status.teamId = readNonBlankString(team.value("team_id"));
-  status.teamName = readNonBlankString(team.value("name"));
-  status.canAnswer = readStrictBool(o.value("can_answer"));
-  status.closed = readNonBlankString(o.value("closed"));
-  status.availability = stageAvailabilityFromWire(o.value("availability").toObject().value("status").toString());
-  const QJsonObject selection = o.value("selection").toObject();
-  status.selection.slot = readIntLoose(selection.value("slot"));
-  status.selection.reserve = readStrictBool(selection.value("reserve"));
-  status.selection.raceRole = raceRoleFromName(selection.value("race_role").toString());
-  status.selection.instructions = readNonBlankString(selection.value("instructions"));
-  if (o.value("lineup").isObject()) {
-    const QJsonObject lineup = o.value("lineup").toObject();
-    LineupSummary summary;
-    summary.state = lineupStateFrom(lineup.value("state"));
-    const std::optional<qint64> max = readIntLoose(lineup.value("max_starters"));
-    if (max && *max > 0) summary.maxStarters = *max;
-    status.lineup = summary;
-  }
-  return status;
+void StageLineupApi::setInstanceForTesting(StageLineupApi* api) {
+  Instance<StageLineupApi>::setForTesting(api);
 }
 
 QCoro::Task<std::optional<MyStageStatus>> SupabaseStageLineupApi::myStatus(QString stageId) {
-  QJsonObject args;
-  args.insert(QStringLiteral("p_stage"), stageId);
+  QJsonObject args{{QStringLiteral("p_stage"), stageId}};
   const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_stage_my_status"), args);
   co_return MyStageStatus::fromJson(answer);
 }
@@ -77,6 +36,48 @@ QCoro::Task<> SupabaseStageLineupApi::setAvailability(QString stageId, std::opti
   args.insert(QStringLiteral("p_status"), answer ? QJsonValue(stageAvailabilityWire(*answer)) : QJsonValue());
   args.insert(QStringLiteral("p_note"), note ? QJsonValue(*note) : QJsonValue());
   co_await SupabaseService::client().rpc(QStringLiteral("fn_set_stage_availability"), args);
+}
+
+QCoro::Task<std::optional<LineupBoard>> SupabaseStageLineupApi::board(QString stageId, QString teamId) {
+  const QJsonValue answer =
+      co_await SupabaseService::client().rpc(QStringLiteral("fn_team_stage_lineup"), stageAndTeam(stageId, teamId));
+  co_return LineupBoard::fromJson(answer);
+}
+
+QCoro::Task<QList<StartlistEntry>> SupabaseStageLineupApi::startlist(QString stageId) {
+  QJsonObject args{{QStringLiteral("p_stage"), stageId}};
+  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_stage_startlist"), args);
+  QList<StartlistEntry> rows;
+  for (const QJsonValue& element : answer.toArray())
+    if (std::optional<StartlistEntry> row = StartlistEntry::fromJson(element)) rows.append(*row);
+  co_return rows;
+}
+
+QCoro::Task<> SupabaseStageLineupApi::setCondition(QString teamId, QString riderId, QString condition,
+                                                   QString notes) {
+  QJsonObject args{{QStringLiteral("p_team"), teamId},
+                   {QStringLiteral("p_rider"), riderId},
+                   {QStringLiteral("p_availability"), condition},
+                   {QStringLiteral("p_notes"), notes}};
+  co_await SupabaseService::client().rpc(QStringLiteral("fn_team_set_condition"), args);
+}
+
+QCoro::Task<LineupSummary> SupabaseStageLineupApi::save(QString stageId, QString teamId, QJsonArray entries,
+                                                       bool override) {
+  QJsonObject args = stageAndTeam(stageId, teamId);
+  args.insert(QStringLiteral("p_riders"), entries);
+  args.insert(QStringLiteral("p_override"), override);
+  co_return LineupSummary::fromJson(co_await SupabaseService::client().rpc(QStringLiteral("fn_team_save_lineup"), args));
+}
+
+QCoro::Task<LineupSummary> SupabaseStageLineupApi::submit(QString stageId, QString teamId) {
+  co_return LineupSummary::fromJson(co_await SupabaseService::client().rpc(QStringLiteral("fn_team_submit_lineup"),
+                                                                           stageAndTeam(stageId, teamId)));
+}
+
+QCoro::Task<LineupSummary> SupabaseStageLineupApi::unsubmit(QString stageId, QString teamId) {
+  co_return LineupSummary::fromJson(co_await SupabaseService::client().rpc(QStringLiteral("fn_team_unsubmit_lineup"),
+                                                                           stageAndTeam(stageId, teamId)));
 }
 
 }  // namespace qor

@@ -1,64 +1,63 @@
 #pragma once
 
-#include "app/core/lineups/race_role.h"
+#include "app/core/lineups/lineup_records.h"
 
+#include <QJsonArray>
+#include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <optional>
 
-class QJsonValue;
-
 namespace qor {
 
-// A rider's answer to "can you race this stage?".
-enum class StageAvailability { yes, maybe, no, injured, unavailable, unknown };
-
-// The wire value ("yes", "maybe", ...), and back; none for another text.
-QString stageAvailabilityWire(StageAvailability answer);
-std::optional<StageAvailability> stageAvailabilityFromWire(const QString& wire);
-
-enum class LineupState { draft, submitted, locked, unknown };
-
-// Where the line-up puts the rider.
-struct LineupSelection {
-  std::optional<qint64> slot;
-  bool reserve = false;
-  std::optional<RaceRole> raceRole;
-  std::optional<QString> instructions;
-};
-
-struct LineupSummary {
-  LineupState state = LineupState::unknown;
-  qint64 maxStarters = 8;
-};
-
-// The signed-in rider's own place on a stage's line-up ("fn_stage_my_status").
-struct MyStageStatus {
-  QString stageId;
-  bool racing = false;  // true only when the answer says exactly true
-  std::optional<QString> teamId;
-  std::optional<QString> teamName;
-  bool canAnswer = false;
-  std::optional<QString> closed;  // why answering is closed
-  std::optional<StageAvailability> availability;
-  LineupSelection selection;
-  std::optional<LineupSummary> lineup;
-
-  // Nothing for an answer without a text "stage_id" (a list of one row is read as the row).
-  static std::optional<MyStageStatus> fromJson(const QJsonValue& answer);
-};
-
-// The stage line-up reads and writes the home needs; the line-up area adds the rest.
+// The stage line-up calls: one remote procedure each, failures reach the
+// caller, nothing cached. Every reader and writer of line-ups goes through it.
 class SupabaseStageLineupApi {
  public:
-  // "fn_stage_my_status" with "p_stage". Failures reach the caller.
+  // "fn_stage_my_status" with "p_stage".
   static QCoro::Task<std::optional<MyStageStatus>> myStatus(QString stageId);
   // "fn_set_stage_availability" with "p_stage", "p_status" (the wire value,
-  // null to clear the answer) and "p_note". Failures reach the caller.
+  // null to clear the answer) and "p_note" (null without one).
   static QCoro::Task<> setAvailability(QString stageId, std::optional<StageAvailability> answer,
                                        std::optional<QString> note = std::nullopt);
+  // "fn_team_stage_lineup" with "p_stage", "p_team"; nothing for a wrong shape.
+  static QCoro::Task<std::optional<LineupBoard>> board(QString stageId, QString teamId);
+  // "fn_stage_startlist" with "p_stage"; unreadable rows skipped.
+  static QCoro::Task<QList<StartlistEntry>> startlist(QString stageId);
+  // "fn_team_set_condition" with "p_team", "p_rider", "p_availability", "p_notes".
+  static QCoro::Task<> setCondition(QString teamId, QString riderId, QString condition, QString notes);
+  // "fn_team_save_lineup" with "p_stage", "p_team", "p_riders" (the entries
+  // in order) and "p_override" (whether any pick carries a reason).
+  static QCoro::Task<LineupSummary> save(QString stageId, QString teamId, QJsonArray entries, bool override);
+  // "fn_team_submit_lineup" / "fn_team_unsubmit_lineup" with "p_stage", "p_team".
+  static QCoro::Task<LineupSummary> submit(QString stageId, QString teamId);
+  static QCoro::Task<LineupSummary> unsubmit(QString stageId, QString teamId);
+};
+
+// The same calls as a swappable service, for views that are handed one.
+class StageLineupApi {
+ public:
+  virtual ~StageLineupApi() = default;
+  static StageLineupApi& instance();
+  static void setInstanceForTesting(StageLineupApi* api);
+
+  virtual QCoro::Task<std::optional<MyStageStatus>> myStatus(QString stageId) {
+    return SupabaseStageLineupApi::myStatus(std::move(stageId));
+  }
+  virtual QCoro::Task<std::optional<LineupBoard>> board(QString stageId, QString teamId) {
+    return SupabaseStageLineupApi::board(std::move(stageId), std::move(teamId));
+  }
+  virtual QCoro::Task<LineupSummary> save(QString stageId, QString teamId, QJsonArray entries, bool override) {
+    return SupabaseStageLineupApi::save(std::move(stageId), std::move(teamId), std::move(entries), override);
+  }
+  virtual QCoro::Task<LineupSummary> submit(QString stageId, QString teamId) {
+    return SupabaseStageLineupApi::submit(std::move(stageId), std::move(teamId));
+  }
+  virtual QCoro::Task<LineupSummary> unsubmit(QString stageId, QString teamId) {
+    return SupabaseStageLineupApi::unsubmit(std::move(stageId), std::move(teamId));
+  }
 };
 
 }  // namespace qor

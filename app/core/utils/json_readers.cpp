@@ -25,6 +25,20 @@ std::optional<qint64> readIntOrNull(const QJsonValue& value) {
   return jsonInteger(value, OutOfRange::refuse);
 }
 
+std::optional<qint64> readIntTruncating(const QJsonValue& value) {
+  if (value.isDouble()) return jsonInteger(value, OutOfRange::refuse);
+  if (!value.isString()) return std::nullopt;
+  static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+  const QString text = value.toString().trimmed();
+  if (!whole.match(text).hasMatch()) return std::nullopt;
+  return integerFromText(text, OutOfRange::refuse);
+}
+
+std::optional<QJsonObject> readStringMap(const QJsonValue& value) {
+  if (!value.isObject()) return std::nullopt;
+  return value.toObject();
+}
+
 std::optional<double> readDouble(const QJsonValue& value) {
   if (value.isDouble()) return value.toDouble();
   if (!value.isString()) return std::nullopt;

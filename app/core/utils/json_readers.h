@@ -3,6 +3,7 @@
 #include "lib/base/checked_number.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -23,6 +24,14 @@ std::optional<qint64> readIntLoose(const QJsonValue& value);
 
 // A JSON number truncated toward zero; anything else, texts included, nothing.
 std::optional<qint64> readIntOrNull(const QJsonValue& value);
+
+// An integer as it is, another number truncated toward zero, a text holding
+// a whole decimal number (sign allowed, white space around it ignored) as that
+// number; anything else nothing ("3.5" as a text gives nothing).
+std::optional<qint64> readIntTruncating(const QJsonValue& value);
+
+// A JSON object as it is; anything else nothing.
+std::optional<QJsonObject> readStringMap(const QJsonValue& value);
 
 // A JSON number, or a text holding a finite decimal number (white space
 // around it ignored, exponent allowed).

@@ -2,10 +2,10 @@
 
 namespace qor {
 
-// Stage line-ups and availability: the availability views are hosted by
-// other areas through stage_lineups_api.h; nothing to register yet.
+// Stage line-ups register no screen: the stage page hosts the line-up
+// section (stage_lineups_api.h), and no route leads to a line-up alone.
 void installStageLineupsFeature(FeatureRegistry& registry) {
-  Q_UNUSED(registry);
+  (void)registry;
 }
 
 }  // namespace qor

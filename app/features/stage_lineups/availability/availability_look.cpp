@@ -1,32 +1,6 @@
 #include "app/features/stage_lineups/availability/availability_look.h"
 
-#include "app/core/theme/qor_colors.h"
-
 namespace qor {
-
-QString availabilityLabel(StageAvailability answer) {
-  switch (answer) {
-    case StageAvailability::yes: return QStringLiteral("I'm in");
-    case StageAvailability::maybe: return QStringLiteral("Maybe");
-    case StageAvailability::no: return QStringLiteral("Out");
-    case StageAvailability::injured: return QStringLiteral("Injured");
-    case StageAvailability::unavailable: return QStringLiteral("Unavailable");
-    case StageAvailability::unknown: break;
-  }
-  return QStringLiteral("No answer");
-}
-
-QColor availabilityColor(StageAvailability answer) {
-  switch (answer) {
-    case StageAvailability::yes: return QorColors::success();
-    case StageAvailability::maybe: return QorColors::warning();
-    case StageAvailability::no:
-    case StageAvailability::injured:
-    case StageAvailability::unavailable: return QorColors::error();
-    case StageAvailability::unknown: break;
-  }
-  return QorColors::textMuted();
-}
 
 char16_t availabilityIcon(StageAvailability answer) {
   switch (answer) {
@@ -38,10 +12,6 @@ char16_t availabilityIcon(StageAvailability answer) {
     case StageAvailability::unknown: break;
   }
   return 0xe836;  // radio_button_unchecked
-}
-
-StageAvailability availabilityOrUnknown(const QString& wire) {
-  return stageAvailabilityFromWire(wire).value_or(StageAvailability::unknown);
 }
 
 QString conditionLabel(const std::optional<QString>& condition) {

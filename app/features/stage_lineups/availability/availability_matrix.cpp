@@ -2,7 +2,6 @@
 
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
-#include "app/features/stage_lineups/availability/availability_look.h"
 #include "lib/base/checked_number.h"
 
 #include <QJsonArray>
@@ -36,7 +35,7 @@ MatrixRider riderFrom(const QJsonObject& o) {
     const std::optional<QString> stageId = text(c.value(QStringLiteral("stage_id")));
     if (!stageId) continue;
     MatrixCell cell;
-    cell.status = availabilityOrUnknown(c.value(QStringLiteral("status")).toString());
+    cell.status = parseStageAvailability(c.value(QStringLiteral("status")));
     cell.answer = stageAvailabilityFromWire(c.value(QStringLiteral("answer")).toString());
     cell.note = text(c.value(QStringLiteral("note")));
     cells.insert(*stageId, cell);  // a later cell for the same stage replaces the earlier
@@ -83,13 +82,5 @@ QCoro::Task<std::optional<AvailabilityMatrix>> TeamAvailabilityApi::teamAvailabi
   co_return AvailabilityMatrix::fromJson(answer);
 }
 
-QCoro::Task<> TeamAvailabilityApi::setCondition(QString teamId, QString riderId, QString condition, QString notes) {
-  QJsonObject args;
-  args.insert(QStringLiteral("p_team"), teamId);
-  args.insert(QStringLiteral("p_rider"), riderId);
-  args.insert(QStringLiteral("p_availability"), condition);
-  args.insert(QStringLiteral("p_notes"), notes);
-  co_await SupabaseService::client().rpc(QStringLiteral("fn_team_set_condition"), args);
-}
 
 }  // namespace qor

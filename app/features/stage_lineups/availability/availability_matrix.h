@@ -57,16 +57,13 @@ struct AvailabilityMatrix {
   static std::optional<AvailabilityMatrix> fromJson(const QJsonValue& answer);
 };
 
-// The availability reads and the condition write of the team's staff.
+// The team's availability read (the condition write is
+// SupabaseStageLineupApi::setCondition).
 class TeamAvailabilityApi {
  public:
   // "fn_team_availability" with "p_team" and "p_stages" = 3. None for an
   // answer of the wrong shape; failures reach the caller.
   static QCoro::Task<std::optional<AvailabilityMatrix>> teamAvailability(QString teamId);
-  // "fn_team_set_condition" with "p_team", "p_rider", "p_availability" (the
-  // condition word) and "p_notes" (an empty text clears them). Failures reach
-  // the caller.
-  static QCoro::Task<> setCondition(QString teamId, QString riderId, QString condition, QString notes);
 };
 
 }  // namespace qor

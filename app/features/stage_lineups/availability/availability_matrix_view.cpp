@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/zrl/availability_color.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/stage_lineups/availability/availability_look.h"
@@ -118,7 +119,7 @@ QWidget* legend() {
   std::vector<Item> entries;
   for (StageAvailability a : {StageAvailability::yes, StageAvailability::maybe, StageAvailability::no,
                               StageAvailability::injured, StageAvailability::unknown}) {
-    auto* label = plainLabel(availabilityLabel(a), QorType::captionStyle(QorColors::textMuted()),
+    auto* label = plainLabel(stageAvailabilityLabel(a), QorType::captionStyle(QorColors::textMuted()),
                              QStringLiteral("matrix-legend-entry"));
     label->setWordWrap(false);
     auto* entry = new QWidget;
@@ -171,7 +172,7 @@ QString AvailabilityMatrixView::leadLine(const AvailabilityMatrix& matrix, bool 
 }
 
 QString AvailabilityMatrixView::cellTooltip(const std::optional<MatrixCell>& cell) {
-  const QString label = availabilityLabel(cell ? cell->status : StageAvailability::unknown);
+  const QString label = stageAvailabilityLabel(cell ? cell->status : StageAvailability::unknown);
   if (!cell || !cell->note) return label;
   return label + QStringLiteral(" — \"") + *cell->note + QLatin1Char('"');
 }

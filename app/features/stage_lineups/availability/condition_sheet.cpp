@@ -128,7 +128,7 @@ QCoro::Task<> ConditionSheet::save(QPointer<ConditionSheet> self) {
   const QString notes = self->notes_->toPlainText().trimmed();
   std::exception_ptr failure;
   try {
-    co_await TeamAvailabilityApi::setCondition(teamId, riderId, word, notes);
+    co_await SupabaseStageLineupApi::setCondition(teamId, riderId, word, notes);
   } catch (...) {
     failure = std::current_exception();
   }

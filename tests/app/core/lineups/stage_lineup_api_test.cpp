@@ -67,3 +67,34 @@ TEST_F(StageLineupApiTest, MyStatusReadsTheSelectionAndSetAvailabilitySendsTheWi
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+class StageLineupWritesTest : public FakeBackendServiceTest {};
+
+TEST_F(StageLineupWritesTest, BoardSaveSubmitAndStartlistSendTheirParameters) {
+  signIn();
+  backend.setRpcResult(QStringLiteral("fn_team_stage_lineup"), json(R"({"stage_id":"s1","team_id":"t1"})"));
+  const std::optional<LineupBoard> board = await(SupabaseStageLineupApi::board("s1", "t1"));
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->teamName, QStringLiteral("Your team"));
+  backend.setRpcResult(QStringLiteral("fn_team_save_lineup"), json(R"({"state":"draft","starters":1})"));
+  const LineupSummary saved =
+      await(SupabaseStageLineupApi::save("s1", "t1", QJsonArray{QJsonObject{{"rider_id", "a"}}}, true));
+  EXPECT_EQ(saved.state, LineupState::draft);
+  const QJsonObject sent = fakeParseJson(rpcRequests("fn_team_save_lineup").last().body).toObject();
+  EXPECT_EQ(sent.value("p_team").toString(), QStringLiteral("t1"));
+  EXPECT_EQ(sent.value("p_riders").toArray().size(), 1);
+  EXPECT_TRUE(sent.value("p_override").toBool());
+  backend.setRpcResult(QStringLiteral("fn_team_submit_lineup"), json("[]"));  // a wrong shape: the default summary
+  EXPECT_EQ(await(SupabaseStageLineupApi::submit("s1", "t1")).maxStarters, 8);
+  backend.setRpcResult(QStringLiteral("fn_stage_startlist"),
+                       json(R"([{"division_id":"d","team_id":"t","rider_id":"r","slot":1},{"team_id":"t"}])"));
+  EXPECT_EQ(await(SupabaseStageLineupApi::startlist("s1")).size(), 1);
+  backend.setRpcResult(QStringLiteral("fn_stage_startlist"), json("{}"));
+  EXPECT_TRUE(await(SupabaseStageLineupApi::startlist("s1")).isEmpty());
+}
+
+}  // namespace
+}  // namespace qor::test

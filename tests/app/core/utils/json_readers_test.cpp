@@ -141,3 +141,25 @@ TEST(BoolReader, OnlyJsonTrueIsTrue) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST(IntReaders, TruncatingReadsWholeTextsAndTruncatesNumbers) {
+  const struct {
+    QJsonValue value;
+    std::optional<qint64> expected;
+  } cases[] = {
+      {QJsonValue(7), 7},          {QJsonValue(3.9), 3},          {QJsonValue(-3.9), -3},
+      {QJsonValue(" 12 "), 12},    {QJsonValue("-4"), -4},        {QJsonValue("3.5"), std::nullopt},
+      {QJsonValue("0x10"), std::nullopt}, {QJsonValue("abc"), std::nullopt}, {QJsonValue(true), std::nullopt},
+      {QJsonValue(1e20), std::nullopt},   {QJsonValue(), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readIntTruncating(c.value), c.expected) << c.value.toVariant().toString().toStdString();
+  EXPECT_TRUE(readStringMap(QJsonObject{{"a", 1}}));
+  EXPECT_FALSE(readStringMap(QJsonArray{1}));
+  EXPECT_FALSE(readStringMap(QJsonValue("x")));
+}
+
+}  // namespace
+}  // namespace qor

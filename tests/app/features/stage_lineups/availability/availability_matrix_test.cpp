@@ -78,9 +78,8 @@ TEST(AvailabilityMatrixTest, LabelsOfAnswersAndConditions) {
                     {QStringLiteral("unavailable"), "Unavailable"}, {QStringLiteral("injured"), "Injured"},
                     {QStringLiteral("resting"), "Not recorded"}, {std::nullopt, "Not recorded"}};
   for (const auto& c : conditions) EXPECT_EQ(conditionLabel(c.word), QString::fromLatin1(c.label));
-  EXPECT_EQ(availabilityLabel(StageAvailability::yes), QStringLiteral("I'm in"));
-  EXPECT_EQ(availabilityLabel(StageAvailability::unknown), QStringLiteral("No answer"));
-  EXPECT_EQ(availabilityOrUnknown(QStringLiteral("late")), StageAvailability::unknown);
+  EXPECT_EQ(stageAvailabilityLabel(StageAvailability::yes), QStringLiteral("I'm in"));
+  EXPECT_EQ(stageAvailabilityLabel(StageAvailability::unknown), QStringLiteral("No answer"));
 }
 
 TEST(AvailabilityMatrixTest, TheLeadLineCountsStagesAndOffersTheTapOnlyWhenTappable) {

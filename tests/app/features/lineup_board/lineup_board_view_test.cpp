@@ -1,0 +1,252 @@
+#include "app/features/lineup_board/views/lineup_board_view.h"
+
+#include "tests/support/harness/test_helpers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointingDevice>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qor::test {
+namespace {
+
+LineupRider rider(const char* id, const char* name, std::optional<StageAvailability> answer = StageAvailability::yes) {
+  LineupRider r;
+  r.riderId = QString::fromLatin1(id);
+  r.name = QString::fromLatin1(name);
+  if (answer) r.availability = RiderAvailabilityInfo{*answer, std::nullopt, std::nullopt};
+  return r;
+}
+
+// A board of five riders (Ada, Bo, Cy, Dee out, Eve unanswered), Ada starting.
+class BoardViewTest : public VirtualTimeTest {
+ protected:
+  void build(int width, qint64 starterPlaces = 3, qint64 reservePlaces = 1) {
+    changes = 0;
+    riders = {rider("a", "Ada"), rider("b", "Bo"), rider("c", "Cy", StageAvailability::maybe),
+              rider("d", "Dee", StageAvailability::no), rider("e", "Eve", std::nullopt)};
+    draft = std::make_shared<LineupDraft>();
+    draft->starterPlaces = starterPlaces;
+    draft->reservePlaces = reservePlaces;
+    draft->starters = {{riders[0], RaceRole::leader, {}, {}}};
+    model = std::make_unique<LineupBoardModel>(draft, riders);
+    LineupBoardView::Options options;
+    options.editable = editable;
+    options.onChanged = [this] { ++changes; };
+    if (withOverride)
+      options.needsOverride = [this](LineupRider r) -> QCoro::Task<std::optional<QString>> {
+        asked << r.riderId;
+        co_return overrideAnswer;
+      };
+    window = std::make_unique<QWidget>();
+    view = new LineupBoardView(model.get(), options, window.get());
+    view->setInstructionsAsk([](QString, QString) -> QCoro::Task<std::optional<QString>> { co_return QStringLiteral("  Go early  "); });
+    window->resize(width, 1200);
+    view->setGeometry(0, 0, width, view->heightForWidth(width));
+    window->show();
+    pumpEvents();
+  }
+  void click(const QString& key) {
+    const QRect r = view->elementRect(key);
+    ASSERT_FALSE(r.isEmpty()) << key.toStdString();
+    QTest::mouseClick(view, Qt::LeftButton, {}, r.center());
+    pumpEvents();
+  }
+  QString starters() const {
+    QString s;
+    for (const LineupPick& p : draft->starters) s += p.riderId();
+    return s;
+  }
+
+  bool editable = true;
+  bool withOverride = true;
+  std::optional<QString> overrideAnswer;
+  QStringList asked;
+  int changes = 0;
+  QList<LineupRider> riders;
+  std::shared_ptr<LineupDraft> draft;
+  std::unique_ptr<LineupBoardModel> model;
+  std::unique_ptr<QWidget> window;
+  LineupBoardView* view = nullptr;
+};
+
+TEST_F(BoardViewTest, TapARiderThenASlotAtEveryWidth) {
+  for (int width : {600, 840, 1280}) {
+    build(width);
+    EXPECT_EQ(view->wide(), width >= 840) << width;
+    // Narrow boards stack slots over the pool; wide ones put the pool on the left.
+    const QRect pool = view->elementRect("board-pool-b"), slot = view->elementRect("board-slot-s2");
+    EXPECT_EQ(pool.left() < slot.left(), width >= 840) << width;
+    EXPECT_EQ(view->elementKeys().contains("board-filter-all"), width < 840) << width;
+    click("board-pool-b");
+    EXPECT_EQ(model->heldId(), QStringLiteral("b"));
+    EXPECT_TRUE(view->hintText().startsWith("Holding Bo")) << width;
+    click("board-slot-s3");  // past the end: appended
+    EXPECT_EQ(starters(), "ab") << width;
+    EXPECT_FALSE(model->heldId());
+    EXPECT_EQ(changes, 2);
+    click("board-slot-s1");  // takes Ada up, then swap onto Bo
+    click("board-slot-s2");
+    EXPECT_EQ(starters(), "ba") << width;
+    click("remove-a");
+    EXPECT_EQ(starters(), "b") << width;
+    EXPECT_TRUE(view->elementKeys().contains("board-pool-a"));
+  }
+}
+
+TEST_F(BoardViewTest, DragWithTheMouseOnAWideBoard) {
+  build(1280);
+  const QRect from = view->elementRect("board-pool-c"), to = view->elementRect("board-slot-s2");
+  QTest::mousePress(view, Qt::LeftButton, {}, from.center());
+  EXPECT_TRUE(view->dragEnabled());
+  EXPECT_EQ(view->hintText(), QStringLiteral("Tap or drag a rider into a slot."));
+  QTest::mouseMove(view, from.center() + QPoint(30, 10));
+  QTest::mouseMove(view, to.center());
+  EXPECT_EQ(model->heldId(), QStringLiteral("c"));  // a drag holds its rider
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to.center());
+  pumpEvents();
+  EXPECT_EQ(starters(), "ac");
+  // A picked rider dropped on the pool leaves the line-up.
+  const QRect picked = view->elementRect("board-slot-s1"), pool = view->elementRect("board-pool-b");
+  QTest::mousePress(view, Qt::LeftButton, {}, picked.center());
+  QTest::mouseMove(view, picked.center() + QPoint(0, 30));
+  QTest::mouseMove(view, pool.center());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, pool.center());
+  pumpEvents();
+  EXPECT_EQ(starters(), "c");
+  // A drag that ends nowhere lets go.
+  const QRect cy = view->elementRect("board-slot-s1");
+  QTest::mousePress(view, Qt::LeftButton, {}, cy.center());
+  QTest::mouseMove(view, cy.center() + QPoint(0, 30));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(view->width() - 2, view->height() - 2));
+  EXPECT_FALSE(model->heldId());
+  EXPECT_EQ(starters(), "c");
+}
+
+TEST_F(BoardViewTest, NoDragOnNarrowBoardsOrForTouch) {
+  build(600);
+  const QRect from = view->elementRect("board-pool-b"), to = view->elementRect("board-slot-s2");
+  QTest::mousePress(view, Qt::LeftButton, {}, from.center());
+  QTest::mouseMove(view, to.center());
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to.center());
+  pumpEvents();
+  EXPECT_EQ(starters(), "a");  // no drop happened
+  EXPECT_EQ(view->hintText(), QStringLiteral("Tap a rider, then tap a slot."));
+
+  build(1280);
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() - 2, view->height() - 2));
+  EXPECT_TRUE(view->dragEnabled());
+  QPointingDevice* touch = QTest::createTouchDevice();
+  QTest::touchEvent(view, touch).press(0, view->elementRect("board-pool-b").center());
+  QTest::touchEvent(view, touch).release(0, view->elementRect("board-pool-b").center());
+  pumpEvents();
+  EXPECT_FALSE(view->dragEnabled());
+  model->release();
+  EXPECT_EQ(view->hintText(), QStringLiteral("Tap a rider, then tap a slot."));
+}
+
+TEST_F(BoardViewTest, KeyboardRemovesAndSetsRoles) {
+  build(840);
+  click("board-pool-b");
+  click("board-slot-s2");
+  view->setFocus();
+  QTest::mouseClick(view, Qt::LeftButton, {}, view->elementRect("board-slot-s2").center());  // takes Bo up
+  model->release();
+  EXPECT_EQ(view->focusedSlot(), QStringLiteral("board-slot-s2"));
+  QTest::keyClick(view, Qt::Key_3);
+  EXPECT_EQ(draft->starters[1].role, RaceRole::climber);
+  QTest::keyClick(view, Qt::Key_9);
+  EXPECT_EQ(draft->starters[1].role, RaceRole::climber);  // 9 is ignored
+  QTest::keyClick(view, Qt::Key_0);
+  EXPECT_FALSE(draft->starters[1].role);
+  QTest::keyClick(view, Qt::Key_Up);
+  EXPECT_EQ(view->focusedSlot(), QStringLiteral("board-slot-s1"));
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_EQ(starters(), "b");
+}
+
+TEST_F(BoardViewTest, OverrideStepForARiderWhoCannotRace) {
+  build(840);
+  click("board-pool-d");
+  click("board-slot-s2");  // cancelled: released, nothing placed
+  EXPECT_EQ(asked, QStringList({"d"}));
+  EXPECT_EQ(starters(), "a");
+  EXPECT_FALSE(model->heldId());
+  overrideAnswer = QStringLiteral("Knows the course");
+  click("board-pool-d");
+  click("board-slot-s2");
+  EXPECT_EQ(starters(), "ad");
+  EXPECT_EQ(draft->starters[1].overrideReason, QStringLiteral("Knows the course"));
+  // Moving a picked rider never asks again.
+  click("board-slot-s2");
+  click("board-slot-s1");
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(starters(), "da");
+  // The shield edits the reason.
+  overrideAnswer = QStringLiteral("Changed");
+  click("override-edit-d");
+  EXPECT_EQ(draft->starters[0].overrideReason, QStringLiteral("Changed"));
+}
+
+TEST_F(BoardViewTest, RoleMenuAndInstructions) {
+  build(840);
+  click("role-a");
+  QMenu* menu = window->findChild<QMenu*>("role-menu");
+  ASSERT_TRUE(menu);
+  QAction* sprinter = menu->findChild<QAction*>("role-menu-sprinter");
+  ASSERT_TRUE(sprinter);
+  sprinter->trigger();
+  EXPECT_EQ(draft->starters[0].role, RaceRole::sprinter);
+  menu->close();
+  click("instructions-a");
+  EXPECT_EQ(draft->starters[0].instructions, QStringLiteral("Go early"));
+}
+
+TEST_F(BoardViewTest, PicksPastALoweredLimitAreShownAndRemovable) {
+  build(840, 2, 0);
+  draft->starters.append({riders[1], {}, {}, {}});
+  draft->starters.append({riders[2], {}, {}, {}});
+  draft->starters.append({riders[4], {}, {}, {}});
+  view->refresh();
+  view->setGeometry(0, 0, 840, view->heightForWidth(840));
+  EXPECT_TRUE(view->elementKeys().contains("board-slot-s4"));  // drawn, not hidden
+  EXPECT_FALSE(view->elementKeys().contains("board-slot-r1"));  // no reserve places, none picked
+  click("remove-e");
+  click("remove-c");
+  EXPECT_EQ(starters(), "ab");
+  EXPECT_FALSE(view->elementKeys().contains("board-slot-s3"));
+}
+
+TEST_F(BoardViewTest, ReadOnlyBoardTakesNoGestures) {
+  editable = false;
+  build(1280);
+  EXPECT_TRUE(view->hintText().isEmpty());
+  EXPECT_FALSE(view->elementKeys().contains("board-hint"));
+  EXPECT_FALSE(view->elementKeys().contains("remove-a"));
+  click("board-pool-b");
+  click("board-slot-s2");
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_EQ(starters(), "a");
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(BoardViewTest, PoolSortsAndFilters) {
+  build(600);
+  click("board-filter-maybe");
+  EXPECT_TRUE(view->elementKeys().contains("board-pool-c"));
+  EXPECT_FALSE(view->elementKeys().contains("board-pool-b"));
+  click("board-filter-unknown");
+  EXPECT_TRUE(view->elementKeys().contains("board-pool-e"));
+  click("board-filter-all");
+  // Riders who can race first, then by name: Bo, Cy, Eve, Dee.
+  const int bo = view->elementRect("board-pool-b").top(), eve = view->elementRect("board-pool-e").top(),
+            dee = view->elementRect("board-pool-d").top();
+  EXPECT_LT(bo, eve);
+  EXPECT_LT(eve, dee);
+}
+
+}  // namespace
+}  // namespace qor::test
