@@ -205,7 +205,9 @@ void LineupBoardView::addSlots(std::vector<Element>& out, bool reserve, int x, i
     if (pick) {
       // The rider's warning chips, beside the name.
       const QFontMetrics fm(captionFont());
-      int cx = x + kBadge + 2 * QorSpace::s12 + fm.horizontalAdvance(QStringLiteral("In")) + QorSpace::s16;
+      int cx = x + kBadge + 2 * QorSpace::s12;
+      if (pick->rider.availability && pick->rider.effective() == StageAvailability::yes)
+        cx += fm.horizontalAdvance(QStringLiteral("In")) + QorSpace::s8;
       const int cy = y + 32;
       for (const LineupWarning& warning : riderWarnings(pick->riderId())) {
         const int cw = fm.horizontalAdvance(warning.text) + 30;
