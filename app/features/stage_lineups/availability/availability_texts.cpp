@@ -1,26 +1,10 @@
 #include "app/features/stage_lineups/availability/availability_texts.h"
 
+#include "app/features/stage_lineups/views/lineup_picker.h"
+
 #include <QLocale>
 
 namespace qor {
-
-QString countdownLabel(const QDateTime& target, const QDateTime& now) {
-  const qint64 minutes = now.secsTo(target) / 60;
-  if (minutes < 1) return QStringLiteral("now");
-  const qint64 hours = minutes / 60;
-  const qint64 days = hours / 24;
-  if (days >= 1) {
-    QString text = QStringLiteral("in ") + QString::number(days) + QStringLiteral(" d");
-    if (hours % 24) text += u' ' + QString::number(hours % 24) + QStringLiteral(" h");
-    return text;
-  }
-  if (hours >= 1) {
-    QString text = QStringLiteral("in ") + QString::number(hours) + QStringLiteral(" h");
-    if (minutes % 60) text += u' ' + QString::number(minutes % 60) + QStringLiteral(" min");
-    return text;
-  }
-  return QStringLiteral("in ") + QString::number(minutes) + QStringLiteral(" min");
-}
 
 std::optional<QString> answerByLabel(const MyStageStatus& status, const QDateTime& now) {
   if (!status.deadline) return std::nullopt;

@@ -9,10 +9,6 @@
 
 namespace qor {
 
-// "now" under a whole minute (also for a past time), else "in 2 d 3 h",
-// "in 5 h 10 min", "in 3 h" or "in 12 min".
-QString countdownLabel(const QDateTime& target, const QDateTime& now);
-
 // The deadline line of the availability card: "Answer by Wed 25 Mar 19:00 ·
 // closes in 3 h" before the deadline, "Closed Wed 25 Mar 19:00" after it;
 // none without a deadline. Local time, English names.

@@ -14,6 +14,7 @@
 #include "app/features/stage_lineups/availability/answer_button.h"
 #include "app/features/stage_lineups/availability/availability_sheet.h"
 #include "app/features/stage_lineups/availability/availability_texts.h"
+#include "app/features/stage_lineups/views/lineup_picker.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"

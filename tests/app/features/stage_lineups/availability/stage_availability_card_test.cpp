@@ -1,6 +1,7 @@
 #include "app/features/stage_lineups/availability/answer_button.h"
 #include "app/features/stage_lineups/availability/availability_sheet.h"
 #include "app/features/stage_lineups/availability/availability_texts.h"
+#include "app/features/stage_lineups/views/lineup_picker.h"
 #include "app/features/stage_lineups/availability/stage_availability_card.h"
 #include "tests/app/features/stage_lineups/availability/availability_fixture.h"
 

@@ -1,0 +1,161 @@
+#include "app/features/stage_lineups/views/stage_lineup_section.h"
+
+#include "app/core/errors/error_texts.h"
+#include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_spinner.h"
+#include "app/features/stage_lineups/views/lineup_picker.h"
+#include "app/features/stage_lineups/views/lineup_team_view.h"
+#include "app/features/stage_lineups/views/lineup_texts.h"
+#include "lib/base/log.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qor {
+
+StageLineupSection::StageLineupSection(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs)) {
+  setObjectName(QStringLiteral("lineup-") + inputs_.stageId);
+  new QVBoxLayout(this);
+  layout()->setContentsMargins(0, 0, 0, 0);
+  rebuild();
+}
+
+std::optional<QString> StageLineupSection::teamOf(const Inputs& inputs) const {
+  if (inputs.teamId) return inputs.teamId;
+  if (inputs.status && inputs.status->teamId) return inputs.status->teamId;
+  return std::nullopt;
+}
+
+void StageLineupSection::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  startDetached(load());
+}
+
+void StageLineupSection::setInputs(Inputs inputs) {
+  const bool changed = inputs.stageId != inputs_.stageId || teamOf(inputs) != teamOf(inputs_);
+  inputs_ = std::move(inputs);
+  if (!changed) return;
+  // Another stage or team: nothing of the old one stays on screen.
+  board_.reset();
+  defaultRoles_.clear();
+  reloadError_.reset();
+  setObjectName(QStringLiteral("lineup-") + inputs_.stageId);
+  started_ = true;
+  startDetached(load());
+}
+
+QCoro::Task<> StageLineupSection::load() {
+  return run(this, ++loads_);
+}
+
+QCoro::Task<> StageLineupSection::run(QPointer<StageLineupSection> self, quint64 number) {
+  self->loading_ = true;
+  self->failed_ = false;
+  self->rebuild();
+  StageLineupApi& api = self->api_ ? *self->api_ : StageLineupApi::instance();
+  const QString stageId = self->inputs_.stageId;
+  std::optional<QString> team = self->teamOf(self->inputs_);
+  const bool askStatus = !team && !self->inputs_.status;
+  std::optional<LineupBoard> board;
+  std::exception_ptr failure;
+  try {
+    if (askStatus) {
+      const std::optional<MyStageStatus> status = co_await api.myStatus(stageId);
+      if (status) team = status->teamId;
+    }
+    if (team && self) board = co_await api.board(stageId, *team);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || number != self->loads_) co_return;  // gone, or a later load started
+  self->loading_ = false;
+  if (failure) {
+    const QString text = friendlyErrorText(failure);
+    log("StageLineupSection", QStringLiteral("load failed: ") + text);
+    // A failed reload keeps what is shown, with the error beside it.
+    if (self->board_) {
+      self->reloadError_ = text;
+    } else {
+      self->failed_ = true;
+    }
+    self->rebuild();
+    co_return;
+  }
+  self->board_ = board;
+  self->reloadError_.reset();
+  self->rebuild();
+  if (board && board->canEdit && self->rolesLoader_) startDetached(loadRoles(self, number, board->teamId));
+}
+
+QCoro::Task<> StageLineupSection::loadRoles(QPointer<StageLineupSection> self, quint64 number, QString teamId) {
+  std::optional<QHash<QString, RaceRole>> roles;
+  try {
+    auto asked = self->rolesLoader_(teamId);
+    roles = co_await std::move(asked);
+  } catch (...) {
+    co_return;  // the roles stay as they were
+  }
+  if (!self || number != self->loads_ || !roles) co_return;
+  self->defaultRoles_ = *roles;
+  if (self->picker_) self->picker_->setDefaultRoles(*roles);  // the draft stays
+}
+
+void StageLineupSection::rebuild() {
+  QLayout* box = layout();
+  while (QLayoutItem* item = box->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  picker_.clear();
+  using namespace ui;
+  if (loading_ && !board_) {
+    auto* area = Row{Stretch{}, new QorSpinner(24), Stretch{}}.widget();
+    area->setObjectName(QStringLiteral("lineup-loading"));
+    area->setFixedHeight(64);
+    box->addWidget(area);
+    return;
+  }
+  if (!board_) {
+    if (!failed_) return;
+    auto* retry = new QPushButton(QStringLiteral("Retry"));
+    retry->setObjectName(QStringLiteral("lineup-retry"));
+    qorSetButtonKind(retry, QorButtonKind::text);
+    retry->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+    connect(retry, &QPushButton::clicked, this, [this] { startDetached(load()); });
+    box->addWidget(Column{gap(QorSpace::s8),
+                          lineupText(QStringLiteral("The line-up could not be loaded."), QorType::font(13),
+                                     &QorColors::textMuted, QStringLiteral("lineup-load-error")),
+                          Row{retry, Stretch{}}}
+                       .widget());
+    return;
+  }
+  std::vector<Item> items;
+  if (loading_) {
+    // A reload after a save: the last board stays until the new one is in.
+    auto* spinner = Row{Stretch{}, new QorSpinner(16), Stretch{}}.widget();
+    spinner->setObjectName(QStringLiteral("lineup-loading"));
+    items.push_back(Item(spinner));
+  }
+  if (reloadError_)
+    items.push_back(Item(lineupText(QStringLiteral("The line-up could not be reloaded: ") + *reloadError_,
+                                    QorType::font(13), &QorColors::error, QStringLiteral("lineup-reload-error"))));
+  if (board_->canEdit) {
+    StageLineupApi& api = api_ ? *api_ : StageLineupApi::instance();
+    auto* picker = new LineupPicker(*board_, defaultRoles_, inputs_.stageLabel, api, [this] { startDetached(load()); });
+    if (loading_) picker->setEnabled(false);
+    picker_ = picker;
+    items.push_back(Item(picker));
+  } else {
+    items.push_back(Item(new LineupTeamView(*board_, inputs_.stageLabel)));
+  }
+  box->addWidget(Column{gap(QorSpace::s8), std::move(items)}.widget());
+}
+
+}  // namespace qor

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/core/lineups/stage_lineup_api.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace qor {
+
+class LineupPicker;
+
+// The line-up block of a stage page: loads the team's board for the stage
+// and shows the picker to staff who may edit it, else the team's line-up.
+// Each load has a number and only the latest one applies; a failed reload
+// keeps the board on screen with the error beside it.
+class StageLineupSection : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The team's default race roles (from its tactics); none when there are none.
+  using DefaultRolesLoader = std::function<QCoro::Task<std::optional<QHash<QString, RaceRole>>>(QString teamId)>;
+
+  struct Inputs {
+    QString stageId;
+    QString stageLabel;  // "Stage 4"
+    std::optional<MyStageStatus> status;
+    std::optional<QString> teamId;
+  };
+
+  explicit StageLineupSection(Inputs inputs, QWidget* parent = nullptr);
+
+  // New inputs load again only when the stage or the team changed.
+  void setInputs(Inputs inputs);
+  void setApi(StageLineupApi* api) { api_ = api; }
+  void setDefaultRolesLoader(DefaultRolesLoader loader) { rolesLoader_ = std::move(loader); }
+  QCoro::Task<> load();
+
+  const std::optional<LineupBoard>& board() const { return board_; }
+  bool loading() const { return loading_; }
+  bool failed() const { return failed_; }
+  LineupPicker* picker() const { return picker_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  static QCoro::Task<> run(QPointer<StageLineupSection> self, quint64 number);
+  static QCoro::Task<> loadRoles(QPointer<StageLineupSection> self, quint64 number, QString teamId);
+  std::optional<QString> teamOf(const Inputs& inputs) const;
+  void rebuild();
+
+  Inputs inputs_;
+  StageLineupApi* api_ = nullptr;
+  DefaultRolesLoader rolesLoader_;
+  std::optional<LineupBoard> board_;
+  QHash<QString, RaceRole> defaultRoles_;
+  bool loading_ = true;
+  bool failed_ = false;
+  std::optional<QString> reloadError_;
+  quint64 loads_ = 0;
+  bool started_ = false;
+  QPointer<LineupPicker> picker_;
+};
+
+}  // namespace qor

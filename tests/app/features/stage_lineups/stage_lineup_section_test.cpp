@@ -1,0 +1,199 @@
+#include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "tests/app/features/stage_lineups/stage_lineups_fixture.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace qor::test {
+namespace {
+
+QString textOf(QWidget* root, const char* key) {
+  auto* t = root->findChild<QorStateText*>(QString::fromLatin1(key));
+  return t ? t->text() : QStringLiteral("<none>");
+}
+
+TEST_F(StageLineupsTest, StaffPickSaveSubmitAndWithdraw) {
+  signInAs("manager@demo.qorvane.test");
+  StageLineupSection* s = section(kStage5);
+  LineupPicker* picker = s->picker();
+  ASSERT_TRUE(picker);
+  EXPECT_FALSE(picker->dirty());
+  auto* save = picker->findChild<QPushButton*>("picker-save");
+  auto* submit = picker->findChild<QPushButton*>("picker-submit");
+  ASSERT_TRUE(save && submit);
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_EQ(submit->text(), QStringLiteral("Submit line-up"));
+  EXPECT_EQ(picker->findChild<CountChip*>("picker-starters-count")->text(), QStringLiteral("Starters 3/8"));
+
+  // Pick Elin into the next starting place and save the draft.
+  tap(picker->boardView(), QStringLiteral("board-pool-") + kElin);
+  tap(picker->boardView(), "board-slot-s4");
+  EXPECT_TRUE(picker->dirty());
+  EXPECT_TRUE(shown(picker, "picker-dirty"));
+  ASSERT_TRUE(save->isEnabled());
+  QTest::mouseClick(save, Qt::LeftButton);
+  ASSERT_TRUE(replaced(s, picker));
+  const QJsonArray riders = lastSent("fn_team_save_lineup").value("p_riders").toArray();
+  ASSERT_EQ(riders.size(), 4);
+  EXPECT_EQ(riders[3].toObject(), (QJsonObject{{"rider_id", kElin}, {"reserve", false}, {"slot", 4}}));
+  EXPECT_FALSE(lastSent("fn_team_save_lineup").value("p_override").toBool());
+  picker = s->picker();
+  EXPECT_FALSE(picker->dirty());
+  EXPECT_EQ(picker->findChild<CountChip*>("picker-starters-count")->text(), QStringLiteral("Starters 4/8"));
+
+  // Submitting an unchanged, saved line-up sends only the submit.
+  backend.clearRequests();
+  QTest::mouseClick(picker->findChild<QPushButton*>("picker-submit"), Qt::LeftButton);
+  ASSERT_TRUE(replaced(s, picker));
+  EXPECT_TRUE(rpcRequests("fn_team_save_lineup").isEmpty());
+  EXPECT_EQ(rpcRequests("fn_team_submit_lineup").size(), 1);
+  picker = s->picker();
+  EXPECT_EQ(s->board()->lineup.state, LineupState::submitted);
+  auto* withdraw = shown<QPushButton>(picker, "picker-withdraw");
+  ASSERT_TRUE(withdraw);
+  submit = picker->findChild<QPushButton*>("picker-submit");
+  EXPECT_EQ(submit->text(), QStringLiteral("Submit changes"));
+  EXPECT_FALSE(submit->isEnabled());
+
+  QTest::mouseClick(withdraw, Qt::LeftButton);
+  ASSERT_TRUE(replaced(s, picker));
+  EXPECT_EQ(s->board()->lineup.state, LineupState::draft);
+  EXPECT_EQ(rpcRequests("fn_team_unsubmit_lineup").size(), 1);
+}
+
+TEST_F(StageLineupsTest, TheBoardTakesNoEditsWhileASaveRuns) {
+  signInAs("manager@demo.qorvane.test");
+  StageLineupSection* s = section(kStage5, 840);
+  LineupPicker* picker = s->picker();
+  ASSERT_TRUE(picker);
+  tap(picker->boardView(), QStringLiteral("board-pool-") + kElin);
+  tap(picker->boardView(), "board-slot-s4");
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_team_save_lineup"), 1);
+  QTest::mouseClick(picker->findChild<QPushButton*>("picker-save"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return picker->busy(); }));
+  EXPECT_FALSE(picker->boardView()->editable());
+  EXPECT_FALSE(picker->findChild<QPushButton*>("picker-save")->isEnabled());
+  EXPECT_FALSE(picker->findChild<QPushButton*>("picker-submit")->isEnabled());
+  const QString before = picker->model().draft().fingerprint();
+  EXPECT_FALSE(picker->boardView()->elementKeys().contains("remove-" + QString::fromLatin1(kElin)));
+  tap(picker->boardView(), QStringLiteral("board-pool-") + kFelix);  // a tap does nothing while busy
+  tap(picker->boardView(), "board-slot-s5");
+  EXPECT_EQ(picker->model().draft().fingerprint(), before);
+  EXPECT_FALSE(picker->model().heldId());
+  backend.releaseStalled();
+  ASSERT_TRUE(replaced(s, picker));
+  EXPECT_TRUE(s->picker()->boardView()->editable());
+}
+
+TEST_F(StageLineupsTest, APickPastALoweredLimitShowsAndTheChipWarns) {
+  signInAs("manager@demo.qorvane.test");
+  StageLineupSection* s = section(kStage6, 1280);
+  LineupPicker* picker = s->picker();
+  ASSERT_TRUE(picker);
+  auto* chip = picker->findChild<CountChip*>("picker-starters-count");
+  EXPECT_EQ(chip->text(), QStringLiteral("Starters 6/4"));
+  EXPECT_EQ(chip->color(), QorColors::warning());
+  EXPECT_TRUE(picker->boardView()->elementKeys().contains("board-slot-s6"));
+  EXPECT_EQ(picker->findChild<CountChip*>("picker-reserves-count")->color(), QorColors::success());  // 1/1
+}
+
+TEST_F(StageLineupsTest, AFailedReloadKeepsTheBoardWithTheErrorBesideIt) {
+  signInAs("manager@demo.qorvane.test");
+  StageLineupSection* s = section(kStage5);
+  ASSERT_TRUE(s->board());
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_stage_lineup"), 500, {}, 1);
+  run(s->load());
+  pumpEvents();
+  EXPECT_TRUE(s->board());
+  EXPECT_FALSE(s->failed());
+  EXPECT_TRUE(s->picker());
+  EXPECT_NE(textOf(s, "lineup-reload-error"), QStringLiteral("<none>"));
+}
+
+TEST_F(StageLineupsTest, AFirstLoadThatFailsOffersRetry) {
+  signInAs("manager@demo.qorvane.test");
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_stage_lineup"), 500, {}, 1);
+  StageLineupSection* s = section(kStage5);
+  EXPECT_TRUE(s->failed());
+  EXPECT_EQ(textOf(s, "lineup-load-error"), QStringLiteral("The line-up could not be loaded."));
+  auto* retry = s->findChild<QPushButton*>("lineup-retry");
+  ASSERT_TRUE(retry);
+  QTest::mouseClick(retry, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return s->board().has_value(); }));
+}
+
+TEST_F(StageLineupsTest, ARiderSeesTheTeamLineup) {
+  signInAs("rider@demo.qorvane.test");
+  StageLineupSection* s = section(kStage4);
+  EXPECT_FALSE(s->picker());
+  ASSERT_TRUE(s->findChild<LineupTeamView*>("lineup-team-view"));
+  EXPECT_EQ(textOf(s, "lineup-mine"), QStringLiteral("You start in slot 2 as Climber."));
+}
+
+TEST_F(StageLineupsTest, WithoutATeamTheSectionAsksTheStatusOnce) {
+  signInAs("manager@demo.qorvane.test");
+  backend.setRpcResult(QStringLiteral("fn_stage_my_status"), json(R"({"stage_id":"x"})"));
+  StageLineupSection* s = section(kStage5, 1280, false);
+  EXPECT_FALSE(s->board());
+  EXPECT_FALSE(s->failed());
+  EXPECT_EQ(rpcRequests("fn_stage_my_status").size(), 1);
+  EXPECT_TRUE(rpcRequests("fn_team_stage_lineup").isEmpty());
+}
+
+// Only the latest load applies: a slow answer for the old stage is dropped.
+class ScriptedLineupApi : public StageLineupApi {
+ public:
+  QCoro::Task<std::optional<LineupBoard>> board(QString stageId, QString teamId) override {
+    auto completer = std::make_shared<Completer<std::optional<LineupBoard>>>();
+    pending.append({stageId, completer});
+    (void)teamId;
+    co_return co_await completer->future();
+  }
+  struct Pending {
+    QString stageId;
+    std::shared_ptr<Completer<std::optional<LineupBoard>>> answer;
+  };
+  QList<Pending> pending;
+};
+
+TEST_F(StageLineupsTest, AnOlderLoadsAnswerIsDropped) {
+  ScriptedLineupApi api;
+  StageLineupSection::Inputs a{"s1", "Stage 1", std::nullopt, QStringLiteral("t1")};
+  auto* s = new StageLineupSection(a);
+  s->setApi(&api);
+  layout->addWidget(s);
+  pumpEvents();
+  ASSERT_EQ(api.pending.size(), 1);
+  StageLineupSection::Inputs b{"s2", "Stage 2", std::nullopt, QStringLiteral("t1")};
+  s->setInputs(b);
+  pumpEvents();
+  ASSERT_EQ(api.pending.size(), 2);
+  LineupBoard second;
+  second.stageId = "s2";
+  second.teamId = "t1";
+  api.pending[1].answer->complete(second);
+  pumpEvents();
+  LineupBoard first = second;
+  first.stageId = "s1";
+  api.pending[0].answer->complete(first);
+  pumpEvents();
+  ASSERT_TRUE(s->board());
+  EXPECT_EQ(s->board()->stageId, QStringLiteral("s2"));
+  s->setInputs(b);  // the same stage and team: nothing is loaded again
+  pumpEvents();
+  EXPECT_EQ(api.pending.size(), 2);
+  // Another team: the old board goes at once, before the new one answers.
+  StageLineupSection::Inputs c{"s2", "Stage 2", std::nullopt, QStringLiteral("t2")};
+  s->setInputs(c);
+  pumpEvents();
+  EXPECT_FALSE(s->board());
+  EXPECT_TRUE(s->loading());
+  ASSERT_EQ(api.pending.size(), 3);
+  api.pending[2].answer->complete(std::nullopt);
+  pumpEvents();
+}
+
+}  // namespace
+}  // namespace qor::test
