@@ -3,6 +3,7 @@
 //   fake_backend_server --port 0 --seed demo_league.json --port-file /tmp/port
 //   QOR_BACKEND_URL=http://127.0.0.1:<port> QOR_PUBLISHABLE_KEY=sb_publishable_local ./qor_app
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_availability.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_race_review.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   qor::test::installFakeOnboarding(backend);
   qor::test::installFakeRiderSignUps(backend);
   qor::test::installFakeRaceReview(backend);
+  qor::test::installFakeAvailability(backend);
   qor::test::installFakeLineups(backend);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {

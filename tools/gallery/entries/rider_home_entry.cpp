@@ -66,7 +66,7 @@ QCoro::Task<std::optional<MyStageStatus>> starting(QString stageId) {
   status.selection.slot = 3;
   status.selection.raceRole = RaceRole::sprinter;
   status.selection.instructions = QStringLiteral("Sit on Lena's wheel until the last kilometre");
-  status.lineup = LineupSummary{LineupState::submitted, 6};
+  status.lineup = LineupSummary{.state = LineupState::submitted, .maxStarters = 6};
   co_return status;
 }
 

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointingDevice>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -205,7 +206,9 @@ void LineupBoardView::addSlots(std::vector<Element>& out, bool reserve, int x, i
     if (pick) {
       // The rider's warning chips, beside the name.
       const QFontMetrics fm(captionFont());
-      int cx = x + kBadge + 2 * QorSpace::s12 + fm.horizontalAdvance(QStringLiteral("In")) + QorSpace::s16;
+      int cx = x + kBadge + 2 * QorSpace::s12;
+      if (pick->rider.availability && pick->rider.effective() == StageAvailability::yes)
+        cx += fm.horizontalAdvance(QStringLiteral("In")) + QorSpace::s8;
       const int cy = y + 32;
       for (const LineupWarning& warning : riderWarnings(pick->riderId())) {
         const int cw = fm.horizontalAdvance(warning.text) + 30;
@@ -334,6 +337,15 @@ bool LineupBoardView::event(QEvent* event) {
     case QEvent::TouchBegin: isMouse = false; break;
     default: break;
   }
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt(help->pos());
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, this);
+    return true;
+  }
   if (isMouse && *isMouse != mouse_) {
     mouse_ = *isMouse;
     relayout();
@@ -345,6 +357,25 @@ bool LineupBoardView::event(QEvent* event) {
     return false;
   }
   return QWidget::event(event);
+}
+
+QString LineupBoardView::toolTipAt(const QPoint& point) const {
+  for (const Element& e : elements_) {
+    if (e.kind != Kind::action || !e.rect.contains(point)) continue;
+    const LineupPick* pick = pickAt(e.reserve, e.place);
+    if (!pick) return QString();
+    const QString& name = pick->rider.name;
+    switch (e.act) {
+      case Act::overrideEdit:
+        return pick->overrideReason ? QStringLiteral("Change the override reason")
+                                    : QStringLiteral("Pick ") + name + QStringLiteral(" anyway (reason)");
+      case Act::role: return QStringLiteral("Race role for ") + name;
+      case Act::instructions: return QStringLiteral("Instructions for ") + name;
+      case Act::remove: return QStringLiteral("Remove ") + name;
+      case Act::none: break;
+    }
+  }
+  return QString();
 }
 
 void LineupBoardView::mousePressEvent(QMouseEvent* event) {

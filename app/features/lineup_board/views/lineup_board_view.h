@@ -64,6 +64,8 @@ class LineupBoardView : public QWidget {
   QStringList elementKeys() const;
   // The focused slot's key, empty when none.
   QString focusedSlot() const;
+  // The tooltip of the action under a point ("Remove Ada"); empty elsewhere.
+  QString toolTipAt(const QPoint& point) const;
   // The sheet the notes icon opens; tests answer it themselves.
   void setInstructionsAsk(InstructionsAsk ask) { askInstructions_ = std::move(ask); }
 

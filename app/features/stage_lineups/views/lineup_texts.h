@@ -15,6 +15,7 @@ inline QorStateText* lineupText(const QString& text, const QFont& font, QColor (
   label->setTextFont(font);
   label->setColor(color);
   label->setWordWrap(wrap);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   if (!key.isEmpty()) label->setObjectName(key);
   return label;
 }

@@ -184,6 +184,15 @@ TEST_F(StageLineupsTest, AnOlderLoadsAnswerIsDropped) {
   s->setInputs(b);  // the same stage and team: nothing is loaded again
   pumpEvents();
   EXPECT_EQ(api.pending.size(), 2);
+  // Another team: the old board goes at once, before the new one answers.
+  StageLineupSection::Inputs c{"s2", "Stage 2", std::nullopt, QStringLiteral("t2")};
+  s->setInputs(c);
+  pumpEvents();
+  EXPECT_FALSE(s->board());
+  EXPECT_TRUE(s->loading());
+  ASSERT_EQ(api.pending.size(), 3);
+  api.pending[2].answer->complete(std::nullopt);
+  pumpEvents();
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ class StageLineupsTest : public FakeBackendServiceTest {
     layout->addWidget(s);
     pumpEvents();
     waitFor([s] { return !s->loading(); });
+    pumpEvents();
     return s;
   }
   bool waitFor(const std::function<bool()>& done) {

@@ -1,0 +1,158 @@
+#include "app/features/race_meta/views/objective_dialog.h"
+
+#include "app/core/errors/error_texts.h"
+#include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_sheet.h"
+#include "app/features/race_meta/services/race_meta_service.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qor {
+
+namespace {
+
+QLabel* dialogLine(const QString& text, const QorTextStyle& style, const QString& key = {}) {
+  auto* label = new QLabel;
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setText(text);
+  if (!key.isEmpty()) label->setObjectName(key);
+  style.applyTo(label);
+  return label;
+}
+
+QLineEdit* field(const QString& key, const QString& label, const QString& hint, int max, const QString& text) {
+  auto* edit = new QLineEdit;
+  edit->setObjectName(key);
+  edit->setAccessibleName(label);
+  edit->setPlaceholderText(hint);
+  edit->setMaxLength(max);
+  edit->setText(text);
+  return edit;
+}
+
+ui::Item labelled(const QString& label, QLineEdit* edit, bool counter) {
+  using namespace ui;
+  auto* caption = dialogLine(label, QorType::captionStyle(QorColors::textMuted()));
+  std::vector<Item> rows{caption, edit};
+  if (counter) {
+    auto* count = dialogLine(QString(), QorType::captionStyle(QorColors::textMuted()), edit->objectName() + u"-count");
+    count->setAlignment(Qt::AlignRight);
+    auto update = [count, edit] {
+      count->setText(QString::number(edit->text().size()) + u'/' + QString::number(edit->maxLength()));
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, count, update);
+    update();
+    rows.push_back(count);
+  }
+  return Column{gap(QorSpace::s4), rows};
+}
+
+}  // namespace
+
+ObjectiveDialog::ObjectiveDialog(QorModal* modal, std::optional<RaceObjective> current, ObjectiveTarget where,
+                                 QWidget* parent)
+    : QWidget(parent), modal_(modal), where_(std::move(where)) {
+  using namespace ui;
+  setObjectName(QStringLiteral("objective-dialog"));
+  setMinimumWidth(320);
+  objective_ = field(QStringLiteral("objective-text"), QStringLiteral("Objective"),
+                     QStringLiteral("GC top 10 / Stage win / Breakaway points…"), kMaxObjective,
+                     current ? current->objective : QString());
+  target_ = field(QStringLiteral("objective-target"), QStringLiteral("Target (optional)"),
+                  QStringLiteral("Which rider? Which finish?"), kMaxTarget,
+                  current ? current->target.value_or(QString()) : QString());
+  std::vector<Item> fields{labelled(QStringLiteral("Objective"), objective_, true),
+                           labelled(QStringLiteral("Target (optional)"), target_, false)};
+  if (where_.adminPath) {
+    reason_ = field(QStringLiteral("objective-admin-reason"), QStringLiteral("Reason (logged)"),
+                    QStringLiteral("Why the league sets this for the team"), kMaxReason, QString());
+    fields.push_back(labelled(QStringLiteral("Reason (logged)"), reason_, false));
+  }
+  error_ = dialogLine(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("objective-error"));
+  error_->hide();
+  cancel_ = new QPushButton(QStringLiteral("Cancel"));
+  cancel_->setObjectName(QStringLiteral("cancel-objective-btn"));
+  qorSetButtonKind(cancel_, QorButtonKind::text);
+  save_ = new QPushButton(QStringLiteral("Save"));
+  save_->setObjectName(QStringLiteral("save-objective-btn"));
+  qorSetButtonKind(save_, QorButtonKind::text);
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    if (modal_ && !saving_) modal_->close();
+  });
+  connect(save_, &QPushButton::clicked, this, [this] { startDetached(save(QPointer<ObjectiveDialog>(this))); });
+  Column{padding(QorSpace::s24),
+         gap(QorSpace::s12),
+         dialogLine(QStringLiteral("Race objective"), QorType::headingStyle(QorColors::textPrimary()),
+                    QStringLiteral("objective-dialog-title")),
+         fields,
+         error_,
+         Row{gap(QorSpace::s8), Stretch{}, cancel_, save_}}
+      .into(this);
+}
+
+void ObjectiveDialog::setSaving(bool saving) {
+  saving_ = saving;
+  if (saving)
+    hold_ = OverlayHold::of(this);
+  else
+    hold_.release();
+  for (QLineEdit* e : {objective_, target_, reason_})
+    if (e) e->setReadOnly(saving);
+  cancel_->setEnabled(!saving);
+  save_->setEnabled(!saving);
+}
+
+QCoro::Task<> ObjectiveDialog::save(QPointer<ObjectiveDialog> self) {
+  if (!self || self->saving_) co_return;
+  const QString objective = self->objective_->text().trimmed();
+  if (objective.isEmpty()) co_return;
+  std::optional<QString> reason;
+  if (self->where_.adminPath) {
+    reason = self->reason_->text().trimmed();
+    if (reason->isEmpty()) co_return;
+  }
+  const QString typedTarget = self->target_->text().trimmed();
+  const std::optional<QString> target = typedTarget.isEmpty() ? std::nullopt : std::optional<QString>(typedTarget);
+  const ObjectiveTarget where = self->where_;
+  self->setSaving(true);
+  self->error_->hide();
+  std::exception_ptr failure;
+  try {
+    RaceMetaService& service = RaceMetaService::instance();
+    if (where.adminPath)
+      co_await service.setObjectiveAsAdmin(where.teamId, where.raceId, objective, target, *reason);
+    else
+      co_await service.setObjective(where.teamId, where.raceId, objective, target);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  self->setSaving(false);
+  if (!failure) {
+    if (self->modal_) self->modal_->close(QVariant(true));
+    Q_EMIT self->saveSettled();
+    co_return;
+  }
+  // The typed objective stays for another try.
+  self->error_->setText(QStringLiteral("Could not save the objective: ") + friendlyErrorText(failure));
+  self->error_->show();
+  Q_EMIT self->saveSettled();
+}
+
+QCoro::Task<std::optional<bool>> ObjectiveDialog::show(QWidget* context, std::optional<RaceObjective> current,
+                                                       ObjectiveTarget where) {
+  QorModal::Builder builder = [current, where](QorModal& modal) -> QWidget* {
+    return new ObjectiveDialog(&modal, current, where);
+  };
+  co_return co_await showQorDialog<bool>(context, std::move(builder));
+}
+
+}  // namespace qor

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/features/stage_lineups/availability/availability_matrix.h"
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace qor {
+
+// A rider who has not answered for a stage, to remind.
+struct RemindTarget {
+  QString riderId;
+  QString name;
+};
+
+// Every rider, in matrix order, with no cell for the stage, or whose cell
+// has no own answer and the status unknown (a condition of injured or
+// unavailable is an answer of sorts: not unanswered).
+QList<RemindTarget> unansweredFor(const AvailabilityMatrix& matrix, const QString& stageId);
+
+// The team availability card ("team-availability-card"): a spinner while the
+// first load runs, then the matrix (rows tappable for staff who may record a
+// condition, which opens the condition sheet) and the riders who have not
+// answered for the next stage. A failed first load shows nothing; a failed
+// reload after a saved condition keeps the matrix with the error beside it
+// ("team-availability-error"). Loads are numbered: only the newest applies,
+// and another team clears the card and loads at once.
+class TeamAvailabilityCard : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TeamAvailabilityCard(QString teamId, int stages = 3, QMargins padding = QMargins(16, 16, 16, 0),
+                                QWidget* parent = nullptr);
+
+  void setTeamId(const QString& teamId);
+  const QString& teamId() const { return teamId_; }
+  const std::optional<AvailabilityMatrix>& matrix() const { return matrix_; }
+  bool isLoading() const { return loading_; }
+
+ Q_SIGNALS:
+  // A load finished and was applied (either way).
+  void loaded();
+
+ private:
+  static QCoro::Task<> load(QPointer<TeamAvailabilityCard> self, quint64 generation, QString teamId, bool afterSave);
+  static QCoro::Task<> editCondition(QPointer<TeamAvailabilityCard> self, MatrixRider rider);
+  void startLoad(bool afterSave);
+  void rebuild();
+
+  QString teamId_;
+  int stages_;
+  QMargins padding_;
+  quint64 generation_ = 0;
+  std::optional<AvailabilityMatrix> matrix_;
+  std::optional<QString> reloadError_;
+  bool loading_ = true;
+  QWidget* content_ = nullptr;
+};
+
+}  // namespace qor
