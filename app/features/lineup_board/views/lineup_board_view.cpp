@@ -7,6 +7,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zrl/availability_color.h"
+#include "app/features/lineup_board/views/lineup_board_accessible.h"
 #include "app/features/lineup_board/views/role_picker.h"
 #include "lib/base/unhandled.h"
 
@@ -57,6 +58,7 @@ bool matchesFilter(const LineupRider& r, const QString& filter) {
 
 LineupBoardView::LineupBoardView(LineupBoardModel* model, Options options, QWidget* parent)
     : QWidget(parent), model_(model), options_(std::move(options)) {
+  installLineupBoardAccessibility();
   setObjectName(QStringLiteral("lineup-board"));
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -357,6 +359,58 @@ bool LineupBoardView::event(QEvent* event) {
     return false;
   }
   return QWidget::event(event);
+}
+
+const LineupBoardView::Element* LineupBoardView::rowElement(int index) const {
+  int i = 0;
+  for (const Element& e : elements_)
+    if (e.kind == Kind::slot || e.kind == Kind::pool)
+      if (i++ == index) return &e;
+  return nullptr;
+}
+
+int LineupBoardView::accessibleCount() const {
+  int n = 0;
+  for (const Element& e : elements_) n += e.kind == Kind::slot || e.kind == Kind::pool;
+  return n;
+}
+
+QString LineupBoardView::accessibleLabel(int index) const {
+  const Element* e = rowElement(index);
+  if (!e) return QString();
+  const bool held = accessibleHeld(index);
+  if (e->kind == Kind::pool) {
+    const std::optional<LineupRider> r = model_->rider(e->riderId);
+    if (!r) return QString();
+    const std::optional<StageAvailability> answer =
+        r->availability ? std::optional<StageAvailability>(r->availability->effective) : std::nullopt;
+    return r->name + QStringLiteral(", ") + boardAvailabilityLabel(answer) + (held ? QStringLiteral(", held") : QString());
+  }
+  const QString label = (e->reserve ? QStringLiteral("R") : QString()) + QString::number(e->place);
+  const LineupPick* pick = pickAt(e->reserve, e->place);
+  if (!pick)
+    return label + QStringLiteral(": empty") +
+           (model_->heldId() && options_.editable ? QStringLiteral(", tap to place") : QString());
+  return label + QStringLiteral(": ") + pick->rider.name +
+         (pick->role ? QStringLiteral(", ") + raceRoleLabel(*pick->role) : QString()) +
+         (held ? QStringLiteral(", held") : QString());
+}
+
+QRect LineupBoardView::accessibleRect(int index) const {
+  const Element* e = rowElement(index);
+  return e ? e->rect : QRect();
+}
+
+bool LineupBoardView::accessibleHeld(int index) const {
+  const Element* e = rowElement(index);
+  return e && !e->riderId.isEmpty() && model_->heldId() == e->riderId;
+}
+
+void LineupBoardView::accessiblePress(int index) {
+  if (const Element* e = rowElement(index)) {
+    const Element copy = *e;
+    activate(copy);
+  }
 }
 
 QString LineupBoardView::toolTipAt(const QPoint& point) const {
