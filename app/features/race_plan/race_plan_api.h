@@ -15,3 +15,5 @@
 #include "app/features/race_plan/models/coach_view.h"
 #include "app/features/race_plan/models/race_desk.h"
 #include "app/features/race_plan/models/briefing_facts.h"
+#include "app/features/race_plan/views/plan_dial_control.h"
+#include "app/features/race_plan/views/race_role_menu.h"
