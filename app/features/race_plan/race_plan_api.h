@@ -21,3 +21,5 @@
 #include "app/features/race_plan/models/plan_annotations.h"
 #include "app/features/race_plan/views/plan_profile_strip.h"
 #include "app/features/race_plan/views/plan_tiles.h"
+#include "app/features/race_plan/views/plan_read_parts.h"
+#include "app/features/race_plan/views/plan_read_view.h"
