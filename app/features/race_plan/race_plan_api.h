@@ -23,3 +23,6 @@
 #include "app/features/race_plan/views/plan_tiles.h"
 #include "app/features/race_plan/views/plan_read_parts.h"
 #include "app/features/race_plan/views/plan_read_view.h"
+#include "app/features/race_plan/views/plan_editor.h"
+#include "app/features/race_plan/views/plan_sheets.h"
+#include "app/features/race_plan/views/stage_plan_section.h"
