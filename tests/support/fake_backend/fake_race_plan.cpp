@@ -41,11 +41,6 @@ Membership membership(const FakeBackend& backend, const QString& teamId, const Q
     const QString role = text(r, "role");
     if (role == u"manager" || role == u"ds" || role == u"coach") m.staff = true;
   }
-  for (const QJsonValue& row : backend.table(QStringLiteral("rider_roles"))) {
-    const QJsonObject r = row.toObject();
-    if (text(r, "rider_id") == userId && text(r, "scope_id") == teamId && text(r, "role") == u"captain")
-      m.staff = m.member;
-  }
   return m;
 }
 

@@ -179,6 +179,7 @@ void PlanEditor::render() {
     card_->deleteLater();
   }
   host_->layout()->addWidget(fresh);
+  fresh->show();
   card_ = fresh;
   guard_->setDirty(dirty());
 }

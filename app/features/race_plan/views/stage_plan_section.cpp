@@ -188,6 +188,7 @@ void StagePlanSection::render() {
                   when(content != nullptr, content)}
                .widget();
   layout()->addWidget(shown_);
+  shown_->show();  // at once, not on the layout's queued show: a click may come before it
 }
 
 }  // namespace qor
