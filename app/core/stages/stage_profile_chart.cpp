@@ -71,7 +71,7 @@ void StageProfileChart::paintEvent(QPaintEvent*) {
 
   p.setFont(QorType::font(10, 700));
   for (const StageChartMark& mark : marks_) {
-    const double at = x(mark.km);
+    const double at = std::clamp(x(mark.km), 10.0, std::max(10.0, width() - 10.0));  // a mark at the finish stays whole
     if (mark.phase) {
       p.setPen(QPen(QorColors::accent(), 1, Qt::DashLine));
       p.drawLine(QPointF(at, kTop - 4), QPointF(at, area.bottom()));

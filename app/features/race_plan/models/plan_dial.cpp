@@ -25,7 +25,7 @@ constexpr DialText kDials[] = {
      {"Sit in", "Share", "Steady", "Set the pace", "Drive it"}},
     {"positioning", "Positioning", "Where the team rides in the bunch", "groups",
      {"Back", "Middle", "Front third", "Front", "On the front"}},
-    {"sprint_leadout", "Sprint lead-out", "How the team leads its sprinter out", "sprint",
+    {"sprint_leadout", "Sprint lead-out", "How the team leads its sprinter out", "double_arrow",
      {"Freelance", "Late help", "Short train", "Full train", "Long train"}},
     {"climbing", "Climbing", "How the team rides the climbs", "landscape",
      {"Defend", "Follow", "Tempo", "Set the pace", "Attack"}},

@@ -235,6 +235,7 @@ QWidget* PlanEditor::buildCard() {
     menuButton->setMinimumSize(44, 44);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     menuButton->setAutoRaise(true);
+    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     // While a save runs its answer replaces the working copy, so a move would be lost: the menu waits too.
     menuButton->setEnabled(!busy_);
     auto* menu = new QMenu(menuButton);

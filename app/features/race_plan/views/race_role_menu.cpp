@@ -78,7 +78,7 @@ RaceRoleMenu::RaceRoleMenu(std::optional<RaceRole> role, OnChanged onChanged, QL
   setAccessibleName(QStringLiteral("Race role: ") + shownText());
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
-  setMinimumSize(kMinTap, kMinTap);
+  setMinimumSize(std::max(kMinTap, sizeHint().width()), kMinTap);
   menu_->setObjectName(QStringLiteral("race-role-menu-list"));
   const auto add = [this](const QString& key, const QString& label, std::optional<RaceRole> value) {
     auto* action = new QWidgetAction(menu_);
