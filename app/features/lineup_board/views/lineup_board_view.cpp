@@ -8,12 +8,13 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zrl/availability_color.h"
 #include "app/features/lineup_board/views/lineup_board_accessible.h"
-#include "app/features/lineup_board/views/role_picker.h"
+#include "app/features/race_plan/race_plan_api.h"
 #include "lib/base/unhandled.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -579,9 +580,14 @@ void LineupBoardView::openRoleMenu(const QString& riderId, const QRect& at) {
       if (!pick && p.riderId() == riderId) pick = &p;
   if (!pick) return;
   QPointer<LineupBoardView> self(this);
-  showRolePicker(this, mapToGlobal(at.bottomLeft()), pick->role, [self, riderId](std::optional<RaceRole> role) {
+  // The race plan's role menu, opened under the painted role icon; it goes
+  // with its list.
+  auto* menu = new RaceRoleMenu(pick->role, [self, riderId](std::optional<RaceRole> role) {
     if (self) self->apply(self->model_->setRole(riderId, role));
-  });
+  }, allRaceRoles(), this);
+  menu->hide();
+  connect(menu->menu(), &QMenu::aboutToHide, menu, &QObject::deleteLater, Qt::QueuedConnection);
+  menu->menu()->popup(mapToGlobal(at.bottomLeft()));
 }
 
 void LineupBoardView::apply(const BoardOutcome& outcome) {
@@ -626,7 +632,7 @@ void LineupBoardView::keyPressEvent(QKeyEvent* event) {
     const int digit = text[0].digitValue();
     if (digit == 9) return;
     const QString id = pick->riderId();
-    apply(model_->setRole(id, digit == 0 ? std::nullopt : std::optional<RaceRole>(kRaceRoles[digit - 1])));
+    apply(model_->setRole(id, digit == 0 ? std::nullopt : std::optional<RaceRole>(allRaceRoles().at(digit - 1))));
     return;
   }
   QWidget::keyPressEvent(event);

@@ -194,9 +194,9 @@ TEST_F(BoardViewTest, OverrideStepForARiderWhoCannotRace) {
 TEST_F(BoardViewTest, RoleMenuAndInstructions) {
   build(840);
   click("role-a");
-  QMenu* menu = window->findChild<QMenu*>("role-menu");
+  QMenu* menu = window->findChild<QMenu*>("race-role-menu-list");
   ASSERT_TRUE(menu);
-  QAction* sprinter = menu->findChild<QAction*>("role-menu-sprinter");
+  QAction* sprinter = menu->findChild<QAction*>("race-role-menu-sprinter");
   ASSERT_TRUE(sprinter);
   sprinter->trigger();
   EXPECT_EQ(draft->starters[0].role, RaceRole::sprinter);
