@@ -2,6 +2,8 @@
 
 #include "tests/support/fake_backend/fake_backend.h"
 
+#include "lib/base/clock.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -51,11 +53,11 @@ bool onRoster(const QJsonObject& board, const QString& userId) {
 
 bool pastDeadline(const QJsonObject& board) {
   const QDateTime deadline = QDateTime::fromString(board.value("deadline").toString(), Qt::ISODate);
-  return deadline.isValid() && QDateTime::currentDateTimeUtc() >= deadline;
+  return deadline.isValid() && qor::clock().nowDateTime() >= deadline;
 }
 
 QString nowText() {
-  return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  return qor::clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs);
 }
 
 QJsonObject summaryOf(const QJsonObject& board, const std::optional<QJsonObject>& lineup) {

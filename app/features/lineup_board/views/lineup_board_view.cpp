@@ -7,12 +7,14 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zrl/availability_color.h"
-#include "app/features/lineup_board/views/role_picker.h"
+#include "app/features/lineup_board/views/lineup_board_accessible.h"
+#include "app/features/race_plan/race_plan_api.h"
 #include "lib/base/unhandled.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +59,7 @@ bool matchesFilter(const LineupRider& r, const QString& filter) {
 
 LineupBoardView::LineupBoardView(LineupBoardModel* model, Options options, QWidget* parent)
     : QWidget(parent), model_(model), options_(std::move(options)) {
+  installLineupBoardAccessibility();
   setObjectName(QStringLiteral("lineup-board"));
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -359,6 +362,58 @@ bool LineupBoardView::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+const LineupBoardView::Element* LineupBoardView::rowElement(int index) const {
+  int i = 0;
+  for (const Element& e : elements_)
+    if (e.kind == Kind::slot || e.kind == Kind::pool)
+      if (i++ == index) return &e;
+  return nullptr;
+}
+
+int LineupBoardView::accessibleCount() const {
+  int n = 0;
+  for (const Element& e : elements_) n += e.kind == Kind::slot || e.kind == Kind::pool;
+  return n;
+}
+
+QString LineupBoardView::accessibleLabel(int index) const {
+  const Element* e = rowElement(index);
+  if (!e) return QString();
+  const bool held = accessibleHeld(index);
+  if (e->kind == Kind::pool) {
+    const std::optional<LineupRider> r = model_->rider(e->riderId);
+    if (!r) return QString();
+    const std::optional<StageAvailability> answer =
+        r->availability ? std::optional<StageAvailability>(r->availability->effective) : std::nullopt;
+    return r->name + QStringLiteral(", ") + boardAvailabilityLabel(answer) + (held ? QStringLiteral(", held") : QString());
+  }
+  const QString label = (e->reserve ? QStringLiteral("R") : QString()) + QString::number(e->place);
+  const LineupPick* pick = pickAt(e->reserve, e->place);
+  if (!pick)
+    return label + QStringLiteral(": empty") +
+           (model_->heldId() && options_.editable ? QStringLiteral(", tap to place") : QString());
+  return label + QStringLiteral(": ") + pick->rider.name +
+         (pick->role ? QStringLiteral(", ") + raceRoleLabel(*pick->role) : QString()) +
+         (held ? QStringLiteral(", held") : QString());
+}
+
+QRect LineupBoardView::accessibleRect(int index) const {
+  const Element* e = rowElement(index);
+  return e ? e->rect : QRect();
+}
+
+bool LineupBoardView::accessibleHeld(int index) const {
+  const Element* e = rowElement(index);
+  return e && !e->riderId.isEmpty() && model_->heldId() == e->riderId;
+}
+
+void LineupBoardView::accessiblePress(int index) {
+  if (const Element* e = rowElement(index)) {
+    const Element copy = *e;
+    activate(copy);
+  }
+}
+
 QString LineupBoardView::toolTipAt(const QPoint& point) const {
   for (const Element& e : elements_) {
     if (e.kind != Kind::action || !e.rect.contains(point)) continue;
@@ -525,9 +580,14 @@ void LineupBoardView::openRoleMenu(const QString& riderId, const QRect& at) {
       if (!pick && p.riderId() == riderId) pick = &p;
   if (!pick) return;
   QPointer<LineupBoardView> self(this);
-  showRolePicker(this, mapToGlobal(at.bottomLeft()), pick->role, [self, riderId](std::optional<RaceRole> role) {
+  // The race plan's role menu, opened under the painted role icon; it goes
+  // with its list.
+  auto* menu = new RaceRoleMenu(pick->role, [self, riderId](std::optional<RaceRole> role) {
     if (self) self->apply(self->model_->setRole(riderId, role));
-  });
+  }, allRaceRoles(), this);
+  menu->hide();
+  connect(menu->menu(), &QMenu::aboutToHide, menu, &QObject::deleteLater, Qt::QueuedConnection);
+  menu->menu()->popup(mapToGlobal(at.bottomLeft()));
 }
 
 void LineupBoardView::apply(const BoardOutcome& outcome) {
@@ -572,7 +632,7 @@ void LineupBoardView::keyPressEvent(QKeyEvent* event) {
     const int digit = text[0].digitValue();
     if (digit == 9) return;
     const QString id = pick->riderId();
-    apply(model_->setRole(id, digit == 0 ? std::nullopt : std::optional<RaceRole>(kRaceRoles[digit - 1])));
+    apply(model_->setRole(id, digit == 0 ? std::nullopt : std::optional<RaceRole>(allRaceRoles().at(digit - 1))));
     return;
   }
   QWidget::keyPressEvent(event);

@@ -69,6 +69,14 @@ class LineupBoardView : public QWidget {
   // The sheet the notes icon opens; tests answer it themselves.
   void setInstructionsAsk(InstructionsAsk ask) { askInstructions_ = std::move(ask); }
 
+  // What assistive technology sees: one button a slot and a pool row, in
+  // board order, labelled as the slot ("2: Ada, Leader, held") or the rider.
+  int accessibleCount() const;
+  QString accessibleLabel(int index) const;
+  QRect accessibleRect(int index) const;
+  bool accessibleHeld(int index) const;
+  void accessiblePress(int index);
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {280, 120}; }
   bool hasHeightForWidth() const override { return true; }
@@ -107,6 +115,7 @@ class LineupBoardView : public QWidget {
     bool over = false;  // a slot past the limit
   };
 
+  const Element* rowElement(int index) const;
   std::vector<Element> layoutFor(int width) const;
   void addSlots(std::vector<Element>& out, bool reserve, int x, int& y, int w) const;
   void addPool(std::vector<Element>& out, int x, int& y, int w) const;

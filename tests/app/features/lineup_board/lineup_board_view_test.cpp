@@ -2,6 +2,7 @@
 
 #include "tests/support/harness/test_helpers.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QPointingDevice>
@@ -193,9 +194,9 @@ TEST_F(BoardViewTest, OverrideStepForARiderWhoCannotRace) {
 TEST_F(BoardViewTest, RoleMenuAndInstructions) {
   build(840);
   click("role-a");
-  QMenu* menu = window->findChild<QMenu*>("role-menu");
+  QMenu* menu = window->findChild<QMenu*>("race-role-menu-list");
   ASSERT_TRUE(menu);
-  QAction* sprinter = menu->findChild<QAction*>("role-menu-sprinter");
+  QAction* sprinter = menu->findChild<QAction*>("race-role-menu-sprinter");
   ASSERT_TRUE(sprinter);
   sprinter->trigger();
   EXPECT_EQ(draft->starters[0].role, RaceRole::sprinter);
@@ -246,6 +247,34 @@ TEST_F(BoardViewTest, PoolSortsAndFilters) {
             dee = view->elementRect("board-pool-d").top();
   EXPECT_LT(bo, eve);
   EXPECT_LT(eve, dee);
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+TEST_F(BoardViewTest, SlotsAndRidersAreButtonsToAssistiveTechnology) {
+  build(840);
+  QAccessibleInterface* board = QAccessible::queryAccessibleInterface(view);
+  ASSERT_TRUE(board);
+  QStringList names;
+  int bo = -1;
+  for (int i = 0; i < board->childCount(); ++i) {
+    names << board->child(i)->text(QAccessible::Name);
+    if (names.last().startsWith(u"Bo,")) bo = i;
+  }
+  EXPECT_TRUE(names.contains("1: Ada, Leader"));
+  EXPECT_TRUE(names.contains("2: empty"));
+  EXPECT_TRUE(names.contains("R1: empty"));
+  ASSERT_GE(bo, 0);
+  QAccessibleInterface* row = board->child(bo);
+  EXPECT_EQ(row->role(), QAccessible::Button);
+  row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(model->heldId(), QStringLiteral("b"));
+  EXPECT_TRUE(row->state().selected);
+  EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Bo, In, held"));
 }
 
 }  // namespace

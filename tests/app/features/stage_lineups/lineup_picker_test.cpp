@@ -94,6 +94,12 @@ TEST_F(StageLineupsTest, TheFakeBackendRefusesAReasonFromAnEditorWhoCannotSubmit
   entries = {QJsonObject{{"rider_id", kFelix}, {"reserve", false}}};
   EXPECT_THROW(run(SupabaseStageLineupApi::save(kStage5, kTeam, entries, false)), std::exception);
   EXPECT_THROW(run(SupabaseStageLineupApi::submit(kStage5, kTeam)), std::exception);
+  // After the deadline nothing is written any more.
+  b = boards[0].toObject();
+  b.insert("deadline", clock.nowDateTime().addSecs(-60).toString(Qt::ISODate));
+  boards[0] = b;
+  backend.setTable("lineup_boards", boards);
+  EXPECT_THROW(run(SupabaseStageLineupApi::unsubmit(kStage4, kTeam)), std::exception);
   // And the start list carries no roles or instructions.
   const QList<StartlistEntry> list = run(SupabaseStageLineupApi::startlist(kStage4));
   ASSERT_EQ(list.size(), 5);
