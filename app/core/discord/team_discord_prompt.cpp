@@ -16,7 +16,8 @@ QCoro::Task<bool> maybeShowTeamDiscordPrompt(QWidget* view, QString riderId, QSt
   const TeamDiscordPrompt prompt = teamDiscordPrompt();
   if (!prompt || !DiscordAvailability::instance().live().value()) co_return false;
   try {
-    co_return co_await prompt(view, std::move(riderId), std::move(teamId), std::move(teamName));
+    QCoro::Task<bool> shown = prompt(view, std::move(riderId), std::move(teamId), std::move(teamName));
+    co_return co_await std::move(shown);
   } catch (const std::exception& e) {
     log(QStringLiteral("TeamDiscordPrompt"), errorText(e));
     co_return false;

@@ -14,14 +14,18 @@ ZwiftIdRequiredSheet& zwiftIdRequiredSheet() {
 }
 
 QCoro::Task<bool> showZwiftIdRequiredSheet(QWidget* view, ZwiftIdRefusal refusal, QString retryLabel) {
-  if (const ZwiftIdRequiredSheet sheet = zwiftIdRequiredSheet())
-    co_return co_await sheet(view, std::move(refusal), std::move(retryLabel));
+  if (const ZwiftIdRequiredSheet sheet = zwiftIdRequiredSheet()) {
+    QCoro::Task<bool> shown = sheet(view, std::move(refusal), std::move(retryLabel));
+    co_return co_await std::move(shown);
+  }
   const ZwiftIdDialog dialog = zwiftIdDialog();
   if (refusal.riderName || !dialog || !view) co_return false;
-  const std::optional<qint64> chosen = co_await dialog(view);
+  QCoro::Task<std::optional<qint64>> asked = dialog(view);
+  const std::optional<qint64> chosen = co_await std::move(asked);
   if (!chosen) co_return false;
   try {
-    const ZwiftClaimOutcome outcome = co_await ZwiftIdApi::instance().claim(chosen);
+    QCoro::Task<ZwiftClaimOutcome> claiming = ZwiftIdApi::instance().claim(chosen);
+    const ZwiftClaimOutcome outcome = co_await std::move(claiming);
     co_return !outcome.opensCheck();
   } catch (const std::exception& e) {
     log(QStringLiteral("ZwiftIdRequired"), QStringLiteral("claim failed: ") + errorText(e));

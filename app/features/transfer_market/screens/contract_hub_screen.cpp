@@ -194,7 +194,8 @@ QCoro::Task<> ContractHubScreen::load(bool force) {
     error_ = nullptr;
     rebuild();
   }
-  co_await loadHub(QPointer<ContractHubScreen>(this), force, ++generation_);
+  QCoro::Task<> loading = loadHub(QPointer<ContractHubScreen>(this), force, ++generation_);
+  co_await std::move(loading);
 }
 
 QCoro::Task<> ContractHubScreen::loadHub(QPointer<ContractHubScreen> self, bool force, quint64 generation) {
@@ -210,7 +211,8 @@ QCoro::Task<> ContractHubScreen::loadHub(QPointer<ContractHubScreen> self, bool 
   std::optional<TransferHubRecord> hub;
   std::exception_ptr failure;
   try {
-    const TransferHub answer = co_await LeagueCache::instance().transferHub(force);
+    QCoro::Task<TransferHub> read = LeagueCache::instance().transferHub(force).task();
+    const TransferHub answer = co_await std::move(read);
     hub = TransferHubRecord::of(answer);
   } catch (...) {
     failure = std::current_exception();
@@ -295,6 +297,7 @@ void ContractHubScreen::rebuild() {
     badge->setPalette(pal);
     Row{padding(QorSpace::s4, 0), label}.into(badge);
     tabs_->setTabButton(3, QTabBar::RightSide, badge);
+    badge->show();
     badge_ = badge;
   } else {
     tabs_->setTabButton(3, QTabBar::RightSide, nullptr);
@@ -309,13 +312,16 @@ void ContractHubScreen::rebuild() {
     delete item;
   }
   if (!loading_ && error_) {
-    box->addWidget(errorView());
+    QWidget* error = errorView();
+    box->addWidget(error);
+    error->show();
     return;
   }
   auto* view = new QorTabBarView(tabs_, {overviewTab(), activeTab(), historyTab(), offersTab()});
   view->setObjectName(QStringLiteral("contract-hub-pages"));
   view->setCurrentIndex(tabs_->currentIndex());
   box->addWidget(view);
+  view->show();
 }
 
 QWidget* ContractHubScreen::errorView() {
@@ -506,51 +512,52 @@ QWidget* ContractHubScreen::offersTab() {
   return scroll;
 }
 
-QCoro::Task<> ContractHubScreen::answer(QString offerId, std::function<QCoro::Task<bool>()> action,
-                                        bool reloadUnlessSigned) {
+QCoro::Task<bool> ContractHubScreen::startAnswer(const TransferOffer& offer, const QString& action) {
+  if (action == u"accept") {
+    QPointer<ContractHubScreen> self(this);
+    const QString id = offer.id;
+    return actions_.accept(this, offer, [self, id] {
+      if (self) self->signedOfferIds_.insert(id);
+    });
+  }
+  if (action == u"counter") return actions_.counter(this, offer);
+  return actions_.respond(this, offer.id, action);
+}
+
+QCoro::Task<> ContractHubScreen::answer(TransferOffer offer, QString action) {
   // One answer an offer at a time: a second tap while one is in flight sends nothing.
-  if (answering_.contains(offerId)) co_return;
+  if (answering_.contains(offer.id)) co_return;
   QPointer<ContractHubScreen> self(this);
-  answering_.insert(offerId);
+  const QString id = offer.id;
+  answering_.insert(id);
   rebuild();
-  const bool settledAnswer = co_await action();
+  // A named task: GCC 12 may destroy temporaries of an awaited call twice.
+  QCoro::Task<bool> running = startAnswer(offer, action);
+  const bool settledAnswer = co_await std::move(running);
   if (!self) co_return;
-  self->answering_.remove(offerId);
-  if (settledAnswer && self->isVisible() && !(reloadUnlessSigned && self->signedOfferIds_.contains(offerId))) {
-    co_await self->load(true);
+  self->answering_.remove(id);
+  // After a signing by the club the reload waits for the signing moment's end.
+  if (settledAnswer && self->isVisible() && !self->signedOfferIds_.contains(id)) {
+    QCoro::Task<> reloading = self->load(true);
+    co_await std::move(reloading);
     co_return;
   }
   self->rebuild();
 }
 
 QCoro::Task<> ContractHubScreen::acceptOffer(TransferOffer offer) {
-  QPointer<ContractHubScreen> self(this);
-  const QString id = offer.id;
-  co_await answer(
-      id,
-      [self, offer]() -> QCoro::Task<bool> {
-        const QString id = offer.id;
-        co_return co_await self->actions_.accept(self, offer, [self, id] {
-          if (!self) return;
-          self->signedOfferIds_.insert(id);
-        });
-      },
-      true);
+  return answer(std::move(offer), QStringLiteral("accept"));
 }
 
 QCoro::Task<> ContractHubScreen::respondToOffer(QString offerId, QString action) {
-  QPointer<ContractHubScreen> self(this);
-  co_await answer(
-      offerId,
-      [self, offerId, action]() -> QCoro::Task<bool> { co_return co_await self->actions_.respond(self, offerId, action); },
-      false);
+  for (const auto* list : {&incoming_, &outgoing_})
+    for (const TransferOffer& o : *list)
+      if (o.id == offerId) return answer(o, std::move(action));
+  return answer(TransferOffer{.id = offerId}, std::move(action));
 }
 
 QCoro::Task<> ContractHubScreen::counterDialog(TransferOffer offer) {
-  QPointer<ContractHubScreen> self(this);
-  co_await answer(
-      offer.id, [self, offer]() -> QCoro::Task<bool> { co_return co_await self->actions_.counter(self, offer); },
-      false);
+  return answer(std::move(offer), QStringLiteral("counter"));
 }
 
 }  // namespace qor

@@ -82,7 +82,8 @@ class ContractHubScreen : public QWidget {
  private:
   static QCoro::Task<> loadHub(QPointer<ContractHubScreen> self, bool force, quint64 generation);
   // Runs one answer of an offer with its buttons held off; reloads when it came back.
-  QCoro::Task<> answer(QString offerId, std::function<QCoro::Task<bool>()> action, bool reloadUnlessSigned);
+  QCoro::Task<> answer(TransferOffer offer, QString action);
+  QCoro::Task<bool> startAnswer(const TransferOffer& offer, const QString& action);
   void rebuild();
   QWidget* overviewTab();
   QWidget* activeTab();

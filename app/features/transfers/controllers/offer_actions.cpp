@@ -43,7 +43,8 @@ std::optional<QString> signedInRiderId() {
 QCoro::Task<> discordPrompt(QWidget* view, TransferOffer offer) {
   const std::optional<QString> rider = OfferActions::currentRider()();
   if (!rider || *rider != offer.riderId) co_return;
-  co_await maybeShowTeamDiscordPrompt(view, *rider, offer.fromClubId, offer.fromClubName);
+  QCoro::Task<bool> prompt = maybeShowTeamDiscordPrompt(view, *rider, offer.fromClubId, offer.fromClubName);
+  co_await std::move(prompt);
 }
 
 // What the answering step is given besides the view and the offer.
@@ -82,13 +83,10 @@ QCoro::Task<std::optional<QJsonObject>> answerOffer(const OfferGateway* gateway,
     std::exception_ptr failure;
     QJsonObject answer;
     try {
-      if (a.action == u"accept") {
-        answer = co_await gateway->accept(a.offerId);
-      } else if (a.action == u"reject") {
-        answer = co_await gateway->reject(a.offerId);
-      } else {
-        answer = co_await gateway->withdraw(a.offerId);
-      }
+      QCoro::Task<QJsonObject> sent = a.action == u"accept"   ? gateway->accept(a.offerId)
+                                      : a.action == u"reject" ? gateway->reject(a.offerId)
+                                                              : gateway->withdraw(a.offerId);
+      answer = co_await std::move(sent);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -105,7 +103,8 @@ QCoro::Task<std::optional<QJsonObject>> answerOffer(const OfferGateway* gateway,
       showSnackBar(messenger, friendlyErrorText(failure));
       co_return std::nullopt;
     }
-    const bool retry = co_await showZwiftIdRequiredSheet(view, *refusal, a.retryLabel);
+    QCoro::Task<bool> asked = showZwiftIdRequiredSheet(view, *refusal, a.retryLabel);
+    const bool retry = co_await std::move(asked);
     if (!retry || !view) co_return std::nullopt;
   }
 }
@@ -113,7 +112,7 @@ QCoro::Task<std::optional<QJsonObject>> answerOffer(const OfferGateway* gateway,
 QCoro::Task<bool> confirmAccept(QWidget* view, const TransferOffer& offer) {
   const QString title = offer.isCountered() ? QStringLiteral("Accept the counter?") : QStringLiteral("Accept the offer?");
   const QString summary = offer.acceptSummary();
-  const std::optional<bool> yes = co_await showQorDialog<bool>(view, [title, summary](QorModal& modal) {
+  QCoro::Task<std::optional<bool>> dialog = showQorDialog<bool>(view, [title, summary](QorModal& modal) {
     using namespace ui;
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("accept-offer-dialog"));
@@ -132,19 +131,25 @@ QCoro::Task<bool> confirmAccept(QWidget* view, const TransferOffer& offer) {
     panel->setMaximumWidth(480);
     return panel;
   });
+  const std::optional<bool> yes = co_await std::move(dialog);
   co_return yes.value_or(false);
 }
 
 QCoro::Task<> afterJoining(QPointer<QWidget> view, TransferOffer offer, bool userIsRider) {
   try {
     if (userIsRider) {
-      co_await MomentLedger::instance().requestBig(
+      QorBigMomentRequest welcome =
           welcomeMoment(offer.fromClubId, offer.fromClubName.value_or(QStringLiteral("your new team")),
                         WelcomeMomentOptions{.competition = QStringLiteral("League"),
                                              .founding = offer.isFounding,
-                                             .seasons = int(offer.liveSeasons())}));
+                                             .seasons = int(offer.liveSeasons())});
+      QCoro::Task<> shown = MomentLedger::instance().requestBig(std::move(welcome));
+      co_await std::move(shown);
     }
-    if (view) co_await OfferActions::onJoinedTeam()(view, offer);
+    if (view) {
+      QCoro::Task<> joined = OfferActions::onJoinedTeam()(view, offer);
+      co_await std::move(joined);
+    }
   } catch (...) {
     // The joining moments are a courtesy: the signing stands without them.
   }
@@ -152,7 +157,8 @@ QCoro::Task<> afterJoining(QPointer<QWidget> view, TransferOffer offer, bool use
 
 QCoro::Task<bool> acceptFlow(const OfferGateway* gateway, QPointer<QWidget> view, TransferOffer offer,
                              std::function<void()> onClubSigned) {
-  const bool confirmed = co_await confirmAccept(view, offer);
+  QCoro::Task<bool> confirming = confirmAccept(view, offer);
+  const bool confirmed = co_await std::move(confirming);
   if (!confirmed || !view) co_return false;
   const std::optional<QString> rider = OfferActions::currentRider()();
   const bool userIsRider = rider && *rider == offer.riderId;
@@ -167,7 +173,8 @@ QCoro::Task<bool> acceptFlow(const OfferGateway* gateway, QPointer<QWidget> view
     a.acceptedLine = ContractSignedMoment::line(offer.riderDisplayName.value_or(QStringLiteral("The rider")),
                                                 offer.fromClubName.value_or(QStringLiteral("your team")),
                                                 offer.liveSeasons());
-  const std::optional<QJsonObject> answer = co_await answerOffer(gateway, view, a);
+  QCoro::Task<std::optional<QJsonObject>> answering = answerOffer(gateway, view, a);
+  const std::optional<QJsonObject> answer = co_await std::move(answering);
   if (!answer) co_return false;
   if (answer->value(QStringLiteral("status")).toString() == u"accepted" && view) {
     startDetached(afterJoining(view, offer, userIsRider));
@@ -181,11 +188,13 @@ QCoro::Task<bool> acceptFlow(const OfferGateway* gateway, QPointer<QWidget> view
 }
 
 QCoro::Task<bool> counterFlow(const OfferGateway* gateway, QPointer<QWidget> view, TransferOffer offer) {
-  const std::optional<CounterTerms> terms = co_await CounterOfferDialog::show(view, offer);
+  QCoro::Task<std::optional<CounterTerms>> dialog = CounterOfferDialog::show(view, offer);
+  const std::optional<CounterTerms> terms = co_await std::move(dialog);
   if (!terms || !view) co_return false;
   QPointer<QWidget> messenger(messengerOf(view));
   try {
-    const QJsonObject answer = co_await gateway->counter(offer.id, terms->message, terms->seasons);
+    QCoro::Task<QJsonObject> sent = gateway->counter(offer.id, terms->message, terms->seasons);
+    const QJsonObject answer = co_await std::move(sent);
     if (view)
       QorMomentLine::show(view, moment::counterSent,
                           offerResultMessage(QStringLiteral("counter"), answer) + QStringLiteral(" · ") +
@@ -219,7 +228,8 @@ QCoro::Task<bool> OfferActions::respond(QWidget* view, QString offerId, QString 
   Answering a;
   a.offerId = std::move(offerId);
   a.action = std::move(action);
-  const std::optional<QJsonObject> answer = co_await answerOffer(gateway_, QPointer<QWidget>(view), std::move(a));
+  QCoro::Task<std::optional<QJsonObject>> answering = answerOffer(gateway_, QPointer<QWidget>(view), std::move(a));
+  const std::optional<QJsonObject> answer = co_await std::move(answering);
   co_return answer.has_value();
 }
 

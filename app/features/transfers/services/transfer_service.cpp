@@ -40,7 +40,8 @@ QString shapeOf(const QJsonValue& value) {
 // The team context after a signing; runs on by itself and only logs.
 QCoro::Task<> reloadTeamContext() {
   try {
-    co_await TeamContextService::instance().load(TeamContextService::LoadOptions{.forceRefresh = true});
+    auto reloading = TeamContextService::instance().load(TeamContextService::LoadOptions{.forceRefresh = true});
+    co_await std::move(reloading);
   } catch (const std::exception& e) {
     log(QString::fromUtf16(kArea), QStringLiteral("team context reload failed: ") + errorText(e));
   }
@@ -125,7 +126,8 @@ QCoro::Task<QJsonObject> TransferService::counterOffer(QString offerId, std::opt
   QJsonObject args = answerArgs(offerId, "counter");
   args.insert(QStringLiteral("p_counter_message"), orNull(message));
   args.insert(QStringLiteral("p_counter_seasons"), seasons);
-  co_return co_await respond(QStringLiteral("counterOffer"), args, false);
+  QCoro::Task<QJsonObject> sent = respond(QStringLiteral("counterOffer"), args, false);
+  co_return co_await std::move(sent);
 }
 
 QCoro::Task<QJsonObject> TransferService::acceptOffer(QString offerId) {

@@ -91,7 +91,8 @@ QCoro::Task<> MakeOfferSheet::checkOwner(QPointer<MakeOfferSheet> self) {
   std::optional<QString> club;
   bool failed = false;
   try {
-    club = co_await TransferService::instance().ownedClubId();
+    QCoro::Task<std::optional<QString>> asked = TransferService::instance().ownedClubId();
+    club = co_await std::move(asked);
   } catch (...) {
     failed = true;
   }
@@ -129,7 +130,8 @@ QCoro::Task<> MakeOfferSheet::ask(QPointer<MakeOfferSheet> self, QString riderId
   std::optional<OfferQuote> quote;
   std::exception_ptr failure;
   try {
-    quote = co_await TransferService::instance().quoteOffer(riderId, seasons);
+    QCoro::Task<OfferQuote> asked = TransferService::instance().quoteOffer(riderId, seasons);
+    quote = co_await std::move(asked);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -157,8 +159,9 @@ QCoro::Task<> MakeOfferSheet::send() {
   const QString name = rider_.displayName;
   std::exception_ptr failure;
   try {
-    co_await TransferService::instance().makeOffer(rider_.riderId, quote.fee, quote.seasons,
-                                                   text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+    QCoro::Task<QString> sent = TransferService::instance().makeOffer(
+        rider_.riderId, quote.fee, quote.seasons, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+    co_await std::move(sent);
   } catch (...) {
     failure = std::current_exception();
   }
@@ -229,6 +232,7 @@ void MakeOfferSheet::refresh() {
   }
   if (sendError_)
     box->addWidget(transferParagraph(*sendError_, QorType::font(12), &QorColors::error, QStringLiteral("offer-send-error")));
+  for (int i = 0; i < box->count(); ++i) box->itemAt(i)->widget()->show();
   submit_->setVisible(!checkingOwner_ && isOwner_);
   submit_->setText(sending_ ? QStringLiteral("Sending…") : QStringLiteral("Send offer"));
   submit_->setEnabled(canSend());
