@@ -210,6 +210,11 @@ OfferCard::OfferCard(TransferOffer offer, bool outgoing, Handlers handlers, QWid
   QorTextLine* seasonsCaption =
       transferLine(QStringLiteral("SEASONS"), QorType::font(11, 700), &QorColors::textMuted);
   seasonsCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The figure keeps its width beside the growing fee column.
+  for (QorTextLine* line : {seasons, seasonsCaption}) {
+    line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    line->setMinimumWidth(64);
+  }
   Row{padding(QorSpace::s12), gap(QorSpace::s12),
       grow(Column{gap(QorSpace::s2), transferLine(QStringLiteral("FEE"), QorType::font(11, 700), &QorColors::textMuted),
                   fee, when(offered != nullptr, Item(offered))},
