@@ -79,6 +79,29 @@ TEST_F(OfferRoadTest, ADismissWhileTheOfferIsSentIsIgnoredAndTheOutcomeStillClos
   EXPECT_EQ(backend.table("transfer_offers").size(), 1);
 }
 
+TEST_F(OfferRoadTest, OnlyTheQuoteForTheLengthStillChosenIsShown) {
+  asOwner();
+  openSheet(market());
+  backend.stallReplies("/rest/v1/rpc/quote_transfer_offer");
+  click("offer-seasons-2");
+  click("offer-seasons-3");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 2; }));
+  EXPECT_FALSE(enabled("offer-submit-btn"));
+  backend.clearFaults();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return enabled("offer-submit-btn"); }));
+  settle();
+  EXPECT_EQ(textOf("offer-price"), "2,400 LC");
+  // A balance below the price holds the offer back and says why.
+  QJsonArray ledger = backend.table("credit_ledger");
+  ledger.append(QJsonObject{{"id", "l2"}, {"amount_credits", -18000}, {"account_kind", "club"}, {"account_id", club}});
+  backend.setTable("credit_ledger", ledger);
+  click("offer-seasons-4");
+  ASSERT_TRUE(waitFor([&] { return !textOf("offer-block-reason").isEmpty(); }));
+  EXPECT_EQ(textOf("offer-block-reason"), "Your club has 2,000 LC, this offer costs 3,200 LC");
+  EXPECT_FALSE(enabled("offer-submit-btn"));
+}
+
 TEST_F(OfferRoadTest, ANonOwnerIsToldAndNothingIsQuoted) {
   asRider();
   market()->open(0);

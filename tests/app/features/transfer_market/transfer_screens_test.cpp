@@ -71,6 +71,20 @@ TEST_P(TransferScreensTest, TheHubShowsItsFiguresAndOffers) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, TransferScreensTest, ::testing::Values(600, 1024, 1280));
 
+TEST(FreeAgentTile, TheFactsLineNamesWhatIsKnown) {
+  FreeAgent a;
+  a.specialtyLabel = QStringLiteral("Climber");
+  a.location = QStringLiteral("Bergen");
+  a.zrs = 3.5;
+  EXPECT_EQ(TransferMarketScreen::factsLine(a, RiderLastSeen{std::nullopt, QStringLiteral("today")}),
+            "Climber · Bergen · ZRS 4 · Active today");
+  EXPECT_EQ(TransferMarketScreen::factsLine(a, RiderLastSeen{std::nullopt, QStringLiteral("never")}),
+            "Climber · Bergen · ZRS 4");
+  EXPECT_EQ(TransferMarketScreen::factsLine(FreeAgent{}, std::nullopt), "");
+  EXPECT_EQ(FreeAgent::fromMap(QJsonObject{{"id", "x"}, {"specialty", "gc"}}).specialtyLabel, "Stage racer");
+  EXPECT_FALSE(FreeAgent::fromMap(QJsonObject{{"id", "x"}, {"specialty", "rouleur"}}).specialtyLabel);
+}
+
 TEST(HubFiguresLayout, TwoByTwoBelow480) {
   HubFigures figures({{QStringLiteral("Squad"), 3, {}, 0, {}, QStringLiteral("a")},
                       {QStringLiteral("Expiring"), 0, {}, 0, {}, QStringLiteral("b")},
