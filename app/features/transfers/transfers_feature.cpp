@@ -2,9 +2,9 @@
 
 namespace qor {
 
-// Transfers and renewals: so far the offer quote and sender that the contract
-// pages use (transfers_api.h); the contract hub, the market and the renewal
-// sheet register here as they arrive.
+// Transfers: the offer road's records, service, actions, card, moments and
+// sheets, reached by other features through transfers_api.h. Its screens
+// (the market and the contract hub) install with the transfer market.
 void installTransfersFeature(FeatureRegistry& registry) {
   (void)registry;
 }

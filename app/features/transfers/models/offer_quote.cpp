@@ -53,6 +53,17 @@ std::optional<QString> OfferQuote::blockReason() const {
   return std::nullopt;
 }
 
+std::optional<QString> OfferQuote::priceBreakdown() const {
+  if (kind == OfferKind::freeAgent)
+    return QStringLiteral("League signing cost for ") + QString::number(seasons) +
+           (seasons == 1 ? QStringLiteral(" season") : QStringLiteral(" seasons"));
+  if (kind == OfferKind::transfer)
+    return QStringLiteral("Transfer fee ") + QString::number(transferFee.value_or(0)) +
+           QStringLiteral(" + release clause ") + QString::number(releaseClause.value_or(0)) +
+           QStringLiteral(", to the selling club");
+  return std::nullopt;
+}
+
 bool renewalEligible(qint64 seasonsRemaining, const QString& status) {
   return status == u"active" && seasonsRemaining <= 1;
 }

@@ -26,6 +26,9 @@ struct OfferQuote {
   static OfferQuote fromMap(const QJsonObject& map);
   // Why the offer cannot be sent, or none.
   std::optional<QString> blockReason() const;
+  // How the price is made up: the league's signing cost for a free agent,
+  // the fee and clause for a transfer; none for the other kinds.
+  std::optional<QString> priceBreakdown() const;
 };
 
 // A renewal may be offered for a running contract in its last season.

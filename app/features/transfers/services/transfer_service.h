@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/core/league/league_cache_answers.h"
 #include "app/features/transfers/models/offer_quote.h"
+#include "app/features/transfers/models/transfer_offer.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -13,10 +16,14 @@ class QWidget;
 
 namespace qor {
 
-// Prices and sends offers for a rider: the quote ("quote_transfer_offer")
-// and the offer ("make_transfer_offer"), which drops the cached transfer hub
-// and answers the procedure's text. Failures reach the caller; a failed
-// offer is logged first.
+// The client's one door to the transfer market: the signed-in user's hub
+// ("fn_transfer_hub"), the league's price for a rider ("quote_transfer_offer"),
+// sending an offer ("make_transfer_offer"), answering one ("respond_to_offer":
+// accept, reject, withdraw, counter), reading one offer and the club the user
+// owns. Writes drop the cached hub (an accept drops the whole team's data and
+// reloads the team context); failed writes are logged and fail again. A write
+// that the backend committed but answered in an unexpected shape is logged
+// and answers empty: the offer was made, so it is not reported as a failure.
 class TransferService {
  public:
   virtual ~TransferService() = default;
@@ -25,17 +32,22 @@ class TransferService {
   // Installs `service` (not owned); nullptr restores the backend one (tests).
   static void setInstanceForTesting(TransferService* service);
 
-  virtual QCoro::Task<OfferQuote> quoteOffer(QString riderId, qint64 seasons) = 0;
+  virtual QCoro::Task<TransferHub> hub();
+  virtual QCoro::Task<OfferQuote> quoteOffer(QString riderId, qint64 seasons);
   virtual QCoro::Task<QString> makeOffer(QString riderId, std::optional<qint64> fee, qint64 seasons,
-                                         std::optional<QString> message) = 0;
+                                         std::optional<QString> message);
+  // Fails with "Seasons must be 1-4" before any call for other lengths.
+  virtual QCoro::Task<QJsonObject> counterOffer(QString offerId, std::optional<QString> message, qint64 seasons);
+  virtual QCoro::Task<QJsonObject> acceptOffer(QString offerId);
+  virtual QCoro::Task<QJsonObject> rejectOffer(QString offerId);
+  virtual QCoro::Task<QJsonObject> withdrawOffer(QString offerId);
+  // None when no such offer.
+  virtual QCoro::Task<std::optional<TransferOffer>> getOffer(QString offerId);
+  // The club the signed-in user owns (not dissolved); none without a query when signed out.
+  virtual QCoro::Task<std::optional<QString>> ownedClubId();
 };
 
-class SupabaseTransferService : public TransferService {
- public:
-  QCoro::Task<OfferQuote> quoteOffer(QString riderId, qint64 seasons) override;
-  QCoro::Task<QString> makeOffer(QString riderId, std::optional<qint64> fee, qint64 seasons,
-                                 std::optional<QString> message) override;
-};
+using SupabaseTransferService = TransferService;
 
 // The offer quoter and sender the contract pages take.
 inline QCoro::Task<OfferQuote> offerQuoterProvider(QString riderId, qint64 seasons) {

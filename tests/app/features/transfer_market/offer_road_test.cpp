@@ -1,0 +1,197 @@
+#include "app/features/transfer_market/screens/contract_hub_screen.h"
+#include "app/features/transfer_market/screens/transfer_market_screen.h"
+#include "tests/app/features/transfers/transfers_fixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace qor::test {
+namespace {
+
+// The offer road end to end against the fake backend's transfer procedures:
+// the market's sheet sends an offer, the rider counters it in the hub, the
+// club accepts the counter and sees the signing once, and offers are
+// withdrawn with one answer however often the button is tapped.
+class OfferRoadTest : public TransfersTest {
+ protected:
+  TransferMarketScreen* market() {
+    auto* screen = place(new TransferMarketScreen);
+    EXPECT_TRUE(waitFor([&] { return !screen->loading(); }));
+    return screen;
+  }
+  ContractHubScreen* hub(int tab = 3) {
+    auto* screen = place(new ContractHubScreen(tab));
+    EXPECT_TRUE(waitFor([&] { return screen->loadedOnce(); }));
+    settle();
+    return screen;
+  }
+  MakeOfferSheet* openSheet(TransferMarketScreen* screen) {
+    screen->open(0);
+    MakeOfferSheet* sheet = nullptr;
+    EXPECT_TRUE(waitFor([&] {
+      sheet = dialog() ? dialog()->findChild<MakeOfferSheet*>() : nullptr;
+      return sheet && enabled("offer-submit-btn");
+    }));
+    return sheet;
+  }
+  QString madeOffer() {
+    asOwner();
+    return await(TransferService::instance().makeOffer(rider, 800, 1, std::nullopt));
+  }
+};
+
+TEST_F(OfferRoadTest, TheMarketsSheetSendsTheQuoteForTheChosenLength) {
+  asOwner();
+  TransferMarketScreen* screen = market();
+  ASSERT_EQ(screen->shownAgents().size(), 1);
+  MakeOfferSheet* sheet = openSheet(screen);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(textOf("offer-price"), "800 LC");
+  click("offer-seasons-2");
+  ASSERT_TRUE(waitFor([&] { return enabled("offer-submit-btn") && textOf("offer-price") == "1,600 LC"; }));
+  EXPECT_EQ(textOf("offer-pays-line"), "Your club pays 1600 · you have 20000");
+  shown<QPlainTextEdit>("offer-message-input")->setPlainText("   ");
+  click("offer-submit-btn");
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
+  ASSERT_EQ(backend.table("transfer_offers").size(), 1);
+  EXPECT_EQ(offerRow().value("offered_fee").toInt(), 1600);
+  EXPECT_EQ(offerRow().value("seasons").toInt(), 2);
+  EXPECT_TRUE(offerRow().value("message").isNull());  // a message of spaces is none
+  EXPECT_EQ(lastSent("make_transfer_offer").value("p_fee").toInt(), 1600);
+}
+
+TEST_F(OfferRoadTest, ADismissWhileTheOfferIsSentIsIgnoredAndTheOutcomeStillCloses) {
+  asOwner();
+  openSheet(market());
+  backend.stallReplies("/rest/v1/rpc/make_transfer_offer");
+  click("offer-submit-btn");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  QorModal* sheet = dialog();
+  EXPECT_TRUE(sheet->isHeld());
+  sheet->dismiss(QorModal::DismissBy::barrier);
+  sheet->dismiss(QorModal::DismissBy::escape);
+  sheet->dismiss(QorModal::DismissBy::drag);
+  settle();
+  EXPECT_FALSE(sheet->isClosing());
+  EXPECT_FALSE(enabled("offer-submit-btn"));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
+  EXPECT_EQ(backend.table("transfer_offers").size(), 1);
+}
+
+TEST_F(OfferRoadTest, OnlyTheQuoteForTheLengthStillChosenIsShown) {
+  asOwner();
+  openSheet(market());
+  backend.stallReplies("/rest/v1/rpc/quote_transfer_offer");
+  click("offer-seasons-2");
+  click("offer-seasons-3");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 2; }));
+  EXPECT_FALSE(enabled("offer-submit-btn"));
+  backend.clearFaults();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return enabled("offer-submit-btn"); }));
+  settle();
+  EXPECT_EQ(textOf("offer-price"), "2,400 LC");
+  // A balance below the price holds the offer back and says why.
+  QJsonArray ledger = backend.table("credit_ledger");
+  ledger.append(QJsonObject{{"id", "l2"}, {"amount_credits", -18000}, {"account_kind", "club"}, {"account_id", club}});
+  backend.setTable("credit_ledger", ledger);
+  click("offer-seasons-4");
+  ASSERT_TRUE(waitFor([&] { return !textOf("offer-block-reason").isEmpty(); }));
+  EXPECT_EQ(textOf("offer-block-reason"), "Your club has 2,000 LC, this offer costs 3,200 LC");
+  EXPECT_FALSE(enabled("offer-submit-btn"));
+}
+
+TEST_F(OfferRoadTest, ANonOwnerIsToldAndNothingIsQuoted) {
+  asRider();
+  market()->open(0);
+  ASSERT_TRUE(waitFor([&] { return !textOf("offer-not-owner").isEmpty(); }));
+  EXPECT_EQ(calls("quote_transfer_offer"), 0);
+  EXPECT_EQ(shown<QAbstractButton>("offer-seasons-1"), nullptr);
+}
+
+TEST_F(OfferRoadTest, TheRiderCountersAndTheClubAcceptsWithTheSigningMomentOnce) {
+  const QString id = madeOffer();
+  asRider();
+  ContractHubScreen* riderHub = hub();
+  click("offer-counter-btn");
+  answerDialog("counter-seasons-3");
+  answerDialog("counter-send-btn");
+  ASSERT_TRUE(waitFor([&] { return offerStatus() == "countered"; }));
+  EXPECT_EQ(offerRow().value("counter_seasons").toInt(), 3);
+  ASSERT_TRUE(waitFor([&] { return !textOf("offer-waiting").isEmpty(); }));
+  EXPECT_EQ(textOf("offer-waiting"), "Waiting for Harbour Flyers to answer the counter");
+  delete riderHub;
+
+  asOwner();
+  ContractHubScreen* clubHub = hub();
+  EXPECT_EQ(clubHub->offersCount(), 1);
+  const int loadsBefore = calls("fn_transfer_hub");
+  click("offer-accept-btn");
+  ASSERT_TRUE(waitFor([&] { return dialog() && !dialog()->findChildren<QWidget*>("accept-summary").isEmpty(); }));
+  EXPECT_EQ(textOf("accept-summary"), "Harbour Flyers pays 2,400 LC · 3 seasons");
+  answerDialog("accept-confirm");
+  ASSERT_TRUE(waitFor([&] { return offerStatus() == "accepted"; }));
+  ASSERT_TRUE(waitFor([&] { return shown("signed-" + id) != nullptr; }));
+  EXPECT_EQ(window->findChildren<SignedOfferMoment*>().size(), 1);
+  EXPECT_EQ(calls("fn_transfer_hub"), loadsBefore);  // the reload waits for the moment
+  EXPECT_EQ(calls("respond_to_offer"), 2);
+  // The moment folds away after its hold and the hub loads again, once.
+  clock.advance(std::chrono::milliseconds(2600));
+  ASSERT_TRUE(waitFor([&] { return clubHub->signedOfferIds().isEmpty() && calls("fn_transfer_hub") > loadsBefore; }));
+  settle();
+  EXPECT_EQ(shown("signed-" + id), nullptr);
+  EXPECT_EQ(calls("respond_to_offer"), 2);
+  EXPECT_EQ(clubHub->offersCount(), 0);
+}
+
+TEST_F(OfferRoadTest, ADoubleTapOnWithdrawSendsOneAnswer) {
+  madeOffer();
+  ContractHubScreen* screen = hub();
+  backend.stallReplies("/rest/v1/rpc/respond_to_offer");
+  click("offer-withdraw-btn");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  // The buttons are held off while the answer is in flight, and a second
+  // answer of the same offer is not sent even when asked for directly.
+  EXPECT_FALSE(enabled("offer-withdraw-btn"));
+  const QString id = offerRow().value("id").toString();
+  startDetached(screen->respondToOffer(id, QStringLiteral("withdraw")));
+  startDetached(screen->respondToOffer(id, QStringLiteral("reject")));
+  settle();
+  EXPECT_EQ(calls("respond_to_offer"), 1);
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return offerStatus() == "withdrawn" && screen->answering().isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] { return !textOf("offer-ended-line").isEmpty(); }));
+  EXPECT_EQ(textOf("offer-ended-line"), "Withdrawn · no contract was made");
+  EXPECT_EQ(calls("respond_to_offer"), 1);
+}
+
+TEST_F(OfferRoadTest, TheMarketFiltersAsTheUserTypes) {
+  QJsonArray riders = backend.table("riders");
+  riders.append(QJsonObject{{"id", "fa-2"}, {"display_name", "Uma Gallo"}, {"is_free_agent", true}, {"zrs", 4.1},
+                            {"specialty", "sprinter"}, {"location", "Genoa"}, {"avatar_url", QJsonValue()}});
+  riders.append(QJsonObject{{"id", "fa-3"}, {"is_free_agent", true}, {"zrs", QJsonValue()}, {"avatar_url", QJsonValue()},
+                            {"location", QJsonValue()}, {"specialty", QJsonValue()}});
+  backend.setTable("riders", riders);
+  asOwner();
+  TransferMarketScreen* screen = market();
+  ASSERT_EQ(screen->shownAgents().size(), 3);
+  EXPECT_EQ(screen->shownAgents()[0].displayName, "Uma Gallo");  // best score first, unscored last
+  EXPECT_EQ(screen->shownAgents()[2].displayName, "Unknown");
+  struct Case {
+    const char* typed;
+    int count;
+  };
+  for (const Case& c : {Case{"clim", 1}, Case{"GENOA", 1}, Case{"gallo ", 0}, Case{"uma ", 1}, Case{"", 3}, Case{"zzz", 0}}) {
+    SCOPED_TRACE(c.typed);
+    screen->searchField()->setText(QString::fromLatin1(c.typed));
+    EXPECT_EQ(screen->shownAgents().size(), c.count);
+  }
+  screen->searchField()->setText("zzz");
+  EXPECT_EQ(textOf("market-status"), "No free agents found");
+  const FakeRequest read = tableRequests("riders").last();
+  EXPECT_EQ(read.queryValue(u"limit"), "100");
+}
+
+}  // namespace
+}  // namespace qor::test

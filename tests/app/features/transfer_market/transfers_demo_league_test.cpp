@@ -1,0 +1,75 @@
+// The demo league (tools/run) on the transfer pages: the seed and the fake
+// backend's transfer procedures give the market its free agents and the hub
+// offers in every state for the demo manager's club and the demo rider.
+#include "app/features/transfer_market/screens/contract_hub_screen.h"
+#include "app/features/transfer_market/screens/transfer_market_screen.h"
+#include "tests/app/features/economy/economy_view_fixture.h"
+#include "tests/support/fake_backend/fake_seed.h"
+#include "tests/support/fake_backend/fake_transfers.h"
+
+namespace qor {
+namespace {
+
+class TransfersDemoLeagueTest : public test::EconomyViewTest {
+ protected:
+  void SetUp() override {
+    EconomyViewTest::SetUp();
+    backend.useStandaloneDefaults();
+    const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+    EXPECT_EQ(seeded.warnings, QStringList());
+    test::installFakeTransfers(backend);
+  }
+  void signInAs(const QString& email) {
+    test::run(SupabaseService::client().auth().signInWithPassword(email, QStringLiteral("demo-league")));
+  }
+  static QStringList statuses(const QList<TransferOffer>& offers) {
+    QStringList out;
+    for (const TransferOffer& o : offers) out << o.status;
+    out.sort();
+    return out;
+  }
+};
+
+TEST_F(TransfersDemoLeagueTest, TheManagersHubHoldsOffersInEveryState) {
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  const TransferHubRecord hub = TransferHubRecord::of(await(TransferService::instance().hub()));
+  EXPECT_TRUE(hub.isClubOwner());
+  EXPECT_EQ(statuses(hub.outgoing), (QStringList{"countered", "expired", "pending", "withdrawn"}));
+  EXPECT_EQ(statuses(hub.incoming), (QStringList{"countered", "pending", "rejected"}));
+  EXPECT_EQ(hub.atRisk.size(), 2);
+  EXPECT_GE(hub.contracts.size(), 7);
+
+  auto* screen = place(new ContractHubScreen(3));
+  ASSERT_TRUE(waitFor([&] { return screen->loadedOnce(); }));
+  settle();
+  EXPECT_EQ(screen->offersCount(), 4);
+  EXPECT_EQ(textOf("offers-badge"), "4");
+  EXPECT_EQ(screen->atRiskRows().size(), 2);
+}
+
+TEST_F(TransfersDemoLeagueTest, TheRiderSeesTheOffersMadeToHim) {
+  signInAs(QStringLiteral("rider@demo.qorvane.test"));
+  const TransferHubRecord hub = TransferHubRecord::of(await(TransferService::instance().hub()));
+  EXPECT_FALSE(hub.isClubOwner());
+  EXPECT_EQ(statuses(hub.incoming), (QStringList{"countered", "pending"}));
+  EXPECT_TRUE(hub.outgoing.isEmpty());
+  auto* screen = place(new ContractHubScreen(3));
+  ASSERT_TRUE(waitFor([&] { return screen->loadedOnce(); }));
+  settle();
+  EXPECT_TRUE(screen->memberView());
+  // The pending offer may be answered; the countered one waits for its club.
+  EXPECT_TRUE(enabled("offer-counter-btn"));
+  EXPECT_EQ(textOf("offer-waiting"), "Waiting for Coastline Velo to answer the counter");
+}
+
+TEST_F(TransfersDemoLeagueTest, TheMarketListsTheFreeAgents) {
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  auto* screen = place(new TransferMarketScreen);
+  ASSERT_TRUE(waitFor([&] { return !screen->loading(); }));
+  ASSERT_EQ(screen->allAgents().size(), 5);
+  EXPECT_EQ(screen->allAgents().first().displayName, "Wren Rossi");  // the best score first
+}
+
+}  // namespace
+}  // namespace qor

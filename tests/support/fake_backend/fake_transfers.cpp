@@ -1,0 +1,384 @@
+#include "tests/support/fake_backend/fake_transfers.h"
+
+#include "lib/base/clock.h"
+#include "tests/support/fake_backend/fake_backend.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <cmath>
+#include <optional>
+
+namespace qor::test {
+
+namespace {
+
+QString s(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+FakeReply refuse(const QString& message) {
+  return FakeReply::restError(400, s("P0001"), message);
+}
+
+FakeReply denied(const QString& message) {
+  return FakeReply::restError(403, s("42501"), message);
+}
+
+std::optional<QJsonObject> rowById(const QJsonArray& rows, const QString& id) {
+  for (const QJsonValue& row : rows)
+    if (row.toObject().value(s("id")).toString() == id) return row.toObject();
+  return std::nullopt;
+}
+
+QString nowText() {
+  return clock().nowDateTime().toString(Qt::ISODateWithMs);
+}
+
+std::optional<QString> ownedClub(const FakeBackend& backend, const QString& userId) {
+  if (userId.isEmpty()) return std::nullopt;
+  for (const QJsonValue& row : backend.table(s("teams"))) {
+    const QJsonObject team = row.toObject();
+    if (team.value(s("owner_id")).toString() == userId && team.value(s("dissolved_at")).isNull())
+      return team.value(s("id")).toString();
+  }
+  return std::nullopt;
+}
+
+std::optional<QJsonObject> activeContract(const FakeBackend& backend, const QString& riderId) {
+  for (const QJsonValue& row : backend.table(s("contracts"))) {
+    const QJsonObject c = row.toObject();
+    if (c.value(s("rider_id")).toString() == riderId && c.value(s("status")).toString() == u"active") return c;
+  }
+  return std::nullopt;
+}
+
+qint64 clubBalance(const FakeBackend& backend, const QString& clubId) {
+  qint64 sum = 0;
+  for (const QJsonValue& row : backend.table(s("credit_ledger"))) {
+    const QJsonObject entry = row.toObject();
+    if (entry.value(s("account_kind")).toString() == u"club" && entry.value(s("account_id")).toString() == clubId)
+      sum += qint64(entry.value(s("amount_credits")).toDouble());
+  }
+  return sum;
+}
+
+bool windowOpen(const FakeBackend& backend) {
+  const QJsonArray settings = backend.table(s("league_settings"));
+  if (settings.isEmpty()) return true;
+  const QJsonValue open = settings.first().toObject().value(s("transfer_window_open"));
+  return open.isBool() ? open.toBool() : true;
+}
+
+// The league's price, by the one rule the quote and the offer share.
+QJsonObject quoteFor(const FakeBackend& backend, const QString& userId, const QString& riderId, qint64 seasons) {
+  const std::optional<QString> club = ownedClub(backend, userId);
+  QJsonObject quote{{s("seasons"), seasons},
+                    {s("window_open"), windowOpen(backend)},
+                    {s("club_balance"), club ? clubBalance(backend, *club) : 0}};
+  const std::optional<QJsonObject> rider = rowById(backend.table(s("riders")), riderId);
+  if (!rider) {
+    quote.insert(s("kind"), s("locked"));
+    return quote;
+  }
+  const std::optional<QJsonObject> contract = activeContract(backend, riderId);
+  if (!contract) {
+    const QJsonValue value = rider->value(s("market_value"));
+    const qint64 perSeason =
+        value.isDouble() ? qint64(value.toDouble()) : qint64(std::lround(rider->value(s("zrs")).toDouble() * 250));
+    quote.insert(s("kind"), s("free_agent"));
+    quote.insert(s("fee"), perSeason * seasons);
+    return quote;
+  }
+  if (club && contract->value(s("club_id")).toString() == *club) {
+    quote.insert(s("kind"), s("own_rider"));
+    return quote;
+  }
+  const QJsonValue clause = contract->value(s("release_clause_credits"));
+  if (!clause.isDouble()) {
+    quote.insert(s("kind"), s("locked"));
+    return quote;
+  }
+  const qint64 transferFee = 600 * seasons;
+  quote.insert(s("kind"), s("transfer"));
+  quote.insert(s("transfer_fee"), transferFee);
+  quote.insert(s("release_clause"), qint64(clause.toDouble()));
+  quote.insert(s("fee"), transferFee + qint64(clause.toDouble()));
+  return quote;
+}
+
+// Why an offer on this quote may not be sent, or none.
+std::optional<QString> refusalOf(const QJsonObject& quote) {
+  const QString kind = quote.value(s("kind")).toString();
+  if (kind == u"locked") return s("This rider cannot be bought out");
+  if (kind == u"own_rider") return s("This rider is already under contract with your club");
+  if (!quote.value(s("fee")).isDouble()) return s("No price available for this rider");
+  if (!quote.value(s("window_open")).toBool()) return s("No transfer window is open");
+  if (quote.value(s("club_balance")).toDouble() < quote.value(s("fee")).toDouble())
+    return s("Your club cannot afford this offer");
+  return std::nullopt;
+}
+
+FakeReply quote(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return denied(s("not signed in"));
+  const qint64 seasons = qint64(args.value(s("p_seasons")).toDouble(1));
+  if (seasons < 1 || seasons > 4) return refuse(s("Seasons must be 1-4"));
+  return FakeReply::json(quoteFor(backend, request.userId, args.value(s("p_rider")).toString(), seasons));
+}
+
+FakeReply makeOffer(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  const std::optional<QString> club = ownedClub(backend, request.userId);
+  if (!club) return denied(s("Only a team owner can make transfer offers"));
+  const QString riderId = args.value(s("p_rider")).toString();
+  const qint64 seasons = qint64(args.value(s("p_seasons")).toDouble(1));
+  if (seasons < 1 || seasons > 4) return refuse(s("Seasons must be 1-4"));
+  const QJsonObject price = quoteFor(backend, request.userId, riderId, seasons);
+  if (const std::optional<QString> why = refusalOf(price)) return refuse(*why);
+  // The client sends the fee it was quoted: a price that moved meanwhile is refused, never charged.
+  const QJsonValue fee = args.value(s("p_fee"));
+  if (!fee.isDouble() || qint64(fee.toDouble()) != qint64(price.value(s("fee")).toDouble()))
+    return refuse(s("The price has changed — ask for a new quote"));
+  for (const QJsonValue& row : backend.table(s("transfer_offers"))) {
+    const QJsonObject o = row.toObject();
+    const QString status = o.value(s("status")).toString();
+    if (o.value(s("rider_id")).toString() == riderId && o.value(s("from_club_id")).toString() == *club &&
+        (status == u"pending" || status == u"countered"))
+      return refuse(s("Your club already has an open offer for this rider"));
+  }
+  const std::optional<QJsonObject> contract = activeContract(backend, riderId);
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  QJsonArray offers = backend.table(s("transfer_offers"));
+  offers.append(QJsonObject{
+      {s("id"), id},
+      {s("from_club_id"), *club},
+      {s("to_club_id"), contract ? contract->value(s("club_id")) : QJsonValue()},
+      {s("rider_id"), riderId},
+      {s("offered_fee"), price.value(s("fee"))},
+      {s("counter_fee"), QJsonValue()},
+      {s("seasons"), seasons},
+      {s("counter_seasons"), QJsonValue()},
+      {s("status"), s("pending")},
+      {s("offered_by"), request.userId},
+      {s("responded_by"), QJsonValue()},
+      {s("message"), args.value(s("p_message")).isString() ? args.value(s("p_message")) : QJsonValue()},
+      {s("counter_message"), QJsonValue()},
+      {s("counter_count"), 0},
+      {s("is_founding"), false},
+      {s("expires_at"), clock().nowDateTime().addSecs(72 * 3600).toString(Qt::ISODateWithMs)},
+      {s("created_at"), nowText()},
+      {s("responded_at"), QJsonValue()},
+  });
+  backend.setTable(s("transfer_offers"), offers);
+  return FakeReply::json(id);
+}
+
+// The signing: the rider's old contract ends, a new one starts, the club pays.
+void sign(FakeBackend& backend, const QJsonObject& offer) {
+  const QString riderId = offer.value(s("rider_id")).toString();
+  const QString club = offer.value(s("from_club_id")).toString();
+  const bool countered = offer.value(s("status")).toString() == u"countered";
+  const qint64 seasons = qint64((countered && offer.value(s("counter_seasons")).isDouble()
+                                     ? offer.value(s("counter_seasons"))
+                                     : offer.value(s("seasons")))
+                                    .toDouble(1));
+  const qint64 fee = qint64((countered && offer.value(s("counter_fee")).isDouble() ? offer.value(s("counter_fee"))
+                                                                                  : offer.value(s("offered_fee")))
+                                .toDouble());
+  QJsonArray contracts = backend.table(s("contracts"));
+  for (qsizetype i = 0; i < contracts.size(); ++i) {
+    QJsonObject c = contracts[i].toObject();
+    if (c.value(s("rider_id")).toString() == riderId && c.value(s("status")).toString() == u"active") {
+      c.insert(s("status"), s("transferred"));
+      c.insert(s("transferred_at"), nowText());
+      contracts[i] = c;
+    }
+  }
+  contracts.append(QJsonObject{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                               {s("club_id"), club},
+                               {s("rider_id"), riderId},
+                               {s("seasons_total"), seasons},
+                               {s("seasons_remaining"), seasons},
+                               {s("signing_cost_credits"), fee},
+                               {s("is_renewal"), false},
+                               {s("status"), s("active")},
+                               {s("signed_at"), nowText()},
+                               {s("released_at"), QJsonValue()},
+                               {s("broken_at"), QJsonValue()},
+                               {s("transferred_at"), QJsonValue()},
+                               {s("release_clause_credits"), fee * 2},
+                               {s("annual_salary_credits"), fee / std::max<qint64>(1, seasons)}});
+  backend.setTable(s("contracts"), contracts);
+  QJsonArray riders = backend.table(s("riders"));
+  for (qsizetype i = 0; i < riders.size(); ++i) {
+    QJsonObject r = riders[i].toObject();
+    if (r.value(s("id")).toString() != riderId) continue;
+    r.insert(s("is_free_agent"), false);
+    riders[i] = r;
+  }
+  backend.setTable(s("riders"), riders);
+  QJsonArray ledger = backend.table(s("credit_ledger"));
+  ledger.append(QJsonObject{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                            {s("ts"), nowText()},
+                            {s("amount_credits"), -fee},
+                            {s("account_kind"), s("club")},
+                            {s("account_id"), club},
+                            {s("reason"), s("transfer_signing")},
+                            {s("related_entity"), offer.value(s("id"))},
+                            {s("pair_id"), QJsonValue()}});
+  backend.setTable(s("credit_ledger"), ledger);
+}
+
+FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return denied(s("not signed in"));
+  const QString offerId = args.value(s("p_offer")).toString();
+  const QString action = args.value(s("p_action")).toString();
+  QJsonArray offers = backend.table(s("transfer_offers"));
+  qsizetype at = -1;
+  for (qsizetype i = 0; i < offers.size(); ++i)
+    if (offers[i].toObject().value(s("id")).toString() == offerId) at = i;
+  if (at < 0) return refuse(s("Offer not found"));
+  QJsonObject offer = offers[at].toObject();
+  const QString status = offer.value(s("status")).toString();
+  const auto answer = [&](const QString& st) {
+    return FakeReply::json(QJsonObject{{s("status"), st}, {s("offer_id"), offerId}});
+  };
+  const auto store = [&] {
+    offers[at] = offer;
+    backend.setTable(s("transfer_offers"), offers);
+  };
+  if (status != u"pending" && status != u"countered") return answer(status);
+  const QDateTime expires = QDateTime::fromString(offer.value(s("expires_at")).toString(), Qt::ISODateWithMs);
+  if (expires.isValid() && clock().nowDateTime() > expires) {
+    offer.insert(s("status"), s("expired"));
+    store();
+    return answer(s("expired"));
+  }
+  const bool isRider = offer.value(s("rider_id")).toString() == request.userId;
+  const bool isClub = ownedClub(backend, request.userId) == offer.value(s("from_club_id")).toString();
+  const bool ridersTurn = status == u"pending";
+  QString next;
+  if (action == u"withdraw") {
+    if (!isClub) return denied(s("Only the offering club can withdraw its offer"));
+    next = s("withdrawn");
+  } else if (action == u"accept" || action == u"reject") {
+    if (ridersTurn ? !isRider : !isClub) return denied(s("It is not your turn to answer this offer"));
+    if (action == u"reject") {
+      next = s("rejected");
+    } else {
+      if (isRider) {
+        const std::optional<QJsonObject> rider = rowById(backend.table(s("riders")), request.userId);
+        if (rider && !rider->value(s("zwift_id")).isDouble()) return refuse(s("Add your Zwift ID first"));
+      }
+      sign(backend, offer);
+      next = s("accepted");
+    }
+  } else if (action == u"counter") {
+    if (!isRider || !ridersTurn) return denied(s("Only the rider can counter a pending offer"));
+    if (offer.value(s("is_founding")).toBool() || offer.value(s("counter_count")).toDouble() > 0)
+      return refuse(s("This offer cannot be countered again"));
+    const qint64 seasons = qint64(args.value(s("p_counter_seasons")).toDouble(0));
+    if (seasons < 1 || seasons > 4) return refuse(s("Seasons must be 1-4"));
+    // A free agent's price follows the length; a transfer's stays what the league fixed.
+    const qint64 fee = offer.value(s("to_club_id")).isString()
+                           ? qint64(offer.value(s("offered_fee")).toDouble())
+                           : qint64(offer.value(s("offered_fee")).toDouble()) /
+                                 std::max<qint64>(1, qint64(offer.value(s("seasons")).toDouble(1))) * seasons;
+    offer.insert(s("counter_seasons"), seasons);
+    offer.insert(s("counter_fee"), fee);
+    offer.insert(s("counter_message"),
+                 args.value(s("p_counter_message")).isString() ? args.value(s("p_counter_message")) : QJsonValue());
+    offer.insert(s("counter_count"), offer.value(s("counter_count")).toDouble() + 1);
+    next = s("countered");
+  } else {
+    return refuse(s("Unknown action"));
+  }
+  offer.insert(s("status"), next);
+  offer.insert(s("responded_by"), request.userId);
+  offer.insert(s("responded_at"), nowText());
+  store();
+  return answer(next);
+}
+
+QJsonObject riderEmbed(const std::optional<QJsonObject>& rider) {
+  if (!rider) return {};
+  return {{s("display_name"), rider->value(s("display_name"))},
+          {s("avatar_url"), rider->value(s("avatar_url"))},
+          {s("zrs"), rider->value(s("zrs"))},
+          {s("rider_type"), rider->value(s("rider_type"))}};
+}
+
+QJsonValue clubEmbed(const QJsonArray& teams, const QJsonValue& id) {
+  const std::optional<QJsonObject> team = id.isString() ? rowById(teams, id.toString()) : std::nullopt;
+  if (!team) return QJsonValue();
+  return QJsonObject{{s("name"), team->value(s("name"))}, {s("tag"), team->value(s("tag"))}};
+}
+
+FakeReply hub(FakeBackend& backend, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return denied(s("not signed in"));
+  const QJsonArray riders = backend.table(s("riders"));
+  const QJsonArray teams = backend.table(s("teams"));
+  const std::optional<QString> owned = ownedClub(backend, request.userId);
+  const std::optional<QJsonObject> own = activeContract(backend, request.userId);
+  const QJsonValue contractClub = own ? own->value(s("club_id")) : QJsonValue();
+  const QJsonValue teamId = owned ? QJsonValue(*owned) : contractClub;
+  QJsonArray contracts;
+  QJsonArray roster;
+  for (const QJsonValue& row : backend.table(s("contracts"))) {
+    QJsonObject c = row.toObject();
+    const QString rider = c.value(s("rider_id")).toString();
+    const bool ofTeam = teamId.isString() && c.value(s("club_id")).toString() == teamId.toString();
+    if (ofTeam && c.value(s("status")).toString() == u"active")
+      roster.append(QJsonObject{{s("rider_id"), rider},
+                                {s("display_name"), rowById(riders, rider).value_or(QJsonObject()).value(s("display_name"))}});
+    if (owned ? ofTeam : rider == request.userId) {
+      c.insert(s("riders"), riderEmbed(rowById(riders, rider)));
+      contracts.append(c);
+    }
+  }
+  QJsonArray incoming;
+  QJsonArray outgoing;
+  for (const QJsonValue& row : backend.table(s("transfer_offers"))) {
+    QJsonObject o = row.toObject();
+    o.insert(s("riders"), riderEmbed(rowById(riders, o.value(s("rider_id")).toString())));
+    o.insert(s("from_club"), clubEmbed(teams, o.value(s("from_club_id"))));
+    o.insert(s("to_club"), clubEmbed(teams, o.value(s("to_club_id"))));
+    if (owned && o.value(s("from_club_id")).toString() == *owned) {
+      outgoing.append(o);
+    } else if (o.value(s("rider_id")).toString() == request.userId ||
+               (owned && o.value(s("to_club_id")).toString() == *owned)) {
+      incoming.append(o);
+    }
+  }
+  QJsonArray atRisk;
+  for (const QJsonValue& row : backend.table(s("transfer_at_risk"))) {
+    const QJsonObject r = row.toObject();
+    if (teamId.isString() && r.value(s("team_id")).toString() == teamId.toString()) atRisk.append(r);
+  }
+  return FakeReply::json(QJsonObject{{s("team_id"), teamId},
+                                     {s("contract_club"), contractClub},
+                                     {s("owned_club"), owned ? QJsonValue(*owned) : QJsonValue()},
+                                     {s("contracts"), contracts},
+                                     {s("incoming"), incoming},
+                                     {s("outgoing"), outgoing},
+                                     {s("roster"), roster},
+                                     {s("at_risk"), atRisk}});
+}
+
+void install(FakeBackend& backend, const char* name, FakeRpcHandler handler) {
+  if (!backend.rpc().has(s(name))) backend.onRpc(s(name), std::move(handler));
+}
+
+}  // namespace
+
+void installFakeTransfers(FakeBackend& backend) {
+  install(backend, "quote_transfer_offer",
+          [&backend](const QJsonObject& args, const FakeRequest& r) { return quote(backend, args, r); });
+  install(backend, "make_transfer_offer",
+          [&backend](const QJsonObject& args, const FakeRequest& r) { return makeOffer(backend, args, r); });
+  install(backend, "respond_to_offer",
+          [&backend](const QJsonObject& args, const FakeRequest& r) { return respond(backend, args, r); });
+  install(backend, "fn_transfer_hub", [&backend](const QJsonObject&, const FakeRequest& r) { return hub(backend, r); });
+}
+
+}  // namespace qor::test
