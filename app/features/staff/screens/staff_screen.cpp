@@ -183,7 +183,9 @@ QString StaffScreen::errorText(const std::exception_ptr& error) const {
 }
 
 QCoro::Task<QorScreen::Keep> StaffScreen::fetch(LoadOptions) {
-  const std::optional<QString> teamId = currentTeamId();
+  std::optional<TeamContext> context = TeamContextService::instance().contextNotifier().value();
+  if (!context) context = co_await TeamContextService::instance().load();
+  const std::optional<QString> teamId = context ? context->teamId : std::nullopt;
   auto staff = std::make_shared<QList<StaffMember>>();
   if (teamId) {
     try {
