@@ -53,7 +53,7 @@ TEST_F(StaffScreenTest, TheOwnerSeesThePrincipalAndStaffAtEveryWidth) {
     SCOPED_TRACE(width);
     window->resize(width, 800);
     auto* screen = open();
-    EXPECT_EQ(textOf(QStringLiteral("staff-summary")), QStringLiteral("2 people on staff"));
+    EXPECT_EQ(textOf(QStringLiteral("staff-summary")), QStringLiteral("4 people on staff"));
     EXPECT_EQ(textOf(QStringLiteral("staff-name-") + QString::fromLatin1(kManager)), QStringLiteral("Mara Lind"));
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("Team Principal")));
     EXPECT_TRUE(shown(QStringLiteral("staff-chip-manager")));  // the owner's secondary role
@@ -71,7 +71,7 @@ TEST_F(StaffScreenTest, TheOwnerSeesThePrincipalAndStaffAtEveryWidth) {
 TEST_F(StaffScreenTest, ARiderReadsTheStaffWithoutEditing) {
   signInAs("rider@demo.qorvane.test");
   open();
-  EXPECT_EQ(textOf(QStringLiteral("staff-summary")), QStringLiteral("2 people on staff"));
+  EXPECT_EQ(textOf(QStringLiteral("staff-summary")), QStringLiteral("4 people on staff"));
   EXPECT_FALSE(shown(QStringLiteral("staff-assign")));
   EXPECT_FALSE(shown(QStringLiteral("staff-edit-") + QString::fromLatin1(kCaptain)));
   EXPECT_TRUE(shown(QStringLiteral("staff-icon-") + QString::fromLatin1(kCaptain)));
