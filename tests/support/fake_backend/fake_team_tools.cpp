@@ -140,6 +140,7 @@ std::optional<FakeReply> visionWrite(FakeBackend& backend, const FakeRequest& re
 }  // namespace
 
 void installFakeTeamTools(FakeBackend& backend) {
+  backend.rest().setPrimaryKey(QStringLiteral("team_vision"), {QStringLiteral("team_id")});
   if (!backend.rpc().has(QStringLiteral("fn_team_set_role")))
     backend.onRpc(QStringLiteral("fn_team_set_role"), [&backend](const QJsonObject& args, const FakeRequest& request) {
       return setRole(backend, args, request);

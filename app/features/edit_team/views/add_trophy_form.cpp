@@ -141,8 +141,8 @@ void AddTrophyForm::setDate(std::optional<QDate> date) {
 
 QCoro::Task<> AddTrophyForm::pickDate(QPointer<AddTrophyForm> self) {
   const QDate today = clock().nowDateTime().toLocalTime().date();
-  const std::optional<QDate> picked = co_await showQorDialog<QDate>(
-      self, calendar(self->date_.value_or(today), QDate(1990, 1, 1), today.addDays(365)));
+  const QorModal::Builder picker = calendar(self->date_.value_or(today), QDate(1990, 1, 1), today.addDays(365));
+  const std::optional<QDate> picked = co_await showQorDialog<QDate>(self, picker);
   if (self && picked && picked->isValid()) self->setDate(*picked);
 }
 

@@ -300,8 +300,10 @@ QCoro::Task<> StaffScreen::runEdit(QPointer<StaffScreen> self, QString teamId, Q
                                    QSet<QString> current) {
   const auto& context = TeamContextService::instance().contextNotifier().value();
   const QSet<QString> capabilities = context ? context->capabilitiesFor(teamId) : QSet<QString>();
-  const std::optional<QStringList> answer =
-      co_await showQorDialog<QStringList>(self, rolesEditor(name, current, capabilities));
+  // Builders are locals, not temporaries of the wait: GCC 12 destroys the
+  // captures of such temporaries once too often.
+  const QorModal::Builder editor = rolesEditor(name, current, capabilities);
+  const std::optional<QStringList> answer = co_await showQorDialog<QStringList>(self, editor);
   if (!self || !answer || !self->isVisible()) co_return;
   const QSet<QString> working(answer->begin(), answer->end());
   QList<RoleChange> changes;
@@ -360,7 +362,8 @@ QCoro::Task<> StaffScreen::runAssign(QPointer<StaffScreen> self, QString teamId)
     co_return;
   }
   if (!self) co_return;
-  const std::optional<qlonglong> picked = co_await showQorDialog<qlonglong>(self, rosterPicker(roster));
+  const QorModal::Builder picker = rosterPicker(roster);
+  const std::optional<qlonglong> picked = co_await showQorDialog<qlonglong>(self, picker);
   if (!self) co_return;
   if (!picked || *picked < 0 || *picked >= roster.size() || !self->isVisible()) {
     Q_EMIT self->actionSettled();
