@@ -15,7 +15,7 @@ const QList<VisionSection>& visionSections() {
       {QStringLiteral("season_goals"), QStringLiteral("Season Goals"),
        QStringLiteral("Targets for the season: GC ambitions, jersey targets, division placement."), 0xe153},  // flag
       {QStringLiteral("multi_year_plan"), QStringLiteral("Multi-Year Plan"),
-       QStringLiteral("Your team's trajectory over multiple seasons \u2014 promotion, dominance, legacy."), 0xeafd},  // route
+       QStringLiteral("Your team's trajectory over multiple seasons \u2014 promotion, dominance, legacy."), 0xe52e},  // directions: a route
       {QStringLiteral("team_identity"), QStringLiteral("Team Identity"),
        QStringLiteral("Your racing style \u2014 aggressive attackers, rouleurs, climbers, sprinters?"), 0xe40a},  // palette
       {QStringLiteral("values_culture"), QStringLiteral("Values & Culture"),

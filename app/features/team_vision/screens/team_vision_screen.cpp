@@ -13,6 +13,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/team_vision/views/vision_editor.h"
+#include "app/features/team_vision/views/vision_section_card.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -45,29 +46,6 @@ QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key
   style.applyTo(label);
   return label;
 }
-
-// One section: its icon in the accent colour beside the title over the
-// text, or over the prompt in muted italics while the section is empty.
-class VisionSectionCard : public QWidget {
- public:
-  VisionSectionCard(const VisionSection& section, const QString& text) {
-    using namespace ui;
-    setObjectName(QStringLiteral("team-vision-") + section.key);
-    auto* icon = new QorIconGlyph(section.icon, 24, QorColors::accent());
-    QorTextStyle body = QorType::bodyStyle(text.isEmpty() ? QorColors::textMuted() : QorColors::textSecondary());
-    body.font.setItalic(text.isEmpty());
-    Row{padding(QorSpace::s16), gap(QorSpace::s12), align(icon, Qt::AlignTop),
-        grow(Column{gap(QorSpace::s4), plain(section.title, QorType::bodyStyle(QorColors::textPrimary(), 700)),
-                    plain(text.isEmpty() ? section.prompt : text, body, QStringLiteral("team-vision-text-") + section.key)})}
-        .into(this);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    QorStyles::card().paint(painter, rect());
-  }
-};
 
 // What a save came to: nothing for success, else what to log and to show.
 struct SaveFailure {
