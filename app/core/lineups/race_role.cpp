@@ -2,18 +2,33 @@
 
 namespace qor {
 
+namespace {
+
+constexpr const char* kKeys[] = {"leader",     "sprinter",  "climber", "rouleur",
+                                 "domestique", "breakaway", "free",    "road_captain"};
+
+}  // namespace
+
+const QList<RaceRole>& allRaceRoles() {
+  static const QList<RaceRole> roles{RaceRole::leader,     RaceRole::sprinter,  RaceRole::climber,
+                                     RaceRole::rouleur,    RaceRole::domestique, RaceRole::breakaway,
+                                     RaceRole::free,       RaceRole::roadCaptain};
+  return roles;
+}
+
+QString raceRoleKey(RaceRole role) {
+  return QString::fromLatin1(kKeys[int(role)]);
+}
+
 std::optional<RaceRole> raceRoleFromName(const QString& name) {
-  static const struct {
-    const char* name;
-    RaceRole role;
-  } names[] = {{"leader", RaceRole::leader},         {"sprinter", RaceRole::sprinter},
-               {"climber", RaceRole::climber},       {"rouleur", RaceRole::rouleur},
-               {"domestique", RaceRole::domestique}, {"breakaway", RaceRole::breakaway},
-               {"free", RaceRole::free},             {"road_captain", RaceRole::roadCaptain},
-               {"roadCaptain", RaceRole::roadCaptain}};
-  for (const auto& n : names)
-    if (name == QLatin1String(n.name)) return n.role;
+  for (RaceRole role : allRaceRoles())
+    if (name == QLatin1String(kKeys[int(role)])) return role;
   return std::nullopt;
+}
+
+std::optional<RaceRole> raceRoleTryParse(const QJsonValue& value) {
+  if (!value.isString()) return std::nullopt;
+  return raceRoleFromName(value.toString());
 }
 
 QString raceRoleLabel(RaceRole role) {
