@@ -2,10 +2,12 @@
 // (with the edit button for those who assign, with role icons for others),
 // the edit-team page's trophy rows (league awards by placement, the team's
 // own item, one without a detail line) and its add-trophy form, and the team
-// vision's section cards (written and empty).
+// vision's section cards (written and empty), and the coach page's rider
+// cards (ready and picked, injured with a note, nothing recorded and read-only).
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/features/coach/views/coach_rider_card.h"
 #include "app/features/edit_team/views/add_trophy_form.h"
 #include "app/features/edit_team/views/trophy_row.h"
 #include "app/features/staff/views/staff_tiles.h"
@@ -79,9 +81,55 @@ QWidget* vision() {
   return page;
 }
 
+QWidget* coach() {
+  using namespace ui;
+  auto* page = new Page;
+  TeamCoachView view;
+  view.teamId = QStringLiteral("t");
+  view.canViewAvailability = true;
+  view.canEditCondition = true;
+  view.nextStageId = QStringLiteral("s");
+  view.nextStageNumber = 4;
+  auto rider = [](const char* id, const char* name, std::optional<QString> condition) {
+    CoachRider r;
+    r.riderId = QString::fromLatin1(id);
+    r.name = QString::fromUtf8(name);
+    r.condition = std::move(condition);
+    return r;
+  };
+  CoachRider ready = rider("a", "Ben Ivanova", QStringLiteral("available"));
+  ready.specialty = QStringLiteral("time_trialist");
+  ready.effective = StageAvailability::yes;
+  ready.picked = true;
+  ready.slot = 2;
+  ready.races28d = 3;
+  ready.races14d = 1;
+  CoachTraining training;
+  training.shared = true;
+  training.rides7d = 4;
+  training.hours7d = 6.5;
+  training.load7d = 310;
+  training.rides28d = 15;
+  training.hours28d = 24.0;
+  training.load28d = 1190;
+  ready.training = training;
+  CoachRider hurt = rider("b", "Cleo Petit", QStringLiteral("injured"));
+  hurt.conditionNotes = QStringLiteral("Wrist, back in two weeks");
+  hurt.effective = StageAvailability::injured;
+  CoachRider quiet = rider("c", "Dario Gallo", std::nullopt);
+  quiet.training = CoachTraining{};
+  TeamCoachView readOnly = view;
+  readOnly.canEditCondition = false;
+  Column{padding(16), gap(12), new CoachRiderCard(ready, view, [] {}), new CoachRiderCard(hurt, view, [] {}),
+         new CoachRiderCard(quiet, readOnly, {}), Stretch{}}
+      .into(page);
+  return page;
+}
+
 const GalleryRegistration teamToolsStaff{QStringLiteral("team-tools-staff"), staff};
 const GalleryRegistration teamToolsTrophies{QStringLiteral("team-tools-trophies"), trophies};
 const GalleryRegistration teamToolsVision{QStringLiteral("team-tools-vision"), vision};
+const GalleryRegistration teamToolsCoach{QStringLiteral("team-tools-coach"), coach};
 
 }  // namespace
 }  // namespace qor::gallery
