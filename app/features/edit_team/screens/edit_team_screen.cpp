@@ -474,14 +474,20 @@ QCoro::Task<> EditTeamScreen::loadTrophies() {
   const quint64 generation = ++trophyGeneration_;
   trophiesLoading_ = true;
   rebuildTrophies();
+  std::optional<QString> failure;
   try {
     const QList<QJsonObject> rows = co_await edit_team::loadTrophies(teamId);
     if (!self || generation != self->trophyGeneration_) co_return;
     self->trophies_ = rows;
+    self->trophyFailure_.reset();
   } catch (...) {
     log(u"EditTeam", u"could not load the trophies: " + errorText(std::current_exception()));
-    if (!self || generation != self->trophyGeneration_) co_return;
+    failure = loadErrorText(std::current_exception(), QStringLiteral("Could not load the trophies."));
   }
+  if (!self || generation != self->trophyGeneration_) co_return;
+  // A failed read keeps the list shown; with nothing shown yet it says so
+  // rather than "No trophies yet".
+  if (failure) self->trophyFailure_ = failure;
   self->trophiesLoading_ = false;
   self->rebuildTrophies();
 }
@@ -501,6 +507,11 @@ void EditTeamScreen::rebuildTrophies() {
     strip_layout->setContentsMargins(0, QorSpace::s8, 0, QorSpace::s8);
     strip_layout->addWidget(spinner, 0, Qt::AlignLeft);
     list->addWidget(strip);
+    return;
+  }
+  if (trophies_.isEmpty() && trophyFailure_) {
+    list->addWidget(plain(*trophyFailure_, QorType::captionStyle(QorColors::textMuted()),
+                          QStringLiteral("edit-team-trophies-error")));
     return;
   }
   if (trophies_.isEmpty()) {

@@ -96,6 +96,7 @@ class EditTeamScreen : public QWidget {
   QString ownerId_;
   QString storedCommitment_ = QStringLiteral("regular");
   QList<QJsonObject> trophies_;
+  std::optional<QString> trophyFailure_;  // the last trophy read failed with nothing shown
   QList<QJsonObject> sponsors_;
   bool sponsorsLoaded_ = false;
   bool trophiesLoading_ = false;

@@ -71,10 +71,22 @@ class EditTeamScreenTest : public TeamToolsTest {
 
 TEST_F(EditTeamScreenTest, TheOwnerSavesTheTeamWithTheReadsFilters) {
   signInAs("manager@demo.qorvane.test");
-  for (int width : {600, 1280, 1024}) {
+  for (int width : {600, 1280}) {
+    SCOPED_TRACE(width);
     window->resize(width, 800);
+    auto* page = open();
+    // The form, its trophy rows and "Save changes" fit the window.
+    for (const char* key : {"edit-team-save", "edit-team-banner", "edit-team-name"}) {
+      QWidget* w = shown(QString::fromLatin1(key));
+      ASSERT_NE(w, nullptr) << key;
+      EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width) << key;
+    }
+    for (TrophyRowView* row : window->findChildren<TrophyRowView*>())
+      if (row->isVisible()) EXPECT_LE(row->mapTo(window.get(), QPoint(row->width(), 0)).x(), width);
+    delete page;
     settle();
   }
+  window->resize(1024, 800);
   auto* screen = open();
   EXPECT_EQ(shown<QLineEdit>(QStringLiteral("edit-team-name"))->text(), QStringLiteral("Harbour Flyers"));
   // A stored level outside the three is kept and written back as it is.
@@ -148,6 +160,15 @@ TEST_F(EditTeamScreenTest, TrophiesShowLeagueAwardsAndTheTeamsOwn) {
   EXPECT_EQ(textOf(QStringLiteral("trophy-symbol-") + kOwnTrophy), QStringLiteral("\u2b50"));
   EXPECT_EQ(textOf(QStringLiteral("trophy-detail-") + kOwnTrophy), QStringLiteral("2021 \u00b7 2021-04-18"));
   EXPECT_TRUE(shown(QStringLiteral("trophy-delete-") + kOwnTrophy));
+}
+
+TEST_F(EditTeamScreenTest, AFailedTrophyReadIsNotAnEmptyCabinet) {
+  backend.failWith(QStringLiteral("/rest/v1/team_trophies"), 500, R"({"code":"XX000","message":"boom"})");
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open();
+  EXPECT_TRUE(screen->trophies().isEmpty());
+  EXPECT_FALSE(shown(QStringLiteral("edit-team-trophies-empty")));
+  EXPECT_EQ(textOf(QStringLiteral("edit-team-trophies-error")), QStringLiteral("Could not load the trophies."));
 }
 
 TEST_F(EditTeamScreenTest, DeletingTheTeamsOwnTrophyCarriesTheTeamAndTheAwardFilter) {
