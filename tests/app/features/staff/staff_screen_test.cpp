@@ -77,6 +77,24 @@ TEST_F(StaffScreenTest, ARiderReadsTheStaffWithoutEditing) {
   EXPECT_TRUE(shown(QStringLiteral("staff-icon-") + QString::fromLatin1(kCaptain)));
 }
 
+TEST_F(StaffScreenTest, LosingTheRightToAssignRedrawsWithoutReloading) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open();
+  ASSERT_TRUE(shown(QStringLiteral("staff-assign")));
+  backend.setRpcResult(QStringLiteral("fn_my_capabilities"),
+                       QJsonArray{QJsonObject{{"team_id", kHarbour}, {"capabilities", QJsonArray{"availability.own"}}}});
+  backend.clearRequests();
+  run(TeamContextService::instance().load(TeamContextService::LoadOptions{.forceRefresh = true}));
+  settle();
+  EXPECT_FALSE(shown(QStringLiteral("staff-assign")));
+  EXPECT_FALSE(shown(QStringLiteral("staff-edit-") + QString::fromLatin1(kCaptain)));
+  EXPECT_TRUE(shown(QStringLiteral("staff-icon-") + QString::fromLatin1(kCaptain)));
+  // The same team: redrawn, not read again.
+  for (const FakeRequest& r : backend.requestsTo(QStringLiteral("/rest/v1/teams")))
+    EXPECT_NE(r.queryValue(u"select"), QStringLiteral("owner_id"));
+  EXPECT_EQ(screen->staff().size(), 4);
+}
+
 TEST_F(StaffScreenTest, GivingTheCaptaincyToTheViceCaptainMovesItInOrder) {
   makeCaptainVice();
   signInAs("manager@demo.qorvane.test");

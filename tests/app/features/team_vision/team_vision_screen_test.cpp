@@ -99,6 +99,19 @@ TEST_F(TeamVisionScreenTest, ARefusedSaveSaysSoAndKeepsTheStoredVision) {
   EXPECT_EQ(textOf(QStringLiteral("team-vision-text-mission")), QStringLiteral("Race with the wind, never against each other."));
 }
 
+TEST_F(TeamVisionScreenTest, LosingPlanEditWhileShownReloadsWithoutTheEditButton) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open();
+  ASSERT_TRUE(shown(QStringLiteral("team-vision-edit")));
+  backend.setRpcResult(QStringLiteral("fn_my_capabilities"),
+                       QJsonArray{QJsonObject{{"team_id", kHarbour}, {"capabilities", QJsonArray{"availability.own"}}}});
+  run(TeamContextService::instance().load(TeamContextService::LoadOptions{.forceRefresh = true}));
+  ASSERT_TRUE(waitFor([&] { return !screen->canEdit() && !screen->isLoading(); }));
+  settle();
+  EXPECT_FALSE(shown(QStringLiteral("team-vision-edit")));
+  EXPECT_EQ(textOf(QStringLiteral("team-vision-text-mission")), QStringLiteral("Race with the wind, never against each other."));
+}
+
 TEST_F(TeamVisionScreenTest, ANewcomerIsAskedToJoinATeam) {
   signInAs("newcomer@demo.qorvane.test");
   open();
