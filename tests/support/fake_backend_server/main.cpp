@@ -7,6 +7,7 @@
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_race_review.h"
+#include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/fake_backend/fake_transfers.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
   qor::test::installFakeRaceReview(backend);
   qor::test::installFakeAvailability(backend);
   qor::test::installFakeLineups(backend);
+  qor::test::installFakeTeamTools(backend);
   qor::test::installFakeRacePlan(backend);
   qor::test::installFakeTransfers(backend);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.

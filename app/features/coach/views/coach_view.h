@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/features/race_plan/race_plan_api.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace qor {
+
+// The coach page of one team ("coach-view"): a header with the team's name,
+// "Refresh" and, with several coach teams, "Switch team"; the next stage; one
+// card per racing rider; the footnote; and the team's availability card for
+// those who may see it. Every load shows the spinner first; a failure
+// replaces the view (no stale data), read-only for an admin refused while
+// viewing the team.
+class CoachView : public QWidget {
+  Q_OBJECT
+ public:
+  CoachView(QString teamId, QStringList coachTeams, QHash<QString, QString> names, std::function<void(QString)> onTeam,
+            QWidget* parent = nullptr);
+
+  void load();
+  bool isLoading() const { return loading_; }
+  const std::optional<TeamCoachView>& view() const { return view_; }
+
+ Q_SIGNALS:
+  void loaded();
+
+ private:
+  static QCoro::Task<> run(QPointer<CoachView> self, quint64 generation, QString teamId);
+  void rebuild();
+  void editCondition(const CoachRider& rider);
+  static QCoro::Task<> runEdit(QPointer<CoachView> self, QString teamId, CoachRider rider);
+
+  QString teamId_;
+  QStringList coachTeams_;
+  QHash<QString, QString> names_;
+  std::function<void(QString)> onTeam_;
+  std::optional<TeamCoachView> view_;
+  std::optional<QString> error_;
+  bool adminRefusal_ = false;
+  bool loading_ = true;
+  quint64 generation_ = 0;
+  QWidget* body_ = nullptr;
+};
+
+// The empty, refused and failed states of the coach page ("coach-empty").
+QWidget* coachEmpty(const std::optional<QString>& message, std::function<void()> onRetry);
+
+}  // namespace qor
