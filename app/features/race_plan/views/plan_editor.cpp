@@ -332,6 +332,7 @@ QWidget* PlanEditor::buildCard() {
     connect(publishButton, &QPushButton::clicked, this, [this] { publish(); });
   }
   QWidget* notice = planPublishNotice(publishedView_ ? *publishedView_ : view);
+  const bool hasChips = !chips.empty();  // read before the chips move into their row
 
   const QorTextStyle muted = QorType::bodyStyle(QorColors::textMuted());
   Column{padding(QorStyles::card().padding.left()),
@@ -362,7 +363,7 @@ QWidget* PlanEditor::buildCard() {
                                   "team does there."),
                    muted, QStringLiteral("plan-no-moments"))),
          std::move(moments),
-         when(!chips.empty(), Wrap{gap(QorSpace::s8), std::move(chips)}),
+         when(hasChips, Wrap{gap(QorSpace::s8), std::move(chips)}),
          new PlanSectionLabel(QStringLiteral("WHAT EACH ROLE DOES")),
          line(QStringLiteral("Roles are set per rider in the line-up above; this is what everyone in a role does."),
               QorType::captionStyle(QorColors::textMuted())),

@@ -169,5 +169,20 @@ TEST_F(PlanEditorTest, APhaseSheetRefusesABadDistanceAndAddsTheNextNumber) {
   EXPECT_EQ(editor->plan().phases[1].trigger, PhaseTrigger::kmToGo(2.5));
 }
 
+TEST_F(PlanEditorTest, AMomentAddedAtAnEarlierKmComesFirst) {
+  PlanEditor* editor = openEditor(kStage5);
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->plan().keyMoments.size(), 2);
+  click("plan-add-moment");
+  ASSERT_TRUE(waitFor([this] { return shown("moment-sheet"); }));
+  shown<QLineEdit>("moment-km")->setText("5");
+  shown<QPlainTextEdit>("moment-description")->setPlainText("Move up before the bridge");
+  click("moment-done");
+  ASSERT_TRUE(waitFor([&] { return !QorModal::topmost(window.get()) && editor->plan().keyMoments.size() == 3; }));
+  EXPECT_EQ(editor->plan().keyMoments[0].km, 5);
+  EXPECT_EQ(editor->plan().keyMoments[0].kmMark, "km 5.0");
+  EXPECT_EQ(editor->plan().keyMoments[1].kind, KeyMomentKind::kom);
+}
+
 }  // namespace
 }  // namespace qor::test
