@@ -179,10 +179,12 @@ QCoro::Task<> ApplicationsTab::decide(QPointer<ApplicationsTab> self, Applicatio
   auto decidedHere = std::make_shared<bool>(false);
   const QString id = row.id;
   ApplicationActions actions(applicationGatewayProvider());
-  const bool took = co_await actions.decide(self, accept, id, row.displayName, [self, decidedHere, id](bool decision) {
+  // A named callback: GCC 12 mishandles a lambda temporary inside a co_await.
+  std::function<void(bool)> onDecided = [self, decidedHere, id](bool decision) {
     *decidedHere = true;
     if (self) self->decided_.insert(id, decision);
-  });
+  };
+  const bool took = co_await actions.decide(self, accept, id, row.displayName, std::move(onDecided));
   if (!self) co_return;
   self->sending_.remove(id);
   Q_EMIT self->decisionSettled(id, took);

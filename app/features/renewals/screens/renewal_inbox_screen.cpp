@@ -86,10 +86,12 @@ QCoro::Task<> RenewalInboxScreen::send(QPointer<RenewalInboxScreen> self, Renewa
   auto celebrated = std::make_shared<bool>(false);
   RenewalActions actions(renewalServiceProvider());
   const QString id = offer.id;
-  const bool took = co_await actions.respond(self, action, id, [self, celebrated, id] {
+  // A named callback: GCC 12 mishandles a lambda temporary inside a co_await.
+  std::function<void()> onSigned = [self, celebrated, id] {
     *celebrated = true;
     if (self) self->signingId_ = id;
-  });
+  };
+  const bool took = co_await actions.respond(self, action, id, std::move(onSigned));
   if (!self) co_return;
   self->sending_.remove(id);
   if (took) self->answered_.insert(id);

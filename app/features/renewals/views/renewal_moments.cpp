@@ -55,8 +55,9 @@ void RenewalSignedCard::mouseReleaseEvent(QMouseEvent* event) {
 
 void RenewalSignedCard::finish() {
   if (done_) return;
+  // The timer may be what calls this: it is left to end on its own (a
+  // single shot whose callback now does nothing), not destroyed mid-call.
   done_ = true;
-  timer_ = TimerHandle();
   if (onDone_) onDone_();
 }
 
