@@ -148,6 +148,7 @@ InjuryRow::InjuryRow(InjuryEntry entry, QWidget* parent) : QWidget(parent), entr
   if (!note.isEmpty()) {
     note_ = new InjuryNoteText(note);
     auto* tap = new TapTarget(note_, [this] { toggle(); }, QStringLiteral("Show the whole note"));
+    tap->setFillsChild(true);
     tap->setMinimumHeight(QorSize::tapTarget);
     items.push_back(tap);
   }

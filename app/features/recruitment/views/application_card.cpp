@@ -64,6 +64,7 @@ ApplicationCard::ApplicationCard(ApplicationRow row, std::optional<bool> decided
     connect(accept_, &QPushButton::clicked, this, [onAccept] {
       if (onAccept) onAccept();
     });
+    for (QPushButton* b : {decline_, accept_}) b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     items.push_back(Row{gap(QorSpace::s12), grow(decline_), grow(accept_)});
   }
   Column{padding(QorSpace::s16), gap(QorSpace::s8), std::move(items)}.into(this);

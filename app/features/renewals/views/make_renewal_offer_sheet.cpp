@@ -14,6 +14,7 @@
 #include "lib/ui/layout/see_through_scroll.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,10 +76,12 @@ MakeRenewalOfferSheet::MakeRenewalOfferSheet(QorModal* modal, QString contractId
   setObjectName(QStringLiteral("renewal-offer-sheet"));
   minus_ = stepper(kMinusIcon, QStringLiteral("renewal-seasons-minus"), QStringLiteral("Fewer seasons"));
   plus_ = stepper(kPlusIcon, QStringLiteral("renewal-seasons-plus"), QStringLiteral("More seasons"));
-  seasonsText_ = economyLine(QString::number(seasons_), QorType::font(20, 800), &QorColors::textPrimary,
-                             QStringLiteral("renewal-seasons"));
+  seasonsText_ = new QLabel(QString::number(seasons_));
+  seasonsText_->setObjectName(QStringLiteral("renewal-seasons"));
+  seasonsText_->setTextFormat(Qt::PlainText);
   seasonsText_->setAlignment(Qt::AlignCenter);
-  seasonsText_->setMinimumWidth(QorSize::control);
+  seasonsText_->setFixedWidth(QorSize::control);
+  QorType::headingStyle(QorColors::textPrimary()).applyTo(seasonsText_);
   costText_ = economyLine(QStringLiteral("—"), QorType::font(20, 800), &QorColors::textPrimary,
                           QStringLiteral("renewal-cost"));
   message_ = new QPlainTextEdit;
@@ -89,6 +92,7 @@ MakeRenewalOfferSheet::MakeRenewalOfferSheet(QorModal* modal, QString contractId
   error_->hide();
   cancel_ = economyButton(QStringLiteral("Cancel"), QStringLiteral("renewal-cancel"), QorButtonKind::outlined);
   send_ = economyButton(QStringLiteral("Send offer"), QStringLiteral("send-renewal-offer-btn"), QorButtonKind::filled);
+  for (QPushButton* b : {cancel_, send_}) b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
   connect(minus_, &QPushButton::clicked, this, [this] { setSeasons(seasons_ - 1); });
   connect(plus_, &QPushButton::clicked, this, [this] { setSeasons(seasons_ + 1); });

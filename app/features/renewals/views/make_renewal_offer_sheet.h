@@ -66,7 +66,7 @@ class MakeRenewalOfferSheet : public QWidget {
   OverlayHold hold_;
   QPushButton* minus_ = nullptr;
   QPushButton* plus_ = nullptr;
-  QorTextLine* seasonsText_ = nullptr;
+  QLabel* seasonsText_ = nullptr;
   QorTextLine* costText_ = nullptr;
   QPlainTextEdit* message_ = nullptr;
   QorStateText* error_ = nullptr;

@@ -24,6 +24,19 @@ namespace {
 
 constexpr char16_t kUpdateIcon = 0xE923;  // update
 
+// A short line that must show whole beside a growing one.
+QWidget* whole(QWidget* line) {
+  line->setMinimumWidth(line->sizeHint().width());
+  line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  return line;
+}
+
+// Two answers of equal width across the card.
+QPushButton* wide(QPushButton* button) {
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return button;
+}
+
 }  // namespace
 
 RenewalOfferCard::RenewalOfferCard(RenewalOffer offer, Answer answer, bool signedMode, bool busy, QWidget* parent)
@@ -40,7 +53,7 @@ RenewalOfferCard::RenewalOfferCard(RenewalOffer offer, Answer answer, bool signe
                                 formatCredits(double(offer_.signingCostProposed)) + QStringLiteral(" proposed"),
                             QorType::font(13, 600), &QorColors::textSecondary,
                             QStringLiteral("renewal-terms-") + offer_.id);
-  std::vector<Item> items{Row{gap(QorSpace::s8), icon, grow(title), expiry}, new QorMomentRise(offered, 0.3, 0.7),
+  std::vector<Item> items{Row{gap(QorSpace::s8), icon, grow(title), whole(expiry)}, new QorMomentRise(offered, 0.3, 0.7),
                           terms};
   if (offer_.message && !offer_.message->trimmed().isEmpty()) {
     QFont italic = QorType::font(13, 400);
@@ -62,7 +75,7 @@ RenewalOfferCard::RenewalOfferCard(RenewalOffer offer, Answer answer, bool signe
     connect(accept_, &QPushButton::clicked, this, [this, answer, shown] {
       if (!busy_ && answer) answer(shown, QStringLiteral("accept"));
     });
-    items.push_back(Row{gap(QorSpace::s12), grow(decline_), grow(accept_)});
+    items.push_back(Row{gap(QorSpace::s12), grow(wide(decline_)), grow(wide(accept_))});
   }
   Column{padding(QorSpace::s16), gap(QorSpace::s8), std::move(items)}.into(this);
   setBusy(busy_);
@@ -101,7 +114,7 @@ RenewalSignedRow::RenewalSignedRow(const RenewalOffer& offer, QWidget* parent) :
   auto* count = new QorCountUp(left, options);
   count->setObjectName(QStringLiteral("renewal-seasons-left-count"));
   auto* captionText = economyLine(QStringLiteral("seasons left"), QorType::font(12, 600), &QorColors::textMuted);
-  Row{gap(QorSpace::s12), ring, grow(new QorMomentRise(renewed, 0.3, 0.65)), count, captionText}.into(this);
+  Row{gap(QorSpace::s12), ring, grow(new QorMomentRise(renewed, 0.3, 0.65)), count, whole(captionText)}.into(this);
 }
 
 }  // namespace qor
