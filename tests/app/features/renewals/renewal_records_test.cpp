@@ -3,6 +3,8 @@
 #include "app/features/renewals/services/renewal_service.h"
 
 #include "app/core/league/league_cache.h"
+#include "app/core/zwift/zwift_id_dialog.h"
+#include "lib/base/unhandled.h"
 #include "lib/base/log.h"
 #include "tests/app/features/renewals/renewals_fixture.h"
 
@@ -121,6 +123,39 @@ TEST_F(RenewalServiceTest, ACommittedAnswerOfAnotherShapeIsReadAsEmptyAndMarksTh
   EXPECT_GT(pings, 0);
   // The answer counts as signed: the call went through.
   EXPECT_TRUE(RenewalActions::isSigned("accept", QJsonObject()));
+}
+
+QCoro::Task<> store(QCoro::Task<bool> task, std::optional<bool>* out) {
+  *out = co_await std::move(task);
+}
+
+QCoro::Task<std::optional<qint64>> pickZwiftId(QWidget*) {
+  co_return 5530291;
+}
+
+TEST_F(RenewalServiceTest, AMissingZwiftIdIsAskedForAndTheSameAnswerSentAgain) {
+  signIn();
+  int answers = 0;
+  backend.onRpc("fn_respond_to_renewal_offer", [&](const QJsonObject& args, const test::FakeRequest&) {
+    EXPECT_EQ(args, (QJsonObject{{"p_offer", "o-1"}, {"p_action", "accept"}}));
+    if (++answers == 1) return test::FakeReply::restError(400, "P0001", "Add your Zwift ID first");
+    return test::FakeReply::json(QJsonObject{{"status", "accepted"}});
+  });
+  backend.setRpcResult("fn_claim_my_zwift_id", QJsonObject{{"result", "claimed"}});
+  zwiftIdDialog() = &pickZwiftId;
+  auto* page = place(new QWidget);
+  SupabaseRenewalService service;
+  RenewalActions actions(service);
+  bool signedHere = false;
+  std::optional<bool> took;
+  std::function<void()> onSigned = [&] { signedHere = true; };
+  startDetached(store(actions.respond(page, "accept", "o-1", onSigned), &took));
+  ASSERT_TRUE(waitFor([&] { return took.has_value(); }));
+  zwiftIdDialog() = nullptr;
+  EXPECT_EQ(took, true);
+  EXPECT_TRUE(signedHere);
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(calls("fn_claim_my_zwift_id"), 1);
 }
 
 }  // namespace
