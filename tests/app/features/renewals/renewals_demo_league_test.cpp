@@ -18,6 +18,7 @@ namespace qor {
 void installRenewalsFeature(FeatureRegistry& registry);
 void installRecruitmentFeature(FeatureRegistry& registry);
 void installLeagueEntryFeature(FeatureRegistry& registry);
+void installRiderFeature(FeatureRegistry& registry);
 
 namespace {
 
@@ -35,6 +36,7 @@ class RenewalsDemoLeagueTest : public test::EconomyViewTest {
     installRenewalsFeature(FeatureRegistry::instance());
     installRecruitmentFeature(FeatureRegistry::instance());
     installLeagueEntryFeature(FeatureRegistry::instance());
+    installRiderFeature(FeatureRegistry::instance());
   }
   void TearDown() override {
     window.reset();
@@ -69,6 +71,22 @@ TEST_F(RenewalsDemoLeagueTest, TheOwnerSeesTheApplicationsToHarbourFlyers) {
   EXPECT_TRUE(shown("application-accept-47000000-0000-4000-8000-000000000102"));
   EXPECT_EQ(shown<QorChip>("application-status-47000000-0000-4000-8000-000000000103")->label(), "REJECTED");
   EXPECT_EQ(shown<QorChip>("application-status-47000000-0000-4000-8000-000000000104")->label(), "WITHDRAWN");
+}
+
+TEST_F(RenewalsDemoLeagueTest, TheOwnerOffersARenewalFromTheContractPageInItsFinalSeason) {
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  openRoute(QStringLiteral("/rider/60000000-0000-4000-8000-000000000002/contract?name=Tomas%20Reyes"));
+  ASSERT_TRUE(waitFor([&] { return enabled("offer-renewal-btn"); }));
+  click("offer-renewal-btn");
+  ASSERT_TRUE(waitFor([&] { return textOf("renewal-cost") == "810 LC"; }));
+  EXPECT_EQ(lastSent("quote_renewal_offer"),
+            (QJsonObject{{"p_contract", "70000000-0000-4000-8000-000000000002"}, {"p_seasons", 2}}));
+  // The demo's own offer is still open: the league refuses a second one, and the sheet says so.
+  click("send-renewal-offer-btn");
+  ASSERT_TRUE(waitFor([&] { return !textOf("renewal-error").isEmpty(); }));
+  EXPECT_TRUE(dialog() != nullptr);
+  click("renewal-cancel");
+  ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
 }
 
 }  // namespace
