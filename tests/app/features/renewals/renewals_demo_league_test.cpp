@@ -7,6 +7,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/widgets/qor_chip.h"
+#include "app/features/transfers/transfers_api.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
@@ -42,6 +43,7 @@ class RenewalsDemoLeagueTest : public test::EconomyViewTest {
     window.reset();
     setAppRouterForTesting(nullptr);
     FeatureRegistry::instance().clear();
+    RenewalOfferSheet::install({});  // the install put the sheet into the contract page's seam
     EconomyViewTest::TearDown();
   }
   void signInAs(const QString& email) {
