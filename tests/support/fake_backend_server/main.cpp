@@ -9,6 +9,7 @@
 #include "tests/support/fake_backend/fake_race_review.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
+#include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/fake_backend/fake_transfers.h"
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   qor::test::installFakeTeamTools(backend);
   qor::test::installFakeRacePlan(backend);
   qor::test::installFakeTransfers(backend);
+  qor::test::installFakeRenewals(backend);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
     out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;
