@@ -3,15 +3,8 @@
 //   fake_backend_server --port 0 --seed demo_league.json --port-file /tmp/port
 //   QOR_BACKEND_URL=http://127.0.0.1:<port> QOR_PUBLISHABLE_KEY=sb_publishable_local ./qor_app
 #include "tests/support/fake_backend/fake_backend.h"
-#include "tests/support/fake_backend/fake_availability.h"
-#include "tests/support/fake_backend/fake_lineups.h"
-#include "tests/support/fake_backend/fake_onboarding.h"
-#include "tests/support/fake_backend/fake_race_review.h"
-#include "tests/support/fake_backend/fake_team_tools.h"
-#include "tests/support/fake_backend/fake_race_plan.h"
-#include "tests/support/fake_backend/fake_renewals.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
-#include "tests/support/fake_backend/fake_transfers.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -95,15 +88,7 @@ int main(int argc, char** argv) {
         << " accounts" << Qt::endl;
   }
   // Procedures that write to the tables, which a seed's fixed answers cannot do.
-  qor::test::installFakeOnboarding(backend);
-  qor::test::installFakeRiderSignUps(backend);
-  qor::test::installFakeRaceReview(backend);
-  qor::test::installFakeAvailability(backend);
-  qor::test::installFakeLineups(backend);
-  qor::test::installFakeTeamTools(backend);
-  qor::test::installFakeRacePlan(backend);
-  qor::test::installFakeTransfers(backend);
-  qor::test::installFakeRenewals(backend);
+  qor::test::installFakeProcedures(backend);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
     out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;

@@ -11,6 +11,7 @@
 #include "app/core/zwift/zwift_id_api.h"
 #include "lib/backend/backend_errors.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 namespace qor {
@@ -32,7 +33,7 @@ class DemoLeagueTest : public test::FakeBackendServiceTest {
   void SetUp() override {
     test::FakeBackendServiceTest::SetUp();
     backend.useStandaloneDefaults();
-    const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
+    const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
     EXPECT_GE(seeded.users, 4);  // the manager, the rider, the newcomer and the admin

@@ -1,6 +1,7 @@
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/kit/kit_picture_cache.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QSignalSpy>
@@ -158,7 +159,7 @@ TEST_F(TeamBadgeCacheTest, UnknownTeamsGetTheFallbackIdentity) {
 
 TEST_F(TeamBadgeCacheTest, TheDemoLeagueHasABadgeForEveryTeam) {
   backend.useStandaloneDefaults();
-  const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+  const FakeSeedResult seeded = loadFakeDemoLeague(backend);
   ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
   run(cache().ensureLoaded());
   EXPECT_EQ(cache().all().size(), 8);

@@ -73,12 +73,13 @@ TEST_F(CoachScreenTest, ACoachSeesEveryRacingRiderAtEveryWidth) {
     ASSERT_NE(screen->view(), nullptr);
     ASSERT_TRUE(screen->view()->view().has_value());
     EXPECT_EQ(textOf(QStringLiteral("coach-team-name")), QStringLiteral("Harbour Flyers"));
-    EXPECT_EQ(screen->view()->view()->riders.size(), 7);
+    // The demo league's coach view of Harbour Flyers lists its four racing riders.
+    EXPECT_EQ(screen->view()->view()->riders.size(), 4);
     const QString captain = QString::fromLatin1(kCaptain);
     auto* card = shown(QStringLiteral("coach-rider-") + captain);
     ASSERT_NE(card, nullptr);
     EXPECT_LE(card->mapTo(window.get(), QPoint(card->width(), 0)).x(), width);
-    EXPECT_EQ(textOf(QStringLiteral("coach-load-") + captain), QStringLiteral("No race in the last 28 days"));
+    EXPECT_EQ(textOf(QStringLiteral("coach-load-") + captain), QStringLiteral("3 races in 28 days (2 in 14)"));
     EXPECT_TRUE(shown(QStringLiteral("coach-condition-") + captain));
     EXPECT_TRUE(shown(QStringLiteral("coach-note")));
     delete screen;

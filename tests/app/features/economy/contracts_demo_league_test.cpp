@@ -5,6 +5,7 @@
 
 #include "app/features/transfers/transfers_api.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 namespace qor {
@@ -17,7 +18,7 @@ class ContractsDemoLeagueTest : public test::EconomyViewTest {
   void SetUp() override {
     EconomyViewTest::SetUp();
     backend.useStandaloneDefaults();
-    const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
+    const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
   }

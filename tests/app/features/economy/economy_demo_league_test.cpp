@@ -4,6 +4,7 @@
 #include "app/features/economy/services/club_finance_service.h"
 #include "app/features/sponsors/sponsors_api.h"
 #include "tests/app/features/economy/economy_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QSet>
@@ -22,7 +23,7 @@ class EconomyDemoLeagueTest : public EconomyServiceTest {
   void SetUp() override {
     EconomyServiceTest::SetUp();
     backend.useStandaloneDefaults();
-    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
     run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"),

@@ -3,6 +3,7 @@
 // and a club owner is quoted a free-agent signing for each of them.
 #include "app/features/transfers/transfers_api.h"
 #include "tests/app/features/economy/economy_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 namespace qor::test {
@@ -13,7 +14,7 @@ class FoundingDemoLeagueTest : public EconomyServiceTest {
   void SetUp() override {
     EconomyServiceTest::SetUp();
     backend.useStandaloneDefaults();
-    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
   }

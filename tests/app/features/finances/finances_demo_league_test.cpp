@@ -6,6 +6,7 @@
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/features/finances/views/ledger_list.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QTabBar>
@@ -18,7 +19,7 @@ class FinancesDemoLeagueTest : public test::EconomyViewTest {
   void SetUp() override {
     EconomyViewTest::SetUp();
     backend.useStandaloneDefaults();
-    const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
+    const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
   }

@@ -7,6 +7,7 @@
 #include "app/features/home/services/highlights_api.h"
 #include "app/features/home/services/news_api.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 namespace qor::test {
@@ -18,7 +19,7 @@ class HomeCardsDemoTest : public FakeBackendServiceTest {
     FakeBackendServiceTest::SetUp();
     LeagueCache::instance().clear();
     backend.useStandaloneDefaults();
-    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
   }

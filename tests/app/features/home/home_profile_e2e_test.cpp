@@ -15,6 +15,7 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ class HomeProfileE2eTest : public FakeBackendServiceTest {
     RaceStartReminders::instance().reset();
     LeagueSettingsService::instance().resetForTesting();
     backend.useStandaloneDefaults();
-    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"),
                                                             QStringLiteral("demo-league")));

@@ -1,6 +1,7 @@
 // The demo league's newcomer (tools/run) on the join screen: the seed holds
 // what the screen reads.
 #include "tests/app/features/joining/join_e2e_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 namespace qor {
@@ -10,7 +11,7 @@ class JoinDemoLeagueTest : public test::JoinE2eTest {
  protected:
   void seedLeague() override {
     backend.useStandaloneDefaults();
-    const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
+    const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
   }

@@ -2,6 +2,7 @@
 #include "app/features/qualification/qualification_api.h"
 #include "lib/backend/backend_errors.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QSignalSpy>
@@ -161,7 +162,7 @@ namespace {
 
 // What tools/run serves must read as these services expect.
 TEST_F(QualificationServiceTest, TheDemoLeagueAnswersRead) {
-  const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+  const FakeSeedResult seeded = loadFakeDemoLeague(backend);
   ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
   const QString team = QStringLiteral("30000000-0000-4000-8000-000000000001");
   EXPECT_EQ(await(qualification.teamSummary(team)).events.size(), 3);

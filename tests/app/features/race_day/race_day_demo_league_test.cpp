@@ -5,6 +5,7 @@
 #include "tests/app/features/economy/economy_view_fixture.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_race_review.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 namespace qor {
@@ -15,7 +16,7 @@ class RaceDayDemoLeagueTest : public test::EconomyViewTest {
   void SetUp() override {
     EconomyViewTest::SetUp();
     backend.useStandaloneDefaults();
-    const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
+    const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
     test::installFakeRaceReview(backend);

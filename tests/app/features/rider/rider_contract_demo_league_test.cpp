@@ -8,6 +8,7 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 namespace qor {
@@ -22,7 +23,7 @@ class RiderContractDemoLeagueTest : public test::EconomyViewTest {
   void SetUp() override {
     EconomyViewTest::SetUp();
     backend.useStandaloneDefaults();
-    const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
+    const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
     FeatureRegistry::instance().clear();

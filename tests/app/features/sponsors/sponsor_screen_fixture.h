@@ -6,6 +6,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/economy/economy_api.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QAbstractButton>
@@ -32,7 +33,7 @@ class SponsorScreenTest : public FakeBackendServiceTest {
     TeamContextService::instance().clear();
     LeagueCache::instance().clear();
     backend.useStandaloneDefaults();
-    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     window = std::make_unique<QWidget>();
     window->resize(900, 800);

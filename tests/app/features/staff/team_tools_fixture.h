@@ -6,6 +6,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/economy/economy_api.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 
@@ -36,7 +37,7 @@ class TeamToolsTest : public FakeBackendServiceTest {
     TeamContextService::instance().clear();
     LeagueCache::instance().clear();
     backend.useStandaloneDefaults();
-    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     installFakeTeamTools(backend);
     window = std::make_unique<QWidget>();

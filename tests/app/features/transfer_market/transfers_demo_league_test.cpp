@@ -4,6 +4,7 @@
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
 #include "app/features/transfer_market/screens/transfer_market_screen.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/fake_backend/fake_transfers.h"
 
@@ -15,7 +16,7 @@ class TransfersDemoLeagueTest : public test::EconomyViewTest {
   void SetUp() override {
     EconomyViewTest::SetUp();
     backend.useStandaloneDefaults();
-    const test::FakeSeedResult seeded = test::loadFakeSeedFile(test::fakeDemoLeagueSeedPath(), backend);
+    const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
     test::installFakeTransfers(backend);

@@ -7,6 +7,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_availability.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QAbstractButton>
@@ -36,7 +37,7 @@ class AvailabilityViewTest : public FakeBackendServiceTest {
     TeamContextService::instance().clear();
     LeagueCache::instance().clear();
     backend.useStandaloneDefaults();
-    const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     installFakeAvailability(backend);
     window = std::make_unique<QWidget>();

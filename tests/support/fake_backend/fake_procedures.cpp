@@ -1,0 +1,33 @@
+#include "tests/support/fake_backend/fake_procedures.h"
+
+#include "tests/support/fake_backend/fake_availability.h"
+#include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_lineups.h"
+#include "tests/support/fake_backend/fake_onboarding.h"
+#include "tests/support/fake_backend/fake_race_plan.h"
+#include "tests/support/fake_backend/fake_race_review.h"
+#include "tests/support/fake_backend/fake_renewals.h"
+#include "tests/support/fake_backend/fake_team_tools.h"
+#include "tests/support/fake_backend/fake_transfers.h"
+
+namespace qor::test {
+
+void installFakeProcedures(FakeBackend& backend) {
+  installFakeOnboarding(backend);
+  installFakeRiderSignUps(backend);
+  installFakeRaceReview(backend);
+  installFakeAvailability(backend);
+  installFakeLineups(backend);
+  installFakeTeamTools(backend);
+  installFakeRacePlan(backend);
+  installFakeTransfers(backend);
+  installFakeRenewals(backend);
+}
+
+FakeSeedResult loadFakeDemoLeague(FakeBackend& backend) {
+  FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
+  if (seeded.ok) installFakeProcedures(backend);
+  return seeded;
+}
+
+}  // namespace qor::test
