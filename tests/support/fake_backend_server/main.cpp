@@ -4,6 +4,7 @@
 //   QOR_BACKEND_URL=http://127.0.0.1:<port> QOR_PUBLISHABLE_KEY=sb_publishable_local ./qor_app
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
+#include "tests/support/fake_backend/fake_roster.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QCommandLineParser>
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   // Procedures that write to the tables, which a seed's fixed answers cannot do.
   qor::test::installFakeOnboarding(backend);
   qor::test::installFakeRiderSignUps(backend);
+  qor::test::installFakeRoster(backend);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
     out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;
