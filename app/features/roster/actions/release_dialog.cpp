@@ -133,9 +133,13 @@ void ReleaseDialog::rebuild() {
 
 QCoro::Task<bool> showReleaseRiderDialog(QWidget* context, RosterManagementApi& api, QString riderId,
                                          QString riderName, QString teamId) {
-  const auto answer = co_await showQorDialog<bool>(context, [&api, riderId, riderName, teamId](QorModal& modal) {
-    return new ReleaseDialog(modal, api, teamId, riderId, riderName);
-  });
+  // A named builder: GCC 12 mishandles a capturing lambda made inside a co_await.
+  RosterManagementApi* calls = &api;
+  QorModal::Builder builder = [calls, riderId, riderName, teamId](QorModal& modal) -> QWidget* {
+    return new ReleaseDialog(modal, *calls, teamId, riderId, riderName);
+  };
+  auto shown = showQorDialog<bool>(context, std::move(builder));
+  const auto answer = co_await std::move(shown);
   co_return answer.value_or(false);
 }
 

@@ -178,9 +178,12 @@ QCoro::Task<> DissolveTeamSheet::dissolve(QPointer<DissolveTeamSheet> self) {
 
 QCoro::Task<bool> DissolveTeamSheet::show(QWidget* context, QString teamId, QString teamName,
                                           std::optional<qint64> clubBalance) {
-  const auto answer = co_await showQorSheet<bool>(context, [teamId, teamName, clubBalance](QorModal& modal) {
+  // A named builder: GCC 12 mishandles a capturing lambda made inside a co_await.
+  QorModal::Builder builder = [teamId, teamName, clubBalance](QorModal& modal) -> QWidget* {
     return new DissolveTeamSheet(modal, teamId, teamName, clubBalance);
-  });
+  };
+  auto shown = showQorSheet<bool>(context, std::move(builder));
+  const auto answer = co_await std::move(shown);
   co_return answer.value_or(false);
 }
 

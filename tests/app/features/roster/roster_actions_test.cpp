@@ -66,7 +66,8 @@ TEST_F(RosterActionsTest, AFailedReleaseKeepsTheDialogOpenAndASecondTrySucceeds)
   ASSERT_TRUE(waitFor([&] { return !textOf("release-error").isEmpty(); }));
   EXPECT_TRUE(textOf("release-error").startsWith("Could not release: ")) << textOf("release-error").toStdString();
   EXPECT_FALSE(dialog()->isHeld());
-  answerDialog("release-confirm");
+  ASSERT_TRUE(waitFor([&] { return enabled("release-confirm"); }));
+  click("release-confirm");
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
   EXPECT_FALSE(activeOnTeam(kBen));
   EXPECT_TRUE(waitFor([&] { return changes == 1; }));

@@ -32,8 +32,15 @@ class RosterDemoTest : public EconomyViewTest {
     TeamContextService::setInstanceForTesting(&realContexts);
   }
   void TearDown() override {
-    LeagueStatusCache::instance().resetForTesting();
+    // The views go first: a status read they wait for must not be forgotten under them.
+    if (QorModal* layer = dialog()) layer->close();
+    settle();
+    window.reset();
+    for (int i = 0; i < 20; ++i) pumpEvents();
+    clock.advance(std::chrono::seconds(5));
+    pumpEvents();
     EconomyViewTest::TearDown();
+    LeagueStatusCache::instance().resetForTesting();
   }
 
   void signInAs(const char* email) {
