@@ -215,6 +215,43 @@ FakeReply snooze(FakeBackend& b, const QJsonObject& args, const FakeRequest& req
   return FakeReply::json(QJsonValue::Null);
 }
 
+FakeReply teamNumbers(FakeBackend& b, const QJsonObject& args, const FakeRequest&) {
+  QJsonArray out;
+  for (const QJsonValue& v : b.table(QStringLiteral("team_jersey_numbers"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "team_id") == text(args, "p_team"))
+      out.append(QJsonObject{{QStringLiteral("rider_id"), r.value(u"rider_id")},
+                             {QStringLiteral("jersey_number"), r.value(u"jersey_number")}});
+  }
+  return FakeReply::json(out);
+}
+
+FakeReply setNumber(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  const QString team = text(args, "p_team");
+  const QString rider = text(args, "p_rider");
+  const bool self = rider == request.userId;
+  if (!self && !mayAssign(b, request, team) && !callerHolds(b, request, team, QStringLiteral("roster.numbers")))
+    return refuse(QStringLiteral("You may not set this number"), QStringLiteral("42501"));
+  const QJsonValue number = args.value(u"p_number");
+  QJsonArray kept;
+  for (const QJsonValue& v : b.table(QStringLiteral("team_jersey_numbers"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "team_id") != team) {
+      kept.append(r);
+      continue;
+    }
+    if (text(r, "rider_id") == rider) continue;
+    if (number.isDouble() && r.value(u"jersey_number").toInt() == number.toInt())
+      return refuse(QStringLiteral("That number is taken"));
+    kept.append(r);
+  }
+  if (number.isDouble())
+    kept.append(QJsonObject{{QStringLiteral("team_id"), team}, {QStringLiteral("rider_id"), rider},
+                            {QStringLiteral("jersey_number"), number.toInt()}});
+  b.setTable(QStringLiteral("team_jersey_numbers"), kept);
+  return FakeReply::json(QJsonValue::Null);
+}
+
 }  // namespace
 
 void installFakeRoster(FakeBackend& backend) {
@@ -222,7 +259,8 @@ void installFakeRoster(FakeBackend& backend) {
       {"fn_team_release_preview", preview}, {"fn_team_release_rider", release},
       {"fn_team_set_role", setRole},         {"fn_team_set_captaincy", setCaptaincy},
       {"dissolve_club", dissolve},           {"fn_today_items_for_rider", todayItems},
-      {"fn_snooze_today_item", snooze},
+      {"fn_snooze_today_item", snooze},      {"fn_team_jersey_numbers", teamNumbers},
+      {"fn_set_jersey_number", setNumber},
   };
   for (const auto& [name, handler] : procedures) {
     const QString procedure = QString::fromLatin1(name);

@@ -22,6 +22,9 @@ class FakeBackend;
 // - "fn_today_items_for_rider" (p_rider_id): the caller's rows of
 //   "today_items" (rider_id, item_key, tier, ...) that are not snoozed, in
 //   table order; "fn_snooze_today_item" marks the caller's item snoozed.
+// - "fn_team_jersey_numbers" (p_team) reads "team_jersey_numbers";
+//   "fn_set_jersey_number" (p_team, p_rider, p_number or null) sets or
+//   clears a number no team-mate wears, for the rider themselves or staff.
 // A procedure the backend already has (programmed or seeded) is left alone.
 void installFakeRoster(FakeBackend& backend);
 

@@ -144,4 +144,10 @@ QCoro::Task<QHash<QString, int>> SupabaseRosterManagementApi::teamNumbers(QStrin
   co_return numbers;
 }
 
+QCoro::Task<> SupabaseRosterManagementApi::setJerseyNumber(QString teamId, QString riderId, std::optional<int> number) {
+  QJsonObject args = teamRider(teamId, riderId);
+  args.insert(QStringLiteral("p_number"), number ? QJsonValue(*number) : QJsonValue(QJsonValue::Null));
+  co_await call(QStringLiteral("fn_set_jersey_number"), args);
+}
+
 }  // namespace qor

@@ -32,6 +32,8 @@ class RosterManagementApi {
   virtual QCoro::Task<> setCaptaincy(QString teamId, QString riderId, QString role) = 0;
   // "fn_team_jersey_numbers": rider id -> number; rows without both are skipped; failures pass on.
   virtual QCoro::Task<QHash<QString, int>> teamNumbers(QString teamId) = 0;
+  // "fn_set_jersey_number" (none clears the number); failures pass on.
+  virtual QCoro::Task<> setJerseyNumber(QString teamId, QString riderId, std::optional<int> number) = 0;
 
   // The shared backend instance; tests install their own.
   static RosterManagementApi& instance();
@@ -51,6 +53,7 @@ class SupabaseRosterManagementApi : public RosterManagementApi {
   QCoro::Task<> removeRole(QString teamId, QString riderId, QString role) override;
   QCoro::Task<> setCaptaincy(QString teamId, QString riderId, QString role) override;
   QCoro::Task<QHash<QString, int>> teamNumbers(QString teamId) override;
+  QCoro::Task<> setJerseyNumber(QString teamId, QString riderId, std::optional<int> number) override;
 
   // After a successful change: the user's team is stale, the team context reloads.
   static void rosterChanged();

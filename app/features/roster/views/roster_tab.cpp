@@ -24,6 +24,7 @@
 #include "app/features/roster/roster_notes_seam.h"
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
+#include "app/features/roster/views/jersey_number_sheet.h"
 #include "app/features/roster/views/roster_list.h"
 #include "app/features/roster/views/roster_popover_menu.h"
 #include "app/features/roster/views/roster_row.h"
@@ -282,7 +283,7 @@ QList<RosterMenuAction> RosterTab::menuFor(const TeamRosterEntry& entry) const {
   r.canRelease = full || caps.contains(QStringLiteral("roster.release"));
   r.canWriteNotes = RosterNotesOpener::isInstalled() && !r.isSelf &&
                     (full || caps.contains(QStringLiteral("development.notes")));
-  r.canSetNumber = false;  // the jersey number sheet is not part of the roster yet
+  r.canSetNumber = r.isSelf || full || caps.contains(QStringLiteral("roster.numbers"));
   r.canActOnRider = !r.isSelf && !(summary_->ownerId && *summary_->ownerId == entry.riderId) &&
                     (owner || !entry.roles.contains(QStringLiteral("manager")));
   r.outsideLeague = outsideLeague();
@@ -342,7 +343,15 @@ QCoro::Task<> RosterTab::onMenu(RosterMenuAction action, TeamRosterEntry entry) 
   switch (action) {
     case RosterMenuAction::open: openRider(entry); co_return;
     case RosterMenuAction::notes: RosterNotesOpener::open(this, team, entry.riderId, entry.displayName); co_return;
-    case RosterMenuAction::number: co_return;
+    case RosterMenuAction::number: {
+      QHash<QString, QString> names;
+      for (const TeamRosterEntry& e : roster_) names.insert(e.riderId, e.displayName);
+      const auto user = me();
+      const bool saved = co_await showJerseyNumberSheet(this, api, names, user && *user == entry.riderId, entry.riderId,
+                                                        entry.displayName, team);
+      if (self && saved) co_await loadNumbers(self, team, true);
+      co_return;
+    }
     case RosterMenuAction::makeCaptain:
     case RosterMenuAction::makeVice:
       changed = co_await RosterActions::setCaptaincy(

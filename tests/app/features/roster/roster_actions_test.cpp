@@ -1,5 +1,6 @@
 #include "app/features/roster/actions/release_dialog.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
+#include "app/features/roster/views/jersey_number_sheet.h"
 #include "app/features/roster/views/roster_staff_panel_view.h"
 #include "lib/base/unhandled.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
@@ -182,6 +183,69 @@ TEST_F(DissolveSheetTest, ARefusalKeepsTheNameAndShowsItsLine) {
   EXPECT_EQ(shown<QLineEdit>("dissolve-confirm-input")->text(), "Harbour Flyers");
   EXPECT_TRUE(enabled("dissolve-confirm-btn"));
   EXPECT_FALSE(dialog()->isHeld());
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+class JerseyNumberSheetTest : public RosterDemoTest {
+ protected:
+  void TearDown() override {
+    if (QorModal* layer = dialog()) layer->close();
+    waitFor([this] { return answered; });
+    RosterDemoTest::TearDown();
+  }
+  void open(bool self, const QString& rider, const char* name) {
+    answered = false;
+    startDetached(ask(this, self, rider, QString::fromUtf8(name)));
+    ASSERT_TRUE(waitFor([&] { return dialog() && shown("jersey-number-1"); }));
+  }
+  static QCoro::Task<> ask(JerseyNumberSheetTest* self, bool isSelf, QString rider, QString name) {
+    QHash<QString, QString> names{{kTomas, QStringLiteral("Tomas Reyes")}};
+    self->answer = co_await showJerseyNumberSheet(self->window.get(), self->api, names, isSelf, rider, name, kTeam);
+    self->answered = true;
+  }
+  bool answered = true;
+  bool answer = false;
+};
+
+TEST_F(JerseyNumberSheetTest, TakenNumbersAreWornAndAPickIsSavedWithItsLine) {
+  signInAsManager();
+  open(true, kManager, "Mara Lind");
+  auto* seven = shown<QAbstractButton>("jersey-number-7");
+  ASSERT_NE(seven, nullptr);
+  EXPECT_FALSE(seven->isEnabled());
+  EXPECT_EQ(seven->toolTip(), "Worn by Tomas Reyes");
+  EXPECT_EQ(shown<QAbstractButton>("jersey-number-11")->toolTip(), "Worn by a team-mate");
+  EXPECT_EQ(shown<QAbstractButton>("jersey-number-1")->accessibleName(), "Number 1, yours");
+  ASSERT_NE(shown("jersey-number-clear"), nullptr);
+  click("jersey-number-12");
+  ASSERT_TRUE(waitFor([&] { return answered; }));
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(snackText(), "You wear number 12 now.");
+  EXPECT_EQ(lastSent("fn_set_jersey_number").value("p_number").toInt(), 12);
+}
+
+TEST_F(JerseyNumberSheetTest, PickingTheOwnNumberOrDismissingSavesNothingAndNoNumberClears) {
+  signInAsManager();
+  open(false, kTomas, "Tomas Reyes");
+  click("jersey-number-7");
+  ASSERT_TRUE(waitFor([&] { return answered; }));
+  EXPECT_FALSE(answer);
+  open(false, kTomas, "Tomas Reyes");
+  tapBarrier();
+  ASSERT_TRUE(waitFor([&] { return answered; }));
+  EXPECT_FALSE(answer);
+  open(false, kTomas, "Tomas Reyes");
+  click("jersey-number-clear");
+  ASSERT_TRUE(waitFor([&] { return answered; }));
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(snackText(), "Tomas Reyes\u2019s number is cleared.");
+  EXPECT_TRUE(lastSent("fn_set_jersey_number").value("p_number").isNull());
+  EXPECT_EQ(calls("fn_set_jersey_number"), 1);
 }
 
 }  // namespace
