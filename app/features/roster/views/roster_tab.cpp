@@ -25,6 +25,7 @@
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
 #include "app/features/roster/views/jersey_number_sheet.h"
+#include "app/features/roster/views/kit_change_moment.h"
 #include "app/features/roster/views/roster_list.h"
 #include "app/features/roster/views/roster_popover_menu.h"
 #include "app/features/roster/views/roster_row.h"
@@ -447,7 +448,13 @@ QWidget* RosterTab::buildHeader() {
   auto* header = new TeamHeader(summary_->identity.value_or(TeamIdentity::fallback(summary_->name)),
                                 summary_->divisionName, trailing);
   header->setObjectName(QStringLiteral("my-team-header"));
-  return header;
+  // The kit is compared once per identity shown, not on every rebuild.
+  const QString signature = summary_->identity ? kitSignature(*summary_->identity) : QString();
+  if (summary_->id + signature != kitCheckedFor_) {
+    kitCheckedFor_ = summary_->id + signature;
+    kitPending_ = kitChangeSince(summary_->id, summary_->identity);
+  }
+  return kitChangeMoment(header, summary_->id, kitPending_);
 }
 
 QWidget* RosterTab::statusStrip() {

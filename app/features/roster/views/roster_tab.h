@@ -109,6 +109,8 @@ class RosterTab : public QWidget {
   std::optional<QString> numbersTeamId_;
   QHash<QString, int> jerseyNumbers_;
   bool statusAsked_ = false;
+  QString kitCheckedFor_;
+  std::optional<QString> kitPending_;  // a changed kit's signature: the header's moment plays
 
   QVBoxLayout* layout_ = nullptr;
   QWidget* content_ = nullptr;

@@ -118,3 +118,55 @@ TEST(DissolveErrorTest, BackendRefusalsBecomeSentences) {
 
 }  // namespace
 }  // namespace qor::test
+
+#include "app/features/roster/views/kit_change_moment.h"
+#include "lib/base/prefs.h"
+
+namespace qor::test {
+namespace {
+
+TEST(KitChangeTest, AKitIsCelebratedOnlyWhenItChangedSinceAnEarlierShowing) {
+  MemoryPrefs store;
+  setPrefsForTesting(&store);
+  auto identity = [](const char* json, const char* logo = nullptr) {
+    QJsonObject row = QJsonDocument::fromJson(QByteArray(json)).object();
+    return TeamIdentity::fromRow(QJsonObject{{"id", "t1"}, {"name", "Harbour Flyers"}, {"card_design", row},
+                                             {"logo_url", logo ? QJsonValue(logo) : QJsonValue()}});
+  };
+  const TeamIdentity blue = identity(R"({"colors":{"primary":"#1565C0","secondary":"#FFC107"}})");
+  EXPECT_FALSE(kitChangeSince("t1", blue));  // first seen: only remembered
+  EXPECT_TRUE(store.getString("qor_moments_kit:t1").has_value());
+  EXPECT_FALSE(kitChangeSince("t1", blue));
+  EXPECT_FALSE(kitChangeSince("t1", identity(R"({"colors":{"primary":"#1565C0","secondary":"#FFC107"}})",
+                                             "https://x.example/logo.png")));  // the logo takes no part
+  const TeamIdentity red = identity(R"({"colors":{"primary":"#C62828","secondary":"#FFC107"}})");
+  const auto changed = kitChangeSince("t1", red);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(*changed, kitSignature(red));
+  EXPECT_EQ(kitChangeSubject("t1", *changed), kitChangeSubject("t1", kitSignature(red)));
+  EXPECT_NE(kitChangeSubject("t1", kitSignature(blue)), kitChangeSubject("t1", kitSignature(red)));
+  EXPECT_FALSE(kitChangeSince("t2", std::nullopt));
+  EXPECT_FALSE(store.getString("qor_moments_kit:t2").has_value());
+  setPrefsForTesting(nullptr);
+}
+
+}  // namespace
+}  // namespace qor::test
+
+#include "app/features/roster/views/roster_tab.h"
+
+namespace qor::test {
+namespace {
+
+TEST(RosterArrivalsTest, TheFirstVisitRemembersAndLaterVisitsNameWhoJoinedButNeverMe) {
+  MemoryPrefs store;
+  setPrefsForTesting(&store);
+  EXPECT_TRUE(rosterArrivalsSinceLastVisit("t1", {"a", "b"}, QStringLiteral("me")).isEmpty());
+  EXPECT_EQ(rosterArrivalsSinceLastVisit("t1", {"a", "b", "c", "me"}, QStringLiteral("me")), QSet<QString>{"c"});
+  EXPECT_TRUE(rosterArrivalsSinceLastVisit("t1", {"a", "b", "c", "me"}, QStringLiteral("me")).isEmpty());
+  EXPECT_TRUE(rosterArrivalsSinceLastVisit("t2", {"a"}, std::nullopt).isEmpty());  // per team
+  setPrefsForTesting(nullptr);
+}
+
+}  // namespace
+}  // namespace qor::test
