@@ -4,6 +4,7 @@
 #include "app/features/roster/views/roster_row.h"
 #include "app/features/roster/views/roster_tab.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/app_lifecycle.h"
 #include "tests/app/features/home/home_card_host.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
 
@@ -243,6 +244,26 @@ TEST_F(TodayTabTest, SnoozingDropsTheItemAndAFailedSnoozeSaysSo) {
   await(tab->onSnooze(tab->items()[0], SnoozeChoice::forever));
   EXPECT_TRUE(rpcRequests("fn_snooze_today_item").last().json().toObject().value("p_duration_hours").isNull());
   EXPECT_EQ(tab->items().size(), 1);
+}
+
+TEST_F(TodayTabTest, ComingBackToTheForegroundReloadsOnlyAfterThirtySeconds) {
+  signInAsManager();
+  setItems({item("a", "actionable")});
+  open();
+  const auto fetches = [&] { return rpcRequests("fn_today_items_for_rider").size(); };
+  const qsizetype before = fetches();
+  auto comeBack = [&] {
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+    settle();
+  };
+  clock.advance(std::chrono::seconds(10));
+  comeBack();
+  EXPECT_EQ(fetches(), before);
+  clock.advance(std::chrono::seconds(20));
+  comeBack();
+  EXPECT_TRUE(waitFor([&] { return fetches() == before + 1; }));
+  AppLifecycle::instance().setStateForTesting(std::nullopt);
 }
 
 TEST_F(TodayTabTest, AFailedFirstLoadShowsTheErrorAndRetryRecovers) {
