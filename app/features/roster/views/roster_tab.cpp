@@ -20,6 +20,7 @@
 #include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
+#include "app/features/league_entry/league_entry_api.h"
 #include "app/features/roster/actions/roster_actions.h"
 #include "app/features/roster/roster_notes_seam.h"
 #include "app/features/roster/services/roster_management_api.h"
@@ -103,22 +104,24 @@ QCoro::Task<> RosterTab::load(bool silent) {
   if (inFlight_) {
     // Joins the running pass; exactly one more, silent, pass follows it.
     reloadPending_ = true;
-    const Completer<void> done = passesDone_;
-    co_await done.future();
+    const Completer<void> running = currentPass_;
+    co_await running.future();
     co_return;
   }
-  inFlight_ = true;
-  passesDone_ = Completer<void>();
-  Completer<void> done = passesDone_;
   co_await runPasses(QPointer<RosterTab>(this), silent);
-  done.complete();
 }
 
 QCoro::Task<> RosterTab::runPasses(QPointer<RosterTab> self, bool silent) {
-  co_await loadOnce(self, silent);
-  while (self && self->reloadPending_ && self->isVisible()) {
+  self->inFlight_ = true;
+  bool quiet = silent;
+  while (self) {
+    Completer<void> pass;
+    self->currentPass_ = pass;
+    co_await loadOnce(self, quiet);
+    pass.complete();
+    if (!self || !self->reloadPending_ || !self->isVisible()) break;
     self->reloadPending_ = false;
-    co_await loadOnce(self, true);
+    quiet = true;
   }
   if (self) {
     self->inFlight_ = false;
@@ -369,12 +372,11 @@ QCoro::Task<> RosterTab::onMenu(RosterMenuAction action, TeamRosterEntry entry) 
       changed = co_await RosterActions::release(this, api, entry.riderId, entry.displayName, team);
       break;
     case RosterMenuAction::remove:
-      // Removal from a team outside the League belongs to the League entry area.
-      navigate(QStringLiteral("/join-league"));
-      co_return;
+      changed = co_await confirmRemoveMember(this, entry.riderId, entry.displayName, team);
+      break;
   }
   if (!self || !changed) co_return;
-  if (action == RosterMenuAction::release) self->availabilityTeamId_.reset();
+  if (action == RosterMenuAction::release || action == RosterMenuAction::remove) self->availabilityTeamId_.reset();
   co_await self->reloadAfterAction();
 }
 
@@ -391,7 +393,32 @@ QCoro::Task<> RosterTab::openDissolveSheet(QPointer<RosterTab> self, TeamSummary
 
 // --- View --------------------------------------------------------------
 
+void RosterTab::keepHostedCards() {
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.leave.data()}) {
+    if (!w) continue;
+    w->hide();
+    w->setParent(this);
+  }
+}
+
+void RosterTab::buildHostedCards(const QString& teamId) {
+  const QString key = teamId + QStringLiteral("#") + QString::number(reloadTick_);
+  if (hosted_.key == key) return;
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.leave.data()})
+    if (w) w->deleteLater();
+  hosted_ = HostedCards{key, nullptr, nullptr};
+  QPointer<RosterTab> self(this);
+  auto afterAction = [self] {
+    if (self) startDetached(self->reloadAfterAction());
+  };
+  hosted_.releaseRequests = new ReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
+  hosted_.leave = makeLeaveManagerTeamPanel(teamId, summary_ ? summary_->ownerId : std::nullopt, afterAction, 12, this);
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.leave.data()})
+    if (w) w->hide();
+}
+
 void RosterTab::rebuild() {
+  keepHostedCards();
   if (content_) {
     content_->hide();
     content_->deleteLater();
@@ -556,13 +583,11 @@ QWidget* RosterTab::buildContent() {
     items.push_back(Item(statusStrip()));
   }
   if (team) {
-    QPointer<RosterTab> self(this);
-    items.push_back(Item(new ReleaseRequestsCard(
-        *team,
-        [self] {
-          if (self) startDetached(self->reloadAfterAction());
-        },
-        QMargins(), reloadTick_)));
+    buildHostedCards(*team);
+    if (hosted_.releaseRequests) {
+      items.push_back(Item(hosted_.releaseRequests.data()));
+      hosted_.releaseRequests->show();
+    }
   }
   QFont heading = QorType::font(12, 800);
   heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
@@ -597,6 +622,11 @@ QWidget* RosterTab::buildContent() {
       if (index >= 0 && index < roster_.size()) openMenuFor(roster_[index].riderId);
     });
     items.push_back(Item(list_));
+    for (QWidget* w : {hosted_.leave.data()}) {
+      if (!w) continue;
+      items.push_back(Item(w));
+      w->show();
+    }
     if (isOwner()) items.push_back(Item(buildDangerZone()));
     if (!statusAsked_ && LeagueStatusCache::instance().known().find(summary_->id) ==
                              LeagueStatusCache::instance().known().end()) {

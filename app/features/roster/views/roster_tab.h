@@ -100,7 +100,7 @@ class RosterTab : public QWidget {
   int reloadTick_ = 0;
   bool inFlight_ = false;
   bool reloadPending_ = false;
-  Completer<void> passesDone_;
+  Completer<void> currentPass_;  // the pass that runs now; joiners wait for it
   int passes_ = 0;
   std::optional<qint64> balance_;
   bool canEditIdentity_ = false;
@@ -111,6 +111,17 @@ class RosterTab : public QWidget {
   bool statusAsked_ = false;
   QString kitCheckedFor_;
   std::optional<QString> kitPending_;  // a changed kit's signature: the header's moment plays
+
+  // The cards of other areas, kept across rebuilds: built again only for
+  // another team or reload token, so a rebuild of the tab reads nothing.
+  struct HostedCards {
+    QString key;  // team id and reload token they were built for
+    QPointer<QWidget> releaseRequests;
+    QPointer<QWidget> leave;
+  };
+  HostedCards hosted_;
+  void keepHostedCards();
+  void buildHostedCards(const QString& teamId);
 
   QVBoxLayout* layout_ = nullptr;
   QWidget* content_ = nullptr;

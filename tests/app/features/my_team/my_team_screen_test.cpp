@@ -172,9 +172,11 @@ TEST_F(MyTeamScreenTest, RequestsDuringAPassLeadToExactlyOneMoreSilentPass) {
   startDetached(ask(roster, &joined));  // these three join it
   startDetached(ask(roster, &joined));
   startDetached(ask(roster, &joined));
-  ASSERT_TRUE(waitFor([&] { return joined == 4; }));
-  ASSERT_TRUE(waitFor([&] { return roster->passCount() == before + 2; }));
-  for (int i = 0; i < 20; ++i) settle();
+  // Real waits: moving virtual time would age the cache and start passes of its own.
+  for (int i = 0; i < 400 && joined < 4; ++i) QTest::qWait(5);
+  ASSERT_EQ(joined, 4);  // the joiners ended with the pass they joined
+  for (int i = 0; i < 400 && roster->passCount() < before + 2; ++i) QTest::qWait(5);
+  for (int i = 0; i < 20; ++i) QTest::qWait(5);
   EXPECT_EQ(roster->passCount(), before + 2);
   EXPECT_FALSE(roster->isLoading());
   EXPECT_TRUE(roster->summary().has_value());
