@@ -21,6 +21,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/league_entry/league_entry_api.h"
+#include "app/features/qualification/qualification_api.h"
 #include "app/features/roster/actions/roster_actions.h"
 #include "app/features/roster/roster_notes_seam.h"
 #include "app/features/roster/services/roster_management_api.h"
@@ -38,6 +39,7 @@
 
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -391,10 +393,16 @@ QCoro::Task<> RosterTab::openDissolveSheet(QPointer<RosterTab> self, TeamSummary
   co_await self->reloadAfterAction();
 }
 
+void RosterTab::scrollToRoster() {
+  if (!scroll_ || !rosterLabel_) return;
+  // The label comes to the top of the list's view.
+  scroll_->verticalScrollBar()->setValue(rosterLabel_->mapTo(scroll_->widget(), QPoint(0, 0)).y());
+}
+
 // --- View --------------------------------------------------------------
 
 void RosterTab::keepHostedCards() {
-  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.leave.data()}) {
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()}) {
     if (!w) continue;
     w->hide();
     w->setParent(this);
@@ -404,16 +412,36 @@ void RosterTab::keepHostedCards() {
 void RosterTab::buildHostedCards(const QString& teamId) {
   const QString key = teamId + QStringLiteral("#") + QString::number(reloadTick_);
   if (hosted_.key == key) return;
-  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.leave.data()})
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
     if (w) w->deleteLater();
-  hosted_ = HostedCards{key, nullptr, nullptr};
+  hosted_ = HostedCards{key, nullptr, nullptr, nullptr};
   QPointer<RosterTab> self(this);
   auto afterAction = [self] {
     if (self) startDetached(self->reloadAfterAction());
   };
   hosted_.releaseRequests = new ReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
+  QorCollapsibleOptions season;
+  season.title = QStringLiteral("Season and qualification");
+  season.subtitle = QStringLiteral("Objectives, qualification points and the step-up");
+  season.leadingIcon = 0xe153;
+  season.initiallyOpen = true;
+  season.memoryId = QStringLiteral("my_team.season");
+  season.card = true;
+  season.keepBodyWhenClosed = true;
+  season.subtitleWhenOpen = true;
+  const int tick = reloadTick_;
+  season.body = [teamId, tick, afterAction]() -> QWidget* {
+    auto* body = new QWidget;
+    ui::Column{ui::gap(QorSpace::s12),
+               new QualificationCard(QualificationCard::Options{.teamId = teamId, .reloadRevision = tick}),
+               new StepUpCard(StepUpCard::Options{.teamId = teamId, .onSteppedUp = afterAction, .reloadRevision = tick})}
+        .into(body);
+    return body;
+  };
+  hosted_.season = new QorCollapsibleSection(std::move(season), this);
+  hosted_.season->setObjectName(QStringLiteral("my-team-group-season"));
   hosted_.leave = makeLeaveManagerTeamPanel(teamId, summary_ ? summary_->ownerId : std::nullopt, afterAction, 12, this);
-  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.leave.data()})
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
     if (w) w->hide();
 }
 
@@ -489,7 +517,7 @@ QWidget* RosterTab::statusStrip() {
   QPointer<RosterTab> self(this);
   items.push_back({kGroup, QStringLiteral("Riders"), QString::number(roster_.size()), QorGlanceTone::neutral,
                    [self] {
-                     if (self && self->list_) self->list_->setFocus();
+                     if (self) self->scrollToRoster();
                    },
                    QStringLiteral("status-riders")});
   items.push_back({kTrophy, summary_->divisionName, QStringLiteral("%1 pts").arg(summary_->totalPoints),
@@ -591,8 +619,9 @@ QWidget* RosterTab::buildContent() {
   }
   QFont heading = QorType::font(12, 800);
   heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-  items.push_back(Item(economyLine(QStringLiteral("ROSTER"), heading, &QorColors::textSecondary,
-                                   QStringLiteral("my-team-roster-label"))));
+  rosterLabel_ = economyLine(QStringLiteral("ROSTER"), heading, &QorColors::textSecondary,
+                             QStringLiteral("my-team-roster-label"));
+  items.push_back(Item(rosterLabel_.data()));
   if (!summary_) {
     auto* skeleton = QorStateView::loading();
     skeleton->setObjectName(QStringLiteral("my-team-skeleton-roster"));
@@ -622,7 +651,7 @@ QWidget* RosterTab::buildContent() {
       if (index >= 0 && index < roster_.size()) openMenuFor(roster_[index].riderId);
     });
     items.push_back(Item(list_));
-    for (QWidget* w : {hosted_.leave.data()}) {
+    for (QWidget* w : {hosted_.season.data(), hosted_.leave.data()}) {
       if (!w) continue;
       items.push_back(Item(w));
       w->show();
@@ -638,6 +667,7 @@ QWidget* RosterTab::buildContent() {
   auto* inner = new QWidget;
   Column{padding(QorSpace::s16), gap(QorSpace::s12), Item(std::move(items))}.into(inner);
   auto* scroll = new QScrollArea;
+  scroll_ = scroll;
   scroll->setObjectName(QStringLiteral("roster-scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

@@ -18,6 +18,7 @@
 #include <exception>
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace qor {
@@ -71,6 +72,8 @@ class RosterTab : public QWidget {
   // Opens a rider's menu as the dots do.
   void openMenuFor(const QString& riderId);
   RosterList* list() const { return list_; }
+  // What the "Riders" tile does: the "ROSTER" label to the top of the view.
+  void scrollToRoster();
 
  private:
   static QCoro::Task<> runPasses(QPointer<RosterTab> self, bool silent);
@@ -117,6 +120,7 @@ class RosterTab : public QWidget {
   struct HostedCards {
     QString key;  // team id and reload token they were built for
     QPointer<QWidget> releaseRequests;
+    QPointer<QWidget> season;
     QPointer<QWidget> leave;
   };
   HostedCards hosted_;
@@ -126,6 +130,8 @@ class RosterTab : public QWidget {
   QVBoxLayout* layout_ = nullptr;
   QWidget* content_ = nullptr;
   RosterList* list_ = nullptr;
+  QPointer<QScrollArea> scroll_;
+  QPointer<QWidget> rosterLabel_;
   ui::ListModel* model_ = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include "tests/app/features/home/home_card_host.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 namespace qor::test {
@@ -93,6 +95,16 @@ TEST_F(MyTeamScreenTest, FiveTabsAtEveryWidthWithTheToolsInlineFrom1024) {
     EXPECT_TRUE(tomas->data().hasMenu);
     EXPECT_NE(host->shown("status-out"), nullptr);
     EXPECT_NE(host->shown("my-team-group-danger"), nullptr);
+    EXPECT_NE(host->shown("my-team-group-season"), nullptr);
+    auto* riders = host->shown<QWidget>("status-riders");
+    ASSERT_NE(riders, nullptr);
+    QTest::mouseClick(riders, Qt::LeftButton, {}, riders->rect().center());
+    settle();
+    auto* scroll = host->shown<QScrollArea>("roster-scroll");
+    auto* label = host->shown<QWidget>("my-team-roster-label");
+    const int labelY = label->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    EXPECT_GT(labelY, 0);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), std::min(labelY, scroll->verticalScrollBar()->maximum()));
     host.reset();
   }
 }
