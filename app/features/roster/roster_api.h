@@ -2,9 +2,8 @@
 
 // What other features share of the team hub's roster: the rider staff
 // panel's visibility rule and its seam, the roster tab My Team hosts, the
-// roster management calls, the rider notes opener's seam and the small
+// roster management calls and the small
 // pop-over menu of the roster's rows.
-#include "app/features/roster/roster_notes_seam.h"
 #include "app/features/roster/roster_staff_panel.h"
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/roster_popover_menu.h"

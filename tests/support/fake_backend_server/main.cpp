@@ -5,6 +5,7 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_roster.h"
+#include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QCommandLineParser>
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   qor::test::installFakeOnboarding(backend);
   qor::test::installFakeRiderSignUps(backend);
   qor::test::installFakeRoster(backend);
+  qor::test::installFakeRenewals(backend);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
     out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;

@@ -21,9 +21,9 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/league_entry/league_entry_api.h"
+#include "app/features/rider_notes/rider_notes_api.h"
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/roster/actions/roster_actions.h"
-#include "app/features/roster/roster_notes_seam.h"
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
 #include "app/features/roster/views/jersey_number_sheet.h"
@@ -287,17 +287,13 @@ QList<RosterMenuAction> RosterTab::menuFor(const TeamRosterEntry& entry) const {
   r.isSelf = user && *user == entry.riderId;
   r.canAssignRoles = full || caps.contains(QStringLiteral("roles.assign"));
   r.canRelease = full || caps.contains(QStringLiteral("roster.release"));
-  r.canWriteNotes = RosterNotesOpener::isInstalled() && !r.isSelf &&
-                    (full || caps.contains(QStringLiteral("development.notes")));
+  r.canWriteNotes = !r.isSelf && (full || caps.contains(QStringLiteral("development.notes")));
   r.canSetNumber = r.isSelf || full || caps.contains(QStringLiteral("roster.numbers"));
   r.canActOnRider = !r.isSelf && !(summary_->ownerId && *summary_->ownerId == entry.riderId) &&
                     (owner || !entry.roles.contains(QStringLiteral("manager")));
   r.outsideLeague = outsideLeague();
-  const bool notesForSelf = r.isSelf && RosterNotesOpener::isInstalled();
-  if (!r.canAssignRoles && !r.canRelease && !r.canWriteNotes && !notesForSelf && !r.canSetNumber) return {};
-  QList<RosterMenuAction> actions = rosterMenuActions(r, entry.roles);
-  if (!RosterNotesOpener::isInstalled()) actions.removeAll(RosterMenuAction::notes);
-  return actions;
+  if (!r.canAssignRoles && !r.canRelease && !r.canWriteNotes && !r.isSelf && !r.canSetNumber) return {};
+  return rosterMenuActions(r, entry.roles);
 }
 
 // --- Actions -----------------------------------------------------------
@@ -348,7 +344,7 @@ QCoro::Task<> RosterTab::onMenu(RosterMenuAction action, TeamRosterEntry entry) 
   bool changed = false;
   switch (action) {
     case RosterMenuAction::open: openRider(entry); co_return;
-    case RosterMenuAction::notes: RosterNotesOpener::open(this, team, entry.riderId, entry.displayName); co_return;
+    case RosterMenuAction::notes: co_await showRiderNotesSheet(this, entry.riderId, entry.displayName); co_return;
     case RosterMenuAction::number: {
       QHash<QString, QString> names;
       for (const TeamRosterEntry& e : roster_) names.insert(e.riderId, e.displayName);

@@ -160,6 +160,8 @@ TEST_F(MyTeamScreenTest, AReleaseFromTheRowMenuReloadsTheRoster) {
   QTest::mouseClick(roster->list()->viewport(), Qt::LeftButton, {}, roster->list()->menuRect(ben).center());
   ASSERT_TRUE(waitFor([&] { return host->shown("roster-menu-item-release") != nullptr; }));
   EXPECT_NE(host->shown("roster-menu-item-makeCaptain"), nullptr);
+  EXPECT_NE(host->shown("roster-menu-item-notes"), nullptr);
+  EXPECT_NE(host->shown("roster-menu-item-number"), nullptr);
   clickShown("roster-menu-item-release");
   ASSERT_TRUE(waitFor([&] { return host->shown<QAbstractButton>("release-confirm") != nullptr; }));
   const int passes = roster->passCount();
