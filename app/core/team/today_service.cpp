@@ -1,22 +1,98 @@
 #include "app/core/team/today_service.h"
 
 #include "app/core/services/supabase_service.h"
+#include "app/core/utils/json_readers.h"
+#include "app/core/utils/record_format_error.h"
+#include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
-#include <QJsonObject>
-
 namespace qor {
 
-QCoro::Task<bool> TodayService::snooze(QString itemKey, std::chrono::hours duration) {
+namespace {
+
+constexpr char16_t kArea[] = u"Today";
+
+QString requiredText(const QJsonObject& row, const char* key) {
+  const QJsonValue value = row.value(QLatin1StringView(key));
+  if (!value.isString()) throw RecordFormatError(QStringLiteral("today item: ") + QLatin1StringView(key));
+  return value.toString();
+}
+
+QDateTime sortTime(const QJsonValue& value) {
+  if (auto parsed = readDateTime(value)) return *parsed;
+  return clock().nowDateTime();
+}
+
+}  // namespace
+
+TodayTier tierFromString(const QString& word) {
+  if (word == u"urgent") return TodayTier::urgent;
+  if (word == u"actionable") return TodayTier::actionable;
+  return TodayTier::awareness;
+}
+
+TodayItem TodayItem::fromRow(const QJsonObject& row) {
+  TodayItem item;
+  item.itemKey = requiredText(row, "item_key");
+  item.tier = tierFromString(requiredText(row, "tier"));
+  item.iconKey = requiredText(row, "icon_key");
+  item.title = requiredText(row, "title");
+  const QJsonValue subtitle = row.value(u"subtitle");
+  if (subtitle.isString()) {
+    item.subtitle = subtitle.toString();
+  } else if (!subtitle.isUndefined() && !subtitle.isNull()) {
+    throw RecordFormatError(QStringLiteral("today item: subtitle"));
+  }
+  item.ctaLabel = requiredText(row, "cta_label");
+  item.ctaRoute = requiredText(row, "cta_route");
+  item.sortAt = sortTime(row.value(u"sort_at"));
+  return item;
+}
+
+QList<TodayItem> TodayService::itemsFromRows(const QJsonArray& rows) {
+  QList<TodayItem> items;
+  items.reserve(rows.size());
+  for (const QJsonValue& row : rows) {
+    if (!row.isObject()) throw RecordFormatError(QStringLiteral("today item: expected an object"));
+    items.append(TodayItem::fromRow(row.toObject()));
+  }
+  return items;
+}
+
+QCoro::Task<QList<TodayItem>> TodayService::fetch() {
+  const auto user = SupabaseService::currentUser();
+  if (!user) co_return QList<TodayItem>();
+  std::exception_ptr failure;
+  QList<TodayItem> items;
+  QJsonObject args;
+  args.insert(QStringLiteral("p_rider_id"), user->id);
+  try {
+    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_today_items_for_rider"), args);
+    if (!answer.isNull() && !answer.isUndefined()) {
+      if (!answer.isArray()) throw RecordFormatError(QStringLiteral("fn_today_items_for_rider: expected a list"));
+      items = itemsFromRows(answer.toArray());
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    log(kArea, QStringLiteral("fetching fn_today_items_for_rider: ") + errorText(failure));
+    std::rethrow_exception(failure);
+  }
+  co_return items;
+}
+
+QCoro::Task<bool> TodayService::snooze(QString itemKey, std::optional<std::chrono::hours> duration) {
   try {
     QJsonObject args;
     args.insert(QStringLiteral("p_item_key"), itemKey);
-    args.insert(QStringLiteral("p_duration_hours"), qint64(duration.count()));
+    args.insert(QStringLiteral("p_duration_hours"),
+                duration ? QJsonValue(qint64(duration->count())) : QJsonValue(QJsonValue::Null));
     co_await SupabaseService::client().rpc(QStringLiteral("fn_snooze_today_item"), args);
     co_return true;
   } catch (...) {
-    log(u"Today", QStringLiteral("snoozing today item ") + itemKey + QStringLiteral(": ") +
+    log(kArea, QStringLiteral("snoozing today item ") + itemKey + QStringLiteral(": ") +
                       errorText(std::current_exception()));
   }
   co_return false;

@@ -7,6 +7,7 @@
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_race_review.h"
 #include "tests/support/fake_backend/fake_renewals.h"
+#include "tests/support/fake_backend/fake_roster.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_transfers.h"
 
@@ -22,6 +23,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRacePlan(backend);
   installFakeTransfers(backend);
   installFakeRenewals(backend);
+  installFakeRoster(backend);
 }
 
 FakeSeedResult loadFakeDemoLeague(FakeBackend& backend) {

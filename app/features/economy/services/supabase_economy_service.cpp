@@ -153,7 +153,12 @@ QCoro::Task<std::optional<QString>> readBlockReason() {
 QCoro::Task<QJsonObject> dissolve(QJsonObject args) {
   const QJsonValue answer = co_await teamChangingCall(QStringLiteral("dissolve_club"), std::move(args));
   reloadTeamContext();
-  if (!answer.isObject()) throw RecordFormatError(QStringLiteral("dissolve_club: expected an object"));
+  // The club is gone once the call returned: an answer of another shape is
+  // logged and read as an empty one, never reported as a failed dissolve.
+  if (!answer.isObject()) {
+    log(economy::kServiceArea, QStringLiteral("dissolveClub: expected an object, got another shape"));
+    co_return QJsonObject();
+  }
   co_return answer.toObject();
 }
 

@@ -67,12 +67,16 @@ TEST_F(EconomyServiceTest, ARefusalIsLoggedAndReachesTheCallerAsTheBackendRaised
   EXPECT_EQ(drops->size(), 0);  // nothing changed on the backend
 }
 
-TEST_F(EconomyServiceTest, DissolveAnswerOfAnotherShapeFailsAfterTheCacheWasDropped) {
+TEST_F(EconomyServiceTest, DissolveAnswerOfAnotherShapeIsLoggedAndReadAsEmpty) {
+  // The club is dissolved once the call returned: a wrong shape must not
+  // read as a failure that invites a second dissolve.
   backend.setRpcResult("dissolve_club", json(R"([1,2])"));
   LogCapture logs;
-  failure(economy.dissolveClub("t1"));
+  const QJsonObject answer = await(economy.dissolveClub("t1"));
+  EXPECT_TRUE(answer.isEmpty());
   EXPECT_EQ(drops->size(), 1);
-  EXPECT_TRUE(logs.contains(u"[SupabaseEconomyService] dissolveClub failed: "));
+  EXPECT_TRUE(logs.contains(u"dissolveClub: expected an object")) << logs.lines().join('\n').toStdString();
+  EXPECT_FALSE(logs.contains(u"[SupabaseEconomyService] dissolveClub failed: "));
 }
 
 TEST_F(EconomyServiceTest, ActiveContractReadsOneActiveRow) {

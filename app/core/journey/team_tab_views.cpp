@@ -1,0 +1,27 @@
+#include "app/core/journey/team_tab_views.h"
+
+#include <array>
+
+namespace qor {
+
+namespace {
+std::array<TeamTabViews::Builder, 3>& builders() {
+  static std::array<TeamTabViews::Builder, 3> installed;
+  return installed;
+}
+}  // namespace
+
+void TeamTabViews::install(TeamTabView view, Builder builder) {
+  builders()[size_t(view)] = std::move(builder);
+}
+
+bool TeamTabViews::isInstalled(TeamTabView view) {
+  return static_cast<bool>(builders()[size_t(view)]);
+}
+
+QWidget* TeamTabViews::make(TeamTabView view, const QString& teamId) {
+  const Builder& b = builders()[size_t(view)];
+  return b ? b(teamId) : nullptr;
+}
+
+}  // namespace qor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace qor {
+
+// The team views area's tabs that My Team hosts (tactics, training board,
+// numbers), each built for a team id. A seam: until that area installs a
+// builder, make() gives nothing and My Team shows its own line.
+enum class TeamTabView { tactics, training, numbers };
+
+class TeamTabViews {
+ public:
+  using Builder = std::function<QWidget*(const QString& teamId)>;
+  static void install(TeamTabView view, Builder builder);
+  static bool isInstalled(TeamTabView view);
+  static QWidget* make(TeamTabView view, const QString& teamId);
+};
+
+}  // namespace qor

@@ -1,0 +1,225 @@
+#include "app/features/my_team/screens/my_team_screen.h"
+
+#include "app/core/errors/error_texts.h"
+#include "app/core/journey/team_tab_views.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/motion/qor_tab_bar_view.h"
+#include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_state_view.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/features/economy/economy_api.h"
+#include "app/features/my_team/views/today_tab.h"
+#include "app/features/roster/roster_api.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
+#include "lib/base/unhandled.h"
+#include "lib/routing/router.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTabBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+constexpr char16_t kSparkles = 0xe65f;  // auto_awesome
+constexpr char16_t kBookmark = 0xe867;  // bookmark_border
+constexpr char16_t kTree = 0xe97a;      // account_tree
+constexpr char16_t kHospital = 0xe548;  // local_hospital
+constexpr char16_t kMoreVert = 0xe5d4;
+
+const std::optional<TeamContext>& context() {
+  return TeamContextService::instance().contextNotifier().value();
+}
+
+// The team the team pages show: the viewed team while an admin views as
+// one, else the own team; none without a context.
+std::optional<QString> shownTeam() {
+  const auto& c = context();
+  if (!c) return std::nullopt;
+  return c->teamId;
+}
+
+}  // namespace
+
+MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("my-team-screen"));
+  using namespace ui;
+  auto* title = economyLine(QStringLiteral("My Team"), QorType::headingStyle().font, &QorColors::textPrimary,
+                            QStringLiteral("my-team-title"));
+  toolsHost_ = new QWidget;
+  toolsLayout_ = new QHBoxLayout(toolsHost_);
+  toolsLayout_->setContentsMargins(0, 0, 0, 0);
+  toolsLayout_->setSpacing(QorSpace::s4);
+
+  tabBar_ = new QTabBar;
+  tabBar_->setObjectName(QStringLiteral("my-team-tabs"));
+  tabBar_->setExpanding(false);
+  tabBar_->setUsesScrollButtons(true);
+  for (const char* name : {"Today", "Roster", "Tactics", "Training", "Numbers"}) tabBar_->addTab(QString::fromLatin1(name));
+  today_ = new TodayTab;
+  roster_ = new RosterTab;
+  pages_ = new QorTabBarView(tabBar_, {today_, roster_, teamTab(0), teamTab(1), teamTab(2)});
+  pages_->setObjectName(QStringLiteral("my-team-pages"));
+  tabBar_->setCurrentIndex(0);
+
+  auto* body = new QWidget;
+  Column{gap(QorSpace::s8),
+         Row{padding(QorSpace::s16, QorSpace::s8), gap(QorSpace::s8), grow(title), toolsHost_},
+         tabBar_,
+         grow(pages_)}
+      .into(body);
+  auto* page = new QorPage(body, QorPage::kDefaultMaxWidth);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->addWidget(page);
+
+  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { rebuildTools(); });
+  rebuildTools();
+}
+
+QWidget* MyTeamScreen::teamTab(int which) {
+  const TeamTabView view = which == 0 ? TeamTabView::tactics : which == 1 ? TeamTabView::training : TeamTabView::numbers;
+  const char* keys[] = {"tactics", "training", "numbers"};
+  const std::optional<QString> team = shownTeam();
+  QWidget* built = team ? TeamTabViews::make(view, *team) : nullptr;
+  if (built) {
+    built->setObjectName(QString::fromLatin1(keys[which]) + QStringLiteral("-") + *team);
+    return built;
+  }
+  QorStateView::Content c;
+  if (!team) {
+    c.title = QStringLiteral("No team yet");
+    c.message = QStringLiteral("Join a team to see its pages here.");
+  } else {
+    c.message = QStringLiteral("This page is not ready yet.");
+  }
+  auto* placeholder = new QorStateView(c);
+  placeholder->setObjectName(QStringLiteral("my-team-tab-") + QString::fromLatin1(keys[which]));
+  return placeholder;
+}
+
+int MyTeamScreen::currentTab() const {
+  return tabBar_->currentIndex();
+}
+
+void MyTeamScreen::setCurrentTab(int index) {
+  tabBar_->setCurrentIndex(index);
+}
+
+void MyTeamScreen::push(const QString& location) {
+  if (routing::Router* router = routing::Router::of(this)) router->push(location);
+}
+
+std::vector<MyTeamScreen::TeamTool> MyTeamScreen::tools() {
+  const auto& c = context();
+  const bool planning = !c || !c->capabilitiesLoaded || c->can(QStringLiteral("squad.plan"));
+  QPointer<MyTeamScreen> self(this);
+  std::vector<TeamTool> out;
+  if (planning) {
+    out.push_back({QStringLiteral("open-advisor-btn"), kSparkles, QStringLiteral("AI advisor"), [self] {
+                     if (self) self->push(QStringLiteral("/my-team/advisor"));
+                   }});
+    out.push_back({QStringLiteral("open-watchlist-btn"), kBookmark, QStringLiteral("Watchlist"), [self] {
+                     startDetached(openTeamPage(self, QStringLiteral("the watchlist"), QStringLiteral("No team yet."),
+                                                QStringLiteral("watchlist")));
+                   }});
+    out.push_back({QStringLiteral("open-lineup-planner-btn"), kTree, QStringLiteral("Squad planner"), [self] {
+                     startDetached(openTeamPage(self, QStringLiteral("the squad planner"),
+                                                QStringLiteral("No team to plan for yet."),
+                                                QStringLiteral("lineup-planner")));
+                   }});
+  }
+  out.push_back({QStringLiteral("open-infirmary-btn"), kHospital, QStringLiteral("Infirmary"), [self] {
+                   if (self) self->push(QStringLiteral("/my-team/infirmary"));
+                 }});
+  return out;
+}
+
+void MyTeamScreen::rebuildTools() {
+  while (QLayoutItem* item = toolsLayout_->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  toolsInline_ = window()->width() >= kInlineToolsFrom;
+  if (toolsInline_) {
+    for (const TeamTool& tool : tools()) {
+      auto* b = economyButton(tool.label, tool.key, QorButtonKind::text, QorButtonTone::accent, tool.icon);
+      b->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+      connect(b, &QPushButton::clicked, this, tool.onTap);
+      toolsLayout_->addWidget(b);
+    }
+    return;
+  }
+  auto* menu = economyButton(QString(), QStringLiteral("my-team-tools"), QorButtonKind::text);
+  menu->setToolTip(QStringLiteral("Team tools"));
+  menu->setAccessibleName(QStringLiteral("Team tools"));
+  menu->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+  if (!materialIconFont(20)) menu->setText(QStringLiteral("\u22ee"));
+  setMaterialButtonIcon(menu, kMoreVert, 20, QorColors::textSecondary());
+  connect(menu, &QPushButton::clicked, this,
+          [this] { startDetached(openToolsMenu(QPointer<MyTeamScreen>(this))); });
+  toolsLayout_->addWidget(menu);
+}
+
+void MyTeamScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if ((window()->width() >= kInlineToolsFrom) != toolsInline_) rebuildTools();
+}
+
+QCoro::Task<> MyTeamScreen::openToolsMenu(QPointer<MyTeamScreen> self) {
+  if (!self) co_return;
+  std::vector<TeamTool> tools = self->tools();
+  QList<PopoverMenuEntry> entries;
+  for (const TeamTool& t : tools) entries.append({t.key, t.label, t.icon});
+  QWidget* anchor = self->toolsHost_;
+  const auto chosen = co_await showPopoverMenu(anchor, QStringLiteral("my-team-tools-menu"), entries);
+  if (!self || !chosen || *chosen < 0 || *chosen >= int(tools.size())) co_return;
+  tools[*chosen].onTap();
+}
+
+QCoro::Task<> MyTeamScreen::openTeamPage(QPointer<MyTeamScreen> self, QString name, QString noTeamText,
+                                         QString segment) {
+  if (!self) co_return;
+  std::optional<QString> teamId;
+  const auto& c = context();
+  if (c && c->isAdminViewing()) {
+    // The tabs show the viewed team, so its pages open for it too.
+    teamId = c->teamId;
+  } else {
+    try {
+      const std::optional<TeamSummary> summary = co_await LeagueCache::instance().myTeamSummary();
+      if (summary) teamId = summary->id;
+    } catch (const std::exception& e) {
+      log(u"MyTeam", QStringLiteral("could not read the team for ") + name + QStringLiteral(": ") + errorText(e));
+      if (self)
+        showSnackBar(self, isConnectionError(e) ? QStringLiteral("Couldn't open ") + name +
+                                                      QStringLiteral(": the connection was lost. Try again.")
+                                                : QStringLiteral("Couldn't open ") + name +
+                                                      QStringLiteral(". Please try again."));
+      co_return;
+    }
+  }
+  if (!self) co_return;
+  if (!teamId) {
+    showSnackBar(self, noTeamText);
+    co_return;
+  }
+  self->push(QStringLiteral("/my-team/") + segment + QStringLiteral("/") +
+             QString::fromUtf8(QUrl::toPercentEncoding(*teamId)));
+}
+
+}  // namespace qor

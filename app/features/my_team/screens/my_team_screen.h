@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QTabBar;
+class QHBoxLayout;
+
+namespace qor {
+
+class QorTabBarView;
+class RosterTab;
+class TodayTab;
+
+// The team's hub at "/my-team": the title "My Team" with the team tools at
+// its end (inline from a 1024 px window, else in the "Team tools" menu),
+// the tabs "Today", "Roster", "Tactics", "Training" and "Numbers", and
+// their views in a page of at most 1200 px. It starts on "Today" every time
+// it opens. The watchlist and the squad planner open for the team the tabs
+// show (the viewed team while an admin views as one).
+class MyTeamScreen : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kInlineToolsFrom = 1024;
+
+  struct TeamTool {
+    QString key;
+    char16_t icon = 0;
+    QString label;
+    std::function<void()> onTap;
+  };
+
+  explicit MyTeamScreen(QWidget* parent = nullptr);
+
+  std::vector<TeamTool> tools();
+  bool toolsInline() const { return toolsInline_; }
+  int currentTab() const;
+  void setCurrentTab(int index);
+  RosterTab* rosterTab() const { return roster_; }
+  TodayTab* todayTab() const { return today_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  static QCoro::Task<> openTeamPage(QPointer<MyTeamScreen> self, QString name, QString noTeamText, QString segment);
+  static QCoro::Task<> openToolsMenu(QPointer<MyTeamScreen> self);
+  void rebuildTools();
+  void push(const QString& location);
+  QWidget* teamTab(int which);
+
+  QTabBar* tabBar_ = nullptr;
+  QorTabBarView* pages_ = nullptr;
+  TodayTab* today_ = nullptr;
+  RosterTab* roster_ = nullptr;
+  QWidget* toolsHost_ = nullptr;
+  QHBoxLayout* toolsLayout_ = nullptr;
+  bool toolsInline_ = false;
+};
+
+}  // namespace qor

@@ -1,0 +1,248 @@
+#include "app/features/my_team/views/today_tab.h"
+
+#include "app/core/navigation/deep_links.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_spinner.h"
+#include "app/core/widgets/qor_state_view.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/features/economy/economy_api.h"
+#include "app/features/roster/roster_api.h"
+#include "lib/base/clock.h"
+#include "lib/base/unhandled.h"
+#include "lib/routing/router.h"
+#include "lib/ui/app_lifecycle.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+constexpr auto kResumeQuiet = std::chrono::seconds(30);
+
+QString tierHeading(TodayTier tier) {
+  switch (tier) {
+    case TodayTier::urgent: return QStringLiteral("URGENT");
+    case TodayTier::actionable: return QStringLiteral("ACTIONABLE");
+    case TodayTier::awareness: break;
+  }
+  return QStringLiteral("AWARENESS");
+}
+
+QColor tierColor(TodayTier tier) {
+  switch (tier) {
+    case TodayTier::urgent: return QorColors::error();
+    case TodayTier::actionable: return QorColors::jerseyYellow();
+    case TodayTier::awareness: break;
+  }
+  return QorColors::accent();
+}
+
+// The tier's dot, 8 px.
+class TierDot : public QWidget {
+ public:
+  explicit TierDot(TodayTier tier) : tier_(tier) { setFixedSize(8, 8); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tierColor(tier_));
+    p.drawEllipse(rect());
+  }
+
+ private:
+  TodayTier tier_;
+};
+
+}  // namespace
+
+QString snoozeChoiceText(SnoozeChoice choice) {
+  switch (choice) {
+    case SnoozeChoice::day: return QStringLiteral("Snooze 24h");
+    case SnoozeChoice::week: return QStringLiteral("Snooze 7d");
+    case SnoozeChoice::forever: break;
+  }
+  return QStringLiteral("Don't show again");
+}
+
+std::optional<std::chrono::hours> snoozeChoiceLength(SnoozeChoice choice) {
+  switch (choice) {
+    case SnoozeChoice::day: return std::chrono::hours(24);
+    case SnoozeChoice::week: return std::chrono::hours(168);
+    case SnoozeChoice::forever: break;
+  }
+  return std::nullopt;
+}
+
+TodayTab::TodayTab(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("today-tab"));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  AppLifecycle::instance().observe(this, [this](AppLifecycleState state) {
+    if (state != AppLifecycleState::resumed) return;
+    if (loadedAt_ && loadedAt_->msecsTo(clock().nowDateTime()) < qint64(kResumeQuiet.count()) * 1000) return;
+    startDetached(reload());
+  });
+  rebuild();
+  startDetached(reload());
+}
+
+QCoro::Task<> TodayTab::reload() {
+  co_await load(QPointer<TodayTab>(this));
+}
+
+QCoro::Task<> TodayTab::load(QPointer<TodayTab> self) {
+  if (!self) co_return;
+  const bool silent = !self->loading_ && !self->error_ && !self->items_.isEmpty();
+  const quint64 generation = ++self->generation_;
+  if (!silent) {
+    self->loading_ = true;
+    self->error_ = nullptr;
+    self->rebuild();
+  }
+  try {
+    QList<TodayItem> items = co_await TodayService::fetch();
+    // Only the newest load applies: an older answer is dropped.
+    if (!self || generation != self->generation_) co_return;
+    self->items_ = std::move(items);
+    self->loading_ = false;
+    self->error_ = nullptr;
+    self->loadedAt_ = clock().nowDateTime();
+  } catch (...) {
+    if (!self || generation != self->generation_) co_return;
+    if (silent) {
+      showSnackBar(self, QStringLiteral("Could not refresh Today. Pull down to try again."));
+      co_return;
+    }
+    self->error_ = std::current_exception();
+    self->loading_ = false;
+  }
+  self->rebuild();
+}
+
+QCoro::Task<> TodayTab::onTap(TodayItem item) {
+  QPointer<TodayTab> self(this);
+  routing::Router* router = routing::Router::of(this);
+  if (!router) co_return;
+  // The backend names the route: it opens only what a link may open.
+  co_await router->push(allowedRoute(item.ctaRoute));
+  if (self) co_await self->reload();
+}
+
+QCoro::Task<> TodayTab::onSnooze(TodayItem item, SnoozeChoice choice) {
+  QPointer<TodayTab> self(this);
+  const bool stored = co_await TodayService::snooze(item.itemKey, snoozeChoiceLength(choice));
+  if (!self) co_return;
+  if (stored) {
+    co_await self->reload();
+  } else {
+    showSnackBar(self, QStringLiteral("Snooze failed \u2014 try again later"));
+  }
+}
+
+QCoro::Task<> TodayTab::chooseSnooze(QPointer<TodayTab> self, TodayItem item, QWidget* anchor) {
+  QList<PopoverMenuEntry> entries;
+  const QList<SnoozeChoice> choices{SnoozeChoice::day, SnoozeChoice::week, SnoozeChoice::forever};
+  for (int i = 0; i < choices.size(); ++i)
+    entries.append({QStringLiteral("today-snooze-%1-%2").arg(item.itemKey).arg(i), snoozeChoiceText(choices[i])});
+  const auto chosen = co_await showPopoverMenu(anchor, QStringLiteral("today-snooze-menu"), entries);
+  if (!self || !chosen) co_return;
+  co_await self->onSnooze(item, choices[*chosen]);
+}
+
+QWidget* TodayTab::itemCard(const TodayItem& item) {
+  using namespace ui;
+  auto* card = new EconomyCard;
+  card->setObjectName(QStringLiteral("today-item-") + item.itemKey);
+  auto* cta = economyButton(item.ctaLabel, QStringLiteral("today-cta-") + item.itemKey, QorButtonKind::text);
+  cta->setMinimumHeight(QorSize::tapTarget);
+  connect(cta, &QPushButton::clicked, this, [this, item] { startDetached(onTap(item)); });
+  QPushButton* snooze = nullptr;
+  if (item.tier != TodayTier::urgent) {
+    snooze = economyButton(QStringLiteral("\u22ef"), QStringLiteral("today-snooze-") + item.itemKey,
+                           QorButtonKind::text);
+    snooze->setToolTip(QStringLiteral("Snooze"));
+    snooze->setAccessibleName(QStringLiteral("Snooze"));
+    snooze->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+    connect(snooze, &QPushButton::clicked, this, [this, item, snooze] {
+      startDetached(chooseSnooze(QPointer<TodayTab>(this), item, snooze));
+    });
+  }
+  auto* title = economyLine(item.title, QorType::font(15, 700), &QorColors::textPrimary,
+                            QStringLiteral("today-title-") + item.itemKey);
+  QorTextLine* subtitle = nullptr;
+  if (item.subtitle)
+    subtitle = economyLine(*item.subtitle, QorType::font(12), &QorColors::textMuted,
+                           QStringLiteral("today-subtitle-") + item.itemKey);
+  Row{padding(QorSpace::s12, QorSpace::s8), gap(QorSpace::s12), new TierDot(item.tier),
+      grow(Column{gap(QorSpace::s2), title, when(subtitle != nullptr, Item(subtitle))}), cta,
+      when(snooze != nullptr, Item(snooze))}
+      .into(card);
+  return card;
+}
+
+void TodayTab::rebuild() {
+  using namespace ui;
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
+  QPointer<TodayTab> self(this);
+  auto retry = [self] {
+    if (self) startDetached(self->reload());
+  };
+  if (loading_) {
+    content_ = QorStateView::loading();
+    content_->setObjectName(QStringLiteral("today-loading"));
+  } else if (error_) {
+    QorStateView::Content c;
+    c.title = QStringLiteral("Could not load Today.");
+    c.message = QStringLiteral("Check your connection, then retry.");
+    c.actionLabel = QStringLiteral("Retry");
+    c.actionKey = QStringLiteral("today-retry");
+    c.action = retry;
+    content_ = new QorStateView(c);
+    content_->setObjectName(QStringLiteral("today-error"));
+  } else if (items_.isEmpty()) {
+    QorStateView::Content c;
+    c.title = QStringLiteral("All caught up.");
+    c.message = QStringLiteral("No decisions pending. New ones show up here as they come in.");
+    content_ = new QorStateView(c);
+    content_->setObjectName(QStringLiteral("today-empty"));
+  } else {
+    std::vector<Item> sections;
+    QFont heading = QorType::font(11, 800);
+    heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    for (TodayTier tier : {TodayTier::urgent, TodayTier::actionable, TodayTier::awareness}) {
+      QList<TodayItem> ofTier;
+      for (const TodayItem& item : items_)
+        if (item.tier == tier) ofTier.append(item);
+      if (ofTier.isEmpty()) continue;
+      sections.push_back(Item(economyLine(tierHeading(tier) + QStringLiteral(" \u00b7 %1").arg(ofTier.size()), heading,
+                                          &QorColors::textMuted, QStringLiteral("today-section-") + tierHeading(tier))));
+      for (const TodayItem& item : ofTier) sections.push_back(Item(itemCard(item)));
+      sections.push_back(Item(Space{QorSpace::s8}));
+    }
+    auto* inner = new QWidget;
+    Column{padding(QorSpace::s16), gap(QorSpace::s8), Item(std::move(sections)), Stretch{}}.into(inner);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidget(inner);
+    scroll->setObjectName(QStringLiteral("today-list"));
+    content_ = scroll;
+  }
+  layout_->addWidget(content_);
+  content_->show();
+}
+
+}  // namespace qor

@@ -1,0 +1,675 @@
+#include "app/features/roster/views/roster_tab.h"
+
+#include "app/core/errors/error_texts.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/league/league_data_service.h"
+#include "app/core/league/league_status_cache.h"
+#include "app/core/roles/team_roles.h"
+#include "app/core/routing/route_arguments.h"
+#include "app/core/services/supabase_service.h"
+#include "app/core/team/team_capabilities.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/team_card/team_header.h"
+#include "app/core/team_look/team_identity_service.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/widgets/disclosure/qor_glance.h"
+#include "app/core/widgets/qor_state_view.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/features/economy/economy_api.h"
+#include "app/features/league_entry/league_entry_api.h"
+#include "app/features/rider_notes/rider_notes_api.h"
+#include "app/features/qualification/qualification_api.h"
+#include "app/features/roster/actions/roster_actions.h"
+#include "app/features/roster/services/roster_management_api.h"
+#include "app/features/roster/views/dissolve_team_sheet.h"
+#include "app/features/roster/views/jersey_number_sheet.h"
+#include "app/features/roster/views/kit_change_moment.h"
+#include "app/features/roster/views/roster_list.h"
+#include "app/features/roster/views/roster_popover_menu.h"
+#include "app/features/roster/views/roster_row.h"
+#include "lib/base/prefs.h"
+#include "lib/base/unhandled.h"
+#include "lib/routing/router.h"
+#include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/list/list_model.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+constexpr char16_t kGroup = 0xe7ef;
+constexpr char16_t kTrophy = 0xea23;
+constexpr char16_t kHealing = 0xe3f3;
+constexpr char16_t kInsights = 0xf092;
+constexpr char16_t kWallet = 0xe850;
+
+QString rosterKey(const QString& teamId) {
+  return QStringLiteral("qor_moments_roster:") + teamId;
+}
+
+QCoro::Task<bool> canEditOrNo(QString teamId) {
+  try {
+    co_return co_await TeamIdentityService::instance().canEdit(teamId);
+  } catch (...) {
+    co_return false;
+  }
+}
+
+const std::optional<TeamContext>& currentContext() {
+  return TeamContextService::instance().contextNotifier().value();
+}
+
+}  // namespace
+
+QSet<QString> rosterArrivalsSinceLastVisit(const QString& teamId, const QStringList& riderIds,
+                                           const std::optional<QString>& me) {
+  const QSet<QString> current(riderIds.begin(), riderIds.end());
+  const std::optional<QStringList> previous = prefs().getStringList(rosterKey(teamId));
+  prefs().setStringList(rosterKey(teamId), riderIds);
+  if (!previous) return {};
+  QSet<QString> arrivals = current - QSet<QString>(previous->begin(), previous->end());
+  if (me) arrivals.remove(*me);
+  return arrivals;
+}
+
+RosterTab::RosterTab(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("roster-tab"));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] {
+    if (isVisible()) startDetached(load(true));
+  });
+  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] {
+    rebuild();
+    if (summary_) startDetached(loadAvailability(QPointer<RosterTab>(this), summary_->id, false));
+  });
+  rebuild();
+  startDetached(load(false));
+}
+
+RosterTab::~RosterTab() = default;
+
+// --- Loading -----------------------------------------------------------
+
+QCoro::Task<> RosterTab::load(bool silent) {
+  if (inFlight_) {
+    // Joins the running pass; exactly one more, silent, pass follows it.
+    reloadPending_ = true;
+    const Completer<void> running = currentPass_;
+    co_await running.future();
+    co_return;
+  }
+  co_await runPasses(QPointer<RosterTab>(this), silent);
+}
+
+QCoro::Task<> RosterTab::runPasses(QPointer<RosterTab> self, bool silent) {
+  self->inFlight_ = true;
+  bool quiet = silent;
+  while (self) {
+    Completer<void> pass;
+    self->currentPass_ = pass;
+    co_await loadOnce(self, quiet);
+    pass.complete();
+    if (!self || !self->reloadPending_ || !self->isVisible()) break;
+    self->reloadPending_ = false;
+    quiet = true;
+  }
+  if (self) {
+    self->inFlight_ = false;
+    self->reloadPending_ = false;
+  }
+}
+
+QCoro::Task<> RosterTab::openAndReload(QPointer<RosterTab> self, QString location, std::any extra) {
+  routing::Router* router = self ? routing::Router::of(self) : nullptr;
+  if (!router) co_return;
+  const QVariant closed = co_await router->push(location, std::move(extra));
+  if (self && closed.toBool()) co_await self->reloadAfterAction();
+}
+
+QCoro::Task<> RosterTab::reloadAfterAction() {
+  ++reloadTick_;
+  rebuild();
+  co_await load(false);
+}
+
+QCoro::Task<> RosterTab::loadOnce(QPointer<RosterTab> self, bool silent) {
+  ++self->passes_;
+  const bool keep = silent || self->summary_.has_value();
+  if (!keep) {
+    self->loading_ = true;
+    self->error_ = nullptr;
+    self->rebuild();
+  }
+  try {
+    const std::optional<QString> teamId = co_await LeagueCache::instance().myTeamSummaryId();
+    if (!self) co_return;
+    if (!self->summary_ && teamId != self->teamId_) self->teamId_ = teamId;
+    std::optional<TeamSummary> summary;
+    QList<TeamRosterEntry> roster;
+    bool canEdit = false;
+    std::optional<ClubFinance> finance;
+    if (teamId) {
+      // The four reads run together.
+      QCoro::Task<std::optional<TeamSummary>> summaryRead = LeagueCache::instance().myTeamSummary().task();
+      auto rosterRead = LeagueDataService::instance().teamRoster(*teamId);
+      auto editRead = canEditOrNo(*teamId);
+      auto financeRead = ClubFinanceService::instance().forTeam(*teamId);
+      summary = co_await std::move(summaryRead);
+      roster = co_await std::move(rosterRead);
+      canEdit = co_await std::move(editRead);
+      finance = co_await std::move(financeRead);
+    }
+    if (!self) co_return;
+    if (!summary) {
+      self->summary_.reset();
+      self->teamId_.reset();
+      self->roster_.clear();
+      self->canEditIdentity_ = false;
+      self->balance_.reset();
+      self->loading_ = false;
+      self->error_ = nullptr;
+      self->rebuild();
+      co_return;
+    }
+    self->summary_ = summary;
+    self->teamId_ = summary->id;
+    self->balance_ = finance ? std::optional<qint64>(finance->balance) : std::nullopt;
+    self->roster_ = roster;
+    self->canEditIdentity_ = canEdit;
+    self->loading_ = false;
+    self->error_ = nullptr;
+    self->rebuild();
+  } catch (...) {
+    if (!self) co_return;
+    if (keep && self->summary_) co_return;  // a background pass keeps what is shown
+    self->error_ = std::current_exception();
+    self->loading_ = false;
+    self->rebuild();
+    co_return;
+  }
+  const QString team = self->summary_->id;
+  startDetached(loadAvailability(self, team, !silent));
+  startDetached(loadNumbers(self, team, !silent));
+  QStringList ids;
+  for (const TeamRosterEntry& e : self->roster_) ids << e.riderId;
+  const QSet<QString> arrivals = rosterArrivalsSinceLastVisit(team, ids, self->me());
+  if (!arrivals.isEmpty()) {
+    self->arrivals_.unite(arrivals);
+    self->rebuild();
+  }
+}
+
+QCoro::Task<> RosterTab::loadAvailability(QPointer<RosterTab> self, QString teamId, bool again) {
+  if (!self) co_return;
+  if (!self->capsFor(teamId).contains(QStringLiteral("availability.view_team"))) {
+    self->availabilityTeamId_.reset();
+    if (!self->availability_.isEmpty()) {
+      self->availability_.clear();
+      self->rebuild();
+    }
+    co_return;
+  }
+  if (!again && self->availabilityTeamId_ == teamId) co_return;
+  self->availabilityTeamId_ = teamId;
+  const std::optional<QJsonValue> matrix = co_await RosterManagementApi::instance().availability(teamId);
+  if (!self || !self->summary_ || self->summary_->id != teamId) co_return;
+  self->availability_ = matrix ? rosterAvailabilityFrom(*matrix) : QHash<QString, RosterAvailability>();
+  self->rebuild();
+}
+
+QCoro::Task<> RosterTab::loadNumbers(QPointer<RosterTab> self, QString teamId, bool force) {
+  if (!self || (!force && self->numbersTeamId_ == teamId)) co_return;
+  self->numbersTeamId_ = teamId;
+  try {
+    QHash<QString, int> numbers = co_await RosterManagementApi::instance().teamNumbers(teamId);
+    if (!self || !self->summary_ || self->summary_->id != teamId) co_return;
+    self->jerseyNumbers_ = std::move(numbers);
+    self->rebuild();
+  } catch (...) {
+    // The last numbers stay.
+  }
+}
+
+QCoro::Task<> RosterTab::readLeagueStatus(QPointer<RosterTab> self, QString teamId) {
+  co_await LeagueStatusCache::instance().statusOf(teamId);
+  if (self) self->rebuild();
+}
+
+// --- Rights ------------------------------------------------------------
+
+std::optional<QString> RosterTab::me() const {
+  const auto user = SupabaseService::currentUser();
+  return user ? std::optional<QString>(user->id) : std::nullopt;
+}
+
+bool RosterTab::isOwner() const {
+  const auto user = me();
+  return summary_ && summary_->ownerId && user && *summary_->ownerId == *user;
+}
+
+QSet<QString> RosterTab::capsFor(const QString& teamId) const {
+  const auto& context = currentContext();
+  return context ? context->capabilitiesFor(teamId) : QSet<QString>();
+}
+
+bool RosterTab::staffFor(const QString& teamId) const {
+  return hasStaffCapability(capsFor(teamId));
+}
+
+bool RosterTab::outsideLeague() const {
+  if (!summary_) return false;
+  const auto known = LeagueStatusCache::instance().known().find(summary_->id);
+  if (known == LeagueStatusCache::instance().known().end()) return false;
+  return !LeagueStatus::inLeague(known.value());
+}
+
+QList<RosterMenuAction> RosterTab::menuFor(const TeamRosterEntry& entry) const {
+  if (!summary_) return {};
+  const QSet<QString> caps = capsFor(summary_->id);
+  const auto& context = currentContext();
+  const bool unknown = context && !context->capabilitiesLoaded;
+  const bool owner = isOwner();
+  const bool full = owner || unknown;
+  const auto user = me();
+  RosterMenuRights r;
+  r.isSelf = user && *user == entry.riderId;
+  r.canAssignRoles = full || caps.contains(QStringLiteral("roles.assign"));
+  r.canRelease = full || caps.contains(QStringLiteral("roster.release"));
+  r.canWriteNotes = !r.isSelf && (full || caps.contains(QStringLiteral("development.notes")));
+  r.canSetNumber = r.isSelf || full || caps.contains(QStringLiteral("roster.numbers"));
+  r.canActOnRider = !r.isSelf && !(summary_->ownerId && *summary_->ownerId == entry.riderId) &&
+                    (owner || !entry.roles.contains(QStringLiteral("manager")));
+  r.outsideLeague = outsideLeague();
+  if (!r.canAssignRoles && !r.canRelease && !r.canWriteNotes && !r.isSelf && !r.canSetNumber) return {};
+  return rosterMenuActions(r, entry.roles);
+}
+
+// --- Actions -----------------------------------------------------------
+
+void RosterTab::navigate(const QString& location) {
+  if (routing::Router* router = routing::Router::of(this)) router->push(location);
+}
+
+void RosterTab::openRider(const TeamRosterEntry& entry) {
+  routing::Router* router = routing::Router::of(this);
+  if (!router) return;
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("name"), entry.displayName);
+  const QString location = QStringLiteral("/rider/") + QString::fromUtf8(QUrl::toPercentEncoding(entry.riderId)) +
+                           QStringLiteral("/contract?") + query.toString(QUrl::FullyEncoded);
+  router->push(location, RiderAvatarExtra{entry.avatarUrl});
+}
+
+void RosterTab::openMenuFor(const QString& riderId) {
+  startDetached(chooseFromMenu(QPointer<RosterTab>(this), riderId));
+}
+
+QCoro::Task<> RosterTab::chooseFromMenu(QPointer<RosterTab> self, QString riderId) {
+  int index = -1;
+  for (int i = 0; i < self->roster_.size(); ++i)
+    if (self->roster_[i].riderId == riderId) index = i;
+  if (index < 0 || !self->list_) co_return;
+  const TeamRosterEntry entry = self->roster_[index];
+  const QList<RosterMenuAction> actions = self->menuFor(entry);
+  if (actions.isEmpty()) co_return;
+  QList<PopoverMenuEntry> entries;
+  for (RosterMenuAction a : actions)
+    entries.append({QStringLiteral("roster-menu-item-") + rosterMenuName(a), rosterMenuLabel(a), rosterMenuIcon(a),
+                    rosterMenuIsDanger(a)});
+  const QRect dots = self->list_->menuRect(index);
+  const QPoint at = self->list_->viewport()->mapTo(self->window(), dots.bottomLeft());
+  const auto chosen = co_await showPopoverMenuAt(self, QRect(at, QSize(dots.width(), 0)),
+                                                 QStringLiteral("roster-menu-") + riderId, entries);
+  if (!self || !chosen || *chosen < 0 || *chosen >= actions.size()) co_return;
+  co_await self->onMenu(actions[*chosen], entry);
+}
+
+QCoro::Task<> RosterTab::onMenu(RosterMenuAction action, TeamRosterEntry entry) {
+  QPointer<RosterTab> self(this);
+  if (!summary_) co_return;
+  const QString team = summary_->id;
+  RosterManagementApi& api = RosterManagementApi::instance();
+  bool changed = false;
+  switch (action) {
+    case RosterMenuAction::open: openRider(entry); co_return;
+    case RosterMenuAction::notes: co_await showRiderNotesSheet(this, entry.riderId, entry.displayName); co_return;
+    case RosterMenuAction::number: {
+      QHash<QString, QString> names;
+      for (const TeamRosterEntry& e : roster_) names.insert(e.riderId, e.displayName);
+      const auto user = me();
+      const bool saved = co_await showJerseyNumberSheet(this, api, names, user && *user == entry.riderId, entry.riderId,
+                                                        entry.displayName, team);
+      if (self && saved) co_await loadNumbers(self, team, true);
+      co_return;
+    }
+    case RosterMenuAction::makeCaptain:
+    case RosterMenuAction::makeVice:
+      changed = co_await RosterActions::setCaptaincy(
+          this, api, entry.riderId, entry.displayName,
+          action == RosterMenuAction::makeCaptain ? QStringLiteral("captain") : QStringLiteral("vice_captain"), team);
+      break;
+    case RosterMenuAction::removeCaptain:
+    case RosterMenuAction::removeVice:
+      changed = co_await RosterActions::removeRole(
+          this, api, entry.riderId, entry.displayName,
+          action == RosterMenuAction::removeCaptain ? QStringLiteral("captain") : QStringLiteral("vice_captain"), team);
+      break;
+    case RosterMenuAction::release:
+      changed = co_await RosterActions::release(this, api, entry.riderId, entry.displayName, team);
+      break;
+    case RosterMenuAction::remove:
+      changed = co_await confirmRemoveMember(this, entry.riderId, entry.displayName, team);
+      break;
+  }
+  if (!self || !changed) co_return;
+  if (action == RosterMenuAction::release || action == RosterMenuAction::remove) self->availabilityTeamId_.reset();
+  co_await self->reloadAfterAction();
+}
+
+QCoro::Task<> RosterTab::openDissolveSheet(QPointer<RosterTab> self, TeamSummary summary) {
+  const std::optional<ClubFinance> finance = co_await ClubFinanceService::instance().forTeam(summary.id);
+  if (!self) co_return;
+  const bool dissolved = co_await DissolveTeamSheet::show(
+      self, summary.id, summary.name, finance ? std::optional<qint64>(finance->balance) : std::nullopt);
+  if (!self) co_return;
+  // The dissolve itself marked the team stale; the tab reloads whatever the sheet says.
+  if (dissolved) showSnackBar(self, QStringLiteral("Team dissolved"));
+  co_await self->reloadAfterAction();
+}
+
+void RosterTab::scrollToRoster() {
+  if (!scroll_ || !rosterLabel_) return;
+  // The label comes to the top of the list's view.
+  scroll_->verticalScrollBar()->setValue(rosterLabel_->mapTo(scroll_->widget(), QPoint(0, 0)).y());
+}
+
+// --- View --------------------------------------------------------------
+
+void RosterTab::keepHostedCards() {
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()}) {
+    if (!w) continue;
+    w->hide();
+    w->setParent(this);
+  }
+}
+
+void RosterTab::buildHostedCards(const QString& teamId) {
+  const QString key = teamId + QStringLiteral("#") + QString::number(reloadTick_);
+  if (hosted_.key == key) return;
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
+    if (w) w->deleteLater();
+  hosted_ = HostedCards{key, nullptr, nullptr, nullptr};
+  QPointer<RosterTab> self(this);
+  auto afterAction = [self] {
+    if (self) startDetached(self->reloadAfterAction());
+  };
+  hosted_.releaseRequests = new ReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
+  QorCollapsibleOptions season;
+  season.title = QStringLiteral("Season and qualification");
+  season.subtitle = QStringLiteral("Objectives, qualification points and the step-up");
+  season.leadingIcon = 0xe153;
+  season.initiallyOpen = true;
+  season.memoryId = QStringLiteral("my_team.season");
+  season.card = true;
+  season.keepBodyWhenClosed = true;
+  season.subtitleWhenOpen = true;
+  const int tick = reloadTick_;
+  season.body = [teamId, tick, afterAction]() -> QWidget* {
+    auto* body = new QWidget;
+    ui::Column{ui::gap(QorSpace::s12),
+               new QualificationCard(QualificationCard::Options{.teamId = teamId, .reloadRevision = tick}),
+               new StepUpCard(StepUpCard::Options{.teamId = teamId, .onSteppedUp = afterAction, .reloadRevision = tick})}
+        .into(body);
+    return body;
+  };
+  hosted_.season = new QorCollapsibleSection(std::move(season), this);
+  hosted_.season->setObjectName(QStringLiteral("my-team-group-season"));
+  hosted_.leave = makeLeaveManagerTeamPanel(teamId, summary_ ? summary_->ownerId : std::nullopt, afterAction, 12, this);
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
+    if (w) w->hide();
+}
+
+void RosterTab::rebuild() {
+  keepHostedCards();
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
+  list_ = nullptr;
+  model_ = nullptr;
+  if (error_ && !loading_) {
+    QPointer<RosterTab> self(this);
+    content_ = QorStateView::error(loadErrorText(error_, QStringLiteral("Could not load the team. ") +
+                                                             friendlyErrorText(error_)),
+                                   [self] {
+                                     if (self) startDetached(self->load(false));
+                                   });
+    if (auto* retry = content_->findChild<QPushButton*>(QStringLiteral("load-error-retry")))
+      retry->setObjectName(QStringLiteral("my-team-retry"));
+  } else if (!summary_ && !loading_) {
+    using namespace ui;
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("my-team-no-team"));
+    auto* find = economyButton(QStringLiteral("Find a team"), QStringLiteral("my-team-find-team"),
+                               QorButtonKind::outlined, QorButtonTone::accent, 0xf233);
+    auto* create = economyButton(QStringLiteral("Create a team"), QStringLiteral("my-team-create-team"),
+                                 QorButtonKind::outlined, QorButtonTone::accent, 0xe153);
+    for (auto* b : {find, create}) b->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
+    connect(find, &QPushButton::clicked, this, [this] { navigate(QStringLiteral("/join")); });
+    connect(create, &QPushButton::clicked, this, [this] { navigate(QStringLiteral("/economy/create-team")); });
+    auto* title = economyLine(QStringLiteral("No active team"), QorType::headingStyle().font, &QorColors::textPrimary,
+                              QStringLiteral("my-team-no-team-title"));
+    title->setAlignment(Qt::AlignCenter);
+    Column{padding(QorSpace::s24), gap(QorSpace::s16), Stretch{}, title,
+           Row{gap(QorSpace::s12), Stretch{}, find, create, Stretch{}}, Stretch{}}
+        .into(content_);
+  } else {
+    content_ = buildContent();
+  }
+  layout_->addWidget(content_);
+  content_->show();
+}
+
+QWidget* RosterTab::buildHeader() {
+  if (!summary_) {
+    auto* skeleton = QorStateView::loading();
+    skeleton->setObjectName(QStringLiteral("my-team-skeleton-header"));
+    return skeleton;
+  }
+  auto* trailing = new QWidget;
+  auto* points = economyLine(QStringLiteral("%1 pts").arg(summary_->totalPoints), QorType::font(14, 700),
+                             &QorColors::primary, QStringLiteral("my-team-points"));
+  QorTextLine* treasury = nullptr;
+  if (balance_)
+    treasury = economyLine(formatCredits(double(*balance_)) + QStringLiteral(" treasury"), QorType::font(13),
+                           &QorColors::textMuted, QStringLiteral("my-team-treasury"));
+  ui::Row{ui::gap(QorSpace::s8), points, ui::when(treasury != nullptr, ui::Item(treasury))}.into(trailing);
+  auto* header = new TeamHeader(summary_->identity.value_or(TeamIdentity::fallback(summary_->name)),
+                                summary_->divisionName, trailing);
+  header->setObjectName(QStringLiteral("my-team-header"));
+  // The kit is compared once per identity shown, not on every rebuild.
+  const QString signature = summary_->identity ? kitSignature(*summary_->identity) : QString();
+  if (summary_->id + signature != kitCheckedFor_) {
+    kitCheckedFor_ = summary_->id + signature;
+    kitPending_ = kitChangeSince(summary_->id, summary_->identity);
+  }
+  return kitChangeMoment(header, summary_->id, kitPending_);
+}
+
+QWidget* RosterTab::statusStrip() {
+  std::vector<QorGlanceItem> items;
+  QPointer<RosterTab> self(this);
+  items.push_back({kGroup, QStringLiteral("Riders"), QString::number(roster_.size()), QorGlanceTone::neutral,
+                   [self] {
+                     if (self) self->scrollToRoster();
+                   },
+                   QStringLiteral("status-riders")});
+  items.push_back({kTrophy, summary_->divisionName, QStringLiteral("%1 pts").arg(summary_->totalPoints),
+                   QorGlanceTone::neutral, nullptr, QStringLiteral("status-points")});
+  if (!availability_.isEmpty()) {
+    int out = 0, ready = 0;
+    for (const RosterAvailability& a : availability_) {
+      if (a.tone == RosterAvailabilityTone::out) ++out;
+      if (a.tone == RosterAvailabilityTone::ok) ++ready;
+    }
+    items.push_back({kHealing, out > 0 ? QStringLiteral("Out next stage") : QStringLiteral("All available"),
+                     out > 0 ? QString::number(out) : QStringLiteral("%1 ready").arg(ready),
+                     out > 0 ? QorGlanceTone::problem : QorGlanceTone::good,
+                     [self] {
+                       if (self) self->navigate(QStringLiteral("/my-team/infirmary"));
+                     },
+                     QStringLiteral("status-out")});
+  }
+  items.push_back({kInsights, QStringLiteral("Team stats"), QStringLiteral("Open"), QorGlanceTone::neutral,
+                   [self] {
+                     if (self) self->navigate(QStringLiteral("/team-stats"));
+                   },
+                   QStringLiteral("status-team-stats")});
+  if (balance_)
+    items.push_back({kWallet, QStringLiteral("Treasury"), formatCredits(double(*balance_)), QorGlanceTone::neutral,
+                     [self] {
+                       if (self) self->navigate(QStringLiteral("/finances"));
+                     },
+                     QStringLiteral("status-treasury")});
+  auto* strip = new QorGlanceStrip(std::move(items), QStringLiteral("Team status"));
+  strip->setObjectName(QStringLiteral("my-team-status"));
+  return strip;
+}
+
+QWidget* RosterTab::buildDangerZone() {
+  QorCollapsibleOptions options;
+  options.title = QStringLiteral("Danger zone");
+  options.subtitle = QStringLiteral("Dissolve the team");
+  options.leadingIcon = 0xe002;
+  options.memoryId = QStringLiteral("my_team.danger");
+  options.card = true;
+  options.subtitleWhenOpen = true;
+  QPointer<RosterTab> self(this);
+  const TeamSummary summary = *summary_;
+  options.body = [self, summary]() -> QWidget* {
+    auto* box = new QWidget;
+    auto* dissolve = economyButton(QStringLiteral("Dissolve team"), QStringLiteral("my-team-dissolve-btn"),
+                                   QorButtonKind::outlined, QorButtonTone::danger, 0xeb3b);
+    dissolve->setMinimumHeight(QorSize::tapTarget);
+    QObject::connect(dissolve, &QPushButton::clicked, box, [self, summary] {
+      if (self) startDetached(openDissolveSheet(self, summary));
+    });
+    ui::Column{ui::padding(QorSpace::s16), ui::gap(QorSpace::s8),
+               economyLine(QStringLiteral("DANGER ZONE"), QorType::font(12, 800), &QorColors::error),
+               economyParagraph(QStringLiteral("Dissolving a team is permanent. The club treasury is converted to dowry "
+                                               "and distributed to contracted riders; anything above the per-rider V "
+                                               "cap is burned."),
+                                QorType::bodyStyle().font, &QorColors::textSecondary),
+               ui::align(dissolve, Qt::AlignLeft)}
+        .into(box);
+    return box;
+  };
+  auto* section = new QorCollapsibleSection(std::move(options));
+  section->setObjectName(QStringLiteral("my-team-group-danger"));
+  return section;
+}
+
+QWidget* RosterTab::buildContent() {
+  using namespace ui;
+  std::vector<Item> items;
+  items.push_back(Item(buildHeader()));
+  const std::optional<QString> team = summary_ ? std::optional(summary_->id) : teamId_;
+  if (summary_) {
+    std::vector<Item> buttons;
+    if (isOwner()) {
+      auto* edit = economyButton(QStringLiteral("Edit team"), QStringLiteral("my-team-edit"), QorButtonKind::outlined,
+                                 QorButtonTone::accent, 0xe3c9);
+      connect(edit, &QPushButton::clicked, this, [this] { startDetached(openAndReload(QPointer<RosterTab>(this), QStringLiteral("/my-team/edit"), std::any())); });
+      buttons.push_back(Item(edit));
+    }
+    if (canEditIdentity_) {
+      auto* look = economyButton(QStringLiteral("Team look"), QStringLiteral("my-team-look"), QorButtonKind::outlined,
+                                 QorButtonTone::accent, 0xe40a);
+      const TeamLookPreview preview{summary_->divisionName, int(roster_.size()), int(summary_->totalPoints)};
+      const QString location = QStringLiteral("/my-team/look/") + summary_->id;
+      connect(look, &QPushButton::clicked, this,
+              [this, location, preview] { startDetached(openAndReload(QPointer<RosterTab>(this), location, std::any(preview))); });
+      buttons.push_back(Item(look));
+    }
+    if (!buttons.empty()) items.push_back(Item(Wrap{gap(QorSpace::s8), Item(std::move(buttons))}));
+    items.push_back(Item(statusStrip()));
+  }
+  if (team) {
+    buildHostedCards(*team);
+    if (hosted_.releaseRequests) {
+      items.push_back(Item(hosted_.releaseRequests.data()));
+      hosted_.releaseRequests->show();
+    }
+  }
+  QFont heading = QorType::font(12, 800);
+  heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+  rosterLabel_ = economyLine(QStringLiteral("ROSTER"), heading, &QorColors::textSecondary,
+                             QStringLiteral("my-team-roster-label"));
+  items.push_back(Item(rosterLabel_.data()));
+  if (!summary_) {
+    auto* skeleton = QorStateView::loading();
+    skeleton->setObjectName(QStringLiteral("my-team-skeleton-roster"));
+    items.push_back(Item(skeleton));
+  } else {
+    list_ = new RosterList;
+    model_ = new ui::ListModel(list_);
+    const bool staff = staffFor(summary_->id);
+    std::vector<ui::ListModel::RowPtr> rows;
+    for (const TeamRosterEntry& e : roster_) {
+      RosterRowData d;
+      d.entry = e;
+      d.isNew = arrivals_.contains(e.riderId);
+      if (availability_.contains(e.riderId)) d.availability = availability_.value(e.riderId);
+      if (jerseyNumbers_.contains(e.riderId)) d.jerseyNumber = jerseyNumbers_.value(e.riderId);
+      d.tappable = staff;
+      d.hasMenu = !menuFor(e).isEmpty();
+      rows.push_back(std::make_unique<RosterRow>(std::move(d)));
+    }
+    model_->setRows(std::move(rows));
+    list_->setModel(model_);
+    connect(list_, &ui::PaintedList::activated, this, [this](int index) {
+      if (index < 0 || index >= roster_.size() || !summary_ || !staffFor(summary_->id)) return;
+      openRider(roster_[index]);
+    });
+    connect(list_, &RosterList::menuRequested, this, [this](int index) {
+      if (index >= 0 && index < roster_.size()) openMenuFor(roster_[index].riderId);
+    });
+    items.push_back(Item(list_));
+    for (QWidget* w : {hosted_.season.data(), hosted_.leave.data()}) {
+      if (!w) continue;
+      items.push_back(Item(w));
+      w->show();
+    }
+    if (isOwner()) items.push_back(Item(buildDangerZone()));
+    if (!statusAsked_ && LeagueStatusCache::instance().known().find(summary_->id) ==
+                             LeagueStatusCache::instance().known().end()) {
+      statusAsked_ = true;
+      startDetached(readLeagueStatus(QPointer<RosterTab>(this), summary_->id));
+    }
+  }
+  items.push_back(Item(Stretch{}));
+  auto* inner = new QWidget;
+  Column{padding(QorSpace::s16), gap(QorSpace::s12), Item(std::move(items))}.into(inner);
+  auto* scroll = new QScrollArea;
+  scroll_ = scroll;
+  scroll->setObjectName(QStringLiteral("roster-scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setWidget(inner);
+  return scroll;
+}
+
+}  // namespace qor

@@ -1,0 +1,299 @@
+#include "app/features/my_team/screens/my_team_screen.h"
+#include "app/features/my_team/views/today_tab.h"
+#include "app/features/roster/views/roster_list.h"
+#include "app/features/roster/views/roster_row.h"
+#include "app/features/roster/views/roster_tab.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/app_lifecycle.h"
+#include "tests/app/features/home/home_card_host.h"
+#include "tests/app/features/roster/roster_demo_fixture.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+
+namespace qor::test {
+namespace {
+
+class MyTeamScreenTest : public RosterDemoTest {
+ protected:
+  void TearDown() override {
+    if (host) {
+      if (QorModal* layer = QorModal::topmost(host->window.get())) layer->close();
+      settle();
+      host.reset();
+    }
+    RosterDemoTest::TearDown();
+  }
+  MyTeamScreen* open(int width) {
+    host = std::make_unique<HomeCardHost>([] { return new MyTeamScreen(); }, width, 900);
+    settle();
+    return host->card<MyTeamScreen>();
+  }
+  RosterTab* rosterOf(MyTeamScreen* screen) {
+    screen->setCurrentTab(1);
+    settle();
+    clock.advance(std::chrono::seconds(1));  // the page motion ends
+  settle();
+  RosterTab* tab = screen->rosterTab();
+    waitFor([&] { return tab->summary().has_value() && tab->list() && !tab->jerseyNumbers().isEmpty() &&
+                         !tab->availability().isEmpty(); });
+    settle();
+    return tab;
+  }
+  const RosterRow* rowOf(RosterTab* tab, const QString& rider) {
+    auto* model = tab->list()->model();
+    for (int i = 0; i < model->count(); ++i)
+      if (auto* row = dynamic_cast<const RosterRow*>(model->row(i)); row && row->data().entry.riderId == rider)
+        return row;
+    return nullptr;
+  }
+  void clickShown(const QString& name) {
+    auto* b = host->shown<QAbstractButton>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    settle();
+  }
+  void setContext(const std::function<void(TeamContext&)>& change) {
+    TeamContext context = *realContexts.contextNotifier().value();
+    change(context);
+    realContexts.contextNotifier().setValue(context);
+    settle();
+  }
+  std::unique_ptr<HomeCardHost> host;
+};
+
+TEST_F(MyTeamScreenTest, FiveTabsAtEveryWidthWithTheToolsInlineFrom1024) {
+  signInAsManager();
+  for (int width : {600, 1023, 1024, 1280}) {
+    SCOPED_TRACE(width);
+    MyTeamScreen* screen = open(width);
+    ASSERT_NE(screen, nullptr);
+    auto* tabs = host->find<QTabBar>("my-team-tabs");
+    QStringList labels;
+    for (int i = 0; i < tabs->count(); ++i) labels << tabs->tabText(i);
+    EXPECT_EQ(labels, (QStringList{"Today", "Roster", "Tactics", "Training", "Numbers"}));
+    EXPECT_EQ(screen->currentTab(), 0);
+    const bool inlineTools = width >= MyTeamScreen::kInlineToolsFrom;
+    EXPECT_EQ(host->shown("open-infirmary-btn") != nullptr, inlineTools);
+    EXPECT_EQ(host->shown("my-team-tools") != nullptr, !inlineTools);
+    // Today shows the manager's items by tier.
+    ASSERT_TRUE(waitFor([&] { return !screen->todayTab()->items().isEmpty(); }));
+    settle();
+    EXPECT_NE(host->shown("today-section-URGENT"), nullptr);
+    EXPECT_EQ(host->shown("today-snooze-lineup-stage-4"), nullptr);  // urgent: no snooze
+    EXPECT_NE(host->shown("today-snooze-release-request-elin"), nullptr);
+    // The roster is the painted list with the demo's numbers, roles and chips.
+    RosterTab* roster = rosterOf(screen);
+    ASSERT_NE(roster->list(), nullptr);
+    EXPECT_EQ(roster->list()->model()->count(), 7);
+    const RosterRow* tomas = rowOf(roster, kTomas);
+    ASSERT_NE(tomas, nullptr);
+    EXPECT_TRUE(tomas->chipTexts().contains("#7"));
+    EXPECT_TRUE(tomas->chipTexts().contains("Captain"));
+    EXPECT_TRUE(tomas->chipTexts().contains("S4: Yes"));
+    EXPECT_TRUE(tomas->data().hasMenu);
+    EXPECT_NE(host->shown("status-out"), nullptr);
+    EXPECT_NE(host->shown("my-team-group-danger"), nullptr);
+    EXPECT_NE(host->shown("my-team-group-season"), nullptr);
+    auto* riders = host->shown<QWidget>("status-riders");
+    ASSERT_NE(riders, nullptr);
+    QTest::mouseClick(riders, Qt::LeftButton, {}, riders->rect().center());
+    settle();
+    auto* scroll = host->shown<QScrollArea>("roster-scroll");
+    auto* label = host->shown<QWidget>("my-team-roster-label");
+    const int labelY = label->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    EXPECT_GT(labelY, 0);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), std::min(labelY, scroll->verticalScrollBar()->maximum()));
+    host.reset();
+  }
+}
+
+TEST_F(MyTeamScreenTest, PlanningToolsFollowSquadPlanAndTheWatchlistOpensTheShownTeam) {
+  signInAsManager();
+  MyTeamScreen* screen = open(1280);
+  clickShown("open-watchlist-btn");
+  ASSERT_TRUE(waitFor([&] { return host->location().startsWith("/my-team/watchlist/"); }));
+  EXPECT_EQ(host->location(), "/my-team/watchlist/" + kTeam);
+  host->router->go("/");
+  settle();
+  screen = host->card<MyTeamScreen>();
+
+  setContext([](TeamContext& c) {
+    CapabilityMap caps;
+    caps.insert(*c.teamId, QSet<QString>{"availability.own"});
+    c.capabilitiesByTeam = caps;
+    c.capabilitiesLoaded = true;
+  });
+  std::vector<QString> keys;
+  for (const auto& tool : screen->tools()) keys.push_back(tool.key);
+  EXPECT_EQ(keys, std::vector<QString>{"open-infirmary-btn"});
+  EXPECT_EQ(host->shown("open-watchlist-btn"), nullptr);
+}
+
+TEST_F(MyTeamScreenTest, AnAdminViewingAnotherTeamPlansForThatTeam) {
+  signInAsManager();
+  const QString other = QStringLiteral("30000000-0000-4000-8000-000000000002");
+  setContext([&](TeamContext& c) {
+    c.isLeagueAdmin = true;
+    c = c.viewAs(other, QStringLiteral("Ridge Runners"));
+    c.capabilitiesLoaded = false;
+  });
+  open(1280);
+  clickShown("open-lineup-planner-btn");
+  ASSERT_TRUE(waitFor([&] { return host->location().startsWith("/my-team/lineup-planner/"); }));
+  EXPECT_EQ(host->location(), "/my-team/lineup-planner/" + other);
+}
+
+TEST_F(MyTeamScreenTest, AReleaseFromTheRowMenuReloadsTheRoster) {
+  signInAsManager();
+  MyTeamScreen* screen = open(1280);
+  RosterTab* roster = rosterOf(screen);
+  ASSERT_EQ(roster->list()->model()->count(), 7);
+  // The dots of Ben's row open his menu.
+  int ben = -1;
+  for (int i = 0; i < roster->roster().size(); ++i)
+    if (roster->roster()[i].riderId == kBen) ben = i;
+  ASSERT_GE(ben, 0);
+  roster->list()->scrollToIndex(ben);
+  settle();
+  QTest::mouseClick(roster->list()->viewport(), Qt::LeftButton, {}, roster->list()->menuRect(ben).center());
+  ASSERT_TRUE(waitFor([&] { return host->shown("roster-menu-item-release") != nullptr; }));
+  EXPECT_NE(host->shown("roster-menu-item-makeCaptain"), nullptr);
+  EXPECT_NE(host->shown("roster-menu-item-notes"), nullptr);
+  EXPECT_NE(host->shown("roster-menu-item-number"), nullptr);
+  clickShown("roster-menu-item-release");
+  ASSERT_TRUE(waitFor([&] { return host->shown<QAbstractButton>("release-confirm") != nullptr; }));
+  const int passes = roster->passCount();
+  clickShown("release-confirm");
+  ASSERT_TRUE(waitFor([&] { return roster->roster().size() == 6 && roster->reloadTick() == 1; }));
+  EXPECT_EQ(roster->reloadTick(), 1);
+  EXPECT_GT(roster->passCount(), passes);
+  EXPECT_FALSE(activeOnTeam(kBen));
+}
+
+TEST_F(MyTeamScreenTest, RequestsDuringAPassLeadToExactlyOneMoreSilentPass) {
+  signInAsManager();
+  MyTeamScreen* screen = open(1280);
+  RosterTab* roster = rosterOf(screen);
+  const int before = roster->passCount();
+  int joined = 0;
+  auto ask = [](RosterTab* tab, int* done) -> QCoro::Task<> {
+    co_await tab->load(true);
+    ++*done;
+  };
+  startDetached(ask(roster, &joined));  // starts a pass
+  startDetached(ask(roster, &joined));  // these three join it
+  startDetached(ask(roster, &joined));
+  startDetached(ask(roster, &joined));
+  // Real waits: moving virtual time would age the cache and start passes of its own.
+  for (int i = 0; i < 400 && joined < 4; ++i) QTest::qWait(5);
+  ASSERT_EQ(joined, 4);  // the joiners ended with the pass they joined
+  for (int i = 0; i < 400 && roster->passCount() < before + 2; ++i) QTest::qWait(5);
+  for (int i = 0; i < 20; ++i) QTest::qWait(5);
+  EXPECT_EQ(roster->passCount(), before + 2);
+  EXPECT_FALSE(roster->isLoading());
+  EXPECT_TRUE(roster->summary().has_value());
+}
+
+class TodayTabTest : public RosterDemoTest {
+ protected:
+  void TearDown() override {
+    host.reset();
+    RosterDemoTest::TearDown();
+  }
+  TodayTab* open() {
+    host = std::make_unique<HomeCardHost>([] { return new TodayTab(); }, 900, 900);
+    TodayTab* tab = host->card<TodayTab>();
+    waitFor([&] { return !tab->isLoading(); });
+    settle();
+    return tab;
+  }
+  void setItems(const QJsonArray& rows) { backend.setTable("today_items", rows); }
+  static QJsonObject item(const char* key, const char* tier, const char* route = "/my-team") {
+    return QJsonObject{{"rider_id", "60000000-0000-4000-8000-000000000001"},
+                       {"item_key", key}, {"tier", tier}, {"icon_key", "i"}, {"title", QString::fromLatin1(key)},
+                       {"cta_label", "Open"}, {"cta_route", route}};
+  }
+  std::unique_ptr<HomeCardHost> host;
+};
+
+TEST_F(TodayTabTest, OnlyTheNewestLoadApplies) {
+  signInAsManager();
+  setItems({item("first", "awareness")});
+  TodayTab* tab = open();
+  ASSERT_EQ(tab->items().size(), 1);
+  backend.stallReplies("/rest/v1/rpc/fn_today_items_for_rider", 1);
+  startDetached(tab->reload());  // answers with the old list, late
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  setItems({item("second", "actionable"), item("third", "awareness")});
+  startDetached(tab->reload());
+  ASSERT_TRUE(waitFor([&] { return tab->items().size() == 2; }));
+  backend.releaseStalled();
+  for (int i = 0; i < 10; ++i) settle();
+  ASSERT_EQ(tab->items().size(), 2);
+  EXPECT_EQ(tab->items()[0].itemKey, "second");
+}
+
+TEST_F(TodayTabTest, AnItemsRouteGoesThroughTheLinkAllowList) {
+  signInAsManager();
+  setItems({item("outside", "actionable", "https://evil.example/phish"), item("inside", "awareness", "/my-team")});
+  open();
+  auto* cta = host->shown<QAbstractButton>("today-cta-outside");
+  ASSERT_NE(cta, nullptr);
+  QTest::mouseClick(cta, Qt::LeftButton, {}, cta->rect().center());
+  settle();
+  EXPECT_EQ(host->location(), "/");
+  auto* inside = host->shown<QAbstractButton>("today-cta-inside");
+  QTest::mouseClick(inside, Qt::LeftButton, {}, inside->rect().center());
+  ASSERT_TRUE(waitFor([&] { return host->location() == "/my-team"; }));
+}
+
+TEST_F(TodayTabTest, SnoozingDropsTheItemAndAFailedSnoozeSaysSo) {
+  signInAsManager();
+  setItems({item("a", "actionable"), item("b", "awareness")});
+  TodayTab* tab = open();
+  await(tab->onSnooze(tab->items()[0], SnoozeChoice::week));
+  ASSERT_TRUE(waitFor([&] { return tab->items().size() == 1; }));
+  EXPECT_EQ(rpcRequests("fn_snooze_today_item").last().json().toObject().value("p_duration_hours").toInt(), 168);
+  backend.rpcError("fn_snooze_today_item", 500, "XX000", "down");
+  await(tab->onSnooze(tab->items()[0], SnoozeChoice::forever));
+  EXPECT_TRUE(rpcRequests("fn_snooze_today_item").last().json().toObject().value("p_duration_hours").isNull());
+  EXPECT_EQ(tab->items().size(), 1);
+}
+
+TEST_F(TodayTabTest, ComingBackToTheForegroundReloadsOnlyAfterThirtySeconds) {
+  signInAsManager();
+  setItems({item("a", "actionable")});
+  open();
+  const auto fetches = [&] { return rpcRequests("fn_today_items_for_rider").size(); };
+  const qsizetype before = fetches();
+  auto comeBack = [&] {
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+    settle();
+  };
+  clock.advance(std::chrono::seconds(10));
+  comeBack();
+  EXPECT_EQ(fetches(), before);
+  clock.advance(std::chrono::seconds(20));
+  comeBack();
+  EXPECT_TRUE(waitFor([&] { return fetches() == before + 1; }));
+  AppLifecycle::instance().setStateForTesting(std::nullopt);
+}
+
+TEST_F(TodayTabTest, AFailedFirstLoadShowsTheErrorAndRetryRecovers) {
+  signInAsManager();
+  backend.failWith("/rest/v1/rpc/fn_today_items_for_rider", 500, R"({"code":"XX000","message":"down"})", 1);
+  TodayTab* tab = open();
+  EXPECT_TRUE(tab->hasError());
+  EXPECT_NE(host->shown("today-error"), nullptr);
+  auto* retry = host->shown<QAbstractButton>("today-retry");
+  ASSERT_NE(retry, nullptr);
+  QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && !tab->hasError(); }));
+  EXPECT_NE(host->shown("today-section-URGENT"), nullptr);
+}
+
+}  // namespace
+}  // namespace qor::test

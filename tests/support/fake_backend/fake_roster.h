@@ -1,0 +1,31 @@
+#pragma once
+
+namespace qor::test {
+
+class FakeBackend;
+
+// The roster procedures as the hosted backend runs them, over the fake's
+// "teams", "team_riders", "rider_roles", "riders" and "today_items" tables:
+// - "fn_team_release_preview" (p_team, p_rider): the rider's names, roles
+//   and whether the caller may release them: only the team's owner or a
+//   holder of "roster.release" (the rider's "rider_roles" manager rows and
+//   the owner themselves cannot be released; a team outside the League
+//   refuses). Refuses a rider not on the team ("... not on this team").
+// - "fn_team_release_rider": the same checks, then the rider's roster row
+//   is "released" and their team roles go; answers {"status": "released"}.
+// - "fn_team_set_role" (p_team, p_rider, p_role, p_on false): takes the
+//   role away; answers {"changed": true|false}.
+// - "fn_team_set_captaincy" (p_team, p_rider, p_role captain or
+//   vice_captain): the role moves to the rider from whoever held it.
+// - "dissolve_club" (p_club): only the owner; the team is dissolved and
+//   its riders released; answers {"distributed", "burned"}.
+// - "fn_today_items_for_rider" (p_rider_id): the caller's rows of
+//   "today_items" (rider_id, item_key, tier, ...) that are not snoozed, in
+//   table order; "fn_snooze_today_item" marks the caller's item snoozed.
+// - "fn_team_jersey_numbers" (p_team) reads "team_jersey_numbers";
+//   "fn_set_jersey_number" (p_team, p_rider, p_number or null) sets or
+//   clears a number no team-mate wears, for the rider themselves or staff.
+// A procedure the backend already has (programmed or seeded) is left alone.
+void installFakeRoster(FakeBackend& backend);
+
+}  // namespace qor::test
