@@ -15,7 +15,7 @@
 // the coach view opens the condition sheet for a rider of its own list) and
 // the mappings of answers and condition words.
 #include "app/features/stage_lineups/availability/availability_look.h"
-#include "app/features/stage_lineups/availability/availability_matrix.h"
+#include "app/core/lineups/availability_matrix.h"
 #include "app/features/stage_lineups/availability/availability_matrix_view.h"
 #include "app/features/stage_lineups/availability/availability_sheet.h"
 #include "app/features/stage_lineups/availability/availability_texts.h"

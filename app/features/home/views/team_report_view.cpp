@@ -81,7 +81,7 @@ QWidget* teamReportBody(const TeamReportState& s) {
   return body;
 }
 
-QWidget* teamReportStandingsPanel(const TeamReportState& s, bool compact, bool animateTable) {
+QWidget* teamReportStandingsPanel(const TeamReportState& s, bool animateTable) {
   using namespace ui;
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("home-report-standings"));
@@ -131,7 +131,7 @@ QWidget* teamReportView(const TeamReportState& s, bool compact, std::function<vo
     auto* press = new HomePressLine(*s.team, s.season, view);
     items.push_back(press);
     QWidget* body = teamReportBody(s);
-    QWidget* panel = teamReportStandingsPanel(s, compact, animateTable);
+    QWidget* panel = teamReportStandingsPanel(s, animateTable);
     if (compact) {
       items.push_back(Column{body, Space{14}, teamReportDivider(false), Space{14}, panel});
     } else {

@@ -37,6 +37,6 @@ QWidget* teamReportView(const TeamReportState& state, bool compact, std::functio
 // The monogram, name, stat blocks and eligible divisions of a known team.
 QWidget* teamReportBody(const TeamReportState& state);
 // The standings title and the table's top five of a known team.
-QWidget* teamReportStandingsPanel(const TeamReportState& state, bool compact, bool animateTable = true);
+QWidget* teamReportStandingsPanel(const TeamReportState& state, bool animateTable = true);
 
 }  // namespace qor

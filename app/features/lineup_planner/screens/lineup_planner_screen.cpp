@@ -13,6 +13,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/lineup_planner/services/lineup_planner_service.h"
 #include "app/features/lineup_planner/views/planner_cap_meter.h"
 #include "lib/base/unhandled.h"
@@ -35,20 +36,11 @@ namespace {
 constexpr char16_t kRefreshIcon = 0xe5d5;  // refresh
 constexpr char16_t kErrorIcon = 0xe000;    // error
 
-QLabel* label(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* l = new QLabel(text);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(true);
-  if (!key.isEmpty()) l->setObjectName(key);
-  style.applyTo(l);
-  return l;
-}
-
 QLabel* sectionTitle(const QString& text, const QString& key) {
   QFont font = QorType::captionStyle().font;
   font.setWeight(QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  auto* l = label(text.toUpper(), QorType::captionStyle(QorColors::textSecondary()), key);
+  auto* l = qorPlainLabel(text.toUpper(), QorType::captionStyle(QorColors::textSecondary()), key);
   l->setFont(font);
   return l;
 }
@@ -75,9 +67,9 @@ ui::Item pair(const QString& caption, const QString& value, const QString& key) 
   using namespace ui;
   auto* box = new QWidget;
   box->setObjectName(key);
-  auto* v = label(value, QorType::titleStyle(QorColors::textPrimary()), key + u"-value");
+  auto* v = qorPlainLabel(value, QorType::titleStyle(QorColors::textPrimary()), key + u"-value");
   v->setWordWrap(false);
-  Column{gap(QorSpace::s2), label(caption, QorType::captionStyle(QorColors::textSecondary())), v}.into(box);
+  Column{gap(QorSpace::s2), qorPlainLabel(caption, QorType::captionStyle(QorColors::textSecondary())), v}.into(box);
   box->setMinimumWidth(120);
   return box;
 }
@@ -87,7 +79,7 @@ ui::Item pair(const QString& caption, const QString& value, const QString& key) 
 LineupPlannerScreen::LineupPlannerScreen(QString teamId, QWidget* parent) : QWidget(parent), teamId_(std::move(teamId)) {
   using namespace ui;
   setObjectName(QStringLiteral("lineup-planner-screen"));
-  auto* title = label(QStringLiteral("Squad planner"), QorType::headingStyle(QorColors::textPrimary()),
+  auto* title = qorPlainLabel(QStringLiteral("Squad planner"), QorType::headingStyle(QorColors::textPrimary()),
                       QStringLiteral("planner-title"));
   QPointer<LineupPlannerScreen> self(this);
   reset_ = TapTarget::icon(kRefreshIcon, [self] { if (self) self->resetDrafts(); }, QStringLiteral("Reset drafts"),
@@ -275,19 +267,19 @@ QWidget* LineupPlannerScreen::summaryCard(const PlannerSummary& s) {
            QStringLiteral("planner-annual-salary"))};
   std::vector<Item> rows{Wrap{gap(QorSpace::s24, QorSpace::s12), pairs}};
   if (s.treasury && s.pendingQuotes == 0 && s.draftsCost > *s.treasury)
-    rows.push_back(label(QStringLiteral("These signings cost ") + formatCredits(double(s.draftsCost - *s.treasury)) +
+    rows.push_back(qorPlainLabel(QStringLiteral("These signings cost ") + formatCredits(double(s.draftsCost - *s.treasury)) +
                              QStringLiteral(" more than the club has."),
                          QorType::bodyStyle(QorColors::error()), QStringLiteral("planner-over-budget")));
   if (!drafts_.isEmpty())
-    rows.push_back(label(QStringLiteral("Prices are the league's quotes for today: a free agent's signing cost for the "
+    rows.push_back(qorPlainLabel(QStringLiteral("Prices are the league's quotes for today: a free agent's signing cost for the "
                                         "chosen length, a contracted rider's transfer fee plus their release clause."),
                          QorType::captionStyle(QorColors::textMuted()), QStringLiteral("planner-price-note")));
   if (s.salariesHidden)
-    rows.push_back(label(QStringLiteral("Budget visible to owner/finance only"), QorType::bodyStyle(QorColors::textMuted()),
+    rows.push_back(qorPlainLabel(QStringLiteral("Budget visible to owner/finance only"), QorType::bodyStyle(QorColors::textMuted()),
                          QStringLiteral("planner-salaries-hidden")));
   else
     rows.push_back(new PlannerCapMeter(s));
-  rows.push_back(label(QStringLiteral("Specialty coverage"), QorType::bodyStyle(QorColors::textPrimary(), 700)));
+  rows.push_back(qorPlainLabel(QStringLiteral("Specialty coverage"), QorType::bodyStyle(QorColors::textPrimary(), 700)));
   rows.push_back(new SpecialtyBreakdown(s.specialtyCounts));
   auto* card = new PlannerCard;
   card->setObjectName(QStringLiteral("planner-summary"));
@@ -308,14 +300,14 @@ QWidget* LineupPlannerScreen::riderCard(const PlannerEntry& e) {
     detail += QStringLiteral("   Salary ") + (e.valueHidden ? QStringLiteral("—") : formatCredits(double(e.value)));
   else
     detail += QStringLiteral("   V=") + QString::number(e.value);
-  std::vector<Item> lines{name, label(detail, QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("planner-rider-detail"))};
+  std::vector<Item> lines{name, qorPlainLabel(detail, QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("planner-rider-detail"))};
   std::vector<Item> right;
   if (e.contracted) {
-    right.push_back(align(label(QStringLiteral("CONTRACTED"), QorType::captionStyle(QorColors::textSecondary(), 700),
+    right.push_back(align(qorPlainLabel(QStringLiteral("CONTRACTED"), QorType::captionStyle(QorColors::textSecondary(), 700),
                                 QStringLiteral("planner-contracted")),
                           Qt::AlignVCenter));
   } else {
-    lines.push_back(label(draftPriceText(e, quotes_, quoteErrors_.contains(e.riderId)
+    lines.push_back(qorPlainLabel(draftPriceText(e, quotes_, quoteErrors_.contains(e.riderId)
                                                          ? std::optional<QString>(quoteErrors_.value(e.riderId))
                                                          : std::nullopt),
                           QorType::captionStyle(QorColors::textMuted()), QStringLiteral("draft-price-") + e.riderId));
@@ -353,7 +345,7 @@ QWidget* LineupPlannerScreen::candidateCard(const PlannerEntry& e) {
   connect(add, &QPushButton::clicked, this, [this, candidate] { addDraft(candidate); });
   Row{padding(QorSpace::s12, QorSpace::s4), gap(QorSpace::s8),
       grow(Column{gap(QorSpace::s2), name,
-                  label(e.specialty.value_or(QStringLiteral("Unclassified")) + QStringLiteral("   V=") + value,
+                  qorPlainLabel(e.specialty.value_or(QStringLiteral("Unclassified")) + QStringLiteral("   V=") + value,
                         QorType::captionStyle(QorColors::textSecondary()))}),
       align(add, Qt::AlignVCenter)}
       .into(card);
@@ -376,14 +368,14 @@ void LineupPlannerScreen::rebuild() {
     rows.push_back(Row{Stretch{}, new QorSpinner(36), Stretch{}});
     body_->setObjectName(QStringLiteral("planner-loading"));
   } else if (loadError_) {
-    auto* icon = label(QString(QChar(kErrorIcon)), QorType::bodyStyle(QorColors::error()), QStringLiteral("planner-error-icon"));
+    auto* icon = qorPlainLabel(QString(QChar(kErrorIcon)), QorType::bodyStyle(QorColors::error()), QStringLiteral("planner-error-icon"));
     if (const auto font = materialIconFont(40)) icon->setFont(*font);
     icon->setAlignment(Qt::AlignCenter);
     auto* retry = new QPushButton(QStringLiteral("Retry"));
     retry->setObjectName(QStringLiteral("planner-retry"));
     qorSetButtonKind(retry, QorButtonKind::outlined);
     connect(retry, &QPushButton::clicked, this, &LineupPlannerScreen::load);
-    auto* text = label(loadErrorText(loadError_, QStringLiteral("Could not load the planner. ") + friendlyErrorText(loadError_)),
+    auto* text = qorPlainLabel(loadErrorText(loadError_, QStringLiteral("Could not load the planner. ") + friendlyErrorText(loadError_)),
                        QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("planner-load-error"));
     text->setAlignment(Qt::AlignCenter);
     rows.push_back(Space{QorSpace::s48});
@@ -395,12 +387,12 @@ void LineupPlannerScreen::rebuild() {
     rows.push_back(summaryCard(s));
     rows.push_back(sectionTitle(QStringLiteral("Existing roster"), QStringLiteral("planner-roster-title")));
     if (roster_.isEmpty())
-      rows.push_back(label(QStringLiteral("No active contracts."), QorType::bodyStyle(QorColors::textMuted())));
+      rows.push_back(qorPlainLabel(QStringLiteral("No active contracts."), QorType::bodyStyle(QorColors::textMuted())));
     for (const PlannerEntry& e : std::as_const(roster_)) rows.push_back(riderCard(e));
     rows.push_back(sectionTitle(QStringLiteral("Drafts (") + QString::number(drafts_.size()) + u')',
                                 QStringLiteral("planner-drafts-title")));
     if (drafts_.isEmpty())
-      rows.push_back(label(QStringLiteral("Add candidates below to see how a signing would fit."),
+      rows.push_back(qorPlainLabel(QStringLiteral("Add candidates below to see how a signing would fit."),
                            QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("planner-no-drafts")));
     for (const PlannerEntry& e : std::as_const(drafts_)) rows.push_back(riderCard(e));
     rows.push_back(sectionTitle(QStringLiteral("Add a candidate"), QStringLiteral("planner-search-title")));
@@ -414,7 +406,7 @@ void LineupPlannerScreen::rebuild() {
       bar->setFixedHeight(3);
       rows.push_back(bar);
     } else if (results_.isEmpty()) {
-      rows.push_back(label(QStringLiteral("Type a name + Search to find free agents and transfer-listed riders."),
+      rows.push_back(qorPlainLabel(QStringLiteral("Type a name + Search to find free agents and transfer-listed riders."),
                            QorType::captionStyle(QorColors::textMuted()), QStringLiteral("planner-search-hint")));
     } else {
       for (const PlannerEntry& e : std::as_const(results_)) rows.push_back(candidateCard(e));

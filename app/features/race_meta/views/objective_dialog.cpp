@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/race_meta/services/race_meta_service.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -17,16 +18,6 @@
 namespace qor {
 
 namespace {
-
-QLabel* dialogLine(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 QLineEdit* field(const QString& key, const QString& label, const QString& hint, int max, const QString& text) {
   auto* edit = new QLineEdit;
@@ -40,10 +31,10 @@ QLineEdit* field(const QString& key, const QString& label, const QString& hint, 
 
 ui::Item labelled(const QString& label, QLineEdit* edit, bool counter) {
   using namespace ui;
-  auto* caption = dialogLine(label, QorType::captionStyle(QorColors::textMuted()));
+  auto* caption = qorPlainLabel(label, QorType::captionStyle(QorColors::textMuted()));
   std::vector<Item> rows{caption, edit};
   if (counter) {
-    auto* count = dialogLine(QString(), QorType::captionStyle(QorColors::textMuted()), edit->objectName() + u"-count");
+    auto* count = qorPlainLabel(QString(), QorType::captionStyle(QorColors::textMuted()), edit->objectName() + u"-count");
     count->setAlignment(Qt::AlignRight);
     auto update = [count, edit] {
       count->setText(QString::number(edit->text().size()) + u'/' + QString::number(edit->maxLength()));
@@ -76,7 +67,7 @@ ObjectiveDialog::ObjectiveDialog(QorModal* modal, std::optional<RaceObjective> c
                     QStringLiteral("Why the league sets this for the team"), kMaxReason, QString());
     fields.push_back(labelled(QStringLiteral("Reason (logged)"), reason_, false));
   }
-  error_ = dialogLine(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("objective-error"));
+  error_ = qorPlainLabel(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("objective-error"));
   error_->hide();
   cancel_ = new QPushButton(QStringLiteral("Cancel"));
   cancel_->setObjectName(QStringLiteral("cancel-objective-btn"));
@@ -90,7 +81,7 @@ ObjectiveDialog::ObjectiveDialog(QorModal* modal, std::optional<RaceObjective> c
   connect(save_, &QPushButton::clicked, this, [this] { startDetached(save(QPointer<ObjectiveDialog>(this))); });
   Column{padding(QorSpace::s24),
          gap(QorSpace::s12),
-         dialogLine(QStringLiteral("Race objective"), QorType::headingStyle(QorColors::textPrimary()),
+         qorPlainLabel(QStringLiteral("Race objective"), QorType::headingStyle(QorColors::textPrimary()),
                     QStringLiteral("objective-dialog-title")),
          fields,
          error_,

@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/stale_save_error.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/race_plan/services/race_plan_service.h"
 #include "app/features/race_plan/views/plan_dial_control.h"
 #include "app/features/race_plan/views/plan_profile_strip.h"
@@ -37,16 +38,6 @@ constexpr int kMaxSuggestions = 10;
 
 const QString kStaleText = QStringLiteral(
     "Someone else saved this plan since you opened it. Reload to see their changes (yours are not saved).");
-
-QLabel* line(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 QPushButton* button(const QString& text, const QString& key, QorButtonKind kind) {
   auto* b = new QPushButton(text);
@@ -196,7 +187,7 @@ QWidget* PlanEditor::buildCard() {
 
   QFont headFont = QorType::font(12, 800);
   headFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  QLabel* head = line((QStringLiteral("Race plan · ") + in_.stageLabel).toUpper(),
+  QLabel* head = qorPlainLabel((QStringLiteral("Race plan · ") + in_.stageLabel).toUpper(),
                       QorType::captionStyle(QorColors::textMuted(), 800), QStringLiteral("plan-editor-title"));
   head->setFont(headFont);
 
@@ -339,13 +330,13 @@ QWidget* PlanEditor::buildCard() {
          gap(QorSpace::s8),
          head,
          align(new PlanStatusChip(view.status, changed), Qt::AlignLeft),
-         line(planStatusText(view), QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("plan-status-text")),
-         when(fromDefaults_, line(QStringLiteral("Started from your team's default tactics (My Team → Tactics) — save "
+         qorPlainLabel(planStatusText(view), QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("plan-status-text")),
+         when(fromDefaults_, qorPlainLabel(QStringLiteral("Started from your team's default tactics (My Team → Tactics) — save "
                                                  "to keep them for this stage."),
                                   QorType::captionStyle(QorColors::textSecondary()),
                                   QStringLiteral("plan-defaults-notice"))),
          when(view.updatedBy && view.updatedAt,
-              line(QStringLiteral("Last saved by ") + view.updatedBy.value_or(QString()) + QStringLiteral(" · ") +
+              qorPlainLabel(QStringLiteral("Last saved by ") + view.updatedBy.value_or(QString()) + QStringLiteral(" · ") +
                        (view.updatedAt ? planTimeLabel(*view.updatedAt) : QString()),
                    QorType::captionStyle(QorColors::textMuted()), QStringLiteral("plan-last-saved"))),
          when(profile != nullptr, profile ? new PlanProfileStrip(*profile, plan_, route, 160) : nullptr),
@@ -353,29 +344,29 @@ QWidget* PlanEditor::buildCard() {
          Grid{gap(24, QorSpace::s12), minColumnWidth(300), maxColumns(2), std::move(dials)},
          new PlanSectionLabel(QStringLiteral("PHASES"), addPhase),
          when(plan_.phases.isEmpty(),
-              line(QStringLiteral("No phases: the dials above hold for the whole race. Add one to change them at a "
+              qorPlainLabel(QStringLiteral("No phases: the dials above hold for the whole race. Add one to change them at a "
                                   "km, a segment or a lap."),
                    muted, QStringLiteral("plan-no-phases"))),
          std::move(phases),
          new PlanSectionLabel(QStringLiteral("KEY MOMENTS")),
          when(plan_.keyMoments.isEmpty(),
-              line(QStringLiteral("No key moments yet. Pick the sprints, climbs or the finish below and say what the "
+              qorPlainLabel(QStringLiteral("No key moments yet. Pick the sprints, climbs or the finish below and say what the "
                                   "team does there."),
                    muted, QStringLiteral("plan-no-moments"))),
          std::move(moments),
          when(hasChips, Wrap{gap(QorSpace::s8), std::move(chips)}),
          new PlanSectionLabel(QStringLiteral("WHAT EACH ROLE DOES")),
-         line(QStringLiteral("Roles are set per rider in the line-up above; this is what everyone in a role does."),
+         qorPlainLabel(QStringLiteral("Roles are set per rider in the line-up above; this is what everyone in a role does."),
               QorType::captionStyle(QorColors::textMuted())),
          std::move(roles),
-         when(error_.has_value(), line(error_.value_or(QString()), QorType::bodyStyle(QorColors::error()),
+         when(error_.has_value(), qorPlainLabel(error_.value_or(QString()), QorType::bodyStyle(QorColors::error()),
                                        QStringLiteral("plan-error"))),
          when(reload != nullptr, align(reload, Qt::AlignLeft)),
-         when(message_.has_value(), line(message_.value_or(QString()), QorType::bodyStyle(QorColors::success()),
+         when(message_.has_value(), qorPlainLabel(message_.value_or(QString()), QorType::bodyStyle(QorColors::success()),
                                          QStringLiteral("plan-message"))),
          when(notice != nullptr, notice),
          Row{gap(QorSpace::s12), Stretch{}, save, when(publishButton != nullptr, publishButton)},
-         when(!view.canPublish, line(QStringLiteral("The DS, a manager or the owner publishes it to the riders."),
+         when(!view.canPublish, qorPlainLabel(QStringLiteral("The DS, a manager or the owner publishes it to the riders."),
                                      QorType::captionStyle(QorColors::textMuted()), QStringLiteral("plan-publish-who")))}
       .into(card);
   return card;

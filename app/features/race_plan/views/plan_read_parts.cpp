@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/inline_markup.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/race_plan/views/plan_dial_control.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -23,16 +24,6 @@ QColor alpha(QColor color, double a) {
   return color;
 }
 
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
-
 // One role's box: the upper-case label over the instruction; the own role filled in the primary colour.
 class RoleBox : public QWidget {
  public:
@@ -40,11 +31,11 @@ class RoleBox : public QWidget {
     using namespace ui;
     setObjectName(QStringLiteral("role-instruction-") + raceRoleKey(role));
     const QString title = raceRoleLabel(role).toUpper() + (mine ? QStringLiteral(" · YOUR ROLE") : QString());
-    QLabel* head = plain(title, QorType::captionStyle(mine ? QorColors::legible(QorColors::primary())
+    QLabel* head = qorPlainLabel(title, QorType::captionStyle(mine ? QorColors::legible(QorColors::primary())
                                                             : QorColors::textMuted(), 800),
                          QStringLiteral("role-instruction-title"));
     Column{padding(QorSpace::s12, QorSpace::s8), gap(QorSpace::s4), head,
-           plain(text.trimmed(), QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("role-instruction-text"))}
+           qorPlainLabel(text.trimmed(), QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("role-instruction-text"))}
         .into(this);
   }
 
@@ -86,7 +77,7 @@ RoleInstructionsView::RoleInstructionsView(const RoleInstructions& instructions,
   for (RaceRole role : allRaceRoles())
     if (role != myRole && has(role)) boxes.push_back(new RoleBox(role, instructions.at(role), false));
   if (boxes.empty()) {
-    Column{plain(QStringLiteral("No role instructions yet."), QorType::bodyStyle(QorColors::textMuted()),
+    Column{qorPlainLabel(QStringLiteral("No role instructions yet."), QorType::bodyStyle(QorColors::textMuted()),
                  QStringLiteral("role-instructions-empty"))}
         .into(this);
     return;
@@ -125,7 +116,7 @@ PlanDialSummary::PlanDialSummary(const DialMap& dials, QWidget* parent) : QWidge
   using namespace ui;
   setObjectName(QStringLiteral("plan-dial-summary"));
   if (dials.empty()) {
-    Column{plain(QStringLiteral("No team dials set."), QorType::bodyStyle(QorColors::textMuted()),
+    Column{qorPlainLabel(QStringLiteral("No team dials set."), QorType::bodyStyle(QorColors::textMuted()),
                  QStringLiteral("plan-dials-empty"))}
         .into(this);
     return;
@@ -143,7 +134,7 @@ PlanDialSummary::PlanDialSummary(const DialMap& dials, QWidget* parent) : QWidge
 PlanSectionLabel::PlanSectionLabel(const QString& text, QAbstractButton* trailing, QWidget* parent)
     : QWidget(parent) {
   using namespace ui;
-  Row{gap(QorSpace::s8), grow(plain(text, QorType::captionStyle(QorColors::textMuted(), 800),
+  Row{gap(QorSpace::s8), grow(qorPlainLabel(text, QorType::captionStyle(QorColors::textMuted(), 800),
                                     QStringLiteral("plan-section-label"))),
       when(trailing != nullptr, trailing)}
       .into(this);
@@ -197,7 +188,7 @@ PlanNotice::PlanNotice(const QString& text, const QString& icon, QWidget* parent
   glyph->setPalette(palette);
   glyph->setAccessibleName(QString());
   Row{padding(QorSpace::s12), gap(QorSpace::s8), align(glyph, Qt::AlignTop),
-      grow(plain(text, QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("plan-notice-text")))}
+      grow(qorPlainLabel(text, QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("plan-notice-text")))}
       .into(this);
 }
 

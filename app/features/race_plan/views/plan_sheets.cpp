@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/race_plan/views/plan_dial_control.h"
 #include "app/features/race_plan/views/plan_read_parts.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -26,17 +27,7 @@ namespace qor {
 
 namespace {
 
-QLabel* line(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
-
-QLabel* fieldLabel(const QString& text) { return line(text, QorType::captionStyle(QorColors::textMuted(), 700)); }
+QLabel* fieldLabel(const QString& text) { return qorPlainLabel(text, QorType::captionStyle(QorColors::textMuted(), 700)); }
 
 QLineEdit* textField(const QString& key, const QString& text, int maxLength, const QString& hint = {}) {
   auto* edit = new QLineEdit;
@@ -139,7 +130,7 @@ class PhaseSheet : public QWidget {
     km_ = kmField(QStringLiteral("phase-km"), kmTrigger ? trigger.value.value_or(QString()) : QString());
     kmLabel_ = fieldLabel(QString());
     kmBox_ = Column{gap(QorSpace::s6), kmLabel_, km_,
-                    when(stageKm.has_value(), line(QStringLiteral("The stage is ") + oneDecimal(stageKm.value_or(0)) +
+                    when(stageKm.has_value(), qorPlainLabel(QStringLiteral("The stage is ") + oneDecimal(stageKm.value_or(0)) +
                                                        QStringLiteral(" km."),
                                                    QorType::captionStyle(QorColors::textMuted())))}
                  .widget();
@@ -185,7 +176,7 @@ class PhaseSheet : public QWidget {
       dialControls.push_back(rebuilt);
     }
 
-    error_ = line(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("phase-error"));
+    error_ = qorPlainLabel(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("phase-error"));
     error_->hide();
     auto* cancel = sheetButton(QStringLiteral("Cancel"), QStringLiteral("phase-cancel"), QorButtonKind::text);
     connect(cancel, &QPushButton::clicked, this, [this] { modal_->close(); });
@@ -203,9 +194,9 @@ class PhaseSheet : public QWidget {
 
     Column{padding(QorSpace::s24, QorSpace::s16),
            gap(QorSpace::s12),
-           line(phase ? defaultName : QStringLiteral("New phase"), QorType::headingStyle(QorColors::textPrimary()),
+           qorPlainLabel(phase ? defaultName : QStringLiteral("New phase"), QorType::headingStyle(QorColors::textPrimary()),
                 QStringLiteral("phase-title")),
-           line(QStringLiteral("From its start on, the team rides with this note and these dials."),
+           qorPlainLabel(QStringLiteral("From its start on, the team rides with this note and these dials."),
                 QorType::bodyStyle(QorColors::textSecondary())),
            Column{gap(QorSpace::s6), fieldLabel(QStringLiteral("Name")), name_},
            new PlanSectionLabel(QStringLiteral("STARTS")),
@@ -215,7 +206,7 @@ class PhaseSheet : public QWidget {
            lapBox_,
            Column{gap(QorSpace::s6), fieldLabel(QStringLiteral("Note")), note_},
            new PlanSectionLabel(QStringLiteral("DIALS IN THIS PHASE")),
-           line(QStringLiteral("Leave a dial on the plan's value, or change it for this phase."),
+           qorPlainLabel(QStringLiteral("Leave a dial on the plan's value, or change it for this phase."),
                 QorType::captionStyle(QorColors::textMuted())),
            std::move(dialControls),
            error_,
@@ -332,7 +323,7 @@ class MomentSheet : public QWidget {
     }
     desc_ = textArea(QStringLiteral("moment-description"), moment.description, 500, 2, 5,
                      QStringLiteral("e.g. \"Lead-out starts here\""));
-    error_ = line(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("moment-error"));
+    error_ = qorPlainLabel(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("moment-error"));
     error_->hide();
     auto* cancel = sheetButton(QStringLiteral("Cancel"), QStringLiteral("moment-cancel"), QorButtonKind::text);
     connect(cancel, &QPushButton::clicked, this, [this] { modal_->close(); });
@@ -349,9 +340,9 @@ class MomentSheet : public QWidget {
     }
     Column{padding(QorSpace::s24, QorSpace::s16),
            gap(QorSpace::s12),
-           line(custom_ ? QStringLiteral("A moment on the route") : moment.title(facts ? &*facts : nullptr),
+           qorPlainLabel(custom_ ? QStringLiteral("A moment on the route") : moment.title(facts ? &*facts : nullptr),
                 QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("moment-title")),
-           when(!custom_, line(caption, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("moment-kind"))),
+           when(!custom_, qorPlainLabel(caption, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("moment-kind"))),
            when(custom_, Column{gap(QorSpace::s6), fieldLabel(QStringLiteral("km from the start")), km_}),
            when(custom_, Column{gap(QorSpace::s6), fieldLabel(QStringLiteral("Name (optional)")), mark_}),
            Column{gap(QorSpace::s6), fieldLabel(QStringLiteral("What the team does")), desc_},
@@ -467,9 +458,9 @@ QCoro::Task<std::optional<QString>> showRoleInstructionSheet(QWidget* context, s
                      [&modal, field] { modal.close(QVariant(field->toPlainText())); });
     Column{padding(QorSpace::s24, QorSpace::s16),
            gap(QorSpace::s12),
-           line(QStringLiteral("What the ") + raceRoleLabel(role).toLower() + QStringLiteral(" does"),
+           qorPlainLabel(QStringLiteral("What the ") + raceRoleLabel(role).toLower() + QStringLiteral(" does"),
                 QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("role-instruction-title")),
-           line(QStringLiteral("Every rider with this role reads it; a rider's own instructions are in the line-up."),
+           qorPlainLabel(QStringLiteral("Every rider with this role reads it; a rider's own instructions are in the line-up."),
                 QorType::bodyStyle(QorColors::textSecondary())),
            field,
            Row{Stretch{}, done}}
@@ -497,9 +488,9 @@ QCoro::Task<std::optional<BriefingEdit>> showBriefingSheet(QWidget* context, std
     });
     Column{padding(QorSpace::s24, QorSpace::s16),
            gap(QorSpace::s12),
-           line(QStringLiteral("DS briefing"), QorType::headingStyle(QorColors::textPrimary()),
+           qorPlainLabel(QStringLiteral("DS briefing"), QorType::headingStyle(QorColors::textPrimary()),
                 QStringLiteral("briefing-title")),
-           line(QStringLiteral("Only your team reads it — the riders once you publish the plan. **bold**, *italic* "
+           qorPlainLabel(QStringLiteral("Only your team reads it — the riders once you publish the plan. **bold**, *italic* "
                                "and links work."),
                 QorType::bodyStyle(QorColors::textSecondary())),
            Column{gap(QorSpace::s6), fieldLabel(QStringLiteral("Headline")), headline},

@@ -1,10 +1,6 @@
 #include "app/features/roster/models/roster_availability.h"
 
 #include "app/core/lineups/stage_lineup_api.h"
-#include "app/core/utils/json_readers.h"
-
-#include <QJsonArray>
-#include <QJsonObject>
 
 namespace qor {
 
@@ -30,36 +26,25 @@ RosterAvailabilityTone answerTone(StageAvailability answer) {
 
 }  // namespace
 
-QHash<QString, RosterAvailability> rosterAvailabilityFrom(const QJsonValue& matrix) {
+QHash<QString, RosterAvailability> rosterAvailabilityFrom(const AvailabilityMatrix& matrix) {
   QHash<QString, RosterAvailability> chips;
-  if (!matrix.isObject()) return chips;
-  const QJsonObject m = matrix.toObject();
-  const QJsonArray stages = m.value(u"stages").toArray();
-  const QJsonObject stage = stages.isEmpty() ? QJsonObject() : stages.first().toObject();
-  const auto stageId = readNonBlankString(stage.value(u"stage_id"));
-  const auto stageNumber = readIntOrNull(stage.value(u"stage_number"));
-  for (const QJsonValue& value : m.value(u"riders").toArray()) {
-    const QJsonObject rider = value.toObject();
-    const auto riderId = readNonBlankString(rider.value(u"rider_id"));
-    if (!riderId) continue;
-    std::optional<StageAvailability> answer;
-    if (stageId) {
-      const QJsonObject cell = rider.value(u"cells").toObject().value(*stageId).toObject();
-      if (auto word = readNonBlankString(cell.value(u"effective"))) answer = stageAvailabilityFromWire(*word);
-    }
-    if (answer && *answer != StageAvailability::unknown) {
-      const bool alone = *answer == StageAvailability::injured || *answer == StageAvailability::unavailable;
+  const MatrixStage* stage = matrix.stages.isEmpty() ? nullptr : &matrix.stages.first();
+  for (const MatrixRider& rider : matrix.riders) {
+    if (rider.riderId.isEmpty()) continue;
+    const auto cell = stage ? rider.cells.constFind(stage->stageId) : rider.cells.constEnd();
+    if (cell != rider.cells.constEnd() && cell->status != StageAvailability::unknown) {
+      const StageAvailability answer = cell->status;
+      const bool alone = answer == StageAvailability::injured || answer == StageAvailability::unavailable;
       const QString label =
-          alone ? answerLabel(*answer)
-                : QStringLiteral("S%1: %2").arg(stageNumber.value_or(0)).arg(answerLabel(*answer));
-      chips.insert(*riderId, {label, answerTone(*answer)});
+          alone ? answerLabel(answer) : QStringLiteral("S%1: %2").arg(stage->stageNumber).arg(answerLabel(answer));
+      chips.insert(rider.riderId, {label, answerTone(answer)});
       continue;
     }
-    const QString condition = rider.value(u"condition").toString().trimmed().toLower();
-    if (condition == u"doubtful") chips.insert(*riderId, {QStringLiteral("Doubtful"), RosterAvailabilityTone::maybe});
-    if (condition == u"injured") chips.insert(*riderId, {QStringLiteral("Injured"), RosterAvailabilityTone::out});
+    const QString condition = rider.condition.value_or(QString()).trimmed().toLower();
+    if (condition == u"doubtful") chips.insert(rider.riderId, {QStringLiteral("Doubtful"), RosterAvailabilityTone::maybe});
+    if (condition == u"injured") chips.insert(rider.riderId, {QStringLiteral("Injured"), RosterAvailabilityTone::out});
     if (condition == u"unavailable")
-      chips.insert(*riderId, {QStringLiteral("Unavailable"), RosterAvailabilityTone::out});
+      chips.insert(rider.riderId, {QStringLiteral("Unavailable"), RosterAvailabilityTone::out});
   }
   return chips;
 }

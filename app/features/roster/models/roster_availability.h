@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/core/lineups/availability_matrix.h"
+
 #include <QHash>
-#include <QJsonValue>
 #include <QString>
 
 namespace qor {
@@ -15,10 +16,9 @@ struct RosterAvailability {
   bool operator==(const RosterAvailability&) const = default;
 };
 
-// The chips of a "fn_team_availability" answer (stages in order, each rider
-// with a condition and a cell per stage id holding the effective answer).
-// The first stage is the next one; a stage answer other than unknown wins
-// over the condition. Not an object: no chips.
-QHash<QString, RosterAvailability> rosterAvailabilityFrom(const QJsonValue& matrix);
+// The chips of the team's availability matrix, by rider id. The matrix's
+// first stage is the next one; its effective answer, unless unknown, wins
+// over the rider's condition.
+QHash<QString, RosterAvailability> rosterAvailabilityFrom(const AvailabilityMatrix& matrix);
 
 }  // namespace qor

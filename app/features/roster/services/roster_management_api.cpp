@@ -67,13 +67,13 @@ void SupabaseRosterManagementApi::rosterChanged() {
   reloadContext();
 }
 
-QCoro::Task<std::optional<QJsonValue>> SupabaseRosterManagementApi::availability(QString teamId) {
+QCoro::Task<std::optional<AvailabilityMatrix>> SupabaseRosterManagementApi::availability(QString teamId) {
   try {
     QJsonObject args;
     args.insert(QStringLiteral("p_team"), teamId);
     args.insert(QStringLiteral("p_stages"), 1);
-    QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_team_availability"), args);
-    co_return answer;
+    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_team_availability"), args);
+    co_return AvailabilityMatrix::fromJson(answer);
   } catch (const std::exception& e) {
     log(kArea, QStringLiteral("availability failed: ") + errorText(e));
   }

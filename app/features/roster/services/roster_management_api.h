@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/lineups/availability_matrix.h"
 #include "app/features/roster/models/release_preview.h"
 
 #include <QHash>
@@ -22,7 +23,7 @@ class RosterManagementApi {
   virtual ~RosterManagementApi() = default;
 
   // "fn_team_availability" for the next stage; none on any failure.
-  virtual QCoro::Task<std::optional<QJsonValue>> availability(QString teamId) = 0;
+  virtual QCoro::Task<std::optional<AvailabilityMatrix>> availability(QString teamId) = 0;
   // The rider's known team roles, each once, most senior first; empty on failure.
   virtual QCoro::Task<QStringList> riderRoles(QString teamId, QString riderId) = 0;
   // "fn_team_release_preview"; none for an answer of the wrong shape; failures pass on.
@@ -46,7 +47,7 @@ QCoro::Task<std::optional<QString>> readTeamOwner(QString teamId);
 
 class SupabaseRosterManagementApi : public RosterManagementApi {
  public:
-  QCoro::Task<std::optional<QJsonValue>> availability(QString teamId) override;
+  QCoro::Task<std::optional<AvailabilityMatrix>> availability(QString teamId) override;
   QCoro::Task<QStringList> riderRoles(QString teamId, QString riderId) override;
   QCoro::Task<std::optional<ReleasePreview>> releasePreview(QString teamId, QString riderId) override;
   QCoro::Task<ReleaseResult> release(QString teamId, QString riderId) override;

@@ -223,7 +223,7 @@ QCoro::Task<> RosterTab::loadAvailability(QPointer<RosterTab> self, QString team
   }
   if (!again && self->availabilityTeamId_ == teamId) co_return;
   self->availabilityTeamId_ = teamId;
-  const std::optional<QJsonValue> matrix = co_await RosterManagementApi::instance().availability(teamId);
+  const std::optional<AvailabilityMatrix> matrix = co_await RosterManagementApi::instance().availability(teamId);
   if (!self || !self->summary_ || self->summary_->id != teamId) co_return;
   self->availability_ = matrix ? rosterAvailabilityFrom(*matrix) : QHash<QString, RosterAvailability>();
   self->rebuild();

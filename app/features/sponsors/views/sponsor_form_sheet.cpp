@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/sponsors/controllers/sponsor_form_values.h"
 #include "app/features/sponsors/services/sponsor_service.h"
 #include "lib/base/async.h"
@@ -26,16 +27,6 @@ namespace {
 
 constexpr qint64 kMinSeasons = 1;
 constexpr qint64 kMaxSeasons = 5;
-
-QLabel* sheetLine(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 QLineEdit* field(const QString& key, const QString& text) {
   auto* edit = new QLineEdit;
@@ -58,7 +49,7 @@ ui::Item labeledField(const QString& label, ui::Item control) {
   using namespace ui;
   QFont font = QorType::font(12, 800);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-  auto* caption = sheetLine(label, QorType::captionStyle(QorColors::textMuted()));
+  auto* caption = qorPlainLabel(label, QorType::captionStyle(QorColors::textMuted()));
   caption->setFont(font);
   return Column{padding(0, 0, 0, QorSpace::s12), gap(QorSpace::s6), caption, std::move(control)};
 }
@@ -111,13 +102,13 @@ SponsorFormSheet::SponsorFormSheet(QorModal* modal, bool leagueStaff, SponsorSer
   const QorTextStyle muted = QorType::bodyStyle(QorColors::textMuted());
   std::vector<Item> notes;
   if (!leagueStaff_)
-    notes.push_back(sheetLine(QStringLiteral("Sponsor fees and points targets are set by league staff."), muted,
+    notes.push_back(qorPlainLabel(QStringLiteral("Sponsor fees and points targets are set by league staff."), muted,
                               QStringLiteral("sponsor-form-note-staff")));
   if (resignLocked())
-    notes.push_back(sheetLine(QStringLiteral("Re-signing a sponsor is done by league staff."), muted,
+    notes.push_back(qorPlainLabel(QStringLiteral("Re-signing a sponsor is done by league staff."), muted,
                               QStringLiteral("sponsor-form-note-resign")));
   if (midContractLocked())
-    notes.push_back(sheetLine(QStringLiteral("Fee and seasons are locked while the contract is active."), muted,
+    notes.push_back(qorPlainLabel(QStringLiteral("Fee and seasons are locked while the contract is active."), muted,
                               QStringLiteral("sponsor-form-note-locked")));
 
   name_ = field(QStringLiteral("sponsor-form-name"), values.name);
@@ -138,7 +129,7 @@ SponsorFormSheet::SponsorFormSheet(QorModal* modal, bool leagueStaff, SponsorSer
   plus_->setAccessibleName(QStringLiteral("More seasons"));
   qorSetButtonKind(plus_, QorButtonKind::outlined);
   for (QPushButton* b : {minus_, plus_}) b->setFixedSize(QorSize::control, QorSize::control);
-  seasonsLabel_ = sheetLine(QString::number(seasons_), QorType::headingStyle(QorColors::textPrimary()),
+  seasonsLabel_ = qorPlainLabel(QString::number(seasons_), QorType::headingStyle(QorColors::textPrimary()),
                             QStringLiteral("sponsor-form-seasons"));
   seasonsLabel_->setWordWrap(false);
   seasonsLabel_->setAlignment(Qt::AlignCenter);
@@ -146,7 +137,7 @@ SponsorFormSheet::SponsorFormSheet(QorModal* modal, bool leagueStaff, SponsorSer
   connect(minus_, &QPushButton::clicked, this, [this] { stepSeasons(-1); });
   connect(plus_, &QPushButton::clicked, this, [this] { stepSeasons(+1); });
 
-  error_ = sheetLine(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("sponsor-form-error"));
+  error_ = qorPlainLabel(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("sponsor-form-error"));
   error_->hide();
   cancel_ = new QPushButton(QStringLiteral("Cancel"));
   cancel_->setObjectName(QStringLiteral("sponsor-form-cancel"));
@@ -163,7 +154,7 @@ SponsorFormSheet::SponsorFormSheet(QorModal* modal, bool leagueStaff, SponsorSer
   Column{padding(QorSpace::s24, QorSpace::s8),
          gap(QorSpace::s12),
          new DragHandle,
-         sheetLine(title, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("sponsor-form-title")),
+         qorPlainLabel(title, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("sponsor-form-title")),
          std::move(notes),
          Column{labeledField(QStringLiteral("Name"), name_), labeledField(QStringLiteral("Logo URL"), logo_),
                 labeledField(QStringLiteral("Link URL"), link_),

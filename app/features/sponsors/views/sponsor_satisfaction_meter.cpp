@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/motion.h"
 
@@ -18,16 +19,6 @@ namespace {
 
 constexpr int kHeadHeight = 18;
 constexpr int kBarHeight = 8;
-
-QLabel* line(const QString& text, const QorTextStyle& style, const QString& key) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 QString basisText(SponsorBasis basis) {
   return basis == SponsorBasis::objectives
@@ -70,14 +61,14 @@ SponsorSatisfactionMeter::SponsorSatisfactionMeter(const SponsorSatisfaction& sa
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("sponsor-satisfaction-unmeasured"));
     Column{gap(QorSpace::s4), new MeterSpace(kHeadHeight),
-           line(*satisfaction_.note, muted, QStringLiteral("sponsor-satisfaction-note"))}
+           qorPlainLabel(*satisfaction_.note, muted, QStringLiteral("sponsor-satisfaction-note"))}
         .into(column);
     Column{column}.into(this);
     return;
   }
   bar_ = new MeterSpace(kHeadHeight + QorSpace::s6 + kBarHeight);
   Column{gap(QorSpace::s6), bar_,
-         line(basisText(satisfaction_.basis), muted, QStringLiteral("sponsor-satisfaction-basis"))}
+         qorPlainLabel(basisText(satisfaction_.basis), muted, QStringLiteral("sponsor-satisfaction-basis"))}
       .into(this);
 }
 

@@ -8,6 +8,7 @@
 #include "app/core/zrl/availability_color.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/stage_lineups/availability/availability_look.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -22,16 +23,6 @@ namespace {
 constexpr int kCell = 44;
 constexpr int kIcon = 20;
 constexpr int kDot = 6;
-
-QLabel* plainLabel(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 QorTextLine* line(const QString& text, const QFont& font, const QColor& color, const QString& key = {}) {
   auto* l = new QorTextLine(text);
@@ -65,7 +56,7 @@ QWidget* stageHead(const MatrixStage& stage) {
   auto* box = new QWidget;
   box->setFixedWidth(kCell);
   std::vector<Item> lines;
-  auto* number = plainLabel(QStringLiteral("S") + QString::number(stage.stageNumber),
+  auto* number = qorPlainLabel(QStringLiteral("S") + QString::number(stage.stageNumber),
                             QorType::captionStyle(QorColors::textMuted()), QStringLiteral("matrix-stage-head"));
   number->setAlignment(Qt::AlignHCenter);
   lines.push_back(number);
@@ -74,7 +65,7 @@ QWidget* stageHead(const MatrixStage& stage) {
     const QString day = QLocale(QLocale::English).toString(stage.raceDate->toLocalTime(), QStringLiteral("ddd"));
     QorTextStyle style = QorType::captionStyle(QorColors::textMuted());
     style.font = QorType::font(12);
-    auto* weekday = plainLabel(day, style, QStringLiteral("matrix-stage-day"));
+    auto* weekday = qorPlainLabel(day, style, QStringLiteral("matrix-stage-day"));
     weekday->setAlignment(Qt::AlignHCenter);
     lines.push_back(weekday);
   }
@@ -119,7 +110,7 @@ QWidget* legend() {
   std::vector<Item> entries;
   for (StageAvailability a : {StageAvailability::yes, StageAvailability::maybe, StageAvailability::no,
                               StageAvailability::injured, StageAvailability::unknown}) {
-    auto* label = plainLabel(stageAvailabilityLabel(a), QorType::captionStyle(QorColors::textMuted()),
+    auto* label = qorPlainLabel(stageAvailabilityLabel(a), QorType::captionStyle(QorColors::textMuted()),
                              QStringLiteral("matrix-legend-entry"));
     label->setWordWrap(false);
     auto* entry = new QWidget;
@@ -141,14 +132,14 @@ AvailabilityMatrixView::AvailabilityMatrixView(AvailabilityMatrix matrix, RiderT
   QFont heading = QorType::captionStyle().font;
   heading.setWeight(QFont::Bold);
   heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  auto* title = plainLabel(QStringLiteral("TEAM AVAILABILITY"), QorType::captionStyle(QorColors::textMuted()),
+  auto* title = qorPlainLabel(QStringLiteral("TEAM AVAILABILITY"), QorType::captionStyle(QorColors::textMuted()),
                            QStringLiteral("matrix-heading"));
   title->setFont(heading);
-  std::vector<Item> rows{title, plainLabel(leadLine(matrix_, bool(onRiderTap)),
+  std::vector<Item> rows{title, qorPlainLabel(leadLine(matrix_, bool(onRiderTap)),
                                            QorType::bodyStyle(QorColors::textSecondary()),
                                            QStringLiteral("matrix-lead"))};
   if (matrix_.onHold)
-    rows.push_back(plainLabel(QStringLiteral("Dizuro is on hold: the dates may move."), QorType::captionStyle(),
+    rows.push_back(qorPlainLabel(QStringLiteral("Dizuro is on hold: the dates may move."), QorType::captionStyle(),
                               QStringLiteral("matrix-on-hold")));
   if (!matrix_.stages.isEmpty()) {
     std::vector<Item> heads;

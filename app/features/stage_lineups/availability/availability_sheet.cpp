@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/stage_lineups/availability/answer_button.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -23,16 +24,6 @@
 namespace qor {
 
 namespace {
-
-QLabel* sheetLine(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 constexpr StageAvailability kOffered[] = {StageAvailability::yes, StageAvailability::maybe, StageAvailability::no};
 
@@ -74,7 +65,7 @@ AvailabilitySheet::AvailabilitySheet(QorModal* modal, MyStageStatus status, std:
   note_->setPlaceholderText(QStringLiteral("e.g. \"Back from holiday Tuesday — can race\""));
   note_->setPlainText(status_.note.value_or(QString()));
   note_->setFixedHeight(QorSize::tapTarget * 2);
-  counter_ = sheetLine(QString(), QorType::captionStyle(QorColors::textMuted()),
+  counter_ = qorPlainLabel(QString(), QorType::captionStyle(QorColors::textMuted()),
                        QStringLiteral("sheet-availability-note-count"));
   counter_->setAlignment(Qt::AlignRight);
   auto count = [this] {
@@ -88,7 +79,7 @@ AvailabilitySheet::AvailabilitySheet(QorModal* modal, MyStageStatus status, std:
   };
   connect(note_, &QPlainTextEdit::textChanged, this, count);
   count();
-  error_ = sheetLine(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("sheet-availability-error"));
+  error_ = qorPlainLabel(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("sheet-availability-error"));
   error_->hide();
   std::vector<Item> actions{Stretch{}};
   if (status_.availability) {
@@ -111,13 +102,13 @@ AvailabilitySheet::AvailabilitySheet(QorModal* modal, MyStageStatus status, std:
   if (status_.teamName) team += QStringLiteral(" (") + *status_.teamName + u')';
   Column{padding(QorSpace::s24, QorSpace::s16),
          gap(QorSpace::s12),
-         sheetLine(stageLabel.value_or(QStringLiteral("This stage")) + QStringLiteral(" — are you racing?"),
+         qorPlainLabel(stageLabel.value_or(QStringLiteral("This stage")) + QStringLiteral(" — are you racing?"),
                    QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("sheet-availability-title")),
-         sheetLine(team + QStringLiteral(" sees your answer and the note; nobody else does."),
+         qorPlainLabel(team + QStringLiteral(" sees your answer and the note; nobody else does."),
                    QorType::bodyStyle(QorColors::textSecondary())),
          Wrap{gap(QorSpace::s8, QorSpace::s8), buttons},
          Column{gap(QorSpace::s4),
-                sheetLine(QStringLiteral("Note for your team (optional)"), QorType::captionStyle(QorColors::textMuted())),
+                qorPlainLabel(QStringLiteral("Note for your team (optional)"), QorType::captionStyle(QorColors::textMuted())),
                 note_, counter_},
          error_,
          Row{gap(QorSpace::s8), actions}}

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/stage_lineups/availability/availability_look.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -19,16 +20,6 @@
 namespace qor {
 
 namespace {
-
-QLabel* sheetLine(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 bool isOffered(const QString& word) {
   for (const char* w : kConditionWords)
@@ -63,7 +54,7 @@ ConditionSheet::ConditionSheet(QorModal* modal, QString teamId, MatrixRider ride
   notes_->setAccessibleName(QStringLiteral("Notes (team only)"));
   notes_->setPlainText(rider_.conditionNotes.value_or(QString()));
   notes_->setFixedHeight(QorSize::tapTarget * 2);
-  counter_ = sheetLine(QString(), QorType::captionStyle(QorColors::textMuted()), QStringLiteral("condition-notes-count"));
+  counter_ = qorPlainLabel(QString(), QorType::captionStyle(QorColors::textMuted()), QStringLiteral("condition-notes-count"));
   counter_->setAlignment(Qt::AlignRight);
   connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
     const QString text = notes_->toPlainText();
@@ -75,7 +66,7 @@ ConditionSheet::ConditionSheet(QorModal* modal, QString teamId, MatrixRider ride
     counter_->setText(QString::number(text.size()) + u'/' + QString::number(kMaxNotes));
   });
   counter_->setText(QString::number(notes_->toPlainText().size()) + u'/' + QString::number(kMaxNotes));
-  error_ = sheetLine(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("condition-error"));
+  error_ = qorPlainLabel(QString(), QorType::bodyStyle(QorColors::error()), QStringLiteral("condition-error"));
   error_->hide();
   save_ = new QPushButton(QStringLiteral("Save"));
   save_->setObjectName(QStringLiteral("condition-save"));
@@ -83,12 +74,12 @@ ConditionSheet::ConditionSheet(QorModal* modal, QString teamId, MatrixRider ride
   save_->setMinimumSize(88, QorSize::tapTarget);
   connect(save_, &QPushButton::clicked, this, [this] { startDetached(save(QPointer<ConditionSheet>(this))); });
 
-  auto* caption = sheetLine(QStringLiteral("Notes (team only)"), QorType::captionStyle(QorColors::textMuted()));
+  auto* caption = qorPlainLabel(QStringLiteral("Notes (team only)"), QorType::captionStyle(QorColors::textMuted()));
   Column{padding(QorSpace::s24, QorSpace::s16),
          gap(QorSpace::s12),
-         sheetLine(rider_.name + QStringLiteral(" — condition"), QorType::headingStyle(QorColors::textPrimary()),
+         qorPlainLabel(rider_.name + QStringLiteral(" — condition"), QorType::headingStyle(QorColors::textPrimary()),
                    QStringLiteral("condition-title")),
-         sheetLine(QStringLiteral("Injured or unavailable overrides the rider's own answers: they are not picked "
+         qorPlainLabel(QStringLiteral("Injured or unavailable overrides the rider's own answers: they are not picked "
                                   "unless the staff override it. Only your team sees this."),
                    QorType::bodyStyle(QorColors::textSecondary())),
          Wrap{gap(QorSpace::s8, QorSpace::s8), chips},

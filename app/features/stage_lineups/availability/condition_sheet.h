@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/widgets/overlay/overlay_hold.h"
-#include "app/features/stage_lineups/availability/availability_matrix.h"
+#include "app/core/lineups/availability_matrix.h"
 
 #include <QPointer>
 #include <QWidget>

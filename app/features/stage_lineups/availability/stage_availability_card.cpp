@@ -11,6 +11,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/stage_lineups/availability/answer_button.h"
 #include "app/features/stage_lineups/availability/availability_sheet.h"
 #include "app/features/stage_lineups/availability/availability_texts.h"
@@ -35,21 +36,11 @@ constexpr char16_t kBikeIcon = 0xe52f;      // directions_bike
 constexpr char16_t kNoteIcon = 0xe745;      // edit_note
 constexpr char16_t kListIcon = 0xe242;      // format_list_numbered
 
-QLabel* cardLine(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
-
 QLabel* caption(const QString& text, const QString& key) {
   QFont font = QorType::captionStyle().font;
   font.setWeight(QFont::Bold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  auto* label = cardLine(text, QorType::captionStyle(QorColors::textMuted()), key);
+  auto* label = qorPlainLabel(text, QorType::captionStyle(QorColors::textMuted()), key);
   label->setFont(font);
   return label;
 }
@@ -168,16 +159,16 @@ void StageAvailabilityCard::rebuild() {
       row->setObjectName(QStringLiteral("availability-selection"));
       Row{gap(QorSpace::s8), align(new IconBox(s.selection.reserve ? kSeatIcon : kBikeIcon, QorColors::primary()),
                                    Qt::AlignVCenter),
-          grow(cardLine(*line, QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("availability-selection-text")))}
+          grow(qorPlainLabel(*line, QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("availability-selection-text")))}
           .into(row);
       rows.push_back(row);
     }
     if (s.effective == StageAvailability::injured || s.effective == StageAvailability::unavailable) {
-      rows.push_back(cardLine(QStringLiteral("Your team marked you ") + stageAvailabilityLabel(s.effective).toLower() +
+      rows.push_back(qorPlainLabel(QStringLiteral("Your team marked you ") + stageAvailabilityLabel(s.effective).toLower() +
                                   QStringLiteral(": you are not picked unless the staff override it."),
                               secondary, QStringLiteral("availability-condition-note")));
     } else if (s.condition == u"doubtful") {
-      rows.push_back(cardLine(QStringLiteral("Your team noted you as doubtful for now."), secondary,
+      rows.push_back(qorPlainLabel(QStringLiteral("Your team noted you as doubtful for now."), secondary,
                               QStringLiteral("availability-condition-note")));
     }
     if (s.canAnswer) {
@@ -202,7 +193,7 @@ void StageAvailabilityCard::rebuild() {
               [this] { startDetached(editNote(QPointer<StageAvailabilityCard>(this), generation_)); });
       std::vector<Item> noteRow;
       if (s.note) {
-        auto* note = cardLine(QStringLiteral("Note: ") + *s.note, secondary, QStringLiteral("availability-note"));
+        auto* note = qorPlainLabel(QStringLiteral("Note: ") + *s.note, secondary, QStringLiteral("availability-note"));
         note->setMaximumHeight(QFontMetrics(note->font()).lineSpacing() * 2 + 2);
         note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         noteRow.push_back(grow(note));
@@ -212,9 +203,9 @@ void StageAvailabilityCard::rebuild() {
       noteRow.push_back(edit);
       rows.push_back(Row{gap(QorSpace::s8), noteRow});
       if (const auto by = answerByLabel(s, now))
-        rows.push_back(cardLine(*by, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("availability-deadline")));
+        rows.push_back(qorPlainLabel(*by, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("availability-deadline")));
       if (s.onHold)
-        rows.push_back(cardLine(QStringLiteral("Dizuro is on hold: this stage's date may still move."),
+        rows.push_back(qorPlainLabel(QStringLiteral("Dizuro is on hold: this stage's date may still move."),
                                 QorType::captionStyle(QorColors::textMuted()), QStringLiteral("availability-on-hold")));
     } else {
       QStringList parts;
@@ -224,7 +215,7 @@ void StageAvailabilityCard::rebuild() {
         parts << part;
       }
       if (s.closed) parts << QStringLiteral("Answers closed: ") + *s.closed + u'.';
-      rows.push_back(cardLine(parts.join(QStringLiteral(" — ")), secondary, QStringLiteral("availability-closed")));
+      rows.push_back(qorPlainLabel(parts.join(QStringLiteral(" — ")), secondary, QStringLiteral("availability-closed")));
     }
   }
   if (mayRunLineup(s) && s.lineup) {
@@ -237,14 +228,14 @@ void StageAvailabilityCard::rebuild() {
     name->setTextFont(font);
     name->setColor(QorColors::textMuted());
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* chip = cardLine(lineupStateLabel(l.state), QorType::captionStyle(QorColors::textSecondary(), 700),
+    auto* chip = qorPlainLabel(lineupStateLabel(l.state), QorType::captionStyle(QorColors::textSecondary(), 700),
                           QStringLiteral("lineup-state-chip"));
     chip->setWordWrap(false);
     rows.push_back(Row{gap(QorSpace::s8), grow(name), chip});
     QString counts = QString::number(l.starters) + u'/' + QString::number(l.maxStarters) + QStringLiteral(" starters · ") +
                      QString::number(l.reserves) + u'/' + QString::number(l.maxReserves) + QStringLiteral(" reserves");
     if (!l.closed && s.deadline && *s.deadline > now) counts += QStringLiteral(" · closes ") + countdownLabel(*s.deadline, now);
-    rows.push_back(cardLine(counts, secondary, QStringLiteral("lineup-counts")));
+    rows.push_back(qorPlainLabel(counts, secondary, QStringLiteral("lineup-counts")));
     auto* open = new QPushButton(!l.closed && s.canEdit ? QStringLiteral("Set the line-up") : QStringLiteral("See the line-up"));
     open->setObjectName(QStringLiteral("lineup-open"));
     qorSetButtonKind(open, QorButtonKind::text);

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_spinner.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/stage_lineups/availability/availability_matrix_view.h"
 #include "app/features/stage_lineups/availability/condition_sheet.h"
 #include "lib/base/log.h"
@@ -18,16 +19,6 @@
 namespace qor {
 
 namespace {
-
-QLabel* plainLabel(const QString& text, const QorTextStyle& style, const QString& key) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 // "Not answered for Stage 4: Ann, Bo +2", leaving out the signed-in rider;
 // none when nobody else is left. The reminder itself is sent from the mail
@@ -148,13 +139,13 @@ void TeamAvailabilityCard::rebuild() {
     }
     rows.push_back(new AvailabilityMatrixView(*matrix_, tap));
     if (reloadError_)
-      rows.push_back(plainLabel(*reloadError_, QorType::bodyStyle(QorColors::error()),
+      rows.push_back(qorPlainLabel(*reloadError_, QorType::bodyStyle(QorColors::error()),
                                 QStringLiteral("team-availability-error")));
     if (!matrix_->stages.isEmpty() && !matrix_->stages.first().locked) {
       const MatrixStage& next = matrix_->stages.first();
       if (const auto line = unansweredLine(unansweredFor(*matrix_, next.stageId),
                                            QStringLiteral("Stage ") + QString::number(next.stageNumber)))
-        rows.push_back(plainLabel(*line, QorType::bodyStyle(QorColors::textSecondary()),
+        rows.push_back(qorPlainLabel(*line, QorType::bodyStyle(QorColors::textSecondary()),
                                   QStringLiteral("unanswered-remind-row")));
     }
     Column{outer, gap(QorSpace::s8), rows}.into(content_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/stage_lineups/availability/availability_matrix.h"
+#include "app/core/lineups/availability_matrix.h"
 
 #include <QMargins>
 #include <QPointer>

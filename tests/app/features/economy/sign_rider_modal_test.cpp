@@ -146,8 +146,12 @@ TEST_F(SignRiderModalTest, NoticesKeepTheButtonDisabled) {
     }
     answer(transfers.asks.size() - 1, cases[i].quote);
     EXPECT_TRUE(shown(cases[i].shownKey)) << i;
-    if (!cases[i].text.isEmpty()) EXPECT_EQ(textOf(cases[i].shownKey), cases[i].text);
-    if (cases[i].shownKey == "signing-window-closed-banner") EXPECT_FALSE(shown("sign-block-reason"));
+    if (!cases[i].text.isEmpty()) {
+      EXPECT_EQ(textOf(cases[i].shownKey), cases[i].text);
+    }
+    if (cases[i].shownKey == "signing-window-closed-banner") {
+      EXPECT_FALSE(shown("sign-block-reason"));
+    }
     EXPECT_FALSE(enabled("send-offer-btn")) << i;
   }
   // The balance case gives the quote's own reason.

@@ -82,7 +82,9 @@ TEST_F(EditTeamScreenTest, TheOwnerSavesTheTeamWithTheReadsFilters) {
       EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width) << key;
     }
     for (TrophyRowView* row : window->findChildren<TrophyRowView*>())
-      if (row->isVisible()) EXPECT_LE(row->mapTo(window.get(), QPoint(row->width(), 0)).x(), width);
+      if (row->isVisible()) {
+        EXPECT_LE(row->mapTo(window.get(), QPoint(row->width(), 0)).x(), width);
+      }
     delete page;
     settle();
   }

@@ -240,7 +240,9 @@ TEST_F(LeagueHomeTest, HeroesTableAndCardsAtEveryWidth) {
     EXPECT_EQ(podium->podium().places[1].teamName, QStringLiteral("Team 2"));
     EXPECT_FALSE(podium->isPlaying());
     // In the two-column layout the podium keeps its 616 px proportions by scaling.
-    if (w.wide) EXPECT_LT(podium->scale(), 1.0);
+    if (w.wide) {
+      EXPECT_LT(podium->scale(), 1.0);
+    }
     // The TV table: the first five, relegation counted from the rows (the rules name no team count).
     auto* table = shown<TvTableView>(QStringLiteral("league-tv-table"));
     ASSERT_NE(table, nullptr);

@@ -214,7 +214,9 @@ TEST_F(RiderContractScreenTest, WhoSeesViewOnly) {
     EXPECT_EQ(shown("offer-release-clause-btn") != nullptr, c.clauseButton);
     EXPECT_EQ(shown("contract-view-only") != nullptr, !c.clauseButton);
     EXPECT_EQ(shown("salary-cap-meter") != nullptr || !c.clauseButton, true);
-    if (!c.clause) EXPECT_EQ(textOf("contract-release-clause"), "Locked — no buyout");
+    if (!c.clause) {
+      EXPECT_EQ(textOf("contract-release-clause"), "Locked — no buyout");
+    }
     delete screen;
     screen = nullptr;
   }

@@ -90,19 +90,23 @@ TEST(RosterMenuTest, EntriesFollowTheRights) {
 }
 
 TEST(RosterAvailabilityTest, AStageAnswerWinsOverTheCondition) {
-  const QJsonValue matrix = parse(R"({"stages":[{"stage_id":"s4","stage_number":4}],"riders":[
-    {"rider_id":"a","cells":{"s4":{"effective":"yes"}}},
-    {"rider_id":"b","condition":"doubtful","cells":{"s4":{"effective":"injured"}}},
-    {"rider_id":"c","condition":"  Doubtful ","cells":{"s4":{"effective":"unknown"}}},
-    {"rider_id":"d","condition":"available"}]})");
-  const auto chips = rosterAvailabilityFrom(matrix);
+  // The answer of "fn_team_availability" as the line-up area reads it.
+  const auto matrix = AvailabilityMatrix::fromJson(parse(R"({"team_id":"t","stages":[{"stage_id":"s4","stage_number":4}],"riders":[
+    {"rider_id":"a","cells":[{"stage_id":"s4","status":"yes","answer":"yes"}]},
+    {"rider_id":"b","condition":"doubtful","cells":[{"stage_id":"s4","status":"injured"}]},
+    {"rider_id":"c","condition":"  Doubtful ","cells":[{"stage_id":"s4","status":"unknown"}]},
+    {"rider_id":"d","condition":"available"}]})"));
+  ASSERT_TRUE(matrix);
+  const auto chips = rosterAvailabilityFrom(*matrix);
   EXPECT_EQ(chips.value("a"), (RosterAvailability{"S4: Yes", RosterAvailabilityTone::ok}));
   EXPECT_EQ(chips.value("b"), (RosterAvailability{"Injured", RosterAvailabilityTone::out}));
   EXPECT_EQ(chips.value("c"), (RosterAvailability{"Doubtful", RosterAvailabilityTone::maybe}));
   EXPECT_FALSE(chips.contains("d"));
-  const auto noStages = rosterAvailabilityFrom(parse(R"({"stages":[],"riders":[{"rider_id":"x","condition":"injured"}]})"));
-  EXPECT_EQ(noStages.value("x").tone, RosterAvailabilityTone::out);
-  EXPECT_TRUE(rosterAvailabilityFrom(QJsonValue()).isEmpty());
+  const auto noStages =
+      AvailabilityMatrix::fromJson(parse(R"({"team_id":"t","stages":[],"riders":[{"rider_id":"x","condition":"injured"}]})"));
+  ASSERT_TRUE(noStages);
+  EXPECT_EQ(rosterAvailabilityFrom(*noStages).value("x").tone, RosterAvailabilityTone::out);
+  EXPECT_TRUE(rosterAvailabilityFrom(AvailabilityMatrix{}).isEmpty());
 }
 
 TEST(DissolveErrorTest, BackendRefusalsBecomeSentences) {

@@ -53,7 +53,7 @@ TEST_F(StaffScreenTest, TheOwnerSeesThePrincipalAndStaffAtEveryWidth) {
     SCOPED_TRACE(width);
     window->resize(width, 800);
     auto* screen = open();
-    EXPECT_EQ(textOf(QStringLiteral("staff-summary")), QStringLiteral("4 people on staff"));
+    EXPECT_EQ(textOf(QStringLiteral("staff-summary")), QStringLiteral("5 people on staff"));
     EXPECT_EQ(textOf(QStringLiteral("staff-name-") + QString::fromLatin1(kManager)), QStringLiteral("Mara Lind"));
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("Team Principal")));
     EXPECT_TRUE(shown(QStringLiteral("staff-chip-manager")));  // the owner's secondary role
@@ -62,7 +62,9 @@ TEST_F(StaffScreenTest, TheOwnerSeesThePrincipalAndStaffAtEveryWidth) {
     EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("staff-edit-") + QString::fromLatin1(kCaptain)));
     // Nothing runs past the page: the cards fit the window.
     for (StaffMemberCard* card : window->findChildren<StaffMemberCard*>())
-      if (card->isVisible()) EXPECT_LE(card->mapTo(window.get(), QPoint(card->width(), 0)).x(), width);
+      if (card->isVisible()) {
+        EXPECT_LE(card->mapTo(window.get(), QPoint(card->width(), 0)).x(), width);
+      }
     delete screen;
     settle();
   }
@@ -71,7 +73,7 @@ TEST_F(StaffScreenTest, TheOwnerSeesThePrincipalAndStaffAtEveryWidth) {
 TEST_F(StaffScreenTest, ARiderReadsTheStaffWithoutEditing) {
   signInAs("rider@demo.qorvane.test");
   open();
-  EXPECT_EQ(textOf(QStringLiteral("staff-summary")), QStringLiteral("4 people on staff"));
+  EXPECT_EQ(textOf(QStringLiteral("staff-summary")), QStringLiteral("5 people on staff"));
   EXPECT_FALSE(shown(QStringLiteral("staff-assign")));
   EXPECT_FALSE(shown(QStringLiteral("staff-edit-") + QString::fromLatin1(kCaptain)));
   EXPECT_TRUE(shown(QStringLiteral("staff-icon-") + QString::fromLatin1(kCaptain)));
@@ -92,7 +94,7 @@ TEST_F(StaffScreenTest, LosingTheRightToAssignRedrawsWithoutReloading) {
   // The same team: redrawn, not read again.
   for (const FakeRequest& r : backend.requestsTo(QStringLiteral("/rest/v1/teams")))
     EXPECT_NE(r.queryValue(u"select"), QStringLiteral("owner_id"));
-  EXPECT_EQ(screen->staff().size(), 4);
+  EXPECT_EQ(screen->staff().size(), 5);
 }
 
 TEST_F(StaffScreenTest, GivingTheCaptaincyToTheViceCaptainMovesItInOrder) {

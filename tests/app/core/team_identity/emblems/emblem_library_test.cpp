@@ -106,7 +106,7 @@ TEST(EmblemLibrary, PaintLeavesThePainterAloneForIdsWithoutAnEmblem) {
   img.fill(Qt::white);
   QPainter p(&img);
   const QTransform before = p.transform();
-  for (const QString id : {QStringLiteral("none"), QStringLiteral("monogram"), QString(), QStringLiteral("zeppelin")})
+  for (const QString& id : {QStringLiteral("none"), QStringLiteral("monogram"), QString(), QStringLiteral("zeppelin")})
     EXPECT_FALSE(EmblemLibrary::paint(p, id, QRectF(0, 0, 48, 24), Qt::black)) << id.toStdString();
   EXPECT_EQ(p.transform(), before);
   // A width of 0 draws nothing visible but is an emblem.

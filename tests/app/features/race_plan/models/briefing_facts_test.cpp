@@ -47,7 +47,9 @@ TEST(BriefingFactsTest, ReadsLinksOnlyWhenTheyAreSound) {
     d.zwiftEventUrl = QString::fromLatin1(c.zwift);
     const std::optional<QUrl> zp = d.zwiftPowerUri();
     EXPECT_EQ(zp ? std::optional<QString>(QUrlQuery(*zp).queryItemValue("zid")) : std::nullopt, c.zid) << c.zp;
-    if (zp) EXPECT_EQ(zp->scheme(), "https");
+    if (zp) {
+      EXPECT_EQ(zp->scheme(), "https");
+    }
     EXPECT_EQ(bool(d.zwiftEventUri()), c.zwiftLink) << c.zwift;
   }
   EXPECT_EQ((JerseyLeader{QStringLiteral("polka")}).title(), "Polka");

@@ -1,6 +1,6 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/stage_lineups/availability/availability_look.h"
-#include "app/features/stage_lineups/availability/availability_matrix.h"
+#include "app/core/lineups/availability_matrix.h"
 #include "app/features/stage_lineups/availability/availability_matrix_view.h"
 #include "app/features/stage_lineups/availability/team_availability_card.h"
 

@@ -87,7 +87,9 @@ TEST_F(TeamAvailabilityCardTest, ARiderAnswersAndTheStaffRecordAnInjury) {
   // The card reloads: the backend now says injured, whatever the rider answered.
   ASSERT_TRUE(waitFor([&] { return textsOf(QStringLiteral("matrix-rider-condition")).contains("Injured · Knee"); }));
   for (const MatrixRider& r : card->matrix()->riders)
-    if (r.riderId == QLatin1String(kRider)) EXPECT_EQ(r.cells.value(kStage4).status, StageAvailability::injured);
+    if (r.riderId == QLatin1String(kRider)) {
+      EXPECT_EQ(r.cells.value(kStage4).status, StageAvailability::injured);
+    }
 }
 
 TEST_F(TeamAvailabilityCardTest, ARiderSeesTheMatrixButCannotRecordConditions) {

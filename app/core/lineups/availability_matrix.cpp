@@ -1,4 +1,4 @@
-#include "app/features/stage_lineups/availability/availability_matrix.h"
+#include "app/core/lineups/availability_matrix.h"
 
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"

@@ -1,0 +1,17 @@
+#include "app/core/widgets/qor_plain_label.h"
+
+#include <QLabel>
+
+namespace qor {
+
+QLabel* qorPlainLabel(const QString& text, const QorTextStyle& style, const QString& key) {
+  auto* label = new QLabel;
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setText(text);
+  if (!key.isEmpty()) label->setObjectName(key);
+  style.applyTo(label);
+  return label;
+}
+
+}  // namespace qor

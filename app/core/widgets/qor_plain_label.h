@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/theme/qor_type.h"
+
+#include <QString>
+
+class QLabel;
+
+namespace qor {
+
+// A wrapping label of outside or fixed text, shown as plain text (never rich
+// text) in `style`; `key` becomes its object name when given.
+QLabel* qorPlainLabel(const QString& text, const QorTextStyle& style, const QString& key = {});
+
+}  // namespace qor
