@@ -65,9 +65,16 @@ endfunction()
 # The precompiled header holds Qt and the standard library only.
 # QOR_PCH=OFF builds without them: a smaller build tree, and a check that
 # every file includes what it uses.
+# A target compiled with the same flags as another may name it as DONOR and
+# reuse its header instead of building one of its own: each header is some
+# 100 MB, and the features and the core would otherwise hold one apiece.
 option(QOR_PCH "Precompiled headers for Qt and the standard library" ON)
 function(qor_pch target)
   if(NOT QOR_PCH)
+    return()
+  endif()
+  if(ARGC GREATER 1)
+    target_precompile_headers(${target} REUSE_FROM ${ARGV1})
     return()
   endif()
   target_precompile_headers(${target} PRIVATE
@@ -79,9 +86,10 @@ endfunction()
 # A layer of the project: a static library whose sources are the files of one folder.
 # EXCLUDE leaves out the files whose paths match a regular expression (a
 # subfolder built as a library of its own).
-# Usage: qor_layer(<target> DIR <folder> [EXCLUDE <regex>] [DEPS ...] [PUBLIC_DEPS ...])
+# PCH_FROM reuses that target's precompiled header (same flags required).
+# Usage: qor_layer(<target> DIR <folder> [EXCLUDE <regex>] [PCH_FROM <target>] [DEPS ...] [PUBLIC_DEPS ...])
 function(qor_layer target)
-  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE;PCH_FROM" "DEPS;PUBLIC_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.h" "${ARG_DIR}/*.qrc")
   list(FILTER srcs EXCLUDE REGEX "/platform_win/|_win\\.cpp$")
@@ -98,7 +106,7 @@ function(qor_layer target)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
   qor_common_settings(${target})
-  qor_pch(${target})
+  qor_pch(${target} ${ARG_PCH_FROM})
 endfunction()
 
 # A test executable of one area: every *_test.cpp below the folders given.

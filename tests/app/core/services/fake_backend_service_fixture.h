@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/moments/moment_ledger.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/supabase_service.h"
@@ -12,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <memory>
+
 namespace qor::test {
 
 // The app's backend facade over its own HTTP stack and real sockets, against
@@ -23,6 +26,10 @@ class FakeBackendServiceTest : public VirtualTimeTest {
     VirtualTimeTest::SetUp();
     ConnectionStatus::setInstanceForTesting(&status);
     setPrefsForTesting(&prefs);
+    // Moments filed, kept or shown in one test must not reach the next one's
+    // digest or once-keys: each test has a ledger of its own.
+    testLedger = std::make_unique<MomentLedger>();
+    MomentLedger::setInstanceForTesting(testLedger.get());
     // Every test meets a new backend with new users: the app mode, which is
     // each user's own, starts from its default as after a fresh install.
     AppModeService::instance().resetUserForTesting();
@@ -42,6 +49,8 @@ class FakeBackendServiceTest : public VirtualTimeTest {
     pumpEvents();
     clock.advance(std::chrono::seconds(5));
     pumpEvents();
+    MomentLedger::setInstanceForTesting(nullptr);
+    testLedger.reset();
     setPrefsForTesting(nullptr);
     ConnectionStatus::setInstanceForTesting(nullptr);
   }
@@ -76,6 +85,7 @@ class FakeBackendServiceTest : public VirtualTimeTest {
   MemoryPrefs prefs;
   MemorySecretStore secrets;
   FakeBackend backend;
+  std::unique_ptr<MomentLedger> testLedger;
 };
 
 }  // namespace qor::test
