@@ -3,6 +3,7 @@
 #include "app/core/widgets/material_icon.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -12,12 +13,10 @@ namespace {
 
 constexpr char16_t kCup = 0xea23;     // emoji_events
 constexpr char16_t kMedal = 0xea3f;   // military_tech
-constexpr char16_t kJersey = 0xf19e;  // checkroom
 constexpr char16_t kShield = 0xe9e0;  // shield
 
 char16_t glyphOf(const QString& form) {
   if (form == u"medal") return kMedal;
-  if (form == u"jersey") return kJersey;
   if (form == u"shield") return kShield;
   return kCup;
 }
@@ -53,7 +52,29 @@ void paintTrophyArt(QPainter& painter, const QRectF& rect, const Trophy& trophy,
   painter.drawRoundedRect(QRectF(base.left() + 4, base.top() - 3, base.width() - 8, 4), 2, 2);
   const QRectF art(rect.left(), rect.top(), rect.width(), rect.height() - slab - 3);
   const int size = int(std::min(art.width(), art.height()));
-  drawMaterialIcon(painter, art, glyphOf(trophy.form), size, trophyMetalColor(trophy.metal(), plinth));
+  const QColor metal = trophyMetalColor(trophy.metal(), plinth);
+  if (trophy.form == u"jersey") {
+    // No icon font has a cycling jersey: a short-sleeved top in 24 units.
+    const qreal u = size / 24.0;
+    const QPointF o(art.center().x() - 12 * u, art.center().y() - 12 * u);
+    auto at = [&](qreal x, qreal y) { return o + QPointF(x * u, y * u); };
+    QPainterPath top;
+    top.moveTo(at(8.5, 3));
+    top.quadTo(at(12, 5.5), at(15.5, 3));
+    top.lineTo(at(21, 5.5));
+    top.lineTo(at(19.5, 10.5));
+    top.lineTo(at(17, 9.5));
+    top.lineTo(at(17, 21));
+    top.lineTo(at(7, 21));
+    top.lineTo(at(7, 9.5));
+    top.lineTo(at(4.5, 10.5));
+    top.lineTo(at(3, 5.5));
+    top.closeSubpath();
+    painter.setBrush(metal);
+    painter.drawPath(top);
+  } else {
+    drawMaterialIcon(painter, art, glyphOf(trophy.form), size, metal);
+  }
   painter.restore();
 }
 
