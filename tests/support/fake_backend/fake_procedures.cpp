@@ -8,6 +8,7 @@
 #include "tests/support/fake_backend/fake_race_review.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_roster.h"
+#include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_transfers.h"
 
@@ -20,6 +21,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeAvailability(backend);
   installFakeLineups(backend);
   installFakeTeamTools(backend);
+  installFakeTeamSite(backend);
   installFakeRacePlan(backend);
   installFakeTransfers(backend);
   installFakeRenewals(backend);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/core/honours/trophy.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QPainter;
+class QRectF;
+
+namespace qor {
+
+// The colour of a trophy's metal (gold, silver, bronze, pewter; keepsakes
+// in the team's plinth colour).
+QColor trophyMetalColor(Trophy::Metal metal, const QColor& plinth);
+
+// A trophy standing on its plinth in `rect`: the form's icon (cup, medal,
+// jersey, shield) in its metal over a slab in the plinth colour.
+void paintTrophyArt(QPainter& painter, const QRectF& rect, const Trophy& trophy, const QColor& plinth);
+
+// The big trophy moment's header art: one trophy on its plinth.
+class TrophyHero : public QWidget {
+ public:
+  TrophyHero(Trophy trophy, QColor plinth, QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {160, 132}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Trophy trophy_;
+  QColor plinth_;
+};
+
+}  // namespace qor

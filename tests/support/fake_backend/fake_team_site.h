@@ -1,0 +1,15 @@
+#pragma once
+
+namespace qor::test {
+
+class FakeBackend;
+
+// The team site's procedure as the hosted backend has it, over the fake's
+// own tables:
+// - "fn_team_trophy_winners" (p_team) answers the rows of the fake-only
+//   table "team_trophy_winners" for that team, as {"trophy_id", "name"} in
+//   table order; a caller without a valid token is refused with 42501.
+// A procedure the backend already has (programmed or seeded) is left alone.
+void installFakeTeamSite(FakeBackend& backend);
+
+}  // namespace qor::test
