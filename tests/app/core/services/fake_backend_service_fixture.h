@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/moments/moment_ledger.h"
+#include "app/core/moments/moment_trigger.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/supabase_service.h"
@@ -26,10 +27,13 @@ class FakeBackendServiceTest : public VirtualTimeTest {
     VirtualTimeTest::SetUp();
     ConnectionStatus::setInstanceForTesting(&status);
     setPrefsForTesting(&prefs);
-    // Moments filed, kept or shown in one test must not reach the next one's
-    // digest or once-keys: each test has a ledger of its own.
+    // Moments filed, kept or shown in one test, and the notes they leave
+    // (farewell, role, onboarded), must not reach the next one's home: each
+    // test has a ledger and a trigger of its own.
     testLedger = std::make_unique<MomentLedger>();
     MomentLedger::setInstanceForTesting(testLedger.get());
+    testTrigger = std::make_unique<MomentTrigger>();
+    MomentTrigger::setInstanceForTesting(testTrigger.get());
     // Every test meets a new backend with new users: the app mode, which is
     // each user's own, starts from its default as after a fresh install.
     AppModeService::instance().resetUserForTesting();
@@ -49,6 +53,8 @@ class FakeBackendServiceTest : public VirtualTimeTest {
     pumpEvents();
     clock.advance(std::chrono::seconds(5));
     pumpEvents();
+    MomentTrigger::setInstanceForTesting(nullptr);
+    testTrigger.reset();
     MomentLedger::setInstanceForTesting(nullptr);
     testLedger.reset();
     setPrefsForTesting(nullptr);
@@ -86,6 +92,7 @@ class FakeBackendServiceTest : public VirtualTimeTest {
   MemorySecretStore secrets;
   FakeBackend backend;
   std::unique_ptr<MomentLedger> testLedger;
+  std::unique_ptr<MomentTrigger> testTrigger;
 };
 
 }  // namespace qor::test
