@@ -3,6 +3,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "lib/base/checked_number.h"
+#include "lib/base/log.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -152,23 +153,32 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
   }
   if (!divisionId || !stage.seasonId) co_return view;
 
-  // Whole rows: a backend without the newer columns reads as their defaults.
-  const auto ruleRows = co_await SupabaseService::client()
-                            .from(QStringLiteral("stages"))
-                            .select(QStringLiteral("*"))
-                            .eq(QStringLiteral("id"), stage.id)
-                            .execute();
-  if (!ruleRows.rows().isEmpty())
-    view.teamScoreRule = readNonBlankString(ruleRows.rows().first().toObject().value(QStringLiteral("team_score_rule")));
-  const auto seasonRows = co_await SupabaseService::client()
-                              .from(QStringLiteral("seasons"))
+  // How the team's score counts: the stage's rule and the season's line-up
+  // size. Whole rows, so a backend without the newer columns reads as their
+  // defaults; a failed read leaves the rule unknown rather than failing the
+  // results the other pages show.
+  try {
+    const auto ruleRows = co_await SupabaseService::client()
+                              .from(QStringLiteral("stages"))
                               .select(QStringLiteral("*"))
-                              .eq(QStringLiteral("id"), *stage.seasonId)
+                              .eq(QStringLiteral("id"), stage.id)
                               .execute();
-  if (!seasonRows.rows().isEmpty()) {
-    if (const auto most = readIntLoose(seasonRows.rows().first().toObject().value(QStringLiteral("max_race_lineup")));
-        most && *most > 0)
-      view.maxRaceLineup = *most;
+    const auto seasonRows = co_await SupabaseService::client()
+                                .from(QStringLiteral("seasons"))
+                                .select(QStringLiteral("*"))
+                                .eq(QStringLiteral("id"), *stage.seasonId)
+                                .execute();
+    if (!ruleRows.rows().isEmpty())
+      view.teamScoreRule =
+          readNonBlankString(ruleRows.rows().first().toObject().value(QStringLiteral("team_score_rule")));
+    if (!seasonRows.rows().isEmpty()) {
+      if (const auto most = readIntLoose(seasonRows.rows().first().toObject().value(QStringLiteral("max_race_lineup")));
+          most && *most > 0)
+        view.maxRaceLineup = *most;
+    }
+    view.scoringKnown = true;
+  } catch (const std::exception& e) {
+    qor::log(QStringLiteral("StagePage"), QStringLiteral("team score rule: ") + QString::fromUtf8(e.what()));
   }
 
   const auto jerseyRows = co_await SupabaseService::client()

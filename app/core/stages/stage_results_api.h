@@ -53,6 +53,7 @@ struct StageResultsView {
   QList<TeamStageRow> teamTable;   // by place
   qint64 maxRaceLineup = 16;       // the season's "max_race_lineup"
   std::optional<QString> teamScoreRule;  // the stage's "team_score_rule"
+  bool scoringKnown = false;       // the two above were read (a division view)
   // The starters (and reserves standing in) count rather than the best results.
   bool lineupScoring() const { return teamScoreRule == QStringLiteral("lineup"); }
   bool operator==(const StageResultsView&) const = default;

@@ -187,7 +187,7 @@ QList<YourRaceRiderLine> YourRaceData::riders() const {
 }
 
 std::optional<QString> YourRaceData::countRule() const {
-  if (!results) return std::nullopt;
+  if (!results || !results->scoringKnown) return std::nullopt;  // not read: no guess
   if (results->lineupScoring()) return QStringLiteral("Line-up stage: the starters (and reserves standing in) count");
   return QStringLiteral("The best ") + QString::number(results->maxRaceLineup) + QStringLiteral(" results of the team count");
 }

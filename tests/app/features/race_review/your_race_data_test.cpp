@@ -39,6 +39,7 @@ YourRaceData base() {
                  TeamStageRow{QStringLiteral("t4"), QStringLiteral("D"), 30, 4, 200, -1},
                  TeamStageRow{QStringLiteral("t5"), QStringLiteral("E"), 26, 5, 190, 0}};
   r.maxRaceLineup = 6;
+  r.scoringKnown = true;
   d.results = r;
   return d;
 }
@@ -119,6 +120,8 @@ TEST(YourRaceData, EveryLineOfThePage) {
       {"line-up rule", [](YourRaceData& d) { d.results->teamScoreRule = QStringLiteral("lineup"); },
        maybe(&YourRaceData::countRule), "Line-up stage: the starters (and reserves standing in) count"},
       {"no results: no rule", [](YourRaceData& d) { d.results.reset(); }, maybe(&YourRaceData::countRule), std::nullopt},
+      {"rule not read: no guess", [](YourRaceData& d) { d.results->scoringKnown = false; },
+       maybe(&YourRaceData::countRule), std::nullopt},
       {"no review: no debrief", none, text(&YourRaceData::debriefSummary), "No debrief yet"},
       {"verdict and author", withReview, text(&YourRaceData::debriefSummary), "Objective missed · from Mara, Thu"},
       {"only a note", [&](YourRaceData& d) {
