@@ -3,6 +3,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "lib/base/checked_number.h"
+#include "lib/base/log.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -33,6 +34,8 @@ StageResult resultFrom(const QJsonObject& row) {
   if (!r.divisionPosition) r.divisionPosition = readIntLoose(row.value(QStringLiteral("position")));
   r.stagePoints = readIntLoose(row.value(QStringLiteral("points")));
   r.finishTimeMs = readIntLoose(row.value(QStringLiteral("finish_time_ms")));
+  if (const QJsonValue counted = row.value(QStringLiteral("team_counted")); counted.isBool())
+    r.teamCounted = counted.toBool();
   if (!r.finishTimeMs) {
     if (const auto seconds = readDouble(row.value(QStringLiteral("time_seconds")));
         seconds && std::isfinite(*seconds) && std::abs(*seconds) < 1e12)
@@ -95,6 +98,42 @@ QList<TeamStageRow> teamStageTableFrom(const QJsonArray& standingsRows, const QS
   return out;
 }
 
+std::optional<StageDivisionInfo> StageDivisionInfo::fromRow(const QJsonObject& row) {
+  const QJsonValue id = row.value(QStringLiteral("division_id"));
+  if (!id.isString() || id.toString().isEmpty()) return std::nullopt;
+  StageDivisionInfo info;
+  info.divisionId = id.toString();
+  const QJsonObject division = row.value(QStringLiteral("divisions")).toObject();
+  if (const auto name = readNonBlankString(division.value(QStringLiteral("name")))) info.name = *name;
+  if (const auto tier = readIntLoose(division.value(QStringLiteral("tier")))) info.tier = *tier;
+  return info;
+}
+
+QCoro::Task<QList<StageDivisionInfo>> StagePageService::divisions(QString stageId) {
+  const auto rows = co_await SupabaseService::client()
+                        .from(QStringLiteral("stage_divisions"))
+                        .select(QStringLiteral("division_id, divisions(name, tier)"))
+                        .eq(QStringLiteral("stage_id"), stageId)
+                        .execute();
+  QList<StageDivisionInfo> out;
+  for (const QJsonValue& v : rows.rows())
+    if (const auto info = StageDivisionInfo::fromRow(v.toObject())) out.append(*info);
+  std::stable_sort(out.begin(), out.end(), [](const StageDivisionInfo& a, const StageDivisionInfo& b) {
+    return a.tier != b.tier ? a.tier < b.tier : a.name < b.name;
+  });
+  co_return out;
+}
+
+QCoro::Task<bool> StagePageService::hasResults(QString stageId) {
+  const auto rows = co_await SupabaseService::client()
+                        .from(QStringLiteral("stage_results"))
+                        .select(QStringLiteral("stage_id"))
+                        .eq(QStringLiteral("stage_id"), stageId)
+                        .limit(1)
+                        .execute();
+  co_return !rows.rows().isEmpty();
+}
+
 QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::optional<QString> divisionId,
                                                         std::optional<QString> /*teamId*/) {
   auto query = SupabaseService::client()
@@ -113,6 +152,34 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
     });
   }
   if (!divisionId || !stage.seasonId) co_return view;
+
+  // How the team's score counts: the stage's rule and the season's line-up
+  // size. Whole rows, so a backend without the newer columns reads as their
+  // defaults; a failed read leaves the rule unknown rather than failing the
+  // results the other pages show.
+  try {
+    const auto ruleRows = co_await SupabaseService::client()
+                              .from(QStringLiteral("stages"))
+                              .select(QStringLiteral("*"))
+                              .eq(QStringLiteral("id"), stage.id)
+                              .execute();
+    const auto seasonRows = co_await SupabaseService::client()
+                                .from(QStringLiteral("seasons"))
+                                .select(QStringLiteral("*"))
+                                .eq(QStringLiteral("id"), *stage.seasonId)
+                                .execute();
+    if (!ruleRows.rows().isEmpty())
+      view.teamScoreRule =
+          readNonBlankString(ruleRows.rows().first().toObject().value(QStringLiteral("team_score_rule")));
+    if (!seasonRows.rows().isEmpty()) {
+      if (const auto most = readIntLoose(seasonRows.rows().first().toObject().value(QStringLiteral("max_race_lineup")));
+          most && *most > 0)
+        view.maxRaceLineup = *most;
+    }
+    view.scoringKnown = true;
+  } catch (const std::exception& e) {
+    qor::log(QStringLiteral("StagePage"), QStringLiteral("team score rule: ") + QString::fromUtf8(e.what()));
+  }
 
   const auto jerseyRows = co_await SupabaseService::client()
                               .from(QStringLiteral("jersey_standings"))

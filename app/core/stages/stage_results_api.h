@@ -3,6 +3,7 @@
 #include "app/core/calendar/calendar_service.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -21,6 +22,9 @@ struct StageResult {
   std::optional<qint64> divisionPosition;
   std::optional<qint64> stagePoints;
   std::optional<qint64> finishTimeMs;
+  // "team_counted": whether it counted for its team; a null, a missing
+  // column or another type is not known (none for a result without a team).
+  std::optional<bool> teamCounted;
   bool operator==(const StageResult&) const = default;
 };
 
@@ -47,12 +51,32 @@ struct StageResultsView {
   QList<StageResult> results;      // by division position with a division
   QList<JerseyHolder> jerseys;     // at most one a jersey: yellow, green, red
   QList<TeamStageRow> teamTable;   // by place
+  qint64 maxRaceLineup = 16;       // the season's "max_race_lineup"
+  std::optional<QString> teamScoreRule;  // the stage's "team_score_rule"
+  bool scoringKnown = false;       // the two above were read (a division view)
+  // The starters (and reserves standing in) count rather than the best results.
+  bool lineupScoring() const { return teamScoreRule == QStringLiteral("lineup"); }
   bool operator==(const StageResultsView&) const = default;
+};
+
+// One division that races a stage ("stage_divisions" with its division).
+struct StageDivisionInfo {
+  QString divisionId;
+  QString name = QStringLiteral("Division");
+  qint64 tier = 99;
+  // None without a text "division_id"; name and tier from the embedded
+  // "divisions" object, their defaults when it is missing.
+  static std::optional<StageDivisionInfo> fromRow(const QJsonObject& row);
+  bool operator==(const StageDivisionInfo&) const = default;
 };
 
 // The stage page reads the home needs; the stage pages add the rest.
 class StagePageService {
  public:
+  // The divisions that race the stage, by tier, equal tiers by name.
+  static QCoro::Task<QList<StageDivisionInfo>> divisions(QString stageId);
+  // Whether at least one result row exists for the stage (one row asked for).
+  static QCoro::Task<bool> hasResults(QString stageId);
   // The stage's results ("stage_results"; with a division only that
   // division's, by division position) and, with a division and the stage's
   // season, the jersey leaders and the team table after the stage. The team

@@ -148,6 +148,8 @@ void QorScreen::present() {
   if (showsContent) showContent();
 }
 
+QWidget* QorScreen::createLoadingView() { return QorStateView::loading(this); }
+
 void QorScreen::presentStateView() {
   if (QWidget* old = stateView_) {
     // A state view's own button may have started this (Retry).
@@ -161,7 +163,7 @@ void QorScreen::presentStateView() {
     case State::content:
       break;
     case State::loading:
-      view = QorStateView::loading(this);
+      view = createLoadingView();
       break;
     case State::empty:
       view = QorStateView::empty(emptyText(), this);

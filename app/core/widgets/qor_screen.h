@@ -97,6 +97,9 @@ class QorScreen : public QWidget {
   virtual QString emptyText() const;
   // The line shown for a failed load: friendlyErrorText by default.
   virtual QString errorText(const std::exception_ptr& error) const;
+  // The view shown while loading with nothing kept to show: the state view's
+  // spinner by default; a screen may shape its own placeholder instead.
+  virtual QWidget* createLoadingView();
   virtual std::chrono::seconds revisitMaxAge() const { return std::chrono::seconds(60); }
 
   QWidget* contentArea() const { return content_; }

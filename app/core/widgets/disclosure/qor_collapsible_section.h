@@ -41,6 +41,7 @@ class QorCollapsibleSection : public QWidget {
   ~QorCollapsibleSection() override;
 
   bool isOpen() const { return open_; }
+  const QorCollapsibleOptions& options() const { return options_; }
   bool animates() const { return animate_; }
   // What a tap on the header runs.
   void toggle();
