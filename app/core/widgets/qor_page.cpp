@@ -34,6 +34,22 @@ QRect QorPage::contentRect() const {
   return QRect(x + g, 0, std::max(0, w - 2 * g), height());
 }
 
+int QorPage::innerWidth(int width) const {
+  const int g = gutter_ ? gutterOf(this) : 0;
+  return std::max(0, std::min(width, maxWidth_) - 2 * g);
+}
+
+bool QorPage::hasHeightForWidth() const {
+  return child_ && child_->hasHeightForWidth();
+}
+
+int QorPage::heightForWidth(int width) const {
+  if (!child_) return 0;
+  child_->ensurePolished();
+  if (!child_->hasHeightForWidth()) return child_->sizeHint().height();
+  return std::max(child_->heightForWidth(innerWidth(width)), child_->minimumSizeHint().height());
+}
+
 QSize QorPage::sizeHint() const {
   const int g = gutter_ ? 2 * gutterOf(this) : 0;
   const QSize inner = child_ ? child_->sizeHint() : QSize(0, 0);
@@ -54,6 +70,10 @@ void QorPage::resizeEvent(QResizeEvent* event) {
 bool QorPage::event(QEvent* event) {
   // The window class may change with an ancestor's width, not only ours.
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) place();
+  if (event->type() == QEvent::LayoutRequest) {
+    updateGeometry();
+    place();
+  }
   return QWidget::event(event);
 }
 

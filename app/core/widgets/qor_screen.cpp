@@ -112,6 +112,15 @@ QString QorScreen::errorText(const std::exception_ptr& error) const {
   return friendlyErrorText(error);
 }
 
+QWidget* QorScreen::loadingView() {
+  return QorStateView::loading(this);
+}
+
+QWidget* QorScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
+  if (offline) return QorStateView::offline(this);
+  return QorStateView::error(errorText(error), std::move(retry), this);
+}
+
 bool QorScreen::offlineNow() const {
   return (status_ && status_->isOffline()) || (lastError_ && isConnectionError(lastError_));
 }
@@ -161,24 +170,19 @@ void QorScreen::presentStateView() {
     case State::content:
       break;
     case State::loading:
-      view = QorStateView::loading(this);
+      view = loadingView();
       break;
     case State::empty:
       view = QorStateView::empty(emptyText(), this);
       break;
-    case State::error: {
+    case State::error:
+    case State::offline: {
       QPointer<QorScreen> self(this);
-      view = QorStateView::error(
-          errorText(lastError_),
-          [self] {
-            if (self) self->reload();
-          },
-          this);
+      view = failureView(lastError_, state_ == State::offline, [self] {
+        if (self) self->reload();
+      });
       break;
     }
-    case State::offline:
-      view = QorStateView::offline(this);
-      break;
   }
   stateView_ = view;
   if (view) {

@@ -98,6 +98,12 @@ class QorScreen : public QWidget {
   // The line shown for a failed load: friendlyErrorText by default.
   virtual QString errorText(const std::exception_ptr& error) const;
   virtual std::chrono::seconds revisitMaxAge() const { return std::chrono::seconds(60); }
+  // The views of the loading and the failed states, built anew each time one
+  // is shown: by default the kit's "Loading…" block, and the error line of
+  // errorText() with "Retry" (or, while the backend cannot be reached,
+  // "Waiting for connection…"). A screen whose page names its own builds them here.
+  virtual QWidget* loadingView();
+  virtual QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry);
 
   QWidget* contentArea() const { return content_; }
   // Makes `content` the content area's only child; the previous one goes.
