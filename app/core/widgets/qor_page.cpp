@@ -12,7 +12,16 @@ QorPage::QorPage(QWidget* child, int maxWidth, bool gutter, QWidget* parent)
     : QWidget(parent), child_(child), maxWidth_(maxWidth), gutter_(gutter) {
   setObjectName(QStringLiteral("qor-page"));
   if (child) child->setParent(this);
+  followChildPolicy();
   place();
+}
+
+void QorPage::followChildPolicy() {
+  // A scroll area holding the frame itself reads the flag from the policy.
+  QSizePolicy policy = sizePolicy();
+  if (policy.hasHeightForWidth() == hasHeightForWidth()) return;
+  policy.setHeightForWidth(hasHeightForWidth());
+  setSizePolicy(policy);
 }
 
 int QorPage::gutterOf(const QWidget* view) {
@@ -71,6 +80,7 @@ bool QorPage::event(QEvent* event) {
   // The window class may change with an ancestor's width, not only ours.
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) place();
   if (event->type() == QEvent::LayoutRequest) {
+    followChildPolicy();
     updateGeometry();
     place();
   }

@@ -40,6 +40,7 @@ class QorPage : public QWidget {
 
  private:
   void place();
+  void followChildPolicy();
   int innerWidth(int width) const;
 
   QPointer<QWidget> child_;

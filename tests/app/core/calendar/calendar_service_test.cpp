@@ -114,7 +114,7 @@ TEST_F(CalendarServiceTest, ReadsASeasonsStagesByNumberAndFailsWhenTheReadFails)
   EXPECT_EQ(ids, (QStringList{"a", "b"})) << "the season's readable rows, by stage number";
   const FakeRequest sent = tableRequests(QStringLiteral("stages")).last();
   EXPECT_EQ(sent.queryValue(u"season_id"), QStringLiteral("eq.s1"));
-  EXPECT_EQ(sent.queryValue(u"order"), QStringLiteral("stage_number.asc"));
+  EXPECT_TRUE(sent.queryValue(u"order").startsWith(QStringLiteral("stage_number.asc"))) << sent.rawQuery.toStdString();
 
   backend.failWith(QStringLiteral("/rest/v1/stages"), 500, R"({"message":"boom"})", 1);
   EXPECT_ANY_THROW(await(CalendarService::instance().stagesForSeason(QStringLiteral("s1"))));

@@ -419,7 +419,9 @@ TEST_F(QorScreenTest, PaletteChangeRebuildsContentAndStateViews) {
 
 TEST_F(QorScreenTest, AScreensOwnViewsStandForLoadingAndEveryFailure) {
   host = std::make_unique<QWidget>();
+  host->resize(480, 640);
   auto* own = new OwnViewsScreen(&script, host.get());
+  own->resize(480, 640);
   const auto visible = [&](const char* name) {
     auto* view = test::find(own, QString::fromLatin1(name));
     return view && view->isVisible();
