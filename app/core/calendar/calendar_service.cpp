@@ -101,4 +101,18 @@ QCoro::Task<std::optional<Stage>> CalendarService::stageById(QString stageId) {
   co_return Stage::fromJson(rows.first().toObject());
 }
 
+QCoro::Task<QList<Stage>> CalendarService::stagesForSeason(QString seasonId) {
+  const auto result = co_await SupabaseService::client()
+                          .from(QStringLiteral("stages"))
+                          .select(QStringLiteral("*"))
+                          .eq(QStringLiteral("season_id"), seasonId)
+                          .order(QStringLiteral("stage_number"), backend::Order::Asc)
+                          .execute();
+  QList<Stage> stages;
+  for (const QJsonValue& row : result.rows())
+    if (row.isObject())
+      if (auto stage = Stage::fromJson(row.toObject())) stages.append(std::move(*stage));
+  co_return stages;
+}
+
 }  // namespace qor

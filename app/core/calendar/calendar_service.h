@@ -34,6 +34,8 @@ class CalendarService {
                                                            std::optional<EventFilter> filter = std::nullopt);
   // The stage of that id, or none when there is no such row. Failures reach the caller.
   virtual QCoro::Task<std::optional<Stage>> stageById(QString stageId);
+  // The season's stages by stage number; unreadable rows skipped. Failures reach the caller.
+  virtual QCoro::Task<QList<Stage>> stagesForSeason(QString seasonId);
 };
 
 // "p_from" / "p_to": each instant in UTC as ISO-8601 with milliseconds and "Z".

@@ -4,6 +4,17 @@
 
 namespace qor {
 
+StageStatus stageStatusFromJson(const QJsonValue& value) {
+  if (value.isUndefined() || value.isNull()) return StageStatus::upcoming;
+  const QString key = value.toString();
+  if (!value.isString()) return StageStatus::unknown;
+  if (key == u"upcoming") return StageStatus::upcoming;
+  if (key == u"lineup_open") return StageStatus::lineupOpen;
+  if (key == u"in_progress") return StageStatus::inProgress;
+  if (key == u"completed") return StageStatus::completed;
+  return StageStatus::unknown;
+}
+
 std::optional<Stage> Stage::fromJson(const QJsonObject& row) {
   const QJsonValue id = row.value(QStringLiteral("id"));
   if (!id.isString()) return std::nullopt;
@@ -20,6 +31,8 @@ std::optional<Stage> Stage::fromJson(const QJsonObject& row) {
   s.lineupDeadline = readLocalDateTime(row.value(QStringLiteral("lineup_deadline")));
   s.stageType = readNonBlankString(row.value(QStringLiteral("stage_type")));
   s.laps = readIntLoose(row.value(QStringLiteral("laps"))).value_or(1);
+  s.status = stageStatusFromJson(row.value(QStringLiteral("status")));
+  s.cancelledAt = readLocalDateTime(row.value(QStringLiteral("cancelled_at")));
   return s;
 }
 

@@ -2,11 +2,18 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
 
 namespace qor {
+
+// Where a stage stands on the league's calendar ("status"): "upcoming" or no
+// status at all is upcoming; a value this client does not know is unknown.
+enum class StageStatus { upcoming, lineupOpen, inProgress, completed, unknown };
+
+StageStatus stageStatusFromJson(const QJsonValue& value);
 
 // One row of "stages" as the calendar hands it out. Every field reads
 // leniently: a value of another type is nothing (or the default).
@@ -23,6 +30,11 @@ struct Stage {
   std::optional<QDateTime> lineupDeadline;  // local time
   std::optional<QString> stageType;  // "stage_type", a snake_case key
   qint64 laps = 1;                   // "laps"
+  StageStatus status = StageStatus::upcoming;  // "status"
+  std::optional<QDateTime> cancelledAt;        // "cancelled_at": set once the stage is called off
+
+  bool isCompleted() const { return status == StageStatus::completed; }
+  bool isCancelled() const { return cancelledAt.has_value(); }
 
   // None when the row has no text "id".
   static std::optional<Stage> fromJson(const QJsonObject& row);

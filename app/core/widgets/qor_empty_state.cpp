@@ -21,8 +21,8 @@ namespace {
 
 class IconCircle : public QWidget {
  public:
-  IconCircle(char16_t icon, bool compact, QWidget* parent)
-      : QWidget(parent), icon_(icon), iconSize_(compact ? 24 : 36) {
+  IconCircle(char16_t icon, bool outlined, bool compact, QWidget* parent)
+      : QWidget(parent), icon_(icon), outlined_(outlined), iconSize_(compact ? 24 : 36) {
     setObjectName(QStringLiteral("empty-state-icon"));
     const int side = compact ? 48 : 72;
     setFixedSize(side, side);
@@ -33,11 +33,12 @@ class IconCircle : public QWidget {
     p.setPen(QPen(QorColors::borderSubtle(), 1));
     p.setBrush(qorWithOpacity(QorColors::surfaceLight(), 0.6));
     p.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    drawMaterialIcon(p, QRectF(rect()), icon_, iconSize_, QorColors::textMuted());
+    drawMaterialIcon(p, QRectF(rect()), icon_, iconSize_, QorColors::textMuted(), outlined_);
   }
 
  private:
   char16_t icon_;
+  bool outlined_;
   int iconSize_;
 };
 
@@ -58,7 +59,7 @@ QorEmptyState::QorEmptyState(Options o, QWidget* parent) : QWidget(parent) {
   column->setContentsMargins(o.compact ? QMargins(QorSpace::s16, QorSpace::s24, QorSpace::s16, QorSpace::s24)
                                        : QMargins(pad, pad, pad, pad));
   if (!o.compact) column->addStretch(1);
-  column->addWidget(new IconCircle(o.icon, o.compact, body), 0, Qt::AlignHCenter);
+  column->addWidget(new IconCircle(o.icon, o.outlinedIcon, o.compact, body), 0, Qt::AlignHCenter);
   column->addSpacing(o.compact ? QorSpace::s8 : QorSpace::s16);
   if (!o.title.isEmpty()) {
     auto* title = new QorStateText(body);

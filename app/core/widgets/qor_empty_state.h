@@ -18,6 +18,7 @@ class QorEmptyState : public QWidget {
  public:
   struct Options {
     char16_t icon = 0xE156;  // inbox
+    bool outlinedIcon = false;  // the outlined form of the icon, where the icon font has one
     QString title;
     QString message;
     QString messageKey;

@@ -12,7 +12,16 @@ QorPage::QorPage(QWidget* child, int maxWidth, bool gutter, QWidget* parent)
     : QWidget(parent), child_(child), maxWidth_(maxWidth), gutter_(gutter) {
   setObjectName(QStringLiteral("qor-page"));
   if (child) child->setParent(this);
+  followChildPolicy();
   place();
+}
+
+void QorPage::followChildPolicy() {
+  // A scroll area holding the frame itself reads the flag from the policy.
+  QSizePolicy policy = sizePolicy();
+  if (policy.hasHeightForWidth() == hasHeightForWidth()) return;
+  policy.setHeightForWidth(hasHeightForWidth());
+  setSizePolicy(policy);
 }
 
 int QorPage::gutterOf(const QWidget* view) {
@@ -32,6 +41,22 @@ QRect QorPage::contentRect() const {
   const int x = (width() - w) / 2;
   const int g = gutter_ ? gutterOf(this) : 0;
   return QRect(x + g, 0, std::max(0, w - 2 * g), height());
+}
+
+int QorPage::innerWidth(int width) const {
+  const int g = gutter_ ? gutterOf(this) : 0;
+  return std::max(0, std::min(width, maxWidth_) - 2 * g);
+}
+
+bool QorPage::hasHeightForWidth() const {
+  return child_ && child_->hasHeightForWidth();
+}
+
+int QorPage::heightForWidth(int width) const {
+  if (!child_) return 0;
+  child_->ensurePolished();
+  if (!child_->hasHeightForWidth()) return child_->sizeHint().height();
+  return std::max(child_->heightForWidth(innerWidth(width)), child_->minimumSizeHint().height());
 }
 
 QSize QorPage::sizeHint() const {
@@ -54,6 +79,11 @@ void QorPage::resizeEvent(QResizeEvent* event) {
 bool QorPage::event(QEvent* event) {
   // The window class may change with an ancestor's width, not only ours.
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) place();
+  if (event->type() == QEvent::LayoutRequest) {
+    followChildPolicy();
+    updateGeometry();
+    place();
+  }
   return QWidget::event(event);
 }
 

@@ -25,13 +25,23 @@ class QorPage : public QWidget {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  // As tall as the child is at the content width the frame gives it (a
+  // child whose height follows its width, such as wrapping text, grows the
+  // frame in a scroll area as it narrows).
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // The child asks for a new size when its content changes (a section that
+  // loads later, an error shown): the frame places it again and asks its
+  // own parent for the new size.
   bool event(QEvent* event) override;
 
  private:
   void place();
+  void followChildPolicy();
+  int innerWidth(int width) const;
 
   QPointer<QWidget> child_;
   int maxWidth_;

@@ -112,6 +112,11 @@ QString QorScreen::errorText(const std::exception_ptr& error) const {
   return friendlyErrorText(error);
 }
 
+QWidget* QorScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
+  if (offline) return QorStateView::offline(this);
+  return QorStateView::error(errorText(error), std::move(retry), this);
+}
+
 bool QorScreen::offlineNow() const {
   return (status_ && status_->isOffline()) || (lastError_ && isConnectionError(lastError_));
 }
@@ -168,19 +173,14 @@ void QorScreen::presentStateView() {
     case State::empty:
       view = QorStateView::empty(emptyText(), this);
       break;
-    case State::error: {
+    case State::error:
+    case State::offline: {
       QPointer<QorScreen> self(this);
-      view = QorStateView::error(
-          errorText(lastError_),
-          [self] {
-            if (self) self->reload();
-          },
-          this);
+      view = failureView(lastError_, state_ == State::offline, [self] {
+        if (self) self->reload();
+      });
       break;
     }
-    case State::offline:
-      view = QorStateView::offline(this);
-      break;
   }
   stateView_ = view;
   if (view) {

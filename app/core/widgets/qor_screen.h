@@ -101,6 +101,11 @@ class QorScreen : public QWidget {
   // spinner by default; a screen may shape its own placeholder instead.
   virtual QWidget* createLoadingView();
   virtual std::chrono::seconds revisitMaxAge() const { return std::chrono::seconds(60); }
+  // The view of the failed state, built anew each time it is shown: by
+  // default the error line of errorText() with "Retry" (or, while the backend
+  // cannot be reached, "Waiting for connection…"). A screen whose page names
+  // its own builds it here.
+  virtual QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry);
 
   QWidget* contentArea() const { return content_; }
   // Makes `content` the content area's only child; the previous one goes.

@@ -48,9 +48,18 @@ std::optional<int> ShellTabBuilder::indexFor(const AppShellTabState& state) cons
 }
 
 void ShellTabBuilder::rebuild() {
-  if (body_) body_->deleteLater();
+  if (QWidget* old = body_) {
+    // Gone from view at once; deleted later, since what led here may be inside it.
+    old->hide();
+    layout()->removeWidget(old);
+    old->deleteLater();
+  }
   body_ = build_ ? build_(index_) : nullptr;
-  if (body_) layout()->addWidget(body_);
+  if (body_) {
+    layout()->addWidget(body_);
+    // A child added to a page already on view is not shown by itself.
+    body_->show();
+  }
 }
 
 namespace {

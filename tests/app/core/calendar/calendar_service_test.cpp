@@ -1,6 +1,9 @@
 #include "app/core/calendar/calendar_service.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 namespace qor::test {
@@ -68,6 +71,53 @@ TEST_F(CalendarServiceTest, AsksBothSourcesForTheWindowAndFailsWhenEitherFails) 
   EXPECT_EQ(sent.value("p_to").toString(), QStringLiteral("2026-04-08T10:00:00.000Z"));
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_calendar"), 400, R"({"message":"no"})", 1);
   EXPECT_ANY_THROW(await(CalendarService::instance().eventsForRange(from, from.addDays(7))));
+}
+
+TEST(CalendarStage, ReadsItsStatusAndCancellation) {
+  const struct {
+    QJsonValue status;
+    StageStatus read;
+  } cases[] = {{QJsonValue(QJsonValue::Undefined), StageStatus::upcoming},
+               {QJsonValue(), StageStatus::upcoming},
+               {"upcoming", StageStatus::upcoming},
+               {"lineup_open", StageStatus::lineupOpen},
+               {"in_progress", StageStatus::inProgress},
+               {"completed", StageStatus::completed},
+               {"Completed", StageStatus::unknown},
+               {"scheduled", StageStatus::unknown},
+               {7, StageStatus::unknown}};
+  for (const auto& c : cases) {
+    QJsonObject row{{"id", "s1"}};
+    if (!c.status.isUndefined()) row.insert("status", c.status);
+    const std::optional<Stage> stage = Stage::fromJson(row);
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->status, c.read) << QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_EQ(stage->isCompleted(), c.read == StageStatus::completed);
+  }
+  const std::optional<Stage> called = Stage::fromJson({{"id", "s2"}, {"cancelled_at", "2026-03-20T18:00:00Z"}});
+  ASSERT_TRUE(called);
+  EXPECT_TRUE(called->isCancelled());
+  EXPECT_EQ(called->cancelledAt->toUTC(), QDateTime(QDate(2026, 3, 20), QTime(18, 0), Qt::UTC));
+  EXPECT_FALSE(Stage::fromJson({{"id", "s3"}, {"cancelled_at", "soon"}})->isCancelled());
+}
+
+TEST_F(CalendarServiceTest, ReadsASeasonsStagesByNumberAndFailsWhenTheReadFails) {
+  signIn();
+  backend.setTable(QStringLiteral("stages"),
+                   QJsonArray{QJsonObject{{"id", "b"}, {"season_id", "s1"}, {"stage_number", 2}},
+                              QJsonObject{{"id", "other"}, {"season_id", "s2"}, {"stage_number", 1}},
+                              QJsonObject{{"id", 5}, {"season_id", "s1"}, {"stage_number", 3}},
+                              QJsonObject{{"id", "a"}, {"season_id", "s1"}, {"stage_number", 1}}});
+  const QList<Stage> stages = await(CalendarService::instance().stagesForSeason(QStringLiteral("s1")));
+  QStringList ids;
+  for (const Stage& s : stages) ids << s.id;
+  EXPECT_EQ(ids, (QStringList{"a", "b"})) << "the season's readable rows, by stage number";
+  const FakeRequest sent = tableRequests(QStringLiteral("stages")).last();
+  EXPECT_EQ(sent.queryValue(u"season_id"), QStringLiteral("eq.s1"));
+  EXPECT_TRUE(sent.queryValue(u"order").startsWith(QStringLiteral("stage_number.asc"))) << sent.rawQuery.toStdString();
+
+  backend.failWith(QStringLiteral("/rest/v1/stages"), 500, R"({"message":"boom"})", 1);
+  EXPECT_ANY_THROW(await(CalendarService::instance().stagesForSeason(QStringLiteral("s1"))));
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 #include "app/core/widgets/connection_banner.h"
 #include "app/core/widgets/splash_screen.h"
 #include "app/core/widgets/tap_target.h"
+#include "lib/ui/layout/see_through_scroll.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
 #include <QTest>
 
 namespace qor {
@@ -34,6 +39,45 @@ TEST(QorPageFrame, GuttersByWindowClassAndTheCentredMaximumWidth) {
   page->resize(1600, 400);
   wide.show();
   EXPECT_EQ(page->child()->geometry(), QRect(200, 0, 1200, 400)) << "centred, at the top, no gutter";
+}
+
+// A child that grows after it is shown (a section that loads later), and
+// one whose height follows its width, inside the page's scroll area.
+TEST(QorPageFrame, FollowsTheHeightOfItsChildInAScrollArea) {
+  QWidget window;
+  window.resize(640, 300);
+  auto* column = new QWidget;
+  auto* rows = new QVBoxLayout(column);
+  auto* first = new QWidget;
+  first->setFixedHeight(100);
+  rows->addWidget(first);
+  auto* page = new QorPage(column, 1200, true);
+  auto* area = ui::seeThroughScroll(page, &window);
+  area->resize(640, 300);
+  window.show();
+  test::pumpEvents();
+  EXPECT_EQ(page->height(), 300) << "the viewport, while the child is short";
+
+  auto* later = new QWidget;
+  later->setFixedHeight(400);
+  rows->addWidget(later);
+  later->show();
+  test::pumpEvents();
+  EXPECT_GE(page->height(), 500) << "the frame grows with what arrived";
+  EXPECT_EQ(column->height(), page->height());
+  EXPECT_GE(later->geometry().top(), first->geometry().bottom()) << "nothing is squeezed over another";
+
+  // Height for width: the child's height at the content width (the gutters taken off).
+  struct Tall : QWidget {
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return 60000 / std::max(1, w); }
+    QSize sizeHint() const override { return {100, 10}; }
+  };
+  QorPage frame(new Tall, 1200, true);
+  frame.resize(600, 10);
+  EXPECT_TRUE(frame.hasHeightForWidth());
+  EXPECT_EQ(frame.heightForWidth(600), 60000 / (600 - 2 * QorPage::gutterOf(&frame)));
+  EXPECT_EQ(frame.heightForWidth(2000), 60000 / (1200 - 2 * QorPage::gutterOf(&frame))) << "at most the maximum width";
 }
 
 TEST(TapTargetArea, SmallChildrenGetTheFullTargetAndLabelsFollowTheRules) {

@@ -74,6 +74,28 @@ class RowsScreen : public QorDataScreen<Rows> {
   Script* script_;
 };
 
+// A screen whose page names its own loading and failure views.
+class OwnViewsScreen : public RowsScreen {
+ public:
+  using RowsScreen::RowsScreen;
+  QList<bool> failures;  // the offline flag of each failure view built
+
+ protected:
+  QWidget* createLoadingView() override {
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("own-loading"));
+    return view;
+  }
+  QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) override {
+    EXPECT_TRUE(error);
+    failures.append(offline);
+    auto* button = new QPushButton(QStringLiteral("Again"));
+    button->setObjectName(QStringLiteral("own-retry"));
+    connect(button, &QPushButton::clicked, button, [retry = std::move(retry)] { retry(); });
+    return button;
+  }
+};
+
 std::exception_ptr refusal() {
   return std::make_exception_ptr(
       backend::RestError(QStringLiteral("permission denied for table x"), QStringLiteral("42501"), {}, {}, 403));
@@ -393,6 +415,35 @@ TEST_F(QorScreenTest, PaletteChangeRebuildsContentAndStateViews) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->color(), QorPalette::dark().textSecondary());
   EXPECT_EQ(shown(), QStringLiteral("screen-error"));
+}
+
+TEST_F(QorScreenTest, AScreensOwnViewsStandForLoadingAndEveryFailure) {
+  host = std::make_unique<QWidget>();
+  host->resize(480, 640);
+  auto* own = new OwnViewsScreen(&script, host.get());
+  own->resize(480, 640);
+  const auto visible = [&](const char* name) {
+    auto* view = test::find(own, QString::fromLatin1(name));
+    return view && view->isVisible();
+  };
+  host->show();
+  EXPECT_TRUE(visible("own-loading"));
+  EXPECT_FALSE(visible("screen-loading"));
+  script.take().fail(refusal());
+  ASSERT_TRUE(visible("own-retry"));
+  EXPECT_EQ(own->failures, QList<bool>{false});
+  status.reportFailure(socketError());  // the connection drops: the failure view is built for offline
+  EXPECT_EQ(own->failures, (QList<bool>{false, true}));
+  EXPECT_FALSE(visible("screen-offline"));
+  status.reportAnswer();
+  frame();
+  ASSERT_EQ(script.pending.size(), 1u);  // the reconnect reloads, as for any screen
+  script.take().fail(refusal());
+  QTest::mouseClick(test::find<QPushButton>(own, QStringLiteral("own-retry")), Qt::LeftButton);
+  EXPECT_TRUE(visible("own-loading"));
+  ASSERT_EQ(script.pending.size(), 1u);
+  script.take().complete({QStringLiteral("x")});
+  EXPECT_TRUE(visible("rows"));
 }
 
 TEST_F(QorScreenTest, ScreenDestroyedMidLoadIsNotTouched) {

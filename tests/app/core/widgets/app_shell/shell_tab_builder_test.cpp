@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -30,6 +31,27 @@ TEST(ShellTabBuilderView, FollowsOnlyTheTabStatesOfItsRoute) {
   appShellTab().setValue({"/peloton/rider/7", 2});
   EXPECT_EQ(page.currentIndex(), 2) << "a plain text prefix";
   EXPECT_EQ(built, (QList<int>{0, 1, 2}));
+  appShellTab().setValue({});
+}
+
+TEST(ShellTabBuilderView, OnAPageOnViewTheChosenTabsPageShowsAndTheOldOneGoesAtOnce) {
+  appShellTab().setValue({"/next-race", 0});
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  QList<QPointer<QWidget>> pages;
+  auto* page = new ShellTabBuilder("/next-race", [&](int) {
+    pages << new QWidget;
+    return pages.last().data();
+  });
+  layout->addWidget(page);
+  window.show();
+  ASSERT_TRUE(pages.last()->isVisible());
+  appShellTab().setValue({"/next-race", 1});
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_TRUE(pages[1]->isVisible()) << "a page built for a shown tab bar is shown";
+  EXPECT_TRUE(pages[0] && !pages[0]->isVisible()) << "hidden at once, deleted later";
+  test::pumpEvents();
+  EXPECT_FALSE(pages[0]);
   appShellTab().setValue({});
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/core/widgets/app_shell/app_shell_tab.h"
+
+namespace qor {
+
+// "/next-race", the "Stages" page: the shell draws its two top tabs,
+// "Stages" and "Race plan". On "Race plan" it shows the tactics screen,
+// built anew each time the tab is chosen; "Stages" holds the next race
+// overview, which is not part of the app yet (its placeholder stands there).
+class RacesScreen : public ShellTabBuilder {
+  Q_OBJECT
+ public:
+  static constexpr int kRacePlanTab = 1;
+
+  explicit RacesScreen(QWidget* parent = nullptr);
+};
+
+}  // namespace qor

@@ -1,0 +1,100 @@
+#include "app/features/stage_page/views/stage_tactics_view.h"
+
+#include "app/core/stages/stage_profile.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/features/race_plan/race_plan_api.h"
+#include "app/features/stage_lineups/stage_lineups_api.h"
+
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+QString stageLabel(const Stage& stage) { return QStringLiteral("Stage ") + QString::number(stage.stageNumber); }
+
+std::optional<QString> teamOf(const StageTacticsView::Inputs& in) {
+  if (in.teamId) return in.teamId;
+  return in.status ? in.status->teamId : std::nullopt;
+}
+
+std::optional<RaceRole> roleOf(const std::optional<MyStageStatus>& status) {
+  return status ? status->selection.raceRole : std::nullopt;
+}
+
+StagePlanSection::Inputs planInputs(const StageTacticsView::Inputs& in, const std::optional<QString>& team,
+                                    const std::optional<MyStageStatus>& status) {
+  StagePlanSection::Inputs plan;
+  plan.stageId = in.stage.id;
+  plan.teamId = team;
+  plan.stageLabel = stageLabel(in.stage);
+  plan.laps = static_cast<int>(in.stage.laps);
+  plan.facts = in.facts;
+  if (in.facts) plan.profile = StageProfile::fromRoute(*in.facts, plan.laps);
+  plan.myRole = roleOf(status);
+  return plan;
+}
+
+}  // namespace
+
+StageTacticsView::StageTacticsView(Inputs inputs, QWidget* header, QWidget* parent)
+    : QWidget(parent), in_(std::move(inputs)) {
+  setObjectName(QStringLiteral("stage-tactics"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, QorSpace::s16, 0, QorSpace::s16);
+  outer->setSpacing(QorSpace::s16);
+  if (header) outer->addWidget(header);
+  auto* sections = new QWidget;
+  column_ = new QVBoxLayout(sections);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(QorSpace::s16);
+  outer->addWidget(sections);
+  outer->addStretch(1);
+  build();
+}
+
+StageLineupSection* StageTacticsView::lineupSection() const { return lineup_; }
+StagePlanSection* StageTacticsView::planSection() const { return plan_; }
+
+std::optional<QString> StageTacticsView::team() const { return teamOf(in_); }
+
+std::optional<MyStageStatus> StageTacticsView::statusForTeam() const {
+  if (in_.status && in_.status->teamId == team()) return in_.status;
+  return std::nullopt;
+}
+
+void StageTacticsView::build() {
+  // A new stage or team is a new section: nothing of the old one's state goes over.
+  delete lineup_;
+  delete plan_;
+  if (in_.stage.isCancelled()) return;
+  const std::optional<QString> planned = team();
+  const std::optional<MyStageStatus> status = statusForTeam();
+  lineup_ = new StageLineupSection({in_.stage.id, stageLabel(in_.stage), status, planned});
+  column_->addWidget(lineup_);
+  plan_ = new StagePlanSection(planInputs(in_, planned, status));
+  column_->addWidget(plan_);
+}
+
+void StageTacticsView::setInputs(Inputs inputs) {
+  const bool fresh = inputs.stage.id != in_.stage.id || inputs.stage.isCancelled() != in_.stage.isCancelled() ||
+                     teamOf(inputs) != team();
+  const std::optional<RaceRole> oldRole = roleOf(statusForTeam());
+  const bool newCourse = inputs.facts != in_.facts || inputs.stage.laps != in_.stage.laps;
+  in_ = std::move(inputs);
+  if (fresh) {
+    build();
+    return;
+  }
+  const std::optional<MyStageStatus> status = statusForTeam();
+  if (lineup_) lineup_->setInputs({in_.stage.id, stageLabel(in_.stage), status, team()});
+  // The plan section draws its view again for any new input, which would drop
+  // an edit in progress: it is told only when what it shows changed, and
+  // never while its editor holds unsaved changes (the editor does not show
+  // the rider's own role, and a new course waits for the next build).
+  const bool editing = plan_ && plan_->editor() && plan_->editor()->dirty();
+  if (plan_ && !editing && (roleOf(status) != oldRole || newCourse))
+    plan_->setInputs(planInputs(in_, team(), status));
+}
+
+}  // namespace qor
