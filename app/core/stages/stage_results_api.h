@@ -21,6 +21,7 @@ struct StageResult {
   std::optional<qint64> divisionPosition;
   std::optional<qint64> stagePoints;
   std::optional<qint64> finishTimeMs;
+  qint64 finishPosition = 0;  // "position" across the whole field; 0 when missing
   bool operator==(const StageResult&) const = default;
 };
 
