@@ -20,6 +20,8 @@ std::optional<Stage> Stage::fromJson(const QJsonObject& row) {
   s.lineupDeadline = readLocalDateTime(row.value(QStringLiteral("lineup_deadline")));
   s.stageType = readNonBlankString(row.value(QStringLiteral("stage_type")));
   s.laps = readIntLoose(row.value(QStringLiteral("laps"))).value_or(1);
+  s.routeId = readIntLoose(row.value(QStringLiteral("route_id")));
+  s.cancelledAt = readLocalDateTime(row.value(QStringLiteral("cancelled_at")));
   return s;
 }
 

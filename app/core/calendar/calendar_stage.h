@@ -23,6 +23,8 @@ struct Stage {
   std::optional<QDateTime> lineupDeadline;  // local time
   std::optional<QString> stageType;  // "stage_type", a snake_case key
   qint64 laps = 1;                   // "laps"
+  std::optional<qint64> routeId;     // "route_id", the Zwift route raced
+  std::optional<QDateTime> cancelledAt;  // "cancelled_at"; set for a called-off stage
 
   // None when the row has no text "id".
   static std::optional<Stage> fromJson(const QJsonObject& row);

@@ -6,4 +6,6 @@
 #include "app/core/feedback/broadcast/broadcast_team.h"
 #include "app/features/broadcast/models/broadcast_podium_records.h"
 #include "app/features/broadcast/views/broadcast_podium.h"
+#include "app/features/broadcast/models/opener_stage.h"
+#include "app/features/broadcast/services/season_opener.h"
 #include "app/features/broadcast/services/stinger.h"
