@@ -15,6 +15,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -173,6 +174,15 @@ QRectF BroadcastPodium::sceneRect(QSizeF size) {
 BroadcastPodium::Geometry BroadcastPodium::layoutGeometry() const {
   const QRectF scene = sceneRect(size());
   return Geometry(scene.size(), width() < kCompactWidth, !jerseys_.isEmpty());
+}
+
+int BroadcastPodium::heightForWidth(int width) const {
+  if (width < kCompactWidth) {
+    // The hall at its 300 (55 % of the height), then the headline and the cards.
+    const int below = 72 + static_cast<int>(jerseys_.size()) * 52 + 16;
+    return std::max(static_cast<int>(std::ceil(300 / 0.55)), 300 + below);
+  }
+  return std::clamp(static_cast<int>(width * 0.6), 420, 620);
 }
 
 void BroadcastPodium::onTick() {

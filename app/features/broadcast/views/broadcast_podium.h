@@ -83,7 +83,11 @@ class BroadcastPodium : public QWidget {
   // The name plate's visible rectangle, for tests and the gallery.
   QRectF plateRect(int place) const;
 
-  QSize sizeHint() const override { return {960, 600}; }
+  // Wide: about 0.6 of the width (420 to 620); compact: room for the hall,
+  // the headline and the jersey cards below it.
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override { return {960, heightForWidth(960)}; }
   QSize minimumSizeHint() const override { return {320, 360}; }
 
  protected:
