@@ -38,8 +38,13 @@ class Stinger {
                                  QString kicker, std::optional<QColor> color = std::nullopt) {
     Completer<T> result;
     auto cut = [open, result]() {
-      QCoro::Task<T> work = open();
-      Completer<T>::completeFrom(result, std::move(work));  // runs on by itself
+      try {
+        QCoro::Task<T> work = open();
+        Completer<T>::completeFrom(result, std::move(work));  // runs on by itself
+      } catch (...) {
+        // An `open` that throws before it returns its task fails the caller, not the band.
+        Completer<T>(result).fail(std::current_exception());
+      }
     };
     play(context, std::move(cut), std::move(title), std::move(kicker), color);
     if constexpr (std::is_void_v<T>) {

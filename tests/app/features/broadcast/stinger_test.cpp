@@ -145,6 +145,16 @@ TEST_F(StingerTest, AnErrorOfTheNavigationReachesTheCaller) {
   EXPECT_THROW(test::run(std::move(run), &clock), std::runtime_error);
   test::pumpEvents();
   EXPECT_EQ(host(), nullptr);
+
+  // An `open` that throws before it has a task fails the caller too, and the band still leaves.
+  clock.advance(10min);
+  std::function<QCoro::Task<int>()> throwsAtOnce = []() -> QCoro::Task<int> { throw std::runtime_error("no page"); };
+  QCoro::Task<int> second = Stinger::navigate<int>(window.get(), throwsAtOnce, QStringLiteral("T"), QStringLiteral("K"));
+  ASSERT_NE(host(), nullptr);
+  clock.advance(1400ms);
+  EXPECT_THROW(test::run(std::move(second), &clock), std::runtime_error);
+  test::pumpEvents();
+  EXPECT_EQ(host(), nullptr);
 }
 
 TEST(BroadcastStingerTest, ALightBandGetsTheDarkInk) {
