@@ -32,6 +32,7 @@ std::optional<Stage> Stage::fromJson(const QJsonObject& row) {
   s.stageType = readNonBlankString(row.value(QStringLiteral("stage_type")));
   s.laps = readIntLoose(row.value(QStringLiteral("laps"))).value_or(1);
   s.status = stageStatusFromJson(row.value(QStringLiteral("status")));
+  s.routeId = readIntLoose(row.value(QStringLiteral("route_id")));
   s.cancelledAt = readLocalDateTime(row.value(QStringLiteral("cancelled_at")));
   return s;
 }

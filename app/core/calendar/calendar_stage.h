@@ -30,6 +30,7 @@ struct Stage {
   std::optional<QDateTime> lineupDeadline;  // local time
   std::optional<QString> stageType;  // "stage_type", a snake_case key
   qint64 laps = 1;                   // "laps"
+  std::optional<qint64> routeId;     // "route_id", the Zwift route raced
   StageStatus status = StageStatus::upcoming;  // "status"
   std::optional<QDateTime> cancelledAt;        // "cancelled_at": set once the stage is called off
 

@@ -32,6 +32,7 @@ StageResult resultFrom(const QJsonObject& row) {
   if (!r.teamName) r.teamName = embeddedText(row, QStringLiteral("teams"), QStringLiteral("name"));
   r.divisionPosition = readIntLoose(row.value(QStringLiteral("division_position")));
   if (!r.divisionPosition) r.divisionPosition = readIntLoose(row.value(QStringLiteral("position")));
+  r.finishPosition = readIntLoose(row.value(QStringLiteral("position"))).value_or(0);
   r.stagePoints = readIntLoose(row.value(QStringLiteral("points")));
   r.finishTimeMs = readIntLoose(row.value(QStringLiteral("finish_time_ms")));
   if (const QJsonValue counted = row.value(QStringLiteral("team_counted")); counted.isBool())

@@ -25,6 +25,7 @@ struct StageResult {
   // "team_counted": whether it counted for its team; a null, a missing
   // column or another type is not known (none for a result without a team).
   std::optional<bool> teamCounted;
+  qint64 finishPosition = 0;  // "position" across the whole field; 0 when missing
   bool operator==(const StageResult&) const = default;
 };
 

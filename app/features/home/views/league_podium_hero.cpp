@@ -1,12 +1,11 @@
 #include "app/features/home/views/league_podium_hero.h"
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
-#include "app/core/standings/stage_podium.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/home/views/home_card.h"
-#include "app/features/home/views/podium_view.h"
+#include "app/features/broadcast/broadcast_api.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
@@ -18,8 +17,8 @@ namespace qor {
 LeaguePodiumHero::LeaguePodiumHero(LeaguePodiumInputs inputs, QWidget* parent) : QWidget(parent) {
   using namespace ui;
   setObjectName(QStringLiteral("league-podium"));
-  std::optional<StagePodium> podium;
-  if (inputs.results) podium = stagePodiumOf(inputs.results->results, true, inputs.results->jerseys);
+  std::optional<broadcast::StagePodiumRecords> podium;
+  if (inputs.results) podium = broadcast::stagePodiumOf(inputs.results->results, true, inputs.results->jerseys);
   if (!podium || !inputs.stage) {
     if (inputs.waiting) {
       auto* bars = new QWidget;
@@ -50,10 +49,20 @@ LeaguePodiumHero::LeaguePodiumHero(LeaguePodiumInputs inputs, QWidget* parent) :
   QString eyebrow = QStringLiteral("Last result");
   if (inputs.divisionName) eyebrow += QStringLiteral(" · ") + *inputs.divisionName;
   const QString number = QString::number(inputs.stage->stageNumber);
-  scene_ = new PodiumView(eyebrow, QStringLiteral("Stage ") + number + QStringLiteral(" · ") + inputs.stage->name, *podium,
-                          QStringLiteral("Stage ") + number + QStringLiteral(" win"), !inputs.seen, this);
+  scene_ = new broadcast::BroadcastPodium(eyebrow, QStringLiteral("Stage ") + number + QStringLiteral(" · ") + inputs.stage->name,
+                                          podium->places, podium->jerseys,
+                                          broadcast::PodiumTrophy{QStringLiteral("Stage ") + number + QStringLiteral(" win")}, this);
+  // A podium seen before rests on its finished picture.
+  if (inputs.seen) scene_->skip();
   scene_->setObjectName(QStringLiteral("league-podium-") + inputs.stage->id);
   Column{scene_}.into(this);
+}
+
+void LeaguePodiumHero::resizeEvent(QResizeEvent*) {
+  // The scene paints to its edges: the card's corners clip it.
+  QPainterPath card;
+  card.addRoundedRect(QRectF(rect()), 16, 16);
+  setMask(QRegion(card.toFillPolygon().toPolygon()));
 }
 
 void LeaguePodiumHero::paintEvent(QPaintEvent*) {

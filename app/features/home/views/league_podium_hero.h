@@ -10,14 +10,16 @@
 
 namespace qor {
 
-class PodiumView;
+namespace broadcast {
+class BroadcastPodium;
+}
 
 struct LeaguePodiumInputs {
   std::optional<Stage> stage;
   std::optional<StageResultsView> results;
   std::optional<QString> divisionName;
   bool waiting = false;
-  bool seen = false;  // shown before: painted at rest
+  bool seen = false;  // shown before: the finished picture at once
 };
 
 // The league home's second hero: the last stage's podium in the user's
@@ -28,13 +30,14 @@ class LeaguePodiumHero : public QWidget {
  public:
   explicit LeaguePodiumHero(LeaguePodiumInputs inputs, QWidget* parent = nullptr);
   // The scene, when there is a podium.
-  PodiumView* scene() const { return scene_; }
+  broadcast::BroadcastPodium* scene() const { return scene_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  PodiumView* scene_ = nullptr;
+  broadcast::BroadcastPodium* scene_ = nullptr;
 };
 
 }  // namespace qor

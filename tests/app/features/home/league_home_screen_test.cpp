@@ -8,7 +8,7 @@
 #include "app/features/home/screens/league_home_screen.h"
 #include "app/features/home/views/league_countdown_hero.h"
 #include "app/features/home/views/league_home_grid.h"
-#include "app/features/home/views/podium_view.h"
+#include "app/features/broadcast/broadcast_api.h"
 #include "app/features/home/views/rl_section.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/home/views/tv_table_view.h"
@@ -232,17 +232,17 @@ TEST_F(LeagueHomeTest, HeroesTableAndCardsAtEveryWidth) {
     auto* pips = shown<StagePips>(QStringLiteral("league-stage-pips"));
     ASSERT_NE(pips, nullptr);
     EXPECT_EQ(pips->text(), QStringLiteral("Stage 3 of 5 raced"));
-    auto* podium = shown<PodiumView>(QStringLiteral("league-podium-s3"));
+    auto* podium = shown<broadcast::BroadcastPodium>(QStringLiteral("league-podium-s3"));
     ASSERT_NE(podium, nullptr);
-    EXPECT_EQ(podium->eyebrow(), QStringLiteral("Last result · Division 1"));
+    EXPECT_EQ(podium->kicker(), QStringLiteral("Last result · Division 1"));
     EXPECT_EQ(podium->title(), QStringLiteral("Stage 3 · Dunes"));
-    EXPECT_EQ(podium->podium().places[0].riderName, QStringLiteral("Ana Lind"));
-    EXPECT_EQ(podium->podium().places[1].teamName, QStringLiteral("Team 2"));
-    EXPECT_FALSE(podium->isPlaying());
-    // In the two-column layout the podium keeps its 616 px proportions by scaling.
-    if (w.wide) {
-      EXPECT_LT(podium->scale(), 1.0);
-    }
+    ASSERT_EQ(podium->places().size(), 3);
+    EXPECT_EQ(podium->places()[0].name, QStringLiteral("Ana Lind"));
+    EXPECT_EQ(podium->places()[1].team.name, QStringLiteral("Team 2"));
+    clock.advance(2500ms);  // the ceremony runs 4.4 s, longer than the entrances
+    EXPECT_FALSE(podium->isRunning());
+    // A hall too narrow for the wide layout takes the compact one, the headline below it.
+    EXPECT_EQ(podium->layoutGeometry().compact, podium->width() < 600);
     // The TV table: the first five, relegation counted from the rows (the rules name no team count).
     auto* table = shown<TvTableView>(QStringLiteral("league-tv-table"));
     ASSERT_NE(table, nullptr);
@@ -293,13 +293,13 @@ TEST_F(LeagueHomeTest, ARebuildKeepsTheChosenTabAndShowsTheTableAtRest) {
   EXPECT_FALSE(table->isPlaying());  // its entrance played once, on the first build
 }
 
-TEST_F(LeagueHomeTest, ANarrowPodiumKeepsItsProportions) {
-  StagePodium podium;
-  PodiumView narrow(QStringLiteral("Last result"), QStringLiteral("Stage 3"), podium, QStringLiteral("Stage 3 win"), false);
-  narrow.resize(500, 864);
-  EXPECT_DOUBLE_EQ(narrow.scale(), 500.0 / 616.0);
-  narrow.resize(700, 864);
-  EXPECT_DOUBLE_EQ(narrow.scale(), 1.0);
+TEST_F(LeagueHomeTest, ANarrowPodiumStacksItsHeadlineAndCardsUnderTheHall) {
+  broadcast::BroadcastPodium narrow(QStringLiteral("Last result"), QStringLiteral("Stage 3"), {}, {}, std::nullopt);
+  narrow.resize(500, narrow.heightForWidth(500));
+  EXPECT_TRUE(narrow.layoutGeometry().compact);
+  EXPECT_LE(broadcast::BroadcastPodium::sceneRect(narrow.size()).height(), 300);
+  narrow.resize(700, narrow.heightForWidth(700));
+  EXPECT_FALSE(narrow.layoutGeometry().compact);
 }
 
 TEST_F(LeagueHomeTest, AHiddenMarketSectionTakesNoSpace) {
@@ -459,7 +459,7 @@ TEST_F(LeagueHomeDemoTest, TheManagerSeesTheLeagueHome) {
   EXPECT_TRUE(titleText().startsWith(QStringLiteral("Next: Stage 4"))) << titleText().toStdString();
   ASSERT_NE(screen()->lastStage(), std::nullopt);
   EXPECT_EQ(screen()->lastStage()->stageNumber, 3);
-  EXPECT_NE(window->findChild<PodiumView*>(QStringLiteral("league-podium-40000000-0000-4000-8000-000000000003")), nullptr);
+  EXPECT_NE(window->findChild<broadcast::BroadcastPodium*>(QStringLiteral("league-podium-40000000-0000-4000-8000-000000000003")), nullptr);
   auto* table = shown<TvTableView>(QStringLiteral("league-tv-table"));
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->rows().size(), 4);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "lib/base/async.h"
+#include "lib/base/clock.h"
+
+#include <QColor>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class QWidget;
+
+namespace qor::broadcast {
+
+class StingerHost;
+
+// The broadcast stinger: a slanted band in a team's colour sweeps across
+// the window, a kicker word and a title come up on it with the product
+// mark, the navigation happens beneath it, and the band sweeps away. At most
+// one stinger plays every 10 minutes in a run of the app, and none while
+// motion is reduced: then the navigation simply runs.
+class Stinger {
+ public:
+  static constexpr Micros kInterval{600'000'000};
+
+  Stinger() = delete;
+
+  // Runs `open` under the stinger and completes with `open`'s own result
+  // (or error), so a pushed page's future completes when that page closes.
+  // `open` runs exactly once: at the cut, on a tap or at the end.
+  template <class T>
+  static QCoro::Task<T> navigate(QWidget* context, std::function<QCoro::Task<T>()> open, QString title,
+                                 QString kicker, std::optional<QColor> color = std::nullopt) {
+    Completer<T> result;
+    auto cut = [open, result]() {
+      try {
+        QCoro::Task<T> work = open();
+        Completer<T>::completeFrom(result, std::move(work));  // runs on by itself
+      } catch (...) {
+        // An `open` that throws before it returns its task fails the caller, not the band.
+        Completer<T>(result).fail(std::current_exception());
+      }
+    };
+    play(context, std::move(cut), std::move(title), std::move(kicker), color);
+    if constexpr (std::is_void_v<T>) {
+      co_await result;
+    } else {
+      co_return co_await result;
+    }
+  }
+
+  // Whether a stinger may play now for `context`.
+  static bool due(const QWidget* context);
+  // When the last stinger started (monotonic clock), none in this run yet.
+  static std::optional<Micros> lastPlayed();
+  // The stinger on screen, if one plays.
+  static StingerHost* current();
+  // Forgets the last stinger (tests).
+  static void resetForTesting();
+
+ private:
+  // Plays the band over the window of `context` and calls `cut` once
+  // beneath it; without a window or when not due, calls `cut` at once.
+  static void play(QWidget* context, std::function<void()> cut, QString title, QString kicker,
+                   std::optional<QColor> color);
+};
+
+}  // namespace qor::broadcast
