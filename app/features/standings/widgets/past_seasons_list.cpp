@@ -125,7 +125,8 @@ void PastSeasonsList::reload() {
 
 QCoro::Task<PastSeasonsList::Loaded> PastSeasonsList::read() {
   Loaded loaded;
-  const std::optional<QString> userId = currentUserIdProvider();
+  const auto user = SupabaseService::currentUser();
+  const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
   const auto query = SupabaseService::client()
                          .from(QStringLiteral("seasons"))
                          .select(QStringLiteral("id, name, status, start_date, end_date"))

@@ -233,7 +233,9 @@ TEST_F(StandingsScreenTest, FourTabsAtNarrowAndWide) {
     ASSERT_NE(how, nullptr);
     // Beside the table in an expanded content area (1024 px and wider), below it in narrower ones.
     EXPECT_EQ(how->mapTo(split, QPoint()).y() == 0, windowClass(split) == WindowClass::expanded);
-    if (!wide) EXPECT_GT(how->mapTo(split, QPoint()).y(), 0);
+    if (!wide) {
+      EXPECT_GT(how->mapTo(split, QPoint()).y(), 0);
+    }
     // "Show all" opens the rest, with the relegation line.
     QTest::mouseClick(shown<QPushButton>(QStringLiteral("standings-v2-show-all")), Qt::LeftButton);
     settle();
