@@ -10,6 +10,7 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace qor::gallery {
 namespace {

@@ -90,15 +90,20 @@ ui::PaintedList* jerseyTable(const QList<JerseyStandingRow>& rows, const QString
   return list;
 }
 
+// One jersey's board; in a card of its own with the subtitle when `subtitle` is given.
 QWidget* jerseyBoard(const QString& title, const QList<JerseyStandingRow>& rows, const QString& emptyText,
-                     const QString& key, bool loading) {
+                     const QString& key, bool loading, std::optional<std::optional<QString>> subtitle = std::nullopt) {
   using namespace ui;
   auto* host = new QWidget;
   host->setObjectName(key);
   QWidget* body = loading         ? boardSkeleton(QStringLiteral("Loading ") + title, 5)
                   : rows.isEmpty() ? emptyLine(emptyText, key + QStringLiteral("-empty"))
                                    : static_cast<QWidget*>(jerseyTable(rows, key + QStringLiteral("-table"), host));
-  Column{gap(8), standingsCapsLabel(title), body}.into(host);
+  if (subtitle) {
+    Column{new StandingsCardBody(title, *subtitle, Column{body, Stretch{}}.widget())}.into(host);
+  } else {
+    Column{gap(8), standingsCapsLabel(title), body, Stretch{}}.into(host);
+  }
   return host;
 }
 
@@ -120,6 +125,7 @@ QWidget* overviewJersey(const QString& emoji, const QString& title, const QList<
     value->setTabular(true);
     lines.push_back(Row{gap(8), grow(name), value});
   }
+  lines.push_back(Stretch{});
   Column{gap(6), lines}.into(host);
   return host;
 }
@@ -187,13 +193,14 @@ QWidget* jerseysBody(const StandingsBoardsInput& in) {
   auto* stack = new QStackedWidget;
   const StandingsLatest& l = in.latest;
   stack->addWidget(jerseyBoard(QStringLiteral("YELLOW JERSEY  \u00b7  GENERAL CLASSIFICATION"), l.yellow,
-                               QStringLiteral("No GC standings yet."), QStringLiteral("standings-jersey-gc"), in.loading));
+                               QStringLiteral("No GC standings yet."), QStringLiteral("standings-jersey-gc"), in.loading,
+                               in.subtitle));
   stack->addWidget(jerseyBoard(QStringLiteral("GREEN JERSEY  \u00b7  SPRINT"), l.green,
                                QStringLiteral("No sprint standings yet."), QStringLiteral("standings-jersey-points"),
-                               in.loading));
+                               in.loading, in.subtitle));
   stack->addWidget(jerseyBoard(QStringLiteral("RED JERSEY  \u00b7  KING OF THE MOUNTAINS"), l.red,
                                QStringLiteral("No KOM standings yet."), QStringLiteral("standings-jersey-kom"),
-                               in.loading));
+                               in.loading, in.subtitle));
   auto* all = Grid{minColumnWidth(300), maxColumns(3), gap(8),
                    jerseyBoard(QStringLiteral("GC"), l.yellow, QStringLiteral("No GC standings yet."),
                                QStringLiteral("standings-jersey-all-gc"), in.loading),

@@ -16,7 +16,9 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -47,6 +49,8 @@ QLabel* plainLabel(const QString& text, int size, int weight) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(QorType::font(size, weight));
+  // A long name wraps; it never widens the card.
+  label->setMinimumWidth(1);
   return label;
 }
 
@@ -192,14 +196,22 @@ StandingsGoUpHero::StandingsGoUpHero(QList<TeamStandingRow> rows, StandingsV2Dat
     connect(button, &QPushButton::clicked, this, [this, input, title] { openPromotionCalculator(this, input, title); });
   }
   auto* texts = Column{gap(4), headLabel, when(detailLabel != nullptr, detailLabel)}.widget();
-  texts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (isCompact(this) || !button) {
-    Column{padding(16), gap(12), Row{gap(12), align(badge, Qt::AlignTop), grow(texts)}, when(button != nullptr, button)}
-        .into(card);
-  } else {
-    Row{padding(16), gap(12), align(badge, Qt::AlignTop), grow(texts), align(button, Qt::AlignVCenter)}.into(card);
-  }
+  auto* top = Row{gap(12), align(badge, Qt::AlignTop), grow(texts)}.widget();
+  // The button ends the row, or stands full width below it in a compact width.
+  auto* box = new QBoxLayout(QBoxLayout::TopToBottom, card);
+  box->setContentsMargins(16, 16, 16, 16);
+  box->setSpacing(12);
+  box->addWidget(top, 1);
+  if (button) box->addWidget(button, 0);
+  layout_ = box;
   Column{card}.into(this);
+}
+
+void StandingsGoUpHero::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!layout_) return;
+  const auto direction = event->size().width() < 600 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+  if (layout_->direction() != direction) layout_->setDirection(direction);
 }
 
 QWidget* standingsHowSection(const StandingsV2Data& data, int promotion, int relegation) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+
 namespace qor {
 
 // The user's own team on its division's board: its place and gap, what the
@@ -31,6 +33,12 @@ class StandingsGoUpHero : public QWidget {
                                        const std::optional<QString>& upName);
   // The calculator's title: where we can finish, what we need to stay up or to go up.
   static QString question(int promotion, qint64 position);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QBoxLayout* layout_ = nullptr;
 };
 
 // "How the table works": the zones and columns in words.

@@ -287,18 +287,19 @@ void StandingsTableV2::rebuild() {
   look->squareSize = wide_ ? 20 : 16;
   look->myTeamId = data_.myTeamId;
   std::vector<ui::TableColumn> columns;
-  const auto add = [&](Col col, QString title, int width, int stretch, Qt::Alignment align) {
+  // Place, team and points stay; form drops before the move, average and gap first.
+  const auto add = [&](Col col, QString title, int width, int stretch, Qt::Alignment align, int priority = 30) {
     look->columns.push_back(col);
-    columns.push_back({std::move(title), width, 10, stretch, align, false});
+    columns.push_back({std::move(title), width, priority, stretch, align, false});
   };
   add(Col::place, QStringLiteral("POS"), 36, 0, Qt::AlignHCenter);
-  add(Col::move, QString(), 32, 0, Qt::AlignHCenter);
+  add(Col::move, QString(), 32, 0, Qt::AlignHCenter, 20);
   add(Col::team, QStringLiteral("TEAM"), 96, 1, Qt::AlignLeft);
   if (showForm)
     add(Col::form, wide_ ? QStringLiteral("FORM \u00b7 LAST 5") : QStringLiteral("FORM"),
-        formColumns_ * look->squareSize + 3 * (formColumns_ - 1) + 8, 0, Qt::AlignLeft);
-  if (showAverage) add(Col::average, QStringLiteral("AVG"), 56, 0, Qt::AlignRight);
-  if (showGap) add(Col::gap, QStringLiteral("TO ") + ordinal(z.promotion).toUpper(), 84, 0, Qt::AlignRight);
+        formColumns_ * look->squareSize + 3 * (formColumns_ - 1) + 8, 0, Qt::AlignLeft, 10);
+  if (showAverage) add(Col::average, QStringLiteral("AVG"), 56, 0, Qt::AlignRight, 5);
+  if (showGap) add(Col::gap, QStringLiteral("TO ") + ordinal(z.promotion).toUpper(), 84, 0, Qt::AlignRight, 5);
   add(Col::points, QStringLiteral("PTS"), 64, 0, Qt::AlignRight);
 
   ui::ListStyle style = list_->listStyle();

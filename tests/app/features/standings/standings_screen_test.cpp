@@ -427,5 +427,25 @@ TEST_F(StandingsScreenTest, FailedPastSeasonsShowTheErrorWithRetry) {
   ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("past-season-season-0")) != nullptr; }));
 }
 
+// A failed owner lookup is a failure: falling back to the roster team would
+// open another team's reports for an owner who rides elsewhere.
+TEST_F(StandingsScreenTest, AFailedOwnerLookupIsAnErrorNotTheRosterTeam) {
+  openApp(1280);
+  backend.addFault({.kind = FakeFault::Kind::Error, .pathPrefix = QStringLiteral("/rest/v1/teams"), .times = 1,
+                    .status = 400, .body = R"({"code":"XX000","message":"down"})"});
+  clickTab(3);
+  ASSERT_TRUE(waitFor([this] {
+    auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+    return list && list->isLoaded();
+  }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("past-seasons-error")), nullptr);
+  QTest::mouseClick(shown(QStringLiteral("past-seasons-error"))->findChild<QPushButton*>(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] {
+    auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+    return list && list->isLoaded() && list->teamId() == u"t4";
+  }));
+}
+
 }  // namespace
 }  // namespace qor::test
