@@ -11,6 +11,7 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/features/standings/v2/standings_compare_section.h"
 #include "app/features/standings/v2/standings_go_up_hero.h"
 #include "app/features/standings/v2/standings_table_v2.h"
 #include "app/features/standings/widgets/past_seasons_list.h"
@@ -289,7 +290,13 @@ QWidget* standingsTeamsV2Body(const QList<TeamStandingRow>& rows, const Standing
   QWidget* hero = StandingsGoUpHero::shows(rows, data) ? new StandingsGoUpHero(rows, data) : nullptr;
   auto* table = new StandingsTableV2(rows, data);
   QWidget* how = standingsHowSection(data, zoneP(data), zoneR(data));
-  Column{gap(16), when(hero != nullptr, hero), new TeamsSplit(table, how), Stretch{}}.into(host);
+  QWidget* side = how;
+  if (StandingsCompareSection::shows(rows, data)) {
+    using namespace ui;
+    side = Column{gap(8), new StandingsCompareSection(rows, data), how}.widget();
+    side->setObjectName(QStringLiteral("standings-side-list"));
+  }
+  Column{gap(16), when(hero != nullptr, hero), new TeamsSplit(table, side), Stretch{}}.into(host);
   return host;
 }
 

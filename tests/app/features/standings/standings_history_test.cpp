@@ -1,4 +1,5 @@
 #include "app/features/standings/v2/promotion_projection.h"
+#include "app/features/standings/v2/standings_compare_section.h"
 #include "app/features/standings/v2/standings_history.h"
 #include "app/features/standings/v2/standings_table_v2.h"
 #include "app/features/standings/v2/standings_v2_source.h"
@@ -207,6 +208,29 @@ TEST(StandingsTableRules, ZonesLinesAndGaps) {
   EXPECT_EQ(StandingsTableV2::gapText(2, 40, 2, 40), QStringLiteral("in the zone"));
   EXPECT_EQ(StandingsTableV2::gapText(4, 31, 2, 40), QStringLiteral("\u22129"));
   EXPECT_EQ(StandingsTableV2::gapText(3, 43, 2, 40), QStringLiteral("\u22120"));
+}
+
+TEST(StandingsCompareRules, DefaultsPicksAndHeadToHead) {
+  const QList<TeamStandingRow> rows = board(4);
+  StandingsV2Data data = myDivision(2, 0);
+  using Pair = std::pair<QString, QString>;
+  EXPECT_EQ(StandingsCompareSection::resolve(rows, data, std::nullopt, std::nullopt), (Pair{"t1", "t2"}));
+  data.myTeamId = QStringLiteral("t3");
+  EXPECT_EQ(StandingsCompareSection::resolve(rows, data, std::nullopt, std::nullopt), (Pair{"t3", "t2"}));
+  data.myTeamId = QStringLiteral("t1");
+  EXPECT_EQ(StandingsCompareSection::resolve(rows, data, std::nullopt, std::nullopt), (Pair{"t1", "t2"}));
+  // The same team twice: B falls back to the first other team; a team off the board is ignored.
+  EXPECT_EQ(StandingsCompareSection::resolve(rows, data, QStringLiteral("t2"), QStringLiteral("t2")),
+            (Pair{"t2", "t1"}));
+  EXPECT_EQ(StandingsCompareSection::resolve(rows, data, QStringLiteral("gone"), std::nullopt), (Pair{"t1", "t2"}));
+  EXPECT_FALSE(StandingsCompareSection::shows(board(1), data));
+  // a wins stage 1, b stage 3, equal on 2; b has no score on 4.
+  const StandingsHistory h = computeStandingsHistory(
+      {snap("a", "s1", 1, 10), snap("b", "s1", 2, 5), snap("a", "s2", 1, 15), snap("b", "s2", 2, 10),
+       snap("a", "s3", 1, 17), snap("b", "s3", 2, 20), snap("a", "s4", 1, 30)},
+      {{"s1", 1, false}, {"s2", 2, false}, {"s3", 3, false}, {"s4", 4, false}});
+  EXPECT_EQ(StandingsCompareSection::headToHead(h, "a", "b", 10),
+            QStringLiteral("Head to head: 1–1 in stages · 10 pts apart"));
 }
 
 }  // namespace

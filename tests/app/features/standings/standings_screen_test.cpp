@@ -232,10 +232,11 @@ TEST_F(StandingsScreenTest, FourTabsAtNarrowAndWide) {
     auto* how = shown(QStringLiteral("standings-how"));
     ASSERT_NE(how, nullptr);
     // Beside the table in an expanded content area (1024 px and wider), below it in narrower ones.
-    EXPECT_EQ(how->mapTo(split, QPoint()).y() == 0, windowClass(split) == WindowClass::expanded);
+    EXPECT_EQ(how->mapTo(split, QPoint()).x() > 0, windowClass(split) == WindowClass::expanded);
     if (!wide) {
       EXPECT_GT(how->mapTo(split, QPoint()).y(), 0);
     }
+    EXPECT_NE(shown(QStringLiteral("standings-compare")), nullptr);
     // "Show all" opens the rest, with the relegation line.
     QTest::mouseClick(shown<QPushButton>(QStringLiteral("standings-v2-show-all")), Qt::LeftButton);
     settle();
