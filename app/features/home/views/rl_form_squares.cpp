@@ -52,12 +52,18 @@ QSize RlFormSquares::sizeHint() const {
 
 void RlFormSquares::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  paintSquares(p, QPointF(0, 0), kept_, count_, size_);
+}
+
+void RlFormSquares::paintSquares(QPainter& p, QPointF origin, const QList<int>& places, int count, int side) {
+  const QList<int> kept = places.size() > count ? places.mid(places.size() - count) : places;
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
   QFont font = QorType::bodyStyle(std::nullopt, 800).font;
-  for (int i = 0; i < count_; ++i) {
-    const std::optional<int> place = i < kept_.size() ? std::optional<int>(kept_[i]) : std::nullopt;
+  for (int i = 0; i < count; ++i) {
+    const std::optional<int> place = i < kept.size() ? std::optional<int>(kept[i]) : std::nullopt;
     const SquareLook look = lookFor(place);
-    const QRectF square(i * (size_ + kGap), 0, size_, size_);
+    const QRectF square(origin.x() + i * (side + kGap), origin.y(), side, side);
     p.setPen(Qt::NoPen);
     p.setBrush(look.fill);
     p.drawRoundedRect(square, 4, 4);
@@ -65,12 +71,13 @@ void RlFormSquares::paintEvent(QPaintEvent*) {
     const QString text = QString::number(*place);
     QFont fitted = font;
     // Shrunk until the place fits its square.
-    while (fitted.pixelSize() > 6 && QFontMetrics(fitted).horizontalAdvance(text) > size_ - 4)
+    while (fitted.pixelSize() > 6 && QFontMetrics(fitted).horizontalAdvance(text) > side - 4)
       fitted.setPixelSize(fitted.pixelSize() - 1);
     p.setFont(fitted);
     p.setPen(look.text);
     p.drawText(square, Qt::AlignCenter, text);
   }
+  p.restore();
 }
 
 }  // namespace qor

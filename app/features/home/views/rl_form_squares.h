@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QWidget>
+
+class QPainter;
 
 namespace qor {
 
@@ -15,6 +18,9 @@ class RlFormSquares : public QWidget {
   // The places shown: the last `count` of those given.
   const QList<int>& kept() const { return kept_; }
   static QString spokenLabel(const QList<int>& kept);
+  // Paints `count` squares of the last places of `places` from `origin` (the
+  // painted tables draw them without a widget per row).
+  static void paintSquares(QPainter& painter, QPointF origin, const QList<int>& places, int count, int squareSize);
 
   QSize sizeHint() const override;
 

@@ -1,0 +1,13 @@
+#pragma once
+
+// What other features share of the home screens: the home board's reading
+// (the user's team and its division rules), and the rider-league kit that the
+// standings pages draw with: the one zone rule, the form squares, the status
+// line and text link, and the staggered entrance.
+#include "app/features/home/models/home_board_model.h"
+#include "app/features/home/views/rl_enter.h"
+#include "app/features/home/views/rl_form_squares.h"
+#include "app/features/home/views/rl_status_line.h"
+#include "app/features/home/views/rl_zone_color.h"
+#include "app/features/home/views/league_team_look.h"
+#include "app/features/home/views/rl_section.h"

@@ -1,0 +1,383 @@
+#include "app/features/standings/v2/standings_table_v2.h"
+
+#include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/utils/formatters.h"
+#include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/motion/qor_drawn_move.h"
+#include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list.h"
+#include "lib/ui/text/tabular_text.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <memory>
+
+namespace qor {
+
+namespace {
+
+constexpr int kRowHeight = 52;
+constexpr int kLineHeight = 32;
+constexpr int kShownAtFirst = 6;
+constexpr int kWideFrom = 552;
+constexpr char16_t kArrowUp = 0xe5d8;    // arrow_upward
+constexpr char16_t kArrowDown = 0xe5db;  // arrow_downward
+constexpr char16_t kExpandMore = 0xe5cf;
+constexpr char16_t kExpandLess = 0xe5ce;
+
+enum class Col { place, move, team, form, average, gap, points };
+
+QColor withAlpha(QColor c, double alpha) {
+  c.setAlphaF(alpha);
+  return c;
+}
+
+// What every row of one build shares: which column each slot is, and the zones.
+struct TableLook {
+  std::vector<Col> columns;
+  int formColumns = 5;
+  int squareSize = 20;
+  std::optional<QString> myTeamId;
+};
+
+const ui::ColumnSlot* slotOf(const ui::ListRowState& state, const TableLook& look, Col col) {
+  if (!state.columns) return nullptr;
+  for (const ui::ColumnSlot& slot : *state.columns)
+    if (slot.column >= 0 && slot.column < int(look.columns.size()) && look.columns[size_t(slot.column)] == col)
+      return &slot;
+  return nullptr;
+}
+
+struct TeamCells {
+  QString place;
+  int move = 0;
+  QList<int> form;
+  QString average;
+  QString gap;
+  bool gapInZone = false;
+  QString points;
+};
+
+class TeamRow : public ui::ListRow {
+ public:
+  TeamRow(TeamStandingRow row, TeamCells cells, std::optional<QColor> zone, std::shared_ptr<const TableLook> look)
+      : row_(std::move(row)), cells_(std::move(cells)), zone_(std::move(zone)), look_(std::move(look)) {}
+
+  int height(int) const override { return kRowHeight; }
+  QString key() const override { return QStringLiteral("standings-v2-row-") + row_.teamId; }
+  QString accessibleText() const override {
+    QString text = ordinal(row_.position) + u' ' + row_.teamName + QStringLiteral(", ") + cells_.points +
+                   QStringLiteral(" points");
+    if (!cells_.gap.isEmpty()) text += QStringLiteral(", ") + cells_.gap;
+    return text;
+  }
+
+  void paint(QPainter& p, const QRect& rect, const ui::ListRowState& state) const override {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect).adjusted(0.5, 1.5, -0.5, -1.5);
+    QPainterPath path;
+    path.addRoundedRect(box, 6, 6);
+    const bool mine = look_->myTeamId && *look_->myTeamId == row_.teamId;
+    if (mine) {
+      p.fillPath(path, withAlpha(QorColors::primary(), 0.12));
+      p.setPen(QPen(withAlpha(QorColors::primary(), 0.6), 1));
+      p.drawPath(path);
+    } else if (zone_) {
+      p.fillPath(path, withAlpha(*zone_, 0.06));
+    }
+    // The zone strip down the row's left edge.
+    if (zone_) {
+      QPainterPath strip;
+      strip.addRoundedRect(QRectF(box.left(), box.top(), 8, box.height()), 6, 6);
+      p.save();
+      p.setClipRect(QRectF(box.left(), box.top(), 4, box.height()));
+      p.fillPath(strip, *zone_);
+      p.restore();
+    }
+    const auto cell = [&](Col col) -> std::optional<QRectF> {
+      const ui::ColumnSlot* slot = slotOf(state, *look_, col);
+      if (!slot) return std::nullopt;
+      return QRectF(rect.left() + slot->x, box.top(), slot->width, box.height());
+    };
+    QFont bold = QorType::font(14, 800);
+    if (const auto r = cell(Col::place)) {
+      p.setFont(bold);
+      p.setPen(QorColors::textPrimary());
+      drawTabularText(p, *r, Qt::AlignCenter, cells_.place);
+    }
+    if (const auto r = cell(Col::move)) {
+      const int dir = cells_.move > 0 ? 1 : (cells_.move < 0 ? -1 : 0);
+      const QColor color = dir > 0   ? QorColors::legible(QorColors::success())
+                           : dir < 0 ? QorColors::legible(QorColors::error())
+                                     : QorColors::textMuted();
+      p.save();
+      p.translate(r->left() + 2, r->center().y() - 7);
+      ArrowPainter{dir, 1.0, color}.paint(p, QSizeF(12, 14));
+      p.restore();
+      if (dir != 0) {
+        p.setFont(QorType::font(11, 800));
+        p.setPen(color);
+        p.drawText(QRectF(r->left() + 15, r->top(), r->width() - 15, r->height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::number(std::abs(cells_.move)));
+      }
+    }
+    if (const auto r = cell(Col::team)) {
+      const qreal side = 24;
+      paintLeagueTeamBadge(p, QRectF(r->left(), r->center().y() - side / 2, side, side),
+                           leagueTeamIdentity(row_.teamId, row_.teamName));
+      const QRectF name(r->left() + side + 8, r->top(), r->width() - side - 8, r->height());
+      const QFont font = QorType::font(14, mine ? 800 : 600);
+      p.setFont(font);
+      p.setPen(QorColors::textPrimary());
+      p.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                 QFontMetrics(font).elidedText(row_.teamName, Qt::ElideRight, int(name.width())));
+    }
+    if (const auto r = cell(Col::form))
+      RlFormSquares::paintSquares(p, QPointF(r->left(), r->center().y() - look_->squareSize / 2.0), cells_.form,
+                                  look_->formColumns, look_->squareSize);
+    if (const auto r = cell(Col::average)) {
+      p.setFont(QorType::font(13, 600));
+      p.setPen(QorColors::textSecondary());
+      drawTabularText(p, *r, Qt::AlignRight | Qt::AlignVCenter, cells_.average);
+    }
+    if (const auto r = cell(Col::gap)) {
+      p.setFont(QorType::font(13, 700));
+      p.setPen(cells_.gapInZone ? QorColors::legible(QorColors::success()) : QorColors::textSecondary());
+      drawTabularText(p, *r, Qt::AlignRight | Qt::AlignVCenter, cells_.gap);
+    }
+    if (const auto r = cell(Col::points)) {
+      p.setFont(bold);
+      p.setPen(QorColors::textPrimary());
+      drawTabularText(p, r->adjusted(0, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter, cells_.points);
+    }
+    p.restore();
+  }
+
+  const TeamStandingRow& row() const { return row_; }
+  const TeamCells& cells() const { return cells_; }
+
+ private:
+  TeamStandingRow row_;
+  TeamCells cells_;
+  std::optional<QColor> zone_;
+  std::shared_ptr<const TableLook> look_;
+};
+
+// The labelled line between the zones: "PROMOTION TO …" or "RELEGATION TO …".
+class ZoneLineRow : public ui::ListRow {
+ public:
+  ZoneLineRow(QString label, QColor color, bool up, QString key)
+      : label_(std::move(label)), color_(color), up_(up), key_(std::move(key)) {}
+  int height(int) const override { return kLineHeight; }
+  QString key() const override { return key_; }
+  QString accessibleText() const override { return label_; }
+  void paint(QPainter& p, const QRect& rect, const ui::ListRowState&) const override {
+    p.save();
+    const QColor legible = QorColors::legible(color_);
+    QFont font = QorType::font(12, 800);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    const QString text = label_.toUpper();
+    const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+    const int y = rect.center().y();
+    const int right = rect.right() - 8;
+    const int labelLeft = right - 24 - 8 - textWidth;
+    const int iconLeft = labelLeft - 4 - 16;
+    p.fillRect(QRect(rect.left() + 8, y, std::max(0, iconLeft - 8 - rect.left() - 8), 1), withAlpha(color_, 0.7));
+    drawMaterialIcon(p, QRectF(iconLeft, rect.top(), 16, rect.height()), up_ ? kArrowUp : kArrowDown, 16, legible);
+    p.setPen(legible);
+    p.setFont(font);
+    p.drawText(QRect(labelLeft, rect.top(), textWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    p.fillRect(QRect(right - 24, y, 24, 1), withAlpha(color_, 0.7));
+    p.restore();
+  }
+
+ private:
+  QString label_;
+  QColor color_;
+  bool up_;
+  QString key_;
+};
+
+}  // namespace
+
+StandingsTableV2::Zones StandingsTableV2::zonesOf(const QList<TeamStandingRow>& sorted, const StandingsV2Data& data,
+                                                  bool showAll) {
+  Zones z;
+  z.count = int(sorted.size());
+  if (data.rules && data.rules->upName) z.promotion = int(std::clamp<qint64>(data.rules->promotionSpots, 0, 1000));
+  if (data.rules && data.rules->downName) z.relegation = int(std::clamp<qint64>(data.rules->relegationSpots, 0, 1000));
+  z.shown = showAll ? z.count : std::min(z.count, kShownAtFirst);
+  z.promotionLine = z.promotion > 0 && z.promotion < z.count && z.promotion < z.shown;
+  z.relegationLine = z.relegation > 0 && z.count - z.relegation > 0 && z.count - z.relegation < z.shown;
+  if (z.promotion >= 1 && z.promotion <= z.count) z.cutPoints = sorted[z.promotion - 1].totalPoints;
+  return z;
+}
+
+QString StandingsTableV2::gapText(qint64 position, qint64 totalPoints, int promotion, std::optional<qint64> cutPoints) {
+  if (position == 1) return QStringLiteral("leader");
+  if (position > promotion && cutPoints) {
+    // A team below the cut with more points than the cut (ties broken
+    // against it) is 0 short, never "−-3".
+    const qint64 shortBy = std::max<qint64>(0, *cutPoints - totalPoints);
+    return QStringLiteral("\u2212") + QString::number(shortBy);
+  }
+  return QStringLiteral("in the zone");
+}
+
+StandingsTableV2::StandingsTableV2(QList<TeamStandingRow> rows, StandingsV2Data data, QWidget* parent)
+    : QWidget(parent), sorted_(std::move(rows)), data_(std::move(data)) {
+  setObjectName(QStringLiteral("standings-v2-table"));
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const TeamStandingRow& a, const TeamStandingRow& b) { return a.position < b.position; });
+  model_ = new ui::ListModel(this);
+  list_ = new ui::PaintedList;
+  list_->setObjectName(QStringLiteral("standings-v2-list"));
+  list_->setFitToRows(true);
+  list_->setModel(model_);
+  showAllButton_ = new QPushButton;
+  showAllButton_->setObjectName(QStringLiteral("standings-v2-show-all"));
+  qorSetButtonKind(showAllButton_, QorButtonKind::text);
+  showAllButton_->setMinimumHeight(44);
+  connect(showAllButton_, &QPushButton::clicked, this, [this] { setShowAll(!showAll_); });
+  if (data_.isMyDivision && data_.historyFailed) {
+    historyNote_ = new RlStatusLine(
+        QStringLiteral("Form and averages could not be read just now; they show on the next visit."),
+        QorColors::textMuted());
+    historyNote_->setObjectName(QStringLiteral("standings-v2-history-note"));
+  }
+  using namespace ui;
+  Column{gap(4), list_, showAllButton_, when(historyNote_ != nullptr, historyNote_)}.into(this);
+  wide_ = width() >= kWideFrom;
+  rebuild();
+}
+
+void StandingsTableV2::setShowAll(bool showAll) {
+  if (showAll_ == showAll) return;
+  showAll_ = showAll;
+  rebuild();
+}
+
+void StandingsTableV2::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool wide = event->size().width() >= kWideFrom;
+  const int formColumns = event->size().width() < 340 ? 3 : 5;
+  if (wide == wide_ && formColumns == formColumns_) return;
+  wide_ = wide;
+  formColumns_ = formColumns;
+  rebuild();
+}
+
+void StandingsTableV2::rebuild() {
+  zones_ = zonesOf(sorted_, data_, showAll_);
+  const Zones& z = zones_;
+  const bool showForm = data_.isMyDivision && data_.history.has_value();
+  const bool showAverage = showForm && wide_;
+  const bool showGap = data_.isMyDivision && wide_ && z.cutPoints.has_value();
+
+  auto look = std::make_shared<TableLook>();
+  look->formColumns = formColumns_;
+  look->squareSize = wide_ ? 20 : 16;
+  look->myTeamId = data_.myTeamId;
+  std::vector<ui::TableColumn> columns;
+  // Place, team and points stay; form drops before the move, average and gap first.
+  const auto add = [&](Col col, QString title, int width, int stretch, Qt::Alignment align, int priority = 30) {
+    look->columns.push_back(col);
+    columns.push_back({std::move(title), width, priority, stretch, align, false});
+  };
+  add(Col::place, QStringLiteral("POS"), 36, 0, Qt::AlignHCenter);
+  add(Col::move, QString(), 32, 0, Qt::AlignHCenter, 20);
+  add(Col::team, QStringLiteral("TEAM"), 96, 1, Qt::AlignLeft);
+  if (showForm)
+    add(Col::form, wide_ ? QStringLiteral("FORM \u00b7 LAST 5") : QStringLiteral("FORM"),
+        formColumns_ * look->squareSize + 3 * (formColumns_ - 1) + 8, 0, Qt::AlignLeft, 10);
+  if (showAverage) add(Col::average, QStringLiteral("AVG"), 56, 0, Qt::AlignRight, 5);
+  if (showGap) add(Col::gap, QStringLiteral("TO ") + ordinal(z.promotion).toUpper(), 84, 0, Qt::AlignRight, 5);
+  add(Col::points, QStringLiteral("PTS"), 64, 0, Qt::AlignRight);
+
+  ui::ListStyle style = list_->listStyle();
+  style.horizontalPadding = 0;
+  style.columnGap = 4;
+  style.tableHeaderHeight = 36;
+  style.headerBackground = Qt::transparent;
+  style.headerText = QorColors::textMuted();
+  QFont header = QorType::font(12, 800);
+  header.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+  style.headerFont = header;
+  list_->setListStyle(style);
+  list_->setColumns(columns);
+
+  std::vector<ui::ListModel::RowPtr> rows;
+  for (int i = 0; i < z.shown; ++i) {
+    if (z.promotionLine && i == z.promotion)
+      rows.push_back(std::make_unique<ZoneLineRow>(QStringLiteral("Promotion to ") + data_.rules->upName.value_or(QString()),
+                                                   QorColors::success(), true, QStringLiteral("zone-promotion")));
+    if (z.relegationLine && i == z.count - z.relegation)
+      rows.push_back(std::make_unique<ZoneLineRow>(
+          QStringLiteral("Relegation to ") + data_.rules->downName.value_or(QString()), QorColors::error(), false,
+          QStringLiteral("zone-relegation")));
+    const TeamStandingRow& row = sorted_[i];
+    const TeamStageHistory* team = data_.history ? data_.history->team(row.teamId) : nullptr;
+    TeamCells cells;
+    cells.place = QString::number(row.position);
+    cells.move = team ? int(std::clamp<qint64>(team->move(), -999, 999)) : 0;
+    if (team)
+      for (const int rank : team->stageRanks) cells.form.append(rank);
+    cells.average = team && team->stagesRaced() > 0 ? QString::number(std::llround(team->average()))
+                                                    : QStringLiteral("\u2013");
+    if (showGap) {
+      cells.gap = gapText(row.position, row.totalPoints, z.promotion, z.cutPoints);
+      cells.gapInZone = row.position <= z.promotion;
+    }
+    cells.points = QString::number(row.totalPoints);
+    rows.push_back(std::make_unique<TeamRow>(row, cells, rlZoneColor(row.position, z.relegation, z.count, z.promotion),
+                                             look));
+  }
+  model_->setRows(std::move(rows));
+
+  showAllButton_->setVisible(z.count > kShownAtFirst);
+  QString label = showAll_ ? QStringLiteral("Show the top 6")
+                           : QStringLiteral("Show all %1 teams").arg(z.count) +
+                                 (z.relegation >= 1 ? QStringLiteral(" \u00b7 relegation zone") : QString());
+  showAllButton_->setText(label);
+  setMaterialButtonIcon(showAllButton_, showAll_ ? kExpandLess : kExpandMore, 18, QorColors::primary());
+  updateGeometry();
+}
+
+QStringList StandingsTableV2::rowKeys() const {
+  QStringList keys;
+  for (int i = 0; i < model_->count(); ++i) keys << model_->row(i)->key();
+  return keys;
+}
+
+QStringList StandingsTableV2::columnTitles() const {
+  QStringList titles;
+  for (const ui::TableColumn& c : list_->columns()) titles << c.title;
+  return titles;
+}
+
+QString StandingsTableV2::cellText(const QString& teamId, const QString& column) const {
+  for (int i = 0; i < model_->count(); ++i) {
+    const auto* row = dynamic_cast<const TeamRow*>(model_->row(i));
+    if (!row || row->row().teamId != teamId) continue;
+    const TeamCells& c = row->cells();
+    const QStringList titles = columnTitles();
+    if (!titles.contains(column) && column != u"MOVE" && column != u"FORM") return {};
+    if (column == u"POS") return c.place;
+    if (column == u"PTS") return c.points;
+    if (column == u"AVG") return c.average;
+    if (column == u"MOVE") return QString::number(c.move);
+    if (column.startsWith(u"TO ")) return c.gap;
+    return {};
+  }
+  return {};
+}
+
+}  // namespace qor

@@ -1,0 +1,110 @@
+#include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/services/services_install.h"
+#include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/features/standings/screens/standings_screen.h"
+#include "app/features/standings/v2/standings_history_cache.h"
+#include "app/features/standings/v2/standings_table_v2.h"
+#include "app/features/standings/widgets/past_seasons_list.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
+#include "tests/support/fake_backend/fake_seed.h"
+
+#include <memory>
+
+namespace qor {
+void installStandingsFeature(FeatureRegistry& registry);
+}
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The demo league (tools/run) holds what the standings read: both divisions'
+// boards, the snapshots of every raced stage (and of the season before,
+// which must stay out), the home board's zones and the finished seasons.
+class StandingsDemoTest : public FakeBackendServiceTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    backend.useStandaloneDefaults();
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+    EXPECT_EQ(seeded.warnings, QStringList());
+    FeatureRegistry::instance().clear();
+    installServices(FeatureRegistry::instance());
+    installStandingsFeature(FeatureRegistry::instance());
+    LeagueCache::instance().clear();
+    StandingsHistoryCache::clear();
+    appShellTab().setValue({});
+  }
+  void TearDown() override {
+    window.reset();
+    setAppRouterForTesting(nullptr);
+    LeagueCache::instance().clear();
+    StandingsHistoryCache::clear();
+    appShellTab().setValue({});
+    FeatureRegistry::instance().clear();
+    FakeBackendServiceTest::TearDown();
+  }
+  void signInAs(const char* email) {
+    run(SupabaseService::client().auth().signInWithPassword(QString::fromLatin1(email), QStringLiteral("demo-league")));
+  }
+  StandingsScreen* screen() const {
+    for (StandingsScreen* s : window->findChildren<StandingsScreen*>())
+      if (s->isVisible()) return s;
+    return nullptr;
+  }
+  bool waitFor(const std::function<bool()>& done) {
+    detail::pumpUntil(done, &clock, 20000);
+    return done();
+  }
+  template <class W = QWidget>
+  W* shown(const QString& name) const {
+    for (W* w : window->findChildren<W*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  std::unique_ptr<QWidget> window;
+};
+
+TEST_F(StandingsDemoTest, BothAccountsSeeTheirDivisionWithItsHistoryAndThePastSeasons) {
+  for (const char* email : {"manager@demo.qorvane.test", "rider@demo.qorvane.test"}) {
+    SCOPED_TRACE(email);
+    signInAs(email);
+    appShellTab().setValue({QStringLiteral("/standings"), 2});
+    useSignedInAppRouter(QStringLiteral("/standings"));
+    window = showAppRouterWindow(QSize(1280, 900));
+    ASSERT_TRUE(waitFor([this] { return screen() && screen()->v2().history && screen()->v2().myTeamId; }));
+    const StandingsV2Data data = screen()->v2();
+    EXPECT_EQ(data.divisionName, QStringLiteral("Pro Division"));
+    EXPECT_EQ(data.history->stagesScored(), 3);  // the season before stays out
+    EXPECT_EQ(data.history->stagesLeft(), 5);
+    EXPECT_EQ(data.history->teams.size(), 4);
+    appShellTab().setValue({QStringLiteral("/standings"), 2});
+    for (int i = 0; i < 5; ++i) pumpEvents();
+    auto* table = shown<StandingsTableV2>(QStringLiteral("standings-v2-table"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->rowKeys().contains(QStringLiteral("zone-relegation")));
+    appShellTab().setValue({QStringLiteral("/standings"), 3});
+    ASSERT_TRUE(waitFor([this] {
+      auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+      return list && list->isLoaded();
+    }));
+    auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+    ASSERT_EQ(list->seasons().size(), 3);
+    EXPECT_EQ(list->seasons()[0].name, QStringLiteral("Autumn 2025"));
+    EXPECT_TRUE(list->teamId().has_value());
+    window.reset();
+    setAppRouterForTesting(nullptr);
+    run(SupabaseService::client().auth().signOut());
+    LeagueCache::instance().clear();
+    StandingsHistoryCache::clear();
+  }
+}
+
+}  // namespace
+}  // namespace qor::test

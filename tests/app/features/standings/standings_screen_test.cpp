@@ -1,0 +1,452 @@
+#include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/services/services_install.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/tap_target.h"
+#include "app/features/standings/screens/standings_screen.h"
+#include "app/features/standings/v2/promotion_calculator.h"
+#include "app/features/standings/v2/standings_history_cache.h"
+#include "app/features/standings/v2/standings_table_v2.h"
+#include "app/features/standings/v2/standings_v2_source.h"
+#include "app/features/standings/widgets/past_seasons_list.h"
+#include "lib/routing/router.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/core/services/fake_backend_service_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace qor {
+void installStandingsFeature(FeatureRegistry& registry);
+}
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The standings screen end to end: the app's router showing "/standings" in
+// the shell, the standings feature's registration, and the fake backend's
+// standings procedure, home board and the stages and snapshot tables.
+class StandingsScreenTest : public FakeBackendServiceTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    FeatureRegistry::instance().clear();
+    installServices(FeatureRegistry::instance());
+    installStandingsFeature(FeatureRegistry::instance());
+    LeagueCache::instance().clear();
+    StandingsHistoryCache::clear();
+    appShellTab().setValue({});
+    seed();
+    const QString user = signIn();
+    backend.setTable(QStringLiteral("teams"), QJsonArray{QJsonObject{{"id", "t4"}, {"owner_id", user},
+                                                                     {"dissolved_at", QJsonValue::Null}}});
+  }
+  void TearDown() override {
+    window.reset();
+    setAppRouterForTesting(nullptr);
+    LeagueCache::instance().clear();
+    StandingsHistoryCache::clear();
+    appShellTab().setValue({});
+    FeatureRegistry::instance().clear();
+    FakeBackendServiceTest::TearDown();
+  }
+
+  static QJsonObject teamRow(const QString& id, qint64 points, int position, const char* division) {
+    return QJsonObject{{"team_id", id}, {"team_name", QString(QStringLiteral("Team ") + id)}, {"total_points", points},
+                       {"position", position}, {"division_id", division}};
+  }
+  QJsonObject standingsOf(const QString& division) const {
+    QJsonArray teams;
+    QJsonArray yellow;
+    if (division == u"d1") {
+      for (int i = 1; i <= 8; ++i) teams.append(teamRow(QStringLiteral("t%1").arg(i), 100 - 6 * i, i, "d1"));
+      yellow.append(QJsonObject{{"rider_id", "r1"}, {"display_name", "Ana Lind"}, {"total_value", 3725000},
+                                {"position", 1}, {"jersey", "yellow"}});
+    } else {
+      for (int i = 1; i <= 3; ++i) teams.append(teamRow(QStringLiteral("u%1").arg(i), 50 - 5 * i, i, "d2"));
+    }
+    QJsonObject answer{
+        {"divisions", QJsonArray{QJsonObject{{"id", "d1"}, {"name", "Division 1"}, {"tier", 1}},
+                                 QJsonObject{{"id", "d2"}, {"name", "Division 2"}, {"tier", 2}}}},
+        {"my_division_id", "d1"},
+        {"division_id", division},
+        {"teams", teams},
+        {"yellow", yellow},
+        {"team_count", teams.size()},
+        {"rider_count", 20}};
+    if (!(division == u"d2" && d2WithoutSeason))
+      answer["season"] = QJsonObject{{"season_id", "season-1"}, {"name", "Spring"}, {"status", "active"},
+                                     {"phase", "in_play"}, {"start_date", "2026-03-01T00:00:00Z"},
+                                     {"end_date", "2026-06-28T00:00:00Z"}};
+    return answer;
+  }
+  virtual void seed() {
+    backend.onRpc(QStringLiteral("fn_standings_latest"), [this](const QJsonObject& args, const FakeRequest&) {
+      return FakeReply::json(standingsOf(args.value("p_division").toString(QStringLiteral("d1"))));
+    });
+    backend.onRpc(QStringLiteral("fn_my_home_board"), [this](const QJsonObject&, const FakeRequest&) {
+      ++boardCalls;
+      if (boardFails) return FakeReply::restError(400, QStringLiteral("XX000"), QStringLiteral("board down"));
+      return FakeReply::json(QJsonObject{
+          {"team_id", "t4"},
+          {"division", QJsonObject{{"division_id", "d1"}, {"name", "Division 1"}, {"promotion_spots", 2},
+                                   {"relegation_spots", 2}, {"teams", 8}, {"up_name", "Elite"},
+                                   {"down_name", "Division 2"}}}});
+    });
+    QJsonArray stages;
+    for (int i = 1; i <= 5; ++i)
+      stages.append(QJsonObject{{"id", QStringLiteral("s%1").arg(i)}, {"season_id", "season-1"}, {"stage_number", i}});
+    stages.append(QJsonObject{
+        {"id", "old1"}, {"season_id", "season-0"}, {"stage_number", 1}, {"cancelled_at", QJsonValue::Null}});
+    backend.setTable(QStringLiteral("stages"), stages);
+    // Three stages raced by the eight teams of d1, plus a snapshot of the
+    // season before (same division) that must not count.
+    QJsonArray snapshots;
+    int n = 0;
+    for (int stage = 1; stage <= 3; ++stage)
+      for (int i = 1; i <= 8; ++i)
+        snapshots.append(QJsonObject{{"id", QStringLiteral("ts-%1").arg(++n, 4, 10, QChar(u'0'))},
+                                     {"team_id", QStringLiteral("t%1").arg(i)},
+                                     {"division_id", "d1"},
+                                     {"after_stage_id", QStringLiteral("s%1").arg(stage)},
+                                     // t4 climbs from 6th to 4th over the last stage
+                                     {"position", stage == 2 && i == 4 ? 6 : (stage == 2 && i == 6 ? 4 : i)},
+                                     {"total_points", (100 - 6 * i) * stage / 3}});
+    snapshots.append(QJsonObject{{"id", "ts-9999"}, {"team_id", "t1"}, {"division_id", "d1"},
+                                 {"after_stage_id", "old1"}, {"position", 1}, {"total_points", 900}});
+    backend.setTable(QStringLiteral("team_standings"), snapshots);
+    backend.setTable(QStringLiteral("seasons"),
+                     QJsonArray{QJsonObject{{"id", "season-0"}, {"name", "Autumn"}, {"status", "completed"},
+                                            {"start_date", "2025-09-01T00:00:00Z"}, {"end_date", "2025-12-14T00:00:00Z"}},
+                                QJsonObject{{"id", "season-1"}, {"name", "Spring"}, {"status", "active"}}});
+  }
+
+  void openApp(int width) {
+    useSignedInAppRouter(QStringLiteral("/standings"));
+    window = showAppRouterWindow(QSize(width, 900));
+    ASSERT_TRUE(waitFor([this] { return screen() && screen()->season() && screen()->v2().history; }));
+    settle();
+  }
+  bool waitFor(const std::function<bool()>& done) {
+    detail::pumpUntil(done, &clock, 20000);
+    return done();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) pumpEvents();
+    clock.advance(2s);
+    for (int i = 0; i < 5; ++i) pumpEvents();
+  }
+  StandingsScreen* screen() const {
+    if (!window) return nullptr;
+    for (StandingsScreen* s : window->findChildren<StandingsScreen*>())
+      if (s->isVisible()) return s;
+    return nullptr;
+  }
+  template <class W = QWidget>
+  W* shown(const QString& name) const {
+    for (W* w : window->findChildren<W*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  void clickTab(int index) {
+    QWidget* pill = nullptr;
+    for (QWidget* w : window->findChildren<QWidget*>(QStringLiteral("shell-tab-pill")))
+      if (w->isVisible() && w->property("index").toInt() == index) pill = w;
+    ASSERT_NE(pill, nullptr) << index;
+    QTest::mouseClick(pill, Qt::LeftButton);
+    settle();
+  }
+  void tap(const QString& name) {
+    auto* target = shown<TapTarget>(name);
+    ASSERT_NE(target, nullptr) << name.toStdString();
+    QTest::mouseClick(target, Qt::LeftButton);
+    settle();
+  }
+  QString cardTitle() const {
+    auto* title = shown<QorTextLine>(QStringLiteral("standings-card-title"));
+    return title ? title->text() : QString();
+  }
+  int standingsCallsFor(const QString& division) const {
+    int count = 0;
+    for (const FakeRequest& r : rpcRequests(QStringLiteral("fn_standings_latest")))
+      if (fakeParseJson(r.body).toObject().value("p_division").toString() == division) ++count;
+    return count;
+  }
+
+  std::unique_ptr<QWidget> window;
+  bool d2WithoutSeason = false;
+  bool boardFails = false;
+  int boardCalls = 0;
+};
+
+TEST_F(StandingsScreenTest, FourTabsAtNarrowAndWide) {
+  for (const int width : {600, 1280}) {
+    SCOPED_TRACE(width);
+    LeagueCache::instance().clear();
+    openApp(width);
+    const bool wide = width >= 1024;
+    // Overview: the card, the season, the hero of the user's team, the chips.
+    clickTab(0);
+    EXPECT_EQ(cardTitle(), QStringLiteral("OVERVIEW"));
+    EXPECT_EQ(shown<QorTextLine>(QStringLiteral("standings-card-subtitle"))->text(),
+              QStringLiteral("Spring  \u00b7  Division 1"));
+    EXPECT_NE(shown(QStringLiteral("division-d1")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("standings-season-card")), nullptr);
+    auto* headline = shown<QLabel>(QStringLiteral("standings-hero-headline"));
+    ASSERT_NE(headline, nullptr);
+    EXPECT_EQ(headline->text(), QStringLiteral("You're 4th \u00b7 12 pts behind 2nd \u00b7 2 stages left"));
+    // Jerseys: the GC board first, its race time as a clock.
+    clickTab(1);
+    EXPECT_NE(shown(QStringLiteral("standings-jersey-gc-table")), nullptr);
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("standings-jersey-choice-kom")), Qt::LeftButton);
+    settle();
+    EXPECT_NE(shown(QStringLiteral("standings-jersey-kom-empty")), nullptr);
+    // Teams: the zone table with form, average and gap where the width allows.
+    clickTab(2);
+    EXPECT_EQ(cardTitle(), QStringLiteral("TEAM STANDINGS"));
+    auto* table = shown<StandingsTableV2>(QStringLiteral("standings-v2-table"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowKeys(), (QStringList{"standings-v2-row-t1", "standings-v2-row-t2", "zone-promotion",
+                                             "standings-v2-row-t3", "standings-v2-row-t4", "standings-v2-row-t5",
+                                             "standings-v2-row-t6"}));
+    const QStringList columns = table->columnTitles();
+    EXPECT_EQ(columns.contains(QStringLiteral("AVG")), table->width() >= 552) << table->width();
+    EXPECT_EQ(columns.contains(QStringLiteral("TO 2ND")), table->width() >= 552);
+    EXPECT_TRUE(columns.contains(QStringLiteral("FORM")) || columns.contains(QStringLiteral("FORM \u00b7 LAST 5")));
+    EXPECT_EQ(table->cellText(QStringLiteral("t4"), QStringLiteral("MOVE")), QStringLiteral("2"));
+    if (table->width() >= 552) {
+      EXPECT_EQ(table->cellText(QStringLiteral("t4"), QStringLiteral("TO 2ND")), QStringLiteral("\u221212"));
+    }
+    auto* split = shown(QStringLiteral("standings-teams-split"));
+    ASSERT_NE(split, nullptr);
+    auto* how = shown(QStringLiteral("standings-how"));
+    ASSERT_NE(how, nullptr);
+    // Beside the table in an expanded content area (1024 px and wider), below it in narrower ones.
+    EXPECT_EQ(how->mapTo(split, QPoint()).x() > 0, windowClass(split) == WindowClass::expanded);
+    if (!wide) {
+      EXPECT_GT(how->mapTo(split, QPoint()).y(), 0);
+    }
+    EXPECT_NE(shown(QStringLiteral("standings-compare")), nullptr);
+    // "Show all" opens the rest, with the relegation line.
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("standings-v2-show-all")), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(table->rowKeys().contains(QStringLiteral("zone-relegation")));
+    EXPECT_EQ(shown<QPushButton>(QStringLiteral("standings-v2-show-all"))->text(), QStringLiteral("Show the top 6"));
+    // History: the finished seasons, no chips.
+    clickTab(3);
+    EXPECT_EQ(cardTitle(), QStringLiteral("HISTORY"));
+    EXPECT_EQ(shown(QStringLiteral("division-selector")), nullptr);
+    ASSERT_TRUE(waitFor([this] {
+      auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+      return list && list->isLoaded();
+    }));
+    EXPECT_NE(shown(QStringLiteral("past-season-season-0")), nullptr);
+    EXPECT_EQ(shown(QStringLiteral("past-season-season-1")), nullptr);
+    window.reset();
+    setAppRouterForTesting(nullptr);
+    appShellTab().setValue({});
+  }
+}
+
+TEST_F(StandingsScreenTest, ChipsSwitchDivisionsAndTheOwnDivisionSharesTheDefaultEntry) {
+  openApp(1280);
+  clickTab(2);
+  EXPECT_EQ(standingsCallsFor(QStringLiteral("d1")), 0);  // the default division is asked without one
+  tap(QStringLiteral("division-d1"));                     // the selected chip starts nothing
+  EXPECT_EQ(rpcRequests(QStringLiteral("fn_standings_latest")).size(), 1);
+  tap(QStringLiteral("division-d2"));
+  ASSERT_TRUE(waitFor([this] { return screen()->divisionId() == u"d2" && !screen()->boardsLoading(); }));
+  settle();
+  EXPECT_EQ(standingsCallsFor(QStringLiteral("d2")), 1);
+  EXPECT_EQ(screen()->teams().size(), 3);
+  // Another division: no zones, no hero, no highlighted team.
+  auto* table = shown<StandingsTableV2>(QStringLiteral("standings-v2-table"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(table->rowKeys().contains(QStringLiteral("zone-promotion")));
+  EXPECT_EQ(shown(QStringLiteral("standings-hero-headline")), nullptr);
+  EXPECT_EQ(shown<QorTextLine>(QStringLiteral("standings-card-subtitle"))->text(),
+            QStringLiteral("Spring  \u00b7  Division 2"));
+  // Back to the own division: its cached copy, asked without a division.
+  tap(QStringLiteral("division-d1"));
+  EXPECT_EQ(screen()->divisionId(), QStringLiteral("d1"));
+  EXPECT_FALSE(screen()->boardsLoading());
+  EXPECT_EQ(standingsCallsFor(QStringLiteral("d1")), 0);
+}
+
+TEST_F(StandingsScreenTest, ASwitchAnsweredWithoutASeasonShowsNoSeason) {
+  d2WithoutSeason = true;
+  openApp(1280);
+  clickTab(2);
+  tap(QStringLiteral("division-d2"));
+  ASSERT_TRUE(waitFor([this] { return !screen()->boardsLoading(); }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("standings-no-season")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("standings-v2-table")), nullptr);
+  // History still lists the finished seasons.
+  clickTab(3);
+  EXPECT_NE(shown(QStringLiteral("past-seasons-list")), nullptr);
+}
+
+TEST_F(StandingsScreenTest, AFailedSwitchShowsRetryWhichReturnsToTheDefaultDivision) {
+  openApp(1280);
+  clickTab(2);
+  backend.addFault({.kind = FakeFault::Kind::Error, .pathPrefix = QStringLiteral("/rest/v1/rpc/fn_standings_latest"),
+                    .times = 1, .status = 400, .body = R"({"code":"XX000","message":"down"})"});
+  tap(QStringLiteral("division-d2"));
+  ASSERT_TRUE(waitFor([this] { return screen()->hasError(); }));
+  settle();
+  auto* retry = shown<QPushButton>(QStringLiteral("standings-retry"));
+  ASSERT_NE(retry, nullptr);
+  EXPECT_TRUE(shown<QorTextLine>(QStringLiteral("standings-error-text"))
+                  ->text()
+                  .startsWith(QStringLiteral("Could not load the standings. ")));
+  QTest::mouseClick(retry, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return screen() && !screen()->hasError() && !screen()->isLoading(); }));
+  settle();
+  EXPECT_EQ(screen()->divisionId(), QStringLiteral("d1"));
+  EXPECT_NE(shown(QStringLiteral("standings-v2-table")), nullptr);
+}
+
+TEST_F(StandingsScreenTest, AFailedHomeBoardIsAskedForAgainAtTheNextLoad) {
+  boardFails = true;
+  openApp(1280);
+  const int failedCalls = boardCalls;
+  EXPECT_GE(failedCalls, 1);
+  EXPECT_FALSE(screen()->v2().myTeamId);
+  boardFails = false;
+  LeagueCache::instance().clear();
+  screen()->reload({.force = true, .silent = true});
+  ASSERT_TRUE(waitFor([this] { return screen()->v2().myTeamId.has_value(); }));
+  EXPECT_EQ(boardCalls, failedCalls + 1);
+  EXPECT_EQ(screen()->v2().myTeamId, QStringLiteral("t4"));
+}
+
+TEST_F(StandingsScreenTest, TheCalculatorOpensFromTheHeroAndSteps) {
+  openApp(1280);
+  clickTab(2);
+  auto* button = shown<QPushButton>(QStringLiteral("standings-calculator"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), QStringLiteral("What do we need to go up?"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  settle();
+  auto* calc = shown<PromotionCalculator>(QStringLiteral("promotion-calculator"));
+  ASSERT_NE(calc, nullptr);
+  const qint64 start = calc->perStage();
+  ASSERT_TRUE(calc->needed().has_value());
+  EXPECT_EQ(start, *calc->needed());
+  EXPECT_LE(calc->place(), 2);
+  tap(QStringLiteral("calc-plus"));
+  EXPECT_EQ(calc->perStage(), start + 1);
+  tap(QStringLiteral("calc-minus"));
+  tap(QStringLiteral("calc-minus"));
+  EXPECT_EQ(calc->perStage(), start - 1);
+  EXPECT_GT(calc->place(), 2);  // one under the needed points falls short
+}
+
+// The history read pages past the server's row cap and keeps only the season's stages.
+TEST_F(StandingsScreenTest, HistoryReadsEveryPageAndOnlyTheSeasonsStages) {
+  QJsonArray snapshots;
+  for (int i = 0; i < 1400; ++i)
+    snapshots.append(QJsonObject{{"id", QStringLiteral("x-%1").arg(i, 5, 10, QChar(u'0'))},
+                                 {"team_id", QStringLiteral("old-%1").arg(i)}, {"division_id", "d1"},
+                                 {"after_stage_id", "old1"}, {"total_points", 5}});
+  // The season's only snapshot sorts after the first page.
+  snapshots.append(QJsonObject{{"id", "z-last"}, {"team_id", "t1"}, {"division_id", "d1"}, {"after_stage_id", "s1"},
+                               {"position", 1}, {"total_points", 12}});
+  backend.setTable(QStringLiteral("team_standings"), snapshots);
+  const StandingsHistory history =
+      await(SupabaseStandingsV2Source().history(QStringLiteral("d1"), QStringLiteral("season-1")));
+  EXPECT_EQ(history.teams.size(), 1);
+  ASSERT_NE(history.team(QStringLiteral("t1")), nullptr);
+  EXPECT_EQ(history.team(QStringLiteral("t1"))->total(), 12);
+  EXPECT_EQ(history.stageCount, 5);
+  EXPECT_EQ(history.stagesLeft(), 4);
+  EXPECT_EQ(tableRequests(QStringLiteral("team_standings")).size(), 2);
+}
+
+// A source that counts and can fail its history reads.
+class CountingSource : public StandingsV2Source {
+ public:
+  QCoro::Task<std::optional<HomeBoardModel>> board() override { co_return std::nullopt; }
+  QCoro::Task<StandingsHistory> history(QString, QString) override {
+    ++reads;
+    if (fail) throw std::runtime_error("history down");
+    co_return StandingsHistory::empty();
+  }
+  int reads = 0;
+  bool fail = false;
+};
+
+TEST_F(StandingsScreenTest, TheHistoryCacheSharesReadsForgetsFailuresAndEmptiesPastSixteenKeys) {
+  CountingSource source;
+  StandingsV2Source::setInstanceForTesting(&source);
+  await(StandingsHistoryCache::get("d1", "s", "a:1"));
+  await(StandingsHistoryCache::get("d1", "s", "a:1"));
+  EXPECT_EQ(source.reads, 1);
+  source.fail = true;
+  EXPECT_THROW(await(StandingsHistoryCache::get("d1", "s", "a:2")), std::runtime_error);
+  source.fail = false;
+  await(StandingsHistoryCache::get("d1", "s", "a:2"));  // the failure was not kept
+  EXPECT_EQ(source.reads, 3);
+  for (int i = 0; i < 15; ++i) await(StandingsHistoryCache::get("d1", "s", QStringLiteral("k%1").arg(i)));
+  EXPECT_EQ(StandingsHistoryCache::size(), 17);
+  await(StandingsHistoryCache::get("d1", "s", "new"));
+  EXPECT_EQ(StandingsHistoryCache::size(), 1);
+  // Sign-out: a new read for the next user.
+  StandingsHistoryCache::clear();
+  await(StandingsHistoryCache::get("d1", "s", "new"));
+  EXPECT_EQ(source.reads, 3 + 15 + 2);
+  StandingsV2Source::setInstanceForTesting(nullptr);
+}
+
+TEST_F(StandingsScreenTest, FailedPastSeasonsShowTheErrorWithRetry) {
+  openApp(1280);
+  backend.addFault({.kind = FakeFault::Kind::Error, .pathPrefix = QStringLiteral("/rest/v1/seasons"), .times = 1,
+                    .status = 400, .body = R"({"code":"XX000","message":"down"})"});
+  clickTab(3);
+  ASSERT_TRUE(waitFor([this] {
+    auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+    return list && list->isLoaded();
+  }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("past-seasons-empty")), nullptr);
+  auto* error = shown(QStringLiteral("past-seasons-error"));
+  ASSERT_NE(error, nullptr);
+  auto* retry = error->findChild<QPushButton*>();
+  ASSERT_NE(retry, nullptr);
+  QTest::mouseClick(retry, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("past-season-season-0")) != nullptr; }));
+}
+
+// A failed owner lookup is a failure: falling back to the roster team would
+// open another team's reports for an owner who rides elsewhere.
+TEST_F(StandingsScreenTest, AFailedOwnerLookupIsAnErrorNotTheRosterTeam) {
+  openApp(1280);
+  backend.addFault({.kind = FakeFault::Kind::Error, .pathPrefix = QStringLiteral("/rest/v1/teams"), .times = 1,
+                    .status = 400, .body = R"({"code":"XX000","message":"down"})"});
+  clickTab(3);
+  ASSERT_TRUE(waitFor([this] {
+    auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+    return list && list->isLoaded();
+  }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("past-seasons-error")), nullptr);
+  QTest::mouseClick(shown(QStringLiteral("past-seasons-error"))->findChild<QPushButton*>(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([this] {
+    auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+    return list && list->isLoaded() && list->teamId() == u"t4";
+  }));
+}
+
+}  // namespace
+}  // namespace qor::test
