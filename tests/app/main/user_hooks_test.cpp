@@ -104,7 +104,9 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      // the mode is each user's own: it goes back to Manager
                                                      "app mode",
                                                      // the home's race reminders and official mail count
-                                                     "home"}));
+                                                     "home",
+                                                     // the standings history cache
+                                                     "standings"}));
 
   calledBy(AuthEvent::SignedIn);
   ASSERT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);

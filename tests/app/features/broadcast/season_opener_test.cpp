@@ -70,7 +70,9 @@ TEST(SeasonOpenerTimelineTest, EachStageHasItsSlotThenTheStripFadesIn) {
     SCOPED_TRACE(c.t);
     const OpenerMoment m = openerMomentAt(c.t, 3);
     EXPECT_EQ(m.index, c.index);
-    if (!c.strip) EXPECT_DOUBLE_EQ(m.v, c.v);
+    if (!c.strip) {
+      EXPECT_DOUBLE_EQ(m.v, c.v);
+    }
     EXPECT_EQ(m.strip, c.strip);
     EXPECT_DOUBLE_EQ(m.e, c.e);
   }
