@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
   }
   // Procedures that write to the tables, which a seed's fixed answers cannot do.
   qor::test::installFakeProcedures(backend);
+  // A new offer arrives over realtime while the app runs.
+  qor::test::scheduleFakeDemoMailArrival(backend, 45000);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
     out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;
