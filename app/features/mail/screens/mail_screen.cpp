@@ -178,10 +178,14 @@ QCoro::Task<QorScreen::Keep> MailScreen::fetch(LoadOptions options) {
   }
   QPointer<MailScreen> self(this);
   QPointer<MailService> service = service_;
+  std::exception_ptr error;
+  QList<MailListItem> rows;
+  QList<MailListItem> pinned;
+  std::optional<MailCounts> counts;
+  std::optional<QList<MailLabel>> labels;
+  bool more = false;
   try {
     if (!service) throw Error(QStringLiteral("MailService"), QStringLiteral("no mail service"));
-    QList<MailListItem> rows;
-    bool more = false;
     for (;;) {
       MailService::ListQuery page = query;
       if (!rows.isEmpty()) {
@@ -189,57 +193,58 @@ QCoro::Task<QorScreen::Keep> MailScreen::fetch(LoadOptions options) {
         page.beforeKey = rows.last().caseKey;
       }
       const QList<MailListItem> got = co_await service->list(page);
-      if (!service) co_return Keep();
       rows += got;
       more = got.size() == kPage;
-      if (!more || rows.size() >= target) break;
+      if (!more || rows.size() >= target || !service) break;
     }
-    QList<MailListItem> pinned;
-    if (pinnedWanted) {
+    if (pinnedWanted && service) {
       MailService::ListQuery p;
       p.folder = MailFolder::starred;
       p.pageSize = kPinned;
       pinned = co_await service->list(p);
-      if (!service) co_return Keep();
     }
-    const std::optional<MailCounts> counts = co_await service->counts();
-    if (!service) co_return Keep();
-    std::optional<QList<MailLabel>> labels;
+    if (service) counts = co_await service->counts();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!error && service) {
     try {
       labels = co_await service->labels();
     } catch (...) {
       labels.reset();  // the labels shown stay as they were
     }
-    co_return [self, generation, rows, pinned, counts, labels, more, cacheable, key, cacheGeneration] {
-      if (!self || generation != self->generation_) return;
-      if (counts) {
-        self->counts_ = *counts;
-        MailBadge::instance().update(*counts);
-      }
-      if (cacheable) MailCache::instance().putList(key, rows, cacheGeneration);
-      self->rows_ = rows;
-      self->pinned_ = pinned;
-      if (labels) self->labels_ = *labels;
-      self->hasMore_ = more;
-      self->listLoading_ = false;
-      self->paneError_ = nullptr;
-      QSet<QString> stored;
-      for (const MailListItem& r : rows)
-        if (MailCache::instance().has(r.caseKey)) stored.insert(r.caseKey);
-      const QStringList keys = MailCache::prefetchKeys(pinned, rows, stored);
-      QCoro::Task<> prefetch = MailCache::instance().prefetch(self->service_, keys);
-      Q_UNUSED(prefetch);
-    };
-  } catch (...) {
-    if (!hadContent) throw;
-    const std::exception_ptr error = std::current_exception();
-    log(QStringLiteral("Mail"), QStringLiteral("load failed: ") + errorText(error));
+  }
+  if (error) {
+    if (!self) co_return Keep();
+    if (!hadContent) std::rethrow_exception(error);
+    const QString why = errorText(error);
+    log(QStringLiteral("Mail"), QStringLiteral("load failed: ") + why);
     co_return [self, generation, error, silent] {
       if (!self || generation != self->generation_) return;
       self->listLoading_ = false;
       if (!(silent && !self->rows_.isEmpty())) self->paneError_ = error;
     };
   }
+  co_return [self, generation, rows, pinned, counts, labels, more, cacheable, key, cacheGeneration] {
+    if (!self || generation != self->generation_) return;
+    if (counts) {
+      self->counts_ = *counts;
+      MailBadge::instance().update(*counts);
+    }
+    if (cacheable) MailCache::instance().putList(key, rows, cacheGeneration);
+    self->rows_ = rows;
+    self->pinned_ = pinned;
+    if (labels) self->labels_ = *labels;
+    self->hasMore_ = more;
+    self->listLoading_ = false;
+    self->paneError_ = nullptr;
+    QSet<QString> stored;
+    for (const MailListItem& r : rows)
+      if (MailCache::instance().has(r.caseKey)) stored.insert(r.caseKey);
+    const QStringList keys = MailCache::prefetchKeys(pinned, rows, stored);
+    QCoro::Task<> prefetch = MailCache::instance().prefetch(self->service_, keys);
+    Q_UNUSED(prefetch);
+  };
 }
 
 void MailScreen::refreshSilently() {

@@ -40,6 +40,12 @@ QString initials(const QString& name) {
   return AvatarCircle::initials(name);
 }
 
+// Ink that reads on a disc of `fill`, whatever the palette.
+QColor inkOn(const QColor& fill) {
+  const double luminance = 0.2126 * fill.redF() + 0.7152 * fill.greenF() + 0.0722 * fill.blueF();
+  return luminance > 0.55 ? QColor(0x10, 0x14, 0x18) : QColor(Qt::white);
+}
+
 }  // namespace
 
 QString mailMnemonicSafe(QString text) {
@@ -103,7 +109,7 @@ void paintMailSenderAvatar(QPainter& painter, const QRectF& rect, const MailSend
       painter.drawPath(shield);
       const QString tag = sender.tag && !sender.tag->isEmpty() ? *sender.tag : initials(sender.name);
       painter.setFont(QorType::font(std::max(8, int(size * 0.26)), 800));
-      painter.setPen(QorColors::legible(colour));
+      painter.setPen(inkOn(colour));
       painter.drawText(r, Qt::AlignCenter, tag);
       break;
     }
@@ -113,7 +119,7 @@ void paintMailSenderAvatar(QPainter& painter, const QRectF& rect, const MailSend
       painter.setPen(Qt::NoPen);
       painter.drawEllipse(disc);
       painter.setFont(QorType::font(std::max(8, int(size * 0.36)), 700));
-      painter.setPen(QorColors::legible(colour));
+      painter.setPen(inkOn(colour));
       painter.drawText(disc, Qt::AlignCenter, initials(sender.name));
       break;
     }
@@ -154,7 +160,7 @@ QString mailPillToneIcon(MailPillTone tone) {
 
 int mailStatusChipWidth(const MailCaseState& state) {
   const QString text = mailStatusText(state).first;
-  return 8 + 12 + 4 + QFontMetrics(chipFont()).horizontalAdvance(text) + 8;
+  return 8 + 12 + 4 + QFontMetrics(chipFont()).horizontalAdvance(text) + 12;
 }
 
 void paintMailStatusChip(QPainter& painter, const QRectF& rect, const MailCaseState& state) {

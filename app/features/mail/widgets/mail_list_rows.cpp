@@ -39,7 +39,7 @@ int paintKindChip(QPainter& p, qreal x, qreal y, const MailKindTag& tag, bool ac
   const QColor colour = active ? QorColors::primary() : QorColors::textMuted();
   const QString label = tag.label().toUpper();
   const QFontMetrics fm(kindFont());
-  const int width = int(std::min<qreal>(maxWidth, 8 + 12 + 4 + fm.horizontalAdvance(label) + 8));
+  const int width = int(std::min<qreal>(maxWidth, 8 + 12 + 4 + fm.horizontalAdvance(label) + 12));
   const QRectF r(x, y, width, kChipHeight);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(withAlpha(colour, 0.35), 1));
@@ -55,7 +55,7 @@ int paintKindChip(QPainter& p, qreal x, qreal y, const MailKindTag& tag, bool ac
 int paintLabelChip(QPainter& p, qreal x, qreal y, const QString& name, qreal maxWidth) {
   const QFont font = QorType::font(11, 700);
   const QFontMetrics fm(font);
-  const int width = int(std::min<qreal>(maxWidth, 8 + 12 + 4 + fm.horizontalAdvance(name) + 8));
+  const int width = int(std::min<qreal>(maxWidth, 8 + 12 + 4 + fm.horizontalAdvance(name) + 12));
   if (width < 32) return 0;
   const QRectF r(x, y, width, kChipHeight);
   p.setBrush(QorColors::surfaceLight());

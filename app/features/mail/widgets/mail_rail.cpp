@@ -102,6 +102,8 @@ MailCategoryTabs::MailCategoryTabs(MailCategory selected, const QMap<MailCategor
   for (MailCategory c : allMailCategories()) {
     auto* tab = new MailRailEntry(mailCategoryIcon(c), mailCategoryLabel(c), counts.value(c, 0), c == selected);
     tab->setObjectName(QStringLiteral("mail-tab-") + mailCategoryId(c));
+    // Pills above the list keep their whole label; the row scrolls sideways.
+    if (!vertical) tab->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(tab, &QAbstractButton::clicked, this, [this, c] { Q_EMIT chosen(c); });
     box->addWidget(tab);
   }
