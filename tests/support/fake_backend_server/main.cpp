@@ -3,6 +3,7 @@
 //   fake_backend_server --port 0 --seed demo_league.json --port-file /tmp/port
 //   QOR_BACKEND_URL=http://127.0.0.1:<port> QOR_PUBLISHABLE_KEY=sb_publishable_local ./qor_app
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
