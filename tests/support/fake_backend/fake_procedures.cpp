@@ -3,6 +3,7 @@
 #include "tests/support/fake_backend/fake_availability.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_lineups.h"
+#include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_race_review.h"
@@ -26,6 +27,8 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTransfers(backend);
   installFakeRenewals(backend);
   installFakeRoster(backend);
+  installFakeMail(backend);
+  seedFakeDemoMail(backend);
 }
 
 FakeSeedResult loadFakeDemoLeague(FakeBackend& backend) {

@@ -1,0 +1,29 @@
+#include "app/core/feature/feature_registry.h"
+#include "app/core/widgets/app_shell/shell_services.h"
+#include "app/features/mail/screens/mail_screen.h"
+#include "app/features/mail/services/mail_badge.h"
+#include "app/features/mail/services/mail_cache.h"
+#include "app/features/mail/services/supabase_mail_service.h"
+
+namespace qor {
+
+// Mail: the "/mail" screen with its list and detail pane, and the unread
+// badge the shell shows, which follows the signed-in user's mail live.
+void installMailFeature(FeatureRegistry& registry) {
+  registry.registerScreen(QStringLiteral("MailScreen"),
+                          [](const ScreenRequest& request) { return MailScreen::fromUri(request.state.location); });
+  ShellMailBadge::instance().setSource({
+      [] {
+        QCoro::Task<> attach = MailBadge::instance().attach(&mailServiceProvider());
+        Q_UNUSED(attach);
+      },
+      [] {
+        QCoro::Task<> detach = MailBadge::instance().detach();
+        Q_UNUSED(detach);
+      },
+  });
+  // Nothing of one user's mail outlives the user, whether or not a shell was attached.
+  registry.addUserReset(QStringLiteral("mail"), [] { MailCache::instance().clear(); });
+}
+
+}  // namespace qor

@@ -1,0 +1,409 @@
+#include "app/features/mail/screens/mail_detail_pane.h"
+
+#include "app/core/errors/error_texts.h"
+#include "app/core/moments/qor_moment_spec.h"
+#include "app/core/moments/qor_moments.h"
+#include "app/core/navigation/deep_links.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_empty_state.h"
+#include "app/core/widgets/qor_spinner.h"
+#include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/features/mail/models/mail_time.h"
+#include "app/features/mail/services/mail_cache.h"
+#include "app/features/mail/services/mail_service.h"
+#include "app/features/mail/widgets/mail_components.h"
+#include "lib/base/clock.h"
+#include "lib/routing/route_location.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+// Outside text, shown as it stands: never read as markup.
+QLabel* plainText(const QString& text, const QorTextStyle& style, const QString& key) {
+  auto* label = new QLabel(text);
+  label->setObjectName(key);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  style.applyTo(label);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return label;
+}
+
+class ReadBar : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(QRect(0, height() - 1, width(), 1), QorColors::border());
+  }
+};
+
+class IconLabel : public QWidget {
+ public:
+  IconLabel(QString icon, QWidget* parent = nullptr) : QWidget(parent), icon_(std::move(icon)) { setFixedSize(14, 14); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    drawMailIcon(p, rect(), icon_, 14, QorColors::textMuted());
+  }
+
+ private:
+  QString icon_;
+};
+
+}  // namespace
+
+MailDetailPane::MailDetailPane(MailService* service, QString caseKey, bool compact, std::optional<MailItem> initial,
+                               Callbacks callbacks, QWidget* parent)
+    : QWidget(parent),
+      service_(service),
+      caseKey_(std::move(caseKey)),
+      compact_(compact),
+      callbacks_(std::move(callbacks)),
+      mail_(std::move(initial)),
+      loading_(!mail_) {
+  setObjectName(QStringLiteral("mail-detail-pane"));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  build();
+}
+
+void MailDetailPane::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (started_) return;
+  started_ = true;
+  QCoro::Task<> first = load(true);
+  Q_UNUSED(first);
+}
+
+QCoro::Task<> MailDetailPane::load(bool first) {
+  const QString asked = caseKey_;
+  if (first) {
+    loading_ = !mail_;
+    error_ = nullptr;
+    gone_ = false;
+    build();
+  }
+  QPointer<MailDetailPane> self(this);
+  QPointer<MailService> service = service_;
+  if (!service) co_return;
+  const quint64 generation = MailCache::instance().generation();
+  try {
+    const std::optional<MailItem> answer = co_await service->item(asked);
+    if (!self || self->caseKey_ != asked) co_return;
+    // A sign-out meanwhile raised the generation: the mail stays out of the next user's cache.
+    if (answer) MailCache::instance().putItem(*answer, generation);
+    self->mail_ = answer;
+    self->gone_ = !answer;
+    self->loading_ = false;
+    self->build();
+    if (first && self->callbacks_.changed) self->callbacks_.changed();
+  } catch (...) {
+    if (!self || self->caseKey_ != asked) co_return;
+    self->error_ = std::current_exception();
+    self->loading_ = false;
+    self->build();
+  }
+}
+
+QCoro::Task<> MailDetailPane::set(MailService::Flags flags) {
+  Control control = Control::read;
+  if (flags.starred) control = Control::star;
+  else if (flags.archived) control = Control::archive;
+  else if (flags.muted) control = Control::mute;
+  // One change per control at a time: a second tap while it runs does nothing.
+  if (busy(control) || !service_) co_return;
+  busy_.insert(int(control));
+  const std::optional<MailItem> before = mail_;
+  if (mail_ && (flags.starred || flags.archived || flags.muted))
+    mail_ = mail_->copyWith({flags.starred, flags.archived, flags.muted});
+  build();
+  MailCache::instance().forget(caseKey_);
+  QPointer<MailDetailPane> self(this);
+  QPointer<MailService> service = service_;
+  const QStringList keys{caseKey_};
+  try {
+    const qint64 changed = co_await service->set(keys, flags);
+    Q_UNUSED(changed);
+    if (!self) co_return;
+    self->busy_.remove(int(control));
+    if (self->callbacks_.changed) self->callbacks_.changed();
+    if ((flags.read && !*flags.read) || (flags.archived && *flags.archived)) {
+      if (flags.archived && *flags.archived)
+        if (const std::optional<QorMomentSpec> spec = QorMomentSpec::byKey(QStringLiteral("mail_archived")))
+          QorMoments::fire(self, *spec);
+      if (self->callbacks_.close) self->callbacks_.close();
+      co_return;
+    }
+    self->build();
+    QCoro::Task<> reload = self->load(false);
+    Q_UNUSED(reload);
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    if (!self) co_return;
+    self->busy_.remove(int(control));
+    self->mail_ = before;
+    self->build();
+    showSnackBar(self, QStringLiteral("Could not update the mail. ") + friendlyErrorText(error));
+  }
+}
+
+void MailDetailPane::onMore(const QString& value) {
+  if (!mail_) return;
+  if (value == u"unread") {
+    QCoro::Task<> t = set({.read = false});
+    Q_UNUSED(t);
+  } else if (value == u"mute") {
+    QCoro::Task<> t = set({.muted = !mail_->muted});
+    Q_UNUSED(t);
+  } else if (value == u"hide") {
+    if (callbacks_.hide) callbacks_.hide(mail_->caseKey);
+  }
+}
+
+QString MailDetailPane::openLabel(const QString& route) {
+  if (route.startsWith(u"/contracts") || route.startsWith(u"/transfer")) return QStringLiteral("Open in Transfers");
+  if (route.startsWith(u"/renewals")) return QStringLiteral("Open Renewals");
+  if (route.startsWith(u"/recruitment")) return QStringLiteral("Open Recruitment");
+  if (route.startsWith(u"/stage") || route.startsWith(u"/race")) return QStringLiteral("Open the stage");
+  if (route.startsWith(u"/finances")) return QStringLiteral("Open Finances");
+  if (route.startsWith(u"/settings")) return QStringLiteral("Open Settings");
+  return QStringLiteral("Open");
+}
+
+std::optional<QString> MailDetailPane::applicantRoute(const MailItem& mail) {
+  if (mail.factsKind() != u"application" || !mail.facts) return std::nullopt;
+  const QJsonValue rider = mail.facts->value(QStringLiteral("rider_id"));
+  if (!rider.isString() || rider.toString().isEmpty()) return std::nullopt;
+  return routing::RouteLocation::withQuery(u"/peloton", {{QStringLiteral("rider"), rider.toString()}});
+}
+
+void MailDetailPane::build() {
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+  }
+  auto* body = new QWidget(this);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(readBar());
+  if (loading_ && !mail_) {
+    auto* spinner = new QorSpinner(28);
+    spinner->setObjectName(QStringLiteral("mail-detail-loading"));
+    column->addWidget(spinner, 1, Qt::AlignCenter);
+  } else if (error_ && !mail_) {
+    QorEmptyState::Options o;
+    o.message = QStringLiteral("Could not load this mail.");
+    o.messageKey = QStringLiteral("mail-empty");
+    QPushButton* retry = mailOutlined(QStringLiteral("Retry"), QStringLiteral("mail-detail-retry"));
+    connect(retry, &QPushButton::clicked, this, [this] {
+      QCoro::Task<> t = load(true);
+      Q_UNUSED(t);
+    });
+    o.actions = {retry};
+    column->addWidget(new QorEmptyState(o), 1);
+  } else if (gone_ || !mail_) {
+    QorEmptyState::Options o;
+    o.message = QStringLiteral("This mail is gone.");
+    o.messageKey = QStringLiteral("mail-empty");
+    column->addWidget(new QorEmptyState(o), 1);
+  } else {
+    column->addWidget(content(), 1);
+  }
+  layout_->addWidget(body);
+  body->show();
+  body_ = body;
+}
+
+QWidget* MailDetailPane::readBar() {
+  auto* bar = new ReadBar;
+  bar->setFixedHeight(56);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(compact_ ? 4 : 16, 0, 8, 0);
+  row->setSpacing(0);
+  if (compact_) {
+    QPushButton* back = mailIconButton(QStringLiteral("arrow_back"), QStringLiteral("Back to Mail"),
+                                       QStringLiteral("mail-back"), QorColors::textPrimary());
+    connect(back, &QPushButton::clicked, this, [this] {
+      if (callbacks_.close) callbacks_.close();
+    });
+    row->addWidget(back);
+  }
+  if (mail_) {
+    const std::optional<MailCategory> category = mail_->tag().category();
+    const MailCategory shown = category.value_or(MailCategory::all);
+    auto* icon = new IconLabel(mailCategoryIcon(shown));
+    icon->setToolTip(QStringLiteral("<qt>") + mailCategoryLabel(shown).toHtmlEscaped() + QStringLiteral("</qt>"));
+    row->addWidget(icon);
+    row->addSpacing(4);
+    if (!compact_) {
+      auto* label = new QorTextLine(mailCategoryLabel(shown).toUpper());
+      label->setObjectName(QStringLiteral("mail-detail-category"));
+      QFont f = QorType::captionStyle(std::nullopt, 800).font;
+      f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+      label->setTextFont(f);
+      label->setColor(&QorColors::textMuted);
+      row->addWidget(label);
+    }
+  }
+  row->addStretch(1);
+  if (mail_) {
+    const bool starred = mail_->starred;
+    QPushButton* star = mailIconButton(
+        QStringLiteral("push_pin"),
+        starred ? QStringLiteral("Unpin") : QStringLiteral("Pin — pinned mail stays on top and is never cleaned up"),
+        QStringLiteral("mail-detail-star"), starred ? QorColors::primary() : QorColors::textSecondary());
+    star->setEnabled(!busy(Control::star));
+    connect(star, &QPushButton::clicked, this, [this, starred] {
+      QCoro::Task<> t = set({.starred = !starred});
+      Q_UNUSED(t);
+    });
+    const bool archived = mail_->archived;
+    QPushButton* archive =
+        mailIconButton(archived ? QStringLiteral("unarchive") : QStringLiteral("archive"),
+                       archived ? QStringLiteral("Move to Inbox") : QStringLiteral("Archive"),
+                       QStringLiteral("mail-detail-archive"), QorColors::textSecondary());
+    archive->setEnabled(!busy(Control::archive));
+    connect(archive, &QPushButton::clicked, this, [this, archived] {
+      QCoro::Task<> t = set({.archived = !archived});
+      Q_UNUSED(t);
+    });
+    QPushButton* more = mailIconButton(QStringLiteral("more_vert"), QStringLiteral("More"),
+                                       QStringLiteral("mail-detail-more"), QorColors::textSecondary());
+    connect(more, &QPushButton::clicked, this, [this, more] {
+      QMenu* menu = moreMenu();
+      // popup(), not exec(): no nested event loop.
+      menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+    });
+    row->addWidget(star);
+    row->addWidget(archive);
+    row->addWidget(more);
+  }
+  return bar;
+}
+
+QMenu* MailDetailPane::moreMenu() {
+  if (menu_) menu_->deleteLater();
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("mail-detail-menu"));
+  const auto add = [&](const QString& text, const QString& key, const QString& value, bool enabled = true) {
+    QAction* a = menu->addAction(mailMnemonicSafe(text));
+    a->setObjectName(key);
+    a->setEnabled(enabled);
+    connect(a, &QAction::triggered, this, [this, value] { onMore(value); });
+  };
+  add(QStringLiteral("Mark unread"), QStringLiteral("mail-detail-unread"), QStringLiteral("unread"),
+      !busy(Control::read));
+  add(mail_ && mail_->muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"), QStringLiteral("mail-detail-mute"),
+      QStringLiteral("mute"), !busy(Control::mute));
+  add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-detail-hide"), QStringLiteral("hide"));
+  menu_ = menu;
+  return menu;
+}
+
+QWidget* MailDetailPane::content() {
+  const MailItem& m = *mail_;
+  auto* inner = new QWidget;
+  auto* column = new QVBoxLayout(inner);
+  column->setContentsMargins(compact_ ? 16 : 24, 16, compact_ ? 16 : 24, 24);
+  column->setSpacing(0);
+  column->addWidget(plainText(m.subject, QorType::headingStyle(QorColors::textPrimary(), 800),
+                              QStringLiteral("mail-detail-subject")));
+  column->addSpacing(8);
+  const std::optional<QString> addressee = m.sent && m.to ? std::optional<QString>(m.to->name) : std::nullopt;
+  column->addWidget(mailSenderLine(m.sender, mailLongTime(m.eventAt), addressee));
+  if (m.state) {
+    column->addSpacing(12);
+    column->addWidget(new MailStatusChip(*m.state), 0, Qt::AlignLeft);
+  }
+  const std::optional<QString> kind = m.factsKind();
+  const bool cardShowsText = kind == u"staff_note" || kind == u"league_post" || kind == u"forward";
+  if (m.body && !m.body->isEmpty() && !cardShowsText) {
+    column->addSpacing(16);
+    QorTextStyle style = QorType::bodyStyle(QorColors::textSecondary());
+    style.lineHeight = 1.45;
+    column->addWidget(plainText(*m.body, style, QStringLiteral("mail-detail-body")));
+  }
+  const auto extra = [&](const QString& text, const QString& key) {
+    column->addSpacing(8);
+    QorTextStyle style{QorType::font(14, 400), QorColors::textPrimary(), 1.45};
+    column->addWidget(plainText(text, style, key));
+  };
+  if (m.facts) {
+    const auto factText = [&](const char* key) {
+      const QJsonValue v = m.facts->value(QLatin1String(key));
+      return v.isString() ? v.toString() : QString();
+    };
+    if (kind == u"transfer_offer") {
+      if (!factText("message").isEmpty()) extra(factText("message"), QStringLiteral("mail-detail-message"));
+      if (!factText("counter_message").isEmpty())
+        extra(u'"' + factText("counter_message") + u'"', QStringLiteral("mail-detail-counter-message"));
+    } else if (kind == u"renewal" && !factText("message").isEmpty()) {
+      extra(factText("message"), QStringLiteral("mail-detail-message"));
+    }
+  }
+  if (m.muted) {
+    column->addSpacing(8);
+    column->addWidget(plainText(QStringLiteral("Muted: always kept in Mail, but no push or Discord message."),
+                                QorType::captionStyle(), QStringLiteral("mail-muted-note")));
+  }
+  if (const std::optional<QString> rider = applicantRoute(m)) {
+    column->addSpacing(12);
+    QPushButton* view = mailOutlined(QStringLiteral("View rider"), QStringLiteral("mail-view-rider"));
+    const QString route = *rider;
+    connect(view, &QPushButton::clicked, this, [this, route] {
+      if (callbacks_.navigate) callbacks_.navigate(route);
+    });
+    column->addWidget(view, 0, Qt::AlignLeft);
+  }
+  if (m.history.size() >= 2) {
+    column->addSpacing(16);
+    auto* title = new QorTextLine(QStringLiteral("History · ") + QString::number(m.history.size()) +
+                                  QStringLiteral(" steps · ") + mailLongTime(m.history.last().at));
+    title->setObjectName(QStringLiteral("mail-fold-history"));
+    title->setTextFont(QorType::captionStyle(std::nullopt, 700).font);
+    title->setColor(&QorColors::textSecondary);
+    column->addWidget(title);
+    column->addSpacing(8);
+    column->addWidget(mailHistoryList(m.history));
+  }
+  if (m.route && !m.route->isEmpty()) {
+    // Routes from the backend open only through the deep-link allow-list.
+    const QString route = allowedRoute(m.route);
+    column->addSpacing(12);
+    QPushButton* open = mailQuiet(openLabel(*m.route), QStringLiteral("mail-open-route"));
+    connect(open, &QPushButton::clicked, this, [this, route] {
+      if (callbacks_.navigate) callbacks_.navigate(route);
+    });
+    column->addWidget(open, 0, Qt::AlignLeft);
+  }
+  column->addStretch(1);
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("mail-detail"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(inner);
+  scroll->viewport()->setAutoFillBackground(false);
+  inner->setAutoFillBackground(false);
+  return scroll;
+}
+
+}  // namespace qor

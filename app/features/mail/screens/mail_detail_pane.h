@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/features/mail/models/mail_records.h"
+#include "app/features/mail/services/mail_service.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+
+namespace qor {
+
+class MailService;
+
+// One opened mail beside the list or in its place: the read bar (back,
+// category, pin, archive, More), then subject, sender line, status, text,
+// notes, history and the link to the related screen. It shows the cached
+// copy at once and loads the fresh one; a load for an earlier case or after
+// the pane went is dropped. Flag changes show at once and go back when the
+// backend refuses; each control is busy while its own change runs, so fast
+// taps cannot leave the pane showing a state the server does not hold.
+class MailDetailPane : public QWidget {
+  Q_OBJECT
+ public:
+  struct Callbacks {
+    std::function<void()> close;
+    std::function<void()> changed;
+    std::function<void(QString route)> navigate;
+    std::function<void(QString caseKey)> hide;
+  };
+
+  MailDetailPane(MailService* service, QString caseKey, bool compact, std::optional<MailItem> initial,
+                 Callbacks callbacks, QWidget* parent = nullptr);
+
+  const QString& caseKey() const { return caseKey_; }
+  const std::optional<MailItem>& mail() const { return mail_; }
+  bool isLoading() const { return loading_; }
+
+  QCoro::Task<> load(bool first = false);
+  QCoro::Task<> set(MailService::Flags flags);
+  void onMore(const QString& value);
+
+  // The label of the link to a mail's route.
+  static QString openLabel(const QString& route);
+  static std::optional<QString> applicantRoute(const MailItem& mail);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  enum class Control { star, archive, read, mute };
+  void build();
+  QWidget* readBar();
+  QWidget* content();
+  QMenu* moreMenu();
+  bool busy(Control control) const { return busy_.contains(int(control)); }
+
+  QPointer<MailService> service_;
+  QString caseKey_;
+  bool compact_;
+  Callbacks callbacks_;
+  std::optional<MailItem> mail_;
+  bool loading_;
+  bool gone_ = false;
+  std::exception_ptr error_;
+  bool started_ = false;
+  QSet<int> busy_;
+  QVBoxLayout* layout_ = nullptr;
+  QPointer<QWidget> body_;
+  QPointer<QMenu> menu_;
+};
+
+}  // namespace qor

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/core/widgets/qor_screen.h"
+#include "app/features/mail/models/mail_records.h"
+#include "app/features/mail/services/mail_service.h"
+#include "lib/base/clock.h"
+#include "lib/routing/routed_page.h"
+#include "app/features/mail/screens/mail_detail_pane.h"
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+
+namespace qor {
+
+// Seams of the compose side, which this area does not build: the compose
+// screen at a route ("/mail/new", a reply route) and the direct-message
+// thread view. While a seam is empty its controls are not shown.
+struct MailComposeSeams {
+  std::function<void(QWidget* context, QString route)> openCompose;
+  std::function<QWidget*(QString threadId, QWidget* parent)> threadView;
+  static MailComposeSeams& instance();
+};
+
+// The "/mail" page: the folder rail (wide windows), the list pane with its
+// header, tabs and painted list, and the open mail's detail pane beside it
+// or in its place. The first load goes through the screen base; later
+// loads (live changes, revisits, folder and tab switches) are silent and
+// keep the rows shown. Only the newest load applies its result, and what
+// it stores in the mail cache carries the cache generation it started under.
+class MailScreen : public QorScreen, public routing::RoutedPage {
+  Q_OBJECT
+ public:
+  static constexpr int kPage = 50;
+  static constexpr int kPinned = 5;
+  static constexpr Micros kLiveDelay = std::chrono::milliseconds(400);
+  static constexpr Micros kHoverDelay = std::chrono::milliseconds(250);
+
+  struct Place {
+    MailFolder folder = MailFolder::inbox;
+    MailCategory tab = MailCategory::all;
+    std::optional<QString> caseKey;
+    std::optional<QString> threadId;
+    bool operator==(const Place&) const = default;
+  };
+  // The place a "/mail" link names.
+  static Place placeOf(const QString& location);
+  // The link of a place (no query part for the plain inbox).
+  static QString locationOf(const Place& place);
+
+  explicit MailScreen(Place place, MailService* service = nullptr, QWidget* parent = nullptr);
+  ~MailScreen() override;
+  static MailScreen* fromUri(const QString& location, MailService* service = nullptr);
+
+  void updateRoute(const routing::RouteState& state) override;
+  void revisited() override;
+
+  const Place& place() const { return place_; }
+  const QList<MailListItem>& rows() const { return rows_; }
+  const QList<MailListItem>& pinned() const { return pinned_; }
+  const MailCounts& counts() const { return counts_; }
+  bool hasMore() const { return hasMore_; }
+  bool showPinned() const;
+  QString cacheKey() const;
+  QMap<MailCategory, qint64> tabCounts() const;
+  // The rows of the current tab, without those in the pinned section.
+  QList<MailListItem> visibleRows() const;
+
+  void go(MailFolder folder, std::optional<MailCategory> tab = std::nullopt,
+          std::optional<QString> caseKey = std::nullopt, std::optional<QString> threadId = std::nullopt);
+  void apply(const Place& place);
+  QCoro::Task<> loadMore();
+  void open(const MailListItem& item);
+  void hover(const MailListItem& item);
+  void rowMenu(const MailListItem& item, const QPoint& globalPos);
+  void setFilters(const MailListFilters& filters);
+  MailDetailPane* detailPane() const { return detail_; }
+  ui::PaintedList* list() const { return list_; }
+
+ protected:
+  QCoro::Task<Keep> fetch(LoadOptions options) override;
+  void showContent() override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class Layout { compact, medium, expanded };
+  Layout layoutFor(int width) const;
+  void refreshSilently();
+  void fromCache();
+  void onLiveChange();
+  QCoro::Task<> setRow(MailListItem item, MailService::Flags flags);
+  QCoro::Task<> hide(QString caseKey);
+  QCoro::Task<> threadOpened(QString conversationId);
+  void rebuildList();
+  QWidget* buildRail();
+  QWidget* buildListPane();
+  QWidget* buildListBody();
+  QWidget* buildDetail();
+  QWidget* buildEmpty();
+  QWidget* buildTabs(bool vertical);
+  void closeDetail();
+  void newMail();
+
+  QPointer<MailService> service_;
+  MailService::Listening listening_;
+  Place place_;
+  QString query_;
+  MailListFilters filters_;
+  QList<MailListItem> rows_;
+  QList<MailListItem> pinned_;
+  MailCounts counts_;
+  QList<MailLabel> labels_;
+  bool listLoading_ = false;
+  bool hasMore_ = false;
+  bool loadingMore_ = false;
+  bool pendingReload_ = false;
+  std::exception_ptr paneError_;
+  quint64 generation_ = 0;
+  Layout layout_ = Layout::expanded;
+  TimerHandle liveTimer_;
+  TimerHandle hoverTimer_;
+
+  ui::ListModel* model_ = nullptr;
+  QPointer<ui::PaintedList> list_;
+  QPointer<MailDetailPane> detail_;
+  std::vector<std::optional<MailListItem>> entries_;  // per list row: the mail, or none for a caption
+};
+
+}  // namespace qor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/features/mail/models/mail_records.h"
+#include "lib/ui/list/list_row.h"
+
+#include <QHash>
+
+namespace qor {
+
+// One mail in the painted mail list: sender avatar, sender and role, muted
+// and pinned marks, time and unread dot; the subject; the kind or status
+// chip and the label chips. Its key is "mail-row-" followed by the case key.
+class MailRowItem : public ui::ListRow {
+ public:
+  MailRowItem(MailListItem item, bool isOpen, bool dense, QHash<QString, QString> labelNames);
+
+  int height(int width) const override;
+  void paint(QPainter& painter, const QRect& rect, const ui::ListRowState& state) const override;
+  QString accessibleText() const override;
+  QString key() const override { return QStringLiteral("mail-row-") + item_.caseKey; }
+
+  const MailListItem& item() const { return item_; }
+  bool isOpen() const { return open_; }
+  // The "More" button's place inside a row painted at `rect` (mail rows only).
+  static QRect menuRect(const QRect& rect);
+
+ private:
+  MailListItem item_;
+  bool open_;
+  bool dense_;
+  QHash<QString, QString> labelNames_;
+};
+
+// A group or section caption ("TODAY", "PINNED").
+class MailSectionRow : public ui::ListRow {
+ public:
+  MailSectionRow(QString text, QString key, std::optional<QString> icon = std::nullopt);
+
+  int height(int width) const override;
+  void paint(QPainter& painter, const QRect& rect, const ui::ListRowState& state) const override;
+  QString accessibleText() const override { return text_; }
+  QString key() const override { return key_; }
+  bool isSectionHeader() const override { return true; }
+
+ private:
+  QString text_;
+  QString key_;
+  std::optional<QString> icon_;
+};
+
+}  // namespace qor

@@ -1,0 +1,98 @@
+// The demo league (tools/run) on the mail screen: both demo accounts read
+// their mailboxes from the fake backend's mail procedures, in both palettes,
+// narrow and wide (pictures under $QOR_TEST_OUTPUT for a look).
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme_mode.h"
+#include "app/features/mail/screens/mail_detail_pane.h"
+#include "app/features/mail/screens/mail_screen.h"
+#include "tests/app/features/mail/mail_fixture.h"
+#include "tests/support/fake_backend/fake_procedures.h"
+#include "tests/support/fake_backend/fake_seed.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qor {
+namespace {
+
+class MailDemoLeagueTest : public test::MailTest {
+ protected:
+  void SetUp() override {
+    MailTest::SetUp();
+    // The demo mailboxes are dated from the real present.
+    clock.setNow(fromDateTime(QDateTime::currentDateTimeUtc()));
+    backend.useStandaloneDefaults();
+    const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+  }
+  void TearDown() override {
+    setThemeMode(QorThemeMode::system);
+    MailTest::TearDown();
+  }
+  void signInAs(const QString& email) {
+    test::run(SupabaseService::client().auth().signInWithPassword(email, QStringLiteral("demo-league")));
+  }
+  // The screen at `location` in a window of `width`, loaded.
+  std::unique_ptr<QWidget> show(const QString& location, int width, MailScreen** screen) {
+    auto window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    window->setAutoFillBackground(true);
+    window->resize(width, 860);
+    *screen = MailScreen::fromUri(location, service.get());
+    layout->addWidget(*screen);
+    window->show();
+    EXPECT_TRUE(waitFor([&] { return (*screen)->state() == QorScreen::State::content && !(*screen)->isLoading(); }));
+    settle();
+    return window;
+  }
+};
+
+TEST_F(MailDemoLeagueTest, BothAccountsReadTheirMailInBothPalettes) {
+  struct Account {
+    const char* email;
+    const char* name;
+  };
+  for (const Account& account : {Account{"manager@demo.qorvane.test", "manager"},
+                                 Account{"rider@demo.qorvane.test", "rider"}}) {
+    SCOPED_TRACE(account.email);
+    signInAs(QString::fromLatin1(account.email));
+    MailCache::instance().clear();
+    for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+      setThemeMode(mode);
+      QorPaletteScope scope;
+      const QString palette = mode == QorThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+      MailScreen* screen = nullptr;
+      std::unique_ptr<QWidget> wide = show(QStringLiteral("/mail"), 1280, &screen);
+      // Hundreds of mails: a full first page, more to load, pinned ones above, unread counted.
+      EXPECT_EQ(screen->rows().size(), MailScreen::kPage);
+      EXPECT_TRUE(screen->hasMore());
+      EXPECT_FALSE(screen->pinned().isEmpty());
+      EXPECT_GT(screen->counts().unread, 0);
+      const MailListItem first = screen->visibleRows().first();
+      screen->open(first);
+      ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+      settle();
+      EXPECT_NE(wide->findChild<QLabel*>(QStringLiteral("mail-detail-subject")), nullptr);
+      test::grabToPng(wide.get(), QStringLiteral("mail-%1-%2-1280").arg(QString::fromLatin1(account.name), palette));
+      wide.reset();
+
+      std::unique_ptr<QWidget> narrow = show(QStringLiteral("/mail"), 480, &screen);
+      EXPECT_EQ(screen->rows().size(), MailScreen::kPage);
+      test::grabToPng(narrow.get(), QStringLiteral("mail-%1-%2-480").arg(QString::fromLatin1(account.name), palette));
+      screen->open(first);
+      ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+      settle();
+      test::grabToPng(narrow.get(),
+                      QStringLiteral("mail-%1-%2-480-open").arg(QString::fromLatin1(account.name), palette));
+      narrow.reset();
+
+      std::unique_ptr<QWidget> medium = show(QStringLiteral("/mail?folder=action"), 860, &screen);
+      test::grabToPng(medium.get(), QStringLiteral("mail-%1-%2-860-action").arg(QString::fromLatin1(account.name), palette));
+    }
+    signOut();
+  }
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,210 @@
+#include "tests/app/features/mail/mail_fixture.h"
+
+#include "app/features/mail/screens/mail_detail_pane.h"
+#include "app/features/mail/screens/mail_screen.h"
+#include "app/features/mail/widgets/mail_list_rows.h"
+#include "app/features/mail/widgets/mail_rail.h"
+#include "lib/ui/list/list_model.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace qor {
+namespace {
+
+class MailScreenTest : public test::MailTest {
+ protected:
+  void SetUp() override {
+    MailTest::SetUp();
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    settle();
+    MailTest::TearDown();
+  }
+
+  MailScreen* open(const QString& location, int width) {
+    window->resize(width, 800);
+    auto* screen = MailScreen::fromUri(location, service.get());
+    window->layout()->addWidget(screen);
+    screen->show();
+    EXPECT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
+    settle();
+    return screen;
+  }
+
+  template <class W = QWidget>
+  W* shown(const QString& name) const {
+    for (W* w : window->findChildren<W*>(name))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+
+  // Clicks the painted row of a case key in the mail list.
+  void clickRow(MailScreen* screen, const QString& caseKey) {
+    ui::PaintedList* list = screen->list();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->model()->count(); ++i) {
+      if (list->model()->row(i)->key() != QStringLiteral("mail-row-") + caseKey) continue;
+      list->scrollToIndex(i);
+      const QPoint at = list->rowRect(i).center() - QPoint(60, 0);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+      return;
+    }
+    FAIL() << "no row " << caseKey.toStdString();
+  }
+
+  std::unique_ptr<QWidget> window;
+};
+
+TEST_F(MailScreenTest, RouteParametersNameThePlace) {
+  struct Case {
+    const char* location;
+    MailFolder folder;
+    MailCategory tab;
+    std::optional<QString> caseKey;
+    std::optional<QString> thread;
+  };
+  const std::vector<Case> cases = {
+      {"/mail?thread=t1", MailFolder::messages, MailCategory::all, std::nullopt, QStringLiteral("t1")},
+      {"/mail?thread=t1&folder=inbox&case=c", MailFolder::inbox, MailCategory::all, std::nullopt, QStringLiteral("t1")},
+      {"/mail?category=league_office", MailFolder::inbox, MailCategory::league, std::nullopt, std::nullopt},
+      {"/mail?category=league_office&tab=results", MailFolder::inbox, MailCategory::results, std::nullopt, std::nullopt},
+      {"/mail?tab=nope", MailFolder::inbox, MailCategory::all, std::nullopt, std::nullopt},
+      {"/mail?folder=sent&tab=results", MailFolder::sent, MailCategory::all, std::nullopt, std::nullopt},
+      {"/mail?case=", MailFolder::inbox, MailCategory::all, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.location);
+    const MailScreen::Place p = MailScreen::placeOf(QString::fromLatin1(c.location));
+    EXPECT_EQ(p.folder, c.folder);
+    EXPECT_EQ(p.tab, c.tab);
+    EXPECT_EQ(p.caseKey, c.caseKey);
+    EXPECT_EQ(p.threadId, c.thread);
+  }
+  EXPECT_EQ(MailScreen::locationOf({}), "/mail");
+  MailScreen::Place withKey;
+  withKey.caseKey = QStringLiteral("offer:a&b c");
+  EXPECT_EQ(MailScreen::locationOf(withKey), "/mail?case=offer:a%26b%20c");
+}
+
+TEST_F(MailScreenTest, ClickingARowOpensItsDetailAndPinSendsTheFlag) {
+  const QString me = signIn();
+  addMails(me, 5);
+  QJsonObject mail = test::fakeMailRow(me, "offer:1", "offer", "2026-03-10T13:00:00Z");
+  mail.insert("subject", "Ridge Runners <b>want</b> you");
+  mail.insert("body", "Come & ride with us.");
+  mail.insert("sender", QJsonObject{{"kind", "club"}, {"id", "c1"}, {"name", "Ridge Runners"}, {"tag", "RDG"}});
+  addFakeMail(backend, mail);
+  MailScreen* screen = open("/mail", 1280);
+  ASSERT_NE(shown("mail-folder-column"), nullptr);
+  EXPECT_EQ(screen->rows().size(), 6);
+
+  clickRow(screen, "offer:1");
+  ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+  settle();
+  EXPECT_EQ(screen->place().caseKey, "offer:1");
+  auto* subject = shown<QLabel>("mail-detail-subject");
+  ASSERT_NE(subject, nullptr);
+  EXPECT_EQ(subject->text(), "Ridge Runners <b>want</b> you");
+  EXPECT_EQ(subject->textFormat(), Qt::PlainText);
+  ASSERT_NE(shown<QLabel>("mail-detail-body"), nullptr);
+  EXPECT_EQ(shown<QLabel>("mail-detail-body")->text(), "Come & ride with us.");
+  // Opening it marked it read, and the list refreshed to show so.
+  ASSERT_TRUE(waitFor([&] {
+    for (const MailListItem& r : screen->rows())
+      if (r.caseKey == "offer:1") return !r.unread;
+    return false;
+  }));
+
+  auto* star = shown<QPushButton>("mail-detail-star");
+  ASSERT_NE(star, nullptr);
+  QTest::mouseClick(star, Qt::LeftButton);
+  // Shown at once, and busy until the backend answers: a second tap sends nothing.
+  EXPECT_TRUE(screen->detailPane()->mail()->starred);
+  auto* busy = shown<QPushButton>("mail-detail-star");
+  ASSERT_NE(busy, nullptr);
+  EXPECT_FALSE(busy->isEnabled());
+  ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_mail_set").isEmpty(); }));
+  ASSERT_TRUE(waitFor([&] {
+    auto* b = shown<QPushButton>("mail-detail-star");
+    return b && b->isEnabled();
+  }));
+  const QList<test::FakeRequest> sets = rpcRequests("fn_mail_set");
+  ASSERT_EQ(sets.size(), 1);
+  const QJsonObject args = test::fakeParseJson(sets[0].body).toObject();
+  EXPECT_EQ(args.value("p_case_keys").toArray(), QJsonArray({"offer:1"}));
+  EXPECT_EQ(args.value("p_starred"), true);
+  EXPECT_TRUE(args.value("p_read").isNull());
+  EXPECT_TRUE(screen->detailPane()->mail()->starred);
+}
+
+TEST_F(MailScreenTest, AFailedPinGoesBackAndSaysSo) {
+  const QString me = signIn();
+  addFakeMail(backend, test::fakeMailRow(me, "result:1", "result", "2026-03-10T13:00:00Z"));
+  MailScreen* screen = open("/mail?case=result%3A1", 1280);
+  ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+  backend.rpcError("fn_mail_set", 500, "XX000", "boom");
+  auto* star = shown<QPushButton>("mail-detail-star");
+  ASSERT_NE(star, nullptr);
+  QTest::mouseClick(star, Qt::LeftButton);
+  EXPECT_TRUE(screen->detailPane()->mail()->starred);
+  ASSERT_TRUE(waitFor([&] { return !screen->detailPane()->mail()->starred; }));
+}
+
+TEST_F(MailScreenTest, PagesWithLoadMoreAndTabsCountUnread) {
+  const QString me = signIn();
+  addMails(me, 120);
+  MailScreen* screen = open("/mail", 800);
+  EXPECT_EQ(screen->rows().size(), 50);
+  EXPECT_TRUE(screen->hasMore());
+  ASSERT_NE(shown("mail-folder-menu"), nullptr);
+  ASSERT_NE(shown("mail-tabs"), nullptr);
+  auto* more = shown<QPushButton>("mail-load-more");
+  ASSERT_NE(more, nullptr);
+  QTest::mouseClick(more, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return screen->rows().size() == 100; }));
+  EXPECT_EQ(screen->tabCounts().value(MailCategory::all), 120);
+  EXPECT_EQ(screen->tabCounts().value(MailCategory::results), 120);
+  // A silent refresh keeps as many rows as are shown.
+  addFakeMail(backend, test::fakeMailRow(me, "result:zz", "result", "2026-03-10T12:30:00Z"));
+  ASSERT_TRUE(waitFor([&] { return screen->rows().first().caseKey == "result:zz"; }));
+  EXPECT_EQ(screen->rows().size(), 100);
+}
+
+TEST_F(MailScreenTest, TheCachedListShowsFirstAndAFailedLoadShowsRetry) {
+  const QString me = signIn();
+  addMails(me, 3);
+  MailScreen* first = open("/mail", 1280);
+  EXPECT_EQ(first->rows().size(), 3);
+  delete first;
+  backend.rpcError("fn_mail_list", 500, "XX000", "boom");
+  // The cache shows the inbox at once; the failed refresh keeps it.
+  window->resize(1280, 800);
+  auto* again = MailScreen::fromUri("/mail", service.get());
+  EXPECT_EQ(again->rows().size(), 3);
+  delete again;
+  // A folder never loaded fails with the screen's error view.
+  auto* archive = MailScreen::fromUri("/mail?folder=archive", service.get());
+  window->layout()->addWidget(archive);
+  archive->show();
+  ASSERT_TRUE(waitFor([&] { return archive->state() == QorScreen::State::error; }));
+}
+
+TEST_F(MailScreenTest, EmptyFoldersSayWhatLandsThere) {
+  signIn();
+  open("/mail?folder=archive", 700);
+  auto* text = shown("mail-empty");
+  ASSERT_NE(text, nullptr);
+}
+
+}  // namespace
+}  // namespace qor

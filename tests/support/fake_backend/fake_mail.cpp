@@ -1,0 +1,334 @@
+#include "tests/support/fake_backend/fake_mail.h"
+
+#include "tests/support/fake_backend/fake_backend.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace qor::test {
+
+namespace {
+
+const QString kMail = QStringLiteral("mail_items");
+const QString kLabels = QStringLiteral("mail_labels");
+
+FakeReply notSignedIn() {
+  return FakeReply::restError(401, QStringLiteral("42501"), QStringLiteral("not signed in"));
+}
+
+QString str(const QJsonObject& o, const char* key) {
+  return o.value(QLatin1String(key)).toString();
+}
+
+bool flag(const QJsonObject& o, const char* key) {
+  return o.value(QLatin1String(key)).toBool();
+}
+
+QString categoryOfTag(const QString& tag) {
+  static const QHash<QString, QString> map{
+      {"offer", "contracts"},      {"counter", "contracts"},  {"renewal", "contracts"}, {"application", "contracts"},
+      {"release", "contracts"},    {"result", "results"},     {"race", "results"},     {"briefing", "results"},
+      {"debrief", "team"},         {"training", "team"},      {"callup", "team"},      {"team_message", "team"},
+      {"forward", "team"},         {"finance", "team"},       {"league", "league"},    {"season", "league"},
+      {"account", "system"},
+  };
+  return map.value(tag);
+}
+
+bool inFolder(const QJsonObject& row, const QString& folder) {
+  const bool conversation = str(row, "kind") == u"conversation";
+  const bool archived = flag(row, "archived");
+  const bool sent = flag(row, "sent");
+  if (folder == u"messages") return conversation;
+  if (conversation) return false;
+  if (folder == u"action") return flag(row, "has_action") && !archived && !sent;
+  if (folder == u"starred") return flag(row, "starred");
+  if (folder == u"sent") return sent;
+  if (folder == u"archive") return archived;
+  return !archived && !sent;
+}
+
+// The list format of a stored row.
+QJsonObject listRow(const QJsonObject& row) {
+  QJsonObject out;
+  for (const char* key : {"kind", "case_key", "id", "category", "sender", "subject", "preview", "event_at", "unread",
+                          "starred", "archived", "has_action", "action_hint", "route", "kind_tag", "muted", "labels"})
+    if (row.contains(QLatin1String(key))) out.insert(QLatin1String(key), row.value(QLatin1String(key)));
+  return out;
+}
+
+QJsonObject itemRow(const QJsonObject& row) {
+  QJsonObject out = row;
+  for (const char* key : {"rider_id", "unread", "hidden", "has_action", "action_hint", "preview", "kind",
+                          "mail_category"})
+    out.remove(QLatin1String(key));
+  return out;
+}
+
+void announce(FakeBackend& backend, const QString& riderId) {
+  QJsonObject record{{"id", QString::number(QRandomGenerator::global()->generate())}, {"rider_id", riderId}};
+  backend.realtime().emitRowChange(QStringLiteral("public"), QStringLiteral("notifications"), QStringLiteral("INSERT"),
+                                   record);
+}
+
+QStringList keysOf(const QJsonValue& v) {
+  QStringList out;
+  for (const QJsonValue& k : v.toArray()) out << k.toString();
+  return out;
+}
+
+FakeReply list(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return notSignedIn();
+  const QString folder = args.value(QStringLiteral("p_folder")).toString();
+  const QString category = args.value(QStringLiteral("p_category")).toString();
+  const QString query = args.value(QStringLiteral("p_query")).toString().toLower();
+  const QString before = args.value(QStringLiteral("p_before")).toString();
+  const QString beforeKey = args.value(QStringLiteral("p_before_key")).toString();
+  const QString from = args.value(QStringLiteral("p_from")).toString().toLower();
+  const QString since = args.value(QStringLiteral("p_since")).toString();
+  const QString label = args.value(QStringLiteral("p_label")).toString();
+  const QJsonValue unread = args.value(QStringLiteral("p_unread"));
+  const int limit = std::clamp(args.value(QStringLiteral("p_limit")).toInt(50), 1, 200);
+  const QDateTime beforeAt = QDateTime::fromString(before, Qt::ISODateWithMs);
+  const QDateTime sinceAt = QDateTime::fromString(since, Qt::ISODateWithMs);
+  QList<QJsonObject> rows;
+  for (const QJsonValue& v : backend.table(kMail)) {
+    const QJsonObject row = v.toObject();
+    if (str(row, "rider_id") != request.userId || flag(row, "hidden") || !inFolder(row, folder)) continue;
+    if (!category.isEmpty() && str(row, "mail_category") != category) continue;
+    const QString sender = row.value(QStringLiteral("sender")).toObject().value(QStringLiteral("name")).toString();
+    if (!query.isEmpty() && !str(row, "subject").toLower().contains(query) && !sender.toLower().contains(query))
+      continue;
+    if (!from.isEmpty() && !sender.toLower().contains(from)) continue;
+    if (unread.isBool() && flag(row, "unread") != unread.toBool()) continue;
+    if (!label.isEmpty() && !row.value(QStringLiteral("labels")).toArray().contains(label)) continue;
+    const QDateTime at = QDateTime::fromString(str(row, "event_at"), Qt::ISODateWithMs);
+    if (sinceAt.isValid() && at < sinceAt) continue;
+    if (beforeAt.isValid() && (at > beforeAt || (at == beforeAt && str(row, "case_key") >= beforeKey))) continue;
+    rows << row;
+  }
+  std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+    const QDateTime ta = QDateTime::fromString(str(a, "event_at"), Qt::ISODateWithMs);
+    const QDateTime tb = QDateTime::fromString(str(b, "event_at"), Qt::ISODateWithMs);
+    if (ta != tb) return ta > tb;
+    return str(a, "case_key") > str(b, "case_key");
+  });
+  QJsonArray out;
+  for (const QJsonObject& row : rows.mid(0, limit)) out.append(listRow(row));
+  return FakeReply::json(out);
+}
+
+// Applies `change` to the caller's rows whose key is in `keys`; the number changed.
+int update(FakeBackend& backend, const QString& rider, const QStringList& keys,
+           const std::function<bool(QJsonObject&)>& change) {
+  QJsonArray rows = backend.table(kMail);
+  int changed = 0;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QJsonObject row = rows[i].toObject();
+    if (str(row, "rider_id") != rider || !keys.contains(str(row, "case_key"))) continue;
+    if (change(row)) {
+      rows[i] = row;
+      ++changed;
+    }
+  }
+  if (changed > 0) {
+    backend.setTable(kMail, rows);
+    announce(backend, rider);
+  }
+  return changed;
+}
+
+FakeReply items(FakeBackend& backend, const QStringList& keys, const FakeRequest& request, bool markRead) {
+  QJsonArray out;
+  for (const QJsonValue& v : backend.table(kMail)) {
+    const QJsonObject row = v.toObject();
+    if (str(row, "rider_id") == request.userId && !flag(row, "hidden") && keys.contains(str(row, "case_key")))
+      out.append(itemRow(row));
+  }
+  if (markRead)
+    update(backend, request.userId, keys, [](QJsonObject& row) {
+      if (!flag(row, "unread")) return false;
+      row.insert(QStringLiteral("unread"), false);
+      return true;
+    });
+  return FakeReply::json(out);
+}
+
+FakeReply counts(FakeBackend& backend, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return notSignedIn();
+  int unread = 0, action = 0, messages = 0;
+  QHash<QString, int> groups;
+  for (const QJsonValue& v : backend.table(kMail)) {
+    const QJsonObject row = v.toObject();
+    if (str(row, "rider_id") != request.userId || flag(row, "hidden")) continue;
+    if (inFolder(row, QStringLiteral("messages"))) {
+      if (flag(row, "unread")) ++messages;
+      continue;
+    }
+    if (inFolder(row, QStringLiteral("action")) &&
+        row.value(QStringLiteral("action_hint")).toObject().value(QStringLiteral("state")) .toString() == u"your_turn")
+      ++action;
+    if (inFolder(row, QStringLiteral("inbox")) && flag(row, "unread")) {
+      ++unread;
+      groups[str(row, "mail_category")] += 1;
+    }
+  }
+  QJsonObject g;
+  for (auto it = groups.begin(); it != groups.end(); ++it)
+    if (!it.key().isEmpty()) g.insert(it.key(), it.value());
+  g.insert(QStringLiteral("all"), unread);
+  QJsonObject answer;
+  answer.insert("unread", unread);
+  answer.insert("action", action);
+  answer.insert("messages_unread", messages);
+  answer.insert("groups", g);
+  return FakeReply::json(answer);
+}
+
+FakeReply labels(FakeBackend& backend, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return notSignedIn();
+  QJsonArray out;
+  const QJsonArray mails = backend.table(kMail);
+  for (const QJsonValue& v : backend.table(kLabels)) {
+    const QJsonObject label = v.toObject();
+    if (str(label, "rider_id") != request.userId) continue;
+    int count = 0;
+    for (const QJsonValue& m : mails) {
+      const QJsonObject row = m.toObject();
+      if (str(row, "rider_id") == request.userId && !flag(row, "hidden") &&
+          row.value(QStringLiteral("labels")).toArray().contains(str(label, "id")))
+        ++count;
+    }
+    out.append(QJsonObject{{"id", str(label, "id")}, {"name", str(label, "name")}, {"count", count}});
+  }
+  return FakeReply::json(out);
+}
+
+void installIfMissing(FakeBackend& backend, const QString& name, FakeRpcHandler handler) {
+  if (!backend.rpc().has(name)) backend.onRpc(name, std::move(handler));
+}
+
+}  // namespace
+
+QJsonObject fakeMailRow(const QString& riderId, const QString& caseKey, const QString& kindTag, const QString& eventAt,
+                        bool unread) {
+  QJsonObject row;
+  row.insert("rider_id", riderId);
+  row.insert("kind", kindTag == u"chat" ? "conversation" : "mail");
+  row.insert("case_key", caseKey);
+  row.insert("id", caseKey.section(u':', -1));
+  row.insert("source_table", caseKey.section(u':', 0, 0));
+  row.insert("source_id", caseKey.section(u':', -1));
+  row.insert("category", kindTag);
+  row.insert("kind_tag", kindTag);
+  row.insert("mail_category", categoryOfTag(kindTag));
+  row.insert("sender", QJsonObject{{"kind", "desk"}, {"id", "race"}, {"name", "Race desk"}});
+  row.insert("subject", QString(QStringLiteral("Mail ") + caseKey));
+  row.insert("preview", QString(QStringLiteral("Preview of ") + caseKey));
+  row.insert("body", QString(QStringLiteral("Body of ") + caseKey));
+  row.insert("event_at", eventAt);
+  row.insert("unread", unread);
+  row.insert("starred", false);
+  row.insert("archived", false);
+  row.insert("muted", false);
+  row.insert("hidden", false);
+  row.insert("sent", false);
+  row.insert("has_action", false);
+  row.insert("action_hint", QJsonValue::Null);
+  row.insert("labels", QJsonArray());
+  row.insert("actions", QJsonArray());
+  row.insert("history", QJsonArray());
+  return row;
+}
+
+void addFakeMail(FakeBackend& backend, const QJsonObject& row) {
+  QJsonArray rows = backend.table(kMail);
+  rows.append(row);
+  backend.setTable(kMail, rows);
+  announce(backend, str(row, "rider_id"));
+}
+
+void installFakeMail(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  installIfMissing(backend, QStringLiteral("fn_mail_list"),
+                   [b](const QJsonObject& args, const FakeRequest& r) { return list(*b, args, r); });
+  installIfMissing(backend, QStringLiteral("fn_mail_items"), [b](const QJsonObject& args, const FakeRequest& r) {
+    if (r.userId.isEmpty()) return notSignedIn();
+    return items(*b, keysOf(args.value(QStringLiteral("p_case_keys"))).mid(0, 20), r, false);
+  });
+  installIfMissing(backend, QStringLiteral("fn_mail_item"), [b](const QJsonObject& args, const FakeRequest& r) {
+    if (r.userId.isEmpty()) return notSignedIn();
+    const FakeReply many = items(*b, {args.value(QStringLiteral("p_case_key")).toString()}, r, true);
+    const QJsonArray found = fakeParseJson(many.body).toArray();
+    return FakeReply::json(found.isEmpty() ? QJsonValue(QJsonValue::Null) : found.first());
+  });
+  installIfMissing(backend, QStringLiteral("fn_mail_counts"),
+                   [b](const QJsonObject&, const FakeRequest& r) { return counts(*b, r); });
+  installIfMissing(backend, QStringLiteral("fn_mail_labels"),
+                   [b](const QJsonObject&, const FakeRequest& r) { return labels(*b, r); });
+  installIfMissing(backend, QStringLiteral("fn_mail_label_save"), [b](const QJsonObject& args, const FakeRequest& r) {
+    if (r.userId.isEmpty()) return notSignedIn();
+    const QString name = args.value(QStringLiteral("p_name")).toString().trimmed();
+    if (name.isEmpty()) return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("A label needs a name"));
+    QJsonArray rows = b->table(kLabels);
+    const QString id = QStringLiteral("label-") + QString::number(rows.size() + 1);
+    rows.append(QJsonObject{{"id", id}, {"rider_id", r.userId}, {"name", name}});
+    b->setTable(kLabels, rows);
+    return FakeReply::json(QJsonObject{{"id", id}});
+  });
+  installIfMissing(backend, QStringLiteral("fn_mail_label_set"), [b](const QJsonObject& args, const FakeRequest& r) {
+    if (r.userId.isEmpty()) return notSignedIn();
+    const QString label = args.value(QStringLiteral("p_label")).toString();
+    const bool on = args.value(QStringLiteral("p_on")).toBool();
+    return FakeReply::json(update(*b, r.userId, keysOf(args.value(QStringLiteral("p_case_keys"))), [&](QJsonObject& row) {
+      QJsonArray labels = row.value(QStringLiteral("labels")).toArray();
+      const bool has = labels.contains(label);
+      if (has == on) return false;
+      if (on) labels.append(label);
+      else
+        for (qsizetype i = labels.size() - 1; i >= 0; --i)
+          if (labels[i] == label) labels.removeAt(i);
+      row.insert(QStringLiteral("labels"), labels);
+      return true;
+    }));
+  });
+  installIfMissing(backend, QStringLiteral("fn_mail_set"), [b](const QJsonObject& args, const FakeRequest& r) {
+    if (r.userId.isEmpty()) return notSignedIn();
+    return FakeReply::json(update(*b, r.userId, keysOf(args.value(QStringLiteral("p_case_keys"))), [&](QJsonObject& row) {
+      bool changed = false;
+      const auto apply = [&](const char* param, const char* field, bool invert) {
+        const QJsonValue v = args.value(QLatin1String(param));
+        if (!v.isBool()) return;
+        const bool value = invert ? !v.toBool() : v.toBool();
+        if (row.value(QLatin1String(field)).toBool() != value) changed = true;
+        row.insert(QLatin1String(field), value);
+      };
+      apply("p_read", "unread", true);
+      apply("p_starred", "starred", false);
+      apply("p_archived", "archived", false);
+      apply("p_hidden", "hidden", false);
+      apply("p_muted", "muted", false);
+      return changed || args.value(QStringLiteral("p_read")).isBool() || args.value(QStringLiteral("p_starred")).isBool() ||
+             args.value(QStringLiteral("p_archived")).isBool() || args.value(QStringLiteral("p_muted")).isBool() ||
+             (args.value(QStringLiteral("p_hidden")).isBool() && changed);
+    }));
+  });
+  installIfMissing(backend, QStringLiteral("fn_mail_mark_conversation_read"),
+                   [b](const QJsonObject& args, const FakeRequest& r) {
+                     if (r.userId.isEmpty()) return notSignedIn();
+                     const QString key = QStringLiteral("conversation:") + args.value(QStringLiteral("p_conversation")).toString();
+                     update(*b, r.userId, {key}, [](QJsonObject& row) {
+                       if (!flag(row, "unread")) return false;
+                       row.insert(QStringLiteral("unread"), false);
+                       return true;
+                     });
+                     return FakeReply::json(QJsonValue::Null);
+                   });
+}
+
+}  // namespace qor::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace qor::test {
+
+class FakeBackend;
+
+// The mail procedures as the hosted backend runs them, over the fake's
+// "mail_items" table (one row a mail of a rider: the mail item format plus
+// "rider_id", "unread", "hidden", "has_action", "action_hint", "preview",
+// "kind", "mail_category") and "mail_labels" (id, rider_id, name), for the
+// caller of a valid token; nobody sees another rider's mail:
+// - "fn_mail_list": folder, category, query, filters and the (event_at,
+//   case_key) cursor, newest first; rows in the list format.
+// - "fn_mail_items" / "fn_mail_item": opened mails; opening one marks it read.
+// - "fn_mail_counts", "fn_mail_labels", "fn_mail_label_save", "fn_mail_label_set",
+//   "fn_mail_set" (answers the number of rows changed), "fn_mail_mark_conversation_read".
+// Every change of a rider's mail is sent as a row change of "notifications"
+// with that "rider_id", which the live channel "mail:<rider id>" receives.
+// A procedure the backend already has is left alone.
+void installFakeMail(FakeBackend& backend);
+
+// Adds one mail row for a rider and announces it on the live channel.
+void addFakeMail(FakeBackend& backend, const QJsonObject& row);
+
+// A mail row of the fake's table with the given kind tag and time.
+QJsonObject fakeMailRow(const QString& riderId, const QString& caseKey, const QString& kindTag,
+                        const QString& eventAt, bool unread = true);
+
+// Several hundred mails of every kind for the demo league's manager and
+// rider (across folders, with labels, pinned and unread ones), when the
+// demo league is loaded and no mail is stored yet.
+void seedFakeDemoMail(FakeBackend& backend);
+
+// The local server: a new offer reaches the demo rider's inbox a while
+// after start, so the badge pops while the app runs.
+void scheduleFakeDemoMailArrival(FakeBackend& backend, int afterMs);
+
+}  // namespace qor::test
