@@ -4,6 +4,7 @@
 #include "app/core/utils/record_format_error.h"
 
 #include <QJsonArray>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -30,6 +31,11 @@ RouteSegment segmentOf(const QJsonObject& row) {
 }
 
 }  // namespace
+
+QString ProfilePoint::toString() const {
+  return u'(' + QString::number(km, 'g', QLocale::FloatingPointShortest) + QStringLiteral(", ") +
+         QString::number(m, 'g', QLocale::FloatingPointShortest) + u')';
+}
 
 double RouteSegment::gainM() const {
   if (elevationM) return *elevationM;

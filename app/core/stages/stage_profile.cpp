@@ -28,11 +28,6 @@ struct Span {
 
 }  // namespace
 
-QString ProfilePoint::toString() const {
-  return u'(' + QString::number(km, 'g', QLocale::FloatingPointShortest) + QStringLiteral(", ") +
-         QString::number(m, 'g', QLocale::FloatingPointShortest) + u')';
-}
-
 QString ProfileMarker::label() const {
   switch (kind) {
     case ProfileMarkerKind::sprint: return QStringLiteral("Sprint");
