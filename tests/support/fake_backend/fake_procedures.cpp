@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_procedures.h"
 
 #include "tests/support/fake_backend/fake_availability.h"
+#include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
@@ -20,6 +21,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRiderSignUps(backend);
   installFakeRaceReview(backend);
   installFakeAvailability(backend);
+  installFakeRouteProfiles(backend);
   installFakeLineups(backend);
   installFakeTeamTools(backend);
   installFakeTeamSite(backend);
