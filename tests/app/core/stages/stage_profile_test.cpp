@@ -52,8 +52,9 @@ TEST(StageProfileTest, DemoCourseWorkedExample) {
     EXPECT_EQ(p.markers[i].kind, want[i].kind);
     EXPECT_DOUBLE_EQ(p.markers[i].atKm, want[i].atKm);
     EXPECT_EQ(p.markers[i].lap, want[i].lap);
-    if (want[i].kind != ProfileMarkerKind::finish)
+    if (want[i].kind != ProfileMarkerKind::finish) {
       EXPECT_DOUBLE_EQ(p.markers[i].lengthKm, want[i].kind == ProfileMarkerKind::kom ? 0.884 : 0.342);
+    }
   }
   EXPECT_EQ(p.markers.last().category, QStringLiteral("uphill"));
   EXPECT_EQ(p.markers.last().label(), QStringLiteral("Finish · uphill"));

@@ -72,7 +72,9 @@ TEST(RouteProfileUploadTest, TableOfFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(refusal(c.json), c.error);
-    if (c.error.isEmpty()) EXPECT_EQ(parseRouteProfileUpload(c.json, lap20()).size(), c.rows);
+    if (c.error.isEmpty()) {
+      EXPECT_EQ(parseRouteProfileUpload(c.json, lap20()).size(), c.rows);
+    }
   }
 }
 
