@@ -1,4 +1,5 @@
 #include "app/core/widgets/motion/qor_stagger.h"
+#include "app/core/widgets/person_tap.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/standings/screens/standings_boards_view.h"
@@ -192,7 +193,7 @@ TEST_F(JerseyViews, TheAllTableShowsTenAtMostAndNoDataYet) {
   table = find<AdaptiveTable>("adaptive-table");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->form(), AdaptiveTable::Form::empty);
-  EXPECT_NE(find("stats-table-KOM"), nullptr);
+  EXPECT_EQ(host->objectName(), QStringLiteral("stats-table-KOM"));
 }
 
 StandingsBoardsInput jerseyInput(std::shared_ptr<StandingsViewState> view) {
@@ -241,6 +242,28 @@ TEST_F(JerseyViews, PickerChipsChooseTheBoardAndTheChoiceSurvivesARebuild) {
   ASSERT_NE(body, nullptr);
   EXPECT_FALSE(body->showSeason());
   EXPECT_EQ(find<StandingsJerseysTab>("standings-jerseys-tab")->jersey(), StandingsJersey::points);
+}
+
+TEST_F(JerseyViews, OverviewPodiumsAndTeamBars) {
+  StandingsBoardsInput in = jerseyInput(std::make_shared<StandingsViewState>());
+  in.tab = 0;
+  in.latest.teams = {TeamStandingRow{"a", "Team a", 0, 1, QStringLiteral("d1")},
+                     TeamStandingRow{"b", "Team b", 0, 2, QStringLiteral("d1")}};
+  show(buildStandingsBoards(in), 1280);
+  // Three riders with a board of five: three lines; none on the red board: its "—" card.
+  QWidget* gc = find("standings-overview-gc");
+  ASSERT_NE(gc, nullptr);
+  EXPECT_NE(find("standings-overview-gc-rider-y2"), nullptr);
+  EXPECT_EQ(find("standings-overview-gc-rider-y3"), nullptr);
+  EXPECT_NE(find("standings-overview-kom"), nullptr);
+  EXPECT_EQ(find("standings-overview-kom")->findChildren<PersonTap*>().size(), 0);
+  // A leader on 0 points gives every team bar 0.
+  EXPECT_EQ(find("standings-overview-team-a")->property("barFraction").toDouble(), 0.0);
+  EXPECT_EQ(find("standings-overview-team-b")->property("barFraction").toDouble(), 0.0);
+  in.latest.teams[0].totalPoints = 40;
+  in.latest.teams[1].totalPoints = 30;
+  show(buildStandingsBoards(in), 1280);
+  EXPECT_DOUBLE_EQ(find("standings-overview-team-b")->property("barFraction").toDouble(), 0.75);
 }
 
 QList<TeamStandingRow> teams(const QList<const char*>& order, const char* division) {
