@@ -317,7 +317,14 @@ class Podium : public QWidget {
     if (top.size() >= 2) order << 1;
     order << 0;
     if (top.size() >= 3) order << 2;
-    for (const int i : order) row->addWidget(podiumColumn(top[i], i + 1, leader, color), 1, Qt::AlignBottom);
+    // Columns keep a podium's proportions in a wide window.
+    row->addStretch();
+    for (const int i : order) {
+      QWidget* column = podiumColumn(top[i], i + 1, leader, color);
+      column->setMaximumWidth(200);
+      row->addWidget(column, 1, Qt::AlignBottom);
+    }
+    row->addStretch();
   }
 };
 
