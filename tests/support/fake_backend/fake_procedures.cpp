@@ -12,6 +12,7 @@
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_transfers.h"
+#include "tests/support/fake_backend/fake_weekday_races.h"
 
 namespace qor::test {
 
@@ -28,6 +29,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRenewals(backend);
   installFakeRoster(backend);
   installFakeMail(backend);
+  installFakeWeekdayRaces(backend);
   seedFakeDemoMail(backend);
 }
 
