@@ -14,6 +14,7 @@
 #include "app/core/zwift/zwift_id_required_sheet.h"
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/race/screens/race_detail_screen.h"
+#include "app/features/race/views/race_text.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/unhandled.h"
@@ -75,9 +76,9 @@ QWidget* RaceDetailScreen::clubEntries(const QList<ClubRaceEntry>& entries, bool
     std::vector<Item> cells;
     cells.push_back(grow(economyLine(entry.riderName, QorType::bodyStyle(std::nullopt, 700).font,
                                      &QorColors::textPrimary)));
-    cells.push_back(economyLine(entry.paidCredits < 1 ? QStringLiteral("Free")
-                                                      : QStringLiteral("Club paid ") + formatCredits(double(entry.paidCredits)),
-                                QorType::captionStyle().font, &QorColors::textSecondary));
+    cells.push_back(raceFigure(entry.paidCredits < 1 ? QStringLiteral("Free")
+                                                     : QStringLiteral("Club paid ") + formatCredits(double(entry.paidCredits)),
+                               QorType::captionStyle().font, QorColors::textSecondary()));
     if (!started) {
       auto* cancel = actionButton(economyButton(QStringLiteral("Cancel"), QStringLiteral("cancel-club-entry-") + entry.entryId,
                                                 QorButtonKind::text));

@@ -11,6 +11,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_surface.h"
 #include "app/features/qualification/qualification_api.h"
+#include "app/features/race/views/race_text.h"
 #include "app/features/race_meta/race_meta_api.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
@@ -219,7 +220,7 @@ void RaceDetailScreen::showContent() {
   using namespace ui;
   actions_.clear();
   if (!view_ || !view_->race) {
-    auto* missing = economyLine(QStringLiteral("Race not found"), QorType::bodyStyle().font, &QorColors::textMuted,
+    auto* missing = raceFigure(QStringLiteral("Race not found"), QorType::bodyStyle().font, QorColors::textMuted(),
                                 QStringLiteral("race-not-found"));
     setContent(Column{Stretch{}, align(missing, Qt::AlignHCenter), Stretch{}}.widget());
     return;
@@ -290,8 +291,8 @@ void RaceDetailScreen::showContent() {
 QWidget* RaceDetailScreen::stat(const QString& caption, const QString& value, const QColor& color, const QString& key) {
   using namespace ui;
   auto* box = Column{gap(QorSpace::s4),
-                     economyLine(caption, QorType::captionStyle().font, &QorColors::textMuted),
-                     economyLine(value, QorType::titleStyle(std::nullopt, 700).font, color,
+                     raceFigure(caption, QorType::captionStyle().font, QorColors::textMuted()),
+                     raceFigure(value, QorType::titleStyle(std::nullopt, 700).font, color,
                                  key.isEmpty() ? QString() : key + QStringLiteral("-value"))}
                   .widget();
   if (!key.isEmpty()) box->setObjectName(key);
@@ -335,8 +336,8 @@ QWidget* RaceDetailScreen::payoutPreview(const Race& race, const RaceView& view)
   std::vector<Item> places;
   const QList<qint64> payouts = scaledPayouts(race.prizePool, view.entryCount);
   for (qsizetype i = 0; i < payouts.size(); ++i)
-    places.push_back(economyLine(QStringLiteral("P%1 \u00b7 ").arg(i + 1) + formatCredits(double(payouts[i])),
-                                 QorType::bodyStyle().font, &QorColors::textPrimary,
+    places.push_back(raceFigure(QStringLiteral("P%1 \u00b7 ").arg(i + 1) + formatCredits(double(payouts[i])),
+                                QorType::bodyStyle().font, QorColors::textPrimary(),
                                  QStringLiteral("payout-p%1").arg(i + 1)));
   const QString caption = QStringLiteral("PAYOUTS IF %1 ").arg(view.entryCount) +
                           (view.entryCount == 1 ? QStringLiteral("RIDER FINISHES") : QStringLiteral("RIDERS FINISH"));
@@ -361,16 +362,15 @@ QWidget* RaceDetailScreen::resultRow(const Race& race, const RaceView& view, con
   cells.push_back(place);
   cells.push_back(grow(economyLine(name, QorType::bodyStyle().font, &QorColors::textPrimary)));
   if (view.awardLabels.contains(result.id))
-    cells.push_back(economyLine(view.awardLabels.value(result.id), QorType::captionStyle(std::nullopt, 700).font,
-                                &QorColors::accent, QStringLiteral("qual-award-") + result.id));
+    cells.push_back(raceFigure(view.awardLabels.value(result.id), QorType::captionStyle(std::nullopt, 700).font,
+                               QorColors::accent(), QStringLiteral("qual-award-") + result.id));
   if (settled) {
     if (race.isWeekday() && result.prizePayout > 0)
-      cells.push_back(economyLine(payoutRecipientLabel(result, race.prizePoolSettledAt), QorType::captionStyle().font,
-                                  &QorColors::textMuted, QStringLiteral("payout-to-") + result.id));
-    auto* payout = economyLine(formatCredits(double(result.prizePayout)), QorType::bodyStyle().font,
-                               result.prizePayout < 1 ? QorColors::textMuted() : QorColors::success());
-    payout->setFixedWidth(96);
-    cells.push_back(payout);
+      cells.push_back(raceFigure(payoutRecipientLabel(result, race.prizePoolSettledAt), QorType::captionStyle().font,
+                                 QorColors::textMuted(), QStringLiteral("payout-to-") + result.id));
+    cells.push_back(raceFigure(formatCredits(double(result.prizePayout)), QorType::bodyStyle().font,
+                               result.prizePayout < 1 ? QorColors::textMuted() : QorColors::success(),
+                               QStringLiteral("payout-") + result.id));
   }
   auto* row = Row{padding(0, QorSpace::s8), gap(QorSpace::s12), Item(std::move(cells))}.widget();
   row->setObjectName(QStringLiteral("race-result-") + result.id);
@@ -381,20 +381,20 @@ QWidget* RaceDetailScreen::resultsSection(const Race& race, const RaceView& view
   using namespace ui;
   const bool settled = race.prizePoolSettledAt.has_value();
   std::vector<Item> heading;
-  heading.push_back(economyLine(settled ? QStringLiteral("SETTLED \u2014 ") + dateLabel(*race.prizePoolSettledAt)
-                                        : QStringLiteral("RESULTS"),
-                                QorType::captionStyle(std::nullopt, 700).font, &QorColors::textMuted,
+  heading.push_back(raceFigure(settled ? QStringLiteral("SETTLED \u2014 ") + dateLabel(*race.prizePoolSettledAt)
+                                       : QStringLiteral("RESULTS"),
+                               QorType::captionStyle(std::nullopt, 700).font, QorColors::textMuted(),
                                 QStringLiteral("race-results-heading")));
   heading.push_back(Stretch{});
   if (race.isWeekday() && race.resultsRecordedAt && !settled)
-    heading.push_back(economyLine(QStringLiteral("Settles ") + whenLabel(race.settlesAt()),
-                                  QorType::captionStyle(std::nullopt, 700).font, &QorColors::warning,
+    heading.push_back(raceFigure(QStringLiteral("Settles ") + whenLabel(race.settlesAt()),
+                                 QorType::captionStyle(std::nullopt, 700).font, QorColors::warning(),
                                   QStringLiteral("settles-badge")));
   std::vector<Item> rows;
   std::vector<Item> captions;
-  captions.push_back(economyLine(QStringLiteral("#"), QorType::captionStyle().font, &QorColors::textMuted));
+  captions.push_back(raceFigure(QStringLiteral("#"), QorType::captionStyle().font, QorColors::textMuted()));
   captions.push_back(grow(economyLine(QStringLiteral("RIDER"), QorType::captionStyle().font, &QorColors::textMuted)));
-  if (settled) captions.push_back(economyLine(QStringLiteral("PAYOUT"), QorType::captionStyle().font, &QorColors::textMuted));
+  if (settled) captions.push_back(raceFigure(QStringLiteral("PAYOUT"), QorType::captionStyle().font, QorColors::textMuted()));
   rows.push_back(Row{gap(QorSpace::s12), Item(std::move(captions))});
   for (const RaceResult& result : view.results) rows.push_back(resultRow(race, view, result));
   if (view.results.isEmpty())
