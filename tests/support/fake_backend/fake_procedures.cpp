@@ -13,6 +13,7 @@
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_transfers.h"
+#include "tests/support/fake_backend/fake_weekday_races.h"
 
 namespace qor::test {
 
@@ -30,6 +31,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRenewals(backend);
   installFakeRoster(backend);
   installFakeMail(backend);
+  installFakeWeekdayRaces(backend);
   seedFakeDemoMail(backend);
 }
 
