@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -109,9 +108,12 @@ QorModal::~QorModal() {
   // the caller's coroutine alive for good.
   if (!done_.isCompleted()) {
     auto done = done_;
-    QTimer::singleShot(0, qApp, [done]() mutable {
-      if (!done.isCompleted()) done.complete(std::nullopt);
-    });
+    QMetaObject::invokeMethod(
+        qApp,
+        [done]() mutable {
+          if (!done.isCompleted()) done.complete(std::nullopt);
+        },
+        Qt::QueuedConnection);
   }
 }
 
