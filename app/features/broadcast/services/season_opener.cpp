@@ -44,7 +44,11 @@ QCoro::Task<> SeasonOpener::show(QWidget* context, QString dates, QString season
     return openOpenerPage(guard, dates, seasonName, stages, team);
   };
   QCoro::Task<> run = Stinger::navigate<void>(context, std::move(open), title, QStringLiteral("GRAND DÉPART"), color);
-  co_await std::move(run);
+  try {
+    co_await std::move(run);
+  } catch (const StingerAbandoned&) {
+    // The window closed under the band: there is no page left to show.
+  }
 }
 
 }  // namespace qor::broadcast

@@ -43,8 +43,8 @@ void Stinger::resetForTesting() {
   delete onScreen().data();
 }
 
-void Stinger::play(QWidget* context, std::function<void()> cut, QString title, QString kicker,
-                   std::optional<QColor> color) {
+void Stinger::play(QWidget* context, std::function<void()> cut, std::function<void()> abandon, QString title,
+                   QString kicker, std::optional<QColor> color) {
   QWidget* window = context ? context->window() : nullptr;
   if (!window || !due(context)) {
     cut();
@@ -68,6 +68,11 @@ void Stinger::play(QWidget* context, std::function<void()> cut, QString title, Q
   *host = new StingerHost(window, color.value_or(QorColors::primary()), std::move(kicker), std::move(title), cutOnce,
                           end);
   onScreen() = host->data();
+  QObject::connect(host->data(), &QObject::destroyed, [opened, abandon = std::move(abandon)]() {
+    if (*opened) return;
+    *opened = true;
+    abandon();
+  });
   (*host)->start();
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 class QWidget;
@@ -18,6 +19,13 @@ class QWidget;
 namespace qor::broadcast {
 
 class StingerHost;
+
+// The band was taken down (its window closed) before the navigation beneath
+// it ran: the navigation never happens, and the caller is told so rather
+// than left waiting.
+struct StingerAbandoned : std::runtime_error {
+  StingerAbandoned() : std::runtime_error("the window closed before the stinger's cut") {}
+};
 
 // The broadcast stinger: a slanted band in a team's colour sweeps across
 // the window, a kicker word and a title come up on it with the product
@@ -46,7 +54,8 @@ class Stinger {
         Completer<T>(result).fail(std::current_exception());
       }
     };
-    play(context, std::move(cut), std::move(title), std::move(kicker), color);
+    auto abandon = [result]() { Completer<T>(result).fail(std::make_exception_ptr(StingerAbandoned())); };
+    play(context, std::move(cut), std::move(abandon), std::move(title), std::move(kicker), color);
     if constexpr (std::is_void_v<T>) {
       co_await result;
     } else {
@@ -65,9 +74,10 @@ class Stinger {
 
  private:
   // Plays the band over the window of `context` and calls `cut` once
-  // beneath it; without a window or when not due, calls `cut` at once.
-  static void play(QWidget* context, std::function<void()> cut, QString title, QString kicker,
-                   std::optional<QColor> color);
+  // beneath it; without a window or when not due, calls `cut` at once. When
+  // the band is destroyed before its cut, calls `abandon` instead.
+  static void play(QWidget* context, std::function<void()> cut, std::function<void()> abandon, QString title,
+                   QString kicker, std::optional<QColor> color);
 };
 
 }  // namespace qor::broadcast

@@ -713,7 +713,10 @@ void MailScreen::rebuildList() {
 }
 
 bool MailScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (list_ && watched == list_->viewport()) {
+  // Only mouse events touch the list: the viewport also reports events while
+  // it is destroyed under a list that is no longer whole.
+  const bool mouse = event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress;
+  if (mouse && list_ && watched == list_->viewport()) {
     if (event->type() == QEvent::MouseMove) {
       const auto* e = static_cast<QMouseEvent*>(event);
       const int index = list_->indexAt(e->position().toPoint());

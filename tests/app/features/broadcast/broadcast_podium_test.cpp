@@ -1,5 +1,6 @@
 #include "app/core/feedback/broadcast/broadcast_text.h"
 #include "app/core/feedback/qor_moment_controller.h"
+#include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/features/broadcast/broadcast_api.h"
@@ -158,6 +159,13 @@ QList<PodiumPlace> places() {
 
 class BroadcastPodiumSceneTest : public test::VirtualTimeTest {
  protected:
+  void SetUp() override {
+    VirtualTimeTest::SetUp();
+    // The jerseys read the kit catalogue; loaded up front so no parse is
+    // still on its way back when the test ends.
+    QCoro::Task<> kits = ZwiftKitCatalog::instance().ensureLoaded();
+    test::run(std::move(kits), &clock);
+  }
   void TearDown() override {
     window.reset();
     setPlatformReduceMotionForTesting(std::nullopt);

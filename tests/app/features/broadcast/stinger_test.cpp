@@ -77,6 +77,27 @@ TEST_F(StingerTest, NavigatesBeneathTheBandAtTheCutAndCompletesWithThePage) {
   EXPECT_EQ(result, 7);
 }
 
+TEST_F(StingerTest, AWindowClosedBeforeTheCutTellsTheCallerAndOpensNothing) {
+  Navigation nav;
+  bool abandoned = false;
+  std::function<QCoro::Task<int>()> open = [&nav] { return openPage(&nav); };
+  QCoro::Task<int> run = Stinger::navigate<int>(window.get(), open, QStringLiteral("ZRL · Round 3"),
+                                                QStringLiteral("RACE DAY"), QColor(0x2E86DE));
+  auto watch = [](QCoro::Task<int> task, bool* abandoned) -> QCoro::Task<> {
+    try {
+      co_await std::move(task);
+    } catch (const StingerAbandoned&) {
+      *abandoned = true;
+    }
+  };
+  QCoro::Task<> watching = watch(std::move(run), &abandoned);
+  ASSERT_NE(host(), nullptr);
+  clock.advance(100ms);  // before the cut
+  window.reset();
+  EXPECT_TRUE(abandoned);
+  EXPECT_EQ(nav.opened, 0);
+}
+
 TEST_F(StingerTest, AtMostOneStingerEveryTenMinutes) {
   Navigation first;
   std::optional<int> r1;

@@ -8,6 +8,8 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace qor::test {
@@ -139,7 +141,9 @@ TEST_F(BoardViewTest, NoDragOnNarrowBoardsOrForTouch) {
   build(1280);
   QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() - 2, view->height() - 2));
   EXPECT_TRUE(view->dragEnabled());
-  QPointingDevice* touch = QTest::createTouchDevice();
+  // The test owns the device it creates.
+  const std::unique_ptr<QPointingDevice> touchDevice(QTest::createTouchDevice());
+  QPointingDevice* touch = touchDevice.get();
   QTest::touchEvent(view, touch).press(0, view->elementRect("board-pool-b").center());
   QTest::touchEvent(view, touch).release(0, view->elementRect("board-pool-b").center());
   pumpEvents();
