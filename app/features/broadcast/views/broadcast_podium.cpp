@@ -233,8 +233,12 @@ const QPixmap& BroadcastPodium::steps(const Geometry& g) {
 QRectF BroadcastPodium::plateRect(int place) const {
   const Geometry g = layoutGeometry();
   const bool compact = g.compact;
-  const double pw = compact ? 112 : 228;
   const double ph = compact ? 36 : 52;
+  // Neighbouring steps stand 1.2 units apart: on a hall too narrow for the
+  // full plate, plates narrow (their names elide) rather than run under the
+  // next place's plate.
+  const double numberW = compact ? 24 : 36;
+  const double pw = std::max(numberW + 28, std::min(compact ? 112.0 : 228.0, 1.2 * g.unit - 6));
   const QRectF jersey = g.jersey(place);
   const double left = std::clamp(jersey.center().x() - pw / 2, 4.0, std::max(4.0, g.size.width() - pw - 4));
   return QRectF(left, jersey.top() - 4 - ph, pw, ph);

@@ -271,5 +271,20 @@ TEST_F(BroadcastPodiumSceneTest, ReducedMotionShowsTheFinishedPictureAtOnce) {
   EXPECT_LE(s->jersey(1)->geometry().bottom(), 300);
 }
 
+TEST_F(BroadcastPodiumSceneTest, NamePlatesNeverRunUnderEachOtherAtAnyHallSize) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  for (const QSize size : {QSize(360, 700), QSize(599, 800), QSize(700, 520), QSize(1000, 700), QSize(1600, 900)}) {
+    openWindow(size);
+    QCoro::Task<> shown = showPodium();
+    BroadcastPodium* s = scene();
+    ASSERT_NE(s, nullptr);
+    for (const auto& [a, b] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}}) {
+      EXPECT_FALSE(s->plateRect(a).intersects(s->plateRect(b)))
+          << size.width() << "x" << size.height() << ": places " << a << " and " << b;
+    }
+    window.reset();
+  }
+}
+
 }  // namespace
 }  // namespace qor::broadcast
