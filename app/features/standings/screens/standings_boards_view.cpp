@@ -18,6 +18,7 @@
 #include "app/features/standings/v2/standings_go_up_hero.h"
 #include "app/features/standings/v2/standings_table_v2.h"
 #include "app/features/standings/widgets/past_seasons_list.h"
+#include "app/features/standings/widgets/season_mvp_badge.h"
 #include "app/features/standings/widgets/standings_card_body.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
@@ -265,13 +266,7 @@ QWidget* overviewBody(const StandingsBoardsInput& in) {
   if (StandingsGoUpHero::shows(l.teams, in.data)) blocks.push_back(new StandingsGoUpHero(l.teams, in.data));
   if (const auto mvp = seasonRiderOfTheSeason(l.yellow, l.red, l.green); mvp && in.season) {
     const bool running = in.season->status != SeasonStatus::completed && in.season->status != SeasonStatus::archived;
-    auto* badge = standingsText((running ? QStringLiteral("SEASON LEADER") : QStringLiteral("RIDER OF THE SEASON")) +
-                                    QStringLiteral(" \u00b7 ") + in.season->name + QStringLiteral("  ") +
-                                    mvp->displayName + QStringLiteral("  ") + QString::number(mvp->points) +
-                                    QStringLiteral(" PTS"),
-                                13, 800, &QorColors::textPrimary);
-    badge->setObjectName(QStringLiteral("standings-season-leader"));
-    blocks.push_back(badge);
+    blocks.push_back(new SeasonMvpBadge(*mvp, in.season->name, running));
   }
   if (in.season) {
     const auto date = [](const QDateTime& d) { return d.date().toString(QStringLiteral("dd/MM/yyyy")); };

@@ -15,6 +15,7 @@
 #include "app/features/standings/v2/standings_v2_source.h"
 #include "app/features/standings/widgets/jersey_standings.h"
 #include "app/features/standings/widgets/past_seasons_list.h"
+#include "app/features/standings/widgets/season_mvp_badge.h"
 #include "lib/routing/router.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
@@ -206,6 +207,10 @@ TEST_F(StandingsScreenTest, FourTabsAtNarrowAndWide) {
               QStringLiteral("Spring  \u00b7  Division 1"));
     EXPECT_NE(shown(QStringLiteral("division-d1")), nullptr);
     EXPECT_NE(shown(QStringLiteral("standings-season-card")), nullptr);
+    // The running season's leading rider wears the leader badge.
+    auto* leader = shown<SeasonMvpBadge>(QStringLiteral("standings-season-leader"));
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->heading(), QStringLiteral("SEASON LEADER"));
     auto* headline = shown<QLabel>(QStringLiteral("standings-hero-headline"));
     ASSERT_NE(headline, nullptr);
     EXPECT_EQ(headline->text(), QStringLiteral("You're 4th \u00b7 12 pts behind 2nd \u00b7 2 stages left"));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/core/utils/season_mvp.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace qor {
+
+// The badge gold: legible gold, darkened on light palettes until it reads.
+QColor mvpGold();
+
+// The card of the season's leading rider on the standings overview
+// ("standings-season-leader"): a star in a gold disc, "SEASON LEADER" while
+// the season runs (else "RIDER OF THE SEASON") with "· " and the season's
+// name, the rider's name, and the points over "PTS".
+class SeasonMvpBadge : public QWidget {
+  Q_OBJECT
+ public:
+  SeasonMvpBadge(SeasonMvp mvp, QString seasonName, bool live, QWidget* parent = nullptr);
+
+  QString heading() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  SeasonMvp mvp_;
+  QString seasonName_;
+  bool live_ = false;
+};
+
+}  // namespace qor
