@@ -68,6 +68,16 @@ W* find(QWidget* root, const QString& name) {
   return root ? root->findChild<W*>(name) : nullptr;
 }
 
+// The first visible descendant of type W named `name`; nullptr when none
+// shows (or there is no root).
+template <class W = QWidget>
+W* findShown(const QWidget* root, const QString& name) {
+  if (!root) return nullptr;
+  for (W* w : root->findChildren<W*>(name))
+    if (w->isVisible()) return w;
+  return nullptr;
+}
+
 // Renders a widget into a PNG under the build tree's test output folder; returns the path.
 QString grabToPng(QWidget* widget, const QString& name);
 

@@ -125,9 +125,7 @@ class AuthE2eTest : public FakeBackendServiceTest {
 
   template <class W = QWidget>
   W* shown(const QString& name) const {
-    for (W* w : window->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
+    return findShown<W>(window.get(), name);
   }
   QLineEdit* field(const QString& name) const { return shown<QLineEdit>(name + QStringLiteral("-input")); }
   void type(const QString& name, const QString& text) {

@@ -9,6 +9,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -57,13 +58,7 @@ class CreateTeamTest : public EconomyViewTest {
     EconomyViewTest::TearDown();
   }
   void open() {
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = QStringLiteral("/economy/create-team");
-    options.inputs.signedIn = [] { return true; };
-    options.inputs.status = [] { return OnboardingStatus::done; };
-    options.inputs.loading = [] { return false; };
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    installSignedInRouter(QStringLiteral("/economy/create-team"));
     place(new routing::RouterView(&appRouter(), window.get()));
     ASSERT_TRUE(waitFor([&] { return gate() && gate()->shown(); }));
   }

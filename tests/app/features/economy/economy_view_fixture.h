@@ -8,8 +8,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/economy/services/current_user_id.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
-#include "tests/app/core/widgets/modal_probe.h"
+#include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,7 +24,7 @@ namespace qor::test {
 // The economy views in an offscreen window over the real services and HTTP
 // stack against the fake backend, on virtual time; the league cache, the
 // team context and the moment ledger are the test's own.
-class EconomyViewTest : public FakeBackendServiceTest {
+class EconomyViewTest : public ViewWindowTest {
  protected:
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
@@ -35,16 +34,11 @@ class EconomyViewTest : public FakeBackendServiceTest {
     setMomentUserForTesting(QStringLiteral("u1"));
     MomentLedger::setInstanceForTesting(&ledger);
     ledger.setHostReady(true);
-    window = std::make_unique<QWidget>();
-    window->resize(900, 1000);
-    layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    window->show();
-    QApplication::setActiveWindow(window.get());
+    openWindow({900, 1000});
     pumpEvents();
   }
   void TearDown() override {
-    window.reset();
+    closeWindow();
     ledger.dismissCurrent();
     pumpEvents();
     MomentLedger::setInstanceForTesting(nullptr);
@@ -63,31 +57,6 @@ class EconomyViewTest : public FakeBackendServiceTest {
     return widget;
   }
 
-  bool waitFor(const std::function<bool()>& done) {
-    detail::pumpUntil(done, &clock, 5000);
-    return done();
-  }
-  void settle() {
-    for (int i = 0; i < 5; ++i) pumpEvents();
-  }
-
-  template <class W = QWidget>
-  W* shown(const QString& name) const {
-    if (!window) return nullptr;
-    for (W* w : window->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
-  }
-  // The text a view shows under a key (a text line, wrapping text or a label).
-  QString textOf(const QString& name) const {
-    for (QWidget* w : window->findChildren<QWidget*>(name)) {
-      if (!w->isVisible()) continue;
-      if (auto* line = qobject_cast<QorTextLine*>(w)) return line->text();
-      if (auto* text = qobject_cast<QorStateText*>(w)) return text->text();
-      if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
-    }
-    return {};
-  }
   // Every text shown under `root`, in widget order.
   static QStringList texts(const QWidget* root) {
     QStringList out;
@@ -107,12 +76,6 @@ class EconomyViewTest : public FakeBackendServiceTest {
     ASSERT_TRUE(button->isEnabled()) << name.toStdString();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
   }
-  bool enabled(const QString& name) const {
-    auto* button = shown<QAbstractButton>(name);
-    return button && button->isEnabled();
-  }
-  QorModal* dialog() const { return QorModal::topmost(window.get()); }
-  bool dialogClosed() const { return noDialogShown(window.get()); }
   // Waits for the dialog's button `name` and clicks it.
   void answerDialog(const QString& name) {
     ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QAbstractButton*>(name); })) << name.toStdString();
@@ -125,19 +88,6 @@ class EconomyViewTest : public FakeBackendServiceTest {
     ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->shown() >= 1.0; }));
     QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(2, 2));
   }
-  QString snackText() const {
-    QLabel* snack = nullptr;
-    for (QLabel* l : window->findChildren<QLabel*>(QStringLiteral("snack-bar")))
-      if (l->isVisible()) snack = l;
-    return snack ? snack->text() : QString();
-  }
-  QString momentLineText(const QString& key) const {
-    QWidget* bar = nullptr;
-    for (QWidget* w : window->findChildren<QWidget*>(QStringLiteral("moment-line-") + key))
-      if (w->isVisible()) bar = w;
-    auto* label = bar ? bar->findChild<QLabel*>(QStringLiteral("moment-line-text")) : nullptr;
-    return label ? label->text() : QString();
-  }
   int calls(const QString& procedure) const { return rpcRequests(procedure).size(); }
   QJsonObject lastSent(const QString& procedure) const {
     const auto sent = rpcRequests(procedure);
@@ -147,8 +97,6 @@ class EconomyViewTest : public FakeBackendServiceTest {
   LeagueCache cache;
   TeamContextService contexts{TeamContextService::Sources{}};
   MomentLedger ledger;
-  std::unique_ptr<QWidget> window;
-  QVBoxLayout* layout = nullptr;
 };
 
 }  // namespace qor::test

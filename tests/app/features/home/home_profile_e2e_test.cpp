@@ -84,10 +84,7 @@ class HomeProfileE2eTest : public FakeBackendServiceTest {
   }
   template <class W = QWidget>
   W* shown(const QString& name) const {
-    if (!window) return nullptr;
-    for (W* w : window->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
+    return findShown<W>(window.get(), name);
   }
 
   std::unique_ptr<QWidget> window;

@@ -114,9 +114,7 @@ class HomeE2eTest : public FakeBackendServiceTest {
   }
   template <class W = QWidget>
   W* shown(const QString& name) const {
-    for (W* w : window->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
+    return findShown<W>(window.get(), name);
   }
   // The column's entries that take space, top to bottom, with their tops.
   QList<std::pair<QString, int>> entries() const {

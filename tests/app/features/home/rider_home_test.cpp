@@ -160,9 +160,7 @@ class RiderHomeTest : public FakeBackendServiceTest {
   }
   template <class W = QWidget>
   W* shown(const QString& name) const {
-    for (W* w : window->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
+    return findShown<W>(window.get(), name);
   }
   QString text(const char* key) const {
     auto* label = shown<QLabel>(QString::fromLatin1(key));

@@ -137,9 +137,7 @@ class TeamReportCardTest : public test::FakeBackendServiceTest {
   }
   template <class W = QWidget>
   W* shown(const QString& name) const {
-    for (W* w : host->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
+    return test::findShown<W>(host.get(), name);
   }
   QStringList chips() const {
     QStringList out;

@@ -141,9 +141,7 @@ class JoinE2eTest : public FakeBackendServiceTest {
   }
   template <class W = QWidget>
   W* shown(const QString& name) const {
-    for (W* w : window->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
+    return findShown<W>(window.get(), name);
   }
   void click(const QString& name) {
     auto* button = shown<QPushButton>(name);

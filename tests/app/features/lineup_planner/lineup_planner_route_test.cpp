@@ -4,6 +4,7 @@
 #include "app/features/lineup_planner/screens/lineup_planner_screen.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/stage_lineups/availability/availability_fixture.h"
 
 namespace qor {
@@ -35,13 +36,7 @@ class LineupPlannerRouteTest : public AvailabilityViewTest {
 
 TEST_F(LineupPlannerRouteTest, TheRouteBuildsThePlannerForItsTeam) {
   signInManager();
-  AppRouterOptions options;
-  options.noTransition = true;
-  options.initialLocation = QStringLiteral("/my-team/lineup-planner/") + QLatin1String(kTeam);
-  options.inputs.signedIn = [] { return true; };
-  options.inputs.status = [] { return OnboardingStatus::done; };
-  options.inputs.loading = [] { return false; };
-  setAppRouterForTesting(makeAppRouter(std::move(options)));
+  installSignedInRouter(QStringLiteral("/my-team/lineup-planner/") + QLatin1String(kTeam));
   window->resize(1280, 900);
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);

@@ -5,6 +5,7 @@
 #include "app/features/sponsors/views/sponsor_card.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/sponsors/sponsor_screen_fixture.h"
 
 namespace qor {
@@ -35,13 +36,7 @@ class SponsorRouteTest : public SponsorScreenTest {
     SponsorScreenTest::TearDown();
   }
   void openAt(const QString& location) {
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = location;
-    options.inputs.signedIn = [] { return true; };
-    options.inputs.status = [] { return OnboardingStatus::done; };
-    options.inputs.loading = [] { return false; };
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    installSignedInRouter(location);
     window->resize(1280, 900);
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);

@@ -159,9 +159,7 @@ class StandingsScreenTest : public FakeBackendServiceTest {
   }
   template <class W = QWidget>
   W* shown(const QString& name) const {
-    for (W* w : window->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
+    return findShown<W>(window.get(), name);
   }
   void clickTab(int index) {
     QWidget* pill = nullptr;

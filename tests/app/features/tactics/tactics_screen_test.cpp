@@ -15,6 +15,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "lib/routing/ticker_mode.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 
 namespace qor {
@@ -50,13 +51,7 @@ TEST_F(TacticsScreenTest, TheManagerPreparesTheNextStageAndOpensItsPage) {
   FeatureRegistry::instance().clear();
   installServices(FeatureRegistry::instance());
   installStagePageFeature(FeatureRegistry::instance());
-  AppRouterOptions options;
-  options.noTransition = true;
-  options.initialLocation = QStringLiteral("/next-race");
-  options.inputs.signedIn = [] { return true; };
-  options.inputs.status = [] { return OnboardingStatus::done; };
-  options.inputs.loading = [] { return false; };
-  setAppRouterForTesting(makeAppRouter(std::move(options)));
+  test::installSignedInRouter(QStringLiteral("/next-race"));
   auto* routerView = new routing::RouterView(&appRouter(), window.get());
   routerView->hide();
 

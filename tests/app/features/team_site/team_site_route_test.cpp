@@ -5,6 +5,7 @@
 #include "app/features/team_site/screens/team_site_screen.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/staff/team_tools_fixture.h"
 
 namespace qor {
@@ -36,13 +37,7 @@ class TeamSiteRouteTest : public TeamToolsTest {
     TeamToolsTest::TearDown();
   }
   void openAt(const QString& location) {
-    AppRouterOptions options;
-    options.noTransition = true;
-    options.initialLocation = location;
-    options.inputs.signedIn = [] { return true; };
-    options.inputs.status = [] { return OnboardingStatus::done; };
-    options.inputs.loading = [] { return false; };
-    setAppRouterForTesting(makeAppRouter(std::move(options)));
+    installSignedInRouter(location);
     window->resize(1280, 900);
     auto* view = new routing::RouterView(&appRouter(), window.get());
     layout->addWidget(view);

@@ -65,9 +65,7 @@ class RacePlanScreenTest : public FakeBackendServiceTest {
   }
   template <class W = QWidget>
   W* shown(const QString& name) const {
-    for (W* w : window->findChildren<W*>(name))
-      if (w->isVisible()) return w;
-    return nullptr;
+    return findShown<W>(window.get(), name);
   }
 
   std::unique_ptr<QWidget> window;

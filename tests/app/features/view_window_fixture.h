@@ -1,0 +1,158 @@
+#pragma once
+
+#include "app/core/league/league_cache.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_text_line.h"
+#include "app/features/economy/economy_api.h"
+#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/widgets/modal_probe.h"
+#include "tests/support/fake_backend/fake_procedures.h"
+#include "tests/support/fake_backend/fake_seed.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace qor::test {
+
+// Views in an offscreen window over the app's services and HTTP stack
+// against the fake backend, on virtual time, with the queries view tests
+// share: what is shown under a key, its text, a click as a user makes it,
+// the snack bar, the moment line and the topmost sheet or dialog.
+class ViewWindowTest : public FakeBackendServiceTest {
+ protected:
+  void openWindow(QSize size) {
+    window = std::make_unique<QWidget>();
+    window->resize(size);
+    layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+  }
+  // Closes what is still open on the window (its sheet's caller hears
+  // "dismissed"), then the window itself.
+  void closeWindow() {
+    if (QorModal* layer = window ? QorModal::topmost(window.get()) : nullptr) {
+      layer->close();
+      settle();
+    }
+    window.reset();
+    pumpEvents();
+  }
+
+  // The demo league tools/run serves, on a backend with the standalone
+  // defaults, for a test that starts signed out with empty caches.
+  void loadDemoLeague() {
+    CurrentUserId::instance().resetForTesting();
+    TeamContextService::instance().clear();
+    LeagueCache::instance().clear();
+    backend.useStandaloneDefaults();
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+  }
+  void leaveDemoLeague() {
+    TeamContextService::instance().clear();
+    LeagueCache::instance().clear();
+    CurrentUserId::instance().resetForTesting();
+  }
+  // Signs in one of the demo league's accounts (all share one password).
+  void signInAs(const char* email) {
+    run(SupabaseService::client().auth().signInWithPassword(QString::fromLatin1(email), QStringLiteral("demo-league")));
+  }
+
+  template <class W>
+  W* place(W* widget) {
+    layout->addWidget(widget);
+    pumpEvents();
+    return widget;
+  }
+  bool waitFor(const std::function<bool()>& done) {
+    detail::pumpUntil(done, &clock, 20000);
+    return done();
+  }
+  void settle() {
+    for (int i = 0; i < 5; ++i) pumpEvents();
+  }
+
+  template <class W = QWidget>
+  W* shown(const QString& name) const {
+    return findShown<W>(window.get(), name);
+  }
+  template <class W = QWidget>
+  QList<W*> allShown(const QString& name) const {
+    QList<W*> out;
+    if (!window) return out;
+    for (W* w : window->findChildren<W*>(name))
+      if (w->isVisible()) out << w;
+    return out;
+  }
+  // The text a view shows under a key (a text line, a state text or a label).
+  static QString textOfView(const QWidget* w) {
+    if (auto* line = qobject_cast<const QorTextLine*>(w)) return line->text();
+    if (auto* text = qobject_cast<const QorStateText*>(w)) return text->text();
+    if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+    return {};
+  }
+  QString textOf(const QString& name) const {
+    for (QWidget* w : allShown(name))
+      if (const QString text = textOfView(w); !text.isNull()) return text;
+    return {};
+  }
+  // The texts of every view shown under a key.
+  QStringList textsOf(const QString& name) const {
+    QStringList out;
+    for (QWidget* w : allShown(name))
+      if (const QString text = textOfView(w); !text.isNull()) out << text;
+    return out;
+  }
+
+  void click(const QString& name) {
+    auto* button = shown<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    ASSERT_TRUE(button->isEnabled()) << name.toStdString();
+    button->click();
+  }
+  bool enabled(const QString& name) const {
+    auto* button = shown<QAbstractButton>(name);
+    return button && button->isEnabled();
+  }
+  // Types into a line or a plain text field shown under a key.
+  void type(const QString& name, const QString& text) {
+    if (auto* edit = shown<QLineEdit>(name)) {
+      edit->setText(text);
+      return;
+    }
+    auto* plain = shown<QPlainTextEdit>(name);
+    ASSERT_NE(plain, nullptr) << name.toStdString();
+    plain->setPlainText(text);
+  }
+
+  QString snackText() const {
+    QLabel* snack = nullptr;
+    for (QLabel* l : allShown<QLabel>(QStringLiteral("snack-bar"))) snack = l;
+    return snack ? snack->text() : QString();
+  }
+  // The newest moment line of a key: the one it replaced may still be on its way out.
+  QString momentLineText(const QString& key) const {
+    QWidget* bar = nullptr;
+    for (QWidget* w : allShown(QStringLiteral("moment-line-") + key)) bar = w;
+    auto* label = bar ? bar->findChild<QLabel*>(QStringLiteral("moment-line-text")) : nullptr;
+    return label ? label->text() : QString();
+  }
+  QorModal* topLayer() const { return window ? QorModal::topmost(window.get()) : nullptr; }
+  QorModal* dialog() const { return topLayer(); }
+  bool dialogClosed() const { return noDialogShown(window.get()); }
+
+  std::unique_ptr<QWidget> window;
+  QVBoxLayout* layout = nullptr;
+};
+
+}  // namespace qor::test
