@@ -14,11 +14,12 @@ namespace qor {
 namespace {
 
 QWidget* confirmDialog(QorModal& modal, const QString& title, const QString& body, const QString& confirmLabel,
-                       const QString& confirmKey, QorButtonKind kind, QorButtonTone tone) {
+                       const QString& confirmKey, QorButtonKind kind, QorButtonTone tone, const QString& dialogKey) {
   using namespace ui;
   auto* panel = new QWidget;
-  panel->setObjectName(confirmKey + QStringLiteral("-dialog"));
-  auto* cancel = economyButton(QStringLiteral("Cancel"), confirmKey + QStringLiteral("-cancel"), QorButtonKind::text);
+  panel->setObjectName(dialogKey.isEmpty() ? confirmKey + QStringLiteral("-dialog") : dialogKey);
+  const QString cancelKey = (dialogKey.isEmpty() ? confirmKey : dialogKey) + QStringLiteral("-cancel");
+  auto* cancel = economyButton(QStringLiteral("Cancel"), cancelKey, QorButtonKind::text);
   auto* confirm = economyButton(confirmLabel, confirmKey, kind, tone);
   QObject::connect(cancel, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(false)); });
   QObject::connect(confirm, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(true)); });
@@ -40,9 +41,9 @@ QCoro::Task<bool> answerOf(QCoro::Task<std::optional<bool>> answer) {
 }  // namespace
 
 QCoro::Task<bool> economyConfirm(QWidget* context, QString title, QString body, QString confirmLabel,
-                                 QString confirmKey, QorButtonKind kind, QorButtonTone tone) {
+                                 QString confirmKey, QorButtonKind kind, QorButtonTone tone, QString dialogKey) {
   return answerOf(showQorDialog<bool>(context, [=](QorModal& modal) {
-    return confirmDialog(modal, title, body, confirmLabel, confirmKey, kind, tone);
+    return confirmDialog(modal, title, body, confirmLabel, confirmKey, kind, tone, dialogKey);
   }));
 }
 

@@ -30,34 +30,11 @@ constexpr char16_t kFlagIcon = 0xe153;
 constexpr char16_t kCancelIcon = 0xe5c9;
 constexpr char16_t kGroupAddIcon = 0xe7f0;
 
-QWidget* confirmPanel(QorModal& modal, const QString& title, const QString& body, const QString& confirmLabel,
-                      const QString& dialogKey, const QString& confirmKey) {
-  using namespace ui;
-  auto* panel = new QWidget;
-  panel->setObjectName(dialogKey);
-  auto* cancel = economyButton(QStringLiteral("Cancel"), dialogKey + QStringLiteral("-cancel"), QorButtonKind::text);
-  auto* confirm = economyButton(confirmLabel, confirmKey, QorButtonKind::filled);
-  QObject::connect(cancel, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(false)); });
-  QObject::connect(confirm, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(true)); });
-  Column{padding(QorSpace::s24), gap(QorSpace::s12),
-         economyParagraph(title, QorType::headingStyle().font, &QorColors::textPrimary),
-         economyParagraph(body, QorType::bodyStyle().font, &QorColors::textSecondary),
-         Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
-      .into(panel);
-  panel->setMinimumWidth(320);
-  panel->setMaximumWidth(480);
-  return panel;
-}
-
 // Yes or no; dismissing is no.
 QCoro::Task<bool> confirm(QWidget* context, QString title, QString body, QString confirmLabel, QString dialogKey,
                           QString confirmKey) {
-  QorModal::Builder builder = [=](QorModal& modal) {
-    return confirmPanel(modal, title, body, confirmLabel, dialogKey, confirmKey);
-  };
-  auto pending = showQorDialog<bool>(context, std::move(builder));
-  const std::optional<bool> answer = co_await std::move(pending);
-  co_return answer.value_or(false);
+  return economyConfirm(context, std::move(title), std::move(body), std::move(confirmLabel), std::move(confirmKey),
+                        QorButtonKind::filled, QorButtonTone::accent, std::move(dialogKey));
 }
 
 bool startedAt(const Race& race) {
