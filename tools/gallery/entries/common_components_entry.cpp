@@ -15,6 +15,7 @@
 #include "app/core/widgets/paceline_painter.h"
 #include "app/core/widgets/person_menu.h"
 #include "app/core/widgets/presence_dot.h"
+#include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_emoji_picker.h"
 #include "app/core/widgets/qor_empty_state.h"
@@ -153,7 +154,9 @@ const GalleryRegistration status{
                    new LoadErrorView(
                        timeout, QStringLiteral("the past winners"), [] {}, true),
                    new WaitingForConnection(true),
-                   row({new QorRefreshButton(QorRefreshButton::SyncRefresh([] {})), new QorRefreshButton()})});
+                   row({new QorRefreshButton(QorRefreshButton::SyncRefresh([] {})), new QorRefreshButton()}),
+                   row({new QorDot(QorColors::success()), new QorDot(QorColors::warning(), 8, 18),
+                        new QorDot(QorColors::error(), 10), new QorDot(QorColors::primary(), 7)})});
     }};
 
 const GalleryRegistration loading{

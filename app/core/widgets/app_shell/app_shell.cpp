@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/connection_banner.h"
 #include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/profile_load_banner.h"
@@ -78,24 +79,6 @@ class ModeCue : public QWidget {
     p.setBrush(QorColors::surface());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
   }
-};
-
-// The 10 px dot in the new mode's colour.
-class ModeDot : public QWidget {
- public:
-  explicit ModeDot(QColor color) : color_(color) { setFixedSize(10, 10); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color_);
-    p.drawEllipse(QRectF(rect()));
-  }
-
- private:
-  QColor color_;
 };
 
 // The sidebar's width moves between its forms with an ease-in-out curve.
@@ -532,7 +515,7 @@ void AppShell::showModeCue(AppMode now, AppMode previous, QString replaced) {
   hideSnackBar(this);
   auto* cue = new ModeCue(this);
   cue->setProperty("qorSnackBar", true);
-  auto* dot = new ModeDot(appModeColor(now));
+  auto* dot = new QorDot(appModeColor(now), 10);
   auto* label = new ShellElidedLabel(QStringLiteral("Opened in ") + appModeLabel(now));
   label->setObjectName(QStringLiteral("mode-cue-text"));
   QorType::bodyStyle(QorColors::textPrimary()).applyTo(label);

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/ui/motion/motion.h"
@@ -23,21 +24,6 @@ namespace qor {
 namespace {
 
 using namespace std::chrono_literals;
-
-class StatusDot : public QWidget {
- public:
-  StatusDot(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(8, 8); }
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color_);
-    p.drawEllipse(QRectF(rect()));
-  }
-
- private:
-  QColor color_;
-};
 
 // One segment of the selector: the tab's label, tinted when selected.
 class Segment : public QWidget {
@@ -171,7 +157,7 @@ QorTabbedCard::QorTabbedCard(Options options, std::vector<QorCardTab> tabs, QWid
     header->addWidget(title);
     header->addSpacing(QorSpace::s16);
     header->addStretch(1);
-    header->addWidget(new StatusDot(dotColor, this));
+    header->addWidget(new QorDot(dotColor, 8, 0, this));
     header->addSpacing(QorSpace::s8);
     auto* status = statusText(this);
     status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -187,7 +173,7 @@ QorTabbedCard::QorTabbedCard(Options options, std::vector<QorCardTab> tabs, QWid
     auto* row = new QHBoxLayout();
     row->setContentsMargins(28, 0, 0, 0);
     row->setSpacing(QorSpace::s8);
-    row->addWidget(new StatusDot(dotColor, this));
+    row->addWidget(new QorDot(dotColor, 8, 0, this));
     row->addWidget(statusText(this), 1);
     column_->addLayout(row);
   }

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_dot.h"
 #include "app/features/home/views/home_card.h"
 #include "app/features/home/views/radar_painter.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -21,21 +22,6 @@ namespace {
 
 constexpr auto kGrow = std::chrono::milliseconds(1200);
 constexpr CubicBezier kEaseOutCubic{0.33, 1.0, 0.68, 1.0};
-
-class RadarDot : public QWidget {
- public:
-  explicit RadarDot(QWidget* parent) : QWidget(parent) { setFixedSize(7, 7); }
-  QColor color;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(QRectF(rect()));
-  }
-};
 
 QFont headerFont() {
   QFont f = QorType::font(12, 800);
@@ -91,7 +77,7 @@ RadarPanel::RadarPanel(RadarPanelInputs inputs, QWidget* parent)
         if (chart_) chart_->frame();
       }) {
   using namespace ui;
-  auto* dot = new RadarDot(this);
+  auto* dot = new QorDot(QColor(), 7, 0, this);
   dot_ = dot;
   title_ = new QLabel(this);
   title_->setTextFormat(Qt::PlainText);
@@ -106,8 +92,7 @@ RadarPanel::RadarPanel(RadarPanelInputs inputs, QWidget* parent)
 }
 
 void RadarPanel::refreshTexts() {
-  static_cast<RadarDot*>(dot_)->color = inputs_.color;
-  dot_->update();
+  static_cast<QorDot*>(dot_)->setColor(inputs_.color);
   title_->setText(inputs_.title);
   QPalette palette = title_->palette();
   palette.setColor(QPalette::WindowText, inputs_.color);

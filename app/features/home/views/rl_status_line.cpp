@@ -5,38 +5,16 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/home/views/home_card.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qor {
-
-namespace {
-
-// The 8 px dot of a status line without an icon, with 5 px around it.
-class StatusDot : public QWidget {
- public:
-  StatusDot(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setFixedSize(18, 18); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color_);
-    p.drawEllipse(QRectF(5, 5, 8, 8));
-  }
-
- private:
-  QColor color_;
-};
-
-}  // namespace
 
 RlStatusLine::RlStatusLine(const QString& text, QColor color, std::optional<char16_t> icon,
                            std::optional<QColor> textColor, QWidget* parent)
@@ -47,7 +25,7 @@ RlStatusLine::RlStatusLine(const QString& text, QColor color, std::optional<char
   label->setObjectName(QStringLiteral("rl-status-text"));
   label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 1);
   QWidget* mark = icon ? static_cast<QWidget*>(new QorIconGlyph(*icon, 18, color, this))
-                       : static_cast<QWidget*>(new StatusDot(color, this));
+                       : static_cast<QWidget*>(new QorDot(color, 8, 18, this));
   Row{gap(QorSpace::s8), padding(0, 1, 0, 0), align(mark, Qt::AlignTop), grow(label, 1)}.into(this);
 }
 

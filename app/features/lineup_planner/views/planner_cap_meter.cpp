@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/checked_number.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -34,23 +35,6 @@ QLabel* line(const QString& text, const QorTextStyle& style, const QString& key 
   style.applyTo(label);
   return label;
 }
-
-class Dot : public QWidget {
- public:
-  explicit Dot(QColor color) : color_(std::move(color)) { setFixedSize(8, 8); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color_);
-    p.drawEllipse(rect());
-  }
-
- private:
-  QColor color_;
-};
 
 // A bar track filled over a share of its width.
 class ShareBar : public QWidget {
@@ -89,10 +73,10 @@ PlannerCapMeter::PlannerCapMeter(PlannerSummary summary, QWidget* parent)
     rows.push_back(track_);
   }
   auto* legend = new QWidget;
-  Row{gap(QorSpace::s8), align(new Dot(QorColors::textSecondary()), Qt::AlignVCenter),
+  Row{gap(QorSpace::s8), align(new QorDot(QorColors::textSecondary(), 8), Qt::AlignVCenter),
       line(QStringLiteral("Existing: ") + QString::number(summary_.committed),
            QorType::captionStyle(QorColors::textSecondary())),
-      Space{QorSpace::s12}, align(new Dot(draftsColor(summary_)), Qt::AlignVCenter),
+      Space{QorSpace::s12}, align(new QorDot(draftsColor(summary_), 8), Qt::AlignVCenter),
       line(QStringLiteral("Drafts: +") + QString::number(summary_.draftsSalary),
            QorType::captionStyle(QorColors::textSecondary())),
       Stretch{}}

@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/snack_bar.h"
@@ -15,7 +16,6 @@
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -43,24 +43,6 @@ QColor tierColor(TodayTier tier) {
   }
   return QorColors::accent();
 }
-
-// The tier's dot, 8 px.
-class TierDot : public QWidget {
- public:
-  explicit TierDot(TodayTier tier) : tier_(tier) { setFixedSize(8, 8); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(tierColor(tier_));
-    p.drawEllipse(rect());
-  }
-
- private:
-  TodayTier tier_;
-};
 
 }  // namespace
 
@@ -182,7 +164,7 @@ QWidget* TodayTab::itemCard(const TodayItem& item) {
   if (item.subtitle)
     subtitle = economyLine(*item.subtitle, QorType::font(12), &QorColors::textMuted,
                            QStringLiteral("today-subtitle-") + item.itemKey);
-  Row{padding(QorSpace::s12, QorSpace::s8), gap(QorSpace::s12), new TierDot(item.tier),
+  Row{padding(QorSpace::s12, QorSpace::s8), gap(QorSpace::s12), new QorDot(tierColor(item.tier), 8),
       grow(Column{gap(QorSpace::s2), title, when(subtitle != nullptr, Item(subtitle))}), cta,
       when(snooze != nullptr, Item(snooze))}
       .into(card);
