@@ -14,6 +14,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
@@ -60,33 +61,24 @@ constexpr Level kLevels[] = {
     {"hardcore", "Hardcore \u2014 full schedule, strict roster"},
 };
 
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
-
 QWidget* section(const QString& title) {
   QorTextStyle style = QorType::captionStyle(QorColors::textMuted(), 800);
   style.font.setPixelSize(12);
   style.font.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
-  return plain(title, style);
+  return qorPlainLabel(title, style);
 }
 
 // A label above its field, 14 px below the pair.
 QWidget* labeled(const QString& label, QWidget* field, QWidget* under = nullptr) {
   using namespace ui;
   return Column{padding(0, 0, 0, 14), gap(QorSpace::s6),
-                plain(label, QorType::bodyStyle(QorColors::textPrimary(), 600)), field, when(under != nullptr, under)}
+                qorPlainLabel(label, QorType::bodyStyle(QorColors::textPrimary(), 600)), field,
+                when(under != nullptr, under)}
       .widget();
 }
 
 QLabel* fieldError(const QString& key) {
-  auto* label = plain(QString(), QorType::captionStyle(QorColors::error()), key);
+  auto* label = qorPlainLabel(QString(), QorType::captionStyle(QorColors::error()), key);
   label->hide();
   return label;
 }
@@ -146,8 +138,8 @@ QorModal::Builder deleteDialog() {
       if (owner) owner->close(QVariant(true));
     });
     Column{padding(QorSpace::s24), gap(QorSpace::s12),
-           plain(QStringLiteral("Delete trophy?"), QorType::headingStyle(QorColors::textPrimary())),
-           plain(QStringLiteral("This can't be undone."), QorType::bodyStyle(QorColors::textSecondary())),
+           qorPlainLabel(QStringLiteral("Delete trophy?"), QorType::headingStyle(QorColors::textPrimary())),
+           qorPlainLabel(QStringLiteral("This can't be undone."), QorType::bodyStyle(QorColors::textSecondary())),
            Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
         .into(panel);
     panel->setMinimumWidth(300);
@@ -168,8 +160,8 @@ EditTeamScreen::EditTeamScreen(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto* title = plain(QStringLiteral("Edit team"), QorType::headingStyle(QorColors::textPrimary()),
-                      QStringLiteral("edit-team-title"));
+  auto* title = qorPlainLabel(QStringLiteral("Edit team"), QorType::headingStyle(QorColors::textPrimary()),
+                              QStringLiteral("edit-team-title"));
   title->setContentsMargins(QorSpace::s16, QorSpace::s12, QorSpace::s16, QorSpace::s12);
   outer->addWidget(title);
   auto* body = new QWidget;
@@ -244,7 +236,8 @@ QWidget* EditTeamScreen::errorState(const QString& text) {
     QorTextStyle{*font, QorColors::error()}.applyTo(icon);
   }
   icon->setAlignment(Qt::AlignCenter);
-  auto* message = plain(text, QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("edit-team-error-text"));
+  auto* message =
+      qorPlainLabel(text, QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("edit-team-error-text"));
   message->setAlignment(Qt::AlignCenter);
   auto* back = button(QStringLiteral("Back"), QStringLiteral("edit-team-back"), QorButtonKind::outlined);
   connect(back, &QPushButton::clicked, this, [this] { close(false); });
@@ -317,7 +310,8 @@ QWidget* EditTeamScreen::formBody() {
   connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
 
   auto* form = new QWidget;
-  Column{padding(20), gap(QorSpace::s8),
+  Column{padding(20),
+         gap(QorSpace::s8),
          section(QStringLiteral("IDENTITY")),
          labeled(QStringLiteral("Name"), name_, nameError_),
          labeled(QStringLiteral("Tag (3\u20134 letters)"), tag_, tagError_),
@@ -327,8 +321,8 @@ QWidget* EditTeamScreen::formBody() {
          labeled(QStringLiteral("Language"), language_),
          labeled(QStringLiteral("Commitment level"), commitment_),
          Column{padding(0, 0, 0, 14), gap(QorSpace::s2), recruiting_,
-                plain(QStringLiteral("Riders can apply to join. Turn off to close recruitment."),
-                      QorType::captionStyle(QorColors::textMuted()))},
+                qorPlainLabel(QStringLiteral("Riders can apply to join. Turn off to close recruitment."),
+                              QorType::captionStyle(QorColors::textMuted()))},
          section(QStringLiteral("HISTORY")),
          labeled(QStringLiteral("Career winnings (League Credits)"), winnings_),
          trophyList_,
@@ -338,8 +332,9 @@ QWidget* EditTeamScreen::formBody() {
          align(sponsorsButton_, Qt::AlignLeft),
          Space{QorSpace::s8},
          section(QStringLiteral("TEAM LOOK")),
-         plain(QStringLiteral("Kit, colours, pattern, logo, motto and founded year. Managers can edit the look too."),
-               QorType::bodyStyle(QorColors::textSecondary())),
+         qorPlainLabel(
+             QStringLiteral("Kit, colours, pattern, logo, motto and founded year. Managers can edit the look too."),
+             QorType::bodyStyle(QorColors::textSecondary())),
          Wrap{gap(QorSpace::s8, QorSpace::s8), look, banner},
          Space{QorSpace::s16},
          saveError_,
@@ -510,13 +505,14 @@ void EditTeamScreen::rebuildTrophies() {
     return;
   }
   if (trophies_.isEmpty() && trophyFailure_) {
-    list->addWidget(plain(*trophyFailure_, QorType::captionStyle(QorColors::textMuted()),
-                          QStringLiteral("edit-team-trophies-error")));
+    list->addWidget(qorPlainLabel(*trophyFailure_, QorType::captionStyle(QorColors::textMuted()),
+                                  QStringLiteral("edit-team-trophies-error")));
     return;
   }
   if (trophies_.isEmpty()) {
-    list->addWidget(plain(QStringLiteral("No trophies yet. Add historical wins below."),
-                          QorType::captionStyle(QorColors::textMuted()), QStringLiteral("edit-team-trophies-empty")));
+    list->addWidget(qorPlainLabel(QStringLiteral("No trophies yet. Add historical wins below."),
+                                  QorType::captionStyle(QorColors::textMuted()),
+                                  QStringLiteral("edit-team-trophies-empty")));
     return;
   }
   for (const QJsonObject& row : std::as_const(trophies_)) {

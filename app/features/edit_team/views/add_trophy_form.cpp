@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/base/clock.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -30,19 +31,10 @@ constexpr FormChoice kForms[] = {
     {"shield", "Shield / plaque"},
 };
 
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
-
 QWidget* labeled(const QString& label, QWidget* field) {
   using namespace ui;
-  return Column{gap(QorSpace::s4), plain(label, QorType::bodyStyle(QorColors::textPrimary(), 600)), field}.widget();
+  return Column{gap(QorSpace::s4), qorPlainLabel(label, QorType::bodyStyle(QorColors::textPrimary(), 600)), field}
+      .widget();
 }
 
 // Keeps a plain text field within `limit` characters, as a line edit's maximum does.
@@ -87,9 +79,10 @@ QorModal::Builder calendar(QDate initial, QDate first, QDate last) {
 AddTrophyForm::AddTrophyForm(QorModal* sheet, QWidget* parent) : QWidget(parent), sheet_(sheet) {
   using namespace ui;
   setObjectName(QStringLiteral("add-trophy-form-view"));
-  auto* note = plain(QStringLiteral("League and ZRL trophies are added automatically. Add your team's own items here: "
-                                    "club events, the founding, real-world rides. They show as \"Team's own\"."),
-                     QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("add-trophy-own-note"));
+  auto* note =
+      qorPlainLabel(QStringLiteral("League and ZRL trophies are added automatically. Add your team's own items here: "
+                                   "club events, the founding, real-world rides. They show as \"Team's own\"."),
+                    QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("add-trophy-own-note"));
   title_ = new QLineEdit;
   title_->setObjectName(QStringLiteral("add-trophy-title"));
   title_->setPlaceholderText(QStringLiteral("Club founded"));
@@ -101,8 +94,8 @@ AddTrophyForm::AddTrophyForm(QorModal* sheet, QWidget* parent) : QWidget(parent)
   form_ = new QComboBox;
   form_->setObjectName(QStringLiteral("add-trophy-form"));
   for (const FormChoice& f : kForms) form_->addItem(QString::fromUtf8(f.label), QString::fromLatin1(f.value));
-  dateText_ = plain(QStringLiteral("Date not set"), QorType::bodyStyle(QorColors::textMuted()),
-                    QStringLiteral("add-trophy-date"));
+  dateText_ = qorPlainLabel(QStringLiteral("Date not set"), QorType::bodyStyle(QorColors::textMuted()),
+                            QStringLiteral("add-trophy-date"));
   auto* pick = new QPushButton(QStringLiteral("Pick date"));
   pick->setObjectName(QStringLiteral("add-trophy-pick-date"));
   qorSetButtonKind(pick, QorButtonKind::text);

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/race_meta/services/race_meta_service.h"
 #include "app/features/race_meta/views/objective_dialog.h"
@@ -26,16 +27,6 @@ namespace {
 
 constexpr char16_t kFlagIcon = 0xe153;    // flag
 constexpr char16_t kPencilIcon = 0xe3c9;  // edit
-
-QLabel* panelLine(const QString& text, const QorTextStyle& style, const QString& key) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 }  // namespace
 
@@ -124,8 +115,8 @@ void RaceObjectivePanel::rebuild() {
     QFont heading = QorType::captionStyle().font;
     heading.setWeight(QFont::Bold);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-    auto* title = panelLine(QStringLiteral("TEAM OBJECTIVE"), QorType::captionStyle(QorColors::textMuted()),
-                            QStringLiteral("objective-heading"));
+    auto* title = qorPlainLabel(QStringLiteral("TEAM OBJECTIVE"), QorType::captionStyle(QorColors::textMuted()),
+                                QStringLiteral("objective-heading"));
     title->setFont(heading);
     std::vector<Item> head{grow(title)};
     if ((canEditAsStaff_ || adminAllowed_) && !loadFailed_) {
@@ -143,17 +134,18 @@ void RaceObjectivePanel::rebuild() {
     }
     std::vector<Item> rows{Row{gap(QorSpace::s8), head}};
     if (loadFailed_) {
-      rows.push_back(panelLine(QStringLiteral("Couldn't load the objective."),
-                               QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("objective-load-error")));
+      rows.push_back(qorPlainLabel(QStringLiteral("Couldn't load the objective."),
+                                   QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("objective-load-error")));
     } else if (!objective_) {
-      rows.push_back(panelLine(QStringLiteral("No objective set for this race."),
-                               QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("objective-empty")));
+      rows.push_back(qorPlainLabel(QStringLiteral("No objective set for this race."),
+                                   QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("objective-empty")));
     } else {
-      rows.push_back(panelLine(objective_->objective, QorType::bodyStyle(QorColors::textPrimary()),
-                               QStringLiteral("objective-line")));
+      rows.push_back(qorPlainLabel(objective_->objective, QorType::bodyStyle(QorColors::textPrimary()),
+                                   QStringLiteral("objective-line")));
       if (objective_->target && !objective_->target->isEmpty()) {
-        auto* target = panelLine(QStringLiteral("Target: ") + *objective_->target,
-                                 QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("objective-target-line"));
+        auto* target =
+            qorPlainLabel(QStringLiteral("Target: ") + *objective_->target, QorType::bodyStyle(QorColors::textMuted()),
+                          QStringLiteral("objective-target-line"));
         QFont italic = target->font();
         italic.setItalic(true);
         target->setFont(italic);

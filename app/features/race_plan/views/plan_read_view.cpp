@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/race_plan/views/plan_profile_strip.h"
 #include "app/features/race_plan/views/plan_read_parts.h"
 #include "app/features/race_plan/views/plan_tiles.h"
@@ -15,16 +16,6 @@
 namespace qor {
 
 namespace {
-
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 std::optional<RacePlan> shownPlan(const StagePlanView& view) {
   if (view.canReadDraft && view.draft) return view.draft;
@@ -89,14 +80,15 @@ PlanReadView::PlanReadView(const StagePlanView& view, const QString& stageLabel,
   }
   Column{padding(QorStyles::card().padding.left()),
          gap(QorSpace::s8),
-         plain((QStringLiteral("Team plan · ") + stageLabel).toUpper(), QorType::captionStyle(QorColors::textMuted(), 800),
-               QStringLiteral("plan-read-title")),
+         qorPlainLabel((QStringLiteral("Team plan · ") + stageLabel).toUpper(),
+                       QorType::captionStyle(QorColors::textMuted(), 800), QStringLiteral("plan-read-title")),
          when(hasPlan, align(new PlanStatusChip(showsDraft(view) ? PlanStatus::draft : PlanStatus::published, false),
                              Qt::AlignLeft)),
-         plain(subtitle(view), QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("plan-read-subtitle")),
+         qorPlainLabel(subtitle(view), QorType::bodyStyle(QorColors::textSecondary()),
+                       QStringLiteral("plan-read-subtitle")),
          when(hasPlan && view.closed.has_value(),
-              plain(QStringLiteral("The plan is fixed: ") + view.closed.value_or(QString()) + QLatin1Char('.'),
-                    QorType::captionStyle(QorColors::textMuted()), QStringLiteral("plan-read-closed"))),
+              qorPlainLabel(QStringLiteral("The plan is fixed: ") + view.closed.value_or(QString()) + QLatin1Char('.'),
+                            QorType::captionStyle(QorColors::textMuted()), QStringLiteral("plan-read-closed"))),
          std::move(body)}
       .into(this);
 }

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QKeyEvent>
@@ -17,16 +18,6 @@ namespace {
 QColor alpha(QColor color, double a) {
   color.setAlphaF(float(a));
   return color;
-}
-
-QLabel* textLine(const QString& text, const QorTextStyle& style, const QString& key) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);  // outside text stays plain
-  label->setWordWrap(true);
-  label->setText(text);
-  label->setObjectName(key);
-  style.applyTo(label);
-  return label;
 }
 
 // "P1" on the accent at 14 % (phases) or the number on the accent (moments).
@@ -141,16 +132,15 @@ PhaseTile::PhaseTile(int index, const PlanPhase& phase, const RouteFacts* facts,
     tags.push_back(new DialTag(planDialLabel(dial) + QStringLiteral(": ") + planDialStepLabel(dial, step)));
   const bool hasNote = phase.note && !phase.note->trimmed().isEmpty();
   const bool hasTags = !tags.empty();  // read before the tags move into their row
-  Row{padding(0, QorSpace::s8),
-      gap(QorSpace::s12),
-      align(new TileBadge(QStringLiteral("P") + n, false), Qt::AlignTop),
-      grow(Column{gap(QorSpace::s2),
-                  textLine(phase.name, QorType::bodyStyle(QorColors::textPrimary(), 700), QStringLiteral("phase-name")),
-                  textLine(phase.trigger.label(facts), QorType::captionStyle(QorColors::textSecondary()),
-                           QStringLiteral("phase-trigger")),
-                  when(hasNote, textLine(phase.note.value_or(QString()), QorType::bodyStyle(QorColors::textPrimary()),
-                                         QStringLiteral("phase-note"))),
-                  when(hasTags, Wrap{gap(QorSpace::s4), std::move(tags)})}),
+  Row{padding(0, QorSpace::s8), gap(QorSpace::s12), align(new TileBadge(QStringLiteral("P") + n, false), Qt::AlignTop),
+      grow(Column{
+          gap(QorSpace::s2),
+          qorPlainLabel(phase.name, QorType::bodyStyle(QorColors::textPrimary(), 700), QStringLiteral("phase-name")),
+          qorPlainLabel(phase.trigger.label(facts), QorType::captionStyle(QorColors::textSecondary()),
+                        QStringLiteral("phase-trigger")),
+          when(hasNote, qorPlainLabel(phase.note.value_or(QString()), QorType::bodyStyle(QorColors::textPrimary()),
+                                      QStringLiteral("phase-note"))),
+          when(hasTags, Wrap{gap(QorSpace::s4), std::move(tags)})}),
       when(trailing != nullptr, align(trailing, Qt::AlignTop))}
       .into(this);
 }
@@ -179,17 +169,15 @@ KeyMomentTile::KeyMomentTile(int index, const KeyMoment& moment, const StageProf
   const QString n = QString::number(index + 1);
   setObjectName(QStringLiteral("key-moment-tile-") + n);
   const bool hasDescription = !moment.description.trimmed().isEmpty();
-  Row{padding(0, QorSpace::s8),
-      gap(QorSpace::s12),
-      align(new TileBadge(n, true), Qt::AlignTop),
+  Row{padding(0, QorSpace::s8), gap(QorSpace::s12), align(new TileBadge(n, true), Qt::AlignTop),
       grow(Column{gap(QorSpace::s2),
-                  textLine(moment.title(facts), QorType::bodyStyle(QorColors::textPrimary(), 700),
-                           QStringLiteral("key-moment-title")),
-                  textLine(keyMomentKindLine(moment, profile),
-                           QorType::captionStyle(QorColors::legible(keyMomentKindColor(moment.kind)), 600),
-                           QStringLiteral("key-moment-kind")),
-                  when(hasDescription, textLine(moment.description, QorType::bodyStyle(QorColors::textSecondary()),
-                                                QStringLiteral("key-moment-description")))}),
+                  qorPlainLabel(moment.title(facts), QorType::bodyStyle(QorColors::textPrimary(), 700),
+                                QStringLiteral("key-moment-title")),
+                  qorPlainLabel(keyMomentKindLine(moment, profile),
+                                QorType::captionStyle(QorColors::legible(keyMomentKindColor(moment.kind)), 600),
+                                QStringLiteral("key-moment-kind")),
+                  when(hasDescription, qorPlainLabel(moment.description, QorType::bodyStyle(QorColors::textSecondary()),
+                                                     QStringLiteral("key-moment-description")))}),
       when(trailing != nullptr, align(trailing, Qt::AlignTop))}
       .into(this);
 }

@@ -12,6 +12,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/staff/models/staff_roles.h"
@@ -38,16 +39,6 @@ namespace {
 constexpr char16_t kPersonAddIcon = 0xe7fe;
 constexpr char16_t kPeopleIcon = 0xe7fb;
 
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
-
 QPushButton* button(const QString& text, const QString& key, QorButtonKind kind) {
   auto* b = new QPushButton(text);
   b->setObjectName(key);
@@ -73,9 +64,10 @@ QorModal::Builder rolesEditor(QString name, QSet<QString> current, QSet<QString>
       box->setEnabled(allowed);
       boxes.insert(def.key, box);
       if (def.key == u"manager" && !allowed)
-        rows.push_back(Column{gap(QorSpace::s2), box,
-                              plain(QStringLiteral("Only the owner assigns a manager"),
-                                    QorType::captionStyle(QorColors::textMuted()), QStringLiteral("staff-role-manager-note"))});
+        rows.push_back(Column{
+            gap(QorSpace::s2), box,
+            qorPlainLabel(QStringLiteral("Only the owner assigns a manager"),
+                          QorType::captionStyle(QorColors::textMuted()), QStringLiteral("staff-role-manager-note"))});
       else
         rows.push_back(box);
     }
@@ -108,8 +100,8 @@ QorModal::Builder rolesEditor(QString name, QSet<QString> current, QSet<QString>
       if (owner) owner->close(QVariant(QStringList(working->values())));
     });
     Column{padding(QorSpace::s24), gap(QorSpace::s12),
-           plain(QStringLiteral("Roles \u2014 ") + name, QorType::headingStyle(QorColors::textPrimary()),
-                 QStringLiteral("staff-roles-title")),
+           qorPlainLabel(QStringLiteral("Roles \u2014 ") + name, QorType::headingStyle(QorColors::textPrimary()),
+                         QStringLiteral("staff-roles-title")),
            Column{gap(QorSpace::s8), std::move(rows)}, Row{gap(QorSpace::s8), Stretch{}, cancel, save}}
         .into(panel);
     panel->setMinimumWidth(320);
@@ -127,8 +119,8 @@ QorModal::Builder rosterPicker(QList<RosterPick> roster) {
     QPointer<QorModal> owner(&modal);
     std::vector<Item> rows;
     if (roster.isEmpty())
-      rows.push_back(plain(QStringLiteral("Nobody is on the roster this season."),
-                           QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("staff-roster-empty")));
+      rows.push_back(qorPlainLabel(QStringLiteral("Nobody is on the roster this season."),
+                                   QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("staff-roster-empty")));
     for (qsizetype i = 0; i < roster.size(); ++i) {
       auto* pick = button(roster[i].name, QStringLiteral("staff-pick-") + roster[i].riderId, QorButtonKind::text);
       QObject::connect(pick, &QPushButton::clicked, panel, [owner, i] {
@@ -145,8 +137,8 @@ QorModal::Builder rosterPicker(QList<RosterPick> roster) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMinimumHeight(std::min<int>(360, 48 * std::max<qsizetype>(1, roster.size())));
     Column{padding(QorSpace::s24), gap(QorSpace::s12),
-           plain(QStringLiteral("Assign a role to\u2026"), QorType::headingStyle(QorColors::textPrimary())), scroll,
-           Row{Stretch{}, cancel}}
+           qorPlainLabel(QStringLiteral("Assign a role to\u2026"), QorType::headingStyle(QorColors::textPrimary())),
+           scroll, Row{Stretch{}, cancel}}
         .into(panel);
     panel->setFixedWidth(360);
     return panel;
@@ -162,7 +154,8 @@ QString summaryText(qsizetype n) {
 
 StaffScreen::StaffScreen(QWidget* parent) : QorScreen(parent) {
   setObjectName(QStringLiteral("staff-screen"));
-  auto* title = plain(QStringLiteral("Staff"), QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("staff-title"));
+  auto* title = qorPlainLabel(QStringLiteral("Staff"), QorType::headingStyle(QorColors::textPrimary()),
+                              QStringLiteral("staff-title"));
   title->setContentsMargins(QorSpace::s16, QorSpace::s12, QorSpace::s16, QorSpace::s12);
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, title);
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { onTeamContext(); });
@@ -239,8 +232,8 @@ void StaffScreen::showContent() {
     return;
   }
   std::vector<Item> items;
-  items.push_back(plain(summaryText(staff_.size()), QorType::bodyStyle(QorColors::textSecondary()),
-                        QStringLiteral("staff-summary")));
+  items.push_back(qorPlainLabel(summaryText(staff_.size()), QorType::bodyStyle(QorColors::textSecondary()),
+                                QStringLiteral("staff-summary")));
   if (assign) {
     auto* add = button(QStringLiteral("Assign a role"), QStringLiteral("staff-assign"), QorButtonKind::outlined);
     setMaterialButtonIcon(add, kPersonAddIcon, 20, QorColors::primary());
@@ -263,8 +256,8 @@ void StaffScreen::showContent() {
     items.push_back(new StaffMemberCard(m, editFor(m)));
   }
   if (others) {
-    items.push_back(plain(QStringLiteral("TEAM STAFF"), QorType::captionStyle(QorColors::textMuted(), 800),
-                          QStringLiteral("staff-section")));
+    items.push_back(qorPlainLabel(QStringLiteral("TEAM STAFF"), QorType::captionStyle(QorColors::textMuted(), 800),
+                                  QStringLiteral("staff-section")));
     for (const StaffMember& m : staff_)
       if (!m.isOwner) items.push_back(new StaffMemberCard(m, editFor(m)));
   }
