@@ -26,10 +26,7 @@ QorModal::Options sheetOptions(bool bottom) {
 
 class DragHandle : public QWidget {
  public:
-  explicit DragHandle(QWidget* parent = nullptr) : QWidget(parent) {
-    setObjectName(QStringLiteral("adaptive-sheet-handle"));
-    setFixedHeight(16);
-  }
+  DragHandle() { setFixedHeight(16); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -41,6 +38,10 @@ class DragHandle : public QWidget {
   }
 };
 }  // namespace
+
+QWidget* makeSheetHandle() {
+  return new DragHandle;
+}
 
 AdaptiveSheet* AdaptiveSheet::show(QWidget* context, Builder builder, AdaptiveSheetOptions options, Done done) {
   QWidget* window = context ? context->window() : nullptr;
@@ -67,7 +68,11 @@ AdaptiveSheet::AdaptiveSheet(QWidget* window, bool bottom, AdaptiveSheetOptions 
 QWidget* AdaptiveSheet::frame(QWidget* content) {
   using namespace ui;
   std::vector<Item> items;
-  if (bottom_) items.push_back(new DragHandle);
+  if (bottom_) {
+    QWidget* handle = makeSheetHandle();
+    handle->setObjectName(QStringLiteral("adaptive-sheet-handle"));
+    items.push_back(handle);
+  }
   if (!options_.title.isEmpty() || !options_.actions.empty()) {
     // One line, cut with an ellipsis; empty when only actions are given.
     auto* title = new QorTextLine(options_.title);

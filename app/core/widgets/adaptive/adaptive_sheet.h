@@ -60,4 +60,8 @@ class AdaptiveSheet : public QorModal {
   Done done_;
 };
 
+// The grab bar at the top of a bottom sheet: a 36 x 4 rounded bar in the
+// border colour, centred in a 16 px high strip.
+QWidget* makeSheetHandle();
+
 }  // namespace qor

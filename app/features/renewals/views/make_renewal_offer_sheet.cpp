@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/renewals/services/renewal_service.h"
@@ -32,20 +33,6 @@ QorStateText* caption(const QString& text) {
   font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
   return economyParagraph(text, font, &QorColors::textMuted);
 }
-
-class DragHandle : public QWidget {
- public:
-  DragHandle() { setFixedHeight(QorSpace::s16); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QorColors::border());
-    painter.drawRoundedRect(QRectF(width() / 2.0 - 18, 6, 36, 4), 2, 2);
-  }
-};
 
 QPushButton* stepper(char16_t icon, const QString& key, const QString& name) {
   auto* b = economyButton(QString(), key, QorButtonKind::text, QorButtonTone::accent, icon);
@@ -103,7 +90,7 @@ MakeRenewalOfferSheet::MakeRenewalOfferSheet(QorModal* modal, QString contractId
 
   Column{padding(QorSpace::s24, QorSpace::s8),
          gap(QorSpace::s12),
-         new DragHandle,
+         makeSheetHandle(),
          economyParagraph(QStringLiteral("Offer ") + riderName + QStringLiteral(" a renewal"),
                           QorType::font(18, 800), &QorColors::textPrimary, QStringLiteral("renewal-title")),
          economyParagraph(QStringLiteral("A renewal costs the league signing cost with a 10% loyalty discount. "

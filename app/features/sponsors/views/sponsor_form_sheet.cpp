@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/sponsors/controllers/sponsor_form_values.h"
@@ -53,21 +54,6 @@ ui::Item labeledField(const QString& label, ui::Item control) {
   caption->setFont(font);
   return Column{padding(0, 0, 0, QorSpace::s12), gap(QorSpace::s6), caption, std::move(control)};
 }
-
-// The grip at the top of the sheet.
-class DragHandle : public QWidget {
- public:
-  DragHandle() { setFixedHeight(QorSpace::s16); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QorColors::border());
-    painter.drawRoundedRect(QRectF(width() / 2.0 - 18, 6, 36, 4), 2, 2);
-  }
-};
 
 }  // namespace
 
@@ -153,7 +139,7 @@ SponsorFormSheet::SponsorFormSheet(QorModal* modal, bool leagueStaff, SponsorSer
 
   Column{padding(QorSpace::s24, QorSpace::s8),
          gap(QorSpace::s12),
-         new DragHandle,
+         makeSheetHandle(),
          qorPlainLabel(title, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("sponsor-form-title")),
          std::move(notes),
          Column{labeledField(QStringLiteral("Name"), name_), labeledField(QStringLiteral("Logo URL"), logo_),
