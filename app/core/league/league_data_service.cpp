@@ -16,15 +16,6 @@ namespace qor {
 using backend::IsValue;
 using backend::Order;
 
-namespace {
-
-std::optional<QString> signedInUserId() {
-  if (auto user = SupabaseService::currentUser()) return user->id;
-  return std::nullopt;
-}
-
-}  // namespace
-
 LeagueDataService::~LeagueDataService() = default;
 
 LeagueDataService& LeagueDataService::instance() {
@@ -86,7 +77,7 @@ QCoro::Task<StandingsLatest> SupabaseLeagueDataService::standingsLatest(std::opt
 }
 
 QCoro::Task<HomeSummary> SupabaseLeagueDataService::homeSummary() {
-  if (!signedInUserId()) co_return HomeSummary::freeAgent();
+  if (!SupabaseService::currentUserId()) co_return HomeSummary::freeAgent();
   const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_my_home_summary"));
   if (!answer.isObject()) co_return HomeSummary::freeAgent();
   co_return HomeSummary::fromJson(answer.toObject());
@@ -109,7 +100,7 @@ QCoro::Task<RiderTeamMap> SupabaseLeagueDataService::currentTeams() {
 }
 
 QCoro::Task<QList<MyRosterRow>> SupabaseLeagueDataService::myActiveRosterRows() {
-  const auto userId = signedInUserId();
+  const auto userId = SupabaseService::currentUserId();
   if (!userId) co_return QList<MyRosterRow>{};
   const auto result = co_await SupabaseService::client()
                           .from(QStringLiteral("team_riders"))
@@ -124,7 +115,7 @@ QCoro::Task<QList<MyRosterRow>> SupabaseLeagueDataService::myActiveRosterRows() 
 }
 
 QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::myOwnedClubId() {
-  const auto userId = signedInUserId();
+  const auto userId = SupabaseService::currentUserId();
   if (!userId) co_return std::nullopt;
   const auto result = co_await SupabaseService::client()
                           .from(QStringLiteral("teams"))
@@ -139,7 +130,7 @@ QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::myOwnedClubId() {
 }
 
 QCoro::Task<std::optional<QString>> SupabaseLeagueDataService::myTeamId(QString seasonId) {
-  const auto userId = signedInUserId();
+  const auto userId = SupabaseService::currentUserId();
   if (!userId) co_return std::nullopt;
   const auto result = co_await SupabaseService::client()
                           .from(QStringLiteral("team_riders"))

@@ -13,18 +13,9 @@ MilestoneService& MilestoneService::instance() {
   return service;
 }
 
-namespace {
-
-std::optional<QString> signedInUserId() {
-  if (const auto user = SupabaseService::currentUser()) return user->id;
-  return std::nullopt;
-}
-
-}  // namespace
-
 QCoro::Task<> MilestoneService::ensureLoaded(bool refresh) {
   if (loaded_ && !refresh) co_return;
-  const std::optional<QString> user = signedInUserId();
+  const std::optional<QString> user = SupabaseService::currentUserId();
   auto loader = [user] { return readKeys(user); };
   auto store = [this, user](const Loaded& keys) { return this->store(user, keys); };
   const bool otherUsers = load_.isLoading() && loadingFor_ != user;
@@ -51,7 +42,7 @@ QCoro::Task<MilestoneService::Loaded> MilestoneService::readKeys(std::optional<Q
 }
 
 bool MilestoneService::store(const std::optional<QString>& userId, const Loaded& keys) {
-  if (signedInUserId() != userId) return false;  // the keys of whoever was signed in before
+  if (SupabaseService::currentUserId() != userId) return false;  // the keys of whoever was signed in before
   loaded_ = true;                                // a failure too: the next plain ensureLoaded does not try again
   if (!keys) return true;
   keys_ = *keys;

@@ -88,6 +88,12 @@ std::optional<backend::User> SupabaseService::currentUser() {
   return state().client->auth().currentUser();
 }
 
+std::optional<QString> SupabaseService::currentUserId() {
+  const auto user = currentUser();
+  if (!user || user->id.isEmpty()) return std::nullopt;
+  return user->id;
+}
+
 QMetaObject::Connection SupabaseService::authStateChanges(QObject* context,
                                                           std::function<void(backend::AuthChange)> fn) {
   return client().auth().subscribe(context, std::move(fn));

@@ -54,6 +54,9 @@ class SupabaseService {
 
   static std::optional<backend::User> currentUser();
   static bool isAuthenticated() { return currentUser().has_value(); }
+  // The signed-in user's id; none before the client exists, when nobody is
+  // signed in, or for a session without an id.
+  static std::optional<QString> currentUserId();
   // Calls `fn` with the latest auth event at once, then with every later one, while `context` lives.
   static QMetaObject::Connection authStateChanges(QObject* context, std::function<void(backend::AuthChange)> fn);
 

@@ -15,14 +15,6 @@ namespace qor {
 
 namespace {
 
-std::optional<QString> signedInRiderId() {
-  // Before the client exists nobody counts as signed in.
-  if (!SupabaseService::isInitialized()) return std::nullopt;
-  const auto user = SupabaseService::currentUser();
-  if (!user) return std::nullopt;
-  return user->id;
-}
-
 QJsonObject specialtyChange(const QString& key) {
   return QJsonObject{{QStringLiteral("specialty"), key}};
 }
@@ -69,7 +61,7 @@ QCoro::Task<> reloadMilestones() {
 }  // namespace
 
 QCoro::Task<std::optional<QString>> SupabaseOnboardingApi::currentName() {
-  const std::optional<QString> id = signedInRiderId();
+  const std::optional<QString> id = SupabaseService::currentUserId();
   if (!id) co_return std::nullopt;
   const auto result = co_await SupabaseService::client()
                           .from(QStringLiteral("riders"))
@@ -82,7 +74,7 @@ QCoro::Task<std::optional<QString>> SupabaseOnboardingApi::currentName() {
 }
 
 QCoro::Task<> SupabaseOnboardingApi::saveSpecialty(QString key) {
-  const std::optional<QString> id = signedInRiderId();
+  const std::optional<QString> id = SupabaseService::currentUserId();
   if (!id) co_return;
   try {
     co_await SupabaseService::client()

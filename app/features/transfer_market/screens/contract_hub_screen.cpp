@@ -41,17 +41,6 @@ constexpr char16_t kHourglass = 0xE88B;
 constexpr char16_t kSwap = 0xE8D4;
 constexpr char16_t kWarning = 0xE002;
 
-std::optional<QString> signedInUserId() {
-  try {
-    if (!SupabaseService::isInitialized()) return std::nullopt;
-    const auto user = SupabaseService::currentUser();
-    if (!user || user->id.isEmpty()) return std::nullopt;
-    return user->id;
-  } catch (...) {
-    return std::nullopt;
-  }
-}
-
 QorStateText* text(const QString& value, const QFont& font, QColor (*color)(), const QString& key = {}) {
   auto* t = new QorStateText;
   if (!key.isEmpty()) t->setObjectName(key);
@@ -161,7 +150,7 @@ ContractHubScreen::ContractHubScreen(int initialTab, QWidget* parent)
          Row{padding(QorSpace::s8, 0), tabs_, Stretch{}}, grow(body_, 1)}
       .into(this);
   // A hub fetched moments ago paints in the first frame.
-  if (signedInUserId()) {
+  if (SupabaseService::currentUserId()) {
     if (const std::optional<TransferHub> cached = LeagueCache::instance().peekTransferHub()) {
       try {
         apply(TransferHubRecord::of(*cached));
@@ -199,7 +188,7 @@ QCoro::Task<> ContractHubScreen::load(bool force) {
 }
 
 QCoro::Task<> ContractHubScreen::loadHub(QPointer<ContractHubScreen> self, bool force, quint64 generation) {
-  if (!signedInUserId()) {
+  if (!SupabaseService::currentUserId()) {
     if (self) {
       self->loading_ = false;
       self->rebuild();
@@ -474,7 +463,7 @@ QWidget* ContractHubScreen::offersTab() {
   if (entries.isEmpty()) return centred(QStringLiteral("No transfer offers"), QStringLiteral("hub-no-offers"));
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.offer.createdAt > b.offer.createdAt; });
-  const std::optional<QString> me = signedInUserId();
+  const std::optional<QString> me = SupabaseService::currentUserId();
   std::vector<Item> items;
   QPointer<ContractHubScreen> self(this);
   for (const Entry& e : entries) {

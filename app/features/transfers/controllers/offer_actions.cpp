@@ -29,17 +29,6 @@ namespace qor {
 
 namespace {
 
-std::optional<QString> signedInRiderId() {
-  try {
-    if (!SupabaseService::isInitialized()) return std::nullopt;
-    const auto user = SupabaseService::currentUser();
-    if (!user || user->id.isEmpty()) return std::nullopt;
-    return user->id;
-  } catch (...) {
-    return std::nullopt;
-  }
-}
-
 QCoro::Task<> discordPrompt(QWidget* view, TransferOffer offer) {
   const std::optional<QString> rider = OfferActions::currentRider()();
   if (!rider || *rider != offer.riderId) co_return;
@@ -210,7 +199,7 @@ QCoro::Task<bool> counterFlow(const OfferGateway* gateway, QPointer<QWidget> vie
 }  // namespace
 
 OfferActions::CurrentRider& OfferActions::currentRider() {
-  static CurrentRider hook = signedInRiderId;
+  static CurrentRider hook = &SupabaseService::currentUserId;
   return hook;
 }
 
@@ -220,7 +209,7 @@ OfferActions::JoinedTeam& OfferActions::onJoinedTeam() {
 }
 
 void OfferActions::resetHooksForTesting() {
-  currentRider() = signedInRiderId;
+  currentRider() = &SupabaseService::currentUserId;
   onJoinedTeam() = discordPrompt;
 }
 
