@@ -6,7 +6,11 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
 #include "app/features/stage_page/views/results/result_moments.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/list_row.h"
+#include "lib/ui/list/painted_list.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 
@@ -18,8 +22,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace qor {
 
@@ -27,19 +34,12 @@ namespace {
 
 constexpr int kBadge = 26;
 constexpr int kTimeWidth = 64;
-constexpr int kEmptyHeight = 40;
 const QString kEmptyText = QStringLiteral("No results recorded for this stage yet.");
 
 QColor withAlpha(QColor c, double alpha) {
   c.setAlphaF(static_cast<float>(alpha));
   return c;
 }
-
-// The chips and marks of a row, right to left from the time column.
-struct RowLayout {
-  QRect badge, name, team, time, points, counted;
-  QList<QRect> chips;
-};
 
 }  // namespace
 
@@ -51,102 +51,26 @@ std::optional<QColor> podiumColor(std::optional<qint64> place) {
   return std::nullopt;
 }
 
-StageResultsBoard::StageResultsBoard(QList<StageResult> results, bool byDivision, bool showCounted,
-                                     std::optional<QString> highlightRiderId, QWidget* parent)
-    : QWidget(parent),
-      results_(std::move(results)),
-      byDivision_(byDivision),
-      showCounted_(showCounted),
-      highlight_(std::move(highlightRiderId)) {
-  setObjectName(QStringLiteral("stage-results-board"));
-  setMouseTracking(true);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  for (const StageResult& r : results_)
-    if (r.finishTimeMs) {
-      leaderMs_ = r.finishTimeMs;
-      break;
-    }
-}
-
-std::optional<qint64> StageResultsBoard::placeOf(const StageResult& r) const {
-  // In the whole stage a row the backend gave no finish position reads 0;
-  // it shows as "DNF" too rather than as a place 0.
-  return resultPlace(r, byDivision_);
-}
-
-QList<StageResultsBoard::Chip> StageResultsBoard::chipsOf(const StageResult& r) const {
-  QList<Chip> chips;
-  if (r.greenPoints > 0)
-    chips.append({QString::number(r.greenPoints), QorColors::jerseyGreen(), QStringLiteral("Sprint points")});
-  if (r.redPoints > 0)
-    chips.append({QString::number(r.redPoints), QorColors::jerseyPolkaDot(), QStringLiteral("KOM points")});
-  if (r.bonusSeconds > 0)
-    chips.append({QStringLiteral("\u2212") + QString::number(r.bonusSeconds) + QStringLiteral("s"),
-                  QorColors::legible(QorColors::jerseyYellow()), QStringLiteral("Time bonus (GC)")});
-  return chips;
-}
-
-StageResultsBoard::RowText StageResultsBoard::rowText(int index) const {
-  const StageResult& r = results_.at(index);
-  RowText t;
-  const auto place = placeOf(r);
-  t.place = place ? QString::number(*place) : QStringLiteral("DNF");
-  t.name = r.riderName;
-  t.team = r.teamName.value_or(QString());
-  if (r.stagePoints) t.points = QString::number(*r.stagePoints) + QStringLiteral(" pts");
-  if (!r.finishTimeMs) {
-    t.time = QStringLiteral("—");
-  } else if (const auto gap = formatGap(r.finishTimeMs, leaderMs_); gap && !gap->isEmpty()) {
-    t.time = *gap;
-  } else {
-    t.time = formatRaceClock(*r.finishTimeMs);
-    t.timeBold = true;
+// One line of the board, painted by the list.
+class ResultListRow : public ui::ListRow {
+ public:
+  ResultListRow(const StageResultsBoard* board, int index) : board_(board), index_(index) {}
+  int height(int) const override { return StageResultsBoard::kRowHeight; }
+  void paint(QPainter& p, const QRect& row, const ui::ListRowState& state) const override;
+  QString accessibleText() const override {
+    const StageResultsBoard::RowText t = board_->rowText(index_);
+    return t.place + QStringLiteral(" ") + t.name + QStringLiteral(", ") + t.time;
   }
-  t.counted = showCounted_ && r.teamCounted.value_or(false);
-  t.isMe = highlight_ && !r.riderId.isEmpty() && r.riderId == *highlight_;
-  for (const Chip& c : chipsOf(r)) t.chips.append(c.text);
-  return t;
-}
+  QString key() const override { return board_->rowKey(index_); }
 
-QString StageResultsBoard::rowKey(int index) const {
-  const StageResult& r = results_.at(index);
-  return r.riderId.isEmpty() ? QString() : QStringLiteral("result-row-") + r.riderId;
-}
+ private:
+  const StageResultsBoard* board_;
+  int index_;
+};
 
-QRect StageResultsBoard::rowRect(int index) const {
-  return QRect(0, index * (kRowHeight + 1), width(), kRowHeight);
-}
-
-int StageResultsBoard::rowAt(const QPoint& pos) const {
-  if (results_.isEmpty() || pos.y() < 0) return -1;
-  const int index = pos.y() / (kRowHeight + 1);
-  if (index >= results_.size() || !rowRect(index).contains(pos)) return -1;
-  return index;
-}
-
-QSize StageResultsBoard::sizeHint() const {
-  if (results_.isEmpty()) return {320, kEmptyHeight};
-  return {640, static_cast<int>(results_.size()) * (kRowHeight + 1) - 1};
-}
-
-QSize StageResultsBoard::minimumSizeHint() const { return {240, sizeHint().height()}; }
-
-void StageResultsBoard::openRider(QWidget* context, const QString& riderId) {
-  if (routing::Router* router = routing::Router::of(context)) {
-    auto pending = router->push(QStringLiteral("/peloton?rider=") + routing::RouteLocation::encodePathSegment(riderId));
-    startDetached(std::move(pending));
-  }
-}
-
-void StageResultsBoard::paintEvent(QPaintEvent* event) {
-  QPainter p(this);
+void ResultListRow::paint(QPainter& p, const QRect& row, const ui::ListRowState&) const {
+  p.save();
   p.setRenderHint(QPainter::Antialiasing);
-  if (results_.isEmpty()) {
-    p.setFont(QorType::font(13));
-    p.setPen(QorColors::textMuted());
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, kEmptyText);
-    return;
-  }
   const QFont badgeFont = QorType::font(12, 700);
   const QFont nameBold = QorType::font(14, 700);
   const QFont nameMedium = QorType::font(14, 500);
@@ -156,20 +80,15 @@ void StageResultsBoard::paintEvent(QPaintEvent* event) {
   QFont timeBold = timeFont;
   timeBold.setWeight(QFont::Bold);
 
-  // Only the rows that the exposed area touches.
-  const int first = std::max(0, event->rect().top() / (kRowHeight + 1));
-  const int last = std::min(static_cast<int>(results_.size()) - 1, event->rect().bottom() / (kRowHeight + 1));
-  for (int i = first; i <= last; ++i) {
-    const StageResult& r = results_.at(i);
-    const RowText t = rowText(i);
-    const QRect row = rowRect(i);
-    if (i > 0) p.fillRect(QRect(0, row.top() - 1, width(), 1), QorColors::borderSubtle());
-    if (t.isMe || i == hover_) {
+    const StageResult& r = board_->result(index_);
+    const StageResultsBoard::RowText t = board_->rowText(index_);
+    if (index_ > 0) p.fillRect(QRect(row.left(), row.top(), row.width(), 1), QorColors::borderSubtle());
+    if (t.isMe) {
       QPainterPath bg;
-      bg.addRoundedRect(row, 6, 6);
-      p.fillPath(bg, t.isMe ? withAlpha(QorColors::primary(), 0.12) : withAlpha(QorColors::textPrimary(), 0.04));
+      bg.addRoundedRect(row.adjusted(0, 1, 0, 0), 6, 6);
+      p.fillPath(bg, withAlpha(QorColors::primary(), 0.12));
     }
-    const auto place = placeOf(r);
+    const auto place = resultPlace(r, board_->byDivision());
     const auto podium = podiumColor(place);
     const QRect badge(row.left() + 4, row.center().y() - kBadge / 2, kBadge, kBadge);
     QPainterPath badgePath;
@@ -190,7 +109,7 @@ void StageResultsBoard::paintEvent(QPaintEvent* event) {
     p.setPen(t.timeBold ? QorColors::textPrimary() : QorColors::textSecondary());
     p.drawText(time, Qt::AlignRight | Qt::AlignVCenter, t.time);
     right = time.left() - 8;
-    const QList<Chip> chips = chipsOf(r);
+    const QList<StageResultsBoard::Chip> chips = board_->chipsOf(r);
     const QFontMetrics sm(smallBold);
     for (auto it = chips.crbegin(); it != chips.crend(); ++it) {
       const int w = sm.horizontalAdvance(it->text) + 12;
@@ -247,14 +166,112 @@ void StageResultsBoard::paintEvent(QPaintEvent* event) {
       p.drawText(QRect(teamLeft, row.top() + 28, teamWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
                  QFontMetrics(small).elidedText(t.team, Qt::ElideRight, teamWidth));
     }
+  p.restore();
+}
+
+StageResultsBoard::StageResultsBoard(QList<StageResult> results, bool byDivision, bool showCounted,
+                                     std::optional<QString> highlightRiderId, QWidget* parent)
+    : QWidget(parent),
+      results_(std::move(results)),
+      byDivision_(byDivision),
+      showCounted_(showCounted),
+      highlight_(std::move(highlightRiderId)) {
+  setObjectName(QStringLiteral("stage-results-board"));
+  for (const StageResult& r : results_)
+    if (r.finishTimeMs) {
+      leaderMs_ = r.finishTimeMs;
+      break;
+    }
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (results_.isEmpty()) {
+    auto* empty = new QorTextLine(kEmptyText);
+    empty->setObjectName(QStringLiteral("stage-results-board-empty"));
+    empty->setTextFont(QorType::font(13));
+    empty->setColor(&QorColors::textMuted);
+    layout->addWidget(empty);
+    return;
+  }
+  model_ = new ui::ListModel(this);
+  std::vector<ui::ListModel::RowPtr> rows;
+  for (int i = 0; i < results_.size(); ++i) rows.push_back(std::make_unique<ResultListRow>(this, i));
+  model_->setRows(std::move(rows));
+  list_ = new ui::PaintedList;
+  list_->setObjectName(QStringLiteral("stage-results-list"));
+  list_->setFitToRows(true);
+  list_->setEstimatedRowHeight(kRowHeight);
+  list_->setModel(model_);
+  list_->viewport()->installEventFilter(this);
+  list_->viewport()->setMouseTracking(true);
+  connect(list_, &ui::PaintedList::activated, this, [this](int index) {
+    if (index >= 0 && index < results_.size() && !results_.at(index).riderId.isEmpty())
+      openRider(this, results_.at(index).riderId);
+  });
+  layout->addWidget(list_);
+}
+
+
+QList<StageResultsBoard::Chip> StageResultsBoard::chipsOf(const StageResult& r) const {
+  QList<Chip> chips;
+  if (r.greenPoints > 0)
+    chips.append({QString::number(r.greenPoints), QorColors::jerseyGreen(), QStringLiteral("Sprint points")});
+  if (r.redPoints > 0)
+    chips.append({QString::number(r.redPoints), QorColors::jerseyPolkaDot(), QStringLiteral("KOM points")});
+  if (r.bonusSeconds > 0)
+    chips.append({QStringLiteral("\u2212") + QString::number(r.bonusSeconds) + QStringLiteral("s"),
+                  QorColors::legible(QorColors::jerseyYellow()), QStringLiteral("Time bonus (GC)")});
+  return chips;
+}
+
+StageResultsBoard::RowText StageResultsBoard::rowText(int index) const {
+  const StageResult& r = results_.at(index);
+  RowText t;
+  // In the whole stage a row without a finish position reads 0; it shows
+  // as "DNF" too rather than as a place 0.
+  const auto place = resultPlace(r, byDivision_);
+  t.place = place ? QString::number(*place) : QStringLiteral("DNF");
+  t.name = r.riderName;
+  t.team = r.teamName.value_or(QString());
+  if (r.stagePoints) t.points = QString::number(*r.stagePoints) + QStringLiteral(" pts");
+  if (!r.finishTimeMs) {
+    t.time = QStringLiteral("—");
+  } else if (const auto gap = formatGap(r.finishTimeMs, leaderMs_); gap && !gap->isEmpty()) {
+    t.time = *gap;
+  } else {
+    t.time = formatRaceClock(*r.finishTimeMs);
+    t.timeBold = true;
+  }
+  t.counted = showCounted_ && r.teamCounted.value_or(false);
+  t.isMe = highlight_ && !r.riderId.isEmpty() && r.riderId == *highlight_;
+  for (const Chip& c : chipsOf(r)) t.chips.append(c.text);
+  return t;
+}
+
+QString StageResultsBoard::rowKey(int index) const {
+  const StageResult& r = results_.at(index);
+  return r.riderId.isEmpty() ? QString() : QStringLiteral("result-row-") + r.riderId;
+}
+
+QRect StageResultsBoard::rowRect(int index) const { return list_ ? list_->rowRect(index) : QRect(); }
+
+void StageResultsBoard::openRider(QWidget* context, const QString& riderId) {
+  if (routing::Router* router = routing::Router::of(context)) {
+    auto pending = router->push(QStringLiteral("/peloton?rider=") + routing::RouteLocation::encodePathSegment(riderId));
+    startDetached(std::move(pending));
   }
 }
 
 QString StageResultsBoard::tooltipAt(const QPoint& pos) const {
-  const int index = rowAt(pos);
+  if (!list_) return {};
+  int index = -1;
+  for (int i = 0; i < results_.size(); ++i)
+    if (list_->rowRect(i).contains(pos)) {
+      index = i;
+      break;
+    }
   if (index < 0) return {};
   const StageResult& r = results_.at(index);
-  const QRect row = rowRect(index);
+  const QRect row = list_->rowRect(index);
   int right = row.right() - 4 - kTimeWidth - 8;
   const QList<Chip> chips = chipsOf(r);
   const QFontMetrics sm(QorType::font(12, 700));
@@ -267,41 +284,15 @@ QString StageResultsBoard::tooltipAt(const QPoint& pos) const {
   return {};
 }
 
-bool StageResultsBoard::event(QEvent* event) {
-  if (event->type() == QEvent::ToolTip) {
+bool StageResultsBoard::eventFilter(QObject* watched, QEvent* event) {
+  if (list_ && watched == list_->viewport() && event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const QString tip = tooltipAt(help->pos());
     if (tip.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(help->globalPos(), tip, this);
+    else QToolTip::showText(help->globalPos(), tip, list_->viewport());
     return true;
   }
-  if (event->type() == QEvent::Leave && hover_ >= 0) {
-    hover_ = -1;
-    update();
-  }
-  return QWidget::event(event);
-}
-
-void StageResultsBoard::mouseMoveEvent(QMouseEvent* event) {
-  int index = rowAt(event->position().toPoint());
-  if (index >= 0 && results_.at(index).riderId.isEmpty()) index = -1;
-  if (index != hover_) {
-    hover_ = index;
-    setCursor(index >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    update();
-  }
-  QWidget::mouseMoveEvent(event);
-}
-
-void StageResultsBoard::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    const int index = rowAt(event->position().toPoint());
-    if (index >= 0 && !results_.at(index).riderId.isEmpty()) {
-      openRider(this, results_.at(index).riderId);
-      return;
-    }
-  }
-  QWidget::mouseReleaseEvent(event);
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace qor

@@ -10,13 +10,18 @@
 
 #include <optional>
 
+namespace qor::ui {
+class ListModel;
+class PaintedList;
+}  // namespace qor::ui
+
 namespace qor {
 
 // Place 1 the yellow jersey, 2 silver and 3 bronze (made legible); none otherwise.
 std::optional<QColor> podiumColor(std::optional<qint64> place);
 
-// A stage's result rows as one painted table (only the rows in view are
-// painted): place badge ("DNF" without a place), rider and team, the
+// A stage's result rows as one painted list of light rows (the kit's
+// painted list, fitted to its rows; only the rows in view are painted): place badge ("DNF" without a place), rider and team, the
 // counted mark, stage points, sprint/KOM/bonus chips and the time or the gap
 // to the first time. A tap on a row with a rider opens "/peloton?rider=<id>".
 // Without rows it reads "No results recorded for this stage yet.".
@@ -44,37 +49,35 @@ class StageResultsBoard : public QWidget {
   int rowCount() const { return static_cast<int>(results_.size()); }
   // "result-row-<rider>" of a row with a rider; empty otherwise.
   QString rowKey(int index) const;
+  // The row's rectangle in the list's viewport (none shown without rows).
   QRect rowRect(int index) const;
-  int rowAt(const QPoint& pos) const;
+  ui::PaintedList* list() const { return list_; }
   std::optional<qint64> leaderTimeMs() const { return leaderMs_; }
-
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
 
   static void openRider(QWidget* context, const QString& riderId);
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  bool event(QEvent* event) override;
-
- private:
   struct Chip {
     QString text;
     QColor color;
     QString tooltip;
   };
   QList<Chip> chipsOf(const StageResult& r) const;
-  std::optional<qint64> placeOf(const StageResult& r) const;
-  QString tooltipAt(const QPoint& pos) const;
+  const StageResult& result(int index) const { return results_.at(index); }
+  bool byDivision() const { return byDivision_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QString tooltipAt(const QPoint& viewportPos) const;
 
   QList<StageResult> results_;
   bool byDivision_;
   bool showCounted_;
   std::optional<QString> highlight_;
   std::optional<qint64> leaderMs_;
-  int hover_ = -1;
+  ui::PaintedList* list_ = nullptr;
+  ui::ListModel* model_ = nullptr;
 };
 
 }  // namespace qor
