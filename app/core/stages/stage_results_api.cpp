@@ -39,7 +39,8 @@ std::optional<qint64> intOf(const QJsonObject& row, const char* column, const ch
 // proxies accept.
 constexpr qsizetype kIdsPerRead = 100;
 
-QCoro::Task<QJsonArray> readByStages(QString table, QString select, QString divisionId, QStringList stageIds) {
+QCoro::Task<QJsonArray> readByStages(QString table, QString select, QString divisionId, QStringList stageIds,
+                                     QStringList key) {
   QJsonArray rows;
   for (qsizetype from = 0; from < stageIds.size(); from += kIdsPerRead) {
     const QStringList slice = stageIds.mid(from, kIdsPerRead);
@@ -48,7 +49,8 @@ QCoro::Task<QJsonArray> readByStages(QString table, QString select, QString divi
                            .select(select)
                            .eq(QStringLiteral("division_id"), divisionId)
                            .in(QStringLiteral("after_stage_id"), slice);
-    const QJsonArray got = co_await readAllRows(query);
+    auto pending = readAllRows(query, key);
+    const QJsonArray got = co_await std::move(pending);
     for (const QJsonValue& v : got) rows.append(v);
   }
   co_return rows;
@@ -100,9 +102,10 @@ QString JerseyHolder::title() const {
   return QStringLiteral("Red \u00B7 KOM");
 }
 
-QCoro::Task<QJsonArray> readAllRows(backend::RestQuery query, qint64 pageSize) {
+QCoro::Task<QJsonArray> readAllRows(backend::RestQuery query, QStringList key, qint64 pageSize) {
   QJsonArray rows;
-  const backend::RestQuery ordered = query.order(QStringLiteral("id"), backend::Order::Asc);
+  backend::RestQuery ordered = query;
+  for (const QString& column : key) ordered = ordered.order(column, backend::Order::Asc);
   for (qint64 from = 0;; from += pageSize) {
     const backend::RestQuery page = ordered.range(from, from + pageSize - 1);
     const auto answer = co_await page.execute();
@@ -158,7 +161,10 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
                    .select(QStringLiteral("*, riders(display_name), teams(id, name)"))
                    .eq(QStringLiteral("stage_id"), stage.id);
   if (divisionId) query = query.eq(QStringLiteral("division_id"), *divisionId);
-  const QJsonArray resultRows = co_await readAllRows(query);
+  QStringList resultsKey;
+  resultsKey << QStringLiteral("id");
+  auto resultsRead = readAllRows(query, resultsKey);
+  const QJsonArray resultRows = co_await std::move(resultsRead);
   QList<StageResult> rows;
   for (const QJsonValue& v : resultRows) rows.append(StageResult::fromMap(objectRow(v)));
   // Pages come by id; the view is by place, rows without one last.
@@ -215,10 +221,18 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
     r.teamCounted = r.teamId ? std::optional<bool>(counted.contains(i)) : std::nullopt;
   }
 
-  auto standingsRead = readByStages(QStringLiteral("team_standings"), QStringLiteral("*, teams(name)"), *divisionId,
-                                    stageIds);
-  auto jerseysRead = readByStages(QStringLiteral("jersey_standings"), QStringLiteral("*, riders(display_name)"),
-                                  *divisionId, stageIds);
+  // One row per stage and team, and per stage, jersey and rider: the page keys.
+  // Built without braced lists: their backing arrays trip GCC 12's coroutine frames.
+  QStringList standingsKey;
+  standingsKey << QStringLiteral("after_stage_id") << QStringLiteral("team_id");
+  QStringList jerseysKey;
+  jerseysKey << QStringLiteral("after_stage_id") << QStringLiteral("jersey") << QStringLiteral("rider_id");
+  const QString standingsTable = QStringLiteral("team_standings");
+  const QString standingsSelect = QStringLiteral("*, teams(name)");
+  const QString jerseysTable = QStringLiteral("jersey_standings");
+  const QString jerseysSelect = QStringLiteral("*, riders(display_name)");
+  auto standingsRead = readByStages(standingsTable, standingsSelect, *divisionId, stageIds, standingsKey);
+  auto jerseysRead = readByStages(jerseysTable, jerseysSelect, *divisionId, stageIds, jerseysKey);
   const QJsonArray standingRows = co_await std::move(standingsRead);
   const QJsonArray jerseyRows = co_await std::move(jerseysRead);
 

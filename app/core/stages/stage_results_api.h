@@ -16,7 +16,6 @@ namespace qor {
 
 // One rider's result on a stage.
 struct StageResult {
-  std::optional<QString> id;  // the result row's id
   QString riderId;            // empty: no rider linked
   QString riderName = QStringLiteral("Unknown rider");
   std::optional<QString> teamId;
@@ -28,6 +27,7 @@ struct StageResult {
   // column or another type is not known (none for a result without a team).
   std::optional<bool> teamCounted;
   qint64 finishPosition = 0;  // across the whole field; 0 when missing
+  std::optional<QString> id;  // the result row's id
   qint64 greenPoints = 0;     // sprint points
   qint64 redPoints = 0;       // KOM points
   qint64 bonusSeconds = 0;    // GC time bonus
@@ -120,8 +120,9 @@ class StagePageService {
                                                std::optional<QString> teamId);
 };
 
-// Every page of a read (pages of `pageSize` rows, ordered by "id" so that
-// pages are stable), so that a long table is not cut at the backend's row cap.
-QCoro::Task<QJsonArray> readAllRows(backend::RestQuery query, qint64 pageSize = 1000);
+// Every page of a read (pages of `pageSize` rows, ordered by `key`, columns
+// that together tell rows apart, so that pages are stable), so that a long
+// table is not cut at the backend's row cap.
+QCoro::Task<QJsonArray> readAllRows(backend::RestQuery query, QStringList key, qint64 pageSize = 1000);
 
 }  // namespace qor

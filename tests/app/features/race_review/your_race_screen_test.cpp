@@ -28,7 +28,8 @@ class YourRaceScreenTest : public test::EconomyViewTest {
     FeatureRegistry::instance().clear();
     installRaceReviewFeature(FeatureRegistry::instance());
     me = signIn();
-    backend.setTable("stages", rows(R"([{"id": "s3", "season_id": "se", "stage_number": 3, "name": "Stage 3",
+    backend.setTable("stages", rows(R"([{"id": "s2", "season_id": "se", "stage_number": 2, "name": "Stage 2"},
+      {"id": "s3", "season_id": "se", "stage_number": 3, "name": "Stage 3",
       "route_name": "Innsbruckring", "race_date": "2026-03-18T19:00:00Z"},
       {"id": "s4", "season_id": "se", "stage_number": 4, "name": "Stage 4"}])"));
     backend.setTable("seasons", rows(R"([{"id": "se", "max_race_lineup": 5}])"));
