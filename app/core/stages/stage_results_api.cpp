@@ -228,7 +228,9 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
   QStringList jerseysKey;
   jerseysKey << QStringLiteral("after_stage_id") << QStringLiteral("jersey") << QStringLiteral("rider_id");
   const QString standingsTable = QStringLiteral("team_standings");
-  const QString standingsSelect = QStringLiteral("*, teams(name)");
+  // Whole rows: the standings carry the team name as "team_name" here; an
+  // embedded "teams" name is read too where a backend sends one.
+  const QString standingsSelect = QStringLiteral("*");
   const QString jerseysTable = QStringLiteral("jersey_standings");
   const QString jerseysSelect = QStringLiteral("*, riders(display_name)");
   auto standingsRead = readByStages(standingsTable, standingsSelect, *divisionId, stageIds, standingsKey);

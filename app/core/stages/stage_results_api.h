@@ -55,10 +55,10 @@ struct TeamStageRow {
   QString teamId;
   QString teamName = QStringLiteral("Team");
   qint64 stagePoints = 0;               // of its counted riders on this stage
-  qint64 countedRiders = 0;
   std::optional<qint64> place;          // after the stage
   std::optional<qint64> points;         // after the stage
   std::optional<qint64> placesGained;   // since the previous stage with standings
+  qint64 countedRiders = 0;
   bool operator==(const TeamStageRow&) const = default;
 };
 

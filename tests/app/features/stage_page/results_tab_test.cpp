@@ -9,6 +9,7 @@
 #include "app/features/stage_page/views/results/stage_results_board.h"
 #include "app/features/stage_page/views/results/stage_results_tab.h"
 #include "lib/routing/router.h"
+#include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
@@ -65,7 +66,7 @@ class StageResultsTabTest : public test::StagePageTest {
     layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     window->show();
-    pumpEvents();
+    test::pumpEvents();
   }
   void clickBoardRow(StageResultsBoard* board, int index) {
     QTest::mouseClick(board->list()->viewport(), Qt::LeftButton, {}, board->rowRect(index).center());

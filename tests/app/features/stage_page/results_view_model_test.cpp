@@ -3,6 +3,7 @@
 // reveal rows and the podium choice with its user-bound timer.
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/stages/stage_results_view.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/features/stage_page/views/results/result_moments.h"
 #include "app/features/stage_page/views/results/stage_results_board.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
@@ -52,7 +53,7 @@ TEST(StageResultsCountedRows, FollowTheLineupSizeOrTheRowsOwnFlags) {
 
 TEST(StageResultsCountedRows, EqualPointsWithoutPlacesGoByResultId) {
   EXPECT_LT(scorerOrder(row("a", "t", 5, std::nullopt), row("b", "t", 5, std::nullopt)), 0);
-  EXPECT_GT(scorerOrder(row("a", "t", 5, 3), row("b", "t", 5, std::nullopt)), 0) << "an absent place goes after";
+  EXPECT_LT(scorerOrder(row("a", "t", 5, 3), row("b", "t", 5, std::nullopt)), 0) << "an absent place goes after";
   EXPECT_LT(scorerOrder(row("z", "t", 5, 3), row("b", "t", 5, 4)), 0);
 }
 
@@ -151,16 +152,16 @@ TEST_F(StageResultMomentsTest, ThePodiumTimerIsDroppedWhenTheUserChanges) {
   int fired = 0;
   schedulePodium([&fired] { ++fired; });
   clock.advance(std::chrono::milliseconds(1199));
-  pumpEvents();
+  test::pumpEvents();
   EXPECT_EQ(fired, 0);
   clock.advance(std::chrono::milliseconds(1));
-  pumpEvents();
+  test::pumpEvents();
   EXPECT_EQ(fired, 1) << "the same user: it plays";
 
   schedulePodium([&fired] { ++fired; });
   signInAs("rider@demo.qorvane.test");
   clock.advance(std::chrono::milliseconds(1200));
-  pumpEvents();
+  test::pumpEvents();
   EXPECT_EQ(fired, 1) << "another user signed in meanwhile: dropped";
 }
 
@@ -173,7 +174,7 @@ TEST_F(StageResultMomentsTest, ATeammatesPodiumIsChosenWhenTheUserIsOffIt) {
                          me, QStringLiteral("t1")};
   c.maybePodium(rows, true);
   clock.advance(std::chrono::milliseconds(1200));
-  pumpEvents();
+  test::pumpEvents();
   EXPECT_TRUE(ledger.isSeen(QStringLiteral("podium:s9:rider-m"))) << "the teammate in 2nd";
 }
 
