@@ -115,6 +115,8 @@ class LeagueHomeTest : public FakeBackendServiceTest {
                                             {"race_date", future}, {"world", "Watopia"}, {"distance_km", 42}},
                                 QJsonObject{{"id", "s5"}, {"season_id", "season-1"}, {"stage_number", 5}, {"name", "Coast"},
                                             {"race_date", future}}});
+    // The results read the season's line-up size beside the stages.
+    backend.setTable(QStringLiteral("seasons"), QJsonArray{QJsonObject{{"id", "season-1"}}});
     backend.setTable(QStringLiteral("riders"), QJsonArray{QJsonObject{{"id", "r1"}, {"display_name", "Ana Lind"}},
                                                           QJsonObject{{"id", "r2"}, {"display_name", "Bo Berg"}},
                                                           QJsonObject{{"id", "r3"}, {"display_name", "Cy Moss"}}});
