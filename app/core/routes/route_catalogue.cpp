@@ -87,4 +87,8 @@ QCoro::Task<std::optional<RouteFacts>> SupabaseRouteCatalogue::facts(qint64 rout
   co_return found;
 }
 
+void SupabaseRouteCatalogue::forget(qint64 routeId) {
+  facts_.remove(routeId);
+}
+
 }  // namespace qor

@@ -39,6 +39,9 @@ class RouteCatalogue {
   virtual QCoro::Task<std::optional<RouteFacts>> byName(QString world, QString routeName) = 0;
   // None for a route that does not exist (remembered too).
   virtual QCoro::Task<std::optional<RouteFacts>> facts(qint64 routeId) = 0;
+  // Drops the kept facts of one route, so the next read sees a profile an
+  // admin stored or cleared meanwhile.
+  virtual void forget(qint64 routeId) = 0;
 };
 
 class SupabaseRouteCatalogue final : public RouteCatalogue {
@@ -46,6 +49,7 @@ class SupabaseRouteCatalogue final : public RouteCatalogue {
   QCoro::Task<QList<RouteCatalogueEntry>> entries() override;
   QCoro::Task<std::optional<RouteFacts>> byName(QString world, QString routeName) override;
   QCoro::Task<std::optional<RouteFacts>> facts(qint64 routeId) override;
+  void forget(qint64 routeId) override;
 
  private:
   std::optional<QList<RouteCatalogueEntry>> entries_;

@@ -4,6 +4,7 @@
 #include "app/core/utils/record_format_error.h"
 
 #include <QJsonArray>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -30,6 +31,37 @@ RouteSegment segmentOf(const QJsonObject& row) {
 }
 
 }  // namespace
+
+QString ProfilePoint::toString() const {
+  return u'(' + QString::number(km, 'g', QLocale::FloatingPointShortest) + QStringLiteral(", ") +
+         QString::number(m, 'g', QLocale::FloatingPointShortest) + u')';
+}
+
+double RouteSegment::gainM() const {
+  if (elevationM) return *elevationM;
+  return std::max(0.0, toKm.value_or(0) - fromKm.value_or(0)) * 1000 * avgIncline.value_or(0) / 100;
+}
+
+std::optional<QList<ProfilePoint>> RouteFacts::profilePoints() const {
+  if (!profile.isArray()) return std::nullopt;
+  QList<ProfilePoint> points;
+  for (const QJsonValue& v : profile.toArray()) {
+    const QJsonArray pair = v.toArray();
+    if (v.isArray() && pair.size() >= 2 && pair.at(0).isDouble() && pair.at(1).isDouble())
+      points.append({pair.at(0).toDouble(), pair.at(1).toDouble()});
+  }
+  if (points.size() < 2) return std::nullopt;
+  return points;
+}
+
+QString RouteFacts::profileOrigin() const {
+  return profileMeta.value(QStringLiteral("origin")).toString() == QStringLiteral("lap") ? QStringLiteral("lap")
+                                                                                          : QStringLiteral("event");
+}
+
+bool RouteFacts::hasRecordedProfile() const {
+  return profileSource == QStringLiteral("ride") && profilePoints().has_value();
+}
 
 RouteFacts RouteFacts::fromRow(const QJsonObject& row) {
   RouteFacts f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/routes/profile_point.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -20,6 +22,13 @@ struct RouteSegment {
   std::optional<QString> climbType;
   std::optional<double> elevationM;
   std::optional<double> avgIncline;
+
+  bool isSprint() const { return type == QStringLiteral("sprint"); }
+  bool isClimb() const { return type == QStringLiteral("climb"); }
+  // Height gained over the segment: its own elevation, else its length times
+  // its average incline.
+  double gainM() const;
+  QString nameOrDefault() const { return name.value_or(QStringLiteral("Segment")); }
 
   bool operator==(const RouteSegment&) const = default;
 };
@@ -47,6 +56,14 @@ struct RouteFacts {
 
   // From a row with its nested "zwift_route_segments" and "zwift_segments".
   static RouteFacts fromRow(const QJsonObject& row);
+
+  // The stored ride, when "profile" is a list holding at least two [km, m]
+  // entries; malformed entries are skipped.
+  std::optional<QList<ProfilePoint>> profilePoints() const;
+  // Whether the stored ride covers one lap ("lap") or the race from its start ("event").
+  QString profileOrigin() const;
+  // A stored ride the profile builder follows instead of approximating.
+  bool hasRecordedProfile() const;
 
   bool operator==(const RouteFacts&) const = default;
 };

@@ -3,11 +3,11 @@
 #include "app/core/kit/kit_hash.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/strict_fields.h"
+#include "app/core/utils/graphemes.h"
 #include "lib/base/error.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -41,19 +41,6 @@ std::optional<QString> trimmedOrNone(const std::optional<QString>& text) {
   QString t = text->trimmed();
   if (t.isEmpty()) return std::nullopt;
   return t;
-}
-
-// The first `count` user-perceived characters: an emoji, a flag or a letter
-// with its accents is one, never split inside.
-QString firstGraphemes(const QString& text, int count) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  qsizetype cut = 0;
-  for (int seen = 0; seen < count; ++seen) {
-    const qsizetype next = finder.toNextBoundary();
-    if (next <= 0) break;
-    cut = next;
-  }
-  return text.left(cut);
 }
 
 QString shortMark(const QString& word) {

@@ -14,4 +14,10 @@ QLabel* qorPlainLabel(const QString& text, const QorTextStyle& style, const QStr
   return label;
 }
 
+QLabel* qorFlowLabel(const QString& text, const QorTextStyle& style, const QString& key) {
+  QLabel* label = qorPlainLabel(text, style, key);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return label;
+}
+
 }  // namespace qor

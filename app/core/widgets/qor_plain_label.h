@@ -11,5 +11,8 @@ namespace qor {
 // A wrapping label of outside or fixed text, shown as plain text (never rich
 // text) in `style`; `key` becomes its object name when given.
 QLabel* qorPlainLabel(const QString& text, const QorTextStyle& style, const QString& key = {});
+// The same label for a column it must not widen: it wraps to whatever width
+// the layout gives it and asks for none of its own (long names, notes).
+QLabel* qorFlowLabel(const QString& text, const QorTextStyle& style, const QString& key = {});
 
 }  // namespace qor

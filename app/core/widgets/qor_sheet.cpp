@@ -102,6 +102,19 @@ QorModal::QorModal(QWidget* window, Options options)
 
 QorModal::~QorModal() {
   if (stack_) stack_->remove(this, false);
+  // Destroyed unanswered (its window went first): the caller still waits on
+  // the answer. It reads as dismissed, from the event loop, once the window
+  // and what the caller guards are gone; a wait that never ends would keep
+  // the caller's coroutine alive for good.
+  if (!done_.isCompleted()) {
+    auto done = done_;
+    QMetaObject::invokeMethod(
+        qApp,
+        [done]() mutable {
+          if (!done.isCompleted()) done.complete(std::nullopt);
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 QorModal* QorModal::open(QWidget* context, Builder builder, Options options) {

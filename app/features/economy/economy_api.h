@@ -9,6 +9,8 @@
 #include "app/features/economy/services/current_user_id.h"
 #include "app/features/economy/services/economy_service.h"
 #include "app/features/economy/services/paged_rows.h"
+// Entry counts and ledger race names, which the weekday races read too.
+#include "app/features/economy/services/race_refs.h"
 // The contract views other pages hold: the rider's release-request panel and
 // the staff card of open requests with their actions and gateway, the
 // rider's actions bar and the viewer's role, the contract card, and the

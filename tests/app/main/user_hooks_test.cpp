@@ -105,6 +105,8 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      "app mode",
                                                      // the home's race reminders and official mail count
                                                      "home",
+                                                     // the mail cache and badge
+                                                     "mail",
                                                      // the standings history cache
                                                      "standings"}));
 

@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_procedures.h"
 
 #include "tests/support/fake_backend/fake_availability.h"
+#include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
@@ -12,6 +13,7 @@
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_transfers.h"
+#include "tests/support/fake_backend/fake_weekday_races.h"
 
 namespace qor::test {
 
@@ -20,6 +22,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRiderSignUps(backend);
   installFakeRaceReview(backend);
   installFakeAvailability(backend);
+  installFakeRouteProfiles(backend);
   installFakeLineups(backend);
   installFakeTeamTools(backend);
   installFakeTeamSite(backend);
@@ -28,6 +31,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRenewals(backend);
   installFakeRoster(backend);
   installFakeMail(backend);
+  installFakeWeekdayRaces(backend);
   seedFakeDemoMail(backend);
 }
 

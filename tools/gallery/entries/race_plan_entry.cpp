@@ -27,7 +27,7 @@ StageProfile profile() {
                                  .type = QStringLiteral("sprint")},
                     RouteSegment{.ord = 2, .fromKm = 7.0, .toKm = 9.0, .name = QStringLiteral("Volcano KOM"),
                                  .type = QStringLiteral("climb"), .elevationM = 120.0}};
-  return *StageProfile::fromRoute(route, 2);
+  return buildStageProfile(route, 2);
 }
 
 RacePlan plan() {

@@ -1,30 +1,6 @@
 #include "app/core/feedback/broadcast/broadcast_text.h"
 
-#include <QTextBoundaryFinder>
-
 namespace qor {
-
-namespace {
-
-int graphemeCount(const QString& text) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  int count = 0;
-  while (finder.toNextBoundary() > 0) ++count;
-  return count;
-}
-
-}  // namespace
-
-QString firstGraphemes(const QString& text, int count) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  qsizetype cut = 0;
-  for (int seen = 0; seen < count; ++seen) {
-    const qsizetype next = finder.toNextBoundary();
-    if (next <= 0) break;
-    cut = next;
-  }
-  return text.left(cut);
-}
 
 QString broadcastTeamTag(const QString& tagOrName) {
   const QString upper = tagOrName.toUpper();

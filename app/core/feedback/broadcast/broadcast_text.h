@@ -1,12 +1,10 @@
 #pragma once
 
+#include "app/core/utils/graphemes.h"
+
 #include <QString>
 
 namespace qor {
-
-// The first `count` characters a reader sees: an emoji, a flag or a letter
-// with its accents counts as one and is never cut inside.
-QString firstGraphemes(const QString& text, int count);
 
 // A team's short code on the broadcast name plates: its tag, else its name,
 // in capitals; longer than four characters it keeps its first three

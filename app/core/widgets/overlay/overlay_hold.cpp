@@ -7,7 +7,7 @@
 namespace qor {
 
 OverlayHold::OverlayHold(QorModal* layer) : layer_(layer) {
-  if (layer_) layer_->hold(+1);
+  if (layer) layer->hold(+1);
 }
 
 OverlayHold OverlayHold::of(const QWidget* widget) {
@@ -32,7 +32,7 @@ OverlayHold& OverlayHold::operator=(OverlayHold&& other) noexcept {
 }
 
 void OverlayHold::release() {
-  if (QorModal* layer = layer_.data()) layer->hold(-1);
+  if (auto* layer = qobject_cast<QorModal*>(layer_.data())) layer->hold(-1);
   layer_ = nullptr;
 }
 

@@ -29,7 +29,10 @@ class OverlayHold {
   bool isHolding() const { return !layer_.isNull(); }
 
  private:
-  QPointer<QorModal> layer_;
+  // A plain object guard: a hold may end while its layer is being torn down
+  // (a child of the layer going with it), when the layer is no longer a
+  // QorModal and must not be cast to one.
+  QPointer<QObject> layer_;
 };
 
 }  // namespace qor

@@ -16,8 +16,9 @@ QString openerDate(const std::optional<QDateTime>& raceDate) {
 
 std::optional<OpenerStage> openerStageOf(const Stage& stage, const RouteFacts& facts) {
   const int laps = static_cast<int>(std::clamp<qint64>(stage.laps, 1, 99));
-  std::optional<StageProfile> profile = StageProfile::fromRoute(facts, laps);
-  if (!profile) return std::nullopt;
+  // A route without a length has nothing to draw in the strip.
+  if (facts.distanceKm.value_or(0) <= 0) return std::nullopt;
+  std::optional<StageProfile> profile = buildStageProfile(facts, laps);
   OpenerStage s;
   s.number = stage.stageNumber;
   s.name = stage.name;

@@ -51,30 +51,30 @@ double ProfilePainter::spanKm(const StageProfile& profile) {
 
 double ProfilePainter::minM(const StageProfile& profile) {
   if (profile.points.isEmpty()) return 0;
-  double m = profile.points.first().elevationM;
-  for (const StageProfilePoint& pt : profile.points) m = std::min(m, pt.elevationM);
+  double m = profile.points.first().m;
+  for (const ProfilePoint& pt : profile.points) m = std::min(m, pt.m);
   return m;
 }
 
 double ProfilePainter::maxM(const StageProfile& profile) {
   if (profile.points.isEmpty()) return 0;
-  double m = profile.points.first().elevationM;
-  for (const StageProfilePoint& pt : profile.points) m = std::max(m, pt.elevationM);
+  double m = profile.points.first().m;
+  for (const ProfilePoint& pt : profile.points) m = std::max(m, pt.m);
   return m;
 }
 
 double ProfilePainter::altitudeAt(const StageProfile& profile, double km) {
-  const QList<StageProfilePoint>& pts = profile.points;
+  const QList<ProfilePoint>& pts = profile.points;
   if (pts.isEmpty()) return 0;
-  if (km <= pts.first().km) return pts.first().elevationM;
+  if (km <= pts.first().km) return pts.first().m;
   for (qsizetype i = 1; i < pts.size(); ++i) {
     if (km <= pts[i].km) {
       const double span = pts[i].km - pts[i - 1].km;
-      if (span <= 0) return pts[i].elevationM;
-      return pts[i - 1].elevationM + (pts[i].elevationM - pts[i - 1].elevationM) * (km - pts[i - 1].km) / span;
+      if (span <= 0) return pts[i].m;
+      return pts[i - 1].m + (pts[i].m - pts[i - 1].m) * (km - pts[i - 1].km) / span;
     }
   }
-  return pts.last().elevationM;
+  return pts.last().m;
 }
 
 void ProfilePainter::paint(QPainter& p, QSizeF size) const {
@@ -96,9 +96,9 @@ void ProfilePainter::paint(QPainter& p, QSizeF size) const {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath line;
-  line.moveTo(x(profile.points.first().km), y(profile.points.first().elevationM));
+  line.moveTo(x(profile.points.first().km), y(profile.points.first().m));
   for (qsizetype i = 1; i < profile.points.size(); ++i)
-    line.lineTo(x(profile.points[i].km), y(profile.points[i].elevationM));
+    line.lineTo(x(profile.points[i].km), y(profile.points[i].m));
   QPainterPath area = line;
   area.lineTo(x(profile.points.last().km), g);
   area.lineTo(x(profile.points.first().km), g);
@@ -133,11 +133,11 @@ void ProfilePainter::paint(QPainter& p, QSizeF size) const {
     label(p, labelFont, 11, 600, QColor::fromRgba(kGrey), QPointF(0, 0),
           QString::number(std::llround(hi.value_or(maxM(profile)))) + QStringLiteral(" m"), false);
 
-    for (const StageProfileMarker& m : profile.markers) {
-      const double mx = x(m.km);
+    for (const ProfileMarker& m : profile.markers) {
+      const double mx = x(m.atKm);
       if (mx > shown + 1) continue;
-      const double my = y(altitudeAt(profile, m.km));
-      if (m.kind == StageProfileMarker::Kind::finish) {
+      const double my = y(altitudeAt(profile, m.atKm));
+      if (m.kind == ProfileMarkerKind::finish) {
         p.fillRect(QRectF(mx - 1, my - 20, 1.5, 20), QColor::fromRgba(kLightInk));
         for (int row = 0; row < 3; ++row)
           for (int col = 0; col < 4; ++col)
@@ -145,7 +145,7 @@ void ProfilePainter::paint(QPainter& p, QSizeF size) const {
                        QColor::fromRgba((row + col) % 2 ? kDarkInk : kLightInk));
         continue;
       }
-      const bool sprint = m.kind == StageProfileMarker::Kind::sprint;
+      const bool sprint = m.kind == ProfileMarkerKind::sprint;
       p.setPen(QPen(QColor::fromRgba(kLightInk), 1.5));
       p.drawLine(QPointF(mx, my - 4), QPointF(mx, my - 12));
       p.setPen(Qt::NoPen);

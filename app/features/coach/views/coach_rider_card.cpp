@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/coach/services/coach_teams.h"
 #include "lib/base/clock.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -21,17 +22,6 @@ namespace qor {
 namespace {
 
 constexpr char16_t kEditIcon = 0xe3c9;
-
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 QColor conditionTone(const std::optional<QString>& condition) {
   const QString c = condition.value_or(QString());
@@ -188,7 +178,7 @@ CoachRiderCard::CoachRiderCard(const CoachRider& rider, const TeamCoachView& vie
   QString title = rider.name;
   if (rider.specialty && !rider.specialty->isEmpty())
     title += QStringLiteral(" \u00b7 ") + QString(*rider.specialty).replace(u'_', u' ');
-  auto* name = plain(title, QorType::bodyStyle(QorColors::textPrimary(), 700), QStringLiteral("coach-name-") + id);
+  auto* name = qorFlowLabel(title, QorType::bodyStyle(QorColors::textPrimary(), 700), QStringLiteral("coach-name-") + id);
   name->setWordWrap(false);
   QWidget* chip = nullptr;
   if (view.canViewAvailability || view.canEditCondition) {
@@ -200,7 +190,7 @@ CoachRiderCard::CoachRiderCard(const CoachRider& rider, const TeamCoachView& vie
   std::vector<Item> lines;
   lines.push_back(Row{gap(QorSpace::s8), grow(name), when(chip != nullptr, chip)});
   if (rider.conditionNotes && !rider.conditionNotes->isEmpty())
-    lines.push_back(plain(QStringLiteral("Note: ") + *rider.conditionNotes, QorType::captionStyle(QorColors::textSecondary()),
+    lines.push_back(qorFlowLabel(QStringLiteral("Note: ") + *rider.conditionNotes, QorType::captionStyle(QorColors::textSecondary()),
                           QStringLiteral("coach-notes-") + id));
   if (view.canViewAvailability && view.nextStageId) {
     const StageAvailability answer = rider.effective.value_or(StageAvailability::unknown);
@@ -211,12 +201,12 @@ CoachRiderCard::CoachRiderCard(const CoachRider& rider, const TeamCoachView& vie
               (rider.reserve ? QStringLiteral("reserve") : QStringLiteral("starts in slot ") + QString::number(rider.slot.value_or(0)));
     auto* icon = new QorIconGlyph(answerIcon(answer), 16, answerColor(answer));
     lines.push_back(Row{gap(QorSpace::s6), icon,
-                        grow(plain(next, QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("coach-next-") + id))});
+                        grow(qorFlowLabel(next, QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("coach-next-") + id))});
   }
-  lines.push_back(plain(coachLoadLine(rider, now), QorType::captionStyle(QorColors::textSecondary()),
+  lines.push_back(qorFlowLabel(coachLoadLine(rider, now), QorType::captionStyle(QorColors::textSecondary()),
                         QStringLiteral("coach-load-") + id));
   if (rider.training)
-    lines.push_back(plain(coachTrainingLine(rider, now),
+    lines.push_back(qorFlowLabel(coachTrainingLine(rider, now),
                           QorType::captionStyle(rider.training->shared ? QorColors::textSecondary() : QorColors::textMuted()),
                           QStringLiteral("coach-training-") + id));
   Column{padding(QorSpace::s16, QorSpace::s12), gap(QorSpace::s4), std::move(lines)}.into(this);

@@ -9,6 +9,7 @@
 #include "app/core/utils/permission_errors.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/coach/coach_api.h"
 #include "app/features/coach/views/coach_rider_card.h"
 #include "lib/base/unhandled.h"
@@ -26,17 +27,6 @@ namespace qor {
 namespace {
 
 constexpr char16_t kCoachIcon = 0xea78;  // self_improvement
-
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 QString nextStageLine(const TeamCoachView& v) {
   if (!v.nextStageId) return QStringLiteral("No published stage ahead.");
@@ -150,12 +140,12 @@ void CoachView::rebuild() {
     }
     std::vector<Item> items;
     items.push_back(Row{gap(QorSpace::s8),
-                        grow(Column{gap(QorSpace::s2), plain(QStringLiteral("COACH"), QorType::captionStyle(QorColors::textMuted(), 800)),
-                                    plain(v.teamName, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("coach-team-name"))}),
+                        grow(Column{gap(QorSpace::s2), qorFlowLabel(QStringLiteral("COACH"), QorType::captionStyle(QorColors::textMuted(), 800)),
+                                    qorFlowLabel(v.teamName, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("coach-team-name"))}),
                         refresh, when(switcher != nullptr, switcher)});
-    items.push_back(plain(nextStageLine(v), QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("coach-next")));
+    items.push_back(qorFlowLabel(nextStageLine(v), QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("coach-next")));
     if (v.riders.isEmpty())
-      items.push_back(plain(QStringLiteral("No racing riders on the roster."), QorType::bodyStyle(QorColors::textMuted()),
+      items.push_back(qorFlowLabel(QStringLiteral("No racing riders on the roster."), QorType::bodyStyle(QorColors::textMuted()),
                             QStringLiteral("coach-no-riders")));
     const bool canEdit = v.canEditCondition && bool(coachAvailabilityHooks().editCondition);
     for (const CoachRider& r : v.riders) {
@@ -163,7 +153,7 @@ void CoachView::rebuild() {
       if (canEdit) edit = [this, r] { editCondition(r); };
       items.push_back(new CoachRiderCard(r, v, edit));
     }
-    items.push_back(plain(QStringLiteral("No form or fitness numbers here: Qorvane Dizuro's form model is being rebuilt. "
+    items.push_back(qorFlowLabel(QStringLiteral("No form or fitness numbers here: Qorvane Dizuro's form model is being rebuilt. "
                                          "Race load comes from the league's results; training load from ") +
                               kCoachTrainingService + QStringLiteral(", only for riders who share it."),
                           QorType::captionStyle(QorColors::textMuted()), QStringLiteral("coach-note")));

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/base/checked_number.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -27,17 +28,6 @@ bool awarded(const QJsonObject& row) {
 QString idOf(const QJsonObject& row) {
   const QJsonValue id = row.value(u"id");
   return id.isString() ? id.toString() : QString::number(jsonInteger<qint64>(id, OutOfRange::saturate).value_or(0));
-}
-
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
 }
 
 }  // namespace
@@ -71,22 +61,22 @@ TrophyRowView::TrophyRowView(const QJsonObject& row, std::function<void()> onDel
   using namespace ui;
   const QString id = idOf(row);
   setObjectName(QStringLiteral("trophy-row-") + id);
-  auto* symbol = plain(trophySymbol(row), QorTextStyle{QorType::font(18), QorColors::textPrimary()},
+  auto* symbol = qorFlowLabel(trophySymbol(row), QorTextStyle{QorType::font(18), QorColors::textPrimary()},
                        QStringLiteral("trophy-symbol-") + id);
   symbol->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   symbol->setFont(QorType::font(18));
   const QJsonValue title = row.value(u"title");
   std::vector<Item> text;
-  text.push_back(plain(title.isString() ? title.toString() : QStringLiteral("Trophy"),
+  text.push_back(qorFlowLabel(title.isString() ? title.toString() : QStringLiteral("Trophy"),
                        QorType::bodyStyle(QorColors::textPrimary(), 700), QStringLiteral("trophy-title-") + id));
   const QString detail = trophyDetailLine(row);
   if (!detail.isEmpty())
-    text.push_back(plain(detail, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("trophy-detail-") + id));
+    text.push_back(qorFlowLabel(detail, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("trophy-detail-") + id));
   QWidget* trailing = nullptr;
   if (awarded(row)) {
-    text.push_back(plain(QStringLiteral("Awarded by the league \u2014 can't be removed"),
+    text.push_back(qorFlowLabel(QStringLiteral("Awarded by the league \u2014 can't be removed"),
                          QorType::captionStyle(QorColors::textMuted()), QStringLiteral("trophy-awarded-note-") + id));
-    auto* league = plain(QStringLiteral("League"), QorType::captionStyle(QorColors::textMuted(), 700),
+    auto* league = qorFlowLabel(QStringLiteral("League"), QorType::captionStyle(QorColors::textMuted(), 700),
                          QStringLiteral("trophy-awarded-") + id);
     league->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     league->setWordWrap(false);

@@ -1,27 +1,11 @@
 #include "app/features/home/models/team_report_values.h"
 
+#include "app/core/utils/graphemes.h"
 #include "app/features/home/views/rl_zone_color.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace qor {
-
-namespace {
-
-// The first `count` characters a user sees (grapheme clusters).
-QString firstGraphemes(const QString& text, int count) {
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-  qsizetype end = 0;
-  for (int i = 0; i < count; ++i) {
-    const qsizetype next = finder.toNextBoundary();
-    if (next < 0) break;
-    end = next;
-  }
-  return text.left(end);
-}
-
-}  // namespace
 
 QString teamReportInitials(const QString& name) {
   static const QRegularExpression blanks(QStringLiteral("\\s+"));

@@ -78,8 +78,8 @@ std::optional<double> KeyMoment::kmOn(const StageProfile* profile) const {
   if (kind == KeyMomentKind::finish) return profile ? std::optional<double>(profile->totalKm) : km;
   if (km) return km;
   if (profile && segmentOrd)
-    for (const StageProfileMarker& marker : profile->markers)
-      if (marker.segmentOrd == segmentOrd && (!lap || marker.lap == *lap)) return marker.km;
+    for (const ProfileMarker& marker : profile->markers)
+      if (marker.ord == segmentOrd && (!lap || marker.lap == *lap)) return marker.atKm;
   return std::nullopt;
 }
 
@@ -97,14 +97,14 @@ KeyMoment KeyMoment::copyWith(const QString& newDescription) const {
 
 QList<KeyMoment> suggestedKeyMoments(const StageProfile& profile) {
   QList<KeyMoment> moments;
-  for (const StageProfileMarker& marker : profile.markers) {
-    if (marker.kind == StageProfileMarker::Kind::finish || !marker.segmentOrd) continue;
+  for (const ProfileMarker& marker : profile.markers) {
+    if (marker.kind == ProfileMarkerKind::finish || !marker.ord) continue;
     KeyMoment moment;
-    moment.kind = marker.kind == StageProfileMarker::Kind::sprint ? KeyMomentKind::sprint : KeyMomentKind::kom;
-    moment.segmentOrd = marker.segmentOrd;
+    moment.kind = marker.kind == ProfileMarkerKind::sprint ? KeyMomentKind::sprint : KeyMomentKind::kom;
+    moment.segmentOrd = marker.ord;
     moment.lap = marker.lap;
-    moment.km = marker.km;
-    moment.kmMark = kmText(marker.km);
+    moment.km = marker.atKm;
+    moment.kmMark = kmText(marker.atKm);
     moments.append(moment);
   }
   KeyMoment finish;

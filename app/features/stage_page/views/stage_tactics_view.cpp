@@ -30,7 +30,7 @@ StagePlanSection::Inputs planInputs(const StageTacticsView::Inputs& in, const st
   plan.stageLabel = stageLabel(in.stage);
   plan.laps = static_cast<int>(in.stage.laps);
   plan.facts = in.facts;
-  if (in.facts) plan.profile = StageProfile::fromRoute(*in.facts, plan.laps);
+  if (in.facts) plan.profile = buildStageProfile(*in.facts, plan.laps);
   plan.myRole = roleOf(status);
   return plan;
 }

@@ -1,6 +1,6 @@
 #include "app/features/standings/screens/standings_boards_view.h"
 
-#include "app/core/theme/qor_button_style.h"
+#include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
@@ -8,6 +8,9 @@
 #include "app/core/utils/rider_rules.h"
 #include "app/core/utils/season_mvp.h"
 #include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/person_ref.h"
+#include "app/core/widgets/person_tap.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
@@ -18,18 +21,17 @@
 #include "app/features/standings/widgets/standings_card_body.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
-#include "lib/ui/list/list_model.h"
-#include "lib/ui/list/painted_list.h"
-#include "lib/ui/list/table_row.h"
+#include "lib/ui/motion/animation.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedWidget>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -72,63 +74,188 @@ QWidget* emptyLine(const QString& text, const QString& key) {
   return line;
 }
 
-// A jersey board on the kit's painted table: place, rider, value.
-ui::PaintedList* jerseyTable(const QList<JerseyStandingRow>& rows, const QString& key, QObject* owner) {
-  auto* model = new ui::ListModel(owner);
-  std::vector<ui::ListModel::RowPtr> items;
-  for (const JerseyStandingRow& row : rows)
-    items.push_back(std::make_unique<ui::TableRow>(
-        QStringList{QString::number(row.position), row.displayName, jerseyValueText(row)},
-        QStringLiteral("jersey-row-") + row.riderId));
-  model->setRows(std::move(items));
-  auto* list = new ui::PaintedList;
-  list->setObjectName(key);
-  list->setFitToRows(true);
-  list->setModel(model);
-  list->setColumns({{QStringLiteral("POS"), 40, 10, 0, Qt::AlignLeft},
-                    {QStringLiteral("RIDER"), 120, 10, 1, Qt::AlignLeft},
-                    {QStringLiteral("VALUE"), 72, 10, 0, Qt::AlignRight}});
-  return list;
+const QColor kGold = QColor::fromRgba(0xFFFFD700);
+const QColor kSilver = QColor::fromRgba(0xFFB0C4DE);
+const QColor kBronze = QColor::fromRgba(0xFFCD7F32);
+
+QColor medalColor(int index) {
+  return index == 0 ? kGold : index == 1 ? kSilver : kBronze;
 }
 
-// One jersey's board; in a card of its own with the subtitle when `subtitle` is given.
-QWidget* jerseyBoard(const QString& title, const QList<JerseyStandingRow>& rows, const QString& emptyText,
-                     const QString& key, bool loading, std::optional<std::optional<QString>> subtitle = std::nullopt) {
-  using namespace ui;
-  auto* host = new QWidget;
-  host->setObjectName(key);
-  QWidget* body = loading         ? boardSkeleton(QStringLiteral("Loading ") + title, 5)
-                  : rows.isEmpty() ? emptyLine(emptyText, key + QStringLiteral("-empty"))
-                                   : static_cast<QWidget*>(jerseyTable(rows, key + QStringLiteral("-table"), host));
-  if (subtitle) {
-    Column{new StandingsCardBody(title, *subtitle, Column{body, Stretch{}}.widget())}.into(host);
-  } else {
-    Column{gap(8), standingsCapsLabel(title), body, Stretch{}}.into(host);
+QColor alpha(QColor c, double a) {
+  c.setAlphaF(std::clamp(a, 0.0, 1.0));
+  return c;
+}
+
+// A round disc in a medal colour with the place in black.
+class MedalDisc : public QWidget {
+ public:
+  MedalDisc(int place, QColor color) : place_(place), color_(color) { setFixedSize(20, 20); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color_);
+    p.drawEllipse(QRectF(rect()));
+    p.setPen(Qt::black);
+    p.setFont(QorType::font(11, 900));
+    p.drawText(rect(), Qt::AlignCenter, QString::number(place_));
   }
-  return host;
+
+ private:
+  int place_;
+  QColor color_;
+};
+
+// A thin bar of a fraction of the width, growing from 0 when it is shown.
+class GrowingBar : public QWidget {
+ public:
+  GrowingBar(double fraction, QColor color, double height, std::chrono::milliseconds duration)
+      : fraction_(std::clamp(fraction, 0.0, 1.0)), color_(color), grow_(this, [this] { update(); }) {
+    setObjectName(QStringLiteral("standings-overview-bar"));
+    setProperty("fraction", fraction_);
+    setFixedHeight(int(std::ceil(height)));
+    height_ = height;
+    if (qorAnimate(this)) grow_.start(duration, CubicBezier{0.33, 1.0, 0.68, 1.0});
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const double t = grow_.isRunning() ? grow_.progress() : 1.0;
+    const double w = fraction_ * t * width();
+    if (w <= 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, w, 0);
+    fill.setColorAt(0, color_);
+    fill.setColorAt(1, alpha(color_, 0.3));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(0, 0, w, height_), height_ / 2, height_ / 2);
+  }
+
+ private:
+  double fraction_;
+  QColor color_;
+  double height_ = 2;
+  Animation grow_;
+};
+
+// A card with a gradient fill and a border, painted behind its children.
+class TintedCard : public QWidget {
+ public:
+  TintedCard(QColor from, QColor to, QColor border, qreal radius = 12)
+      : from_(from), to_(to), border_(border), radius_(radius) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient fill(box.topLeft(), box.bottomRight());
+    fill.setColorAt(0, from_);
+    fill.setColorAt(1, to_);
+    p.setPen(QPen(border_, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(box, radius_, radius_);
+  }
+
+ private:
+  QColor from_, to_, border_;
+  qreal radius_;
+};
+
+PersonRef personOfRow(const JerseyStandingRow& row) {
+  PersonRef person;
+  person.riderId = row.riderId;
+  person.name = row.displayName;
+  person.avatarUrl = row.avatarUrl.value_or(QString());
+  return person;
 }
 
-// One jersey's leaders on the overview: the first three lines of its board.
-QWidget* overviewJersey(const QString& emoji, const QString& title, const QList<JerseyStandingRow>& rows,
+// One jersey's leaders on the overview: medal discs, avatars, names, values
+// and a bar against the leader per line; a single "—" line without riders.
+QWidget* overviewJersey(QColor color, const QString& emoji, const QString& title, const QList<JerseyStandingRow>& rows,
                         const QString& key) {
   using namespace ui;
-  auto* host = new QWidget;
-  host->setObjectName(key);
-  std::vector<Item> lines;
-  lines.push_back(standingsCapsLabel(emoji + u' ' + title.toUpper()));
-  if (rows.isEmpty()) lines.push_back(standingsText(QStringLiteral("\u2014"), 13, 500, &QorColors::textMuted));
+  auto* emojiText = standingsText(emoji, rows.isEmpty() ? 18 : 14, 400, &QorColors::textPrimary);
+  auto* titleText = new QorTextLine(title.toUpper());
+  QFont titleFont = QorType::font(12, 800);
+  titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+  titleText->setTextFont(titleFont);
+  titleText->setColor(QorColors::legible(color));
+  titleText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  if (rows.isEmpty()) {
+    auto* card = new TintedCard(alpha(QorColors::surface(), 0.3), alpha(QorColors::surface(), 0.3), alpha(color, 0.25));
+    card->setObjectName(key);
+    auto* dash = standingsText(QStringLiteral("\u2014"), 13, 500, &QorColors::textMuted);
+    Row{padding(12, 10, 12, 10), gap(8), emojiText, grow(titleText), dash}.into(card);
+    return card;
+  }
+  auto* card = new TintedCard(alpha(color, 0.08), alpha(QorColors::surface(), 0.3), alpha(color, 0.3));
+  card->setObjectName(key);
+  const JerseyStandingRow& leader = rows.first();
+  auto* divider = new QWidget;
+  divider->setFixedHeight(1);
+  divider->setAutoFillBackground(true);
+  QPalette pal = divider->palette();
+  pal.setColor(QPalette::Window, QorColors::borderSubtle());
+  divider->setPalette(pal);
+  std::vector<Item> lines{Row{gap(8), emojiText, grow(titleText)}, divider};
   for (int i = 0; i < rows.size(); ++i) {
     const JerseyStandingRow& row = rows[i];
-    auto* name = standingsText(QString::number(i + 1) + QStringLiteral(".  ") + formatRiderName(row.displayName), 13,
-                               i == 0 ? 700 : 500, i == 0 ? &QorColors::textPrimary : &QorColors::textSecondary);
+    const bool first = i == 0;
+    auto* name = standingsText(formatRiderName(row.displayName), first ? 13 : 12, first ? 700 : 500,
+                               first ? &QorColors::textPrimary : &QorColors::textSecondary);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* value = standingsText(jerseyValueText(row), 12, 800, &QorColors::textPrimary);
-    value->setTabular(true);
-    lines.push_back(Row{gap(8), grow(name), value});
+    auto* value = new JerseyStandingValue(row, leader, 12, 800, color);
+    auto* avatar = new AvatarCircle(row.avatarUrl.value_or(QString()), row.displayName, row.riderId, 26);
+    auto* line = Row{gap(8), new MedalDisc(i + 1, medalColor(i)), avatar, grow(name), value}.widget();
+    auto* tap = new PersonTap(personOfRow(row), line, true);
+    tap->setObjectName(key + QStringLiteral("-rider-") + row.riderId);
+    lines.push_back(Column{gap(4), tap,
+                           new GrowingBar(jerseyBarFraction(row, leader), color, 1.5,
+                                          std::chrono::milliseconds(700 + 200 * i))}
+                        .widget());
   }
-  lines.push_back(Stretch{});
-  Column{gap(6), lines}.into(host);
-  return host;
+  Column{padding(12, 10, 12, 8), gap(10), lines}.into(card);
+  return card;
+}
+
+// The first six teams with their board position, badge, name, points and a
+// bar against the leader's points.
+QWidget* overviewTeamList(const QList<TeamStandingRow>& rows) {
+  using namespace ui;
+  if (rows.isEmpty())
+    return emptyLine(QStringLiteral("No team standings yet."), QStringLiteral("standings-overview-no-teams"));
+  const qint64 lead = rows.first().totalPoints;
+  std::vector<Item> items;
+  for (int i = 0; i < rows.size(); ++i) {
+    const TeamStandingRow& row = rows[i];
+    const double fraction = lead >= 1 ? std::clamp(double(row.totalPoints) / double(lead), 0.0, 1.0) : 0.0;
+    auto* place = new QorTextLine(QString::number(row.position));
+    place->setTextFont(QorType::font(14, 900));
+    if (i < 3) place->setColor(medalColor(i));
+    else place->setColor(std::function<QColor()>(&QorColors::textMuted));
+    place->setFixedWidth(28);
+    auto* badge = new TeamBadge(row.teamId, TeamBadgeSize::s, row.teamName);
+    auto* name = standingsText(row.teamName, 14, 700, &QorColors::textPrimary);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* points = standingsText(QString::number(row.totalPoints) + QStringLiteral(" pts"), 12, 800,
+                                 &QorColors::textPrimary);
+    points->setTabular(true);
+    auto* card = new TintedCard(alpha(QorColors::surface(), 0.4 - 0.04 * i), alpha(QorColors::surface(), 0.4 - 0.04 * i),
+                                i == 0 ? alpha(kGold, 0.4) : QorColors::borderSubtle(), 10);
+    card->setObjectName(QStringLiteral("standings-overview-team-") + row.teamId);
+    card->setProperty("barFraction", fraction);
+    Column{padding(12, 8, 12, 8), gap(6), Row{gap(8), place, badge, grow(name), points},
+           new GrowingBar(fraction, QorColors::primary(), 2, std::chrono::milliseconds(700 + 60 * i))}
+        .into(card);
+    items.push_back(card);
+  }
+  return Column{gap(6), items}.widget();
 }
 
 QWidget* overviewBody(const StandingsBoardsInput& in) {
@@ -159,88 +286,66 @@ QWidget* overviewBody(const StandingsBoardsInput& in) {
     card->setObjectName(QStringLiteral("standings-season-card"));
     blocks.push_back(card);
   }
-  blocks.push_back(standingsCapsLabel(QStringLiteral("JERSEY LEADERS")));
-  blocks.push_back(Grid{minColumnWidth(220), maxColumns(3), gap(16),
-                        overviewJersey(QStringLiteral("\U0001F7E1"), QStringLiteral("General Classification"),
-                                       l.yellow.mid(0, 3), QStringLiteral("standings-overview-gc")),
-                        overviewJersey(QStringLiteral("\U0001F7E2"), QStringLiteral("Sprint"), l.green.mid(0, 3),
-                                       QStringLiteral("standings-overview-sprint")),
-                        overviewJersey(QStringLiteral("\U0001F534"), QStringLiteral("King of Mountains"),
-                                       l.red.mid(0, 3), QStringLiteral("standings-overview-kom"))}
+  blocks.push_back(Column{gap(10), standingsCapsLabel(QStringLiteral("JERSEY LEADERS")),
+                          Grid{minColumnWidth(260), maxColumns(3), gap(10),
+                               overviewJersey(QorColors::jerseyYellow(), QStringLiteral("\U0001F7E1"),
+                                              QStringLiteral("General Classification"), l.yellow.mid(0, 3),
+                                              QStringLiteral("standings-overview-gc")),
+                               overviewJersey(QorColors::jerseyGreen(), QStringLiteral("\U0001F7E2"),
+                                              QStringLiteral("Sprint"), l.green.mid(0, 3),
+                                              QStringLiteral("standings-overview-sprint")),
+                               overviewJersey(QorColors::jerseyPolkaDot(), QStringLiteral("\U0001F534"),
+                                              QStringLiteral("King of Mountains"), l.red.mid(0, 3),
+                                              QStringLiteral("standings-overview-kom"))}}
                        .widget());
-  blocks.push_back(standingsCapsLabel(QStringLiteral("TEAM STANDINGS")));
-  if (l.teams.isEmpty()) blocks.push_back(emptyLine(QStringLiteral("No team standings yet."), QStringLiteral("standings-overview-no-teams")));
-  const QList<TeamStandingRow> top = l.teams.mid(0, 6);
-  for (int i = 0; i < top.size(); ++i) {
-    const TeamStandingRow& row = top[i];
-    auto* place = standingsText(QString::number(row.position), 14, 900, &QorColors::textPrimary);
-    place->setFixedWidth(28);
-    auto* name = standingsText(row.teamName, 14, 700, &QorColors::textPrimary);
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* points = standingsText(QString::number(row.totalPoints) + QStringLiteral(" pts"), 12, 800,
-                                 &QorColors::textPrimary);
-    points->setTabular(true);
-    auto* line = Row{gap(8), place, grow(name), points}.widget();
-    line->setObjectName(QStringLiteral("standings-overview-team-") + row.teamId);
-    blocks.push_back(line);
-  }
+  blocks.push_back(Column{gap(10), standingsCapsLabel(QStringLiteral("TEAM STANDINGS")),
+                          overviewTeamList(l.teams.mid(0, 6))}
+                       .widget());
   blocks.push_back(Stretch{});
-  return Column{gap(12), blocks}.widget();
+  return Column{gap(16), blocks}.widget();
 }
+
+struct JerseyBoard {
+  StandingsJersey jersey;
+  QString title;
+  QString tableTitle;
+  QString emptyText;
+  const QList<JerseyStandingRow>* rows;
+};
 
 QWidget* jerseysBody(const StandingsBoardsInput& in) {
   using namespace ui;
-  auto* host = new QWidget;
-  auto* stack = new QStackedWidget;
-  const StandingsLatest& l = in.latest;
-  stack->addWidget(jerseyBoard(QStringLiteral("YELLOW JERSEY  \u00b7  GENERAL CLASSIFICATION"), l.yellow,
-                               QStringLiteral("No GC standings yet."), QStringLiteral("standings-jersey-gc"), in.loading,
-                               in.subtitle));
-  stack->addWidget(jerseyBoard(QStringLiteral("GREEN JERSEY  \u00b7  SPRINT"), l.green,
-                               QStringLiteral("No sprint standings yet."), QStringLiteral("standings-jersey-points"),
-                               in.loading, in.subtitle));
-  stack->addWidget(jerseyBoard(QStringLiteral("RED JERSEY  \u00b7  KING OF THE MOUNTAINS"), l.red,
-                               QStringLiteral("No KOM standings yet."), QStringLiteral("standings-jersey-kom"),
-                               in.loading, in.subtitle));
-  auto* all = Grid{minColumnWidth(300), maxColumns(3), gap(8),
-                   jerseyBoard(QStringLiteral("GC"), l.yellow, QStringLiteral("No GC standings yet."),
-                               QStringLiteral("standings-jersey-all-gc"), in.loading),
-                   jerseyBoard(QStringLiteral("POINTS"), l.green, QStringLiteral("No sprint standings yet."),
-                               QStringLiteral("standings-jersey-all-points"), in.loading),
-                   jerseyBoard(QStringLiteral("KOM"), l.red, QStringLiteral("No KOM standings yet."),
-                               QStringLiteral("standings-jersey-all-kom"), in.loading)}
-                  .widget();
-  stack->addWidget(new StandingsCardBody(QStringLiteral("JERSEY STANDINGS"), in.subtitle, all));
-  // The choice row: GC first; the chosen chip is drawn selected.
-  auto* choices = new QWidget;
-  auto* choiceRow = new QHBoxLayout(choices);
-  choiceRow->setContentsMargins(0, 0, 0, 0);
-  choiceRow->setSpacing(8);
-  const QStringList labels{QStringLiteral("GC"), QStringLiteral("Points"), QStringLiteral("KOM"), QStringLiteral("All")};
-  const QStringList keys{QStringLiteral("gc"), QStringLiteral("points"), QStringLiteral("kom"), QStringLiteral("all")};
-  QList<QPushButton*> buttons;
-  for (int i = 0; i < labels.size(); ++i) {
-    auto* button = new QPushButton(labels[i]);
-    button->setObjectName(QStringLiteral("standings-jersey-choice-") + keys[i]);
-    button->setCheckable(true);
-    button->setChecked(i == 0);
-    qorSetButtonKind(button, i == 0 ? QorButtonKind::filled : QorButtonKind::outlined);
-    buttons << button;
-    choiceRow->addWidget(button);
-  }
-  choiceRow->addStretch();
-  for (int i = 0; i < buttons.size(); ++i)
-    QObject::connect(buttons[i], &QPushButton::clicked, stack, [stack, buttons, i] {
-      stack->setCurrentIndex(i);
-      for (int j = 0; j < buttons.size(); ++j) {
-        buttons[j]->setChecked(j == i);
-        qorSetButtonKind(buttons[j], j == i ? QorButtonKind::filled : QorButtonKind::outlined);
-        buttons[j]->update();
-      }
-    });
-  stack->setObjectName(QStringLiteral("standings-jersey-stack"));
-  Column{gap(12), choices, stack, Stretch{}}.into(host);
-  return host;
+  const std::shared_ptr<StandingsViewState> view = in.view;
+  const StandingsLatest latest = in.latest;
+  const std::optional<QString> subtitle = in.loading && !in.season ? std::nullopt : in.subtitle;
+  const bool loading = in.loading;
+  auto* tab = new StandingsJerseysTab(view->jersey, [view, latest, subtitle, loading](StandingsJersey choice) -> QWidget* {
+    const std::array<JerseyBoard, 3> boards{
+        JerseyBoard{StandingsJersey::gc, QStringLiteral("Yellow jersey  \u00b7  General classification"),
+                    QStringLiteral("GC"), QStringLiteral("No GC standings yet."), &latest.yellow},
+        JerseyBoard{StandingsJersey::points, QStringLiteral("Green jersey  \u00b7  Sprint"), QStringLiteral("POINTS"),
+                    QStringLiteral("No sprint standings yet."), &latest.green},
+        JerseyBoard{StandingsJersey::kom, QStringLiteral("Red jersey  \u00b7  King of the mountains"),
+                    QStringLiteral("KOM"), QStringLiteral("No KOM standings yet."), &latest.red}};
+    if (choice == StandingsJersey::all) {
+      std::vector<Item> tables;
+      for (const JerseyBoard& b : boards)
+        tables.push_back(new JerseyStandingsTable(standingsJerseyColor(b.jersey), b.tableTitle, *b.rows, loading));
+      auto* grid = Grid{minColumnWidth(300), maxColumns(3), gap(8), tables}.widget();
+      auto* card = new StandingsCardBody(QStringLiteral("JERSEY STANDINGS"), subtitle, grid);
+      card->setObjectName(QStringLiteral("standings-jersey-all"));
+      return card;
+    }
+    const JerseyBoard& b = boards[size_t(choice)];
+    auto* body = new LeaderboardBody(b.title, subtitle, standingsJerseyColor(b.jersey), *b.rows, loading, b.emptyText,
+                                     view->showSeason.value(int(choice), true));
+    body->setObjectName(QStringLiteral("standings-jersey-") + standingsJerseyKey(choice));
+    QObject::connect(body, &LeaderboardBody::showSeasonChanged, body,
+                     [view, choice](bool season) { view->showSeason.insert(int(choice), season); });
+    return body;
+  });
+  QObject::connect(tab, &StandingsJerseysTab::jerseyChanged, tab, [view](StandingsJersey j) { view->jersey = j; });
+  return tab;
 }
 
 // The table with the side list beside it in an expanded window (1024 px and
@@ -278,17 +383,17 @@ class TeamsSplit : public QWidget {
 
 }  // namespace
 
-QString jerseyValueText(const JerseyStandingRow& row) {
-  if (row.jersey == u"yellow") return formatRaceClock(std::isfinite(row.totalValue) ? qint64(std::clamp(row.totalValue, 0.0, 1e15)) : 0);
-  return QString::number(std::isfinite(row.totalValue) ? std::llround(std::clamp(row.totalValue, -1e15, 1e15)) : 0);
-}
-
-QWidget* standingsTeamsV2Body(const QList<TeamStandingRow>& rows, const StandingsV2Data& data) {
+QWidget* standingsTeamsV2Body(const QList<TeamStandingRow>& rows, const StandingsV2Data& data,
+                              std::shared_ptr<StandingsViewState> view) {
   using namespace ui;
   auto* host = new QWidget;
   host->setObjectName(QStringLiteral("standings-teams-v2"));
   QWidget* hero = StandingsGoUpHero::shows(rows, data) ? new StandingsGoUpHero(rows, data) : nullptr;
   auto* table = new StandingsTableV2(rows, data);
+  if (view) {
+    table->setShowAll(view->showAllTeams);
+    QObject::connect(table, &StandingsTableV2::showAllChanged, table, [view](bool all) { view->showAllTeams = all; });
+  }
   QWidget* how = standingsHowSection(data, zoneP(data), zoneR(data));
   QWidget* side = how;
   if (StandingsCompareSection::shows(rows, data)) {
@@ -302,6 +407,7 @@ QWidget* standingsTeamsV2Body(const QList<TeamStandingRow>& rows, const Standing
 
 QWidget* buildStandingsBoards(StandingsBoardsInput in) {
   using namespace ui;
+  if (!in.view) in.view = std::make_shared<StandingsViewState>();
   QWidget* content = nullptr;
   switch (in.tab) {
     case 0:
@@ -316,12 +422,12 @@ QWidget* buildStandingsBoards(StandingsBoardsInput in) {
       QWidget* body = in.loading ? boardSkeleton(QStringLiteral("Loading team standings"), 6)
                       : in.latest.teams.isEmpty()
                           ? emptyLine(QStringLiteral("No team standings yet."), QStringLiteral("standings-teams-empty"))
-                          : standingsTeamsV2Body(in.latest.teams, in.data);
+                          : standingsTeamsV2Body(in.latest.teams, in.data, in.view);
       content = new StandingsCardBody(QStringLiteral("TEAM STANDINGS"), in.subtitle, body);
       break;
     }
     default:
-      content = new StandingsCardBody(QStringLiteral("HISTORY"), in.subtitle, new PastSeasonsList);
+      content = new StandingsCardBody(QStringLiteral("HISTORY"), in.subtitle, new PastSeasonsList(in.view->pastSeasons));
       break;
   }
   auto* scroll = scrolled(content);

@@ -2,14 +2,29 @@
 
 #include "app/core/models/standings_latest.h"
 #include "app/features/standings/v2/standings_v2_data.h"
+#include "app/features/standings/widgets/jersey_standings.h"
+#include "app/features/standings/widgets/past_seasons_list.h"
 
 #include <QString>
 
+#include <QHash>
+
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace qor {
+
+// What the user chose on the tabs, kept by the screen so that a quiet
+// rebuild with new boards shows the same choices.
+struct StandingsViewState {
+  StandingsJersey jersey = StandingsJersey::gc;
+  QHash<int, bool> showSeason;  // per jersey choice; true when absent
+  bool showAllTeams = false;
+  std::shared_ptr<std::optional<PastSeasonsList::Memo>> pastSeasons =
+      std::make_shared<std::optional<PastSeasonsList::Memo>>();
+};
 
 // What the tab bodies are built from.
 struct StandingsBoardsInput {
@@ -19,6 +34,7 @@ struct StandingsBoardsInput {
   bool loading = false;
   StandingsLatest latest;
   StandingsV2Data data;
+  std::shared_ptr<StandingsViewState> view;  // a fresh state when none
 };
 
 // The body of one standings tab: 0 the overview card, 1 the jersey boards,
@@ -27,9 +43,7 @@ QWidget* buildStandingsBoards(StandingsBoardsInput input);
 
 // The Teams tab's body: the go-up hero, the zone table and, beside it from
 // 1024 px (below it in narrower windows), the how section.
-QWidget* standingsTeamsV2Body(const QList<TeamStandingRow>& rows, const StandingsV2Data& data);
-
-// A jersey row's value: race time for the yellow board ("m:ss" / "h:mm:ss"), points otherwise.
-QString jerseyValueText(const JerseyStandingRow& row);
+QWidget* standingsTeamsV2Body(const QList<TeamStandingRow>& rows, const StandingsV2Data& data,
+                              std::shared_ptr<StandingsViewState> view = {});
 
 }  // namespace qor

@@ -304,7 +304,8 @@ QWidget* StandingsScreen::buildTab(int index) {
                              .subtitle = subtitle(),
                              .loading = loading_,
                              .latest = latest_,
-                             .data = v2()};
+                             .data = v2(),
+                             .view = view_};
   QWidget* body = buildStandingsBoards(std::move(input));
   Column{gap(12), padding(0, 12, 0, 0), when(notice != nullptr, notice), when(!history, buildHeader()), grow(body)}
       .into(host);

@@ -2,6 +2,7 @@
 
 #include "app/core/models/standings_latest.h"
 #include "app/core/widgets/qor_screen.h"
+#include "app/features/standings/screens/standings_boards_view.h"
 #include "app/features/standings/v2/standings_v2_data.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace qor {
@@ -41,6 +43,7 @@ class StandingsScreen : public QorScreen {
   void selectDivision(const QString& id);
   // The subtitle of the cards; none while loading with no season.
   std::optional<QString> subtitle() const;
+  const StandingsViewState& viewState() const { return *view_; }
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
@@ -73,6 +76,8 @@ class StandingsScreen : public QorScreen {
   bool boardRequested_ = false;
   bool switching_ = false;
   bool v2Queued_ = false;
+  // The jersey choice, "Show all" and the past seasons survive rebuilds.
+  std::shared_ptr<StandingsViewState> view_ = std::make_shared<StandingsViewState>();
 };
 
 }  // namespace qor

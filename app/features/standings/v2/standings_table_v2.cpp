@@ -6,12 +6,14 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/motion/qor_drawn_move.h"
+#include "app/features/standings/v2/standings_memory.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "lib/ui/text/tabular_text.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -58,6 +60,7 @@ const ui::ColumnSlot* slotOf(const ui::ListRowState& state, const TableLook& loo
 struct TeamCells {
   QString place;
   int move = 0;
+  bool bareMove = false;  // the arrow without the number
   QList<int> form;
   QString average;
   QString gap;
@@ -122,7 +125,7 @@ class TeamRow : public ui::ListRow {
       p.translate(r->left() + 2, r->center().y() - 7);
       ArrowPainter{dir, 1.0, color}.paint(p, QSizeF(12, 14));
       p.restore();
-      if (dir != 0) {
+      if (dir != 0 && !cells_.bareMove) {
         p.setFont(QorType::font(11, 800));
         p.setPen(color);
         p.drawText(QRectF(r->left() + 15, r->top(), r->width() - 15, r->height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -263,6 +266,11 @@ void StandingsTableV2::setShowAll(bool showAll) {
   if (showAll_ == showAll) return;
   showAll_ = showAll;
   rebuild();
+  Q_EMIT showAllChanged(showAll_);
+}
+
+QString StandingsTableV2::memoryScope(const TeamStandingRow& row) {
+  return QStringLiteral("teams:") + (row.divisionId && !row.divisionId->isEmpty() ? *row.divisionId : QStringLiteral("all"));
 }
 
 void StandingsTableV2::resizeEvent(QResizeEvent* event) {
@@ -327,7 +335,32 @@ void StandingsTableV2::rebuild() {
     const TeamStageHistory* team = data_.history ? data_.history->team(row.teamId) : nullptr;
     TeamCells cells;
     cells.place = QString::number(row.position);
-    cells.move = team ? int(std::clamp<qint64>(team->move(), -999, 999)) : 0;
+    if (data_.history) {
+      cells.move = team ? int(std::clamp<qint64>(team->move(), -999, 999)) : 0;
+    } else {
+      // Without the stage history: the move since the places an earlier
+      // visit stored on this device, worked out once per team.
+      if (!placeMoves_.contains(row.teamId)) {
+        const QString scope = memoryScope(row);
+        const int place = int(std::clamp<qint64>(row.position, -1000000, 1000000));
+        StandingsMemory::instance().record(scope, row.teamId, place);
+        std::optional<int> move;
+        if (const auto before = StandingsMemory::instance().before(scope))
+          if (const auto it = before->constFind(row.teamId); it != before->constEnd() && *it != place)
+            move = std::clamp(*it - place, -999, 999);
+        placeMoves_.insert(row.teamId, move);
+        if (move && !bareTimer_.isActive() && !movesBare_) {
+          QPointer<StandingsTableV2> self(this);
+          bareTimer_ = clock().singleShot(std::chrono::seconds(2), [self] {
+            if (!self) return;
+            self->movesBare_ = true;
+            self->rebuild();
+          });
+        }
+      }
+      cells.move = placeMoves_.value(row.teamId).value_or(0);
+      cells.bareMove = movesBare_;
+    }
     if (team)
       for (const int rank : team->stageRanks) cells.form.append(rank);
     cells.average = team && team->stagesRaced() > 0 ? QString::number(std::llround(team->average()))

@@ -2,6 +2,9 @@
 
 #include "app/core/models/team_standing_row.h"
 #include "app/features/standings/v2/standings_v2_data.h"
+#include "lib/base/clock.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QWidget>
@@ -43,7 +46,14 @@ class StandingsTableV2 : public QWidget {
 
   const Zones& zones() const { return zones_; }
   bool showsAll() const { return showAll_; }
+  // The scope of the stored places a team row is measured against.
+  static QString memoryScope(const TeamStandingRow& row);
   void setShowAll(bool showAll);
+
+ Q_SIGNALS:
+  void showAllChanged(bool showAll);
+
+ public:
   ui::PaintedList* list() const { return list_; }
   // The painted rows' keys in order ("standings-v2-row-<team>", "zone-promotion", "zone-relegation").
   QStringList rowKeys() const;
@@ -67,6 +77,11 @@ class StandingsTableV2 : public QWidget {
   ui::PaintedList* list_ = nullptr;
   QPushButton* showAllButton_ = nullptr;
   QWidget* historyNote_ = nullptr;
+  // Moves against the stored places, worked out once per team for the
+  // table's life; shown as bare arrows from 2 s after the first.
+  QHash<QString, std::optional<int>> placeMoves_;
+  bool movesBare_ = false;
+  TimerHandle bareTimer_;
 };
 
 }  // namespace qor

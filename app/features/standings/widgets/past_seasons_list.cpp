@@ -103,23 +103,32 @@ QString PastSeason::statusLabel() const {
   return QString(status).replace(u'_', u' ').toUpper();
 }
 
-PastSeasonsList::PastSeasonsList(QWidget* parent) : QWidget(parent) {
+PastSeasonsList::PastSeasonsList(std::shared_ptr<std::optional<Memo>> memo, QWidget* parent)
+    : QWidget(parent), memo_(std::move(memo)) {
   setObjectName(QStringLiteral("past-seasons-list"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  if (memo_ && *memo_) {
+    seasons_ = (*memo_)->seasons;
+    teamId_ = (*memo_)->teamId;
+    loaded_ = true;
+    rebuild();
+  }
 }
 
 void PastSeasonsList::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (started_) return;
   started_ = true;
-  reload();
+  reload(loaded_);
 }
 
-void PastSeasonsList::reload() {
-  error_ = nullptr;
-  loaded_ = false;
-  rebuild();
+void PastSeasonsList::reload(bool quiet) {
+  if (!quiet) {
+    error_ = nullptr;
+    loaded_ = false;
+    rebuild();
+  }
   startDetached(run(QPointer<PastSeasonsList>(this), ++generation_));
 }
 
@@ -159,9 +168,12 @@ QCoro::Task<> PastSeasonsList::run(QPointer<PastSeasonsList> self, quint64 gener
     error = std::current_exception();
   }
   if (!self || self->generation_ != generation) co_return;
+  // A quiet read that fails keeps the list it was started over.
+  if (!loaded && self->loaded_ && !self->error_) co_return;
   if (loaded) {
     self->seasons_ = loaded->seasons;
     self->teamId_ = loaded->teamId;
+    if (self->memo_) *self->memo_ = Memo{loaded->seasons, loaded->teamId};
   }
   self->error_ = error;
   self->loaded_ = true;

@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace qor {
@@ -38,12 +39,19 @@ struct PastSeason {
 class PastSeasonsList : public QWidget {
   Q_OBJECT
  public:
-  explicit PastSeasonsList(QWidget* parent = nullptr);
+  // What an earlier list of the same page read, so a list built again when
+  // the page rebuilds shows it at once and reads again quietly.
+  struct Memo {
+    QList<PastSeason> seasons;
+    std::optional<QString> teamId;
+  };
+  explicit PastSeasonsList(std::shared_ptr<std::optional<Memo>> memo = {}, QWidget* parent = nullptr);
 
   bool isLoaded() const { return loaded_; }
   const QList<PastSeason>& seasons() const { return seasons_; }
   const std::optional<QString>& teamId() const { return teamId_; }
-  void reload();
+  // Loud: the list empties until the answer. Quiet: what is shown stays.
+  void reload(bool quiet = false);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +73,7 @@ class PastSeasonsList : public QWidget {
   bool started_ = false;
   quint64 generation_ = 0;
   QWidget* body_ = nullptr;
+  std::shared_ptr<std::optional<Memo>> memo_;
 };
 
 }  // namespace qor

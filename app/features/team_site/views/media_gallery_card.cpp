@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_surface.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
@@ -17,17 +18,6 @@ namespace {
 constexpr char16_t kLibraryIcon = 0xe413;  // photo_library
 constexpr int kTileWidth = 120;
 constexpr int kRows = 3;
-
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 }  // namespace
 
@@ -44,11 +34,11 @@ MediaGalleryCard::MediaGalleryCard(std::optional<QString> teamId, QWidget* paren
   auto* content = new QWidget;
   Column{gap(0),
          Row{gap(QorSpace::s12), icon,
-             grow(plain(QStringLiteral("Media Gallery"), QorTextStyle{QorType::font(14, 700), QorColors::textPrimary()},
+             grow(qorFlowLabel(QStringLiteral("Media Gallery"), QorTextStyle{QorType::font(14, 700), QorColors::textPrimary()},
                         QStringLiteral("media-gallery-title")))},
          // Under the title, past the icon and its gap.
          Row{padding(42, 0, 0, 0),
-             grow(plain(QStringLiteral("Team photos, race screenshots, and celebration moments. Use folders to group by "
+             grow(qorFlowLabel(QStringLiteral("Team photos, race screenshots, and celebration moments. Use folders to group by "
                                        "season or event."),
                         QorTextStyle{QorType::font(12), QorColors::textSecondary()},
                         QStringLiteral("media-gallery-line")))},

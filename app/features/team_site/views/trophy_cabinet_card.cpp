@@ -14,6 +14,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_surface.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -30,17 +31,6 @@ namespace {
 
 constexpr char16_t kTrophyIcon = 0xea23;  // emoji_events
 constexpr char16_t kAddIcon = 0xe145;     // add
-
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 QLabel* headerIcon(char16_t glyph) {
   auto* label = new QLabel;
@@ -65,7 +55,7 @@ TrophyCabinetCard::TrophyCabinetCard(std::optional<QString> teamId, bool canEdit
   auto* content = new QWidget;
   Column{gap(QorSpace::s12),
          Row{gap(QorSpace::s12), headerIcon(kTrophyIcon),
-             grow(plain(QStringLiteral("Trophy Cabinet"), QorTextStyle{QorType::font(14, 700), QorColors::textPrimary()},
+             grow(qorFlowLabel(QStringLiteral("Trophy Cabinet"), QorTextStyle{QorType::font(14, 700), QorColors::textPrimary()},
                         QStringLiteral("trophy-cabinet-title")))},
          body_}
       .into(content);
@@ -215,7 +205,7 @@ void TrophyCabinetCard::rebuild() {
     delete item;
   }
   if (!teamId_) {
-    list->addWidget(plain(QStringLiteral("You're not on a team yet. Trophies show up here once your team starts winning."),
+    list->addWidget(qorFlowLabel(QStringLiteral("You're not on a team yet. Trophies show up here once your team starts winning."),
                           QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("trophies-no-team")));
     return;
   }
@@ -237,7 +227,7 @@ void TrophyCabinetCard::rebuild() {
     connect(retry, &QPushButton::clicked, this, [this] { startDetached(load()); });
     auto* box = new QWidget;
     Column{gap(QorSpace::s8),
-           plain(loadErrorText(error_, QStringLiteral("Could not load the trophies.")),
+           qorFlowLabel(loadErrorText(error_, QStringLiteral("Could not load the trophies.")),
                  QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("trophies-error")),
            align(retry, Qt::AlignLeft)}
         .into(box);

@@ -12,6 +12,7 @@
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/team_vision/views/vision_editor.h"
 #include "app/features/team_vision/views/vision_section_card.h"
 #include "lib/base/clock.h"
@@ -35,17 +36,6 @@ namespace qor {
 namespace {
 
 constexpr char16_t kEditIcon = 0xe3c9;
-
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
 
 // What a save came to: nothing for success, else what to log and to show.
 struct SaveFailure {
@@ -82,7 +72,7 @@ TeamVisionScreen::TeamVisionScreen(QWidget* parent) : QorScreen(parent) {
   auto* bar = new QWidget;
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(QorSpace::s16, QorSpace::s12, QorSpace::s16, QorSpace::s12);
-  row->addWidget(plain(QStringLiteral("Team Vision"), QorType::headingStyle(QorColors::textPrimary()),
+  row->addWidget(qorFlowLabel(QStringLiteral("Team Vision"), QorType::headingStyle(QorColors::textPrimary()),
                        QStringLiteral("team-vision-title")),
                  1);
   editButton_ = new QPushButton;
@@ -133,7 +123,7 @@ QCoro::Task<QorScreen::Keep> TeamVisionScreen::fetch(LoadOptions) {
 void TeamVisionScreen::showContent() {
   using namespace ui;
   if (!teamId_) {
-    auto* none = plain(QStringLiteral("Join a team to set its vision."), QorType::bodyStyle(QorColors::textMuted()),
+    auto* none = qorFlowLabel(QStringLiteral("Join a team to set its vision."), QorType::bodyStyle(QorColors::textMuted()),
                        QStringLiteral("team-vision-no-team"));
     none->setAlignment(Qt::AlignCenter);
     setContent(none);

@@ -5,27 +5,13 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_icon_glyph.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
 #include <QPainter>
 
 namespace qor {
-
-namespace {
-
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
-
-}  // namespace
 
 VisionSectionCard::VisionSectionCard(const VisionSection& section, const QString& text, QWidget* parent)
     : QWidget(parent) {
@@ -35,8 +21,8 @@ VisionSectionCard::VisionSectionCard(const VisionSection& section, const QString
   QorTextStyle body = QorType::bodyStyle(text.isEmpty() ? QorColors::textMuted() : QorColors::textSecondary());
   body.font.setItalic(text.isEmpty());
   Row{padding(QorSpace::s16), gap(QorSpace::s12), align(icon, Qt::AlignTop),
-      grow(Column{gap(QorSpace::s4), plain(section.title, QorType::bodyStyle(QorColors::textPrimary(), 700)),
-                  plain(text.isEmpty() ? section.prompt : text, body, QStringLiteral("team-vision-text-") + section.key)})}
+      grow(Column{gap(QorSpace::s4), qorFlowLabel(section.title, QorType::bodyStyle(QorColors::textPrimary(), 700)),
+                  qorFlowLabel(text.isEmpty() ? section.prompt : text, body, QStringLiteral("team-vision-text-") + section.key)})}
       .into(this);
 }
 

@@ -38,7 +38,7 @@ OpenerStage openerStage(qint64 number, double km) {
   s.name = QStringLiteral("Stage ") + QString::number(number);
   s.world = QStringLiteral("Watopia");
   s.date = QStringLiteral("Sat 7 Mar");
-  s.profile = *StageProfile::fromRoute(route(number, km, 300), 1);
+  s.profile = buildStageProfile(route(number, km, 300), 1);
   s.km = s.profile.totalKm;
   s.climbM = 300;
   return s;

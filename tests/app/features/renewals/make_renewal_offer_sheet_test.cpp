@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <deque>
+#include <stdexcept>
 
 namespace qor {
 namespace {
@@ -42,6 +43,13 @@ class ScriptedRenewals : public RenewalService {
 class MakeRenewalOfferSheetTest : public test::RenewalsTest {
  protected:
   void TearDown() override {
+    // Quotes and offers the test left unanswered end, so no sheet waits on them.
+    for (auto& q : service.quotes) {
+      if (!q.answer.isCompleted()) q.answer.fail(std::make_exception_ptr(std::runtime_error("test over")));
+    }
+    for (auto& o : service.offers) {
+      if (!o.answer.isCompleted()) o.answer.fail(std::make_exception_ptr(std::runtime_error("test over")));
+    }
     if (dialog()) dialog()->close();
     settle();
     RenewalsTest::TearDown();

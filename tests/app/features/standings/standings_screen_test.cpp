@@ -10,8 +10,10 @@
 #include "app/features/standings/screens/standings_screen.h"
 #include "app/features/standings/v2/promotion_calculator.h"
 #include "app/features/standings/v2/standings_history_cache.h"
+#include "app/features/standings/v2/standings_memory.h"
 #include "app/features/standings/v2/standings_table_v2.h"
 #include "app/features/standings/v2/standings_v2_source.h"
+#include "app/features/standings/widgets/jersey_standings.h"
 #include "app/features/standings/widgets/past_seasons_list.h"
 #include "lib/routing/router.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
@@ -45,6 +47,7 @@ class StandingsScreenTest : public FakeBackendServiceTest {
     installStandingsFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     StandingsHistoryCache::clear();
+    StandingsMemory::instance().resetForTesting();
     appShellTab().setValue({});
     seed();
     const QString user = signIn();
@@ -56,6 +59,7 @@ class StandingsScreenTest : public FakeBackendServiceTest {
     setAppRouterForTesting(nullptr);
     LeagueCache::instance().clear();
     StandingsHistoryCache::clear();
+    StandingsMemory::instance().resetForTesting();
     appShellTab().setValue({});
     FeatureRegistry::instance().clear();
     FakeBackendServiceTest::TearDown();
@@ -207,10 +211,13 @@ TEST_F(StandingsScreenTest, FourTabsAtNarrowAndWide) {
     EXPECT_EQ(headline->text(), QStringLiteral("You're 4th \u00b7 12 pts behind 2nd \u00b7 2 stages left"));
     // Jerseys: the GC board first, its race time as a clock.
     clickTab(1);
-    EXPECT_NE(shown(QStringLiteral("standings-jersey-gc-table")), nullptr);
-    QTest::mouseClick(shown<QPushButton>(QStringLiteral("standings-jersey-choice-kom")), Qt::LeftButton);
-    settle();
-    EXPECT_NE(shown(QStringLiteral("standings-jersey-kom-empty")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("standings-jersey-gc")), nullptr);
+    auto* value = shown<JerseyStandingValue>(QStringLiteral("jersey-value"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), QStringLiteral("1:02:05"));
+    tap(QStringLiteral("standings-jersey-choice-kom"));
+    EXPECT_NE(shown(QStringLiteral("standings-leaderboard-empty")), nullptr);
+    tap(QStringLiteral("standings-jersey-choice-gc"));
     // Teams: the zone table with form, average and gap where the width allows.
     clickTab(2);
     EXPECT_EQ(cardTitle(), QStringLiteral("TEAM STANDINGS"));
@@ -281,6 +288,33 @@ TEST_F(StandingsScreenTest, ChipsSwitchDivisionsAndTheOwnDivisionSharesTheDefaul
   EXPECT_EQ(screen()->divisionId(), QStringLiteral("d1"));
   EXPECT_FALSE(screen()->boardsLoading());
   EXPECT_EQ(standingsCallsFor(QStringLiteral("d1")), 0);
+}
+
+TEST_F(StandingsScreenTest, AQuietReloadKeepsTheJerseyShowAllAndThePastSeasons) {
+  openApp(1280);
+  clickTab(1);
+  tap(QStringLiteral("standings-jersey-choice-points"));
+  tap(QStringLiteral("standings-filter-toggle"));
+  clickTab(2);
+  QTest::mouseClick(shown<QPushButton>(QStringLiteral("standings-v2-show-all")), Qt::LeftButton);
+  clickTab(3);
+  ASSERT_TRUE(waitFor([this] {
+    auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+    return list && list->isLoaded();
+  }));
+  // New boards arrive while shown: the page is built again.
+  LeagueCache::instance().changes().notify();
+  settle();
+  auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isLoaded());  // at once, not an empty list until the next answer
+  EXPECT_NE(shown(QStringLiteral("past-season-season-0")), nullptr);
+  clickTab(1);
+  auto* body = shown<LeaderboardBody>(QStringLiteral("standings-jersey-points"));
+  ASSERT_NE(body, nullptr);
+  EXPECT_FALSE(body->showSeason());
+  clickTab(2);
+  EXPECT_TRUE(shown<StandingsTableV2>(QStringLiteral("standings-v2-table"))->showsAll());
 }
 
 TEST_F(StandingsScreenTest, ASwitchAnsweredWithoutASeasonShowsNoSeason) {

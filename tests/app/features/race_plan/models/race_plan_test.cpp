@@ -113,10 +113,10 @@ StageProfile threeLaps() {
   p.lapKm = 13;
   p.laps = 3;
   p.lapStartsKm = {1, 14, 27};
-  p.markers = {{StageProfileMarker::Kind::sprint, 0.8, 0, 2},
-               {StageProfileMarker::Kind::kom, 6, 1, 4},
-               {StageProfileMarker::Kind::kom, 19, 2, 4},
-               {StageProfileMarker::Kind::finish, 40, 3, std::nullopt}};
+  p.markers = {{.kind = ProfileMarkerKind::sprint, .atKm = 0.8, .lap = 0, .ord = 2},
+               {.kind = ProfileMarkerKind::kom, .atKm = 6, .lap = 1, .ord = 4},
+               {.kind = ProfileMarkerKind::kom, .atKm = 19, .lap = 2, .ord = 4},
+               {.kind = ProfileMarkerKind::finish, .atKm = 40, .lap = 3, .ord = std::nullopt}};
   return p;
 }
 
@@ -153,7 +153,7 @@ TEST(PhaseTriggerTest, PlacesTriggersOnTheProfile) {
 TEST(KeyMomentTest, SuggestsMarkersThenTheFinishAndPlacesMoments) {
   StageProfile flat;
   flat.totalKm = 30;
-  flat.markers = {{StageProfileMarker::Kind::finish, 30, 1, std::nullopt}};
+  flat.markers = {{.kind = ProfileMarkerKind::finish, .atKm = 30, .lap = 1, .ord = std::nullopt}};
   const QList<KeyMoment> only = suggestedKeyMoments(flat);
   ASSERT_EQ(only.size(), 1);
   EXPECT_EQ(only[0].kind, KeyMomentKind::finish);

@@ -18,7 +18,7 @@ StageProfile profile(bool approximate) {
   p.lapKm = 40;
   p.lapStartsKm = {0};
   p.approximate = approximate;
-  p.markers = {{StageProfileMarker::Kind::sprint, 12.34, 1, 3}, {StageProfileMarker::Kind::finish, 40, 1, std::nullopt}};
+  p.markers = {{.kind = ProfileMarkerKind::sprint, .atKm = 12.34, .lap = 1, .ord = 3}, {.kind = ProfileMarkerKind::finish, .atKm = 40, .lap = 1, .ord = std::nullopt}};
   return p;
 }
 

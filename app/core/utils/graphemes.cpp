@@ -1,0 +1,25 @@
+#include "app/core/utils/graphemes.h"
+
+#include <QTextBoundaryFinder>
+
+namespace qor {
+
+QString firstGraphemes(const QString& text, int count) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  qsizetype cut = 0;
+  for (int seen = 0; seen < count; ++seen) {
+    const qsizetype next = finder.toNextBoundary();
+    if (next <= 0) break;
+    cut = next;
+  }
+  return text.left(cut);
+}
+
+int graphemeCount(const QString& text) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+  int count = 0;
+  while (finder.toNextBoundary() > 0) ++count;
+  return count;
+}
+
+}  // namespace qor

@@ -1,0 +1,318 @@
+#include "app/features/stage_page/views/profile/stage_profile_view.h"
+
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/stage_profile_chart.h"
+#include "app/features/stage_page/views/profile/route_link_out.h"
+#include "app/features/stage_page/views/profile/route_profile_admin_card.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qor {
+
+namespace {
+
+QLabel* text(const QString& s, int size, QColor color, int weight = 400, const QString& key = {}) {
+  auto* label = new QLabel;
+  label->setTextFormat(Qt::PlainText);
+  label->setText(s);
+  label->setWordWrap(true);
+  QorTextStyle style = QorType::captionStyle(color, weight);
+  style.font.setPixelSize(size);
+  style.applyTo(label);
+  if (!key.isEmpty()) label->setObjectName(key);
+  return label;
+}
+
+// A titled card on the surface colour with a subtle border.
+class TitledCard : public QWidget {
+ public:
+  TitledCard(const QString& title, const QString& key, QWidget* trailing, QWidget* body) {
+    setObjectName(key);
+    using namespace ui;
+    Column{padding(QorSpace::s16), gap(QorSpace::s12),
+           Row{gap(QorSpace::s8), text(title, 12, QorColors::textMuted(), 700), Stretch{},
+               when(trailing != nullptr, trailing)},
+           body}
+        .into(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QorColors::borderSubtle(), 1));
+    p.setBrush(QorColors::surface());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+};
+
+// A pill: the colour at 12 % behind its legible text.
+class SourceBadge : public QLabel {
+ public:
+  SourceBadge(const QString& label, QColor color, const QString& key) : QLabel(label), color_(color) {
+    setObjectName(key);
+    QFont f = QorType::font(12, 700);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, QorColors::legible(color));
+    setPalette(pal);
+    setContentsMargins(8, 2, 8, 2);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor c = color_;
+    c.setAlphaF(0.12f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(rect()), 6, 6);
+    p.end();
+    QLabel::paintEvent(e);
+  }
+
+ private:
+  QColor color_;
+};
+
+class Dot : public QWidget {
+ public:
+  explicit Dot(QColor color) : color_(color) { setFixedSize(10, 10); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color_);
+    p.drawEllipse(QRectF(rect()));
+  }
+
+ private:
+  QColor color_;
+};
+
+QWidget* legend() {
+  using namespace ui;
+  QColor muted = QorColors::textMuted();
+  muted.setAlphaF(0.4f);
+  auto* w = new QWidget;
+  const auto entry = [](QColor c, const QString& s) {
+    auto* e = new QWidget;
+    Row{gap(4), new Dot(c), text(s, 12, QorColors::textSecondary())}.into(e);
+    return e;
+  };
+  Wrap{gap(16, 4), entry(QorColors::jerseyGreen(), QStringLiteral("Sprint · green points")),
+       entry(QorColors::jerseyPolkaDot(), QStringLiteral("KOM · red points")),
+       entry(muted, QStringLiteral("Lead-in shaded · laps dashed"))}
+      .into(w);
+  return w;
+}
+
+class NoProfile : public QWidget {
+ public:
+  NoProfile() {
+    setObjectName(QStringLiteral("stage-profile-none"));
+    setFixedHeight(120);
+    using namespace ui;
+    auto* line = text(QStringLiteral("No profile: this stage's route is not in the Zwift route catalogue."), 12,
+                      QorColors::textMuted());
+    line->setAlignment(Qt::AlignCenter);
+    Column{padding(QorSpace::s16), Stretch{}, line, Stretch{}}.into(this);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QorColors::borderSubtle(), 1));
+    p.setBrush(QorColors::surface());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  }
+};
+
+QString routeClassLabel(RouteClass c) {
+  switch (c) {
+    case RouteClass::flat: return QStringLiteral("Flat");
+    case RouteClass::hilly: return QStringLiteral("Hilly");
+    case RouteClass::mountainous: return QStringLiteral("Mountainous");
+  }
+  return {};
+}
+
+QString shortestKm(double km) {
+  QString s = QString::number(km, 'g', QLocale::FloatingPointShortest);
+  if (!s.contains(u'.') && !s.contains(u'e')) s += QStringLiteral(".0");
+  return s;
+}
+
+QWidget* segmentRow(const ProfileMarker& m, int laps) {
+  using namespace ui;
+  const bool sprint = m.kind == ProfileMarkerKind::sprint;
+  const QColor color = sprint ? QorColors::jerseyGreen() : QorColors::jerseyPolkaDot();
+  QStringList detail{QStringLiteral("km ") + profileKm(m.atKm)};
+  if (m.lengthKm > 0) detail << profileKm(m.lengthKm) + QStringLiteral(" km long");
+  if (!sprint && m.avgIncline) detail << QString::number(*m.avgIncline, 'f', 1) + QStringLiteral(" %");
+  if (laps > 1) detail << (m.lap == 0 ? QStringLiteral("lead-in") : QStringLiteral("lap ") + QString::number(m.lap));
+  QString tag = sprint ? QStringLiteral("Sprint") : m.label();
+  if (!sprint && tag.startsWith(QStringLiteral("KOM · "))) tag = tag.mid(6);
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("stage-segment-") + (sprint ? QStringLiteral("sprint") : QStringLiteral("kom")) +
+                     u'-' + shortestKm(m.atKm));
+  auto* name = text(m.name, 14, QorColors::textPrimary(), 600);
+  name->setWordWrap(false);
+  Row{gap(QorSpace::s12), new Dot(color),
+      Column{gap(2), name, text(detail.join(QStringLiteral(" · ")), 12, QorColors::textMuted())}, Stretch{},
+      text(tag, 12, QorColors::legible(color), 800)}
+      .into(row);
+  return row;
+}
+
+QWidget* factTile(const QString& label, const QString& value) {
+  using namespace ui;
+  auto* tile = new QWidget;
+  tile->setFixedWidth(96);
+  Column{gap(2), text(label.toUpper(), 12, QorColors::textMuted(), 700),
+         text(value, 14, QorColors::textPrimary(), 700, QStringLiteral("stage-fact-") + label.toLower())}
+      .into(tile);
+  return tile;
+}
+
+std::optional<double> elevationOf(const Stage& stage, const std::optional<RouteFacts>& facts) {
+  if (stage.elevationM) return std::round(*stage.elevationM);
+  if (facts)
+    return std::round(facts->elevationM.value_or(0) * std::max<qint64>(1, stage.laps) + facts->leadInM.value_or(0));
+  return std::nullopt;
+}
+
+std::optional<double> distanceOf(const Stage& stage, const std::optional<StageProfile>& profile) {
+  if (profile) return profile->totalKm;
+  return stage.distanceKm;
+}
+
+}  // namespace
+
+QString profileKm(double km) {
+  if (km >= 10) return QString::number(km, 'f', 1);
+  if (km == std::floor(km)) return QString::number(qint64(km));
+  return QString::number(km, 'f', 1);
+}
+
+std::optional<StageProfile> stageProfileOf(const Stage& stage, const std::optional<RouteFacts>& facts) {
+  if (!facts) return std::nullopt;
+  return buildStageProfile(*facts, static_cast<int>(std::clamp<qint64>(stage.laps, 1, 99)));
+}
+
+QString stageFactsSummary(const Stage& stage, const std::optional<RouteFacts>& facts,
+                          const std::optional<StageProfile>& profile) {
+  QStringList parts;
+  if (const auto d = distanceOf(stage, profile)) parts << profileKm(*d) + QStringLiteral(" km");
+  if (const auto e = elevationOf(stage, facts)) parts << QString::number(qint64(*e)) + QStringLiteral(" m");
+  parts << QString::number(stage.laps) + (stage.laps == 1 ? QStringLiteral(" lap") : QStringLiteral(" laps"));
+  if (profile) parts << (profile->finishType == u"uphill" ? QStringLiteral("uphill finish") : QStringLiteral("flat finish"));
+  return parts.join(QStringLiteral(" · "));
+}
+
+QWidget* makeRouteProfileAdminCard(const RouteFacts& facts, std::function<void()> onSaved) {
+  return new RouteProfileAdminCard(facts, RouteProfileAdminApi::standard(), std::move(onSaved));
+}
+
+QWidget* makeStageProfileView(const StageProfileViewInputs& in, QWidget* parent) {
+  using namespace ui;
+  const std::optional<StageProfile> profile = stageProfileOf(in.stage, in.facts);
+
+  // At a glance.
+  QWidget* badge = nullptr;
+  auto* glance = new QWidget;
+  if (profile) {
+    badge = profile->approximate
+                ? new SourceBadge(QStringLiteral("Approximate profile"), QorColors::warning(),
+                                  QStringLiteral("stage-profile-approximate"))
+                : new SourceBadge(QStringLiteral("Recorded ride"), QorColors::success(),
+                                  QStringLiteral("stage-profile-recorded"));
+    QStringList line;
+    line << profileKm(profile->totalKm) + QStringLiteral(" km");
+    if (profile->laps > 1) line << QString::number(profile->laps) + QStringLiteral(" laps");
+    line << routeClassLabel(routeClassOf(*in.facts));
+    QLabel* note = nullptr;
+    if (profile->approximate)
+      note = text(QStringLiteral("Approximate profile — drawn from the route's climbs and total elevation until "
+                                 "Qorvane Dizuro records a ride on this route."),
+                  12, QorColors::textMuted(), 400, QStringLiteral("stage-profile-approximate-note"));
+    Column{gap(8), new StageProfileChart(*profile, 200, {}, in.stage.id), legend(),
+           text(line.join(QStringLiteral(" · ")), 14, QorColors::textPrimary(), 600,
+                QStringLiteral("stage-overview-line")),
+           when(note != nullptr, note)}
+        .into(glance);
+  } else {
+    Column{new NoProfile}.into(glance);
+  }
+  auto* summary = new TitledCard(QStringLiteral("AT A GLANCE"), QStringLiteral("stage-overview-summary"), badge, glance);
+
+  // Where the points are.
+  QWidget* points = nullptr;
+  if (profile && (!profile->sprints().isEmpty() || !profile->koms().isEmpty())) {
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    for (const ProfileMarker& m : profile->markers)
+      if (m.kind != ProfileMarkerKind::finish) column->addWidget(segmentRow(m, profile->laps));
+    points = new TitledCard(QStringLiteral("WHERE THE POINTS ARE"), QStringLiteral("stage-overview-points"), nullptr,
+                            list);
+  }
+
+  // Route facts.
+  const std::optional<double> d = distanceOf(in.stage, profile);
+  const std::optional<double> e = elevationOf(in.stage, in.facts);
+  auto* tiles = new QWidget;
+  QList<QWidget*> tileList{
+      factTile(QStringLiteral("Distance"), d ? profileKm(*d) + QStringLiteral(" km") : QStringLiteral("—")),
+      factTile(QStringLiteral("Elevation"), e ? QString::number(qint64(*e)) + QStringLiteral(" m") : QStringLiteral("—")),
+      factTile(QStringLiteral("Climbing"), d && e && *d > 0 ? QString::number(*e / *d, 'f', 1) + QStringLiteral(" m/km")
+                                                            : QStringLiteral("—")),
+      factTile(QStringLiteral("Laps"), QString::number(in.stage.laps))};
+  if (in.facts)
+    tileList << factTile(QStringLiteral("Lead-in"), in.facts->leadInKm.value_or(0) > 0
+                                                        ? QString::number(*in.facts->leadInKm, 'f', 1) + QStringLiteral(" km")
+                                                        : QStringLiteral("none"));
+  if (profile)
+    tileList << factTile(QStringLiteral("Finish"),
+                         profile->finishType == u"uphill" ? QStringLiteral("Uphill") : QStringLiteral("Flat"));
+  Wrap{gap(16, 8), each(tileList, [](QWidget* w) { return w; })}.into(tiles);
+  auto* factsBody = new QWidget;
+  Column{gap(8), text(stageFactsSummary(in.stage, in.facts, profile), 12, QorColors::textSecondary()), tiles}
+      .into(factsBody);
+  auto* facts = new TitledCard(QStringLiteral("ROUTE FACTS"), QStringLiteral("stage-overview-facts"), nullptr, factsBody);
+
+  // The route's outside pages.
+  QWidget* route = nullptr;
+  const std::optional<QString> zi = in.facts ? in.facts->ziUrl : std::nullopt;
+  const std::optional<QString> woz = in.facts ? in.facts->wozUrl : std::nullopt;
+  if (RouteLinkOut::parse(zi) || RouteLinkOut::parse(woz))
+    route = new TitledCard(QStringLiteral("ROUTE"), QStringLiteral("stage-overview-route"), nullptr,
+                           new RouteLinkOut(zi, woz));
+
+  auto* content = new QWidget;
+  Column{padding(0, 16, 0, 16), gap(16), when(in.lead != nullptr, in.lead), summary, when(points != nullptr, points),
+         facts, when(route != nullptr, route), when(in.adminCard != nullptr, in.adminCard), Stretch{}}
+      .into(content);
+  auto* scroll = new QScrollArea(parent);
+  scroll->setObjectName(QStringLiteral("stage-profile-view"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+}  // namespace qor
