@@ -7,3 +7,6 @@
 // The route's overview (profile, points, facts) and the admin's route
 // profile card, for the stage page's overview tab.
 #include "app/features/stage_page/views/profile/stage_profile_view.h"
+// The stage header's texts the races overview shares: the stage type's
+// label and colour, and a start in the user's and the league's clocks.
+#include "app/features/stage_page/views/header/stage_header_text.h"
