@@ -27,7 +27,7 @@ TEST(StageHeaderTextTest, TypesMapExactlyAndOthersAreUpperCased) {
 }
 
 TEST(StageHeaderTextTest, TheLeagueLabelShowsOnlyWhenItsClockReadsOtherwise) {
-  const QDateTime start(QDate(2026, 7, 4), QTime(19, 0), QTimeZone::UTC);
+  const QDateTime start(QDate(2026, 7, 4), QTime(19, 0), QTimeZone::utc());
   const QString local = QLocale(QLocale::English).toString(start.toLocalTime(), QStringLiteral("ddd d MMM \u00b7 HH:mm"));
 
   const auto unknownZone = stageStartLabels(start, QStringLiteral("Nowhere/Unknown"));
