@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/calendar/calendar_service.h"
+#include "app/core/utils/stage_entrant.h"
 #include "lib/backend/rest_query.h"
 
 #include <QJsonArray>
@@ -105,6 +106,14 @@ struct StageDivisionInfo {
   bool operator==(const StageDivisionInfo&) const = default;
 };
 
+// One active team enrolment in a division that races a stage.
+struct StartlistTeam {
+  QString teamId;
+  QString name = QStringLiteral("Team");
+  QString divisionId;
+  bool operator==(const StartlistTeam&) const = default;
+};
+
 // The stage page reads the home needs; the stage pages add the rest.
 class StagePageService {
  public:
@@ -118,6 +127,13 @@ class StagePageService {
   // is the reader's own (kept for the stage page's marks). Failures reach the caller.
   static QCoro::Task<StageResultsView> results(Stage stage, std::optional<QString> divisionId,
                                                std::optional<QString> teamId);
+  // The active enrolments of those divisions, by name without regard to
+  // case; a team in two of them is listed once for each. No read for none.
+  static QCoro::Task<QList<StartlistTeam>> enrolledTeams(QStringList divisionIds);
+  // The riders of those teams with their ratings: the season's active
+  // roster rows with a season, else the cached rider -> team map. Riders
+  // without a "riders" row are left out. No read for no teams.
+  static QCoro::Task<QList<StageEntrant>> favouritesField(QStringList teamIds, std::optional<QString> seasonId);
 };
 
 // Every page of a read (pages of `pageSize` rows, ordered by `key`, columns
