@@ -96,6 +96,10 @@ StageBriefingView::StageBriefingView(StagePageData data, QWidget* parent) : QWid
   setObjectName(QStringLiteral("stage-briefing"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // A hidden holder for the cards that outlive a rebuild, so that nothing
+  // of theirs shows while they wait for the next column.
+  keep_ = new QWidget(this);
+  keep_->hide();
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { render(); });
   render();
   load(false);
@@ -251,6 +255,10 @@ QCoro::Task<> StageBriefingView::runEdit(QPointer<StageBriefingView> self, std::
 }
 
 void StageBriefingView::render() {
+  // The favourites and objective cards load once for the tab's life: they
+  // move from the old column to the new one instead of loading again.
+  for (QWidget* kept : {favourites_.data(), objective_.data()})
+    if (kept) kept->setParent(keep_);
   if (shown_) {
     shown_->hide();
     shown_->deleteLater();
@@ -289,18 +297,24 @@ void StageBriefingView::render() {
   items.push_back(makeStartCard(stage, facts_, data_.myDivisionId, open));
   items.push_back(makeRouteCard(stage, facts_, routeFacts_, profile));
   if (facts_ && facts_->team) items.push_back(makeStandingsTeamCard(*facts_->team));
-  items.push_back(new StageRaceObjectiveCard(stage, data_.myTeamId, data_.myDivisionId));
+  if (!objective_) objective_ = new StageRaceObjectiveCard(stage, data_.myTeamId, data_.myDivisionId);
+  items.push_back(objective_.data());
   bool jerseys = false;
   if (facts_)
     for (const DivisionJerseys& d : facts_->jerseys) jerseys = jerseys || !d.leaders.isEmpty();
   if (jerseys) items.push_back(makeJerseysCard(facts_->jerseys, data_.myDivisionId));
-  items.push_back(makeStageFavouritesCard(stage, routeFacts_, data_.myDivisionId));
+  if (!favourites_) favourites_ = makeStageFavouritesCard(stage, routeFacts_, data_.myDivisionId);
+  items.push_back(favourites_.data());
   if (facts_ && !facts_->history.isEmpty()) items.push_back(makeHistoryCard(facts_->history));
   items.push_back(Stretch{});
   QWidget* scroll = Scroll{padding(0, 16, 0, 16), gap(16), items}.widget();
   scroll->setObjectName(QStringLiteral("briefing-scroll"));
   shown_ = scroll;
   layout()->addWidget(shown_);
+  // A card that was moved shows again only when it has something to show.
+  if (auto* card = qobject_cast<StageRaceObjectiveCard*>(objective_.data())) card->setVisible(card->target().has_value());
+  if (auto* card = qobject_cast<StageFavouritesCard*>(favourites_.data()))
+    card->setVisible(card->loaded() && !card->favourites().isEmpty());
 }
 
 QWidget* makeStageBriefingView(const StagePageData& data, QWidget* parent) {

@@ -75,6 +75,9 @@ class StageBriefingView : public QWidget {
   std::optional<QString> message_;
   int loadNumber_ = 0;
   QWidget* shown_ = nullptr;
+  QWidget* keep_ = nullptr;
+  QPointer<QWidget> favourites_;
+  QPointer<QWidget> objective_;
 };
 
 }  // namespace qor

@@ -158,6 +158,26 @@ TEST_F(StageBriefingViewTest, PublishTellsTheRidersAndTheCardFollows) {
   EXPECT_EQ(view->plan()->status, PlanStatus::published);
 }
 
+// The favourites and objective cards load once for the tab: a publish that
+// rebuilds the column moves them over instead of reading the field again.
+TEST_F(StageBriefingViewTest, TheFavouritesAreReadOnceAcrossRebuilds) {
+  signInAs("manager@demo.qorvane.test");
+  StageBriefingView* view = open(kStage4);
+  auto* favourites = view->findChild<StageFavouritesCard*>();
+  ASSERT_TRUE(favourites);
+  ASSERT_TRUE(waitFor([favourites] { return favourites->loaded(); }));
+  settle();
+  EXPECT_FALSE(favourites->favourites().isEmpty());
+  EXPECT_TRUE(favourites->isVisible());
+  const qsizetype reads = backend.requestsTo(QStringLiteral("/rest/v1/rider_attributes")).size();
+  click(QStringLiteral("ds-briefing-publish"));
+  ASSERT_TRUE(waitFor([view] { return !view->busy(); }));
+  settle();
+  EXPECT_EQ(view->findChild<StageFavouritesCard*>(), favourites);
+  EXPECT_TRUE(favourites->isVisible());
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/rest/v1/rider_attributes")).size(), reads);
+}
+
 TEST_F(StageBriefingViewTest, AnEmptyPublishAnswerReloadsInsteadOfClaimingEveryoneKnew) {
   signInAs("manager@demo.qorvane.test");
   StageBriefingView* view = open(kStage5);
