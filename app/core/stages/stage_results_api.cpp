@@ -1,8 +1,11 @@
 #include "app/core/stages/stage_results_api.h"
 
+#include "app/core/stages/stage_results_view.h"
+
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "lib/base/checked_number.h"
+#include "lib/base/error.h"
 #include "lib/base/log.h"
 
 #include <QHash>
@@ -11,6 +14,8 @@
 #include <algorithm>
 #include <limits>
 #include <cmath>
+#include <stdexcept>
+#include <utility>
 
 namespace qor {
 
@@ -20,83 +25,117 @@ std::optional<QString> embeddedText(const QJsonObject& row, const QString& relat
   return readNonBlankString(row.value(relation).toObject().value(key));
 }
 
-StageResult resultFrom(const QJsonObject& row) {
+// The first non-blank text of the current column, else of the older one.
+std::optional<QString> textOf(const QJsonObject& row, const char* column, const char* older) {
+  if (auto v = readNonBlankString(row.value(QLatin1String(column)))) return v;
+  return older ? readNonBlankString(row.value(QLatin1String(older))) : std::nullopt;
+}
+
+std::optional<qint64> intOf(const QJsonObject& row, const char* column, const char* older) {
+  if (auto v = readIntLoose(row.value(QLatin1String(column)))) return v;
+  return older ? readIntLoose(row.value(QLatin1String(older))) : std::nullopt;
+}
+
+// Long "in" lists are sent in slices so that no request line grows past what
+// proxies accept.
+constexpr qsizetype kIdsPerRead = 100;
+
+QCoro::Task<QJsonArray> readByStages(QString table, QString select, QString divisionId, QStringList stageIds,
+                                     QStringList key) {
+  QJsonArray rows;
+  for (qsizetype from = 0; from < stageIds.size(); from += kIdsPerRead) {
+    const QStringList slice = stageIds.mid(from, kIdsPerRead);
+    const auto query = SupabaseService::client()
+                           .from(table)
+                           .select(select)
+                           .eq(QStringLiteral("division_id"), divisionId)
+                           .in(QStringLiteral("after_stage_id"), slice);
+    auto pending = readAllRows(query, key);
+    const QJsonArray got = co_await std::move(pending);
+    for (const QJsonValue& v : got) rows.append(v);
+  }
+  co_return rows;
+}
+
+// A read whose failure leaves its part out: logged, no rows.
+QCoro::Task<QJsonArray> quietly(QCoro::Task<QJsonArray> read, QString part) {
+  try {
+    co_return co_await std::move(read);
+  } catch (const std::exception& e) {
+    log(u"StagePage", QStringLiteral("results: ") + part + QStringLiteral(" read failed: ") + errorText(e));
+  }
+  co_return QJsonArray();
+}
+
+// One exchange's rows, or none when it failed (logged).
+QCoro::Task<std::optional<QJsonArray>> quietRows(backend::RestQuery query, QString part) {
+  try {
+    const auto answer = co_await query.execute();
+    co_return answer.rows();
+  } catch (const std::exception& e) {
+    log(u"StagePage", QStringLiteral("results: ") + part + QStringLiteral(" read failed: ") + errorText(e));
+  }
+  co_return std::nullopt;
+}
+
+QJsonObject objectRow(const QJsonValue& v) {
+  if (!v.isObject()) throw std::runtime_error("stage results: a row that is not an object");
+  return v.toObject();
+}
+
+}  // namespace
+
+StageResult StageResult::fromMap(const QJsonObject& row) {
   StageResult r;
+  r.id = readNonBlankString(row.value(QStringLiteral("id")));
   r.riderId = row.value(QStringLiteral("rider_id")).toString();
-  if (auto name = readNonBlankString(row.value(QStringLiteral("rider_name"))))
-    r.riderName = *name;
+  if (auto name = readNonBlankString(row.value(QStringLiteral("rider_name"))); name && !name->trimmed().isEmpty())
+    r.riderName = name->trimmed();
   else if (auto embedded = embeddedText(row, QStringLiteral("riders"), QStringLiteral("display_name")))
-    r.riderName = *embedded;
-  r.teamId = readNonBlankString(row.value(QStringLiteral("team_id")));
-  r.teamName = readNonBlankString(row.value(QStringLiteral("team_name")));
-  if (!r.teamName) r.teamName = embeddedText(row, QStringLiteral("teams"), QStringLiteral("name"));
-  r.divisionPosition = readIntLoose(row.value(QStringLiteral("division_position")));
-  if (!r.divisionPosition) r.divisionPosition = readIntLoose(row.value(QStringLiteral("position")));
-  r.finishPosition = readIntLoose(row.value(QStringLiteral("position"))).value_or(0);
-  r.stagePoints = readIntLoose(row.value(QStringLiteral("points")));
+    r.riderName = embedded->trimmed();
+  const QJsonValue teams = row.value(QStringLiteral("teams"));
+  if (teams.isObject()) {
+    r.teamId = readNonBlankString(teams.toObject().value(QStringLiteral("id")));
+    r.teamName = readNonBlankString(teams.toObject().value(QStringLiteral("name")));
+  }
+  if (!r.teamId) r.teamId = readNonBlankString(row.value(QStringLiteral("team_id")));
+  if (!r.teamName) r.teamName = readNonBlankString(row.value(QStringLiteral("team_name")));
+  r.finishPosition = intOf(row, "finish_position", "position").value_or(0);
+  r.divisionPosition = intOf(row, "division_position", "position");
+  r.stagePoints = intOf(row, "stage_points", "points");
   r.finishTimeMs = readIntLoose(row.value(QStringLiteral("finish_time_ms")));
-  if (const QJsonValue counted = row.value(QStringLiteral("team_counted")); counted.isBool())
-    r.teamCounted = counted.toBool();
   if (!r.finishTimeMs) {
     if (const auto seconds = readDouble(row.value(QStringLiteral("time_seconds")));
         seconds && std::isfinite(*seconds) && std::abs(*seconds) < 1e12)
       r.finishTimeMs = std::llround(*seconds * 1000.0);
   }
+  r.greenPoints = readIntLoose(row.value(QStringLiteral("green_points"))).value_or(0);
+  r.redPoints = readIntLoose(row.value(QStringLiteral("red_points"))).value_or(0);
+  r.bonusSeconds = readIntLoose(row.value(QStringLiteral("bonus_seconds"))).value_or(0);
+  r.divisionId = readNonBlankString(row.value(QStringLiteral("division_id")));
+  if (const QJsonValue counted = row.value(QStringLiteral("team_counted")); counted.isBool())
+    r.teamCounted = counted.toBool();
   return r;
 }
 
-}  // namespace
+QString JerseyHolder::title() const {
+  if (jersey == u"yellow") return QStringLiteral("Yellow \u00B7 GC");
+  if (jersey == u"green") return QStringLiteral("Green \u00B7 points");
+  return QStringLiteral("Red \u00B7 KOM");
+}
 
-QList<TeamStageRow> teamStageTableFrom(const QJsonArray& standingsRows, const QString& stageId,
-                                       const QList<StageResult>& results) {
-  struct Standing {
-    QString teamId;
-    QString teamName;
-    std::optional<qint64> place;
-    std::optional<qint64> points;
-  };
-  QList<Standing> current;
-  std::optional<qint64> currentNumber;
-  QHash<qint64, QHash<QString, qint64>> earlierPlaces;  // stage number -> team -> place
-  for (const QJsonValue& v : standingsRows) {
-    const QJsonObject row = v.toObject();
-    const auto team = readNonBlankString(row.value(QStringLiteral("team_id")));
-    if (!team) continue;
-    const auto place = readIntLoose(row.value(QStringLiteral("position")));
-    const auto number = readIntLoose(row.value(QStringLiteral("stage_number")));
-    if (row.value(QStringLiteral("after_stage_id")).toString() == stageId) {
-      currentNumber = number;
-      current.append({*team, readNonBlankString(row.value(QStringLiteral("team_name"))).value_or(QStringLiteral("Team")),
-                      place, readIntLoose(row.value(QStringLiteral("total_points")))});
-    } else if (number && place) {
-      earlierPlaces[*number].insert(*team, *place);
-    }
+QCoro::Task<QJsonArray> readAllRows(backend::RestQuery query, QStringList key, qint64 pageSize) {
+  QJsonArray rows;
+  backend::RestQuery ordered = query;
+  for (const QString& column : key) ordered = ordered.order(column, backend::Order::Asc);
+  for (qint64 from = 0;; from += pageSize) {
+    const backend::RestQuery page = ordered.range(from, from + pageSize - 1);
+    const auto answer = co_await page.execute();
+    const QJsonArray got = answer.rows();
+    for (const QJsonValue& row : got) rows.append(row);
+    if (got.size() < pageSize) break;
   }
-  // The latest stage before this one that has standings.
-  std::optional<qint64> previous;
-  for (auto it = earlierPlaces.cbegin(); it != earlierPlaces.cend(); ++it)
-    if ((!currentNumber || it.key() < *currentNumber) && (!previous || it.key() > *previous)) previous = it.key();
-  QHash<QString, qint64> stagePoints;
-  for (const StageResult& r : results)
-    if (r.teamId && r.stagePoints) stagePoints[*r.teamId] = saturatingAdd(stagePoints.value(*r.teamId), *r.stagePoints);
-  QList<TeamStageRow> out;
-  for (const Standing& s : current) {
-    TeamStageRow row;
-    row.teamId = s.teamId;
-    row.teamName = s.teamName;
-    row.stagePoints = stagePoints.value(s.teamId, 0);
-    row.place = s.place;
-    row.points = s.points;
-    if (previous && s.place) {
-      const auto& before = earlierPlaces[*previous];
-      if (before.contains(s.teamId)) row.placesGained = saturatingSub(before.value(s.teamId), *s.place);
-    }
-    out.append(row);
-  }
-  std::stable_sort(out.begin(), out.end(), [](const TeamStageRow& a, const TeamStageRow& b) {
-    return a.place.value_or(std::numeric_limits<qint64>::max()) < b.place.value_or(std::numeric_limits<qint64>::max());
-  });
-  return out;
+  co_return rows;
 }
 
 std::optional<StageDivisionInfo> StageDivisionInfo::fromRow(const QJsonObject& row) {
@@ -136,83 +175,134 @@ QCoro::Task<bool> StagePageService::hasResults(QString stageId) {
 }
 
 QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::optional<QString> divisionId,
-                                                        std::optional<QString> /*teamId*/) {
+                                                        std::optional<QString> myTeamId) {
+  // Whole rows ("*"): the demo and older backends keep the earlier column
+  // names, which the row reader also takes.
   auto query = SupabaseService::client()
                    .from(QStringLiteral("stage_results"))
-                   .select(QStringLiteral("*, riders(display_name), teams(name)"))
+                   .select(QStringLiteral("*, riders(display_name), teams(id, name)"))
                    .eq(QStringLiteral("stage_id"), stage.id);
-  if (divisionId) query = query.eq(QStringLiteral("division_id"), *divisionId).order(QStringLiteral("position"), backend::Order::Asc);
-  const auto rows = co_await query.execute();
+  if (divisionId) query = query.eq(QStringLiteral("division_id"), *divisionId);
+  QStringList resultsKey;
+  resultsKey << QStringLiteral("id");
+  auto resultsRead = readAllRows(query, resultsKey);
+  const QJsonArray resultRows = co_await std::move(resultsRead);
+  QList<StageResult> rows;
+  for (const QJsonValue& v : resultRows) rows.append(StageResult::fromMap(objectRow(v)));
+  // Pages come by id; the view is by place, rows without one last.
+  std::stable_sort(rows.begin(), rows.end(), [&divisionId](const StageResult& a, const StageResult& b) {
+    const auto placeOf = [&divisionId](const StageResult& r) -> qint64 {
+      if (divisionId) return r.divisionPosition.value_or(std::numeric_limits<qint64>::max());
+      return r.finishPosition > 0 ? r.finishPosition : std::numeric_limits<qint64>::max();
+    };
+    return placeOf(a) < placeOf(b);
+  });
   StageResultsView view;
-  for (const QJsonValue& v : rows.rows())
-    if (v.isObject()) view.results.append(resultFrom(v.toObject()));
-  if (divisionId) {
-    std::stable_sort(view.results.begin(), view.results.end(), [](const StageResult& a, const StageResult& b) {
-      return a.divisionPosition.value_or(std::numeric_limits<qint64>::max()) <
-             b.divisionPosition.value_or(std::numeric_limits<qint64>::max());
-    });
-  }
+  view.results = rows;
   if (!divisionId || !stage.seasonId) co_return view;
 
-  // How the team's score counts: the stage's rule and the season's line-up
-  // size. Whole rows, so a backend without the newer columns reads as their
-  // defaults; a failed read leaves the rule unknown rather than failing the
-  // results the other pages show.
-  try {
-    const auto ruleRows = co_await SupabaseService::client()
-                              .from(QStringLiteral("stages"))
-                              .select(QStringLiteral("*"))
-                              .eq(QStringLiteral("id"), stage.id)
-                              .execute();
-    const auto seasonRows = co_await SupabaseService::client()
-                                .from(QStringLiteral("seasons"))
-                                .select(QStringLiteral("*"))
-                                .eq(QStringLiteral("id"), *stage.seasonId)
-                                .execute();
-    if (!ruleRows.rows().isEmpty())
-      view.teamScoreRule =
-          readNonBlankString(ruleRows.rows().first().toObject().value(QStringLiteral("team_score_rule")));
-    if (!seasonRows.rows().isEmpty()) {
-      if (const auto most = readIntLoose(seasonRows.rows().first().toObject().value(QStringLiteral("max_race_lineup")));
-          most && *most > 0)
-        view.maxRaceLineup = *most;
-    }
-    view.scoringKnown = true;
-  } catch (const std::exception& e) {
-    qor::log(QStringLiteral("StagePage"), QStringLiteral("team score rule: ") + QString::fromUtf8(e.what()));
+  // Started together, both awaited. The rows are what the results cannot
+  // stand without; the scoring inputs, the standings and the jerseys are
+  // each failure-quiet: a failed read leaves its part at its default (a
+  // line-up of 8 and no rule, no team table, no jersey holders) and the rest
+  // shows.
+  auto seasonRead = quietRows(SupabaseService::client()
+                                  .from(QStringLiteral("seasons"))
+                                  .select(QStringLiteral("*"))
+                                  .eq(QStringLiteral("id"), *stage.seasonId)
+                                  .limit(1),
+                              QStringLiteral("season"));
+  auto stagesRead = quietRows(SupabaseService::client()
+                                  .from(QStringLiteral("stages"))
+                                  .select(QStringLiteral("*"))
+                                  .eq(QStringLiteral("season_id"), *stage.seasonId)
+                                  .lte(QStringLiteral("stage_number"), stage.stageNumber)
+                                  .order(QStringLiteral("stage_number"), backend::Order::Desc),
+                              QStringLiteral("season stages"));
+  const std::optional<QJsonArray> seasonRows = co_await std::move(seasonRead);
+  const std::optional<QJsonArray> stageRows = co_await std::move(stagesRead);
+  if (seasonRows && !seasonRows->isEmpty()) {
+    if (const auto most = readIntLoose(objectRow(seasonRows->first()).value(QStringLiteral("max_race_lineup"))))
+      view.maxRaceLineup = *most;
+  }
+  QList<std::pair<qint64, QString>> numbered;
+  for (const QJsonValue& v : stageRows.value_or(QJsonArray())) {
+    const QJsonObject row = objectRow(v);
+    const auto id = readNonBlankString(row.value(QStringLiteral("id")));
+    if (!id) continue;
+    numbered.append({readIntLoose(row.value(QStringLiteral("stage_number"))).value_or(0), *id});
+    if (*id == stage.id) view.teamScoreRule = readNonBlankString(row.value(QStringLiteral("team_score_rule")));
+  }
+  std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  QStringList stageIds;
+  for (const auto& [number, id] : numbered) stageIds.append(id);
+  // This stage first, then the earlier ones, latest first.
+  stageIds.removeAll(stage.id);
+  stageIds.prepend(stage.id);
+  view.scoringKnown = seasonRows.has_value() && stageRows.has_value();
+
+  const QSet<int> counted = countedRows(rows, view.maxRaceLineup, view.lineupScoring());
+  for (int i = 0; i < view.results.size(); ++i) {
+    StageResult& r = view.results[i];
+    r.teamCounted = r.teamId ? std::optional<bool>(counted.contains(i)) : std::nullopt;
   }
 
-  const auto jerseyRows = co_await SupabaseService::client()
-                              .from(QStringLiteral("jersey_standings"))
-                              .select(QStringLiteral("*, riders(display_name)"))
-                              .eq(QStringLiteral("after_stage_id"), stage.id)
-                              .eq(QStringLiteral("division_id"), *divisionId)
-                              .eq(QStringLiteral("position"), 1)
-                              .execute();
-  for (const QString& jersey : {QStringLiteral("yellow"), QStringLiteral("green"), QStringLiteral("red")}) {
-    for (const QJsonValue& v : jerseyRows.rows()) {
-      const QJsonObject row = v.toObject();
-      if (row.value(QStringLiteral("jersey")).toString() != jersey) continue;
-      JerseyHolder holder;
-      holder.jersey = jersey;
-      holder.riderId = readNonBlankString(row.value(QStringLiteral("rider_id")));
-      if (auto name = readNonBlankString(row.value(QStringLiteral("display_name"))))
-        holder.displayName = *name;
-      else if (auto embedded = embeddedText(row, QStringLiteral("riders"), QStringLiteral("display_name")))
-        holder.displayName = *embedded;
-      view.jerseys.append(holder);
+  // One row per stage and team, and per stage, jersey and rider: the page keys.
+  // Built without braced lists: their backing arrays trip GCC 12's coroutine frames.
+  QStringList standingsKey;
+  standingsKey << QStringLiteral("after_stage_id") << QStringLiteral("team_id");
+  QStringList jerseysKey;
+  jerseysKey << QStringLiteral("after_stage_id") << QStringLiteral("jersey") << QStringLiteral("rider_id");
+  const QString standingsTable = QStringLiteral("team_standings");
+  // Whole rows: the standings carry the team name as "team_name" here; an
+  // embedded "teams" name is read too where a backend sends one.
+  const QString standingsSelect = QStringLiteral("*");
+  const QString jerseysTable = QStringLiteral("jersey_standings");
+  const QString jerseysSelect = QStringLiteral("*, riders(display_name)");
+  auto standingsRead = quietly(readByStages(standingsTable, standingsSelect, *divisionId, stageIds, standingsKey),
+                               QStringLiteral("team standings"));
+  auto jerseysRead =
+      quietly(readByStages(jerseysTable, jerseysSelect, *divisionId, stageIds, jerseysKey), QStringLiteral("jerseys"));
+  const QJsonArray standingRows = co_await std::move(standingsRead);
+  const QJsonArray jerseyRows = co_await std::move(jerseysRead);
+
+  QHash<QString, StandingsSnapshot> byStage;
+  for (const QJsonValue& v : standingRows) {
+    const QJsonObject row = objectRow(v);
+    const auto team = readNonBlankString(row.value(QStringLiteral("team_id")));
+    const auto after = readNonBlankString(row.value(QStringLiteral("after_stage_id")));
+    if (!team || !after) continue;
+    StandingsEntry entry;
+    entry.teamName = embeddedText(row, QStringLiteral("teams"), QStringLiteral("name"));
+    if (!entry.teamName) entry.teamName = readNonBlankString(row.value(QStringLiteral("team_name")));
+    entry.position = readIntLoose(row.value(QStringLiteral("position")));
+    entry.totalPoints = readIntLoose(row.value(QStringLiteral("total_points")));
+    byStage[*after].insert(*team, entry);
+  }
+  std::optional<QString> previousStage;
+  for (qsizetype i = 1; i < stageIds.size(); ++i)
+    if (!byStage.value(stageIds[i]).isEmpty()) {
+      previousStage = stageIds[i];
       break;
     }
-  }
+  const StandingsSnapshot current = byStage.value(stage.id);
+  const StandingsSnapshot previous = previousStage ? byStage.value(*previousStage) : StandingsSnapshot();
 
-  const auto standingRows = co_await SupabaseService::client()
-                                .from(QStringLiteral("team_standings"))
-                                .select(QStringLiteral("team_id, team_name, position, total_points, stage_number, after_stage_id"))
-                                .eq(QStringLiteral("season_id"), *stage.seasonId)
-                                .eq(QStringLiteral("division_id"), *divisionId)
-                                .lte(QStringLiteral("stage_number"), stage.stageNumber)
-                                .execute();
-  view.teamTable = teamStageTableFrom(standingRows.rows(), stage.id, view.results);
+  QJsonArray stageJerseys;
+  GcPlaces currentGc, previousGc;
+  for (const QJsonValue& v : jerseyRows) {
+    const QJsonObject row = objectRow(v);
+    const QString after = row.value(QStringLiteral("after_stage_id")).toString();
+    if (after == stage.id) stageJerseys.append(row);
+    const QJsonValue rider = row.value(QStringLiteral("rider_id"));
+    const auto position = readIntLoose(row.value(QStringLiteral("position")));
+    if (row.value(QStringLiteral("jersey")).toString() != u"yellow" || !rider.isString() || !position) continue;
+    if (after == stage.id) currentGc.insert(rider.toString(), *position);
+    else if (previousStage && after == *previousStage) previousGc.insert(rider.toString(), *position);
+  }
+  view.jerseys = jerseyHolders(stageJerseys);
+  view.teamTable = teamStageTable(current, previous, view.maxRaceLineup, view.lineupScoring(), view.results);
+  if (myTeamId) view.gcImpact = gcImpact(current, previous, currentGc, previousGc, view.results, *myTeamId);
   co_return view;
 }
 

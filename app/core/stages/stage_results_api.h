@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/calendar/calendar_service.h"
+#include "app/core/utils/stage_entrant.h"
+#include "lib/backend/rest_query.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,7 +17,7 @@ namespace qor {
 
 // One rider's result on a stage.
 struct StageResult {
-  QString riderId;
+  QString riderId;            // empty: no rider linked
   QString riderName = QStringLiteral("Unknown rider");
   std::optional<QString> teamId;
   std::optional<QString> teamName;
@@ -25,7 +27,16 @@ struct StageResult {
   // "team_counted": whether it counted for its team; a null, a missing
   // column or another type is not known (none for a result without a team).
   std::optional<bool> teamCounted;
-  qint64 finishPosition = 0;  // "position" across the whole field; 0 when missing
+  qint64 finishPosition = 0;  // across the whole field; 0 when missing
+  std::optional<QString> id;  // the result row's id
+  qint64 greenPoints = 0;     // sprint points
+  qint64 redPoints = 0;       // KOM points
+  qint64 bonusSeconds = 0;    // GC time bonus
+  std::optional<QString> divisionId;
+  // One "stage_results" row; the current column names first, the older
+  // ones ("position", "points", "time_seconds", "team_id", "team_name")
+  // where a backend still has them.
+  static StageResult fromMap(const QJsonObject& row);
   bool operator==(const StageResult&) const = default;
 };
 
@@ -34,6 +45,9 @@ struct JerseyHolder {
   QString jersey;
   QString displayName = QStringLiteral("Rider");
   std::optional<QString> riderId;
+  qint64 totalValue = 0;  // yellow: the GC time in ms; the others: points
+  // "Yellow · GC", "Green · points", "Red · KOM".
+  QString title() const;
   bool operator==(const JerseyHolder&) const = default;
 };
 
@@ -41,18 +55,39 @@ struct JerseyHolder {
 struct TeamStageRow {
   QString teamId;
   QString teamName = QStringLiteral("Team");
-  qint64 stagePoints = 0;               // of its riders on this stage
+  qint64 stagePoints = 0;               // of its counted riders on this stage
   std::optional<qint64> place;          // after the stage
   std::optional<qint64> points;         // after the stage
   std::optional<qint64> placesGained;   // since the previous stage with standings
+  qint64 countedRiders = 0;
   bool operator==(const TeamStageRow&) const = default;
+};
+
+// A rider of the user's team in the GC after the stage.
+struct RiderGcChange {
+  QString riderId;
+  QString riderName;
+  qint64 gcPosition = 0;
+  std::optional<qint64> placesMoved;  // none: no GC place after the previous stage
+  bool operator==(const RiderGcChange&) const = default;
+};
+
+// What the stage did to the user's team: its standings place and its riders' GC places.
+struct GcImpact {
+  QString teamName;
+  std::optional<qint64> position;
+  std::optional<qint64> placesMoved;
+  QList<RiderGcChange> riders;  // by GC place
+  bool isEmpty() const { return !position && riders.isEmpty(); }
+  bool operator==(const GcImpact&) const = default;
 };
 
 struct StageResultsView {
   QList<StageResult> results;      // by division position with a division
   QList<JerseyHolder> jerseys;     // at most one a jersey: yellow, green, red
-  QList<TeamStageRow> teamTable;   // by place
-  qint64 maxRaceLineup = 16;       // the season's "max_race_lineup"
+  QList<TeamStageRow> teamTable;   // by stage points, then standings place
+  std::optional<GcImpact> gcImpact;  // a division view with the user's team only
+  qint64 maxRaceLineup = 8;        // the season's "max_race_lineup"
   std::optional<QString> teamScoreRule;  // the stage's "team_score_rule"
   bool scoringKnown = false;       // the two above were read (a division view)
   // The starters (and reserves standing in) count rather than the best results.
@@ -71,6 +106,14 @@ struct StageDivisionInfo {
   bool operator==(const StageDivisionInfo&) const = default;
 };
 
+// One active team enrolment in a division that races a stage.
+struct StartlistTeam {
+  QString teamId;
+  QString name = QStringLiteral("Team");
+  QString divisionId;
+  bool operator==(const StartlistTeam&) const = default;
+};
+
 // The stage page reads the home needs; the stage pages add the rest.
 class StagePageService {
  public:
@@ -84,13 +127,18 @@ class StagePageService {
   // is the reader's own (kept for the stage page's marks). Failures reach the caller.
   static QCoro::Task<StageResultsView> results(Stage stage, std::optional<QString> divisionId,
                                                std::optional<QString> teamId);
+  // The active enrolments of those divisions, by name without regard to
+  // case; a team in two of them is listed once for each. No read for none.
+  static QCoro::Task<QList<StartlistTeam>> enrolledTeams(QStringList divisionIds);
+  // The riders of those teams with their ratings: the season's active
+  // roster rows with a season, else the cached rider -> team map. Riders
+  // without a "riders" row are left out. No read for no teams.
+  static QCoro::Task<QList<StageEntrant>> favouritesField(QStringList teamIds, std::optional<QString> seasonId);
 };
 
-// The team table after a stage from "team_standings" rows of a season and
-// division up to that stage: the stage's own rows, with each team's gain
-// against the latest earlier stage that has rows (none without one). Stage
-// points are summed from the results.
-QList<TeamStageRow> teamStageTableFrom(const QJsonArray& standingsRows, const QString& stageId,
-                                       const QList<StageResult>& results);
+// Every page of a read (pages of `pageSize` rows, ordered by `key`, columns
+// that together tell rows apart, so that pages are stable), so that a long
+// table is not cut at the backend's row cap.
+QCoro::Task<QJsonArray> readAllRows(backend::RestQuery query, QStringList key, qint64 pageSize = 1000);
 
 }  // namespace qor

@@ -7,3 +7,9 @@
 // The route's overview (profile, points, facts) and the admin's route
 // profile card, for the stage page's overview tab.
 #include "app/features/stage_page/views/profile/stage_profile_view.h"
+// The stage header's texts the races overview shares: the stage type's
+// label and colour, and a start in the user's and the league's clocks.
+#include "app/features/stage_page/views/header/stage_header_text.h"
+// The sections that live in their own files (the briefing tab, the
+// favourites card), which the page body and the race plan tab place.
+#include "app/features/stage_page/views/stage_sections.h"

@@ -18,6 +18,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/race_review/race_review_api.h"
+#include "app/features/stage_page/views/results/stage_results_tab.h"
 #include "app/features/stage_page/views/stage_tactics_view.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -120,12 +121,21 @@ QCoro::Task<QorScreen::Keep> StageDetailScreen::fetch(LoadOptions) {
   if (loaded->stage) {
     QCoro::Task<std::optional<MyStageStatus>> statusRead = StageLineupApi::instance().myStatus(id);
     QCoro::Task<std::optional<TeamContext>> contextRead = TeamContextService::instance().load();
+    QCoro::Task<std::optional<StagePageData>> pageRead = loadStagePageData(id);
     try {
       loaded->status = co_await std::move(statusRead);
     } catch (...) {
       qor::log(QStringLiteral("StageDetailScreen"), QStringLiteral("status: ") + qor::errorText(std::current_exception()));
     }
-    if (const std::optional<TeamContext> context = co_await std::move(contextRead)) loaded->contextTeam = context->teamId;
+    if (const std::optional<TeamContext> context = co_await std::move(contextRead)) {
+      loaded->contextTeam = context->teamId;
+      loaded->isAdmin = context->isLeagueAdmin;
+    }
+    try {
+      loaded->pageData = co_await std::move(pageRead);
+    } catch (...) {
+      qor::log(QStringLiteral("StageDetailScreen"), QStringLiteral("page data: ") + qor::errorText(std::current_exception()));
+    }
   }
   co_return [self = this, loaded] { self->data_ = std::move(*loaded); };
 }
@@ -138,6 +148,8 @@ std::optional<QString> StageDetailScreen::plannedTeam() const {
 }
 
 StageTacticsView* StageDetailScreen::tactics() const { return tactics_; }
+
+StageResultsTab* StageDetailScreen::results() const { return results_; }
 
 int StageDetailScreen::currentTab() const { return tabs_ ? tabs_->currentIndex() : -1; }
 
@@ -175,6 +187,7 @@ void StageDetailScreen::showContent() {
     return;
   }
   tactics_->setInputs({stage, plannedTeam(), data_->status, std::nullopt});
+  if (results_) results_->setPageData(data_->pageData.value_or(StagePageData{stage}));
 }
 
 void StageDetailScreen::showNotFound() {
@@ -197,6 +210,7 @@ void StageDetailScreen::showNotFound() {
   setContent(empty);
   page_ = nullptr;
   tactics_ = nullptr;
+  results_ = nullptr;
   tabs_ = nullptr;
 }
 
@@ -223,7 +237,8 @@ void StageDetailScreen::buildPage(const Stage& stage) {
   tabs_->setExpanding(!isCompact(this));
   tactics_ = new StageTacticsView({stage, plannedTeam(), data_->status, std::nullopt});
   QWidget* review = createStageReviewSection(stage.id);
-  auto* results = Column{padding(0, QorSpace::s16), review, Stretch{}}.widget();
+  results_ = new StageResultsTab(data_->pageData.value_or(StagePageData{stage}), data_->isAdmin, review);
+  auto* results = Column{results_.data()}.widget();
   results->setObjectName(QStringLiteral("stage-page-results"));
   auto* view = new QorTabBarView(tabs_, {scrolled(tactics_), scrolled(results)});
   const int tab = initialTab_ == kResultsTabIndex ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "app/core/calendar/calendar_stage.h"
 #include "app/core/lineups/lineup_records.h"
+#include "app/core/stages/stage_page_data.h"
 #include "app/core/widgets/qor_screen.h"
 
 #include <QPointer>
@@ -14,13 +15,14 @@ namespace qor {
 
 class QorTabBarView;
 class QorTextLine;
+class StageResultsTab;
 class StageTacticsView;
 
 // "/stage/:id": the stage's page. For now it holds the app bar (back,
 // "Stage <n> — <name>" and below it the world and the route), the race date,
 // and two of the page's tabs: "Race plan" with the team's tactics for the
-// stage (the line-up and the race plan) and "Results" with the team's
-// review; the overview, briefing and start list tabs and the full stage
+// stage (the line-up and the race plan) and "Results" with the stage's
+// results by division and the team's review; the overview, briefing and start list tabs and the full stage
 // header come with the stage pages area, which grows this screen. The
 // route's results tab opens Results, any other the race plan. The team is
 // the route's "team" query, else the team of the rider's stage status, else
@@ -44,11 +46,14 @@ class StageDetailScreen : public QorScreen {
     std::optional<Stage> stage;  // none: no such stage
     std::optional<MyStageStatus> status;
     std::optional<QString> contextTeam;  // the user's team (or the team viewed as)
+    std::optional<StagePageData> pageData;  // none when its read failed: the results tab reads the stage alone
+    bool isAdmin = false;                   // a league admin (the results' "All" choice)
   };
   const std::optional<Data>& data() const { return data_; }
   // 0 the race plan, 1 the results; -1 before the page is built.
   int currentTab() const;
   StageTacticsView* tactics() const;
+  StageResultsTab* results() const;
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
@@ -73,6 +78,7 @@ class StageDetailScreen : public QorScreen {
   QPointer<QWidget> page_;
   QPointer<QTabBar> tabs_;
   QPointer<StageTacticsView> tactics_;
+  QPointer<StageResultsTab> results_;
   QPointer<QorTextLine> date_;
 };
 

@@ -1,3 +1,4 @@
+#include "app/core/stages/stage_results_view.h"
 #include "app/core/standings/stage_podium.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/features/home/models/league_countdown_texts.h"
@@ -229,13 +230,10 @@ TEST(StagePodium, NeedsTheFirstThreePlacesWithTeams) {
 }
 
 TEST(StageResults, TheTeamTableGainsAgainstTheLatestEarlierStage) {
-  auto row = [](const char* team, int number, const char* stage, int place) {
-    return QJsonObject{{"team_id", team}, {"team_name", QString::fromLatin1(team).toUpper()}, {"stage_number", number},
-                       {"after_stage_id", stage}, {"position", place}, {"total_points", 100 - place}};
-  };
-  const QJsonArray rows = {row("a", 1, "s1", 3), row("b", 1, "s1", 1), row("a", 2, "s2", 2), row("b", 2, "s2", 2),
-                           row("a", 3, "s3", 1), row("b", 3, "s3", 2), row("c", 3, "s3", 3)};
-  const auto out = teamStageTableFrom(rows, QStringLiteral("s3"), {{"r", "R", QStringLiteral("a"), {}, 1, 12, {}}});
+  const StandingsSnapshot current{{"a", {QStringLiteral("A"), 1, 99}}, {"b", {QStringLiteral("B"), 2, 98}},
+                                  {"c", {QStringLiteral("C"), 3, 97}}};
+  const StandingsSnapshot previous{{"a", {QStringLiteral("A"), 2, 98}}, {"b", {QStringLiteral("B"), 2, 98}}};
+  const auto out = teamStageTable(current, previous, 8, false, {{"r", "R", QStringLiteral("a"), {}, 1, 12, {}}});
   ASSERT_EQ(out.size(), 3);
   EXPECT_EQ(out[0].teamId, QStringLiteral("a"));
   EXPECT_EQ(out[0].placesGained, 1);

@@ -28,7 +28,8 @@ class YourRaceScreenTest : public test::EconomyViewTest {
     FeatureRegistry::instance().clear();
     installRaceReviewFeature(FeatureRegistry::instance());
     me = signIn();
-    backend.setTable("stages", rows(R"([{"id": "s3", "season_id": "se", "stage_number": 3, "name": "Stage 3",
+    backend.setTable("stages", rows(R"([{"id": "s2", "season_id": "se", "stage_number": 2, "name": "Stage 2"},
+      {"id": "s3", "season_id": "se", "stage_number": 3, "name": "Stage 3",
       "route_name": "Innsbruckring", "race_date": "2026-03-18T19:00:00Z"},
       {"id": "s4", "season_id": "se", "stage_number": 4, "name": "Stage 4"}])"));
     backend.setTable("seasons", rows(R"([{"id": "se", "max_race_lineup": 5}])"));
@@ -45,7 +46,8 @@ class YourRaceScreenTest : public test::EconomyViewTest {
     backend.setTable("team_division_enrollments",
                      rows(R"([{"team_id": "t1", "division_id": "d1", "season_id": "se", "status": "active"}])"));
     // Cy's review result says null for "counted": read as not known, so his
-    // results row decides.
+    // results row decides; under the best-5 rule the results count him again
+    // (a stored flag decides only on a line-up stage).
     backend.setTable("stage_results", withMe(R"([
       {"id": "r1", "stage_id": "s3", "division_id": "d1", "rider_id": "w", "team_id": "t2", "position": 1, "points": 40, "time_seconds": 2400},
       {"id": "r2", "stage_id": "s3", "division_id": "d1", "rider_id": "@me", "team_id": "t1", "position": 6, "points": 25,
@@ -148,7 +150,7 @@ TEST_F(YourRaceScreenTest, TheRiderSeesTheirRaceAtEveryWidth) {
     EXPECT_EQ(textOf("your-race-count-rule"), "The best 5 results of the team count");
     QStringList marks;
     for (QWidget* m : window->findChildren<QWidget*>("your-race-counted")) marks << m->accessibleName();
-    EXPECT_EQ(marks, (QStringList{"counted", "not counted", "not counted"}));
+    EXPECT_EQ(marks, (QStringList{"counted", "counted", "not counted"}));
     freshWindow();
   }
 }
