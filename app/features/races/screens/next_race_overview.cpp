@@ -313,8 +313,9 @@ void NextRaceOverview::rebuild() {
                                            [self, stageId] {
                                              if (self) startDetached(self->openStage(stageId, QStringLiteral("tactics")));
                                            });
+    // The card keeps its own outer margin of 16, 16, 16, 0.
     card->setObjectName(QStringLiteral("races-availability"));
-    availability = Column{padding(16, 16, 16, 0), card}.widget();
+    availability = card;
   }
   if (status && status->teamId && status->canViewAvailability) {
     auto* card = new TeamAvailabilityCard(*status->teamId, 3, QMargins(16, 16, 16, 0));

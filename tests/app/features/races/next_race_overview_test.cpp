@@ -29,6 +29,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QUuid>
 
 namespace qor {
 void installRacesFeature(FeatureRegistry& registry);
@@ -114,10 +116,17 @@ class NextRaceOverviewTest : public test::EconomyViewTest, public ::testing::Wit
     settle();
     const QString dir = QDir::temp().filePath(QStringLiteral("races_png"));
     QDir().mkpath(dir);
-    window->grab().save(dir + QStringLiteral("/%1_%2_%3.png")
-                                  .arg(name)
-                                  .arg(GetParam())
-                                  .arg(QorColors::isDark() ? QStringLiteral("dark") : QStringLiteral("light")));
+    const QString palette = QorColors::isDark() ? QStringLiteral("dark") : QStringLiteral("light");
+    window->grab().save(dir + QStringLiteral("/%1_%2_%3.png").arg(name).arg(GetParam()).arg(palette));
+    // The whole column, below the fold too, in a window tall enough for it.
+    if (auto* scroll = shown<QScrollArea>("races-scroll")) {
+      const QSize size = window->size();
+      window->resize(size.width(), size.height() + scroll->widget()->height() - scroll->viewport()->height() + 40);
+      settle();
+      window->grab().save(dir + QStringLiteral("/%1_%2_%3_full.png").arg(name).arg(GetParam()).arg(palette));
+      window->resize(size);
+      settle();
+    }
   }
 };
 
@@ -320,6 +329,57 @@ TEST_P(NextRaceOverviewTest, WeekdayChipsOpenTheirRacesAndAdminsReachTheEntryReq
   settle();
   click("weekday-requests-link");
   ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == "/admin/registration-requests"; }));
+}
+
+// The tile reads the rider's latest league stage result by its recording
+// time; only results of races that belong to a stage count.
+TEST_P(NextRaceOverviewTest, TheLastResultTileShowsTheRidersLatestStageResult) {
+  const QString rider = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  const QString stageRace = QStringLiteral("71000000-0000-4000-8000-000000000031");   // stage 3
+  const QString earlierRace = QStringLiteral("71000000-0000-4000-8000-000000000011");  // stage 1
+  const QString weekdayRace = QStringLiteral("71000000-0000-4000-8000-0000000009a1");  // no stage
+  auto result = [&](const QString& race, const QJsonValue& position, const QString& recorded) {
+    return QJsonObject{{"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                       {"race_id", race},
+                       {"rider_id", rider},
+                       {"finish_position", position},
+                       {"recorded_at", recorded}};
+  };
+  struct Case {
+    const char* what;
+    QJsonArray rows;
+    bool blankStageName = false;
+    bool failing = false;
+    QString line;
+  };
+  const Case cases[] = {
+      {"the newest by recording time",
+       {result(earlierRace, 1, "2026-03-04T21:00:00Z"), result(stageRace, 12, "2026-03-18T21:00:00Z")},
+       false, false, "12th \u2014 Stage 3 \u00b7 Innsbruckring"},
+      {"a place of 2.7 is cut to 2nd", {result(stageRace, 2.7, "2026-03-18T21:00:00Z")}, false, false,
+       "2nd \u2014 Stage 3 \u00b7 Innsbruckring"},
+      {"no finish position", {result(stageRace, QJsonValue(), "2026-03-18T21:00:00Z")}, false, false,
+       "No race results yet"},
+      {"a stage without a name", {result(stageRace, 23, "2026-03-18T21:00:00Z")}, true, false,
+       "23rd \u2014 Unknown stage"},
+      {"a race outside the stage calendar", {result(weekdayRace, 1, "2026-12-20T21:00:00Z")}, false, false,
+       "No race results yet"},
+      {"a failed read", {result(stageRace, 1, "2026-03-18T21:00:00Z")}, false, true, "No race results yet"},
+  };
+  signInAs(QStringLiteral("rider@demo.qorvane.test"));
+  const QJsonArray stages = backend.table(QStringLiteral("stages"));
+  for (const Case& c : cases) {
+    backend.setTable(QStringLiteral("race_results"), c.rows);
+    backend.setTable(QStringLiteral("stages"), stages);
+    if (c.blankStageName) setStage(3, {{"name", ""}});
+    if (c.failing) backend.failWith(QStringLiteral("/rest/v1/race_results"), 500, {}, 1);
+    auto* tile = place(new LastResultTile({}));
+    ASSERT_TRUE(waitFor([&] { return tile->isLoaded(); })) << c.what;
+    EXPECT_EQ(tile->line(), c.line) << c.what;
+    EXPECT_FALSE(tile->isDimmed()) << c.what;
+    delete tile;
+    backend.clearFaults();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, NextRaceOverviewTest, ::testing::Values(600, 1280));
