@@ -187,11 +187,8 @@ void WeekdayOpensSection::rebuild() {
     body_ = nullptr;
   }
   const bool admin = leagueAdminNow();
-  if (events_.isEmpty() && !admin) {
-    // No heading at all.
-    setVisible(false);
-    return;
-  }
+  // No heading at all: the section's empty layout takes no space.
+  if (events_.isEmpty() && !admin) return;
   using namespace ui;
   QFont headingFont = QorType::bodyStyle().font;
   headingFont.setWeight(QFont::Bold);
@@ -213,7 +210,6 @@ void WeekdayOpensSection::rebuild() {
                  std::move(tiles)}
               .widget();
   layout()->addWidget(body_);
-  setVisible(true);
 }
 
 }  // namespace qor

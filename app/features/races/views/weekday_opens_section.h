@@ -47,6 +47,9 @@ class WeekdayOpensSection : public QWidget {
   const QList<WeekdayEvent>& events() const { return events_; }
   bool isLoaded() const { return loaded_; }
   bool isLoading() const { return loading_; }
+  const QString& timeZone() const { return timeZone_; }
+  // Whether the section shows anything (the heading at least).
+  bool showsAnything() const { return body_ != nullptr; }
   // The league's zone of the current season; none when unknown. Never fails.
   static QCoro::Task<std::optional<QString>> leagueTimezone();
 

@@ -21,6 +21,7 @@
 #include "app/features/races/views/stage_map_panel.h"
 #include "app/features/races/views/weekday_opens_section.h"
 #include "lib/routing/router_view.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
@@ -187,7 +188,7 @@ TEST_P(NextRaceOverviewTest, ShowsTheNextStageTheSeasonsStagesAndTheWeekdayOpens
 
     // Weekday opens: every event with a live race, its start, fee, pool and chips.
     WeekdayOpensSection* weekday = overview->weekdayOpens();
-    EXPECT_TRUE(weekday->isVisible());
+    EXPECT_TRUE(weekday->showsAnything());
     EXPECT_EQ(textOf("weekday-heading"), "WEEKDAY OPENS");
     EXPECT_FALSE(shown("weekday-requests-link")) << "only league admins see the entry requests";
     EXPECT_FALSE(shown("weekday-event-wk-frosty-loop")) << "an event whose races were all cancelled";
@@ -382,7 +383,125 @@ TEST_P(NextRaceOverviewTest, TheLastResultTileShowsTheRidersLatestStageResult) {
   }
 }
 
+// The weekday opens section on its own: the rider's entry, the league's
+// clock beside the rider's, cancelled categories, and who sees an empty one.
+TEST_P(NextRaceOverviewTest, WeekdayOpensShowEntriesClocksAndCancelledCategories) {
+  signInAs(QStringLiteral("rider@demo.qorvane.test"));
+  auto waitLoaded = [&](WeekdayOpensSection* section) {
+    return waitFor([&] { return section->isLoaded() && !section->isLoading(); });
+  };
+  auto* section = place(new WeekdayOpensSection);
+  ASSERT_TRUE(waitLoaded(section));
+  settle();
+  EXPECT_EQ(textOf("weekday-entered-wk-friday-free"), "Entered \u00b7 Cat C");
+  EXPECT_FALSE(shown("weekday-entered-wk-midweek-tempo"));
+  auto* chipC = shown<TapTarget>("weekday-chip-71000000-0000-4000-8000-0000000009a4");
+  ASSERT_TRUE(chipC);
+  EXPECT_EQ(chipC->accessibleName(), "Cat C \u00b7 2");
+  delete section;
+
+  // A rider whose clock reads otherwise than the league's sees both.
+  QJsonObject season = QJsonObject{{"season_id", kSeason}, {"name", "Spring 2026"}, {"status", "active"}, {"phase", "in_play"},
+                       {"start_date", "2026-03-02T00:00:00+00:00"}, {"end_date", "2026-06-28T00:00:00+00:00"},
+                       {"on_hold", false}, {"timezone", "Europe/Helsinki"}};
+  backend.setRpcResult(QStringLiteral("fn_league_season"), season);
+  cache.clear();
+  // Friday Free Ride Cat B is called off: no chip, but its pool still counts.
+  QJsonArray races = backend.table(QStringLiteral("races"));
+  for (qsizetype i = 0; i < races.size(); ++i) {
+    QJsonObject race = races.at(i).toObject();
+    if (race.value(u"id").toString().endsWith(u"9a3")) race.insert("cancelled_at", iso(kNow.addDays(-1)));
+    races.replace(i, race);
+  }
+  backend.setTable(QStringLiteral("races"), races);
+  section = place(new WeekdayOpensSection);
+  ASSERT_TRUE(waitLoaded(section));
+  settle();
+  EXPECT_EQ(textOf("weekday-start-wk-friday-free"), "Fri 8 Jan \u00b7 19:00 your time \u00b7 free \u00b7 pool 500 LC");
+  EXPECT_EQ(textOf("weekday-league-time-wk-friday-free"), "Fri 8 Jan \u00b7 21:00 league time (Helsinki)");
+  EXPECT_FALSE(shown("weekday-chip-71000000-0000-4000-8000-0000000009a3"));
+  EXPECT_TRUE(shown("weekday-chip-71000000-0000-4000-8000-0000000009a4"));
+  delete section;
+
+  // A season that names no zone is read in Copenhagen's.
+  season.remove("timezone");
+  backend.setRpcResult(QStringLiteral("fn_league_season"), season);
+  cache.clear();
+  section = place(new WeekdayOpensSection);
+  ASSERT_TRUE(waitLoaded(section));
+  settle();
+  EXPECT_EQ(section->timeZone(), "Europe/Copenhagen");
+  EXPECT_EQ(textOf("weekday-league-time-wk-friday-free"), "Fri 8 Jan \u00b7 20:00 league time (Copenhagen)");
+  delete section;
+
+  // Nothing upcoming: nothing at all, unless the user is a league admin.
+  backend.setTable(QStringLiteral("races"), QJsonArray());
+  section = place(new WeekdayOpensSection);
+  ASSERT_TRUE(waitLoaded(section));
+  settle();
+  EXPECT_FALSE(section->showsAnything());
+  EXPECT_EQ(section->sizeHint().height(), 0) << "it takes no space";
+  TeamContext admin;
+  admin.isLeagueAdmin = true;
+  contexts.contextNotifier().setValue(admin);
+  settle();
+  EXPECT_TRUE(section->showsAnything());
+  EXPECT_EQ(textOf("weekday-heading"), "WEEKDAY OPENS");
+  EXPECT_TRUE(shown("weekday-requests-link"));
+  delete section;
+
+  // A failed read shows nothing and says nothing.
+  contexts.contextNotifier().setValue(std::nullopt);
+  backend.setTable(QStringLiteral("races"), races);
+  backend.failWith(QStringLiteral("/rest/v1/races"), 500);
+  section = place(new WeekdayOpensSection);
+  ASSERT_TRUE(waitFor([&] { return !section->isLoading(); }));
+  settle();
+  EXPECT_FALSE(section->isLoaded());
+  EXPECT_FALSE(section->showsAnything());
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, NextRaceOverviewTest, ::testing::Values(600, 1280));
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+// The upcoming badge's dot breathes for five one-second passes the first
+// time it is shown and never again; with motion reduced it stays opaque.
+class UpcomingBadgeTest : public test::EconomyViewTest {
+ protected:
+  void TearDown() override {
+    setPlatformReduceMotionForTesting(std::nullopt);
+    EconomyViewTest::TearDown();
+  }
+};
+
+TEST_F(UpcomingBadgeTest, PulsesFivePassesOnceAndNotAtAllWithMotionReduced) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  auto* still = place(new UpcomingBadge);
+  settle();
+  EXPECT_TRUE(still->hasStarted());
+  EXPECT_FALSE(still->isPulsing());
+  EXPECT_EQ(still->pulse(), 1.0);
+  delete still;
+
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  auto* badge = place(new UpcomingBadge);
+  ASSERT_TRUE(badge->isPulsing());
+  const auto started = clock.now();
+  ASSERT_TRUE(waitFor([&] { return !badge->isPulsing(); }));
+  const auto ran = std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - started);
+  EXPECT_GE(ran.count(), 4900) << "five passes of one second";
+  EXPECT_LE(ran.count(), 5600);
+  EXPECT_EQ(badge->pulse(), 1.0);
+  badge->hide();
+  badge->show();
+  settle();
+  EXPECT_FALSE(badge->isPulsing()) << "later changes of its surroundings never restart it";
+}
 
 }  // namespace
 }  // namespace qor
