@@ -21,6 +21,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/refresh_button.h"
 #include "app/features/broadcast/broadcast_api.h"
+#include "app/features/economy/economy_api.h"
 #include "app/features/races/models/races_rules.h"
 #include "app/features/races/views/action_grid.h"
 #include "app/features/races/views/stage_list.h"
@@ -83,7 +84,19 @@ NextRaceOverview::NextRaceOverview(QWidget* parent) : QWidget(parent) {
     rebuild();
   });
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
+  userId_ = currentUserIdProvider();
+  connect(&CurrentUserId::instance(), &Notifier::changed, this, [this] { userChanged(); });
   startDetached(load());
+}
+
+void NextRaceOverview::userChanged() {
+  const std::optional<QString> now = currentUserIdProvider();
+  if (now == userId_) return;
+  userId_ = now;
+  // The rider's availability belongs to the user who read it.
+  state_.myStatus.reset();
+  rebuild();
+  startDetached(load(true));
 }
 
 bool NextRaceOverview::wide() const { return !isCompact(this); }

@@ -43,7 +43,8 @@ struct NextRaceOverviewState {
 // the heading (with "Retry"), except for a silent load over a season that
 // is already shown. With no current season nothing of an earlier season
 // stays on screen. The weekday opens and the last result tile are made once
-// and load once; the rest is rebuilt from the state.
+// and load once; the rest is rebuilt from the state. Another user signing
+// in drops the previous user's status at once and reloads quietly.
 class NextRaceOverview : public QWidget {
   Q_OBJECT
  public:
@@ -73,6 +74,7 @@ class NextRaceOverview : public QWidget {
   static QCoro::Task<Loaded> fetch();
   static QCoro::Task<> playOpenerOf(QPointer<NextRaceOverview> self);
   void maybeAutoOpener();
+  void userChanged();
   void rebuild();
   bool wide() const;
   QWidget* headingBlock();
@@ -80,6 +82,7 @@ class NextRaceOverview : public QWidget {
 
   NextRaceOverviewState state_;
   quint64 generation_ = 0;
+  std::optional<QString> userId_;
   bool lastWide_ = true;
   QWidget* top_ = nullptr;
   QWidget* shownTop_ = nullptr;

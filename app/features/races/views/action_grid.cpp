@@ -16,6 +16,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/races/views/races_box.h"
+#include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -131,15 +132,30 @@ void ActionTile::press() { target_->press(); }
 LastResultTile::LastResultTile(std::function<void()> onTap, QWidget* parent)
     : ActionTile(QStringLiteral("races-tile-last-result"), kTrophy, QorColors::jerseyYellow(), QStringLiteral("Last Result"), std::nullopt, std::move(onTap), true,
                  parent) {
-  const std::optional<QString> riderId = currentUserIdProvider();
-  if (!riderId) {
+  riderId_ = currentUserIdProvider();
+  connect(&CurrentUserId::instance(), &Notifier::changed, this, [this] {
+    const std::optional<QString> now = currentUserIdProvider();
+    if (now == riderId_) return;
+    riderId_ = now;
+    start();
+  });
+  start();
+}
+
+void LastResultTile::start() {
+  const quint64 generation = ++generation_;
+  loaded_ = false;
+  position_.reset();
+  stageName_.reset();
+  setLine(std::nullopt);
+  if (!riderId_) {
     settle(std::nullopt, std::nullopt);
     return;
   }
-  startDetached(load(QPointer<LastResultTile>(this), *riderId));
+  startDetached(load(QPointer<LastResultTile>(this), *riderId_, generation));
 }
 
-QCoro::Task<> LastResultTile::load(QPointer<LastResultTile> self, QString riderId) {
+QCoro::Task<> LastResultTile::load(QPointer<LastResultTile> self, QString riderId, quint64 generation) {
   std::optional<QString> position;
   std::optional<QString> name;
   try {
@@ -165,7 +181,7 @@ QCoro::Task<> LastResultTile::load(QPointer<LastResultTile> self, QString riderI
     position.reset();
     name.reset();
   }
-  if (!self) co_return;
+  if (!self || generation != self->generation_) co_return;
   self->settle(position, name);
 }
 

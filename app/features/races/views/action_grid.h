@@ -54,7 +54,9 @@ class ActionTile : public QWidget {
 };
 
 // "Last Result": the signed-in rider's latest league stage result, read
-// once when the tile is made ("1st — Coast Road" or "No race results yet").
+// once when the tile is made ("1st — Coast Road" or "No race results yet"),
+// and again only when another user signs in (nothing of the previous
+// user's result stays; an older read never lands on the newer user).
 class LastResultTile : public ActionTile {
   Q_OBJECT
  public:
@@ -64,8 +66,12 @@ class LastResultTile : public ActionTile {
   const std::optional<QString>& stageName() const { return stageName_; }
 
  private:
-  static QCoro::Task<> load(QPointer<LastResultTile> self, QString riderId);
+  static QCoro::Task<> load(QPointer<LastResultTile> self, QString riderId, quint64 generation);
+  void start();
   void settle(std::optional<QString> position, std::optional<QString> stageName);
+
+  quint64 generation_ = 0;
+  std::optional<QString> riderId_;
 
   std::optional<QString> position_;
   std::optional<QString> stageName_;

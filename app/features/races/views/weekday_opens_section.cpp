@@ -132,8 +132,20 @@ WeekdayOpensSection::WeekdayOpensSection(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { rebuild(); });
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
+  userId_ = currentUserIdProvider();
+  connect(&CurrentUserId::instance(), &Notifier::changed, this, [this] { userChanged(); });
   rebuild();
-  startDetached(load(QPointer<WeekdayOpensSection>(this)));
+  startDetached(load(QPointer<WeekdayOpensSection>(this), ++generation_));
+}
+
+void WeekdayOpensSection::userChanged() {
+  const std::optional<QString> now = currentUserIdProvider();
+  if (now == userId_) return;
+  userId_ = now;
+  // The previous user's entries go at once; the events stay until the new load.
+  myRaceIds_.clear();
+  rebuild();
+  startDetached(load(QPointer<WeekdayOpensSection>(this), ++generation_));
 }
 
 QCoro::Task<std::optional<QString>> WeekdayOpensSection::leagueTimezone() {
@@ -145,9 +157,10 @@ QCoro::Task<std::optional<QString>> WeekdayOpensSection::leagueTimezone() {
   co_return std::nullopt;
 }
 
-QCoro::Task<> WeekdayOpensSection::load(QPointer<WeekdayOpensSection> self) {
+QCoro::Task<> WeekdayOpensSection::load(QPointer<WeekdayOpensSection> self, quint64 generation) {
   if (!self) co_return;
   self->loading_ = true;
+  const std::optional<QString> riderId = self->userId_;
   try {
     WeekdayRaceService& service = WeekdayRaceService::instance();
     // Both reads run side by side; the zone read never fails.
@@ -159,11 +172,11 @@ QCoro::Task<> WeekdayOpensSection::load(QPointer<WeekdayOpensSection> self) {
     for (const Race& r : races) ids << r.id;
     const QHash<QString, qint64> counts = co_await service.entryCounts(ids);
     QSet<QString> mine;
-    if (const std::optional<QString> riderId = currentUserIdProvider()) {
+    if (riderId) {
       const std::optional<QStringList> among = ids;
       mine = co_await service.myActiveRaceIds(*riderId, among);
     }
-    if (!self) co_return;
+    if (!self || generation != self->generation_) co_return;
     QList<WeekdayEvent> shown;
     for (const WeekdayEvent& e : groupWeekdayEvents(races))
       if (!e.liveRaces().isEmpty()) shown << e;
@@ -176,7 +189,7 @@ QCoro::Task<> WeekdayOpensSection::load(QPointer<WeekdayOpensSection> self) {
     self->rebuild();
   } catch (const std::exception&) {
     // Nothing is said: the section keeps what it showed.
-    if (self) self->loading_ = false;
+    if (self && generation == self->generation_) self->loading_ = false;
   }
 }
 

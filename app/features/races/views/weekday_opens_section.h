@@ -39,6 +39,8 @@ class WeekdayEventTile : public QWidget {
 // loaded once when the section is made; league admins also get the link to
 // the entry requests. Takes no space when there is nothing to show to a
 // user who is not a league admin. A failed load keeps what was shown.
+// Another user signing in drops the previous user's entries at once and
+// loads again; only the newest started load applies.
 class WeekdayOpensSection : public QWidget {
   Q_OBJECT
  public:
@@ -54,7 +56,8 @@ class WeekdayOpensSection : public QWidget {
   static QCoro::Task<std::optional<QString>> leagueTimezone();
 
  private:
-  static QCoro::Task<> load(QPointer<WeekdayOpensSection> self);
+  static QCoro::Task<> load(QPointer<WeekdayOpensSection> self, quint64 generation);
+  void userChanged();
   void rebuild();
 
   QList<WeekdayEvent> events_;
@@ -63,6 +66,8 @@ class WeekdayOpensSection : public QWidget {
   QString timeZone_ = QStringLiteral("Europe/Copenhagen");
   bool loaded_ = false;
   bool loading_ = false;
+  quint64 generation_ = 0;
+  std::optional<QString> userId_;
   QWidget* body_ = nullptr;
 };
 

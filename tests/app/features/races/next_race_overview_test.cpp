@@ -332,6 +332,38 @@ TEST_P(NextRaceOverviewTest, WeekdayChipsOpenTheirRacesAndAdminsReachTheEntryReq
   ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == "/admin/registration-requests"; }));
 }
 
+TEST_P(NextRaceOverviewTest, ARoutedStageShowsItsProfileAndOffersTheSeasonOpener) {
+  setStage(4, {{"route_id", 9001}});
+  NextRaceOverview* overview = open(kManager);
+  ASSERT_TRUE(overview);
+  ASSERT_TRUE(overview->state().profile);
+  EXPECT_TRUE(shown("races-profile-chart"));
+  EXPECT_EQ(shown("races-profile-approximate") != nullptr, overview->state().profile->approximate);
+  EXPECT_TRUE(shown<QPushButton>("races-season-opener")) << "a season in play with a raced route";
+  snapshot("profile");
+}
+
+TEST_P(NextRaceOverviewTest, ASeasonOnHoldShowsThePausedNoticeAndNoNextStage) {
+  const QJsonObject paused{{"season_id", kSeason}, {"name", "Spring 2026"}, {"status", "paused"}, {"phase", "in_play"},
+                           {"start_date", "2026-03-02T00:00:00+00:00"}, {"end_date", "2026-06-28T00:00:00+00:00"},
+                           {"on_hold", true}, {"timezone", "Europe/London"}};
+  backend.setRpcResult(QStringLiteral("fn_league_season"), paused);
+  setStage(4, {{"route_id", 9001}});
+  NextRaceOverview* overview = open(kManager);
+  ASSERT_TRUE(overview);
+  EXPECT_FALSE(overview->state().nextStage) << "even with stages ahead";
+  EXPECT_TRUE(shown("season-paused-notice"));
+  EXPECT_FALSE(shown("races-next-panel"));
+  EXPECT_EQ(textOf("races-season-caption"), "Spring 2026 \u00b7 paused \u2014 race dates move when racing resumes");
+  EXPECT_FALSE(shown("races-season-opener"));
+  EXPECT_FALSE(shown("races-availability"));
+  EXPECT_FALSE(shown("races-race-day"));
+  EXPECT_FALSE(tile("races-tile-briefing")->isTappable());
+  EXPECT_EQ(stageRowIds().size(), 8);
+  for (StageRow* row : window->findChildren<StageRow*>()) EXPECT_FALSE(row->isNext());
+  snapshot("paused");
+}
+
 // The tile reads the rider's latest league stage result by its recording
 // time; only results of races that belong to a stage count.
 TEST_P(NextRaceOverviewTest, TheLastResultTileShowsTheRidersLatestStageResult) {
@@ -459,6 +491,32 @@ TEST_P(NextRaceOverviewTest, WeekdayOpensShowEntriesClocksAndCancelledCategories
   settle();
   EXPECT_FALSE(section->isLoaded());
   EXPECT_FALSE(section->showsAnything());
+}
+
+// Per-user parts end with their user: another sign-in drops the previous
+// rider's entry and last result and reads the new user's.
+TEST_P(NextRaceOverviewTest, AnotherUserSeesNothingOfThePreviousUsersEntryOrResult) {
+  backend.setTable(QStringLiteral("race_results"),
+                   QJsonArray{QJsonObject{{"id", "72000000-0000-4000-8000-0000000009f1"},
+                                          {"race_id", "71000000-0000-4000-8000-000000000031"},
+                                          {"rider_id", "60000000-0000-4000-8000-000000000002"},
+                                          {"finish_position", 4},
+                                          {"recorded_at", "2026-03-18T21:00:00Z"}}});
+  signInAs(QStringLiteral("rider@demo.qorvane.test"));
+  auto* section = place(new WeekdayOpensSection);
+  auto* tile = place(new LastResultTile({}));
+  ASSERT_TRUE(waitFor([&] { return section->isLoaded() && !section->isLoading() && tile->isLoaded(); }));
+  settle();
+  EXPECT_EQ(textOf("weekday-entered-wk-friday-free"), "Entered \u00b7 Cat C");
+  EXPECT_EQ(tile->line(), "4th \u2014 Stage 3 \u00b7 Innsbruckring");
+
+  signInAs(kManager);
+  settle();
+  EXPECT_FALSE(shown("weekday-entered-wk-friday-free")) << "dropped at once, before the new read";
+  ASSERT_TRUE(waitFor([&] { return !section->isLoading() && tile->isLoaded(); }));
+  settle();
+  EXPECT_FALSE(shown("weekday-entered-wk-friday-free"));
+  EXPECT_EQ(tile->line(), "No race results yet");
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, NextRaceOverviewTest, ::testing::Values(600, 1280));
