@@ -1,7 +1,6 @@
 #include "app/features/races/screens/races_screen.h"
 
-#include "app/core/feature/screen_request.h"
-#include "app/core/routing/placeholder_page.h"
+#include "app/features/races/screens/next_race_overview.h"
 #include "app/features/tactics/tactics_api.h"
 
 namespace qor {
@@ -10,10 +9,7 @@ namespace {
 
 QWidget* racesTab(int index) {
   if (index == RacesScreen::kRacePlanTab) return new TacticsScreen;
-  ScreenRequest overview;
-  overview.route = QStringLiteral("/next-race");
-  overview.screen = QStringLiteral("NextRaceOverview");
-  return new PlaceholderPage(overview);
+  return new NextRaceOverview;
 }
 
 }  // namespace

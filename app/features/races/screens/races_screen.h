@@ -6,8 +6,8 @@ namespace qor {
 
 // "/next-race", the "Stages" page: the shell draws its two top tabs,
 // "Stages" and "Race plan". On "Race plan" it shows the tactics screen,
-// built anew each time the tab is chosen; "Stages" holds the next race
-// overview, which is not part of the app yet (its placeholder stands there).
+// built anew each time the tab is chosen; on "Stages" (and for the tab
+// state of any other route) the next race overview.
 class RacesScreen : public ShellTabBuilder {
   Q_OBJECT
  public:

@@ -1,9 +1,10 @@
-// The "Stages" page at "/next-race": the old "/tactics" leads there, and its
-// "Race plan" tab shows the tactics screen, anew each time it is chosen.
+// The "Stages" page at "/next-race": the old "/tactics" leads there, its
+// first tab is the next race overview, and its "Race plan" tab shows the
+// tactics screen, anew each time it is chosen.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/routing/placeholder_page.h"
 #include "app/core/services/services_install.h"
+#include "app/features/races/screens/next_race_overview.h"
 #include "app/features/races/screens/races_screen.h"
 #include "app/features/tactics/tactics_api.h"
 #include "lib/routing/router.h"
@@ -50,7 +51,7 @@ TEST_F(RacesScreenTest, TheOldTacticsPathLeadsToTheRacePlanTab) {
   view->show();
   ASSERT_TRUE(waitFor([&] { return shownIn<RacesScreen>(view) != nullptr; }));
   EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/next-race"));
-  EXPECT_TRUE(shownIn<PlaceholderPage>(view)) << "the overview tab is not part of the app yet";
+  EXPECT_TRUE(shownIn<NextRaceOverview>(view)) << "the first tab is the next race overview";
   EXPECT_FALSE(shownIn<TacticsScreen>(view));
 
   // The shell's "Race plan" pill sets the tab of the route.
@@ -63,7 +64,10 @@ TEST_F(RacesScreenTest, TheOldTacticsPathLeadsToTheRacePlanTab) {
   EXPECT_EQ(first->data()->stage->id, QString::fromLatin1(kStage4));
 
   appShellTab().setValue({QStringLiteral("/next-race"), 0});
-  ASSERT_TRUE(waitFor([&] { return shownIn<PlaceholderPage>(view) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] {
+    auto* overview = shownIn<NextRaceOverview>(view);
+    return overview && !overview->state().loading;
+  }));
   EXPECT_FALSE(shownIn<TacticsScreen>(view)) << "the tab's page goes at once";
   const qsizetype asked = tableRequests(QStringLiteral("stages")).size();
   appShellTab().setValue({QStringLiteral("/next-race"), RacesScreen::kRacePlanTab});

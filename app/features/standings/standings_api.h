@@ -1,0 +1,5 @@
+#pragma once
+
+// What other features use of the standings: the card that tells the season
+// is on hold (the races overview shows it in place of the next stage).
+#include "app/features/standings/widgets/season_paused_notice.h"
