@@ -1,4 +1,3 @@
-#include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/models/mail_records.h"
 #include "app/features/mail/widgets/mail_cards.h"

@@ -165,7 +165,10 @@ TEST_F(MailSearchTest, LabelsArePutOnAndTakenOffAndAFailedTickGoesBack) {
   // A refused tick unticks itself.
   backend.rpcError("fn_mail_label_set", 500, "XX000", "boom");
   shown<QCheckBox>("mail-label-l1")->click();
-  ASSERT_TRUE(waitFor([&] { return rpcRequests("fn_mail_label_set").size() == 3 && shown<QCheckBox>("mail-label-l1")->isEnabled(); }));
+  ASSERT_TRUE(waitFor([&] {
+    auto* box = shown<QCheckBox>("mail-label-l1");
+    return rpcRequests("fn_mail_label_set").size() == 3 && box && box->isEnabled();
+  }));
   EXPECT_FALSE(shown<QCheckBox>("mail-label-l1")->isChecked());
   click("mail-label-close");
   // A change was made: selecting ends and the list reloads.

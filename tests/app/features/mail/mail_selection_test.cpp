@@ -1,5 +1,6 @@
 #include "tests/app/features/mail/mail_screen_fixture.h"
 
+#include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/widgets/mail_list_rows.h"
 
 #include <QLabel>
@@ -76,7 +77,7 @@ TEST_F(MailSelectionTest, ShiftAndControlClicksSelectAndTheToggleEndsSelecting) 
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count->text(), "4 selected");
   // The rows show check boxes.
-  auto* row = static_cast<MailRowItem*>(screen->list()->model()->row(rowIndex(screen, "result:m0002")));
+  auto* row = static_cast<const MailRowItem*>(screen->list()->model()->row(rowIndex(screen, "result:m0002")));
   EXPECT_EQ(row->check(), true);
   // A plain click while selecting toggles.
   clickRow(screen, "result:m0002");
