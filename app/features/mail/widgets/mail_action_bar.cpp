@@ -1,7 +1,5 @@
 #include "app/features/mail/widgets/mail_action_bar.h"
 
-#include "app/core/feedback/qor_micro.h"
-#include "app/core/feedback/qor_morph.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/mail/widgets/mail_components.h"
@@ -86,19 +84,19 @@ MailActionBar::MailActionBar(std::vector<QWidget*> buttons, std::optional<QStrin
     b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     brow->addWidget(b, 1);
   }
-  QWidget* end = pill;
-  if (end) {
-    auto* holder = new QWidget;
-    auto* h = new QHBoxLayout(holder);
-    h->setContentsMargins(0, 0, 0, 0);
+  // The pane rebuilds the bar on every change of its case, so the bar shows
+  // either state as it stands: the buttons, or the pill once the case is done.
+  if (done && pill) {
+    auto* h = new QHBoxLayout;
     h->addStretch(1);
-    h->addWidget(end);
+    h->addWidget(pill);
     h->addStretch(1);
-    end = holder;
+    column->addLayout(h);
+    buttonRow->deleteLater();
   } else {
-    end = new QWidget;
+    if (pill) pill->deleteLater();
+    column->addWidget(buttonRow);
   }
-  column->addWidget(QorMicro::morph(done && pill, buttonRow, end));
 }
 
 void MailActionBar::paintEvent(QPaintEvent*) {

@@ -283,7 +283,9 @@ QWidget* podiumCard(const QJsonObject& results, const QString& title) {
       teamRow->setSpacing(4);
       teamRow->addStretch(1);
       teamRow->addWidget(new TeamBadge(*p.teamId, TeamBadgeSize::s, p.teamName, p.teamTag));
-      teamRow->addWidget(plain(p.teamTag.value_or(QString()), QorType::captionStyle(std::nullopt, 700), {}, false));
+      QLabel* tag = plain(p.teamTag.value_or(QString()), QorType::captionStyle(std::nullopt, 700), {}, false);
+      tag->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+      teamRow->addWidget(tag);
       teamRow->addStretch(1);
       nameCol->addLayout(teamRow);
     }

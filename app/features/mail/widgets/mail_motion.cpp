@@ -148,21 +148,30 @@ QSize MailCountUpText::sizeHint() const {
 
 // --- MailFoldAway
 
-MailFoldAway::MailFoldAway(bool folded, QWidget* card, QWidget* note, QWidget* parent) : QWidget(parent) {
+MailFoldAway::MailFoldAway(bool folded, QWidget* card, QWidget* note, QWidget* parent)
+    : QWidget(parent), card_(card), note_(note), fade_(this, [this] { update(); }) {
   card->setProperty("mailFoldKey", QStringLiteral("card"));
   note->setProperty("mailFoldKey", QStringLiteral("folded"));
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
-  morph_ = QorMicro::morph(folded, card, note);
-  l->addWidget(morph_);
+  l->addWidget(card);
+  l->addWidget(note);
+  folded_ = folded;
+  card_->setVisible(!folded_);
+  note_->setVisible(folded_);
 }
 
 void MailFoldAway::setFolded(bool folded) {
-  morph_->setFlag(folded);
+  if (folded == folded_) return;
+  folded_ = folded;
+  card_->setVisible(!folded_);
+  note_->setVisible(folded_);
+  // The incoming view fades in (at once with motion reduced).
+  fade_.start(qorMotion(this, 250ms), CubicBezier::emphasizedDecelerate());
 }
 
 bool MailFoldAway::folded() const {
-  return morph_->flag();
+  return folded_;
 }
 
 // --- MailSendButton
@@ -207,8 +216,10 @@ MailSendButton::MailSendButton(Options options, QWidget* parent)
   ph->addStretch(1);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
-  morph_ = QorMicro::morph(false, button_, pillHolder);
-  l->addWidget(morph_);
+  l->addWidget(button_);
+  l->addWidget(pillHolder);
+  pillHolder->hide();
+  pill_ = pillHolder;
   connect(button_, &QPushButton::clicked, this, [this] {
     QCoro::Task<> t = press();
     Q_UNUSED(t);
@@ -261,7 +272,8 @@ QCoro::Task<> MailSendButton::press() {
 void MailSendButton::finish() {
   if (sent_) return;
   sent_ = true;
-  morph_->setFlag(true);
+  button_->hide();
+  pill_->show();
   if (options_.done) options_.done();
 }
 

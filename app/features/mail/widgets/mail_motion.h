@@ -79,9 +79,13 @@ class MailFoldAway : public QWidget {
   MailFoldAway(bool folded, QWidget* card, QWidget* note, QWidget* parent = nullptr);
   void setFolded(bool folded);
   bool folded() const;
+  QWidget* shown() const { return folded_ ? note_ : card_; }
 
  private:
-  QorMorph* morph_;
+  QWidget* card_;
+  QWidget* note_;
+  bool folded_ = false;
+  Animation fade_;
 };
 
 // The send button of the mail sheets: busy while the send runs, then its
@@ -119,7 +123,7 @@ class MailSendButton : public QWidget {
   bool busy_ = false;
   bool sent_ = false;
   QPushButton* button_;
-  QorMorph* morph_;
+  QWidget* pill_ = nullptr;
   Animation flight_;
   TimerHandle landing_;
 };
