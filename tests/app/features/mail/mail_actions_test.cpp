@@ -167,6 +167,18 @@ TEST_F(MailActionRunTest, NavigationRoutesAndClosedAvailabilitySaySo) {
   EXPECT_NE(shown("mail-action-read_briefing"), nullptr);
 }
 
+TEST_F(MailActionRunTest, AResultWithAFullPodiumPlaysTheCeremony) {
+  MailScreen* screen = nullptr;
+  openCard(screen, "result");
+  ASSERT_NE(shown("mail-podium"), nullptr);
+  click("mail-ceremony");
+  ASSERT_TRUE(waitFor([&] { return shown("podium-close") != nullptr; }));
+  click("podium-close");
+  ASSERT_TRUE(waitFor([&] { return shown("podium-close") == nullptr; }));
+  // Its "Open results" action goes to the stage's results.
+  EXPECT_NE(shown("mail-action-open_results"), nullptr);
+}
+
 TEST_F(MailActionRunTest, AVanishedOfferSaysSoAndReloads) {
   MailActionRunner::parts().offerFetch = [](QString) -> QCoro::Task<std::optional<TransferOffer>> { co_return std::nullopt; };
   const QString me = signIn();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace qor {
@@ -194,6 +195,52 @@ TEST_F(MailSearchTest, AFailedLabelLoadIsAnErrorWithRetryAndANewLabelIsTicked) {
   ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_mail_label_set").isEmpty(); }));
   EXPECT_EQ(lastArgs("fn_mail_label_save").value("p_name"), "To answer");
   EXPECT_EQ(lastArgs("fn_mail_label_set").value("p_on"), true);
+}
+
+TEST_F(MailSearchTest, TheRailMakesLabelsAndTheOtherLabelAndFilterEntriesReachTheirSheets) {
+  seed();
+  MailScreen* screen = open("/mail", 1280);
+  // The rail's "New label": a blank name sends nothing, a real one is saved trimmed.
+  click("mail-rail-new-label");
+  ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("mail-label-name") != nullptr; }));
+  QTest::keyClicks(shown<QLineEdit>("mail-label-name"), "   ");
+  click("mail-label-save");
+  ASSERT_TRUE(waitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shown("mail-label-name") == nullptr;
+  }));
+  EXPECT_TRUE(rpcRequests("fn_mail_label_save").isEmpty());
+  click("mail-rail-new-label");
+  ASSERT_TRUE(waitFor([&] { return shown<QLineEdit>("mail-label-name") != nullptr; }));
+  QTest::keyClicks(shown<QLineEdit>("mail-label-name"), " Press ");
+  QTest::keyClick(shown<QLineEdit>("mail-label-name"), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_mail_label_save").isEmpty(); }));
+  EXPECT_EQ(lastArgs("fn_mail_label_save").value("p_name"), "Press");
+  ASSERT_TRUE(waitFor([&] { return screen->labels().size() == 3; }));
+  // The row menu's "Labels…" opens the sheet for that one mail, ticked as it is.
+  const int i = rowIndex(screen, "offer:c1");
+  QTest::mouseClick(screen->list()->viewport(), Qt::RightButton, {}, screen->list()->rowRect(i).center());
+  auto* menu = shown<QMenu>("mail-row-menu");
+  ASSERT_NE(menu, nullptr);
+  menu->findChild<QAction*>("mail-menu-label")->trigger();
+  ASSERT_TRUE(waitFor([&] { return shown<QCheckBox>("mail-label-l1") != nullptr; }));
+  EXPECT_EQ(shown<QLabel>("mail-label-title")->text(), "Labels");
+  EXPECT_TRUE(shown<QCheckBox>("mail-label-l1")->isChecked());
+  click("mail-label-close");
+  settle();
+  // The filter sheet's "Clear all" answers empty filters.
+  screen->setFilters(MailListFilters().copyWith({.unread = true}));
+  ASSERT_TRUE(waitFor([&] { return !screen->isLoading() && shown("mail-chip-unread"); }));
+  click("mail-filter");
+  ASSERT_TRUE(waitFor([&] { return shown("mail-filter-clear") != nullptr; }));
+  click("mail-filter-clear");
+  ASSERT_TRUE(waitFor([&] { return screen->filters().isEmpty(); }));
+  // The bulk bar's close button ends selecting.
+  click("mail-select");
+  ASSERT_NE(shown("mail-bulk-bar"), nullptr);
+  click("mail-bulk-cancel");
+  EXPECT_FALSE(screen->selection().has_value());
+  EXPECT_EQ(shown("mail-bulk-bar"), nullptr);
 }
 
 }  // namespace
