@@ -76,8 +76,17 @@ MailRowItem::MailRowItem(MailListItem item, bool isOpen, bool dense, QHash<QStri
 
 int MailRowItem::height(int) const {
   const int pad = dense_ ? 8 : 12;
-  const int lines = QFontMetrics(nameFont(true)).height() + 2 + QFontMetrics(subjectFont(true)).height() + 6 +
-                    kChipHeight;
+  // Every row has the same lines: measured once per pair of fonts, not per
+  // row, so a list of thousands is laid out in a frame.
+  static QString measuredFor;
+  static int lines = 0;
+  const QFont name = nameFont(true);
+  const QFont subject = subjectFont(true);
+  const QString fonts = name.key() + u'|' + subject.key();
+  if (fonts != measuredFor) {
+    lines = QFontMetrics(name).height() + 2 + QFontMetrics(subject).height() + 6 + kChipHeight;
+    measuredFor = fonts;
+  }
   return std::max(64, pad * 2 + lines);
 }
 
