@@ -2,7 +2,9 @@
 
 #include "lib/base/clock.h"
 
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace qor {
 
@@ -54,14 +56,19 @@ QString mailDayGroup(const QDateTime& time) {
   // (a local-time conversion per row costs the system's zone lookup).
   struct Bounds {
     qint64 minute = std::numeric_limits<qint64>::min();
+    std::string zone;
     QDateTime weekStart, todayStart, tomorrowStart;
   };
   static Bounds bounds;
   const QDateTime now = clock().nowDateTime();
   const qint64 minute = now.toSecsSinceEpoch() / 60;
-  if (minute != bounds.minute) {
+  // The zone setting too: a process that changes it sees the new midnights.
+  const char* tz = std::getenv("TZ");
+  const std::string zone = tz ? tz : "";
+  if (minute != bounds.minute || zone != bounds.zone) {
     const QDate today = now.toLocalTime().date();
     bounds.minute = minute;
+    bounds.zone = zone;
     bounds.todayStart = QDateTime(today, QTime(0, 0)).toUTC();
     bounds.tomorrowStart = QDateTime(today.addDays(1), QTime(0, 0)).toUTC();
     bounds.weekStart = QDateTime(today.addDays(-6), QTime(0, 0)).toUTC();
