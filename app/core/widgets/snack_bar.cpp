@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -82,7 +83,8 @@ class SnackBar : public WindowBottomBar<QLabel> {
 // A bar with an action that waits for the user: no timer.
 class ActionSnackBar : public WindowBottomBar<QWidget> {
  public:
-  ActionSnackBar(QWidget* window, const QString& text, const QString& actionLabel, std::function<void()> onAction)
+  ActionSnackBar(QWidget* window, const QString& text, const QString& actionLabel, std::function<void()> onAction,
+                 std::optional<std::chrono::milliseconds> duration = std::nullopt)
       : WindowBottomBar(window) {
     setObjectName(QStringLiteral("snack-bar"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -115,6 +117,10 @@ class ActionSnackBar : public WindowBottomBar<QWidget> {
     place();
     show();
     raise();
+    if (duration)
+      timer_ = clock().singleShot(*duration, [self] {
+        if (self) self->deleteLater();
+      });
   }
 
  protected:
@@ -122,6 +128,9 @@ class ActionSnackBar : public WindowBottomBar<QWidget> {
     QPainter p(this);
     paintBand(p);
   }
+
+ private:
+  TimerHandle timer_;
 };
 
 void removeOld(QWidget* window) {
@@ -149,6 +158,14 @@ void showSnackBar(QWidget* page, const QString& text, const QString& actionLabel
   QWidget* window = page->window();
   removeOld(window);
   new ActionSnackBar(window, text, actionLabel, std::move(onAction));
+}
+
+QWidget* showTimedSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction,
+                           std::chrono::milliseconds duration) {
+  if (!page) return nullptr;
+  QWidget* window = page->window();
+  removeOld(window);
+  return new ActionSnackBar(window, text, actionLabel, std::move(onAction), duration);
 }
 
 }  // namespace qor

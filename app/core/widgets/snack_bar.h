@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 class QWidget;
@@ -17,6 +18,12 @@ void showSnackBar(QWidget* page, const QString& text);
 // button is pressed or another message replaces it. The bar's view key is
 // "snack-bar" with "snack-bar-text", "snack-bar-action" and "snack-bar-close".
 void showSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction);
+
+// The same with an action that goes by itself after `duration` unless acted
+// on or dismissed first; the bar, for a caller that must take it away early
+// (its owner's user signed out). Null without a page.
+QWidget* showTimedSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction,
+                           std::chrono::milliseconds duration);
 
 // Takes the message shown in `page`'s window away. A bar of its own that
 // stands where the messages stand (the shell's mode cue) carries the property

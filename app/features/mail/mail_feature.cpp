@@ -23,7 +23,11 @@ void installMailFeature(FeatureRegistry& registry) {
       },
   });
   // Nothing of one user's mail outlives the user, whether or not a shell was attached.
-  registry.addUserReset(QStringLiteral("mail"), [] { MailCache::instance().clear(); });
+  registry.addUserReset(QStringLiteral("mail"), [] {
+    MailCache::instance().clear();
+    // The last delete's Undo belongs to the user who deleted.
+    MailScreen::dropUndo();
+  });
 }
 
 }  // namespace qor

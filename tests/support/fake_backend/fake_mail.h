@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace qor::test {
 
@@ -28,6 +29,13 @@ void addFakeMail(FakeBackend& backend, const QJsonObject& row);
 // A mail row of the fake's table with the given kind tag and time.
 QJsonObject fakeMailRow(const QString& riderId, const QString& caseKey, const QString& kindTag,
                         const QString& eventAt, bool unread = true);
+
+// A mail whose facts give the body card of `cardKind` (one of
+// fakeMailCardKinds: stage, result, debrief, briefing, finance, season,
+// callup, training, league_post, forward, data_export, renewal, application,
+// release_request), with the case actions such a mail carries.
+QStringList fakeMailCardKinds();
+QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int index, const QString& eventAt);
 
 // Several hundred mails of every kind for the demo league's manager and
 // rider (across folders, with labels, pinned and unread ones), when the

@@ -213,6 +213,11 @@ void seedFakeDemoMail(FakeBackend& backend) {
   const QDateTime now = QDateTime::currentDateTimeUtc();
   QJsonArray rows = mailbox(kManager, true, 420, now);
   for (const QJsonValue& v : mailbox(kRider, false, 320, now)) rows.append(v);
+  // One mail of every card kind near the top of both inboxes.
+  const QStringList cards = fakeMailCardKinds();
+  for (qsizetype i = 0; i < cards.size(); ++i)
+    for (const QString& user : {kManager, kRider})
+      rows.append(fakeCardMailRow(user, cards[i], int(i), now.addSecs(-300 - 420 * i).toString(Qt::ISODate)));
   backend.setTable(QStringLiteral("mail_items"), rows);
   backend.setTable(QStringLiteral("mail_labels"),
                    QJsonArray{QJsonObject{{"id", "label-m1"}, {"rider_id", kManager}, {"name", "Scouting"}},

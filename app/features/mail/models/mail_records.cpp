@@ -396,8 +396,11 @@ int MailListFilters::count() const {
 MailListFilters MailListFilters::copyWith(const Changes& changes) const {
   MailListFilters f = *this;
   if (changes.clearFrom) f.from.reset();
+  else if (changes.from) f.from = changes.from;
   if (changes.clearUnread) f.unread.reset();
+  else if (changes.unread) f.unread = changes.unread;
   if (changes.clearSince) f.since.reset();
+  else if (changes.since) f.since = changes.since;
   if (changes.clearLabel) f.label.reset();
   else if (changes.label) f.label = changes.label;
   return f;

@@ -150,6 +150,9 @@ struct MailListFilters {
     bool clearUnread = false;
     bool clearSince = false;
     bool clearLabel = false;
+    std::optional<QString> from;
+    std::optional<bool> unread;
+    std::optional<QDateTime> since;
   };
   MailListFilters copyWith(const Changes& changes) const;
   bool operator==(const MailListFilters&) const = default;

@@ -2,6 +2,10 @@
 
 #include "lib/base/clock.h"
 
+#include <cstdlib>
+#include <limits>
+#include <string>
+
 namespace qor {
 
 namespace {
@@ -47,13 +51,31 @@ QString mailTime(const QDateTime& time) {
 }
 
 QString mailDayGroup(const QDateTime& time) {
-  QDateTime local;
-  switch (spanOf(time, &local)) {
-    case Span::today: return QStringLiteral("Today");
-    case Span::week: return QStringLiteral("This week");
-    case Span::older: return QStringLiteral("Earlier");
+  // A list groups thousands of rows: the local midnights around now are
+  // found once a minute, and each row only compares its moment with them
+  // (a local-time conversion per row costs the system's zone lookup).
+  struct Bounds {
+    qint64 minute = std::numeric_limits<qint64>::min();
+    std::string zone;
+    QDateTime weekStart, todayStart, tomorrowStart;
+  };
+  static Bounds bounds;
+  const QDateTime now = clock().nowDateTime();
+  const qint64 minute = now.toSecsSinceEpoch() / 60;
+  // The zone setting too: a process that changes it sees the new midnights.
+  const char* tz = std::getenv("TZ");
+  const std::string zone = tz ? tz : "";
+  if (minute != bounds.minute || zone != bounds.zone) {
+    const QDate today = now.toLocalTime().date();
+    bounds.minute = minute;
+    bounds.zone = zone;
+    bounds.todayStart = QDateTime(today, QTime(0, 0)).toUTC();
+    bounds.tomorrowStart = QDateTime(today.addDays(1), QTime(0, 0)).toUTC();
+    bounds.weekStart = QDateTime(today.addDays(-6), QTime(0, 0)).toUTC();
   }
-  return {};
+  if (time >= bounds.todayStart && time < bounds.tomorrowStart) return QStringLiteral("Today");
+  if (time >= bounds.weekStart && time < now) return QStringLiteral("This week");
+  return QStringLiteral("Earlier");
 }
 
 QString mailLongTime(const QDateTime& time) {

@@ -13,7 +13,18 @@
 #include "app/features/mail/models/mail_time.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/mail_service.h"
+#include "app/core/feedback/broadcast/qor_result_pill.h"
+#include "app/core/feedback/qor_quiet_note.h"
+#include "app/core/moderation/report_route.h"
+#include "app/features/mail/controllers/mail_action_runner.h"
+#include "app/features/mail/widgets/mail_action_bar.h"
+#include "app/features/mail/widgets/mail_cards.h"
 #include "app/features/mail/widgets/mail_components.h"
+#include "app/features/mail/widgets/mail_label_sheet.h"
+#include "app/features/mail/widgets/mail_motion.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
+#include "lib/ui/motion/motion.h"
 #include "lib/base/clock.h"
 #include "lib/routing/route_location.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -174,6 +185,14 @@ void MailDetailPane::onMore(const QString& value) {
     Q_UNUSED(t);
   } else if (value == u"hide") {
     if (callbacks_.hide) callbacks_.hide(mail_->caseKey);
+  } else if (value == u"labels") {
+    QCoro::Task<> t = labels();
+    Q_UNUSED(t);
+  } else if (value.startsWith(u"action:")) {
+    if (const std::optional<MailAction> a = mailActionFromId(value.mid(7))) {
+      QCoro::Task<> t = run(*a);
+      Q_UNUSED(t);
+    }
   }
 }
 
@@ -226,6 +245,7 @@ void MailDetailPane::build() {
     column->addWidget(new QorEmptyState(o), 1);
   } else {
     column->addWidget(content(), 1);
+    if (QWidget* bar = actionBar()) column->addWidget(bar);
   }
   layout_->addWidget(body);
   body->show();
@@ -313,6 +333,11 @@ QMenu* MailDetailPane::moreMenu() {
       !busy(Control::read));
   add(mail_ && mail_->muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"), QStringLiteral("mail-detail-mute"),
       QStringLiteral("mute"), !busy(Control::mute));
+  add(QStringLiteral("Labels…"), QStringLiteral("mail-detail-labels"), QStringLiteral("labels"));
+  if (mail_)
+    for (MailAction a : mailMoreActions(mail_->actions))
+      add(mailActionLabel(a), QStringLiteral("mail-detail-action-") + mailActionId(a),
+          QStringLiteral("action:") + mailActionId(a), !actionBusy_);
   add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-detail-hide"), QStringLiteral("hide"));
   menu_ = menu;
   return menu;
@@ -332,6 +357,15 @@ QWidget* MailDetailPane::content() {
   if (m.state) {
     column->addSpacing(12);
     column->addWidget(new MailStatusChip(*m.state), 0, Qt::AlignLeft);
+  }
+  if (QWidget* card = mailBodyCard(m, qorAnimate(this), moderationViewerId())) {
+    column->addSpacing(16);
+    QorQuietNote::Options note;
+    note.title = endedNote_.value_or(QString());
+    note.body = QStringLiteral("The offer stays in History.");
+    auto* quiet = new QorQuietNote(note);
+    quiet->setObjectName(QStringLiteral("mail-ended-note"));
+    column->addWidget(new MailFoldAway(endedNote_.has_value(), card, quiet));
   }
   const std::optional<QString> kind = m.factsKind();
   const bool cardShowsText = kind == u"staff_note" || kind == u"league_post" || kind == u"forward";
@@ -404,6 +438,155 @@ QWidget* MailDetailPane::content() {
   scroll->viewport()->setAutoFillBackground(false);
   inner->setAutoFillBackground(false);
   return scroll;
+}
+
+bool MailDetailPane::isSigned(const MailItem& mail) {
+  if (!mail.facts) return false;
+  const QString status = mail.facts->value(QStringLiteral("status")).toString();
+  return status == u"accepted" || status == u"signed";
+}
+
+namespace {
+
+std::optional<QJsonObject> resultsOf(const MailItem& m) {
+  if (m.factsKind() != u"stage" || !m.facts) return std::nullopt;
+  const QJsonValue r = m.facts->value(QStringLiteral("results"));
+  if (!r.isObject()) return std::nullopt;
+  return r.toObject();
+}
+
+}  // namespace
+
+QWidget* MailDetailPane::actionBar() {
+  if (!mail_) return nullptr;
+  const MailItem& m = *mail_;
+  const bool signedCase = isSigned(m);
+  const std::optional<QJsonObject> results = resultsOf(m);
+  const bool podium = results && mailHasCeremony(*results);
+  if (m.actions.isEmpty() && !signedCase && !podium) return nullptr;
+  const QList<MailAction> shown = mailBarActions(m.actions);
+  std::vector<QWidget*> buttons;
+  if (podium) {
+    QPushButton* c = mailOutlined(QStringLiteral("Ceremony"), QStringLiteral("mail-ceremony"));
+    c->setEnabled(!actionBusy_);
+    connect(c, &QPushButton::clicked, this, [this] {
+      QCoro::Task<> t = ceremony();
+      Q_UNUSED(t);
+    });
+    buttons.push_back(c);
+  }
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    const MailAction a = shown[i];
+    const QString key = QStringLiteral("mail-action-") + mailActionId(a);
+    QPushButton* b = nullptr;
+    if (mailActionIsNegative(a)) b = mailQuiet(mailActionLabel(a), key, QorColors::error());
+    else if (i == shown.size() - 1) b = mailFilled(mailActionLabel(a), key);
+    else b = mailOutlined(mailActionLabel(a), key);
+    b->setEnabled(!actionBusy_);
+    connect(b, &QPushButton::clicked, this, [this, a] {
+      QCoro::Task<> t = run(a);
+      Q_UNUSED(t);
+    });
+    buttons.push_back(b);
+  }
+  if (actionBusy_) {
+    auto* spinner = new QorSpinner(16);
+    spinner->setObjectName(QStringLiteral("mail-action-busy"));
+    buttons.push_back(spinner);
+  }
+  const bool done = signedCase || endedNote_.has_value();
+  QWidget* pill = nullptr;
+  if (signedCase) {
+    pill = new QorResultPill(QStringLiteral("Contract signed"));
+    pill->setObjectName(QStringLiteral("mail-signed-pill"));
+  } else {
+    pill = new QorResultPill(QStringLiteral("Offer declined"), QorColors::textSecondary());
+    pill->setObjectName(QStringLiteral("mail-declined-pill"));
+  }
+  std::optional<QString> info;
+  if (!done && m.state && m.state->waitingFor) info = QStringLiteral("Waiting for ") + *m.state->waitingFor;
+  return new MailActionBar(std::move(buttons), info, done, pill);
+}
+
+QCoro::Task<> MailDetailPane::run(MailAction action) {
+  if (!mail_ || actionBusy_) co_return;
+  QPointer<MailDetailPane> self(this);
+  MailActionRunner runner([self](QString route) {
+    if (self && self->callbacks_.navigate) self->callbacks_.navigate(route);
+  });
+  MailCache::instance().forget(caseKey_);
+  actionBusy_ = true;
+  build();
+  const MailItem before = *mail_;
+  QPointer<QWidget> host = window();
+  bool changed = false;
+  std::exception_ptr error;
+  try {
+    QCoro::Task<bool> ran = runner.run(this, before, action);
+    changed = co_await std::move(ran);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) {
+    log(QStringLiteral("Mail"), QStringLiteral("action ") + mailActionId(action) + QStringLiteral(" failed: ") +
+                                    errorText(error));
+    showSnackBar(host, mailActionErrorText(error));
+  }
+  if (self && (changed || error)) {
+    if (changed && self->callbacks_.changed) self->callbacks_.changed();
+    QCoro::Task<> reload = self->load(false);
+    co_await std::move(reload);
+    if (changed && self && self->mail_) self->afterAction(before, *self->mail_, action);
+  }
+  if (!self) co_return;
+  self->actionBusy_ = false;
+  self->build();
+}
+
+void MailDetailPane::afterAction(const MailItem& before, const MailItem& after, MailAction action) {
+  if (action != MailAction::reject && action != MailAction::decline) return;
+  const QString status = after.facts ? after.facts->value(QStringLiteral("status")).toString() : QString();
+  if (status != u"rejected" && status != u"declined") return;
+  if (before.sender.kind == MailSenderKind::rider) {
+    endedNote_ = QStringLiteral("You declined the counter");
+  } else {
+    QString club = QStringLiteral("The club");
+    if (before.facts) {
+      const QJsonValue from = before.facts->value(QStringLiteral("from_club_name"));
+      const QJsonValue name = before.facts->value(QStringLiteral("club_name"));
+      if (from.isString()) club = from.toString();
+      else if (name.isString()) club = name.toString();
+    }
+    endedNote_ = QStringLiteral("You declined the offer · ") + club + QStringLiteral(" are told");
+  }
+  build();
+}
+
+QCoro::Task<> MailDetailPane::labels() {
+  if (!mail_ || !service_) co_return;
+  QPointer<MailDetailPane> self(this);
+  const QStringList keys{caseKey_};
+  const QSet<QString> ticked(mail_->labels.begin(), mail_->labels.end());
+  QCoro::Task<bool> sheet = showMailLabelSheet(this, keys, service_, ticked);
+  const bool changed = co_await std::move(sheet);
+  if (!changed || !self) co_return;
+  MailCache::instance().forget(self->caseKey_);
+  if (self->callbacks_.changed) self->callbacks_.changed();
+  QCoro::Task<> reload = self->load(false);
+  co_await std::move(reload);
+}
+
+QCoro::Task<> MailDetailPane::ceremony() {
+  if (!mail_) co_return;
+  const std::optional<QJsonObject> results = resultsOf(*mail_);
+  if (!results) co_return;
+  QStringList parts;
+  const QJsonValue number = mail_->facts->value(QStringLiteral("stage_number"));
+  if (number.isString() || number.isDouble())
+    parts << QStringLiteral("Stage ") + (number.isString() ? number.toString() : QString::number(number.toDouble()));
+  if (mail_->facts->value(QStringLiteral("name")).isString()) parts << mail_->facts->value(QStringLiteral("name")).toString();
+  QCoro::Task<bool> shown = mailPodiumCeremony(this, *results, parts.join(QStringLiteral(" · ")));
+  co_await std::move(shown);
 }
 
 }  // namespace qor

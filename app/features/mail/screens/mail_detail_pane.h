@@ -45,6 +45,14 @@ class MailDetailPane : public QWidget {
 
   QCoro::Task<> load(bool first = false);
   QCoro::Task<> set(MailService::Flags flags);
+  // Runs one case action through a new action runner; one at a time.
+  QCoro::Task<> run(MailAction action);
+  bool isActionBusy() const { return actionBusy_; }
+  const std::optional<QString>& endedNote() const { return endedNote_; }
+  QCoro::Task<> labels();
+  QCoro::Task<> ceremony();
+  // Whether a case is signed (its offer or renewal was accepted).
+  static bool isSigned(const MailItem& mail);
   void onMore(const QString& value);
 
   // The label of the link to a mail's route.
@@ -59,6 +67,8 @@ class MailDetailPane : public QWidget {
   void build();
   QWidget* readBar();
   QWidget* content();
+  QWidget* actionBar();
+  void afterAction(const MailItem& before, const MailItem& after, MailAction action);
   QMenu* moreMenu();
   bool busy(Control control) const { return busy_.contains(int(control)); }
 
@@ -72,6 +82,8 @@ class MailDetailPane : public QWidget {
   std::exception_ptr error_;
   bool started_ = false;
   QSet<int> busy_;
+  bool actionBusy_ = false;
+  std::optional<QString> endedNote_;
   QVBoxLayout* layout_ = nullptr;
   QPointer<QWidget> body_;
   QPointer<QMenu> menu_;

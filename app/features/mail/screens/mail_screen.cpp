@@ -24,6 +24,8 @@
 #include "lib/ui/list/painted_list.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -76,6 +78,8 @@ MailScreen::MailScreen(Place place, MailService* service, QWidget* parent)
       service_(service ? service : &mailServiceProvider()),
       place_(std::move(place)) {
   setObjectName(QStringLiteral("mail-screen"));
+  setProperty("mailKeys", QStringLiteral("mail-keys"));
+  setFocusPolicy(Qt::StrongFocus);
   model_ = new ui::ListModel(this);
   layout_ = layoutFor(width());
   fromCache();
@@ -269,6 +273,7 @@ void MailScreen::apply(const Place& place) {
   place_ = place;
   if (place_.folder != MailFolder::inbox) place_.tab = MailCategory::all;
   if (placeChanged) {
+    selection_.reset();
     rows_.clear();
     pinned_.clear();
     hasMore_ = false;
@@ -305,8 +310,18 @@ void MailScreen::go(MailFolder folder, std::optional<MailCategory> tab, std::opt
 }
 
 void MailScreen::open(const MailListItem& item) {
-  if (item.isConversation()) go(place_.folder, place_.tab, std::nullopt, item.conversationId());
-  else go(place_.folder, place_.tab, item.caseKey);
+  if (selection_) {
+    toggleSelected(item);
+    return;
+  }
+  anchor_ = item.caseKey;
+  if (item.isConversation()) {
+    go(place_.folder, place_.tab, std::nullopt, item.conversationId());
+    return;
+  }
+  // Shown read at once; the pane's first load marks it read on the backend.
+  markReadLocally({item.caseKey});
+  go(place_.folder, place_.tab, item.caseKey);
 }
 
 void MailScreen::closeDetail() {
@@ -384,48 +399,6 @@ QCoro::Task<> MailScreen::threadOpened(QString conversationId) {
   if (self && self->state() == State::content) self->refreshSilently();
 }
 
-QCoro::Task<> MailScreen::setRow(MailListItem item, MailService::Flags flags) {
-  QPointer<MailScreen> self(this);
-  QPointer<MailService> service = service_;
-  if (!service) co_return;
-  MailCache::instance().forget(item.caseKey);
-  const QStringList keys{item.caseKey};
-  try {
-    co_await service->set(keys, flags);
-    if (self) self->refreshSilently();
-  } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    if (self) showSnackBar(self, QStringLiteral("Could not update the mail. ") + friendlyErrorText(error));
-  }
-}
-
-QCoro::Task<> MailScreen::hide(QString caseKey) {
-  QPointer<MailScreen> self(this);
-  QPointer<MailService> service = service_;
-  if (!service) co_return;
-  MailCache::instance().forget(caseKey);
-  const QStringList keys{caseKey};
-  MailService::Flags flags;
-  flags.hidden = true;
-  try {
-    const qint64 changed = co_await service->set(keys, flags);
-    if (!self) co_return;
-    // A hide that changed no row did not delete anything.
-    if (changed < 1) {
-      showSnackBar(self, QStringLiteral("Could not update the mail. ") + friendlyErrorText(std::exception_ptr()));
-      co_return;
-    }
-    if (self->place_.caseKey == caseKey) self->closeDetail();
-    self->rows_.removeIf([&](const MailListItem& r) { return r.caseKey == caseKey; });
-    self->pinned_.removeIf([&](const MailListItem& r) { return r.caseKey == caseKey; });
-    if (self->state() == State::content) self->showContent();
-    self->refreshSilently();
-  } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    if (self) showSnackBar(self, QStringLiteral("Could not update the mail. ") + friendlyErrorText(error));
-  }
-}
-
 void MailScreen::rowMenu(const MailListItem& item, const QPoint& globalPos) {
   if (item.isConversation()) return;
   auto* menu = new QMenu(this);
@@ -455,8 +428,17 @@ void MailScreen::rowMenu(const MailListItem& item, const QPoint& globalPos) {
     QCoro::Task<> t = setRow(row, {.muted = !row.muted});
     Q_UNUSED(t);
   });
+  add(QStringLiteral("Labels…"), QStringLiteral("mail-menu-label"), [this, row] {
+    QCoro::Task<> t = labelCases({row});
+    Q_UNUSED(t);
+  });
+  add(QStringLiteral("Select"), QStringLiteral("mail-menu-select"), [this, row] {
+    selection_ = QSet<QString>{row.caseKey};
+    anchor_ = row.caseKey;
+    refreshPane();
+  });
   add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-menu-hide"), [this, row] {
-    QCoro::Task<> t = hide(row.caseKey);
+    QCoro::Task<> t = hide({row});
     Q_UNUSED(t);
   });
   // popup(), not exec(): no nested event loop.
@@ -479,6 +461,8 @@ void MailScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void MailScreen::showContent() {
+  const bool searching = search_ && search_->hasFocus();
+  const int cursor = search_ ? search_->cursorPosition() : 0;
   layout_ = layoutFor(width());
   auto* frame = new QWidget;
   frame->setObjectName(QStringLiteral("mail-frame"));
@@ -513,6 +497,13 @@ void MailScreen::showContent() {
     }
   }
   setContent(frame);
+  if (searching && search_) {
+    search_->setFocus();
+    search_->setCursorPosition(cursor);
+  } else if (layout_ != Layout::compact && !focusWidget()) {
+    // Medium and expanded windows: the screen takes the keys by itself.
+    setFocus();
+  }
 }
 
 QWidget* MailScreen::buildRail() {
@@ -531,6 +522,10 @@ QWidget* MailScreen::buildRail() {
     setFilters(filters_.label == id ? filters_.copyWith({.clearLabel = true}) : filters_.copyWith({.label = id}));
   });
   connect(rail, &MailRail::newMail, this, [this] { newMail(); });
+  connect(rail, &MailRail::newLabel, this, [this] {
+    QCoro::Task<> t = newLabel();
+    Q_UNUSED(t);
+  });
   connect(rail, &MailRail::popUpsChosen, this, [this] {
     if (routing::Router* router = routing::Router::of(this)) router->go(QStringLiteral("/settings"));
   });
@@ -574,6 +569,19 @@ QWidget* MailScreen::buildListPane() {
   }
   titles->addWidget(new MailSummary(counts_));
   hrow->addLayout(titles, 1);
+  QPushButton* select = mailIconButton(QStringLiteral("checklist"),
+                                       selection_ ? QStringLiteral("Done selecting") : QStringLiteral("Select mail"),
+                                       QStringLiteral("mail-select"),
+                                       selection_ ? QorColors::accent() : QorColors::textSecondary());
+  connect(select, &QPushButton::clicked, this, [this] { setSelecting(!selection_); });
+  hrow->addWidget(select, 0, Qt::AlignTop);
+  QPushButton* markAll = mailIconButton(QStringLiteral("mark_email_read"), QStringLiteral("Mark all read"),
+                                        QStringLiteral("mail-mark-all-read"), QorColors::textSecondary());
+  connect(markAll, &QPushButton::clicked, this, [this] {
+    QCoro::Task<> t = markAllRead();
+    Q_UNUSED(t);
+  });
+  hrow->addWidget(markAll, 0, Qt::AlignTop);
   if (layout_ == Layout::medium && MailComposeSeams::instance().openCompose) {
     QPushButton* compose = mailIconButton(QStringLiteral("edit"), QStringLiteral("New mail"),
                                           QStringLiteral("mail-new-message"), QorColors::textSecondary());
@@ -581,8 +589,11 @@ QWidget* MailScreen::buildListPane() {
     hrow->addWidget(compose, 0, Qt::AlignTop);
   }
   column->addWidget(header);
+  column->addWidget(buildSearch());
+  if (!filters_.isEmpty()) column->addWidget(buildChips());
   if (layout_ != Layout::expanded && place_.folder == MailFolder::inbox) column->addWidget(buildTabs(false));
   column->addWidget(buildListBody(), 1);
+  if (selection_) column->addWidget(buildBulkBar());
   return pane;
 }
 
@@ -596,6 +607,9 @@ QWidget* MailScreen::buildEmpty() {
     actions.push_back(clear);
   } else if (!query_.trimmed().isEmpty()) {
     message = QStringLiteral("No mail matches '") + query_ + QStringLiteral("'.");
+    QPushButton* clear = mailOutlined(QStringLiteral("Clear search"), QStringLiteral("mail-empty-clear"));
+    connect(clear, &QPushButton::clicked, this, [this] { clearSearch(); });
+    actions.push_back(clear);
   } else {
     switch (place_.folder) {
       case MailFolder::archive: message = QStringLiteral("Archived mail is kept for 180 days."); break;
@@ -658,6 +672,7 @@ QWidget* MailScreen::buildListBody() {
   list->viewport()->setMouseTracking(true);
   list->viewport()->installEventFilter(this);
   list_ = list;
+  list->installEventFilter(this);
   rebuildList();
   connect(list, &ui::PaintedList::activated, this, [this](int index) {
     if (index < 0 || index >= int(entries_.size()) || !entries_[size_t(index)]) return;
@@ -690,7 +705,9 @@ void MailScreen::rebuildList() {
   const bool dense = layout_ == Layout::expanded;
   const auto add = [&](const MailListItem& item) {
     const bool isOpen = item.isConversation() ? item.conversationId() == place_.threadId : item.caseKey == place_.caseKey;
-    rows.push_back(std::make_unique<MailRowItem>(item, isOpen, dense, names));
+    auto row = std::make_unique<MailRowItem>(item, isOpen, dense, names);
+    if (selection_ && !item.isConversation()) row->setCheck(selection_->contains(item.caseKey));
+    rows.push_back(std::move(row));
     entries_.push_back(item);
   };
   if (showPinned() && !pinned_.isEmpty()) {
@@ -713,8 +730,11 @@ void MailScreen::rebuildList() {
 }
 
 bool MailScreen::eventFilter(QObject* watched, QEvent* event) {
-  // Only mouse events touch the list: the viewport also reports events while
-  // it is destroyed under a list that is no longer whole.
+  // Only key and mouse events touch the list: the viewport also reports
+  // events while it is destroyed under a list that is no longer whole.
+  // The list would take Enter for its own; the screen's keys come first.
+  if (event->type() == QEvent::KeyPress && list_ && watched == list_ && onKey(static_cast<QKeyEvent*>(event)))
+    return true;
   const bool mouse = event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress;
   if (mouse && list_ && watched == list_->viewport()) {
     if (event->type() == QEvent::MouseMove) {
@@ -728,6 +748,15 @@ bool MailScreen::eventFilter(QObject* watched, QEvent* event) {
       if (index >= 0 && index < int(entries_.size()) && entries_[size_t(index)]) {
         const MailListItem& item = *entries_[size_t(index)];
         const bool onMenu = MailRowItem::menuRect(list_->rowRect(index)).contains(e->position().toPoint());
+        if (e->button() == Qt::LeftButton && !onMenu && !item.isConversation() &&
+            (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+          if (e->modifiers() & Qt::ShiftModifier) selectRange(item);
+          else {
+            if (!selection_) selection_ = QSet<QString>();
+            toggleSelected(item);
+          }
+          return true;
+        }
         if (!item.isConversation() && (e->button() == Qt::RightButton || onMenu)) {
           rowMenu(item, list_->viewport()->mapToGlobal(e->position().toPoint()));
           return true;
@@ -761,7 +790,9 @@ QWidget* MailScreen::buildDetail() {
     if (routing::Router* router = routing::Router::of(this)) router->go(route);
   };
   callbacks.hide = [this](const QString& caseKey) {
-    QCoro::Task<> t = hide(caseKey);
+    MailListItem placeholder;
+    placeholder.caseKey = caseKey;
+    QCoro::Task<> t = hide({loadedRow(caseKey).value_or(placeholder)});
     Q_UNUSED(t);
   };
   // A pane for the same case is kept across rebuilds of the frame, so its

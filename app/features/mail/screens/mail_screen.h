@@ -9,10 +9,14 @@
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <vector>
+
+class QKeyEvent;
 
 class QPushButton;
 
@@ -40,6 +44,9 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   static constexpr int kPinned = 5;
   static constexpr Micros kLiveDelay = std::chrono::milliseconds(400);
   static constexpr Micros kHoverDelay = std::chrono::milliseconds(250);
+  static constexpr Micros kSearchDelay = std::chrono::milliseconds(400);
+  static constexpr std::chrono::milliseconds kUndoTime{5000};
+  static constexpr int kMarkAllLimit = 200;
 
   struct Place {
     MailFolder folder = MailFolder::inbox;
@@ -79,6 +86,36 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   void hover(const MailListItem& item);
   void rowMenu(const MailListItem& item, const QPoint& globalPos);
   void setFilters(const MailListFilters& filters);
+  const QString& query() const { return query_; }
+  const MailListFilters& filters() const { return filters_; }
+  const QList<MailLabel>& labels() const { return labels_; }
+
+  // Selection mode: on while a set is held (it may be empty). Only mail rows
+  // are ever selected.
+  const std::optional<QSet<QString>>& selection() const { return selection_; }
+  void setSelecting(bool on);
+  void toggleSelected(const MailListItem& item);
+  // Shift: every mail row from the last one picked to this one joins the selection.
+  void selectRange(const MailListItem& item);
+  void step(int delta);
+  // A key for the whole screen; true when handled.
+  bool onKey(QKeyEvent* event);
+  // "read", "unread", "pin", "label", "archive" or "hide" on the selection.
+  QCoro::Task<> bulk(QString action);
+  QCoro::Task<> hide(QList<MailListItem> items);
+  QCoro::Task<> markAllRead();
+  QCoro::Task<> setRow(MailListItem item, MailService::Flags flags);
+  // Search: every change waits 400 ms; Enter applies at once.
+  void onSearch(const QString& text);
+  void submitSearch();
+  void clearSearch();
+  QCoro::Task<> openFilters();
+  QCoro::Task<> newLabel();
+  QCoro::Task<> labelCases(QList<MailListItem> items);
+  QLineEdit* searchField() const { return search_; }
+  // The per-user reset takes the undo offer of the last delete away.
+  static void dropUndo();
+
   MailDetailPane* detailPane() const { return detail_; }
   ui::PaintedList* list() const { return list_; }
 
@@ -87,6 +124,7 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   void showContent() override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   enum class Layout { compact, medium, expanded };
@@ -94,8 +132,6 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   void refreshSilently();
   void fromCache();
   void onLiveChange();
-  QCoro::Task<> setRow(MailListItem item, MailService::Flags flags);
-  QCoro::Task<> hide(QString caseKey);
   QCoro::Task<> threadOpened(QString conversationId);
   void rebuildList();
   QWidget* buildRail();
@@ -104,6 +140,14 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   QWidget* buildDetail();
   QWidget* buildEmpty();
   QWidget* buildTabs(bool vertical);
+  QWidget* buildSearch();
+  QWidget* buildChips();
+  QWidget* buildBulkBar();
+  QList<MailListItem> steppable() const;
+  std::optional<MailListItem> loadedRow(const QString& caseKey) const;
+  void markReadLocally(const QSet<QString>& keys);
+  void applyQuery(const QString& text, bool always);
+  void refreshPane();
   void closeDetail();
   void newMail();
 
@@ -125,6 +169,12 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   Layout layout_ = Layout::expanded;
   TimerHandle liveTimer_;
   TimerHandle hoverTimer_;
+  TimerHandle searchTimer_;
+  QString searchText_;
+  std::optional<QSet<QString>> selection_;
+  std::optional<QString> anchor_;
+  bool bulkBusy_ = false;
+  QPointer<QLineEdit> search_;
 
   ui::ListModel* model_ = nullptr;
   QPointer<ui::PaintedList> list_;

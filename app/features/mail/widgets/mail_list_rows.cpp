@@ -76,8 +76,17 @@ MailRowItem::MailRowItem(MailListItem item, bool isOpen, bool dense, QHash<QStri
 
 int MailRowItem::height(int) const {
   const int pad = dense_ ? 8 : 12;
-  const int lines = QFontMetrics(nameFont(true)).height() + 2 + QFontMetrics(subjectFont(true)).height() + 6 +
-                    kChipHeight;
+  // Every row has the same lines: measured once per pair of fonts, not per
+  // row, so a list of thousands is laid out in a frame.
+  static QString measuredFor;
+  static int lines = 0;
+  const QFont name = nameFont(true);
+  const QFont subject = subjectFont(true);
+  const QString fonts = name.key() + u'|' + subject.key();
+  if (fonts != measuredFor) {
+    lines = QFontMetrics(name).height() + 2 + QFontMetrics(subject).height() + 6 + kChipHeight;
+    measuredFor = fonts;
+  }
   return std::max(64, pad * 2 + lines);
 }
 
@@ -101,7 +110,20 @@ void MailRowItem::paint(QPainter& p, const QRect& rect, const ui::ListRowState& 
   const int pad = dense_ ? 8 : 12;
   const int avatar = dense_ ? 40 : 44;
   const int left = rect.left() + 13;
-  paintMailSenderAvatar(p, QRectF(left, rect.top() + pad, avatar, avatar), item_.sender);
+  if (check_ && !item_.isConversation()) {
+    // Selecting: a check box in the avatar's place.
+    const QRectF box(left + (avatar - 20) / 2.0, rect.top() + pad + (avatar - 20) / 2.0, 20, 20);
+    p.setPen(QPen(*check_ ? accent : QorColors::textMuted(), 2));
+    p.setBrush(*check_ ? accent : Qt::transparent);
+    p.drawRoundedRect(box, 4, 4);
+    if (*check_) {
+      p.setPen(QPen(QorColors::onPrimary(), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      const QPointF a(box.left() + 4.5, box.center().y()), b(box.left() + 8.5, box.bottom() - 5), c(box.right() - 4, box.top() + 5);
+      p.drawPolyline(QList<QPointF>{a, b, c});
+    }
+  } else {
+    paintMailSenderAvatar(p, QRectF(left, rect.top() + pad, avatar, avatar), item_.sender);
+  }
 
   const bool menu = !item_.isConversation();
   const int x = left + avatar + 12;
@@ -186,6 +208,7 @@ void MailRowItem::paint(QPainter& p, const QRect& rect, const ui::ListRowState& 
 
 QString MailRowItem::accessibleText() const {
   QStringList parts;
+  if (check_) parts << (*check_ ? QStringLiteral("Selected") : QStringLiteral("Not selected"));
   if (item_.unread) parts << QStringLiteral("Unread");
   parts << item_.sender.name << item_.subject << mailTime(item_.eventAt);
   return parts.join(QStringLiteral(", "));

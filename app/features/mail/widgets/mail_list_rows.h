@@ -21,6 +21,9 @@ class MailRowItem : public ui::ListRow {
 
   const MailListItem& item() const { return item_; }
   bool isOpen() const { return open_; }
+  // While selecting: a check box, ticked or not, in place of the avatar.
+  void setCheck(std::optional<bool> check) { check_ = check; }
+  std::optional<bool> check() const { return check_; }
   // The "More" button's place inside a row painted at `rect` (mail rows only).
   static QRect menuRect(const QRect& rect);
 
@@ -29,6 +32,7 @@ class MailRowItem : public ui::ListRow {
   bool open_;
   bool dense_;
   QHash<QString, QString> labelNames_;
+  std::optional<bool> check_;
 };
 
 // A group or section caption ("TODAY", "PINNED").

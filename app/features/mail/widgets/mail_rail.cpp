@@ -223,6 +223,10 @@ MailRail::MailRail(const Model& m, QWidget* parent) : QWidget(parent) {
     connect(entry, &QAbstractButton::clicked, this, [this, id] { Q_EMIT labelChosen(id); });
     col->addWidget(entry);
   }
+  auto* newLabel = new MailRailEntry(QStringLiteral("bookmark_add"), QStringLiteral("New label"), 0, false);
+  newLabel->setObjectName(QStringLiteral("mail-rail-new-label"));
+  connect(newLabel, &QAbstractButton::clicked, this, &MailRail::newLabel);
+  col->addWidget(newLabel);
   col->addSpacing(16);
   auto* popups = new MailRailEntry(QStringLiteral("notifications_none"), MailPopupPrefs::instance().summary(), 0, false);
   popups->setObjectName(QStringLiteral("mail-rail-popups"));

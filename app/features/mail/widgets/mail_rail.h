@@ -89,6 +89,7 @@ class MailRail : public QWidget {
   void folderChosen(MailFolder folder);
   void tabChosen(MailCategory category);
   void labelChosen(const QString& labelId);
+  void newLabel();
   void newMail();
   void popUpsChosen();
 };

@@ -94,5 +94,44 @@ TEST_F(MailDemoLeagueTest, BothAccountsReadTheirMailInBothPalettes) {
   }
 }
 
+TEST_F(MailDemoLeagueTest, CardMailsOpenWithTheirCardsInBothPalettesNarrowAndWide) {
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  MailCache::instance().clear();
+  struct Card {
+    const char* kind;
+    const char* tag;
+    const char* key;
+  };
+  const Card cards[] = {{"result", "result", "mail-facts-stage"},
+                        {"debrief", "debrief", "mail-facts-debrief"},
+                        {"renewal", "renewal", "mail-facts-renewal"},
+                        {"application", "application", "mail-facts-application"}};
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    const QString palette = mode == QorThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    for (const Card& c : cards) {
+      SCOPED_TRACE(c.kind);
+      const QString key = QString::fromLatin1(c.tag) + QStringLiteral(":card-") + QString::fromLatin1(c.kind) + u'-';
+      QString caseKey;
+      for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
+        const QString k = v.toObject().value(QStringLiteral("case_key")).toString();
+        if (k.startsWith(key) && v.toObject().value(QStringLiteral("rider_id")).toString().endsWith(QStringLiteral("0001")))
+          caseKey = k;
+      }
+      ASSERT_FALSE(caseKey.isEmpty());
+      const QString location = QStringLiteral("/mail?case=") + QString::fromLatin1(QUrl::toPercentEncoding(caseKey));
+      for (const int width : {1280, 480}) {
+        MailScreen* screen = nullptr;
+        std::unique_ptr<QWidget> window = show(location, width, &screen);
+        ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+        settle();
+        EXPECT_NE(window->findChild<QWidget*>(QLatin1String(c.key)), nullptr);
+        test::grabToPng(window.get(), QStringLiteral("mail-card-%1-%2-%3").arg(QLatin1String(c.kind), palette).arg(width));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qor

@@ -1,0 +1,259 @@
+#include "tests/app/features/mail/mail_screen_fixture.h"
+
+#include "app/core/lineups/lineup_records.h"
+#include "app/features/mail/controllers/mail_action_runner.h"
+#include "app/features/transfers/models/transfer_offer.h"
+#include "app/features/mail/screens/mail_detail_pane.h"
+#include "app/features/mail/widgets/mail_action_bar.h"
+#include "app/features/mail/widgets/mail_motion.h"
+#include "app/features/mail/widgets/mail_popups_card.h"
+#include "app/core/moments/mail_popup_prefs.h"
+#include "lib/backend/backend_errors.h"
+#include "lib/base/async.h"
+#include "lib/base/error.h"
+#include "lib/ui/reduce_motion.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace qor {
+namespace {
+
+using namespace std::chrono_literals;
+using A = MailAction;
+
+MailItem mailWith(const QJsonObject& facts, QList<MailAction> actions = {}) {
+  MailItem m;
+  m.caseKey = QStringLiteral("x:1");
+  m.facts = facts;
+  m.actions = std::move(actions);
+  return m;
+}
+
+TEST(MailActionPlanTest, FactsAndActionsGiveThePlan) {
+  struct Case {
+    QJsonObject facts;
+    MailAction action;
+    std::optional<MailActionPlan> plan;
+  };
+  const QJsonObject stage{{"kind", "stage"}, {"stage_id", "s/1"}, {"stage_number", 4}};
+  const std::vector<Case> cases = {
+      {stage, A::setLineup, MailRoutePlan{"/stage/s%2F1?tab=tactics"}},
+      {stage, A::openResults, MailRoutePlan{"/stage/s%2F1?tab=results"}},
+      {stage, A::setAvailability, MailAvailabilityPlan{"s/1", QStringLiteral("Stage 4")}},
+      {{{"kind", "briefing"}, {"stage_id", "s1"}}, A::readBriefing, MailRoutePlan{"/stage/s1?tab=briefing"}},
+      {{{"kind", "briefing"}, {"stage_id", "s1"}}, A::setLineup, std::nullopt},
+      {{{"kind", "debrief"}, {"stage_id", "s1"}}, A::raceReview, MailRoutePlan{"/stage/s1?tab=results"}},
+      {{{"kind", "stage"}, {"zwift_event_url", "https://www.zwift.com/events/view/1"}}, A::joinZwift,
+       MailExternalUrlPlan{QUrl("https://www.zwift.com/events/view/1")}},
+      {{{"kind", "season"}, {"season_id", "se"}, {"team_id", "t"}}, A::readReport,
+       MailSeasonReportPlan{"t", "se", "Season", std::nullopt}},
+      {{}, A::openFinances, MailRoutePlan{"/finances"}},
+      {{}, A::openPrivacy, MailRoutePlan{"/settings/privacy"}},
+      {{}, A::connectDiscord, MailRoutePlan{"/settings"}},
+      {{{"kind", "transfer_offer"}, {"offer_id", "o"}}, A::acceptCounter, MailOfferPlan{"o", "accept"}},
+      {{{"kind", "transfer_offer"}, {"offer_id", "o"}}, A::counterBack, MailOfferPlan{"o", "counter"}},
+      {{{"kind", "transfer_offer"}, {"offer_id", "o"}}, A::reject, MailOfferPlan{"o", "reject"}},
+      {{{"kind", "transfer_offer"}}, A::accept, std::nullopt},
+      {{{"kind", "renewal"}, {"offer_id", "r"}}, A::decline, MailRenewalPlan{"r", "decline"}},
+      {{{"kind", "renewal"}, {"offer_id", "r"}}, A::reject, std::nullopt},
+      {{{"kind", "application"}, {"application_id", "a"}}, A::acceptApplication,
+       MailApplicationPlan{"a", "accept", "The rider"}},
+      {{{"kind", "release_request"}, {"request_id", "q"}, {"rider_name", "Ana"}}, A::cancelReleaseRequest,
+       MailReleasePlan{"q", "cancel", "Ana"}},
+      {{{"kind", "release_request"}, {"request_id", 5}}, A::releaseRider, std::nullopt},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(MailActionRunner::plan(mailWith(cases[i].facts), cases[i].action), cases[i].plan);
+  }
+}
+
+TEST(MailActionPlanTest, OnlyZwiftHttpsLinksAreOpened) {
+  EXPECT_TRUE(zwiftEventUri("https://zwift.com/events/1"));
+  EXPECT_TRUE(zwiftEventUri(" https://www.zwift.com:443/e ").has_value());
+  for (const char* bad : {"http://zwift.com/e", "https://user@zwift.com/e", "https://zwift.com:8443/e",
+                          "https://evilzwift.com/e", "https://zwift.com.evil.io/e", "javascript:alert(1)"})
+    EXPECT_FALSE(zwiftEventUri(QString::fromLatin1(bad))) << bad;
+  EXPECT_FALSE(zwiftEventUri(12));
+}
+
+TEST(MailActionPlanTest, ErrorTextsAndTheBarsOrder) {
+  EXPECT_EQ(mailActionErrorText(std::make_exception_ptr(backend::RestError("no", "42501", {}, {}, 403))),
+            "You can't do this any more. The mail may be out of date.");
+  EXPECT_EQ(mailActionErrorText(std::make_exception_ptr(backend::RestError("gone", "P0002", {}, {}, 400))),
+            "This is no longer available.");
+  EXPECT_EQ(mailActionErrorText(std::make_exception_ptr(std::runtime_error("x"))), "That didn't work. Try again in a moment.");
+  EXPECT_EQ(mailBarActions({A::accept, A::reject, A::counter}), (QList<MailAction>{A::reject, A::counter, A::accept}));
+  EXPECT_EQ(mailBarActions({A::withdraw, A::counterBack}), QList<MailAction>{A::withdraw});
+  EXPECT_EQ(mailMoreActions({A::withdraw, A::counterBack}), QList<MailAction>{A::counterBack});
+  EXPECT_EQ(mailBarActions({A::withdraw, A::accept}), QList<MailAction>{A::accept});
+  EXPECT_EQ(mailBarActions({A::openResults, A::readBriefing, A::openFinances, A::openPrivacy, A::connectDiscord}),
+            (QList<MailAction>{A::openResults, A::readBriefing, A::openFinances}));
+}
+
+class MailActionRunTest : public test::MailScreenFixture {
+ protected:
+  void TearDown() override {
+    MailActionRunner::resetPartsForTesting();
+    MailScreenFixture::TearDown();
+  }
+  MailDetailPane* openCard(MailScreen*& screen, const QString& kind) {
+    const QString me = signIn();
+    const QJsonObject row = test::fakeCardMailRow(me, kind, 1, "2026-03-10T12:00:00Z");
+    addFakeMail(backend, row);
+    screen = open(QStringLiteral("/mail?case=") + QString::fromLatin1(QUrl::toPercentEncoding(row.value("case_key").toString())), 1280);
+    EXPECT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+    settle();
+    return screen->detailPane();
+  }
+};
+
+TEST_F(MailActionRunTest, AnActionIsBusyUntilItEndsAndTheCaseReloads) {
+  Completer<bool> answer;
+  int calls = 0;
+  MailActionRunner::parts().renewalRespond = [&](QWidget*, QString verb, QString id) -> QCoro::Task<bool> {
+    ++calls;
+    EXPECT_EQ(verb, "accept");
+    EXPECT_EQ(id, "renewal-1");
+    auto f = answer.future();
+    co_return co_await std::move(f);
+  };
+  MailScreen* screen = nullptr;
+  MailDetailPane* pane = openCard(screen, "renewal");
+  // Decline is quiet and first, accept filled and last.
+  ASSERT_NE(shown("mail-action-decline"), nullptr);
+  click("mail-action-accept");
+  EXPECT_TRUE(pane->isActionBusy());
+  ASSERT_NE(shown("mail-action-busy"), nullptr);
+  EXPECT_FALSE(shown<QPushButton>("mail-action-accept")->isEnabled());
+  QTest::mouseClick(shown<QPushButton>("mail-action-accept"), Qt::LeftButton);  // ignored
+  EXPECT_EQ(calls, 1);
+  const qsizetype loads = rpcRequests("fn_mail_item").size() + rpcRequests("fn_mail_items").size();
+  answer.complete(true);
+  ASSERT_TRUE(waitFor([&] { return !pane->isActionBusy(); }));
+  EXPECT_GT(rpcRequests("fn_mail_item").size() + rpcRequests("fn_mail_items").size(), loads);
+  EXPECT_EQ(shown("mail-action-busy"), nullptr);
+}
+
+TEST_F(MailActionRunTest, AFailureThatEscapesIsShownAndTheMailReloads) {
+  MailActionRunner::parts().applicationDecide = [](QWidget*, bool, QString, QString) -> QCoro::Task<bool> {
+    throw backend::RestError("denied", "42501", {}, {}, 403);
+    co_return false;
+  };
+  MailScreen* screen = nullptr;
+  MailDetailPane* pane = openCard(screen, "application");
+  click("mail-action-accept_application");
+  ASSERT_TRUE(waitFor([&] { return !pane->isActionBusy() && shown<QLabel>("snack-bar"); }));
+  EXPECT_EQ(shown<QLabel>("snack-bar")->text(), "You can't do this any more. The mail may be out of date.");
+}
+
+TEST_F(MailActionRunTest, NavigationRoutesAndClosedAvailabilitySaySo) {
+  MailActionRunner::parts().stageStatus = [](QString id) -> QCoro::Task<std::optional<MyStageStatus>> {
+    EXPECT_EQ(id, "stage-2");
+    MyStageStatus s;
+    s.canAnswer = false;
+    co_return s;
+  };
+  MailScreen* screen = nullptr;
+  MailDetailPane* pane = openCard(screen, "stage");
+  click("mail-action-set_availability");
+  ASSERT_TRUE(waitFor([&] { return !pane->isActionBusy() && shown<QLabel>("snack-bar"); }));
+  EXPECT_EQ(shown<QLabel>("snack-bar")->text(), "Answers for this stage are closed.");
+  // Its other actions are there; a result with a full podium offers the ceremony.
+  EXPECT_NE(shown("mail-action-set_lineup"), nullptr);
+  EXPECT_NE(shown("mail-action-read_briefing"), nullptr);
+}
+
+TEST_F(MailActionRunTest, AResultWithAFullPodiumPlaysTheCeremony) {
+  MailScreen* screen = nullptr;
+  openCard(screen, "result");
+  ASSERT_NE(shown("mail-podium"), nullptr);
+  click("mail-ceremony");
+  ASSERT_TRUE(waitFor([&] { return shown("podium-close") != nullptr; }));
+  click("podium-close");
+  ASSERT_TRUE(waitFor([&] { return shown("podium-close") == nullptr; }));
+  // Its "Open results" action goes to the stage's results.
+  EXPECT_NE(shown("mail-action-open_results"), nullptr);
+}
+
+TEST_F(MailActionRunTest, AVanishedOfferSaysSoAndReloads) {
+  MailActionRunner::parts().offerFetch = [](QString) -> QCoro::Task<std::optional<TransferOffer>> { co_return std::nullopt; };
+  const QString me = signIn();
+  QJsonObject row = test::fakeMailRow(me, "offer:9", "offer", "2026-03-10T12:00:00Z");
+  row.insert("facts", QJsonObject{{"kind", "transfer_offer"}, {"offer_id", "o9"}});
+  row.insert("actions", QJsonArray{"accept", "reject"});
+  addFakeMail(backend, row);
+  MailScreen* screen = open("/mail?case=offer%3A9", 1280);
+  ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+  settle();
+  click("mail-action-accept");
+  ASSERT_TRUE(waitFor([&] { return !screen->detailPane()->isActionBusy() && shown<QLabel>("snack-bar"); }));
+  EXPECT_EQ(shown<QLabel>("snack-bar")->text(), "This offer is no longer available");
+}
+
+TEST_F(MailActionRunTest, ASendButtonSendsOnceAndRecoversFromAFailure) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  Completer<bool> answer;
+  int sends = 0, done = 0;
+  MailSendButton::Options o;
+  o.label = "Send counter";
+  o.sentLabel = "Counter sent";
+  o.key = "mail-counter-send";
+  o.send = [&]() -> QCoro::Task<bool> {
+    ++sends;
+    auto f = answer.future();
+    co_return co_await std::move(f);
+  };
+  o.done = [&] { ++done; };
+  auto* button = new MailSendButton(o);
+  window->layout()->addWidget(button);
+  settle();
+  click("mail-counter-send");
+  EXPECT_TRUE(button->isBusy());
+  QTest::mouseClick(button->button(), Qt::LeftButton);
+  EXPECT_EQ(sends, 1);
+  answer.fail(std::make_exception_ptr(std::runtime_error("x")));
+  ASSERT_TRUE(waitFor([&] { return !button->isBusy(); }));
+  EXPECT_TRUE(button->button()->isEnabled());
+  EXPECT_FALSE(button->isSent());
+  Completer<bool> second;
+  MailSendButton::Options o2 = o;
+  o2.send = [&]() -> QCoro::Task<bool> {
+    ++sends;
+    auto f = second.future();
+    co_return co_await std::move(f);
+  };
+  auto* again = new MailSendButton(o2);
+  window->layout()->addWidget(again);
+  settle();
+  QCoro::Task<> t = again->press();
+  second.complete(true);
+  ASSERT_TRUE(waitFor([&] { return again->isSent(); }));
+  EXPECT_EQ(done, 1);
+  setPlatformReduceMotionForTesting(std::nullopt);
+}
+
+TEST_F(MailActionRunTest, ThePopUpsCardSwitchesEachCategory) {
+  auto* card = new MailPopupsCard;
+  window->layout()->addWidget(card);
+  settle();
+  ASSERT_TRUE(waitFor([&] { return MailPopupPrefs::instance().isLoaded(); }));
+  settle();
+  auto* team = shown<QCheckBox>("mail-popups-team");
+  ASSERT_NE(team, nullptr);
+  EXPECT_FALSE(team->isChecked());
+  EXPECT_TRUE(shown<QCheckBox>("mail-popups-contracts")->isChecked());
+  team->click();
+  settle();
+  EXPECT_TRUE(MailPopupPrefs::instance().isOn(MailCategory::team));
+  ASSERT_TRUE(waitFor([&] { return shown<QCheckBox>("mail-popups-team") && shown<QCheckBox>("mail-popups-team")->isChecked(); }));
+  shown<QCheckBox>("mail-popups-results")->click();
+  settle();
+  EXPECT_FALSE(MailPopupPrefs::instance().isOn(MailCategory::results));
+}
+
+}  // namespace
+}  // namespace qor
