@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/stage_profile_chart.h"
 #include "app/features/stage_page/views/profile/route_link_out.h"
 #include "app/features/stage_page/views/profile/route_profile_admin_card.h"
@@ -85,23 +86,6 @@ class SourceBadge : public QLabel {
   QColor color_;
 };
 
-class Dot : public QWidget {
- public:
-  explicit Dot(QColor color) : color_(color) { setFixedSize(10, 10); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color_);
-    p.drawEllipse(QRectF(rect()));
-  }
-
- private:
-  QColor color_;
-};
-
 QWidget* legend() {
   using namespace ui;
   QColor muted = QorColors::textMuted();
@@ -109,7 +93,7 @@ QWidget* legend() {
   auto* w = new QWidget;
   const auto entry = [](QColor c, const QString& s) {
     auto* e = new QWidget;
-    Row{gap(4), new Dot(c), text(s, 12, QorColors::textSecondary())}.into(e);
+    Row{gap(4), new QorDot(c, 10), text(s, 12, QorColors::textSecondary())}.into(e);
     return e;
   };
   Wrap{gap(16, 4), entry(QorColors::jerseyGreen(), QStringLiteral("Sprint · green points")),
@@ -171,7 +155,7 @@ QWidget* segmentRow(const ProfileMarker& m, int laps) {
                      u'-' + shortestKm(m.atKm));
   auto* name = text(m.name, 14, QorColors::textPrimary(), 600);
   name->setWordWrap(false);
-  Row{gap(QorSpace::s12), new Dot(color),
+  Row{gap(QorSpace::s12), new QorDot(color, 10),
       Column{gap(2), name, text(detail.join(QStringLiteral(" · ")), 12, QorColors::textMuted())}, Stretch{},
       text(tag, 12, QorColors::legible(color), 800)}
       .into(row);
