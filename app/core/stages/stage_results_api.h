@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/core/calendar/calendar_service.h"
+#include "app/core/routes/route_facts.h"
 #include "lib/backend/rest_query.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -99,10 +101,26 @@ struct StageDivisionInfo {
   QString divisionId;
   QString name = QStringLiteral("Division");
   qint64 tier = 99;
+  std::optional<QString> zpCategory;     // "zp_category"
+  std::optional<QString> zwiftEventUrl;  // "zwift_event_url"
+  std::optional<QString> zpEventId;      // "zp_event_id", any value as its text
   // None without a text "division_id"; name and tier from the embedded
   // "divisions" object, their defaults when it is missing.
   static std::optional<StageDivisionInfo> fromRow(const QJsonObject& row);
+  // The division's Zwift event page: an https link with a host, else none.
+  std::optional<QUrl> zwiftEventUri() const;
+  // The ZwiftPower event page of the division's event id (else of
+  // `fallbackEventId`), when that id is digits alone; else none.
+  std::optional<QUrl> zwiftPowerUri(const std::optional<QString>& fallbackEventId = std::nullopt) const;
   bool operator==(const StageDivisionInfo&) const = default;
+};
+
+// One active team enrolment in a division that races a stage.
+struct StartlistTeam {
+  QString teamId;
+  QString name = QStringLiteral("Team");
+  QString divisionId;
+  bool operator==(const StartlistTeam&) const = default;
 };
 
 // The stage page reads the home needs; the stage pages add the rest.
@@ -118,6 +136,12 @@ class StagePageService {
   // is the reader's own (kept for the stage page's marks). Failures reach the caller.
   static QCoro::Task<StageResultsView> results(Stage stage, std::optional<QString> divisionId,
                                                std::optional<QString> teamId);
+  // The stage page's own reads (stage_page_reads.cpp).
+  // The route's facts, none when the route has no row (the route catalogue's
+  // copy, which an admin's stored profile drops).
+  static QCoro::Task<std::optional<RouteFacts>> routeFacts(qint64 routeId);
+  // The active enrolments of those divisions, by team name in any case.
+  static QCoro::Task<QList<StartlistTeam>> enrolledTeams(QStringList divisionIds);
 };
 
 // Every page of a read (pages of `pageSize` rows, ordered by `key`, columns
