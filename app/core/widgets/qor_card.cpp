@@ -26,7 +26,7 @@ QorCard::QorCard(QWidget* content, const QString& title, QWidget* parent) : QWid
 void QorCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  CardDecoration look = qorCardDecoration();
+  CardDecoration look = qorCardDecoration(false, QorColors::surface());
   look.shadowColor = Qt::transparent;  // inside pages the cards sit flat; the page frame carries the depth
   paintCard(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), look);
 }

@@ -4,6 +4,8 @@
 // time, the admin's route card, and reloads that keep what is shown.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routes/route_catalogue.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
 #include "app/features/lineup_board/lineup_board_api.h"
@@ -78,25 +80,33 @@ TEST_F(StageDetailScreenTest, TheManagerPreparesStage4AtEveryWidth) {
   }
 }
 
-TEST_F(StageDetailScreenTest, EveryTabShowsItsSectionAtBothWidths) {
+TEST_F(StageDetailScreenTest, EveryTabShowsItsSectionAtBothWidthsInBothPalettes) {
   signInAs("manager@demo.qorvane.test");
   const struct {
     int tab;
     const char* key;
   } tabs[] = {{0, "stage-profile-view"}, {1, "stage-briefing"}, {2, "stage-tactics"}, {3, "stage-startlist"},
               {4, "stage-page-results"}};
-  for (const int width : {600, 1280}) {
-    auto* screen = open(kStage3, 0, width);
-    EXPECT_TRUE(shown("stage-header"));
-    for (const auto& t : tabs) {
-      SCOPED_TRACE(testing::Message() << width << " px, tab " << t.tab);
-      shown<QTabBar>("stage-page-tabs")->setCurrentIndex(t.tab);
-      settle();
-      EXPECT_TRUE(shown(QString::fromLatin1(t.key)));
-      EXPECT_TRUE(shown("stage-header")) << "the header stays above every tab";
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    for (const int width : {600, 1280}) {
+      auto* screen = open(kStage1, 0, width);
+      EXPECT_TRUE(shown("stage-header"));
+      for (const auto& t : tabs) {
+        SCOPED_TRACE(testing::Message() << width << " px, tab " << t.tab);
+        shown<QTabBar>("stage-page-tabs")->setCurrentIndex(t.tab);
+        settle();
+        EXPECT_TRUE(shown(QString::fromLatin1(t.key)));
+        EXPECT_TRUE(shown("stage-header")) << "the header stays above every tab";
+        test::grabToPng(window.get(), QStringLiteral("stage_page_%1_%2_tab%3")
+                                          .arg(palette->isDark() ? "dark" : "light")
+                                          .arg(width)
+                                          .arg(t.tab));
+      }
+      delete screen;
     }
-    delete screen;
   }
+  QorColors::activate(QorPalette::dark());
 }
 
 TEST_F(StageDetailScreenTest, TheRoutesTabOpensItsTab) {

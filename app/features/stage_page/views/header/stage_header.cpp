@@ -158,7 +158,7 @@ class StatusCard : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    CardDecoration look = qorCardDecoration();
+    CardDecoration look = qorCardDecoration(false, QorColors::surface());
     look.shadowColor = Qt::transparent;
     paintCard(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), look);
   }
@@ -190,7 +190,9 @@ class CancelledNote : public QWidget {
 
 QWidget* fact(char16_t icon, const QString& value, const QString& key = {}) {
   using namespace ui;
-  return Row{gap(6), new QorIconGlyph(icon, 18, kGlassIcon), text(value, 13, kGlassText, 500, key, false)}.widget();
+  QLabel* label = text(value, 13, kGlassText, 500, key, false);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // a wrapping row gives each fact its width
+  return Row{gap(6), new QorIconGlyph(icon, 18, kGlassIcon), label}.widget();
 }
 
 QPushButton* button(const QString& label, char16_t icon, QorButtonKind kind, const QString& key,

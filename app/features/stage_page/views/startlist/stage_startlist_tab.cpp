@@ -11,10 +11,12 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/stage_page/views/startlist/startlist_model.h"
 #include "lib/base/clock.h"
+#include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/list_row.h"
+#include "lib/ui/list/list_style.h"
 #include "lib/ui/list/painted_list.h"
 
 #include <QLabel>
@@ -115,6 +117,18 @@ QWidget* divisionCard(const StageDivisionInfo& division, const DivisionTeams& mo
     for (const StartlistLine& line : model.lines) lines.push_back(std::make_unique<StartlistRow>(line));
     rows->setRows(std::move(lines));
     list->setModel(rows);
+    // The rows sit on the card: no fill, no dividers, no hover of their own.
+    ui::ListStyle look = ui::ListStyle::fromPalette(list->palette(), QorType::bodyStyle().font);
+    look.background = Qt::transparent;
+    look.hover = Qt::transparent;
+    look.selected = Qt::transparent;
+    look.divider = Qt::transparent;
+    look.text = QorColors::textPrimary();
+    look.mutedText = QorColors::textMuted();
+    look.horizontalPadding = 0;
+    list->setListStyle(look);
+    list->viewport()->setAutoFillBackground(false);
+    list->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     list->setFitToRows(true);
     list->setFrameShape(QFrame::NoFrame);
     content = list;
@@ -144,6 +158,12 @@ StageStartlistTab::StageStartlistTab(std::shared_ptr<const StagePageData> data, 
   column_->setContentsMargins(0, 0, 0, 0);
   rebuild();
   startDetached(load(QPointer<StageStartlistTab>(this), false));
+  // The kits are painted from the team looks; they repaint once those arrive.
+  TeamBadgeCache& looks = TeamBadgeCache::instance();
+  connect(&looks, &Notifier::changed, this, [this] {
+    for (auto* list : findChildren<ui::PaintedList*>()) list->viewport()->update();
+  });
+  startDetached(looks.ensureLoaded());
 }
 
 void StageStartlistTab::setData(std::shared_ptr<const StagePageData> data) {
