@@ -23,6 +23,7 @@
 #include "app/features/stage_page/views/stage_sections.h"
 #include "app/features/stage_page/views/stage_tactics_view.h"
 #include "app/features/stage_page/views/startlist/stage_startlist_tab.h"
+#include "app/features/stage_page/views/team_day/stage_team_day_card.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -265,6 +266,8 @@ QWidget* StageDetailScreen::buildOverview() {
   StageProfileViewInputs in;
   in.stage = d.stage;
   in.facts = d.routeFacts;
+  // The lead: the team's day around the stage (it hides itself when there is nothing to show).
+  in.lead = new StageTeamDayCard(d.stage.id, QStringLiteral("Stage ") + QString::number(d.stage.stageNumber), d.myStatus);
   in.pastWinners = new StagePastWinnersSection(d.stage.id);
   in.favourites = makeStageFavouritesCard(d.stage, d.routeFacts, d.myDivisionId);
   if (data_->isAdmin && d.routeFacts) {

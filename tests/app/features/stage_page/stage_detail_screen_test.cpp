@@ -22,9 +22,11 @@
 #include "app/features/stage_page/views/header/stage_header.h"
 #include "app/features/stage_page/views/past_winners/stage_past_winners_section.h"
 #include "app/features/stage_page/views/startlist/stage_startlist_tab.h"
+#include "app/features/stage_page/views/team_day/stage_team_day_card.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -42,6 +44,12 @@ class StageDetailScreenTest : public test::StagePageTest {
     EXPECT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
     settle();
     return screen;
+  }
+  QStringList shownLabels() const {
+    QStringList out;
+    for (auto* l : window->findChildren<QLabel*>())
+      if (l->isVisible()) out << l->text();
+    return out;
   }
   QAbstractButton* findRetry() const {
     for (auto* b : window->findChildren<QAbstractButton*>())
@@ -107,6 +115,29 @@ TEST_F(StageDetailScreenTest, EveryTabShowsItsSectionAtBothWidthsInBothPalettes)
     }
   }
   QorColors::activate(QorPalette::dark());
+}
+
+TEST_F(StageDetailScreenTest, TheTeamsDayLeadsTheOverviewForItsMembersOnly) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open(kStage4);
+  auto* card = screen->findChild<StageTeamDayCard*>();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(waitFor([&] { return card->page().has_value(); }));
+  settle();
+  EXPECT_EQ(textOf("stage-day-title"), "RACE DAY · Harbour Flyers");
+  EXPECT_TRUE(shown("stage-day-event-70000000-0000-4000-8000-000000000041"));
+  EXPECT_TRUE(shown("stage-day-race-day")) << "the race starts within the hour";
+  EXPECT_TRUE(shownLabels().contains("3 going"));
+  EXPECT_GE(calls(QStringLiteral("fn_team_calendar")), 1);
+  delete screen;
+
+  signInAs("newcomer@demo.qorvane.test");
+  screen = open(kStage4);
+  card = screen->findChild<StageTeamDayCard*>();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(waitFor([&] { return card->page().has_value(); }));
+  settle();
+  EXPECT_FALSE(shown("stage-team-day-card")) << "no team, no card";
 }
 
 TEST_F(StageDetailScreenTest, TheRoutesTabOpensItsTab) {
