@@ -5,6 +5,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "lib/base/checked_number.h"
+#include "lib/base/error.h"
 #include "lib/base/log.h"
 
 #include <QHash>
@@ -54,6 +55,27 @@ QCoro::Task<QJsonArray> readByStages(QString table, QString select, QString divi
     for (const QJsonValue& v : got) rows.append(v);
   }
   co_return rows;
+}
+
+// A read whose failure leaves its part out: logged, no rows.
+QCoro::Task<QJsonArray> quietly(QCoro::Task<QJsonArray> read, QString part) {
+  try {
+    co_return co_await std::move(read);
+  } catch (const std::exception& e) {
+    log(u"StagePage", QStringLiteral("results: ") + part + QStringLiteral(" read failed: ") + errorText(e));
+  }
+  co_return QJsonArray();
+}
+
+// One exchange's rows, or none when it failed (logged).
+QCoro::Task<std::optional<QJsonArray>> quietRows(backend::RestQuery query, QString part) {
+  try {
+    const auto answer = co_await query.execute();
+    co_return answer.rows();
+  } catch (const std::exception& e) {
+    log(u"StagePage", QStringLiteral("results: ") + part + QStringLiteral(" read failed: ") + errorText(e));
+  }
+  co_return std::nullopt;
 }
 
 QJsonObject objectRow(const QJsonValue& v) {
@@ -184,28 +206,32 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
   view.results = rows;
   if (!divisionId || !stage.seasonId) co_return view;
 
-  // Started together, both awaited.
-  auto seasonRead = SupabaseService::client()
-                        .from(QStringLiteral("seasons"))
-                        .select(QStringLiteral("*"))
-                        .eq(QStringLiteral("id"), *stage.seasonId)
-                        .limit(1)
-                        .execute();
-  auto stagesRead = SupabaseService::client()
-                        .from(QStringLiteral("stages"))
-                        .select(QStringLiteral("*"))
-                        .eq(QStringLiteral("season_id"), *stage.seasonId)
-                        .lte(QStringLiteral("stage_number"), stage.stageNumber)
-                        .order(QStringLiteral("stage_number"), backend::Order::Desc)
-                        .execute();
-  const auto seasonRows = co_await std::move(seasonRead);
-  const auto stageRows = co_await std::move(stagesRead);
-  if (!seasonRows.rows().isEmpty()) {
-    if (const auto most = readIntLoose(objectRow(seasonRows.rows().first()).value(QStringLiteral("max_race_lineup"))))
+  // Started together, both awaited. The rows are what the results cannot
+  // stand without; the scoring inputs, the standings and the jerseys are
+  // each failure-quiet: a failed read leaves its part at its default (a
+  // line-up of 8 and no rule, no team table, no jersey holders) and the rest
+  // shows.
+  auto seasonRead = quietRows(SupabaseService::client()
+                                  .from(QStringLiteral("seasons"))
+                                  .select(QStringLiteral("*"))
+                                  .eq(QStringLiteral("id"), *stage.seasonId)
+                                  .limit(1),
+                              QStringLiteral("season"));
+  auto stagesRead = quietRows(SupabaseService::client()
+                                  .from(QStringLiteral("stages"))
+                                  .select(QStringLiteral("*"))
+                                  .eq(QStringLiteral("season_id"), *stage.seasonId)
+                                  .lte(QStringLiteral("stage_number"), stage.stageNumber)
+                                  .order(QStringLiteral("stage_number"), backend::Order::Desc),
+                              QStringLiteral("season stages"));
+  const std::optional<QJsonArray> seasonRows = co_await std::move(seasonRead);
+  const std::optional<QJsonArray> stageRows = co_await std::move(stagesRead);
+  if (seasonRows && !seasonRows->isEmpty()) {
+    if (const auto most = readIntLoose(objectRow(seasonRows->first()).value(QStringLiteral("max_race_lineup"))))
       view.maxRaceLineup = *most;
   }
   QList<std::pair<qint64, QString>> numbered;
-  for (const QJsonValue& v : stageRows.rows()) {
+  for (const QJsonValue& v : stageRows.value_or(QJsonArray())) {
     const QJsonObject row = objectRow(v);
     const auto id = readNonBlankString(row.value(QStringLiteral("id")));
     if (!id) continue;
@@ -218,7 +244,7 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
   // This stage first, then the earlier ones, latest first.
   stageIds.removeAll(stage.id);
   stageIds.prepend(stage.id);
-  view.scoringKnown = true;
+  view.scoringKnown = seasonRows.has_value() && stageRows.has_value();
 
   const QSet<int> counted = countedRows(rows, view.maxRaceLineup, view.lineupScoring());
   for (int i = 0; i < view.results.size(); ++i) {
@@ -238,8 +264,10 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
   const QString standingsSelect = QStringLiteral("*");
   const QString jerseysTable = QStringLiteral("jersey_standings");
   const QString jerseysSelect = QStringLiteral("*, riders(display_name)");
-  auto standingsRead = readByStages(standingsTable, standingsSelect, *divisionId, stageIds, standingsKey);
-  auto jerseysRead = readByStages(jerseysTable, jerseysSelect, *divisionId, stageIds, jerseysKey);
+  auto standingsRead = quietly(readByStages(standingsTable, standingsSelect, *divisionId, stageIds, standingsKey),
+                               QStringLiteral("team standings"));
+  auto jerseysRead =
+      quietly(readByStages(jerseysTable, jerseysSelect, *divisionId, stageIds, jerseysKey), QStringLiteral("jerseys"));
   const QJsonArray standingRows = co_await std::move(standingsRead);
   const QJsonArray jerseyRows = co_await std::move(jerseysRead);
 

@@ -2,6 +2,7 @@
 
 #include "app/core/calendar/calendar_service.h"
 #include "app/core/routes/route_facts.h"
+#include "app/core/utils/stage_entrant.h"
 #include "lib/backend/rest_query.h"
 
 #include <QJsonArray>
@@ -136,12 +137,16 @@ class StagePageService {
   // is the reader's own (kept for the stage page's marks). Failures reach the caller.
   static QCoro::Task<StageResultsView> results(Stage stage, std::optional<QString> divisionId,
                                                std::optional<QString> teamId);
-  // The stage page's own reads (stage_page_reads.cpp).
   // The route's facts, none when the route has no row (the route catalogue's
-  // copy, which an admin's stored profile drops).
+  // copy, which an admin's stored profile drops; stage_page_reads.cpp).
   static QCoro::Task<std::optional<RouteFacts>> routeFacts(qint64 routeId);
-  // The active enrolments of those divisions, by team name in any case.
+  // The active enrolments of those divisions, by name without regard to
+  // case; a team in two of them is listed once for each. No read for none.
   static QCoro::Task<QList<StartlistTeam>> enrolledTeams(QStringList divisionIds);
+  // The riders of those teams with their ratings: the season's active
+  // roster rows with a season, else the cached rider -> team map. Riders
+  // without a "riders" row are left out. No read for no teams.
+  static QCoro::Task<QList<StageEntrant>> favouritesField(QStringList teamIds, std::optional<QString> seasonId);
 };
 
 // Every page of a read (pages of `pageSize` rows, ordered by `key`, columns

@@ -109,7 +109,12 @@ class LeagueHomeTest : public FakeBackendServiceTest {
     });
     const QString future = clock.nowDateTime().addDays(2).toString(Qt::ISODate);
     backend.setTable(QStringLiteral("stages"),
-                     QJsonArray{QJsonObject{{"id", "s3"}, {"season_id", "season-1"}, {"stage_number", 3}, {"name", "Dunes"},
+                     // Stages 1 and 2 too: the standings after stage 2 are the ones stage 3 is measured against.
+                     QJsonArray{QJsonObject{{"id", "s1"}, {"season_id", "season-1"}, {"stage_number", 1}, {"name", "Start"},
+                                            {"race_date", "2025-12-23T19:05:00Z"}},
+                                QJsonObject{{"id", "s2"}, {"season_id", "season-1"}, {"stage_number", 2}, {"name", "Forest"},
+                                            {"race_date", "2025-12-30T19:05:00Z"}},
+                                QJsonObject{{"id", "s3"}, {"season_id", "season-1"}, {"stage_number", 3}, {"name", "Dunes"},
                                             {"race_date", "2026-01-06T19:05:00Z"}},
                                 QJsonObject{{"id", "s4"}, {"season_id", "season-1"}, {"stage_number", 4}, {"name", "Alpe"},
                                             {"race_date", future}, {"world", "Watopia"}, {"distance_km", 42}},

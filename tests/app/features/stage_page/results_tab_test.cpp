@@ -14,6 +14,9 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
+
 #include <QDir>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -122,6 +125,30 @@ TEST_F(StageResultsTabTest, TheYellowJerseyOpensItsHolder) {
   ASSERT_TRUE(waitFor([&] {
     return appRouter().currentLocation() == QStringLiteral("/peloton?rider=50000000-0000-4000-8000-00000000000f");
   }));
+}
+
+// The board in both palettes: every row's text stands off the surface it
+// is painted on, and the tab is rendered to PNG for a look.
+TEST_F(StageResultsTabTest, TheBoardReadsInBothPalettes) {
+  signInAs("manager@demo.qorvane.test");
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
+    StageResultsTab* tab = openResults(QString::fromLatin1(kStage2), 900);
+    ASSERT_TRUE(tab && tab->panel());
+    StageResultsBoard* board = tab->panel()->board();
+    ASSERT_TRUE(board);
+    render(window.get(), QStringLiteral("results_") + (dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    // The ground the rows are painted on, as the window shows it, beside the
+    // first row's time column.
+    const QImage image = window->grab().toImage();
+    const QPoint at = board->mapTo(window.get(), QPoint(board->width() - 2, board->rowRect(0).center().y()));
+    const QColor ground = image.pixelColor(at * image.devicePixelRatio());
+    const double contrast = QorColors::contrastRatio(QorColors::textPrimary(), ground);
+    EXPECT_GE(contrast, 4.5) << ground.name().toStdString();
+    freshWindow();
+  }
+  QorColors::activate(QorPalette::light());
 }
 
 }  // namespace

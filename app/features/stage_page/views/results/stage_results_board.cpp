@@ -3,11 +3,15 @@
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
 #include "app/features/stage_page/views/results/result_moments.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/list/list_style.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/list_row.h"
 #include "lib/ui/list/painted_list.h"
@@ -35,6 +39,24 @@ namespace {
 constexpr int kBadge = 26;
 constexpr int kTimeWidth = 64;
 const QString kEmptyText = QStringLiteral("No results recorded for this stage yet.");
+
+// The rows paint over the card that holds them, in the active palette's
+// tokens: the toolkit's own base colour is the light palette's white, on
+// which the dark palette's light text would not read.
+ui::ListStyle boardListStyle() {
+  ui::ListStyle s;
+  s.background = Qt::transparent;
+  s.text = QorColors::textPrimary();
+  s.mutedText = QorColors::textMuted();
+  s.hover = qorWithOpacity(QorColors::textPrimary(), 0.05);
+  s.selected = qorWithOpacity(QorColors::primary(), 0.12);
+  s.focusRing = QorColors::primary();
+  s.headerBackground = Qt::transparent;
+  s.headerText = QorColors::textMuted();
+  s.divider = QorColors::borderSubtle();
+  s.font = QorType::bodyStyle().font;
+  return s;
+}
 
 QColor withAlpha(QColor c, double alpha) {
   c.setAlphaF(static_cast<float>(alpha));
@@ -200,6 +222,10 @@ StageResultsBoard::StageResultsBoard(QList<StageResult> results, bool byDivision
   list_->setObjectName(QStringLiteral("stage-results-list"));
   list_->setFitToRows(true);
   list_->setEstimatedRowHeight(kRowHeight);
+  list_->viewport()->setAutoFillBackground(false);
+  list_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+  list_->setListStyle(boardListStyle());
+  connect(&qorThemeChanges(), &Notifier::changed, list_, [list = list_] { list->setListStyle(boardListStyle()); });
   list_->setModel(model_);
   list_->viewport()->installEventFilter(this);
   list_->viewport()->setMouseTracking(true);

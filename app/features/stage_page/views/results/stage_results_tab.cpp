@@ -11,10 +11,10 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/widgets/qor_spinner.h"
-#include "app/core/widgets/qor_surface.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/broadcast/broadcast_api.h"
 #include "app/features/stage_page/views/results/stage_results_board.h"
+#include "app/features/stage_page/views/stage_section_card.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/route_location.h"
@@ -40,17 +40,11 @@ QorTextLine* text(const QString& value, int size, int weight, std::function<QCol
   return l;
 }
 
-// A titled card of the results page.
+// A titled card of the results page: the stage page's section card.
 QWidget* card(const QString& title, QWidget* body, const QString& key = {}) {
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(QorSpace::s8);
-  if (!title.isEmpty()) column->addWidget(text(title, 12, 800, &QorColors::textMuted));
-  column->addWidget(body);
-  auto* surface = new QorSurface(content, QMargins(16, 14, 16, 14));
-  if (!key.isEmpty()) surface->setObjectName(key);
-  return surface;
+  auto* section = new StageSectionCard(title.isEmpty() ? std::nullopt : std::optional<QString>(title), body);
+  if (!key.isEmpty()) section->setObjectName(key);
+  return section;
 }
 
 QPushButton* tonal(const QString& label, const QString& key, std::function<void()> onClick) {
