@@ -60,6 +60,15 @@ QCoro::Task<QList<CalendarEvent>> CalendarService::eventsForRange(QDateTime from
                                 filter);
 }
 
+QCoro::Task<TeamCalendarPage> CalendarService::teamDayForStage(QString stageId) {
+  QJsonObject args{{QStringLiteral("p_from"), QJsonValue()}, {QStringLiteral("p_to"), QJsonValue()},
+                   {QStringLiteral("p_stage"), stageId}};
+  const QString procedure = QStringLiteral("fn_team_calendar");
+  auto pending = SupabaseService::client().rpc(procedure, std::move(args));
+  const QJsonValue answer = co_await std::move(pending);
+  co_return TeamCalendarPage::fromJson(answer);
+}
+
 QList<CalendarEvent> mergeCalendarWindow(const QList<StageCard>& cards, const QList<CalendarEvent>& teamEvents,
                                          const QDateTime& from, const QDateTime& to,
                                          const std::optional<EventFilter>& filter) {

@@ -2,6 +2,7 @@
 
 #include "app/core/calendar/calendar_event.h"
 #include "app/core/calendar/calendar_stage.h"
+#include "app/core/calendar/team_calendar_page.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,6 +37,9 @@ class CalendarService {
   virtual QCoro::Task<std::optional<Stage>> stageById(QString stageId);
   // The season's stages by stage number; unreadable rows skipped. Failures reach the caller.
   virtual QCoro::Task<QList<Stage>> stagesForSeason(QString seasonId);
+  // The team calendar of one stage ("fn_team_calendar" with "p_stage" and
+  // empty "p_from" and "p_to"). Failures reach the caller.
+  virtual QCoro::Task<TeamCalendarPage> teamDayForStage(QString stageId);
 };
 
 // "p_from" / "p_to": each instant in UTC as ISO-8601 with milliseconds and "Z".

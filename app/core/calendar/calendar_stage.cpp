@@ -34,6 +34,10 @@ std::optional<Stage> Stage::fromJson(const QJsonObject& row) {
   s.status = stageStatusFromJson(row.value(QStringLiteral("status")));
   s.routeId = readIntLoose(row.value(QStringLiteral("route_id")));
   s.cancelledAt = readLocalDateTime(row.value(QStringLiteral("cancelled_at")));
+  s.cancelReason = readNonBlankString(row.value(QStringLiteral("cancel_reason")));
+  const QJsonValue zp = row.value(QStringLiteral("zp_event_id"));
+  if (zp.isString() && !zp.toString().trimmed().isEmpty()) s.zpEventId = zp.toString().trimmed();
+  else if (zp.isDouble()) s.zpEventId = QString::number(static_cast<qint64>(zp.toDouble()));
   return s;
 }
 

@@ -33,6 +33,8 @@ struct Stage {
   std::optional<qint64> routeId;     // "route_id", the Zwift route raced
   StageStatus status = StageStatus::upcoming;  // "status"
   std::optional<QDateTime> cancelledAt;        // "cancelled_at": set once the stage is called off
+  std::optional<QString> cancelReason;         // "cancel_reason"
+  std::optional<QString> zpEventId;            // "zp_event_id", any value as its text
 
   bool isCompleted() const { return status == StageStatus::completed; }
   bool isCancelled() const { return cancelledAt.has_value(); }

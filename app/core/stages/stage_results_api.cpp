@@ -146,13 +146,18 @@ std::optional<StageDivisionInfo> StageDivisionInfo::fromRow(const QJsonObject& r
   const QJsonObject division = row.value(QStringLiteral("divisions")).toObject();
   if (const auto name = readNonBlankString(division.value(QStringLiteral("name")))) info.name = *name;
   if (const auto tier = readIntLoose(division.value(QStringLiteral("tier")))) info.tier = *tier;
+  info.zpCategory = readNonBlankString(row.value(QStringLiteral("zp_category")));
+  info.zwiftEventUrl = readNonBlankString(row.value(QStringLiteral("zwift_event_url")));
+  const QJsonValue zp = row.value(QStringLiteral("zp_event_id"));
+  if (zp.isString()) info.zpEventId = zp.toString();
+  else if (zp.isDouble()) info.zpEventId = QString::number(static_cast<qint64>(zp.toDouble()));
   return info;
 }
 
 QCoro::Task<QList<StageDivisionInfo>> StagePageService::divisions(QString stageId) {
   const auto rows = co_await SupabaseService::client()
                         .from(QStringLiteral("stage_divisions"))
-                        .select(QStringLiteral("division_id, divisions(name, tier)"))
+                        .select(QStringLiteral("division_id, zp_category, zp_event_id, zwift_event_url, divisions(name, tier)"))
                         .eq(QStringLiteral("stage_id"), stageId)
                         .execute();
   QList<StageDivisionInfo> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/calendar/calendar_service.h"
+#include "app/core/routes/route_facts.h"
 #include "app/core/utils/stage_entrant.h"
 #include "lib/backend/rest_query.h"
 
@@ -8,6 +9,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -100,9 +102,17 @@ struct StageDivisionInfo {
   QString divisionId;
   QString name = QStringLiteral("Division");
   qint64 tier = 99;
+  std::optional<QString> zpCategory;     // "zp_category"
+  std::optional<QString> zwiftEventUrl;  // "zwift_event_url"
+  std::optional<QString> zpEventId;      // "zp_event_id", any value as its text
   // None without a text "division_id"; name and tier from the embedded
   // "divisions" object, their defaults when it is missing.
   static std::optional<StageDivisionInfo> fromRow(const QJsonObject& row);
+  // The division's Zwift event page: an https link with a host, else none.
+  std::optional<QUrl> zwiftEventUri() const;
+  // The ZwiftPower event page of the division's event id (else of
+  // `fallbackEventId`), when that id is digits alone; else none.
+  std::optional<QUrl> zwiftPowerUri(const std::optional<QString>& fallbackEventId = std::nullopt) const;
   bool operator==(const StageDivisionInfo&) const = default;
 };
 
@@ -127,6 +137,9 @@ class StagePageService {
   // is the reader's own (kept for the stage page's marks). Failures reach the caller.
   static QCoro::Task<StageResultsView> results(Stage stage, std::optional<QString> divisionId,
                                                std::optional<QString> teamId);
+  // The route's facts, none when the route has no row (the route catalogue's
+  // copy, which an admin's stored profile drops; stage_page_reads.cpp).
+  static QCoro::Task<std::optional<RouteFacts>> routeFacts(qint64 routeId);
   // The active enrolments of those divisions, by name without regard to
   // case; a team in two of them is listed once for each. No read for none.
   static QCoro::Task<QList<StartlistTeam>> enrolledTeams(QStringList divisionIds);

@@ -97,20 +97,24 @@ void KitSwatch::resizeEvent(QResizeEvent*) {
 
 void KitSwatch::paintEvent(QPaintEvent*) {
   if (size_ == KitSwatchSize::l) return;
-  const TeamIdentity team = identity();
+  QPainter p(this);
+  paint(p, identity(), size_, QRectF(rect()), font().family());
+}
+
+void KitSwatch::paint(QPainter& p, const TeamIdentity& team, KitSwatchSize size, const QRectF& box,
+                      const QString& fontFamily) {
   const ResolvedKit resolved = resolveKitRendition(team);
   const KitSpec kit = kitSpecOf(team);
   const KitPictureKey key{resolved.rendition,
                           kit.logos,
                           team.monogram(),
-                          size_ == KitSwatchSize::s ? KitQuality::flat : KitQuality::shaded,
-                          font().family(),
+                          size == KitSwatchSize::s ? KitQuality::flat : KitQuality::shaded,
+                          fontFamily,
                           KitSide::front,
                           kitCrestOf(team),
                           kit.sponsors,
                           kitSponsorPaletteOf(team, resolved.rendition)};
-  QPainter p(this);
-  KitPictureCache::instance().draw(p, key, QRectF(rect()));
+  KitPictureCache::instance().draw(p, key, box);
 }
 
 }  // namespace qor

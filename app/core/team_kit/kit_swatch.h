@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -27,6 +29,10 @@ class KitSwatch : public QWidget {
             QWidget* parent = nullptr);
 
   static QSize boxOf(KitSwatchSize size);
+  // The small or medium swatch's picture (front side) painted into `box`,
+  // for painted rows that hold no widget per team.
+  static void paint(QPainter& painter, const TeamIdentity& team, KitSwatchSize size, const QRectF& box,
+                    const QString& fontFamily);
   QSize sizeHint() const override { return boxOf(size_); }
   TeamIdentity identity() const;
 

@@ -11,3 +11,5 @@
 #include "app/features/home/views/rl_zone_color.h"
 #include "app/features/home/views/league_team_look.h"
 #include "app/features/home/views/rl_section.h"
+// The answer buttons ("I can", "I can't") the stage page's header shares.
+#include "app/features/home/views/rl_page_title.h"

@@ -10,6 +10,7 @@
 #include "tests/support/fake_backend/fake_race_review.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_roster.h"
+#include "tests/support/fake_backend/fake_stage_pages.h"
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_transfers.h"
@@ -23,6 +24,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRaceReview(backend);
   installFakeAvailability(backend);
   installFakeRouteProfiles(backend);
+  installFakeStagePages(backend);  // before the line-ups: its start list publishes locked line-ups only
   installFakeLineups(backend);
   installFakeTeamTools(backend);
   installFakeTeamSite(backend);

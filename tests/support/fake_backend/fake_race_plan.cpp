@@ -1,5 +1,7 @@
 #include "tests/support/fake_backend/fake_race_plan.h"
 
+#include "tests/support/fake_backend/fake_stage_pages.h"
+
 #include "tests/support/fake_backend/fake_backend.h"
 
 #include <QDateTime>
@@ -224,7 +226,8 @@ FakeReply briefingFacts(FakeBackend& backend, const QJsonObject& args, const Fak
                                                            {QStringLiteral("distance_km"), stage.value("distance_km")},
                                                            {QStringLiteral("elevation_m"), stage.value("elevation_m")}}},
                      {QStringLiteral("league_time"), stage.value("race_date")},
-                     {QStringLiteral("timezone"), QStringLiteral("Europe/Copenhagen")}};
+                     {QStringLiteral("timezone"), QStringLiteral("Europe/Copenhagen")},
+                     {QStringLiteral("history"), fakeRouteHistory(backend, stageId)}};
   if (args.contains("p_team")) {
     const QString teamId = args.value("p_team").toString();
     if (!membership(backend, teamId, request.userId).member) return denied();

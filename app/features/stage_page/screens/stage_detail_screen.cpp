@@ -1,8 +1,6 @@
 #include "app/features/stage_page/screens/stage_detail_screen.h"
 
-#include "app/core/calendar/calendar_service.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/lineups/stage_lineup_api.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -18,18 +16,25 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/race_review/race_review_api.h"
+#include "app/features/stage_page/views/header/stage_header.h"
+#include "app/features/stage_page/views/past_winners/stage_past_winners_section.h"
+#include "app/features/stage_page/views/profile/stage_profile_view.h"
 #include "app/features/stage_page/views/results/stage_results_tab.h"
+#include "app/features/stage_page/views/stage_sections.h"
 #include "app/features/stage_page/views/stage_tactics_view.h"
+#include "app/features/stage_page/views/startlist/stage_startlist_tab.h"
+#include "app/features/stage_page/views/team_day/stage_team_day_card.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QLocale>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qor {
 
@@ -59,21 +64,24 @@ QString factsOf(const Stage& stage) {
   return parts.join(QStringLiteral(" · "));
 }
 
-QString dateOf(const Stage& stage) {
-  if (!stage.raceDate) return {};
-  return QLocale(QLocale::English).toString(stage.raceDate->toLocalTime(), QStringLiteral("ddd d MMM, HH:mm"));
-}
-
-// The page keeps its frame and its tab across reloads; its pages scroll.
+// A tab page that scrolls by itself inside the page frame.
 QWidget* scrolled(QWidget* content) {
   using namespace ui;
   return Scroll{new QorPage(content, 1200)}.widget();
 }
 
+// Holds one swappable child (the overview, built again for new route facts).
+QWidget* slot() {
+  auto* w = new QWidget;
+  auto* l = new QVBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  return w;
+}
+
 }  // namespace
 
 StageDetailScreen::StageDetailScreen(QString id, int initialTab, std::optional<QString> team, QWidget* parent)
-    : QorScreen(parent), id_(std::move(id)), initialTab_(initialTab), team_(std::move(team)) {
+    : QorScreen(parent), id_(std::move(id)), initialTab_(std::clamp(initialTab, 0, 4)), team_(std::move(team)) {
   setObjectName(QStringLiteral("stage-page"));
   using namespace ui;
   auto* back = new QPushButton;
@@ -90,8 +98,7 @@ StageDetailScreen::StageDetailScreen(QString id, int initialTab, std::optional<Q
   facts_ = line(QorType::captionStyle().font, &QorColors::textMuted, QStringLiteral("stage-page-facts"));
   facts_->hide();
   auto* titles = Column{gap(QorSpace::s2), title_, facts_}.widget();
-  auto* bar = Row{padding(QorSpace::s8, QorSpace::s4), gap(QorSpace::s8), back, grow(titles)}
-                  .widget();
+  auto* bar = Row{padding(QorSpace::s8, QorSpace::s4), gap(QorSpace::s8), back, grow(titles)}.widget();
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
 }
 
@@ -108,33 +115,36 @@ QWidget* StageDetailScreen::createLoadingView() {
 
 QWidget* StageDetailScreen::failureView(const std::exception_ptr& error, bool, std::function<void()> retry) {
   // Offline too: the line then reads "Waiting for connection…", and Retry stays.
+  if (!data_ || !data_->page) {
+    title_->setText(QStringLiteral("Stage"));
+    facts_->hide();
+  }
   return QorStateView::error(errorText(error), std::move(retry), this);
+}
+
+void StageDetailScreen::revisited() {
+  // After a failed load only "Retry" loads again.
+  if (state() == State::error || state() == State::offline) return;
+  QorScreen::revisited();
 }
 
 QCoro::Task<QorScreen::Keep> StageDetailScreen::fetch(LoadOptions) {
   const QString id = id_;
   auto loaded = std::make_shared<Data>();
-  // A failure of the stage itself fails the load; the status and the team
-  // only add to the page, so their failures leave them out.
-  QCoro::Task<std::optional<Stage>> stageRead = CalendarService::instance().stageById(id);
-  loaded->stage = co_await std::move(stageRead);
-  if (loaded->stage) {
-    QCoro::Task<std::optional<MyStageStatus>> statusRead = StageLineupApi::instance().myStatus(id);
-    QCoro::Task<std::optional<TeamContext>> contextRead = TeamContextService::instance().load();
-    QCoro::Task<std::optional<StagePageData>> pageRead = loadStagePageData(id);
+  // The page data fails only when the stage itself cannot be read; the team
+  // context only adds the admin flag and the team planned for by default.
+  QCoro::Task<std::optional<StagePageData>> pageRead = loadStagePageData(id);
+  QCoro::Task<std::optional<TeamContext>> contextRead = TeamContextService::instance().load();
+  std::optional<StagePageData> page = co_await std::move(pageRead);
+  if (page) {
+    loaded->page = std::make_shared<const StagePageData>(std::move(*page));
     try {
-      loaded->status = co_await std::move(statusRead);
+      if (const std::optional<TeamContext> context = co_await std::move(contextRead)) {
+        loaded->contextTeam = context->teamId;
+        loaded->isAdmin = context->isLeagueAdmin;
+      }
     } catch (...) {
-      qor::log(QStringLiteral("StageDetailScreen"), QStringLiteral("status: ") + qor::errorText(std::current_exception()));
-    }
-    if (const std::optional<TeamContext> context = co_await std::move(contextRead)) {
-      loaded->contextTeam = context->teamId;
-      loaded->isAdmin = context->isLeagueAdmin;
-    }
-    try {
-      loaded->pageData = co_await std::move(pageRead);
-    } catch (...) {
-      qor::log(QStringLiteral("StageDetailScreen"), QStringLiteral("page data: ") + qor::errorText(std::current_exception()));
+      qor::log(QStringLiteral("StageDetailScreen"), QStringLiteral("team context: ") + qor::errorText(std::current_exception()));
     }
   }
   co_return [self = this, loaded] { self->data_ = std::move(*loaded); };
@@ -142,14 +152,18 @@ QCoro::Task<QorScreen::Keep> StageDetailScreen::fetch(LoadOptions) {
 
 std::optional<QString> StageDetailScreen::plannedTeam() const {
   if (team_ && !team_->isEmpty()) return team_;
-  if (!data_) return std::nullopt;
-  if (data_->status && data_->status->teamId) return data_->status->teamId;
+  if (!data_ || !data_->page) return std::nullopt;
+  if (data_->page->myStatus && data_->page->myStatus->teamId) return data_->page->myStatus->teamId;
   return data_->contextTeam;
 }
 
 StageTacticsView* StageDetailScreen::tactics() const { return tactics_; }
 
 StageResultsTab* StageDetailScreen::results() const { return results_; }
+
+StageHeader* StageDetailScreen::header() const { return header_; }
+
+StageStartlistTab* StageDetailScreen::startlist() const { return startlist_; }
 
 int StageDetailScreen::currentTab() const { return tabs_ ? tabs_->currentIndex() : -1; }
 
@@ -175,19 +189,53 @@ QCoro::Task<> StageDetailScreen::leave(QPointer<StageDetailScreen> self) {
   }
 }
 
+void StageDetailScreen::reloadRoute() { startDetached(rereadRoute(QPointer<StageDetailScreen>(this))); }
+
+QCoro::Task<> StageDetailScreen::rereadRoute(QPointer<StageDetailScreen> self) {
+  if (!self || !self->data_ || !self->data_->page || !self->data_->page->stage.routeId) co_return;
+  const qint64 routeId = *self->data_->page->stage.routeId;
+  const QString stageId = self->data_->page->stage.id;
+  QCoro::Task<std::optional<RouteFacts>> read = StagePageService::routeFacts(routeId);
+  std::optional<RouteFacts> facts;
+  try {
+    facts = co_await std::move(read);
+  } catch (...) {
+    qor::log(QStringLiteral("StageDetailScreen"), QStringLiteral("route facts: ") + qor::errorText(std::current_exception()));
+  }
+  // The newest page data takes the new facts (a revisit may have replaced it meanwhile).
+  if (!self || !facts || !self->data_ || !self->data_->page || self->data_->page->stage.id != stageId) co_return;
+  self->data_->page = std::make_shared<const StagePageData>(self->data_->page->copyWith(std::move(facts)));
+  if (self->state() == State::content) self->showContent();
+  Q_EMIT self->routeReloaded();
+}
+
+void StageDetailScreen::fillTitle() {
+  const Stage& stage = data_->page->stage;
+  title_->setText(titleOf(stage));
+  facts_->setText(factsOf(stage));
+  facts_->setVisible(!facts_->text().isEmpty());
+}
+
 void StageDetailScreen::showContent() {
-  if (!data_ || !data_->stage) {
+  if (!data_ || !data_->page) {
     showNotFound();
     return;
   }
-  const Stage& stage = *data_->stage;
-  fillHeader(stage);
-  if (!page_ || !tactics_) {
-    buildPage(stage);
+  fillTitle();
+  if (!page_) {
+    buildPage();
     return;
   }
-  tactics_->setInputs({stage, plannedTeam(), data_->status, std::nullopt});
-  if (results_) results_->setPageData(data_->pageData.value_or(StagePageData{stage}));
+  const std::shared_ptr<const StagePageData>& d = data_->page;
+  header_->setData(d);
+  tactics_->setInputs({d->stage, plannedTeam(), d->myStatus, d->routeFacts});
+  startlist_->setData(d);
+  results_->setPageData(*d);
+  if (d->routeFacts != overviewFacts_ || data_->isAdmin != overviewAdmin_) {
+    delete overview_;
+    overview_ = buildOverview();
+    overviewSlot_->layout()->addWidget(overview_);
+  }
 }
 
 void StageDetailScreen::showNotFound() {
@@ -209,43 +257,62 @@ void StageDetailScreen::showNotFound() {
   empty->setObjectName(QStringLiteral("stage-page-not-found"));
   setContent(empty);
   page_ = nullptr;
-  tactics_ = nullptr;
-  results_ = nullptr;
-  tabs_ = nullptr;
 }
 
-void StageDetailScreen::fillHeader(const Stage& stage) {
-  title_->setText(titleOf(stage));
-  facts_->setText(factsOf(stage));
-  facts_->setVisible(!facts_->text().isEmpty());
-  if (date_) {
-    date_->setText(dateOf(stage));
-    date_->setVisible(!date_->text().isEmpty());
+QWidget* StageDetailScreen::buildOverview() {
+  const StagePageData& d = *data_->page;
+  overviewFacts_ = d.routeFacts;
+  overviewAdmin_ = data_->isAdmin;
+  StageProfileViewInputs in;
+  in.stage = d.stage;
+  in.facts = d.routeFacts;
+  // The lead: the team's day around the stage (it hides itself when there is nothing to show).
+  in.lead = new StageTeamDayCard(d.stage.id, QStringLiteral("Stage ") + QString::number(d.stage.stageNumber), d.myStatus);
+  in.pastWinners = new StagePastWinnersSection(d.stage.id);
+  in.favourites = makeStageFavouritesCard(d.stage, d.routeFacts, d.myDivisionId);
+  if (data_->isAdmin && d.routeFacts) {
+    QPointer<StageDetailScreen> self(this);
+    in.adminCard = makeRouteProfileAdminCard(*d.routeFacts, [self] {
+      if (self) self->reloadRoute();
+    });
   }
+  return makeStageProfileView(in);
 }
 
-void StageDetailScreen::buildPage(const Stage& stage) {
+void StageDetailScreen::buildPage() {
   using namespace ui;
-  date_ = line(QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("stage-page-date"));
-  fillHeader(stage);
+  const std::shared_ptr<const StagePageData>& d = data_->page;
   tabs_ = new QTabBar;
   tabs_->setObjectName(QStringLiteral("stage-page-tabs"));
-  tabs_->addTab(QStringLiteral("Race plan"));
-  tabs_->addTab(QStringLiteral("Results"));
+  for (const char* label : {"Overview", "Briefing", "Race plan", "Start list", "Results"})
+    tabs_->addTab(QString::fromLatin1(label));
   tabs_->setDrawBase(false);
-  // Compact windows start the tabs at the leading edge; wider ones share the width.
-  tabs_->setExpanding(!isCompact(this));
-  tactics_ = new StageTacticsView({stage, plannedTeam(), data_->status, std::nullopt});
-  QWidget* review = createStageReviewSection(stage.id);
-  results_ = new StageResultsTab(data_->pageData.value_or(StagePageData{stage}), data_->isAdmin, review);
+  // Compact windows start the tabs at the leading edge and scroll them; wider ones share the width.
+  const bool compact = isCompact(this);
+  tabs_->setExpanding(!compact);
+  tabs_->setUsesScrollButtons(compact);
+
+  QPointer<StageDetailScreen> self(this);
+  header_ = new StageHeader(d, {}, [self] {
+    if (self && self->tabs_) self->tabs_->setCurrentIndex(kRacePlanTabIndex);
+  });
+  overviewSlot_ = slot();
+  overview_ = buildOverview();
+  overviewSlot_->layout()->addWidget(overview_);
+  overviewSlot_->setObjectName(QStringLiteral("stage-page-overview"));
+  QWidget* briefing = makeStageBriefingView(*d);
+  tactics_ = new StageTacticsView({d->stage, plannedTeam(), d->myStatus, d->routeFacts});
+  startlist_ = new StageStartlistTab(d);
+  QWidget* review = createStageReviewSection(d->stage.id);
+  results_ = new StageResultsTab(*d, data_->isAdmin, review);
   auto* results = Column{results_.data()}.widget();
   results->setObjectName(QStringLiteral("stage-page-results"));
-  auto* view = new QorTabBarView(tabs_, {scrolled(tactics_), scrolled(results)});
-  const int tab = initialTab_ == kResultsTabIndex ? 1 : 0;
-  tabs_->setCurrentIndex(tab);
-  view->setCurrentIndex(tab);
-  auto* header = new QorPage(Column{padding(0, QorSpace::s4), date_.data()}.widget(), 1200);
-  auto* page = Column{header, new QorPage(tabs_, 1200), grow(view)}.widget();
+  pages_ = new QorTabBarView(tabs_, {new QorPage(overviewSlot_.data(), 1200), scrolled(briefing), scrolled(tactics_), scrolled(startlist_),
+                                     scrolled(results)});
+  tabs_->setCurrentIndex(initialTab_);
+  pages_->setCurrentIndex(initialTab_);
+  auto* top = new QorPage(Column{padding(0, QorSpace::s16, 0, QorSpace::s8), header_.data()}.widget(), 1200);
+  auto* page = Column{top, new QorPage(tabs_, 1200), grow(pages_.data())}.widget();
   page_ = page;
   setContent(page);
 }

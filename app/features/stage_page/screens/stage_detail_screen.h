@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/core/calendar/calendar_stage.h"
-#include "app/core/lineups/lineup_records.h"
 #include "app/core/stages/stage_page_data.h"
 #include "app/core/widgets/qor_screen.h"
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QTabBar;
@@ -15,45 +14,61 @@ namespace qor {
 
 class QorTabBarView;
 class QorTextLine;
+class StageHeader;
+class StagePastWinnersSection;
 class StageResultsTab;
+class StageStartlistTab;
 class StageTacticsView;
 
-// "/stage/:id": the stage's page. For now it holds the app bar (back,
-// "Stage <n> — <name>" and below it the world and the route), the race date,
-// and two of the page's tabs: "Race plan" with the team's tactics for the
-// stage (the line-up and the race plan) and "Results" with the stage's
-// results by division and the team's review; the overview, briefing and start list tabs and the full stage
-// header come with the stage pages area, which grows this screen. The
-// route's results tab opens Results, any other the race plan. The team is
-// the route's "team" query, else the team of the rider's stage status, else
-// the user's team. Only the newest load applies and a failed reload keeps
-// what is shown; a reload keeps the selected tab and the sections' state (an
-// open plan edit stays). Back goes back where the page came from, else (once
-// unsaved edits are confirmed away) to "/next-race".
-// View keys "stage-page", "stage-page-back", "stage-page-title",
-// "stage-page-facts", "stage-page-date", "stage-page-tabs",
-// "stage-page-loading", "stage-page-not-found" and "stage-page-next-race".
+// "/stage/:id": one stage of the league. The app bar (back, "Stage <n> —
+// <name>" and below it the world and the route; "Stage" until a stage is
+// loaded), the stage header, and five tabs: "Overview" (the route's profile,
+// points and facts, the past winners, the favourites and, for a league admin
+// with route facts, the route profile card), "Briefing", "Race plan" (the
+// team's line-up and plan; the team is the route's "team" query, else the
+// rider's status's team, else the user's team), "Start list" and "Results".
+// The page loads one StagePageData and hands the same value to every
+// section; a revisit 60 s or more after the last load (or after a reconnect
+// or a league change while hidden) reloads it quietly, never while a load
+// runs or after a failed one (only "Retry" does); a reload keeps the tab
+// and the sections' state. After an admin stores or clears the route's
+// profile only the route facts are read again. Back goes back where the
+// page came from, else (once unsaved edits are confirmed away) to
+// "/next-race". View keys "stage-page", "stage-page-back",
+// "stage-page-title", "stage-page-facts", "stage-page-tabs",
+// "stage-page-loading", "stage-page-not-found", "stage-page-next-race".
 class StageDetailScreen : public QorScreen {
   Q_OBJECT
  public:
-  // The route's tab indices (the page's five tabs) of the tabs shown here.
+  static constexpr int kOverviewTabIndex = 0;
+  static constexpr int kBriefingTabIndex = 1;
   static constexpr int kRacePlanTabIndex = 2;
+  static constexpr int kStartlistTabIndex = 3;
   static constexpr int kResultsTabIndex = 4;
 
   StageDetailScreen(QString id, int initialTab, std::optional<QString> team, QWidget* parent = nullptr);
 
   struct Data {
-    std::optional<Stage> stage;  // none: no such stage
-    std::optional<MyStageStatus> status;
-    std::optional<QString> contextTeam;  // the user's team (or the team viewed as)
-    std::optional<StagePageData> pageData;  // none when its read failed: the results tab reads the stage alone
-    bool isAdmin = false;                   // a league admin (the results' "All" choice)
+    std::shared_ptr<const StagePageData> page;  // none: no such stage
+    std::optional<QString> contextTeam;         // the user's team (or the team viewed as)
+    bool isAdmin = false;                       // a league admin
   };
   const std::optional<Data>& data() const { return data_; }
-  // 0 the race plan, 1 the results; -1 before the page is built.
+  // The selected tab (0..4); -1 before the page is built.
   int currentTab() const;
+  StageHeader* header() const;
   StageTacticsView* tactics() const;
   StageResultsTab* results() const;
+  StageStartlistTab* startlist() const;
+  QWidget* overview() const { return overview_; }
+
+  // Reads the route facts again (after an admin stored or cleared the
+  // route's profile) and swaps them into the page data.
+  void reloadRoute();
+  void revisited() override;
+
+ Q_SIGNALS:
+  void routeReloaded();
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
@@ -64,9 +79,11 @@ class StageDetailScreen : public QorScreen {
 
  private:
   static QCoro::Task<> leave(QPointer<StageDetailScreen> self);
+  static QCoro::Task<> rereadRoute(QPointer<StageDetailScreen> self);
   void showNotFound();
-  void buildPage(const Stage& stage);
-  void fillHeader(const Stage& stage);
+  void buildPage();
+  void fillTitle();
+  QWidget* buildOverview();
   std::optional<QString> plannedTeam() const;
 
   QString id_;
@@ -77,9 +94,16 @@ class StageDetailScreen : public QorScreen {
   QorTextLine* facts_ = nullptr;
   QPointer<QWidget> page_;
   QPointer<QTabBar> tabs_;
+  QPointer<QorTabBarView> pages_;
+  QPointer<StageHeader> header_;
+  QPointer<QWidget> overviewSlot_;
+  QPointer<QWidget> overview_;
   QPointer<StageTacticsView> tactics_;
+  QPointer<StageStartlistTab> startlist_;
   QPointer<StageResultsTab> results_;
-  QPointer<QorTextLine> date_;
+  // What the overview was built from: it is built again only when these change.
+  std::optional<RouteFacts> overviewFacts_;
+  bool overviewAdmin_ = false;
 };
 
 }  // namespace qor

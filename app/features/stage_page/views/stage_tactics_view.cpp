@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
+#include "app/features/stage_page/views/stage_sections.h"
 
 #include <QVBoxLayout>
 
@@ -49,6 +50,9 @@ StageTacticsView::StageTacticsView(Inputs inputs, QWidget* header, QWidget* pare
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(QorSpace::s16);
   outer->addWidget(sections);
+  // The riders most likely to do well on the stage's type, for every team alike.
+  favourites_ = makeStageFavouritesCard(in_.stage, std::nullopt, std::nullopt);
+  outer->addWidget(favourites_);
   outer->addStretch(1);
   build();
 }
@@ -81,7 +85,14 @@ void StageTacticsView::setInputs(Inputs inputs) {
                      teamOf(inputs) != team();
   const std::optional<RaceRole> oldRole = roleOf(statusForTeam());
   const bool newCourse = inputs.facts != in_.facts || inputs.stage.laps != in_.stage.laps;
+  const bool newStage = inputs.stage.id != in_.stage.id;
   in_ = std::move(inputs);
+  if (newStage && favourites_) {
+    QWidget* next = makeStageFavouritesCard(in_.stage, std::nullopt, std::nullopt);
+    layout()->replaceWidget(favourites_, next);
+    delete favourites_;
+    favourites_ = next;
+  }
   if (fresh) {
     build();
     return;

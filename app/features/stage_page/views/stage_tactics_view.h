@@ -18,7 +18,8 @@ class StagePlanSection;
 
 // What a team prepares for one stage: an optional header, then, unless the
 // stage is cancelled, the team's line-up section ("lineup-<stage>") and its
-// race plan section ("plan-<stage>-<team>"), 16 apart. The stage page's race
+// race plan section ("plan-<stage>-<team>"), 16 apart, and the stage's
+// favourites card last. The stage page's race
 // plan tab and the tactics screen both show it; the host scrolls it. The
 // team planned for is the given one, else the rider's status's team; a
 // status of another team is never handed on. The plan gets the stage's
@@ -56,6 +57,7 @@ class StageTacticsView : public QWidget {
   QVBoxLayout* column_ = nullptr;
   QPointer<StageLineupSection> lineup_;
   QPointer<StagePlanSection> plan_;
+  QPointer<QWidget> favourites_;
 };
 
 }  // namespace qor

@@ -36,7 +36,9 @@ class YourRaceScreenTest : public test::EconomyViewTest {
     backend.setTable("divisions", rows(R"([{"id": "d1", "season_id": "se", "name": "Pro Division", "tier": 1},
       {"id": "d2", "season_id": "se", "name": "Continental", "tier": 2}])"));
     // Stage 3 is raced by both divisions: the user's own decides.
-    backend.setTable("stage_divisions", rows(R"([{"stage_id": "s3", "division_id": "d2"},
+    // The table's columns as the page data reads them (the event links are the stage page's).
+    backend.setTable("stage_divisions", rows(R"([{"stage_id": "s3", "division_id": "d2", "zp_category": null,
+      "zp_event_id": null, "zwift_event_url": null},
       {"stage_id": "s3", "division_id": "d1"}, {"stage_id": "s4", "division_id": "d1"}])"));
     backend.rest().joinEmbed(QStringLiteral("stage_divisions"), QStringLiteral("divisions"), QStringLiteral("division_id"),
                              QStringLiteral("id"), false);

@@ -1,7 +1,11 @@
-// The interim stage page over the demo league: the tactics tab with the
-// line-up picker and the plan editor, the results tab with the review, an
-// unknown stage, and reloads that keep what is shown.
+// The stage page over the demo league: its five tabs at both widths, the
+// race plan tab with the line-up picker and the plan editor, the results tab
+// with the review, an unknown stage, an offline load, revisits on virtual
+// time, the admin's route card, and reloads that keep what is shown.
 #include "app/core/feature/feature_registry.h"
+#include "app/core/routes/route_catalogue.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
 #include "app/features/lineup_board/lineup_board_api.h"
@@ -14,6 +18,17 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 
+#include "app/core/services/connection_status.h"
+#include "app/features/stage_page/views/header/stage_header.h"
+#include "app/features/stage_page/views/past_winners/stage_past_winners_section.h"
+#include "app/features/stage_page/views/startlist/stage_startlist_tab.h"
+#include "app/features/stage_page/views/team_day/stage_team_day_card.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTabBar>
 
 namespace qor {
@@ -30,6 +45,17 @@ class StageDetailScreenTest : public test::StagePageTest {
     settle();
     return screen;
   }
+  QStringList shownLabels() const {
+    QStringList out;
+    for (auto* l : window->findChildren<QLabel*>())
+      if (l->isVisible()) out << l->text();
+    return out;
+  }
+  QAbstractButton* findRetry() const {
+    for (auto* b : window->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->text() == QStringLiteral("Retry")) return b;
+    return nullptr;
+  }
   bool tacticsReady(StageDetailScreen* screen) {
     return waitFor([&] {
       StageTacticsView* t = screen->tactics();
@@ -43,15 +69,17 @@ TEST_F(StageDetailScreenTest, TheManagerPreparesStage4AtEveryWidth) {
   signInAs("manager@demo.qorvane.test");
   for (const int width : {600, 840, 1280}) {
     SCOPED_TRACE(width);
-    auto* screen = open(kStage4, 0, width);
+    auto* screen = open(kStage4, StageDetailScreen::kRacePlanTabIndex, width);
     ASSERT_TRUE(tacticsReady(screen));
     settle();
     EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Stage 4 · Royal Pump Room 8");
     EXPECT_EQ(textOf("stage-page-facts"), "Yorkshire · Royal Pump Room 8");
-    EXPECT_EQ(textOf("stage-page-date"),
-              QLocale(QLocale::English).toString(clock.nowDateTime().addSecs(45 * 60), "ddd d MMM, HH:mm"));
-    EXPECT_EQ(screen->currentTab(), 0);
-    EXPECT_EQ(shown<QTabBar>("stage-page-tabs")->tabText(0), "Race plan");
+    EXPECT_EQ(screen->currentTab(), StageDetailScreen::kRacePlanTabIndex);
+    auto* tabs = shown<QTabBar>("stage-page-tabs");
+    ASSERT_TRUE(tabs);
+    QStringList labels;
+    for (int i = 0; i < tabs->count(); ++i) labels << tabs->tabText(i);
+    EXPECT_EQ(labels, QStringList({"Overview", "Briefing", "Race plan", "Start list", "Results"}));
     EXPECT_EQ(screen->tactics()->team(), QString::fromLatin1(kTeam)) << "the user's own team, from the team context";
     EXPECT_TRUE(screen->tactics()->lineupSection()->picker()->isVisibleTo(window.get()));
     EXPECT_TRUE(screen->tactics()->planSection()->editor()->isVisibleTo(window.get()));
@@ -60,23 +88,85 @@ TEST_F(StageDetailScreenTest, TheManagerPreparesStage4AtEveryWidth) {
   }
 }
 
-TEST_F(StageDetailScreenTest, TheRoutesTabOpensItsTab) {
+TEST_F(StageDetailScreenTest, EveryTabShowsItsSectionAtBothWidthsInBothPalettes) {
   signInAs("manager@demo.qorvane.test");
   const struct {
-    int routeTab;
-    int shown;
-  } cases[] = {{0, 0}, {1, 0}, {StageDetailScreen::kRacePlanTabIndex, 0}, {3, 0}, {StageDetailScreen::kResultsTabIndex, 1}};
-  for (const auto& c : cases) {
-    auto* screen = open(kStage4, c.routeTab);
-    EXPECT_EQ(screen->currentTab(), c.shown) << c.routeTab;
+    int tab;
+    const char* key;
+  } tabs[] = {{0, "stage-profile-view"}, {1, "stage-briefing"}, {2, "stage-tactics"}, {3, "stage-startlist"},
+              {4, "stage-page-results"}};
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    for (const int width : {600, 1280}) {
+      auto* screen = open(kStage1, 0, width);
+      EXPECT_TRUE(shown("stage-header"));
+      for (const auto& t : tabs) {
+        SCOPED_TRACE(testing::Message() << width << " px, tab " << t.tab);
+        shown<QTabBar>("stage-page-tabs")->setCurrentIndex(t.tab);
+        settle();
+        EXPECT_TRUE(shown(QString::fromLatin1(t.key)));
+        EXPECT_TRUE(shown("stage-header")) << "the header stays above every tab";
+        test::grabToPng(window.get(), QStringLiteral("stage_page_%1_%2_tab%3")
+                                          .arg(palette->isDark() ? "dark" : "light")
+                                          .arg(width)
+                                          .arg(t.tab));
+      }
+      delete screen;
+    }
+  }
+  QorColors::activate(QorPalette::dark());
+}
+
+TEST_F(StageDetailScreenTest, TheTeamsDayLeadsTheOverviewForItsMembersOnly) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open(kStage4);
+  auto* card = screen->findChild<StageTeamDayCard*>();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(waitFor([&] { return card->page().has_value(); }));
+  settle();
+  EXPECT_EQ(textOf("stage-day-title"), "RACE DAY · Harbour Flyers");
+  EXPECT_TRUE(shown("stage-day-event-70000000-0000-4000-8000-000000000041"));
+  EXPECT_TRUE(shown("stage-day-race-day")) << "the race starts within the hour";
+  EXPECT_TRUE(shownLabels().contains("3 going"));
+  EXPECT_GE(calls(QStringLiteral("fn_team_calendar")), 1);
+  delete screen;
+
+  signInAs("newcomer@demo.qorvane.test");
+  screen = open(kStage4);
+  card = screen->findChild<StageTeamDayCard*>();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(waitFor([&] { return card->page().has_value(); }));
+  settle();
+  EXPECT_FALSE(shown("stage-team-day-card")) << "no team, no card";
+}
+
+TEST_F(StageDetailScreenTest, TheRoutesTabOpensItsTab) {
+  signInAs("manager@demo.qorvane.test");
+  for (const int tab : {0, 1, 2, 3, 4}) {
+    auto* screen = open(kStage4, tab);
+    EXPECT_EQ(screen->currentTab(), tab);
     delete screen;
   }
 }
 
+TEST_F(StageDetailScreenTest, OverviewShowsTheRouteProfileAndThePastWinners) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open(kStage1);
+  ASSERT_TRUE(screen->data()->page->routeFacts) << "stage 1 rides a route of the catalogue";
+  EXPECT_EQ(screen->data()->page->routeFacts->id, 9001);
+  EXPECT_TRUE(screen->data()->page->profile());
+  EXPECT_TRUE(shown("stage-overview-summary"));
+  EXPECT_FALSE(shown("stage-profile-none"));
+  auto* winners = screen->findChild<StagePastWinnersSection*>();
+  ASSERT_TRUE(winners);
+  ASSERT_TRUE(waitFor([&] { return winners->history().has_value(); }));
+  EXPECT_FALSE(winners->history()->isEmpty()) << "the autumn stages rode the same route";
+  EXPECT_EQ(shown("route-profile-admin"), nullptr) << "the manager is no league admin";
+}
 TEST_F(StageDetailScreenTest, TheResultsTabOfStage3ShowsTheTeamsReview) {
   signInAs("manager@demo.qorvane.test");
   auto* screen = open(kStage3, StageDetailScreen::kResultsTabIndex);
-  EXPECT_EQ(screen->currentTab(), 1);
+  EXPECT_EQ(screen->currentTab(), StageDetailScreen::kResultsTabIndex);
   ASSERT_TRUE(waitFor([&] { return shown("review-panel") != nullptr; }));
   EXPECT_EQ(textOf("review-summary"), "4 of 5 starters finished · best 2nd");
   shown<QTabBar>("stage-page-tabs")->setCurrentIndex(0);
@@ -87,16 +177,115 @@ TEST_F(StageDetailScreenTest, TheResultsTabOfStage3ShowsTheTeamsReview) {
 TEST_F(StageDetailScreenTest, AnUnknownStageIsNotFoundAndLeadsToTheNextRace) {
   signInAs("manager@demo.qorvane.test");
   auto* screen = open("40000000-0000-4000-8000-000000000099");
-  EXPECT_FALSE(screen->data()->stage);
+  EXPECT_FALSE(screen->data()->page);
   EXPECT_TRUE(shown("stage-page-not-found"));
   EXPECT_EQ(textOf("stage-page-title"), "Stage");
   EXPECT_TRUE(shownTexts().contains("This stage may have been removed or the link is incorrect."));
   EXPECT_EQ(calls("fn_stage_my_status"), 0) << "nothing more is asked about a stage that is not there";
 }
 
-TEST_F(StageDetailScreenTest, AFailedReloadKeepsThePageAndAGoodOneKeepsTheSectionsAndTab) {
+TEST_F(StageDetailScreenTest, OfflineTheLoadWaitsForTheConnectionWithRetry) {
+  signInAs("manager@demo.qorvane.test");
+  backend.dropBeforeHeaders(QStringLiteral("/rest/v1/stages"));
+  window->resize(1280, 1000);
+  auto* screen = place(new StageDetailScreen(QString::fromLatin1(kStage4), 0, std::nullopt));
+  ASSERT_TRUE(waitFor([&] { return !screen->isLoading() && screen->lastError(); }));
+  settle();
+  EXPECT_TRUE(shownTexts().contains(QStringLiteral("Waiting for connection…"))) << shownTexts().join("|").toStdString();
+  EXPECT_EQ(textOf("stage-page-title"), "Stage");
+  backend.clearFaults();
+  const int before = int(backend.requestsTo(QStringLiteral("/rest/v1/stages")).size());
+  screen->revisited();
+  settle();
+  EXPECT_EQ(int(backend.requestsTo(QStringLiteral("/rest/v1/stages")).size()), before) << "only Retry loads again";
+  ASSERT_TRUE(waitFor([&] { return findRetry() != nullptr; }));
+  QTest::mouseClick(findRetry(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
+  EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Stage 4 · Royal Pump Room 8");
+}
+
+TEST_F(StageDetailScreenTest, ARevisitReloadsQuietlyOnlyOnceAMinuteHasPassed) {
   signInAs("manager@demo.qorvane.test");
   auto* screen = open(kStage4);
+  const auto reads = [&] { return int(backend.requestsTo(QStringLiteral("/rest/v1/stages")).size()); };
+  const int first = reads();
+  const auto* before = screen->data()->page.get();
+  clock.advance(std::chrono::seconds(59));
+  screen->revisited();
+  settle();
+  EXPECT_EQ(reads(), first) << "within 60 s nothing is read again";
+  clock.advance(std::chrono::seconds(1));
+  screen->revisited();
+  EXPECT_FALSE(shown("stage-page-loading")) << "no spinner on a revisit";
+  ASSERT_TRUE(waitFor([&] { return screen->data()->page.get() != before && !screen->isLoading(); }));
+  EXPECT_GT(reads(), first);
+  EXPECT_EQ(screen->state(), QorScreen::State::content);
+
+  // The stage is removed meanwhile: the next revisit shows the not-found body.
+  backend.setTable(QStringLiteral("stages"), QJsonArray{});
+  clock.advance(std::chrono::seconds(61));
+  screen->revisited();
+  ASSERT_TRUE(waitFor([&] { return shown("stage-page-not-found") != nullptr; }));
+}
+
+TEST_F(StageDetailScreenTest, TheRouteCardIsForLeagueAdminsWithRouteFactsOnly) {
+  const struct {
+    const char* email;
+    const char* stage;
+    bool card;
+  } cases[] = {{"admin@demo.qorvane.test", kStage1, true},
+               {"manager@demo.qorvane.test", kStage1, false},
+               {"rider@demo.qorvane.test", kStage1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.email);
+    signInAs(c.email);
+    auto* screen = open(c.stage);
+    EXPECT_EQ(shown("route-profile-admin") != nullptr, c.card);
+    delete screen;
+  }
+  // An admin on a stage without route facts sees no card.
+  signInAs("admin@demo.qorvane.test");
+  QJsonArray stages = backend.table(QStringLiteral("stages"));
+  for (QJsonValueRef v : stages) {
+    QJsonObject row = v.toObject();
+    if (row.value("id") == QString::fromLatin1(kStage1)) row.remove(QStringLiteral("route_id"));
+    v = row;
+  }
+  backend.setTable(QStringLiteral("stages"), stages);
+  auto* screen = open(kStage1);
+  EXPECT_FALSE(screen->data()->page->routeFacts);
+  EXPECT_TRUE(shown("stage-profile-none"));
+  EXPECT_EQ(shown("route-profile-admin"), nullptr);
+}
+
+TEST_F(StageDetailScreenTest, AnAdminsStoredProfileRereadsOnlyTheRoute) {
+  signInAs("admin@demo.qorvane.test");
+  auto* screen = open(kStage1);
+  ASSERT_TRUE(screen->data()->page->routeFacts);
+  shown<QTabBar>("stage-page-tabs")->setCurrentIndex(StageDetailScreen::kStartlistTabIndex);
+  const auto* header = screen->header();
+  const int stageReads = int(backend.requestsTo(QStringLiteral("/rest/v1/stages")).size());
+  // The stored ride changes on the backend; the page reads the route again.
+  QJsonArray routes = backend.table(QStringLiteral("zwift_routes"));
+  for (QJsonValueRef v : routes) {
+    QJsonObject row = v.toObject();
+    if (row.value("id").toInt() == 9001) row.insert(QStringLiteral("name"), QStringLiteral("Volcano Circuit (new)"));
+    v = row;
+  }
+  backend.setTable(QStringLiteral("zwift_routes"), routes);
+  RouteCatalogue::instance().forget(9001);
+  QSignalSpy spy(screen, &StageDetailScreen::routeReloaded);
+  screen->reloadRoute();
+  ASSERT_TRUE(waitFor([&] { return spy.count() == 1; }));
+  EXPECT_EQ(screen->data()->page->routeFacts->name, "Volcano Circuit (new)");
+  EXPECT_EQ(int(backend.requestsTo(QStringLiteral("/rest/v1/stages")).size()), stageReads) << "not a full reload";
+  EXPECT_EQ(screen->currentTab(), StageDetailScreen::kStartlistTabIndex) << "the tab stays";
+  EXPECT_EQ(screen->header(), header);
+}
+
+TEST_F(StageDetailScreenTest, AFailedReloadKeepsThePageAndAGoodOneKeepsTheSectionsAndTab) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open(kStage4, StageDetailScreen::kRacePlanTabIndex);
   ASSERT_TRUE(tacticsReady(screen));
   StageTacticsView* tactics = screen->tactics();
   LineupPicker* picker = tactics->lineupSection()->picker();
@@ -143,8 +332,8 @@ TEST_F(StageDetailScreenTest, TheRoutesTeamIsPlannedForAndTheStatusOfAnotherTeam
   auto* screen = place(new StageDetailScreen(QString::fromLatin1(kStage4), 2, other));
   ASSERT_TRUE(waitFor([&] { return screen->tactics() != nullptr; }));
   EXPECT_EQ(screen->tactics()->team(), other);
-  ASSERT_TRUE(screen->data()->status);
-  EXPECT_EQ(screen->data()->status->teamId, QString::fromLatin1(kTeam));
+  ASSERT_TRUE(screen->data()->page->myStatus);
+  EXPECT_EQ(screen->data()->page->myStatus->teamId, QString::fromLatin1(kTeam));
   EXPECT_TRUE(shown(QStringLiteral("plan-") + kStage4 + "-" + other)) << "the plan of the route's team";
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_race_review.h"
 #include "tests/support/fake_backend/fake_seed.h"
+#include "tests/support/fake_backend/fake_stage_pages.h"
 
 namespace qor::test {
 
@@ -14,6 +15,7 @@ namespace qor::test {
 class StagePageTest : public EconomyViewTest {
  protected:
   static constexpr const char* kTeam = "30000000-0000-4000-8000-000000000001";
+  static constexpr const char* kStage1 = "40000000-0000-4000-8000-000000000001";  // raced on Volcano Circuit
   static constexpr const char* kStage3 = "40000000-0000-4000-8000-000000000003";  // raced, reviewed
   static constexpr const char* kStage4 = "40000000-0000-4000-8000-000000000004";  // starts in 45 minutes
 
@@ -22,6 +24,7 @@ class StagePageTest : public EconomyViewTest {
     backend.useStandaloneDefaults();
     const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+    installFakeStagePages(backend);
     installFakeLineups(backend);
     installFakeRacePlan(backend);
     installFakeRaceReview(backend);

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "app/core/lineups/lineup_records.h"
+
 #include <optional>
 
 namespace qor {
@@ -26,5 +28,10 @@ struct StageStartLabels {
   QString local;
 };
 StageStartLabels stageStartLabels(const QDateTime& raceDate, const QString& leagueZone);
+
+// The user's part in the stage, "You: starter 3 of 8 · you said I can" or
+// "You: staff of <team>"; none without a team or without the racing flag
+// and the edit and submit capabilities.
+std::optional<QString> myPartLine(const MyStageStatus& status);
 
 }  // namespace qor

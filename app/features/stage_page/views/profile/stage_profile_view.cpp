@@ -289,7 +289,7 @@ QWidget* makeStageProfileView(const StageProfileViewInputs& in, QWidget* parent)
 
   auto* content = new QWidget;
   Column{padding(0, 16, 0, 16), gap(16), when(in.lead != nullptr, in.lead), summary, when(points != nullptr, points),
-         facts, when(route != nullptr, route), when(in.adminCard != nullptr, in.adminCard), Stretch{}}
+         when(in.pastWinners != nullptr, in.pastWinners), when(in.favourites != nullptr, in.favourites), facts, when(route != nullptr, route), when(in.adminCard != nullptr, in.adminCard), Stretch{}}
       .into(content);
   auto* scroll = new QScrollArea(parent);
   scroll->setObjectName(QStringLiteral("stage-profile-view"));

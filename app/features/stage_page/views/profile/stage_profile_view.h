@@ -19,6 +19,8 @@ struct StageProfileViewInputs {
   Stage stage;
   std::optional<RouteFacts> facts;  // none when the route is not in the catalogue
   QWidget* lead = nullptr;          // above everything (the page's own lead), optional
+  QWidget* pastWinners = nullptr;   // after the points, optional
+  QWidget* favourites = nullptr;    // after the past winners, optional
   QWidget* adminCard = nullptr;     // last, optional (see makeRouteProfileAdminCard)
 };
 
@@ -26,7 +28,7 @@ struct StageProfileViewInputs {
 std::optional<StageProfile> stageProfileOf(const Stage& stage, const std::optional<RouteFacts>& facts);
 
 // The stage page calls this to fill its "Overview" tab; the view takes
-// ownership of `lead` and `adminCard`.
+// ownership of `lead`, `pastWinners`, `favourites` and `adminCard`.
 QWidget* makeStageProfileView(const StageProfileViewInputs& inputs, QWidget* parent = nullptr);
 
 // The admin card for the stage's route, for league admins only (the caller

@@ -19,7 +19,8 @@ class StageFavouritesCardTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     backend.setTable(QStringLiteral("stage_divisions"),
-                     QJsonArray{QJsonObject{{"stage_id", "s1"}, {"division_id", "d1"}},
+                     QJsonArray{QJsonObject{{"stage_id", "s1"}, {"division_id", "d1"}, {"zp_category", QJsonValue()},
+                                            {"zp_event_id", QJsonValue()}, {"zwift_event_url", QJsonValue()}},
                                 QJsonObject{{"stage_id", "s1"}, {"division_id", "d2"}}});
     backend.setTable(QStringLiteral("divisions"), QJsonArray{QJsonObject{{"id", "d1"}, {"name", "Division 1"}, {"tier", 1}},
                                                              QJsonObject{{"id", "d2"}, {"name", "Division 2"}, {"tier", 2}}});
