@@ -74,7 +74,7 @@ CurlMultiDriver::CurlMultiDriver(const Settings& settings) {
   timer_ = new QTimer(root_);
   timer_->setSingleShot(true);
   timer_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer_, &QTimer::timeout, root_, [this] { socketAction(CURL_SOCKET_TIMEOUT, 0); });
+  QObject::connect(timer_, &QTimer::timeout, root_, [this] { timerFired(); });
 
   multi_ = curlApi().multi_init();
   share_ = curlApi().share_init();
@@ -135,12 +135,32 @@ int CurlMultiDriver::onSocket(CURL*, curl_socket_t socket, int what, void* self,
 int CurlMultiDriver::onTimer(CURLM*, long timeoutMs, void* self) {
   auto* d = static_cast<CurlMultiDriver*>(self);
   if (d->starting_ && timeoutMs == 0) return 0;  // start() drives the new transfer itself
+  // Starting a Qt timer allocates (the event dispatcher's timer record), and
+  // libcurl asks for the same connect timeout with every request and lets go
+  // of it when the request is done. So the timer is not stopped: it runs out
+  // on its own (timerFired ignores it then), and a later request whose
+  // timeout falls after the running one keeps it. libcurl's own clock is
+  // the real one, so the pool's timer is a real one too.
   if (timeoutMs < 0) {
-    d->timer_->stop();
-  } else {
-    d->timer_->start(static_cast<int>(std::min<long>(timeoutMs, INT_MAX)));
+    d->curlDue_.reset();
+    return 0;
   }
+  d->curlDue_ = QDeadlineTimer(std::chrono::milliseconds(timeoutMs), Qt::PreciseTimer);
+  if (d->timer_->isActive() && d->timer_->remainingTime() <= timeoutMs) return 0;
+  d->timer_->start(static_cast<int>(std::min<long>(timeoutMs, INT_MAX)));
   return 0;
+}
+
+void CurlMultiDriver::timerFired() {
+  if (!curlDue_) return;  // libcurl let go of its timeout since
+  // Kept from an earlier request: libcurl's timeout is still to come, and it
+  // only says so again when the timeout changes.
+  if (const qint64 left = curlDue_->remainingTime(); left > 0) {
+    timer_->start(static_cast<int>(std::min<qint64>(left, INT_MAX)));
+    return;
+  }
+  curlDue_.reset();
+  socketAction(CURL_SOCKET_TIMEOUT, 0);
 }
 
 void CurlMultiDriver::watch(curl_socket_t socket, int what) {
@@ -290,6 +310,18 @@ void CurlMultiDriver::dispatch() {
 
 void CurlMultiDriver::markDirty(std::shared_ptr<CurlTransfer> transfer) {
   dirty_.push_back(std::move(transfer));
+}
+
+QByteArray CurlMultiDriver::recentField(QByteArrayView text) {
+  // Short texts only: long ones (tokens, cookies) rarely come again.
+  constexpr qsizetype kLongest = 80;
+  if (text.isEmpty() || text.size() > kLongest) return text.toByteArray();
+  for (const QByteArray& known : recentFields_)
+    if (known.size() == text.size() && QByteArrayView(known) == text) return known;
+  QByteArray made = text.toByteArray();
+  recentFields_[nextRecentField_] = made;
+  nextRecentField_ = (nextRecentField_ + 1) % recentFields_.size();
+  return made;
 }
 
 void CurlMultiDriver::start(std::shared_ptr<CurlTransfer> transfer) {
@@ -457,6 +489,7 @@ void CurlMultiDriver::closeMulti() {
     multi_ = nullptr;
   }
   timer_->stop();
+  curlDue_.reset();
   for (auto& [socket, w] : watches_) {
     retire(w.read);
     retire(w.write);

@@ -2,11 +2,17 @@
 
 // Private to lib/net: a libcurl multi handle run by the Qt event loop.
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDeadlineTimer>
+
 #include <curl/curl.h>
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +72,11 @@ class CurlMultiDriver : public std::enable_shared_from_this<CurlMultiDriver> {
   // From a transfer's libcurl callback: it has something to hand over.
   void markDirty(std::shared_ptr<CurlTransfer> transfer);
 
+  // A header name or value of an answer: the same bytes as a recent answer
+  // of this pool carried share that one's array rather than allocating
+  // their own (a backend's answers repeat most of their fields).
+  QByteArray recentField(QByteArrayView text);
+
   // Easy handles are kept for reuse (a fresh one costs several allocations),
   // with the options of their last plain request.
   std::unique_ptr<CurlEasyHandle> takeEasy();
@@ -88,6 +99,7 @@ class CurlMultiDriver : public std::enable_shared_from_this<CurlMultiDriver> {
 
   static int onSocket(CURL* easy, curl_socket_t socket, int what, void* self, void* socketData);
   static int onTimer(CURLM* multi, long timeoutMs, void* self);
+  void timerFired();
 
   void watch(curl_socket_t socket, int what);
   QSocketNotifier* makeNotifier(curl_socket_t socket, bool forWrite);
@@ -106,6 +118,11 @@ class CurlMultiDriver : public std::enable_shared_from_this<CurlMultiDriver> {
   CURLSH* share_ = nullptr;
   QObject* root_ = nullptr;  // owns the notifiers and the timer
   QTimer* timer_ = nullptr;
+  // When libcurl wants to be called for its timeouts; none: not at all. The
+  // timer may run on past it (see onTimer).
+  std::optional<QDeadlineTimer> curlDue_;
+  std::array<QByteArray, 24> recentFields_;
+  size_t nextRecentField_ = 0;
   std::unordered_map<curl_socket_t, Watch> watches_;
   // The transfers libcurl works on, in the order started; few enough that a
   // vector (which keeps its capacity) beats a map.

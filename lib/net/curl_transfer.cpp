@@ -23,7 +23,8 @@ void check(CURLcode rc, const QUrl& url) {
 }
 
 // The field names most answers carry, spelt as servers send them: a line
-// with one of them shares this name instead of allocating its own.
+// with one of them shares this name instead of allocating its own (null for
+// any other name).
 QByteArray sharedName(QByteArrayView name) {
   static const QByteArray names[] = {
       QByteArrayLiteral("Content-Type"),
@@ -48,11 +49,11 @@ QByteArray sharedName(QByteArrayView name) {
   };
   for (const QByteArray& known : names)
     if (QByteArrayView(known) == name) return known;
-  return name.toByteArray();
+  return {};
 }
 
 // The values most answers of the backend carry (content types, connection
-// and transfer codings), shared likewise.
+// and transfer codings), shared likewise (null for any other value).
 QByteArray sharedValue(QByteArrayView value) {
   static const QByteArray values[] = {
       QByteArrayLiteral("application/json; charset=utf-8"),
@@ -64,7 +65,7 @@ QByteArray sharedValue(QByteArrayView value) {
   };
   for (const QByteArray& known : values)
     if (QByteArrayView(known) == value) return known;
-  return value.toByteArray();
+  return {};
 }
 
 long wholeSecondsAtLeastOne(std::chrono::milliseconds d) {
@@ -324,8 +325,15 @@ void CurlTransfer::headerLine(QByteArrayView line) {
   if (colon <= 0) return;
   // Room for a usual answer's fields at once rather than growing line by line.
   if (fields_.isEmpty()) fields_.reserve(12);
-  QByteArray name = sharedName(line.first(colon).trimmed());
-  QByteArray value = sharedValue(line.sliced(colon + 1).trimmed());
+  const QByteArrayView nameText = line.first(colon).trimmed();
+  const QByteArrayView valueText = line.sliced(colon + 1).trimmed();
+  // Else what a recent answer of the pool carried (a range, a length, a
+  // server's own field), else a copy of its own.
+  auto own = [this](QByteArrayView text) { return rawDriver_ ? rawDriver_->recentField(text) : text.toByteArray(); };
+  QByteArray name = sharedName(nameText);
+  if (name.isNull()) name = own(nameText);
+  QByteArray value = sharedValue(valueText);
+  if (value.isNull()) value = own(valueText);
   fields_.append({std::move(name), std::move(value)});
 }
 

@@ -243,6 +243,24 @@ TEST(CurlHttpClientConnectTimeout, ConnectThatTakesTooLongIsASocketError) {
   expectSocketError(error, SocketError::Reason::ConnectTimeout);
   EXPECT_LT(elapsed.elapsed(), 2000);
 }
+
+// The pool's timer outlives a finished request and serves the next one's
+// timeout when that falls later; the timeout still comes.
+TEST(CurlHttpClientConnectTimeout, AConnectAfterAnAnsweredRequestStillTimesOut) {
+  ScriptedTcpPeer peer;
+  peer.setHandler([](std::shared_ptr<PeerExchange> ex) { ex->write(ScriptedTcpPeer::response(200)); });
+  FullListenQueue queue;
+  CurlClientOptions options;
+  options.connectTimeout = std::chrono::milliseconds(300);
+  CurlHttpClient client(options);
+  EXPECT_FALSE(errorOf(fetch(&client, HttpRequest::plain("GET", peer.url("/first")))));
+  QElapsedTimer elapsed;
+  elapsed.start();
+  auto error =
+      errorOf(client.send(HttpRequest::plain("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(queue.port())))));
+  expectSocketError(error, SocketError::Reason::ConnectTimeout);
+  EXPECT_LT(elapsed.elapsed(), 2000);
+}
 #endif
 
 }  // namespace

@@ -83,6 +83,8 @@ class AppShell : public QWidget {
 
  private:
   void startServices();
+  // What the shell starts once its first frame is on screen.
+  void startAfterFirstFrame();
   void attachUserServices();
   void detachUserServices();
   static QCoro::Task<> reloadTeamContext(QPointer<AppShell> shell);
@@ -124,6 +126,10 @@ class AppShell : public QWidget {
   bool sidebarExpanded_ = true;
   AnimatedValue<double> sideWidth_;
   bool started_ = false;
+  bool startedAfterFirstFrame_ = false;
+  // The user services are still to attach after the first frame.
+  bool attachPending_ = false;
+  TimerHandle firstFrameFallback_;
   QString lastRoute_;
   QString lastUri_;
   QHash<QString, int> tabByRoute_;

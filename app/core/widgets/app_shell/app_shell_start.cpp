@@ -11,6 +11,9 @@
 #include "lib/backend/backend_client.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
+#include "lib/ui/first_paint.h"
+
+#include <utility>
 
 // What the shell starts while a signed-in user works: the services that
 // follow the user, the auth changes and the prompts after the first frame.
@@ -34,11 +37,7 @@ void AppShell::startServices() {
     }
   };
   step("several squads", [] { bindSeveralSquadsToTeamContext(); });
-  step("season progress", [] { startDetached(SeasonProgressLoader::instance().refresh()); });
   QPointer<AppShell> guard(this);
-  step("team context", [guard] { startDetached(reloadTeamContext(guard)); });
-  step("user services", [this] { attachUserServices(); });
-  step("announcements", [] { SystemAnnouncementsService::instance().start(); });
   LeaguePrefetch::instance();
   prefetchTimer_ = clock().singleShot(std::chrono::seconds(1), [] {
     try {
@@ -51,15 +50,47 @@ void AppShell::startServices() {
     if (!SupabaseService::isInitialized()) return;
     SupabaseService::authStateChanges(this, [this](backend::AuthChange change) {
       if (change.event == backend::AuthEvent::SignedIn) {
+        attachPending_ = false;
         attachUserServices();
       } else if (change.event == backend::AuthEvent::SignedOut) {
+        attachPending_ = false;
         prefetchTimer_.cancel();
         detachUserServices();
       }
     });
   });
-  // The first frame is on screen once the events queued by showing it are done.
-  afterFrame([guard] { startDetached(runStartPrompts(guard)); });
+  // The per-user services, their reads and the prompts wait for the shell's
+  // first frame: their answers would otherwise be read and the chrome built
+  // again before it. A shell that is not painted (a minimised window) starts
+  // them a second after it was shown.
+  attachPending_ = true;
+  auto afterFirstFrame = [guard] {
+    if (guard) guard->startAfterFirstFrame();
+  };
+  firstFrameFallback_ = clock().singleShot(std::chrono::seconds(1), afterFirstFrame);
+  afterFirstPaint(this, afterFirstFrame);
+}
+
+void AppShell::startAfterFirstFrame() {
+  if (startedAfterFirstFrame_) return;
+  startedAfterFirstFrame_ = true;
+  firstFrameFallback_.cancel();
+  auto step = [](const char* what, const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const std::exception& e) {
+      log("Shell", QStringLiteral("%1 failed: %2").arg(QString::fromLatin1(what), QString::fromUtf8(e.what())));
+    }
+  };
+  QPointer<AppShell> guard(this);
+  step("season progress", [] { startDetached(SeasonProgressLoader::instance().refresh()); });
+  step("team context", [guard] { startDetached(reloadTeamContext(guard)); });
+  // An auth change since the start has attached or detached them already.
+  step("user services", [this] {
+    if (std::exchange(attachPending_, false)) attachUserServices();
+  });
+  step("announcements", [] { SystemAnnouncementsService::instance().start(); });
+  startDetached(runStartPrompts(guard));
 }
 
 void AppShell::attachUserServices() {

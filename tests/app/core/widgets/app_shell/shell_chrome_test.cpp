@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace qor {
 namespace {
@@ -460,6 +461,60 @@ TEST_F(ShellChromeTest, TheSeveralSquadsFlagFollowsTheTeamOfTheContext) {
   TeamContextService::instance().contextNotifier().setValue(std::nullopt);
   EXPECT_FALSE(teamRunsSeveralSquads().value());
   setPrefsForTesting(nullptr);
+}
+
+// The per-user services and the prompts start once the shell's first frame
+// is drawn (their answers are not read before it), or a second after the
+// shell was shown when it is not painted (a minimised window).
+TEST_F(ShellChromeTest, UserServicesAndPromptsWaitForTheFirstFrame) {
+  PromptQueue queue;
+  PromptQueue::setInstanceForTesting(&queue);
+  QStringList calls;
+  ShellHooks& hooks = ShellHooks::instance();
+  hooks.attachNotifications = [&] { calls << "notifications"; };
+  hooks.updateCheck = [&](QWidget*) -> QCoro::Task<> {
+    calls << "update";
+    return []() -> QCoro::Task<> { co_return; }();
+  };
+  AppShell::setStartServicesForTesting(true);
+  struct Case {
+    const char* what;
+    bool painted;  // else the clock passes the second
+  };
+  for (const Case c : {Case{"painted", true}, Case{"never painted", false}}) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    makeRouter(QStringLiteral("/calendar"));
+    auto top = std::make_unique<QWidget>();
+    top->resize(1280, 700);
+    auto* layout = new QVBoxLayout(top.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new routing::RouterView(router.get(), top.get()));
+    top->setUpdatesEnabled(false);  // shown, but no paint yet
+    top->show();
+    test::pumpEvents();
+    clock.advance(std::chrono::milliseconds(999));
+    test::pumpEvents();
+    ASSERT_NE(top->findChild<AppShell*>(), nullptr);
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
+    if (c.painted) {
+      top->setUpdatesEnabled(true);
+      top->repaint();
+    } else {
+      clock.advance(std::chrono::milliseconds(1));
+    }
+    settle();
+    EXPECT_EQ(calls, (QStringList{"notifications", "update"}));
+    // Neither a later paint nor the passing second starts them again.
+    top->setUpdatesEnabled(true);
+    top->repaint();
+    clock.advance(std::chrono::seconds(2));
+    settle();
+    EXPECT_EQ(calls, (QStringList{"notifications", "update"}));
+    top.reset();
+    router.reset();
+  }
+  PromptQueue::setInstanceForTesting(nullptr);
 }
 
 TEST_F(ShellChromeTest, PromptsRunAfterTheUpdateCheckAndNotAfterItsError) {
