@@ -1,5 +1,6 @@
 #include "app/features/stage_page/screens/stage_detail_screen.h"
 
+#include "app/core/discord/stage_discord_card.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
@@ -266,8 +267,17 @@ QWidget* StageDetailScreen::buildOverview() {
   StageProfileViewInputs in;
   in.stage = d.stage;
   in.facts = d.routeFacts;
-  // The lead: the team's day around the stage (it hides itself when there is nothing to show).
-  in.lead = new StageTeamDayCard(d.stage.id, QStringLiteral("Stage ") + QString::number(d.stage.stageNumber), d.myStatus);
+  // The lead: the team's day around the stage (it hides itself when there is
+  // nothing to show), then the stage's race-day Discord card when the Discord
+  // area has one.
+  auto* teamDay =
+      new StageTeamDayCard(d.stage.id, QStringLiteral("Stage ") + QString::number(d.stage.stageNumber), d.myStatus);
+  if (QWidget* discord = makeStageDiscordCard(d.stage.id)) {
+    using namespace ui;
+    in.lead = Column{gap(16), teamDay, discord}.widget();
+  } else {
+    in.lead = teamDay;
+  }
   in.pastWinners = new StagePastWinnersSection(d.stage.id);
   in.favourites = makeStageFavouritesCard(d.stage, d.routeFacts, d.myDivisionId);
   if (data_->isAdmin && d.routeFacts) {

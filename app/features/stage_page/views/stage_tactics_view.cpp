@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
+#include "app/features/stage_page/views/squad/stage_squad_prep.h"
 #include "app/features/stage_page/views/stage_sections.h"
 
 #include <QVBoxLayout>
@@ -59,6 +60,7 @@ StageTacticsView::StageTacticsView(Inputs inputs, QWidget* header, QWidget* pare
 
 StageLineupSection* StageTacticsView::lineupSection() const { return lineup_; }
 StagePlanSection* StageTacticsView::planSection() const { return plan_; }
+StageSquadPrep* StageTacticsView::squad() const { return squad_; }
 
 std::optional<QString> StageTacticsView::team() const { return teamOf(in_); }
 
@@ -71,13 +73,19 @@ void StageTacticsView::build() {
   // A new stage or team is a new section: nothing of the old one's state goes over.
   delete lineup_;
   delete plan_;
-  if (in_.stage.isCancelled()) return;
+  delete squad_;
   const std::optional<QString> planned = team();
-  const std::optional<MyStageStatus> status = statusForTeam();
-  lineup_ = new StageLineupSection({in_.stage.id, stageLabel(in_.stage), status, planned});
-  column_->addWidget(lineup_);
-  plan_ = new StagePlanSection(planInputs(in_, planned, status));
-  column_->addWidget(plan_);
+  if (!in_.stage.isCancelled()) {
+    const std::optional<MyStageStatus> status = statusForTeam();
+    lineup_ = new StageLineupSection({in_.stage.id, stageLabel(in_.stage), status, planned});
+    column_->addWidget(lineup_);
+    plan_ = new StagePlanSection(planInputs(in_, planned, status));
+    column_->addWidget(plan_);
+  }
+  // The squad card stays for a cancelled stage too; it takes no room until
+  // it knows the user may plan this team's squad.
+  squad_ = new StageSquadPrep(in_.stage, planned);
+  column_->addWidget(squad_);
 }
 
 void StageTacticsView::setInputs(Inputs inputs) {

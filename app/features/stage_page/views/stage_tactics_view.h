@@ -15,11 +15,12 @@ namespace qor {
 
 class StageLineupSection;
 class StagePlanSection;
+class StageSquadPrep;
 
 // What a team prepares for one stage: an optional header, then, unless the
 // stage is cancelled, the team's line-up section ("lineup-<stage>") and its
-// race plan section ("plan-<stage>-<team>"), 16 apart, and the stage's
-// favourites card last. The stage page's race
+// race plan section ("plan-<stage>-<team>"), 16 apart, the "SQUAD FIT" card
+// (also for a cancelled stage) and the stage's favourites card last. The stage page's race
 // plan tab and the tactics screen both show it; the host scrolls it. The
 // team planned for is the given one, else the rider's status's team; a
 // status of another team is never handed on. The plan gets the stage's
@@ -48,6 +49,8 @@ class StageTacticsView : public QWidget {
   std::optional<QString> team() const;
   StageLineupSection* lineupSection() const;
   StagePlanSection* planSection() const;
+  // The "SQUAD FIT" card (hidden until it knows the user may plan the squad).
+  StageSquadPrep* squad() const;
 
  private:
   void build();
@@ -57,6 +60,7 @@ class StageTacticsView : public QWidget {
   QVBoxLayout* column_ = nullptr;
   QPointer<StageLineupSection> lineup_;
   QPointer<StagePlanSection> plan_;
+  QPointer<StageSquadPrep> squad_;
   QPointer<QWidget> favourites_;
 };
 

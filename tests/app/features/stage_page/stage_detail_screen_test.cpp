@@ -12,6 +12,7 @@
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
 #include "app/features/stage_page/screens/stage_detail_screen.h"
+#include "app/features/stage_page/views/squad/stage_squad_prep.h"
 #include "app/features/stage_page/stage_page_api.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -264,6 +265,10 @@ TEST_F(StageDetailScreenTest, AnAdminsStoredProfileRereadsOnlyTheRoute) {
   ASSERT_TRUE(screen->data()->page->routeFacts);
   shown<QTabBar>("stage-page-tabs")->setCurrentIndex(StageDetailScreen::kStartlistTabIndex);
   const auto* header = screen->header();
+  // The sections' own reads (the squad card's team, the start list) end first.
+  auto* squad = screen->findChild<StageSquadPrep*>();
+  ASSERT_TRUE(waitFor([&] { return !squad || !squad->loading(); }));
+  settle();
   const int stageReads = int(backend.requestsTo(QStringLiteral("/rest/v1/stages")).size());
   // The stored ride changes on the backend; the page reads the route again.
   QJsonArray routes = backend.table(QStringLiteral("zwift_routes"));
