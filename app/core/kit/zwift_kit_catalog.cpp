@@ -193,6 +193,7 @@ QCoro::Task<> ZwiftKitCatalog::load(Completer<> done) {
     const QString renditionsText =
         readText(renditionsPath_.isEmpty() ? QStringLiteral(":/assets/zwift_kit_renditions.json") : renditionsPath_);
     Completer<Outcome> parsed;
+    parsing_ = std::make_shared<Completer<Outcome>>(parsed);
     QPointer<ZwiftKitCatalog> self(this);
     QThreadPool::globalInstance()->start([indexText, renditionsText, parsed, self]() mutable {
       Outcome outcome;
@@ -209,6 +210,7 @@ QCoro::Task<> ZwiftKitCatalog::load(Completer<> done) {
           Qt::QueuedConnection);
     });
     const Outcome outcome = co_await parsed;
+    parsing_.reset();
     if (auto* error = std::get_if<QString>(&outcome)) fail(*error);
     data_ = std::get<0>(outcome);
     running_.reset();

@@ -78,6 +78,10 @@ class ZwiftKitCatalog : public Notifier {
 
   std::shared_ptr<const ZwiftKitData> data_;
   std::optional<Completer<>> running_;
+  // The parse on the thread pool while it runs: held here so that what waits
+  // for it stays reachable from the catalogue even when the app quits before
+  // its answer comes back.
+  std::shared_ptr<void> parsing_;
   bool failed_ = false;
   QString indexPath_;
   QString renditionsPath_;

@@ -97,7 +97,7 @@ void StageTacticsView::setInputs(Inputs inputs) {
   in_ = std::move(inputs);
   if (newStage && favourites_) {
     QWidget* next = makeStageFavouritesCard(in_.stage, std::nullopt, std::nullopt);
-    layout()->replaceWidget(favourites_, next);
+    delete layout()->replaceWidget(favourites_, next);  // the old layout item is ours
     delete favourites_;
     favourites_ = next;
   }

@@ -311,7 +311,7 @@ void StageResultsTab::rebuildSelector() {
     chip(d.name, QStringLiteral("division-") + d.divisionId, d.divisionId);
   h->addStretch(1);
   if (selector_) {
-    layout_->replaceWidget(selector_, row);
+    delete layout_->replaceWidget(selector_, row);  // the old layout item is ours
     selector_->deleteLater();
   } else {
     layout_->insertWidget(0, row);
@@ -321,7 +321,7 @@ void StageResultsTab::rebuildSelector() {
 
 void StageResultsTab::showArea(QWidget* widget) {
   if (area_) {
-    layout_->replaceWidget(area_, widget);
+    delete layout_->replaceWidget(area_, widget);  // the old layout item is ours
     area_->deleteLater();
   } else {
     layout_->insertWidget(selector_ ? 1 : 0, widget);
