@@ -771,7 +771,8 @@ JerseyStandingsTable::JerseyStandingsTable(QColor color, QString title, QList<Je
     table_->setKeepAllColumns(true);
     table_->setEmptyText(QStringLiteral("No data yet"));
     table_->setStorageId(QStringLiteral("stats-") + title);
-    table_->setRowKey([top](int row) { return QStringLiteral("jersey-row-") + top[row].riderId; });
+    // A QString, not the string builder, which would outlive the literal it joins.
+    table_->setRowKey([top](int row) -> QString { return QStringLiteral("jersey-row-") + top[row].riderId; });
     table_->setRows(
         int(top.size()),
         [top, leader](int row) {
