@@ -17,6 +17,9 @@ class SupabaseOnboardingApiTest : public test::FakeBackendServiceTest {
     backend.setTable(QStringLiteral("rider_attribute_recompute_queue"), {});
     backend.setTable(QStringLiteral("rider_milestones"), {});
     OnboardingStatusService::instance().clear();
+    // A milestone load another test left running (for a user of the same id,
+    // on its closed client) must not stand in for this test's reload.
+    MilestoneService::instance().clear();
   }
   void TearDown() override {
     OnboardingStatusService::instance().clear();

@@ -12,7 +12,6 @@
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
 #include "app/features/stage_page/screens/stage_detail_screen.h"
-#include "app/features/stage_page/views/squad/stage_squad_prep.h"
 #include "app/features/stage_page/stage_page_api.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -265,11 +264,16 @@ TEST_F(StageDetailScreenTest, AnAdminsStoredProfileRereadsOnlyTheRoute) {
   ASSERT_TRUE(screen->data()->page->routeFacts);
   shown<QTabBar>("stage-page-tabs")->setCurrentIndex(StageDetailScreen::kStartlistTabIndex);
   const auto* header = screen->header();
-  // The sections' own reads (the squad card's team, the start list) end first.
-  auto* squad = screen->findChild<StageSquadPrep*>();
-  ASSERT_TRUE(waitFor([&] { return !squad || !squad->loading(); }));
-  settle();
-  const int stageReads = int(backend.requestsTo(QStringLiteral("/rest/v1/stages")).size());
+  // A full reload reads the stage's own row again; the sections' reads of the
+  // season's stages (the results' scoring rule) do not count.
+  const auto stageRowReads = [&] {
+    int n = 0;
+    for (const test::FakeRequest& r : backend.requestsTo(QStringLiteral("/rest/v1/stages")))
+      if (r.query.queryItemValue(QStringLiteral("id")) == QStringLiteral("eq.") + QLatin1String(kStage1)) ++n;
+    return n;
+  };
+  const int stageReads = stageRowReads();
+  ASSERT_GT(stageReads, 0);
   // The stored ride changes on the backend; the page reads the route again.
   QJsonArray routes = backend.table(QStringLiteral("zwift_routes"));
   for (QJsonValueRef v : routes) {
@@ -283,7 +287,7 @@ TEST_F(StageDetailScreenTest, AnAdminsStoredProfileRereadsOnlyTheRoute) {
   screen->reloadRoute();
   ASSERT_TRUE(waitFor([&] { return spy.count() == 1; }));
   EXPECT_EQ(screen->data()->page->routeFacts->name, "Volcano Circuit (new)");
-  EXPECT_EQ(int(backend.requestsTo(QStringLiteral("/rest/v1/stages")).size()), stageReads) << "not a full reload";
+  EXPECT_EQ(stageRowReads(), stageReads) << "not a full reload";
   EXPECT_EQ(screen->currentTab(), StageDetailScreen::kStartlistTabIndex) << "the tab stays";
   EXPECT_EQ(screen->header(), header);
 }
