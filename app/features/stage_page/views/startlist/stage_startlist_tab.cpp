@@ -8,6 +8,7 @@
 #include "app/core/widgets/disclosure/qor_learn_more.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_icon_glyph.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/stage_page/views/startlist/startlist_model.h"
 #include "lib/base/clock.h"
@@ -33,16 +34,6 @@ constexpr char16_t kLockClock = 0xEF57;
 constexpr int kTeamRow = 36;
 constexpr int kRiderRow = 28;
 constexpr int kIndent = 32;
-
-QLabel* text(const QString& s, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(s);
-  label->setWordWrap(true);
-  style.applyTo(label);
-  if (!key.isEmpty()) label->setObjectName(key);
-  return label;
-}
 
 // One line of a division's table, painted by the list.
 class StartlistRow : public ui::ListRow {
@@ -108,7 +99,7 @@ class StartlistRow : public ui::ListRow {
 QWidget* divisionCard(const StageDivisionInfo& division, const DivisionTeams& model) {
   QWidget* content = nullptr;
   if (model.teamCount == 0) {
-    content = text(QStringLiteral("No teams enrolled."), QorType::bodyStyle(QorColors::textMuted()));
+    content = qorPlainLabel(QStringLiteral("No teams enrolled."), QorType::bodyStyle(QorColors::textMuted()));
   } else {
     auto* list = new ui::PaintedList;
     list->setObjectName(QStringLiteral("stage-startlist-table-") + division.divisionId);
@@ -216,8 +207,8 @@ void StageStartlistTab::rebuild() {
   const bool deadlinePassed = d.stage.lineupDeadline && !(now < *d.stage.lineupDeadline);
   const bool cancelled = d.stage.isCancelled();
 
-  QLabel* note = text(startlistNote(cancelled, locked, deadlinePassed), QorType::bodyStyle(QorColors::textPrimary()),
-                      QStringLiteral("stage-startlist-note"));
+  QLabel* note = qorPlainLabel(startlistNote(cancelled, locked, deadlinePassed),
+                               QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("stage-startlist-note"));
   QWidget* more = cancelled ? nullptr : new QorLearnMoreLink(howItWorks(), QStringLiteral("Learn more"));
   auto* noteBody = Row{gap(12), align(new QorIconGlyph(locked || deadlinePassed ? kLock : kLockClock, 18,
                                                        QorColors::textMuted()),
@@ -229,15 +220,16 @@ void StageStartlistTab::rebuild() {
   QWidget* mineCard = nullptr;
   if (const std::optional<QString> line = myLineupLine(d.myStatus, locked, cancelled)) {
     const QString team = d.myStatus->teamName ? d.myStatus->teamName->toUpper() : QStringLiteral("YOUR TEAM");
-    mineCard = new QorCard(text(*line, QorType::bodyStyle(QorColors::textSecondary())),
+    mineCard = new QorCard(qorPlainLabel(*line, QorType::bodyStyle(QorColors::textSecondary())),
                            team + QStringLiteral(" · YOUR LINE-UP"));
     mineCard->setObjectName(QStringLiteral("stage-startlist-mine"));
   }
 
   std::vector<Item> cards;
   if (d.divisions.isEmpty()) {
-    cards.push_back(new QorCard(text(QStringLiteral("No divisions race this stage yet."),
-                                     QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("stage-startlist-none"))));
+    cards.push_back(
+        new QorCard(qorPlainLabel(QStringLiteral("No divisions race this stage yet."),
+                                  QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("stage-startlist-none"))));
   } else {
     const std::optional<QString> myTeam = d.myStatus && d.myStatus->teamId ? d.myStatus->teamId : d.myTeamId;
     for (const StageDivisionInfo& division : startlistDivisionOrder(d.divisions, d.myDivisionId)) {

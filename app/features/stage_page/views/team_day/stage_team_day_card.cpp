@@ -10,6 +10,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_card.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -27,16 +28,6 @@ namespace qor {
 namespace {
 
 constexpr char16_t kBus = 0xE530;
-
-QLabel* text(const QString& s, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(s);
-  label->setWordWrap(true);
-  style.applyTo(label);
-  if (!key.isEmpty()) label->setObjectName(key);
-  return label;
-}
 
 void push(QWidget* from, const QString& route) {
   if (routing::Router* router = routing::Router::of(from)) startDetached(router->push(route));
@@ -84,8 +75,9 @@ void StageTeamDayCard::rebuild() {
   std::vector<Item> items;
   QorTextStyle titleStyle = QorType::captionStyle(QorColors::textMuted(), 800);
   titleStyle.font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-  items.push_back(text(page_->teamName ? QStringLiteral("RACE DAY · ") + *page_->teamName : QStringLiteral("Your team"),
-                       titleStyle, QStringLiteral("stage-day-title")));
+  items.push_back(
+      qorPlainLabel(page_->teamName ? QStringLiteral("RACE DAY · ") + *page_->teamName : QStringLiteral("Your team"),
+                    titleStyle, QStringLiteral("stage-day-title")));
   if (racing && status_->deadline) {
     const bool submitted = status_->lineup && status_->lineup->submittedAt;
     const QDateTime at = status_->deadline->toLocalTime();
@@ -93,9 +85,9 @@ void StageTeamDayCard::rebuild() {
                          QLocale(QLocale::English).toString(at, QStringLiteral("ddd, MMM d")) + QStringLiteral(" ") +
                          at.toString(QStringLiteral("HH:mm")) + QStringLiteral(" · ") +
                          (submitted ? QStringLiteral("✓ submitted") : QStringLiteral("not submitted"));
-    items.push_back(text(line,
-                         QorType::bodyStyle(submitted ? QorColors::success() : QorColors::legible(QorColors::warning()), 600),
-                         QStringLiteral("stage-day-deadline")));
+    items.push_back(qorPlainLabel(
+        line, QorType::bodyStyle(submitted ? QorColors::success() : QorColors::legible(QorColors::warning()), 600),
+        QStringLiteral("stage-day-deadline")));
   }
   const bool mayRun = racing || (status_ && (status_->canEdit || status_->canSubmit));
   if (status_ && status_->raceDate && inRaceDayWindow(*status_->raceDate, now) && mayRun) {
@@ -123,10 +115,12 @@ void StageTeamDayCard::rebuild() {
     qorSetButtonKind(row, QorButtonKind::text);
     row->setMinimumHeight(48);
     const qint64 going = page_->accepted.value(e.id, 0);
-    QLabel* title = text(e.title, QorType::bodyStyle(QorColors::textPrimary(), 600));
-    QLabel* detail = text(e.kind + QStringLiteral(" · ") + e.startsAt.toLocalTime().toString(QStringLiteral("HH:mm")),
-                          QorType::captionStyle(QorColors::textSecondary()));
-    QWidget* count = going > 0 ? text(QString::number(going) + QStringLiteral(" going"), QorType::captionStyle()) : nullptr;
+    QLabel* title = qorPlainLabel(e.title, QorType::bodyStyle(QorColors::textPrimary(), 600));
+    QLabel* detail =
+        qorPlainLabel(e.kind + QStringLiteral(" · ") + e.startsAt.toLocalTime().toString(QStringLiteral("HH:mm")),
+                      QorType::captionStyle(QorColors::textSecondary()));
+    QWidget* count =
+        going > 0 ? qorPlainLabel(QString::number(going) + QStringLiteral(" going"), QorType::captionStyle()) : nullptr;
     for (QWidget* w : {static_cast<QWidget*>(title), static_cast<QWidget*>(detail), count})
       if (w) w->setAttribute(Qt::WA_TransparentForMouseEvents);
     Row{padding(0, 4), gap(12), grow(Column{gap(2), title, detail}.widget()), when(count != nullptr, count)}.into(row);
