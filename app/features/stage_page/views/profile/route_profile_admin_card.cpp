@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -38,12 +39,9 @@ QorModal::Builder confirmDialog(QString title, QString text, QString confirmLabe
     using namespace ui;
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("route-profile-dialog"));
-    auto* heading = new QLabel(title);
-    heading->setWordWrap(true);
-    QorType::headingStyle(QorColors::textPrimary()).applyTo(heading);
-    auto* body = new QLabel(text);
-    body->setWordWrap(true);
-    QorType::bodyStyle(QorColors::textSecondary()).applyTo(body);
+    // The route's name is outside text: plain, never rich.
+    auto* heading = qorPlainLabel(title, QorType::headingStyle(QorColors::textPrimary()));
+    auto* body = qorPlainLabel(text, QorType::bodyStyle(QorColors::textSecondary()));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("route-profile-cancel"));
     qorSetButtonKind(cancel, QorButtonKind::text);
