@@ -29,25 +29,29 @@ QString sessionKeyFor(const QUrl& projectUrl) {
 
 }  // namespace
 
-std::unique_ptr<QWidget> appEntry(const QStringList& arguments) {
+std::unique_ptr<QWidget> appEntry(const QStringList& arguments, QSize viewSize, qreal viewRatio) {
   QCoreApplication::setApplicationName(QStringLiteral("Qorvane Dizuro"));
   QCoreApplication::setOrganizationName(QStringLiteral("Qorvane"));
   // Only the count: an argument may be a sign-in link.
   log(u"QOR", QStringLiteral("started with %1 arguments").arg(arguments.size()));
   // Links the host forwards from a second start go to the deep-link service.
   setDeepLinkListener([](const QString& link) { ProcessDeepLinkSource::instance().deliver(link); });
-  // Start-up's first requests go out before the first frame: libcurl loads
-  // on another core while this one builds the window.
-  net::preloadCurlInBackground();
-  // So does the credential store's library, where one is reachable, and the
-  // saved session is asked for now: start-up's backend step reads it, and its
-  // answer comes over several round trips with the store's daemon.
-  keychain_library::preloadInBackground();
+  // The credential store's library loads on another core, where a store is
+  // reachable, and the saved session is asked for now: start-up's backend
+  // step waits for it, and its answer comes over several round trips with
+  // the store's daemon. Start-up's first requests, after that step, go out
+  // before the first frame: libcurl loads on another core too. Libraries
+  // load one at a time (the loader's lock), so libcurl's twenty follow the
+  // store's instead of holding up the session read.
+  const bool chained = keychain_library::preloadInBackground([] { net::preloadCurlInBackground(); });
   secretStore().prefetch(sessionKeyFor(QUrl(BuildSettings::current().backendUrl)));
+  if (!chained) net::preloadCurlInBackground();
   auto root = std::make_unique<AppRoot>();
   quitAfterFirstFrameIfAsked(root.get());
   StartupOptions options;
   options.arguments = arguments;
+  options.viewSize = viewSize;
+  options.viewRatio = viewRatio;
   startDetached(runStartup(std::move(options), QPointer<AppRoot>(root.get())));
   return root;
 }

@@ -19,6 +19,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/motion/qor_living_background.h"
 #include "app/main/app_root.h"
 #include "app/main/error_hooks.h"
 #include "app/main/module_install.h"
@@ -149,6 +150,9 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   co_await features.runStartup(StartupStep::kitCatalogueAfterFirstFrame);
   step(StartupStep::themeMode);
   co_await loadThemeModePreference();
+  // The palette is known: the first page's backdrop is drawn on another
+  // core while this one builds the page.
+  if (options.viewSize.isValid()) QorLivingBackground::prepareFirstScene(options.viewSize, options.viewRatio);
   co_await features.runStartup(StartupStep::themeMode);
   step(StartupStep::feelSettings);
   co_await QorFeelSettings::instance().load();

@@ -18,6 +18,10 @@ struct StartupOptions {
   std::function<void(const QString& step)> onStep;
   // Builds the root view of the last step.
   std::function<QWidget*()> rootView;
+  // The size (logical pixels) and pixel ratio the root view will have, when
+  // the host knows them: the first page's backdrop is drawn ahead for them.
+  QSize viewSize;
+  qreal viewRatio = 1.0;
 };
 
 // The module's start-up: brings the app-wide singletons into a defined state

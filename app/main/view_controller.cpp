@@ -110,7 +110,7 @@ std::unique_ptr<ViewController> ViewController::create(QSize size, EngineProject
   const double ratio = screen ? screen->devicePixelRatio() : 1.0;
   view->resize(static_cast<int>(std::lround(size.width() / ratio)),
                static_cast<int>(std::lround(size.height() / ratio)));
-  std::unique_ptr<QWidget> root = appEntry(controller->project_.arguments);
+  std::unique_ptr<QWidget> root = appEntry(controller->project_.arguments, view->size(), ratio);
   view->watcher->setRoot(qobject_cast<AppRoot*>(root.get()));
   view->layout()->addWidget(root.release());
   // The native window exists from here on; its handle is what the host attaches.

@@ -91,15 +91,19 @@ void whenLoaded(std::function<void(const Calls*)> fn) {
   fn(s.calls);
 }
 
-void preloadInBackground() {
-  if (!credentialStoreReachable()) return;
+bool preloadInBackground(std::function<void()> then) {
+  if (!credentialStoreReachable()) return false;
   Loaded& s = loaded();
   {
     const std::lock_guard lock(s.mutex);
-    if (s.started) return;
+    if (s.started) return false;
     s.started = true;
   }
-  std::thread(&loadNow).detach();
+  std::thread([then = std::move(then)] {
+    loadNow();
+    if (then) then();
+  }).detach();
+  return true;
 }
 
 void setLibraryForTesting(const QString& path) {

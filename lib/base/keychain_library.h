@@ -44,8 +44,10 @@ void whenLoaded(std::function<void(const Calls*)> fn);
 
 // Loads the library and what it opens on its first operation (libsecret and
 // its GIO chain) on a thread of its own. Does nothing where no credential
-// store is reachable.
-void preloadInBackground();
+// store is reachable. `then` runs on that thread once the library is loaded
+// and handed to the callers waiting for it. False (and `then` never runs)
+// where no store is reachable or a load was started already.
+bool preloadInBackground(std::function<void()> then = {});
 
 // Tests: where the library is, before the first call.
 void setLibraryForTesting(const QString& path);

@@ -14,4 +14,10 @@ inline constexpr char kBundledFontsFolder[] = ":/qor/fonts";
 // program carries no font resources).
 QStringList registerBundledFonts();
 
+// Makes fontconfig refuse the system's own copies of these families, so that
+// text and icons are drawn from the shipped faces even where the system has
+// the same families installed. True when the filter was applied (false on
+// platforms without fontconfig). registerBundledFonts calls it.
+bool preferBundledFaces(const QStringList& families);
+
 }  // namespace qor

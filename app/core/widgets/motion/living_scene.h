@@ -37,8 +37,18 @@ class LivingScene {
   void paint(QPainter& painter, const LivingPainter& look, QSize size, qreal dpr, double sceneSeconds,
              const QRegion& region);
 
+  // Starts drawing the still layers of a whole box of `size` on another
+  // thread. The first scene that then paints that look, size, pixel ratio and
+  // scenery step takes the image instead of drawing it: start-up asks for the
+  // window's first backdrop while it builds the first page, so the
+  // full-window gradients are not drawn on the UI thread before the first
+  // frame. Another prepared image replaces an unused one.
+  static void prepare(const LivingPainter& look, QSize size, qreal dpr, double sceneryTime);
+
   // How many times the still layers were drawn (into some part of the image).
   int sceneryDraws() const { return sceneryDraws_; }
+  // How many times a prepared image was taken instead.
+  int preparedTaken() const { return preparedTaken_; }
   // The pixels of still layers drawn so far, in logical pixels.
   qint64 sceneryPixels() const { return sceneryPixels_; }
 
@@ -53,6 +63,7 @@ class LivingScene {
   qreal dpr_ = 0;
   double sceneryTime_ = -1;
   int sceneryDraws_ = 0;
+  int preparedTaken_ = 0;
   qint64 sceneryPixels_ = 0;
 };
 

@@ -5,8 +5,10 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QFuture>
 #include <QImageReader>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -27,6 +29,29 @@ QString QorBrand::resourcePath(const QString& asset) {
   return QStringLiteral(":/") + asset;
 }
 
+namespace {
+
+QImage readLogo(const QString& path, int px) {
+  QImageReader reader(path);
+  reader.setScaledSize(QSize(px, px));
+  return reader.read();
+}
+
+// Reads started ahead, by pixel size; touched on the UI thread only.
+QHash<int, QFuture<QImage>>& logoReads() {
+  static QHash<int, QFuture<QImage>> reads;
+  return reads;
+}
+
+}  // namespace
+
+void QorBrand::prepareLogo(int size, qreal devicePixelRatio) {
+  if (size <= 0) return;
+  const int px = int(std::lround(size * devicePixelRatio));
+  if (logoReads().contains(px)) return;
+  logoReads().insert(px, QtConcurrent::run(readLogo, resourcePath(QString::fromLatin1(kLogoAsset)), px));
+}
+
 QImage QorBrand::logo(int size, qreal devicePixelRatio) {
   if (size <= 0) return {};
   const int px = int(std::lround(size * devicePixelRatio));
@@ -34,9 +59,8 @@ QImage QorBrand::logo(int size, qreal devicePixelRatio) {
   static QHash<int, QImage> cache;
   QImage image = cache.value(px);
   if (image.isNull()) {
-    QImageReader reader(resourcePath(QString::fromLatin1(kLogoAsset)));
-    reader.setScaledSize(QSize(px, px));
-    image = reader.read();
+    const QFuture<QImage> ahead = logoReads().take(px);
+    image = ahead.isValid() ? ahead.result() : readLogo(resourcePath(QString::fromLatin1(kLogoAsset)), px);
     if (image.isNull()) return image;
     if (cache.size() >= 16) cache.clear();
     cache.insert(px, image);

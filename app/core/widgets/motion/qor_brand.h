@@ -31,6 +31,9 @@ struct QorBrand {
   // The vector logo, `size` logical pixels square, at a pixel ratio. Null
   // when the artwork cannot be read.
   static QImage logo(int size, qreal devicePixelRatio = 1.0);
+  // Reads the logo at that size on another thread; the first logo() of the
+  // size takes the image (waiting for the read when it is not done yet).
+  static void prepareLogo(int size, qreal devicePixelRatio = 1.0);
   // The logo as a silhouette in one colour (the shell's mark).
   static QImage tintedLogo(int size, qreal devicePixelRatio, const QColor& color);
   // Draws the logo fitted inside `box` and centred (the painter's transform

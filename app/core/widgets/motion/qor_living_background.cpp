@@ -93,8 +93,17 @@ bool QorLivingBackground::isRunning() const {
 }
 
 LivingPainter QorLivingBackground::painter() const {
-  return LivingPainter{accent_.value_or(QorColors::primary()), QorColors::background(), QorColors::isDark(),
+  return lookFor(accent_);
+}
+
+LivingPainter QorLivingBackground::lookFor(const std::optional<QColor>& accent) {
+  return LivingPainter{accent.value_or(QorColors::primary()), QorColors::background(), QorColors::isDark(),
                        qorBackdropSeasonFromDate(clock().nowDateTime().toLocalTime().date())};
+}
+
+void QorLivingBackground::prepareFirstScene(QSize size, qreal dpr) {
+  // A new background's scene time starts at 0.
+  LivingScene::prepare(lookFor(std::nullopt), size, dpr, LivingScene::sceneryTimeFor(0));
 }
 
 void QorLivingBackground::addOpaqueCover(QWidget* cover, qreal radius) {

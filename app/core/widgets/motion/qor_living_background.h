@@ -41,6 +41,12 @@ class QorLivingBackground : public QWidget, private FrameClient {
   Pace pace() const { return pace_; }
   // The painter for the palette and date at this moment.
   LivingPainter painter() const;
+  // The same for a background with `accent` (none: the palette's primary).
+  static LivingPainter lookFor(const std::optional<QColor>& accent);
+  // Has the still layers of a first background of `size` (at `dpr`, before
+  // any team accent is known) drawn on another thread while the first page
+  // is built; the first background painted takes them (LivingScene::prepare).
+  static void prepareFirstScene(QSize size, qreal dpr);
 
   // Reads the reduce-motion setting again (the view's surroundings changed).
   void refreshMotion();
@@ -56,6 +62,8 @@ class QorLivingBackground : public QWidget, private FrameClient {
 
   // How many times the still layers were drawn.
   int sceneryDraws() const { return scene_.sceneryDraws(); }
+  // How many times it took still layers drawn ahead instead.
+  int preparedTaken() const { return scene_.preparedTaken(); }
 
  protected:
   void showEvent(QShowEvent* event) override;

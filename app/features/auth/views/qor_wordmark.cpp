@@ -33,6 +33,8 @@ QorWordmark::QorWordmark(bool allowIntro, QWidget* parent)
   setAccessibleName(QorBrand::name());
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   progress_.setTarget(1.0, 1100ms, CubicBezier::linear());
+  // The logo fades in from the first frames: read it meanwhile.
+  QorBrand::prepareLogo(kLogo, devicePixelRatioF());
 }
 
 QSize QorWordmark::sizeHint() const {
@@ -73,7 +75,8 @@ void QorWordmark::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const double t = progress_.value();
-  if (!intro_) {
+  // At the entrance's start the logo is still transparent.
+  if (!intro_ && t > 0) {
     // The logo turns half a turn upright while it grows and fades in.
     const double logo = interval(t, 0.0, 0.65, easeOutCubic());
     p.save();

@@ -27,6 +27,19 @@ TEST(QorFontsTest, TheShippedFontsAndTheirLicencesAreInTheResources) {
         << family << " in " << families.join(", ").toStdString();
 }
 
+// Where the system has Inter installed too (all of its weights and italics),
+// text must still come from the shipped faces: the system's copies are refused.
+TEST(QorFontsTest, OnlyTheShippedFacesOfTheShippedFamiliesAreOffered) {
+  registerBundledFonts();
+  const QStringList styles = QFontDatabase::styles(QStringLiteral("Inter"));
+  ASSERT_FALSE(styles.isEmpty());
+  for (const QString& style : styles) {
+    EXPECT_TRUE(QStringList({"Regular", "Medium", "Semi Bold", "SemiBold", "Bold", "Extra Bold", "ExtraBold"})
+                    .contains(style))
+        << style.toStdString() << " is not a shipped face";
+  }
+}
+
 TEST(QorFontsTest, TextIsSetInInterAtEachWeight) {
   registerBundledFonts();
   for (int weight : {400, 600, 700, 800}) {

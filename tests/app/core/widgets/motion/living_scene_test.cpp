@@ -130,3 +130,45 @@ TEST(LivingSceneTest, TheStillLayersAreDrawnAgainAtEachSceneryStepAndWhereAsked)
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+// Still layers drawn ahead on another thread are taken by the first scene that
+// paints their look, size and step (nothing is drawn again), and show the same
+// picture; a first scene of another size draws its own and lets them go.
+TEST(LivingSceneTest, StillLayersDrawnAheadServeTheFirstMatchingSceneOnly) {
+  const QSize size(320, 200);
+  const LivingPainter look{QColor(0x3D8BFF), QColor(0x0D1117), true, QorBackdropSeason::winter};
+  const double t = 0.2;
+  LivingScene::prepare(look, size, 1.0, LivingScene::sceneryTimeFor(t));
+  LivingScene scene;
+  QImage screen(size, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&screen);
+    scene.paint(p, look, size, 1.0, t, QRegion(QRect(QPoint(0, 0), size)));
+  }
+  EXPECT_EQ(scene.preparedTaken(), 1);
+  EXPECT_EQ(scene.sceneryDraws(), 0);
+  EXPECT_LE(largestDifference(screen, whole(look, size, t)), 1);
+
+  LivingScene::prepare(look, size, 1.0, LivingScene::sceneryTimeFor(t));
+  LivingScene other;
+  {
+    QImage small(QSize(100, 80), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&small);
+    other.paint(p, look, small.size(), 1.0, t, QRegion(small.rect()));
+  }
+  EXPECT_EQ(other.preparedTaken(), 0);
+  EXPECT_EQ(other.sceneryDraws(), 1);
+  LivingScene late;
+  {
+    QPainter p(&screen);
+    late.paint(p, look, size, 1.0, t, QRegion(QRect(QPoint(0, 0), size)));
+  }
+  EXPECT_EQ(late.preparedTaken(), 0) << "the image was for the first scene painted";
+  EXPECT_EQ(late.sceneryDraws(), 1);
+}
+
+}  // namespace
+}  // namespace qor

@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_palette.h"
 
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,18 @@ TEST(QorBrandTest, TheLogoReadsOnBothPalettesAndItsSilhouetteKeepsItsShape) {
       }
     }
   }
+}
+
+// A logo read ahead on another thread is the logo a later call reads itself.
+TEST(QorBrandTest, ALogoReadAheadIsTheLogoReadInPlace) {
+  QorBrand::prepareLogo(37, 2.0);
+  const QImage ahead = QorBrand::logo(37, 2.0);
+  ASSERT_EQ(ahead.size(), QSize(74, 74));
+  EXPECT_EQ(ahead.devicePixelRatio(), 2.0);
+  QImageReader reader(QorBrand::resourcePath(QString::fromLatin1(QorBrand::kLogoAsset)));
+  reader.setScaledSize(QSize(74, 74));
+  const QImage inPlace = reader.read();
+  EXPECT_EQ(ahead.convertToFormat(QImage::Format_ARGB32), inPlace.convertToFormat(QImage::Format_ARGB32));
 }
 
 }  // namespace
