@@ -1,34 +1,52 @@
 #include "app/core/widgets/motion/living_scene.h"
 
-#include <QFuture>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
+#include <future>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace qor {
 
 namespace {
 
-QImage drawScenery(const LivingPainter& look, QSize size, qreal dpr, double sceneryTime) {
+QImage blankImage(QSize size, qreal dpr) {
   QImage image(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)),
                QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(dpr);
-  QPainter p(&image);
-  look.paintScenery(p, QSizeF(size), sceneryTime);
   return image;
 }
 
-// One image drawn ahead, on the UI thread's side only: the worker draws into
-// its own image and hands it back through the future.
+// The first frame of a scene: its still layers, and the whole picture at its
+// first scene time.
+struct FirstFrame {
+  QImage scenery;
+  QImage picture;
+};
+
+FirstFrame drawFirstFrame(const LivingPainter& look, QSize size, qreal dpr, double sceneSeconds) {
+  FirstFrame out{blankImage(size, dpr), {}};
+  {
+    QPainter p(&out.scenery);
+    look.paintScenery(p, QSizeF(size), LivingScene::sceneryTimeFor(sceneSeconds));
+  }
+  out.picture = out.scenery.copy();
+  QPainter p(&out.picture);
+  look.paintMotion(p, QSizeF(size), sceneSeconds);
+  return out;
+}
+
+// One first frame drawn ahead. Only the UI thread touches the slot; the
+// worker, a thread of its own that ends with the drawing (so nothing it kept
+// for its painting outlives it), hands the images back through the future.
 struct Prepared {
   LivingPainter look;
   QSize size;
   qreal dpr = 0;
-  double sceneryTime = -1;
-  QFuture<QImage> image;
+  double sceneSeconds = 0;
+  std::future<FirstFrame> frame;
 };
 
 std::optional<Prepared>& prepared() {
@@ -38,9 +56,14 @@ std::optional<Prepared>& prepared() {
 
 }  // namespace
 
-void LivingScene::prepare(const LivingPainter& look, QSize size, qreal dpr, double sceneryTime) {
+void LivingScene::prepare(const LivingPainter& look, QSize size, qreal dpr, double sceneSeconds) {
   if (size.isEmpty() || dpr <= 0) return;
-  prepared() = Prepared{look, size, dpr, sceneryTime, QtConcurrent::run(drawScenery, look, size, dpr, sceneryTime)};
+  std::promise<FirstFrame> promise;
+  std::future<FirstFrame> frame = promise.get_future();
+  std::thread([promise = std::move(promise), look, size, dpr, sceneSeconds]() mutable {
+    promise.set_value(drawFirstFrame(look, size, dpr, sceneSeconds));
+  }).detach();
+  prepared() = Prepared{look, size, dpr, sceneSeconds, std::move(frame)};
 }
 
 double LivingScene::sceneryTimeFor(double sceneSeconds) {
@@ -61,19 +84,28 @@ void LivingScene::paint(QPainter& painter, const LivingPainter& look, QSize size
                         const QRegion& region) {
   if (size.isEmpty() || region.isEmpty()) return;
   const double sceneryTime = sceneryTimeFor(sceneSeconds);
+  // The whole picture at this time, when it was drawn ahead.
+  QImage picture;
   if (!holds(look, size, sceneryTime) || dpr != dpr_) {
     look_ = look;
     size_ = size;
     dpr_ = dpr;
     sceneryTime_ = sceneryTime;
     drawn_ = QRegion();
-    // An image drawn ahead is for the first scene painted; it is let go either way.
+    // A first frame drawn ahead is for the first scene painted; it is let go either way.
     if (auto ahead = std::exchange(prepared(), std::nullopt)) {
-      if (ahead->look == look && ahead->size == size && ahead->dpr == dpr && ahead->sceneryTime == sceneryTime) {
+      if (ahead->look == look && ahead->size == size && ahead->dpr == dpr &&
+          sceneryTimeFor(ahead->sceneSeconds) == sceneryTime) {
         // Waits for the worker when it is not done yet: still less than drawing here.
-        scenery_ = ahead->image.result();
+        FirstFrame frame = ahead->frame.get();
+        scenery_ = std::move(frame.scenery);
         drawn_ = QRegion(QRect(QPoint(0, 0), size));
         ++preparedTaken_;
+        if (ahead->sceneSeconds == sceneSeconds) picture = std::move(frame.picture);
+      } else {
+        // Not for this scene (the window changed first): no drawing thread
+        // is left running behind it.
+        ahead->frame.wait();
       }
     }
     const QSize pixels(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
@@ -93,11 +125,12 @@ void LivingScene::paint(QPainter& painter, const LivingPainter& look, QSize size
   painter.setClipRegion(region, Qt::IntersectClip);
   // The still layers are opaque: a plain copy of the region, no blending.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
+  const QImage& under = picture.isNull() ? scenery_ : picture;
   for (const QRect& r : region) {
-    painter.drawImage(QRectF(r), scenery_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+    painter.drawImage(QRectF(r), under, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
   }
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  look.paintMotion(painter, QSizeF(size), sceneSeconds, &region);
+  if (picture.isNull()) look.paintMotion(painter, QSizeF(size), sceneSeconds, &region);
   painter.restore();
 }
 

@@ -37,17 +37,19 @@ class LivingScene {
   void paint(QPainter& painter, const LivingPainter& look, QSize size, qreal dpr, double sceneSeconds,
              const QRegion& region);
 
-  // Starts drawing the still layers of a whole box of `size` on another
-  // thread. The first scene that then paints that look, size, pixel ratio and
-  // scenery step takes the image instead of drawing it: start-up asks for the
+  // Starts drawing the first frame of a whole box of `size` at
+  // `sceneSeconds` on another thread: its still layers and the whole
+  // picture. The first scene that then paints that look, size, pixel ratio
+  // and scenery step takes the still layers instead of drawing them, and the
+  // picture too when it paints that very time. Start-up asks for the
   // window's first backdrop while it builds the first page, so the
-  // full-window gradients are not drawn on the UI thread before the first
-  // frame. Another prepared image replaces an unused one.
-  static void prepare(const LivingPainter& look, QSize size, qreal dpr, double sceneryTime);
+  // full-window layers are not drawn on the UI thread before the first
+  // frame. Another prepared frame replaces an unused one.
+  static void prepare(const LivingPainter& look, QSize size, qreal dpr, double sceneSeconds);
 
   // How many times the still layers were drawn (into some part of the image).
   int sceneryDraws() const { return sceneryDraws_; }
-  // How many times a prepared image was taken instead.
+  // How many times still layers drawn ahead were taken instead.
   int preparedTaken() const { return preparedTaken_; }
   // The pixels of still layers drawn so far, in logical pixels.
   qint64 sceneryPixels() const { return sceneryPixels_; }

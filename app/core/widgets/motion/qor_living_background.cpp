@@ -103,7 +103,7 @@ LivingPainter QorLivingBackground::lookFor(const std::optional<QColor>& accent) 
 
 void QorLivingBackground::prepareFirstScene(QSize size, qreal dpr) {
   // A new background's scene time starts at 0.
-  LivingScene::prepare(lookFor(std::nullopt), size, dpr, LivingScene::sceneryTimeFor(0));
+  LivingScene::prepare(lookFor(std::nullopt), size, dpr, 0.0);
 }
 
 void QorLivingBackground::addOpaqueCover(QWidget* cover, qreal radius) {

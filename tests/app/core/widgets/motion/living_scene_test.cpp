@@ -134,14 +134,14 @@ TEST(LivingSceneTest, TheStillLayersAreDrawnAgainAtEachSceneryStepAndWhereAsked)
 namespace qor {
 namespace {
 
-// Still layers drawn ahead on another thread are taken by the first scene that
-// paints their look, size and step (nothing is drawn again), and show the same
+// A first frame drawn ahead on another thread is taken by the first scene that
+// paints its look, size and step (nothing is drawn again) and shows the same
 // picture; a first scene of another size draws its own and lets them go.
 TEST(LivingSceneTest, StillLayersDrawnAheadServeTheFirstMatchingSceneOnly) {
   const QSize size(320, 200);
   const LivingPainter look{QColor(0x3D8BFF), QColor(0x0D1117), true, QorBackdropSeason::winter};
   const double t = 0.2;
-  LivingScene::prepare(look, size, 1.0, LivingScene::sceneryTimeFor(t));
+  LivingScene::prepare(look, size, 1.0, t);
   LivingScene scene;
   QImage screen(size, QImage::Format_ARGB32_Premultiplied);
   {
@@ -152,7 +152,19 @@ TEST(LivingSceneTest, StillLayersDrawnAheadServeTheFirstMatchingSceneOnly) {
   EXPECT_EQ(scene.sceneryDraws(), 0);
   EXPECT_LE(largestDifference(screen, whole(look, size, t)), 1);
 
-  LivingScene::prepare(look, size, 1.0, LivingScene::sceneryTimeFor(t));
+  // Drawn ahead for an earlier time of the same scenery step: the still
+  // layers serve, what moves is painted at the time asked for.
+  LivingScene::prepare(look, size, 1.0, t);
+  LivingScene later;
+  {
+    QPainter p(&screen);
+    later.paint(p, look, size, 1.0, t + 0.2, QRegion(QRect(QPoint(0, 0), size)));
+  }
+  EXPECT_EQ(later.preparedTaken(), 1);
+  EXPECT_EQ(later.sceneryDraws(), 0);
+  EXPECT_LE(largestDifference(screen, whole(look, size, t + 0.2)), 1);
+
+  LivingScene::prepare(look, size, 1.0, t);
   LivingScene other;
   {
     QImage small(QSize(100, 80), QImage::Format_ARGB32_Premultiplied);
