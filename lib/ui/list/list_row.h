@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
@@ -49,6 +50,10 @@ class ListRow {
   // A section header: painted pinned at the top while its section scrolls
   // (when the list has sticky headers), never selected or activated.
   virtual bool isSectionHeader() const { return false; }
+  // How far from its place in the layout the row is painted just now (a row
+  // sliding to a new place after a reorder); its background goes with it.
+  // Layout, hit testing and the visible range keep the row's own place.
+  virtual QPoint paintOffset() const { return {}; }
 };
 
 }  // namespace qor::ui

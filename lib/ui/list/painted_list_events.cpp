@@ -29,8 +29,9 @@ void PaintedList::paintEvent(QPaintEvent*) {
   if (!columns_.empty()) paintTableHeader(painter);
 }
 
-void PaintedList::paintRow(QPainter& painter, int index, const QRect& rect, bool stuck) const {
+void PaintedList::paintRow(QPainter& painter, int index, const QRect& placed, bool stuck) const {
   const ListRow* row = model_->row(index);
+  const QRect rect = stuck ? placed : placed.translated(row->paintOffset());
   ListRowState state;
   state.hovered = index == hovered_;
   state.selected = index == current_;

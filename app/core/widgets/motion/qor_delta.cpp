@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -18,6 +19,58 @@ namespace {
 constexpr qreal kPadX = 4;
 constexpr qreal kPadY = 1;
 constexpr qreal kRadius = 8;
+
+QString arrowOf(double value) {
+  return value > 0 ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC");
+}
+
+QString chipOf(double value, const QorDelta::Options& options) {
+  if (value == 0) return {};
+  const bool up = value > 0;
+  QString number;
+  if (options.format) {
+    number = (up ? QStringLiteral("+") : QStringLiteral("\u2212")) + (*options.format)(std::abs(value));
+  } else {
+    number = qorSignedWhole(value);
+  }
+  const QString suffix = options.label.isEmpty() ? QString() : QStringLiteral(" ") + options.label;
+  return arrowOf(value) + QStringLiteral(" ") + number + suffix;
+}
+
+QColor colorOf(double value) {
+  return QorColors::legible(value > 0 ? QorColors::success() : QorColors::error());
+}
+
+QFont fontOf(double value) {
+  return QorType::captionStyle(colorOf(value), 800).font;
+}
+
+QSize formSizeOf(const QString& text, const QFont& font) {
+  const QFontMetricsF m(font);
+  return QSizeF(m.horizontalAdvance(text) + 2 * kPadX, m.height() + 2 * kPadY).toSize() + QSize(1, 0);
+}
+
+// One form of the badge (the chip, or the bare arrow) with its left edge at 0, centred on y 0.
+void paintForm(QPainter& p, const QString& text, double value, bool chip, qreal opacity) {
+  if (opacity <= 0) return;
+  const QColor c = colorOf(value);
+  const QFont font = fontOf(value);
+  const QSize size = formSizeOf(text, font);
+  const QRectF box(0, -size.height() / 2.0, size.width(), size.height());
+  p.save();
+  p.setOpacity(p.opacity() * opacity);
+  if (chip) {
+    QColor fill = c;
+    fill.setAlphaF(0.14);
+    QPainterPath path;
+    path.addRoundedRect(box, kRadius, kRadius);
+    p.fillPath(path, fill);
+  }
+  p.setFont(font);
+  p.setPen(c);
+  p.drawText(box.adjusted(kPadX, kPadY, -kPadX, -kPadY), Qt::AlignLeft | Qt::AlignVCenter, text);
+  p.restore();
+}
 }  // namespace
 
 QorDelta::QorDelta(double value, Options options, QWidget* parent)
@@ -40,19 +93,11 @@ void QorDelta::setValue(double value) {
 }
 
 QString QorDelta::arrowText() const {
-  return up() ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC");
+  return arrowOf(value_);
 }
 
 QString QorDelta::chipText() const {
-  if (value_ == 0) return {};
-  QString number;
-  if (options_.format) {
-    number = (up() ? QStringLiteral("+") : QStringLiteral("\u2212")) + (*options_.format)(std::abs(value_));
-  } else {
-    number = qorSignedWhole(value_);
-  }
-  const QString suffix = options_.label.isEmpty() ? QString() : QStringLiteral(" ") + options_.label;
-  return arrowText() + QStringLiteral(" ") + number + suffix;
+  return chipOf(value_, options_);
 }
 
 void QorDelta::updateTexts() {
@@ -66,17 +111,13 @@ void QorDelta::updateTexts() {
   setAccessibleName((up() ? QStringLiteral("Up ") : QStringLiteral("Down ")) + magnitude + suffix);
 }
 
-QColor QorDelta::color() const {
-  return QorColors::legible(up() ? QorColors::success() : QorColors::error());
-}
-
-QFont QorDelta::font() const {
-  return QorType::captionStyle(color(), 800).font;
-}
-
 QSize QorDelta::formSize(const QString& text) const {
-  const QFontMetricsF m(font());
-  return QSizeF(m.horizontalAdvance(text) + 2 * kPadX, m.height() + 2 * kPadY).toSize() + QSize(1, 0);
+  return formSizeOf(text, fontOf(value_));
+}
+
+qreal QorDelta::badgeWidth(double value, const Options& options, bool settled) {
+  if (value == 0) return 0;
+  return formSizeOf(settled ? arrowOf(value) : chipOf(value, options), fontOf(value)).width();
 }
 
 QSize QorDelta::sizeHint() const {
@@ -112,45 +153,33 @@ void QorDelta::settle() {
   update();
 }
 
-void QorDelta::paintForm(QPainter& p, const QString& text, bool chip, qreal opacity) const {
-  if (opacity <= 0) return;
-  const QColor c = color();
-  const QSize size = formSize(text);
-  const QRectF box(0, (height() - size.height()) / 2.0, size.width(), size.height());
+void QorDelta::paintBadge(QPainter& p, qreal left, qreal centreY, double value, const Options& options, double pop,
+                          std::optional<double> fade) {
+  if (value == 0) return;
   p.save();
-  p.setOpacity(p.opacity() * opacity);
-  if (chip) {
-    QColor fill = c;
-    fill.setAlphaF(0.14);
-    QPainterPath path;
-    path.addRoundedRect(box, kRadius, kRadius);
-    p.fillPath(path, fill);
+  p.setRenderHint(QPainter::Antialiasing);
+  // The pop: opacity follows the controller, the scale grows from 0.6 on
+  // emphasized decelerate, anchored at the left centre.
+  const double t = std::clamp(pop, 0.0, 1.0);
+  const double scale = 0.6 + 0.4 * CubicBezier::emphasizedDecelerate()(t);
+  p.setOpacity(p.opacity() * t);
+  p.translate(left, centreY);
+  p.scale(scale, scale);
+  if (!fade) {
+    paintForm(p, chipOf(value, options), value, true, 1.0);
+  } else {
+    const double f = std::clamp(*fade, 0.0, 1.0);
+    paintForm(p, chipOf(value, options), value, true, 1.0 - CubicBezier::emphasizedAccelerate()(f));
+    paintForm(p, arrowOf(value), value, false, CubicBezier::standard()(f));
   }
-  p.setFont(font());
-  p.setPen(c);
-  p.drawText(box.adjusted(kPadX, kPadY, -kPadX, -kPadY), Qt::AlignLeft | Qt::AlignVCenter, text);
   p.restore();
 }
 
 void QorDelta::paintEvent(QPaintEvent*) {
   if (value_ == 0) return;
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  // The pop: opacity follows the controller, the scale grows from 0.6 on
-  // emphasized decelerate, anchored at the left centre.
-  const double t = pop_.linearProgress();
-  const double scale = 0.6 + 0.4 * CubicBezier::emphasizedDecelerate()(t);
-  p.setOpacity(t);
-  p.translate(0, height() / 2.0);
-  p.scale(scale, scale);
-  p.translate(0, -height() / 2.0);
-  if (!settled_) {
-    paintForm(p, chipText(), true, 1.0);
-    return;
-  }
-  const double f = fade_.linearProgress();
-  paintForm(p, chipText(), true, 1.0 - CubicBezier::emphasizedAccelerate()(f));
-  paintForm(p, arrowText(), false, CubicBezier::standard()(f));
+  paintBadge(p, 0, height() / 2.0, value_, options_, pop_.linearProgress(),
+             settled_ ? std::optional<double>(fade_.linearProgress()) : std::nullopt);
 }
 
 }  // namespace qor

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace qor {
 
 // A small signed change badge: an arrow and the signed number (and an
@@ -39,16 +41,22 @@ class QorDelta : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
+  // The badge painted straight onto a view that has no widget for it (a row
+  // of a painted list), looking as the widget does: its left edge at `left`,
+  // vertically centred on `centreY`; `pop` is the pop-in's linear progress
+  // (0..1, 250 ms), `fade` the settle's (0..1, 400 ms), none before it settles.
+  static void paintBadge(QPainter& painter, qreal left, qreal centreY, double value, const Options& options,
+                         double pop, std::optional<double> fade);
+  // The width paintBadge takes: the chip's, or the bare arrow's once settled.
+  static qreal badgeWidth(double value, const Options& options, bool settled);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
   bool up() const { return value_ > 0; }
-  QColor color() const;
-  QFont font() const;
   QSize formSize(const QString& text) const;
-  void paintForm(QPainter& p, const QString& text, bool chip, qreal opacity) const;
   void updateTexts();
   void settle();
 

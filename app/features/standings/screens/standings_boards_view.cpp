@@ -384,9 +384,9 @@ QWidget* standingsTeamsV2Body(const QList<TeamStandingRow>& rows, const Standing
   auto* host = new QWidget;
   host->setObjectName(QStringLiteral("standings-teams-v2"));
   QWidget* hero = StandingsGoUpHero::shows(rows, data) ? new StandingsGoUpHero(rows, data) : nullptr;
-  auto* table = new StandingsTableV2(rows, data);
+  auto* table = view ? new StandingsTableV2(rows, data, view->teamsMotion, view->showAllTeams)
+                     : new StandingsTableV2(rows, data);
   if (view) {
-    table->setShowAll(view->showAllTeams);
     QObject::connect(table, &StandingsTableV2::showAllChanged, table, [view](bool all) { view->showAllTeams = all; });
   }
   QWidget* how = standingsHowSection(data, zoneP(data), zoneR(data));

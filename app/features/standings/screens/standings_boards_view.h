@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/models/standings_latest.h"
+#include "app/features/standings/v2/standings_table_motion.h"
 #include "app/features/standings/v2/standings_v2_data.h"
 #include "app/features/standings/widgets/jersey_standings.h"
 #include "app/features/standings/widgets/past_seasons_list.h"
@@ -22,6 +23,9 @@ struct StandingsViewState {
   StandingsJersey jersey = StandingsJersey::gc;
   QHash<int, bool> showSeason;  // per jersey choice; true when absent
   bool showAllTeams = false;
+  // The team table's slides, glow and count-ups, so that a table built for
+  // new boards goes on from the one it replaces.
+  std::shared_ptr<StandingsTableMotion> teamsMotion = std::make_shared<StandingsTableMotion>();
   std::shared_ptr<std::optional<PastSeasonsList::Memo>> pastSeasons =
       std::make_shared<std::optional<PastSeasonsList::Memo>>();
 };

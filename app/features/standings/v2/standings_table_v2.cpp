@@ -5,11 +5,14 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/motion/qor_drawn_move.h"
+#include "app/core/widgets/motion/qor_number_format.h"
 #include "app/features/standings/v2/standings_memory.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
+#include "lib/ui/motion/motion.h"
 #include "lib/ui/text/tabular_text.h"
 
 #include <QPainter>
@@ -19,11 +22,36 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace qor {
 
+using namespace std::chrono_literals;
+
+double StandingsTableMotion::Tween::at(Micros now) const {
+  if (duration.count() <= 0 || now >= start + duration) return to;
+  if (now <= start) return from;
+  const double t = double((now - start).count()) / double(duration.count());
+  return from + (to - from) * CubicBezier::standard()(t);
+}
+
+void StandingsTableMotion::forget() {
+  tops.clear();
+  points.clear();
+  marks.clear();
+  glowStart.reset();
+}
+
 namespace {
+
+// The mark of a points change, timed as the kit's change badge: it pops in
+// over 250 ms and settles to its bare arrow from 2 s on, over 400 ms.
+constexpr Micros kMarkPop = 250ms;
+constexpr Micros kMarkSettle = 2s;
+constexpr Micros kMarkFade = 400ms;
+constexpr Micros kCount = 600ms;  // the kit's count-up
 
 constexpr int kRowHeight = 52;
 constexpr int kLineHeight = 32;
@@ -32,7 +60,6 @@ constexpr int kWideFrom = 552;
 constexpr char16_t kArrowUp = 0xe5d8;    // arrow_upward
 constexpr char16_t kArrowDown = 0xe5db;  // arrow_downward
 constexpr char16_t kExpandMore = 0xe5cf;
-constexpr char16_t kExpandLess = 0xe5ce;
 
 enum class Col { place, move, team, form, average, gap, points };
 
@@ -47,7 +74,38 @@ struct TableLook {
   int formColumns = 5;
   int squareSize = 20;
   std::optional<QString> myTeamId;
+  std::shared_ptr<const StandingsTableMotion> motion;
 };
+
+double glowValueOf(const StandingsTableMotion& motion, Micros now) {
+  if (!motion.glowStart) return 1.0;
+  const auto elapsed = now - *motion.glowStart;
+  return std::clamp(double(elapsed.count()) / double(Micros(StandingsTableV2::kGlow).count()), 0.0, 1.0);
+}
+
+QString pointsTextOf(const StandingsTableMotion& motion, const QString& teamId, qint64 total, Micros now) {
+  const auto it = motion.points.constFind(teamId);
+  if (it == motion.points.constEnd() || now >= it->end()) return qorFormatWhole(double(total));
+  return qorFormatWhole(it->at(now));
+}
+
+// The rounded box of a row that glows: a soft halo of the zone colour
+// around it, a few widening layers standing in for a blurred shadow.
+void paintGlowShadow(QPainter& p, const QRectF& box, const QColor& zone, double g) {
+  const double blur = 12 * g;
+  const double opacity = 0.28 * g;
+  if (blur <= 0.5 || opacity <= 0) return;
+  constexpr int kLayers = 6;
+  // Each layer adds the same share, so the halo is as strong as the shadow
+  // where all of them overlap (under the box) and fades out over the blur.
+  const double layer = 1.0 - std::pow(1.0 - opacity, 1.0 / kLayers);
+  for (int k = 0; k < kLayers; ++k) {
+    const double grow = blur * (double(k + 1) / kLayers) - blur / 2;
+    QPainterPath halo;
+    halo.addRoundedRect(box.adjusted(-grow, -grow, grow, grow), std::max(0.0, 6 + grow), std::max(0.0, 6 + grow));
+    p.fillPath(halo, withAlpha(zone, layer));
+  }
+}
 
 const ui::ColumnSlot* slotOf(const ui::ListRowState& state, const TableLook& look, Col col) {
   if (!state.columns) return nullptr;
@@ -70,10 +128,16 @@ struct TeamCells {
 
 class TeamRow : public ui::ListRow {
  public:
-  TeamRow(TeamStandingRow row, TeamCells cells, std::optional<QColor> zone, std::shared_ptr<const TableLook> look)
-      : row_(std::move(row)), cells_(std::move(cells)), zone_(std::move(zone)), look_(std::move(look)) {}
+  TeamRow(TeamStandingRow row, TeamCells cells, std::optional<QColor> zone, std::shared_ptr<const TableLook> look,
+          int top)
+      : row_(std::move(row)), cells_(std::move(cells)), zone_(std::move(zone)), look_(std::move(look)), top_(top) {}
 
   int height(int) const override { return kRowHeight; }
+  QPoint paintOffset() const override {
+    const auto it = look_->motion->tops.constFind(row_.teamId);
+    if (it == look_->motion->tops.constEnd()) return {};
+    return QPoint(0, int(std::lround(it->at(clock().monotonic()) - top_)));
+  }
   QString key() const override { return QStringLiteral("standings-v2-row-") + row_.teamId; }
   QString accessibleText() const override {
     QString text = ordinal(row_.position) + u' ' + row_.teamName + QStringLiteral(", ") + cells_.points +
@@ -89,12 +153,19 @@ class TeamRow : public ui::ListRow {
     QPainterPath path;
     path.addRoundedRect(box, 6, 6);
     const bool mine = look_->myTeamId && *look_->myTeamId == row_.teamId;
+    const Micros now = clock().monotonic();
+    const double g = zone_ ? StandingsTableV2::glowAt(glowValueOf(*look_->motion, now)) : 0.0;
+    if (g > 0) paintGlowShadow(p, box, *zone_, g);
     if (mine) {
       p.fillPath(path, withAlpha(QorColors::primary(), 0.12));
       p.setPen(QPen(withAlpha(QorColors::primary(), 0.6), 1));
       p.drawPath(path);
     } else if (zone_) {
-      p.fillPath(path, withAlpha(*zone_, 0.06));
+      p.fillPath(path, withAlpha(*zone_, 0.06 + 0.07 * g));
+      if (g > 0) {
+        p.setPen(QPen(withAlpha(*zone_, 0.55 * g), 1));
+        p.drawPath(path);
+      }
     }
     // The zone strip down the row's left edge.
     if (zone_) {
@@ -156,11 +227,7 @@ class TeamRow : public ui::ListRow {
       p.setPen(cells_.gapInZone ? QorColors::legible(QorColors::success()) : QorColors::textSecondary());
       drawTabularText(p, *r, Qt::AlignRight | Qt::AlignVCenter, cells_.gap);
     }
-    if (const auto r = cell(Col::points)) {
-      p.setFont(bold);
-      p.setPen(QorColors::textPrimary());
-      drawTabularText(p, r->adjusted(0, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter, cells_.points);
-    }
+    if (const auto r = cell(Col::points)) paintPoints(p, r->adjusted(0, 0, -8, 0), bold, now);
     p.restore();
   }
 
@@ -168,10 +235,44 @@ class TeamRow : public ui::ListRow {
   const TeamCells& cells() const { return cells_; }
 
  private:
+  // The total as the kit's count-up shows it, counting on from the total
+  // shown before, with the change badge after it; scaled down to fit.
+  void paintPoints(QPainter& p, const QRectF& r, const QFont& font, Micros now) const {
+    const QString text = pointsTextOf(*look_->motion, row_.teamId, row_.totalPoints, now);
+    // As wide as the wider of the two ends, so the number does not jump while counting.
+    const qreal numberWidth =
+        std::max(tabularTextWidth(text, font), tabularTextWidth(qorFormatWhole(double(row_.totalPoints)), font));
+    const auto mark = look_->motion->marks.constFind(row_.teamId);
+    const bool marked = mark != look_->motion->marks.constEnd() && mark->change != 0;
+    double pop = 1;
+    std::optional<double> fade;
+    qreal markWidth = 0;
+    const QorDelta::Options badge{.label = {}, .format = {}, .settles = true};
+    if (marked) {
+      const Micros since = now - mark->start;
+      pop = mark->animated ? double(since.count()) / double(kMarkPop.count()) : 1.0;
+      if (since >= kMarkSettle)
+        fade = mark->animated ? double((since - kMarkSettle).count()) / double(kMarkFade.count()) : 1.0;
+      markWidth = QorDelta::badgeWidth(mark->change, badge, fade && *fade >= 1) + 4;
+    }
+    const qreal content = numberWidth + markWidth;
+    const qreal scale = content > r.width() && content > 0 ? r.width() / content : 1.0;
+    p.save();
+    p.translate(r.right(), r.center().y());
+    p.scale(scale, scale);
+    p.setFont(font);
+    p.setPen(QorColors::textPrimary());
+    drawTabularText(p, QRectF(-content, -r.height() / 2, numberWidth, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                    text);
+    if (marked) QorDelta::paintBadge(p, -markWidth + 4, 0, mark->change, badge, pop, fade);
+    p.restore();
+  }
+
   TeamStandingRow row_;
   TeamCells cells_;
   std::optional<QColor> zone_;
   std::shared_ptr<const TableLook> look_;
+  int top_;
 };
 
 // The labelled line between the zones: "PROMOTION TO …" or "RELEGATION TO …".
@@ -235,8 +336,22 @@ QString StandingsTableV2::gapText(qint64 position, qint64 totalPoints, int promo
   return QStringLiteral("in the zone");
 }
 
-StandingsTableV2::StandingsTableV2(QList<TeamStandingRow> rows, StandingsV2Data data, QWidget* parent)
-    : QWidget(parent), sorted_(std::move(rows)), data_(std::move(data)) {
+double StandingsTableV2::glowAt(double v) {
+  if (v >= 1) return 0;
+  const double d = double(kGlow.count());
+  const double t = std::clamp((v * d - double(kSlide.count())) / (d - double(kSlide.count())), 0.0, 1.0);
+  return std::sin(std::numbers::pi * t);
+}
+
+StandingsTableV2::StandingsTableV2(QList<TeamStandingRow> rows, StandingsV2Data data,
+                                   std::shared_ptr<StandingsTableMotion> motion, bool showAll, QWidget* parent)
+    : QWidget(parent),
+      sorted_(rows),
+      data_(std::move(data)),
+      showAll_(showAll),
+      motion_(motion ? std::move(motion) : std::make_shared<StandingsTableMotion>()),
+      turn_(this, showAll ? 180.0 : 0.0, [this] { paintChevron(); }),
+      height_(this, [this] { heightFrame(); }) {
   setObjectName(QStringLiteral("standings-v2-table"));
   std::stable_sort(sorted_.begin(), sorted_.end(),
                    [](const TeamStandingRow& a, const TeamStandingRow& b) { return a.position < b.position; });
@@ -249,6 +364,7 @@ StandingsTableV2::StandingsTableV2(QList<TeamStandingRow> rows, StandingsV2Data 
   showAllButton_->setObjectName(QStringLiteral("standings-v2-show-all"));
   qorSetButtonKind(showAllButton_, QorButtonKind::text);
   showAllButton_->setMinimumHeight(44);
+  showAllButton_->setLayoutDirection(Qt::RightToLeft);  // the chevron after the words
   connect(showAllButton_, &QPushButton::clicked, this, [this] { setShowAll(!showAll_); });
   if (data_.isMyDivision && data_.historyFailed) {
     historyNote_ = new RlStatusLine(
@@ -259,14 +375,141 @@ StandingsTableV2::StandingsTableV2(QList<TeamStandingRow> rows, StandingsV2Data 
   using namespace ui;
   Column{gap(4), list_, showAllButton_, when(historyNote_ != nullptr, historyNote_)}.into(this);
   wide_ = width() >= kWideFrom;
-  rebuild();
+  carryMotion(rows);
+  rebuild(qorAnimate(this));
+  paintChevron();
+}
+
+StandingsTableV2::~StandingsTableV2() {
+  FrameTicker::instance().remove(this);
+}
+
+void StandingsTableV2::carryMotion(const QList<TeamStandingRow>& given) {
+  StandingsTableMotion& m = *motion_;
+  QStringList ids;
+  for (const TeamStandingRow& row : given) ids << row.teamId;
+  const QString order = ids.join(u'|');
+  const QString scope = given.isEmpty() ? QString() : memoryScope(given.first());
+  // Only a table on view hands its motion on; one built after a tab switch
+  // or behind another page starts still.
+  const bool carried = m.scope == scope && m.shownBy && m.shownBy->isVisible();
+  const bool animate = carried && qorAnimate(this);
+  const Micros now = clock().monotonic();
+  if (!carried) m.forget();
+  if (animate && order != m.order) m.glowStart = now;
+  else if (!animate) m.glowStart.reset();
+  QHash<QString, StandingsTableMotion::Tween> points;
+  QHash<QString, StandingsTableMotion::Mark> marks;
+  for (const TeamStandingRow& row : sorted_) {
+    const double total = double(row.totalPoints);
+    const auto was = m.points.constFind(row.teamId);
+    if (was == m.points.constEnd()) {
+      points.insert(row.teamId, {total, total, now, Micros(0)});
+      continue;
+    }
+    if (was->to == total) {
+      points.insert(row.teamId, *was);
+      if (const auto mark = m.marks.constFind(row.teamId); mark != m.marks.constEnd()) marks.insert(row.teamId, *mark);
+      continue;
+    }
+    // A new total counts on from the one shown at this moment, and the
+    // change from the last total is marked (also without motion).
+    points.insert(row.teamId, {was->at(now), total, now, animate ? kCount : Micros(0)});
+    const double change = std::clamp(total - was->to, -1e9, 1e9);
+    marks.insert(row.teamId, {int(change), now, animate});
+  }
+  m.points = std::move(points);
+  m.marks = std::move(marks);
+  m.scope = scope;
+  m.order = order;
+  m.shownBy = this;
 }
 
 void StandingsTableV2::setShowAll(bool showAll) {
   if (showAll_ == showAll) return;
+  const int before = list_->height();
   showAll_ = showAll;
   rebuild();
+  // The area eases to its new height, anchored at the top.
+  if (isVisible() && qorAnimate(this) && before > 0) {
+    heightFrom_ = before;
+    heightTo_ = list_->heightForWidth(list_->width());
+    height_.start(250ms, CubicBezier::standard());
+    heightFrame();
+  }
+  turn_.setTarget(showAll_ ? 180.0 : 0.0, qorMotion(this, 250ms), CubicBezier::standard());
+  if (!qorAnimate(this)) turn_.jumpTo(showAll_ ? 180.0 : 0.0);
   Q_EMIT showAllChanged(showAll_);
+}
+
+void StandingsTableV2::heightFrame() {
+  if (height_.isRunning()) {
+    list_->setFixedHeight(int(std::lround(motionLerp(heightFrom_, heightTo_, height_.progress()))));
+    return;
+  }
+  // At rest the list is as tall as its rows again.
+  list_->setMinimumHeight(0);
+  list_->setMaximumHeight(QWIDGETSIZE_MAX);
+  list_->updateGeometry();
+}
+
+void StandingsTableV2::paintChevron() {
+  const int size = 18;
+  const qreal ratio = showAllButton_->devicePixelRatioF();
+  QPixmap pixmap(QSize(size, size) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  {
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(size / 2.0, size / 2.0);
+    painter.rotate(turn_.value());
+    painter.translate(-size / 2.0, -size / 2.0);
+    if (!drawMaterialIcon(painter, QRectF(0, 0, size, size), kExpandMore, size, QorColors::primary())) return;
+  }
+  showAllButton_->setIcon(QIcon(pixmap));
+  showAllButton_->setIconSize(QSize(size, size));
+}
+
+void StandingsTableV2::onFrame(Micros now) {
+  list_->viewport()->update();
+  if (now >= settledAt_) FrameTicker::instance().remove(this);
+}
+
+void StandingsTableV2::tickUntilSettled() {
+  const StandingsTableMotion& m = *motion_;
+  Micros end{0};
+  for (const auto& t : m.tops) end = std::max(end, t.end());
+  for (const auto& t : m.points) end = std::max(end, t.end());
+  for (const auto& mark : m.marks) end = std::max(end, mark.start + kMarkSettle + kMarkFade);
+  if (m.glowStart) end = std::max(end, *m.glowStart + Micros(kGlow));
+  settledAt_ = end;
+  if (clock().monotonic() < end && !FrameTicker::instance().contains(this)) FrameTicker::instance().add(this);
+}
+
+double StandingsTableV2::glowValue() const {
+  return glowValueOf(*motion_, clock().monotonic());
+}
+
+std::optional<double> StandingsTableV2::rowTop(const QString& teamId) const {
+  for (int i = 0; i < zones_.shown && i < sorted_.size(); ++i)
+    if (sorted_[i].teamId == teamId) {
+      const auto it = motion_->tops.constFind(teamId);
+      if (it != motion_->tops.constEnd()) return it->at(clock().monotonic());
+    }
+  return std::nullopt;
+}
+
+QString StandingsTableV2::shownPoints(const QString& teamId) const {
+  for (const TeamStandingRow& row : sorted_)
+    if (row.teamId == teamId) return pointsTextOf(*motion_, teamId, row.totalPoints, clock().monotonic());
+  return {};
+}
+
+std::optional<int> StandingsTableV2::pointsChange(const QString& teamId) const {
+  const auto it = motion_->marks.constFind(teamId);
+  if (it == motion_->marks.constEnd() || it->change == 0) return std::nullopt;
+  return it->change;
 }
 
 QString StandingsTableV2::memoryScope(const TeamStandingRow& row) {
@@ -283,9 +526,14 @@ void StandingsTableV2::resizeEvent(QResizeEvent* event) {
   rebuild();
 }
 
-void StandingsTableV2::rebuild() {
+void StandingsTableV2::rebuild(bool slide) {
   zones_ = zonesOf(sorted_, data_, showAll_);
   const Zones& z = zones_;
+  const Micros now = clock().monotonic();
+  // Only the table that took the motion last writes it: the one it replaced
+  // may still be laid out once before it goes.
+  const bool owner = motion_->shownBy == this;
+  QHash<QString, StandingsTableMotion::Tween> tops;
   const bool showForm = data_.isMyDivision && data_.history.has_value();
   const bool showAverage = showForm && wide_;
   const bool showGap = data_.isMyDivision && wide_ && z.cutPoints.has_value();
@@ -294,6 +542,7 @@ void StandingsTableV2::rebuild() {
   look->formColumns = formColumns_;
   look->squareSize = wide_ ? 20 : 16;
   look->myTeamId = data_.myTeamId;
+  look->motion = motion_;
   std::vector<ui::TableColumn> columns;
   // Place, team and points stay; form drops before the move, average and gap first.
   const auto add = [&](Col col, QString title, int width, int stretch, Qt::Alignment align, int priority = 30) {
@@ -332,6 +581,17 @@ void StandingsTableV2::rebuild() {
           QStringLiteral("Relegation to ") + data_.rules->downName.value_or(QString()), QorColors::error(), false,
           QStringLiteral("zone-relegation")));
     const TeamStandingRow& row = sorted_[i];
+    // Rows sit at fixed tops; a row whose top changed since the table
+    // before slides there from where it was painted.
+    const int top = kRowHeight * i + 36 + (z.promotionLine && i >= z.promotion ? kLineHeight : 0) +
+                    (z.relegationLine && i >= z.count - z.relegation ? kLineHeight : 0);
+    if (const auto was = motion_->tops.constFind(row.teamId);
+        was != motion_->tops.constEnd() && (was->to == top || slide)) {
+      tops.insert(row.teamId, was->to == top ? *was : StandingsTableMotion::Tween{was->at(now), double(top), now,
+                                                                                     Micros(kSlide)});
+    } else {
+      tops.insert(row.teamId, {double(top), double(top), now, Micros(0)});
+    }
     const TeamStageHistory* team = data_.history ? data_.history->team(row.teamId) : nullptr;
     TeamCells cells;
     cells.place = QString::number(row.position);
@@ -371,7 +631,11 @@ void StandingsTableV2::rebuild() {
     }
     cells.points = QString::number(row.totalPoints);
     rows.push_back(std::make_unique<TeamRow>(row, cells, rlZoneColor(row.position, z.relegation, z.count, z.promotion),
-                                             look));
+                                             look, top));
+  }
+  if (owner) {
+    motion_->tops = std::move(tops);
+    tickUntilSettled();
   }
   model_->setRows(std::move(rows));
 
@@ -380,7 +644,6 @@ void StandingsTableV2::rebuild() {
                            : QStringLiteral("Show all %1 teams").arg(z.count) +
                                  (z.relegation >= 1 ? QStringLiteral(" \u00b7 relegation zone") : QString());
   showAllButton_->setText(label);
-  setMaterialButtonIcon(showAllButton_, showAll_ ? kExpandLess : kExpandMore, 18, QorColors::primary());
   updateGeometry();
 }
 

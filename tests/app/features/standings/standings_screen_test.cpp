@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -75,6 +76,10 @@ class StandingsScreenTest : public FakeBackendServiceTest {
     QJsonArray yellow;
     if (division == u"d1") {
       for (int i = 1; i <= 8; ++i) teams.append(teamRow(QStringLiteral("t%1").arg(i), 100 - 6 * i, i, "d1"));
+      if (t5Ahead) {  // t5 passes t4 on 80 points
+        teams[3] = teamRow(QStringLiteral("t5"), 80, 4, "d1");
+        teams[4] = teamRow(QStringLiteral("t4"), 76, 5, "d1");
+      }
       yellow.append(QJsonObject{{"rider_id", "r1"}, {"display_name", "Ana Lind"}, {"total_value", 3725000},
                                 {"position", 1}, {"jersey", "yellow"}});
     } else {
@@ -188,6 +193,7 @@ class StandingsScreenTest : public FakeBackendServiceTest {
 
   std::unique_ptr<QWidget> window;
   bool d2WithoutSeason = false;
+  bool t5Ahead = false;
   bool boardFails = false;
   int boardCalls = 0;
 };
@@ -318,6 +324,38 @@ TEST_F(StandingsScreenTest, AQuietReloadKeepsTheJerseyShowAllAndThePastSeasons) 
   EXPECT_FALSE(body->showSeason());
   clickTab(2);
   EXPECT_TRUE(shown<StandingsTableV2>(QStringLiteral("standings-v2-table"))->showsAll());
+}
+
+TEST_F(StandingsScreenTest, NewBoardsWhileShownSlideGlowAndCountOnInTheTableBuiltForThem) {
+  openApp(1280);
+  clickTab(2);
+  auto* before = shown<StandingsTableV2>(QStringLiteral("standings-v2-table"));
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->glowT(), 0.0);
+  // t5 (70 points, fifth) passes t4 on 80 points; the screen reloads quietly and builds a new table.
+  t5Ahead = true;
+  LeagueCache::instance().invalidateStandings();
+  ASSERT_TRUE(waitFor([this] { return screen()->teams().size() == 8 && screen()->teams()[3].teamId == u"t5"; }));
+  QPointer<StandingsTableV2> table = shown<StandingsTableV2>(QStringLiteral("standings-v2-table"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_NE(table.data(), before);
+  const StandingsTableMotion& motion = *screen()->viewState().teamsMotion;
+  ASSERT_TRUE(motion.glowStart.has_value());
+  // Started from where the table before painted the rows: t5 fourth's top was fifth's.
+  EXPECT_EQ(motion.tops.value("t5").from, 36 + 52 * 4 + 32);
+  EXPECT_EQ(motion.tops.value("t5").to, 36 + 52 * 3 + 32);
+  EXPECT_EQ(motion.points.value("t5").from, 70);
+  EXPECT_EQ(table->pointsChange(QStringLiteral("t5")), 10);
+  ASSERT_LT(clock.monotonic(), *motion.glowStart + 600ms);
+  clock.advance(*motion.glowStart + 1200ms - clock.monotonic());
+  // The history read for the new boards may have built the table again meanwhile: it goes on.
+  table = shown<StandingsTableV2>(QStringLiteral("standings-v2-table"));
+  ASSERT_NE(table, nullptr);
+  EXPECT_NEAR(table->glowT(), 1.0, 1e-9);
+  EXPECT_EQ(*table->rowTop(QStringLiteral("t5")), 36 + 52 * 3 + 32);
+  EXPECT_EQ(table->shownPoints(QStringLiteral("t5")), QStringLiteral("80"));
+  settle();
+  EXPECT_EQ(shown<StandingsTableV2>(QStringLiteral("standings-v2-table"))->glowT(), 0.0);
 }
 
 TEST_F(StandingsScreenTest, ASwitchAnsweredWithoutASeasonShowsNoSeason) {

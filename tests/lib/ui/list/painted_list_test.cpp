@@ -40,12 +40,14 @@ class ProbeRow : public ListRow {
   }
   QString key() const override { return QStringLiteral("k") + QString::number(index_); }
   bool isSectionHeader() const override { return header_; }
+  QPoint paintOffset() const override { return offset; }
 
   static QColor colorFor(int index) { return QColor::fromRgb(index % 256, (index / 256) % 256, 200); }
 
   mutable int measured = 0;
   mutable int painted = 0;
   mutable ListRowState lastState;
+  QPoint offset;
 
  private:
   int index_;
@@ -153,6 +155,23 @@ TEST_F(PaintedListTest, PaintsSelectionHoverAndFocus) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(list.viewport(), &leave);
   EXPECT_EQ(list.hoveredIndex(), -1);
+}
+
+TEST_F(PaintedListTest, ARowPaintedAwayFromItsPlaceTakesItsBackgroundButNotItsPlace) {
+  fill(20);
+  probes[1]->offset = QPoint(0, -25);  // on its way up, over row 0 (painted before it)
+  show();
+  list.setCurrentIndex(1);
+  frame = list.viewport()->grab().toImage();
+  // Painted at its offset, the selection with it; the rest of its own place
+  // is left to the list's background.
+  EXPECT_EQ(frame.pixelColor(5, 10), ProbeRow::colorFor(1));
+  EXPECT_EQ(frame.pixelColor(60, 10), QColor(255, 0, 0));
+  EXPECT_EQ(frame.pixelColor(5, 45), QColor(Qt::white));
+  EXPECT_EQ(frame.pixelColor(60, 45), QColor(Qt::white));
+  // Layout and hit testing keep the row's own place.
+  EXPECT_EQ(list.rowRect(1).top(), 30);
+  EXPECT_EQ(list.indexAt(QPoint(60, 45)), 1);
 }
 
 TEST_F(PaintedListTest, KeyboardMovesTheSelectionAndSkipsHeaders) {
