@@ -1,5 +1,6 @@
 #include "app/core/widgets/motion/living_scene.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -54,14 +55,29 @@ std::optional<Prepared>& prepared() {
   return slot;
 }
 
+// An app that ends before its first paint waits for the drawing, which uses
+// the toolkit's painting state, before that goes.
+void waitForPrepared() {
+  if (auto& ahead = prepared()) ahead->frame.wait();
+  prepared().reset();
+}
+
 }  // namespace
 
 void LivingScene::prepare(const LivingPainter& look, QSize size, qreal dpr, double sceneSeconds) {
   if (size.isEmpty() || dpr <= 0) return;
+  static const bool waited = [] {
+    qAddPostRoutine(waitForPrepared);
+    return true;
+  }();
+  Q_UNUSED(waited);
+  // A frame drawn ahead and never taken is done with before the next starts.
+  if (auto& earlier = prepared()) earlier->frame.wait();
   std::promise<FirstFrame> promise;
   std::future<FirstFrame> frame = promise.get_future();
   std::thread([promise = std::move(promise), look, size, dpr, sceneSeconds]() mutable {
-    promise.set_value(drawFirstFrame(look, size, dpr, sceneSeconds));
+    // Ready only once the thread is gone, its painting state with it.
+    promise.set_value_at_thread_exit(drawFirstFrame(look, size, dpr, sceneSeconds));
   }).detach();
   prepared() = Prepared{look, size, dpr, sceneSeconds, std::move(frame)};
 }
