@@ -5,6 +5,7 @@
 #include "lib/base/clock.h"
 #include "lib/ui/motion/animation.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -89,9 +90,9 @@ class MailFoldAway : public QWidget {
 };
 
 // The send button of the mail sheets: busy while the send runs, then its
-// paper plane flies off and it turns into the result pill; a failed send
-// leaves it ready for another try. The send runs at most once at a time and
-// never again after it succeeded.
+// paper plane flies off while the label fades, and it turns into the result
+// pill; a failed send leaves it ready for another try. The send runs at
+// most once at a time and never again after it succeeded.
 class MailSendButton : public QWidget {
   Q_OBJECT
  public:
@@ -105,27 +106,40 @@ class MailSendButton : public QWidget {
     std::optional<QorMomentSpec> moment;
     bool enabled = true;
   };
+  // How the face looks at a point of the fly-out.
+  struct Flight {
+    QPointF iconOffset;      // from the icon's place at rest, in px
+    double iconTurn = 0;     // radians about the icon's centre
+    double iconOpacity = 1;
+    double labelOpacity = 1;
+  };
   explicit MailSendButton(Options options, QWidget* parent = nullptr);
 
   void setSendEnabled(bool enabled);
   bool isBusy() const { return busy_; }
   bool isSent() const { return sent_; }
-  bool isFlying() const { return flight_.isRunning(); }
-  QPushButton* button() const { return button_; }
+  bool isFlying() const { return flying_; }
+  QPushButton* button() const;
+  QorMorph* morph() const { return morph_; }
+  // The fly-out at eased progress t (0 at rest, 1 flown).
+  static Flight flightAt(double t);
+  // The face as it is drawn now (flown once sent).
+  Flight flight() const;
   // The press: ignored while busy, flying or sent.
   QCoro::Task<> press();
 
  private:
+  class Face;
   void refresh();
   void finish();
 
   Options options_;
   bool busy_ = false;
   bool sent_ = false;
-  QPushButton* button_;
-  QWidget* pill_ = nullptr;
+  bool flying_ = false;
+  Face* face_;
+  QorMorph* morph_;
   Animation flight_;
-  TimerHandle landing_;
 };
 
 }  // namespace qor

@@ -7,6 +7,8 @@
 #include "app/features/mail/widgets/mail_action_bar.h"
 #include "app/features/mail/widgets/mail_motion.h"
 #include "app/features/mail/widgets/mail_popups_card.h"
+#include "app/core/feedback/broadcast/qor_result_pill.h"
+#include "lib/ui/motion/cubic_bezier.h"
 #include "app/core/moments/mail_popup_prefs.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/async.h"
@@ -234,6 +236,76 @@ TEST_F(MailActionRunTest, ASendButtonSendsOnceAndRecoversFromAFailure) {
   ASSERT_TRUE(waitFor([&] { return again->isSent(); }));
   EXPECT_EQ(done, 1);
   setPlatformReduceMotionForTesting(std::nullopt);
+}
+
+TEST_F(MailActionRunTest, ChangeSweepsRunOneAfterAnotherOnTheStandardCurve) {
+  auto* first = new MailChangeSweep(new QLabel("3 seasons"), 0);
+  auto* third = new MailChangeSweep(new QLabel("1,250 credits"), 2);
+  window->layout()->addWidget(first);
+  window->layout()->addWidget(third);
+  settle();
+  ASSERT_TRUE(first->sweeps());
+  // Each is still for its delay and 250 ms, then crosses in 400 ms on the
+  // standard curve; the third starts 180 ms after the first. Times are on
+  // frames (16 ms).
+  const auto expected = [](std::chrono::milliseconds at, std::chrono::milliseconds delay) {
+    const double into = double((at - delay - 250ms).count()) / 400.0;
+    return into <= 0 ? 0.0 : CubicBezier::standard()(std::min(1.0, into));
+  };
+  std::chrono::milliseconds now{0};
+  for (const std::chrono::milliseconds at : {240ms, 432ms, 448ms, 624ms, 672ms, 1104ms}) {
+    clock.advance(at - now);
+    now = at;
+    EXPECT_NEAR(first->sweep(), expected(at, 0ms), 1e-6) << at.count();
+    EXPECT_NEAR(third->sweep(), expected(at, 180ms), 1e-6) << at.count();
+  }
+  EXPECT_EQ(third->sweep(), 1.0);
+}
+
+TEST_F(MailActionRunTest, TheSendButtonsPlaneFliesOffAsItsLabelFadesThenThePillShows) {
+  int done = 0;
+  MailSendButton::Options o;
+  o.label = "Send debrief";
+  o.sentLabel = "Debrief sent";
+  o.key = "debrief-mail-send";
+  o.send = []() -> QCoro::Task<bool> { co_return true; };
+  o.done = [&] { ++done; };
+  auto* button = new MailSendButton(o);
+  window->layout()->addWidget(button);
+  settle();
+  EXPECT_EQ(button->flight().labelOpacity, 1.0);
+  click("debrief-mail-send");
+  ASSERT_TRUE(button->isFlying());
+  // Pressing again while it flies sends nothing more.
+  QTest::mouseClick(button->button(), Qt::LeftButton);
+
+  // Half the time of the flight on the accelerating curve.
+  clock.advance(200ms);
+  const double t = CubicBezier::emphasizedAccelerate()(0.5);
+  const MailSendButton::Flight mid = button->flight();
+  EXPECT_NEAR(mid.labelOpacity, 1 - t, 0.02);
+  EXPECT_NEAR(mid.iconOpacity, 1 - 0.8 * t, 0.02);
+  EXPECT_NEAR(mid.iconOffset.x(), 160 * t, 3);
+  EXPECT_NEAR(mid.iconOffset.y(), -10 * t, 0.2);
+  EXPECT_NEAR(mid.iconTurn, -0.35 * t, 0.01);
+  EXPECT_LT(mid.labelOpacity, mid.iconOpacity);  // the label goes faster than the plane
+  EXPECT_FALSE(button->isSent());
+  EXPECT_EQ(done, 0);
+
+  // Landed: sent, done once, and the face gives way to the centred pill.
+  clock.advance(250ms);
+  EXPECT_TRUE(button->isSent());
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(button->flight().labelOpacity, 0.0);
+  clock.advance(300ms);
+  settle();
+  EXPECT_FALSE(button->button()->isVisible());
+  auto* pill = button->findChild<QorResultPill*>();
+  ASSERT_NE(pill, nullptr);
+  ASSERT_TRUE(pill->isVisible());
+  EXPECT_NEAR(pill->mapTo(button, pill->rect().center()).x(), button->rect().center().x(), 2);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(done, 1);
 }
 
 TEST_F(MailActionRunTest, ThePopUpsCardSwitchesEachCategory) {
