@@ -2,7 +2,6 @@
 
 #include "app/core/moments/qor_moment_spec.h"
 #include "app/core/theme/qor_type.h"
-#include "lib/base/clock.h"
 #include "lib/ui/motion/animation.h"
 
 #include <QPointF>
