@@ -14,6 +14,7 @@
 #include "lib/ui/motion/motion.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -154,30 +155,100 @@ QSize MailCountUpText::sizeHint() const {
 
 // --- MailFoldAway
 
+// Holds one of the two views at its full height and clips it to the part
+// that shows, fading with it.
+class MailFoldAway::Holder : public QWidget {
+ public:
+  Holder(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) { child->setParent(this); }
+  int childHeight(int width) const {
+    return child_->hasHeightForWidth() ? child_->heightForWidth(width) : child_->sizeHint().height();
+  }
+  void setShown(double v, int width) {
+    setVisible(v > 0);
+    const int full = childHeight(width);
+    setGeometry(0, 0, width, v >= 1 ? full : int(std::ceil(full * std::max(0.0, v))));
+    child_->setGeometry(0, 0, width, full);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (v >= 1 || v <= 0) {
+      if (fade) setGraphicsEffect(nullptr);
+      return;
+    }
+    if (!fade) {
+      fade = new QGraphicsOpacityEffect(this);
+      setGraphicsEffect(fade);
+    }
+    fade->setOpacity(v);
+  }
+  QWidget* child() const { return child_; }
+
+ private:
+  QWidget* child_;
+};
+
 MailFoldAway::MailFoldAway(bool folded, QWidget* card, QWidget* note, QWidget* parent)
-    : QWidget(parent), card_(card), note_(note), fade_(this, [this] { update(); }) {
+    : QWidget(parent), card_(card), note_(note), folded_(folded), switch_(this, [this] { onFrame(); }) {
   card->setProperty("mailFoldKey", QStringLiteral("card"));
   note->setProperty("mailFoldKey", QStringLiteral("folded"));
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(card);
-  l->addWidget(note);
-  folded_ = folded;
-  card_->setVisible(!folded_);
-  note_->setVisible(folded_);
+  cardHolder_ = new Holder(card, this);
+  noteHolder_ = new Holder(note, this);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  place();
 }
 
 void MailFoldAway::setFolded(bool folded) {
   if (folded == folded_) return;
   folded_ = folded;
-  card_->setVisible(!folded_);
-  note_->setVisible(folded_);
-  // The incoming view fades in (at once with motion reduced).
-  fade_.start(qorMotion(this, 250ms), CubicBezier::emphasizedDecelerate());
+  switch_.start(qorMotion(this, kSwitch), CubicBezier::linear());
 }
 
 bool MailFoldAway::folded() const {
   return folded_;
+}
+
+double MailFoldAway::cardShown() const {
+  const double p = switch_.isRunning() ? switch_.linearProgress() : 1.0;
+  // The incoming view opens, the outgoing one closes, each on its curve.
+  return folded_ ? 1 - CubicBezier::emphasizedAccelerate()(p) : CubicBezier::emphasizedDecelerate()(p);
+}
+
+double MailFoldAway::noteShown() const {
+  const double p = switch_.isRunning() ? switch_.linearProgress() : 1.0;
+  return folded_ ? CubicBezier::emphasizedDecelerate()(p) : 1 - CubicBezier::emphasizedAccelerate()(p);
+}
+
+int MailFoldAway::heightForWidth(int width) const {
+  const auto part = [width](const Holder* h, double v) {
+    return v <= 0 ? 0 : v >= 1 ? h->childHeight(width) : int(std::ceil(h->childHeight(width) * v));
+  };
+  return std::max(part(cardHolder_, cardShown()), part(noteHolder_, noteShown()));
+}
+
+QSize MailFoldAway::sizeHint() const {
+  const int w = std::max(cardShown() > 0 ? card_->sizeHint().width() : 0, noteShown() > 0 ? note_->sizeHint().width() : 0);
+  return {w, heightForWidth(width() > 0 ? width() : w)};
+}
+
+QSize MailFoldAway::minimumSizeHint() const {
+  return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+}
+
+void MailFoldAway::onFrame() {
+  place();
+  updateGeometry();
+}
+
+void MailFoldAway::place() {
+  cardHolder_->setShown(cardShown(), width());
+  noteHolder_->setShown(noteShown(), width());
+  // The incoming view lies over the outgoing one.
+  (folded_ ? noteHolder_ : cardHolder_)->raise();
+}
+
+void MailFoldAway::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place();
 }
 
 // --- MailSendButton

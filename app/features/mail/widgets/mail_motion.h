@@ -71,21 +71,44 @@ class MailCountUpText : public QWidget {
   QWidget* view_ = nullptr;
 };
 
-// An opened mail's card, or the short note it folds into, swapping with a
-// cross-fade and a change of height (at once with motion reduced).
+// An opened mail's card, or the short note it folds into. A change of the
+// flag switches them over 250 ms (at once with motion reduced): the
+// incoming view fades in and opens downward from its top edge on the
+// emphasized decelerate curve while the outgoing one fades and closes
+// toward its top on the emphasized accelerate curve; the view is as tall
+// as the taller of the two as they are shown.
 class MailFoldAway : public QWidget {
   Q_OBJECT
  public:
+  static constexpr std::chrono::milliseconds kSwitch{250};
   MailFoldAway(bool folded, QWidget* card, QWidget* note, QWidget* parent = nullptr);
   void setFolded(bool folded);
   bool folded() const;
   QWidget* shown() const { return folded_ ? note_ : card_; }
+  bool isSwitching() const { return switch_.isRunning(); }
+  // How much of the card and of the note shows: 1 open, 0 closed.
+  double cardShown() const;
+  double noteShown() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  class Holder;
+  void onFrame();
+  void place();
+
   QWidget* card_;
   QWidget* note_;
+  Holder* cardHolder_;
+  Holder* noteHolder_;
   bool folded_ = false;
-  Animation fade_;
+  Animation switch_;
 };
 
 // The send button of the mail sheets: busy while the send runs, then its

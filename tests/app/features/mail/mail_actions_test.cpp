@@ -16,6 +16,7 @@
 #include "lib/ui/reduce_motion.h"
 
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -235,6 +236,58 @@ TEST_F(MailActionRunTest, ASendButtonSendsOnceAndRecoversFromAFailure) {
   second.complete(true);
   ASSERT_TRUE(waitFor([&] { return again->isSent(); }));
   EXPECT_EQ(done, 1);
+  setPlatformReduceMotionForTesting(std::nullopt);
+}
+
+// A view of one height.
+class Block : public QWidget {
+ public:
+  explicit Block(int h) : h_(h) {}
+  QSize sizeHint() const override { return {100, h_}; }
+
+ private:
+  int h_;
+};
+
+TEST_F(MailActionRunTest, TheFoldSwapsCardAndNoteWithAFadeAndAChangeOfHeight) {
+  auto* card = new Block(120);
+  auto* note = new Block(40);
+  auto* fold = new MailFoldAway(false, card, note);
+  window->layout()->addWidget(fold);
+  settle();
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_FALSE(note->isVisible());
+  EXPECT_EQ(fold->heightForWidth(300), 120);
+
+  fold->setFolded(true);
+  EXPECT_EQ(fold->shown(), note);
+  clock.advance(128ms);  // eight frames: linear progress 0.512
+  const double p = 128.0 / 250.0;
+  EXPECT_NEAR(fold->noteShown(), CubicBezier::emphasizedDecelerate()(p), 1e-9);
+  EXPECT_NEAR(fold->cardShown(), 1 - CubicBezier::emphasizedAccelerate()(p), 1e-9);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_TRUE(note->isVisible());
+  // Each opens or closes from its top edge; the fold is as tall as the taller part.
+  const int cardPart = int(std::ceil(120 * fold->cardShown()));
+  EXPECT_EQ(card->parentWidget()->height(), cardPart);
+  EXPECT_EQ(card->height(), 120);
+  EXPECT_EQ(fold->heightForWidth(300), std::max(cardPart, int(std::ceil(40 * fold->noteShown()))));
+  auto* fade = qobject_cast<QGraphicsOpacityEffect*>(note->parentWidget()->graphicsEffect());
+  ASSERT_NE(fade, nullptr);
+  EXPECT_NEAR(fade->opacity(), fold->noteShown(), 1e-9);
+
+  clock.advance(200ms);
+  EXPECT_FALSE(fold->isSwitching());
+  EXPECT_FALSE(card->isVisible());
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(fold->heightForWidth(300), 40);
+
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  fold->setFolded(false);
+  EXPECT_FALSE(fold->isSwitching());
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_FALSE(note->isVisible());
+  EXPECT_EQ(fold->heightForWidth(300), 120);
   setPlatformReduceMotionForTesting(std::nullopt);
 }
 
