@@ -32,7 +32,7 @@ void QorLeave::startLeaving() {
   if (gone_ || controller_.isRunning()) return;
   fade_ = new QGraphicsOpacityEffect(child_);
   child_->setGraphicsEffect(fade_);
-  controller_.start(kDuration, CubicBezier::emphasizedAccelerate());  // instant with motion reduced
+  controller_.start(kDuration, kLeaveCurve);  // instant with motion reduced
 }
 
 void QorLeave::onFrame() {

@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "lib/ui/motion/animation.h"
+#include "lib/ui/motion/leave_motion.h"
 
 #include <QWidget>
 
@@ -19,7 +20,7 @@ namespace qor {
 class QorLeave : public QWidget {
   Q_OBJECT
  public:
-  static constexpr std::chrono::milliseconds kDuration{250};
+  static constexpr std::chrono::milliseconds kDuration = kLeaveDuration;
 
   QorLeave(QWidget* child, bool leaving, std::function<void()> onGone, QWidget* parent = nullptr);
 

@@ -76,10 +76,17 @@ void QorMorph::setLook(QWidget* child, double v) {
   effect->setFrame(v, 0.92 + 0.08 * v, 0);
 }
 
+void QorMorph::setFillsWidth(bool fill) {
+  fill_ = fill;
+  place(whenFalse_);
+  place(whenTrue_);
+}
+
 void QorMorph::place(QWidget* child) {
   if (!child) return;
   // Centre-right: a narrower child keeps to the right edge.
-  const QSize s = child->sizeHint().boundedTo(size());
+  QSize s = child->sizeHint().boundedTo(size());
+  if (fill_) s.setWidth(width());
   child->setGeometry(width() - s.width(), (height() - s.height()) / 2, s.width(), s.height());
 }
 

@@ -22,6 +22,10 @@ class QorMorph : public QWidget {
   QorMorph(bool flag, QWidget* whenFalse, QWidget* whenTrue, QWidget* parent = nullptr);
 
   void setFlag(bool flag);
+  // Both children take the view's whole width, and only the height follows
+  // the shown child: a full-width button turns into a row that centres its
+  // pill. Off by default.
+  void setFillsWidth(bool fill);
   bool flag() const { return flag_; }
   QWidget* shown() const { return flag_ ? whenTrue_ : whenFalse_; }
   bool isSwitching() const { return switch_.isRunning(); }
@@ -38,6 +42,7 @@ class QorMorph : public QWidget {
   static void setLook(QWidget* child, double v);
 
   bool flag_;
+  bool fill_ = false;
   QPointer<QWidget> whenFalse_;
   QPointer<QWidget> whenTrue_;
   Animation switch_;

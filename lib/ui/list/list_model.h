@@ -1,9 +1,12 @@
 #pragma once
 
+#include "lib/base/clock.h"
 #include "lib/ui/list/list_row.h"
 
+#include <QHash>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +15,11 @@ namespace qor::ui {
 // The rows of a painted list. The model owns its rows; the list reads them
 // and follows the model's signals (a burst of edits is cheap: the list only
 // re-measures what it shows).
+//
+// A row can leave (leave()): it fades and collapses toward its top edge and
+// then stays folded at no height until its owner drops it from the rows.
+// The state belongs to the row's key, so it survives setRows() while the
+// key is among the rows; every list showing the model draws it.
 class ListModel : public QObject {
   Q_OBJECT
 
@@ -33,6 +41,19 @@ class ListModel : public QObject {
   // The row changed what it shows (and perhaps its height).
   void notifyChanged(int index);
 
+  // The rows with `key` (a non-empty ListRow::key()) leave: from the end of
+  // the frame they fade and collapse over kLeaveDuration on kLeaveCurve (at
+  // once with motion reduced). From this call on they take no input: a list
+  // neither selects, hovers nor activates them. `onGone` runs once, on the
+  // event-loop turn after they have folded away, or after the key is no
+  // longer among the rows (nothing is left to fold). A key already leaving
+  // keeps its first callback; nothing brings a folded row back while its
+  // key stays among the rows.
+  void leave(const QString& key, std::function<void()> onGone = {});
+  bool isLeaving(int index) const;
+  // How much of the row is shown: 1 at rest, falling to 0 as it leaves.
+  double presence(int index) const;
+
  Q_SIGNALS:
   void reset();
   void inserted(int first, int count);
@@ -40,7 +61,18 @@ class ListModel : public QObject {
   void rowChanged(int index);
 
  private:
+  struct Leave;
+  const Leave* leaveOf(int index) const;
+  void startLeaving(const QString& key);
+  void leaveFrame(const QString& key);
+  // Ends the leaves whose keys are no longer among the rows.
+  void dropMissingLeaves();
+  void callBack(std::function<void()> onGone);
+
   std::vector<RowPtr> rows_;
+  QHash<QString, std::shared_ptr<Leave>> leaving_;
+  std::vector<std::function<void()>> due_;  // callbacks of the next turn
+  TimerHandle dueTimer_;
 };
 
 }  // namespace qor::ui

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qor::ui {
 
@@ -124,7 +125,7 @@ int PaintedList::heightForWidth(int width) const {
   int total = topInset();
   for (int i = 0; model_ && i < model_->count(); ++i) {
     const bool cached = laidOut == heights_.width() && i < heights_.count() && heights_.isMeasured(i);
-    total += cached ? heights_.heightOf(i) : model_->row(i)->height(laidOut);
+    total += cached ? heights_.heightOf(i) : measure(i, laidOut);
   }
   if (minContentWidth_ > inner) total += horizontalScrollBar()->sizeHint().height();
   return total + frame;
@@ -169,7 +170,19 @@ int PaintedList::indexAt(const QPoint& pos) const {
   if (!viewport()->rect().contains(pos) || pos.y() < topInset() || heights_.count() == 0) return -1;
   if (auto stuck = stuckHeader(); stuck && stuck->second.contains(pos)) return stuck->first;
   const int y = pos.y() - topInset() + scrollOffset();
-  return y < heights_.total() ? heights_.rowAt(y) : -1;
+  if (y >= heights_.total()) return -1;
+  const int index = heights_.rowAt(y);
+  return model_ && model_->isLeaving(index) ? -1 : index;
+}
+
+bool PaintedList::isLeaving(int index) const {
+  return model_ && model_->isLeaving(index);
+}
+
+int PaintedList::measure(int index, int width) const {
+  const int natural = model_->row(index)->height(width);
+  const double presence = model_->presence(index);
+  return presence >= 1 ? natural : int(std::ceil(natural * std::max(0.0, presence)));
 }
 
 std::pair<int, int> PaintedList::visibleRange() const {
@@ -187,7 +200,7 @@ int PaintedList::scrollOffset() const {
 void PaintedList::scrollToIndex(int index) {
   if (!model_ || index < 0 || index >= model_->count()) return;
   syncWidth();
-  if (!heights_.isMeasured(index)) heights_.setMeasured(index, model_->row(index)->height(heights_.width()));
+  if (!heights_.isMeasured(index)) heights_.setMeasured(index, measure(index, heights_.width()));
   updateScrollRange();
   const int top = heights_.offsetOf(index);
   const int bottom = top + heights_.heightOf(index);
@@ -212,7 +225,7 @@ int PaintedList::topInset() const {
 
 bool PaintedList::selectable(int index) const {
   const ListRow* row = model_ ? model_->row(index) : nullptr;
-  return row && !row->isSectionHeader();
+  return row && !row->isSectionHeader() && !model_->isLeaving(index);
 }
 
 int PaintedList::nextSelectable(int from, int step) const {
@@ -242,13 +255,13 @@ void PaintedList::measureVisible() {
   const int until = fit_ ? heights_.count() : -1;
   for (int i = fit_ ? 0 : heights_.rowAt(top); i < heights_.count() && (i < until || heights_.offsetOf(i) < bottom);
        ++i) {
-    if (!heights_.isMeasured(i)) heights_.setMeasured(i, model_->row(i)->height(width));
+    if (!heights_.isMeasured(i)) heights_.setMeasured(i, measure(i, width));
   }
   if (sticky_) {
     const int first = heights_.rowAt(top);
     auto it = std::upper_bound(headers_.begin(), headers_.end(), first);
     if (it != headers_.begin() && !heights_.isMeasured(*(it - 1))) {
-      heights_.setMeasured(*(it - 1), model_->row(*(it - 1))->height(width));
+      heights_.setMeasured(*(it - 1), measure(*(it - 1), width));
     }
   }
   updateScrollRange();
@@ -326,7 +339,17 @@ void PaintedList::onRemoved(int first, int count) {
 }
 
 void PaintedList::onRowChanged(int index) {
-  if (index >= 0) heights_.invalidate(index);
+  if (index >= 0 && index < heights_.count()) {
+    // A row that was measured is measured again now, so that places and
+    // the scroll range stay true between paints (a leaving row shrinks on
+    // every frame).
+    const bool measured = heights_.isMeasured(index) && heights_.width() >= 0;
+    heights_.invalidate(index);
+    if (measured) heights_.setMeasured(index, measure(index, heights_.width()));
+  }
+  // A row that became unselectable (it leaves) loses the pointer and a press.
+  if (hovered_ >= 0 && !selectable(hovered_)) hovered_ = -1;
+  if (pressed_ >= 0 && !selectable(pressed_)) pressed_ = -1;
   headers_.clear();
   for (int i = 0; model_ && i < model_->count(); ++i) {
     if (model_->row(i)->isSectionHeader()) headers_.push_back(i);

@@ -29,6 +29,9 @@ class ListModel;
 // Assistive technology sees the list with one child per visible row, named
 // by the row's accessibleText().
 //
+// Leaving rows (ListModel::leave) fade and collapse in place over the
+// app's leave motion on the frame ticker; they take no input meanwhile.
+//
 // The table form: setColumns() gives a header band and lays the columns out
 // for the width, dropping low-priority columns first when they do not fit;
 // rows (usually TableRow) get the visible columns in their paint state.
@@ -101,8 +104,12 @@ class PaintedList : public QAbstractScrollArea {
 
   // Where a row is painted, in viewport coordinates (also for rows out of view).
   QRect rowRect(int index) const;
-  // The row under a viewport point (a stuck header where one is painted); -1 for none.
+  // The row under a viewport point that takes input (a stuck header where
+  // one is painted); -1 for none and over a row that leaves.
   int indexAt(const QPoint& pos) const;
+  // Whether a row leaves (ListModel::leave): it fades and collapses, and the
+  // list neither selects, hovers nor activates it.
+  bool isLeaving(int index) const;
   // First and last row that intersect the viewport; {-1, -1} when none.
   std::pair<int, int> visibleRange() const;
   void scrollToIndex(int index);
@@ -131,6 +138,8 @@ class PaintedList : public QAbstractScrollArea {
  private:
   int topInset() const;
   bool selectable(int index) const;
+  // A row's height at a width, as much of it as is left while it leaves.
+  int measure(int index, int width) const;
   int nextSelectable(int from, int step) const;
   void measureVisible();
   void syncWidth();

@@ -49,7 +49,20 @@ void PaintedList::paintRow(QPainter& painter, int index, const QRect& placed, bo
   painter.save();
   painter.setFont(style_.font);
   painter.setPen(style_.text);
-  row->paint(painter, rect, state);
+  const double presence = model_->presence(index);
+  if (presence < 1) {
+    // A leaving row keeps its full height and fades, clipped from the
+    // bottom up to what is left of it.
+    if (presence <= 0 || rect.height() <= 0) {
+      painter.restore();
+      return;
+    }
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setOpacity(presence);
+    row->paint(painter, QRect(rect.topLeft(), QSize(rect.width(), row->height(heights_.width()))), state);
+  } else {
+    row->paint(painter, rect, state);
+  }
   painter.restore();
   if (state.focused) {
     const int w = style_.focusRingWidth;

@@ -1,10 +1,12 @@
 // The painted list: sections with sticky headers, rows of varying height,
-// one selected with focus and one under the pointer.
+// one selected with focus and one under the pointer; and a row half way
+// through leaving.
 #include "tools/gallery/entries/gallery_list_style.h"
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "lib/base/virtual_clock.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 
@@ -37,7 +39,8 @@ class SectionRow : public ui::ListRow {
 // A message-like row: a sender line and a wrapped preview whose lines set the height.
 class MessageRow : public ui::ListRow {
  public:
-  MessageRow(QString from, QString preview) : from_(std::move(from)), preview_(std::move(preview)) {}
+  MessageRow(QString from, QString preview, QString key)
+      : from_(std::move(from)), preview_(std::move(preview)), key_(std::move(key)) {}
   int height(int width) const override {
     const QFontMetrics body(QorType::bodyStyle().font);
     const QFontMetrics caption(QorType::captionStyle().font);
@@ -63,11 +66,12 @@ class MessageRow : public ui::ListRow {
     p.fillRect(QRect(text.left(), rect.bottom(), rect.right() - text.left(), 1), state.style->divider);
   }
   QString accessibleText() const override { return from_ + QStringLiteral(": ") + preview_; }
-  QString key() const override { return from_; }
+  QString key() const override { return key_; }
 
  private:
   QString from_;
   QString preview_;
+  QString key_;
 };
 
 QWidget* buildList() {
@@ -85,7 +89,7 @@ QWidget* buildList() {
   for (const QString& day : {QStringLiteral("Today"), QStringLiteral("Yesterday"), QStringLiteral("Earlier")}) {
     rows.push_back(std::make_unique<SectionRow>(day));
     for (int i = 0; i < 4; ++i)
-      rows.push_back(std::make_unique<MessageRow>(senders[i], previews[(i + day.size()) % 4]));
+      rows.push_back(std::make_unique<MessageRow>(senders[i], previews[(i + day.size()) % 4], day + u':' + senders[i]));
   }
   model->setRows(std::move(rows));
   list->setListStyle(galleryListStyle());
@@ -108,8 +112,22 @@ QWidget* buildScrolledList() {
   return list;
 }
 
+// The second row of "Today" half way through leaving: faded and partly
+// collapsed, the rows under it moved up. The gallery's clock stands still,
+// so it is moved on by the time the picture wants.
+QWidget* buildLeavingList() {
+  auto* list = static_cast<ui::PaintedList*>(buildList());
+  list->model()->leave(QStringLiteral("Today:Race office"));
+  if (auto* frozen = dynamic_cast<VirtualClock*>(&clock())) {
+    frozen->advance(std::chrono::milliseconds(0));
+    frozen->advance(std::chrono::milliseconds(160));
+  }
+  return list;
+}
+
 const GalleryRegistration list{QStringLiteral("painted-list"), buildList, 420};
 const GalleryRegistration scrolled{QStringLiteral("painted-list-scrolled"), buildScrolledList, 420};
+const GalleryRegistration leaving{QStringLiteral("painted-list-leaving"), buildLeavingList, 420};
 
 }  // namespace
 }  // namespace qor::gallery

@@ -105,6 +105,9 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   QCoro::Task<> hide(QList<MailListItem> items);
   QCoro::Task<> markAllRead();
   QCoro::Task<> setRow(MailListItem item, MailService::Flags flags);
+  // Mails archived from their rows whose rows are still folding away; each
+  // key goes, and a silent refresh drops the row, once its row has folded.
+  const QSet<QString>& leaving() const { return leaving_; }
   // Search: every change waits 400 ms; Enter applies at once.
   void onSearch(const QString& text);
   void submitSearch();
@@ -130,6 +133,7 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   enum class Layout { compact, medium, expanded };
   Layout layoutFor(int width) const;
   void refreshSilently();
+  void leaveRow(const QString& caseKey);
   void fromCache();
   void onLiveChange();
   QCoro::Task<> threadOpened(QString conversationId);
@@ -174,6 +178,7 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   std::optional<QSet<QString>> selection_;
   std::optional<QString> anchor_;
   bool bulkBusy_ = false;
+  QSet<QString> leaving_;
   QPointer<QLineEdit> search_;
 
   ui::ListModel* model_ = nullptr;

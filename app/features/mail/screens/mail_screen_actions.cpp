@@ -11,6 +11,8 @@
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/widgets/mail_components.h"
 #include "app/features/mail/widgets/mail_label_sheet.h"
+#include "app/features/mail/widgets/mail_list_rows.h"
+#include "lib/ui/list/list_model.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -225,6 +227,17 @@ bool MailScreen::onKey(QKeyEvent* e) {
 
 // --- Changes
 
+void MailScreen::leaveRow(const QString& caseKey) {
+  if (leaving_.contains(caseKey)) return;
+  leaving_.insert(caseKey);
+  QPointer<MailScreen> self(this);
+  model_->leave(MailRowItem::keyOf(caseKey), [self, caseKey] {
+    if (!self) return;
+    self->leaving_.remove(caseKey);
+    self->refreshSilently();
+  });
+}
+
 QCoro::Task<> MailScreen::setRow(MailListItem item, MailService::Flags flags) {
   QPointer<MailScreen> self(this);
   QPointer<MailService> service = service_;
@@ -232,9 +245,15 @@ QCoro::Task<> MailScreen::setRow(MailListItem item, MailService::Flags flags) {
   MailCache::instance().forget(item.caseKey);
   const QStringList keys{item.caseKey};
   try {
-    co_await service->set(keys, flags);
+    QCoro::Task<qint64> setting = service->set(keys, flags);
+    co_await std::move(setting);
     if (!self) co_return;
-    if (flags.archived && *flags.archived) archivedMoment(self);
+    if (flags.archived && *flags.archived) {
+      // The row folds away first; the refresh that drops it follows.
+      archivedMoment(self);
+      self->leaveRow(item.caseKey);
+      co_return;
+    }
     self->refreshSilently();
   } catch (...) {
     const std::exception_ptr error = std::current_exception();

@@ -17,7 +17,8 @@ class MailRowItem : public ui::ListRow {
   int height(int width) const override;
   void paint(QPainter& painter, const QRect& rect, const ui::ListRowState& state) const override;
   QString accessibleText() const override;
-  QString key() const override { return QStringLiteral("mail-row-") + item_.caseKey; }
+  QString key() const override { return keyOf(item_.caseKey); }
+  static QString keyOf(const QString& caseKey) { return QStringLiteral("mail-row-") + caseKey; }
 
   const MailListItem& item() const { return item_; }
   bool isOpen() const { return open_; }

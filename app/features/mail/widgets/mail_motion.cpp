@@ -4,7 +4,9 @@
 #include "app/core/feedback/qor_micro.h"
 #include "app/core/feedback/qor_morph.h"
 #include "app/core/moments/qor_moments.h"
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_styles.h"
 #include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -12,11 +14,15 @@
 #include "lib/ui/motion/motion.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -76,7 +82,8 @@ double MailChangeSweep::sweep() const {
   const double start = double((delay() + 250ms).count()) / total;
   const double linear = controller_->linearProgress();
   if (linear <= start) return 0.0;
-  return controller_->easedAt((linear - start) / (1.0 - start));
+  // The controller runs linearly; the band's own stretch is eased.
+  return CubicBezier::standard()((linear - start) / (1.0 - start));
 }
 
 void MailChangeSweep::showEvent(QShowEvent* event) {
@@ -148,87 +155,229 @@ QSize MailCountUpText::sizeHint() const {
 
 // --- MailFoldAway
 
+// Holds one of the two views at its full height and clips it to the part
+// that shows, fading with it.
+class MailFoldAway::Holder : public QWidget {
+ public:
+  Holder(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) { child->setParent(this); }
+  int childHeight(int width) const {
+    return child_->hasHeightForWidth() ? child_->heightForWidth(width) : child_->sizeHint().height();
+  }
+  void setShown(double v, int width) {
+    setVisible(v > 0);
+    const int full = childHeight(width);
+    setGeometry(0, 0, width, v >= 1 ? full : int(std::ceil(full * std::max(0.0, v))));
+    child_->setGeometry(0, 0, width, full);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (v >= 1 || v <= 0) {
+      if (fade) setGraphicsEffect(nullptr);
+      return;
+    }
+    if (!fade) {
+      fade = new QGraphicsOpacityEffect(this);
+      setGraphicsEffect(fade);
+    }
+    fade->setOpacity(v);
+  }
+  QWidget* child() const { return child_; }
+
+ private:
+  QWidget* child_;
+};
+
 MailFoldAway::MailFoldAway(bool folded, QWidget* card, QWidget* note, QWidget* parent)
-    : QWidget(parent), card_(card), note_(note), fade_(this, [this] { update(); }) {
+    : QWidget(parent), card_(card), note_(note), folded_(folded), switch_(this, [this] { onFrame(); }) {
   card->setProperty("mailFoldKey", QStringLiteral("card"));
   note->setProperty("mailFoldKey", QStringLiteral("folded"));
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(card);
-  l->addWidget(note);
-  folded_ = folded;
-  card_->setVisible(!folded_);
-  note_->setVisible(folded_);
+  cardHolder_ = new Holder(card, this);
+  noteHolder_ = new Holder(note, this);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  place();
 }
 
 void MailFoldAway::setFolded(bool folded) {
   if (folded == folded_) return;
   folded_ = folded;
-  card_->setVisible(!folded_);
-  note_->setVisible(folded_);
-  // The incoming view fades in (at once with motion reduced).
-  fade_.start(qorMotion(this, 250ms), CubicBezier::emphasizedDecelerate());
+  switch_.start(qorMotion(this, kSwitch), CubicBezier::linear());
 }
 
 bool MailFoldAway::folded() const {
   return folded_;
 }
 
+double MailFoldAway::cardShown() const {
+  const double p = switch_.isRunning() ? switch_.linearProgress() : 1.0;
+  // The incoming view opens, the outgoing one closes, each on its curve.
+  return folded_ ? 1 - CubicBezier::emphasizedAccelerate()(p) : CubicBezier::emphasizedDecelerate()(p);
+}
+
+double MailFoldAway::noteShown() const {
+  const double p = switch_.isRunning() ? switch_.linearProgress() : 1.0;
+  return folded_ ? CubicBezier::emphasizedDecelerate()(p) : 1 - CubicBezier::emphasizedAccelerate()(p);
+}
+
+int MailFoldAway::heightForWidth(int width) const {
+  const auto part = [width](const Holder* h, double v) {
+    return v <= 0 ? 0 : v >= 1 ? h->childHeight(width) : int(std::ceil(h->childHeight(width) * v));
+  };
+  return std::max(part(cardHolder_, cardShown()), part(noteHolder_, noteShown()));
+}
+
+QSize MailFoldAway::sizeHint() const {
+  const int w = std::max(cardShown() > 0 ? card_->sizeHint().width() : 0, noteShown() > 0 ? note_->sizeHint().width() : 0);
+  return {w, heightForWidth(width() > 0 ? width() : w)};
+}
+
+QSize MailFoldAway::minimumSizeHint() const {
+  return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+}
+
+void MailFoldAway::onFrame() {
+  place();
+  updateGeometry();
+}
+
+void MailFoldAway::place() {
+  cardHolder_->setShown(cardShown(), width());
+  noteHolder_->setShown(noteShown(), width());
+  // The incoming view lies over the outgoing one.
+  (folded_ ? noteHolder_ : cardHolder_)->raise();
+}
+
+void MailFoldAway::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  place();
+}
+
 // --- MailSendButton
 
 namespace {
 
-class FlyingPlane : public QWidget {
+constexpr int kPlane = 18;
+constexpr int kPlaneGap = 8;
+constexpr int kFadeEdge = 24;
+
+}  // namespace
+
+// The button itself: the style draws its box; the paper plane and the
+// label are drawn here, so the plane can fly off over the label while the
+// label fades. A label too long for the button fades out at its end.
+class MailSendButton::Face : public QPushButton {
  public:
-  FlyingPlane(const Animation* flight, QWidget* parent) : QWidget(parent), flight_(flight) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+  Face(MailSendButton* owner, const QString& label)
+      : QPushButton(mailMnemonicSafe(label)), owner_(owner), label_(label) {}
+
+  QSize sizeHint() const override {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QFontMetrics fm(font());
+    const QSize content(kPlane + kPlaneGap + fm.horizontalAdvance(label_), std::max(kPlane, fm.height()));
+    return style()->sizeFromContents(QStyle::CT_PushButton, &opt, content, this).expandedTo(minimumSize());
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const double t = flight_->isRunning() ? flight_->progress() : 0.0;
-    QPainter p(this);
-    p.setOpacity(1.0 - 0.8 * t);
-    p.translate(16 + 9 + 160 * t, height() / 2.0 - 10 * t);
-    p.rotate(-0.35 * t * 180.0 / M_PI);
-    drawMailIcon(p, QRectF(-9, -9, 18, 18), QStringLiteral("send"), 18, palette().color(QPalette::ButtonText));
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    opt.icon = QIcon();
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+
+    const QorButtonStyle look = QorStyles::button(QorButtonKind::filled);
+    const QColor ink = look.labelColor(opt.state);
+    const QRect inner = rect().adjusted(int(look.padding.width()), 0, -int(look.padding.width()), 0);
+    const QFontMetrics fm(font());
+    const int wanted = kPlane + kPlaneGap + fm.horizontalAdvance(label_);
+    const bool fits = wanted <= inner.width();
+    const int left = fits ? inner.left() + (inner.width() - wanted) / 2 : inner.left();
+    const Flight f = owner_->flight();
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.save();
+    p.setOpacity(f.iconOpacity);
+    p.translate(QPointF(left + kPlane / 2.0, rect().center().y() + 0.5) + f.iconOffset);
+    p.rotate(qRadiansToDegrees(f.iconTurn));
+    drawMailIcon(p, QRectF(-kPlane / 2.0, -kPlane / 2.0, kPlane, kPlane), QStringLiteral("send"), kPlane, ink);
+    p.restore();
+
+    const QRect text(left + kPlane + kPlaneGap, inner.top(), std::max(0, inner.right() - left - kPlane - kPlaneGap + 1),
+                     inner.height());
+    p.save();
+    p.setOpacity(f.labelOpacity);
+    p.setFont(font());
+    p.setClipRect(text);
+    if (fits) {
+      p.setPen(ink);
+    } else {
+      QLinearGradient fade(text.right() - kFadeEdge, 0, text.right(), 0);
+      QColor clear = ink;
+      clear.setAlphaF(0);
+      fade.setColorAt(0, ink);
+      fade.setColorAt(1, clear);
+      p.setPen(QPen(QBrush(fade), 1));
+    }
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, label_);
+    p.restore();
   }
 
  private:
-  const Animation* flight_;
+  MailSendButton* owner_;
+  QString label_;
 };
-
-}  // namespace
 
 MailSendButton::MailSendButton(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), flight_(this, [this] {
-        if (button_) button_->update();
-        for (QWidget* w : button_->findChildren<QWidget*>()) w->update();
+        face_->update();
+        if (flying_ && !flight_.isRunning()) {
+          flying_ = false;
+          finish();
+        }
       }) {
-  button_ = mailFilled(options_.label, options_.key);
-  new FlyingPlane(&flight_, button_);
+  face_ = new Face(this, options_.label);
+  face_->setObjectName(options_.key);
+  qorSetButtonKind(face_, QorButtonKind::filled);
+  face_->setMinimumSize(44, 44);
+  face_->setCursor(Qt::PointingHandCursor);
+  face_->setAccessibleName(options_.label);
   auto* pill = new QorResultPill(options_.sentLabel);
-  auto* pillHolder = new QWidget;
-  auto* ph = new QHBoxLayout(pillHolder);
+  auto* pillRow = new QWidget;
+  auto* ph = new QHBoxLayout(pillRow);
   ph->setContentsMargins(0, 0, 0, 0);
   ph->addStretch(1);
   ph->addWidget(pill);
   ph->addStretch(1);
+  morph_ = QorMicro::morph(false, face_, pillRow);
+  morph_->setFillsWidth(true);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(button_);
-  l->addWidget(pillHolder);
-  pillHolder->hide();
-  pill_ = pillHolder;
-  connect(button_, &QPushButton::clicked, this, [this] {
+  l->addWidget(morph_);
+  connect(face_, &QPushButton::clicked, this, [this] {
     QCoro::Task<> t = press();
     Q_UNUSED(t);
   });
-  // The plane is drawn by its own layer so it can leave the label behind.
-  button_->setText(QStringLiteral("      ") + mailMnemonicSafe(options_.label));
-  for (QWidget* w : button_->findChildren<QWidget*>()) w->setGeometry(button_->rect());
-  button_->installEventFilter(this);
   refresh();
+}
+
+QPushButton* MailSendButton::button() const {
+  return face_;
+}
+
+MailSendButton::Flight MailSendButton::flightAt(double t) {
+  Flight f;
+  f.iconOffset = QPointF(160 * t, -10 * t);
+  f.iconTurn = -0.35 * t;
+  f.iconOpacity = 1 - 0.8 * t;
+  f.labelOpacity = 1 - t;
+  return f;
+}
+
+MailSendButton::Flight MailSendButton::flight() const {
+  // Once sent the face stays flown while the pill takes its place.
+  if (sent_) return flightAt(1);
+  return flightAt(flying_ ? flight_.progress() : 0.0);
 }
 
 void MailSendButton::setSendEnabled(bool enabled) {
@@ -237,12 +386,11 @@ void MailSendButton::setSendEnabled(bool enabled) {
 }
 
 void MailSendButton::refresh() {
-  button_->setEnabled(options_.enabled && !busy_);
-  for (QWidget* w : button_->findChildren<QWidget*>()) w->setGeometry(button_->rect());
+  face_->setEnabled(options_.enabled && !busy_);
 }
 
 QCoro::Task<> MailSendButton::press() {
-  if (busy_ || flight_.isRunning() || landing_.isActive() || sent_ || !options_.send) co_return;
+  if (busy_ || flying_ || sent_ || !options_.send) co_return;
   busy_ = true;
   refresh();
   QPointer<MailSendButton> self(this);
@@ -262,18 +410,16 @@ QCoro::Task<> MailSendButton::press() {
     finish();
     co_return;
   }
+  // The flight's last frame lands it: sent, and the done action runs.
+  flying_ = true;
   flight_.start(kFlight, CubicBezier::emphasizedAccelerate());
-  QPointer<MailSendButton> later(this);
-  landing_ = clock().singleShot(kFlight, [later] {
-    if (later) later->finish();
-  });
 }
 
 void MailSendButton::finish() {
   if (sent_) return;
   sent_ = true;
-  button_->hide();
-  pill_->show();
+  face_->update();
+  morph_->setFlag(true);
   if (options_.done) options_.done();
 }
 

@@ -2,9 +2,9 @@
 
 #include "app/core/moments/qor_moment_spec.h"
 #include "app/core/theme/qor_type.h"
-#include "lib/base/clock.h"
 #include "lib/ui/motion/animation.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -71,27 +71,50 @@ class MailCountUpText : public QWidget {
   QWidget* view_ = nullptr;
 };
 
-// An opened mail's card, or the short note it folds into, swapping with a
-// cross-fade and a change of height (at once with motion reduced).
+// An opened mail's card, or the short note it folds into. A change of the
+// flag switches them over 250 ms (at once with motion reduced): the
+// incoming view fades in and opens downward from its top edge on the
+// emphasized decelerate curve while the outgoing one fades and closes
+// toward its top on the emphasized accelerate curve; the view is as tall
+// as the taller of the two as they are shown.
 class MailFoldAway : public QWidget {
   Q_OBJECT
  public:
+  static constexpr std::chrono::milliseconds kSwitch{250};
   MailFoldAway(bool folded, QWidget* card, QWidget* note, QWidget* parent = nullptr);
   void setFolded(bool folded);
   bool folded() const;
   QWidget* shown() const { return folded_ ? note_ : card_; }
+  bool isSwitching() const { return switch_.isRunning(); }
+  // How much of the card and of the note shows: 1 open, 0 closed.
+  double cardShown() const;
+  double noteShown() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  class Holder;
+  void onFrame();
+  void place();
+
   QWidget* card_;
   QWidget* note_;
+  Holder* cardHolder_;
+  Holder* noteHolder_;
   bool folded_ = false;
-  Animation fade_;
+  Animation switch_;
 };
 
 // The send button of the mail sheets: busy while the send runs, then its
-// paper plane flies off and it turns into the result pill; a failed send
-// leaves it ready for another try. The send runs at most once at a time and
-// never again after it succeeded.
+// paper plane flies off while the label fades, and it turns into the result
+// pill; a failed send leaves it ready for another try. The send runs at
+// most once at a time and never again after it succeeded.
 class MailSendButton : public QWidget {
   Q_OBJECT
  public:
@@ -105,27 +128,40 @@ class MailSendButton : public QWidget {
     std::optional<QorMomentSpec> moment;
     bool enabled = true;
   };
+  // How the face looks at a point of the fly-out.
+  struct Flight {
+    QPointF iconOffset;      // from the icon's place at rest, in px
+    double iconTurn = 0;     // radians about the icon's centre
+    double iconOpacity = 1;
+    double labelOpacity = 1;
+  };
   explicit MailSendButton(Options options, QWidget* parent = nullptr);
 
   void setSendEnabled(bool enabled);
   bool isBusy() const { return busy_; }
   bool isSent() const { return sent_; }
-  bool isFlying() const { return flight_.isRunning(); }
-  QPushButton* button() const { return button_; }
+  bool isFlying() const { return flying_; }
+  QPushButton* button() const;
+  QorMorph* morph() const { return morph_; }
+  // The fly-out at eased progress t (0 at rest, 1 flown).
+  static Flight flightAt(double t);
+  // The face as it is drawn now (flown once sent).
+  Flight flight() const;
   // The press: ignored while busy, flying or sent.
   QCoro::Task<> press();
 
  private:
+  class Face;
   void refresh();
   void finish();
 
   Options options_;
   bool busy_ = false;
   bool sent_ = false;
-  QPushButton* button_;
-  QWidget* pill_ = nullptr;
+  bool flying_ = false;
+  Face* face_;
+  QorMorph* morph_;
   Animation flight_;
-  TimerHandle landing_;
 };
 
 }  // namespace qor

@@ -160,6 +160,22 @@ TEST_F(MicroMotionTest, MorphSwitchesAndTakesTheNewSize) {
   EXPECT_FALSE(narrow->isVisible());
 }
 
+TEST_F(MicroMotionTest, AMorphThatFillsItsWidthSwitchesOnlyItsHeight) {
+  auto* wide = new QPushButton(QStringLiteral("Send counter"));
+  auto* row = new QLabel(QStringLiteral("Counter sent"));
+  std::unique_ptr<QorMorph> morph(QorMicro::morph(false, wide, row));
+  morph->setFillsWidth(true);
+  morph->resize(400, morph->sizeHint().height());
+  morph->show();
+  EXPECT_EQ(wide->geometry(), QRect(0, 0, 400, wide->sizeHint().height()));
+  morph->setFlag(true);
+  clock.advance(300ms);
+  morph->resize(400, morph->sizeHint().height());
+  EXPECT_EQ(row->geometry().left(), 0);
+  EXPECT_EQ(row->width(), 400);
+  EXPECT_EQ(morph->sizeHint().height(), row->sizeHint().height());
+}
+
 TEST_F(MicroMotionTest, FlipNumberFlipsInOnTheMomentClock) {
   QorMomentController controller(1000ms);
   QorMomentClock clockView(new QWidget);

@@ -7,6 +7,8 @@
 #include "app/features/mail/widgets/mail_action_bar.h"
 #include "app/features/mail/widgets/mail_motion.h"
 #include "app/features/mail/widgets/mail_popups_card.h"
+#include "app/core/feedback/broadcast/qor_result_pill.h"
+#include "lib/ui/motion/cubic_bezier.h"
 #include "app/core/moments/mail_popup_prefs.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/async.h"
@@ -14,6 +16,7 @@
 #include "lib/ui/reduce_motion.h"
 
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -234,6 +237,128 @@ TEST_F(MailActionRunTest, ASendButtonSendsOnceAndRecoversFromAFailure) {
   ASSERT_TRUE(waitFor([&] { return again->isSent(); }));
   EXPECT_EQ(done, 1);
   setPlatformReduceMotionForTesting(std::nullopt);
+}
+
+// A view of one height.
+class Block : public QWidget {
+ public:
+  explicit Block(int h) : h_(h) {}
+  QSize sizeHint() const override { return {100, h_}; }
+
+ private:
+  int h_;
+};
+
+TEST_F(MailActionRunTest, TheFoldSwapsCardAndNoteWithAFadeAndAChangeOfHeight) {
+  auto* card = new Block(120);
+  auto* note = new Block(40);
+  auto* fold = new MailFoldAway(false, card, note);
+  window->layout()->addWidget(fold);
+  settle();
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_FALSE(note->isVisible());
+  EXPECT_EQ(fold->heightForWidth(300), 120);
+
+  fold->setFolded(true);
+  EXPECT_EQ(fold->shown(), note);
+  clock.advance(128ms);  // eight frames: linear progress 0.512
+  const double p = 128.0 / 250.0;
+  EXPECT_NEAR(fold->noteShown(), CubicBezier::emphasizedDecelerate()(p), 1e-9);
+  EXPECT_NEAR(fold->cardShown(), 1 - CubicBezier::emphasizedAccelerate()(p), 1e-9);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_TRUE(note->isVisible());
+  // Each opens or closes from its top edge; the fold is as tall as the taller part.
+  const int cardPart = int(std::ceil(120 * fold->cardShown()));
+  EXPECT_EQ(card->parentWidget()->height(), cardPart);
+  EXPECT_EQ(card->height(), 120);
+  EXPECT_EQ(fold->heightForWidth(300), std::max(cardPart, int(std::ceil(40 * fold->noteShown()))));
+  auto* fade = qobject_cast<QGraphicsOpacityEffect*>(note->parentWidget()->graphicsEffect());
+  ASSERT_NE(fade, nullptr);
+  EXPECT_NEAR(fade->opacity(), fold->noteShown(), 1e-9);
+
+  clock.advance(200ms);
+  EXPECT_FALSE(fold->isSwitching());
+  EXPECT_FALSE(card->isVisible());
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(fold->heightForWidth(300), 40);
+
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  fold->setFolded(false);
+  EXPECT_FALSE(fold->isSwitching());
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_FALSE(note->isVisible());
+  EXPECT_EQ(fold->heightForWidth(300), 120);
+  setPlatformReduceMotionForTesting(std::nullopt);
+}
+
+TEST_F(MailActionRunTest, ChangeSweepsRunOneAfterAnotherOnTheStandardCurve) {
+  auto* first = new MailChangeSweep(new QLabel("3 seasons"), 0);
+  auto* third = new MailChangeSweep(new QLabel("1,250 credits"), 2);
+  window->layout()->addWidget(first);
+  window->layout()->addWidget(third);
+  settle();
+  ASSERT_TRUE(first->sweeps());
+  // Each is still for its delay and 250 ms, then crosses in 400 ms on the
+  // standard curve; the third starts 180 ms after the first. Times are on
+  // frames (16 ms).
+  const auto expected = [](std::chrono::milliseconds at, std::chrono::milliseconds delay) {
+    const double into = double((at - delay - 250ms).count()) / 400.0;
+    return into <= 0 ? 0.0 : CubicBezier::standard()(std::min(1.0, into));
+  };
+  std::chrono::milliseconds now{0};
+  for (const std::chrono::milliseconds at : {240ms, 432ms, 448ms, 624ms, 672ms, 1104ms}) {
+    clock.advance(at - now);
+    now = at;
+    EXPECT_NEAR(first->sweep(), expected(at, 0ms), 1e-6) << at.count();
+    EXPECT_NEAR(third->sweep(), expected(at, 180ms), 1e-6) << at.count();
+  }
+  EXPECT_EQ(third->sweep(), 1.0);
+}
+
+TEST_F(MailActionRunTest, TheSendButtonsPlaneFliesOffAsItsLabelFadesThenThePillShows) {
+  int done = 0;
+  MailSendButton::Options o;
+  o.label = "Send debrief";
+  o.sentLabel = "Debrief sent";
+  o.key = "debrief-mail-send";
+  o.send = []() -> QCoro::Task<bool> { co_return true; };
+  o.done = [&] { ++done; };
+  auto* button = new MailSendButton(o);
+  window->layout()->addWidget(button);
+  settle();
+  EXPECT_EQ(button->flight().labelOpacity, 1.0);
+  click("debrief-mail-send");
+  ASSERT_TRUE(button->isFlying());
+  // Pressing again while it flies sends nothing more.
+  QTest::mouseClick(button->button(), Qt::LeftButton);
+
+  // Half the time of the flight on the accelerating curve.
+  clock.advance(200ms);
+  const double t = CubicBezier::emphasizedAccelerate()(0.5);
+  const MailSendButton::Flight mid = button->flight();
+  EXPECT_NEAR(mid.labelOpacity, 1 - t, 0.02);
+  EXPECT_NEAR(mid.iconOpacity, 1 - 0.8 * t, 0.02);
+  EXPECT_NEAR(mid.iconOffset.x(), 160 * t, 3);
+  EXPECT_NEAR(mid.iconOffset.y(), -10 * t, 0.2);
+  EXPECT_NEAR(mid.iconTurn, -0.35 * t, 0.01);
+  EXPECT_LT(mid.labelOpacity, mid.iconOpacity);  // the label goes faster than the plane
+  EXPECT_FALSE(button->isSent());
+  EXPECT_EQ(done, 0);
+
+  // Landed: sent, done once, and the face gives way to the centred pill.
+  clock.advance(250ms);
+  EXPECT_TRUE(button->isSent());
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(button->flight().labelOpacity, 0.0);
+  clock.advance(300ms);
+  settle();
+  EXPECT_FALSE(button->button()->isVisible());
+  auto* pill = button->findChild<QorResultPill*>();
+  ASSERT_NE(pill, nullptr);
+  ASSERT_TRUE(pill->isVisible());
+  EXPECT_NEAR(pill->mapTo(button, pill->rect().center()).x(), button->rect().center().x(), 2);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(done, 1);
 }
 
 TEST_F(MailActionRunTest, ThePopUpsCardSwitchesEachCategory) {

@@ -2,6 +2,8 @@
 
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/widgets/mail_list_rows.h"
+#include "lib/ui/motion/frame_ticker.h"
+#include "lib/ui/reduce_motion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +15,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class MailSelectionTest : public test::MailScreenFixture {};
+class MailSelectionTest : public test::MailScreenFixture {
+ protected:
+  // "Archive" from the row's own menu.
+  void archiveFromMenu(MailScreen* screen, const QString& caseKey) {
+    const int i = rowIndex(screen, caseKey);
+    ASSERT_GE(i, 0);
+    screen->list()->scrollToIndex(i);
+    QTest::mouseClick(screen->list()->viewport(), Qt::RightButton, {}, screen->list()->rowRect(i).center());
+    auto* menu = shown<QMenu>("mail-row-menu");
+    ASSERT_NE(menu, nullptr);
+    QAction* archive = menu->findChild<QAction*>("mail-menu-archive");
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->text(), "Archive");
+    archive->trigger();
+    menu->close();
+    settle();
+  }
+  qsizetype refreshes() const { return rpcRequests("fn_mail_counts").size(); }
+};
 
 TEST_F(MailSelectionTest, KeysStepThroughRowsAndLeaveOtherHandlersAlone) {
   const QString me = signIn();
@@ -60,6 +80,70 @@ TEST_F(MailSelectionTest, KeysStepThroughRowsAndLeaveOtherHandlersAlone) {
   ASSERT_TRUE(waitFor([&] { return rpcRequests("fn_mail_set").size() == 2; }));
   EXPECT_EQ(lastArgs("fn_mail_set").value("p_archived"), true);
   EXPECT_FALSE(screen->place().caseKey.has_value());
+}
+
+TEST_F(MailSelectionTest, AnArchivedRowFoldsAwayThenOneSilentRefreshDropsIt) {
+  const QString me = signIn();
+  addMails(me, 3);
+  MailScreen* screen = open("/mail", 1280);
+  const QString key = "result:m0001";
+  const int full = screen->list()->rowRect(rowIndex(screen, key)).height();
+  const qsizetype before = refreshes();
+  archiveFromMenu(screen, key);
+  ASSERT_TRUE(waitFor([&] { return screen->leaving().contains(key); }));
+  EXPECT_EQ(lastArgs("fn_mail_set").value("p_archived"), true);
+  EXPECT_EQ(refreshes(), before) << "the refresh waits for the row to fold";
+
+  // While it leaves, a tap opens nothing and a secondary click offers no menu.
+  ui::PaintedList* list = screen->list();
+  const int at = rowIndex(screen, key);
+  ASSERT_GE(at, 0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(at).center() - QPoint(60, 0));
+  settle();
+  EXPECT_FALSE(screen->place().caseKey.has_value());
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->rowRect(at).center());
+  EXPECT_EQ(shown<QMenu>("mail-row-menu"), nullptr);
+
+  // Half way through it is fainter and shorter; nothing has been reloaded.
+  clock.advance(0ms);
+  clock.advance(128ms);
+  const double presence = list->model()->presence(at);
+  EXPECT_GT(presence, 0);
+  EXPECT_LT(presence, 1);
+  EXPECT_GT(list->rowRect(at).height(), 0);
+  EXPECT_LT(list->rowRect(at).height(), full);
+  EXPECT_EQ(list->rowRect(at + 1).top(), list->rowRect(at).bottom() + 1);
+  EXPECT_TRUE(screen->leaving().contains(key));
+  EXPECT_EQ(refreshes(), before);
+
+  // Folded: the key leaves, and exactly one silent refresh drops the row.
+  clock.advance(200ms);
+  EXPECT_TRUE(screen->leaving().isEmpty());
+  ASSERT_TRUE(waitFor([&] { return !keys(screen->rows()).contains(key) && !screen->isLoading(); }));
+  settle();
+  EXPECT_EQ(refreshes(), before + 1);
+  EXPECT_EQ(keys(screen->rows()), (QStringList{"result:m0000", "result:m0002"}));
+  EXPECT_EQ(screen->state(), QorScreen::State::content);
+}
+
+TEST_F(MailSelectionTest, WithMotionReducedAnArchivedRowGoesAtOnce) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  const QString me = signIn();
+  addMails(me, 3);
+  MailScreen* screen = open("/mail", 1280);
+  const QString key = "result:m0002";
+  const qsizetype before = refreshes();
+  archiveFromMenu(screen, key);
+  ASSERT_TRUE(waitFor([&] { return screen->leaving().contains(key); }));
+  // Gone at the end of the frame, with no time passing.
+  clock.advance(0ms);
+  clock.advance(0ms);
+  EXPECT_TRUE(screen->leaving().isEmpty());
+  EXPECT_EQ(FrameTicker::instance().clientCount(), 0);
+  ASSERT_TRUE(waitFor([&] { return !keys(screen->rows()).contains(key) && !screen->isLoading(); }));
+  settle();
+  EXPECT_EQ(refreshes(), before + 1);
+  setPlatformReduceMotionForTesting(std::nullopt);
 }
 
 TEST_F(MailSelectionTest, ShiftAndControlClicksSelectAndTheToggleEndsSelecting) {

@@ -3,6 +3,7 @@
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list_accessible.h"
 #include "lib/ui/list/smooth_scroller.h"
+#include "lib/ui/motion/cubic_bezier.h"
 #include "lib/ui/motion/frame_ticker.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/support/harness/test_helpers.h"
@@ -17,6 +18,9 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace qor::ui {
 namespace {
@@ -341,6 +345,126 @@ TEST_F(PaintedListTest, AListGoneMidScrollLeavesTheTicker) {
   EXPECT_EQ(FrameTicker::instance().clientCount(), 0);
   clock.advance(std::chrono::milliseconds(100));
   EXPECT_EQ(clock.pendingTimers(), 0);
+}
+
+TEST_F(PaintedListTest, ALeavingRowFadesAndCollapsesOnTheClockAndTakesNoInput) {
+  fill(20);
+  show();
+  QSignalSpy activated(&list, &PaintedList::activated);
+  list.setCurrentIndex(3);
+  QMouseEvent move(QEvent::MouseMove, QPointF(centreOf(3)), QPointF(list.viewport()->mapToGlobal(centreOf(3))),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list.viewport(), &move);
+  ASSERT_EQ(list.hoveredIndex(), 3);
+  int gone = 0;
+  model.leave(QStringLiteral("k3"), [&] { ++gone; });
+
+  // From the call on it takes no input: no selection, hover, press or key stop.
+  EXPECT_TRUE(list.isLeaving(3));
+  EXPECT_EQ(list.currentIndex(), -1);
+  EXPECT_EQ(list.hoveredIndex(), -1);
+  EXPECT_EQ(list.indexAt(centreOf(3)), -1);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOf(3));
+  EXPECT_EQ(list.currentIndex(), -1);
+  list.setCurrentIndex(2);
+  key(Qt::Key_Down);
+  EXPECT_EQ(list.currentIndex(), 4);
+  key(Qt::Key_Return);
+  ASSERT_EQ(activated.size(), 1);
+  EXPECT_EQ(activated[0][0].toInt(), 4);
+  // It waits for the end of the frame.
+  EXPECT_EQ(model.presence(3), 1.0);
+  EXPECT_EQ(list.rowRect(3).height(), 30);
+
+  clock.advance(std::chrono::milliseconds(0));
+  clock.advance(std::chrono::milliseconds(128));
+  const double shown = model.presence(3);
+  EXPECT_NEAR(shown, 1 - CubicBezier::emphasizedAccelerate()(128.0 / 250.0), 1e-9);
+  ASSERT_GT(shown, 0);
+  ASSERT_LT(shown, 1);
+  const int folded = list.rowRect(3).height();
+  EXPECT_EQ(folded, int(std::ceil(30 * shown)));
+  EXPECT_EQ(list.rowRect(4).top(), 90 + folded);  // the rows under it move up with it
+  frame = list.viewport()->grab().toImage();
+  const QColor drawn = frame.pixelColor(5, 91);
+  const QColor ink = ProbeRow::colorFor(3);
+  EXPECT_NEAR(drawn.red(), 255 + (ink.red() - 255) * shown, 2) << "painted at its opacity";
+  EXPECT_EQ(gone, 0);
+
+  clock.advance(std::chrono::milliseconds(200));
+  EXPECT_EQ(gone, 1);
+  EXPECT_EQ(model.presence(3), 0.0);
+  EXPECT_EQ(list.rowRect(3).height(), 0);
+  EXPECT_EQ(list.rowRect(4).top(), 90);
+  EXPECT_EQ(FrameTicker::instance().clientCount(), 0);
+  // Rebuilt with the key still there it stays folded and is not called again.
+  fill(20);
+  list.viewport()->grab();
+  EXPECT_EQ(list.rowRect(3).height(), 0);
+  clock.advance(std::chrono::milliseconds(500));
+  EXPECT_EQ(gone, 1);
+  // Once its owner dropped it, the key is an ordinary row again.
+  fill(2);
+  fill(20);
+  list.viewport()->grab();
+  EXPECT_FALSE(list.isLeaving(3));
+  EXPECT_EQ(list.rowRect(3).height(), 30);
+}
+
+TEST_F(PaintedListTest, ALeaveCallsBackOnceHoweverItEnds) {
+  struct Case {
+    const char* name;
+    bool reduced;
+    std::function<void()> meanwhile;  // between the call and the end of the frame
+    int callsAfterTheFrame;                           // on the turn after the frame
+  };
+  const std::vector<Case> cases{
+      {"motion reduced: folded at the end of the frame", true, [] {}, 1},
+      {"the key is dropped before it folded", false, [this] { fill(2); }, 1},
+      {"the row is replaced by one with the same key", false,
+       [this] { model.replace(3, std::make_unique<ProbeRow>(3, 30)); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setPlatformReduceMotionForTesting(std::optional<bool>(c.reduced));
+    fill(20);
+    show();
+    int gone = 0;
+    model.leave(QStringLiteral("k3"), [&] { ++gone; });
+    model.leave(QStringLiteral("k3"), [&] { gone += 100; });  // already leaving: kept as it was
+    c.meanwhile();
+    clock.advance(std::chrono::milliseconds(0));
+    clock.advance(std::chrono::milliseconds(0));
+    EXPECT_EQ(gone, c.callsAfterTheFrame);
+    clock.advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(gone, 1);
+    fill(2);  // the owner drops it
+    clock.advance(std::chrono::milliseconds(0));
+  }
+  setPlatformReduceMotionForTesting(std::nullopt);
+
+  // A key no row has: nothing folds, and the owner hears so on the next turn.
+  int missing = 0;
+  model.leave(QStringLiteral("k77"), [&] { ++missing; });
+  EXPECT_EQ(missing, 0);
+  clock.advance(std::chrono::milliseconds(0));
+  EXPECT_EQ(missing, 1);
+
+  // A model gone mid-leave never calls back and leaves the ticker.
+  int late = 0;
+  {
+    ListModel brief;
+    std::vector<ListModel::RowPtr> rows;
+    rows.push_back(std::make_unique<ProbeRow>(0, 30));
+    brief.setRows(std::move(rows));
+    brief.leave(QStringLiteral("k0"), [&] { ++late; });
+    clock.advance(std::chrono::milliseconds(0));
+    clock.advance(std::chrono::milliseconds(32));
+    EXPECT_EQ(FrameTicker::instance().clientCount(), 1);
+  }
+  EXPECT_EQ(FrameTicker::instance().clientCount(), 0);
+  clock.advance(std::chrono::milliseconds(1000));
+  EXPECT_EQ(late, 0);
 }
 
 TEST(SmoothScrollStep, ApproachesAndLandsOnTheTarget) {
