@@ -365,7 +365,12 @@ QWidget* MailDetailPane::content() {
     note.body = QStringLiteral("The offer stays in History.");
     auto* quiet = new QorQuietNote(note);
     quiet->setObjectName(QStringLiteral("mail-ended-note"));
-    column->addWidget(new MailFoldAway(endedNote_.has_value(), card, quiet));
+    auto* fold = new MailFoldAway(foldBuilt_, card, quiet);
+    column->addWidget(fold);
+    if (endedNote_.has_value() != foldBuilt_) {
+      foldBuilt_ = endedNote_.has_value();
+      fold->setFolded(foldBuilt_);
+    }
   }
   const std::optional<QString> kind = m.factsKind();
   const bool cardShowsText = kind == u"staff_note" || kind == u"league_post" || kind == u"forward";
@@ -559,7 +564,8 @@ void MailDetailPane::afterAction(const MailItem& before, const MailItem& after, 
     }
     endedNote_ = QStringLiteral("You declined the offer · ") + club + QStringLiteral(" are told");
   }
-  build();
+  // The action's own end builds the pane once more, and that build folds the
+  // card: a build here would be replaced mid-fold.
 }
 
 QCoro::Task<> MailDetailPane::labels() {

@@ -84,6 +84,9 @@ class MailDetailPane : public QWidget {
   QSet<int> busy_;
   bool actionBusy_ = false;
   std::optional<QString> endedNote_;
+  // Whether the body card was last built folded: a rebuild that folds it
+  // starts from the card, so the fold plays.
+  bool foldBuilt_ = false;
   QVBoxLayout* layout_ = nullptr;
   QPointer<QWidget> body_;
   QPointer<QMenu> menu_;

@@ -291,6 +291,39 @@ TEST_F(MailActionRunTest, TheFoldSwapsCardAndNoteWithAFadeAndAChangeOfHeight) {
   setPlatformReduceMotionForTesting(std::nullopt);
 }
 
+// Declining an offer folds its card into the ended note in the pane with the
+// fold's motion, though the pane builds its content again for the answer.
+TEST_F(MailActionRunTest, DecliningFoldsTheCardAwayInThePane) {
+  MailScreen* screen = nullptr;
+  QString caseKey;
+  MailActionRunner::parts().renewalRespond = [&](QWidget*, QString, QString) -> QCoro::Task<bool> {
+    // The server's answer: the offer is declined.
+    QJsonArray rows = backend.table(QStringLiteral("mail_items"));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QJsonObject row = rows[i].toObject();
+      if (row.value("case_key").toString() != caseKey) continue;
+      QJsonObject facts = row.value("facts").toObject();
+      facts.insert("status", "declined");
+      row.insert("facts", facts);
+      rows[i] = row;
+    }
+    backend.setTable(QStringLiteral("mail_items"), rows);
+    co_return true;
+  };
+  MailDetailPane* pane = openCard(screen, "renewal");
+  ASSERT_NE(pane, nullptr);
+  caseKey = pane->mail()->caseKey;
+  click("mail-action-decline");
+  ASSERT_TRUE(waitFor([&] { return pane->endedNote().has_value(); }));
+  auto* fold = pane->findChild<MailFoldAway*>();
+  ASSERT_NE(fold, nullptr);
+  EXPECT_TRUE(fold->folded());
+  EXPECT_TRUE(fold->isSwitching()) << "the card folds away rather than vanishing";
+  clock.advance(300ms);
+  EXPECT_FALSE(fold->isSwitching());
+  EXPECT_TRUE(fold->findChild<QWidget*>(QStringLiteral("mail-ended-note"))->isVisible());
+}
+
 TEST_F(MailActionRunTest, ChangeSweepsRunOneAfterAnotherOnTheStandardCurve) {
   auto* first = new MailChangeSweep(new QLabel("3 seasons"), 0);
   auto* third = new MailChangeSweep(new QLabel("1,250 credits"), 2);
