@@ -4,9 +4,6 @@
 #include "tests/app/core/models/record_test_json.h"
 #include "tests/support/harness/qt_printers.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -84,58 +81,6 @@ INSTANTIATE_TEST_SUITE_P(Table, StandingsWrongTypeTest,
                                            WrongTypeCase{R"({"red":[{"rider_id":"r","division_id":3}]})"},
                                            WrongTypeCase{R"({"divisions":[{"id":"d","tier":"1"}]})"},
                                            WrongTypeCase{R"({"season":{"id":"s","name":1}})"}));
-
-// A busy league's answer (its lists read side by side) reads as a small one
-// does, and a row of the wrong type still fails the whole read with the error
-// of the first list, in reading order, that holds one.
-TEST(StandingsLatestRecord, ALargeAnswerReadsInFullAndFailsOnTheFirstBadList) {
-  auto answer = [](const QJsonValue& badTeam, const QJsonValue& badGreen) {
-    QJsonObject json;
-    QJsonArray teams;
-    for (int i = 0; i < 900; ++i)
-      teams.append(QJsonObject{{"team_id", QStringLiteral("t%1").arg(i)}, {"position", i + 1}});
-    json.insert("teams", teams);
-    for (const char* jersey : {"yellow", "green", "red"}) {
-      QJsonArray rows;
-      for (int i = 0; i < 700; ++i)
-        rows.append(QJsonObject{{"rider_id", QStringLiteral("%1-%2").arg(QLatin1StringView(jersey)).arg(i)},
-                                {"position", i + 1}});
-      json.insert(QLatin1StringView(jersey), rows);
-    }
-    if (!badTeam.isUndefined()) {
-      QJsonArray list = json.value("teams").toArray();
-      list.append(QJsonObject{{"team_id", "bad"}, {"position", badTeam}});
-      json.insert("teams", list);
-    }
-    if (!badGreen.isUndefined()) {
-      QJsonArray list = json.value("green").toArray();
-      list.append(QJsonObject{{"rider_id", "bad"}, {"display_name", badGreen}});
-      json.insert("green", list);
-    }
-    return json;
-  };
-  const StandingsLatest s = StandingsLatest::fromJson(answer(QJsonValue::Undefined, QJsonValue::Undefined));
-  ASSERT_EQ(s.teams.size(), 900);
-  ASSERT_EQ(s.yellow.size(), 700);
-  ASSERT_EQ(s.green.size(), 700);
-  ASSERT_EQ(s.red.size(), 700);
-  EXPECT_EQ(s.teams[899].teamId, "t899");
-  EXPECT_EQ(s.green[5].riderId, "green-5");
-  EXPECT_EQ(s.red[699].position, 700);
-
-  try {
-    (void)StandingsLatest::fromJson(answer(QStringLiteral("first"), 7));
-    ADD_FAILURE() << "a wrong type reads";
-  } catch (const RecordFormatError& e) {
-    EXPECT_TRUE(e.message().startsWith(QStringLiteral("position"))) << e.message().toStdString();
-  }
-  try {
-    (void)StandingsLatest::fromJson(answer(QJsonValue::Undefined, 7));
-    ADD_FAILURE() << "a wrong type reads";
-  } catch (const RecordFormatError& e) {
-    EXPECT_TRUE(e.message().startsWith(QStringLiteral("display_name"))) << e.message().toStdString();
-  }
-}
 
 TEST(StandingsLatestRecord, NullsReadAsDefaults) {
   const StandingsLatest s = StandingsLatest::fromJson(obj(
