@@ -12,14 +12,6 @@
 
 namespace qor {
 
-namespace {
-
-#if QOR_HAS_FONTCONFIG
-QString xmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
-#endif
-
-}  // namespace
-
 bool preferBundledFaces(const QStringList& families) {
 #if QOR_HAS_FONTCONFIG
   if (families.isEmpty()) return false;
@@ -33,7 +25,7 @@ bool preferBundledFaces(const QStringList& families) {
   QString rules = QStringLiteral("<fontconfig><selectfont><rejectfont>");
   for (const QString& family : families)
     rules += QStringLiteral("<pattern><patelt name=\"family\"><string>%1</string></patelt></pattern>")
-                 .arg(xmlEscaped(family));
+                 .arg(family.toHtmlEscaped());
   rules += QStringLiteral("</rejectfont></selectfont></fontconfig>");
   FcConfig* config = FcConfigGetCurrent();
   if (!config) return false;

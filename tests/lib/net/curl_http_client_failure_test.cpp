@@ -231,17 +231,23 @@ class FullListenQueue {
   quint16 port_ = 0;
 };
 
-TEST(CurlHttpClientConnectTimeout, ConnectThatTakesTooLongIsASocketError) {
-  FullListenQueue queue;
-  CurlClientOptions options;
-  options.connectTimeout = std::chrono::milliseconds(200);
-  CurlHttpClient client(options);
+// A connect to the full queue ends in the connect timeout, well before the
+// operating system would give up.
+void expectConnectTimeout(CurlHttpClient& client, const FullListenQueue& queue) {
   QElapsedTimer elapsed;
   elapsed.start();
   auto error =
       errorOf(client.send(HttpRequest::plain("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(queue.port())))));
   expectSocketError(error, SocketError::Reason::ConnectTimeout);
   EXPECT_LT(elapsed.elapsed(), 2000);
+}
+
+TEST(CurlHttpClientConnectTimeout, ConnectThatTakesTooLongIsASocketError) {
+  FullListenQueue queue;
+  CurlClientOptions options;
+  options.connectTimeout = std::chrono::milliseconds(200);
+  CurlHttpClient client(options);
+  expectConnectTimeout(client, queue);
 }
 
 // The pool's timer outlives a finished request and serves the next one's
@@ -254,12 +260,7 @@ TEST(CurlHttpClientConnectTimeout, AConnectAfterAnAnsweredRequestStillTimesOut) 
   options.connectTimeout = std::chrono::milliseconds(300);
   CurlHttpClient client(options);
   EXPECT_FALSE(errorOf(fetch(&client, HttpRequest::plain("GET", peer.url("/first")))));
-  QElapsedTimer elapsed;
-  elapsed.start();
-  auto error =
-      errorOf(client.send(HttpRequest::plain("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(queue.port())))));
-  expectSocketError(error, SocketError::Reason::ConnectTimeout);
-  EXPECT_LT(elapsed.elapsed(), 2000);
+  expectConnectTimeout(client, queue);
 }
 #endif
 

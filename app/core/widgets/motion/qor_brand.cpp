@@ -43,20 +43,25 @@ QHash<int, QFuture<QImage>>& logoReads() {
   return reads;
 }
 
+// Entrances paint the logo every frame: the last sizes read, by pixel size.
+QHash<int, QImage>& logoCache() {
+  static QHash<int, QImage> cache;
+  return cache;
+}
+
 }  // namespace
 
 void QorBrand::prepareLogo(int size, qreal devicePixelRatio) {
   if (size <= 0) return;
   const int px = int(std::lround(size * devicePixelRatio));
-  if (logoReads().contains(px)) return;
+  if (logoCache().contains(px) || logoReads().contains(px)) return;
   logoReads().insert(px, QtConcurrent::run(readLogo, resourcePath(QString::fromLatin1(kLogoAsset)), px));
 }
 
 QImage QorBrand::logo(int size, qreal devicePixelRatio) {
   if (size <= 0) return {};
   const int px = int(std::lround(size * devicePixelRatio));
-  // Entrances paint the logo every frame: keep the last sizes read.
-  static QHash<int, QImage> cache;
+  QHash<int, QImage>& cache = logoCache();
   QImage image = cache.value(px);
   if (image.isNull()) {
     const QFuture<QImage> ahead = logoReads().take(px);
