@@ -131,19 +131,16 @@ void ShellNavBadge::paintEvent(QPaintEvent*) {
 ShellLogoMark::ShellLogoMark(int size, QWidget* parent) : QWidget(parent) {
   setFixedSize(size, size);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The shell's first frame shows the mark: read the logo meanwhile.
+  QorBrand::prepareLogo(size, devicePixelRatioF());
 }
 
 void ShellLogoMark::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor c = QorColors::jerseyYellow();
-  QImage logo = QorBrand::logo(width(), devicePixelRatioF());
+  const QImage logo = QorBrand::tintedLogo(width(), devicePixelRatioF(), c);
   if (!logo.isNull()) {
-    logo = logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter tint(&logo);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(logo.rect(), c);
-    tint.end();
     p.drawImage(QRectF(rect()), logo);
     return;
   }
