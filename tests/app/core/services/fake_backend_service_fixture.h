@@ -3,6 +3,7 @@
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/moment_trigger.h"
 #include "app/core/navigation/app_mode.h"
+#include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/supabase_service.h"
 #include "lib/base/prefs.h"
@@ -38,6 +39,9 @@ class FakeBackendServiceTest : public VirtualTimeTest {
     // each user's own, starts from its default as after a fresh install.
     AppModeService::instance().resetUserForTesting();
     AppModeService::instance().mode().setValue(AppMode::manager);
+    // The sections opened in one test are kept by the device's disclosure
+    // memory: the next test's sections start from their own defaults.
+    DisclosureMemory::instance().resetForTesting();
     ASSERT_TRUE(backend.listen());
     SupabaseService::Options options;
     options.projectUrl = backend.url();

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace qor {
 namespace {
 
@@ -29,15 +32,24 @@ TEST(QorFontsTest, TheShippedFontsAndTheirLicencesAreInTheResources) {
 
 // Where the system has Inter installed too (all of its weights and italics),
 // text must still come from the shipped faces: the system's copies are refused.
-TEST(QorFontsTest, OnlyTheShippedFacesOfTheShippedFamiliesAreOffered) {
+// Qt reads the font database once a process, so the check runs in a process
+// of its own that registers the faces before any text, as the app's start
+// does, whatever the tests before it in this program have drawn.
+[[noreturn]] void exitWithTheFacesOffered() {
   registerBundledFonts();
   const QStringList styles = QFontDatabase::styles(QStringLiteral("Inter"));
-  ASSERT_FALSE(styles.isEmpty());
-  for (const QString& style : styles) {
-    EXPECT_TRUE(QStringList({"Regular", "Medium", "Semi Bold", "SemiBold", "Bold", "Extra Bold", "ExtraBold"})
-                    .contains(style))
-        << style.toStdString() << " is not a shipped face";
-  }
+  const QStringList shipped{"Regular", "Medium", "Semi Bold", "SemiBold", "Bold", "Extra Bold", "ExtraBold"};
+  QStringList foreign;
+  for (const QString& style : styles)
+    if (!shipped.contains(style)) foreign << style;
+  std::fprintf(stderr, "Inter's styles: %s; not shipped: %s\n", qPrintable(styles.join(u", ")),
+               qPrintable(foreign.join(u", ")));
+  std::_Exit(!styles.isEmpty() && foreign.isEmpty() ? 0 : 1);
+}
+
+TEST(QorFontsTest, OnlyTheShippedFacesOfTheShippedFamiliesAreOffered) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exitWithTheFacesOffered(), testing::ExitedWithCode(0), "");
 }
 
 TEST(QorFontsTest, TextIsSetInInterAtEachWeight) {

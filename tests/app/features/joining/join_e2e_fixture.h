@@ -5,6 +5,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
 #include "app/core/zwift/zwift_id_api.h"
+#include "app/core/zwift/zwift_id_dialog.h"
 #include "app/core/zwift/zwift_install.h"
 #include "app/features/joining/screens/join_screen.h"
 #include "lib/routing/router.h"
@@ -52,6 +53,8 @@ class JoinE2eTest : public FakeBackendServiceTest {
     setAnnouncementRecorderForTesting({});
     MomentLedger::setInstanceForTesting(nullptr);
     ZwiftIdApi::instance().resetForTesting();
+    // The joining feature's install sets the app-wide Zwift ID dialog.
+    zwiftIdDialog() = {};
     FeatureRegistry::instance().clear();
     FakeBackendServiceTest::TearDown();
   }

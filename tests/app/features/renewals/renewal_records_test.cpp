@@ -8,6 +8,8 @@
 #include "lib/base/log.h"
 #include "tests/app/features/renewals/renewals_fixture.h"
 
+#include <QScopeGuard>
+
 namespace qor {
 namespace {
 
@@ -143,6 +145,7 @@ TEST_F(RenewalServiceTest, AMissingZwiftIdIsAskedForAndTheSameAnswerSentAgain) {
   });
   backend.setRpcResult("fn_claim_my_zwift_id", QJsonObject{{"result", "claimed"}});
   zwiftIdDialog() = &pickZwiftId;
+  const auto unset = qScopeGuard([] { zwiftIdDialog() = nullptr; });
   auto* page = place(new QWidget);
   SupabaseRenewalService service;
   RenewalActions actions(service);
@@ -151,7 +154,6 @@ TEST_F(RenewalServiceTest, AMissingZwiftIdIsAskedForAndTheSameAnswerSentAgain) {
   std::function<void()> onSigned = [&] { signedHere = true; };
   startDetached(store(actions.respond(page, "accept", "o-1", onSigned), &took));
   ASSERT_TRUE(waitFor([&] { return took.has_value(); }));
-  zwiftIdDialog() = nullptr;
   EXPECT_EQ(took, true);
   EXPECT_TRUE(signedHere);
   EXPECT_EQ(answers, 2);
