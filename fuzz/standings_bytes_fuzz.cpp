@@ -117,8 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QOR_FUZZ_CHECK(outcomeOf([&] { return StandingsLatest::fromJsonBytes(bytes); }) == document);
   if (const auto direct = StandingsLatest::fromJsonBytesDirect(bytes)) QOR_FUZZ_CHECK(direct == document.records);
 
+  // A document is an object or a list (a lone scalar is no document).
   JsonPullReader r(bytes);
-  const std::optional<QJsonValue> pulled = readAll(r);
+  const Kind top = r.peek();
+  const std::optional<QJsonValue> pulled = top == Kind::object || top == Kind::array ? readAll(r) : std::nullopt;
   if (pulled && r.atEnd() && !r.failed()) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
