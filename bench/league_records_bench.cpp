@@ -1,10 +1,14 @@
 // Reading a standings answer of about 1 MB ("fn_standings_latest") into the
 // league records, next to a bare QJsonDocument parse of the same bytes. The
-// records should cost at most as much again as the parse itself: compare
-// BM_ParseIntoRecords with BM_BareParse (BM_RecordsFromDocument is the read
-// alone, from an already parsed document). BM_RecordsOverBareParse gives the
-// comparison in one run: rounds that time each in turn, and the median ratio
-// with the middle half of the rounds (ratio_p25, ratio_p75).
+// app reads the answer straight from its bytes (StandingsLatest::fromJsonBytes);
+// that should cost at most 1.3 times the bare parse. BM_RecordsOverBareParse
+// gives the comparison in one run: rounds that time each in turn, and the
+// median ratio with the middle half of the rounds (ratio_p25, ratio_p75).
+// BM_DocumentRecordsOverBareParse does the same for the document path
+// (QJsonDocument, then fromJson), which answers the straight read cannot
+// take fall back to; BM_ParseIntoRecords, BM_RecordsFromBytes and
+// BM_BareParse time each alone (BM_RecordsFromDocument is fromJson alone,
+// from an already parsed document).
 #include "app/core/models/standings_latest.h"
 
 #include <QJsonArray>
@@ -112,7 +116,21 @@ void BM_RecordsFromDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordsFromDocument)->Unit(benchmark::kMillisecond);
 
-void BM_RecordsOverBareParse(benchmark::State& state) {
+void BM_RecordsFromBytes(benchmark::State& state) {
+  const QByteArray& bytes = answerBytes();
+  if (!qor::StandingsLatest::fromJsonBytesDirect(bytes)) state.SkipWithError("the straight read gave up");
+  for (auto _ : state) {
+    qor::StandingsLatest records = qor::StandingsLatest::fromJsonBytes(bytes);
+    benchmark::DoNotOptimize(records);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_RecordsFromBytes)->Unit(benchmark::kMillisecond);
+
+// Rounds of `read` and of the bare parse in turn; the counters are the
+// median ratio of their times and the middle half of the rounds.
+template <class Read>
+void overBareParse(benchmark::State& state, Read read) {
   constexpr int kPerRound = 5;
   constexpr int kRounds = 25;
   const QByteArray& bytes = answerBytes();
@@ -123,8 +141,7 @@ void BM_RecordsOverBareParse(benchmark::State& state) {
     for (int r = 0; r < kRounds; ++r) {
       const auto t0 = Clock::now();
       for (int i = 0; i < kPerRound; ++i) {
-        const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-        qor::StandingsLatest records = qor::StandingsLatest::fromJson(doc.object());
+        qor::StandingsLatest records = read(bytes);
         benchmark::DoNotOptimize(records);
       }
       const auto t1 = Clock::now();
@@ -144,6 +161,21 @@ void BM_RecordsOverBareParse(benchmark::State& state) {
   state.counters["ratio_p25"] = at(0.25);
   state.counters["ratio_p75"] = at(0.75);
 }
+
+// The app's path: the records straight from the bytes.
+void BM_RecordsOverBareParse(benchmark::State& state) {
+  if (!qor::StandingsLatest::fromJsonBytesDirect(answerBytes())) state.SkipWithError("the straight read gave up");
+  overBareParse(state, [](const QByteArray& bytes) { return qor::StandingsLatest::fromJsonBytes(bytes); });
+}
 BENCHMARK(BM_RecordsOverBareParse)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The document path.
+void BM_DocumentRecordsOverBareParse(benchmark::State& state) {
+  overBareParse(state, [](const QByteArray& bytes) {
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    return qor::StandingsLatest::fromJson(doc.object());
+  });
+}
+BENCHMARK(BM_DocumentRecordsOverBareParse)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -230,11 +230,32 @@ def error_bodies(demo):
     c.add('jwt', b'{"code":"PGRST301","message":"JWT expired"}')
 
 
+def standings_bytes(demo):
+    c = Corpus('standings_bytes')
+    season = {'season_id': 's1', 'name': 'Spring', 'status': 'active', 'phase': 'in_play',
+              'start_date': '2026-01-05T18:00:00+00:00', 'next_stage_at': '2026-03-01T19:00:00Z'}
+    team = {'team_id': 't1', 'team_name': 'Alpha', 'total_points': 120, 'position': 1, 'division_id': 'd1'}
+    rider = {'rider_id': 'r1', 'display_name': 'Zo\u00eb \U0001F6B4', 'avatar_url': None, 'jersey': 'yellow',
+             'total_value': 333.3333333333333, 'position': 1, 'complete': False, 'division_id': 'd1'}
+    answer = {'season': season, 'divisions': [{'id': 'd1', 'name': 'Pro', 'tier': 1}], 'my_division_id': 'd1',
+              'division_id': 'd1', 'teams': [team, {'team_name': 'no id'}], 'yellow': [rider], 'green': [rider],
+              'red': [], 'team_count': 2, 'rider_count': 1}
+    c.add('answer', compact(answer))
+    c.add('answer-ascii', json.dumps(answer, separators=(',', ':'), ensure_ascii=True))
+    c.add('answer-spaced', json.dumps(answer, indent=2))
+    c.add('escapes', b'{"teams":[{"team_id":"t\\"1","team_name":"\\ud83d\\ude00\\u00e9\\n\\/"}],'
+                     b'"division_id":"\\udc00"}')
+    c.add('numbers', b'{"team_count":-0,"rider_count":1.5e1,"teams":[{"team_id":"t","total_points":999999999999999999,'
+                     b'"position":-2147483649.5}],"yellow":[{"rider_id":"r","total_value":-0.0}]}')
+    c.add('repeated', b'{"teams":[{"team_id":"a","team_id":"b"}],"x":1,"x":2}')
+    c.add('wrong-type', b'{"teams":[{"team_id":"t","position":"1"}],"season":{"season_id":"s","name":3}}')
+
+
 def main():
     with open(DEMO, encoding='utf-8') as f:
         demo = json.load(f)
     for make in (deep_links, realtime_frames, auth_answers, league_rows, kit_identity, prefs_file, instance_socket,
-                 error_bodies):
+                 error_bodies, standings_bytes):
         make(demo)
     return 0
 

@@ -39,6 +39,9 @@ class BackendClient : public QObject {
   QCoro::Task<QJsonValue> rpc(QString function, QJsonObject args = {}) const {
     return rest_->rpc(std::move(function), std::move(args));
   }
+  QCoro::Task<QByteArray> rpcBytes(QString function, QJsonObject args = {}) const {
+    return rest_->rpcBytes(std::move(function), std::move(args));
+  }
   const StorageClient& storage() const { return *storage_; }
   const FunctionsClient& functions() const { return *functions_; }
   RealtimeClient& realtime() { return *realtime_; }

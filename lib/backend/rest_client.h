@@ -25,11 +25,15 @@ class RestClient {
   // The answer is any JSON value (object, array, scalar or null; null for an
   // empty body); error answers throw RestError.
   QCoro::Task<QJsonValue> rpc(QString function, QJsonObject args = {}) const;
+  // The same call, its answer's body as it came, for a caller that reads
+  // a large answer straight from its bytes; error answers throw RestError.
+  QCoro::Task<QByteArray> rpcBytes(QString function, QJsonObject args = {}) const;
 
   const QUrl& url() const { return restUrl_; }
 
  private:
   static QCoro::Task<QJsonValue> callRpc(net::HttpClient* http, QUrl restUrl, QString function, QJsonObject args);
+  static QCoro::Task<QByteArray> callRpcBytes(net::HttpClient* http, QUrl restUrl, QString function, QJsonObject args);
 
   net::HttpClient* http_;
   QUrl restUrl_;

@@ -55,6 +55,16 @@ std::optional<T> narrowChecked(qint64 value, OutOfRange rule) {
 // parser kept it as an integer (9007199254740993 is no double); else none.
 std::optional<qint64> jsonExactInteger(const QJsonValue& value);
 
+// The whole number of a JSON number given as its double and, when its text
+// was an integer literal kept exactly, that integer (a number read straight
+// from the bytes: JsonNumber of json_pull_reader.h): exact integers as they
+// were written, every other number truncated in double; then checked into T.
+template <std::signed_integral T = qint64>
+std::optional<T> wholeNumber(double value, std::optional<qint64> exact, OutOfRange rule) {
+  if (exact && std::abs(value) >= 9007199254740992.0) return narrowChecked<T>(*exact, rule);
+  return truncateChecked<T>(value, rule);
+}
+
 // The whole number of a JSON number: exact integers as they were written,
 // every other number truncated in double; then checked into T. A value that is
 // no JSON number (a text, a boolean, null, absent) gives none.
@@ -65,8 +75,7 @@ std::optional<T> jsonInteger(const QJsonValue& value, OutOfRange rule) {
   // Below 2^53 every integer is exact in double: no need to ask for the
   // integer form (the common case, thousands of times in one answer).
   if (std::abs(d) < 9007199254740992.0) return truncateChecked<T>(d, rule);
-  if (const auto exact = jsonExactInteger(value)) return narrowChecked<T>(*exact, rule);
-  return truncateChecked<T>(d, rule);
+  return wholeNumber<T>(d, jsonExactInteger(value), rule);
 }
 
 // As jsonInteger, for fields whose value must be an integer: a number with a

@@ -71,9 +71,10 @@ QCoro::Task<StandingsLatest> SupabaseLeagueDataService::standingsLatest(std::opt
   QJsonObject params;
   if (seasonId) params.insert(QStringLiteral("p_season"), *seasonId);
   if (divisionId) params.insert(QStringLiteral("p_division"), *divisionId);
-  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_standings_latest"), params);
-  if (!answer.isObject()) co_return StandingsLatest::empty();
-  co_return StandingsLatest::fromJson(answer.toObject());
+  // The largest answer the app reads (about 1 MB in a busy league): read
+  // straight from its bytes rather than through a document.
+  const QByteArray answer = co_await SupabaseService::client().rpcBytes(QStringLiteral("fn_standings_latest"), params);
+  co_return StandingsLatest::fromJsonBytes(answer);
 }
 
 QCoro::Task<HomeSummary> SupabaseLeagueDataService::homeSummary() {

@@ -5,6 +5,8 @@
 #include "app/core/models/season_division.h"
 #include "app/core/models/team_standing_row.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -31,6 +33,16 @@ struct StandingsLatest {
   // identifying text are skipped. Throws RecordFormatError for a field of
   // the wrong JSON type.
   static StandingsLatest fromJson(const QJsonObject& json);
+  // The answer as its body's bytes come: what fromJson gives for the JSON
+  // object they hold (blanks around it ignored), errors included; empty()
+  // when they hold no object (nothing, another value, no JSON at all). An
+  // answer as the backend writes it is read straight from the bytes, which
+  // costs a fraction of a document; anything else (a field of the wrong type,
+  // a repeated key, a text the straight read cannot promise to read as the
+  // document parser does) is read through the document and fromJson.
+  static StandingsLatest fromJsonBytes(const QByteArray& bytes);
+  // The straight read alone: none where it gives up.
+  static std::optional<StandingsLatest> fromJsonBytesDirect(QByteArrayView bytes);
   // No season, empty lists, no division ids, both counts 0.
   static StandingsLatest empty() { return {}; }
 

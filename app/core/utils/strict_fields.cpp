@@ -60,6 +60,10 @@ qint64 truncatedInteger(const QJsonValue& number) {
   return jsonInteger(number, OutOfRange::saturate).value_or(0);
 }
 
+qint64 truncatedInteger(const JsonNumber& number) {
+  return wholeNumber(number.value, number.integer, OutOfRange::saturate).value_or(0);
+}
+
 int saturatedInt(qint64 value) {
   return *narrowChecked<int>(value, OutOfRange::saturate);
 }

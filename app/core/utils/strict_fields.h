@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/base/json_pull_reader.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -56,6 +58,8 @@ QJsonArray list(const QJsonObject& row, QStringView key);
 
 // A number value truncated toward zero into an integer; saturates.
 qint64 truncatedInteger(const QJsonValue& number);
+// The same for a number read straight from an answer's bytes.
+qint64 truncatedInteger(const JsonNumber& number);
 int saturatedInt(qint64 value);
 
 }  // namespace qor::strict

@@ -143,10 +143,11 @@ class RestErrors : public RestResultTest, public ::testing::WithParamInterface<E
 TEST_P(RestErrors, NonSuccessAnswersBecomeRestErrors) {
   const ErrorCase& c = GetParam();
   // Tables and procedures read errors the same way.
-  http.enqueue(test::ScriptedReply::text(c.status, c.body, {{"Content-Type", "application/json"}}));
-  http.enqueue(test::ScriptedReply::text(c.status, c.body, {{"Content-Type", "application/json"}}));
+  for (int i = 0; i < 3; ++i)
+    http.enqueue(test::ScriptedReply::text(c.status, c.body, {{"Content-Type", "application/json"}}));
   std::optional<RestError> errors[] = {failure<RestError>(rest.from("t").select().execute()),
-                                       failure<RestError>(rest.rpc("fn_x"))};
+                                       failure<RestError>(rest.rpc("fn_x")),
+                                       failure<RestError>(rest.rpcBytes("fn_x"))};
   for (const auto& e : errors) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->message(), c.message);
@@ -230,6 +231,18 @@ TEST_F(RestResultTest, ProceduresAnswerAnyJsonValue) {
     http.enqueue(test::ScriptedReply::text(body.isEmpty() ? 204 : 200, body, {{"Content-Type", "application/json"}}));
     EXPECT_EQ(test::run(rest.rpc("fn_x")), expected) << body.toStdString();
   }
+}
+
+TEST_F(RestResultTest, ProcedureBytesAreTheBodyAsItCame) {
+  for (const QByteArray body : {QByteArray(R"( {"a":1} )"), QByteArray("not json"), QByteArray()}) {
+    http.enqueue(test::ScriptedReply::text(body.isEmpty() ? 204 : 200, body, {{"Content-Type", "application/json"}}));
+    EXPECT_EQ(test::run(rest.rpcBytes("fn_standings_latest", {{"p_division", "d1"}})), body);
+    EXPECT_EQ(sent().method, "POST");
+    EXPECT_EQ(path(), "/rest/v1/rpc/fn_standings_latest");
+    EXPECT_EQ(sent().body, R"({"p_division":"d1"})");
+    EXPECT_EQ(header("Content-Profile"), "public");
+  }
+  EXPECT_THROW(test::run(rest.rpcBytes("..")), std::invalid_argument);
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ TEST_F(LeagueDataServiceTest, StandingsAnswerThatIsNoObjectIsTheEmptyStandings) 
   replies.clear();
   reply("fn_standings_latest", QJsonValue());
   EXPECT_EQ(await(service->standingsLatest()), StandingsLatest::empty());
+  replies.clear();
+  reply("fn_standings_latest", ScriptedReply::text(200, "upstream connect error", {{"Content-Type", "text/plain"}}));
+  EXPECT_EQ(await(service->standingsLatest()), StandingsLatest::empty());
 }
 
 TEST_F(LeagueDataServiceTest, StandingsWithAWronglyTypedFieldFailTheRead) {
@@ -99,6 +102,9 @@ TEST_F(LeagueDataServiceTest, StandingsWithAWronglyTypedFieldFailTheRead) {
 TEST_F(LeagueDataServiceTest, ABackendFailureReachesTheCaller) {
   reply("fn_standings_latest", refused());
   EXPECT_THROW(await(service->standingsLatest()), net::SocketError);
+  replies.clear();
+  reply("fn_standings_latest", ScriptedReply::json(500, obj(R"({"code":"XX000","message":"boom"})")));
+  EXPECT_THROW(await(service->standingsLatest()), backend::RestError);
   reply("teams", ScriptedReply::json(500, obj(R"({"code":"XX000","message":"boom"})")));
   EXPECT_THROW(await(service->teamSummaryFor(QStringLiteral("t1"))), backend::RestError);
 }
