@@ -9,6 +9,8 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "lib/base/json_pull_reader.h"
+#include "tests/app/core/models/standings_read_outcome.h"
+#include "tests/support/harness/pull_reader_values.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,60 +21,11 @@ namespace {
 
 using namespace qor;
 
-struct Outcome {
-  std::optional<StandingsLatest> records;
-  QString error;
-  bool operator==(const Outcome&) const = default;
-};
-
-template <class Read>
-Outcome outcomeOf(Read read) {
-  try {
-    return {read(), {}};
-  } catch (const RecordFormatError& e) {
-    return {std::nullopt, e.message()};
-  }
-}
+using test::Outcome;
+using test::outcomeOf;
+using test::readAll;
 
 using Kind = JsonPullReader::Kind;
-
-// Every value the reader gives, built as the document holds it.
-std::optional<QJsonValue> readAll(JsonPullReader& r) {
-  switch (r.peek()) {
-    case Kind::object: {
-      QJsonObject o;
-      r.beginObject();
-      QByteArrayView key;
-      while (r.nextKey(key)) {
-        const QString name = QString::fromUtf8(key);
-        if (auto v = readAll(r)) o.insert(name, *v);
-      }
-      return o;
-    }
-    case Kind::array: {
-      QJsonArray a;
-      r.beginArray();
-      while (r.nextElement())
-        if (auto v = readAll(r)) a.append(*v);
-      return a;
-    }
-    case Kind::text:
-      if (auto t = r.readText()) return QJsonValue(*t);
-      return std::nullopt;
-    case Kind::number:
-      if (auto n = r.readNumber()) return n->integer ? QJsonValue(*n->integer) : QJsonValue(n->value);
-      return std::nullopt;
-    case Kind::boolean:
-      if (auto b = r.readBoolean()) return QJsonValue(*b);
-      return std::nullopt;
-    case Kind::null:
-      if (r.readNull()) return QJsonValue(QJsonValue::Null);
-      return std::nullopt;
-    case Kind::none:
-      break;
-  }
-  return std::nullopt;
-}
 
 // Equal as the records see values: texts by their UTF-16 units, numbers by
 // value and, beyond 2^53, by their integer form too.

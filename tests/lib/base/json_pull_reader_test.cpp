@@ -1,4 +1,5 @@
 #include "lib/base/json_pull_reader.h"
+#include "tests/support/harness/pull_reader_values.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,46 +13,9 @@
 namespace qor {
 namespace {
 
-using Kind = JsonPullReader::Kind;
+using test::readAll;
 
-// Everything the reader gives, built into a value as the document would hold
-// it (integers as integers), so a text can be read both ways and compared.
-std::optional<QJsonValue> readAll(JsonPullReader& r) {
-  switch (r.peek()) {
-    case Kind::object: {
-      QJsonObject o;
-      r.beginObject();
-      QByteArrayView key;
-      while (r.nextKey(key)) {
-        const QString name = QString::fromUtf8(key);
-        if (auto v = readAll(r)) o.insert(name, *v);
-      }
-      return o;
-    }
-    case Kind::array: {
-      QJsonArray a;
-      r.beginArray();
-      while (r.nextElement())
-        if (auto v = readAll(r)) a.append(*v);
-      return a;
-    }
-    case Kind::text:
-      if (auto t = r.readText()) return QJsonValue(*t);
-      return std::nullopt;
-    case Kind::number:
-      if (auto n = r.readNumber()) return n->integer ? QJsonValue(*n->integer) : QJsonValue(n->value);
-      return std::nullopt;
-    case Kind::boolean:
-      if (auto b = r.readBoolean()) return QJsonValue(*b);
-      return std::nullopt;
-    case Kind::null:
-      if (r.readNull()) return QJsonValue(QJsonValue::Null);
-      return std::nullopt;
-    case Kind::none:
-      break;
-  }
-  return std::nullopt;
-}
+using Kind = JsonPullReader::Kind;
 
 // The reader's value of a whole text; none when it gave up.
 std::optional<QJsonValue> pulled(const QByteArray& text) {

@@ -1,5 +1,6 @@
 #include "app/core/models/standings_latest.h"
 #include "app/core/utils/record_format_error.h"
+#include "tests/app/core/models/standings_read_outcome.h"
 
 #include "tests/support/harness/qt_printers.h"
 
@@ -10,21 +11,8 @@
 namespace qor {
 namespace {
 
-// What a read ends in: records or the error's message.
-struct Outcome {
-  std::optional<StandingsLatest> records;
-  QString error;
-  bool operator==(const Outcome&) const = default;
-};
-
-template <class Read>
-Outcome outcomeOf(Read read) {
-  try {
-    return {read(), {}};
-  } catch (const RecordFormatError& e) {
-    return {std::nullopt, e.message()};
-  }
-}
+using test::Outcome;
+using test::outcomeOf;
 
 // The app's reading before the straight read: the body parsed into a
 // document, an object read by fromJson, anything else the empty standings.
