@@ -234,7 +234,7 @@ TEST_F(RestResultTest, ProceduresAnswerAnyJsonValue) {
 }
 
 TEST_F(RestResultTest, ProcedureBytesAreTheBodyAsItCame) {
-  for (const QByteArray body : {QByteArray(R"( {"a":1} )"), QByteArray("not json"), QByteArray()}) {
+  for (const QByteArray& body : {QByteArray(R"( {"a":1} )"), QByteArray("not json"), QByteArray()}) {
     http.enqueue(test::ScriptedReply::text(body.isEmpty() ? 204 : 200, body, {{"Content-Type", "application/json"}}));
     EXPECT_EQ(test::run(rest.rpcBytes("fn_standings_latest", {{"p_division", "d1"}})), body);
     EXPECT_EQ(sent().method, "POST");

@@ -65,7 +65,9 @@ TEST_P(StandingsBytes, ReadAsTheDocumentReadsThem) {
   EXPECT_EQ(outcomeOf([&] { return StandingsLatest::fromJsonBytes(c.bytes); }), expected) << expected.error.toStdString();
   const std::optional<StandingsLatest> direct = StandingsLatest::fromJsonBytesDirect(c.bytes);
   EXPECT_EQ(direct.has_value(), c.path == Path::direct);
-  if (direct) EXPECT_EQ(direct, expected.records);
+  if (direct) {
+    EXPECT_EQ(direct, expected.records);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
