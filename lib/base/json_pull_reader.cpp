@@ -174,20 +174,22 @@ JsonPullReader::Kind JsonPullReader::peek() {
   }
 }
 
+bool JsonPullReader::atNextMember(bool inObject) {
+  // Outside a container of that kind (a caller's slip) there is nothing to
+  // read; at the end of the bytes the container never closes.
+  if (failed_ || depth_ == 0 || object_[static_cast<size_t>(depth_ - 1)] != inObject || !skipSpace()) {
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
 bool JsonPullReader::beginObject() {
   return expect('{') && push(true);
 }
 
 bool JsonPullReader::nextKey(QByteArrayView& key) {
-  // Outside an object (a caller's slip) there is no key to read.
-  if (failed_ || depth_ == 0 || !object_[static_cast<size_t>(depth_ - 1)]) {
-    failed_ = true;
-    return false;
-  }
-  if (!skipSpace()) {
-    failed_ = true;
-    return false;
-  }
+  if (!atNextMember(true)) return false;
   bool& first = first_[static_cast<size_t>(depth_ - 1)];
   if (*p_ == '}') {
     ++p_;
@@ -221,15 +223,7 @@ bool JsonPullReader::beginArray() {
 }
 
 bool JsonPullReader::nextElement() {
-  // Outside a list (a caller's slip) there is no element to read.
-  if (failed_ || depth_ == 0 || object_[static_cast<size_t>(depth_ - 1)]) {
-    failed_ = true;
-    return false;
-  }
-  if (!skipSpace()) {
-    failed_ = true;
-    return false;
-  }
+  if (!atNextMember(false)) return false;
   bool& first = first_[static_cast<size_t>(depth_ - 1)];
   if (first) {
     first = false;

@@ -86,6 +86,9 @@ class JsonPullReader {
 
  private:
   bool skipSpace();  // false at the end of the bytes
+  // Past the white space before the next member of the open object
+  // (inObject) or list; false, and failed, where there is none to read.
+  bool atNextMember(bool inObject);
   bool expect(char c);
   bool scanText(const char*& start, const char*& stop, bool& plain, bool& ascii);
   bool push(bool object);
