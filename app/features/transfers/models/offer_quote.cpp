@@ -1,23 +1,15 @@
 #include "app/features/transfers/models/offer_quote.h"
 
 #include "app/core/utils/formatters.h"
-#include "lib/base/checked_number.h"
+#include "app/core/utils/strict_fields.h"
 
 namespace qor {
 
-namespace {
-
-std::optional<qint64> whole(const QJsonObject& map, const char* key) {
-  const QJsonValue v = map.value(QLatin1String(key));
-  if (!v.isDouble()) return std::nullopt;
-  return jsonInteger<qint64>(v, OutOfRange::saturate);
-}
-
-}  // namespace
-
+// The quote is read strictly: a text where a number belongs is a broken
+// answer (the read fails), never a missing price that reads as "No price".
 OfferQuote OfferQuote::fromMap(const QJsonObject& map) {
   OfferQuote q;
-  const QString kind = map.value(QStringLiteral("kind")).toString();
+  const QString kind = strict::text(map, u"kind", QString());
   if (kind == u"free_agent") {
     q.kind = OfferKind::freeAgent;
   } else if (kind == u"transfer") {
@@ -25,12 +17,12 @@ OfferQuote OfferQuote::fromMap(const QJsonObject& map) {
   } else if (kind == u"own_rider") {
     q.kind = OfferKind::ownRider;
   }
-  q.seasons = whole(map, "seasons").value_or(1);
-  q.fee = whole(map, "fee");
-  q.transferFee = whole(map, "transfer_fee");
-  q.releaseClause = whole(map, "release_clause");
-  q.windowOpen = map.value(QStringLiteral("window_open")).toBool(false);
-  q.clubBalance = whole(map, "club_balance").value_or(0);
+  q.seasons = strict::integer(map, u"seasons", 1);
+  q.fee = strict::optInteger(map, u"fee");
+  q.transferFee = strict::optInteger(map, u"transfer_fee");
+  q.releaseClause = strict::optInteger(map, u"release_clause");
+  q.windowOpen = strict::boolean(map, u"window_open", false);
+  q.clubBalance = strict::integer(map, u"club_balance", 0);
   return q;
 }
 

@@ -1,6 +1,7 @@
 #include "app/features/transfers/transfers_api.h"
 
 #include "app/core/league/league_cache.h"
+#include "app/core/utils/record_format_error.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 
 namespace qor {
@@ -39,6 +40,22 @@ TEST(OfferQuoteTest, TheBlockReasonsInTheirOrder) {
   EXPECT_TRUE(renewalEligible(0, "active"));
   EXPECT_FALSE(renewalEligible(2, "active"));
   EXPECT_FALSE(renewalEligible(1, "expired"));
+}
+
+// A value of the wrong type breaks the quote: it is never read as "no price".
+TEST(OfferQuoteTest, AValueOfTheWrongTypeFailsTheRead) {
+  for (const char* json :
+       {R"({"kind":"transfer","fee":"1200","window_open":true})", R"({"kind":"transfer","fee":1200,"seasons":"2"})",
+        R"({"kind":"transfer","fee":1200,"club_balance":"lots"})",
+        R"({"kind":"transfer","fee":1200,"window_open":"yes"})", R"({"kind":3,"fee":1200})"}) {
+    SCOPED_TRACE(json);
+    EXPECT_THROW(OfferQuote::fromMap(QJsonDocument::fromJson(QByteArray(json)).object()), RecordFormatError);
+  }
+  const OfferQuote nulls =
+      OfferQuote::fromMap(QJsonDocument::fromJson(R"({"kind":"transfer","fee":null,"seasons":null})").object());
+  EXPECT_FALSE(nulls.fee);
+  EXPECT_EQ(nulls.seasons, 1);
+  EXPECT_EQ(OfferQuote::fromMap(QJsonDocument::fromJson(R"({"kind":"transfer","fee":1200.9})").object()).fee, 1200);
 }
 
 class TransferServiceTest : public test::FakeBackendServiceTest {
