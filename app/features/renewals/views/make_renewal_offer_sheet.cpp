@@ -154,6 +154,8 @@ QCoro::Task<> MakeRenewalOfferSheet::loadCost(QPointer<MakeRenewalOfferSheet> se
   if (failure) {
     self->setError(friendlyErrorText(failure));
   } else {
+    // The newest quote stands: an earlier failure no longer says anything about this price.
+    self->setError(QString());
     self->cost_ = cost;
   }
   self->apply();

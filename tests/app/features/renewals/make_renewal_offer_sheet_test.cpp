@@ -96,6 +96,20 @@ TEST_F(MakeRenewalOfferSheetTest, OnlyTheQuoteForTheSeasonsNowChosenIsShown) {
   EXPECT_EQ(service.quotes.back().seasons, 1);
 }
 
+TEST_F(MakeRenewalOfferSheetTest, AQuoteThatSucceedsAfterAFailedOneClearsItsError) {
+  openSheet();
+  service.quotes[0].answer.fail(std::make_exception_ptr(Error("Backend", "quote refused")));
+  settle();
+  EXPECT_TRUE(shown("renewal-error"));
+  EXPECT_FALSE(enabled("send-renewal-offer-btn"));
+  click("renewal-seasons-plus");
+  service.quotes[1].answer.complete(2700);
+  settle();
+  EXPECT_EQ(cost(), "2,700 LC");
+  EXPECT_FALSE(shown("renewal-error"));
+  EXPECT_TRUE(enabled("send-renewal-offer-btn"));
+}
+
 TEST_F(MakeRenewalOfferSheetTest, ADismissWhileSendingIsIgnoredAndTheOutcomeReported) {
   openSheet();
   service.quotes[0].answer.complete(1800);
