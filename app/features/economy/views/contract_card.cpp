@@ -10,6 +10,7 @@
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/economy/views/contract_bg_painter.h"
 #include "app/features/economy/views/economy_text.h"
+#include "app/features/transfers/transfers_api.h"
 #include "lib/base/notifier.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -288,11 +289,12 @@ void ContractCard::rebuild() {
                            QStringLiteral(" seasons"),
                        QStringLiteral("contract-card-duration")),
               termCell(QStringLiteral("SIGNED"), signedText(c.signedAt), QStringLiteral("contract-card-signed")));
-  auto* value = termRow(termCell(QStringLiteral("RIDER VALUE"), QString::number(riderValue(c)) + QStringLiteral(" V"),
-                                 QStringLiteral("contract-card-value")),
-                        termCell(QStringLiteral("LOYALTY"),
-                                 c.isRenewal ? QStringLiteral("10% DISCOUNT") : QStringLiteral("First contract"),
-                                 QStringLiteral("contract-card-loyalty")));
+  auto* value = termRow(
+      termCell(QStringLiteral("RIDER VALUE"), QString::number(riderValue(c)) + QStringLiteral(" V"),
+               QStringLiteral("contract-card-value")),
+      termCell(QStringLiteral("LOYALTY"),
+               c.isRenewal ? renewalDiscountText() + QStringLiteral(" DISCOUNT") : QStringLiteral("First contract"),
+               QStringLiteral("contract-card-loyalty")));
 
   Column{padding(kShadowSide + QorSpace::s16, kShadowTop + QorSpace::s16, kShadowSide + QorSpace::s16,
                  kShadowBottom + QorSpace::s16),

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "app/features/transfers/transfers_api.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QAbstractButton>
@@ -92,9 +93,11 @@ const std::vector<ContractSystemPanel::Section>& ContractSystemPanel::visible() 
       {QStringLiteral("Signing cost"), QStringLiteral("cost = V × seasons × multiplier"),
        QStringLiteral("Example: V=1500, 3 seasons → base 4500. Multiplier scales with seasons (longer commitments get "
                       "a small discount).")},
-      {QStringLiteral("Renewal discount"), QStringLiteral("Renewing an existing rider saves 20%."),
+      {QStringLiteral("Renewal discount"),
+       QStringLiteral("Renewing an existing rider saves ") + renewalDiscountText() + QStringLiteral("."),
        QStringLiteral("If the rider you are signing was last under contract with your club, the signing cost is "
-                      "reduced by 20%.")},
+                      "reduced by ") +
+           renewalDiscountText() + QStringLiteral(".")},
       {QStringLiteral("Exit clauses"), QStringLiteral("Release, break, transfer — each has a price."),
        QStringLiteral("Release (club): partial refund based on seasons remaining. Break (rider): penalty scales with "
                       "seasons remaining. Transfer (admin): fee moves with the contract.")},

@@ -10,6 +10,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/renewals/services/renewal_service.h"
+#include "app/features/transfers/transfers_api.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
@@ -91,10 +92,10 @@ MakeRenewalOfferSheet::MakeRenewalOfferSheet(QorModal* modal, QString contractId
   Column{padding(QorSpace::s24, QorSpace::s8),
          gap(QorSpace::s12),
          makeSheetHandle(),
-         economyParagraph(QStringLiteral("Offer ") + riderName + QStringLiteral(" a renewal"),
-                          QorType::font(18, 800), &QorColors::textPrimary, QStringLiteral("renewal-title")),
-         economyParagraph(QStringLiteral("A renewal costs the league signing cost with a 10% loyalty discount. "
-                                         "The rider accepts or declines from their inbox."),
+         economyParagraph(QStringLiteral("Offer ") + riderName + QStringLiteral(" a renewal"), QorType::font(18, 800),
+                          &QorColors::textPrimary, QStringLiteral("renewal-title")),
+         economyParagraph(QStringLiteral("A renewal costs the league signing cost with a ") + renewalDiscountText() +
+                              QStringLiteral(" loyalty discount. The rider accepts or declines from their inbox."),
                           QorType::font(13, 400), &QorColors::textMuted),
          caption(QStringLiteral("SEASONS")),
          Row{gap(QorSpace::s8), minus_, seasonsText_, plus_, Stretch{}},

@@ -201,9 +201,10 @@ QWidget* RiderContractScreen::body(const ContractView& view) {
                &QorColors::textPrimary, QStringLiteral("contract-salary"))));
   rows.push_back(Item(row(QStringLiteral("Rider V (est.)"), formatCredits(double(ContractCard::riderValue(c))),
                           &QorColors::textPrimary, QStringLiteral("contract-rider-value"))));
-  rows.push_back(
-      Item(row(QStringLiteral("Renewal"), c.isRenewal ? QStringLiteral("Yes (10% loyalty)") : QStringLiteral("No"),
-               &QorColors::textPrimary, QStringLiteral("contract-renewal"))));
+  rows.push_back(Item(row(QStringLiteral("Renewal"),
+                          c.isRenewal ? QStringLiteral("Yes (") + renewalDiscountText() + QStringLiteral(" loyalty)")
+                                      : QStringLiteral("No"),
+                          &QorColors::textPrimary, QStringLiteral("contract-renewal"))));
   rows.push_back(Item(clauseRow(c.releaseClause)));
   std::vector<Item> items;
   for (QWidget* block : profileBlocks()) {

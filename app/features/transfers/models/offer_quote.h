@@ -31,6 +31,15 @@ struct OfferQuote {
   std::optional<QString> priceBreakdown() const;
 };
 
+// The league's loyalty discount on a renewal's signing cost, in percent: the
+// one figure every text about renewals quotes (the backend prices by it; its
+// quote answers the cost alone).
+inline constexpr int kRenewalDiscountPercent = 10;
+// "10%".
+inline QString renewalDiscountText() {
+  return QString::number(kRenewalDiscountPercent) + QLatin1Char('%');
+}
+
 // A renewal may be offered for a running contract in its last season.
 bool renewalEligible(qint64 seasonsRemaining, const QString& status);
 

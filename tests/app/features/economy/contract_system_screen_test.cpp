@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include "app/core/feature/feature_registry.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "app/features/transfers/transfers_api.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QImage>
@@ -75,6 +76,18 @@ TEST_F(ContractSystemScreenTest, ATapOpensAndClosesItsCardAndLeavesTheOthers) {
   tap(3);
   EXPECT_FALSE(detailShown(3));
   EXPECT_TRUE(detailShown(0));
+}
+
+// The renewal discount is the league's one figure, as on the contract card,
+// the contract page and the renewal sheet.
+TEST_F(ContractSystemScreenTest, TheRenewalDiscountIsTheLeaguesOneFigure) {
+  EXPECT_EQ(card(4)->accessibleName(), "Renewal discount");
+  tap(4);
+  auto* detail = test::find<QorStateText>(screen.get(), "contract-system-detail-4");
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(detail->text().endsWith(QStringLiteral("reduced by ") + renewalDiscountText() + u'.'))
+      << detail->text().toStdString();
+  EXPECT_EQ(renewalDiscountText(), "10%");
 }
 
 TEST(ContractArrowPainterTest, TheTipTouchesTheBottomAndTheStemStopsSixAbove) {
