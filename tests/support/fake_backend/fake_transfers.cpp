@@ -333,6 +333,7 @@ FakeReply hub(FakeBackend& backend, const FakeRequest& request) {
                                 {s("display_name"), rowById(riders, rider).value_or(QJsonObject()).value(s("display_name"))}});
     if (owned ? ofTeam : rider == request.userId) {
       c.insert(s("riders"), riderEmbed(rowById(riders, rider)));
+      c.insert(s("club"), clubEmbed(teams, c.value(s("club_id"))));
       contracts.append(c);
     }
   }

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_page.h"
@@ -15,9 +16,9 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/transfer_market/views/hub_figures.h"
-#include "app/core/utils/strict_fields.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
+#include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
@@ -106,6 +107,18 @@ QScrollArea* page(QWidget* column) {
   return ui::seeThroughScroll(new QorPage(column, QorPage::kDefaultMaxWidth));
 }
 
+// A rider's contract page: the id as one encoded path segment, the name as a query value.
+QString contractPageRoute(const QString& riderId, const std::optional<QString>& name) {
+  QString location =
+      QStringLiteral("/rider/") + routing::RouteLocation::encodePathSegment(riderId) + QStringLiteral("/contract");
+  if (name) {
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("name"), *name);
+    location += QStringLiteral("?") + q.toString(QUrl::FullyEncoded);
+  }
+  return location;
+}
+
 ContractRow contractRow(const QJsonObject& element) {
   ContractRow row;
   row.contract = Contract::fromMap(element);
@@ -114,6 +127,7 @@ ContractRow contractRow(const QJsonObject& element) {
   row.avatarUrl = strict::optText(rider, u"avatar_url");
   row.zrs = strict::optNumber(rider, u"zrs");
   row.riderType = strict::optText(rider, u"rider_type");
+  row.clubName = strict::optText(strict::objectOrEmpty(element, u"club"), u"name");
   return row;
 }
 
@@ -369,15 +383,8 @@ QWidget* ContractHubScreen::overviewTab() {
       left->setObjectName(QStringLiteral("expiring-left-") + c.riderId);
       auto* renew = button(QStringLiteral("Renew"), QStringLiteral("expiring-renew-") + c.riderId, QorButtonKind::text);
       const QString riderId = c.riderId;
-      connect(renew, &QPushButton::clicked, this, [this, riderId, name] {
-        QString location = QStringLiteral("/rider/") + riderId + QStringLiteral("/contract");
-        if (name) {
-          QUrlQuery q;
-          q.addQueryItem(QStringLiteral("name"), *name);
-          location += QStringLiteral("?") + q.toString(QUrl::FullyEncoded);
-        }
-        openRoute(location);
-      });
+      connect(renew, &QPushButton::clicked, this,
+              [this, riderId, name] { openRoute(contractPageRoute(riderId, name)); });
       expiringItems.push_back(Item(card(
           Row{padding(QorSpace::s12), gap(QorSpace::s8),
               grow(Column{gap(QorSpace::s2), text(name.value_or(QStringLiteral("Rider")), QorType::font(14, 700),
@@ -430,9 +437,21 @@ QWidget* ContractHubScreen::contractList(const QList<ContractRow>& rows, const Q
         QStringLiteral("Your club's contracts are handled by its owner. You see your own contract here."),
         QStringLiteral("hub-member-note"))));
   if (rows.isEmpty()) return centred(emptyText);
-  for (const ContractRow& r : rows)
-    items.push_back(Item(new ContractCard(
-        {r.contract, std::nullopt, r.displayName, r.avatarUrl, r.riderType, r.zrs})));
+  const std::optional<QString> me = SupabaseService::currentUserId();
+  for (const ContractRow& r : rows) {
+    items.push_back(Item(new ContractCard({r.contract, r.clubName, r.displayName, r.avatarUrl, r.riderType, r.zrs})));
+    // The card itself is read-only; the rider's own running contract leads
+    // to its page, where the release request and Break Contract live.
+    if (me && r.contract.riderId == *me && r.contract.isActive()) {
+      auto* open =
+          button(QStringLiteral("Open my contract"), QStringLiteral("hub-own-contract-btn"), QorButtonKind::text);
+      const QString riderId = r.contract.riderId;
+      const std::optional<QString> name = r.displayName;
+      connect(open, &QPushButton::clicked, this,
+              [this, riderId, name] { openRoute(contractPageRoute(riderId, name)); });
+      items.push_back(Item(align(open, Qt::AlignLeft)));
+    }
+  }
   items.push_back(Item(Stretch{}));
   return page(Column{padding(0, QorSpace::s12), gap(QorSpace::s8), Item(std::move(items))}.widget());
 }
