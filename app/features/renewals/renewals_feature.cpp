@@ -22,6 +22,7 @@ void installRenewalsFeature(FeatureRegistry& registry) {
   registry.registerScreen(QStringLiteral("RenewalInboxScreen"),
                           [](const ScreenRequest&) { return new RenewalInboxScreen(); });
   RenewalOfferSheet::install(&openRenewalSheet);
+  RenewalOfferSheet::installOpenOfferReader(&openRenewalOfferExpiry);
 }
 
 }  // namespace qor

@@ -36,6 +36,22 @@ QJsonObject respondArgs(const QString& offerId, const QString& action) {
 
 }  // namespace
 
+QCoro::Task<std::optional<QDateTime>> openRenewalOfferExpiry(QString contractId) {
+  const auto result = co_await SupabaseService::client()
+                          .from(QStringLiteral("renewal_offers"))
+                          .select(QStringLiteral("id, expires_at"))
+                          .eq(QStringLiteral("contract_id"), contractId)
+                          .eq(QStringLiteral("status"), QStringLiteral("pending"))
+                          .limit(1)
+                          .execute();
+  const QJsonArray rows = result.rows();
+  if (rows.isEmpty() || !rows.first().isObject()) co_return std::nullopt;
+  const QString expires = strict::requiredText(rows.first().toObject(), u"expires_at");
+  const QDateTime at = QDateTime::fromString(expires, Qt::ISODateWithMs);
+  if (!at.isValid()) throw RecordFormatError(QStringLiteral("renewal_offers: expires_at is no time"));
+  co_return at.toUTC();
+}
+
 RenewalService& renewalServiceProvider() {
   return Shared::get();
 }

@@ -2,6 +2,7 @@
 
 #include "app/features/renewals/models/renewal_offer.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -39,6 +40,10 @@ class SupabaseRenewalService : public RenewalService {
   QCoro::Task<QString> makeOffer(QString contractId, std::optional<QString> message, qint64 seasons) override;
   QCoro::Task<QJsonObject> respond(QString action, QString offerId) override;
 };
+
+// When the contract's open (pending) renewal offer runs out, or none while
+// none is open: the offers of the contract's club, which its owner reads.
+QCoro::Task<std::optional<QDateTime>> openRenewalOfferExpiry(QString contractId);
 
 // The service every caller takes: the inbox, the contract page's sheet and
 // the mail's actions.

@@ -22,6 +22,7 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -228,23 +229,40 @@ std::vector<QWidget*> RiderContractScreen::actionsBlock(const ContractView& view
     out.push_back(new ContractActionsBar(c.id, ActorRole::rider, [self] {
       if (self) self->reloadPage();
     }));
+    if (view.riderOwnsClub)
+      if (QWidget* renewal = renewalBlock(view)) out.push_back(renewal);
   } else if (view.role == ActorRole::clubOwner) {
     if (QWidget* panel = staffPanel(c.clubId, true)) out.push_back(panel);
-    // The renewal sheet belongs to the renewals area: without it, no button.
-    if (renewalEligible(c.seasonsRemaining, c.status) && RenewalOfferSheet::isInstalled()) {
-      auto* renew = economyButton(QStringLiteral("Offer renewal"), QStringLiteral("offer-renewal-btn"),
-                                  QorButtonKind::outlined, QorButtonTone::accent, economyicon::autorenew);
-      const Contract contract = c;
-      connect(renew, &QPushButton::clicked, this, [this, contract] { openRenewalSheet(contract); });
-      renewalButton_ = renew;
-      out.push_back(Column{Space{10}, align(renew, Qt::AlignLeft)}.widget());
-    }
+    if (QWidget* renewal = renewalBlock(view)) out.push_back(renewal);
   } else if (view.viewerClub && c.releaseClause && c.isActive()) {
     out.push_back(clauseOfferBlock(view, c.seasonsRemaining));
   } else {
     out.push_back(viewOnly());
   }
   return out;
+}
+
+QWidget* RiderContractScreen::renewalBlock(const ContractView& view) {
+  using namespace ui;
+  const Contract& c = *view.contract;
+  // The renewal sheet belongs to the renewals area: without it, no button.
+  if (!renewalEligible(c.seasonsRemaining, c.status) || !RenewalOfferSheet::isInstalled()) return nullptr;
+  if (view.openRenewal) {
+    // One offer at a time: while it waits for the rider, a second would be refused.
+    const QString until =
+        QLocale(QLocale::English).toString(view.openRenewal->toLocalTime().date(), QStringLiteral("d MMM yyyy"));
+    auto* open =
+        economyParagraph(QStringLiteral("Renewal offer sent — waiting for ") + nameInTexts() +
+                             QStringLiteral(" to answer by ") + until + QStringLiteral("."),
+                         QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("contract-renewal-open"));
+    return Column{Space{10}, open}.widget();
+  }
+  auto* renew = economyButton(QStringLiteral("Offer renewal"), QStringLiteral("offer-renewal-btn"),
+                              QorButtonKind::outlined, QorButtonTone::accent, economyicon::autorenew);
+  const Contract contract = c;
+  connect(renew, &QPushButton::clicked, this, [this, contract] { openRenewalSheet(contract); });
+  renewalButton_ = renew;
+  return Column{Space{10}, align(renew, Qt::AlignLeft)}.widget();
 }
 
 QWidget* RiderContractScreen::publicBody(const ContractView& view) {

@@ -2,6 +2,7 @@
 
 #include "app/features/economy/economy_api.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -20,6 +21,11 @@ struct ContractView {
   std::optional<ActorRole> role;
   std::optional<QString> viewerClub;
   std::optional<TeamCapStatus> viewerCap;
+  // The rider looks at their own contract with the club they own.
+  bool riderOwnsClub = false;
+  // When the contract's open renewal offer runs out, read for its club's
+  // owner while a renewal could be offered; none while none is open.
+  std::optional<QDateTime> openRenewal;
   // The read that failed (the contract, the terms or the owned club).
   std::exception_ptr failure;
 

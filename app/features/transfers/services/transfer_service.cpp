@@ -177,6 +177,24 @@ QCoro::Task<std::optional<QString>> TransferService::ownedClubId() {
   co_return id.toString();
 }
 
+static RenewalOfferSheet::OpenOfferReader& openOfferReader() {
+  static RenewalOfferSheet::OpenOfferReader installed;
+  return installed;
+}
+
+static QCoro::Task<std::optional<QDateTime>> noOpenOffer() {
+  co_return std::nullopt;
+}
+
+void RenewalOfferSheet::installOpenOfferReader(OpenOfferReader reader) {
+  openOfferReader() = std::move(reader);
+}
+
+QCoro::Task<std::optional<QDateTime>> RenewalOfferSheet::openOffer(QString contractId) {
+  if (!openOfferReader()) return noOpenOffer();
+  return openOfferReader()(std::move(contractId));
+}
+
 bool RenewalOfferSheet::isInstalled() {
   return static_cast<bool>(opener());
 }

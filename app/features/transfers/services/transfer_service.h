@@ -4,6 +4,7 @@
 #include "app/features/transfers/models/offer_quote.h"
 #include "app/features/transfers/models/transfer_offer.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
@@ -65,9 +66,16 @@ class RenewalOfferSheet {
  public:
   using Opener = std::function<QCoro::Task<bool>(QWidget* context, QString contractId, QString riderName)>;
 
+  // When the contract's open renewal offer runs out, or none while no offer
+  // is open: the contract page offers a renewal only while none is open.
+  using OpenOfferReader = std::function<QCoro::Task<std::optional<QDateTime>>(QString contractId)>;
+
   static bool isInstalled();
   static void install(Opener opener);
   static QCoro::Task<bool> show(QWidget* context, QString contractId, QString riderName);
+  static void installOpenOfferReader(OpenOfferReader reader);
+  // None without a reader; a failing read reaches the caller.
+  static QCoro::Task<std::optional<QDateTime>> openOffer(QString contractId);
 };
 
 }  // namespace qor

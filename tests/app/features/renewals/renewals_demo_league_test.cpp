@@ -77,6 +77,15 @@ TEST_F(RenewalsDemoLeagueTest, TheOwnerSeesTheApplicationsToHarbourFlyers) {
 }
 
 TEST_F(RenewalsDemoLeagueTest, TheOwnerOffersARenewalFromTheContractPageInItsFinalSeason) {
+  // The demo's own offer to Tomas is withdrawn first: while it is open the
+  // page says so instead of offering a second one.
+  QJsonArray offers = backend.table(QStringLiteral("renewal_offers"));
+  for (qsizetype i = 0; i < offers.size(); ++i) {
+    QJsonObject o = offers[i].toObject();
+    if (o.value("status").toString() == u"pending") o.insert("status", "withdrawn");
+    offers[i] = o;
+  }
+  backend.setTable(QStringLiteral("renewal_offers"), offers);
   signInAs(QStringLiteral("manager@demo.qorvane.test"));
   openRoute(QStringLiteral("/rider/60000000-0000-4000-8000-000000000002/contract?name=Tomas%20Reyes"));
   ASSERT_TRUE(waitFor([&] { return enabled("offer-renewal-btn"); }));
@@ -84,12 +93,10 @@ TEST_F(RenewalsDemoLeagueTest, TheOwnerOffersARenewalFromTheContractPageInItsFin
   ASSERT_TRUE(waitFor([&] { return textOf("renewal-cost") == "810 LC"; }));
   EXPECT_EQ(lastSent("quote_renewal_offer"),
             (QJsonObject{{"p_contract", "70000000-0000-4000-8000-000000000002"}, {"p_seasons", 2}}));
-  // The demo's own offer is still open: the league refuses a second one, and the sheet says so.
   click("send-renewal-offer-btn");
-  ASSERT_TRUE(waitFor([&] { return !textOf("renewal-error").isEmpty(); }));
-  EXPECT_TRUE(dialog() != nullptr);
-  click("renewal-cancel");
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
+  ASSERT_TRUE(waitFor([&] { return !textOf("contract-renewal-open").isEmpty(); }));
+  EXPECT_FALSE(shown("offer-renewal-btn"));
 }
 
 }  // namespace

@@ -107,6 +107,44 @@ TEST_F(RiderContractRouteTest, TheRiderReachesHisOwnContractPageFromTheHubsCard)
   EXPECT_EQ(shown(QStringLiteral("offer-renewal-btn")), nullptr);
 }
 
+// Tomas already has a renewal offer waiting: his owner's page says so instead
+// of offering a second one that the league would refuse.
+TEST_F(RiderContractRouteTest, AnOpenRenewalIsShownInsteadOfASecondOffer) {
+  signInAs("manager@demo.qorvane.test");
+  ASSERT_EQ(renewalStatus(kTomasContract), "pending");
+  openAt(QStringLiteral("/contracts?tab=overview"));
+  ASSERT_TRUE(waitFor([&] { return hubLoaded(); }));
+  settle();
+  press(QStringLiteral("expiring-renew-") + QLatin1String(kTomas));
+  ASSERT_TRUE(waitFor([&] { return pageLoaded(); }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("offer-renewal-btn")), nullptr);
+  EXPECT_EQ(textOf(QStringLiteral("contract-renewal-open")),
+            QStringLiteral("Renewal offer sent — waiting for Tomas Reyes to answer by 20 Jan 2027."));
+  EXPECT_EQ(textOf(QStringLiteral("contract-renewal")), QStringLiteral("No"));
+}
+
+// Mara rides for the club she owns: "Renew" on her own expiring contract
+// leads to a page where she can offer it.
+TEST_F(RiderContractRouteTest, TheOwnerRenewsHerOwnContractFromHerPage) {
+  signInAs("manager@demo.qorvane.test");
+  ASSERT_EQ(renewalStatus(kMaraContract), "none");
+  openAt(QStringLiteral("/contracts?tab=overview"));
+  ASSERT_TRUE(waitFor([&] { return hubLoaded(); }));
+  settle();
+  press(QStringLiteral("expiring-renew-") + QLatin1String(kMara));
+  ASSERT_TRUE(waitFor([&] { return pageLoaded(); }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("release-request-panel")), nullptr);
+  press(QStringLiteral("offer-renewal-btn"));
+  ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("send-renewal-offer-btn")); }));
+  press(QStringLiteral("send-renewal-offer-btn"));
+  ASSERT_TRUE(waitFor([&] { return renewalStatus(kMaraContract) == "pending"; }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("contract-renewal-open")) != nullptr; }));
+  EXPECT_EQ(snackText(), QStringLiteral("Renewal offer sent"));
+  EXPECT_EQ(shown(QStringLiteral("offer-renewal-btn")), nullptr);
+}
+
 // A rider id is one path segment of the contract page's route, whatever it holds.
 TEST_F(RiderContractRouteTest, RenewEncodesTheRiderIdIntoTheRoute) {
   const QString odd = QStringLiteral("rider/7?x=1#y");

@@ -118,8 +118,10 @@ TEST_F(RiderContractScreenTest, TheRiderSeesTheWholeContractAndBreaksIt) {
   EXPECT_EQ(textOf("contract-release-clause"), "3,000 LC");
   EXPECT_TRUE(shown("contract-ending-line"));
   EXPECT_TRUE(shown("release-request-panel"));
-  // The rider's own page never asks which club they own.
-  EXPECT_EQ(tableRequests("teams").size(), 0);
+  // The rider's own page asks which club they own once, near the contract's
+  // end, for a rider who owns its club renews it here; this one owns none.
+  EXPECT_EQ(tableRequests("teams").size(), 1);
+  EXPECT_FALSE(shown("offer-renewal-btn"));
 
   ASSERT_TRUE(waitFor([&] { return enabled("break-btn"); }));
   const int reads = contractReads();
