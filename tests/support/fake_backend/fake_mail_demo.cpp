@@ -156,8 +156,9 @@ QJsonArray mailbox(const QString& user, bool manager, int count, const QDateTime
       body = QStringLiteral("Good ride & thanks everyone. Keep the second group together on the climb.");
     } else if (kind == u"finance") {
       row.insert("sender", desk("finance", "Finance desk"));
-      subject = QStringLiteral("Weekly statement: %1 credits").arg(1200 + 37 * i);
-      preview = QStringLiteral("Salaries and sponsor income of the week.");
+      // No figure of its own: the club's money is the ledger's, shown in Finances.
+      subject = QStringLiteral("Your weekly statement is ready");
+      preview = QStringLiteral("Salaries and sponsor income of the week are in Finances.");
       body = preview;
       row.insert("route", QStringLiteral("/finances"));
     } else if (kind == u"league" || kind == u"season") {

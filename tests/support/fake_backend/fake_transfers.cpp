@@ -4,6 +4,7 @@
 #include "tests/support/fake_backend/fake_backend.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
 
@@ -293,6 +294,11 @@ FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeReque
   } else {
     return refuse(s("Unknown action"));
   }
+  if (next == u"accepted" && status == u"countered") {
+    // The signed terms are the counter's: the offer now reads as what was signed.
+    if (offer.value(s("counter_fee")).isDouble()) offer.insert(s("offered_fee"), offer.value(s("counter_fee")));
+    if (offer.value(s("counter_seasons")).isDouble()) offer.insert(s("seasons"), offer.value(s("counter_seasons")));
+  }
   offer.insert(s("status"), next);
   offer.insert(s("responded_by"), request.userId);
   offer.insert(s("responded_at"), nowText());
@@ -370,6 +376,72 @@ void install(FakeBackend& backend, const char* name, FakeRpcHandler handler) {
   if (!backend.rpc().has(s(name))) backend.onRpc(s(name), std::move(handler));
 }
 
+// A seeded answer whose club money is rewritten from the ledger, so that
+// every figure of a club's balance is the ledger's sum and moves with it.
+using MoneyPatch = std::function<void(const FakeBackend&, const QJsonObject& args, const FakeRequest&, QJsonObject&)>;
+
+void followLedger(FakeBackend& backend, const char* name, MoneyPatch patch) {
+  FakeRpcHandler seeded = backend.rpc().handler(s(name));
+  if (!seeded) return;
+  FakeBackend* b = &backend;
+  backend.onRpc(s(name), [b, seeded, patch](const QJsonObject& args, const FakeRequest& r) {
+    FakeReply reply = seeded(args, r);
+    if (reply.status != 200) return reply;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    if (!doc.isObject()) return reply;
+    QJsonObject answer = doc.object();
+    patch(*b, args, r, answer);
+    return FakeReply::json(answer);
+  });
+}
+
+void patchTreasury(const FakeBackend& backend, const QJsonValue& team, QJsonObject& answer, const char* key) {
+  if (team.isString() && answer.value(s(key)).isDouble()) answer.insert(s(key), clubBalance(backend, team.toString()));
+}
+
+void installLedgerMoney(FakeBackend& backend) {
+  followLedger(backend, "fn_club_finance",
+               [](const FakeBackend& b, const QJsonObject&, const FakeRequest&, QJsonObject& a) {
+                 const QString team = a.value(s("team_id")).toString();
+                 if (team.isEmpty() || !a.value(s("balance")).isDouble()) return;
+                 qint64 in = 0, out = 0;
+                 for (const QJsonValue& row : b.table(s("credit_ledger"))) {
+                   const QJsonObject e = row.toObject();
+                   if (e.value(s("account_kind")).toString() != u"club" || e.value(s("account_id")).toString() != team)
+                     continue;
+                   const qint64 amount = qint64(e.value(s("amount_credits")).toDouble());
+                   (amount >= 0 ? in : out) += amount >= 0 ? amount : -amount;
+                 }
+                 a.insert(s("balance"), in - out);
+                 if (a.contains(s("total_in"))) a.insert(s("total_in"), in);
+                 if (a.contains(s("total_out"))) a.insert(s("total_out"), out);
+                 if (a.value(s("low_balance_threshold")).isDouble())
+                   a.insert(s("is_low"), double(in - out) < a.value(s("low_balance_threshold")).toDouble());
+               });
+  followLedger(backend, "fn_my_home_summary",
+               [](const FakeBackend& b, const QJsonObject&, const FakeRequest&, QJsonObject& a) {
+                 patchTreasury(b, a.value(s("team")).toObject().value(s("id")), a, "treasury");
+               });
+  followLedger(backend, "fn_my_home_board",
+               [](const FakeBackend& b, const QJsonObject&, const FakeRequest&, QJsonObject& a) {
+                 patchTreasury(b, a.value(s("team_id")), a, "treasury");
+               });
+  followLedger(backend, "quote_transfer_offer",
+               [](const FakeBackend& b, const QJsonObject&, const FakeRequest& r, QJsonObject& a) {
+                 if (const std::optional<QString> club = ownedClub(b, r.userId))
+                   patchTreasury(b, QJsonValue(*club), a, "club_balance");
+               });
+  // A club's balance is the ledger's sum; other accounts answer as seeded.
+  FakeRpcHandler seeded = backend.rpc().handler(s("credit_balance"));
+  if (!seeded) return;
+  FakeBackend* b = &backend;
+  backend.onRpc(s("credit_balance"), [b, seeded](const QJsonObject& args, const FakeRequest& r) {
+    if (args.value(s("p_account_kind")).toString() == u"club" && args.value(s("p_account_id")).isString())
+      return FakeReply::json(clubBalance(*b, args.value(s("p_account_id")).toString()));
+    return seeded(args, r);
+  });
+}
+
 }  // namespace
 
 void installFakeTransfers(FakeBackend& backend) {
@@ -380,6 +452,7 @@ void installFakeTransfers(FakeBackend& backend) {
   install(backend, "respond_to_offer",
           [&backend](const QJsonObject& args, const FakeRequest& r) { return respond(backend, args, r); });
   install(backend, "fn_transfer_hub", [&backend](const QJsonObject&, const FakeRequest& r) { return hub(backend, r); });
+  installLedgerMoney(backend);
 }
 
 }  // namespace qor::test

@@ -1,8 +1,10 @@
 // The demo league (tools/run) on the transfer pages: the seed and the fake
 // backend's transfer procedures give the market its free agents and the hub
 // offers in every state for the demo manager's club and the demo rider.
+#include "app/features/economy/services/club_finance_service.h"
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
 #include "app/features/transfer_market/screens/transfer_market_screen.h"
+#include "app/features/transfers/transfers_api.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
@@ -70,6 +72,48 @@ TEST_F(TransfersDemoLeagueTest, TheMarketListsTheFreeAgents) {
   ASSERT_TRUE(waitFor([&] { return !screen->loading(); }));
   ASSERT_EQ(screen->allAgents().size(), 5);
   EXPECT_EQ(screen->allAgents().first().displayName, "Wren Rossi");  // the best score first
+}
+
+const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
+
+// Harbour Flyers accept Wren Rossi's counter (3,750 LC for 3 seasons against
+// their 1,250 LC for 1): the offer then reads as what was signed, and every
+// figure of the club's money moves by the fee.
+TEST_F(TransfersDemoLeagueTest, AnAcceptedCounterReadsAsSignedAndMovesTheClubsMoney) {
+  const QString wren = QStringLiteral("79000000-0000-4000-8000-000000000002");
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  const auto balances = [&] {
+    const std::optional<ClubFinance> finance = await(ClubFinanceService::instance().forTeam(kHarbour));
+    return QList<qint64>{await(economyServiceProvider().creditBalance(kHarbour, QStringLiteral("club"))),
+                         finance ? finance->balance : -1};
+  };
+  EXPECT_EQ(balances(), (QList<qint64>{45600, 45600}));
+  auto* screen = place(new ContractHubScreen(3));
+  ASSERT_TRUE(waitFor([&] { return screen->loadedOnce(); }));
+  settle();
+  auto* card = shown(QStringLiteral("offer-card-") + wren);
+  ASSERT_NE(card, nullptr);
+  auto* accept = card->findChild<QAbstractButton*>(QStringLiteral("offer-accept-btn"));
+  ASSERT_NE(accept, nullptr);
+  QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
+  answerDialog(QStringLiteral("accept-confirm"));
+  ASSERT_TRUE(waitFor([&] { return screen->signedOfferIds().contains(wren); }));
+  clock.advance(std::chrono::milliseconds(2600));
+  ASSERT_TRUE(
+      waitFor([&] { return screen->signedOfferIds().isEmpty() && shown(QStringLiteral("offer-card-") + wren); }));
+  settle();
+  card = shown(QStringLiteral("offer-card-") + wren);
+  ASSERT_NE(card, nullptr);
+  const QStringList shownOnCard = texts(card);
+  EXPECT_TRUE(shownOnCard.contains(QStringLiteral("3,750 LC"))) << shownOnCard.join(u'|').toStdString();
+  EXPECT_FALSE(shownOnCard.contains(QStringLiteral("1,250 LC"))) << shownOnCard.join(u'|').toStdString();
+  EXPECT_EQ(balances(), (QList<qint64>{45600 - 3750, 45600 - 3750}));
+  const QJsonObject quote =
+      await(SupabaseService::client().rpc(
+                QStringLiteral("quote_transfer_offer"),
+                QJsonObject{{"p_rider", "50000000-0000-4000-8000-000000000030"}, {"p_seasons", 1}}))
+          .toObject();
+  EXPECT_EQ(quote.value("club_balance").toInteger(), 45600 - 3750);
 }
 
 }  // namespace
