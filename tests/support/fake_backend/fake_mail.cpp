@@ -98,7 +98,7 @@ FakeReply list(FakeBackend& backend, const QJsonObject& args, const FakeRequest&
   const QDateTime sinceAt = QDateTime::fromString(since, Qt::ISODateWithMs);
   QList<QJsonObject> rows;
   for (const QJsonValue& v : backend.table(kMail)) {
-    const QJsonObject row = v.toObject();
+    const QJsonObject row = fakeLiveMailCase(backend, v.toObject());
     if (str(row, "rider_id") != request.userId || flag(row, "hidden") || !inFolder(row, folder)) continue;
     if (!category.isEmpty() && str(row, "mail_category") != category) continue;
     const QString sender = row.value(QStringLiteral("sender")).toObject().value(QStringLiteral("name")).toString();
@@ -146,7 +146,7 @@ int update(FakeBackend& backend, const QString& rider, const QStringList& keys,
 FakeReply items(FakeBackend& backend, const QStringList& keys, const FakeRequest& request, bool markRead) {
   QJsonArray out;
   for (const QJsonValue& v : backend.table(kMail)) {
-    const QJsonObject row = v.toObject();
+    const QJsonObject row = fakeLiveMailCase(backend, v.toObject());
     if (str(row, "rider_id") == request.userId && !flag(row, "hidden") && keys.contains(str(row, "case_key")))
       out.append(itemRow(row));
   }
@@ -164,7 +164,7 @@ FakeReply counts(FakeBackend& backend, const FakeRequest& request) {
   int unread = 0, action = 0, messages = 0;
   QHash<QString, int> groups;
   for (const QJsonValue& v : backend.table(kMail)) {
-    const QJsonObject row = v.toObject();
+    const QJsonObject row = fakeLiveMailCase(backend, v.toObject());
     if (str(row, "rider_id") != request.userId || flag(row, "hidden")) continue;
     if (inFolder(row, QStringLiteral("messages"))) {
       if (flag(row, "unread")) ++messages;

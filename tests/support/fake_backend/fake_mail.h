@@ -23,6 +23,12 @@ class FakeBackend;
 // A procedure the backend already has is left alone.
 void installFakeMail(FakeBackend& backend);
 
+// A stored mail of an offer or a renewal (facts "offer_id" naming a row of
+// "transfer_offers" or "renewal_offers") as its reader sees it now: the
+// facts, actions and case state follow the offer's row, so an answer given
+// anywhere shows in the mail. Every other mail comes back as stored.
+QJsonObject fakeLiveMailCase(const FakeBackend& backend, const QJsonObject& row);
+
 // Adds one mail row for a rider and announces it on the live channel.
 void addFakeMail(FakeBackend& backend, const QJsonObject& row);
 
@@ -41,6 +47,10 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
 // rider (across folders, with labels, pinned and unread ones), when the
 // demo league is loaded and no mail is stored yet.
 void seedFakeDemoMail(FakeBackend& backend);
+
+// A new offer of Northgate Racing to the demo rider: the offer's row and its
+// mails to him (his to answer) and to his club's owner.
+void addFakeDemoOfferArrival(FakeBackend& backend);
 
 // The local server: a new offer reaches the demo rider's inbox a while
 // after start, so the badge pops while the app runs.

@@ -1,3 +1,4 @@
+#include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_mail.h"
 
@@ -14,6 +15,14 @@ namespace {
 const QString kManager = QStringLiteral("60000000-0000-4000-8000-000000000001");
 const QString kRider = QStringLiteral("60000000-0000-4000-8000-000000000002");
 const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
+// The league's own offers (transfers.json, renewals.json) that mails answer.
+const QString kOpenRenewal = QStringLiteral("79000000-0000-4000-8000-000000000001");
+const QString kDeclinedRenewal = QStringLiteral("79000000-0000-4000-8000-000000000002");
+const QString kToveOffer = QStringLiteral("79000000-0000-4000-8000-000000000001");
+const QString kWrenCounter = QStringLiteral("79000000-0000-4000-8000-000000000002");
+const QString kRidgeOffer = QStringLiteral("79000000-0000-4000-8000-000000000005");
+const QString kCoastlineCounter = QStringLiteral("79000000-0000-4000-8000-000000000006");
+const QString kNorthgate = QStringLiteral("30000000-0000-4000-8000-000000000004");
 
 struct Club {
   const char* id;
@@ -94,32 +103,32 @@ QJsonArray mailbox(const QString& user, bool manager, int count, const QDateTime
                           {"salary", 400 + 25 * (i % 9)}, {"fee", 1200 + 100 * (i % 7)}, {"live", fresh},
                           {"from_club_name", c.name}, {"rider_name", riderName},
                           {"message", "We build the spring around your climbing. Come & ride with us."}};
-      if (fresh) {
-        row.insert("has_action", true);
-        row.insert("action_hint", state("your_turn", at.addDays(2 + i % 5)));
-        row.insert("state", state("your_turn", at.addDays(2 + i % 5)));
-        actions = QJsonArray{"accept", "reject", "counter"};
-      } else {
-        row.insert("state", state("closed", {}));
-      }
+      // These are the mailbox's history: the offers that can still be
+      // answered are the league's own (caseMails), whose mails follow their rows.
+      facts.insert("status", fresh ? "expired" : "declined");
+      facts.insert("live", false);
+      row.insert("state", state("closed", {}));
       row.insert("history", history(at, {"Offer sent", "Offer delivered"}));
     } else if (kind == u"counter") {
       row.insert("sender", rider(riderName, i));
       subject = QStringLiteral("%1 countered your offer").arg(riderName);
       preview = QStringLiteral("Asks for one more season at the same salary.");
       body = preview;
-      row.insert("has_action", fresh);
-      row.insert("action_hint", fresh ? state("your_turn", at.addDays(1)) : state("closed", {}));
-      row.insert("state", fresh ? state("your_turn", at.addDays(1)) : state("closed", {}));
-      row.insert("history", history(at, {"Offer sent", "Counter received", "Waiting for you"}));
-      facts = QJsonObject{{"kind", "transfer_offer"}, {"status", "countered"}, {"counter_message", "One more season and I sign."}};
+      row.insert("state", state("closed", {}));
+      row.insert("history", history(at, {"Offer sent", "Counter received", "Offer expired"}));
+      facts = QJsonObject{{"kind", "transfer_offer"},
+                          {"status", "expired"},
+                          {"live", false},
+                          {"counter_message", "One more season and I sign."}};
     } else if (kind == u"renewal") {
+      // The renewal Tomas declined earlier in the season: its mail follows that offer's row.
       row.insert("sender", QJsonObject{{"kind", "club"}, {"id", kHarbour}, {"name", "Harbour Flyers"}, {"tag", "HBF"}});
-      subject = QStringLiteral("Renewal offer: two more seasons");
-      preview = QStringLiteral("Harbour Flyers offer to extend your contract.");
+      subject = manager ? QStringLiteral("Renewal offer to Tomas Reyes: one more season")
+                        : QStringLiteral("Renewal offer: one more season");
+      preview = manager ? QStringLiteral("Harbour Flyers offered Tomas Reyes a renewal.")
+                        : QStringLiteral("Harbour Flyers offer to extend your contract.");
       body = preview;
-      facts = QJsonObject{{"kind", "renewal"}, {"message", "Two more seasons of harbour wind."}};
-      row.insert("state", state("waiting", at.addDays(9), "Tomas Reyes"));
+      facts = QJsonObject{{"kind", "renewal"}, {"offer_id", kDeclinedRenewal}};
     } else if (kind == u"application") {
       row.insert("sender", rider(riderName, i));
       subject = QStringLiteral("%1 applied to join").arg(riderName);
@@ -203,6 +212,62 @@ QJsonArray mailbox(const QString& user, bool manager, int count, const QDateTime
   return out;
 }
 
+QJsonObject clubSender(const QString& id, const char* name, const char* tag) {
+  return QJsonObject{{"kind", "club"}, {"id", id}, {"name", name}, {"tag", tag}};
+}
+
+// A mail of one of the league's offers; its facts, actions and state come
+// from the offer's row each time it is read (fakeLiveMailCase).
+QJsonObject caseMail(const QString& user, const QString& key, const char* tag, const char* factsKind,
+                     const QString& offerId, const QJsonObject& sender, const QString& subject, const QString& body,
+                     const QDateTime& at) {
+  QJsonObject row = fakeMailRow(user, key, QString::fromLatin1(tag), at.toString(Qt::ISODate));
+  row.insert("sender", sender);
+  row.insert("subject", subject);
+  row.insert("preview", body);
+  row.insert("body", body);
+  row.insert("facts", QJsonObject{{"kind", factsKind}, {"offer_id", offerId}});
+  return row;
+}
+
+// The open cases of both demo accounts, near the top of their inboxes.
+QJsonArray caseMails(const QDateTime& now) {
+  const QJsonObject harbour = clubSender(kHarbour, "Harbour Flyers", "HBF");
+  const QJsonObject ridge = clubSender(QString::fromLatin1(kClubs[0].id), "Ridge Runners", "RDG");
+  const QJsonObject coastline = clubSender(QString::fromLatin1(kClubs[1].id), "Coastline Velo", "CLV");
+  const QJsonObject wren{
+      {"kind", "rider"}, {"id", "50000000-0000-4000-8000-000000000033"}, {"name", "Wren Rossi"}, {"role", "Rider"}};
+  const QJsonObject tove{
+      {"kind", "rider"}, {"id", "50000000-0000-4000-8000-000000000030"}, {"name", "Tove Berg"}, {"role", "Rider"}};
+  const auto ago = [&](int minutes) { return now.addSecs(-60 * minutes); };
+  return QJsonArray{
+      caseMail(kRider, "renewal_offers:" + kOpenRenewal, "renewal", "renewal", kOpenRenewal, harbour,
+               QStringLiteral("Renewal offer: two more seasons"),
+               QStringLiteral("Harbour Flyers offer to extend your contract by two seasons."), ago(20)),
+      caseMail(kManager, "renewal_offers:" + kOpenRenewal, "renewal", "renewal", kOpenRenewal, harbour,
+               QStringLiteral("Renewal offer to Tomas Reyes: two more seasons"),
+               QStringLiteral("Your club offered Tomas Reyes two more seasons. He answers from his inbox."), ago(20)),
+      caseMail(
+          kRider, "transfer_offers:" + kRidgeOffer, "offer", "transfer_offer", kRidgeOffer, ridge,
+          QStringLiteral("Ridge Runners want you"),
+          QStringLiteral("Ridge Runners would like to sign you for two seasons; they pay Harbour Flyers 4,200 LC."),
+          ago(35)),
+      caseMail(kManager, "transfer_offers:" + kRidgeOffer, "offer", "transfer_offer", kRidgeOffer, ridge,
+               QStringLiteral("Ridge Runners bid for Tomas Reyes"),
+               QStringLiteral("Ridge Runners made Tomas Reyes an offer. He answers it himself."), ago(35)),
+      caseMail(kRider, "transfer_offers:" + kCoastlineCounter, "counter", "transfer_offer", kCoastlineCounter,
+               coastline, QStringLiteral("Your counter is with Coastline Velo"),
+               QStringLiteral("Coastline Velo have your counter and answer it next."), ago(50)),
+      caseMail(kManager, "transfer_offers:" + kWrenCounter, "counter", "transfer_offer", kWrenCounter, wren,
+               QStringLiteral("Wren Rossi countered your offer"),
+               QStringLiteral("Wren Rossi asks for other terms. Accept them, decline them, or withdraw the offer."),
+               ago(40)),
+      caseMail(kManager, "transfer_offers:" + kToveOffer, "offer", "transfer_offer", kToveOffer, tove,
+               QStringLiteral("Your offer to Tove Berg"),
+               QStringLiteral("Tove Berg has your offer and answers it herself."), ago(55)),
+  };
+}
+
 }  // namespace
 
 void seedFakeDemoMail(FakeBackend& backend) {
@@ -219,6 +284,7 @@ void seedFakeDemoMail(FakeBackend& backend) {
   for (qsizetype i = 0; i < cards.size(); ++i)
     for (const QString& user : {kManager, kRider})
       rows.append(fakeCardMailRow(user, cards[i], int(i), now.addSecs(-300 - 420 * i).toString(Qt::ISODate)));
+  for (const QJsonValue& v : caseMails(now)) rows.append(v);
   backend.setTable(QStringLiteral("mail_items"), rows);
   backend.setTable(QStringLiteral("mail_labels"),
                    QJsonArray{QJsonObject{{"id", "label-m1"}, {"rider_id", kManager}, {"name", "Scouting"}},
@@ -229,23 +295,49 @@ void seedFakeDemoMail(FakeBackend& backend) {
                               QJsonObject{{"id", "label-r3"}, {"rider_id", kRider}, {"name", "Keep"}}});
 }
 
+void addFakeDemoOfferArrival(FakeBackend& backend) {
+  const QDateTime now = clock().nowDateTime();
+  const QString offerId = QStringLiteral("79000000-0000-4000-8000-0000000000%1")
+                              .arg(50 + backend.table(QStringLiteral("transfer_offers")).size());
+  QJsonArray offers = backend.table(QStringLiteral("transfer_offers"));
+  offers.append(QJsonObject{{"id", offerId},
+                            {"from_club_id", kNorthgate},
+                            {"to_club_id", kHarbour},
+                            {"rider_id", kRider},
+                            {"offered_fee", 1500},
+                            {"counter_fee", QJsonValue()},
+                            {"seasons", 2},
+                            {"counter_seasons", QJsonValue()},
+                            {"status", "pending"},
+                            {"offered_by", "61000000-0000-4000-8000-000000000004"},
+                            {"responded_by", QJsonValue()},
+                            {"message", "Northgate race the cobbles: we want your sprint on them."},
+                            {"counter_message", QJsonValue()},
+                            {"counter_count", 0},
+                            {"is_founding", false},
+                            {"expires_at", now.addDays(3).toString(Qt::ISODateWithMs)},
+                            {"created_at", now.toString(Qt::ISODateWithMs)},
+                            {"responded_at", QJsonValue()}});
+  backend.setTable(QStringLiteral("transfer_offers"), offers);
+  const QJsonObject northgate = clubSender(kNorthgate, "Northgate Racing", "NGR");
+  addFakeMail(
+      backend,
+      caseMail(
+          kRider, "transfer_offers:" + offerId, "offer", "transfer_offer", offerId, northgate,
+          QStringLiteral("Northgate Racing want you"),
+          QStringLiteral("Northgate Racing would like to sign you for two seasons; they pay Harbour Flyers 1,500 LC."),
+          now));
+  addFakeMail(backend,
+              caseMail(kManager, "transfer_offers:" + offerId, "offer", "transfer_offer", offerId, northgate,
+                       QStringLiteral("Northgate Racing bid for Tomas Reyes"),
+                       QStringLiteral("Northgate Racing made Tomas Reyes an offer. He answers it himself."), now));
+}
+
 void scheduleFakeDemoMailArrival(FakeBackend& backend, int afterMs) {
   QPointer<QObject> guard(&backend.realtime());
   FakeBackend* b = &backend;
   QTimer::singleShot(afterMs, &backend.realtime(), [b, guard] {
-    if (!guard) return;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const QString& user : {kManager, kRider}) {
-      QJsonObject row = fakeMailRow(user, QStringLiteral("offer:live-") + user.right(4), QStringLiteral("offer"),
-                                    now.toString(Qt::ISODate));
-      row.insert("sender", QJsonObject{{"kind", "club"}, {"id", kClubs[2].id}, {"name", kClubs[2].name}, {"tag", kClubs[2].tag}});
-      row.insert("subject", QStringLiteral("Northgate Racing want you"));
-      row.insert("preview", QStringLiteral("A new offer arrived while you were here."));
-      row.insert("has_action", true);
-      row.insert("action_hint", QJsonObject{{"state", "your_turn"}, {"expires_at", now.addDays(3).toString(Qt::ISODate)}});
-      row.insert("facts", QJsonObject{{"kind", "transfer_offer"}, {"status", "pending"}, {"seasons", 2}, {"salary", 520}, {"fee", 1500}});
-      addFakeMail(*b, row);
-    }
+    if (guard) addFakeDemoOfferArrival(*b);
   });
 }
 
