@@ -24,6 +24,8 @@ class FakeRpc {
   void setError(const QString& name, int status, const QString& code, const QString& message);
   void remove(const QString& name) { handlers_.remove(name); }
   bool has(const QString& name) const { return handlers_.contains(name); }
+  // The handler a procedure has now (empty when none), for one that adds to it.
+  FakeRpcHandler handler(const QString& name) const { return handlers_.value(name); }
 
   // Answers /rest/v1/rpc/<name>. A result that is an array of rows is read like a
   // table (select, filters, order, paging, single object) through `rest`.
