@@ -26,8 +26,9 @@ QString stagePageRoute(const QString& stageId) {
 }
 
 bool inRaceDayWindow(const QDateTime& start, const QDateTime& now) {
-  const qint64 secs = start.secsTo(now);  // positive after the start
-  return secs >= -3600 && secs <= 3 * 3600;
+  // To the millisecond: a moment a fraction of a second past either end is outside.
+  const qint64 ms = start.msecsTo(now);  // positive after the start
+  return ms >= -3600 * 1000 && ms <= 3 * 3600 * 1000;
 }
 
 }  // namespace qor

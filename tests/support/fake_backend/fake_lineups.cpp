@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 
 namespace qor::test {
@@ -242,6 +243,77 @@ FakeReply startlist(FakeBackend& backend, const QJsonObject& args) {
   return FakeReply::json(rows);
 }
 
+QJsonObject rowOf(const FakeBackend& backend, const QString& table,
+                  const std::function<bool(const QJsonObject&)>& wanted) {
+  for (const QJsonValue& v : backend.table(table))
+    if (wanted(v.toObject())) return v.toObject();
+  return {};
+}
+
+// The rider's own status for a stage as the backend derives it: the answer
+// from "stage_availability", the staff's condition from
+// "team_rider_conditions" (injured or unavailable outweighs the answer), the
+// place and the counts from the team's stored line-up; everything else as
+// the seeded answer has it. So an answer, a condition or a line-up saved
+// through the other procedures is what the next read reports.
+FakeReply withStoredStatus(const FakeBackend& backend, FakeReply seeded, const QJsonObject& args,
+                           const FakeRequest& request) {
+  if (seeded.status != 200 || request.userId.isEmpty()) return seeded;
+  const QJsonValue parsed = fakeParseJson(seeded.body);
+  QJsonObject status = parsed.toObject();
+  const QString stage = args.value("p_stage").toString();
+  if (!parsed.isObject() || status.value("stage_id").toString() != stage) return seeded;
+  const QString user = request.userId;
+  QString team = status.value("team").toObject().value("team_id").toString();
+  if (team.isEmpty())
+    team = rowOf(backend, QStringLiteral("team_riders"),
+                 [&](const QJsonObject& r) {
+                   return r.value("rider_id").toString() == user && r.value("status").toString() == u"active";
+                 })
+               .value("team_id")
+               .toString();
+
+  const QJsonObject answer = rowOf(backend, QStringLiteral("stage_availability"), [&](const QJsonObject& r) {
+    return r.value("stage_id").toString() == stage && r.value("rider_id").toString() == user;
+  });
+  if (answer.isEmpty())
+    status.remove("availability");
+  else
+    status.insert("availability", QJsonObject{{"status", answer.value("status")},
+                                              {"note", answer.value("note")},
+                                              {"updated_at", answer.value("updated_at")}});
+  const QString word = rowOf(backend, QStringLiteral("team_rider_conditions"),
+                             [&](const QJsonObject& r) {
+                               return r.value("team_id").toString() == team && r.value("rider_id").toString() == user;
+                             })
+                           .value("availability")
+                           .toString();
+  if (!word.isEmpty()) status.insert("condition", word);
+  const bool out = word == u"injured" || word == u"unavailable";
+  status.insert("effective", out ? word : answer.value("status").toString(QStringLiteral("unknown")));
+
+  const QJsonObject key{{"p_stage", stage}, {"p_team", team}};
+  const std::optional<QJsonObject> lineup = team.isEmpty() ? std::nullopt : findRow(backend, kLineups, key);
+  if (lineup) {
+    QJsonObject selection{{"slot", QJsonValue()}, {"reserve", false}};
+    qint64 slot = 0;
+    for (const QJsonValue& p : lineup->value("picks").toArray()) {
+      const QJsonObject pick = p.toObject();
+      const bool reserve = pick.value("reserve").toBool();
+      if (!reserve) ++slot;
+      if (pick.value("rider_id").toString() != user) continue;
+      selection = QJsonObject{{"slot", reserve ? QJsonValue() : QJsonValue(slot)}, {"reserve", reserve}};
+      for (const char* field : {"race_role", "instructions"})
+        if (pick.contains(QLatin1String(field)))
+          selection.insert(QLatin1String(field), pick.value(QLatin1String(field)));
+    }
+    status.insert("selection", selection);
+  }
+  const std::optional<QJsonObject> board = team.isEmpty() ? std::nullopt : findRow(backend, kBoards, key);
+  if (board && status.value("lineup").isObject()) status.insert("lineup", summaryOf(*board, lineup));
+  return FakeReply::json(status);
+}
+
 void onMissing(FakeBackend& backend, const QString& name, FakeRpcHandler handler) {
   if (!backend.rpc().has(name)) backend.onRpc(name, std::move(handler));
 }
@@ -259,6 +331,11 @@ void installFakeLineups(FakeBackend& backend) {
             [&backend](const QJsonObject& a, const FakeRequest& r) { return submit(backend, a, r, false); });
   onMissing(backend, QStringLiteral("fn_stage_startlist"),
             [&backend](const QJsonObject& a, const FakeRequest&) { return startlist(backend, a); });
+  const QString myStatus = QStringLiteral("fn_stage_my_status");
+  if (FakeRpcHandler seeded = backend.rpc().handler(myStatus))
+    backend.onRpc(myStatus, [&backend, seeded](const QJsonObject& a, const FakeRequest& r) {
+      return withStoredStatus(backend, seeded(a, r), a, r);
+    });
 }
 
 }  // namespace qor::test

@@ -247,7 +247,10 @@ void LineupBoardView::addPool(std::vector<Element>& out, int x, int& y, int w) c
   out.push_back({Kind::label, {}, QRect(x, y, w, 18), QStringLiteral("RIDERS ") + QString::number(riders.size()),
                  QorColors::textMuted()});
   y += 18 + QorSpace::s6;
-  if (options_.editable && w < kWide && width() < kWide) {
+  // The filter chips show on a narrow board only; where they do not show,
+  // no filter applies either (one chosen narrow would hide riders unseen).
+  const bool filtered = options_.editable && w < kWide && width() < kWide;
+  if (filtered) {
     const QFontMetrics fm(captionFont());
     int fx = x;
     const std::pair<const char*, const char*> filters[] = {
@@ -267,7 +270,7 @@ void LineupBoardView::addPool(std::vector<Element>& out, int x, int& y, int w) c
   }
   int shown = 0;
   for (const LineupRider& r : riders) {
-    if (!matchesFilter(r, filter_)) continue;
+    if (filtered && !matchesFilter(r, filter_)) continue;
     out.push_back({Kind::pool, QStringLiteral("board-pool-") + r.riderId, QRect(x, y, w, 52), r.name, {}, r.riderId});
     y += 52 + QorSpace::s6;
     ++shown;

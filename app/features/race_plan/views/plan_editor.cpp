@@ -7,14 +7,16 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/stale_save_error.h"
-#include "app/core/widgets/unsaved_changes_guard.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/race_plan/services/race_plan_service.h"
 #include "app/features/race_plan/views/plan_dial_control.h"
 #include "app/features/race_plan/views/plan_profile_strip.h"
 #include "app/features/race_plan/views/plan_read_parts.h"
 #include "app/features/race_plan/views/plan_sheets.h"
 #include "app/features/race_plan/views/plan_tiles.h"
+#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -32,6 +34,8 @@ namespace qor {
 
 namespace {
 
+constexpr char16_t kAddIcon = 0xe145;   // add
+constexpr char16_t kSendIcon = 0xe163;  // send
 constexpr int kMaxPhases = 12;
 constexpr int kMaxMoments = 24;
 constexpr int kMaxSuggestions = 10;
@@ -213,6 +217,7 @@ QWidget* PlanEditor::buildCard() {
   }
 
   QPushButton* addPhase = button(QStringLiteral("Add phase"), QStringLiteral("plan-add-phase"), QorButtonKind::text);
+  setMaterialButtonIcon(addPhase, kAddIcon, 18, QorColors::primary());
   addPhase->setEnabled(!busy_ && plan_.phases.size() < kMaxPhases);
   connect(addPhase, &QPushButton::clicked, this, [this] { editPhase(std::nullopt); });
 
@@ -318,6 +323,7 @@ QWidget* PlanEditor::buildCard() {
     publishButton = button(view.status == PlanStatus::published ? QStringLiteral("Publish again")
                                                                 : QStringLiteral("Publish to the riders"),
                            QStringLiteral("plan-publish"), QorButtonKind::filled);
+    setMaterialButtonIcon(publishButton, kSendIcon, 18, QorColors::onPrimary());
     publishButton->setMinimumWidth(160);
     publishButton->setEnabled(!busy_ && !(plan_.isEmpty() && view.status == PlanStatus::none));
     connect(publishButton, &QPushButton::clicked, this, [this] { publish(); });
@@ -537,6 +543,14 @@ QCoro::Task<> PlanEditor::onPublish(QPointer<PlanEditor> self) {
   const StagePlanView& view = self->in_.view;
   const std::optional<StagePlanView> answer = co_await self->in_.api->publish(view.stageId, view.teamId);
   if (!self) co_return;
+  if (!answer) {
+    // Published, but the answer says nothing of whom it told: read the plan
+    // again rather than claim everyone already knew.
+    log(u"PlanEditor", QStringLiteral("publish answered without a plan view; reloading"));
+    self->message_ = QStringLiteral("Published.");
+    startDetached(quietReload(self));
+    co_return;
+  }
   self->publishedView_ = answer;
   const QString gate = answer ? answer->gate.value_or(QString()) : QString();
   const qint64 told = answer ? answer->notified.value_or(0) : 0;

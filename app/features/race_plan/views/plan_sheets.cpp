@@ -4,8 +4,9 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/qor_sheet.h"
+#include "app/core/utils/graphemes.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "app/features/race_plan/views/plan_dial_control.h"
 #include "app/features/race_plan/views/plan_read_parts.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -29,13 +30,22 @@ namespace {
 
 QLabel* fieldLabel(const QString& text) { return qorPlainLabel(text, QorType::captionStyle(QorColors::textMuted(), 700)); }
 
-QLineEdit* textField(const QString& key, const QString& text, int maxLength, const QString& hint = {}) {
+// Stops a line at `limit` characters a reader sees: an emoji, a flag or a
+// letter with its accents is one, and a cut never falls inside one (a typed
+// or pasted excess is cut off at the end).
+QLineEdit* textField(const QString& key, const QString& text, int limit, const QString& hint = {}) {
   auto* edit = new QLineEdit;
   edit->setObjectName(key);
-  edit->setMaxLength(maxLength);  // counts characters and stops input at the limit
-  edit->setText(text);
+  edit->setText(firstGraphemes(text, limit));
   edit->setPlaceholderText(hint);
   edit->setMinimumHeight(44);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, limit](const QString& now) {
+    if (graphemeCount(now) <= limit) return;
+    const int at = edit->cursorPosition();
+    const QString cut = firstGraphemes(now, limit);
+    edit->setText(cut);
+    edit->setCursorPosition(std::min<int>(at, int(cut.size())));
+  });
   return edit;
 }
 
@@ -47,22 +57,24 @@ QLineEdit* kmField(const QString& key, const QString& text) {
   return edit;
 }
 
-// A text area of `minLines` to `maxLines` lines that stops input at `limit` characters.
+// A text area of `minLines` to `maxLines` lines that stops input at `limit`
+// characters a reader sees, as a line does.
 QPlainTextEdit* textArea(const QString& key, const QString& text, int limit, int minLines, int maxLines,
                          const QString& hint = {}) {
   auto* edit = new QPlainTextEdit;
   edit->setObjectName(key);
-  edit->setPlainText(text.left(limit));
+  edit->setPlainText(firstGraphemes(text, limit));
   edit->setPlaceholderText(hint);
   const int lh = edit->fontMetrics().lineSpacing();
   edit->setMinimumHeight(lh * minLines + 16);
   edit->setMaximumHeight(lh * maxLines + 16);
   QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit] {
     const QString text = edit->toPlainText();
-    if (text.size() <= limit) return;
+    if (graphemeCount(text) <= limit) return;
     QTextCursor cursor = edit->textCursor();
-    const int at = std::min<int>(cursor.position(), limit);
-    edit->setPlainText(text.left(limit));
+    const QString cut = firstGraphemes(text, limit);
+    const int at = std::min<int>(cursor.position(), int(cut.size()));
+    edit->setPlainText(cut);
     cursor.setPosition(at);
     edit->setTextCursor(cursor);
   });

@@ -1,22 +1,10 @@
 #include "app/features/roster/models/roster_availability.h"
 
-#include "app/core/lineups/stage_lineup_api.h"
+#include "app/core/lineups/lineup_records.h"
 
 namespace qor {
 
 namespace {
-
-QString answerLabel(StageAvailability answer) {
-  switch (answer) {
-    case StageAvailability::yes: return QStringLiteral("Yes");
-    case StageAvailability::maybe: return QStringLiteral("Maybe");
-    case StageAvailability::no: return QStringLiteral("No");
-    case StageAvailability::injured: return QStringLiteral("Injured");
-    case StageAvailability::unavailable: return QStringLiteral("Unavailable");
-    case StageAvailability::unknown: break;
-  }
-  return QStringLiteral("Unknown");
-}
 
 RosterAvailabilityTone answerTone(StageAvailability answer) {
   if (answer == StageAvailability::yes) return RosterAvailabilityTone::ok;
@@ -35,8 +23,9 @@ QHash<QString, RosterAvailability> rosterAvailabilityFrom(const AvailabilityMatr
     if (cell != rider.cells.constEnd() && cell->status != StageAvailability::unknown) {
       const StageAvailability answer = cell->status;
       const bool alone = answer == StageAvailability::injured || answer == StageAvailability::unavailable;
-      const QString label =
-          alone ? answerLabel(answer) : QStringLiteral("S%1: %2").arg(stage->stageNumber).arg(answerLabel(answer));
+      const QString label = alone
+                                ? stageAvailabilityLabel(answer)
+                                : QStringLiteral("S%1: %2").arg(stage->stageNumber).arg(stageAvailabilityLabel(answer));
       chips.insert(rider.riderId, {label, answerTone(answer)});
       continue;
     }

@@ -253,6 +253,27 @@ TEST_F(BoardViewTest, PoolSortsAndFilters) {
   EXPECT_LT(eve, dee);
 }
 
+TEST_F(BoardViewTest, AFilterChosenNarrowHidesNobodyOnTheWideBoardWhereNoFilterShows) {
+  build(600);
+  click("board-filter-maybe");
+  const auto resize = [&](int width) {
+    window->resize(width, 1200);
+    view->setGeometry(0, 0, width, view->heightForWidth(width));
+    pumpEvents();
+  };
+  resize(1280);
+  ASSERT_TRUE(view->wide());
+  const QStringList wide = view->elementKeys();
+  EXPECT_FALSE(wide.contains("board-filter-maybe"));
+  for (const char* id : {"board-pool-b", "board-pool-c", "board-pool-d", "board-pool-e"})
+    EXPECT_TRUE(wide.contains(id)) << id;
+  // Narrow again, the chosen filter shows with its chips.
+  resize(600);
+  EXPECT_TRUE(view->elementKeys().contains("board-filter-maybe"));
+  EXPECT_TRUE(view->elementKeys().contains("board-pool-c"));
+  EXPECT_FALSE(view->elementKeys().contains("board-pool-b"));
+}
+
 }  // namespace
 }  // namespace qor::test
 

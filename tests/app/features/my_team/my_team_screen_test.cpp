@@ -91,7 +91,7 @@ TEST_F(MyTeamScreenTest, FiveTabsAtEveryWidthWithTheToolsInlineFrom1024) {
     ASSERT_NE(tomas, nullptr);
     EXPECT_TRUE(tomas->chipTexts().contains("#7"));
     EXPECT_TRUE(tomas->chipTexts().contains("Captain"));
-    EXPECT_TRUE(tomas->chipTexts().contains("S4: Yes"));
+    EXPECT_TRUE(tomas->chipTexts().contains("S4: I'm in"));
     EXPECT_TRUE(tomas->data().hasMenu);
     EXPECT_NE(host->shown("status-out"), nullptr);
     EXPECT_NE(host->shown("my-team-group-danger"), nullptr);

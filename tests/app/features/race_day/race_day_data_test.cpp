@@ -1,7 +1,8 @@
 // Race day's records: how a stage's race day is assembled and worded.
+#include "app/features/race_day/models/race_day_data.h"
 #include "app/core/calendar/calendar_stage.h"
 #include "app/core/lineups/lineup_records.h"
-#include "app/features/race_day/models/race_day_data.h"
+#include "app/core/routing/race_day_routes.h"
 #include "app/features/race_day/models/race_day_zrl.h"
 
 #include <QJsonDocument>
@@ -102,6 +103,16 @@ TEST(RaceDayData, CountdownAndRadio) {
   EXPECT_EQ(count->onRadio, 3) << "two riders of one name, and the user under another name";
   EXPECT_EQ(count->total, 3);
   EXPECT_EQ(radioCount(lineup, {})->missing, (QStringList{"Ada", " ada ", "You"}));
+}
+
+TEST(RaceDayData, TheWindowRunsFromAnHourBeforeTheStartToThreeHoursAfterToTheMillisecond) {
+  const QDateTime start(QDate(2026, 6, 6), QTime(19, 0), QTimeZone::utc());
+  const struct {
+    qint64 ms;
+    bool inside;
+  } cases[] = {{-3'600'001, false}, {-3'600'000, true},  {0, true},
+               {10'800'000, true},  {10'800'001, false}, {10'800'999, false}};
+  for (const auto& c : cases) EXPECT_EQ(inRaceDayWindow(start, start.addMSecs(c.ms)), c.inside) << c.ms;
 }
 
 TEST(RaceDayData, AZrlRoundShowsItsLineupOnlyWhenPublishedOrToStaff) {

@@ -91,14 +91,20 @@ TEST(RosterMenuTest, EntriesFollowTheRights) {
 
 TEST(RosterAvailabilityTest, AStageAnswerWinsOverTheCondition) {
   // The answer of "fn_team_availability" as the line-up area reads it.
-  const auto matrix = AvailabilityMatrix::fromJson(parse(R"({"team_id":"t","stages":[{"stage_id":"s4","stage_number":4}],"riders":[
+  const auto matrix =
+      AvailabilityMatrix::fromJson(parse(R"({"team_id":"t","stages":[{"stage_id":"s4","stage_number":4}],"riders":[
     {"rider_id":"a","cells":[{"stage_id":"s4","status":"yes","answer":"yes"}]},
+    {"rider_id":"m","cells":[{"stage_id":"s4","status":"maybe","answer":"maybe"}]},
+    {"rider_id":"n","condition":"doubtful","cells":[{"stage_id":"s4","status":"no","answer":"no"}]},
     {"rider_id":"b","condition":"doubtful","cells":[{"stage_id":"s4","status":"injured"}]},
     {"rider_id":"c","condition":"  Doubtful ","cells":[{"stage_id":"s4","status":"unknown"}]},
     {"rider_id":"d","condition":"available"}]})"));
   ASSERT_TRUE(matrix);
   const auto chips = rosterAvailabilityFrom(*matrix);
-  EXPECT_EQ(chips.value("a"), (RosterAvailability{"S4: Yes", RosterAvailabilityTone::ok}));
+  // The answers read as the availability card words them.
+  EXPECT_EQ(chips.value("a"), (RosterAvailability{"S4: I'm in", RosterAvailabilityTone::ok}));
+  EXPECT_EQ(chips.value("m"), (RosterAvailability{"S4: Maybe", RosterAvailabilityTone::maybe}));
+  EXPECT_EQ(chips.value("n"), (RosterAvailability{"S4: Out", RosterAvailabilityTone::out}));
   EXPECT_EQ(chips.value("b"), (RosterAvailability{"Injured", RosterAvailabilityTone::out}));
   EXPECT_EQ(chips.value("c"), (RosterAvailability{"Doubtful", RosterAvailabilityTone::maybe}));
   EXPECT_FALSE(chips.contains("d"));

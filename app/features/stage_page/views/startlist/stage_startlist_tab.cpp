@@ -6,12 +6,15 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/disclosure/qor_learn_more.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/stage_page/views/startlist/startlist_model.h"
 #include "lib/base/clock.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -29,6 +32,7 @@ namespace qor {
 
 namespace {
 
+constexpr char16_t kArea[] = u"StageStartlistTab";
 constexpr char16_t kLock = 0xE897;
 constexpr char16_t kLockClock = 0xEF57;
 constexpr int kTeamRow = 36;
@@ -148,7 +152,7 @@ StageStartlistTab::StageStartlistTab(std::shared_ptr<const StagePageData> data, 
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   rebuild();
-  startDetached(load(QPointer<StageStartlistTab>(this), false));
+  startLoad();
   // The kits are painted from the team looks; they repaint once those arrive.
   TeamBadgeCache& looks = TeamBadgeCache::instance();
   connect(&looks, &Notifier::changed, this, [this] {
@@ -161,10 +165,20 @@ void StageStartlistTab::setData(std::shared_ptr<const StagePageData> data) {
   if (data == data_) return;
   data_ = std::move(data);
   rebuild();
-  startDetached(load(QPointer<StageStartlistTab>(this), teams_.has_value()));
+  startLoad();
 }
 
-QCoro::Task<> StageStartlistTab::load(QPointer<StageStartlistTab> self, bool silent) {
+void StageStartlistTab::retry() {
+  error_ = nullptr;
+  rebuild();
+  startLoad();
+}
+
+void StageStartlistTab::startLoad() {
+  startDetached(load(QPointer<StageStartlistTab>(this), ++generation_));
+}
+
+QCoro::Task<> StageStartlistTab::load(QPointer<StageStartlistTab> self, quint64 generation) {
   if (!self) co_return;
   QStringList divisionIds;
   for (const StageDivisionInfo& d : self->data_->divisions) divisionIds << d.divisionId;
@@ -173,19 +187,32 @@ QCoro::Task<> StageStartlistTab::load(QPointer<StageStartlistTab> self, bool sil
   QCoro::Task<QList<StartlistEntry>> entriesRead = SupabaseStageLineupApi::startlist(stageId);
   std::optional<QList<StartlistTeam>> teams;
   std::optional<QList<StartlistEntry>> entries;
+  std::exception_ptr failure;
   try {
     teams = co_await std::move(teamsRead);
   } catch (...) {
+    failure = std::current_exception();
   }
   try {
     entries = co_await std::move(entriesRead);
   } catch (...) {
+    if (!failure) failure = std::current_exception();
   }
-  if (!self) co_return;
-  if (silent && !teams && !entries) co_return;
-  const QList<StartlistTeam> previousTeams = self->teams_.value_or(QList<StartlistTeam>());
-  self->teams_ = teams ? *teams : (silent ? previousTeams : QList<StartlistTeam>());
-  self->entries_ = entries ? *entries : (silent ? self->entries_ : QList<StartlistEntry>());
+  // Only the newest load applies: an older answer or failure is dropped.
+  if (!self || generation != self->generation_) co_return;
+  if (failure) log(kArea, QStringLiteral("start list load failed: ") + errorText(failure));
+  if (!self->teams_ && failure) {
+    // Nothing shown yet: a failed read is an error with Retry, never "No teams enrolled."
+    self->error_ = failure;
+    self->rebuild();
+    Q_EMIT self->loaded();
+    co_return;
+  }
+  // With the list shown, a failed read keeps what it had.
+  if (!teams && !entries) co_return;
+  self->error_ = nullptr;
+  if (teams) self->teams_ = *teams;
+  if (entries) self->entries_ = *entries;
   self->rebuild();
   Q_EMIT self->loaded();
 }
@@ -195,6 +222,18 @@ void StageStartlistTab::rebuild() {
   if (body_) {
     body_->hide();
     body_->deleteLater();
+  }
+  if (!teams_ && error_) {
+    QPointer<StageStartlistTab> self(this);
+    body_ = Column{padding(0, 32, 0, 32),
+                   new LoadErrorView(error_, QStringLiteral("the start list"),
+                                     [self] {
+                                       if (self) self->retry();
+                                     }),
+                   Stretch{}}
+                .widget();
+    column_->addWidget(body_);
+    return;
   }
   if (!teams_) {
     body_ = Column{padding(0, 32, 0, 32), Row{Stretch{}, new QorSpinner(28), Stretch{}}, Stretch{}}.widget();

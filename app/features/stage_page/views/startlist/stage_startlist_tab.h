@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -21,8 +22,10 @@ namespace qor {
 // the line-ups, every team's starters and reserves in starting order, each
 // division a painted table. A note says where things stand, and a rider's
 // own team line-up is recalled while the list is unpublished. Loads when
-// built and, quietly, when handed a new page data value; both reads are
-// failure-quiet. View keys "stage-startlist", "stage-startlist-note",
+// built and, quietly, when handed a new page data value; loads are numbered
+// and only the newest applies. A failed first load is the load-error view
+// with "Retry"; a failed quiet reload keeps what is shown. Failures are
+// logged. View keys "stage-startlist", "stage-startlist-note",
 // "stage-startlist-mine", "stage-startlist-<division id>".
 class StageStartlistTab : public QWidget {
   Q_OBJECT
@@ -37,12 +40,16 @@ class StageStartlistTab : public QWidget {
   void loaded();
 
  private:
-  static QCoro::Task<> load(QPointer<StageStartlistTab> self, bool silent);
+  static QCoro::Task<> load(QPointer<StageStartlistTab> self, quint64 generation);
+  void startLoad();
+  void retry();
   void rebuild();
 
   std::shared_ptr<const StagePageData> data_;
   std::optional<QList<StartlistTeam>> teams_;
   QList<StartlistEntry> entries_;
+  std::exception_ptr error_;
+  quint64 generation_ = 0;
   QVBoxLayout* column_ = nullptr;
   QPointer<QWidget> body_;
 };

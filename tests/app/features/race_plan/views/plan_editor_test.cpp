@@ -112,6 +112,18 @@ TEST_F(PlanEditorTest, PublishSavesFirstAndCountsWhoWasTold) {
   EXPECT_FALSE(editor->dirty());
 }
 
+TEST_F(PlanEditorTest, APublishAnsweredWithoutAViewSaysPublishedAndReadsThePlanAgain) {
+  PlanEditor* editor = openEditor(kStage4);
+  ASSERT_TRUE(editor);
+  const qsizetype loads = rpcRequests("fn_team_stage_plan").size();
+  backend.setRpcResult("fn_team_publish_plan", QJsonValue());
+  click("plan-publish");
+  ASSERT_TRUE(waitFor([&] { return !editor->busy() && rpcRequests("fn_team_stage_plan").size() > loads; }));
+  settle();
+  EXPECT_EQ(text("plan-message"), "Published.") << "nobody said who was told";
+  EXPECT_FALSE(shown("plan-error"));
+}
+
 TEST_F(PlanEditorTest, TheEditorLaysOutAtPhoneTabletAndDesktopWidths) {
   PlanEditor* editor = openEditor(kStage4);
   ASSERT_TRUE(editor);

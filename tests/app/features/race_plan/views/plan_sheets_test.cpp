@@ -123,6 +123,37 @@ TEST_F(PlanSheetsTest, EditingASprintKeepsItsPlaceAndDismissingChangesNothing) {
   EXPECT_FALSE(phase);
 }
 
+TEST_F(PlanSheetsTest, TextLimitsCountCharactersAReaderSeesAndNeverCutInsideOne) {
+  startDetached(askPhase(this, 1, std::nullopt));
+  ASSERT_TRUE(waitFor([this] { return shown("phase-sheet"); }));
+  const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD");  // one character, four UTF-16 units
+  const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // one, eight units
+  const struct {
+    const char* key;
+    int limit;
+  } fields[] = {{"phase-name", 60}, {"phase-note", 1000}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.key);
+    const auto set = [&](const QString& text) {
+      if (auto* line = shown<QLineEdit>(f.key)) return line->setText(text);
+      shown<QPlainTextEdit>(f.key)->setPlainText(text);
+    };
+    const auto get = [&] {
+      if (auto* line = shown<QLineEdit>(f.key)) return line->text();
+      return shown<QPlainTextEdit>(f.key)->toPlainText();
+    };
+    const QString full = QString(f.limit - 2, QLatin1Char('a')) + thumb + family;
+    set(full);
+    EXPECT_EQ(get(), full) << "exactly the limit, however many units";
+    set(full + thumb);
+    EXPECT_EQ(get(), full) << "the excess goes whole";
+    set(QString(f.limit - 1, QLatin1Char('a')) + family + thumb);
+    EXPECT_EQ(get(), QString(f.limit - 1, QLatin1Char('a')) + family) << "never a part of the family";
+  }
+  QorModal::topmost(window.get())->dismiss(QorModal::DismissBy::escape);
+  ASSERT_TRUE(waitFor([this] { return answered; }));
+}
+
 TEST_F(PlanSheetsTest, APhaseDistanceBeyondTheStageIsRefusedWithItsLength) {
   startDetached(askPhase(this, 3, PlanPhase{QStringLiteral("Final"), PhaseTrigger::km(10), std::nullopt, {}}));
   ASSERT_TRUE(waitFor([this] { return shown("phase-sheet"); }));
