@@ -1,7 +1,6 @@
 #include "app/core/moments/prompt_queue.h"
 
 #include "app/core/moments/moment_ledger.h"
-#include "lib/base/error.h"
 
 #include <memory>
 #include <utility>
@@ -13,12 +12,14 @@ PromptQueue* g_testQueue = nullptr;
 }
 
 PromptQueue::PromptQueue() = default;
-// Prompts still waiting for their turn fail rather than wait for ever; they
-// touch nothing of the queue once their wait ends.
+// Prompts still waiting for their turn are refused rather than left waiting
+// for ever: a closed queue is no failure (it happens at every exit), so
+// nothing is thrown into their callers.
 PromptQueue::~PromptQueue() {
-  const QList<Completer<>> waiters = std::exchange(waiters_, {});
-  for (Completer<> waiter : waiters)
-    waiter.fail(std::make_exception_ptr(Error(QStringLiteral("PromptQueue"), QStringLiteral("the prompt queue closed"))));
+  if (g_testQueue == this) g_testQueue = nullptr;  // a refused caller may ask for the queue again
+  *open_ = false;
+  const QList<Completer<bool>> waiters = std::exchange(waiters_, {});
+  for (Completer<bool> waiter : waiters) waiter.complete(false);
 }
 
 PromptQueue& PromptQueue::instance() {
@@ -45,28 +46,32 @@ QCoro::Task<> PromptQueue::untilNoBigMoment() {
 QCoro::Task<std::optional<PromptQueue::Release>> PromptQueue::acquire(QString key) {
   if (keys_.contains(key)) co_return std::nullopt;
   keys_.insert(key);
+  // Once the queue has closed, `this` is gone: nothing of it is touched again.
+  const std::shared_ptr<bool> open = open_;
   if (busy_) {
-    Completer<> turn;
+    Completer<bool> turn;
     waiters_.append(turn);
-    co_await turn;
+    const bool mine = co_await turn;
+    if (!mine) co_return std::nullopt;
   } else {
     busy_ = true;
   }
   co_await untilNoBigMoment();
+  if (!*open) co_return std::nullopt;
   current_.setValue(key);
   co_return releaseFor(key);
 }
 
 PromptQueue::Release PromptQueue::releaseFor(const QString& key) {
   auto done = std::make_shared<bool>(false);
-  return [this, key, done] {
-    if (*done) return;
+  return [this, open = open_, key, done] {
+    if (*done || !*open) return;
     *done = true;
     keys_.remove(key);
     if (current_.value() == key) current_.setValue(std::nullopt);
     if (!waiters_.isEmpty()) {
-      Completer<> next = waiters_.takeFirst();
-      next.complete();  // the slot passes on; busy stays set
+      Completer<bool> next = waiters_.takeFirst();
+      next.complete(true);  // the slot passes on; busy stays set
     } else {
       busy_ = false;
     }

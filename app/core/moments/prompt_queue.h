@@ -12,6 +12,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qor {
@@ -20,7 +21,9 @@ namespace qor {
 // a team's Discord prompt, the sound invite), first come first served, and
 // never while a big moment is on screen. A key that already holds or waits
 // for the slot is refused, not queued twice. There is no time-out: a prompt
-// that never releases keeps every later one waiting. Main thread only.
+// that never releases keeps every later one waiting. Closing the queue
+// (destroying it, as at exit) refuses every prompt still waiting, and a
+// release after that does nothing. Main thread only.
 class PromptQueue {
  public:
   // Gives the slot back; only its first call counts.
@@ -36,7 +39,7 @@ class PromptQueue {
   static void setInstanceForTesting(PromptQueue* queue);
 
   // Waits for the slot and for the screen to be free of big moments; none
-  // when the key already holds or waits for the slot.
+  // when the key already holds or waits for the slot, or the queue closes.
   QCoro::Task<std::optional<Release>> acquire(QString key);
 
   // Runs `body` while holding the slot and releases it afterwards, also when
@@ -67,7 +70,11 @@ class PromptQueue {
 
   ValueNotifier<std::optional<QString>> current_{std::nullopt};
   bool busy_ = false;
-  QList<Completer<>> waiters_;
+  // Shared with every wait and release: false once the queue has closed,
+  // so they no longer touch it.
+  std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
+  // Each gets true for its turn, false when the queue closes.
+  QList<Completer<bool>> waiters_;
   QSet<QString> keys_;
 };
 

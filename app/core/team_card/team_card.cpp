@@ -233,7 +233,7 @@ void TeamCard::buildStandard(const std::optional<TeamIdentity>& identity, QColor
                                 : nullptr)),
          when(stats, Item(stats ? new StatBadgeRow(team_, identity->visibleStats(), statColor()) : nullptr)),
          Stretch{},
-         when(sponsors, Item(sponsors ? new SponsorRow(identity->sponsors()) : nullptr)),
+         when(sponsors, Item(sponsors ? new SponsorNamesRow(identity->sponsors()) : nullptr)),
          new RequirementsRow(team_.requirements),
          new BottomBar(links, team_.rosterSize, team_.totalPoints, secondary)}
       .into(this);
@@ -278,7 +278,7 @@ void TeamCard::buildAccent(const TeamIdentity& identity, QColor tier, QColor sec
                                 : new StatBadgeRow(team_, identity.visibleStats(), statColor()))),
                   Stretch{},
                   when(!identity.sponsors().isEmpty(),
-                       Item(identity.sponsors().isEmpty() ? nullptr : new SponsorRow(identity.sponsors()))),
+                       Item(identity.sponsors().isEmpty() ? nullptr : new SponsorNamesRow(identity.sponsors()))),
                   new RequirementsRow(team_.requirements),
                   new BottomBar(identity.socialLinks(), team_.rosterSize, team_.totalPoints, secondary)})}
       .into(this);

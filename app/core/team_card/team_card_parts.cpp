@@ -590,9 +590,9 @@ QStringList StatBadgeRow::texts() const {
   return out;
 }
 
-// ---- SponsorRow ----
+// ---- SponsorNamesRow ----
 
-SponsorRow::SponsorRow(const QStringList& sponsors, QWidget* parent)
+SponsorNamesRow::SponsorNamesRow(const QStringList& sponsors, QWidget* parent)
     : QWidget(parent), text_(sponsors.mid(0, 3).join(QStringLiteral("  ·  "))) {
   setObjectName(QStringLiteral("team-card-sponsors"));
   auto* line = new QorTextLine(text_);

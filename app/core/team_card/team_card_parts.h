@@ -210,10 +210,10 @@ class StatBadgeRow : public QWidget {
 };
 
 // A handshake and the first three sponsors.
-class SponsorRow : public QWidget {
+class SponsorNamesRow : public QWidget {
   Q_OBJECT
  public:
-  explicit SponsorRow(const QStringList& sponsors, QWidget* parent = nullptr);
+  explicit SponsorNamesRow(const QStringList& sponsors, QWidget* parent = nullptr);
   const QString& text() const { return text_; }
 
  private:

@@ -96,7 +96,8 @@ QCoro::Task<bool> UnsavedChangesGuard::confirmLeave(QPointer<QWidget> context) {
 QCoro::Task<bool> UnsavedChangesGuard::confirmDiscardChanges(QPointer<QWidget> context) {
   if (!context) co_return false;
   // A tap outside the dialog counts as "Keep editing".
-  const std::optional<bool> discard = co_await showQorDialog<bool>(context, [](QorModal& modal) -> QWidget* {
+  // Named before the await: GCC 12 destroys a lambda written inside an awaiting statement twice.
+  QorModal::Builder builder = [](QorModal& modal) -> QWidget* {
     auto* title = new QLabel(QStringLiteral("Discard unsaved changes?"));
     title->setTextFormat(Qt::PlainText);
     QorType::headingStyle(QorColors::textPrimary()).applyTo(title);
@@ -119,7 +120,8 @@ QCoro::Task<bool> UnsavedChangesGuard::confirmDiscardChanges(QPointer<QWidget> c
     });
     using namespace ui;
     return Column{padding(24), gap(12), title, text, Row{gap(8), Stretch{}, keep, leave}}.widget();
-  });
+  };
+  const std::optional<bool> discard = co_await showQorDialog<bool>(context, std::move(builder));
   co_return discard.value_or(false);
 }
 

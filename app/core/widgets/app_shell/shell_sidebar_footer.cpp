@@ -139,7 +139,8 @@ QCoro::Task<> signOutThenLogin(QPointer<ShellSidebarFooter> footer, ShellActions
 // The about dialog: the application's name and version.
 QCoro::Task<> showAbout(QPointer<QWidget> context) {
   if (!context) co_return;
-  co_await showQorDialog(context, [](QorModal& modal) -> QWidget* {
+  // Named before the await: GCC 12 destroys a lambda written inside an awaiting statement twice.
+  QorModal::Builder builder = [](QorModal& modal) -> QWidget* {
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("about-ok"));
     qorSetButtonKind(ok, QorButtonKind::filled);
@@ -153,7 +154,8 @@ QCoro::Task<> showAbout(QPointer<QWidget> context) {
         text(QStringLiteral("Beta \u00b7 ") + sidebarVersionStamp(), QorType::bodyStyle(QorColors::textSecondary())),
         Row{Stretch{}, ok}}
         .widget();
-  });
+  };
+  co_await showQorDialog(context, std::move(builder));
 }
 
 QPoint windowPos(const QWidget* widget, QPoint local) {

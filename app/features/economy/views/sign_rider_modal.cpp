@@ -223,7 +223,10 @@ void SignRiderModal::refresh() {
 }
 
 QCoro::Task<> SignRiderModal::show(QWidget* context, QString riderId, QString displayName) {
-  co_await showQorSheet(context, [=](QorModal& modal) { return new SignRiderModal(&modal, riderId, displayName); });
+  // Named before the await: GCC 12 destroys a lambda written inside an
+  // awaiting statement twice, with the texts it holds.
+  QorModal::Builder builder = [=](QorModal& modal) { return new SignRiderModal(&modal, riderId, displayName); };
+  co_await showQorSheet(context, std::move(builder));
 }
 
 }  // namespace qor

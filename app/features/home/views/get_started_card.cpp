@@ -350,7 +350,8 @@ QCoro::Task<> GetStartedCard::linkZwift() {
 
 QCoro::Task<> GetStartedCard::askCode() {
   QPointer<GetStartedCard> self(this);
-  const std::optional<QString> code = co_await showQorDialog<QString>(this, [](QorModal& modal) -> QWidget* {
+  // Named before the await: GCC 12 destroys a lambda written inside an awaiting statement twice.
+  QorModal::Builder builder = [](QorModal& modal) -> QWidget* {
     using namespace ui;
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("gs-code-dialog"));
@@ -371,7 +372,8 @@ QCoro::Task<> GetStartedCard::askCode() {
     });
     Column{padding(QorSpace::s24), gap(QorSpace::s16), title, field, Row{Stretch{}, cancel}}.into(box);
     return box;
-  });
+  };
+  const std::optional<QString> code = co_await showQorDialog<QString>(this, std::move(builder));
   if (!self || !code) co_return;
   self->open(QStringLiteral("/invite/") + routing::RouteLocation::encodePathSegment(*code));
 }

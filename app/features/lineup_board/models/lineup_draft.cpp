@@ -57,8 +57,11 @@ bool LineupDraft::isPicked(const QString& riderId) const {
 }
 
 void LineupDraft::remove(const QString& riderId) {
-  starters.removeIf([&](const LineupPick& p) { return p.riderId() == riderId; });
-  reserves.removeIf([&](const LineupPick& p) { return p.riderId() == riderId; });
+  // A copy: callers pass the id of a pick in these very lists, which the
+  // removal moves about.
+  const QString id = riderId;
+  starters.removeIf([&](const LineupPick& p) { return p.riderId() == id; });
+  reserves.removeIf([&](const LineupPick& p) { return p.riderId() == id; });
 }
 
 bool LineupDraft::hasOverrides() const {

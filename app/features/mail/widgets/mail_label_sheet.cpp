@@ -307,7 +307,7 @@ void MailFilterSheet::build() {
     row->setSpacing(8);
     for (const auto& [label, selected, key, choose] : chips) {
       QPushButton* b = chip(label, selected, key);
-      connect(b, &QPushButton::clicked, this, [this, choose] {
+      connect(b, &QPushButton::clicked, this, [this, choose = choose] {
         choose();
         build();
       });

@@ -64,8 +64,10 @@ QString nowText() {
 
 QCoro::Task<bool> showZwiftLookupDialog(QWidget* context, QString name) {
   QPointer<QWidget> guard(context);
-  const std::optional<QString> asked =
-      co_await showQorDialog<QString>(context, [name](QorModal& modal) { return buildDialog(modal, name); });
+  // Named before the await: GCC 12 destroys a lambda written inside an
+  // awaiting statement twice, with the name it holds.
+  QorModal::Builder builder = [name](QorModal& modal) { return buildDialog(modal, name); };
+  const std::optional<QString> asked = co_await showQorDialog<QString>(context, std::move(builder));
   if (!asked || asked->isEmpty()) co_return false;
   try {
     co_await SupabaseService::client().rpc(QStringLiteral("fn_request_zwift_lookup"), lookupArgs(*asked));

@@ -39,6 +39,18 @@ struct KeyMoment {
   KeyMoment copyWith(const QString& newDescription) const;
 
   bool operator==(const KeyMoment&) const = default;
+
+  // Member by member, with no moment moved through a temporary: the generic
+  // swap (sorting and rotating lists of moments) moves a possibly empty
+  // optional text, whose unset storage the optimiser then reads.
+  friend void swap(KeyMoment& a, KeyMoment& b) noexcept {
+    std::swap(a.kind, b.kind);
+    a.segmentOrd.swap(b.segmentOrd);
+    a.lap.swap(b.lap);
+    a.km.swap(b.km);
+    a.kmMark.swap(b.kmMark);
+    a.description.swap(b.description);
+  }
 };
 
 // The moments the editor offers for a profile: each sprint and climb marker, then the finish.

@@ -38,7 +38,9 @@ QString timeText(const QDateTime& t) {
 QCoro::Task<bool> confirmDialog(QPointer<QWidget> context, QStringList texts) {
   QStringList lines;
   for (const QString& t : texts) lines << QStringLiteral("• ") + t;
-  const std::optional<bool> answer = co_await showQorDialog<bool>(context, [lines](QorModal& modal) -> QWidget* {
+  // The builder is named before the await: GCC 12 destroys a lambda written
+  // inside an awaiting statement twice, here the copy of `lines` it holds.
+  QorModal::Builder builder = [lines](QorModal& modal) -> QWidget* {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("picker-submit-confirm"));
     box->setMinimumWidth(340);
@@ -55,7 +57,8 @@ QCoro::Task<bool> confirmDialog(QPointer<QWidget> context, QStringList texts) {
            Row{gap(QorSpace::s8), Stretch{}, back, go}}
         .into(box);
     return box;
-  });
+  };
+  const std::optional<bool> answer = co_await showQorDialog<bool>(context, std::move(builder));
   co_return answer.value_or(false);
 }
 

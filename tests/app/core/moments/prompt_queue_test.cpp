@@ -90,5 +90,51 @@ TEST_F(PromptQueueTest, RunReleasesAfterTheBodyAlsoWhenItThrows) {
   (*held->release)();
 }
 
+// A queue closes with prompts still waiting at every exit: they are refused
+// (none, as for a taken key), not failed into callers nobody awaits, and
+// nothing touches the queue after it has gone.
+TEST_F(PromptQueueTest, ClosingTheQueueRefusesWhatWaitsQuietly) {
+  std::vector<std::exception_ptr> unhandled;
+  setUnhandledErrorHook([&unhandled](std::exception_ptr e) { unhandled.push_back(e); });
+  ledger->setHostReady(true);
+  QorBigMomentRequest big;
+  big.spec = moment::welcome;
+  big.onceKey = "welcome:t1";
+  big.title = "Welcome";
+  big.awayLabel = "Welcome";
+  startDetached(ledger->requestBig(big));
+  auto first = acquire("sound-invite");  // holds the slot, waits for the big moment
+  auto second = acquire("consent");      // waits for the slot
+  bool bodyRan = false;
+  std::function<QCoro::Task<int>()> body = [&bodyRan] {
+    bodyRan = true;
+    return answer();
+  };
+  startDetached(queue->run<int>("whats-new", body));
+  ASSERT_FALSE(first->done || second->done);
+
+  queue.reset();
+  EXPECT_TRUE(second->done);
+  EXPECT_FALSE(second->release);
+  ledger->dismissCurrent();  // the first wait ends after the close
+  EXPECT_TRUE(first->done);
+  EXPECT_FALSE(first->release);
+  EXPECT_FALSE(bodyRan);
+  EXPECT_TRUE(unhandled.empty());
+  setUnhandledErrorHook(nullptr);
+}
+
+TEST_F(PromptQueueTest, AReleaseAfterTheCloseDoesNothing) {
+  auto held = acquire("whats-new");
+  ASSERT_TRUE(held->release);
+  auto waiting = acquire("consent");
+  queue.reset();
+  (*held->release)();
+  EXPECT_TRUE(waiting->done);
+  EXPECT_FALSE(waiting->release);
+  // The closed queue is no longer the one handed out.
+  EXPECT_FALSE(PromptQueue::instance().isBusy());
+}
+
 }  // namespace
 }  // namespace qor

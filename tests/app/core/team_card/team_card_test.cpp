@@ -148,7 +148,7 @@ TEST_F(TeamCardView, WithoutAnIdentityItIsThePlainCardWithTheFallbackKit) {
   EXPECT_EQ(card.cardLayout(), CardLayout::standard);
   EXPECT_EQ(card.primaryColor(), QorColors::background());
   EXPECT_TRUE(all<StatBadgeRow>(card).isEmpty());
-  EXPECT_TRUE(all<SponsorRow>(card).isEmpty());
+  EXPECT_TRUE(all<SponsorNamesRow>(card).isEmpty());
   EXPECT_TRUE(all<SocialLinksRow>(card).isEmpty());
   EXPECT_EQ(card.kitIdentity().name(), t.name);
   EXPECT_EQ(card.kitIdentity().monogram(), QStringLiteral("QDR"));
@@ -243,7 +243,7 @@ TEST_F(TeamCardLoaderTest, AccentAndCenteredWithoutLogoOrIconShowOnlyTheKit) {
   EXPECT_NE(withIcon.findChild<QWidget*>(QStringLiteral("team-card-icon")), nullptr);
   // Neither stats nor sponsors in the centred layout; no recruiting badge in the accent one.
   EXPECT_TRUE(all<StatBadgeRow>(withIcon).isEmpty());
-  EXPECT_TRUE(all<SponsorRow>(withIcon).isEmpty());
+  EXPECT_TRUE(all<SponsorNamesRow>(withIcon).isEmpty());
   EXPECT_EQ(all<RecruitingBadge>(withIcon).size(), 1);
   TeamCard accent(team(), look(CardBackground::dark, CardPattern::none, CardLayout::accent));
   EXPECT_TRUE(all<RecruitingBadge>(accent).isEmpty());
@@ -285,7 +285,7 @@ TEST_F(TeamCardView, StatChipsShowOnlyTheFiguresTheTeamHas) {
 }
 
 TEST_F(TeamCardView, SponsorsRequirementsAndSocialLinksAreCapped) {
-  EXPECT_EQ(SponsorRow({"A", "B", "C", "D"}).text(), QStringLiteral("A  ·  B  ·  C"));
+  EXPECT_EQ(SponsorNamesRow({"A", "B", "C", "D"}).text(), QStringLiteral("A  ·  B  ·  C"));
   const QList<TeamRequirement> seven{TeamRequirement::headset,     TeamRequirement::microphone,
                                      TeamRequirement::qor_comms,   TeamRequirement::timezone_eu,
                                      TeamRequirement::timezone_na, TeamRequirement::timezone_asia,

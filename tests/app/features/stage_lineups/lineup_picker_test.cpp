@@ -1,6 +1,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/base/unhandled.h"
+#include "tests/app/core/widgets/modal_probe.h"
 #include "tests/app/features/stage_lineups/stage_lineups_fixture.h"
 
 #include <QJsonArray>
@@ -146,6 +147,45 @@ TEST_F(StageLineupsTest, AFailedSubmitAfterAGoodSaveSaysSo) {
   EXPECT_TRUE(picker->error()->startsWith("The draft was saved, but the line-up was not submitted: "));
   EXPECT_FALSE(picker->dirty());  // the saved draft counts as saved
   EXPECT_FALSE(picker->busy());
+}
+
+// The submit question itself, as a user answers it on the window: each
+// answer ends the question without harm, "Back" sends nothing and "Submit
+// anyway" saves and submits.
+TEST_F(StageLineupsTest, TheSubmitQuestionIsAnsweredInItsDialog) {
+  signInAs("manager@demo.qorvane.test");
+  const char* dario = "50000000-0000-4000-8000-000000000003";
+  const struct {
+    const char* button;
+    bool sends;
+  } answers[] = {{"picker-submit-back", false}, {"picker-submit-anyway", true}};
+  for (const auto& a : answers) {
+    backend.clearRequests();
+    StageLineupSection* s = section(kStage4);
+    LineupPicker* picker = s->picker();
+    ASSERT_TRUE(picker) << a.button;
+    tap(picker->boardView(), QStringLiteral("board-pool-") + dario);
+    tap(picker->boardView(), "board-slot-s5");
+    ASSERT_TRUE(picker->dirty()) << a.button;
+    QTest::mouseClick(picker->findChild<QPushButton*>("picker-submit"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return shown(window.get(), "picker-submit-confirm") != nullptr; })) << a.button;
+    QTest::mouseClick(shown<QPushButton>(window.get(), a.button), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return noDialogShown(window.get()); })) << a.button;
+    if (a.sends) {
+      ASSERT_TRUE(replaced(s, picker));
+      EXPECT_EQ(rpcRequests("fn_team_save_lineup").size(), 1);
+      EXPECT_EQ(rpcRequests("fn_team_submit_lineup").size(), 1);
+    } else {
+      for (int i = 0; i < 5; ++i) pumpEvents();
+      EXPECT_EQ(s->picker(), picker);
+      EXPECT_TRUE(picker->dirty());
+      EXPECT_FALSE(picker->busy());
+      EXPECT_TRUE(rpcRequests("fn_team_save_lineup").isEmpty());
+    }
+    layout->removeWidget(s);
+    delete s;
+    pumpEvents();
+  }
 }
 
 TEST(LineupPickerTexts, DeadlineLine) {

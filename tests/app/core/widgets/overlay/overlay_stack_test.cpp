@@ -198,7 +198,10 @@ TEST_F(OverlayStackTest, AHeldLayerIgnoresEveryDismissalUntilReleased) {
 
   // The content's own answer is never held: a write reports its outcome.
   std::optional<std::optional<QVariant>> answer;
-  auto ask = [&]() -> QCoro::Task<> { answer = co_await showQorDialog(top(), [](QorModal&) { return new QLabel("Signing"); }); };
+  auto ask = [&]() -> QCoro::Task<> {
+    QorModal::Builder builder = [](QorModal&) { return new QLabel("Signing"); };
+    answer = co_await showQorDialog(top(), std::move(builder));
+  };
   startDetached(ask());
   QorModal* dialog = QorModal::topmost(top());
   OverlayHold hold(dialog);
@@ -238,11 +241,12 @@ TEST_F(OverlayStackTest, EveryClosePathAsksTheGuardsOnce) {
   EXPECT_EQ(questions(), 0);
   std::optional<std::optional<QVariant>> answered;
   auto ask = [&]() -> QCoro::Task<> {
-    answered = co_await showQorSheet(top(), [](QorModal&) -> QWidget* {
+    QorModal::Builder builder = [](QorModal&) -> QWidget* {
       auto* guard = new UnsavedChangesGuard(new QLabel(QStringLiteral("Note")));
       guard->setDirty(true);
       return guard;
-    });
+    };
+    answered = co_await showQorSheet(top(), std::move(builder));
   };
   startDetached(ask());
   QTest::mouseClick(QorModal::topmost(top()), Qt::LeftButton, {}, QPoint(4, 4));

@@ -180,6 +180,21 @@ TEST(KeyMomentTest, SuggestsMarkersThenTheFinishAndPlacesMoments) {
   EXPECT_EQ(a.kmOn(&p), 40);
 }
 
+TEST(KeyMomentTest, SwappingExchangesEveryField) {
+  KeyMoment a{.kind = KeyMomentKind::sprint,
+              .segmentOrd = 3,
+              .lap = 1,
+              .km = 12.5,
+              .kmMark = "km 12.5",
+              .description = "Lead out"};
+  KeyMoment b{.description = "Attack"};
+  const KeyMoment oldA = a, oldB = b;
+  using std::swap;
+  swap(a, b);
+  EXPECT_EQ(a, oldB);
+  EXPECT_EQ(b, oldA);
+}
+
 TEST(StagePlanViewTest, ReadsTheViewAndKeepsTheExactBase) {
   EXPECT_FALSE(StagePlanView::fromJson(json(R"({"stage_id": "s1"})")));
   const std::optional<StagePlanView> view = StagePlanView::fromJson(json(R"({
