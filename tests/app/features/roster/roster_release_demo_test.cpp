@@ -4,7 +4,11 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/features/rider/screens/rider_contract_screen.h"
 #include "app/features/roster/views/roster_tab.h"
+#include "lib/routing/route_location.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
+#include "tests/app/features/signed_in_router.h"
 
 namespace qor {
 void installRosterFeature(FeatureRegistry& registry);
@@ -25,6 +29,7 @@ class RosterReleaseDemoTest : public RosterDemoTest {
   }
   void TearDown() override {
     RosterDemoTest::TearDown();
+    setAppRouterForTesting(nullptr);
     FeatureRegistry::instance().clear();
   }
   QJsonObject rowOf(const char* table, const char* key, const QString& value) const {
@@ -101,6 +106,35 @@ TEST_F(RosterReleaseDemoTest, OnlyTheOwnerOrAManagerDecidesReleaseRequests) {
                                                    QJsonObject{{"p_request", kElinRequest}, {"p_release", true}})),
                std::exception);
   EXPECT_TRUE(activeOnTeam(QStringLiteral("50000000-0000-4000-8000-000000000004")));  // Elin stays
+}
+
+// A team id goes into the roster's routes encoded: "Team look" opens the
+// look of exactly this team, whatever characters its id holds.
+TEST_F(RosterReleaseDemoTest, TheTeamLookRouteCarriesTheTeamIdEncoded) {
+  const QString odd = QStringLiteral("team/7?x#1");
+  for (const char* table : {"teams", "team_riders"}) {
+    QJsonArray rows = backend.table(QString::fromLatin1(table));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+      QJsonObject row = rows[i].toObject();
+      for (const char* key : {"id", "team_id"})
+        if (row.value(QLatin1StringView(key)).toString() == kTeam) row.insert(QLatin1StringView(key), odd);
+      rows[i] = row;
+    }
+    backend.setTable(QString::fromLatin1(table), rows);
+  }
+  backend.setRpcResult(QStringLiteral("fn_is_team_identity_editor"), true);
+  signInAsManager();
+  installSignedInRouter(QStringLiteral("/economy/contract-system"));
+  auto* view = place(new routing::RouterView(&appRouter(), window.get()));
+  auto* tab = new RosterTab(view);
+  tab->resize(900, 900);
+  tab->show();
+  ASSERT_TRUE(waitFor([&] { return enabled("my-team-look"); }));
+  click("my-team-look");
+  ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation().startsWith(u"/my-team/look/"); }))
+      << appRouter().currentLocation().toStdString();
+  EXPECT_EQ(appRouter().currentLocation(),
+            QStringLiteral("/my-team/look/") + routing::RouteLocation::encodePathSegment(odd));
 }
 
 }  // namespace
