@@ -82,11 +82,17 @@ void handToObserver(const LeagueCache::HomeSummaryObserver& observer, const Home
   }
 }
 
+std::optional<QString> sessionUserId() {
+  const auto user = SupabaseService::currentUser();
+  return user ? std::optional<QString>(user->id) : std::nullopt;
+}
+
 QCoro::Task<> relayToObserver(CacheRead<HomeSummary> read, LeagueCache::HomeSummaryObserver observer,
-                              Completer<HomeSummary> out) {
+                              Completer<HomeSummary> out, std::optional<QString> readFor) {
   try {
     HomeSummary summary = co_await std::move(read);
-    handToObserver(observer, summary);
+    // A summary read for the user who signed out is not the next user's to remember.
+    if (sessionUserId() == readFor) handToObserver(observer, summary);
     out.complete(std::move(summary));
   } catch (...) {
     out.fail(std::current_exception());
@@ -239,7 +245,7 @@ CacheRead<HomeSummary> LeagueCache::homeSummary() {
     return read;
   }
   Completer<HomeSummary> out;
-  startDetached(relayToObserver(std::move(read), homeSummaryObserver_, out));
+  startDetached(relayToObserver(std::move(read), homeSummaryObserver_, out, userId_));
   return CacheRead<HomeSummary>(out);
 }
 

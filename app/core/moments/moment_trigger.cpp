@@ -285,6 +285,13 @@ QCoro::Task<> MomentTrigger::onRoleSeen(QString user, std::optional<QString> rol
     roleNote_.setValue(RoleNote{team, teamName, earlier, false});
 }
 
+void MomentTrigger::resetUser() {
+  riderId_.reset();
+  roleNote_.setValue(std::nullopt);
+  onboardedName_.setValue(std::nullopt);
+  farewellNote_.setValue(std::nullopt);
+}
+
 QString MomentTrigger::markOnboarded(const QString& name) {
   const QString trimmed = name.trimmed();
   const QString shown = trimmed.isEmpty() ? QStringLiteral("rider") : trimmed;

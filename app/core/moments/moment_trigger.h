@@ -51,6 +51,9 @@ class MomentTrigger {
   QCoro::Task<> onHomeSummary(HomeSummary summary);
   // Shows the onboarded note; gives the name it shows ("rider" for a blank one).
   QString markOnboarded(const QString& name);
+  // The signed-in user's notes go with them: the next user's home starts
+  // without the role, onboarded and farewell notes of the last one.
+  void resetUser();
   // Closes the farewell for good (every user's stored farewell goes too).
   QCoro::Task<> dismissFarewell();
 

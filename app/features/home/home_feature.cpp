@@ -1,5 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/mail/official_mail_badge.h"
+#include "app/core/moments/moment_trigger.h"
 #include "app/features/home/screens/home_screen.h"
 #include "app/features/home/screens/league_home_screen.h"
 #include "app/features/home/services/home_layout_hints.h"
@@ -15,10 +16,12 @@ void installHomeFeature(FeatureRegistry& registry) {
   registry.addUserReset(SignOutStep::homeLayoutHints, QStringLiteral("home layout hints"),
                         [] { startDetached(HomeLayoutHints::instance().clear()); });
   registry.registerScreen(QStringLiteral("HomeScreen"), [](const ScreenRequest&) { return new HomeScreen; });
-  registry.registerScreen(QStringLiteral("LeagueHomeScreen"), [](const ScreenRequest&) { return new LeagueHomeScreen; });
-  // Reminders and the official mail count belong to the user who signed out.
+  registry.registerScreen(QStringLiteral("LeagueHomeScreen"),
+                          [](const ScreenRequest&) { return new LeagueHomeScreen; });
+  // Reminders, the official mail count and the home notes belong to the user who signed out.
   registry.addUserReset(QStringLiteral("home"), [] {
     RaceStartReminders::instance().reset();
+    MomentTrigger::instance().resetUser();
     OfficialMailBadge::instance().reset();
   });
 }

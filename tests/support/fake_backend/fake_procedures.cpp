@@ -1,8 +1,8 @@
 #include "tests/support/fake_backend/fake_procedures.h"
 
 #include "tests/support/fake_backend/fake_availability.h"
-#include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
@@ -10,6 +10,7 @@
 #include "tests/support/fake_backend/fake_race_review.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_roster.h"
+#include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_stage_pages.h"
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
@@ -32,6 +33,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTransfers(backend);
   installFakeRenewals(backend);
   installFakeRoster(backend);
+  installFakeFounding(backend);
   installFakeMail(backend);
   installFakeWeekdayRaces(backend);
   seedFakeDemoMail(backend);

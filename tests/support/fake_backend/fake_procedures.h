@@ -8,7 +8,7 @@ class FakeBackend;
 
 // Every procedure the fake runs as the hosted backend would (over its own
 // tables, which a seed's fixed answers cannot do): onboarding and sign-ups,
-// transfers, renewals, the roster, team tools, line-ups, availability, race
+// transfers, renewals, the roster, founding, team tools, line-ups, availability, race
 // plans and reviews. Each leaves alone a procedure the backend already has,
 // so a seed's or a test's own answer wins. The local server installs these.
 void installFakeProcedures(FakeBackend& backend);

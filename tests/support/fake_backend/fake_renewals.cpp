@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_renewals.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_roster.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -69,7 +70,8 @@ std::optional<FakeReply> checkOwnedContract(FakeBackend& backend, const QJsonObj
       rowById(backend.table(QStringLiteral("contracts")), args.value(QStringLiteral("p_contract")).toString());
   if (!row) return refuse(QStringLiteral("Contract not found"));
   if (!ownsClub(backend, row->value(QStringLiteral("club_id")).toString(), request.userId))
-    return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("Only the club owner can offer a renewal"));
+    return FakeReply::restError(403, QStringLiteral("42501"),
+                                QStringLiteral("Only the club owner can offer a renewal"));
   const double seasons = args.value(QStringLiteral("p_seasons")).toDouble();
   if (seasons < 1 || seasons > 4 || seasons != std::floor(seasons))
     return refuse(QStringLiteral("A renewal adds 1 to 4 seasons"));
@@ -127,9 +129,11 @@ FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeReque
   const bool isRider = offer->value(QStringLiteral("rider_id")).toString() == request.userId;
   const bool isOwner = ownsClub(backend, offer->value(QStringLiteral("club_id")).toString(), request.userId);
   if (action == u"accept" || action == u"decline") {
-    if (!isRider) return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("Only the rider can answer"));
+    if (!isRider)
+      return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("Only the rider can answer"));
   } else if (action == u"withdraw") {
-    if (!isOwner) return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("Only the club can withdraw"));
+    if (!isOwner)
+      return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("Only the club can withdraw"));
   } else {
     return refuse(QStringLiteral("Unknown action"));
   }
@@ -137,8 +141,9 @@ FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeReque
   if (status != u"pending") return FakeReply::json(QJsonObject{{QStringLiteral("status"), status}});
   const std::optional<QDateTime> expires =
       QDateTime::fromString(offer->value(QStringLiteral("expires_at")).toString(), Qt::ISODateWithMs);
-  QString next = action == u"accept" ? QStringLiteral("accepted")
-                                     : (action == u"decline" ? QStringLiteral("declined") : QStringLiteral("withdrawn"));
+  QString next = action == u"accept"
+                     ? QStringLiteral("accepted")
+                     : (action == u"decline" ? QStringLiteral("declined") : QStringLiteral("withdrawn"));
   if (expires && expires->isValid() && *expires < QDateTime::currentDateTimeUtc()) next = QStringLiteral("expired");
   offer->insert(QStringLiteral("status"), next);
   offer->insert(QStringLiteral("responded_at"), nowText());
@@ -152,13 +157,15 @@ FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeReque
       const double seasons = offer->value(QStringLiteral("seasons")).toDouble();
       contract->insert(QStringLiteral("seasons_remaining"),
                        contract->value(QStringLiteral("seasons_remaining")).toDouble() + seasons);
-      contract->insert(QStringLiteral("seasons_total"), contract->value(QStringLiteral("seasons_total")).toDouble() + seasons);
+      contract->insert(QStringLiteral("seasons_total"),
+                       contract->value(QStringLiteral("seasons_total")).toDouble() + seasons);
       contract->insert(QStringLiteral("is_renewal"), true);
       contracts[c] = *contract;
       backend.setTable(QStringLiteral("contracts"), contracts);
     }
   }
-  return FakeReply::json(QJsonObject{{QStringLiteral("status"), next}, {QStringLiteral("offer_id"), offer->value(QStringLiteral("id"))}});
+  return FakeReply::json(
+      QJsonObject{{QStringLiteral("status"), next}, {QStringLiteral("offer_id"), offer->value(QStringLiteral("id"))}});
 }
 
 bool reviewsApplications(const FakeBackend& backend, const QString& teamId, const QString& userId) {
@@ -188,8 +195,14 @@ std::optional<FakeReply> applicationPolicy(FakeBackend& backend, const FakeReque
     allowed = !request.userId.isEmpty() && rider == request.userId;
   else if (next == u"accepted" || next == u"rejected")
     allowed = !request.userId.isEmpty() && reviewsApplications(backend, team, request.userId);
-  if (allowed) return std::nullopt;  // the table applies the update and its filters
-  return FakeReply::json(QJsonArray());
+  // Only a pending application is withdrawn or decided: a decided one changes no row.
+  if (!allowed || row->value(QStringLiteral("status")).toString() != u"pending") return FakeReply::json(QJsonArray());
+  FakeReply reply = backend.rest().handle(request, QStringLiteral("team_applications"));
+  // An accepted application puts the rider on the team's roster of the roster season.
+  const std::optional<QJsonObject> after = rowById(backend.table(QStringLiteral("team_applications")), id);
+  if (next == u"accepted" && after && after->value(QStringLiteral("status")).toString() == u"accepted")
+    addToRoster(backend, team, rider, QStringLiteral("rider"));
+  return reply;
 }
 
 void onlyNew(FakeBackend& backend, const QString& name, FakeRpcHandler handler) {

@@ -28,7 +28,9 @@ void installFakeRenewals(FakeBackend& backend);
 // withdraw their own pending application; the team's owner, managers and
 // deputy managers (who review applications) may only accept or reject. An
 // update the caller may not make changes no row (as the backend's row
-// security does), and the answer is an empty list.
+// security does), and the answer is an empty list; so does one of an
+// application already withdrawn or decided. An accepted application puts
+// the rider on the team's roster (see addToRoster in fake_roster.h).
 void installFakeApplicationPolicy(FakeBackend& backend);
 
 }  // namespace qor::test

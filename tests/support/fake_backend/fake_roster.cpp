@@ -2,9 +2,11 @@
 
 #include "tests/support/fake_backend/fake_backend.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 namespace qor::test {
 
@@ -82,15 +84,15 @@ FakeReply preview(FakeBackend& b, const QJsonObject& args, const FakeRequest& re
   const QString rider = text(args, "p_rider");
   if (!onTeam(b, team, rider)) return refuse(QStringLiteral("The rider is not on this team"));
   const QString refusal = releaseRefusal(b, request, team, rider);
-  QJsonObject answer{{QStringLiteral("team_id"), team},
-                     {QStringLiteral("rider_id"), rider},
-                     {QStringLiteral("team_name"), text(rowWhere(b.table(QStringLiteral("teams")), "id", team), "name")},
-                     {QStringLiteral("rider_name"),
-                      text(rowWhere(b.table(QStringLiteral("riders")), "id", rider), "display_name")},
-                     {QStringLiteral("roles"), QJsonArray::fromStringList(rolesOf(b, team, rider))},
-                     {QStringLiteral("refund_credits"), 0},
-                     {QStringLiteral("pending_request"), false},
-                     {QStringLiteral("can_release"), refusal.isEmpty()}};
+  QJsonObject answer{
+      {QStringLiteral("team_id"), team},
+      {QStringLiteral("rider_id"), rider},
+      {QStringLiteral("team_name"), text(rowWhere(b.table(QStringLiteral("teams")), "id", team), "name")},
+      {QStringLiteral("rider_name"), text(rowWhere(b.table(QStringLiteral("riders")), "id", rider), "display_name")},
+      {QStringLiteral("roles"), QJsonArray::fromStringList(rolesOf(b, team, rider))},
+      {QStringLiteral("refund_credits"), 0},
+      {QStringLiteral("pending_request"), false},
+      {QStringLiteral("can_release"), refusal.isEmpty()}};
   if (!refusal.isEmpty()) answer.insert(QStringLiteral("refusal"), refusal);
   return FakeReply::json(answer);
 }
@@ -106,17 +108,84 @@ void dropRoles(FakeBackend& b, const QString& team, const QString& rider, const 
   b.setTable(QStringLiteral("rider_roles"), kept);
 }
 
+// What a release ends besides the roster row: the rider's active contract
+// with the club, their places in the club's line-ups that are not locked
+// yet, and, on no other team now, their status as a free agent.
+void endContracts(FakeBackend& b, const QString& team, const QString& rider) {
+  QJsonArray rows = b.table(QStringLiteral("contracts"));
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QJsonObject c = rows[i].toObject();
+    if (text(c, "club_id") != team || text(c, "rider_id") != rider || text(c, "status") != u"active") continue;
+    c.insert(QStringLiteral("status"), QStringLiteral("released"));
+    c.insert(QStringLiteral("released_at"), fakeNowText());
+    c.insert(QStringLiteral("seasons_remaining"), 0);
+    rows[i] = c;
+  }
+  b.setTable(QStringLiteral("contracts"), rows);
+}
+
+void dropFromLineups(FakeBackend& b, const QString& team, const QString& rider) {
+  QJsonArray lineups = b.table(QStringLiteral("stage_lineups"));
+  for (qsizetype i = 0; i < lineups.size(); ++i) {
+    QJsonObject l = lineups[i].toObject();
+    if (text(l, "team_id") != team || text(l, "state") == u"locked") continue;
+    QJsonArray picks;
+    for (const QJsonValue& p : l.value(u"picks").toArray())
+      if (text(p.toObject(), "rider_id") != rider) picks.append(p);
+    l.insert(QStringLiteral("picks"), picks);
+    lineups[i] = l;
+  }
+  b.setTable(QStringLiteral("stage_lineups"), lineups);
+  QJsonArray boards = b.table(QStringLiteral("lineup_boards"));
+  for (qsizetype i = 0; i < boards.size(); ++i) {
+    QJsonObject board = boards[i].toObject();
+    if (text(board, "team_id") != team) continue;
+    QJsonArray riders;
+    for (const QJsonValue& r : board.value(u"riders").toArray())
+      if (text(r.toObject(), "rider_id") != rider) riders.append(r);
+    board.insert(QStringLiteral("riders"), riders);
+    boards[i] = board;
+  }
+  b.setTable(QStringLiteral("lineup_boards"), boards);
+}
+
+void setFreeAgent(FakeBackend& b, const QString& rider, bool freeAgent) {
+  QJsonArray riders = b.table(QStringLiteral("riders"));
+  for (qsizetype i = 0; i < riders.size(); ++i) {
+    QJsonObject r = riders[i].toObject();
+    if (text(r, "id") != rider) continue;
+    r.insert(QStringLiteral("is_free_agent"), freeAgent);
+    riders[i] = r;
+  }
+  b.setTable(QStringLiteral("riders"), riders);
+}
+
+bool activeAnywhere(FakeBackend& b, const QString& rider) {
+  for (const QJsonValue& v : b.table(QStringLiteral("team_riders"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") == rider && text(r, "status") == u"active") return true;
+  }
+  return false;
+}
+
 void releaseRows(FakeBackend& b, const QString& team, const QString& rider) {
   QJsonArray rows = b.table(QStringLiteral("team_riders"));
+  QStringList released;
   for (qsizetype i = 0; i < rows.size(); ++i) {
     QJsonObject r = rows[i].toObject();
     if (text(r, "team_id") == team && (rider.isEmpty() || text(r, "rider_id") == rider) &&
         text(r, "status") == u"active") {
       r.insert(QStringLiteral("status"), QStringLiteral("released"));
       rows[i] = r;
+      released << text(r, "rider_id");
     }
   }
   b.setTable(QStringLiteral("team_riders"), rows);
+  for (const QString& gone : std::as_const(released)) {
+    endContracts(b, team, gone);
+    dropFromLineups(b, team, gone);
+    if (!activeAnywhere(b, gone)) setFreeAgent(b, gone, true);
+  }
 }
 
 FakeReply release(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
@@ -145,8 +214,10 @@ FakeReply setRole(FakeBackend& b, const QJsonObject& args, const FakeRequest& re
   if (args.value(u"p_on").toBool()) {
     if (!had) {
       QJsonArray rows = b.table(QStringLiteral("rider_roles"));
-      rows.append(QJsonObject{{QStringLiteral("rider_id"), rider}, {QStringLiteral("role"), role},
-                              {QStringLiteral("scope_type"), QStringLiteral("team")}, {QStringLiteral("scope_id"), team}});
+      rows.append(QJsonObject{{QStringLiteral("rider_id"), rider},
+                              {QStringLiteral("role"), role},
+                              {QStringLiteral("scope_type"), QStringLiteral("team")},
+                              {QStringLiteral("scope_id"), team}});
       b.setTable(QStringLiteral("rider_roles"), rows);
     }
     return FakeReply::json(QJsonObject{{QStringLiteral("changed"), !had}});
@@ -164,8 +235,10 @@ FakeReply setCaptaincy(FakeBackend& b, const QJsonObject& args, const FakeReques
   if (!onTeam(b, team, rider)) return refuse(QStringLiteral("The rider is not on this team"));
   dropRoles(b, team, QString(), role);
   QJsonArray rows = b.table(QStringLiteral("rider_roles"));
-  rows.append(QJsonObject{{QStringLiteral("rider_id"), rider}, {QStringLiteral("role"), role},
-                          {QStringLiteral("scope_type"), QStringLiteral("team")}, {QStringLiteral("scope_id"), team}});
+  rows.append(QJsonObject{{QStringLiteral("rider_id"), rider},
+                          {QStringLiteral("role"), role},
+                          {QStringLiteral("scope_type"), QStringLiteral("team")},
+                          {QStringLiteral("scope_id"), team}});
   b.setTable(QStringLiteral("rider_roles"), rows);
   return FakeReply::json(QJsonObject{{QStringLiteral("changed"), true}});
 }
@@ -188,6 +261,124 @@ FakeReply dissolve(FakeBackend& b, const QJsonObject& args, const FakeRequest& r
     return FakeReply::json(QJsonObject{{QStringLiteral("distributed"), 0}, {QStringLiteral("burned"), 0}});
   }
   return refuse(QStringLiteral("dissolve_club: club not found"));
+}
+
+FakeReply currentTeamRiders(FakeBackend& b, const QJsonObject&, const FakeRequest&) {
+  QJsonArray out;
+  for (const QJsonValue& v : b.table(QStringLiteral("team_riders"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "status") == u"active")
+      out.append(QJsonObject{{QStringLiteral("rider_id"), r.value(u"rider_id")},
+                             {QStringLiteral("team_id"), r.value(u"team_id")}});
+  }
+  return FakeReply::json(out);
+}
+
+// --- release requests, over "release_requests" (id, rider_id, team_id, reason, status, created_at) ---
+
+QJsonObject requestAnswer(FakeBackend& b, const QJsonObject& row) {
+  return QJsonObject{
+      {QStringLiteral("id"), row.value(u"id")},
+      {QStringLiteral("rider_id"), row.value(u"rider_id")},
+      {QStringLiteral("rider_name"),
+       rowWhere(b.table(QStringLiteral("riders")), "id", text(row, "rider_id")).value(u"display_name")},
+      {QStringLiteral("team_id"), row.value(u"team_id")},
+      {QStringLiteral("team_name"),
+       rowWhere(b.table(QStringLiteral("teams")), "id", text(row, "team_id")).value(u"name")},
+      {QStringLiteral("reason"), row.value(u"reason").isString() ? row.value(u"reason") : QJsonValue()},
+      {QStringLiteral("created_at"), row.value(u"created_at")},
+  };
+}
+
+// The owner or a holder of "roster.release" decides a team's requests; nobody else sees them.
+bool decidesReleases(FakeBackend& b, const FakeRequest& request, const QString& team) {
+  const QString owner = text(rowWhere(b.table(QStringLiteral("teams")), "id", team), "owner_id");
+  return (!request.userId.isEmpty() && owner == request.userId) ||
+         callerHolds(b, request, team, QStringLiteral("roster.release"));
+}
+
+FakeReply teamReleaseRequests(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  const QString team = text(args, "p_team");
+  if (!decidesReleases(b, request, team))
+    return refuse(QStringLiteral("Only the owner or a manager sees release requests"), QStringLiteral("42501"));
+  QJsonArray out;
+  for (const QJsonValue& v : b.table(QStringLiteral("release_requests"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "team_id") == team && text(r, "status") == u"pending") out.append(requestAnswer(b, r));
+  }
+  return FakeReply::json(out);
+}
+
+FakeReply myReleaseRequest(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
+  for (const QJsonValue& v : b.table(QStringLiteral("release_requests"))) {
+    const QJsonObject r = v.toObject();
+    if (!request.userId.isEmpty() && text(r, "rider_id") == request.userId && text(r, "status") == u"pending")
+      return FakeReply::json(requestAnswer(b, r));
+  }
+  return FakeReply::json(QJsonValue::Null);
+}
+
+FakeReply requestRelease(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty())
+    return FakeReply::restError(401, QStringLiteral("42501"), QStringLiteral("not signed in"));
+  QString team;
+  for (const QJsonValue& v : b.table(QStringLiteral("team_riders"))) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") == request.userId && text(r, "status") == u"active") team = text(r, "team_id");
+  }
+  if (team.isEmpty()) return refuse(QStringLiteral("You are not on a team"));
+  QJsonArray rows = b.table(QStringLiteral("release_requests"));
+  for (const QJsonValue& v : std::as_const(rows)) {
+    const QJsonObject r = v.toObject();
+    if (text(r, "rider_id") == request.userId && text(r, "status") == u"pending")
+      return refuse(QStringLiteral("You already asked to be released"));
+  }
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString reason = args.value(u"p_reason").toString().trimmed();
+  rows.append(QJsonObject{{QStringLiteral("id"), id},
+                          {QStringLiteral("rider_id"), request.userId},
+                          {QStringLiteral("team_id"), team},
+                          {QStringLiteral("reason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason)},
+                          {QStringLiteral("status"), QStringLiteral("pending")},
+                          {QStringLiteral("created_at"), fakeNowText()}});
+  b.setTable(QStringLiteral("release_requests"), rows);
+  return FakeReply::json(QJsonObject{{QStringLiteral("request_id"), id}});
+}
+
+FakeReply closeRequest(FakeBackend& b, const QString& id, const QString& status) {
+  QJsonArray rows = b.table(QStringLiteral("release_requests"));
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QJsonObject r = rows[i].toObject();
+    if (text(r, "id") != id) continue;
+    r.insert(QStringLiteral("status"), status);
+    r.insert(QStringLiteral("decided_at"), fakeNowText());
+    rows[i] = r;
+  }
+  b.setTable(QStringLiteral("release_requests"), rows);
+  return FakeReply::json(QJsonObject{{QStringLiteral("status"), status}});
+}
+
+FakeReply cancelReleaseRequest(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  const QJsonObject row = rowWhere(b.table(QStringLiteral("release_requests")), "id", text(args, "p_request"));
+  if (row.isEmpty() || request.userId.isEmpty() || text(row, "rider_id") != request.userId)
+    return refuse(QStringLiteral("Release request not found"));
+  if (text(row, "status") != u"pending") return refuse(QStringLiteral("This request is no longer pending"));
+  closeRequest(b, text(row, "id"), QStringLiteral("withdrawn"));
+  return FakeReply::json(QJsonValue::Null);
+}
+
+FakeReply decideReleaseRequest(FakeBackend& b, const QJsonObject& args, const FakeRequest& request) {
+  const QJsonObject row = rowWhere(b.table(QStringLiteral("release_requests")), "id", text(args, "p_request"));
+  if (row.isEmpty()) return refuse(QStringLiteral("Release request not found"));
+  const QString team = text(row, "team_id");
+  if (!decidesReleases(b, request, team))
+    return refuse(QStringLiteral("Only the owner or a manager decides release requests"), QStringLiteral("42501"));
+  if (text(row, "status") != u"pending") return refuse(QStringLiteral("This request is no longer pending"));
+  if (!args.value(u"p_release").toBool()) return closeRequest(b, text(row, "id"), QStringLiteral("declined"));
+  const QString rider = text(row, "rider_id");
+  releaseRows(b, team, rider);
+  dropRoles(b, team, rider);
+  return closeRequest(b, text(row, "id"), QStringLiteral("released"));
 }
 
 FakeReply todayItems(FakeBackend& b, const QJsonObject&, const FakeRequest& request) {
@@ -246,7 +437,8 @@ FakeReply setNumber(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
     kept.append(r);
   }
   if (number.isDouble())
-    kept.append(QJsonObject{{QStringLiteral("team_id"), team}, {QStringLiteral("rider_id"), rider},
+    kept.append(QJsonObject{{QStringLiteral("team_id"), team},
+                            {QStringLiteral("rider_id"), rider},
                             {QStringLiteral("jersey_number"), number.toInt()}});
   b.setTable(QStringLiteral("team_jersey_numbers"), kept);
   return FakeReply::json(QJsonValue::Null);
@@ -254,13 +446,62 @@ FakeReply setNumber(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
 
 }  // namespace
 
+QString fakeNowText() {
+  return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+void addToRoster(FakeBackend& backend, const QString& team, const QString& rider, const QString& role) {
+  if (onTeam(backend, team, rider)) return;
+  QString season;
+  FakeRequest probe;
+  probe.method = "POST";
+  probe.path = QStringLiteral("/rest/v1/rpc/fn_roster_season");
+  probe.body = "{}";
+  if (backend.rpc().has(QStringLiteral("fn_roster_season"))) {
+    const FakeReply reply = backend.rpc().handle(probe, QStringLiteral("fn_roster_season"), backend.rest());
+    const QJsonArray answer = QJsonDocument::fromJson("[" + reply.body + "]").array();
+    if (!answer.isEmpty()) season = answer.first().toString();
+  }
+  QJsonArray rows = backend.table(QStringLiteral("team_riders"));
+  rows.append(QJsonObject{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                          {QStringLiteral("team_id"), team},
+                          {QStringLiteral("rider_id"), rider},
+                          {QStringLiteral("season_id"), season.isEmpty() ? QJsonValue() : QJsonValue(season)},
+                          {QStringLiteral("role"), role},
+                          {QStringLiteral("status"), QStringLiteral("active")},
+                          {QStringLiteral("joined_at"), fakeNowText()}});
+  backend.setTable(QStringLiteral("team_riders"), rows);
+  setFreeAgent(backend, rider, false);
+}
+
 void installFakeRoster(FakeBackend& backend) {
+  // A rider without an active contract (released, say) has no public terms, whatever was seeded.
+  backend.onRoute("POST", QStringLiteral("/rest/v1/rpc/fn_rider_contract_terms"),
+                  [&backend](const FakeRequest& request) -> std::optional<FakeReply> {
+                    if (!backend.rest().hasTable(QStringLiteral("contracts"))) return std::nullopt;
+                    const QString rider = text(request.json().toObject(), "p_rider");
+                    for (const QJsonValue& v : backend.table(QStringLiteral("contracts"))) {
+                      const QJsonObject c = v.toObject();
+                      if (text(c, "rider_id") == rider && text(c, "status") == u"active") return std::nullopt;
+                    }
+                    return FakeReply::json(QJsonValue::Null);
+                  });
   const std::pair<const char*, Handler> procedures[] = {
-      {"fn_team_release_preview", preview}, {"fn_team_release_rider", release},
-      {"fn_team_set_role", setRole},         {"fn_team_set_captaincy", setCaptaincy},
-      {"dissolve_club", dissolve},           {"fn_today_items_for_rider", todayItems},
-      {"fn_snooze_today_item", snooze},      {"fn_team_jersey_numbers", teamNumbers},
+      {"fn_team_release_preview", preview},
+      {"fn_team_release_rider", release},
+      {"fn_team_set_role", setRole},
+      {"fn_team_set_captaincy", setCaptaincy},
+      {"dissolve_club", dissolve},
+      {"fn_today_items_for_rider", todayItems},
+      {"fn_snooze_today_item", snooze},
+      {"fn_team_jersey_numbers", teamNumbers},
       {"fn_set_jersey_number", setNumber},
+      {"fn_current_team_riders", currentTeamRiders},
+      {"fn_team_release_requests", teamReleaseRequests},
+      {"fn_my_release_request", myReleaseRequest},
+      {"fn_request_release", requestRelease},
+      {"fn_cancel_release_request", cancelReleaseRequest},
+      {"fn_decide_release_request", decideReleaseRequest},
   };
   for (const auto& [name, handler] : procedures) {
     const QString procedure = QString::fromLatin1(name);

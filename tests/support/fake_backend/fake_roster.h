@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace qor::test {
 
 class FakeBackend;
@@ -13,6 +15,21 @@ class FakeBackend;
 //   refuses). Refuses a rider not on the team ("... not on this team").
 // - "fn_team_release_rider": the same checks, then the rider's roster row
 //   is "released" and their team roles go; answers {"status": "released"}.
+//   A release (here, by a decided request or by a dissolve) also ends the
+//   rider's active contract with the club, takes them out of the club's
+//   line-ups that are not locked and, on no team now, makes them a free agent.
+// - "fn_current_team_riders": every active roster row's rider and team.
+// - "fn_rider_contract_terms" answers null for a rider with no active
+//   contract in "contracts" (as programmed or seeded otherwise).
+// - Release requests over "release_requests" (id, rider_id, team_id,
+//   reason, status "pending" | "declined" | "released" | "withdrawn",
+//   created_at): "fn_request_release" (p_reason) asks for the caller's
+//   team, one pending at a time; "fn_my_release_request" the caller's
+//   pending one or null; "fn_cancel_release_request" (p_request) withdraws
+//   the caller's own pending one; "fn_team_release_requests" (p_team) and
+//   "fn_decide_release_request" (p_request, p_release) only for the team's
+//   owner or a holder of "roster.release" (42501 otherwise), and a decided
+//   request is refused; a release releases the rider as above.
 // - "fn_team_set_role" (p_team, p_rider, p_role, p_on false): takes the
 //   role away; answers {"changed": true|false}.
 // - "fn_team_set_captaincy" (p_team, p_rider, p_role captain or
@@ -27,5 +44,11 @@ class FakeBackend;
 //   clears a number no team-mate wears, for the rider themselves or staff.
 // A procedure the backend already has (programmed or seeded) is left alone.
 void installFakeRoster(FakeBackend& backend);
+
+// The time of a write as the database stamps it (UTC, ISO 8601).
+QString fakeNowText();
+// An active roster row of the roster season ("fn_roster_season") for the
+// rider, who is no free agent any more; nothing when they are on the team.
+void addToRoster(FakeBackend& backend, const QString& team, const QString& rider, const QString& role);
 
 }  // namespace qor::test

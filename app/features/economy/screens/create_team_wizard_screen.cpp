@@ -45,10 +45,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace qor {
 
@@ -59,32 +59,48 @@ const QStringList kStepLabels{QStringLiteral("Identity"), QStringLiteral("Roster
 
 QString requirementLabel(TeamRequirement r) {
   switch (r) {
-    case TeamRequirement::headset: return QStringLiteral("Headset");
-    case TeamRequirement::microphone: return QStringLiteral("Microphone");
-    case TeamRequirement::qor_comms: return QStringLiteral("Discord comms");
-    case TeamRequirement::timezone_eu: return QStringLiteral("EU Timezone");
-    case TeamRequirement::timezone_na: return QStringLiteral("NA Timezone");
-    case TeamRequirement::timezone_asia: return QStringLiteral("Asia Timezone");
-    case TeamRequirement::min_availability_2: return QStringLiteral("2+ rides/week");
-    case TeamRequirement::min_availability_3: return QStringLiteral("3+ rides/week");
-    case TeamRequirement::min_availability_5: return QStringLiteral("5+ rides/week");
-    case TeamRequirement::zwift_membership: return QStringLiteral("Zwift Membership");
+    case TeamRequirement::headset:
+      return QStringLiteral("Headset");
+    case TeamRequirement::microphone:
+      return QStringLiteral("Microphone");
+    case TeamRequirement::qor_comms:
+      return QStringLiteral("Discord comms");
+    case TeamRequirement::timezone_eu:
+      return QStringLiteral("EU Timezone");
+    case TeamRequirement::timezone_na:
+      return QStringLiteral("NA Timezone");
+    case TeamRequirement::timezone_asia:
+      return QStringLiteral("Asia Timezone");
+    case TeamRequirement::min_availability_2:
+      return QStringLiteral("2+ rides/week");
+    case TeamRequirement::min_availability_3:
+      return QStringLiteral("3+ rides/week");
+    case TeamRequirement::min_availability_5:
+      return QStringLiteral("5+ rides/week");
+    case TeamRequirement::zwift_membership:
+      return QStringLiteral("Zwift Membership");
   }
   return {};
 }
 
 char16_t requirementIcon(TeamRequirement r) {
   switch (r) {
-    case TeamRequirement::headset: return 0xF02F;     // headset_mic
-    case TeamRequirement::microphone: return 0xE029;  // mic
-    case TeamRequirement::qor_comms: return 0xF02F;
+    case TeamRequirement::headset:
+      return 0xF02F;  // headset_mic
+    case TeamRequirement::microphone:
+      return 0xE029;  // mic
+    case TeamRequirement::qor_comms:
+      return 0xF02F;
     case TeamRequirement::timezone_eu:
     case TeamRequirement::timezone_na:
-    case TeamRequirement::timezone_asia: return 0xE80B;  // public
+    case TeamRequirement::timezone_asia:
+      return 0xE80B;  // public
     case TeamRequirement::min_availability_2:
     case TeamRequirement::min_availability_3:
-    case TeamRequirement::min_availability_5: return 0xE614;  // event_available
-    case TeamRequirement::zwift_membership: return 0xE153;    // flag
+    case TeamRequirement::min_availability_5:
+      return 0xE614;  // event_available
+    case TeamRequirement::zwift_membership:
+      return 0xE153;  // flag
   }
   return 0;
 }
@@ -131,6 +147,31 @@ QWidget* scrolled(QWidget* content) {
   content->setAutoFillBackground(false);
   return area;
 }
+
+// Drops every character but A-Z, a-z and 0-9 and cuts at `max`, whether typed
+// or pasted: "ab-cd ef1" becomes "abcdef". A length limit on the field would
+// cut a paste before its other characters were dropped.
+class TagCharacters : public QValidator {
+ public:
+  TagCharacters(int max, QObject* parent) : QValidator(parent), max_(max) {}
+  State validate(QString& input, int& pos) const override {
+    QString kept;
+    int keptBeforeCursor = 0;
+    for (int i = 0; i < input.size(); ++i) {
+      const QChar c = input.at(i);
+      const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+      if (!allowed || kept.size() >= max_) continue;
+      kept.append(c);
+      if (i < pos) ++keptBeforeCursor;
+    }
+    input = kept;
+    pos = keptBeforeCursor;
+    return Acceptable;
+  }
+
+ private:
+  int max_;
+};
 
 QLineEdit* field(const QString& placeholder, const QString& key) {
   auto* edit = new QLineEdit;
@@ -190,13 +231,13 @@ CreateTeamWizardScreen::CreateTeamWizardScreen(QWidget* parent) : QWidget(parent
   setObjectName(QStringLiteral("create-team-wizard"));
   using namespace ui;
   QPointer<CreateTeamWizardScreen> self(this);
-  auto* bar = new EconomyTitleBar(QStringLiteral("Create Team"),
-                                  {{economyicon::help, QStringLiteral("Contract system explained"),
-                                    QStringLiteral("wizard-info"), [self] {
-                                      if (!self) return;
-                                      if (routing::Router* router = routing::Router::of(self))
-                                        startDetached(router->push(QStringLiteral("/economy/contract-system")));
-                                    }}});
+  auto* bar = new EconomyTitleBar(
+      QStringLiteral("Create Team"),
+      {{economyicon::help, QStringLiteral("Contract system explained"), QStringLiteral("wizard-info"), [self] {
+          if (!self) return;
+          if (routing::Router* router = routing::Router::of(self))
+            startDetached(router->push(QStringLiteral("/economy/contract-system")));
+        }}});
   search_ = new CreateTeamFounderSearch(this);
   connect(search_, &CreateTeamFounderSearch::changed, this, [this] { refreshResults(); });
 
@@ -218,7 +259,8 @@ CreateTeamWizardScreen::CreateTeamWizardScreen(QWidget* parent) : QWidget(parent
   backButton_ = economyButton(QStringLiteral("Back"), QStringLiteral("wizard-back"), QorButtonKind::text);
   nextButton_ = economyButton(QStringLiteral("Next"), QStringLiteral("wizard-next"), QorButtonKind::filled);
   submitButton_ = economyButton(QStringLiteral("Create team"), QStringLiteral("wizard-submit"), QorButtonKind::filled);
-  openButton_ = economyButton(QStringLiteral("Open My Team"), QStringLiteral("wizard-open-team"), QorButtonKind::filled);
+  openButton_ =
+      economyButton(QStringLiteral("Open My Team"), QStringLiteral("wizard-open-team"), QorButtonKind::filled);
   connect(backButton_, &QPushButton::clicked, this, [this] { back(); });
   connect(nextButton_, &QPushButton::clicked, this, [this] { next(); });
   connect(submitButton_, &QPushButton::clicked, this, [this] { startDetached(submit(QPointer(this))); });
@@ -226,7 +268,10 @@ CreateTeamWizardScreen::CreateTeamWizardScreen(QWidget* parent) : QWidget(parent
     if (createdTeam_) openTeam(*createdTeam_);
   });
 
-  auto* body = Column{padding(0, QorSpace::s16, 0, QorSpace::s16), gap(QorSpace::s12), indicator_, errorLine_,
+  auto* body = Column{padding(0, QorSpace::s16, 0, QorSpace::s16),
+                      gap(QorSpace::s12),
+                      indicator_,
+                      errorLine_,
                       grow(pages_, 1),
                       Row{gap(QorSpace::s8), backButton_, Stretch{}, nextButton_, submitButton_, openButton_}}
                    .widget();
@@ -272,8 +317,8 @@ QWidget* CreateTeamWizardScreen::stepIdentity() {
   using namespace ui;
   name_ = field(QStringLiteral("Team name"), QStringLiteral("team-name"));
   tag_ = field(QStringLiteral("Tag (max 6)"), QStringLiteral("team-tag"));
-  tag_->setMaxLength(6);
-  tag_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,6}")), tag_));
+  // A validator that refused would drop a whole paste; this one keeps what may stay.
+  tag_->setValidator(new TagCharacters(6, tag_));
   tag_->setInputMethodHints(Qt::ImhPreferUppercase);
 
   std::vector<Item> levels;
@@ -307,17 +352,18 @@ QWidget* CreateTeamWizardScreen::stepIdentity() {
     });
     chips.push_back(Item(chip));
   }
-  auto* column = Column{padding(0, QorSpace::s8, 0, QorSpace::s8), gap(QorSpace::s12), name_, tag_,
-                        economyLine(QStringLiteral("Commitment level"), QorType::bodyStyle().font,
-                                    &QorColors::textSecondary),
-                        Wrap{gap(QorSpace::s8), std::move(levels)},
-                        Space{QorSpace::s4},
-                        economyLine(QStringLiteral("Team Requirements"), QorType::bodyStyle().font,
-                                    &QorColors::textSecondary),
-                        economyLine(QStringLiteral("What do members need?"), QorType::font(12), &QorColors::textMuted),
-                        Wrap{gap(QorSpace::s6, QorSpace::s6), std::move(chips)},
-                        Stretch{}}
-                     .widget();
+  auto* column = Column{
+      padding(0, QorSpace::s8, 0, QorSpace::s8),
+      gap(QorSpace::s12),
+      name_,
+      tag_,
+      economyLine(QStringLiteral("Commitment level"), QorType::bodyStyle().font, &QorColors::textSecondary),
+      Wrap{gap(QorSpace::s8), std::move(levels)},
+      Space{QorSpace::s4},
+      economyLine(QStringLiteral("Team Requirements"), QorType::bodyStyle().font, &QorColors::textSecondary),
+      economyLine(QStringLiteral("What do members need?"), QorType::font(12), &QorColors::textMuted),
+      Wrap{gap(QorSpace::s6, QorSpace::s6), std::move(chips)},
+      Stretch{}}.widget();
   return scrolled(column);
 }
 
@@ -336,13 +382,14 @@ QWidget* CreateTeamWizardScreen::stepRoster() {
   query_ = field(QStringLiteral("Start typing a name…"), QStringLiteral("roster-search"));
   query_->setAccessibleName(QStringLiteral("Search free agents"));
   query_->setToolTip(QStringLiteral("Search free agents"));
-  summary_ = economyLine(QString(), QorType::font(14, 600), &QorColors::textSecondary, QStringLiteral("roster-summary"));
+  summary_ =
+      economyLine(QString(), QorType::font(14, 600), &QorColors::textSecondary, QStringLiteral("roster-summary"));
   auto* list = new QWidget;
   results_ = new QVBoxLayout(list);
   results_->setContentsMargins(0, 0, 0, 0);
   results_->setSpacing(QorSpace::s4);
-  return Column{padding(0, QorSpace::s8, 0, QorSpace::s8), gap(QorSpace::s12), note, query_, summary_,
-                grow(scrolled(list), 1)}
+  return Column{
+      padding(0, QorSpace::s8, 0, QorSpace::s8), gap(QorSpace::s12), note, query_, summary_, grow(scrolled(list), 1)}
       .widget();
 }
 
@@ -386,30 +433,31 @@ QWidget* CreateTeamWizardScreen::stepConfirm() {
                        QStringLiteral(" · ") + enumName(identity_.background()) + QStringLiteral(" · ") +
                        enumName(identity_.pattern()) + (logo_ ? QStringLiteral(" · logo") : QString());
   const QFont body = QorType::bodyStyle().font;
-  return Column{padding(0, QorSpace::s8, 0, QorSpace::s8), gap(QorSpace::s8),
-                economyLine(QStringLiteral("Name: ") + name_->text(), body, &QorColors::textPrimary,
-                            QStringLiteral("wizard-confirm-name")),
-                economyLine(QStringLiteral("Tag: ") + tag_->text().toUpper(), body, &QorColors::textPrimary,
-                            QStringLiteral("wizard-confirm-tag")),
-                economyLine(QStringLiteral("Commitment: ") + commitment_, body, &QorColors::textPrimary,
-                            QStringLiteral("wizard-confirm-commitment")),
-                economyLine(QStringLiteral("Founding invitations: ") + QString::number(founders_.size()), body,
-                            &QorColors::textPrimary, QStringLiteral("wizard-confirm-founders")),
-                economyLine(look, body, &QorColors::textPrimary, QStringLiteral("wizard-look-summary")),
-                Space{QorSpace::s8},
-                economyParagraph(
-                    QStringLiteral("Invite riders with a link or an 8-character code as soon as the team exists (My "
-                                   "Team → Roster). Each founding rider picked here gets an invitation too. They "
-                                   "join the roster when they accept — nobody is signed without saying yes, and "
-                                   "accepting is free. You start as the team's manager; pick yourself as a founder "
-                                   "if you ride too."),
-                    body, &QorColors::textSecondary, QStringLiteral("wizard-invite-note")),
-                economyParagraph(QStringLiteral("Your team is ready for ZRL at once: line-ups, availability, "
-                                                "calendar, race day and staff all work from day one. The League is "
-                                                "an optional extra — ask to join any time from League mode → Join "
-                                                "the League."),
-                                 body, &QorColors::textSecondary, QStringLiteral("wizard-manager-note")),
-                Stretch{}}
+  return Column{
+      padding(0, QorSpace::s8, 0, QorSpace::s8),
+      gap(QorSpace::s8),
+      economyLine(QStringLiteral("Name: ") + name_->text(), body, &QorColors::textPrimary,
+                  QStringLiteral("wizard-confirm-name")),
+      economyLine(QStringLiteral("Tag: ") + tag_->text().toUpper(), body, &QorColors::textPrimary,
+                  QStringLiteral("wizard-confirm-tag")),
+      economyLine(QStringLiteral("Commitment: ") + commitment_, body, &QorColors::textPrimary,
+                  QStringLiteral("wizard-confirm-commitment")),
+      economyLine(QStringLiteral("Founding invitations: ") + QString::number(founders_.size()), body,
+                  &QorColors::textPrimary, QStringLiteral("wizard-confirm-founders")),
+      economyLine(look, body, &QorColors::textPrimary, QStringLiteral("wizard-look-summary")),
+      Space{QorSpace::s8},
+      economyParagraph(QStringLiteral("Invite riders with a link or an 8-character code as soon as the team exists (My "
+                                      "Team → Roster). Each founding rider picked here gets an invitation too. They "
+                                      "join the roster when they accept — nobody is signed without saying yes, and "
+                                      "accepting is free. You start as the team's manager; pick yourself as a founder "
+                                      "if you ride too."),
+                       body, &QorColors::textSecondary, QStringLiteral("wizard-invite-note")),
+      economyParagraph(QStringLiteral("Your team is ready for ZRL at once: line-ups, availability, "
+                                      "calendar, race day and staff all work from day one. The League is "
+                                      "an optional extra — ask to join any time from League mode → Join "
+                                      "the League."),
+                       body, &QorColors::textSecondary, QStringLiteral("wizard-manager-note")),
+      Stretch{}}
       .widget();
 }
 
@@ -517,11 +565,12 @@ void CreateTeamWizardScreen::refreshResults() {
       if (!rider.hasZwiftId) parts << QStringLiteral("No Zwift ID yet: results count once linked");
       auto* check = new QCheckBox(rider.displayName);
       check->setObjectName(QStringLiteral("roster-") + rider.id);
-      check->setChecked(std::any_of(founders_.begin(), founders_.end(),
-                                    [&](const RiderStub& f) { return f.id == rider.id; }));
+      check->setChecked(
+          std::any_of(founders_.begin(), founders_.end(), [&](const RiderStub& f) { return f.id == rider.id; }));
       connect(check, &QCheckBox::toggled, this, [this, rider](bool on) { toggleFounder(rider, on); });
       auto* row = new EconomyCard(EconomyCard::Look::surface);
-      Column{padding(QorSpace::s12, QorSpace::s8, QorSpace::s12, QorSpace::s8), gap(QorSpace::s2), align(Item(check), Qt::AlignLeft),
+      Column{padding(QorSpace::s12, QorSpace::s8, QorSpace::s12, QorSpace::s8), gap(QorSpace::s2),
+             align(Item(check), Qt::AlignLeft),
              economyLine(parts.join(QStringLiteral(" • ")), QorType::font(12), &QorColors::textMuted,
                          QStringLiteral("roster-sub-") + rider.id)}
           .into(row);

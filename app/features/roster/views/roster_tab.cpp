@@ -21,8 +21,8 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/league_entry/league_entry_api.h"
-#include "app/features/rider_notes/rider_notes_api.h"
 #include "app/features/qualification/qualification_api.h"
+#include "app/features/rider_notes/rider_notes_api.h"
 #include "app/features/roster/actions/roster_actions.h"
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
@@ -33,6 +33,7 @@
 #include "app/features/roster/views/roster_row.h"
 #include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
+#include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/list/list_model.h"
@@ -259,6 +260,12 @@ bool RosterTab::isOwner() const {
   return summary_ && summary_->ownerId && user && *summary_->ownerId == *user;
 }
 
+bool RosterTab::decidesReleases(const QString& teamId) const {
+  const auto user = me();
+  const bool owner = summary_ && summary_->id == teamId && summary_->ownerId && user && *summary_->ownerId == *user;
+  return owner || capsFor(teamId).contains(QStringLiteral("roster.release"));
+}
+
 QSet<QString> RosterTab::capsFor(const QString& teamId) const {
   const auto& context = currentContext();
   return context ? context->capabilitiesFor(teamId) : QSet<QString>();
@@ -307,7 +314,7 @@ void RosterTab::openRider(const TeamRosterEntry& entry) {
   if (!router) return;
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("name"), entry.displayName);
-  const QString location = QStringLiteral("/rider/") + QString::fromUtf8(QUrl::toPercentEncoding(entry.riderId)) +
+  const QString location = QStringLiteral("/rider/") + routing::RouteLocation::encodePathSegment(entry.riderId) +
                            QStringLiteral("/contract?") + query.toString(QUrl::FullyEncoded);
   router->push(location, RiderAvatarExtra{entry.avatarUrl});
 }
@@ -343,8 +350,12 @@ QCoro::Task<> RosterTab::onMenu(RosterMenuAction action, TeamRosterEntry entry) 
   RosterManagementApi& api = RosterManagementApi::instance();
   bool changed = false;
   switch (action) {
-    case RosterMenuAction::open: openRider(entry); co_return;
-    case RosterMenuAction::notes: co_await showRiderNotesSheet(this, entry.riderId, entry.displayName); co_return;
+    case RosterMenuAction::open:
+      openRider(entry);
+      co_return;
+    case RosterMenuAction::notes:
+      co_await showRiderNotesSheet(this, entry.riderId, entry.displayName);
+      co_return;
     case RosterMenuAction::number: {
       QHash<QString, QString> names;
       for (const TeamRosterEntry& e : roster_) names.insert(e.riderId, e.displayName);
@@ -406,7 +417,10 @@ void RosterTab::keepHostedCards() {
 }
 
 void RosterTab::buildHostedCards(const QString& teamId) {
-  const QString key = teamId + QStringLiteral("#") + QString::number(reloadTick_);
+  // Team-mates who do not decide are not offered the requests: the card is made for deciders only.
+  const bool decides = decidesReleases(teamId);
+  const QString key =
+      teamId + QStringLiteral("#") + QString::number(reloadTick_) + (decides ? QStringLiteral("#d") : QString());
   if (hosted_.key == key) return;
   for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()})
     if (w) w->deleteLater();
@@ -415,7 +429,7 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   auto afterAction = [self] {
     if (self) startDetached(self->reloadAfterAction());
   };
-  hosted_.releaseRequests = new ReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
+  if (decides) hosted_.releaseRequests = new ReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
   QorCollapsibleOptions season;
   season.title = QStringLiteral("Season and qualification");
   season.subtitle = QStringLiteral("Objectives, qualification points and the step-up");
@@ -428,9 +442,10 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   const int tick = reloadTick_;
   season.body = [teamId, tick, afterAction]() -> QWidget* {
     auto* body = new QWidget;
-    ui::Column{ui::gap(QorSpace::s12),
-               new QualificationCard(QualificationCard::Options{.teamId = teamId, .reloadRevision = tick}),
-               new StepUpCard(StepUpCard::Options{.teamId = teamId, .onSteppedUp = afterAction, .reloadRevision = tick})}
+    ui::Column{
+        ui::gap(QorSpace::s12),
+        new QualificationCard(QualificationCard::Options{.teamId = teamId, .reloadRevision = tick}),
+        new StepUpCard(StepUpCard::Options{.teamId = teamId, .onSteppedUp = afterAction, .reloadRevision = tick})}
         .into(body);
     return body;
   };
@@ -451,11 +466,10 @@ void RosterTab::rebuild() {
   model_ = nullptr;
   if (error_ && !loading_) {
     QPointer<RosterTab> self(this);
-    content_ = QorStateView::error(loadErrorText(error_, QStringLiteral("Could not load the team. ") +
-                                                             friendlyErrorText(error_)),
-                                   [self] {
-                                     if (self) startDetached(self->load(false));
-                                   });
+    content_ = QorStateView::error(
+        loadErrorText(error_, QStringLiteral("Could not load the team. ") + friendlyErrorText(error_)), [self] {
+          if (self) startDetached(self->load(false));
+        });
     if (auto* retry = content_->findChild<QPushButton*>(QStringLiteral("load-error-retry")))
       retry->setObjectName(QStringLiteral("my-team-retry"));
   } else if (!summary_ && !loading_) {
@@ -472,8 +486,12 @@ void RosterTab::rebuild() {
     auto* title = economyLine(QStringLiteral("No active team"), QorType::headingStyle().font, &QorColors::textPrimary,
                               QStringLiteral("my-team-no-team-title"));
     title->setAlignment(Qt::AlignCenter);
-    Column{padding(QorSpace::s24), gap(QorSpace::s16), Stretch{}, title,
-           Row{gap(QorSpace::s12), Stretch{}, find, create, Stretch{}}, Stretch{}}
+    Column{padding(QorSpace::s24),
+           gap(QorSpace::s16),
+           Stretch{},
+           title,
+           Row{gap(QorSpace::s12), Stretch{}, find, create, Stretch{}},
+           Stretch{}}
         .into(content_);
   } else {
     content_ = buildContent();
@@ -566,13 +584,14 @@ QWidget* RosterTab::buildDangerZone() {
     QObject::connect(dissolve, &QPushButton::clicked, box, [self, summary] {
       if (self) startDetached(openDissolveSheet(self, summary));
     });
-    ui::Column{ui::padding(QorSpace::s16), ui::gap(QorSpace::s8),
-               economyLine(QStringLiteral("DANGER ZONE"), QorType::font(12, 800), &QorColors::error),
-               economyParagraph(QStringLiteral("Dissolving a team is permanent. The club treasury is converted to dowry "
-                                               "and distributed to contracted riders; anything above the per-rider V "
-                                               "cap is burned."),
-                                QorType::bodyStyle().font, &QorColors::textSecondary),
-               ui::align(dissolve, Qt::AlignLeft)}
+    ui::Column{
+        ui::padding(QorSpace::s16), ui::gap(QorSpace::s8),
+        economyLine(QStringLiteral("DANGER ZONE"), QorType::font(12, 800), &QorColors::error),
+        economyParagraph(QStringLiteral("Dissolving a team is permanent. The club treasury is converted to dowry "
+                                        "and distributed to contracted riders; anything above the per-rider V "
+                                        "cap is burned."),
+                         QorType::bodyStyle().font, &QorColors::textSecondary),
+        ui::align(dissolve, Qt::AlignLeft)}
         .into(box);
     return box;
   };
@@ -591,16 +610,20 @@ QWidget* RosterTab::buildContent() {
     if (isOwner()) {
       auto* edit = economyButton(QStringLiteral("Edit team"), QStringLiteral("my-team-edit"), QorButtonKind::outlined,
                                  QorButtonTone::accent, 0xe3c9);
-      connect(edit, &QPushButton::clicked, this, [this] { startDetached(openAndReload(QPointer<RosterTab>(this), QStringLiteral("/my-team/edit"), std::any())); });
+      connect(edit, &QPushButton::clicked, this, [this] {
+        startDetached(openAndReload(QPointer<RosterTab>(this), QStringLiteral("/my-team/edit"), std::any()));
+      });
       buttons.push_back(Item(edit));
     }
     if (canEditIdentity_) {
       auto* look = economyButton(QStringLiteral("Team look"), QStringLiteral("my-team-look"), QorButtonKind::outlined,
                                  QorButtonTone::accent, 0xe40a);
       const TeamLookPreview preview{summary_->divisionName, int(roster_.size()), int(summary_->totalPoints)};
-      const QString location = QStringLiteral("/my-team/look/") + summary_->id;
-      connect(look, &QPushButton::clicked, this,
-              [this, location, preview] { startDetached(openAndReload(QPointer<RosterTab>(this), location, std::any(preview))); });
+      const QString location =
+          QStringLiteral("/my-team/look/") + routing::RouteLocation::encodePathSegment(summary_->id);
+      connect(look, &QPushButton::clicked, this, [this, location, preview] {
+        startDetached(openAndReload(QPointer<RosterTab>(this), location, std::any(preview)));
+      });
       buttons.push_back(Item(look));
     }
     if (!buttons.empty()) items.push_back(Item(Wrap{gap(QorSpace::s8), Item(std::move(buttons))}));
@@ -615,8 +638,8 @@ QWidget* RosterTab::buildContent() {
   }
   QFont heading = QorType::font(12, 800);
   heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-  rosterLabel_ = economyLine(QStringLiteral("ROSTER"), heading, &QorColors::textSecondary,
-                             QStringLiteral("my-team-roster-label"));
+  rosterLabel_ =
+      economyLine(QStringLiteral("ROSTER"), heading, &QorColors::textSecondary, QStringLiteral("my-team-roster-label"));
   items.push_back(Item(rosterLabel_.data()));
   if (!summary_) {
     auto* skeleton = QorStateView::loading();
@@ -653,8 +676,8 @@ QWidget* RosterTab::buildContent() {
       w->show();
     }
     if (isOwner()) items.push_back(Item(buildDangerZone()));
-    if (!statusAsked_ && LeagueStatusCache::instance().known().find(summary_->id) ==
-                             LeagueStatusCache::instance().known().end()) {
+    if (!statusAsked_ &&
+        LeagueStatusCache::instance().known().find(summary_->id) == LeagueStatusCache::instance().known().end()) {
       statusAsked_ = true;
       startDetached(readLeagueStatus(QPointer<RosterTab>(this), summary_->id));
     }

@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QValidator>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +28,19 @@ namespace {
 
 QJsonArray freeAgents() {
   return QJsonArray{
-      QJsonObject{{"id", "fa-1"}, {"display_name", "Noor Haddad"}, {"zrs", 612}, {"location", "Oslo"},
-                  {"is_free_agent", true}, {"zwift_id", "88001"}, {"banned_at", QJsonValue::Null}},
-      QJsonObject{{"id", "fa-2"}, {"display_name", "Nils Berg"}, {"zrs", 540.4}, {"is_free_agent", true},
-                  {"zwift_id", QJsonValue::Null}, {"banned_at", QJsonValue::Null}},
+      QJsonObject{{"id", "fa-1"},
+                  {"display_name", "Noor Haddad"},
+                  {"zrs", 612},
+                  {"location", "Oslo"},
+                  {"is_free_agent", true},
+                  {"zwift_id", "88001"},
+                  {"banned_at", QJsonValue::Null}},
+      QJsonObject{{"id", "fa-2"},
+                  {"display_name", "Nils Berg"},
+                  {"zrs", 540.4},
+                  {"is_free_agent", true},
+                  {"zwift_id", QJsonValue::Null},
+                  {"banned_at", QJsonValue::Null}},
   };
 }
 
@@ -130,7 +138,8 @@ TEST_F(CreateTeamTest, TheGateSaysWhyAndLeadsToTheFix) {
     EXPECT_EQ(fix->text(), *c.label);
     if (c.route != "/my-team") continue;  // the others pass the redirect rule first
     click("create-team-fix");
-    EXPECT_TRUE(waitFor([&] { return appRouter().currentLocation() == c.route; })) << appRouter().currentLocation().toStdString();
+    EXPECT_TRUE(waitFor([&] { return appRouter().currentLocation() == c.route; }))
+        << appRouter().currentLocation().toStdString();
   }
 }
 
@@ -138,7 +147,8 @@ TEST_F(CreateTeamTest, AFailedCheckNeverOpensTheWizard) {
   backend.rpcError("fn_my_create_team_block_reason", 500, "XX000", "boom");
   open();
   EXPECT_EQ(wizard(), nullptr);
-  EXPECT_TRUE(textOf("create-team-reason").startsWith(QStringLiteral("Could not check whether you can create a team. ")));
+  EXPECT_TRUE(
+      textOf("create-team-reason").startsWith(QStringLiteral("Could not check whether you can create a team. ")));
   EXPECT_EQ(shown("create-team-fix"), nullptr);
 }
 
@@ -151,14 +161,22 @@ TEST_F(CreateTeamTest, StepZeroChecksTheNameAndTag) {
   type("team-name", "Harbour");
   click("wizard-next");
   EXPECT_EQ(errorLine(), QStringLiteral("Tag must be 1–6 characters"));
-  // The tag field keeps only letters and digits, at most six.
-  // The tag field takes only letters and digits, at most six, kept as typed.
+  // The tag field takes only letters and digits, at most six, kept as typed:
+  // other characters are dropped, whether typed or pasted whole.
   auto* tag = shown<QLineEdit>(QStringLiteral("team-tag"));
   ASSERT_NE(tag, nullptr);
-  for (const QString& refused : {QStringLiteral("h-b"), QStringLiteral("hb_"), QStringLiteral("hé")}) {
-    QString text = refused;
-    int at = 0;
-    EXPECT_EQ(tag->validator()->validate(text, at), QValidator::Invalid) << refused.toStdString();
+  EXPECT_EQ(tag->placeholderText(), QStringLiteral("Tag (max 6)"));
+  const struct {
+    const char* input;
+    const char* kept;
+  } cases[] = {{"ab-cd ef1", "abcdef"}, {"h_b", "hb"}, {"hé", "h"}, {"  KAZ ", "KAZ"}, {"-_ ", ""}};
+  for (const auto& c : cases) {
+    tag->clear();
+    tag->insert(QString::fromUtf8(c.input));  // what a paste inserts
+    EXPECT_EQ(tag->text(), QString::fromUtf8(c.kept)) << c.input;
+    if (QString::fromUtf8(c.input).toLatin1() != QByteArray(c.input)) continue;  // keys type ASCII only
+    type("team-tag", QString::fromUtf8(c.input));
+    EXPECT_EQ(tag->text(), QString::fromUtf8(c.kept)) << c.input;
   }
   type("team-tag", "hbw1234");
   EXPECT_EQ(tag->text(), QStringLiteral("hbw123"));

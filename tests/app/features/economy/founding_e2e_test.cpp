@@ -1,0 +1,92 @@
+// Founding a team on the demo league, through the wizard at its route: the
+// founder comes out of it with the team (on its roster as its manager, its
+// owner's rights), the team's hub shows it, Get started no longer offers a
+// team to create, and the founding is celebrated.
+#include "app/core/feature/feature_registry.h"
+#include "app/core/routing/app_router.h"
+#include "app/features/economy/screens/create_team_gate.h"
+#include "app/features/economy/screens/create_team_wizard_screen.h"
+#include "app/features/home/services/get_started_source.h"
+#include "app/features/roster/views/roster_tab.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/features/signed_in_router.h"
+#include "tests/app/features/view_window_fixture.h"
+
+namespace qor {
+void installEconomyFeature(FeatureRegistry& registry);
+}
+
+namespace qor::test {
+namespace {
+
+constexpr const char* kNewcomer = "60000000-0000-4000-8000-000000000003";
+
+class FoundingE2eTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    loadDemoLeague();
+    openWindow({900, 1000});
+    FeatureRegistry::instance().clear();
+    installEconomyFeature(FeatureRegistry::instance());
+    testLedger->setHostReady(true);
+  }
+  void TearDown() override {
+    testLedger->dismissCurrent();
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    FeatureRegistry::instance().clear();
+    leaveDemoLeague();
+    FakeBackendServiceTest::TearDown();
+  }
+  QJsonObject foundedTeam() const {
+    for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
+      if (v.toObject().value("owner_id").toString() == QLatin1StringView(kNewcomer)) return v.toObject();
+    return {};
+  }
+};
+
+TEST_F(FoundingE2eTest, TheFounderComesOutWithTheTeam) {
+  signInAs("newcomer@demo.qorvane.test");
+  run(TeamContextService::instance().load());
+  installSignedInRouter(QStringLiteral("/economy/create-team"));
+  place(new routing::RouterView(&appRouter(), window.get()));
+  ASSERT_TRUE(waitFor([&] { return shown("create-team-wizard") != nullptr; }));
+
+  type("team-name", "  Fjord Riders ");
+  type("team-tag", "fjr");
+  for (int step = 0; step < 3; ++step) click("wizard-next");
+  ASSERT_TRUE(waitFor([&] { return enabled("wizard-submit"); }));
+  click("wizard-submit");
+  ASSERT_TRUE(waitFor([&] { return testLedger->current().has_value(); }));
+  EXPECT_EQ(testLedger->current()->title, QStringLiteral("Fjord Riders is founded"));
+
+  const QJsonObject team = foundedTeam();
+  ASSERT_FALSE(team.isEmpty());
+  EXPECT_EQ(team.value("name").toString(), QStringLiteral("Fjord Riders"));
+  EXPECT_EQ(team.value("tag").toString(), QStringLiteral("FJR"));
+  const QString teamId = team.value("id").toString();
+  ASSERT_TRUE(waitFor([&] {
+    const auto& context = TeamContextService::instance().contextNotifier().value();
+    return context && context->ownTeamId() == teamId;
+  }));
+  EXPECT_TRUE(TeamContextService::instance().contextNotifier().value()->isTeamStaff);
+
+  // Get started: on a team, and no team left to create.
+  const GetStartedStatus status = run(SupabaseGetStartedSource().load());
+  EXPECT_TRUE(status.onTeam);
+  EXPECT_EQ(status.createTeamBlockReason, std::optional<QString>(QStringLiteral("You already own Fjord Riders.")));
+
+  // The team's hub shows the team, not "No active team".
+  closeWindow();
+  setAppRouterForTesting(nullptr);
+  openWindow({900, 900});
+  place(new RosterTab);
+  ASSERT_TRUE(waitFor([&] { return shown("my-team-header") || shown("my-team-no-team"); }));
+  EXPECT_TRUE(shown("my-team-header"));
+  EXPECT_FALSE(shown("my-team-no-team"));
+}
+
+}  // namespace
+}  // namespace qor::test
