@@ -2,6 +2,7 @@
 
 #include "app/core/stages/stage_results_view.h"
 
+#include "app/core/services/paged_reads.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "lib/base/checked_number.h"
@@ -125,17 +126,9 @@ QString JerseyHolder::title() const {
 }
 
 QCoro::Task<QJsonArray> readAllRows(backend::RestQuery query, QStringList key, qint64 pageSize) {
-  QJsonArray rows;
   backend::RestQuery ordered = query;
   for (const QString& column : key) ordered = ordered.order(column, backend::Order::Asc);
-  for (qint64 from = 0;; from += pageSize) {
-    const backend::RestQuery page = ordered.range(from, from + pageSize - 1);
-    const auto answer = co_await page.execute();
-    const QJsonArray got = answer.rows();
-    for (const QJsonValue& row : got) rows.append(row);
-    if (got.size() < pageSize) break;
-  }
-  co_return rows;
+  co_return co_await readAllPages(ordered, pageSize);
 }
 
 std::optional<StageDivisionInfo> StageDivisionInfo::fromRow(const QJsonObject& row) {
