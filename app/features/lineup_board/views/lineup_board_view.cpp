@@ -186,7 +186,8 @@ std::vector<LineupBoardView::Element> LineupBoardView::layoutFor(int width) cons
 void LineupBoardView::addSlots(std::vector<Element>& out, bool reserve, int x, int& y, int w) const {
   const LineupDraft& d = model_->draft();
   const QList<LineupPick>& list = reserve ? d.reserves : d.starters;
-  const int limit = int(std::max<qint64>(0, reserve ? d.reservePlaces : d.starterPlaces));
+  const int limit = int(std::clamp<qint64>(reserve ? d.reservePlaces : d.starterPlaces, 0,
+                                           reserve ? kMostReservePlaces : kMostStarterPlaces));
   if (reserve && limit == 0 && list.isEmpty()) return;
   // Picks past a lowered limit are drawn too, marked, so they can be removed.
   const int rows = std::max<int>(limit, int(list.size()));

@@ -8,6 +8,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -222,6 +223,15 @@ TEST_F(BoardViewTest, PicksPastALoweredLimitAreShownAndRemovable) {
   click("remove-c");
   EXPECT_EQ(starters(), "ab");
   EXPECT_FALSE(view->elementKeys().contains("board-slot-s3"));
+}
+
+TEST_F(BoardViewTest, APlaceCountPastTheRuleDrawsTheRulesMostSlots) {
+  build(840, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max());
+  const QStringList keys = view->elementKeys();
+  EXPECT_TRUE(keys.contains("board-slot-s8"));
+  EXPECT_FALSE(keys.contains("board-slot-s9"));
+  EXPECT_TRUE(keys.contains("board-slot-r6"));
+  EXPECT_FALSE(keys.contains("board-slot-r7"));
 }
 
 TEST_F(BoardViewTest, ReadOnlyBoardTakesNoGestures) {
