@@ -251,12 +251,117 @@ def standings_bytes(demo):
     c.add('wrong-type', b'{"teams":[{"team_id":"t","position":"1"}],"season":{"season_id":"s","name":3}}')
 
 
+def demo_parts():
+    """The demo league's further seed files (demo_league.d/*.json), by name."""
+    folder = os.path.join(os.path.dirname(DEMO), 'demo_league.d')
+    parts = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith('.json'):
+            with open(os.path.join(folder, name), encoding='utf-8') as f:
+                parts[name[:-5]] = json.load(f)
+    return parts
+
+
+def tables_named(demo, parts, *names):
+    """Rows of the named tables from the demo league and its further files."""
+    out = []
+    for source in [demo] + list(parts.values()):
+        for name in names:
+            rows = source.get('tables', {}).get(name)
+            if isinstance(rows, list):
+                out.extend(rows)
+    return out
+
+
+def rpc_answers(demo, parts, name):
+    out = []
+    for source in [demo] + list(parts.values()):
+        if name in source.get('rpc', {}):
+            out.append(source['rpc'][name])
+        for case in source.get('rpc_cases', {}).get(name, []):
+            out.append(case.get('result'))
+    return [a for a in out if a is not None]
+
+
+def mail_records(demo, parts):
+    c = Corpus('mail_records')
+    sender = {'kind': 'club', 'id': 'c1', 'name': 'Ridge Runners', 'tag': 'RDG'}
+    mail = {'kind': 'mail', 'case_key': 'mail:1', 'category': 'race', 'kind_tag': 'briefing', 'sender': sender,
+            'subject': 'Stage 3 briefing', 'preview': 'Attack on the **Epic KOM**',
+            'body': 'Attack on the **Epic KOM** with #sprint and @anna_b, then `regroup`. '
+                    'See [the plan](https://example.org/plan).',
+            'event_at': '2026-03-10T12:00:00Z', 'unread': True, 'starred': False}
+    c.add('mail', compact(mail))
+    c.add('mails', compact([mail, dict(mail, case_key='mail:2', body=None, subject='Offer')]))
+    for team in demo['tables'].get('teams', [])[:3]:
+        c.add('team-mail', compact(dict(mail, sender=dict(sender, name=team.get('name'), id=team.get('id')))))
+    c.add('hostile-body', compact(dict(mail, body='**a' * 300 + '[' * 300 + '`' * 100 + '<img src=file:///x>')))
+    c.add('plain-text', 'A <b>B</b><img src=x> **bold** *it* [l](http://x) #tag @mention `code`')
+    c.add('wrong-types', b'{"case_key":1,"subject":["x"],"body":{"a":1},"sender":"club","unread":"yes"}')
+
+
+def race_plan(demo, parts):
+    c = Corpus('race_plan')
+    for i, row in enumerate(tables_named(demo, parts, 'team_stage_plans')[:6]):
+        c.add(f'plan-row-{i}', compact(row))
+        for key in ('draft', 'published', 'plan'):
+            if isinstance(row.get(key), dict):
+                c.add(f'plan-{key}-{i}', compact(row[key]))
+    for i, answer in enumerate(rpc_answers(demo, parts, 'fn_stage_briefing_facts')[:4]):
+        c.add(f'briefing-facts-{i}', compact(answer))
+    c.add('hostile-notes', compact({'notes': '**a' * 400, 'strategy': '[' * 500 + '](https://x.io)',
+                                    'phases': [{'name': 'P', 'note': '*' * 300}],
+                                    'key_moments': [{'description': '`a' * 200}]}))
+    c.add('links', compact({'stage': {'stage_id': 's'}, 'divisions': [
+        {'division_id': 'd', 'zp_event_id': ' 12345 ', 'zwift_event_url': 'https://user:pw@evil.example/'},
+        {'division_id': 'e', 'zp_event_id': 1e20, 'zwift_event_url': 'https://zwift.com.evil.example/'}]}))
+
+
+def lineup_board(demo, parts):
+    c = Corpus('lineup_board')
+    for i, row in enumerate(tables_named(demo, parts, 'lineup_boards')[:6]):
+        c.add(f'board-{i}', compact(row))
+        if isinstance(row.get('board'), dict):
+            c.add(f'board-answer-{i}', compact(row['board']))
+    for i, answer in enumerate(rpc_answers(demo, parts, 'fn_stage_my_status')[:3]):
+        c.add(f'my-status-{i}', compact(answer))
+    riders = [{'rider_id': r, 'name': n, 'availability': {'effective': a}, 'pick': p}
+              for r, n, a, p in [('a', 'Ada', 'yes', {'slot': 1}), ('b', 'Bo', 'no', {'slot': 2}),
+                                 ('c', 'Cy', 'maybe', {'reserve': True}), ('d', 'Dee', 'injured', None)]]
+    c.add('limits-out-of-range', compact({'stage_id': 's', 'team_id': 't', 'riders': riders,
+                                          'limits': {'starters': 9223372036854775807,
+                                                     'reserves': -9223372036854775808}}))
+    c.add('zrl-context', compact({'target_id': 'z', 'caps': {'starters': 1e20, 'reserves': '3'},
+                                  'rule': {'format': 'race_of_truth', 'min_starters': -9223372036854775808,
+                                           'wanted_roles': ['leader', 'road_captain']},
+                                  'riders': [dict(r, availability=r['availability']['effective']) for r in riders]}))
+
+
+def stage_results(demo, parts):
+    c = Corpus('stage_results')
+    for table in ('stage_results', 'stage_divisions', 'team_standings', 'jersey_standings', 'zwift_routes',
+                  'zwift_route_segments', 'stages'):
+        rows = tables_named(demo, parts, table)
+        if rows:
+            c.add(f'{table}-rows', compact(rows[:6]))
+            c.add(f'{table}-row', compact(rows[0]))
+    c.add('numbers-out-of-range', compact([
+        {'id': 'a', 'rider_id': 'r', 'team_id': 't', 'stage_points': 9223372036854775807, 'position': 1e20,
+         'division_position': -1e300, 'finish_time_ms': 1e30, 'time_seconds': 1e300, 'laps': 9223372036854775807,
+         'zp_event_id': 1e20, 'division_id': 'd', 'jersey': 'yellow'},
+        {'id': 'b', 'rider_id': 'r', 'team_id': 't', 'stage_points': -9223372036854775808, 'position': '3',
+         'zp_event_id': True, 'division_id': 'd', 'total_points': 9223372036854775807}]))
+
+
 def main():
     with open(DEMO, encoding='utf-8') as f:
         demo = json.load(f)
     for make in (deep_links, realtime_frames, auth_answers, league_rows, kit_identity, prefs_file, instance_socket,
                  error_bodies, standings_bytes):
         make(demo)
+    parts = demo_parts()
+    for make in (mail_records, race_plan, lineup_board, stage_results):
+        make(demo, parts)
     return 0
 
 

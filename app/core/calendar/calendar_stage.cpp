@@ -1,6 +1,9 @@
 #include "app/core/calendar/calendar_stage.h"
 
 #include "app/core/utils/json_readers.h"
+#include "lib/base/checked_number.h"
+
+#include <algorithm>
 
 namespace qor {
 
@@ -30,14 +33,15 @@ std::optional<Stage> Stage::fromJson(const QJsonObject& row) {
   s.routeName = readNonBlankString(row.value(QStringLiteral("route_name")));
   s.lineupDeadline = readLocalDateTime(row.value(QStringLiteral("lineup_deadline")));
   s.stageType = readNonBlankString(row.value(QStringLiteral("stage_type")));
-  s.laps = readIntLoose(row.value(QStringLiteral("laps"))).value_or(1);
+  s.laps = std::clamp<qint64>(readIntLoose(row.value(QStringLiteral("laps"))).value_or(1), 1, kMostLaps);
   s.status = stageStatusFromJson(row.value(QStringLiteral("status")));
   s.routeId = readIntLoose(row.value(QStringLiteral("route_id")));
   s.cancelledAt = readLocalDateTime(row.value(QStringLiteral("cancelled_at")));
   s.cancelReason = readNonBlankString(row.value(QStringLiteral("cancel_reason")));
   const QJsonValue zp = row.value(QStringLiteral("zp_event_id"));
   if (zp.isString() && !zp.toString().trimmed().isEmpty()) s.zpEventId = zp.toString().trimmed();
-  else if (zp.isDouble()) s.zpEventId = QString::number(static_cast<qint64>(zp.toDouble()));
+  else if (const auto id = jsonInteger(zp, OutOfRange::refuse))
+    s.zpEventId = QString::number(*id);
   return s;
 }
 

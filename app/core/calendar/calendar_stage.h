@@ -15,6 +15,11 @@ enum class StageStatus { upcoming, lineupOpen, inProgress, completed, unknown };
 
 StageStatus stageStatusFromJson(const QJsonValue& value);
 
+// The most laps a stage runs. A lap count from the backend is held to 1 to
+// this where the stage is read: views repeat the profile and list one item a
+// lap.
+inline constexpr qint64 kMostLaps = 99;
+
 // One row of "stages" as the calendar hands it out. Every field reads
 // leniently: a value of another type is nothing (or the default).
 struct Stage {
@@ -29,7 +34,7 @@ struct Stage {
   std::optional<QString> routeName;
   std::optional<QDateTime> lineupDeadline;  // local time
   std::optional<QString> stageType;  // "stage_type", a snake_case key
-  qint64 laps = 1;                   // "laps"
+  qint64 laps = 1;                   // "laps", held to 1 to kMostLaps
   std::optional<qint64> routeId;     // "route_id", the Zwift route raced
   StageStatus status = StageStatus::upcoming;  // "status"
   std::optional<QDateTime> cancelledAt;        // "cancelled_at": set once the stage is called off

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QHelpEvent>
@@ -112,8 +113,7 @@ bool TrophyShelves::event(QEvent* e) {
     if (t.note) lines << *t.note;
     if (!t.names.isEmpty()) lines << t.names.join(QStringLiteral(", "));
     // Plain text: titles, notes and names come from outside.
-    QToolTip::showText(help->globalPos(), lines.join(u'\n').toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")),
-                       this);
+    showPlainToolTip(help->globalPos(), lines.join(u'\n'), this);
     return true;
   }
   return QWidget::event(e);

@@ -34,6 +34,14 @@ qint64 countOr(const QJsonValue& value, qint64 fallback) {
 
 }  // namespace
 
+qint64 starterPlacesWithin(qint64 places) {
+  return std::clamp<qint64>(places, 1, kMostStarterPlaces);
+}
+
+qint64 reservePlacesWithin(qint64 places) {
+  return std::clamp<qint64>(places, 0, kMostReservePlaces);
+}
+
 QString stageAvailabilityWire(StageAvailability answer) {
   return QString::fromLatin1(kWire[int(answer)]);
 }
@@ -102,8 +110,8 @@ LineupSummary LineupSummary::fromJson(const QJsonValue& value) {
   s.autoLineup = trueUnlessFalse(o.value("auto_lineup"));
   s.starters = countOr(o.value("starters"), 0);
   s.reserves = countOr(o.value("reserves"), 0);
-  s.maxStarters = countOr(o.value("max_starters"), 8);
-  s.maxReserves = countOr(o.value("max_reserves"), 2);
+  s.maxStarters = starterPlacesWithin(countOr(o.value("max_starters"), 8));
+  s.maxReserves = reservePlacesWithin(countOr(o.value("max_reserves"), 2));
   s.savedAt = readDateTime(o.value("saved_at"));
   s.submittedAt = readDateTime(o.value("submitted_at"));
   s.submittedBy = readNonEmptyString(o.value("submitted_by"));
@@ -251,8 +259,8 @@ std::optional<LineupBoard> LineupBoard::fromJson(const QJsonValue& value) {
   b.canSetRoles = readStrictBool(caps.value("roles"));
   b.canViewAvailability = readStrictBool(caps.value("view_availability"));
   const QJsonObject limits = readStringMap(o.value("limits")).value_or(QJsonObject());
-  b.starterPlaces = countOr(limits.value("starters"), 8);
-  b.reservePlaces = countOr(limits.value("reserves"), 2);
+  b.starterPlaces = starterPlacesWithin(countOr(limits.value("starters"), 8));
+  b.reservePlaces = reservePlacesWithin(countOr(limits.value("reserves"), 2));
   b.autoLineup = trueUnlessFalse(limits.value("auto_lineup"));
   b.lineup = LineupSummary::fromJson(o.value("lineup"));
   for (const QJsonValue& element : o.value("riders").toArray())

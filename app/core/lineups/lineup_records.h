@@ -36,6 +36,14 @@ QString lineupStateLabel(LineupState state);
 // A text of at least one character, untrimmed (blanks pass); else nothing.
 std::optional<QString> readNonEmptyString(const QJsonValue& value);
 
+// The places of a line-up as a format's rule allows them: 1 to 8 starters and
+// 0 to 6 reserves. A count from the backend is clamped into that range where
+// it is read, so that nothing sized by it (one slot a place) can run away.
+inline constexpr qint64 kMostStarterPlaces = 8;
+inline constexpr qint64 kMostReservePlaces = 6;
+qint64 starterPlacesWithin(qint64 places);
+qint64 reservePlacesWithin(qint64 places);
+
 // A team's line-up for a stage as the backend summarises it (the answer of
 // save, submit and unsubmit, and the "lineup" object of other answers).
 struct LineupSummary {

@@ -19,14 +19,15 @@ RouteSegment segmentOf(const QJsonObject& row) {
   s.slug = strict::text(row, QStringLiteral("segment_slug"), QString());
   s.fromKm = strict::optNumber(row, QStringLiteral("from_km"));
   s.toKm = strict::optNumber(row, QStringLiteral("to_km"));
-  if (const auto seg = strict::firstObject(row.value(QStringLiteral("zwift_segments")))) {
-    if (s.slug.isEmpty()) s.slug = strict::text(*seg, QStringLiteral("slug"), QString());
-    s.name = strict::optText(*seg, QStringLiteral("name"));
-    s.type = strict::optText(*seg, QStringLiteral("type"));
-    s.climbType = strict::optText(*seg, QStringLiteral("climb_type"));
-    s.elevationM = strict::optNumber(*seg, QStringLiteral("elevation_m"));
-    s.avgIncline = strict::optNumber(*seg, QStringLiteral("avg_incline"));
-  }
+  // The segment's own facts come embedded; without an embedded object the
+  // placement row carries them itself.
+  const QJsonObject seg = strict::firstObject(row.value(QStringLiteral("zwift_segments"))).value_or(row);
+  if (s.slug.isEmpty()) s.slug = strict::text(seg, QStringLiteral("slug"), QString());
+  s.name = strict::optText(seg, QStringLiteral("name"));
+  s.type = strict::optText(seg, QStringLiteral("type"));
+  s.climbType = strict::optText(seg, QStringLiteral("climb_type"));
+  s.elevationM = strict::optNumber(seg, QStringLiteral("elevation_m"));
+  s.avgIncline = strict::optNumber(seg, QStringLiteral("avg_incline"));
   return s;
 }
 

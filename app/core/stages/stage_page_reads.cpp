@@ -1,6 +1,7 @@
 // The stage page's route facts and the divisions' outside links.
 #include "app/core/routes/route_catalogue.h"
 #include "app/core/stages/stage_results_api.h"
+#include "app/core/stages/zwift_event_link.h"
 
 #include <QRegularExpression>
 
@@ -14,9 +15,7 @@ constexpr const char* kZwiftPowerHost = "zwiftpower.com";
 
 std::optional<QUrl> StageDivisionInfo::zwiftEventUri() const {
   if (!zwiftEventUrl) return std::nullopt;
-  const QUrl url(zwiftEventUrl->trimmed(), QUrl::StrictMode);
-  if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty()) return std::nullopt;
-  return url;
+  return qor::zwiftEventUri(QJsonValue(*zwiftEventUrl));
 }
 
 std::optional<QUrl> StageDivisionInfo::zwiftPowerUri(const std::optional<QString>& fallbackEventId) const {

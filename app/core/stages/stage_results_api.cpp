@@ -2,18 +2,22 @@
 
 #include "app/core/stages/stage_results_view.h"
 
+#include "app/core/services/paged_reads.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
+#include "app/core/utils/strict_fields.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -21,19 +25,57 @@ namespace qor {
 
 namespace {
 
+// The readers here are strict about JSON kinds and lenient about presence: a
+// missing or null value takes its default, while a value of the wrong kind (a
+// text "3" where a number belongs, a number where a text belongs) fails the
+// whole read with a format error. Numbers are truncated toward zero and
+// checked into range.
+
+// A non-blank text, or none; a value that is no text fails the read.
+std::optional<QString> textField(const QJsonObject& row, QStringView key) {
+  const std::optional<QString> text = strict::optText(row, key);
+  if (!text || text->trimmed().isEmpty()) return std::nullopt;
+  return text;
+}
+
 std::optional<QString> embeddedText(const QJsonObject& row, const QString& relation, const QString& key) {
-  return readNonBlankString(row.value(relation).toObject().value(key));
+  if (const std::optional<QJsonObject> embedded = strict::object(row, relation)) return textField(*embedded, key);
+  return std::nullopt;
 }
 
-// The first non-blank text of the current column, else of the older one.
-std::optional<QString> textOf(const QJsonObject& row, const char* column, const char* older) {
-  if (auto v = readNonBlankString(row.value(QLatin1String(column)))) return v;
-  return older ? readNonBlankString(row.value(QLatin1String(older))) : std::nullopt;
-}
-
+// The number of the current column, else of the older one.
 std::optional<qint64> intOf(const QJsonObject& row, const char* column, const char* older) {
-  if (auto v = readIntLoose(row.value(QLatin1String(column)))) return v;
-  return older ? readIntLoose(row.value(QLatin1String(older))) : std::nullopt;
+  if (auto v = strict::optInteger(row, QString::fromLatin1(column))) return v;
+  return older ? strict::optInteger(row, QString::fromLatin1(older)) : std::nullopt;
+}
+
+// "zp_event_id": a value of any kind, as its text (whole numbers without a
+// fraction or exponent).
+std::optional<QString> jsonValueText(const QJsonValue& v) {
+  switch (v.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+      return std::nullopt;
+    case QJsonValue::String:
+      return v.toString();
+    case QJsonValue::Bool:
+      return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+      if (const auto whole = jsonInteger(v, OutOfRange::refuse); whole && double(*whole) == v.toDouble())
+        return QString::number(*whole);
+      return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Array:
+      return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+      return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+  }
+  return std::nullopt;
+}
+
+std::optional<bool> optBool(const QJsonObject& row, QStringView key) {
+  const QJsonValue v = row.value(key);
+  if (v.isUndefined() || v.isNull()) return std::nullopt;
+  return strict::boolean(row, key, false);
 }
 
 // Long "in" lists are sent in slices so that no request line grows past what
@@ -87,34 +129,32 @@ QJsonObject objectRow(const QJsonValue& v) {
 
 StageResult StageResult::fromMap(const QJsonObject& row) {
   StageResult r;
-  r.id = readNonBlankString(row.value(QStringLiteral("id")));
-  r.riderId = row.value(QStringLiteral("rider_id")).toString();
-  if (auto name = readNonBlankString(row.value(QStringLiteral("rider_name"))); name && !name->trimmed().isEmpty())
+  r.id = textField(row, u"id");
+  r.riderId = strict::text(row, u"rider_id", QString());
+  if (auto name = textField(row, u"rider_name"))
     r.riderName = name->trimmed();
   else if (auto embedded = embeddedText(row, QStringLiteral("riders"), QStringLiteral("display_name")))
     r.riderName = embedded->trimmed();
-  const QJsonValue teams = row.value(QStringLiteral("teams"));
-  if (teams.isObject()) {
-    r.teamId = readNonBlankString(teams.toObject().value(QStringLiteral("id")));
-    r.teamName = readNonBlankString(teams.toObject().value(QStringLiteral("name")));
+  if (const std::optional<QJsonObject> teams = strict::object(row, u"teams")) {
+    r.teamId = textField(*teams, u"id");
+    r.teamName = textField(*teams, u"name");
   }
-  if (!r.teamId) r.teamId = readNonBlankString(row.value(QStringLiteral("team_id")));
-  if (!r.teamName) r.teamName = readNonBlankString(row.value(QStringLiteral("team_name")));
+  if (!r.teamId) r.teamId = textField(row, u"team_id");
+  if (!r.teamName) r.teamName = textField(row, u"team_name");
   r.finishPosition = intOf(row, "finish_position", "position").value_or(0);
   r.divisionPosition = intOf(row, "division_position", "position");
   r.stagePoints = intOf(row, "stage_points", "points");
-  r.finishTimeMs = readIntLoose(row.value(QStringLiteral("finish_time_ms")));
+  r.finishTimeMs = strict::optInteger(row, u"finish_time_ms");
   if (!r.finishTimeMs) {
-    if (const auto seconds = readDouble(row.value(QStringLiteral("time_seconds")));
+    if (const auto seconds = strict::optNumber(row, u"time_seconds");
         seconds && std::isfinite(*seconds) && std::abs(*seconds) < 1e12)
       r.finishTimeMs = std::llround(*seconds * 1000.0);
   }
-  r.greenPoints = readIntLoose(row.value(QStringLiteral("green_points"))).value_or(0);
-  r.redPoints = readIntLoose(row.value(QStringLiteral("red_points"))).value_or(0);
-  r.bonusSeconds = readIntLoose(row.value(QStringLiteral("bonus_seconds"))).value_or(0);
-  r.divisionId = readNonBlankString(row.value(QStringLiteral("division_id")));
-  if (const QJsonValue counted = row.value(QStringLiteral("team_counted")); counted.isBool())
-    r.teamCounted = counted.toBool();
+  r.greenPoints = strict::integer(row, u"green_points");
+  r.redPoints = strict::integer(row, u"red_points");
+  r.bonusSeconds = strict::integer(row, u"bonus_seconds");
+  r.divisionId = textField(row, u"division_id");
+  r.teamCounted = optBool(row, u"team_counted");
   return r;
 }
 
@@ -125,44 +165,37 @@ QString JerseyHolder::title() const {
 }
 
 QCoro::Task<QJsonArray> readAllRows(backend::RestQuery query, QStringList key, qint64 pageSize) {
-  QJsonArray rows;
   backend::RestQuery ordered = query;
   for (const QString& column : key) ordered = ordered.order(column, backend::Order::Asc);
-  for (qint64 from = 0;; from += pageSize) {
-    const backend::RestQuery page = ordered.range(from, from + pageSize - 1);
-    const auto answer = co_await page.execute();
-    const QJsonArray got = answer.rows();
-    for (const QJsonValue& row : got) rows.append(row);
-    if (got.size() < pageSize) break;
-  }
-  co_return rows;
+  co_return co_await readAllPages(ordered, pageSize);
 }
 
 std::optional<StageDivisionInfo> StageDivisionInfo::fromRow(const QJsonObject& row) {
-  const QJsonValue id = row.value(QStringLiteral("division_id"));
-  if (!id.isString() || id.toString().isEmpty()) return std::nullopt;
+  // A row without a division is left out; one whose division is no text fails the read.
+  const std::optional<QString> id = textField(row, u"division_id");
+  if (!id) return std::nullopt;
   StageDivisionInfo info;
-  info.divisionId = id.toString();
-  const QJsonObject division = row.value(QStringLiteral("divisions")).toObject();
-  if (const auto name = readNonBlankString(division.value(QStringLiteral("name")))) info.name = *name;
-  if (const auto tier = readIntLoose(division.value(QStringLiteral("tier")))) info.tier = *tier;
-  info.zpCategory = readNonBlankString(row.value(QStringLiteral("zp_category")));
-  info.zwiftEventUrl = readNonBlankString(row.value(QStringLiteral("zwift_event_url")));
-  const QJsonValue zp = row.value(QStringLiteral("zp_event_id"));
-  if (zp.isString()) info.zpEventId = zp.toString();
-  else if (zp.isDouble()) info.zpEventId = QString::number(static_cast<qint64>(zp.toDouble()));
+  info.divisionId = *id;
+  if (const std::optional<QJsonObject> division = strict::object(row, u"divisions")) {
+    if (const auto name = textField(*division, u"name")) info.name = *name;
+    if (const auto tier = strict::optInteger(*division, u"tier")) info.tier = *tier;
+  }
+  info.zpCategory = textField(row, u"zp_category");
+  info.zwiftEventUrl = textField(row, u"zwift_event_url");
+  info.zpEventId = jsonValueText(row.value(QStringLiteral("zp_event_id")));
   return info;
 }
 
 QCoro::Task<QList<StageDivisionInfo>> StagePageService::divisions(QString stageId) {
-  const auto rows = co_await SupabaseService::client()
-                        .from(QStringLiteral("stage_divisions"))
-                        .select(QStringLiteral("division_id, zp_category, zp_event_id, zwift_event_url, divisions(name, tier)"))
-                        .eq(QStringLiteral("stage_id"), stageId)
-                        .execute();
+  const auto rows =
+      co_await SupabaseService::client()
+          .from(QStringLiteral("stage_divisions"))
+          .select(QStringLiteral("division_id, zp_category, zp_event_id, zwift_event_url, divisions(name, tier)"))
+          .eq(QStringLiteral("stage_id"), stageId)
+          .execute();
   QList<StageDivisionInfo> out;
   for (const QJsonValue& v : rows.rows())
-    if (const auto info = StageDivisionInfo::fromRow(v.toObject())) out.append(*info);
+    if (const auto info = StageDivisionInfo::fromRow(objectRow(v))) out.append(*info);
   std::stable_sort(out.begin(), out.end(), [](const StageDivisionInfo& a, const StageDivisionInfo& b) {
     return a.tier != b.tier ? a.tier < b.tier : a.name < b.name;
   });
@@ -227,16 +260,16 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
   const std::optional<QJsonArray> seasonRows = co_await std::move(seasonRead);
   const std::optional<QJsonArray> stageRows = co_await std::move(stagesRead);
   if (seasonRows && !seasonRows->isEmpty()) {
-    if (const auto most = readIntLoose(objectRow(seasonRows->first()).value(QStringLiteral("max_race_lineup"))))
+    if (const auto most = strict::optInteger(objectRow(seasonRows->first()), u"max_race_lineup"))
       view.maxRaceLineup = *most;
   }
   QList<std::pair<qint64, QString>> numbered;
   for (const QJsonValue& v : stageRows.value_or(QJsonArray())) {
     const QJsonObject row = objectRow(v);
-    const auto id = readNonBlankString(row.value(QStringLiteral("id")));
+    const auto id = textField(row, u"id");
     if (!id) continue;
-    numbered.append({readIntLoose(row.value(QStringLiteral("stage_number"))).value_or(0), *id});
-    if (*id == stage.id) view.teamScoreRule = readNonBlankString(row.value(QStringLiteral("team_score_rule")));
+    numbered.append({strict::integer(row, u"stage_number"), *id});
+    if (*id == stage.id) view.teamScoreRule = textField(row, u"team_score_rule");
   }
   std::stable_sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   QStringList stageIds;
@@ -274,14 +307,14 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
   QHash<QString, StandingsSnapshot> byStage;
   for (const QJsonValue& v : standingRows) {
     const QJsonObject row = objectRow(v);
-    const auto team = readNonBlankString(row.value(QStringLiteral("team_id")));
-    const auto after = readNonBlankString(row.value(QStringLiteral("after_stage_id")));
+    const auto team = textField(row, u"team_id");
+    const auto after = textField(row, u"after_stage_id");
     if (!team || !after) continue;
     StandingsEntry entry;
     entry.teamName = embeddedText(row, QStringLiteral("teams"), QStringLiteral("name"));
-    if (!entry.teamName) entry.teamName = readNonBlankString(row.value(QStringLiteral("team_name")));
-    entry.position = readIntLoose(row.value(QStringLiteral("position")));
-    entry.totalPoints = readIntLoose(row.value(QStringLiteral("total_points")));
+    if (!entry.teamName) entry.teamName = textField(row, u"team_name");
+    entry.position = strict::optInteger(row, u"position");
+    entry.totalPoints = strict::optInteger(row, u"total_points");
     byStage[*after].insert(*team, entry);
   }
   std::optional<QString> previousStage;
@@ -297,13 +330,15 @@ QCoro::Task<StageResultsView> StagePageService::results(Stage stage, std::option
   GcPlaces currentGc, previousGc;
   for (const QJsonValue& v : jerseyRows) {
     const QJsonObject row = objectRow(v);
-    const QString after = row.value(QStringLiteral("after_stage_id")).toString();
+    const QString after = strict::text(row, u"after_stage_id", QString());
     if (after == stage.id) stageJerseys.append(row);
     const QJsonValue rider = row.value(QStringLiteral("rider_id"));
-    const auto position = readIntLoose(row.value(QStringLiteral("position")));
+    const auto position = strict::optInteger(row, u"position");
     if (row.value(QStringLiteral("jersey")).toString() != u"yellow" || !rider.isString() || !position) continue;
-    if (after == stage.id) currentGc.insert(rider.toString(), *position);
-    else if (previousStage && after == *previousStage) previousGc.insert(rider.toString(), *position);
+    if (after == stage.id)
+      currentGc.insert(rider.toString(), *position);
+    else if (previousStage && after == *previousStage)
+      previousGc.insert(rider.toString(), *position);
   }
   view.jerseys = jerseyHolders(stageJerseys);
   view.teamTable = teamStageTable(current, previous, view.maxRaceLineup, view.lineupScoring(), view.results);

@@ -109,7 +109,7 @@ QList<JerseyHolder> jerseyHolders(const QJsonArray& jerseyRows) {
   for (const QJsonValue& v : jerseyRows) {
     const QJsonObject row = v.toObject();
     const QJsonValue position = row.value(QStringLiteral("position"));
-    if (!position.isDouble() || static_cast<qint64>(position.toDouble()) != 1) continue;
+    if (jsonInteger(position, OutOfRange::refuse) != 1) continue;  // a number whose whole part is 1
     const QJsonValue jersey = row.value(QStringLiteral("jersey"));
     const QJsonValue rider = row.value(QStringLiteral("rider_id"));
     if (!jersey.isString() || !rider.isString()) continue;

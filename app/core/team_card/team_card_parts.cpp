@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -636,8 +637,8 @@ SocialLinksRow::SocialLinksRow(const QList<CardSocialLink>& links, QWidget* pare
   for (const CardSocialLink& link : links.mid(0, 6)) {
     const RequirementGlyph g = socialGlyph(link.platform());
     auto* icon = new CardGlyph(g.glyph, 12, ink(0.85), g.outlined);
-    icon->setToolTip(cardSocialLabel(link.platform()) + QStringLiteral(": ") + cardSocialPrefix(link.platform()) +
-                     link.handle());
+    setPlainToolTip(icon, cardSocialLabel(link.platform()) + QStringLiteral(": ") + cardSocialPrefix(link.platform()) +
+                              link.handle());
     items.push_back(icon);
   }
   items.push_back(ui::Stretch{});
@@ -647,7 +648,7 @@ SocialLinksRow::SocialLinksRow(const QList<CardSocialLink>& links, QWidget* pare
 
 QStringList SocialLinksRow::tooltips() const {
   QStringList out;
-  for (const CardGlyph* g : findChildren<CardGlyph*>()) out.append(g->toolTip());
+  for (const CardGlyph* g : findChildren<CardGlyph*>()) out.append(toolTipShownText(g->toolTip()));
   return out;
 }
 

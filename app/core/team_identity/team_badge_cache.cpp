@@ -1,6 +1,7 @@
 #include "app/core/team_identity/team_badge_cache.h"
 
 #include "app/core/kit/kit_picture_cache.h"
+#include "app/core/services/paged_reads.h"
 #include "app/core/services/supabase_service.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -50,19 +51,11 @@ QCoro::Task<> TeamBadgeCache::refresh() {
 
 QCoro::Task<QJsonArray> TeamBadgeCache::readAll() const {
   // Stable pages need an order; the id is the view's key.
-  QJsonArray rows;
-  for (qint64 from = 0;; from += pageSize_) {
-    const auto page = co_await SupabaseService::client()
-                          .from(QStringLiteral("team_badges"))
-                          .select(QStringLiteral("id, name, tag, logo_url, card_design"))
-                          .order(QStringLiteral("id"), backend::Order::Asc)
-                          .range(from, from + pageSize_ - 1)
-                          .execute();
-    const QJsonArray got = page.rows();
-    for (const QJsonValue& row : got) rows.append(row);
-    if (got.size() < pageSize_) break;
-  }
-  co_return rows;
+  const auto query = SupabaseService::client()
+                         .from(QStringLiteral("team_badges"))
+                         .select(QStringLiteral("id, name, tag, logo_url, card_design"))
+                         .order(QStringLiteral("id"), backend::Order::Asc);
+  co_return co_await readAllPages(query, pageSize_);
 }
 
 QCoro::Task<> TeamBadgeCache::runLoad(TeamBadgeCache* self, Completer<void> done) {

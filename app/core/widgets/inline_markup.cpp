@@ -8,95 +8,164 @@ namespace qor {
 
 namespace {
 
-enum class Rule { code, bold, italic, link, tag };
+// The rules are scanned by hand, in one pass over the text: a regular
+// expression searched again at every span looks at the rest of the text each
+// time (a teammate's note of thousands of "**a" or "[" froze the page).
+// Every rule is a delimiter, a run of characters up to the first stop
+// character, and a closing delimiter, so where a run ends decides at once
+// whether a rule matches at a place; the runs' ends are remembered between
+// places, which keeps the whole pass linear in the text.
 
-struct RuleDef {
-  Rule rule;
-  QRegularExpression pattern;
+// The next index at or after a place whose character stops a run, or the
+// text's end. The places asked about only grow while a text is scanned, so
+// the last answer covers the next question until the place passes it.
+class NextStop {
+ public:
+  NextStop(QStringView text, bool (*stops)(char16_t)) : text_(text), stops_(stops) {}
+
+  qsizetype from(qsizetype i) {
+    if (i >= asked_ && i <= found_) return found_;
+    qsizetype j = i;
+    while (j < text_.size() && !stops_(text_[j].unicode())) ++j;
+    asked_ = i;
+    found_ = j;
+    return j;
+  }
+
+ private:
+  QStringView text_;
+  bool (*stops_)(char16_t);
+  qsizetype asked_ = 1;
+  qsizetype found_ = 0;  // nothing asked yet: no place lies in [asked_, found_]
 };
 
-const QList<RuleDef>& rules() {
-  static const QList<RuleDef> list = {
-      {Rule::code, QRegularExpression(QStringLiteral("`[^`\\n]+`"))},
-      {Rule::bold, QRegularExpression(QStringLiteral("\\*\\*([^*\\n]+)\\*\\*"))},
-      {Rule::italic, QRegularExpression(QStringLiteral("\\*([^*\\n]+)\\*"))},
-      {Rule::link, QRegularExpression(QStringLiteral("\\[([^\\]\\n]+)\\]\\((https?://[^)\\s]+)\\)"))},
-      {Rule::tag, QRegularExpression(QStringLiteral("[#@][A-Za-z0-9_]{2,30}"))},
-  };
-  return list;
+bool isAsciiSpace(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+bool isTagChar(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
 }
 
-void parseInto(const QString& text, const InlineStyle& base, QList<InlineSpan>& out) {
-  // Each rule's next match at or after p, searched again only once p has
-  // passed its start (a rule without a match stays without one).
-  const auto& defs = rules();
-  QList<std::optional<QRegularExpressionMatch>> next(defs.size());
-  QList<bool> exhausted(defs.size(), false);
-  qsizetype p = 0;
-  while (p < text.size()) {
-    const RuleDef* winner = nullptr;
-    QRegularExpressionMatch best;
-    for (qsizetype i = 0; i < defs.size(); ++i) {
-      if (exhausted[i]) continue;
-      if (!next[i] || next[i]->capturedStart() < p) {
-        QRegularExpressionMatch m = defs[i].pattern.match(text, p);
-        if (!m.hasMatch()) {
-          exhausted[i] = true;
-          continue;
-        }
-        next[i] = std::move(m);
+enum class Rule { code, bold, italic, link, tag };
+
+struct Found {
+  Rule rule;
+  qsizetype end;      // one past the match
+  QStringView inner;  // what is shown: the text between the delimiters, or the whole tag
+};
+
+class Scanner {
+ public:
+  explicit Scanner(QStringView text)
+      : t_(text),
+        backtick_(text, [](char16_t c) { return c == u'`' || c == u'\n'; }),
+        star_(text, [](char16_t c) { return c == u'*' || c == u'\n'; }),
+        starInBold_(text, [](char16_t c) { return c == u'*' || c == u'\n'; }),
+        bracket_(text, [](char16_t c) { return c == u']' || c == u'\n'; }),
+        address_(text, [](char16_t c) { return c == u')' || isAsciiSpace(c); }) {}
+
+  // The first rule, in rule order, that matches starting at `s`.
+  std::optional<Found> at(qsizetype s) {
+    const char16_t c = t_[s].unicode();
+    if (c == u'`') {
+      // `code`: one or more characters, neither ` nor a line break.
+      const qsizetype q = backtick_.from(s + 1);
+      if (q > s + 1 && q < t_.size() && t_[q] == u'`') return Found{Rule::code, q + 1, t_.mid(s + 1, q - s - 1)};
+    } else if (c == u'*') {
+      // **bold** before *italic*.
+      if (is(s + 1, u'*')) {
+        const qsizetype q = starInBold_.from(s + 2);
+        if (q > s + 2 && is(q, u'*') && is(q + 1, u'*')) return Found{Rule::bold, q + 2, t_.mid(s + 2, q - s - 2)};
       }
-      const QRegularExpressionMatch& m = *next[i];
-      if (!winner || m.capturedStart() < best.capturedStart()) {  // equal starts: the earlier rule stays
-        winner = &defs[i];
-        best = m;
+      const qsizetype q = star_.from(s + 1);
+      if (q > s + 1 && is(q, u'*')) return Found{Rule::italic, q + 1, t_.mid(s + 1, q - s - 1)};
+    } else if (c == u'[') {
+      // [label](http(s)://address)
+      const qsizetype q = bracket_.from(s + 1);
+      if (q > s + 1 && is(q, u']') && is(q + 1, u'(')) {
+        qsizetype a = q + 2;
+        if (t_.mid(a).startsWith(u"https://"))
+          a += 8;
+        else if (t_.mid(a).startsWith(u"http://"))
+          a += 7;
+        else
+          return std::nullopt;
+        const qsizetype e = address_.from(a);
+        if (e > a && is(e, u')')) return Found{Rule::link, e + 1, t_.mid(s + 1, q - s - 1)};
       }
+    } else if (c == u'#' || c == u'@') {
+      // #tag and @mention: 2 to 30 letters, digits or "_", as many as there are.
+      qsizetype e = s + 1;
+      while (e < t_.size() && e - s - 1 < 30 && isTagChar(t_[e].unicode())) ++e;
+      if (e - s - 1 >= 2) return Found{Rule::tag, e, t_.mid(s, e - s)};
     }
-    if (!winner) {
-      out.append({text.mid(p), base});
-      return;
-    }
-    if (best.capturedStart() > p) out.append({text.mid(p, best.capturedStart() - p), base});
-    switch (winner->rule) {
-      case Rule::code: {
-        InlineStyle s = base;
-        s.monospace = true;
-        s.codeBackground = true;
-        s.color = InlineColor::textPrimary;
-        const QString whole = best.captured(0);
-        out.append({whole.mid(1, whole.size() - 2), s});
-        break;
-      }
-      case Rule::bold: {
-        InlineStyle s = base;
-        s.weight = 800;
-        parseInto(best.captured(1), s, out);
-        break;
-      }
-      case Rule::italic: {
-        InlineStyle s = base;
-        s.italic = true;
-        parseInto(best.captured(1), s, out);
-        break;
-      }
-      case Rule::link: {
-        InlineStyle s = base;
-        s.color = InlineColor::primary;
-        s.underline = true;
-        parseInto(best.captured(1), s, out);
-        break;
-      }
-      case Rule::tag: {
-        InlineStyle s = base;
-        s.weight = 800;
-        const QString whole = best.captured(0);
-        s.color = whole.startsWith(u'#') ? InlineColor::primary : InlineColor::jerseyYellow;
-        out.append({whole, s});
-        break;
-      }
-    }
-    p = best.capturedEnd();
+    return std::nullopt;
   }
+
+ private:
+  bool is(qsizetype i, char16_t c) const { return i < t_.size() && t_[i] == c; }
+
+  QStringView t_;
+  NextStop backtick_, star_, starInBold_, bracket_, address_;
+};
+
+void parseInto(QStringView text, const InlineStyle& base, QList<InlineSpan>& out) {
+  Scanner scanner(text);
+  qsizetype p = 0;  // the first character not yet given out
+  qsizetype s = 0;  // the place looked at
+  while (s < text.size()) {
+    const std::optional<Found> found = scanner.at(s);
+    if (!found) {
+      ++s;
+      continue;
+    }
+    if (s > p) out.append({text.mid(p, s - p).toString(), base});
+    InlineStyle style = base;
+    switch (found->rule) {
+      case Rule::code:
+        style.monospace = true;
+        style.codeBackground = true;
+        style.color = InlineColor::textPrimary;
+        out.append({found->inner.toString(), style});
+        break;
+      case Rule::bold:
+        style.weight = 800;
+        parseInto(found->inner, style, out);
+        break;
+      case Rule::italic:
+        style.italic = true;
+        parseInto(found->inner, style, out);
+        break;
+      case Rule::link:
+        style.color = InlineColor::primary;
+        style.underline = true;
+        parseInto(found->inner, style, out);
+        break;
+      case Rule::tag:
+        style.weight = 800;
+        style.color = found->inner.startsWith(u'#') ? InlineColor::primary : InlineColor::jerseyYellow;
+        out.append({found->inner.toString(), style});
+        break;
+    }
+    p = s = found->end;
+  }
+  if (p < text.size()) out.append({text.mid(p).toString(), base});
+}
+
+// The text with every lone surrogate replaced by U+FFFD, so that the spans
+// are valid UTF-16 wherever they are cut or drawn.
+QString withValidSurrogates(const QString& text) {
+  QString out = text;
+  const qsizetype n = out.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = out.at(i);
+    if (c.isHighSurrogate() && i + 1 < n && out.at(i + 1).isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    if (c.isSurrogate()) out[i] = QChar(QChar::ReplacementCharacter);
+  }
+  return out;
 }
 
 QString escapedWithBreaks(const QString& text) {
@@ -109,7 +178,8 @@ QString escapedWithBreaks(const QString& text) {
 
 QList<InlineSpan> parseInlineMarkup(const QString& text, const InlineStyle& base) {
   QList<InlineSpan> out;
-  parseInto(text, base, out);
+  const QString valid = withValidSurrogates(text);
+  parseInto(valid, base, out);
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "app/features/home/services/news_api.h"
 
+#include "app/core/services/paged_reads.h"
 #include "app/core/services/supabase_service.h"
 
 #include <QJsonArray>
@@ -20,14 +21,8 @@ QCoro::Task<QList<NewsItem>> SupabaseNewsApi::latest(std::optional<int> limit) {
     const auto result = co_await query.limit(*limit).execute();
     co_return NewsItem::listFromRows(result.data);
   }
-  QList<NewsItem> all;
-  for (qint64 from = 0;; from += kPage) {
-    const auto result = co_await query.range(from, from + kPage - 1).execute();
-    const QList<NewsItem> page = NewsItem::listFromRows(result.data);
-    all << page;
-    if (page.size() < kPage) break;
-  }
-  co_return all;
+  const QJsonArray rows = co_await readAllPages(query, kPage);
+  co_return NewsItem::listFromRows(rows);
 }
 
 }  // namespace qor

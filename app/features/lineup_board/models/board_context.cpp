@@ -35,8 +35,8 @@ std::optional<LineupBoardContext> LineupBoardContext::fromJson(const QJsonValue&
   LineupBoardContext c;
   c.teamId = readNonBlankString(o.value("team_id"));
   const QJsonObject caps = readStringMap(o.value("caps")).value_or(QJsonObject());
-  c.starterPlaces = readIntLoose(caps.value("starters")).value_or(6);
-  c.reservePlaces = readIntLoose(caps.value("reserves")).value_or(2);
+  c.starterPlaces = starterPlacesWithin(readIntLoose(caps.value("starters")).value_or(6));
+  c.reservePlaces = reservePlacesWithin(readIntLoose(caps.value("reserves")).value_or(2));
   c.rule = BoardRules::fromJson(o.value("rule"));
   c.locked = readStrictBool(o.value("locked"));
   c.closed = readNonBlankString(o.value("closed"));

@@ -1,5 +1,7 @@
 #include "app/features/lineup_board/models/lineup_checks.h"
 
+#include "lib/base/checked_number.h"
+
 #include <QStringList>
 
 namespace qor {
@@ -47,7 +49,8 @@ QList<LineupWarning> LineupChecks::run(const LineupDraft& draft, BoardKind kind,
   if (leaders >= 2) out.append({QStringLiteral("two_leaders"), QStringLiteral("Two leaders"), std::nullopt, false});
   if (countRole(draft.starters, RaceRole::roadCaptain) + countRole(draft.reserves, RaceRole::roadCaptain) >= 2)
     out.append({QStringLiteral("two_captains"), QStringLiteral("Two road captains"), std::nullopt, false});
-  const qint64 empty = maxStarters.value_or(draft.starterPlaces) - starters;
+  // Drafts are also built by hand from other records: the difference saturates.
+  const qint64 empty = saturatingSub(maxStarters.value_or(draft.starterPlaces), starters);
   if (empty > 0)
     out.append({QStringLiteral("empty_slots"),
                 empty == 1 ? QStringLiteral("1 empty starter slot")

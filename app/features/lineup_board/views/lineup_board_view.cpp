@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/rider_specialty.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zrl/availability_color.h"
 #include "app/features/lineup_board/views/lineup_board_accessible.h"
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointingDevice>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -186,7 +186,8 @@ std::vector<LineupBoardView::Element> LineupBoardView::layoutFor(int width) cons
 void LineupBoardView::addSlots(std::vector<Element>& out, bool reserve, int x, int& y, int w) const {
   const LineupDraft& d = model_->draft();
   const QList<LineupPick>& list = reserve ? d.reserves : d.starters;
-  const int limit = int(std::max<qint64>(0, reserve ? d.reservePlaces : d.starterPlaces));
+  const int limit = int(std::clamp<qint64>(reserve ? d.reservePlaces : d.starterPlaces, 0,
+                                           reserve ? kMostReservePlaces : kMostStarterPlaces));
   if (reserve && limit == 0 && list.isEmpty()) return;
   // Picks past a lowered limit are drawn too, marked, so they can be removed.
   const int rows = std::max<int>(limit, int(list.size()));
@@ -345,11 +346,7 @@ bool LineupBoardView::event(QEvent* event) {
   }
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = toolTipAt(help->pos());
-    if (tip.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), tip, this);
+    showPlainToolTip(help->globalPos(), toolTipAt(help->pos()), this);
     return true;
   }
   if (isMouse && *isMouse != mouse_) {

@@ -89,17 +89,6 @@ void MailActionRunner::resetPartsForTesting() {
   parts() = appParts();
 }
 
-std::optional<QUrl> zwiftEventUri(const QJsonValue& value) {
-  if (!value.isString()) return std::nullopt;
-  const QUrl url(value.toString().trimmed(), QUrl::StrictMode);
-  if (!url.isValid() || url.scheme() != u"https" || !url.userInfo().isEmpty()) return std::nullopt;
-  if (url.port() != -1 && url.port() != 443) return std::nullopt;
-  const QString host = url.host().toLower();
-  const QString domain = QString::fromLatin1(kZwiftEventHost);
-  if (host != domain && !host.endsWith(u'.' + domain)) return std::nullopt;
-  return url;
-}
-
 QString mailActionErrorText(const std::exception_ptr& error) {
   if (isConnectionError(error)) return QStringLiteral("Connection lost. Check your connection and try again.");
   if (isPermissionDenied(error)) return QStringLiteral("You can't do this any more. The mail may be out of date.");

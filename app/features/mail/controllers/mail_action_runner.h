@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/lineups/lineup_records.h"
+#include "app/core/stages/zwift_event_link.h"
 #include "app/features/mail/models/mail_records.h"
 
 #include <QString>
@@ -59,13 +60,6 @@ struct MailRoutePlan {
 };
 using MailActionPlan = std::variant<MailReleasePlan, MailApplicationPlan, MailRenewalPlan, MailOfferPlan,
                                     MailSeasonReportPlan, MailExternalUrlPlan, MailAvailabilityPlan, MailRoutePlan>;
-
-// The host of Zwift's public event pages; an event link must be on it or below it.
-inline constexpr char kZwiftEventHost[] = "zwift.com";
-
-// An event link the join action may open: https, no user information, port
-// 443 or none, on Zwift's host or a subdomain of it. None otherwise.
-std::optional<QUrl> zwiftEventUri(const QJsonValue& value);
 
 // The user's text for a failed case action.
 QString mailActionErrorText(const std::exception_ptr& error);

@@ -1,33 +1,34 @@
 #include "app/features/mail/screens/mail_detail_pane.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/broadcast/qor_result_pill.h"
+#include "app/core/feedback/qor_quiet_note.h"
+#include "app/core/moderation/report_route.h"
 #include "app/core/moments/qor_moment_spec.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/mail/controllers/mail_action_runner.h"
 #include "app/features/mail/models/mail_time.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/mail_service.h"
-#include "app/core/feedback/broadcast/qor_result_pill.h"
-#include "app/core/feedback/qor_quiet_note.h"
-#include "app/core/moderation/report_route.h"
-#include "app/features/mail/controllers/mail_action_runner.h"
 #include "app/features/mail/widgets/mail_action_bar.h"
 #include "app/features/mail/widgets/mail_cards.h"
 #include "app/features/mail/widgets/mail_components.h"
 #include "app/features/mail/widgets/mail_label_sheet.h"
 #include "app/features/mail/widgets/mail_motion.h"
+#include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
-#include "lib/ui/motion/motion.h"
-#include "lib/base/clock.h"
 #include "lib/routing/route_location.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -270,7 +271,7 @@ QWidget* MailDetailPane::readBar() {
     const std::optional<MailCategory> category = mail_->tag().category();
     const MailCategory shown = category.value_or(MailCategory::all);
     auto* icon = new IconLabel(mailCategoryIcon(shown));
-    icon->setToolTip(QStringLiteral("<qt>") + mailCategoryLabel(shown).toHtmlEscaped() + QStringLiteral("</qt>"));
+    setPlainToolTip(icon, mailCategoryLabel(shown));
     row->addWidget(icon);
     row->addSpacing(4);
     if (!compact_) {

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/avatar_circle.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/models/mail_time.h"
 #include "lib/base/clock.h"
@@ -29,11 +30,6 @@ QString deskIcon(const MailSender& sender) {
 
 QFont chipFont() {
   return QorType::font(11, 700);
-}
-
-QString plainToolTip(const QString& text) {
-  // Rich text with the words escaped: a tooltip never reads outside text as markup.
-  return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
 }
 
 QString initials(const QString& name) {
@@ -342,7 +338,7 @@ void setMailIconButton(QPushButton* button, const QString& icon, const QString& 
   }
   button->setIcon(QIcon(pixmap));
   button->setIconSize(QSize(22, 22));
-  button->setToolTip(plainToolTip(toolTip));
+  setPlainToolTip(button, toolTip);
   button->setAccessibleName(toolTip);
 }
 

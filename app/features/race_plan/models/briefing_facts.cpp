@@ -1,5 +1,6 @@
 #include "app/features/race_plan/models/briefing_facts.h"
 
+#include "app/core/stages/zwift_event_link.h"
 #include "app/core/utils/json_readers.h"
 #include "app/features/race_plan/models/coach_view.h"
 
@@ -71,9 +72,7 @@ TeamFacts readTeam(const QJsonObject& o) {
 
 std::optional<QUrl> FactsDivision::zwiftEventUri() const {
   if (!zwiftEventUrl) return std::nullopt;
-  const QUrl url(zwiftEventUrl->trimmed(), QUrl::StrictMode);
-  if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty()) return std::nullopt;
-  return url;
+  return qor::zwiftEventUri(QJsonValue(*zwiftEventUrl));
 }
 
 std::optional<QUrl> FactsDivision::zwiftPowerUri() const {

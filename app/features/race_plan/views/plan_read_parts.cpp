@@ -87,8 +87,16 @@ RoleInstructionsView::RoleInstructionsView(const RoleInstructions& instructions,
 
 QStringList PlanNotesView::paragraphs(const QString& text) {
   static const QRegularExpression blankLine(QStringLiteral("\\n\\s*\\n"));
+  // Notes come from any teammate's hand: a page shows a bounded part of one,
+  // however long the stored text grew.
+  QString shown = text;
+  if (shown.size() > kShownNoteLength) {
+    qsizetype cut = kShownNoteLength;
+    if (shown.at(cut - 1).isHighSurrogate()) --cut;  // never half a character
+    shown = shown.left(cut) + QStringLiteral("\u2026");
+  }
   QStringList out;
-  for (const QString& part : text.split(blankLine))
+  for (const QString& part : shown.split(blankLine))
     if (!part.trimmed().isEmpty()) out.append(part.trimmed());
   return out;
 }

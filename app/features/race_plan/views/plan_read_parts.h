@@ -34,6 +34,9 @@ class PlanNotesView : public QWidget {
   Q_OBJECT
  public:
   explicit PlanNotesView(const QString& text, QWidget* parent = nullptr);
+  // At most this many characters of the notes are shown; a longer text is
+  // cut there and ends with "…".
+  static constexpr qsizetype kShownNoteLength = 20'000;
   // The paragraphs shown.
   static QStringList paragraphs(const QString& text);
 };

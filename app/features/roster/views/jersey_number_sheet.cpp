@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/roster/services/roster_management_api.h"
@@ -30,7 +31,7 @@ class NumberCell : public QPushButton {
     setCursor(kind == Kind::taken ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setEnabled(kind != Kind::taken);
     if (kind == Kind::taken) {
-      setToolTip(QStringLiteral("Worn by ") + wornBy);
+      setPlainToolTip(this, QStringLiteral("Worn by ") + wornBy);
       setAccessibleName(QStringLiteral("Number %1, worn by %2").arg(number).arg(wornBy));
     } else {
       setAccessibleName(kind == Kind::own ? QStringLiteral("Number %1, yours").arg(number)

@@ -5,10 +5,11 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
-#include "app/core/zrl/availability_color.h"
+#include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/core/widgets/qor_plain_label.h"
+#include "app/core/zrl/availability_color.h"
 #include "app/features/stage_lineups/availability/availability_look.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -177,8 +178,8 @@ void AvailabilityMatrixView::paintEvent(QPaintEvent*) {
 MatrixCellView::MatrixCellView(std::optional<MatrixCell> cell, QWidget* parent) : QWidget(parent), cell_(std::move(cell)) {
   setObjectName(QStringLiteral("matrix-cell"));
   setFixedSize(kCell, kCell);
-  setToolTip(AvailabilityMatrixView::cellTooltip(cell_));
-  setAccessibleName(toolTip());
+  setPlainToolTip(this, AvailabilityMatrixView::cellTooltip(cell_));
+  setAccessibleName(AvailabilityMatrixView::cellTooltip(cell_));
 }
 
 void MatrixCellView::paintEvent(QPaintEvent*) {

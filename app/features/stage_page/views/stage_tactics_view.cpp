@@ -30,7 +30,7 @@ StagePlanSection::Inputs planInputs(const StageTacticsView::Inputs& in, const st
   plan.stageId = in.stage.id;
   plan.teamId = team;
   plan.stageLabel = stageLabel(in.stage);
-  plan.laps = static_cast<int>(in.stage.laps);
+  plan.laps = static_cast<int>(std::clamp<qint64>(in.stage.laps, 1, kMostLaps));
   plan.facts = in.facts;
   if (in.facts) plan.profile = buildStageProfile(*in.facts, plan.laps);
   plan.myRole = roleOf(status);

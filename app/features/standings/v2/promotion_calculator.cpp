@@ -8,6 +8,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/home/home_api.h"
+#include "lib/base/checked_number.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
@@ -33,7 +34,8 @@ QLabel* plain(const QString& text, int size, int weight) {
 }
 
 qint64 roundedAverage(double average) {
-  return std::llround(average);
+  if (!std::isfinite(average)) return 0;
+  return std::llround(std::clamp(average, 0.0, double(kMostPointsAStage)));
 }
 
 }  // namespace
@@ -41,11 +43,14 @@ qint64 roundedAverage(double average) {
 PromotionCalculator::PromotionCalculator(PromotionCalculatorInput input, QWidget* parent)
     : QWidget(parent), in_(std::move(input)) {
   setObjectName(QStringLiteral("promotion-calculator"));
+  // Stage scores come from the backend's totals: held to what a stage can give.
+  in_.best = std::clamp<qint64>(in_.best, 0, kMostPointsAStage);
   needed_ = pointsToReach(in_.table, in_.teamId, in_.stagesLeft, in_.promotionSpots);
   QList<qint64> values{roundedAverage(in_.average), in_.best};
   if (needed_) values << *needed_;
   band_ = projectionBand(values);
-  perStage_ = std::clamp<qint64>(needed_ && *needed_ >= 1 ? *needed_ : roundedAverage(in_.average), 0, 9999);
+  perStage_ =
+      std::clamp<qint64>(needed_ && *needed_ >= 1 ? *needed_ : roundedAverage(in_.average), 0, kMostPointsAStage);
 
   using namespace ui;
   auto* header = plain(in_.teamName + QStringLiteral(" \u00b7 ") + ordinal(in_.position) + QStringLiteral(" \u00b7 ") +
@@ -148,7 +153,7 @@ void PromotionCalculator::refresh() {
   facts_->setText(QStringLiteral("Your average %1 \u00b7 your best %2 \u00b7 %3 pts at the end")
                       .arg(roundedAverage(in_.average))
                       .arg(in_.best)
-                      .arg(in_.points + qint64(in_.stagesLeft) * perStage_));
+                      .arg(saturatingAdd(in_.points, saturatingMul(qint64(in_.stagesLeft), perStage_))));
   QLayout* layout = ranges_->layout();
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) w->deleteLater();

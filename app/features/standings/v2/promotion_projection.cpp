@@ -47,15 +47,22 @@ std::optional<qint64> pointsToReach(const QList<ProjectionTeam>& table, const QS
 
 QList<ProjectionRange> projectionRanges(const QList<ProjectionTeam>& table, const QString& teamId, int stagesLeft,
                                         qint64 high, qint64 low) {
+  // The place moves one way only as the score grows, so the scores of one
+  // place are one run: its end is found by halving, never by walking every
+  // score of the band (a score from the backend can be huge).
   QList<ProjectionRange> ranges;
-  int current = projectFinish(table, teamId, low, stagesLeft);
+  const auto placeAt = [&](qint64 score) { return projectFinish(table, teamId, score, stagesLeft); };
+  int current = placeAt(low);
   qint64 start = low;
-  for (qint64 s = low + 1; s <= high; ++s) {
-    const int place = projectFinish(table, teamId, s, stagesLeft);
-    if (place == current) continue;
-    ranges.append({start, s - 1, current});
-    start = s;
-    current = place;
+  while (start < high && placeAt(high) != current) {
+    qint64 same = start, other = high;  // placeAt(same) is current, placeAt(other) is not
+    while (other - same > 1) {
+      const qint64 mid = same + (other - same) / 2;
+      (placeAt(mid) == current ? same : other) = mid;
+    }
+    ranges.append({start, same, current});
+    start = other;
+    current = placeAt(other);
   }
   ranges.append({start, std::nullopt, current});
   return ranges;

@@ -22,6 +22,10 @@ struct ProjectionTeam {
 // Every team of the board with its history's average (0 without one).
 QList<ProjectionTeam> projectionTable(const QList<TeamStandingRow>& rows, const StandingsHistory* history);
 
+// The most team points a stage the calculator offers or reads: a team's
+// best and average stage score are held within 0 to this.
+inline constexpr qint64 kMostPointsAStage = 9999;
+
 // One run of points a stage that lead to the same place; `to` none for the open top range.
 struct ProjectionRange {
   qint64 from = 0;

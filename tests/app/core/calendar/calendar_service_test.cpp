@@ -101,6 +101,33 @@ TEST(CalendarStage, ReadsItsStatusAndCancellation) {
   EXPECT_FALSE(Stage::fromJson({{"id", "s3"}, {"cancelled_at", "soon"}})->isCancelled());
 }
 
+TEST(CalendarStage, LapsAndEventIdsFromOutsideStayInRange) {
+  // Views repeat the profile and list one item a lap: the count is held to 1 to 99.
+  const std::pair<QJsonValue, qint64> laps[] = {
+      {QJsonValue(3), 3},
+      {QJsonValue("7"), 7},
+      {QJsonValue(0), 1},
+      {QJsonValue(-4), 1},
+      {QJsonValue(100), 99},
+      {QJsonValue(1e6), 99},
+      {QJsonValue(qint64(9223372036854775807)), 99},
+      {QJsonValue(), 1},
+  };
+  for (const auto& [value, read] : laps) {
+    QJsonObject row{{"id", "s1"}};
+    if (!value.isUndefined()) row.insert("laps", value);
+    EXPECT_EQ(Stage::fromJson(row)->laps, read) << QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString();
+  }
+  const std::pair<QJsonValue, std::optional<QString>> events[] = {
+      {QJsonValue(12345), QStringLiteral("12345")},
+      {QJsonValue(" 77 "), QStringLiteral("77")},
+      {QJsonValue(1e20), std::nullopt},
+      {QJsonValue(-1e300), std::nullopt},
+  };
+  for (const auto& [value, read] : events)
+    EXPECT_EQ(Stage::fromJson({{"id", "s1"}, {"zp_event_id", value}})->zpEventId, read) << value.toDouble();
+}
+
 TEST_F(CalendarServiceTest, ReadsASeasonsStagesByNumberAndFailsWhenTheReadFails) {
   signIn();
   backend.setTable(QStringLiteral("stages"),

@@ -121,6 +121,44 @@ TEST(InlineMarkup, HtmlEscapesEverythingFromTheMessage) {
   EXPECT_TRUE(html.contains(QStringLiteral("<br>end")));
 }
 
+// Notes a teammate writes are outside text: any size and shape must parse in
+// time linear in the text (each of these took tens of seconds when every span
+// searched the rest of the note again), and the spans give back every
+// character.
+TEST(InlineMarkup, LongHostileNotesParseWhole) {
+  const QString starts = QStringLiteral("**a").repeated(200'000);
+  const QString brackets = QString(300'000, u'[') + QStringLiteral("](https://x.io)");
+  const QString unclosed = QStringLiteral("[a](https://x").repeated(50'000) + u')';
+  const QString ticks = QStringLiteral("`a*b").repeated(150'000);
+  for (const QString& note : {starts, brackets, unclosed, ticks}) {
+    const Spans spans = parseInlineMarkup(note);
+    qsizetype shown = 0;
+    for (const InlineSpan& s : spans) shown += s.text.size();
+    EXPECT_GT(shown, 0);
+    EXPECT_LE(shown, note.size());
+  }
+  // "**a**a**a…": bold, a plain "a", bold again.
+  const Spans bolds = parseInlineMarkup(starts);
+  ASSERT_GE(bolds.size(), 3);
+  EXPECT_EQ(bolds[0], span("a", bold()));
+  EXPECT_EQ(bolds[1], span("a", plain()));
+  // "[[[…[](https://x.io)": one link whose label is the brackets.
+  const Spans linked = parseInlineMarkup(brackets);
+  ASSERT_EQ(linked.size(), 1);
+  EXPECT_EQ(linked[0].style, link());
+  EXPECT_EQ(linked[0].text, QString(299'999, u'['));
+}
+
+TEST(InlineMarkup, LoneSurrogatesBecomeReplacementCharacters) {
+  // A cut emoji from outside no longer hides the mark-up of the whole text.
+  const QString text =
+      QStringLiteral("**hi**") + QChar(0xD83D) + QStringLiteral(" *x* ") + QChar(0xDE00) + QStringLiteral("\U0001F600");
+  EXPECT_EQ(parseInlineMarkup(text), (Spans{span("hi", bold()),
+                                            {QString(QChar(0xFFFD)) + u' ', plain()},
+                                            span("x", italic()),
+                                            {u' ' + QString(QChar(0xFFFD)) + QStringLiteral("\U0001F600"), plain()}}));
+}
+
 TEST(MediaUrl, LoneImageAddresses) {
   const std::pair<const char*, std::optional<QString>> cases[] = {
       {"https://media.example.com/cat.gif", QStringLiteral("https://media.example.com/cat.gif")},

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -212,6 +214,42 @@ TEST(LineupChecks, StageAndZrlWarnings) {
   const QList<LineupWarning> ws = LineupChecks::run(captains, BoardKind::stage, std::nullopt, 7);
   EXPECT_EQ(LineupChecks::describe(ws, [](const QString& id) { return id == u"b" ? QStringLiteral("Ada") : QString(); }),
             QStringList({"Two road captains", "Ada: Out"}));
+}
+
+// Place counts from the backend size the board (one slot a place): they are
+// read into the rule's range, 1 to 8 starters and 0 to 6 reserves.
+TEST(LineupPlaces, OutsideCountsStayInTheRulesRange) {
+  struct Case {
+    const char* starters;
+    const char* reserves;
+    qint64 starterPlaces;
+    qint64 reservePlaces;
+  };
+  const Case cases[] = {
+      {"9223372036854775807", "-9223372036854775808", 8, 0},
+      {"-9223372036854775808", "9223372036854775807", 1, 6},
+      {"0", "7", 1, 6},
+      {"5", "3", 5, 3},
+  };
+  for (const Case& c : cases) {
+    const QByteArray places = QByteArray("{\"starters\":") + c.starters + ",\"reserves\":" + c.reserves + "}";
+    const auto board = LineupBoard::fromJson(
+        QJsonDocument::fromJson(R"({"stage_id":"s","team_id":"t","limits":)" + places + "}").object());
+    ASSERT_TRUE(board) << places.constData();
+    EXPECT_EQ(board->starterPlaces, c.starterPlaces) << places.constData();
+    EXPECT_EQ(board->reservePlaces, c.reservePlaces) << places.constData();
+    const auto ctx =
+        LineupBoardContext::fromJson(QJsonDocument::fromJson(R"({"target_id":"z","caps":)" + places + "}").object());
+    ASSERT_TRUE(ctx) << places.constData();
+    EXPECT_EQ(ctx->starterPlaces, c.starterPlaces) << places.constData();
+    EXPECT_EQ(ctx->reservePlaces, c.reservePlaces) << places.constData();
+  }
+  // A draft built by hand with the smallest count still checks without wrapping.
+  LineupDraft draft;
+  draft.starterPlaces = std::numeric_limits<qint64>::min();
+  draft.starters = {{rider("a"), RaceRole::leader, {}, {}}};
+  EXPECT_TRUE(LineupChecks::run(draft, BoardKind::stage).isEmpty());
+  EXPECT_TRUE(LineupChecks::run(draft, BoardKind::stage, std::nullopt, std::numeric_limits<qint64>::min()).isEmpty());
 }
 
 TEST(BoardContext, ReadsFlatRidersAndRules) {

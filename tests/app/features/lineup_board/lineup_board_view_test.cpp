@@ -1,13 +1,18 @@
 #include "app/features/lineup_board/views/lineup_board_view.h"
 
+#include "app/core/widgets/plain_tool_tip.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPointingDevice>
 #include <QTest>
+#include <QToolTip>
 
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -222,6 +227,26 @@ TEST_F(BoardViewTest, PicksPastALoweredLimitAreShownAndRemovable) {
   click("remove-c");
   EXPECT_EQ(starters(), "ab");
   EXPECT_FALSE(view->elementKeys().contains("board-slot-s3"));
+}
+
+TEST_F(BoardViewTest, APlaceCountPastTheRuleDrawsTheRulesMostSlots) {
+  build(840, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max());
+  const QStringList keys = view->elementKeys();
+  EXPECT_TRUE(keys.contains("board-slot-s8"));
+  EXPECT_FALSE(keys.contains("board-slot-s9"));
+  EXPECT_TRUE(keys.contains("board-slot-r6"));
+  EXPECT_FALSE(keys.contains("board-slot-r7"));
+}
+
+TEST_F(BoardViewTest, ActionTooltipsShowTheRidersNameAsItIs) {
+  build(840);
+  draft->starters[0].rider.name = QStringLiteral("A <b>B</b><img src=x>");
+  view->refresh();
+  const QPoint at = view->elementRect("remove-a").center();
+  QHelpEvent help(QEvent::ToolTip, at, view->mapToGlobal(at));
+  QApplication::sendEvent(view, &help);
+  EXPECT_EQ(toolTipShownText(QToolTip::text()), QStringLiteral("Remove A <b>B</b><img src=x>"));
+  QToolTip::hideText();
 }
 
 TEST_F(BoardViewTest, ReadOnlyBoardTakesNoGestures) {

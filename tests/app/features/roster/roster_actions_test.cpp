@@ -1,3 +1,4 @@
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/roster/actions/release_dialog.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
 #include "app/features/roster/views/jersey_number_sheet.h"
@@ -218,8 +219,8 @@ TEST_F(JerseyNumberSheetTest, TakenNumbersAreWornAndAPickIsSavedWithItsLine) {
   auto* seven = shown<QAbstractButton>("jersey-number-7");
   ASSERT_NE(seven, nullptr);
   EXPECT_FALSE(seven->isEnabled());
-  EXPECT_EQ(seven->toolTip(), "Worn by Tomas Reyes");
-  EXPECT_EQ(shown<QAbstractButton>("jersey-number-11")->toolTip(), "Worn by a team-mate");
+  EXPECT_EQ(toolTipShownText(seven->toolTip()), "Worn by Tomas Reyes");
+  EXPECT_EQ(toolTipShownText(shown<QAbstractButton>("jersey-number-11")->toolTip()), "Worn by a team-mate");
   EXPECT_EQ(shown<QAbstractButton>("jersey-number-1")->accessibleName(), "Number 1, yours");
   ASSERT_NE(shown("jersey-number-clear"), nullptr);
   click("jersey-number-12");

@@ -75,6 +75,11 @@ TEST_F(StageResultsServiceTest, TheRowsAreRequired) {
   Stage stage;
   stage.id = QStringLiteral("s2");
   EXPECT_ANY_THROW(run(StagePageService::results(stage, std::nullopt, std::nullopt)));
+  // A text where a number belongs fails the read too: the board shows its error, not a guess.
+  backend.setTable(
+      QStringLiteral("stage_results"),
+      QJsonArray{QJsonObject{{"id", "a"}, {"stage_id", "s2"}, {"rider_id", "r1"}, {"finish_position", "3"}}});
+  EXPECT_ANY_THROW(run(StagePageService::results(stage, std::nullopt, std::nullopt)));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
+#include "app/features/standings/v2/standings_history.h"
+#include "app/features/standings/v2/promotion_calculator.h"
 #include "app/features/standings/v2/promotion_projection.h"
 #include "app/features/standings/v2/standings_compare_section.h"
-#include "app/features/standings/v2/standings_history.h"
 #include "app/features/standings/v2/standings_table_v2.h"
 #include "app/features/standings/v2/standings_v2_source.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,22 @@ TEST(PromotionProjection, TableOfCases) {
             (QList<ProjectionRange>{{20, 25, 2}, {26, std::nullopt, 1}}));
   // One place over the whole band: a single open range.
   EXPECT_EQ(projectionRanges(two, QStringLiteral("me"), 2, 10, 0), (QList<ProjectionRange>{{0, std::nullopt, 2}}));
+  // A band up to a stage score of 10^12 from the backend: the same runs, found without walking every score.
+  EXPECT_EQ(projectionRanges(field, QStringLiteral("me"), 3, 1'000'000'000'000, 0),
+            (QList<ProjectionRange>{{0, 17, 3}, {18, 21, 2}, {22, std::nullopt, 1}}));
+}
+
+TEST(PromotionProjection, TheCalculatorHoldsOutsideScoresToAStagesMost) {
+  PromotionCalculatorInput in;
+  in.table = {{"me", 100, 1e300}, {"them", 110, 20.0}};
+  in.teamId = QStringLiteral("me");
+  in.stagesLeft = 2;
+  in.teamCount = 2;
+  in.average = 1e300;
+  in.best = std::numeric_limits<qint64>::max();
+  PromotionCalculator calc(in);
+  EXPECT_EQ(calc.findChild<QLabel*>(QStringLiteral("calc-facts"))->text(),
+            QStringLiteral("Your average 9999 \u00b7 your best 9999 \u00b7 19998 pts at the end"));
 }
 
 StandingsV2Data myDivision(qint64 up, qint64 down, bool upName = true, bool downName = true) {

@@ -14,8 +14,8 @@
 #include "app/features/stage_lineups/stage_lineups_api.h"
 #include "app/features/stage_page/views/briefing/briefing_texts.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/url_launcher.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -100,7 +100,7 @@ void BriefingCard::paintEvent(QPaintEvent*) {
 }
 
 BriefingLinkOpener defaultBriefingLinkOpener() {
-  return [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return [](const QUrl& url) { launchUrl(url); };
 }
 
 QWidget* makeDsBriefingCard(const StagePlanView& view, bool busy, const std::optional<QString>& message,

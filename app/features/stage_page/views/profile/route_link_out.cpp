@@ -6,8 +6,8 @@
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/url_launcher.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -46,7 +46,7 @@ std::optional<QUrl> RouteLinkOut::parse(const std::optional<QString>& text) {
 }
 
 RouteLinkOut::Opener RouteLinkOut::defaultOpener() {
-  return [](QUrl url) -> QCoro::Task<bool> { co_return QDesktopServices::openUrl(url); };
+  return [](QUrl url) -> QCoro::Task<bool> { co_return launchUrl(url); };
 }
 
 RouteLinkOut::RouteLinkOut(std::optional<QString> ziUrl, std::optional<QString> wozUrl, Opener opener,

@@ -7,16 +7,17 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
-#include "app/features/stage_page/views/results/result_moments.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "app/features/stage_page/views/results/result_moments.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
-#include "lib/ui/list/list_style.h"
-#include "lib/ui/list/list_model.h"
-#include "lib/ui/list/list_row.h"
-#include "lib/ui/list/painted_list.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/list_row.h"
+#include "lib/ui/list/list_style.h"
+#include "lib/ui/list/painted_list.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -25,7 +26,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -313,9 +313,7 @@ QString StageResultsBoard::tooltipAt(const QPoint& pos) const {
 bool StageResultsBoard::eventFilter(QObject* watched, QEvent* event) {
   if (list_ && watched == list_->viewport() && event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip = tooltipAt(help->pos());
-    if (tip.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(help->globalPos(), tip, list_->viewport());
+    showPlainToolTip(help->globalPos(), tooltipAt(help->pos()), list_->viewport());
     return true;
   }
   return QWidget::eventFilter(watched, event);

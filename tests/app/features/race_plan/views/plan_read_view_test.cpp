@@ -80,6 +80,11 @@ TEST(PlanReadPartsTest, NotesSplitAtBlankLinesAndTheChipMarksChanges) {
   const QList<QLabel*> paragraphs = notes.findChildren<QLabel*>("plan-notes-paragraph");
   ASSERT_EQ(paragraphs.size(), 2);
   EXPECT_FALSE(paragraphs[1]->text().contains("<b>x"));  // outside mark-up is escaped
+  // A note of any length shows a bounded part, never half a character.
+  const QString huge = QString(PlanNotesView::kShownNoteLength - 1, u'a') + QStringLiteral("\U0001F600 and more");
+  const QStringList cut = PlanNotesView::paragraphs(huge);
+  ASSERT_EQ(cut.size(), 1);
+  EXPECT_EQ(cut[0], QString(PlanNotesView::kShownNoteLength - 1, u'a') + QStringLiteral("\u2026"));
   PlanStatusChip changed(PlanStatus::published, true);
   EXPECT_EQ(changed.text(), "PUBLISHED · CHANGES");
   EXPECT_EQ(changed.tone(), QorColors::warning());
