@@ -5,6 +5,7 @@
 #include "app/core/kit/kit_install.h"
 #include "app/core/league/league_install.h"
 #include "app/core/navigation/navigation_install.h"
+#include "app/core/routing/app_route_def.h"
 #include "app/core/services/services_install.h"
 #include "app/core/team/team_install.h"
 #include "app/core/team_identity/team_marks_install.h"
@@ -21,6 +22,8 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installConfig(registry);
   installLeague(registry);
   installNavigation(registry);
+  // Controls offer a place only when the app's route to it has its screen.
+  installBuiltPlaces();
   installKit(registry);
   installTeamMarks(registry);
 }

@@ -22,6 +22,7 @@ QString appModeLabel(AppMode mode);  // "Manager", "League", "Admin"
 std::optional<AppMode> appModeFromName(const QString& name);
 // The mode after `mode` in `modes` (the first one when `mode` is not in the list).
 AppMode nextAppMode(AppMode mode, const QList<AppMode>& modes);
+// "/", "/league", "/admin" (the registration requests while the console is not built).
 QString homeRouteOf(AppMode mode);
 // The mode's colour in the active palette: the accent, the yellow jersey, the secondary colour.
 QColor appModeColor(AppMode mode);

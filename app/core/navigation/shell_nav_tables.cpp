@@ -1,5 +1,6 @@
 #include "app/core/navigation/shell_nav_tables.h"
 
+#include "app/core/feature/built_places.h"
 #include "app/core/roles/team_roles.h"
 
 #include <QUrl>
@@ -16,7 +17,7 @@ constexpr char16_t home = 0xe88a, calendar = 0xebcc, groups = 0xf233, inbox = 0x
                    swap = 0xe8d4, personSearch = 0xf106, wallet = 0xe850, route = 0xeacd, personPin = 0xe56a,
                    news = 0xeb81, dashboard = 0xe871, people = 0xe7fb, agent = 0xf0e2, eventNote = 0xe616,
                    megaphone = 0xef49, adminShield = 0xef3d, settings = 0xe8b8, search = 0xe8b6, menu = 0xe5d2,
-                   groupAdd = 0xe7f0;
+                   groupAdd = 0xe7f0, howToReg = 0xe174;
 }
 
 NavItem item(char16_t ic, QString label, QString route) {
@@ -114,7 +115,8 @@ const QList<NavSection>& allSectionsFor(AppMode mode) {
       {QStringLiteral("PEOPLE & TEAMS"),
        {item(icon::people, QStringLiteral("People"), adminRoute("people")),
         item(icon::groups, QStringLiteral("Teams"), adminRoute("teams")),
-        item(icon::agent, QStringLiteral("Assist"), adminRoute("assist"))}},
+        item(icon::agent, QStringLiteral("Assist"), adminRoute("assist")),
+        item(icon::howToReg, QStringLiteral("Registration requests"), QStringLiteral("/admin/registration-requests"))}},
       {QStringLiteral("LEAGUE"),
        {item(icon::eventNote, QStringLiteral("Seasons"), adminRoute("seasons")),
         item(icon::leaderboard, QStringLiteral("Results & data"), adminRoute("results")),
@@ -217,6 +219,7 @@ QList<AppMode> offeredModes(const ShellNavInputs& in) {
 }
 
 bool navItemVisibleFor(const NavItem& i, const ShellNavInputs& in) {
+  if (!BuiltPlaces::offered(i.route)) return false;
   if (i.multiSquadOnly && !in.severalSquads) return false;
   if (i.newcomerOnly && !offersNewcomerJoin(in)) return false;
   const auto& ctx = in.context;
@@ -246,7 +249,11 @@ QStringList barRoutesFor(AppMode mode, const ShellNavInputs& in) {
       return navItemVisibleFor(i, in);
     return false;
   };
-  return barRoutesForMode(mode, allowed);
+  QStringList routes = barRoutesForMode(mode, allowed);
+  // A bar route whose page is not built yet (nor its fallback) takes no place.
+  routes.removeIf([](const QString& route) { return !BuiltPlaces::offered(route); });
+  routes.removeDuplicates();
+  return routes;
 }
 
 QList<NavSection> navSectionsFor(AppMode mode, const ShellNavInputs& in) {
@@ -254,8 +261,8 @@ QList<NavSection> navSectionsFor(AppMode mode, const ShellNavInputs& in) {
   for (const NavSection& s : allSectionsFor(mode)) {
     NavSection copy{s.title, {}};
     for (const NavItem& i : s.items)
-      if (!i.multiSquadOnly || in.severalSquads) copy.items.append(i);
-    sections.append(copy);
+      if ((!i.multiSquadOnly || in.severalSquads) && BuiltPlaces::offered(i.route)) copy.items.append(i);
+    if (!copy.items.isEmpty()) sections.append(copy);
   }
   if (mode != AppMode::admin && !sections.isEmpty() && offersNewcomerJoin(in))
     sections.first().items.prepend(newcomerJoinItem());

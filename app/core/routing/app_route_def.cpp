@@ -1,9 +1,13 @@
 #include "app/core/routing/app_route_def.h"
 
+#include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
+#include "app/core/routing/app_redirect.h"
 #include "app/core/routing/placeholder_page.h"
 #include "app/core/routing/shell_route_table.h"
 #include "app/core/routing/top_level_routes.h"
+#include "lib/routing/route_location.h"
+#include "lib/routing/route_pattern.h"
 
 #include <QHash>
 
@@ -78,7 +82,55 @@ const AppRouteDef* defByPattern(const QString& pattern) {
   return byPattern.value(pattern);
 }
 
+struct CompiledDef {
+  routing::RoutePattern pattern;
+  const AppRouteDef* def;
+};
+
+// Every route of the app in match order: the full-window table, then the shell's.
+const std::vector<CompiledDef>& compiledDefs() {
+  static const std::vector<CompiledDef> defs = [] {
+    std::vector<CompiledDef> out;
+    for (const std::vector<AppRouteDef>* table : {&topLevelRouteDefs(), &shellRouteDefs()})
+      for (const AppRouteDef& s : *table)
+        if (std::optional<routing::RoutePattern> p = routing::RoutePattern::compile(s.path)) out.push_back({*p, &s});
+    return out;
+  }();
+  return defs;
+}
+
+const AppRouteDef* defForSegments(const QStringList& segments) {
+  for (const CompiledDef& c : compiledDefs())
+    if (c.pattern.match(segments, nullptr)) return c.def;
+  return nullptr;
+}
+
 }  // namespace
+
+std::optional<ScreenRequest> appScreenRequestForLocation(const QString& location) {
+  std::optional<routing::RouteLocation> parsed = routing::RouteLocation::parse(location);
+  if (!parsed) return std::nullopt;
+  const AppRouteDef* def = defForSegments(parsed->segments());
+  if (!def) {
+    QHash<QString, QString> query;
+    for (const auto& [key, value] : parsed->query()) query.insert(key, value);
+    const std::optional<QString> moved = legacyRedirect(parsed->path(), query);
+    if (!moved) return std::nullopt;
+    parsed = routing::RouteLocation::parse(*moved);
+    if (!parsed) return std::nullopt;
+    def = defForSegments(parsed->segments());
+    if (!def) return std::nullopt;
+  }
+  ScreenRequest request;
+  request.route = def->path;
+  request.screen = def->screen;
+  request.gate = def->gate;
+  return request;
+}
+
+void installBuiltPlaces() {
+  BuiltPlaces::setReader(&appScreenRequestForLocation);
+}
 
 bool appRouteBuilt(const QString& path) {
   const AppRouteDef* def = defByPattern(path);

@@ -54,6 +54,13 @@ routing::Route routeFor(const AppRouteDef& def, bool fullWindow = false);
 // place (RoutedPage) use it to read their arguments again.
 ScreenRequest appScreenRequestFor(const routing::RouteState& state);
 
+// The request of the app route that takes `location` (a retired path read as
+// the place it leads to), with its screen and gate; nothing when no route of
+// the app takes it.
+std::optional<ScreenRequest> appScreenRequestForLocation(const QString& location);
+// Makes it what BuiltPlaces reads (the module's install does).
+void installBuiltPlaces();
+
 // Whether the route of `path` (an app route's exact pattern) shows its own
 // screen: the screen, and its gate when it has one, are registered.
 bool appRouteBuilt(const QString& path);

@@ -1,6 +1,7 @@
 #include "app/core/routing/placeholder_page.h"
 
 #include "app/core/navigation/app_mode.h"
+#include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -37,11 +38,7 @@ PlaceholderPage::PlaceholderPage(const ScreenRequest& request, Frame frame, QWid
     : QWidget(parent), screen_(request.screen), route_(request.route), label_(new QorStateText(this)) {
   setObjectName(QStringLiteral("placeholder-page"));
   label_->setObjectName(QStringLiteral("placeholder-page-text"));
-  // Painted as plain text: the location may come from a link.
-  QString text = screenTitle(request) + QChar(u'\n') + request.route;
-  if (!request.state.location.isEmpty() && request.state.location != request.route)
-    text += QChar(u'\n') + request.state.location;
-  label_->setText(text);
+  label_->setText(textFor(request));
   applyStyle();
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { applyStyle(); });
 
@@ -68,6 +65,16 @@ PlaceholderPage::PlaceholderPage(const ScreenRequest& request, Frame frame, QWid
 
 QString PlaceholderPage::text() const {
   return label_->text();
+}
+
+QString PlaceholderPage::textFor(const ScreenRequest& request) {
+  // Words for the user, never the screen's name or the route; nothing of the
+  // location either (it may come from a link).
+  const QString location = request.state.location.isEmpty() ? request.route : request.state.location;
+  const auto item = navItemsByRoute().constFind(location);
+  const QString what = item != navItemsByRoute().constEnd() ? item->label + QStringLiteral(" is not built yet.")
+                                                            : QStringLiteral("This page is not built yet.");
+  return what + QStringLiteral("\nIt will open here once it is part of the app.");
 }
 
 QString PlaceholderPage::screenTitle(const ScreenRequest& request) {

@@ -13,9 +13,10 @@ namespace qor {
 
 class QorStateText;
 
-// The page of a route whose screen is not part of the app yet: one plain
-// text naming the screen (and its gate) and the route, centred a little
-// above the middle. Object names: "placeholder-page", its text
+// The page of a route whose screen is not part of the app yet (reached only
+// by a typed or outside link: no control offers such a route): one plain text
+// saying in words that the page is not built, centred a little above the
+// middle. Object names: "placeholder-page", its text
 // "placeholder-page-text".
 //
 // Outside the shell nothing else on screen leads anywhere, so there the page
@@ -36,7 +37,10 @@ class PlaceholderPage : public QWidget {
   QPushButton* homeButton() const { return home_; }
   QPushButton* signOutButton() const { return signOut_; }
 
-  // "FinancesScreen inside LeagueTeamGate" / "HomeScreen".
+  // "People is not built yet." (the navigation's label of the location) or
+  // "This page is not built yet.", then a line saying it opens here later.
+  static QString textFor(const ScreenRequest& request);
+  // "FinancesScreen inside LeagueTeamGate" / "HomeScreen" (for logs and tests).
   static QString screenTitle(const ScreenRequest& request);
 
  protected:

@@ -379,7 +379,8 @@ ShellSidebar::NavSpec ShellSidebar::navSpecNow() const {
   const ShellNavInputs in = shellNavInputsNow();
   NavSpec spec;
   spec.viewAs = mode_ == AppMode::admin && extended_;
-  spec.top = topItemsFor(mode_);
+  for (const NavItem& item : topItemsFor(mode_))
+    if (navItemVisibleFor(item, in)) spec.top.append(item);
   for (const NavSection& section : navSectionsFor(mode_, in)) {
     NavSection shown{section.title, {}};
     for (const NavItem& item : section.items)

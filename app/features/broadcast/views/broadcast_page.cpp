@@ -84,7 +84,7 @@ bool BroadcastPage::eventFilter(QObject* watched, QEvent* event) {
 void BroadcastPage::keyPressEvent(QKeyEvent* event) {
   // The scene consumes Escape while it runs; once it rests, Escape is Back.
   if (event->key() == Qt::Key_Escape) {
-    close();
+    if (!skip_ || !skip_()) close();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace qor::broadcast {
 
 // A full page over the whole window for a broadcast scene: the dark ink
@@ -30,6 +32,9 @@ class BroadcastPage : public QWidget {
   double opacity() const { return fade_.value(); }
   // Takes the page away and completes closed().
   void close();
+  // While the scene runs, Escape goes to it first: `skip` answers true when it
+  // took the key (jumped to its end); once it answers false Escape closes.
+  void setEscapeSkips(std::function<bool()> skip) { skip_ = std::move(skip); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +51,7 @@ class BroadcastPage : public QWidget {
   int margin_;
   AnimatedValue<double> fade_;
   Completer<> closed_;
+  std::function<bool()> skip_;
 };
 
 }  // namespace qor::broadcast

@@ -6,6 +6,7 @@
 #include "app/features/broadcast/views/broadcast_motion.h"
 #include "app/features/broadcast/views/broadcast_paint.h"
 #include "app/features/broadcast/views/profile_painter.h"
+#include "lib/ui/a11y/live_region.h"
 #include "lib/ui/motion/motion.h"
 #include "lib/ui/text/tabular_text.h"
 
@@ -144,11 +145,63 @@ SeasonOpenerCard::SeasonOpenerCard(QString name, QString dates, QList<OpenerStag
       c_(nullptr) {
   setObjectName(QStringLiteral("season-opener-card"));
   c_ = new QorMomentController(std::chrono::milliseconds(total()), this);
-  connect(c_, &QorMomentController::ticked, this, [this] { update(); });
+  connect(c_, &QorMomentController::ticked, this, [this] {
+    update();
+    followMoment();
+  });
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  QStringList names;
-  for (const OpenerStage& s : stages_) names << s.name;
-  setAccessibleName(name_ + QStringLiteral(": ") + names.join(QStringLiteral(", ")));
+  setAccessibleName(headText());
+  setAccessibleDescription(headText());
+}
+
+QString SeasonOpenerCard::headText() const {
+  const int n = static_cast<int>(stages_.size());
+  return QStringLiteral("Grand Départ: ") + name_ + QStringLiteral(", ") + QString::number(n) +
+         (n == 1 ? QStringLiteral(" stage, ") : QStringLiteral(" stages, ")) + dates_;
+}
+
+QString SeasonOpenerCard::stageText(int index) const {
+  const OpenerStage& s = stages_[index];
+  return QStringLiteral("Stage ") + QString::number(s.number) + QStringLiteral(" of ") +
+         QString::number(stages_.size()) + QStringLiteral(", ") + s.date + QStringLiteral(": ") + s.name +
+         QStringLiteral(", ") + s.world + QStringLiteral(", ") + km1(s.km) + QStringLiteral(", ") + climb(s.climbM) +
+         QStringLiteral(" of climbing, ") +
+         (s.laps == 1 ? QStringLiteral("1 lap") : QString::number(s.laps) + QStringLiteral(" laps"));
+}
+
+QString SeasonOpenerCard::stripText() const {
+  double km = 0;
+  qint64 climbed = 0;
+  for (const OpenerStage& s : stages_) {
+    km += s.km;
+    climbed += s.climbM;
+  }
+  const int n = static_cast<int>(stages_.size());
+  return QStringLiteral("The season: ") + QString::number(n) +
+         (n == 1 ? QStringLiteral(" stage, ") : QStringLiteral(" stages, ")) + km1(km) + QStringLiteral(" in all, ") +
+         climb(climbed) + QStringLiteral(" climbed");
+}
+
+QString SeasonOpenerCard::shownText() const {
+  if (stages_.isEmpty()) return headText();
+  const OpenerMoment m = moment();
+  if (m.strip) return stripText();
+  if (ms() < 600) return headText();
+  return stageText(m.index);
+}
+
+// What a screen reader hears follows what is painted: the head, each stage as
+// it comes in, then the strip, each once.
+void SeasonOpenerCard::followMoment() {
+  const QString now = shownText();
+  if (now == spoken_) return;
+  spoken_ = now;
+  setAccessibleDescription(now);
+  announce(this, now);
+}
+
+bool SeasonOpenerCard::isPlaying() const {
+  return c_->isRunning() && c_->value() < 1;
 }
 
 int SeasonOpenerCard::total() const {
@@ -166,6 +219,8 @@ OpenerMoment SeasonOpenerCard::moment() const {
 void SeasonOpenerCard::skip() {
   c_->finish();
   if (c_->value() < 1) c_->seek(1);
+  update();
+  followMoment();
 }
 
 void SeasonOpenerCard::showEvent(QShowEvent* event) {
@@ -175,6 +230,7 @@ void SeasonOpenerCard::showEvent(QShowEvent* event) {
   } else if (!c_->isRunning() && c_->value() == 0) {
     c_->start();
   }
+  followMoment();
 }
 
 void SeasonOpenerCard::mousePressEvent(QMouseEvent* event) {

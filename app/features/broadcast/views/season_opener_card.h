@@ -29,6 +29,9 @@ OpenerMoment openerMomentAt(double tMs, int stageCount);
 // elevation profile and caption), ending on the strip of the whole season
 // with its totals and stage list. It plays once on the frame ticker over
 // 2200 ms + 1600 ms a stage; reduced motion or a tap shows the strip at once.
+// A screen reader hears the head, each stage and the strip as they come in
+// (the house's announcements), and reads the same words as the card's
+// accessible name and description.
 class SeasonOpenerCard : public QWidget {
   Q_OBJECT
  public:
@@ -40,7 +43,13 @@ class SeasonOpenerCard : public QWidget {
   // The elapsed time in whole milliseconds.
   int ms() const;
   OpenerMoment moment() const;
+  // Jumps to the end: the strip (a tap does this too).
   void skip();
+  // Whether the stages are still coming in.
+  bool isPlaying() const;
+  // In words what the card paints now (its accessible description, announced
+  // as it changes): the head, the stage coming in, or the season strip.
+  QString shownText() const;
   QorMomentController* controller() const { return c_; }
   const QList<OpenerStage>& stages() const { return stages_; }
 
@@ -61,6 +70,10 @@ class SeasonOpenerCard : public QWidget {
   double stageView(QPainter* p, double width, int index, double v) const;
   double stageCard(QPainter* p, double width, const OpenerStage& stage) const;
   double strip(QPainter* p, double width) const;
+  QString headText() const;
+  QString stageText(int index) const;
+  QString stripText() const;
+  void followMoment();
   // Set from the available width before a layout or paint pass.
   mutable bool compact_ = false;
 
@@ -69,6 +82,7 @@ class SeasonOpenerCard : public QWidget {
   QList<OpenerStage> stages_;
   BroadcastTeam team_;
   QorMomentController* c_;
+  QString spoken_;
 };
 
 }  // namespace broadcast

@@ -1,5 +1,6 @@
 #include "app/features/home/views/highlights_card.h"
 
+#include "app/core/discord/discord_availability.h"
 #include "app/core/moderation/report_route.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/theme/qor_button_style.h"
@@ -64,6 +65,7 @@ HighlightsCard::HighlightsCard(Options options, QWidget* parent) : QWidget(paren
   followWindowClass(this, [this] {
     if (!items_.isEmpty()) rebuild();
   });
+  connect(&DiscordAvailability::instance().live(), &Notifier::changed, this, [this] { startDetached(load()); });
   rebuild();
   startDetached(load());
 }
@@ -82,6 +84,9 @@ QCoro::Task<> HighlightsCard::load() {
     co_return;
   }
   if (!self || mine != self->generation_) co_return;
+  // Discord's posts take no place until Discord is available.
+  if (!DiscordAvailability::instance().live().value())
+    answer.removeIf([](const HomeHighlight& h) { return h.fromDiscord; });
   self->items_ = std::move(answer);
   if (self->scope_ && highlightsTotal(self->items_, self->scope_) == 0) self->scope_.reset();
   self->rebuild();

@@ -1,5 +1,6 @@
 #include "app/features/home/views/home_todo_card.h"
 
+#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -134,7 +135,7 @@ HomeTodoCard::HomeTodoCard(const HomeBoardModel& board, int unreadOfficialMail, 
     rows.push_back(Space{QorSpace::s8});
     rows.push_back(allSet);
   }
-  if (weekRoute) {
+  if (weekRoute && BuiltPlaces::offered(*weekRoute)) {
     auto* week = new QPushButton(QStringLiteral("Everything this week →"), body);
     week->setObjectName(QStringLiteral("home-todo-week"));
     qorSetButtonKind(week, QorButtonKind::text);

@@ -206,6 +206,8 @@ QCoro::Task<QorScreen::Keep> MailScreen::fetch(LoadOptions options) {
       p.folder = MailFolder::starred;
       p.pageSize = kPinned;
       pinned = co_await service->list(p);
+      // The Pinned folder also holds archived pins; the inbox's section shows only what is in the inbox.
+      pinned.removeIf([](const MailListItem& r) { return r.archived; });
     }
     if (service) counts = co_await service->counts();
   } catch (...) {

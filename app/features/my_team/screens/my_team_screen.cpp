@@ -1,6 +1,7 @@
 #include "app/features/my_team/screens/my_team_screen.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feature/built_places.h"
 #include "app/core/journey/team_tab_views.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_service.h"
@@ -66,10 +67,19 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   tabBar_->setObjectName(QStringLiteral("my-team-tabs"));
   tabBar_->setExpanding(false);
   tabBar_->setUsesScrollButtons(true);
-  for (const char* name : {"Today", "Roster", "Tactics", "Training", "Numbers"}) tabBar_->addTab(QString::fromLatin1(name));
   today_ = new TodayTab;
   roster_ = new RosterTab;
-  pages_ = new QorTabBarView(tabBar_, {today_, roster_, teamTab(0), teamTab(1), teamTab(2)});
+  tabBar_->addTab(QStringLiteral("Today"));
+  tabBar_->addTab(QStringLiteral("Roster"));
+  QList<QWidget*> pages{today_, roster_};
+  // The team views' tabs show once their area installs them; until then they take no place.
+  const char* teamTabNames[] = {"Tactics", "Training", "Numbers"};
+  for (int which = 0; which < 3; ++which) {
+    if (!TeamTabViews::isInstalled(teamTabView(which))) continue;
+    tabBar_->addTab(QString::fromLatin1(teamTabNames[which]));
+    pages << teamTab(which);
+  }
+  pages_ = new QorTabBarView(tabBar_, pages);
   pages_->setObjectName(QStringLiteral("my-team-pages"));
   tabBar_->setCurrentIndex(0);
 
@@ -88,8 +98,12 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   rebuildTools();
 }
 
+TeamTabView MyTeamScreen::teamTabView(int which) {
+  return which == 0 ? TeamTabView::tactics : which == 1 ? TeamTabView::training : TeamTabView::numbers;
+}
+
 QWidget* MyTeamScreen::teamTab(int which) {
-  const TeamTabView view = which == 0 ? TeamTabView::tactics : which == 1 ? TeamTabView::training : TeamTabView::numbers;
+  const TeamTabView view = teamTabView(which);
   const char* keys[] = {"tactics", "training", "numbers"};
   const std::optional<QString> team = shownTeam();
   QWidget* built = team ? TeamTabViews::make(view, *team) : nullptr;
@@ -126,23 +140,31 @@ std::vector<MyTeamScreen::TeamTool> MyTeamScreen::tools() {
   const bool planning = !c || !c->capabilitiesLoaded || c->can(QStringLiteral("squad.plan"));
   QPointer<MyTeamScreen> self(this);
   std::vector<TeamTool> out;
+  // A team's pages are asked for with a stand-in id: only the route's shape matters here.
+  const auto teamPage = [](const char* segment) {
+    return BuiltPlaces::offered(QStringLiteral("/my-team/") + QString::fromLatin1(segment) + QStringLiteral("/team"));
+  };
   if (planning) {
-    out.push_back({QStringLiteral("open-advisor-btn"), kSparkles, QStringLiteral("AI advisor"), [self] {
-                     if (self) self->push(QStringLiteral("/my-team/advisor"));
-                   }});
-    out.push_back({QStringLiteral("open-watchlist-btn"), kBookmark, QStringLiteral("Watchlist"), [self] {
-                     startDetached(openTeamPage(self, QStringLiteral("the watchlist"), QStringLiteral("No team yet."),
-                                                QStringLiteral("watchlist")));
-                   }});
-    out.push_back({QStringLiteral("open-lineup-planner-btn"), kTree, QStringLiteral("Squad planner"), [self] {
-                     startDetached(openTeamPage(self, QStringLiteral("the squad planner"),
-                                                QStringLiteral("No team to plan for yet."),
-                                                QStringLiteral("lineup-planner")));
-                   }});
+    if (BuiltPlaces::offered(QStringLiteral("/my-team/advisor")))
+      out.push_back({QStringLiteral("open-advisor-btn"), kSparkles, QStringLiteral("AI advisor"), [self] {
+                       if (self) self->push(QStringLiteral("/my-team/advisor"));
+                     }});
+    if (teamPage("watchlist"))
+      out.push_back({QStringLiteral("open-watchlist-btn"), kBookmark, QStringLiteral("Watchlist"), [self] {
+                       startDetached(openTeamPage(self, QStringLiteral("the watchlist"), QStringLiteral("No team yet."),
+                                                  QStringLiteral("watchlist")));
+                     }});
+    if (teamPage("lineup-planner"))
+      out.push_back({QStringLiteral("open-lineup-planner-btn"), kTree, QStringLiteral("Squad planner"), [self] {
+                       startDetached(openTeamPage(self, QStringLiteral("the squad planner"),
+                                                  QStringLiteral("No team to plan for yet."),
+                                                  QStringLiteral("lineup-planner")));
+                     }});
   }
-  out.push_back({QStringLiteral("open-infirmary-btn"), kHospital, QStringLiteral("Infirmary"), [self] {
-                   if (self) self->push(QStringLiteral("/my-team/infirmary"));
-                 }});
+  if (BuiltPlaces::offered(QStringLiteral("/my-team/infirmary")))
+    out.push_back({QStringLiteral("open-infirmary-btn"), kHospital, QStringLiteral("Infirmary"), [self] {
+                     if (self) self->push(QStringLiteral("/my-team/infirmary"));
+                   }});
   return out;
 }
 

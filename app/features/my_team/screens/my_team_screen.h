@@ -17,12 +17,14 @@ namespace qor {
 
 class QorTabBarView;
 class RosterTab;
+enum class TeamTabView;
 class TodayTab;
 
 // The team's hub at "/my-team": the title "My Team" with the team tools at
 // its end (inline from a 1024 px window, else in the "Team tools" menu),
-// the tabs "Today", "Roster", "Tactics", "Training" and "Numbers", and
-// their views in a page of at most 1200 px. It starts on "Today" every time
+// the tabs "Today", "Roster" and, once the team views area installs them,
+// "Tactics", "Training" and "Numbers", and their views in a page of at most
+// 1200 px. A tool shows only when its page is built. It starts on "Today" every time
 // it opens. The watchlist and the squad planner open for the team the tabs
 // show (the viewed team while an admin views as one).
 class MyTeamScreen : public QWidget {
@@ -54,6 +56,7 @@ class MyTeamScreen : public QWidget {
   static QCoro::Task<> openToolsMenu(QPointer<MyTeamScreen> self);
   void rebuildTools();
   void push(const QString& location);
+  static TeamTabView teamTabView(int which);
   QWidget* teamTab(int which);
 
   QTabBar* tabBar_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/features/race_tools/screens/race_tools_screen.h"
 
 #include "app/core/config/app_flags.h"
+#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
@@ -92,7 +93,7 @@ QList<RaceToolsScreen::Tool> RaceToolsScreen::tools() {
     return Tool{icon, std::move(title), on ? std::move(subtitle) : switchedOffLine(), QString::fromLatin1(key),
                 on ? std::optional<QString>(route) : std::nullopt};
   };
-  return {
+  QList<Tool> all{
       tool(kDashboardCustomize, "race-tools-cockpit", QStringLiteral("DS live cockpit"),
            QStringLiteral("Every rider, gaps, energy, alerts and the call pad. Practise now on the demo race."),
            QStringLiteral("/race-live/practice"), AppFlag::dsLive),
@@ -110,6 +111,9 @@ QList<RaceToolsScreen::Tool> RaceToolsScreen::tools() {
            QStringLiteral("Pair your Stream Deck: calls, radio and briefing buttons in sync."),
            QStringLiteral("/settings/race-radio/pair-deck"), std::nullopt),
   };
+  // A tool whose page is not built yet takes no place; a switched-off one stays, greyed.
+  all.removeIf([](const Tool& t) { return t.route && !BuiltPlaces::offered(*t.route); });
+  return all;
 }
 
 RaceToolsScreen::RaceToolsScreen(QWidget* parent) : QWidget(parent) {

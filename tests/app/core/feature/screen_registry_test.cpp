@@ -26,27 +26,28 @@ class ScreenRegistryTest : public ::testing::Test {
   ScreenRegistry registry;
 };
 
-TEST_F(ScreenRegistryTest, AnUnregisteredScreenShowsAPlaceholderNamingItAndItsRoute) {
+TEST_F(ScreenRegistryTest, AnUnregisteredScreenShowsAPlaceholderSayingInWordsThatItIsNotBuilt) {
   std::unique_ptr<QWidget> page(
       registry.build(request("/rider/:id/cv", "RiderCvScreen", "", "/rider/7/cv"), placeholder));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->objectName(), "placeholder-page");
   auto* label = page->findChild<QorStateText*>("placeholder-page-text");
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text(), "RiderCvScreen\n/rider/:id/cv\n/rider/7/cv");
+  EXPECT_EQ(label->text(), "This page is not built yet.\nIt will open here once it is part of the app.");
   auto* placeholder = qobject_cast<PlaceholderPage*>(page.get());
   ASSERT_NE(placeholder, nullptr);
   EXPECT_EQ(placeholder->screenName(), "RiderCvScreen");
   EXPECT_EQ(placeholder->routePath(), "/rider/:id/cv");
 }
 
-TEST_F(ScreenRegistryTest, OutsideTextInTheLocationStaysPlainText) {
-  std::unique_ptr<QWidget> page(
+TEST_F(ScreenRegistryTest, APlaceholderNamesANavigationPlaceByItsLabelAndShowsNothingOfTheLocation) {
+  std::unique_ptr<QWidget> people(
+      registry.build(request("/admin", "AdminScreen", "", "/admin?tab=people"), placeholder));
+  EXPECT_EQ(static_cast<PlaceholderPage*>(people.get())->text(),
+            "People is not built yet.\nIt will open here once it is part of the app.");
+  std::unique_ptr<QWidget> mail(
       registry.build(request("/mail", "MailScreen", "", "/mail?thread=<b>x</b>"), placeholder));
-  // A painted plain text: the tags stay characters.
-  auto* label = page->findChild<QorStateText*>("placeholder-page-text");
-  ASSERT_NE(label, nullptr);
-  EXPECT_TRUE(label->text().endsWith("/mail?thread=<b>x</b>"));
+  EXPECT_FALSE(static_cast<PlaceholderPage*>(mail.get())->text().contains("thread"));
 }
 
 TEST_F(ScreenRegistryTest, ARegisteredScreenIsBuiltWithTheRequest) {
@@ -77,7 +78,8 @@ TEST_F(ScreenRegistryTest, AGatedScreenIsNeverShownWithoutItsGate) {
   });
   std::unique_ptr<QWidget> page(registry.build(request("/finances", "FinancesScreen", "LeagueTeamGate"), placeholder));
   EXPECT_EQ(page->objectName(), "placeholder-page");
-  EXPECT_EQ(static_cast<PlaceholderPage*>(page.get())->text(), "FinancesScreen inside LeagueTeamGate\n/finances");
+  EXPECT_EQ(PlaceholderPage::screenTitle(request("/finances", "FinancesScreen", "LeagueTeamGate")),
+            "FinancesScreen inside LeagueTeamGate");
   EXPECT_EQ(childBuilds, 0);
 
   // The gate decides whether the child is built.

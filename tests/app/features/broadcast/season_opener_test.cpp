@@ -1,11 +1,12 @@
+#include "app/features/broadcast/services/season_opener.h"
 #include "app/core/feedback/broadcast/broadcast_text.h"
 #include "app/core/feedback/qor_moment_controller.h"
-#include "app/features/broadcast/services/season_opener.h"
 #include "app/features/broadcast/services/stinger.h"
 #include "app/features/broadcast/views/broadcast_page.h"
 #include "app/features/broadcast/views/profile_painter.h"
 #include "app/features/broadcast/views/season_opener_card.h"
 #include "app/features/broadcast/views/stinger_host.h"
+#include "lib/ui/a11y/live_region.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/moments/moments_fixture.h"
 
@@ -230,6 +231,37 @@ TEST_F(SeasonOpenerTest, WithinTenMinutesOfAnotherStingerThePageOpensWithoutTheB
   EXPECT_EQ(Stinger::current(), nullptr);
   EXPECT_NE(page(), nullptr);
   EXPECT_TRUE(MomentLedger::instance().isSeen(SeasonOpener::onceKey(QStringLiteral("season-3"))));
+}
+
+TEST_F(SeasonOpenerTest, AScreenReaderHearsWhatThePagePaintsAndEscapeSkipsThenCloses) {
+  QStringList heard;
+  setAnnouncementRecorderForTesting([&](const QString& text, AnnouncePoliteness) { heard << text; });
+  bool closed = false;
+  auto watch = [](QCoro::Task<> shown, bool* done) -> QCoro::Task<> {
+    co_await std::move(shown);
+    *done = true;
+  };
+  QCoro::Task<> waiting = watch(show(), &closed);
+  clock.advance(400ms);  // the page is open beneath the band
+  ASSERT_NE(card(), nullptr);
+  const QString head = QStringLiteral("Grand Départ: Season 3, 3 stages, 2 Mar – 30 Mar");
+  EXPECT_EQ(card()->accessibleName(), head);
+  // The head, then each stage in its slot (from 600 and 2200 ms of the card's time).
+  clock.advance(2600ms);
+  ASSERT_EQ(heard.size(), 3) << heard.join(u'|').toStdString();
+  EXPECT_EQ(heard[0], head);
+  EXPECT_EQ(heard[1], QStringLiteral("Stage 1 of 3, Sat 7 Mar: Stage 1, Watopia, 30.0 km, 300 m of climbing, 1 lap"));
+  EXPECT_TRUE(heard[2].startsWith(QStringLiteral("Stage 2 of 3")));
+  EXPECT_EQ(card()->accessibleDescription(), heard[2]);
+  // Escape while the stages play skips to the strip; on the strip it closes.
+  QTest::keyClick(page(), Qt::Key_Escape);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(card()->moment().strip);
+  EXPECT_EQ(heard.last(), QStringLiteral("The season: 3 stages, 87.5 km in all, 900 m climbed"));
+  QTest::keyClick(page(), Qt::Key_Escape);
+  test::pumpEvents();
+  EXPECT_TRUE(closed);
+  setAnnouncementRecorderForTesting({});
 }
 
 }  // namespace

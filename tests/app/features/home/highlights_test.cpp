@@ -1,14 +1,15 @@
+#include "app/core/discord/discord_availability.h"
+#include "app/core/services/connection_status.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "app/features/home/models/highlight_model.h"
 #include "app/features/home/services/highlights_api.h"
 #include "app/features/home/views/highlight_chip.h"
 #include "app/features/home/views/highlight_row.h"
 #include "app/features/home/views/highlights_card.h"
-#include "app/core/widgets/qor_sheet.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
-#include "tests/app/features/home/home_card_host.h"
-#include "app/core/services/connection_status.h"
 #include "lib/routing/ticker_mode.h"
+#include "tests/app/features/home/home_card_host.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -153,6 +154,16 @@ class ScriptedHighlights final : public HomeHighlightsApi {
 
 class HighlightsCardTest : public test::VirtualTimeTest {
  protected:
+  // Most cases show Discord's posts: as once the Discord area is in.
+  void SetUp() override {
+    VirtualTimeTest::SetUp();
+    DiscordAvailability::instance().live().setValue(true);
+  }
+  void TearDown() override {
+    host.reset();
+    DiscordAvailability::instance().resetForTesting();
+    VirtualTimeTest::TearDown();
+  }
   void open(int width = 1024) {
     host = std::make_unique<test::HomeCardHost>(
         [this]() -> QWidget* {
@@ -254,6 +265,23 @@ TEST_F(HighlightsCardTest, ChipsFilterAndShowAllUnfolds) {
   test::pumpEvents();
   EXPECT_EQ(card()->chosenScope(), std::nullopt);
   EXPECT_TRUE(host->find<HighlightChip>(QStringLiteral("highlights-chip-all"))->isSelected());
+}
+
+TEST_F(HighlightsCardTest, DiscordPostsTakeNoPlaceUntilDiscordIsAvailable) {
+  DiscordAvailability::instance().live().setValue(false);
+  open();
+  QJsonObject post = row("discord:1");
+  post.insert("source", "discord");
+  source.answer(0, QJsonArray{post, row("stage")});
+  test::pumpEvents();
+  EXPECT_EQ(rowKeys(), QStringList{"stage"});
+  // Once Discord answers, the list is read again and its posts show.
+  DiscordAvailability::instance().live().setValue(true);
+  test::pumpEvents();
+  ASSERT_EQ(source.pending.size(), 2u);
+  source.answer(1, QJsonArray{post, row("stage")});
+  test::pumpEvents();
+  EXPECT_EQ(rowKeys(), (QStringList{"discord:1", "stage"}));
 }
 
 TEST_F(HighlightsCardTest, TheActionOpensWhatTheHighlightNames) {

@@ -10,7 +10,10 @@
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qor {
 namespace {
@@ -92,6 +95,34 @@ TEST_F(MailDemoLeagueTest, BothAccountsReadTheirMailInBothPalettes) {
     }
     signOut();
   }
+}
+
+TEST_F(MailDemoLeagueTest, ArchivingAPinnedMailTakesItOutOfTheInboxsPinnedSection) {
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  MailCache::instance().clear();
+  MailScreen* screen = nullptr;
+  std::unique_ptr<QWidget> window = show(QStringLiteral("/mail"), 1280, &screen);
+  ASSERT_FALSE(screen->pinned().isEmpty());
+  const MailListItem pin = screen->pinned().first();
+  screen->open(pin);
+  ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+  settle();
+  auto* archive = test::findShown<QPushButton>(window.get(), QStringLiteral("mail-detail-archive"));
+  ASSERT_NE(archive, nullptr);
+  archive->click();
+  const auto held = [&](const QList<MailListItem>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [&](const MailListItem& r) { return r.caseKey == pin.caseKey; });
+  };
+  ASSERT_TRUE(waitFor([&] { return !screen->isLoading() && !held(screen->pinned()); }));
+  EXPECT_FALSE(held(screen->visibleRows()));
+  // Still pinned, now in Archive.
+  screen->go(MailFolder::archive);
+  ASSERT_TRUE(waitFor([&] { return !screen->isLoading() && held(screen->rows()); }));
+  EXPECT_TRUE(std::find_if(screen->rows().begin(), screen->rows().end(), [&](const MailListItem& r) {
+                return r.caseKey == pin.caseKey;
+              })->starred);
+  window.reset();
+  signOut();
 }
 
 TEST_F(MailDemoLeagueTest, CardMailsOpenWithTheirCardsInBothPalettesNarrowAndWide) {

@@ -1,4 +1,5 @@
 #include "app/features/my_team/screens/my_team_screen.h"
+#include "app/core/journey/team_tab_views.h"
 #include "app/features/my_team/views/today_tab.h"
 #include "app/features/roster/views/roster_list.h"
 #include "app/features/roster/views/roster_row.h"
@@ -63,7 +64,28 @@ class MyTeamScreenTest : public RosterDemoTest {
   std::unique_ptr<HomeCardHost> host;
 };
 
-TEST_F(MyTeamScreenTest, FiveTabsAtEveryWidthWithTheToolsInlineFrom1024) {
+TEST_F(MyTeamScreenTest, TheTeamViewsTabsShowOnlyOnceTheirAreaInstallsThem) {
+  signInAsManager();
+  const auto labels = [this] {
+    auto* tabs = host->find<QTabBar>("my-team-tabs");
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i) out << tabs->tabText(i);
+    return out;
+  };
+  open(1280);
+  EXPECT_EQ(labels(), (QStringList{"Today", "Roster"}));
+  EXPECT_EQ(host->find<QWidget>("my-team-tab-tactics"), nullptr);
+  host.reset();
+  TeamTabViews::install(TeamTabView::training, [](const QString&) { return new QWidget; });
+  MyTeamScreen* screen = open(1280);
+  TeamTabViews::install(TeamTabView::training, {});
+  EXPECT_EQ(labels(), (QStringList{"Today", "Roster", "Training"}));
+  screen->setCurrentTab(2);
+  settle();
+  EXPECT_NE(host->shown(QStringLiteral("training-") + kTeam), nullptr);
+}
+
+TEST_F(MyTeamScreenTest, TodayAndRosterAtEveryWidthWithTheToolsInlineFrom1024) {
   signInAsManager();
   for (int width : {600, 1023, 1024, 1280}) {
     SCOPED_TRACE(width);
@@ -72,7 +94,7 @@ TEST_F(MyTeamScreenTest, FiveTabsAtEveryWidthWithTheToolsInlineFrom1024) {
     auto* tabs = host->find<QTabBar>("my-team-tabs");
     QStringList labels;
     for (int i = 0; i < tabs->count(); ++i) labels << tabs->tabText(i);
-    EXPECT_EQ(labels, (QStringList{"Today", "Roster", "Tactics", "Training", "Numbers"}));
+    EXPECT_EQ(labels, (QStringList{"Today", "Roster"}));
     EXPECT_EQ(screen->currentTab(), 0);
     const bool inlineTools = width >= MyTeamScreen::kInlineToolsFrom;
     EXPECT_EQ(host->shown("open-infirmary-btn") != nullptr, inlineTools);

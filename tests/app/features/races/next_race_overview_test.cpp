@@ -415,6 +415,26 @@ TEST_P(NextRaceOverviewTest, TheLastResultTileShowsTheRidersLatestStageResult) {
   }
 }
 
+// Over the demo league as it is seeded: each account's newest stage result.
+TEST_P(NextRaceOverviewTest, TheLastResultTileReadsTheDemoLeaguesNewestResultOfEachAccount) {
+  struct Case {
+    const char* email;
+    const char* line;
+  };
+  for (const Case c : {Case{"rider@demo.qorvane.test", "24th \u2014 Stage 3 \u00b7 Innsbruckring"},
+                       Case{"manager@demo.qorvane.test", "23rd \u2014 Stage 3 \u00b7 Innsbruckring"}}) {
+    signInAs(QString::fromLatin1(c.email));
+    backend.clearRequests();
+    auto* tile = place(new LastResultTile({}));
+    ASSERT_TRUE(waitFor([&] { return tile->isLoaded(); })) << c.email;
+    EXPECT_EQ(tile->line(), QString::fromUtf8(c.line)) << c.email;
+    const QList<test::FakeRequest> asked = backend.requestsTo(QStringLiteral("/rest/v1/race_results"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].queryValue(u"order"), QStringLiteral("recorded_at.desc.nullslast"));
+    delete tile;
+  }
+}
+
 // The weekday opens section on its own: the rider's entry, the league's
 // clock beside the rider's, cancelled categories, and who sees an empty one.
 TEST_P(NextRaceOverviewTest, WeekdayOpensShowEntriesClocksAndCancelledCategories) {

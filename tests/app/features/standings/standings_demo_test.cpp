@@ -3,6 +3,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/widgets/tap_target.h"
 #include "app/features/standings/screens/standings_screen.h"
 #include "app/features/standings/v2/standings_history_cache.h"
 #include "app/features/standings/v2/standings_table_v2.h"
@@ -101,6 +102,42 @@ TEST_F(StandingsDemoTest, BothAccountsSeeTheirDivisionWithItsHistoryAndThePastSe
     run(SupabaseService::client().auth().signOut());
     LeagueCache::instance().clear();
     StandingsHistoryCache::clear();
+  }
+}
+
+TEST_F(StandingsDemoTest, TheDivisionChipsSwitchBetweenTheProAndContinentalBoards) {
+  signInAs("manager@demo.qorvane.test");
+  appShellTab().setValue({QStringLiteral("/standings"), 2});
+  useSignedInAppRouter(QStringLiteral("/standings"));
+  window = showAppRouterWindow(QSize(1280, 900));
+  ASSERT_TRUE(waitFor([this] { return screen() && !screen()->boardsLoading() && !screen()->teams().isEmpty(); }));
+  const auto teamIds = [this] {
+    QStringList ids;
+    for (const TeamStandingRow& row : screen()->teams()) ids << row.teamId;
+    return ids;
+  };
+  const QStringList pro = teamIds();
+  EXPECT_EQ(screen()->v2().divisionName, QStringLiteral("Pro Division"));
+  struct Step {
+    const char* chip;
+    const char* name;
+  };
+  for (const Step step : {Step{"division-20000000-0000-4000-8000-000000000002", "Continental"},
+                          Step{"division-20000000-0000-4000-8000-000000000001", "Pro Division"},
+                          Step{"division-20000000-0000-4000-8000-000000000002", "Continental"}}) {
+    SCOPED_TRACE(step.chip);
+    auto* chip = shown<TapTarget>(QString::fromLatin1(step.chip));
+    ASSERT_NE(chip, nullptr);
+    chip->press();
+    ASSERT_TRUE(waitFor([&] {
+      return screen() && !screen()->boardsLoading() && !screen()->isLoading() &&
+             screen()->v2().divisionName == QString::fromLatin1(step.name);
+    }));
+    for (int i = 0; i < 5; ++i) pumpEvents();
+    EXPECT_EQ(screen()->v2().divisionName, QString::fromLatin1(step.name));
+    // The boards are the division's own, and the user's division stays theirs.
+    EXPECT_EQ(teamIds() == pro, QByteArray(step.name) == "Pro Division");
+    EXPECT_EQ(screen()->v2().isMyDivision, QByteArray(step.name) == "Pro Division");
   }
 }
 

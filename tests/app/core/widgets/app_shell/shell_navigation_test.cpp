@@ -43,7 +43,7 @@ TEST_F(ShellNavigationTest, TheSidebarKeepsItsPlaceAndFocusAndShowsTheActiveTile
 
   // The user scrolls part-way down and puts the focus on a tile in view.
   bar->setValue(bar->maximum() / 2);
-  const QList<QWidget*> shown = tilesInView(QStringLiteral("shell-side-/admin"), list);
+  const QList<QWidget*> shown = tilesInView(QStringLiteral("shell-side-/admin?tab="), list);
   ASSERT_GE(shown.size(), 2);
   QPointer<QWidget> focused = shown.first();
   focused->setFocus();

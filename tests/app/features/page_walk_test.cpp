@@ -1,0 +1,256 @@
+// Every page of every demo account, as tools/run serves them: the shell's
+// navigation items of each mode the account has and the pages their
+// first-level controls lead to, in one window size, against the local
+// backend with the demo seed. A page fails the walk when the backend refuses
+// a request it sends (4xx or 5xx) that the allow-list below does not name,
+// and when an item or a control leads to a placeholder page.
+#include "app/core/feature/built_places.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/feature/screen_registry.h"
+#include "app/core/navigation/app_mode.h"
+#include "app/core/navigation/shell_nav_tables.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/routing/placeholder_page.h"
+#include "app/core/widgets/app_shell/shell_nav_parts.h"
+#include "app/core/widgets/tap_target.h"
+#include "app/main/module_install.h"
+#include "lib/routing/router.h"
+#include "lib/ui/clipboard.h"
+#include "lib/ui/file_dialogs.h"
+#include "lib/ui/url_launcher.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Refusal {
+  QString what;  // "GET /rest/v1/race_results 400 42703"
+  QString page;
+};
+
+// Refusals a page expects, each with why; matched against the start of `what`.
+struct Allowed {
+  const char* what;
+  const char* why;
+};
+const Allowed kAllowed[] = {
+    {"POST /auth/v1/", "sign-in and token calls answer for themselves"},
+};
+
+bool allowed(const QString& what) {
+  for (const Allowed& a : kAllowed)
+    if (what.startsWith(QString::fromLatin1(a.what))) return true;
+  return false;
+}
+
+class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+    FeatureRegistry::instance().clear();
+    installModule(FeatureRegistry::instance());
+    setUrlLauncherForTesting(&links);
+    setFileDialogsForTesting(&files);
+    setClipboardForTesting(&clipboard);
+    QObject::connect(&backend, &FakeBackend::requestReceived, &backend, [this] { ++asked; });
+    backend.setAnswerObserver([this](const FakeRequest& request, const FakeReply& reply) {
+      ++answers;
+      if (reply.status < 400) return;
+      QString what = QString::fromLatin1(request.method) + u' ' + request.path + u' ' + QString::number(reply.status);
+      const QJsonValue body = QJsonDocument::fromJson(reply.body).object().value(QStringLiteral("code"));
+      if (body.isString()) what += u' ' + body.toString();
+      refusals.append({what, page});
+    });
+  }
+  void TearDown() override {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    backend.setAnswerObserver({});
+    setUrlLauncherForTesting(nullptr);
+    setFileDialogsForTesting(nullptr);
+    setClipboardForTesting(nullptr);
+    leaveDemoLeague();
+    BuiltPlaces::setReader({});
+    FeatureRegistry::instance().clear();
+    ScreenRegistry::instance().clear();
+    ViewWindowTest::TearDown();
+  }
+
+  // Lets the page load: virtual time moves 3 s on in steps, and the walk
+  // goes on once the backend has heard nothing new for a while.
+  void settlePage() {
+    QElapsedTimer real;
+    real.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    int seen = answers;
+    int steps = 0;
+    while (real.elapsed() < 10000) {
+      pumpEvents();
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+      if (answers != seen) {
+        seen = answers;
+        quiet.restart();
+        continue;
+      }
+      if (steps < 10) {
+        ++steps;
+        clock.advance(100ms);
+        continue;
+      }
+      if (quiet.elapsed() > 100) break;
+    }
+  }
+  void closeLayers() {
+    for (int i = 0; i < 4; ++i) {
+      QorModal* layer = topLayer();
+      if (!layer) return;
+      layer->close();
+      settlePage();
+    }
+  }
+  // Pumps, moving virtual time on a little, until `done`, or until nothing is
+  // asked of the backend any more (a few quiet rounds), or `realMs` pass.
+  bool waitFor(const std::function<bool()>& done, int realMs) {
+    QElapsedTimer real;
+    real.start();
+    int quietRounds = 0;
+    while (!done() && real.elapsed() < realMs && quietRounds < 4) {
+      const int before = asked;
+      pumpEvents();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+      clock.advance(20ms);
+      quietRounds = asked == before && asked == answers ? quietRounds + 1 : 0;
+    }
+    return done();
+  }
+  using ViewWindowTest::waitFor;
+  routing::Router& router() { return appRouter(); }
+  QString location() { return router().currentLocation(); }
+  bool placeholderShown() const {
+    for (PlaceholderPage* p : window->findChildren<PlaceholderPage*>())
+      if (p->isVisible()) return true;
+    return false;
+  }
+  // The first-level controls of the page on top: its enabled, visible buttons
+  // and tap targets, outside the shell's chrome, in the order they are built.
+  QList<QWidget*> controls() {
+    QList<QWidget*> out;
+    QWidget* page = shown(QStringLiteral("shell-page"));
+    if (!page) return out;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+      if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<TapTarget*>(w)) continue;
+      if (!w->isVisible() || !w->isEnabled() || !router().isTopmost(w)) continue;
+      out << w;
+    }
+    return out;
+  }
+  static QString nameOf(QWidget* w) {
+    QString name = w->objectName();
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
+      name += u" \"" + b->text() + u'"';
+    else if (!w->accessibleName().isEmpty())
+      name += u" \"" + w->accessibleName() + u'"';
+    return name;
+  }
+  void press(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+      b->click();
+    else if (auto* t = qobject_cast<TapTarget*>(w))
+      t->press();
+  }
+  void open(const QString& route) {
+    closeLayers();
+    page = route;
+    router().go(route);
+    settlePage();
+  }
+
+  // The pages of the account: every navigation item of every mode it has,
+  // then what each page's controls lead to.
+  void walk(const char* email) {
+    signInAs(email);
+    useSignedInAppRouter(QStringLiteral("/"));
+    openWindow(QSize(1280, 900));
+    layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+    settlePage();
+    ASSERT_TRUE(waitFor([] {
+      const ShellNavInputs in = shellNavInputsNow();
+      return in.context && in.context->capabilitiesLoaded;
+    }));
+    QStringList routes;
+    const ShellNavInputs in = shellNavInputsNow();
+    for (AppMode mode : offeredModes(in)) {
+      QList<NavItem> items = topItemsFor(mode);
+      for (const NavSection& s : navSectionsFor(mode, in)) items += s.items;
+      items += accountNavSection().items;
+      for (const NavItem& item : items)
+        if (navItemVisibleFor(item, in) && !routes.contains(item.route)) routes << item.route;
+      for (const QString& route : barRoutesFor(mode, in))
+        if (!routes.contains(route)) routes << route;
+    }
+    ASSERT_FALSE(routes.isEmpty());
+    for (const QString& route : routes) {
+      SCOPED_TRACE(route.toStdString());
+      open(route);
+      EXPECT_FALSE(placeholderShown()) << "the navigation offers " << route.toStdString() << ", which is not built";
+      const QString at = location();
+      const int count = int(controls().size());
+      for (int i = 0; i < count; ++i) {
+        if (location() != at || topLayer()) open(route);
+        const QList<QWidget*> now = controls();
+        if (i >= now.size()) break;
+        const QString name = nameOf(now[i]);
+        press(now[i]);
+        // Most controls act in place; the ones that lead somewhere go there at once
+        // or after a read the caches answer.
+        waitFor([&] { return location() != at || topLayer(); }, 1000);
+        if (location() == at) continue;
+        EXPECT_FALSE(placeholderShown()) << name.toStdString() << " on " << route.toStdString()
+                                         << " leads to a page that is not built: " << location().toStdString();
+      }
+    }
+    closeLayers();
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    run(SupabaseService::client().auth().signOut());
+    settlePage();
+  }
+
+  RecordingUrlLauncher links;
+  ScriptedFileDialogs files;
+  MemoryClipboard clipboard;
+  int asked = 0;
+  int answers = 0;
+  QString page;
+  QList<Refusal> refusals;
+};
+
+// One account a case, so that the accounts walk side by side.
+TEST_P(PageWalkTest, EveryPageLoadsWithoutRefusalsAndOffersOnlyBuiltPages) {
+  walk(GetParam());
+  QStringList unexpected;
+  for (const Refusal& r : refusals)
+    if (!allowed(r.what) && !unexpected.contains(r.what + u" (" + r.page + u')'))
+      unexpected << r.what + u" (" + r.page + u')';
+  EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoAccounts, PageWalkTest,
+                         ::testing::Values("manager@demo.qorvane.test", "rider@demo.qorvane.test",
+                                           "newcomer@demo.qorvane.test", "admin@demo.qorvane.test"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, std::string(info.param).find('@'));
+                         });
+
+}  // namespace
+}  // namespace qor::test
