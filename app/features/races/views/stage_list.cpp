@@ -157,7 +157,7 @@ QWidget* StageRow::frameOf(const Stage& stage, bool isNext, const QDateTime& now
 }
 
 StageRow::StageRow(Stage stage, bool isNext, OpenStage open, const QDateTime& now, QWidget* parent)
-    : TapTarget(frameOf(stage, isNext, now), {}, {}, QStringLiteral("Stage %1, %2").arg(stage.stageNumber).arg(stage.name),
+    : TapTarget(frameOf(stage, isNext, now), {}, {}, stageTitle(stage.stageNumber, stage.name, QStringLiteral(", ")),
                 12, parent),
       stage_(std::move(stage)),
       isNext_(isNext) {
