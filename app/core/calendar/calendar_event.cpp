@@ -1,6 +1,7 @@
 #include "app/core/calendar/calendar_event.h"
 
 #include "app/core/utils/json_readers.h"
+#include "app/core/utils/stage_title.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -53,8 +54,7 @@ std::optional<StageCard> StageCard::tryFromJson(const QJsonValue& value) {
 
 QString StageCard::title() const {
   if (!isStage()) return QStringLiteral("Weekday race · ") + name;
-  if (!stageNumber) return name;
-  return QStringLiteral("Stage ") + QString::number(*stageNumber) + QStringLiteral(" · ") + name;
+  return stageTitle(stageNumber, name, QStringLiteral(" · "));
 }
 
 QString StageCard::where() const {

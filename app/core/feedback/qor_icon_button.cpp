@@ -1,10 +1,12 @@
 #include "app/core/feedback/qor_icon_button.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/material_icon.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,6 +25,11 @@ void QorIconButton::setColor(const QColor& color) {
   if (color == color_) return;
   color_ = color;
   update();
+}
+
+void QorIconButton::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  QAbstractButton::changeEvent(event);
 }
 
 QSize QorIconButton::sizeHint() const {
@@ -44,6 +51,12 @@ void QorIconButton::leaveEvent(QEvent* event) {
 void QorIconButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
+  if (!isEnabled()) {
+    // Disabled reads as disabled: the glyph at the kit's disabled strength
+    // of the primary text, and no hover or press ink.
+    drawMaterialIcon(p, QRectF(rect()), codepoint_, iconSize_, qorWithOpacity(QorColors::textPrimary(), 0.38));
+    return;
+  }
   paintQorPressInk(p, QRectF(rect()).adjusted(2, 2, -2, -2), hovered_, isDown(), hasFocus());
   drawMaterialIcon(p, QRectF(rect()), codepoint_, iconSize_, color_);
 }

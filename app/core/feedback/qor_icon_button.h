@@ -6,7 +6,8 @@
 namespace qor {
 
 // A round-ink icon button of at least the tap target: a Material icon glyph
-// in a colour, with a tooltip that is also its accessible name.
+// in a colour, with a tooltip that is also its accessible name. Disabled, it
+// shows its glyph faded and no ink.
 class QorIconButton : public QAbstractButton {
   Q_OBJECT
  public:
@@ -20,6 +21,7 @@ class QorIconButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   char16_t codepoint_;

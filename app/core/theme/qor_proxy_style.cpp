@@ -4,11 +4,13 @@
 #include "app/core/theme/qor_tokens.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -24,6 +26,15 @@ bool isFramedInput(const QStyleOption* option) {
   const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
   return frame && frame->lineWidth > 0;
 }
+
+// A drop-down field: a combo box whose text is chosen, not typed.
+const QStyleOptionComboBox* dropDown(const QStyleOption* option) {
+  const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+  return box && !box->editable && box->frame ? box : nullptr;
+}
+
+// The width at the right of a drop-down field that holds its chevron.
+constexpr int kDropDownArrow = 36;
 
 bool isPushButton(const QStyleOption* option, const QWidget* widget) {
   // Tool buttons and check boxes pass button options too; only push buttons are ours.
@@ -136,6 +147,18 @@ void QorProxyStyle::drawControl(ControlElement element, const QStyleOption* opti
     QProxyStyle::drawControl(element, &label, painter, widget);
     return;
   }
+  if (element == CE_ComboBoxLabel && dropDown(option)) {
+    // The chosen text in the field's own font and colour, like a text field's.
+    QStyleOptionComboBox label = *dropDown(option);
+    const QColor text = settings_.field.text;
+    label.palette.setColor(QPalette::ButtonText, text);
+    label.palette.setColor(QPalette::Text, text);
+    painter->save();
+    painter->setFont(settings_.field.font);
+    QProxyStyle::drawControl(element, &label, painter, widget);
+    painter->restore();
+    return;
+  }
   if (element == CE_ShapedFrame) {
     if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
         frame && (frame->frameShape == QFrame::HLine || frame->frameShape == QFrame::VLine)) {
@@ -156,7 +179,33 @@ void QorProxyStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     drawScrollBar(option, painter);
     return;
   }
+  if (control == CC_ComboBox && dropDown(option)) {
+    drawDropDown(option, painter);
+    return;
+  }
   QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void QorProxyStyle::drawDropDown(const QStyleOptionComplex* option, QPainter* painter) const {
+  // The text field's panel (its outline while open or focused) and a chevron;
+  // the chosen text is drawn by the label pass.
+  const bool enabled = option->state & State_Enabled;
+  const bool active = option->state & (State_HasFocus | State_On);
+  settings_.field.paintPanel(*painter, QRectF(option->rect), active, enabled);
+  const QRectF arrow(option->rect.right() - kDropDownArrow, option->rect.top(), kDropDownArrow - 8,
+                     option->rect.height());
+  const QPointF c = arrow.center();
+  QPainterPath chevron;
+  chevron.moveTo(c.x() - 5, c.y() - 2.5);
+  chevron.lineTo(c.x(), c.y() + 2.5);
+  chevron.lineTo(c.x() + 5, c.y() - 2.5);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(
+      QPen(enabled ? settings_.field.label : settings_.field.hint, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawPath(chevron);
+  painter->restore();
 }
 
 void QorProxyStyle::drawScrollBar(const QStyleOptionComplex* option, QPainter* painter) const {
@@ -183,6 +232,21 @@ void QorProxyStyle::drawScrollBar(const QStyleOptionComplex* option, QPainter* p
 
 QRect QorProxyStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                                     const QWidget* widget) const {
+  if (control == CC_ComboBox && dropDown(option)) {
+    const QRect r = option->rect;
+    switch (sub) {
+      case SC_ComboBoxEditField:
+        return r.adjusted(settings_.field.paddingX, 0, -kDropDownArrow, 0);
+      case SC_ComboBoxArrow:
+        return QRect(r.right() - kDropDownArrow + 1, r.top(), kDropDownArrow, r.height());
+      case SC_ComboBoxFrame:
+      case SC_ComboBoxListBoxPopup:
+        return r;
+      default:
+        break;
+    }
+    return QProxyStyle::subControlRect(control, option, sub, widget);
+  }
   const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
   if (control != CC_ScrollBar || !bar) return QProxyStyle::subControlRect(control, option, sub, widget);
   // No arrow buttons: the track is the whole bar and the handle's length
@@ -244,6 +308,12 @@ int QorProxyStyle::styleHint(StyleHint hint, const QStyleOption* option, const Q
 QSize QorProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                       const QWidget* widget) const {
   if (type == CT_PushButton && isPushButton(option, widget)) return buttonStyle(option, widget).sizeFor(size);
+  if (type == CT_ComboBox && dropDown(option)) {
+    QSize s = size;
+    s.rwidth() += settings_.field.paddingX + kDropDownArrow;
+    s.setHeight(std::max(s.height() + 2 * QorSpace::s8, settings_.field.minHeight));
+    return s;
+  }
   if (type == CT_LineEdit && isFramedInput(option)) {
     QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
     s.rwidth() += 2 * settings_.field.paddingX;
@@ -262,7 +332,8 @@ QRect QorProxyStyle::subElementRect(SubElement element, const QStyleOption* opti
 
 void QorProxyStyle::polish(QWidget* widget) {
   QProxyStyle::polish(widget);
-  if (qobject_cast<QPushButton*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QScrollBar*>(widget))
+  if (qobject_cast<QPushButton*>(widget) || qobject_cast<QLineEdit*>(widget) || qobject_cast<QScrollBar*>(widget) ||
+      qobject_cast<QComboBox*>(widget))
     widget->setAttribute(Qt::WA_Hover);
   if (qobject_cast<QPushButton*>(widget)) widget->installEventFilter(this);
   // A tooltip label is polished as it is made, before its text is set.

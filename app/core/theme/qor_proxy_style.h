@@ -10,7 +10,8 @@ namespace qor {
 // application palette on every platform), drawn with the style structs of
 // its settings: push buttons of the three kinds (qorSetButtonKind; a flat
 // button is a text button), each at least the tap target high; filled,
-// rounded text fields with an accent outline when focused; thin rounded
+// rounded text fields with an accent outline when focused, and drop-down
+// fields (combo boxes that are not editable) in the same panel with a chevron; thin rounded
 // scroll bars without arrow buttons; a rounded accent focus ring; thin
 // dividers; tooltips on the palette's raised surface. Everything else is
 // Fusion's.
@@ -57,6 +58,7 @@ class QorProxyStyle : public QProxyStyle {
  private:
   const QorButtonStyle& kindStyle(const QStyleOption* option, const QWidget* widget) const;
   void drawScrollBar(const QStyleOptionComplex* option, QPainter* painter) const;
+  void drawDropDown(const QStyleOptionComplex* option, QPainter* painter) const;
   void polishToolTip(QWidget* tip) const;
 
   QorStyleSettings settings_;

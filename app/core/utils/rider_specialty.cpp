@@ -73,4 +73,13 @@ QString specialtyLabelFromSql(const QString& word) {
   return s ? specialtyLabel(*s) : QStringLiteral("\u2014");
 }
 
+QString specialtyText(const QString& word) {
+  const QString trimmed = word.trimmed();
+  if (const auto s = riderSpecialtyFromSql(trimmed)) return specialtyLabel(*s);
+  QString shown = trimmed;
+  shown.replace(u'_', u' ');
+  if (!shown.isEmpty()) shown[0] = shown[0].toUpper();
+  return shown;
+}
+
 }  // namespace qor

@@ -35,5 +35,10 @@ SpecialtyIcon specialtyIcon(RiderSpecialty specialty);
 std::optional<RiderSpecialty> riderSpecialtyFromSql(const QString& word);
 // The label of that specialty, or "—".
 QString specialtyLabelFromSql(const QString& word);
+// What a screen shows for a stored specialty or rider type: the label of the
+// specialty it names ("time_trialist" reads "Time-trialist"); another word
+// readable, its first letter in capitals and "_" as blanks ("rouleur" reads
+// "Rouleur"); empty for a blank word. Screens never show the stored word.
+QString specialtyText(const QString& word);
 
 }  // namespace qor

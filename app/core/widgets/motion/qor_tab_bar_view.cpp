@@ -40,6 +40,7 @@ void QorTabBarView::setCurrentIndex(int index) {
   }
   if (controller_ && controller_->currentIndex() != index) controller_->setCurrentIndex(index);
   layoutPages();
+  if (fitsCurrent_) updateGeometry();
 }
 
 double QorTabBarView::pageOpacity(int i) const {
@@ -47,10 +48,33 @@ double QorTabBarView::pageOpacity(int i) const {
   return std::clamp(1 - std::abs(position_.value() - i) / 0.6, 0.0, 1.0);
 }
 
+void QorTabBarView::setFitsCurrentPage(bool fits) {
+  if (fits == fitsCurrent_) return;
+  fitsCurrent_ = fits;
+  updateGeometry();
+}
+
 QSize QorTabBarView::sizeHint() const {
+  if (fitsCurrent_ && current_ < pages_.size()) return pages_.at(current_)->sizeHint();
   QSize size;
   for (QWidget* page : pages_) size = size.expandedTo(page->sizeHint());
   return size;
+}
+
+QSize QorTabBarView::minimumSizeHint() const {
+  if (!fitsCurrent_ || current_ >= pages_.size()) return QWidget::minimumSizeHint();
+  // As tall as the page's content, so a scroll area scrolls it instead of squeezing it.
+  const QWidget* page = pages_.at(current_);
+  return {page->minimumSizeHint().width(), page->sizeHint().height()};
+}
+
+bool QorTabBarView::hasHeightForWidth() const {
+  return fitsCurrent_ && current_ < pages_.size() && pages_.at(current_)->hasHeightForWidth();
+}
+
+int QorTabBarView::heightForWidth(int width) const {
+  if (!hasHeightForWidth()) return QWidget::heightForWidth(width);
+  return pages_.at(current_)->heightForWidth(width);
 }
 
 void QorTabBarView::resizeEvent(QResizeEvent* event) {

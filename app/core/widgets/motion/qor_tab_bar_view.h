@@ -28,7 +28,16 @@ class QorTabBarView : public QWidget {
   double pageOpacity(int i) const;
   bool fades() const;
 
+  // Inside a scrolling page, each page is as tall as its own content: the
+  // view takes the current page's height (not the tallest page's), so a
+  // short page is not stretched to a long one's height. Off by default:
+  // pages that scroll themselves fill the view.
+  void setFitsCurrentPage(bool fits);
+
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -39,6 +48,7 @@ class QorTabBarView : public QWidget {
   QPointer<QTabBar> controller_;
   QList<QWidget*> pages_;
   int current_ = 0;
+  bool fitsCurrent_ = false;
   AnimatedValue<double> position_;
 };
 

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/rider_specialty.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -177,8 +178,9 @@ CoachRiderCard::CoachRiderCard(const CoachRider& rider, const TeamCoachView& vie
   const QDateTime now = clock().nowDateTime();
   QString title = rider.name;
   if (rider.specialty && !rider.specialty->isEmpty())
-    title += QStringLiteral(" \u00b7 ") + QString(*rider.specialty).replace(u'_', u' ');
-  auto* name = qorFlowLabel(title, QorType::bodyStyle(QorColors::textPrimary(), 700), QStringLiteral("coach-name-") + id);
+    title += QStringLiteral(" \u00b7 ") + specialtyText(*rider.specialty);
+  auto* name =
+      qorFlowLabel(title, QorType::bodyStyle(QorColors::textPrimary(), 700), QStringLiteral("coach-name-") + id);
   name->setWordWrap(false);
   QWidget* chip = nullptr;
   if (view.canViewAvailability || view.canEditCondition) {

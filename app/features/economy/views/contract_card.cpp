@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/utils/rider_specialty.h"
 #include "app/core/widgets/avatar_circle.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/economy/views/contract_bg_painter.h"
@@ -258,7 +259,7 @@ void ContractCard::rebuild() {
   auto* avatar = new AvatarCircle(inputs_.avatarUrl.value_or(QString()),
                                   riderName.isEmpty() ? QStringLiteral("Rider") : riderName, c.riderId, 38);
   QStringList detail;
-  if (inputs_.riderType) detail << *inputs_.riderType;
+  if (inputs_.riderType && !inputs_.riderType->trimmed().isEmpty()) detail << specialtyText(*inputs_.riderType);
   if (inputs_.zrs) detail << QStringLiteral("ZRS ") + QString::number(std::llround(*inputs_.zrs));
   auto* rider =
       Row{gap(QorSpace::s8), align(avatar, Qt::AlignVCenter),

@@ -81,6 +81,7 @@ class EditTeamScreen : public QWidget {
   QPlainTextEdit* description_ = nullptr;
   QPlainTextEdit* manifesto_ = nullptr;
   QLineEdit* language_ = nullptr;
+  QLabel* languageName_ = nullptr;
   QLineEdit* winnings_ = nullptr;
   QComboBox* commitment_ = nullptr;
   QCheckBox* recruiting_ = nullptr;

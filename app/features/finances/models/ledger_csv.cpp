@@ -1,6 +1,6 @@
 #include "app/features/finances/models/ledger_csv.h"
 
-#include "app/core/utils/league_time.h"
+#include "app/core/utils/time_labels.h"
 
 namespace qor {
 
@@ -26,14 +26,7 @@ QString ledgerCsv(const QList<CreditLedgerEntry>& entries) {
 }
 
 QString ledgerTimeText(const QDateTime& time) {
-  const QDateTime local = time.toLocalTime();
-  const QDate d = local.date();
-  const QTime t = local.time();
-  const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-  return monthAbbreviation(d.month()) + QLatin1Char(' ') + QString::number(d.day()) + QStringLiteral(", ") +
-         QString::number(d.year()) + QLatin1Char(' ') + QString::number(hour12) + QLatin1Char(':') +
-         QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0')) +
-         (t.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+  return formatDateAndTime(time);
 }
 
 }  // namespace qor

@@ -146,6 +146,9 @@ void FinancesScreen::showContent() {
     tab_ = std::clamp(tab_, 0, 1);
     tabs->setCurrentIndex(tab_);
     auto* view = new QorTabBarView(tabs, {accountBody(d.pouch), accountBody(*d.club)});
+    // The page scrolls: each account is as tall as its own ledger, so the
+    // pouch's few entries are not stretched to the treasury's hundred.
+    view->setFitsCurrentPage(true);
     view->setCurrentIndex(tab_);
     connect(tabs, &QTabBar::currentChanged, this, [this](int i) { tab_ = i; });
     items.push_back(Item(tabs));
@@ -201,6 +204,7 @@ QWidget* FinancesScreen::accountBody(const AccountView& account) {
   else if (account.capRead)
     items.push_back(Item(capCard(TeamCapStatus{})));
   items.push_back(Item(entries(account)));
+  items.push_back(Item(ui::Stretch{}));
   return Column{gap(QorSpace::s12), std::move(items)}.widget();
 }
 

@@ -1,4 +1,5 @@
 #include "app/features/home/models/league_countdown_texts.h"
+#include "app/core/utils/stage_title.h"
 
 #include <QStringList>
 
@@ -57,7 +58,8 @@ QString leagueCountdownTitle(const SeasonProgress& progress, const LeagueNextSta
     return QStringLiteral("No stage scheduled yet");
   }
   QString title = QStringLiteral("Next: ");
-  title += next.number ? QStringLiteral("Stage ") + QString::number(*next.number) : QStringLiteral("next stage");
+  if (next.number) return title + stageTitle(*next.number, next.name.value_or(QString()), QStringLiteral(" · "));
+  title += QStringLiteral("next stage");
   if (next.name) title += QStringLiteral(" · ") + *next.name;
   return title;
 }

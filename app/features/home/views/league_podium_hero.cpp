@@ -3,6 +3,7 @@
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/stage_title.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/home/views/home_card.h"
 #include "app/features/broadcast/broadcast_api.h"
@@ -49,9 +50,9 @@ LeaguePodiumHero::LeaguePodiumHero(LeaguePodiumInputs inputs, QWidget* parent) :
   QString eyebrow = QStringLiteral("Last result");
   if (inputs.divisionName) eyebrow += QStringLiteral(" · ") + *inputs.divisionName;
   const QString number = QString::number(inputs.stage->stageNumber);
-  scene_ = new broadcast::BroadcastPodium(eyebrow, QStringLiteral("Stage ") + number + QStringLiteral(" · ") + inputs.stage->name,
-                                          podium->places, podium->jerseys,
-                                          broadcast::PodiumTrophy{QStringLiteral("Stage ") + number + QStringLiteral(" win")}, this);
+  scene_ = new broadcast::BroadcastPodium(
+      eyebrow, stageTitle(inputs.stage->stageNumber, inputs.stage->name, QStringLiteral(" · ")), podium->places,
+      podium->jerseys, broadcast::PodiumTrophy{QStringLiteral("Stage ") + number + QStringLiteral(" win")}, this);
   // A podium seen before rests on its finished picture.
   if (inputs.seen) scene_->skip();
   scene_->setObjectName(QStringLiteral("league-podium-") + inputs.stage->id);

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/rider_specialty.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_spinner.h"
@@ -32,6 +33,12 @@
 namespace qor {
 
 namespace {
+
+// The specialty line of a rider card: the label, "Unclassified" without one.
+QString plannerSpecialtyText(const PlannerEntry& e) {
+  const QString text = specialtyText(e.specialty.value_or(QString()));
+  return text.isEmpty() ? QStringLiteral("Unclassified") : text;
+}
 
 constexpr char16_t kRefreshIcon = 0xe5d5;  // refresh
 constexpr char16_t kErrorIcon = 0xe000;    // error
@@ -295,7 +302,7 @@ QWidget* LineupPlannerScreen::riderCard(const PlannerEntry& e) {
   name->setTextFont(QorType::bodyStyle(std::nullopt, 700).font);
   name->setColor(QorColors::textPrimary());
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  QString detail = e.specialty.value_or(QStringLiteral("Unclassified"));
+  QString detail = plannerSpecialtyText(e);
   if (e.contracted)
     detail += QStringLiteral("   Salary ") + (e.valueHidden ? QStringLiteral("—") : formatCredits(double(e.value)));
   else
@@ -345,8 +352,8 @@ QWidget* LineupPlannerScreen::candidateCard(const PlannerEntry& e) {
   connect(add, &QPushButton::clicked, this, [this, candidate] { addDraft(candidate); });
   Row{padding(QorSpace::s12, QorSpace::s4), gap(QorSpace::s8),
       grow(Column{gap(QorSpace::s2), name,
-                  qorPlainLabel(e.specialty.value_or(QStringLiteral("Unclassified")) + QStringLiteral("   V=") + value,
-                        QorType::captionStyle(QorColors::textSecondary()))}),
+                  qorPlainLabel(plannerSpecialtyText(e) + QStringLiteral("   V=") + value,
+                                QorType::captionStyle(QorColors::textSecondary()))}),
       align(add, Qt::AlignVCenter)}
       .into(card);
   return card;

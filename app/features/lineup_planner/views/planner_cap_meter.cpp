@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/rider_specialty.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/checked_number.h"
@@ -136,7 +137,7 @@ SpecialtyBreakdown::SpecialtyBreakdown(QList<std::pair<QString, qint64>> counts,
   const double largest = double(rows.first().second);
   std::vector<Item> items;
   for (const auto& [name, count] : rows) {
-    auto* label = new QorTextLine(name);
+    auto* label = new QorTextLine(specialtyText(name));
     label->setObjectName(QStringLiteral("planner-specialty-name"));
     label->setTextFont(QorType::captionStyle().font);
     label->setColor(QorColors::textPrimary());

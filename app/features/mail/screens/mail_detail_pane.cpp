@@ -9,6 +9,7 @@
 #include "app/core/navigation/deep_links.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/stage_title.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
@@ -36,6 +37,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace qor {
 
@@ -589,9 +592,20 @@ QCoro::Task<> MailDetailPane::ceremony() {
   if (!results) co_return;
   QStringList parts;
   const QJsonValue number = mail_->facts->value(QStringLiteral("stage_number"));
-  if (number.isString() || number.isDouble())
-    parts << QStringLiteral("Stage ") + (number.isString() ? number.toString() : QString::number(number.toDouble()));
-  if (mail_->facts->value(QStringLiteral("name")).isString()) parts << mail_->facts->value(QStringLiteral("name")).toString();
+  const QJsonValue name = mail_->facts->value(QStringLiteral("name"));
+  bool whole = false;
+  qint64 n = number.toString().toLongLong(&whole);
+  if (const double d = number.toDouble(); number.isDouble() && std::abs(d) < 1e15 && std::trunc(d) == d) {
+    n = qint64(d);
+    whole = true;
+  }
+  if (whole) {
+    parts << stageTitle(n, name.toString(), QStringLiteral(" · "));
+  } else {
+    if (number.isString() || number.isDouble())
+      parts << QStringLiteral("Stage ") + (number.isString() ? number.toString() : QString::number(number.toDouble()));
+    if (name.isString()) parts << name.toString();
+  }
   QCoro::Task<bool> shown = mailPodiumCeremony(this, *results, parts.join(QStringLiteral(" · ")));
   co_await std::move(shown);
 }

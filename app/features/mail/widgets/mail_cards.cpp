@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/graphemes.h"
+#include "app/core/utils/stage_title.h"
 #include "app/core/widgets/avatar_circle.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -90,6 +91,18 @@ QString joinPresent(const QStringList& parts) {
   for (const QString& p : parts)
     if (!p.isEmpty()) kept << p;
   return kept.join(QStringLiteral(" · "));
+}
+
+// A stage's number and name as the title rule joins them; a number that is
+// not a whole number is shown as it came.
+QString mailStageTitle(const std::optional<QString>& number, const std::optional<QString>& name) {
+  bool whole = false;
+  const qint64 n = number ? number->toLongLong(&whole) : 0;
+  if (whole) return stageTitle(n, name.value_or(QString()), QStringLiteral(" · "));
+  QStringList parts;
+  if (number) parts << QStringLiteral("Stage ") + *number;
+  if (name) parts << *name;
+  return parts.isEmpty() ? QStringLiteral("Stage") : joinPresent(parts);
 }
 
 // --- Small views
@@ -381,12 +394,11 @@ QWidget* stageCard(const QJsonObject& facts, bool animate) {
   col->setObjectName(QStringLiteral("mail-facts-stage"));
   QVBoxLayout* l = columnLayout(col);
 
-  QStringList titleParts;
-  if (const std::optional<QString> n = anyText(facts, "stage_number")) titleParts << QStringLiteral("Stage ") + *n;
-  if (const std::optional<QString> n = text(facts, "name")) titleParts << *n;
-  const QString title = titleParts.isEmpty() ? QStringLiteral("Stage") : joinPresent(titleParts);
-  const QString where = joinPresent({text(facts, "world").value_or(QString()), text(facts, "route_name").value_or(QString())});
-  const QString subline = joinPresent({formatMailTime(facts.value(QStringLiteral("race_date"))).value_or(QString()), where});
+  const QString title = mailStageTitle(anyText(facts, "stage_number"), text(facts, "name"));
+  const QString where =
+      joinPresent({text(facts, "world").value_or(QString()), text(facts, "route_name").value_or(QString())});
+  const QString subline =
+      joinPresent({formatMailTime(facts.value(QStringLiteral("race_date"))).value_or(QString()), where});
   auto* inner = new QWidget;
   QVBoxLayout* il = columnLayout(inner);
   il->addWidget(mailCardHead(disc(hasResults ? QStringLiteral("emoji_events") : QStringLiteral("flag")),
@@ -562,8 +574,7 @@ QWidget* debriefCard(const QJsonObject& facts, const std::optional<QString>& vie
   }
   if (facts.value(QStringLiteral("next_stage")).isObject()) {
     const QJsonObject next = map(facts, "next_stage");
-    QStringList parts{QStringLiteral("Stage ") + anyText(next, "stage_number").value_or(QString())};
-    if (const std::optional<QString> n = text(next, "name")) parts << *n;
+    QStringList parts{mailStageTitle(anyText(next, "stage_number"), text(next, "name"))};
     if (const std::optional<QString> d = text(next, "race_date")) {
       const QDateTime at = QDateTime::fromString(*d, Qt::ISODateWithMs);
       if (at.isValid()) parts << QLocale(QLocale::English).toString(at.toLocalTime(), QStringLiteral("ddd d MMM"));

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_surface.h"
@@ -35,7 +36,7 @@ const QLocale& english() {
 }
 
 QString startLabel(const QDateTime& time) {
-  return english().toString(time.toLocalTime(), QStringLiteral("MMM d, yyyy h:mm AP"));
+  return formatDateAndTime(time);
 }
 
 QString dateLabel(const QDateTime& time) {

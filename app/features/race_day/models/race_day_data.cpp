@@ -4,6 +4,7 @@
 #include "app/core/lineups/lineup_records.h"
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/utils/stage_title.h"
 #include "app/features/lineup_board/lineup_board_api.h"
 
 #include <QStringList>
@@ -83,9 +84,8 @@ RaceDayData RaceDayData::fromStage(const Stage& stage, const std::optional<MySta
     me.isMe = true;
     d.myEntry = me;
   }
-  const QString stageLabel = QStringLiteral("Stage ") + QString::number(stage.stageNumber);
-  d.kicker = QStringLiteral("LEAGUE · ") + stageLabel.toUpper();
-  d.title = stage.name;
+  d.kicker = QStringLiteral("LEAGUE · ") + stageLabel(stage.stageNumber).toUpper();
+  d.title = stageOwnName(stage.stageNumber, stage.name);
   d.startLabel = d.startsAt ? raceDayStartLabel(*d.startsAt, zone) : QStringLiteral("Start time not set");
   QStringList detail;
   if (stage.stageType && !stage.stageType->isEmpty()) {
@@ -111,8 +111,9 @@ RaceDayData RaceDayData::fromStage(const Stage& stage, const std::optional<MySta
     for (const RaceDayRider& r : d.starters) starters.append(LineupTextRow{r.name, QVariant::fromValue(*r.slot), r.role});
     QList<LineupTextRow> reserves;
     for (const RaceDayRider& r : d.reserves) reserves.append(LineupTextRow{r.name, QVariant(), r.role});
-    d.copyText = lineupAsText(stageLabel + QStringLiteral(" · ") + stage.name + QStringLiteral(" · ") + d.startLabel,
-                              starters, reserves);
+    d.copyText = lineupAsText(
+        stageTitle(stage.stageNumber, stage.name, QStringLiteral(" · ")) + QStringLiteral(" · ") + d.startLabel,
+        starters, reserves);
   }
   return d;
 }

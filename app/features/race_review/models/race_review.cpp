@@ -3,6 +3,7 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/record_format_error.h"
+#include "app/core/utils/stage_title.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -98,10 +99,7 @@ QString ReviewRider::resultLabel() const {
 }
 
 QString ReviewStage::title() const {
-  QStringList parts;
-  if (stageNumber) parts << QStringLiteral("Stage ") + QString::number(*stageNumber);
-  if (name && !name->isEmpty()) parts << *name;
-  return parts.join(QStringLiteral(" · "));
+  return stageTitle(stageNumber, name.value_or(QString()), QStringLiteral(" · "));
 }
 
 std::optional<ReviewObjective> ReviewObjective::fromJson(const QJsonValue& value) {

@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_text_box_style.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/stage_title.h"
 #include "app/core/widgets/adaptive/responsive_grid.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -125,8 +126,8 @@ QWidget* StageRow::frameOf(const Stage& stage, bool isNext, const QDateTime& now
   const QString typeText = stageTypeLabel(stage.stageType.value_or(QString()));
   using namespace ui;
 
-  auto* name = line(stage.name, weighted(QorType::bodyStyle().font, 600), QorColors::textPrimary(),
-                    QStringLiteral("races-stage-name-") + stage.id);
+  auto* name = line(stageOwnName(stage.stageNumber, stage.name), weighted(QorType::bodyStyle().font, 600),
+                    QorColors::textPrimary(), QStringLiteral("races-stage-name-") + stage.id);
   QWidget* nextTag = nullptr;
   if (isNext) {
     nextTag = racesChip(QStringLiteral("NEXT"), QorColors::primary(), QorColors::primary(), 0.15, 0, 800, 0.8);
@@ -156,7 +157,7 @@ QWidget* StageRow::frameOf(const Stage& stage, bool isNext, const QDateTime& now
 }
 
 StageRow::StageRow(Stage stage, bool isNext, OpenStage open, const QDateTime& now, QWidget* parent)
-    : TapTarget(frameOf(stage, isNext, now), {}, {}, QStringLiteral("Stage %1, %2").arg(stage.stageNumber).arg(stage.name),
+    : TapTarget(frameOf(stage, isNext, now), {}, {}, stageTitle(stage.stageNumber, stage.name, QStringLiteral(", ")),
                 12, parent),
       stage_(std::move(stage)),
       isNext_(isNext) {

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/stage_title.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -148,7 +149,7 @@ QWidget* StageMapPanel::placeholder(bool wide) {
 
 QString StageMapPanel::titleOf(const std::optional<Stage>& stage) {
   if (!stage) return QStringLiteral("No upcoming stage");
-  return QStringLiteral("Stage %1 \u2014 ").arg(stage->stageNumber) + stage->name;
+  return stageTitle(stage->stageNumber, stage->name);
 }
 
 QString StageMapPanel::subtitleOf(const std::optional<Stage>& stage) {

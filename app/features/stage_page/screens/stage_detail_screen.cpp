@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/stage_title.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
@@ -54,7 +55,7 @@ QorTextLine* line(const QFont& font, std::function<QColor()> color, const QStrin
 }
 
 QString titleOf(const Stage& stage) {
-  return QStringLiteral("Stage ") + QString::number(stage.stageNumber) + QStringLiteral(" — ") + stage.name;
+  return stageTitle(stage.stageNumber, stage.name);
 }
 
 // The world and the route, those present, joined by " · "; empty without a world.

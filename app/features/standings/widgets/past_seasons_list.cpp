@@ -231,6 +231,8 @@ void PastSeasonsList::rebuild() {
     item->setObjectName(QStringLiteral("past-season-") + season.id);
     items.push_back(item);
   }
+  // The seasons stack from the top; the card's free height stays below them.
+  items.push_back(Stretch{});
   Column{gap(8), items}.into(body_);
 }
 

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/stage_title.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -55,13 +56,12 @@ NextStageHeader::NextStageHeader(Stage stage, QWidget* parent) : QWidget(parent)
   qorSetButtonKind(open, QorButtonKind::text);
   open->setMinimumSize(44, 44);
   connect(open, &QPushButton::clicked, this, [this] { startDetached(navigateToStage(this, stage_.id)); });
-  auto* lines =
-      Column{gap(QorSpace::s4), text(QStringLiteral("NEXT STAGE"), label, &QorColors::textMuted, QString()),
-             text(QStringLiteral("Stage ") + QString::number(stage_.stageNumber) + QStringLiteral(" — ") + stage_.name,
-                  QorType::headingStyle().font, &QorColors::textPrimary, QStringLiteral("next-stage-title")),
-             when(!facts.isEmpty(), Item(text(facts, QorType::bodyStyle().font, &QorColors::textSecondary,
-                                              QStringLiteral("next-stage-facts"))))}
-          .widget();
+  auto* lines = Column{gap(QorSpace::s4), text(QStringLiteral("NEXT STAGE"), label, &QorColors::textMuted, QString()),
+                       text(stageTitle(stage_.stageNumber, stage_.name), QorType::headingStyle().font,
+                            &QorColors::textPrimary, QStringLiteral("next-stage-title")),
+                       when(!facts.isEmpty(), Item(text(facts, QorType::bodyStyle().font, &QorColors::textSecondary,
+                                                        QStringLiteral("next-stage-facts"))))}
+                    .widget();
   Row{padding(QorSpace::card), gap(QorSpace::s12), grow(lines), align(open, Qt::AlignVCenter)}.into(this);
 }
 

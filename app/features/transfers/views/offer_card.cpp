@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/rider_specialty.h"
 #include "app/core/widgets/avatar_circle.h"
 #include "app/features/transfers/views/transfer_text.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -179,7 +180,7 @@ OfferCard::OfferCard(TransferOffer offer, bool outgoing, Handlers handlers, QWid
   // 3. Rider line.
   const QString name = offer_.riderDisplayName.value_or(offer_.riderId.left(8));
   QStringList facts;
-  if (offer_.riderType) facts << *offer_.riderType;
+  if (offer_.riderType && !offer_.riderType->trimmed().isEmpty()) facts << specialtyText(*offer_.riderType);
   if (offer_.riderZrs) facts << QStringLiteral("ZRS ") + QString::number(std::lround(*offer_.riderZrs));
   QWidget* riderLine =
       Row{gap(QorSpace::s12),

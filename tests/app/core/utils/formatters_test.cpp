@@ -1,9 +1,13 @@
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/language_names.h"
 #include "app/core/utils/rounding.h"
+#include "app/core/utils/time_labels.h"
 
 #include "tests/support/harness/test_helpers.h"
 
 #include <gtest/gtest.h>
+
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -76,6 +80,25 @@ TEST(Credits, OrDash) {
   EXPECT_EQ(formatCreditsOrDash(std::nullopt), QStringLiteral("\u2014"));
   EXPECT_EQ(formatCreditsOrDash(1500.0), QStringLiteral("1,500 LC"));
   EXPECT_EQ(formatCreditsOrDash(0.0), QStringLiteral("0 LC"));
+}
+
+// One clock for every label: 24-hour, whatever the system locale says.
+TEST(TimeLabels, TwentyFourHourAndFixedEnglish) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(formatTimeOfDay(QTime(21, 5)), QStringLiteral("21:05"));
+  EXPECT_EQ(formatTimeOfDay(QTime(0, 30)), QStringLiteral("00:30"));
+  EXPECT_EQ(formatDateAndTime(QDateTime(QDate(2025, 3, 5), QTime(15, 7), Qt::LocalTime)),
+            QStringLiteral("Mar 5, 2025 15:07"));
+  QLocale::setDefault(before);
+}
+
+TEST(LanguageName, EnglishNamesOfStoredCodes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en", "English"}, {"DA", "Danish"}, {" fr ", "French"}, {"pt-br", "Portuguese"}, {"de_CH", "German"}, {"", ""},
+      {"zz", ""},        {"english", ""},  {"e", ""}};
+  for (const auto& [code, name] : cases)
+    EXPECT_EQ(languageName(QString::fromLatin1(code)), QString::fromLatin1(name)) << code;
 }
 
 TEST(Ordinal, Suffixes) {

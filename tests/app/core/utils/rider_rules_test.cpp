@@ -39,6 +39,17 @@ TEST(RiderSpecialty, StoredWords) {
   EXPECT_EQ(specialtyLabelFromSql(QStringLiteral("time_trialist")), QStringLiteral("Time-trialist"));
   EXPECT_EQ(specialtyLabelFromSql(QString()), QStringLiteral("\u2014"));
   EXPECT_EQ(specialtyLabelFromSql(QStringLiteral("rouleur")), QStringLiteral("\u2014"));
+  // What screens show: a label, never the stored word.
+  const std::pair<const char*, const char*> shown[] = {{"time_trialist", "Time-trialist"},
+                                                       {"stage_racer", "Stage racer"},
+                                                       {"gc", "Stage racer"},
+                                                       {"allrounder", "Classics"},
+                                                       {"all_rounder", "All rounder"},
+                                                       {"rouleur", "Rouleur"},
+                                                       {" climber ", "Climber"},
+                                                       {"", ""}};
+  for (const auto& [word, label] : shown)
+    EXPECT_EQ(specialtyText(QString::fromLatin1(word)), QString::fromLatin1(label)) << word;
   EXPECT_EQ(specialtyBaseColor(RiderSpecialty::sprinter), QColor::fromRgba(0xFFF5D20A));
 }
 

@@ -128,7 +128,8 @@ TEST_F(CoachScreenTest, TheConditionChipFollowsTheViewersRights) {
   chip->click();
   EXPECT_EQ(edits, 1);
   EXPECT_FALSE(editable->findChild<QLabel*>(QStringLiteral("coach-next-r")));  // no availability right
-  EXPECT_EQ(editable->findChild<QLabel*>(QStringLiteral("coach-name-r"))->text(), QStringLiteral("Ann \u00b7 puncheur climber"));
+  EXPECT_EQ(editable->findChild<QLabel*>(QStringLiteral("coach-name-r"))->text(),
+            QStringLiteral("Ann \u00b7 Puncheur climber"));
 
   view.canViewAvailability = true;
   view.canEditCondition = false;

@@ -89,6 +89,7 @@ TEST_F(EditTeamScreenTest, TheOwnerSavesTheTeamWithTheReadsFilters) {
     settle();
   }
   window->resize(1024, 800);
+  setHarbour("commitment", QStringLiteral("competitive"));
   auto* screen = open();
   EXPECT_EQ(shown<QLineEdit>(QStringLiteral("edit-team-name"))->text(), QStringLiteral("Harbour Flyers"));
   // A stored level outside the three is kept and written back as it is.
@@ -114,6 +115,24 @@ TEST_F(EditTeamScreenTest, TheOwnerSavesTheTeamWithTheReadsFilters) {
   EXPECT_EQ(team.value(u"language").toString(), QStringLiteral("en"));
   EXPECT_EQ(team.value(u"commitment").toString(), QStringLiteral("competitive"));
   EXPECT_TRUE(screen->isSaving());  // the page closes on success
+}
+
+// The demo team's own settings read as words: its level among the three,
+// its language by name under the stored code.
+TEST_F(EditTeamScreenTest, TheDemoTeamShowsItsLevelAndItsLanguageByName) {
+  signInAs("manager@demo.qorvane.test");
+  open();
+  auto* commitment = shown<QComboBox>(QStringLiteral("edit-team-commitment"));
+  ASSERT_NE(commitment, nullptr);
+  EXPECT_EQ(commitment->count(), 3);
+  EXPECT_EQ(commitment->currentText(), QStringLiteral("Hardcore \u2014 full schedule, strict roster"));
+  EXPECT_EQ(shown<QLineEdit>(QStringLiteral("edit-team-language"))->text(), QStringLiteral("en"));
+  EXPECT_EQ(textOf(QStringLiteral("edit-team-language-name")), QStringLiteral("English"));
+  shown<QLineEdit>(QStringLiteral("edit-team-language"))->setText(QStringLiteral("da"));
+  EXPECT_EQ(textOf(QStringLiteral("edit-team-language-name")), QStringLiteral("Danish"));
+  shown<QLineEdit>(QStringLiteral("edit-team-language"))->setText(QStringLiteral("zz9"));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("edit-team-language-name")), nullptr);
 }
 
 TEST_F(EditTeamScreenTest, ASaveThatChangedNoRowIsAFailure) {

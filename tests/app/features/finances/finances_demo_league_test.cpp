@@ -53,5 +53,30 @@ TEST_F(FinancesDemoLeagueTest, TheManagerSeesTheTreasuryItsLedgerAndATightCap) {
   EXPECT_EQ(textOf("salary-cap-line"), "7875 / 9000 committed");
 }
 
+// The pouch holds four entries, the treasury a hundred: opened on the pouch,
+// its balance and ledger show at the top of the page, not spread over the
+// treasury's height.
+TEST_F(FinancesDemoLeagueTest, EachAccountTabIsAsTallAsItsOwnLedger) {
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  auto* screen = place(new FinancesScreen);
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content; }));
+  settle();
+  auto* pouch = shown<LedgerList>("ledger-list-rider_free_agent_pouch");
+  ASSERT_TRUE(pouch);
+  EXPECT_EQ(pouch->entries().size(), 4);
+  const QString balance = balanceText(QStringLiteral("rider_free_agent_pouch"));
+  EXPECT_EQ(balance, QStringLiteral("720 LC"));
+  // The whole pouch account fits in the window.
+  EXPECT_LT(pouch->mapTo(window.get(), QPoint(0, pouch->height())).y(), window->height());
+  auto* tabs = shown<QTabBar>("finances-tabs");
+  ASSERT_TRUE(tabs);
+  tabs->setCurrentIndex(1);
+  settle();
+  auto* club = shown<LedgerList>("ledger-list-club");
+  ASSERT_TRUE(club);
+  // The treasury's long ledger is scrolled to, not squeezed.
+  EXPECT_EQ(club->height(), club->heightForWidth(club->width()));
+}
+
 }  // namespace
 }  // namespace qor

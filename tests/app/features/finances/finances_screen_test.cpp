@@ -244,8 +244,8 @@ TEST_F(FinancesScreenTest, TheHelpButtonOpensTheExplainer) {
 }
 
 TEST(LedgerTimeTextTest, LocalTimeInAFixedEnglishForm) {
-  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(15, 7), Qt::UTC)), "Mar 5, 2025 3:07 PM");
-  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(0, 5), Qt::UTC)), "Mar 5, 2025 12:05 AM");
+  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(15, 7), Qt::UTC)), "Mar 5, 2025 15:07");
+  EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(0, 5), Qt::UTC)), "Mar 5, 2025 00:05");
   EXPECT_EQ(csvTextField("+1"), "\"'+1\"");
   EXPECT_EQ(csvTextField("a,b"), "\"a,b\"");
 }

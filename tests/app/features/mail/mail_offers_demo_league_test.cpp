@@ -17,7 +17,7 @@ namespace qor {
 namespace {
 
 const QString kRenewal = QStringLiteral("79000000-0000-4000-8000-000000000001");
-const QString kTomasContract = QStringLiteral("70000000-0000-4000-8000-000000000002");
+const QString kTomasContract = QStringLiteral("d560d6c0-0000-4000-8000-000000000002");
 
 class MailOffersDemoLeagueTest : public test::MailTest {
  protected:

@@ -32,8 +32,9 @@ TEST_F(RaceDayDemoLeagueTest, TheManagerSeesRaceDayWithinTheHour) {
   ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content; }));
   settle();
   ASSERT_TRUE(screen->data());
-  EXPECT_EQ(screen->data()->startsAt->secsTo(clock.nowDateTime()), -45 * 60) << "the seed's stage starts within the hour";
-  EXPECT_EQ(textOf("race-day-title"), "Stage 4 · Royal Pump Room 8");
+  EXPECT_EQ(screen->data()->startsAt->secsTo(clock.nowDateTime()), -45 * 60)
+      << "the seed's stage starts within the hour";
+  EXPECT_EQ(textOf("race-day-title"), "Royal Pump Room 8");
   EXPECT_EQ(textOf("race-day-team"), "Harbour Flyers");
   EXPECT_TRUE(shown("race-day-row-Cleo Petit"));
   EXPECT_TRUE(shown("race-day-row-Ben Ivanova")) << "the reserve";

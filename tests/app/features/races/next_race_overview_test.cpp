@@ -139,7 +139,7 @@ TEST_P(NextRaceOverviewTest, ShowsTheNextStageTheSeasonsStagesAndTheWeekdayOpens
     ASSERT_TRUE(overview->state().nextStage);
     EXPECT_EQ(overview->state().nextStage->id, stageId(4)) << "the completed stages and the past ones are skipped";
 
-    EXPECT_EQ(textOf("races-panel-title"), "Stage 4 \u2014 Stage 4 \u00b7 Royal Pump Room 8");
+    EXPECT_EQ(textOf("races-panel-title"), "Stage 4 \u2014 Royal Pump Room 8");
     EXPECT_EQ(textOf("races-panel-subtitle"), "Yorkshire  \u00b7  Royal Pump Room 8");
     auto* type = shown<QorTextBox>("races-panel-type");
     ASSERT_TRUE(type);
@@ -303,7 +303,7 @@ TEST_P(NextRaceOverviewTest, AFailedRefreshShowsRetryWhileAQuietOneKeepsTheList)
   EXPECT_EQ(textOf("races-error-text"), "Could not load the season.");
   EXPECT_TRUE(stageRowIds().isEmpty());
   EXPECT_TRUE(shown("races-next-panel")) << "the panel keeps what the last good load gave";
-  EXPECT_EQ(textOf("races-panel-title"), "Stage 4 \u2014 Stage 4 \u00b7 Royal Pump Room 8");
+  EXPECT_EQ(textOf("races-panel-title"), "Stage 4 \u2014 Royal Pump Room 8");
   snapshot("error");
 
   backend.clearFaults();
@@ -388,9 +388,9 @@ TEST_P(NextRaceOverviewTest, TheLastResultTileShowsTheRidersLatestStageResult) {
   const Case cases[] = {
       {"the newest by recording time",
        {result(earlierRace, 1, "2026-03-04T21:00:00Z"), result(stageRace, 12, "2026-03-18T21:00:00Z")},
-       false, false, "12th \u2014 Stage 3 \u00b7 Innsbruckring"},
+       false, false, "12th \u2014 Innsbruckring"},
       {"a place of 2.7 is cut to 2nd", {result(stageRace, 2.7, "2026-03-18T21:00:00Z")}, false, false,
-       "2nd \u2014 Stage 3 \u00b7 Innsbruckring"},
+       "2nd \u2014 Innsbruckring"},
       {"no finish position", {result(stageRace, QJsonValue(), "2026-03-18T21:00:00Z")}, false, false,
        "No race results yet"},
       {"a stage without a name", {result(stageRace, 23, "2026-03-18T21:00:00Z")}, true, false,
@@ -528,7 +528,7 @@ TEST_P(NextRaceOverviewTest, AnotherUserSeesNothingOfThePreviousUsersEntryOrResu
   ASSERT_TRUE(waitFor([&] { return section->isLoaded() && !section->isLoading() && tile->isLoaded(); }));
   settle();
   EXPECT_EQ(textOf("weekday-entered-wk-friday-free"), "Entered \u00b7 Cat C");
-  EXPECT_EQ(tile->line(), "4th \u2014 Stage 3 \u00b7 Innsbruckring");
+  EXPECT_EQ(tile->line(), "4th \u2014 Innsbruckring");
 
   signInAs(kManager);
   settle();

@@ -90,9 +90,9 @@ TEST_F(RenewalsDemoLeagueTest, TheOwnerOffersARenewalFromTheContractPageInItsFin
   openRoute(QStringLiteral("/rider/60000000-0000-4000-8000-000000000002/contract?name=Tomas%20Reyes"));
   ASSERT_TRUE(waitFor([&] { return enabled("offer-renewal-btn"); }));
   click("offer-renewal-btn");
-  ASSERT_TRUE(waitFor([&] { return textOf("renewal-cost") == "810 LC"; }));
+  ASSERT_TRUE(waitFor([&] { return textOf("renewal-cost") == "3,510 LC"; }));
   EXPECT_EQ(lastSent("quote_renewal_offer"),
-            (QJsonObject{{"p_contract", "70000000-0000-4000-8000-000000000002"}, {"p_seasons", 2}}));
+            (QJsonObject{{"p_contract", "d560d6c0-0000-4000-8000-000000000002"}, {"p_seasons", 2}}));
   click("send-renewal-offer-btn");
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
   ASSERT_TRUE(waitFor([&] { return !textOf("contract-renewal-open").isEmpty(); }));

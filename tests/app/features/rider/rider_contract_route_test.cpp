@@ -25,8 +25,8 @@ namespace {
 
 constexpr const char* kMara = "60000000-0000-4000-8000-000000000001";
 constexpr const char* kTomas = "60000000-0000-4000-8000-000000000002";
-constexpr const char* kTomasContract = "70000000-0000-4000-8000-000000000002";
-constexpr const char* kMaraContract = "70000000-0000-4000-8000-000000000001";
+constexpr const char* kTomasContract = "d560d6c0-0000-4000-8000-000000000002";
+constexpr const char* kMaraContract = "5167b643-0000-4000-8000-000000000001";
 
 class RiderContractRouteTest : public ViewWindowTest {
  protected:

@@ -54,6 +54,14 @@ class SponsorCardTest : public ::testing::Test {
   QAbstractButton* button(const char* key) const {
     return window->findChild<QAbstractButton*>(QString::fromLatin1(key));
   }
+  // A disabled control is drawn unlike the same control enabled.
+  static bool looksDisabled(QAbstractButton* b) {
+    const QImage off = b->grab().toImage();
+    b->setEnabled(true);
+    const QImage on = b->grab().toImage();
+    b->setEnabled(false);
+    return off != on;
+  }
 
   std::unique_ptr<QWidget> window;
   QStringList fetched;
@@ -77,6 +85,11 @@ TEST_F(SponsorCardTest, ControlsAreGivenByActionAndEnabledByStatus) {
     EXPECT_EQ(button("sponsor-edit")->isEnabled(), c.editEnabled);
     EXPECT_EQ(button("sponsor-end")->isEnabled(), c.endEnabled);
     EXPECT_EQ(button("sponsor-settle") != nullptr, c.settleShown);
+    for (const char* key : {"sponsor-edit", "sponsor-end"}) {
+      if (!button(key)->isEnabled()) {
+        EXPECT_TRUE(looksDisabled(button(key))) << key;
+      }
+    }
     if (c.editEnabled) button("sponsor-edit")->click();
     if (c.endEnabled) button("sponsor-end")->click();
     if (c.settleShown) button("sponsor-settle")->click();

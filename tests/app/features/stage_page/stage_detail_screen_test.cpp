@@ -72,7 +72,7 @@ TEST_F(StageDetailScreenTest, TheManagerPreparesStage4AtEveryWidth) {
     auto* screen = open(kStage4, StageDetailScreen::kRacePlanTabIndex, width);
     ASSERT_TRUE(tacticsReady(screen));
     settle();
-    EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Stage 4 · Royal Pump Room 8");
+    EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Royal Pump Room 8");
     EXPECT_EQ(textOf("stage-page-facts"), "Yorkshire · Royal Pump Room 8");
     EXPECT_EQ(screen->currentTab(), StageDetailScreen::kRacePlanTabIndex);
     auto* tabs = shown<QTabBar>("stage-page-tabs");
@@ -201,7 +201,7 @@ TEST_F(StageDetailScreenTest, OfflineTheLoadWaitsForTheConnectionWithRetry) {
   ASSERT_TRUE(waitFor([&] { return findRetry() != nullptr; }));
   QTest::mouseClick(findRetry(), Qt::LeftButton);
   ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
-  EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Stage 4 · Royal Pump Room 8");
+  EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Royal Pump Room 8");
 }
 
 TEST_F(StageDetailScreenTest, ARevisitReloadsQuietlyOnlyOnceAMinuteHasPassed) {
@@ -306,7 +306,7 @@ TEST_F(StageDetailScreenTest, AFailedReloadKeepsThePageAndAGoodOneKeepsTheSectio
   settle();
   EXPECT_EQ(screen->state(), QorScreen::State::content);
   EXPECT_EQ(screen->tactics(), tactics);
-  EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Stage 4 · Royal Pump Room 8");
+  EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Royal Pump Room 8");
 
   test::run(screen->load({.force = true, .silent = true}));
   settle();
@@ -331,7 +331,7 @@ TEST_F(StageDetailScreenTest, OnlyTheNewestLoadApplies) {
   ASSERT_TRUE(waitFor([&] { return !screen->isLoading(); }));
   settle();
   EXPECT_EQ(shown("stage-page-not-found"), nullptr) << "the older answer is dropped";
-  EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Stage 4 · Royal Pump Room 8");
+  EXPECT_EQ(textOf("stage-page-title"), "Stage 4 — Royal Pump Room 8");
 }
 
 TEST_F(StageDetailScreenTest, TheRoutesTeamIsPlannedForAndTheStatusOfAnotherTeamIsNotHandedOn) {

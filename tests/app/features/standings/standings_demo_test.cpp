@@ -96,6 +96,15 @@ TEST_F(StandingsDemoTest, BothAccountsSeeTheirDivisionWithItsHistoryAndThePastSe
     auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
     ASSERT_EQ(list->seasons().size(), 3);
     EXPECT_EQ(list->seasons()[0].name, QStringLiteral("Autumn 2025"));
+    // The seasons stack under the card's header, 8 px apart, however tall the card.
+    for (int i = 0; i < 5; ++i) pumpEvents();
+    for (int i = 0; i + 1 < 3; ++i) {
+      auto* upper = shown(QStringLiteral("past-season-") + list->seasons()[i].id);
+      auto* lower = shown(QStringLiteral("past-season-") + list->seasons()[i + 1].id);
+      ASSERT_TRUE(upper && lower);
+      EXPECT_EQ(lower->mapTo(window.get(), QPoint()).y() - upper->mapTo(window.get(), QPoint(0, upper->height())).y(),
+                8);
+    }
     EXPECT_TRUE(list->teamId().has_value());
     window.reset();
     setAppRouterForTesting(nullptr);

@@ -63,7 +63,7 @@ TEST_F(TacticsScreenTest, TheManagerPreparesTheNextStageAndOpensItsPage) {
     ASSERT_TRUE(screen->data()->stage);
     EXPECT_EQ(screen->data()->stage->id, QString::fromLatin1(kStage4)) << "stages 1 to 3 are raced";
     EXPECT_EQ(screen->data()->teamId, QString::fromLatin1(kTeam));
-    EXPECT_EQ(textOf("next-stage-title"), "Stage 4 — Stage 4 · Royal Pump Room 8");
+    EXPECT_EQ(textOf("next-stage-title"), "Stage 4 — Royal Pump Room 8");
     EXPECT_EQ(textOf("next-stage-facts"),
               QLocale(QLocale::English).toString(clock.nowDateTime().addSecs(45 * 60), "ddd d MMM") +
                   "  ·  Yorkshire  ·  21.5 km");

@@ -51,6 +51,31 @@ TEST_F(TransfersDemoLeagueTest, TheManagersHubHoldsOffersInEveryState) {
   EXPECT_EQ(screen->atRiskRows().size(), 2);
 }
 
+// One league on every page: the home board's "contracts end" count is the
+// hub's "Expiring" figure, each contract card has its own number, and a
+// card's signing cost follows the league's rule from the salary the cap
+// counts (V x (1 + 0.5 x (seasons - 1)), V being the salary).
+TEST_F(TransfersDemoLeagueTest, TheHubsFiguresAgreeWithTheHomeBoardAndTheContracts) {
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  const QJsonObject board = await(SupabaseService::client().rpc(QStringLiteral("fn_my_home_board"))).toObject();
+  auto* screen = place(new ContractHubScreen(0));
+  ASSERT_TRUE(waitFor([&] { return screen->loadedOnce(); }));
+  settle();
+  EXPECT_EQ(textOf("hub-figure-expiring-value"), QString::number(board.value(u"expiring").toInt()));
+  int committed = 0;
+  QStringList numbers;
+  for (const ContractRow& row : screen->activeRows()) {
+    const Contract& c = row.contract;
+    SCOPED_TRACE(c.id.toStdString());
+    committed += int(c.annualSalary);
+    numbers << c.id.left(8);
+    EXPECT_EQ(c.signingCost, std::llround(double(c.annualSalary) * (1 + 0.5 * (c.seasonsTotal - 1))));
+  }
+  EXPECT_EQ(committed, 7875);  // the cap card's committed salary
+  numbers.removeDuplicates();
+  EXPECT_EQ(numbers.size(), screen->activeRows().size());
+}
+
 TEST_F(TransfersDemoLeagueTest, TheRiderSeesTheOffersMadeToHim) {
   signInAs(QStringLiteral("rider@demo.qorvane.test"));
   const TransferHubRecord hub = TransferHubRecord::of(await(TransferService::instance().hub()));

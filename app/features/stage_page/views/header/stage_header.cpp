@@ -10,6 +10,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/utils/stage_title.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
@@ -264,8 +265,8 @@ QWidget* StageHeader::glass(const QDateTime& now) {
   QFont kf = kicker->font();
   kf.setLetterSpacing(QFont::AbsoluteSpacing, 1.3);
   kicker->setFont(kf);
-  QLabel* name = text(stage.name, QorType::titleStyle().font.pixelSize(), kGlassText, 800,
-                      QStringLiteral("stage-header-name"));
+  QLabel* name = text(stageOwnName(stage.stageNumber, stage.name), QorType::titleStyle().font.pixelSize(), kGlassText,
+                      800, QStringLiteral("stage-header-name"));
 
   std::vector<Item> facts;
   if (stage.raceDate) {
