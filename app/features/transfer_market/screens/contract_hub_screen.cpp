@@ -7,15 +7,16 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_tab_bar.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/transfer_market/views/hub_figures.h"
-#include "app/core/utils/strict_fields.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -132,7 +133,7 @@ ContractHubScreen::ContractHubScreen(int initialTab, QWidget* parent)
     : QWidget(parent), tab_(std::clamp(initialTab, 0, 3)) {
   setObjectName(QStringLiteral("contract-hub-screen"));
   using namespace ui;
-  tabs_ = new QTabBar;
+  tabs_ = new QorTabBar;
   tabs_->setObjectName(QStringLiteral("contract-hub-tabs"));
   for (const char* label : {"Overview", "Active", "History", "Offers"}) tabs_->addTab(QString::fromLatin1(label));
   tabs_->setDrawBase(false);
