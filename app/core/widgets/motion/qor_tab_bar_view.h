@@ -27,11 +27,20 @@ class QorTabBarView : public QWidget {
   // How visible page i is now.
   double pageOpacity(int i) const;
   bool fades() const;
+  // Sized to the current page rather than to the largest one, for pages that
+  // sit in the scroll area of the page around them and do not scroll themselves.
+  void setFitsCurrentPage(bool fits);
 
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A page that asks for a new size (a section that loaded) is placed again,
+  // and a view sized to its page asks its own parent for the new size.
+  bool event(QEvent* event) override;
 
  private:
   void layoutPages();
@@ -39,6 +48,7 @@ class QorTabBarView : public QWidget {
   QPointer<QTabBar> controller_;
   QList<QWidget*> pages_;
   int current_ = 0;
+  bool fitsCurrent_ = false;
   AnimatedValue<double> position_;
 };
 
