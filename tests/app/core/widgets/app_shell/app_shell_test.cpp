@@ -21,8 +21,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace qor {
 namespace {
@@ -382,12 +384,22 @@ TEST_F(AppShellTest, TheDrawerIsALayerOnTheRailsSideUnderWhatOpensFromIt) {
   ASSERT_NE(drawer, nullptr);
   EXPECT_EQ(drawer->kind(), QorModal::Kind::drawer);
   EXPECT_EQ(drawer->panel()->geometry(), QRect(0, 0, 280, 700)) << "from the rail's side, full height";
+  test::grabToPng(window->top.get(), QStringLiteral("shell_drawer_600x700"));
+  // Scrolled to its end, the list's last entry lies above the footer.
+  auto* list = drawer->findChild<QScrollArea*>(QStringLiteral("shell-sidebar-list"));
+  ASSERT_NE(list, nullptr);
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+  settle();
+  QWidget* entries = list->widget();
+  const int listBottom = list->viewport()->mapTo(drawer, QPoint(0, list->viewport()->height())).y();
+  EXPECT_LE(entries->mapTo(drawer, QPoint(0, entries->height())).y(), listBottom + 1);
+  auto* avatar = drawer->findChild<QWidget*>(QStringLiteral("shell-sidebar-avatar"));
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_LE(listBottom, avatar->mapTo(drawer, QPoint(0, 0)).y()) << "the list ends above the footer";
   EXPECT_NE(find("shell-management-drawer"), nullptr);
   EXPECT_EQ(find("shell-sidebar-collapse"), nullptr) << "nothing to collapse in the drawer";
 
   // The account menu and About open from the drawer's footer, over it.
-  auto* avatar = drawer->findChild<QWidget*>(QStringLiteral("shell-sidebar-avatar"));
-  ASSERT_NE(avatar, nullptr);
   QTest::mouseClick(avatar, Qt::LeftButton);
   settle();
   click("account-about");
