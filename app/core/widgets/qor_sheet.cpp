@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,6 +27,50 @@ using namespace std::chrono_literals;
 
 constexpr int kSheetMaxWidth = 640;
 constexpr int kDragZone = 24;
+constexpr int kDialogMaxWidth = 560;
+constexpr int kDialogMinWidth = 280;
+constexpr int kDialogMargin = 24;  // between a dialog and each edge of the window
+
+// Sheets and dialogs hold their content in a scroll area of their own, so
+// that content taller than the window scrolls inside the panel rather than
+// pushing the panel past the window's edge.
+bool scrollsItsBody(QorModal::Kind kind) {
+  return kind == QorModal::Kind::sheet || kind == QorModal::Kind::dialog;
+}
+
+// The scroll area of a sheet's or dialog's body. It asks for its content's
+// whole size (a plain scroll area caps its wish at a few hundred pixels), so
+// a panel sized from its wish shows all of the content where the window has
+// room, and scrolls only where it has not.
+class ModalBody : public QScrollArea {
+ public:
+  ModalBody(QWidget* parent, std::function<void()> resized) : QScrollArea(parent), resized_(std::move(resized)) {}
+  QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QSize(); }
+  QSize minimumSizeHint() const override { return widget() ? QSize(widget()->minimumSizeHint().width(), 0) : QSize(); }
+  bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+  int heightForWidth(int width) const override {
+    return widget() ? widget()->heightForWidth(width) : QScrollArea::heightForWidth(width);
+  }
+
+ protected:
+  // The content asks for another size (a section loaded, a line of error
+  // text): the panel is placed again for it.
+  bool viewportEvent(QEvent* event) override {
+    const bool done = QScrollArea::viewportEvent(event);
+    if (event->type() == QEvent::LayoutRequest && resized_) resized_();
+    return done;
+  }
+
+ private:
+  std::function<void()> resized_;
+};
+
+// The height `content` needs at `width`.
+int heightAt(const QWidget* content, int width) {
+  if (!content) return 0;
+  const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+  return std::max(wanted, content->minimumSizeHint().height());
+}
 
 // The panel's own shape: a sheet's surface with rounded top corners, a
 // dialog's rounded box, a pop-over's menu box, the drawer's plain column on
@@ -135,10 +181,7 @@ void QorModal::present(QWidget* content) {
   presented_ = true;
   previousFocus_ = QApplication::focusWidget();
   content_ = content;
-  if (content_) {
-    content_->setParent(panel_);
-    panel_->layout()->addWidget(content_);
-  }
+  if (content_) hostContent();
   stack_ = OverlayStack::of(window);
   setGeometry(window->rect());
   if (stack_) stack_->add(this);
@@ -167,11 +210,36 @@ void QorModal::setContent(QWidget* content) {
   }
   content_ = content;
   if (content_) {
-    content_->setParent(panel_);
-    panel_->layout()->addWidget(content_);
+    hostContent();
     content_->show();
   }
   place();
+}
+
+void QorModal::hostContent() {
+  if (!scrollsItsBody(options_.kind)) {
+    content_->setParent(panel_);
+    panel_->layout()->addWidget(content_);
+    return;
+  }
+  if (!body_) {
+    QPointer<QorModal> self(this);
+    body_ = new ModalBody(panel_, [self] {
+      if (self) self->place();
+    });
+    body_->setFrameShape(QFrame::NoFrame);
+    body_->setWidgetResizable(true);
+    body_->viewport()->setAutoFillBackground(false);
+    body_->setObjectName(QStringLiteral("qor-modal-body"));
+    body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes straight to the content's controls; the body scrolls to the one that takes focus.
+    body_->setFocusPolicy(Qt::NoFocus);
+    panel_->layout()->addWidget(body_);
+  }
+  // The old content, if any, is on its way out already (setContent deletes it later).
+  body_->takeWidget();
+  body_->setWidget(content_);
+  content_->setAutoFillBackground(false);
 }
 
 double QorModal::shown() const {
@@ -195,21 +263,32 @@ QRect QorModal::restRect(QSize area) {
       if (options_.kind == Kind::draggableSheet) {
         h = int(H * fraction_);
       } else {
-        // The usual limit of a modal bottom sheet: at most 9/16 of the window.
+        // The usual limit of a modal bottom sheet: at most 9/16 of the window;
+        // taller content scrolls inside it.
         const int limit = H * 9 / 16;
-        const int wanted =
-            content_ ? (content_->hasHeightForWidth() ? content_->heightForWidth(w) : content_->sizeHint().height())
-                     : 0;
-        h = std::clamp(wanted, 0, limit);
+        h = std::clamp(heightAt(content_, w), 0, limit);
       }
       return QRect((W - w) / 2, H - h, w, h);
     }
     case Kind::dialog: {
-      const int maxW = std::max(0, std::min(W - 80, 560));
-      QSize hint = content_ ? content_->sizeHint() : QSize(280, 120);
-      const int w = std::clamp(hint.width(), std::min(280, maxW), maxW);
-      const int h =
-          std::min(content_ && content_->hasHeightForWidth() ? content_->heightForWidth(w) : hint.height(), H - 48);
+      // As wide as the content asks, within the window less its margins; as
+      // tall as the content is at that width, else the window's height less
+      // its margins with the content scrolling inside.
+      const int maxW = std::max(0, std::min(W - 2 * kDialogMargin, kDialogMaxWidth));
+      // A minimum width the content set for itself gives way to a window narrower than that.
+      if (content_ && content_->minimumWidth() > maxW) content_->setMinimumWidth(maxW);
+      const QSize hint = content_ ? content_->sizeHint() : QSize(kDialogMinWidth, 120);
+      const int least = content_ ? std::max(content_->minimumSizeHint().width(), content_->minimumWidth()) : 0;
+      int w = std::clamp(std::max(hint.width(), least), std::min(kDialogMinWidth, maxW), maxW);
+      if (content_) w = std::min(w, std::max(content_->maximumWidth(), std::min(kDialogMinWidth, maxW)));
+      const int maxH = std::max(0, H - 2 * kDialogMargin);
+      int h = heightAt(content_, w);
+      if (h > maxH && body_) {
+        // The scroll bar takes its width from the content's, when there is room for both.
+        const int bar = body_->verticalScrollBar()->sizeHint().width();
+        if (w + bar <= maxW) w += bar;
+        h = maxH;
+      }
       return QRect((W - w) / 2, (H - h) / 2, w, h);
     }
     case Kind::popover: {
@@ -224,7 +303,7 @@ QRect QorModal::restRect(QSize area) {
     }
     case Kind::drawer: {
       const int w = std::min(W, options_.drawerWidth);
-      return QRect(W - w, 0, w, H);
+      return QRect(options_.drawerAtStart ? 0 : W - w, 0, w, H);
     }
   }
   return {};
@@ -236,7 +315,7 @@ void QorModal::place() {
   if (geometry() != window->rect()) setGeometry(window->rect());
   QRect r = restRect(size());
   // Each form comes in from where it belongs: a sheet from the bottom edge,
-  // the drawer from the end edge, a dialog rises a little into place.
+  // the drawer from its edge, a dialog rises a little into place.
   const double away = 1.0 - std::clamp(shown(), 0.0, 1.0);
   switch (options_.kind) {
     case Kind::sheet:
@@ -247,7 +326,7 @@ void QorModal::place() {
       r.translate(0, int(std::lround(24 * away)));
       break;
     case Kind::drawer:
-      r.translate(int(std::lround(r.width() * away)), 0);
+      r.translate(int(std::lround(r.width() * away)) * (options_.drawerAtStart ? -1 : 1), 0);
       break;
     case Kind::popover:
       break;
@@ -400,6 +479,7 @@ bool QorModal::focusNextPrevChild(bool next) {
     if (!w || w == current) break;
     if (panel_->isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
       w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      if (body_ && body_->widget() && body_->widget()->isAncestorOf(w)) body_->ensureWidgetVisible(w);
       return true;
     }
   }

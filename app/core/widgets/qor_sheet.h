@@ -18,6 +18,8 @@
 #include <optional>
 #include <type_traits>
 
+class QScrollArea;
+
 namespace qor {
 
 // How overlays come and go: in over 250 ms decelerating, out over 150 ms
@@ -32,7 +34,7 @@ QorOverlayAnimation qorOverlayAnimation(const QWidget* context);
 
 // One layer of the window's overlay stack (OverlayStack): a scrim over the
 // whole window and a panel — a bottom sheet, a draggable sheet, a dialog, a
-// pop-over or the drawer at the window's end edge. It comes in over 250 ms
+// pop-over or the drawer at an edge of the window. It comes in over 250 ms
 // and leaves over 150 ms on the frame ticker (at once while motion is
 // reduced), keeps Tab inside its panel, and answers with the value it was
 // closed with (none when dismissed). It deletes itself once it has gone.
@@ -57,8 +59,10 @@ class QorModal : public QWidget {
     QRect anchor;
     int minWidth = 220;
     int maxWidth = 320;
-    // The drawer's width.
+    // The drawer's width, and its edge: the start edge (beside a navigation
+    // rail it belongs to) or the end edge.
     int drawerWidth = 280;
+    bool drawerAtStart = false;
     // The panel draws a thin border.
     bool outlined = false;
   };
@@ -123,6 +127,8 @@ class QorModal : public QWidget {
   friend class OverlayStack;
   static QCoro::Task<> askThenClose(QPointer<QorModal> layer);
   void place();
+  // Puts content_ into the panel (into its scroll area for sheets and dialogs).
+  void hostContent();
   void finishClose();
   void hold(int delta);
   bool dismissible(DismissBy by) const;
@@ -130,6 +136,7 @@ class QorModal : public QWidget {
   Options options_;
   QWidget* panel_ = nullptr;
   QWidget* content_ = nullptr;
+  QScrollArea* body_ = nullptr;
   Animation motion_;
   bool presented_ = false;
   bool closing_ = false;

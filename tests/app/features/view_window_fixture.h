@@ -149,6 +149,25 @@ class ViewWindowTest : public FakeBackendServiceTest {
   }
   QorModal* topLayer() const { return window ? QorModal::topmost(window.get()) : nullptr; }
   QorModal* dialog() const { return topLayer(); }
+  // The topmost sheet or dialog lies within the window, and none of its
+  // texts and buttons runs past the panel's right edge; the window is
+  // grabbed into `png` (under QOR_TEST_OUTPUT) to look at.
+  void expectLayerFits(const QString& png) {
+    clock.advance(std::chrono::milliseconds(400));  // past the way in
+    settle();
+    QorModal* layer = topLayer();
+    ASSERT_NE(layer, nullptr);
+    QWidget* panel = layer->panel();
+    EXPECT_TRUE(window->rect().contains(panel->geometry())) << png.toStdString();
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+      if (!w->isVisible() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QorStateText*>(w) ||
+                               qobject_cast<QorTextLine*>(w) || qobject_cast<QLabel*>(w)))
+        continue;
+      const int right = w->mapTo(panel, QPoint(w->width(), 0)).x();
+      EXPECT_LE(right, panel->width()) << png.toStdString() << ": " << w->objectName().toStdString();
+    }
+    grabToPng(window.get(), png);
+  }
   bool dialogClosed() const { return noDialogShown(window.get()); }
 
   std::unique_ptr<QWidget> window;

@@ -20,14 +20,15 @@
 #include "app/core/widgets/app_shell/shell_services.h"
 #include "app/core/widgets/app_shell/shell_shortcuts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
+#include "app/core/widgets/app_shell/shell_skip_link.h"
 #include "app/core/widgets/connection_banner.h"
 #include "app/core/widgets/motion/qor_living_background.h"
-#include "app/core/widgets/qor_dot.h"
-#include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/profile_load_banner.h"
 #include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/snack_bar.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/navigator.h"
@@ -69,9 +70,27 @@ class PageCard : public QWidget {
 // The mode cue's floating band: the surface colour, rounded, bordered.
 class ModeCue : public QWidget {
  public:
-  explicit ModeCue(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("mode-cue")); }
+  explicit ModeCue(QWidget* parent, std::function<void()> placed) : QWidget(parent), placed_(std::move(placed)) {
+    setObjectName(QStringLiteral("mode-cue"));
+  }
+  // The line, which gives way (elides) only when the window is too narrow for it.
+  void setLine(QLabel* line) { line_ = line; }
+  // As wide as its line and buttons ask (at least 280), within the window less 16 each side.
+  void fit() {
+    const int room = std::max(0, (parentWidget() ? parentWidget()->width() : width()) - 32);
+    // The line's width is not in the row's wish: it is laid out to elide.
+    const int wanted = std::max(sizeHint().width() + (line_ ? line_->sizeHint().width() : 0), 280);
+    const QSize size(std::min(wanted, room), sizeHint().height());
+    if (size != this->size()) resize(size);
+  }
 
  protected:
+  bool event(QEvent* e) override {
+    const bool done = QWidget::event(e);
+    // The buttons take their final size once styled, after the cue was first sized.
+    if (e->type() == QEvent::LayoutRequest && placed_) placed_();
+    return done;
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -79,6 +98,10 @@ class ModeCue : public QWidget {
     p.setBrush(QorColors::surface());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
   }
+
+ private:
+  std::function<void()> placed_;
+  QPointer<QLabel> line_;
 };
 
 // The sidebar's width moves between its forms with an ease-in-out curve.
@@ -99,6 +122,7 @@ bool& AppShell::navigatedFromChrome() {
 AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
     : QWidget(parent),
       shell_(&shell),
+      skip_(new ShellSkipLink(this)),
       backdrop_(new QorAppBackdrop(this)),
       card_(new PageCard(this)),
       cardLayout_(new QVBoxLayout(card_)),
@@ -120,6 +144,7 @@ AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
   auto* page = WindowClassScope::measure(shell.branchContainer());
   page->setObjectName(QStringLiteral("shell-page"));
   cardLayout_->addWidget(page, 1);
+  skip_->setPage(page);
 
   ShellShortcuts::Callbacks keys;
   QPointer<AppShell> guard(this);
@@ -432,7 +457,11 @@ void AppShell::place() {
   backdrop_->lower();
   const int gap = class_ == WindowClass::compact ? 0 : 8;
   card_->setGeometry(left + gap, gap, std::max(0, w - left - 2 * gap), std::max(0, h - bottom - 2 * gap));
-  if (cue_) cue_->move((w - cue_->width()) / 2, h - bottom - cue_->height() - 16);
+  if (auto* cue = static_cast<ModeCue*>(cue_.data())) {
+    cue->fit();
+    cue->move((w - cue->width()) / 2, h - bottom - cue->height() - 16);
+  }
+  skip_->raise();
 }
 
 void AppShell::resizeEvent(QResizeEvent* event) {
@@ -474,11 +503,12 @@ QWidget* AppShell::drawerContent() {
 
 void AppShell::openDrawer() {
   if (isDrawerOpen()) return;
-  // A layer of the window's overlay stack at the end edge, so Escape and
-  // Back reach whatever lies above it first.
+  // A layer of the window's overlay stack, so Escape and Back reach whatever
+  // lies above it first; it opens from the rail's side, where its menu is.
   QorModal::Options options;
   options.kind = QorModal::Kind::drawer;
   options.drawerWidth = 280;
+  options.drawerAtStart = true;
   options.barrier = QColor(0, 0, 0, 110);
   QPointer<AppShell> guard(this);
   drawer_ = QorModal::open(
@@ -513,11 +543,15 @@ void AppShell::showModeCue(AppMode now, AppMode previous, QString replaced) {
   // the next one takes its place. It does not time out; it goes with its
   // Back, its Dismiss, or once the user leaves the page it announced.
   hideSnackBar(this);
-  auto* cue = new ModeCue(this);
+  QPointer<AppShell> placer(this);
+  auto* cue = new ModeCue(this, [placer] {
+    if (placer) placer->place();
+  });
   cue->setProperty("qorSnackBar", true);
   auto* dot = new QorDot(appModeColor(now), 10);
   auto* label = new ShellElidedLabel(QStringLiteral("Opened in ") + appModeLabel(now));
   label->setObjectName(QStringLiteral("mode-cue-text"));
+  cue->setLine(label);
   QorType::bodyStyle(QorColors::textPrimary()).applyTo(label);
   auto* back = new QPushButton(QStringLiteral("Back"));
   back->setObjectName(QStringLiteral("mode-cue-back"));
@@ -548,8 +582,6 @@ void AppShell::showModeCue(AppMode now, AppMode previous, QString replaced) {
     }
     startDetached(AppModeService::instance().set(previous));
   });
-  const int width = std::clamp(cue->sizeHint().width(), 280, std::max(280, this->width() - 32));
-  cue->resize(std::min(width, 560), cue->sizeHint().height());
   cue_ = cue;
   cueRoute_ = currentPath();
   cue->show();

@@ -2,6 +2,7 @@
 
 #include "lib/ui/motion/motion.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QTabBar>
 
@@ -27,7 +28,9 @@ QorTabBarView::QorTabBarView(QTabBar* controller, QList<QWidget*> pages, QWidget
 }
 
 bool QorTabBarView::fades() const {
-  return width() < 600 && qorAnimate(this);
+  // The window's width decides: pages inside a scroll area are a scroll bar narrower than it.
+  const QWidget* w = window();
+  return (w ? w->width() : width()) < 600 && qorAnimate(this);
 }
 
 void QorTabBarView::setCurrentIndex(int index) {
@@ -55,17 +58,15 @@ void QorTabBarView::setFitsCurrentPage(bool fits) {
 }
 
 QSize QorTabBarView::sizeHint() const {
-  if (fitsCurrent_ && current_ < pages_.size()) return pages_.at(current_)->sizeHint();
+  if (fitsCurrent_) return current_ < pages_.size() ? pages_.at(current_)->sizeHint() : QSize();
   QSize size;
   for (QWidget* page : pages_) size = size.expandedTo(page->sizeHint());
   return size;
 }
 
 QSize QorTabBarView::minimumSizeHint() const {
-  if (!fitsCurrent_ || current_ >= pages_.size()) return QWidget::minimumSizeHint();
-  // As tall as the page's content, so a scroll area scrolls it instead of squeezing it.
-  const QWidget* page = pages_.at(current_);
-  return {page->minimumSizeHint().width(), page->sizeHint().height()};
+  if (fitsCurrent_ && current_ < pages_.size()) return pages_.at(current_)->minimumSizeHint();
+  return QWidget::minimumSizeHint();
 }
 
 bool QorTabBarView::hasHeightForWidth() const {
@@ -75,6 +76,14 @@ bool QorTabBarView::hasHeightForWidth() const {
 int QorTabBarView::heightForWidth(int width) const {
   if (!hasHeightForWidth()) return QWidget::heightForWidth(width);
   return pages_.at(current_)->heightForWidth(width);
+}
+
+bool QorTabBarView::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest) {
+    layoutPages();
+    if (fitsCurrent_) updateGeometry();
+  }
+  return QWidget::event(event);
 }
 
 void QorTabBarView::resizeEvent(QResizeEvent* event) {

@@ -27,7 +27,6 @@ class QorTabBarView : public QWidget {
   // How visible page i is now.
   double pageOpacity(int i) const;
   bool fades() const;
-
   // Inside a scrolling page, each page is as tall as its own content: the
   // view takes the current page's height (not the tallest page's), so a
   // short page is not stretched to a long one's height. Off by default:
@@ -41,6 +40,9 @@ class QorTabBarView : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A page that asks for a new size (a section that loaded) is placed again,
+  // and a view sized to its page asks its own parent for the new size.
+  bool event(QEvent* event) override;
 
  private:
   void layoutPages();

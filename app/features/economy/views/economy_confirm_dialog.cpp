@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/economy/views/economy_text.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -26,9 +27,8 @@ QWidget* confirmDialog(QorModal& modal, const QString& title, const QString& bod
   Column{padding(QorSpace::s24), gap(QorSpace::s12),
          economyParagraph(title, QorType::headingStyle().font, &QorColors::textPrimary),
          economyParagraph(body, QorType::bodyStyle().font, &QorColors::textSecondary),
-         Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
+         new QorDialogActions({cancel, confirm})}
       .into(panel);
-  panel->setMinimumWidth(320);
   panel->setMaximumWidth(480);
   return panel;
 }

@@ -9,6 +9,7 @@
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_tab_bar.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/finances/models/ledger_csv.h"
@@ -138,7 +139,7 @@ void FinancesScreen::showContent() {
   const FinancesData& d = *data_;
   std::vector<Item> items;
   if (d.club) {
-    auto* tabs = new QTabBar;
+    auto* tabs = new QorTabBar;
     tabs->setObjectName(QStringLiteral("finances-tabs"));
     tabs->addTab(d.pouch.title);
     tabs->addTab(d.club->title);

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/widgets/mail_components.h"
+#include "lib/ui/layout/flow_layout.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -94,36 +95,27 @@ MailCategoryTabs::MailCategoryTabs(MailCategory selected, const QMap<MailCategor
                                    QWidget* parent)
     : QWidget(parent) {
   setObjectName(vertical ? QStringLiteral("mail-tabs-rail") : QStringLiteral("mail-tabs"));
-  auto* inner = new QWidget;
-  QBoxLayout* box = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(inner))
-                             : static_cast<QBoxLayout*>(new QHBoxLayout(inner));
-  box->setContentsMargins(vertical ? 0 : 12, 0, vertical ? 0 : 12, 0);
-  box->setSpacing(vertical ? 0 : 6);
+  QLayout* box = nullptr;
+  if (vertical) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    box = column;
+  } else {
+    // Pills above the list keep their whole label; a row too narrow for all
+    // of them wraps onto a second line, so none is cut at the window's edge.
+    auto* flow = new ui::FlowLayout(this);
+    flow->setContentsMargins(12, 2, 12, 2);
+    flow->setSpacings(6, 4);
+    box = flow;
+  }
   for (MailCategory c : allMailCategories()) {
     auto* tab = new MailRailEntry(mailCategoryIcon(c), mailCategoryLabel(c), counts.value(c, 0), c == selected);
     tab->setObjectName(QStringLiteral("mail-tab-") + mailCategoryId(c));
-    // Pills above the list keep their whole label; the row scrolls sideways.
     if (!vertical) tab->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(tab, &QAbstractButton::clicked, this, [this, c] { Q_EMIT chosen(c); });
     box->addWidget(tab);
   }
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  if (vertical) {
-    outer->addWidget(inner);
-    return;
-  }
-  box->addStretch(1);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFixedHeight(48);
-  scroll->setWidget(inner);
-  scroll->viewport()->setAutoFillBackground(false);
-  inner->setAutoFillBackground(false);
-  outer->addWidget(scroll);
 }
 
 MailSummary::MailSummary(const MailCounts& counts, QWidget* parent) : QWidget(parent), unread_(counts.unread >= 1) {

@@ -31,7 +31,7 @@ class MailRailEntry : public QAbstractButton {
   bool hovered_ = false;
 };
 
-// The category tabs: a column in the rail, or a sideways-scrolling row of
+// The category tabs: a column in the rail, or a wrapping row of
 // pills above the list ("mail-tabs"); each tab "mail-tab-<key>".
 class MailCategoryTabs : public QWidget {
   Q_OBJECT

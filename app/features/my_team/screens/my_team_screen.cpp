@@ -12,6 +12,7 @@
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_state_view.h"
+#include "app/core/widgets/qor_tab_bar.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/my_team/views/today_tab.h"
@@ -63,7 +64,7 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   toolsLayout_->setContentsMargins(0, 0, 0, 0);
   toolsLayout_->setSpacing(QorSpace::s4);
 
-  tabBar_ = new QTabBar;
+  tabBar_ = new QorTabBar;
   tabBar_->setObjectName(QStringLiteral("my-team-tabs"));
   tabBar_->setExpanding(false);
   tabBar_->setUsesScrollButtons(true);

@@ -256,7 +256,10 @@ QWidget* planCard(const RaceDayData& data, RaceDayLinkOpener open) {
   std::vector<Item> buttons;
   // Staff of a ZRL round keep the WTRL link until the ZRL area brings its hand-off sheet.
   for (const RaceDayPlanLink& link : data.links) {
-    auto* b = raceDayButton(link.uri ? QStringLiteral("↗ ") + link.label : link.label,
+    // A button reads "&" as the mark of a shortcut letter: "Briefing & plan" keeps its "&".
+    QString label = link.label;
+    label.replace(u'&', QStringLiteral("&&"));
+    auto* b = raceDayButton(link.uri ? QStringLiteral("↗ ") + label : label,
                             QStringLiteral("race-day-plan-") + link.label, QorButtonKind::outlined);
     if (link.route) {
       const QString route = *link.route;

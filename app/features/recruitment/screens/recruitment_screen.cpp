@@ -1,6 +1,7 @@
 #include "app/features/recruitment/screens/recruitment_screen.h"
 
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
+#include "app/core/widgets/qor_tab_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/recruitment/screens/applications_tab.h"
 #include "app/features/recruitment/screens/free_agents_tab.h"
@@ -15,7 +16,7 @@ namespace qor {
 RecruitmentScreen::RecruitmentScreen(int initialTab, QWidget* parent) : QWidget(parent) {
   using namespace ui;
   setObjectName(QStringLiteral("recruitment-screen"));
-  tabs_ = new QTabBar;
+  tabs_ = new QorTabBar;
   tabs_->setObjectName(QStringLiteral("recruitment-tabs"));
   tabs_->addTab(QStringLiteral("Applications"));
   tabs_->addTab(QStringLiteral("Free agents"));

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/overlay/overlay_hold.h"
+#include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/roster/services/roster_management_api.h"
@@ -126,7 +127,7 @@ void ReleaseDialog::rebuild() {
                           &QorColors::textPrimary, QStringLiteral("release-title")),
          Item(std::move(lines)),
          Space{QorSpace::s8},
-         Row{gap(QorSpace::s8), Stretch{}, cancel, when(confirm != nullptr, Item(confirm))}}
+         new QorDialogActions({cancel, confirm})}
       .into(body_);
   body_->show();
 }

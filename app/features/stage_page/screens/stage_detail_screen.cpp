@@ -15,6 +15,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_view.h"
+#include "app/core/widgets/qor_tab_bar.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/race_review/race_review_api.h"
@@ -31,8 +32,13 @@
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/layout/see_through_scroll.h"
+#include "lib/ui/layout/sticky_bar.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -66,11 +72,20 @@ QString factsOf(const Stage& stage) {
   return parts.join(QStringLiteral(" · "));
 }
 
-// A tab page that scrolls by itself inside the page frame.
-QWidget* scrolled(QWidget* content) {
-  using namespace ui;
-  return Scroll{new QorPage(content, 1200)}.widget();
-}
+// The tab bar's strip: the page's background behind it, so that what
+// scrolls under the pinned bar does not show through.
+class TabStrip : public QWidget {
+ public:
+  explicit TabStrip(QWidget* bar) {
+    setObjectName(QStringLiteral("stage-page-tab-strip"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QorPage(bar, 1200));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QorColors::background()); }
+};
 
 // Holds one swappable child (the overview, built again for new route facts).
 QWidget* slot() {
@@ -164,6 +179,10 @@ StageTacticsView* StageDetailScreen::tactics() const { return tactics_; }
 StageResultsTab* StageDetailScreen::results() const { return results_; }
 
 StageHeader* StageDetailScreen::header() const { return header_; }
+
+QScrollArea* StageDetailScreen::scrollArea() const {
+  return scroll_;
+}
 
 StageStartlistTab* StageDetailScreen::startlist() const { return startlist_; }
 
@@ -293,7 +312,7 @@ QWidget* StageDetailScreen::buildOverview() {
 void StageDetailScreen::buildPage() {
   using namespace ui;
   const std::shared_ptr<const StagePageData>& d = data_->page;
-  tabs_ = new QTabBar;
+  tabs_ = new QorTabBar;
   tabs_->setObjectName(QStringLiteral("stage-page-tabs"));
   for (const char* label : {"Overview", "Briefing", "Race plan", "Start list", "Results"})
     tabs_->addTab(QString::fromLatin1(label));
@@ -318,14 +337,33 @@ void StageDetailScreen::buildPage() {
   results_ = new StageResultsTab(*d, data_->isAdmin, review);
   auto* results = Column{results_.data()}.widget();
   results->setObjectName(QStringLiteral("stage-page-results"));
-  pages_ = new QorTabBarView(tabs_, {new QorPage(overviewSlot_.data(), 1200), scrolled(briefing), scrolled(tactics_), scrolled(startlist_),
-                                     scrolled(results)});
+  // One scroll area for the whole page: the header scrolls away, the tab bar
+  // pins under the app bar, and every tab's content lies at its full height.
+  pages_ = new QorTabBarView(
+      tabs_, {new QorPage(overviewSlot_.data(), 1200), new QorPage(briefing, 1200), new QorPage(tactics_.data(), 1200),
+              new QorPage(startlist_.data(), 1200), new QorPage(results, 1200)});
+  pages_->setFitsCurrentPage(true);
   tabs_->setCurrentIndex(initialTab_);
   pages_->setCurrentIndex(initialTab_);
   auto* top = new QorPage(Column{padding(0, QorSpace::s16, 0, QorSpace::s8), header_.data()}.widget(), 1200);
-  auto* page = Column{top, new QorPage(tabs_, 1200), grow(pages_.data())}.widget();
-  page_ = page;
-  setContent(page);
+  auto* tabSlot = new QWidget;
+  tabSlot->setObjectName(QStringLiteral("stage-page-tab-slot"));
+  auto* body = Column{top, tabSlot, pages_.data(), Stretch{}}.widget();
+  scroll_ = ui::seeThroughScroll(body);
+  scroll_->setObjectName(QStringLiteral("stage-page-scroll"));
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Always there, so that the width a tab lays out at never changes as its height does.
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  sticky_ = new ui::StickyBar(scroll_, tabSlot, new TabStrip(tabs_));
+  sticky_->setFillBelow(pages_);
+  // A tab chosen below the header opens at its top, under the pinned bar.
+  connect(tabs_, &QTabBar::currentChanged, this, [this] {
+    if (!scroll_ || !sticky_) return;
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    if (bar->value() > sticky_->pinOffset()) bar->setValue(sticky_->pinOffset());
+  });
+  page_ = scroll_.data();
+  setContent(scroll_);
 }
 
 }  // namespace qor

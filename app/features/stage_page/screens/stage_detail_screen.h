@@ -8,11 +8,15 @@
 #include <memory>
 #include <optional>
 
+class QScrollArea;
 class QTabBar;
 
 namespace qor {
 
 class QorTabBarView;
+namespace ui {
+class StickyBar;
+}
 class QorTextLine;
 class StageHeader;
 class StagePastWinnersSection;
@@ -61,6 +65,8 @@ class StageDetailScreen : public QorScreen {
   StageResultsTab* results() const;
   StageStartlistTab* startlist() const;
   QWidget* overview() const { return overview_; }
+  // The one scroll area of the page (header, tab bar and the tab's content).
+  QScrollArea* scrollArea() const;
 
   // Reads the route facts again (after an admin stored or cleared the
   // route's profile) and swaps them into the page data.
@@ -95,6 +101,8 @@ class StageDetailScreen : public QorScreen {
   QPointer<QWidget> page_;
   QPointer<QTabBar> tabs_;
   QPointer<QorTabBarView> pages_;
+  QPointer<QScrollArea> scroll_;
+  QPointer<ui::StickyBar> sticky_;
   QPointer<StageHeader> header_;
   QPointer<QWidget> overviewSlot_;
   QPointer<QWidget> overview_;

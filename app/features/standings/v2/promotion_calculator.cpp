@@ -87,7 +87,8 @@ PromotionCalculator::PromotionCalculator(PromotionCalculatorInput input, QWidget
                                   : QStringLiteral("Where each score a stage takes you"),
                               12, 500);
   rangesSummary->setObjectName(QStringLiteral("calc-ranges-summary"));
-  Column{padding(4),
+  // The sheet gives its body no side padding of its own: the text keeps 16 px off its edges.
+  Column{padding(16, 4, 16, 8),
          gap(12),
          header,
          Column{gap(4), answer_, verdict_},

@@ -13,6 +13,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_tab_bar.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/transfer_market/views/hub_figures.h"
@@ -146,7 +147,7 @@ ContractHubScreen::ContractHubScreen(int initialTab, QWidget* parent)
     : QWidget(parent), tab_(std::clamp(initialTab, 0, 3)) {
   setObjectName(QStringLiteral("contract-hub-screen"));
   using namespace ui;
-  tabs_ = new QTabBar;
+  tabs_ = new QorTabBar;
   tabs_->setObjectName(QStringLiteral("contract-hub-tabs"));
   for (const char* label : {"Overview", "Active", "History", "Offers"}) tabs_->addTab(QString::fromLatin1(label));
   tabs_->setDrawBase(false);

@@ -1,5 +1,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/measure_size.h"
+#include "app/core/widgets/qor_dialog_actions.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/theme/theme_fixture.h"
@@ -8,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -166,6 +170,102 @@ TEST_F(QorSheetTest, ReservedHeightStretchesClipsOrStepsAside) {
 
   setQorTextScale(1.3);
   EXPECT_NEAR(reservedTextKey(&window), 18.2, 1e-9);
+}
+
+// Every dialog and sheet is laid out within its window: a dialog as wide as
+// its text asks up to the window less 24 px a side, its text wrapped, its
+// buttons side by side while they fit and stacked when they do not; a dialog
+// or sheet taller than the window scrolls its body inside the panel.
+TEST_F(QorSheetTest, DialogsAndSheetsStayInsideTheWindowAtEverySize) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  const QString title = QStringLiteral("Release Cleo Petit from the squad before the transfer window closes?");
+  const QString body = QStringLiteral(
+      "A release refunds part of the remaining salary and frees the roster spot at once; the rider joins the free "
+      "agents and can sign with any team, including a rival in your own division.");
+  const auto dialog = [&](int paragraphs, QString confirm) {
+    return [=](QorModal& modal) -> QWidget* {
+      auto* box = new QWidget;
+      box->setMinimumWidth(360);  // as some dialogs ask: more than a narrow window has
+      auto* column = new QVBoxLayout(box);
+      column->setContentsMargins(24, 24, 24, 24);
+      auto* heading = new QorStateText;
+      heading->setObjectName(QStringLiteral("dialog-title"));
+      heading->setText(title);
+      heading->setAlignment(Qt::AlignLeft);
+      column->addWidget(heading);
+      for (int i = 0; i < paragraphs; ++i) {
+        auto* text = new QorStateText;
+        text->setText(body);
+        text->setAlignment(Qt::AlignLeft);
+        column->addWidget(text);
+      }
+      auto* cancel = new QPushButton(QStringLiteral("Keep the rider"));
+      auto* go = new QPushButton(confirm);
+      go->setObjectName(QStringLiteral("dialog-confirm"));
+      QObject::connect(go, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(true)); });
+      column->addWidget(new QorDialogActions({cancel, go}));
+      return box;
+    };
+  };
+  const auto sheet = [](QorModal&) -> QWidget* {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    for (int i = 0; i < 24; ++i) column->addWidget(new QLineEdit);
+    auto* last = new QPushButton(QStringLiteral("Send offer"));
+    last->setObjectName(QStringLiteral("sheet-last"));
+    column->addWidget(last);
+    return box;
+  };
+  const auto inside = [](const QWidget* w, const QWidget* in) {
+    return QRect(QPoint(0, 0), in->size()).contains(QRect(w->mapTo(in, QPoint(0, 0)), w->size()));
+  };
+  const struct {
+    QSize window;
+    int paragraphs;
+    bool stacked;
+  } cases[] = {{{1400, 900}, 1, false}, {{900, 700}, 1, false},   {{600, 800}, 1, false},
+               {{360, 640}, 1, true},   {{1400, 900}, 30, false}, {{600, 800}, 30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height() << ", " << c.paragraphs);
+    window.resize(c.window);
+    test::pumpEvents();
+    QorModal* modal = QorModal::open(&window, dialog(c.paragraphs, QStringLiteral("Release the rider from the squad now")),
+                                     {.kind = QorModal::Kind::dialog});
+    test::pumpEvents();
+    const QRect panel = modal->panel()->geometry();
+    EXPECT_GE(panel.left(), 24);
+    EXPECT_LE(panel.right(), c.window.width() - 24);
+    EXPECT_GE(panel.top(), 24);
+    EXPECT_LE(panel.bottom(), c.window.height() - 24);
+    auto* confirm = modal->findChild<QPushButton*>(QStringLiteral("dialog-confirm"));
+    auto* heading = modal->findChild<QWidget*>(QStringLiteral("dialog-title"));
+    auto* scroll = modal->findChild<QScrollArea*>(QStringLiteral("qor-modal-body"));
+    ASSERT_TRUE(confirm && heading && scroll);
+    EXPECT_LE(heading->mapTo(modal->panel(), QPoint(heading->width(), 0)).x(), panel.width())
+        << "the title wraps inside the panel";
+    EXPECT_EQ(modal->findChild<QorDialogActions*>()->isStacked(), c.stacked);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.paragraphs > 1) << "only a tall body scrolls";
+    scroll->ensureWidgetVisible(confirm);
+    test::pumpEvents();
+    EXPECT_TRUE(inside(confirm, scroll->viewport())) << "the confirming button is never cut";
+    modal->close();
+    test::pumpEvents();
+
+    QorModal* tall = QorModal::open(&window, sheet, {.kind = QorModal::Kind::sheet});
+    test::pumpEvents();
+    const QRect sheetRect = tall->panel()->geometry();
+    EXPECT_EQ(sheetRect.bottom(), c.window.height() - 1) << "the sheet sits on the window's bottom edge";
+    EXPECT_GE(sheetRect.top(), c.window.height() - c.window.height() * 9 / 16);
+    auto* sheetScroll = tall->findChild<QScrollArea*>(QStringLiteral("qor-modal-body"));
+    ASSERT_TRUE(sheetScroll);
+    EXPECT_GT(sheetScroll->verticalScrollBar()->maximum(), 0);
+    auto* last = tall->findChild<QPushButton*>(QStringLiteral("sheet-last"));
+    sheetScroll->ensureWidgetVisible(last);
+    test::pumpEvents();
+    EXPECT_TRUE(inside(last, sheetScroll->viewport())) << "the sheet's last control scrolls into view";
+    tall->close();
+    test::pumpEvents();
+  }
 }
 
 }  // namespace

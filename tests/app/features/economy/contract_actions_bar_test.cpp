@@ -1,5 +1,7 @@
 #include "app/features/economy/views/contract_actions_bar.h"
 
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 
 namespace qor {
@@ -43,6 +45,31 @@ TEST_F(ContractActionsBarTest, BreakingAsksFirstThenBreaksOnceAndHandsBack) {
   EXPECT_EQ(calls("break_contract"), 1);
   EXPECT_EQ(lastSent("break_contract"), (QJsonObject{{"p_contract", "c-1"}}));
   EXPECT_EQ(snackText(), "Contract broken");
+}
+
+// "Break contract?" fits every window: its text wraps, its buttons show
+// whole (stacked where they do not fit side by side), in both palettes.
+TEST_F(ContractActionsBarTest, TheQuestionFitsTheWindowAtEverySize) {
+  mount();
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    for (const QSize size : {QSize(1400, 900), QSize(900, 700), QSize(600, 800), QSize(360, 640)}) {
+      SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+      window->resize(size);
+      settle();
+      click("break-btn");
+      ASSERT_TRUE(waitFor([&] { return dialog() != nullptr; }));
+      settle();
+      expectLayerFits(QStringLiteral("break_contract_%1_%2x%3")
+                          .arg(palette->isDark() ? "dark" : "light")
+                          .arg(size.width())
+                          .arg(size.height()));
+      tapBarrier();
+      ASSERT_TRUE(waitFor([&] { return enabled("break-btn"); }));
+    }
+  }
+  QorColors::activate(QorPalette::dark());
+  EXPECT_EQ(calls("break_contract"), 0);
 }
 
 TEST_F(ContractActionsBarTest, ARefusalSaysWhyAndGivesTheButtonBack) {

@@ -180,6 +180,28 @@ TEST_F(MailScreenTest, PagesWithLoadMoreAndTabsCountUnread) {
   EXPECT_EQ(screen->rows().size(), 100);
 }
 
+// The kinds above the list wrap onto a second line when the window is too
+// narrow for all of them: every kind shows whole, none past the edge.
+TEST_F(MailScreenTest, TheKindsRowWrapsInANarrowWindow) {
+  const QString me = signIn();
+  addMails(me, 3);
+  for (const int width : {600, 480}) {
+    SCOPED_TRACE(width);
+    MailScreen* screen = open("/mail", width);
+    int kinds = 0;
+    for (QWidget* tab : window->findChildren<QWidget*>()) {
+      if (!tab->isVisible() || !tab->objectName().startsWith(QStringLiteral("mail-tab-"))) continue;
+      ++kinds;
+      const QRect r(tab->mapTo(window.get(), QPoint(0, 0)), tab->size());
+      EXPECT_LE(r.right(), width - 1) << tab->objectName().toStdString();
+      EXPECT_GE(tab->width(), tab->sizeHint().width()) << tab->objectName().toStdString() << " is cut";
+    }
+    EXPECT_EQ(kinds, 6);
+    delete screen;
+    settle();
+  }
+}
+
 TEST_F(MailScreenTest, TheCachedListShowsFirstAndAFailedLoadShowsRetry) {
   const QString me = signIn();
   addMails(me, 3);

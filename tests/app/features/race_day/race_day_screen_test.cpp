@@ -8,6 +8,9 @@
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 
+#include <QAbstractButton>
+#include <QKeySequence>
+
 namespace qor {
 namespace {
 
@@ -79,7 +82,11 @@ TEST_F(RaceDayScreenTest, CopyAndThePlanLink) {
   EXPECT_TRUE(board.text().startsWith("Stage 4 · Royal Pump Room · ")) << board.text().toStdString();
   EXPECT_TRUE(board.text().contains("Starters: 1 Ada (Leader) · 2 Bo"));
   EXPECT_EQ(snackText(), "Line-up copied");
-  EXPECT_TRUE(shown("race-day-plan-Briefing & plan"));
+  auto* plan = shown<QAbstractButton>("race-day-plan-Briefing & plan");
+  ASSERT_TRUE(plan);
+  // The "&" shows as itself, not as an underlined shortcut letter before "plan".
+  EXPECT_TRUE(QKeySequence::mnemonic(plan->text()).isEmpty()) << plan->text().toStdString();
+  EXPECT_EQ(QString(plan->text()).replace(QStringLiteral("&&"), QStringLiteral("&")), "Briefing & plan");
   auto* calls = shown<QorCollapsibleSection>("race-day-calls");
   ASSERT_TRUE(calls);
   EXPECT_FALSE(calls->isOpen());

@@ -1,5 +1,7 @@
 // The demo league (tools/run) on the renewal inbox and the recruitment
 // screen, opened at their routes with the fake backend's renewal procedures.
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/features/recruitment/screens/applications_tab.h"
 #include "app/features/recruitment/screens/recruitment_screen.h"
 #include "app/features/renewals/screens/renewal_inbox_screen.h"
@@ -91,6 +93,14 @@ TEST_F(RenewalsDemoLeagueTest, TheOwnerOffersARenewalFromTheContractPageInItsFin
   ASSERT_TRUE(waitFor([&] { return enabled("offer-renewal-btn"); }));
   click("offer-renewal-btn");
   ASSERT_TRUE(waitFor([&] { return textOf("renewal-cost") == "3,510 LC"; }));
+  // The sheet lies within a 1400x900 window, in both palettes.
+  window->resize(1400, 900);
+  settle();
+  for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+    QorColors::activate(*palette);
+    settle();
+    expectLayerFits(QStringLiteral("renewal_sheet_%1_1400x900").arg(palette->isDark() ? "dark" : "light"));
+  }
   EXPECT_EQ(lastSent("quote_renewal_offer"),
             (QJsonObject{{"p_contract", "d560d6c0-0000-4000-8000-000000000002"}, {"p_seasons", 2}}));
   click("send-renewal-offer-btn");

@@ -1,3 +1,5 @@
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/roster/actions/release_dialog.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
@@ -55,6 +57,32 @@ TEST_F(RosterActionsTest, AReleaseCannotBeDismissedWhileItRunsAndTheOutcomeIsAlw
   EXPECT_TRUE(waitFor([&] { return !momentLineText("farewell").isEmpty(); }));
   EXPECT_EQ(momentLineText("farewell"), "Ben Ivanova released: now a free agent");
   EXPECT_TRUE(waitFor([&] { return changes == 1; }));
+}
+
+// The release question fits every window: its title and lines wrap inside
+// the dialog and both buttons show whole, in both palettes.
+TEST_F(RosterActionsTest, TheReleaseDialogFitsTheWindowAtEverySize) {
+  signInAsManager();
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    for (const QSize size : {QSize(1400, 900), QSize(900, 700), QSize(600, 800)}) {
+      SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+      newWindow(size.width());
+      window->resize(size);
+      panelFor(kBen, true, "Ben Ivanova");
+      click("panel-release-btn");
+      ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QWidget*>("release-line-0"); }));
+      settle();
+      expectLayerFits(QStringLiteral("release_dialog_%1_%2x%3")
+                          .arg(palette->isDark() ? "dark" : "light")
+                          .arg(size.width())
+                          .arg(size.height()));
+      ASSERT_TRUE(shown("release-confirm"));
+      dialog()->close();
+      settle();
+    }
+  }
+  QorColors::activate(QorPalette::dark());
 }
 
 TEST_F(RosterActionsTest, AFailedReleaseKeepsTheDialogOpenAndASecondTrySucceeds) {

@@ -26,8 +26,10 @@
 
 #include <QAbstractButton>
 #include <QJsonArray>
-#include <QLabel>
 #include <QJsonObject>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 
@@ -112,6 +114,73 @@ TEST_F(StageDetailScreenTest, EveryTabShowsItsSectionAtBothWidthsInBothPalettes)
                                           .arg(t.tab));
       }
       delete screen;
+    }
+  }
+  QorColors::activate(QorPalette::dark());
+}
+
+// The header, the tab bar and the tab's content scroll as one: at every
+// window size the page reaches the line-up's Save and Submit, the tab bar
+// stays reachable at the top once the header has scrolled away, and no tab
+// scrolls inside the page on its own.
+TEST_F(StageDetailScreenTest, ThePageScrollsAsOneWithThePinnedTabBar) {
+  signInAs("manager@demo.qorvane.test");
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    for (const QSize size : {QSize(1400, 900), QSize(900, 700), QSize(600, 800)}) {
+      SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+      window->resize(size);
+      auto* screen = place(
+          new StageDetailScreen(QString::fromLatin1(kStage4), StageDetailScreen::kRacePlanTabIndex, std::nullopt));
+      ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
+      ASSERT_TRUE(tacticsReady(screen));
+      settle();
+      QScrollArea* scroll = screen->scrollArea();
+      ASSERT_TRUE(scroll);
+      QWidget* viewport = scroll->viewport();
+      auto* tabs = shown<QTabBar>("stage-page-tabs");
+      ASSERT_TRUE(tabs);
+      const auto rectIn = [&](QWidget* w) { return QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()); };
+      EXPECT_TRUE(scroll->isAncestorOf(shown("stage-header"))) << "the header scrolls with the page";
+      // The header leaves room for the tab at first; the tab's own content is not a scroll area of its own.
+      for (const char* key : {"stage-tactics", "picker-save"}) {
+        for (QWidget* w = shown(QString::fromLatin1(key)); w && w != scroll; w = w->parentWidget())
+          EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(w), nullptr)
+              << key << " sits in " << w->objectName().toStdString();
+      }
+
+      const QString name = QStringLiteral("stage_page_%1_%2x%3")
+                               .arg(palette->isDark() ? "dark" : "light")
+                               .arg(size.width())
+                               .arg(size.height());
+      test::grabToPng(window.get(), name + QStringLiteral("_top"));
+      auto* save = shown("picker-save");
+      auto* submit = shown("picker-submit");
+      ASSERT_TRUE(save);
+      scroll->ensureWidgetVisible(submit ? submit : save, 0, 24);
+      settle();
+      const QRect bar = rectIn(tabs);
+      for (QWidget* action : {save, submit}) {
+        if (!action) continue;
+        const QRect r = rectIn(action);
+        EXPECT_TRUE(viewport->rect().contains(r)) << "the line-up's action bar comes into view";
+        EXPECT_GE(r.top(), bar.bottom()) << "and not under the tab bar";
+      }
+      EXPECT_GE(bar.top(), 0);
+      EXPECT_TRUE(viewport->rect().contains(bar)) << "the tab bar stays reachable";
+      test::grabToPng(window.get(), name + QStringLiteral("_actions"));
+
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      settle();
+      EXPECT_EQ(rectIn(tabs).top(), 0) << "pinned at the top once the header has gone";
+      EXPECT_LT(rectIn(shown("stage-header")).bottom(), 0);
+      // Another tab opens at its top, right under the pinned bar.
+      tabs->setCurrentIndex(StageDetailScreen::kStartlistTabIndex);
+      settle();
+      EXPECT_EQ(rectIn(tabs).top(), 0);
+      EXPECT_GE(rectIn(shown("stage-startlist")).top(), rectIn(tabs).bottom());
+      delete screen;
+      settle();
     }
   }
   QorColors::activate(QorPalette::dark());

@@ -416,6 +416,13 @@ TEST_F(StandingsScreenTest, TheCalculatorOpensFromTheHeroAndSteps) {
   settle();
   auto* calc = shown<PromotionCalculator>(QStringLiteral("promotion-calculator"));
   ASSERT_NE(calc, nullptr);
+  // Its text keeps 16 px off the sheet's edges.
+  for (const char* key : {"calc-answer", "calc-verdict", "calc-facts"}) {
+    auto* text = calc->findChild<QWidget*>(QString::fromLatin1(key));
+    ASSERT_NE(text, nullptr) << key;
+    EXPECT_GE(text->mapTo(calc, QPoint(0, 0)).x(), 16) << key;
+    EXPECT_LE(text->mapTo(calc, QPoint(text->width(), 0)).x(), calc->width() - 16) << key;
+  }
   const qint64 start = calc->perStage();
   ASSERT_TRUE(calc->needed().has_value());
   EXPECT_EQ(start, *calc->needed());

@@ -1,10 +1,14 @@
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
+
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/features/transfer_market/screens/transfer_market_screen.h"
 #include "app/features/transfer_market/views/hub_figures.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "tests/app/features/transfers/transfers_fixture.h"
 
+#include <QScrollArea>
 #include <QTabBar>
 
 namespace qor::test {
@@ -46,6 +50,20 @@ TEST_P(TransferScreensTest, TheMarketListsItsRidersOnThePaintedList) {
   list->setCurrentIndex(0);
   QTest::keyClick(list, Qt::Key_Return);
   ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<MakeOfferSheet*>(); }));
+  settle();
+  // The sheet stays within the window; what does not fit scrolls inside it, down to "Send offer".
+  for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+    QorColors::activate(*palette);
+    settle();
+    expectLayerFits(
+        QStringLiteral("make_offer_sheet_%1_%2x900").arg(palette->isDark() ? "dark" : "light").arg(GetParam()));
+  }
+  auto* body = dialog()->findChild<QScrollArea*>(QStringLiteral("qor-modal-body"));
+  auto* send = dialog()->findChild<QWidget*>(QStringLiteral("offer-submit-btn"));
+  ASSERT_TRUE(body && send);
+  body->ensureWidgetVisible(send);
+  settle();
+  EXPECT_TRUE(body->viewport()->rect().contains(QRect(send->mapTo(body->viewport(), QPoint(0, 0)), send->size())));
 }
 
 TEST_P(TransferScreensTest, TheHubShowsItsFiguresAndOffers) {

@@ -22,7 +22,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -307,9 +306,10 @@ void StageBriefingView::render() {
   items.push_back(favourites_.data());
   if (facts_ && !facts_->history.isEmpty()) items.push_back(makeHistoryCard(facts_->history));
   items.push_back(Stretch{});
-  QWidget* scroll = Scroll{padding(0, 16, 0, 16), gap(16), items}.widget();
-  scroll->setObjectName(QStringLiteral("briefing-scroll"));
-  shown_ = scroll;
+  // The stage page scrolls the cards with the header and the tab bar above.
+  QWidget* cards = Column{padding(0, 16, 0, 16), gap(16), items}.widget();
+  cards->setObjectName(QStringLiteral("briefing-cards"));
+  shown_ = cards;
   layout()->addWidget(shown_);
   // A card that was moved shows again only when it has something to show.
   if (auto* card = qobject_cast<StageRaceObjectiveCard*>(objective_.data())) card->setVisible(card->target().has_value());

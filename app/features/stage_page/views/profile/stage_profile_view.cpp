@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -291,12 +290,10 @@ QWidget* makeStageProfileView(const StageProfileViewInputs& in, QWidget* parent)
   Column{padding(0, 16, 0, 16), gap(16), when(in.lead != nullptr, in.lead), summary, when(points != nullptr, points),
          when(in.pastWinners != nullptr, in.pastWinners), when(in.favourites != nullptr, in.favourites), facts, when(route != nullptr, route), when(in.adminCard != nullptr, in.adminCard), Stretch{}}
       .into(content);
-  auto* scroll = new QScrollArea(parent);
-  scroll->setObjectName(QStringLiteral("stage-profile-view"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(content);
-  return scroll;
+  // The stage page scrolls it with the header and the tab bar above.
+  content->setParent(parent);
+  content->setObjectName(QStringLiteral("stage-profile-view"));
+  return content;
 }
 
 }  // namespace qor

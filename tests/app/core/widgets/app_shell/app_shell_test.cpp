@@ -2,6 +2,7 @@
 
 #include "app/core/widgets/app_shell/app_shell.h"
 
+#include "app/core/feature/screen_registry.h"
 #include "app/core/navigation/admin_tabs.h"
 #include "app/core/navigation/shell_nav_tables.h"
 #include "app/core/services/connection_status.h"
@@ -19,7 +20,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace qor {
 namespace {
@@ -165,7 +170,11 @@ TEST_F(AppShellTest, TheModeFollowsTheRouteWithACueUnlessTheShellNavigated) {
   settle();
   EXPECT_EQ(AppModeService::instance().current(), AppMode::league);
   ASSERT_NE(find("mode-cue"), nullptr);
-  EXPECT_EQ(window->top->findChild<QLabel*>("mode-cue-text")->text(), QStringLiteral("Opened in League"));
+  auto* cueText = window->top->findChild<QLabel*>("mode-cue-text");
+  EXPECT_EQ(cueText->text(), QStringLiteral("Opened in League"));
+  EXPECT_GE(cueText->width(), cueText->fontMetrics().horizontalAdvance(cueText->text()))
+      << "the cue is as wide as its line: nothing is cut";
+  EXPECT_LE(find("mode-cue")->geometry().right(), shell->width() - 16);
   click("mode-cue-back");
   EXPECT_EQ(AppModeService::instance().current(), AppMode::manager);
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
@@ -367,20 +376,30 @@ TEST_F(AppShellTest, BackClosesTheDrawerThenGoesHomeAndStaysThere) {
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/"));
 }
 
-TEST_F(AppShellTest, TheDrawerIsALayerAtTheEndEdgeUnderWhatOpensFromIt) {
+TEST_F(AppShellTest, TheDrawerIsALayerOnTheRailsSideUnderWhatOpensFromIt) {
   AppShell* shell = open(600, QStringLiteral("/calendar"));
   click("rail-menu");
   ASSERT_TRUE(shell->isDrawerOpen());
   QorModal* drawer = QorModal::topmost(window->top.get());
   ASSERT_NE(drawer, nullptr);
   EXPECT_EQ(drawer->kind(), QorModal::Kind::drawer);
-  EXPECT_EQ(drawer->panel()->geometry(), QRect(600 - 280, 0, 280, 700)) << "the end edge, full height";
+  EXPECT_EQ(drawer->panel()->geometry(), QRect(0, 0, 280, 700)) << "from the rail's side, full height";
+  test::grabToPng(window->top.get(), QStringLiteral("shell_drawer_600x700"));
+  // Scrolled to its end, the list's last entry lies above the footer.
+  auto* list = drawer->findChild<QScrollArea*>(QStringLiteral("shell-sidebar-list"));
+  ASSERT_NE(list, nullptr);
+  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+  settle();
+  QWidget* entries = list->widget();
+  const int listBottom = list->viewport()->mapTo(drawer, QPoint(0, list->viewport()->height())).y();
+  EXPECT_LE(entries->mapTo(drawer, QPoint(0, entries->height())).y(), listBottom + 1);
+  auto* avatar = drawer->findChild<QWidget*>(QStringLiteral("shell-sidebar-avatar"));
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_LE(listBottom, avatar->mapTo(drawer, QPoint(0, 0)).y()) << "the list ends above the footer";
   EXPECT_NE(find("shell-management-drawer"), nullptr);
   EXPECT_EQ(find("shell-sidebar-collapse"), nullptr) << "nothing to collapse in the drawer";
 
   // The account menu and About open from the drawer's footer, over it.
-  auto* avatar = drawer->findChild<QWidget*>(QStringLiteral("shell-sidebar-avatar"));
-  ASSERT_NE(avatar, nullptr);
   QTest::mouseClick(avatar, Qt::LeftButton);
   settle();
   click("account-about");
@@ -444,6 +463,48 @@ TEST(ShellSidebarRules, NamesInitialsRolesAndBadges) {
   EXPECT_EQ(navBadgeText(100, 99), "99+");
   EXPECT_EQ(navBadgeText(9, 9), "9");
   EXPECT_EQ(navBadgeText(10, 9), "9+");
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+// The first Tab stop is "Skip to content", shown only while it has the
+// keyboard; Enter moves the focus past the navigation to the page's first
+// control, at every navigation form.
+TEST_F(AppShellTest, SkipToContentIsTheFirstTabStopAndLeadsToThePage) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  ScreenRegistry::instance().registerScreen("CalendarScreen", [](const ScreenRequest&) {
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->addWidget(new QLabel(QStringLiteral("Calendar")));
+    auto* first = new QPushButton(QStringLiteral("This week"));
+    first->setObjectName(QStringLiteral("calendar-first"));
+    column->addWidget(first);
+    return page;
+  });
+  for (const int width : {1400, 900, 500}) {
+    SCOPED_TRACE(width);
+    AppShell* shell = open(width, QStringLiteral("/calendar"));
+    ASSERT_NE(shell, nullptr);
+    auto* skip = shell->findChild<QPushButton*>(QStringLiteral("shell-skip-to-content"));
+    ASSERT_NE(skip, nullptr);
+    EXPECT_TRUE(skip->testAttribute(Qt::WA_TransparentForMouseEvents)) << "out of sight, it takes no clicks";
+    window->top->setFocus();
+    QTest::keyClick(window->top.get(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), skip) << "the first Tab stop";
+    EXPECT_FALSE(skip->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(QRect(QPoint(0, 0), shell->size()).contains(skip->geometry()));
+    QTest::keyClick(skip, Qt::Key_Return);
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("calendar-first"))
+        << "past the navigation, on the page's first control";
+    window.reset();
+  }
 }
 
 }  // namespace

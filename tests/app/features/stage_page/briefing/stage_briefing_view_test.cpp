@@ -287,9 +287,9 @@ TEST_F(StageBriefingViewTest, LaysOutAtPhoneAndDesktopWidths) {
     // The line-up's names start after their slot column.
     for (QWidget* w : view->findChildren<QWidget*>())
       if (w->objectName().startsWith(QStringLiteral("briefing-rider-")) && w->isVisible()) EXPECT_GE(w->x(), 28);
-    auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("briefing-scroll"));
-    ASSERT_TRUE(scroll);
-    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    auto* column = view->findChild<QWidget*>(QStringLiteral("briefing-cards"));
+    ASSERT_TRUE(column);
+    EXPECT_LE(column->width(), view->width()) << "nothing runs past the right edge";
     delete view;
     pumpEvents();
   }
