@@ -421,8 +421,8 @@ TEST_P(NextRaceOverviewTest, TheLastResultTileReadsTheDemoLeaguesNewestResultOfE
     const char* email;
     const char* line;
   };
-  for (const Case c : {Case{"rider@demo.qorvane.test", "24th \u2014 Stage 3 \u00b7 Innsbruckring"},
-                       Case{"manager@demo.qorvane.test", "23rd \u2014 Stage 3 \u00b7 Innsbruckring"}}) {
+  for (const Case c : {Case{"rider@demo.qorvane.test", "24th \u2014 Innsbruckring"},
+                       Case{"manager@demo.qorvane.test", "23rd \u2014 Innsbruckring"}}) {
     signInAs(QString::fromLatin1(c.email));
     backend.clearRequests();
     auto* tile = place(new LastResultTile({}));
