@@ -105,6 +105,7 @@ TEST_F(ResultMomentsPanelTest, TheUsersPlaceFlipsInAndThePointsCountUpOnceAStage
   EXPECT_FALSE(moment->isPlaying());
   EXPECT_EQ(bib->frame().top, "5");
   EXPECT_EQ(points(), "40");
+  test::grabToPng(find<QWidget>(QStringLiteral("your-result-card")), QStringLiteral("your-result-card"));
 
   // Back to the tab: the moment has been seen and the card rests still.
   show(true, true);

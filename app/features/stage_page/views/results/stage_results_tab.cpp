@@ -100,11 +100,11 @@ class YourResultCard : public QWidget {
     if (points) {
       points_ = int(std::clamp<qint64>(*points, -1'000'000'000, 1'000'000'000));
       pointsRow_ = new QHBoxLayout;
-      pointsRow_->setSpacing(4);
-      pointsRow_->addWidget(text(QStringLiteral("+"), 15, 700, &QorColors::primary));
+      pointsRow_->setSpacing(0);
+      pointsRow_->addWidget(pointsText(QStringLiteral("+")));
       count_ = makeCount(std::nullopt);
       pointsRow_->addWidget(count_);
-      pointsRow_->addWidget(text(QStringLiteral(" pts"), 15, 700, &QorColors::primary));
+      pointsRow_->addWidget(pointsText(QStringLiteral(" pts")));
       pointsRow_->addStretch(1);
       column->addLayout(pointsRow_);
     }
@@ -129,6 +129,15 @@ class YourResultCard : public QWidget {
   }
 
  private:
+  // The sign and unit around the counting number, in its style and colour.
+  static QorTextLine* pointsText(const QString& value) {
+    auto* l = new QorTextLine(value);
+    l->setTextFont(QorType::headingStyle(QorColors::primary(), 700).font);
+    l->setColor(&QorColors::primary);
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return l;
+  }
+
   QorCountUp* makeCount(std::optional<int> from) {
     QorCountUp::Options options;
     options.textKey = QStringLiteral("your-result-points");
