@@ -1,5 +1,7 @@
 #include "app/features/home/views/rl_section.h"
 
+#include "app/core/feedback/qor_micro.h"
+#include "app/core/feedback/qor_pop.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/home/views/rl_pill.h"
@@ -14,8 +16,11 @@ RlSection::RlSection(RlSectionOptions options, QWidget* parent) : QWidget(parent
   o.subtitle = options.subtitle;
   if (options.icon) o.leadingIcon = options.icon;
   if (options.badgeText) {
-    o.trailing = [text = *options.badgeText, color = options.badgeColor] {
-      return new RlPill(text, color.value_or(QorColors::primary()));
+    // The badge pops when it first shows, so a count that came in is noticed.
+    o.trailing = [text = *options.badgeText, color = options.badgeColor]() -> QWidget* {
+      auto* pop = QorMicro::pop(new RlPill(text, color.value_or(QorColors::primary())), text, true);
+      pop->setObjectName(QStringLiteral("rl-section-badge"));
+      return pop;
     };
   }
   o.body = std::move(options.body);

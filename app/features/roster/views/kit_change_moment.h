@@ -2,13 +2,41 @@
 
 #include "app/core/team_identity/team_identity.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 
-class QWidget;
+class QGraphicsEffect;
 
 namespace qor {
+
+class QorMomentClockWatch;
+
+// The perspective of the kit card's turn (the projection's 1 / distance).
+inline constexpr double kitTurnPerspective = 0.0012;
+
+// The card's turn about its vertical axis at a moment clock value: 1.2 rad
+// at the start, easing out to face the viewer by half-way; 0 outside a
+// moment.
+double kitTurnAt(std::optional<double> clockValue);
+
+// Turns its child in to face the viewer on the moment's clock; outside a
+// moment (or with motion reduced) the child shows unchanged.
+class KitTurn : public QWidget {
+  Q_OBJECT
+ public:
+  explicit KitTurn(QWidget* child, QWidget* parent = nullptr);
+  // The turn now, in radians.
+  double angle() const;
+
+ private:
+  void onClock();
+
+  QorMomentClockWatch* watch_ = nullptr;
+  QPointer<QGraphicsEffect> effect_;
+};
 
 // A kit's signature: the compact JSON of the primary, secondary, accent and
 // tertiary colour texts (null when unset) and the kit's JSON. The crest,

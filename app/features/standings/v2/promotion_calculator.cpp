@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/home/home_api.h"
@@ -24,6 +25,23 @@ namespace {
 
 constexpr char16_t kMinus = 0xe15b;  // remove
 constexpr char16_t kPlus = 0xe145;   // add
+constexpr char16_t kNumberedList = 0xe242;
+constexpr char16_t kInfo = 0xe88e;
+
+// A section of the sheet that folds, closed until the user opens it and
+// remembered on this device under `memoryId`.
+QWidget* folding(const QString& title, char16_t icon, const QString& summary, const QString& memoryId,
+                 const QString& key, std::function<QWidget*()> body) {
+  RlSectionOptions o;
+  o.title = title;
+  o.subtitle = summary;
+  o.icon = icon;
+  o.memoryId = memoryId;
+  o.body = std::move(body);
+  auto* section = new RlSection(std::move(o));
+  section->section()->setObjectName(key);
+  return section;
+}
 
 QLabel* plain(const QString& text, int size, int weight) {
   auto* label = new QLabel(text);
@@ -53,9 +71,10 @@ PromotionCalculator::PromotionCalculator(PromotionCalculatorInput input, QWidget
       std::clamp<qint64>(needed_ && *needed_ >= 1 ? *needed_ : roundedAverage(in_.average), 0, kMostPointsAStage);
 
   using namespace ui;
-  auto* header = plain(in_.teamName + QStringLiteral(" \u00b7 ") + ordinal(in_.position) + QStringLiteral(" \u00b7 ") +
-                           QString::number(in_.points) + QStringLiteral(" pts \u00b7 ") + stagesLeftText(in_.stagesLeft),
-                       13, 500);
+  auto* header =
+      plain(in_.teamName + QStringLiteral(" \u00b7 ") + ordinal(in_.position) + QStringLiteral(" \u00b7 ") +
+                QString::number(in_.points) + QStringLiteral(" pts \u00b7 ") + stagesLeftText(in_.stagesLeft),
+            13, 500);
   answer_ = plain(QString(), 22, 800);
   answer_->setObjectName(QStringLiteral("calc-answer"));
   verdict_ = plain(QString(), 14, 700);
@@ -66,27 +85,42 @@ PromotionCalculator::PromotionCalculator(PromotionCalculatorInput input, QWidget
   auto* caption = plain(QStringLiteral("team points a stage"), 12, 500);
   caption->setAlignment(Qt::AlignCenter);
   const auto stepButton = [this](char16_t icon, const QString& label, const QString& key, int delta) {
-    auto* button = TapTarget::icon(icon, [this, delta] { step(delta); }, label, QorColors::primary(), key, 24);
+    auto* button = TapTarget::icon(
+        icon, [this, delta] { step(delta); }, label, QorColors::primary(), key, 24);
     button->setAccessibleName(label);
     return button;
   };
   facts_ = plain(QString(), 12, 500);
   facts_->setObjectName(QStringLiteral("calc-facts"));
   facts_->setAlignment(Qt::AlignCenter);
-  ranges_ = new QWidget;
-  ranges_->setObjectName(QStringLiteral("calc-ranges"));
-  new QVBoxLayout(ranges_);
-  ranges_->layout()->setContentsMargins(0, 0, 0, 0);
-  ranges_->layout()->setSpacing(2);
-  auto* how = plain(QStringLiteral("Every other team scores its season average on each stage that is left; a tie goes to "
-                                   "the other team. Real results decide."),
-                    12, 500);
-  auto* rangesTitle = plain(QStringLiteral("Points a stage \u2192 where you finish"), 13, 800);
-  auto* rangesSummary = plain(needed_ && in_.upName
-                                  ? QString::number(*needed_) + QStringLiteral(" or more a stage \u2192 promoted")
-                                  : QStringLiteral("Where each score a stage takes you"),
-                              12, 500);
-  rangesSummary->setObjectName(QStringLiteral("calc-ranges-summary"));
+  // The range lines are built while the section is open; a step rebuilds them.
+  auto* ranges =
+      folding(QStringLiteral("Points a stage \u2192 where you finish"), kNumberedList,
+              needed_ && in_.upName ? QString::number(*needed_) + QStringLiteral(" or more a stage \u2192 promoted")
+                                    : QStringLiteral("Where each score a stage takes you"),
+              QStringLiteral("standings-calc-ranges"), QStringLiteral("calc-ranges-section"), [this] {
+                auto* lines = new QWidget;
+                lines->setObjectName(QStringLiteral("calc-ranges"));
+                auto* column = new QVBoxLayout(lines);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->setSpacing(2);
+                ranges_ = lines;
+                fillRanges();
+                return lines;
+              });
+  auto* how = folding(QStringLiteral("How this is worked out"), kInfo,
+                      QStringLiteral("If every other team keeps its season average"),
+                      QStringLiteral("standings-calc-how"), QStringLiteral("calc-how-section"), [] {
+                        auto* text = plain(QStringLiteral("Every other team scores its season average on each stage "
+                                                          "that is left; a tie goes to the other team. Real results "
+                                                          "decide."),
+                                           12, 500);
+                        text->setObjectName(QStringLiteral("calc-how"));
+                        QPalette pal = text->palette();
+                        pal.setColor(QPalette::WindowText, QorColors::textSecondary());
+                        text->setPalette(pal);
+                        return static_cast<QWidget*>(text);
+                      });
   // The sheet gives its body no side padding of its own: the text keeps 16 px off its edges.
   Column{padding(16, 4, 16, 8),
          gap(12),
@@ -96,9 +130,7 @@ PromotionCalculator::PromotionCalculator(PromotionCalculatorInput input, QWidget
              grow(Column{number_, caption}),
              stepButton(kPlus, QStringLiteral("One point more"), QStringLiteral("calc-plus"), +1)},
          facts_,
-         rangesTitle,
-         rangesSummary,
-         ranges_,
+         ranges,
          how}
       .into(this);
   refresh();
@@ -132,9 +164,12 @@ QList<std::pair<QString, int>> PromotionCalculator::listedRanges() const {
     first = false;
     if (r.place > limit) continue;
     QString label;
-    if (!r.to) label = QString::number(r.from) + QStringLiteral(" or more");
-    else if (lowest) label = QStringLiteral("up to ") + QString::number(*r.to);
-    else label = QString::number(r.from) + QStringLiteral(" \u2013 ") + QString::number(*r.to);
+    if (!r.to)
+      label = QString::number(r.from) + QStringLiteral(" or more");
+    else if (lowest)
+      label = QStringLiteral("up to ") + QString::number(*r.to);
+    else
+      label = QString::number(r.from) + QStringLiteral(" \u2013 ") + QString::number(*r.to);
     lines.prepend({label, r.place});
   }
   return lines;
@@ -155,6 +190,11 @@ void PromotionCalculator::refresh() {
                       .arg(roundedAverage(in_.average))
                       .arg(in_.best)
                       .arg(saturatingAdd(in_.points, saturatingMul(qint64(in_.stagesLeft), perStage_))));
+  fillRanges();
+}
+
+void PromotionCalculator::fillRanges() {
+  if (!ranges_) return;  // folded: built again when opened
   QLayout* layout = ranges_->layout();
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) w->deleteLater();
@@ -165,8 +205,10 @@ void PromotionCalculator::refresh() {
   for (const auto& [label, rangePlace] : listedRanges()) {
     const std::optional<QColor> zone = rlZoneColor(rangePlace, R, in_.teamCount, P);
     QString text = label + QStringLiteral("    ") + ordinal(rangePlace);
-    if (zone && P > 0 && rangePlace <= P && in_.upName) text += QStringLiteral("    \u2191 ") + *in_.upName;
-    else if (zone && in_.downName) text += QStringLiteral("    \u2193 ") + *in_.downName;
+    if (zone && P > 0 && rangePlace <= P && in_.upName)
+      text += QStringLiteral("    \u2191 ") + *in_.upName;
+    else if (zone && in_.downName)
+      text += QStringLiteral("    \u2193 ") + *in_.downName;
     auto* line = plain(text, 13, 700);
     line->setMinimumHeight(40);
     layout->addWidget(line);

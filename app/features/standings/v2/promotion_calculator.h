@@ -3,6 +3,7 @@
 #include "app/features/standings/v2/promotion_projection.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -51,6 +52,7 @@ class PromotionCalculator : public QWidget {
 
  private:
   void refresh();
+  void fillRanges();
 
   PromotionCalculatorInput in_;
   std::optional<qint64> needed_;
@@ -60,7 +62,7 @@ class PromotionCalculator : public QWidget {
   QLabel* verdict_ = nullptr;
   QLabel* number_ = nullptr;
   QLabel* facts_ = nullptr;
-  QWidget* ranges_ = nullptr;
+  QPointer<QWidget> ranges_;  // the range lines while their section is open
 };
 
 // Opens the calculator in an adaptive sheet titled with the hero's question.

@@ -4,6 +4,8 @@
 #include "app/core/services/services_install.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/disclosure/disclosure_memory.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
@@ -407,6 +409,7 @@ TEST_F(StandingsScreenTest, AFailedHomeBoardIsAskedForAgainAtTheNextLoad) {
 }
 
 TEST_F(StandingsScreenTest, TheCalculatorOpensFromTheHeroAndSteps) {
+  DisclosureMemory::instance().resetForTesting();
   openApp(1280);
   clickTab(2);
   auto* button = shown<QPushButton>(QStringLiteral("standings-calculator"));
@@ -433,6 +436,31 @@ TEST_F(StandingsScreenTest, TheCalculatorOpensFromTheHeroAndSteps) {
   tap(QStringLiteral("calc-minus"));
   EXPECT_EQ(calc->perStage(), start - 1);
   EXPECT_GT(calc->place(), 2);  // one under the needed points falls short
+
+  // The ranges and the method fold, closed at first; an opened one is remembered.
+  auto* ranges = shown<QorCollapsibleSection>(QStringLiteral("calc-ranges-section"));
+  auto* how = shown<QorCollapsibleSection>(QStringLiteral("calc-how-section"));
+  ASSERT_TRUE(ranges && how);
+  EXPECT_EQ(ranges->options().title, QStringLiteral("Points a stage \u2192 where you finish"));
+  EXPECT_EQ(ranges->options().subtitle, QString::number(start) + QStringLiteral(" or more a stage \u2192 promoted"));
+  EXPECT_EQ(how->options().title, QStringLiteral("How this is worked out"));
+  EXPECT_EQ(how->options().subtitle, QStringLiteral("If every other team keeps its season average"));
+  EXPECT_FALSE(ranges->isOpen());
+  EXPECT_FALSE(how->isOpen());
+  EXPECT_FALSE(shown(QStringLiteral("calc-ranges")));
+  QTest::mouseClick(ranges->header(), Qt::LeftButton, {}, ranges->header()->rect().center());
+  settle();
+  EXPECT_TRUE(ranges->isOpen());
+  const auto lines = [calc] {
+    return calc->findChild<QWidget*>(QStringLiteral("calc-ranges"))->findChildren<QLabel*>().size();
+  };
+  ASSERT_TRUE(shown(QStringLiteral("calc-ranges")));
+  EXPECT_EQ(lines(), calc->listedRanges().size());
+  tap(QStringLiteral("calc-plus"));  // the open lines follow the score
+  settle();
+  EXPECT_EQ(lines(), calc->listedRanges().size());
+  EXPECT_EQ(prefs.getBool(QStringLiteral("qor_disclosure_open:standings-calc-ranges")), true);
+  EXPECT_FALSE(prefs.contains(QStringLiteral("qor_disclosure_open:standings-calc-how")));
 }
 
 // The history read pages past the server's row cap and keeps only the season's stages.

@@ -3,12 +3,17 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/qor_dot.h"
+#include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/stage_profile_chart.h"
+#include "app/features/home/home_api.h"
+#include "app/features/stage_page/views/briefing/briefing_texts.h"
 #include "app/features/stage_page/views/profile/route_link_out.h"
 #include "app/features/stage_page/views/profile/route_profile_admin_card.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -126,9 +131,12 @@ class NoProfile : public QWidget {
 
 QString routeClassLabel(RouteClass c) {
   switch (c) {
-    case RouteClass::flat: return QStringLiteral("Flat");
-    case RouteClass::hilly: return QStringLiteral("Hilly");
-    case RouteClass::mountainous: return QStringLiteral("Mountainous");
+    case RouteClass::flat:
+      return QStringLiteral("Flat");
+    case RouteClass::hilly:
+      return QStringLiteral("Hilly");
+    case RouteClass::mountainous:
+      return QStringLiteral("Mountainous");
   }
   return {};
 }
@@ -183,7 +191,61 @@ std::optional<double> distanceOf(const Stage& stage, const std::optional<StagePr
   return stage.distanceKm;
 }
 
+constexpr char16_t kFlagIcon = 0xe153;
+constexpr char16_t kRouteIcon = 0xeacd;
+constexpr char16_t kTerrainIcon = 0xe564;
+constexpr char16_t kTrophyIcon = 0xea65;
+
+// One labelled line of the facts: icon, label, value ("—" when empty).
+QWidget* factLine(char16_t icon, const QString& label, const QString& value, const QString& key) {
+  using namespace ui;
+  auto* line = new QWidget;
+  line->setObjectName(key);
+  auto* name = text(label, 12, QorColors::textMuted());
+  name->setFixedWidth(72);
+  auto* shown = text(value.isEmpty() ? QStringLiteral("—") : value, 14, QorColors::textPrimary(), 600,
+                     key + QStringLiteral("-value"));
+  Row{padding(0, 4, 0, 4), gap(QorSpace::s8), new QorIconGlyph(icon, 16, QorColors::textMuted()), name, grow(shown)}
+      .into(line);
+  return line;
+}
+
+// A section that folds, closed until the user opens it, remembered on this
+// device under `memoryId`.
+QWidget* foldingSection(const QString& title, char16_t icon, const QString& subtitle, std::function<QWidget*()> body,
+                        const QString& memoryId, const QString& key) {
+  RlSectionOptions o;
+  o.title = title;
+  o.subtitle = subtitle;
+  o.icon = icon;
+  o.memoryId = memoryId;
+  o.body = std::move(body);
+  auto* section = new RlSection(std::move(o));
+  section->section()->setObjectName(key);
+  return section;
+}
+
 }  // namespace
+
+QString bestForLabel(const QString& stageType) {
+  const QString t = stageType.toLower();
+  if (t == u"flat") return QStringLiteral("Sprinter");
+  if (t == u"hilly") return QStringLiteral("Puncher / Classics");
+  if (t == u"mountainous") return QStringLiteral("Climber");
+  if (t == u"time_trial") return QStringLiteral("Time-trialist");
+  if (t == u"team_time_trial") return QStringLiteral("Time-trialist (team)");
+  return QStringLiteral("—");
+}
+
+QString parcoursLabel(const QString& routeType) {
+  static const QHash<QString, QString> titles{{QStringLiteral("flat"), QStringLiteral("Flat — Sprinter Stage")},
+                                              {QStringLiteral("hilly"), QStringLiteral("Hilly — Climber's Race")},
+                                              {QStringLiteral("mountain"), QStringLiteral("Mountain — Pure Climbers")},
+                                              {QStringLiteral("puncheur"), QStringLiteral("Puncheur — Uphill Finish")},
+                                              {QStringLiteral("rouleur"), QStringLiteral("Rouleur — Breakaway Stage")}};
+  const QString title = titles.value(routeType.toLower());
+  return title.section(QStringLiteral(" — "), 0, 0).trimmed();
+}
 
 QString profileKm(double km) {
   if (km >= 10) return QString::number(km, 'f', 1);
@@ -202,7 +264,8 @@ QString stageFactsSummary(const Stage& stage, const std::optional<RouteFacts>& f
   if (const auto d = distanceOf(stage, profile)) parts << profileKm(*d) + QStringLiteral(" km");
   if (const auto e = elevationOf(stage, facts)) parts << QString::number(qint64(*e)) + QStringLiteral(" m");
   parts << QString::number(stage.laps) + (stage.laps == 1 ? QStringLiteral(" lap") : QStringLiteral(" laps"));
-  if (profile) parts << (profile->finishType == u"uphill" ? QStringLiteral("uphill finish") : QStringLiteral("flat finish"));
+  if (profile)
+    parts << (profile->finishType == u"uphill" ? QStringLiteral("uphill finish") : QStringLiteral("flat finish"));
   return parts.join(QStringLiteral(" · "));
 }
 
@@ -218,65 +281,89 @@ QWidget* makeStageProfileView(const StageProfileViewInputs& in, QWidget* parent)
   QWidget* badge = nullptr;
   auto* glance = new QWidget;
   if (profile) {
-    badge = profile->approximate
-                ? new SourceBadge(QStringLiteral("Approximate profile"), QorColors::warning(),
-                                  QStringLiteral("stage-profile-approximate"))
-                : new SourceBadge(QStringLiteral("Recorded ride"), QorColors::success(),
-                                  QStringLiteral("stage-profile-recorded"));
-    QStringList line;
-    line << profileKm(profile->totalKm) + QStringLiteral(" km");
-    if (profile->laps > 1) line << QString::number(profile->laps) + QStringLiteral(" laps");
-    line << routeClassLabel(routeClassOf(*in.facts));
+    badge = profile->approximate ? new SourceBadge(QStringLiteral("Approximate profile"), QorColors::warning(),
+                                                   QStringLiteral("stage-profile-approximate"))
+                                 : new SourceBadge(QStringLiteral("Recorded ride"), QorColors::success(),
+                                                   QStringLiteral("stage-profile-recorded"));
     QLabel* note = nullptr;
     if (profile->approximate)
       note = text(QStringLiteral("Approximate profile — drawn from the route's climbs and total elevation until "
                                  "Qorvane Dizuro records a ride on this route."),
                   12, QorColors::textMuted(), 400, QStringLiteral("stage-profile-approximate-note"));
     Column{gap(8), new StageProfileChart(*profile, 200, {}, in.stage.id), legend(),
-           text(line.join(QStringLiteral(" · ")), 14, QorColors::textPrimary(), 600,
+           text(routeOneLine(*profile, routeClassLabel(routeClassOf(*in.facts))), 14, QorColors::textPrimary(), 600,
                 QStringLiteral("stage-overview-line")),
            when(note != nullptr, note)}
         .into(glance);
   } else {
     Column{new NoProfile}.into(glance);
   }
-  auto* summary = new TitledCard(QStringLiteral("AT A GLANCE"), QStringLiteral("stage-overview-summary"), badge, glance);
+  auto* summary =
+      new TitledCard(QStringLiteral("AT A GLANCE"), QStringLiteral("stage-overview-summary"), badge, glance);
 
   // Where the points are.
   QWidget* points = nullptr;
-  if (profile && (!profile->sprints().isEmpty() || !profile->koms().isEmpty())) {
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (const ProfileMarker& m : profile->markers)
-      if (m.kind != ProfileMarkerKind::finish) column->addWidget(segmentRow(m, profile->laps));
-    points = new TitledCard(QStringLiteral("WHERE THE POINTS ARE"), QStringLiteral("stage-overview-points"), nullptr,
-                            list);
+  if (const std::optional<QString> where = profile ? pointsSummary(*profile) : std::nullopt) {
+    const auto list = [markers = profile->markers, laps = profile->laps]() -> QWidget* {
+      auto* w = new QWidget;
+      auto* column = new QVBoxLayout(w);
+      column->setContentsMargins(0, 0, 0, 0);
+      column->setSpacing(8);
+      for (const ProfileMarker& m : markers)
+        if (m.kind != ProfileMarkerKind::finish) column->addWidget(segmentRow(m, laps));
+      return w;
+    };
+    points = foldingSection(QStringLiteral("Where the points are"), kFlagIcon, *where, list,
+                            QStringLiteral("stage.overview.points"), QStringLiteral("stage-overview-points"));
   }
 
   // Route facts.
-  const std::optional<double> d = distanceOf(in.stage, profile);
-  const std::optional<double> e = elevationOf(in.stage, in.facts);
-  auto* tiles = new QWidget;
-  QList<QWidget*> tileList{
-      factTile(QStringLiteral("Distance"), d ? profileKm(*d) + QStringLiteral(" km") : QStringLiteral("—")),
-      factTile(QStringLiteral("Elevation"), e ? QString::number(qint64(*e)) + QStringLiteral(" m") : QStringLiteral("—")),
-      factTile(QStringLiteral("Climbing"), d && e && *d > 0 ? QString::number(*e / *d, 'f', 1) + QStringLiteral(" m/km")
-                                                            : QStringLiteral("—")),
-      factTile(QStringLiteral("Laps"), QString::number(in.stage.laps))};
-  if (in.facts)
-    tileList << factTile(QStringLiteral("Lead-in"), in.facts->leadInKm.value_or(0) > 0
-                                                        ? QString::number(*in.facts->leadInKm, 'f', 1) + QStringLiteral(" km")
-                                                        : QStringLiteral("none"));
-  if (profile)
-    tileList << factTile(QStringLiteral("Finish"),
-                         profile->finishType == u"uphill" ? QStringLiteral("Uphill") : QStringLiteral("Flat"));
-  Wrap{gap(16, 8), each(tileList, [](QWidget* w) { return w; })}.into(tiles);
-  auto* factsBody = new QWidget;
-  Column{gap(8), text(stageFactsSummary(in.stage, in.facts, profile), 12, QorColors::textSecondary()), tiles}
-      .into(factsBody);
-  auto* facts = new TitledCard(QStringLiteral("ROUTE FACTS"), QStringLiteral("stage-overview-facts"), nullptr, factsBody);
+  const auto factsBody = [in, profile]() -> QWidget* {
+    const std::optional<double> d = distanceOf(in.stage, profile);
+    const std::optional<double> e = elevationOf(in.stage, in.facts);
+    auto* tiles = new QWidget;
+    QList<QWidget*> tileList{
+        factTile(QStringLiteral("Distance"), d ? profileKm(*d) + QStringLiteral(" km") : QStringLiteral("—")),
+        factTile(QStringLiteral("Elevation"),
+                 e ? QString::number(qint64(*e)) + QStringLiteral(" m") : QStringLiteral("—")),
+        factTile(QStringLiteral("Climbing"),
+                 d && e && *d > 0 ? QString::number(*e / *d, 'f', 1) + QStringLiteral(" m/km") : QStringLiteral("—")),
+        factTile(QStringLiteral("Laps"), QString::number(in.stage.laps))};
+    if (in.facts)
+      tileList << factTile(QStringLiteral("Lead-in"),
+                           in.facts->leadInKm.value_or(0) > 0
+                               ? QString::number(*in.facts->leadInKm, 'f', 1) + QStringLiteral(" km")
+                               : QStringLiteral("none"));
+    if (profile)
+      tileList << factTile(QStringLiteral("Finish"),
+                           profile->finishType == u"uphill" ? QStringLiteral("Uphill") : QStringLiteral("Flat"));
+    Wrap{gap(16, 8), each(tileList, [](QWidget* w) { return w; })}.into(tiles);
+    QStringList routeParts;
+    if (const QString name = in.stage.routeName.value_or(in.facts ? in.facts->name : QString()); !name.isEmpty())
+      routeParts << name;
+    if (in.stage.world && !in.stage.world->isEmpty()) routeParts << *in.stage.world;
+    QStringList parcoursParts;
+    if (in.facts) parcoursParts << routeClassLabel(routeClassOf(*in.facts));
+    if (in.routeType && !parcoursLabel(*in.routeType).isEmpty()) parcoursParts << parcoursLabel(*in.routeType);
+    const QString parcours = parcoursParts.join(QStringLiteral(" · "));
+    auto* body = new QWidget;
+    Column{gap(0),
+           tiles,
+           Space{16},
+           factLine(kRouteIcon, QStringLiteral("Route"), routeParts.join(QStringLiteral(" · ")),
+                    QStringLiteral("stage-fact-line-route")),
+           parcours.isEmpty() ? Item()
+                              : Item(factLine(kTerrainIcon, QStringLiteral("Parcours"), parcours,
+                                              QStringLiteral("stage-fact-line-parcours"))),
+           factLine(kTrophyIcon, QStringLiteral("Best for"),
+                    bestForLabel(in.stage.stageType.value_or(QStringLiteral("flat"))),
+                    QStringLiteral("stage-fact-line-best-for"))}
+        .into(body);
+    return body;
+  };
+  auto* facts =
+      foldingSection(QStringLiteral("Route facts"), kRouteIcon, stageFactsSummary(in.stage, in.facts, profile),
+                     factsBody, QStringLiteral("stage.overview.facts"), QStringLiteral("stage-overview-facts"));
 
   // The route's outside pages.
   QWidget* route = nullptr;
@@ -287,8 +374,23 @@ QWidget* makeStageProfileView(const StageProfileViewInputs& in, QWidget* parent)
                            new RouteLinkOut(zi, woz));
 
   auto* content = new QWidget;
-  Column{padding(0, 16, 0, 16), gap(16), when(in.lead != nullptr, in.lead), summary, when(points != nullptr, points),
-         when(in.pastWinners != nullptr, in.pastWinners), when(in.favourites != nullptr, in.favourites), facts, when(route != nullptr, route), when(in.adminCard != nullptr, in.adminCard), Stretch{}}
+  Column{padding(0, 16, 0, 16),
+         when(in.lead != nullptr, in.lead),
+         when(in.lead != nullptr, Space{16}),
+         summary,
+         when(points != nullptr, Space{16}),
+         when(points != nullptr, points),
+         when(in.pastWinners != nullptr, Space{8}),
+         when(in.pastWinners != nullptr, in.pastWinners),
+         when(in.favourites != nullptr, Space{8}),
+         when(in.favourites != nullptr, in.favourites),
+         Space{8},
+         facts,
+         when(route != nullptr, Space{16}),
+         when(route != nullptr, route),
+         when(in.adminCard != nullptr, Space{16}),
+         when(in.adminCard != nullptr, in.adminCard),
+         Stretch{}}
       .into(content);
   // The stage page scrolls it with the header and the tab bar above.
   content->setParent(parent);

@@ -18,10 +18,13 @@ namespace qor {
 struct StageProfileViewInputs {
   Stage stage;
   std::optional<RouteFacts> facts;  // none when the route is not in the catalogue
-  QWidget* lead = nullptr;          // above everything (the page's own lead), optional
-  QWidget* pastWinners = nullptr;   // after the points, optional
-  QWidget* favourites = nullptr;    // after the past winners, optional
-  QWidget* adminCard = nullptr;     // last, optional (see makeRouteProfileAdminCard)
+  // The built-in route's type ("flat", "hilly", "mountain", "puncheur",
+  // "rouleur"); none when the stage's route is not a known one.
+  std::optional<QString> routeType;
+  QWidget* lead = nullptr;         // above everything (the page's own lead), optional
+  QWidget* pastWinners = nullptr;  // after the points, optional
+  QWidget* favourites = nullptr;   // after the past winners, optional
+  QWidget* adminCard = nullptr;    // last, optional (see makeRouteProfileAdminCard)
 };
 
 // The profile of the stage when its route facts are known.
@@ -34,6 +37,12 @@ QWidget* makeStageProfileView(const StageProfileViewInputs& inputs, QWidget* par
 // The admin card for the stage's route, for league admins only (the caller
 // checks); `onSaved` reloads the page's route facts.
 QWidget* makeRouteProfileAdminCard(const RouteFacts& facts, std::function<void()> onSaved);
+
+// The rider type a stage type suits ("Sprinter", ...), "—" for another type.
+QString bestForLabel(const QString& stageType);
+// The short name of a route type ("Flat", "Hilly", "Mountain", "Puncheur",
+// "Rouleur"); empty for an unknown type.
+QString parcoursLabel(const QString& routeType);
 
 // "12.0", "7", "7.5": one decimal from 10 km, else none for a whole number.
 QString profileKm(double km);

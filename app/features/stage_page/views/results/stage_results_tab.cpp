@@ -2,14 +2,21 @@
 
 #include "app/core/feedback/broadcast/result_reveal_gate.h"
 #include "app/core/feedback/broadcast/reveal_overlay.h"
+#include "app/core/feedback/qor_flip_number.h"
+#include "app/core/feedback/qor_moment_rise.h"
+#include "app/core/feedback/qor_small_moment.h"
+#include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/stages/stage_results_view.h"
 #include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/widgets/motion/qor_count_up.h"
+#include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/broadcast/broadcast_api.h"
@@ -21,17 +28,17 @@
 #include "lib/routing/router.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qor {
 
 namespace {
 
-QorTextLine* text(const QString& value, int size, int weight, std::function<QColor()> color,
-                  const QString& key = {}) {
+QorTextLine* text(const QString& value, int size, int weight, std::function<QColor()> color, const QString& key = {}) {
   auto* l = new QorTextLine(value);
   l->setTextFont(QorType::font(size, weight));
   l->setColor(std::move(color));
@@ -63,6 +70,100 @@ void push(QWidget* context, const QString& location) {
   }
 }
 
+// A row rising in on the moment's clock, one after another; from the eighth
+// row on they share the last interval so a long table does not drag.
+QWidget* risingRow(int index, QWidget* row) {
+  const double i = std::clamp(index, 0, 7);
+  auto* rise = new QorMomentRise(row, 0.1 + 0.05 * i, 0.45 + 0.05 * i);
+  rise->setObjectName(row->objectName() + QStringLiteral("-rise"));
+  return rise;
+}
+
+// The user's own result: the place flipping in on a bib, the heading rising
+// and the stage points counting up while the moment plays.
+class YourResultCard : public QWidget {
+ public:
+  YourResultCard(const QString& heading, qint64 place, std::optional<qint64> points) {
+    setObjectName(QStringLiteral("your-result-card"));
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(QorSpace::s16, QorSpace::s16, QorSpace::s16, QorSpace::s16);
+    h->setSpacing(QorSpace::s16);
+    auto* bib =
+        new QorFlipNumber(QString::number(place), QStringLiteral("Place ") + ordinal(place), QStringLiteral("Place"));
+    bib->setObjectName(QStringLiteral("your-result-place"));
+    h->addWidget(bib, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    column->addWidget(text(QStringLiteral("YOUR RESULT"), 11, 700, &QorColors::textMuted));
+    column->addWidget(new QorMomentRise(
+        text(heading, 18, 700, &QorColors::textPrimary, QStringLiteral("your-result-heading")), 0.5, 0.85));
+    if (points) {
+      points_ = int(std::clamp<qint64>(*points, -1'000'000'000, 1'000'000'000));
+      pointsRow_ = new QHBoxLayout;
+      pointsRow_->setSpacing(0);
+      pointsRow_->addWidget(pointsText(QStringLiteral("+")));
+      count_ = makeCount(std::nullopt);
+      pointsRow_->addWidget(count_);
+      pointsRow_->addWidget(pointsText(QStringLiteral(" pts")));
+      pointsRow_->addStretch(1);
+      column->addLayout(pointsRow_);
+    }
+    h->addLayout(column, 1);
+  }
+
+  // The moment started its clock: the points count up from 0 as it plays.
+  void countFromZero() {
+    if (!count_) return;
+    QorCountUp* fresh = makeCount(0);
+    delete pointsRow_->replaceWidget(count_, fresh);
+    count_->deleteLater();
+    count_ = fresh;
+    if (isVisible()) fresh->show();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintCard(p, QRectF(rect()).adjusted(1, 1, -1, -1), qorCardDecoration(true));
+  }
+
+ private:
+  // The sign and unit around the counting number, in its style and colour.
+  static QorTextLine* pointsText(const QString& value) {
+    auto* l = new QorTextLine(value);
+    l->setTextFont(QorType::headingStyle(QorColors::primary(), 700).font);
+    l->setColor(&QorColors::primary);
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return l;
+  }
+
+  QorCountUp* makeCount(std::optional<int> from) {
+    QorCountUp::Options options;
+    options.textKey = QStringLiteral("your-result-points");
+    options.style = QorType::headingStyle(QorColors::primary(), 700);
+    options.from = from;
+    auto* count = new QorCountUp(points_, options);
+    count->setObjectName(QStringLiteral("your-result-points-count"));
+    return count;
+  }
+
+  int points_ = 0;
+  QHBoxLayout* pointsRow_ = nullptr;
+  QorCountUp* count_ = nullptr;
+};
+
+QorSmallMoment* resultMoment(QWidget* child, const QorMomentSpec& spec, bool play, const QString& announce,
+                             const QString& subject) {
+  QorSmallMoment::Options options;
+  options.spec = spec;
+  options.active = play;
+  options.announce = announce;
+  options.onceKey = spec.onceKey(subject);
+  options.ribbonRadius = 12;
+  return new QorSmallMoment(child, options);
+}
+
 // A row of the team table: place, team and counted riders, stage points, standings.
 QWidget* teamRow(int place, const TeamStageRow& row) {
   auto* w = new QWidget;
@@ -85,8 +186,8 @@ QWidget* teamRow(int place, const TeamStageRow& row) {
   points->setFixedWidth(56);
   h->addWidget(points);
   const std::optional<qint64> moved = row.placesGained;
-  const QString standing = row.place ? ordinal(*row.place) + QStringLiteral(" ") + placesLabel(moved)
-                                     : QStringLiteral("—");
+  const QString standing =
+      row.place ? ordinal(*row.place) + QStringLiteral(" ") + placesLabel(moved) : QStringLiteral("—");
   auto* standings = text(standing, 13, 600, [moved, known = row.place.has_value()] {
     return known ? moveColour(moved) : QorColors::textSecondary();
   });
@@ -95,7 +196,7 @@ QWidget* teamRow(int place, const TeamStageRow& row) {
   return w;
 }
 
-QWidget* teamTable(const QList<TeamStageRow>& rows) {
+QWidget* teamTable(const QList<TeamStageRow>& rows, bool rise) {
   auto* w = new QWidget;
   auto* column = new QVBoxLayout(w);
   column->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +213,10 @@ QWidget* teamTable(const QList<TeamStageRow>& rows) {
   standings->setFixedWidth(96);
   header->addWidget(standings);
   column->addLayout(header);
-  for (int i = 0; i < rows.size(); ++i) column->addWidget(teamRow(i + 1, rows[i]));
+  for (int i = 0; i < rows.size(); ++i) {
+    QWidget* row = teamRow(i + 1, rows[i]);
+    column->addWidget(rise ? risingRow(i, row) : row);
+  }
   return w;
 }
 
@@ -167,12 +271,15 @@ QWidget* StageResultsPanel::buildSections() {
   const std::optional<qint64> place = mine ? resultPlace(*mine, divisionView_) : std::nullopt;
   if (mine && place) {
     QString line = QStringLiteral("You finished ") + ordinal(*place);
-    if (mine->stagePoints) line += QStringLiteral(" · +") + QString::number(*mine->stagePoints) + QStringLiteral(" pts");
-    auto* body = new QWidget;
-    auto* row = new QVBoxLayout(body);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(text(line, 18, 700, &QorColors::textPrimary, QStringLiteral("your-result-heading")));
-    column->addWidget(card(QStringLiteral("YOUR RESULT"), body, QStringLiteral("your-result-card")));
+    if (mine->stagePoints)
+      line += QStringLiteral(" · +") + QString::number(*mine->stagePoints) + QStringLiteral(" pts");
+    auto* yours = new YourResultCard(QStringLiteral("You finished ") + ordinal(*place), *place, mine->stagePoints);
+    auto* moment = resultMoment(yours, moment::resultYourPlace, moments_.fresh, line, moments_.stageId);
+    moment->setObjectName(QStringLiteral("your-result-moment"));
+    connect(moment, &QorMomentClock::controllerChanged, yours, [yours, moment] {
+      if (moment->controller()) yours->countFromZero();
+    });
+    column->addWidget(moment);
   }
   if (mine) {
     const QString stageId = moments_.stageId;
@@ -188,9 +295,9 @@ QWidget* StageResultsPanel::buildSections() {
     lines->setContentsMargins(0, 0, 0, 0);
     if (impact.position) {
       const std::optional<qint64> moved = impact.placesMoved;
-      lines->addWidget(text(QStringLiteral("Team standings: ") + ordinal(*impact.position) + QStringLiteral("  ") +
-                                placesLabel(moved),
-                            14, 700, [moved] { return moveColour(moved); }, QStringLiteral("stage-gc-team")));
+      lines->addWidget(text(
+          QStringLiteral("Team standings: ") + ordinal(*impact.position) + QStringLiteral("  ") + placesLabel(moved),
+          14, 700, [moved] { return moveColour(moved); }, QStringLiteral("stage-gc-team")));
     }
     for (const RiderGcChange& c : impact.riders) {
       auto* h = new QHBoxLayout;
@@ -203,8 +310,8 @@ QWidget* StageResultsPanel::buildSections() {
       h->addWidget(m);
       lines->addLayout(h);
     }
-    column->addWidget(card(QStringLiteral("GC IMPACT · ") + impact.teamName.toUpper(), body,
-                           QStringLiteral("stage-gc-impact")));
+    column->addWidget(
+        card(QStringLiteral("GC IMPACT · ") + impact.teamName.toUpper(), body, QStringLiteral("stage-gc-impact")));
   }
   if (!view_.jerseys.isEmpty()) {
     auto* body = new QWidget;
@@ -234,15 +341,28 @@ QWidget* StageResultsPanel::buildSections() {
     column->addWidget(card(QStringLiteral("JERSEYS AFTER THIS STAGE"), body));
   }
   if (broadcast::stagePodiumOf(view_.results, divisionView_, view_.jerseys))
-    column->addWidget(tonal(QStringLiteral("Podium"), QStringLiteral("stage-results-podium"), [this] { openPodium(); }));
+    column->addWidget(
+        tonal(QStringLiteral("Podium"), QStringLiteral("stage-results-podium"), [this] { openPodium(); }));
   board_ = new StageResultsBoard(view_.results, divisionView_, divisionView_, moments_.myRiderId);
   column->addWidget(card(QStringLiteral("STAGE RESULTS"), board_));
   if (!view_.teamTable.isEmpty()) {
-    const QString title = view_.lineupScoring()
-                              ? QStringLiteral("TEAMS · LINE-UPS COUNT")
-                              : QStringLiteral("TEAMS · BEST ") + QString::number(view_.maxRaceLineup) +
-                                    QStringLiteral(" COUNT");
-    column->addWidget(card(title, teamTable(view_.teamTable), QStringLiteral("stage-team-table")));
+    const QString title = view_.lineupScoring() ? QStringLiteral("TEAMS · LINE-UPS COUNT")
+                                                : QStringLiteral("TEAMS · BEST ") +
+                                                      QString::number(view_.maxRaceLineup) + QStringLiteral(" COUNT");
+    if (!moments_.myTeamId) {
+      column->addWidget(card(title, teamTable(view_.teamTable, false), QStringLiteral("stage-team-table")));
+    } else {
+      const QString team = *moments_.myTeamId;
+      const bool hasTeamRow = std::any_of(view_.teamTable.cbegin(), view_.teamTable.cend(),
+                                          [&team](const TeamStageRow& r) { return r.teamId == team; });
+      // A rider with a row of their own has had their moment; the team's is for the others.
+      const bool play = moments_.fresh && !mine && hasTeamRow;
+      auto* moment =
+          resultMoment(teamTable(view_.teamTable, true), moment::resultTeam, play,
+                       QStringLiteral("The team result is in"), moments_.stageId + QStringLiteral(":") + team);
+      moment->setObjectName(QStringLiteral("team-result-moment"));
+      column->addWidget(card(title, moment, QStringLiteral("stage-team-table")));
+    }
   }
   return w;
 }
@@ -250,8 +370,8 @@ QWidget* StageResultsPanel::buildSections() {
 void StageResultsPanel::openPodium() {
   const auto podium = broadcast::stagePodiumOf(view_.results, divisionView_, view_.jerseys);
   if (!podium) return;
-  const QString kicker = moments_.divisionName ? QStringLiteral("League · ") + *moments_.divisionName
-                                               : QStringLiteral("League");
+  const QString kicker =
+      moments_.divisionName ? QStringLiteral("League · ") + *moments_.divisionName : QStringLiteral("League");
   auto pending = broadcast::BroadcastPodium::show(this, podium->jerseys, kicker, podium->places,
                                                   moments_.stageName + QStringLiteral(" · Podium"),
                                                   broadcast::PodiumTrophy{QStringLiteral("Stage win")});
@@ -300,8 +420,10 @@ void StageResultsTab::rebuildSelector() {
     b->setMinimumHeight(QorSize::tapTarget);
     qorSetButtonKind(b, division_ == id ? QorButtonKind::filled : QorButtonKind::outlined);
     connect(b, &QPushButton::clicked, this, [this, id] {
-      if (division_ != id) selectDivision(id);
-      else if (selector_) rebuildSelector();  // the chosen chip stays chosen
+      if (division_ != id)
+        selectDivision(id);
+      else if (selector_)
+        rebuildSelector();  // the chosen chip stays chosen
     });
     h->addWidget(b);
   };
@@ -369,7 +491,7 @@ void StageResultsTab::selectDivision(std::optional<QString> division) {
 
 void StageResultsTab::setPageData(StagePageData data) {
   const bool keep = division_ && std::any_of(data.divisions.cbegin(), data.divisions.cend(),
-                                              [this](const StageDivisionInfo& d) { return d.divisionId == *division_; });
+                                             [this](const StageDivisionInfo& d) { return d.divisionId == *division_; });
   data_ = std::move(data);
   if (!keep) division_ = defaultDivision(data_);
   if (!data_.hasResults) {

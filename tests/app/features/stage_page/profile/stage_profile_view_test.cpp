@@ -1,10 +1,13 @@
+#include "app/features/stage_page/views/profile/stage_profile_view.h"
 #include "app/core/routes/route_catalogue.h"
+#include "app/core/widgets/disclosure/disclosure_memory.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/stage_page/views/profile/route_link_out.h"
 #include "app/features/stage_page/views/profile/route_profile_admin_card.h"
-#include "app/features/stage_page/views/profile/stage_profile_view.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
 
+#include <QAbstractButton>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -39,8 +42,12 @@ class StageProfileViewTest : public StagePageTest {
     RouteCatalogue::instance().forget(kRoute);  // the catalogue outlives each test
     installFakeRouteProfiles(backend);
     QJsonArray routes = backend.table(QStringLiteral("zwift_routes"));
-    routes.append(QJsonObject{{"id", kRoute}, {"slug", "volcano-circuit"}, {"world", "Watopia"},
-                              {"name", "Volcano Circuit"}, {"distance_km", 10}, {"elevation_m", 60},
+    routes.append(QJsonObject{{"id", kRoute},
+                              {"slug", "volcano-circuit"},
+                              {"world", "Watopia"},
+                              {"name", "Volcano Circuit"},
+                              {"distance_km", 10},
+                              {"elevation_m", 60},
                               {"profile_source", "none"}});
     backend.setTable(QStringLiteral("zwift_routes"), routes);
   }
@@ -123,7 +130,9 @@ TEST_F(StageProfileViewTest, RefusedFilesShowTheirLineAndSendNothing) {
   QJsonArray backward;
   for (int i = 400; i > 0; --i) backward.append(QJsonArray{i * 0.05, 100});
   const QList<Case> cases{
-      {"backward ride of more than 300 points", QJsonValue(QJsonObject{{"profile", backward}}), {},
+      {"backward ride of more than 300 points",
+       QJsonValue(QJsonObject{{"profile", backward}}),
+       {},
        QStringLiteral("The km values must increase.")},
       {"not JSON", {}, QStringLiteral("That file is not valid JSON."), QStringLiteral("That file is not valid JSON.")},
   };
@@ -196,25 +205,79 @@ TEST(RouteLinkOutTest, AddressesAndSegmentNumbers) {
   EXPECT_EQ(segmentNumber(12.2), QStringLiteral("12.2"));
 }
 
+// The points and the facts fold, closed at first; what the user opens is
+// remembered for the next visit.
 TEST_F(StageProfileViewTest, TheOverviewShowsTheProfileOrItsPlaceholder) {
+  DisclosureMemory::instance().resetForTesting();
   Stage stage;
   stage.id = QStringLiteral("s1");
   stage.laps = 3;
+  stage.routeName = QStringLiteral("Volcano Circuit");
+  stage.world = QStringLiteral("Watopia");
+  stage.stageType = QStringLiteral("hilly");
   RouteFacts facts = route();
   facts.ziUrl = QStringLiteral("https://zwiftinsider.com/route/volcano-circuit/");
-  facts.segments = {RouteSegment{.ord = 1, .fromKm = 2, .toKm = 3, .name = QStringLiteral("Volcano KOM"),
-                                 .type = QStringLiteral("climb"), .climbType = QStringLiteral("2"), .avgIncline = 4.5}};
-  QWidget* view = place(makeStageProfileView({stage, facts}));
+  facts.segments = {RouteSegment{.ord = 1,
+                                 .fromKm = 2,
+                                 .toKm = 3,
+                                 .name = QStringLiteral("Volcano KOM"),
+                                 .type = QStringLiteral("climb"),
+                                 .climbType = QStringLiteral("2"),
+                                 .avgIncline = 4.5}};
+  const auto section = [](QWidget* view, const char* key) {
+    return find<QorCollapsibleSection>(view, QString::fromLatin1(key));
+  };
+  const auto toggle = [&](QWidget* view, const char* key) {
+    QAbstractButton* header = section(view, key)->header();
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+    settle();
+  };
+  QWidget* view = place(makeStageProfileView({stage, facts, QStringLiteral("puncheur")}));
   EXPECT_NE(find(view, QStringLiteral("stage-profile-approximate")), nullptr);
   EXPECT_NE(find(view, QStringLiteral("stage-profile-approximate-note")), nullptr);
-  EXPECT_NE(find(view, QStringLiteral("stage-segment-kom-12.0")), nullptr);
   EXPECT_NE(find(view, QStringLiteral("stage-route-link-out")), nullptr);
   EXPECT_EQ(find(view, QStringLiteral("stage-route-link-out-woz")), nullptr);
+  ASSERT_TRUE(section(view, "stage-overview-points") && section(view, "stage-overview-facts"));
+  EXPECT_EQ(section(view, "stage-overview-points")->options().title, "Where the points are");
+  EXPECT_EQ(section(view, "stage-overview-points")->options().subtitle, "3 KOMs · the first at km 2");
+  EXPECT_EQ(section(view, "stage-overview-facts")->options().title, "Route facts");
+  EXPECT_EQ(section(view, "stage-overview-facts")->options().subtitle, "30.0 km · 180 m · 3 laps · flat finish");
+  EXPECT_FALSE(section(view, "stage-overview-points")->isOpen());
+  EXPECT_FALSE(section(view, "stage-overview-facts")->isOpen());
+
+  toggle(view, "stage-overview-points");
+  toggle(view, "stage-overview-facts");
+  EXPECT_NE(find(view, QStringLiteral("stage-segment-kom-12.0")), nullptr);
   EXPECT_EQ(find<QLabel>(view, QStringLiteral("stage-fact-laps"))->text(), QStringLiteral("3"));
+  EXPECT_EQ(find<QLabel>(view, QStringLiteral("stage-fact-line-route-value"))->text(), "Volcano Circuit · Watopia");
+  EXPECT_EQ(find<QLabel>(view, QStringLiteral("stage-fact-line-parcours-value"))->text(), "Flat · Puncheur");
+  EXPECT_EQ(find<QLabel>(view, QStringLiteral("stage-fact-line-best-for-value"))->text(), "Puncher / Classics");
+  toggle(view, "stage-overview-points");  // closed again
+  EXPECT_FALSE(DisclosureMemory::instance().isOpen(QStringLiteral("stage.overview.points"), true));
+  EXPECT_TRUE(DisclosureMemory::instance().isOpen(QStringLiteral("stage.overview.facts"), false));
   delete view;
+
+  // The next visit, without a profile: the facts open as left, no points section, no parcours.
   QWidget* none = place(makeStageProfileView({stage, std::nullopt}));
   EXPECT_NE(find(none, QStringLiteral("stage-profile-none")), nullptr);
+  EXPECT_FALSE(section(none, "stage-overview-points"));
+  EXPECT_TRUE(section(none, "stage-overview-facts")->isOpen());
   EXPECT_EQ(find<QLabel>(none, QStringLiteral("stage-fact-distance"))->text(), QStringLiteral("—"));
+  EXPECT_FALSE(find(none, QStringLiteral("stage-fact-line-parcours")));
+}
+
+TEST(StageProfileTextsTest, BestForAndParcours) {
+  const QList<std::pair<const char*, const char*>> bestFor{{"flat", "Sprinter"},
+                                                           {"Hilly", "Puncher / Classics"},
+                                                           {"mountainous", "Climber"},
+                                                           {"time_trial", "Time-trialist"},
+                                                           {"team_time_trial", "Time-trialist (team)"},
+                                                           {"gravel", "—"}};
+  for (const auto& [type, label] : bestFor) EXPECT_EQ(bestForLabel(QString::fromLatin1(type)), label) << type;
+  const QList<std::pair<const char*, const char*>> parcours{{"flat", "Flat"},         {"hilly", "Hilly"},
+                                                            {"mountain", "Mountain"}, {"puncheur", "Puncheur"},
+                                                            {"rouleur", "Rouleur"},   {"cobbles", ""}};
+  for (const auto& [type, label] : parcours) EXPECT_EQ(parcoursLabel(QString::fromLatin1(type)), label) << type;
 }
 
 }  // namespace
