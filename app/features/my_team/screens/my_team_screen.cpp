@@ -69,7 +69,13 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   for (const char* name : {"Today", "Roster", "Tactics", "Training", "Numbers"}) tabBar_->addTab(QString::fromLatin1(name));
   today_ = new TodayTab;
   roster_ = new RosterTab;
-  pages_ = new QorTabBarView(tabBar_, {today_, roster_, teamTab(0), teamTab(1), teamTab(2)});
+  for (QWidget*& holder : teamTabs_) {
+    holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+  fillTeamTabs();
+  pages_ = new QorTabBarView(tabBar_, {today_, roster_, teamTabs_[0], teamTabs_[1], teamTabs_[2]});
   pages_->setObjectName(QStringLiteral("my-team-pages"));
   tabBar_->setCurrentIndex(0);
 
@@ -84,7 +90,10 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   root->setContentsMargins(0, 0, 0, 0);
   root->addWidget(page);
 
-  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { rebuildTools(); });
+  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] {
+    rebuildTools();
+    fillTeamTabs();
+  });
   rebuildTools();
 }
 
@@ -107,6 +116,26 @@ QWidget* MyTeamScreen::teamTab(int which) {
   auto* placeholder = new QorStateView(c);
   placeholder->setObjectName(QStringLiteral("my-team-tab-") + QString::fromLatin1(keys[which]));
   return placeholder;
+}
+
+void MyTeamScreen::fillTeamTabs() {
+  // A view-as switch (or a new own team) rebuilds the team's tabs for the
+  // team now shown; any other change of the context leaves them be.
+  const std::optional<QString> team = shownTeam();
+  if (tabsFilled_ && team == tabsTeam_) return;
+  tabsFilled_ = true;
+  tabsTeam_ = team;
+  for (int i = 0; i < 3; ++i) {
+    QLayout* layout = teamTabs_[i]->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+      if (QWidget* w = item->widget()) {
+        w->hide();
+        w->deleteLater();
+      }
+      delete item;
+    }
+    layout->addWidget(teamTab(i));
+  }
 }
 
 int MyTeamScreen::currentTab() const {

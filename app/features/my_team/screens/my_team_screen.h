@@ -23,8 +23,9 @@ class TodayTab;
 // its end (inline from a 1024 px window, else in the "Team tools" menu),
 // the tabs "Today", "Roster", "Tactics", "Training" and "Numbers", and
 // their views in a page of at most 1200 px. It starts on "Today" every time
-// it opens. The watchlist and the squad planner open for the team the tabs
-// show (the viewed team while an admin views as one).
+// it opens. The tabs follow the team context: the team's tabs are rebuilt
+// when the shown team changes. The watchlist and the squad planner open for
+// the team the tabs show (the viewed team while an admin views as one).
 class MyTeamScreen : public QWidget {
   Q_OBJECT
  public:
@@ -55,11 +56,16 @@ class MyTeamScreen : public QWidget {
   void rebuildTools();
   void push(const QString& location);
   QWidget* teamTab(int which);
+  void fillTeamTabs();
 
   QTabBar* tabBar_ = nullptr;
   QorTabBarView* pages_ = nullptr;
   TodayTab* today_ = nullptr;
   RosterTab* roster_ = nullptr;
+  // Tactics, training and numbers, built for `tabsTeam_`.
+  QWidget* teamTabs_[3] = {};
+  std::optional<QString> tabsTeam_;
+  bool tabsFilled_ = false;
   QWidget* toolsHost_ = nullptr;
   QHBoxLayout* toolsLayout_ = nullptr;
   bool toolsInline_ = false;
