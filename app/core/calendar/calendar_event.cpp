@@ -3,6 +3,7 @@
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/stage_title.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -144,6 +145,20 @@ QList<CalendarEvent> teamCalendarEventsFromResponse(const QJsonValue& answer) {
 QString dayLabel(const QDateTime& time) {
   const QDate date = time.date();
   return shortWeekday(date) + QLatin1Char(' ') + QString::number(date.day()) + QLatin1Char(' ') + shortMonth(date);
+}
+
+QString kindLabel(const QString& kind) {
+  static const QHash<QString, QString> labels{
+      {QStringLiteral("race"), QStringLiteral("Race")},
+      {QStringLiteral("zrl"), QStringLiteral("ZRL")},
+      {QStringLiteral("training"), QStringLiteral("Training")},
+      {QStringLiteral("recovery"), QStringLiteral("Recovery")},
+      {QStringLiteral("meeting"), QStringLiteral("Meeting")},
+      {QStringLiteral("briefing"), QStringLiteral("Briefing")},
+      {QStringLiteral("social"), QStringLiteral("Social")},
+      {QStringLiteral("deadline"), QStringLiteral("Line-ups close")},
+  };
+  return labels.value(kind, QStringLiteral("Other"));
 }
 
 }  // namespace qor

@@ -70,6 +70,10 @@ struct CalendarEvent {
 QList<StageCard> stageCardsFromResponse(const QJsonValue& answer);
 QList<CalendarEvent> teamCalendarEventsFromResponse(const QJsonValue& answer);
 
+// The words for an event kind: "Race", "ZRL", "Training", "Recovery",
+// "Meeting", "Briefing", "Social", "Line-ups close" for a deadline, else "Other".
+QString kindLabel(const QString& kind);
+
 // "Fri 27 Dec": short weekday, day of the month and short month, as the time is given.
 QString dayLabel(const QDateTime& time);
 

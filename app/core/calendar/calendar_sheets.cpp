@@ -23,8 +23,8 @@ bool hasCalendarSyncSheet() {
   return bool(sheets().syncSheet);
 }
 
-void showEventBottomSheet(QWidget* context, const CalendarEvent& event) {
-  if (sheets().eventSheet) sheets().eventSheet(context, event);
+void showEventBottomSheet(QWidget* context, const CalendarEvent& event, std::function<void()> closed) {
+  if (sheets().eventSheet) sheets().eventSheet(context, event, std::move(closed));
 }
 
 void showCalendarSyncSheet(QWidget* context, const EventFilter& filter) {

@@ -14,7 +14,7 @@ std::optional<QString> normalizeInviteCode(const QString& text) {
   code.replace(QLatin1Char('O'), QLatin1Char('0'));
   code.replace(QLatin1Char('I'), QLatin1Char('1'));
   code.replace(QLatin1Char('L'), QLatin1Char('1'));
-  static const QRegularExpression shape(QStringLiteral("^[0-9A-HJKMNP-TV-Z]{8}$"));
+  static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-HJKMNP-TV-Z]{8}")));
   if (!shape.match(code).hasMatch()) return std::nullopt;
   return code;
 }

@@ -92,7 +92,8 @@ QStringList validateKitLayers(const KitLayers& layers, const QStringList& knownS
 
 QStringList validateKitSponsors(const QList<KitSponsor>& sponsors, const QStringList& teamSponsorNames) {
   if (sponsors.size() > 3) return {QStringLiteral("kit.sponsors: max 3")};
-  static const QRegularExpression sponsorFile(QStringLiteral("^[^/?#]+/sponsor/[0-9]{10,16}\\.png$"));
+  static const QRegularExpression sponsorFile(
+      QRegularExpression::anchoredPattern(QStringLiteral("[^/?#]+/sponsor/[0-9]{10,16}\\.png")));
   QSet<QString> names;
   for (const QString& n : teamSponsorNames) names.insert(n.trimmed());
   QSet<QString> seen;

@@ -102,7 +102,8 @@ std::optional<AppMode> appModeForRoute(const QString& location) {
       "/news-site",       "/join",      "/rules",           "/join-league", "/hall-of-fame", "/season"};
   if (leagueExact.contains(path)) return AppMode::league;
   if (path.startsWith(QStringLiteral("/economy/"))) return AppMode::league;
-  static const QRegularExpression riderContract(QStringLiteral("^/rider/[^/]+/contract$"));
+  static const QRegularExpression riderContract(
+      QRegularExpression::anchoredPattern(QStringLiteral("/rider/[^/]+/contract")));
   if (riderContract.match(path).hasMatch()) return AppMode::league;
   return std::nullopt;
 }

@@ -13,15 +13,16 @@ namespace qor {
 namespace {
 
 const QRegularExpression& idSegment() {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9-]{1,64}$"));
+  static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9-]{1,64}")));
   return re;
 }
 const QRegularExpression& queryValue() {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+  static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,64}")));
   return re;
 }
 const QRegularExpression& caseValue() {
-  static const QRegularExpression re(QStringLiteral("^[a-z_]{1,40}:[A-Za-z0-9-]{1,64}$"));
+  static const QRegularExpression re(
+      QRegularExpression::anchoredPattern(QStringLiteral("[a-z_]{1,40}:[A-Za-z0-9-]{1,64}")));
   return re;
 }
 

@@ -21,7 +21,7 @@ std::optional<QUrl> StageDivisionInfo::zwiftEventUri() const {
 std::optional<QUrl> StageDivisionInfo::zwiftPowerUri(const std::optional<QString>& fallbackEventId) const {
   QString id = zpEventId.value_or(QString()).trimmed();
   if (id.isEmpty() && fallbackEventId) id = fallbackEventId->trimmed();
-  static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+  static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
   if (id.isEmpty() || !digits.match(id).hasMatch()) return std::nullopt;
   QUrl url;
   url.setScheme(QStringLiteral("https"));

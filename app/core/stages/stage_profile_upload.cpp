@@ -14,9 +14,11 @@ const QString kNotAProfile = QStringLiteral(
 
 QString oneDecimal(double v) { return QString::number(v, 'f', 1); }
 
-void requireRising(const QList<ProfilePoint>& points) {
+// Only a falling distance is refused here: a rider standing still repeats a
+// km, which resampling reads fine (the rows themselves are checked after).
+void requireNotFalling(const QList<ProfilePoint>& points) {
   for (qsizetype i = 1; i < points.size(); ++i)
-    if (!(points[i].km > points[i - 1].km)) throw ProfileFormatError(QStringLiteral("The km values must increase."));
+    if (points[i].km < points[i - 1].km) throw ProfileFormatError(QStringLiteral("The km values must increase."));
 }
 
 RouteProfileUpload checked(const QList<ProfilePoint>& points, QJsonObject meta, const RouteFacts& facts,
@@ -24,7 +26,7 @@ RouteProfileUpload checked(const QList<ProfilePoint>& points, QJsonObject meta, 
   // Resampling reads the ride through altitudeAt, which needs rising
   // distances: a backward or shuffled ride must be refused before it is
   // resampled, or it would be stored garbled.
-  if (points.size() >= 2) requireRising(points);
+  if (points.size() >= 2) requireNotFalling(points);
   QJsonArray rows;
   if (downsample) {
     rows = downsampleProfile(points);

@@ -17,13 +17,13 @@ TeamLogoUploader* gUploader = nullptr;
 }  // namespace
 
 QString teamAssetUploadPath(const QString& teamId, const QString& kind, qint64 milliseconds) {
-  static const QRegularExpression kindRule(QStringLiteral("^[a-z_]+$"));
+  static const QRegularExpression kindRule(QRegularExpression::anchoredPattern(QStringLiteral("[a-z_]+")));
   if (!kindRule.match(kind).hasMatch()) throw TeamAssetKindError(kind);
   return teamId + u'/' + kind + u'/' + QString::number(milliseconds) + QStringLiteral(".png");
 }
 
 bool isOwnTeamAssetPath(const QString& teamId, const QString& path) {
-  static const QRegularExpression file(QStringLiteral("^[a-z_]+/[0-9]+\\.png$"));
+  static const QRegularExpression file(QRegularExpression::anchoredPattern(QStringLiteral("[a-z_]+/[0-9]+\\.png")));
   const QString folder = teamId + u'/';
   return !teamId.isEmpty() && path.startsWith(folder) && file.match(path.mid(folder.size())).hasMatch();
 }

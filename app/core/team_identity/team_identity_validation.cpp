@@ -13,11 +13,11 @@ namespace qor {
 namespace {
 
 const QRegularExpression& hexRule() {
-  static const QRegularExpression rule(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+  static const QRegularExpression rule(QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{6}")));
   return rule;
 }
 const QRegularExpression& templateRule() {
-  static const QRegularExpression rule(QStringLiteral("^[a-z0-9-]*$"));
+  static const QRegularExpression rule(QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9-]*")));
   return rule;
 }
 const QRegularExpression& controlRule() {
@@ -25,7 +25,7 @@ const QRegularExpression& controlRule() {
   return rule;
 }
 const QRegularExpression& countryRule() {
-  static const QRegularExpression rule(QStringLiteral("^[A-Z]{2}$"));
+  static const QRegularExpression rule(QRegularExpression::anchoredPattern(QStringLiteral("[A-Z]{2}")));
   return rule;
 }
 

@@ -105,7 +105,7 @@ bool TeamIdentity::coloursTooClose() const {
 }
 
 TeamIdentity TeamIdentity::withKitColours(const QStringList& colours) const {
-  static const QRegularExpression hexRule(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+  static const QRegularExpression hexRule(QRegularExpression::anchoredPattern(QStringLiteral("#[0-9A-Fa-f]{6}")));
   QStringList valid;
   for (const QString& c : colours)
     if (hexRule.match(c).hasMatch()) valid.append(c.toUpper());

@@ -11,7 +11,8 @@ namespace qor {
 namespace {
 
 const QRegularExpression& decimalPattern() {
-  static const QRegularExpression re(QStringLiteral("^[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?$"));
+  static const QRegularExpression re(
+      QRegularExpression::anchoredPattern(QStringLiteral("[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?")));
   return re;
 }
 
@@ -28,7 +29,7 @@ std::optional<qint64> readIntOrNull(const QJsonValue& value) {
 std::optional<qint64> readIntTruncating(const QJsonValue& value) {
   if (value.isDouble()) return jsonInteger(value, OutOfRange::refuse);
   if (!value.isString()) return std::nullopt;
-  static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+  static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?\\d+")));
   const QString text = value.toString().trimmed();
   if (!whole.match(text).hasMatch()) return std::nullopt;
   return integerFromText(text, OutOfRange::refuse);

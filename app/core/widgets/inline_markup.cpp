@@ -220,9 +220,9 @@ QString inlineSpansToHtml(const QList<InlineSpan>& spans, const InlineColors& co
 }
 
 std::optional<QString> extractMediaUrl(const QString& text) {
-  static const QRegularExpression lone(
-      QStringLiteral("^(https?://[^\\s]+\\.(?:gif|gifv|png|jpe?g|webp)(?:\\?[^\\s]*)?)$"),
-      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression lone(QRegularExpression::anchoredPattern(QStringLiteral(
+                                           "(https?://[^\\s]+\\.(?:gif|gifv|png|jpe?g|webp)(?:\\?[^\\s]*)?)")),
+                                       QRegularExpression::CaseInsensitiveOption);
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty() || !lone.match(trimmed).hasMatch()) return std::nullopt;
   return trimmed;

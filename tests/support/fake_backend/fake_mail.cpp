@@ -6,9 +6,11 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace qor::test {
 
@@ -23,6 +25,22 @@ FakeReply notSignedIn() {
 
 QString str(const QJsonObject& o, const char* key) {
   return o.value(QLatin1String(key)).toString();
+}
+
+// Microseconds since the epoch, as the hosted database compares times (a
+// millisecond QDateTime would make rows within one millisecond equal); none
+// for text that is no time.
+std::optional<qint64> micros(const QString& text) {
+  static const QRegularExpression fraction(QStringLiteral("(T\\d{2}:\\d{2}:\\d{2})[.,](\\d+)"));
+  QString whole = text;
+  qint64 part = 0;
+  if (const QRegularExpressionMatch m = fraction.match(text); m.hasMatch()) {
+    part = m.captured(2).left(6).leftJustified(6, QLatin1Char('0')).toLongLong();
+    whole.replace(m.capturedStart(), m.capturedLength(), m.captured(1));
+  }
+  const QDateTime at = QDateTime::fromString(whole, Qt::ISODate);
+  if (!at.isValid()) return std::nullopt;
+  return at.toSecsSinceEpoch() * 1000000 + part;
 }
 
 bool flag(const QJsonObject& o, const char* key) {
@@ -94,8 +112,8 @@ FakeReply list(FakeBackend& backend, const QJsonObject& args, const FakeRequest&
   const QString label = args.value(QStringLiteral("p_label")).toString();
   const QJsonValue unread = args.value(QStringLiteral("p_unread"));
   const int limit = std::clamp(args.value(QStringLiteral("p_limit")).toInt(50), 1, 200);
-  const QDateTime beforeAt = QDateTime::fromString(before, Qt::ISODateWithMs);
-  const QDateTime sinceAt = QDateTime::fromString(since, Qt::ISODateWithMs);
+  const std::optional<qint64> beforeAt = micros(before);
+  const std::optional<qint64> sinceAt = micros(since);
   QList<QJsonObject> rows;
   for (const QJsonValue& v : backend.table(kMail)) {
     const QJsonObject row = fakeLiveMailCase(backend, v.toObject());
@@ -107,14 +125,14 @@ FakeReply list(FakeBackend& backend, const QJsonObject& args, const FakeRequest&
     if (!from.isEmpty() && !sender.toLower().contains(from)) continue;
     if (unread.isBool() && flag(row, "unread") != unread.toBool()) continue;
     if (!label.isEmpty() && !row.value(QStringLiteral("labels")).toArray().contains(label)) continue;
-    const QDateTime at = QDateTime::fromString(str(row, "event_at"), Qt::ISODateWithMs);
-    if (sinceAt.isValid() && at < sinceAt) continue;
-    if (beforeAt.isValid() && (at > beforeAt || (at == beforeAt && str(row, "case_key") >= beforeKey))) continue;
+    const qint64 at = micros(str(row, "event_at")).value_or(0);
+    if (sinceAt && at < *sinceAt) continue;
+    if (beforeAt && (at > *beforeAt || (at == *beforeAt && str(row, "case_key") >= beforeKey))) continue;
     rows << row;
   }
   std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
-    const QDateTime ta = QDateTime::fromString(str(a, "event_at"), Qt::ISODateWithMs);
-    const QDateTime tb = QDateTime::fromString(str(b, "event_at"), Qt::ISODateWithMs);
+    const qint64 ta = micros(str(a, "event_at")).value_or(0);
+    const qint64 tb = micros(str(b, "event_at")).value_or(0);
     if (ta != tb) return ta > tb;
     return str(a, "case_key") > str(b, "case_key");
   });

@@ -188,6 +188,18 @@ FakeReply saveEvent(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
   if (groupArg.isString() && !rowWhere(races, "event_group", group))
     return refuse(QStringLiteral("P0002"), QStringLiteral("no such event"));
   const QJsonObject route = args.value(QStringLiteral("p_route")).toObject();
+  // The races table's checks, which hold whatever the editor let through.
+  const auto check = [](const char* column) {
+    return refuse(QStringLiteral("23514"),
+                  QStringLiteral("new row for relation \"races\" violates check constraint \"races_%1_check\"")
+                      .arg(QLatin1String(column)));
+  };
+  const double fee = args.value(QStringLiteral("p_entry_fee_credits")).toDouble();
+  if (fee < 0 || fee > 100000) return check("entry_fee_credits");
+  const QJsonValue maxRiders = args.value(QStringLiteral("p_max_riders"));
+  if (maxRiders.isDouble() && maxRiders.toDouble() < 1) return check("max_riders");
+  const QJsonValue laps = route.value(QStringLiteral("laps"));
+  if (laps.isDouble() && laps.toDouble() < 1) return check("laps");
   for (const QJsonValue& c : categories) {
     QJsonObject row;
     qsizetype at = -1;

@@ -55,7 +55,9 @@ CreditLedgerEntry CreditLedgerEntry::fromMap(const QJsonObject& row) {
   e.accountId = requiredText(row.value(u"account_id"), u"account_id");
   e.amount = requiredInteger(valueOr(row, u"amount_credits", u"amount"), u"amount_credits");
   e.reason = requiredText(row.value(u"reason"), u"reason");
-  e.ts = requiredTime(valueOr(row, u"ts", u"created_at"), u"ts");
+  const QJsonValue ts = valueOr(row, u"ts", u"created_at");
+  e.ts = requiredTime(ts, u"ts");
+  e.tsText = ts.toString();
   e.relatedEntity = optionalText(row.value(u"related_entity"), u"related_entity");
   e.pairId = optionalText(row.value(u"pair_id"), u"pair_id");
   return e;

@@ -23,6 +23,7 @@ struct CreditLedgerEntry {
   std::optional<QString> relatedEntity;
   std::optional<QString> pairId;
   std::optional<QString> raceName;  // filled in afterwards for race rows
+  QString tsText;                   // the time as the server wrote it, digits beyond milliseconds included
 
   static CreditLedgerEntry fromMap(const QJsonObject& row);
   // A copy carrying the race name; the same entry for none.

@@ -61,6 +61,10 @@ QCoro::Task<QString> TeamAssetService::upload(QString teamId, TeamAssetKind kind
     // The size on disk now, not the one the dialog saw: nothing larger is read.
     const qint64 size = QFileInfo(file.path).size();
     if (size > kTeamAssetMaxBytes) throw TeamAssetRejected(QStringLiteral("File too large: max 8 MB"));
+    // Both the name and the bytes must say PNG: the stored object is served as one.
+    const qsizetype dot = file.name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || file.name.mid(dot).toLower() != u".png")
+      throw TeamAssetRejected(QStringLiteral("Logos and banners must be PNG files"));
     QFile f(file.path);
     if (!f.open(QIODevice::ReadOnly))
       throw Error(QStringLiteral("FileSystemException"), QStringLiteral("Cannot open file: ") + f.errorString());

@@ -19,8 +19,8 @@ inline constexpr qint64 kTeamAssetMaxBytes = 8 * 1024 * 1024;
 // Picks one PNG from the computer and uploads it to the team's folder in
 // "team-assets" ("{team}/{kind}/{ms}.png", never overwriting); answers the
 // public URL, or none when the user picked nothing. The size is checked on
-// disk before anything is read, and the file must begin with the PNG
-// signature, whatever its name says. Failures are logged and thrown on.
+// disk before anything is read; the name must end in ".png" (any case) and
+// the file must begin with the PNG signature. Failures are logged and thrown on.
 class TeamAssetService {
  public:
   static TeamAssetService& instance();

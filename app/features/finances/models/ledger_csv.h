@@ -10,7 +10,8 @@ namespace qor {
 // One account's ledger as CSV text: the header
 // "timestamp,reason,category,amount,account_kind,account_id", then a line per
 // entry in the ledger's order, every line ending in a line feed. Times are
-// UTC ISO-8601 with milliseconds and "Z"; amounts plain signed integers. The
+// UTC ISO-8601 with milliseconds (and the server's microseconds when they are
+// not zero) and "Z"; amounts plain signed integers. The
 // text fields (reason code, category, account kind and id) are quoted as RFC
 // 4180 says (quotes doubled), and one that begins with "=", "+", "-" or "@"
 // is led by an apostrophe so that a spreadsheet does not run it as a formula.

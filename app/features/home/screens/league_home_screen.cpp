@@ -408,6 +408,9 @@ QWidget* LeagueHomeScreen::buildGrid(bool wide) {
   countdown.stage = nextStage_;
   if (board_) countdown.boardStage = board_->nextStage;
   countdown.settings = LeagueSettingsService::instance().settings().value();
+  // A save clears the held value's `loaded` so recovery reads the row again;
+  // the switches it left in place are still known.
+  countdown.settings.loaded = countdown.settings.loaded || LeagueSettingsService::instance().loadedThisRun();
   countdown.loading = loading_;
   countdown.failed = boardFailed_ && !nextStage_;
   countdown.retry = retryAction;

@@ -497,6 +497,10 @@ MailItem MailItem::copyWith(const Flags& flags) const {
   return m;
 }
 
+QString MailListItem::cursorTime() const {
+  return eventAtText.isEmpty() ? eventAt.toUTC().toString(Qt::ISODateWithMs) : eventAtText;
+}
+
 MailListItem MailListItem::fromRow(const QJsonObject& json) {
   MailListItem r;
   r.kind = textOr(json, "kind", {}) == u"conversation" ? MailItemKind::conversation : MailItemKind::mail;
@@ -507,6 +511,7 @@ MailListItem MailListItem::fromRow(const QJsonObject& json) {
   r.subject = textOr(json, "subject", {});
   r.preview = text(json, "preview");
   r.eventAt = dateOrEpoch(json.value(QStringLiteral("event_at")));
+  r.eventAtText = json.value(QStringLiteral("event_at")).toString();
   r.unread = readStrictBool(json.value(QStringLiteral("unread")));
   r.starred = readStrictBool(json.value(QStringLiteral("starred")));
   r.archived = readStrictBool(json.value(QStringLiteral("archived")));

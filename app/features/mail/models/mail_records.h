@@ -209,6 +209,7 @@ struct MailListItem {
   QString subject;
   std::optional<QString> preview;
   QDateTime eventAt;
+  QString eventAtText;  // as the server wrote it
   bool unread = false;
   bool starred = false;
   bool archived = false;
@@ -225,6 +226,9 @@ struct MailListItem {
   std::optional<MailCategory> mailCategory() const;
   std::optional<QString> conversationId() const;
   bool isConversation() const { return kind == MailItemKind::conversation; }
+  // The paging cursor's time: the server's own text, or (for a row made
+  // here) the time in UTC with milliseconds.
+  QString cursorTime() const;
   bool operator==(const MailListItem&) const = default;
 };
 

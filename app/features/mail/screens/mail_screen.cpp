@@ -193,11 +193,15 @@ QCoro::Task<QorScreen::Keep> MailScreen::fetch(LoadOptions options) {
     for (;;) {
       MailService::ListQuery page = query;
       if (!rows.isEmpty()) {
-        page.before = rows.last().eventAt;
+        page.before = rows.last().cursorTime();
         page.beforeKey = rows.last().caseKey;
       }
       const QList<MailListItem> got = co_await service->list(page);
-      rows += got;
+      // The bound may hand back a row already held; it is kept once.
+      QSet<QString> held;
+      for (const MailListItem& r : rows) held.insert(r.caseKey);
+      for (const MailListItem& r : got)
+        if (!held.contains(r.caseKey)) rows << r;
       more = got.size() == kPage;
       if (!more || rows.size() >= target || !service) break;
     }
@@ -365,7 +369,7 @@ QCoro::Task<> MailScreen::loadMore() {
   query.tab = place_.tab;
   query.filters = filters_;
   query.query = query_;
-  query.before = rows_.last().eventAt;
+  query.before = rows_.last().cursorTime();
   query.beforeKey = rows_.last().caseKey;
   QPointer<MailScreen> self(this);
   QPointer<MailService> service = service_;

@@ -23,7 +23,10 @@ class MailService : public QObject {
     std::optional<MailCategory> tab;
     MailListFilters filters;
     QString query;
-    std::optional<QDateTime> before;
+    // The paging cursor: the last shown row's "event_at" exactly as the
+    // server wrote it (a millisecond QDateTime would lose its microseconds
+    // and skip rows) and its case key.
+    std::optional<QString> before;
     std::optional<QString> beforeKey;
   };
   struct Flags {

@@ -56,7 +56,7 @@ QJsonObject SupabaseMailService::listParameters(const ListQuery& q) {
                                                                                : QJsonValue(QJsonValue::Null));
   const QString query = q.query.trimmed();
   p.insert(QStringLiteral("p_query"), query.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(query));
-  p.insert(QStringLiteral("p_before"), q.before ? QJsonValue(isoUtc(*q.before)) : QJsonValue(QJsonValue::Null));
+  p.insert(QStringLiteral("p_before"), q.before ? QJsonValue(*q.before) : QJsonValue(QJsonValue::Null));
   p.insert(QStringLiteral("p_limit"), q.pageSize);
   p.insert(QStringLiteral("p_before_key"),
            q.before && q.beforeKey ? QJsonValue(*q.beforeKey) : QJsonValue(QJsonValue::Null));

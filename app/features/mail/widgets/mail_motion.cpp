@@ -121,7 +121,7 @@ MailCountUpText::MailCountUpText(QString text, QorTextStyle style, bool animate,
     : QWidget(parent), text_(std::move(text)) {
   auto* l = new QHBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
-  static const QRegularExpression leadingNumber(QStringLiteral("^(\\d+)(.*)$"));
+  static const QRegularExpression leadingNumber(QRegularExpression::anchoredPattern(QStringLiteral("(\\d+)(.*)")));
   const QRegularExpressionMatch m = leadingNumber.match(text_);
   bool ok = false;
   const int value = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;

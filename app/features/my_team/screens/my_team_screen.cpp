@@ -74,12 +74,18 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   tabBar_->addTab(QStringLiteral("Roster"));
   QList<QWidget*> pages{today_, roster_};
   // The team views' tabs show once their area installs them; until then they take no place.
+  // Each sits in a holder that a change of the shown team refills.
   const char* teamTabNames[] = {"Tactics", "Training", "Numbers"};
   for (int which = 0; which < 3; ++which) {
     if (!TeamTabViews::isInstalled(teamTabView(which))) continue;
+    QWidget* holder = new QWidget;
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    teamTabs_[which] = holder;
     tabBar_->addTab(QString::fromLatin1(teamTabNames[which]));
-    pages << teamTab(which);
+    pages << holder;
   }
+  fillTeamTabs();
   pages_ = new QorTabBarView(tabBar_, pages);
   pages_->setObjectName(QStringLiteral("my-team-pages"));
   tabBar_->setCurrentIndex(0);
@@ -95,7 +101,10 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   root->setContentsMargins(0, 0, 0, 0);
   root->addWidget(page);
 
-  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { rebuildTools(); });
+  connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] {
+    rebuildTools();
+    fillTeamTabs();
+  });
   rebuildTools();
 }
 
@@ -122,6 +131,27 @@ QWidget* MyTeamScreen::teamTab(int which) {
   auto* placeholder = new QorStateView(c);
   placeholder->setObjectName(QStringLiteral("my-team-tab-") + QString::fromLatin1(keys[which]));
   return placeholder;
+}
+
+void MyTeamScreen::fillTeamTabs() {
+  // A view-as switch (or a new own team) rebuilds the team's tabs for the
+  // team now shown; any other change of the context leaves them be.
+  const std::optional<QString> team = shownTeam();
+  if (tabsFilled_ && team == tabsTeam_) return;
+  tabsFilled_ = true;
+  tabsTeam_ = team;
+  for (int i = 0; i < 3; ++i) {
+    if (!teamTabs_[i]) continue;  // not installed: no tab
+    QLayout* layout = teamTabs_[i]->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+      if (QWidget* w = item->widget()) {
+        w->hide();
+        w->deleteLater();
+      }
+      delete item;
+    }
+    layout->addWidget(teamTab(i));
+  }
 }
 
 int MyTeamScreen::currentTab() const {

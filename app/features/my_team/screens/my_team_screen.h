@@ -25,8 +25,9 @@ class TodayTab;
 // the tabs "Today", "Roster" and, once the team views area installs them,
 // "Tactics", "Training" and "Numbers", and their views in a page of at most
 // 1200 px. A tool shows only when its page is built. It starts on "Today" every time
-// it opens. The watchlist and the squad planner open for the team the tabs
-// show (the viewed team while an admin views as one).
+// it opens. The tabs follow the team context: the team's tabs are rebuilt
+// when the shown team changes. The watchlist and the squad planner open for
+// the team the tabs show (the viewed team while an admin views as one).
 class MyTeamScreen : public QWidget {
   Q_OBJECT
  public:
@@ -58,11 +59,16 @@ class MyTeamScreen : public QWidget {
   void push(const QString& location);
   static TeamTabView teamTabView(int which);
   QWidget* teamTab(int which);
+  void fillTeamTabs();
 
   QTabBar* tabBar_ = nullptr;
   QorTabBarView* pages_ = nullptr;
   TodayTab* today_ = nullptr;
   RosterTab* roster_ = nullptr;
+  // Tactics, training and numbers, built for `tabsTeam_`.
+  QWidget* teamTabs_[3] = {};
+  std::optional<QString> tabsTeam_;
+  bool tabsFilled_ = false;
   QWidget* toolsHost_ = nullptr;
   QHBoxLayout* toolsLayout_ = nullptr;
   bool toolsInline_ = false;

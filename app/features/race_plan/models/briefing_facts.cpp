@@ -78,7 +78,7 @@ std::optional<QUrl> FactsDivision::zwiftEventUri() const {
 std::optional<QUrl> FactsDivision::zwiftPowerUri() const {
   if (!zpEventId) return std::nullopt;
   const QString id = zpEventId->trimmed();
-  static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+  static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
   if (!digits.match(id).hasMatch()) return std::nullopt;
   QUrl url;
   url.setScheme(QStringLiteral("https"));

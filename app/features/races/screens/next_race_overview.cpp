@@ -131,7 +131,8 @@ QCoro::Task<> NextRaceOverview::load(bool silent) {
   const quint64 generation = ++generation_;
   QPointer<NextRaceOverview> self(this);
   if (state_.error) {
-    state_.loading = true;
+    // Over a shown season the list stays while the new load runs.
+    state_.loading = !state_.season;
     state_.error = nullptr;
     rebuild();
   }
@@ -288,6 +289,9 @@ QWidget* NextRaceOverview::stageArea() {
   if (state_.loading) return new StageListSkeleton(wide());
   if (!state_.error) return new StageList(wide(), state_.stages, state_.nextStage, open, clock().nowDateTime());
   using namespace ui;
+  // A failed refresh over a shown season keeps its stages, the error above them.
+  QWidget* kept =
+      state_.season ? new StageList(wide(), state_.stages, state_.nextStage, open, clock().nowDateTime()) : nullptr;
   QLabel* line = qorPlainLabel(loadErrorText(state_.error, QStringLiteral("Could not load the season.")),
                                QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("races-error-text"));
   line->setAlignment(Qt::AlignCenter);
@@ -298,7 +302,8 @@ QWidget* NextRaceOverview::stageArea() {
   connect(retry, &QPushButton::clicked, this, [this] { startDetached(load(false)); });
   QWidget* block = Column{padding(16, 16, 16, 16), gap(12), line, align(retry, Qt::AlignHCenter)}.widget();
   block->setObjectName(QStringLiteral("races-error"));
-  return block;
+  if (!kept) return block;
+  return Column{block, kept}.widget();
 }
 
 void NextRaceOverview::rebuild() {

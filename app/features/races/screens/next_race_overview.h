@@ -40,11 +40,10 @@ struct NextRaceOverviewState {
 //
 // Only the newest started load applies its answer. A refresh keeps what is
 // shown while it runs; a failed season or stage read shows its error under
-// the heading (with "Retry"), except for a silent load over a season that
-// is already shown. With no current season nothing of an earlier season
-// stays on screen. The weekday opens and the last result tile are made once
-// and load once; the rest is rebuilt from the state. Another user signing
-// in drops the previous user's status at once and reloads quietly.
+// the heading (with "Retry") above the stages already shown, except for a
+// silent load over a season that is already shown, which keeps quiet. With no current season nothing of an earlier
+// season stays on screen. The weekday opens and the last result tile are made once and load once; the rest is rebuilt
+// from the state. Another user signing in drops the previous user's status at once and reloads quietly.
 class NextRaceOverview : public QWidget {
   Q_OBJECT
  public:

@@ -39,7 +39,7 @@ QString roleWord(const QString& key) {
 }
 
 QString staffRoleRefusalText(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral("can assign ([a-z_]+)\\.?$"));
+  static const QRegularExpression pattern(QStringLiteral("can assign ([a-z_]+)\\.?\\z"));
   const QRegularExpressionMatch match = pattern.match(text);
   if (!match.hasMatch()) return text;
   QString out = text;
@@ -50,8 +50,9 @@ QString staffRoleRefusalText(const QString& text) {
 
 QString staffRoleReason(const QString& text) {
   QString t = staffRoleRefusalText(text.trimmed());
-  static const QRegularExpression already(QStringLiteral("^the team has (an? )?([a-z_ ]+?) already\\.?$"),
-                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression already(
+      QRegularExpression::anchoredPattern(QStringLiteral("the team has (an? )?([a-z_ ]+?) already\\.?")),
+      QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = already.match(t);
   if (match.hasMatch()) {
     const QString article = match.capturedLength(1) > 0 ? match.captured(1) : QStringLiteral("a ");

@@ -41,6 +41,7 @@ QString refusal(const QJsonValue& json, const RouteFacts& facts = lap20()) {
 TEST(RouteProfileUploadTest, TableOfFiles) {
   const auto backward = [](int i) { return 20.0 - i * 0.05; };
   const auto shuffled = [](int i) { return (i * 37 % 400) * 0.05; };
+  const auto standing = [](int i) { return (i / 2) * 0.5; };  // every km twice
   struct Case {
     const char* name;
     QJsonValue json;
@@ -54,6 +55,8 @@ TEST(RouteProfileUploadTest, TableOfFiles) {
       {"backward", file(ride(50, 0, 0, backward)), QStringLiteral("The km values must increase."), 0},
       {"backward, more than 300", file(ride(400, 0, 0, backward)), QStringLiteral("The km values must increase."), 0},
       {"shuffled, more than 300", file(ride(400, 0, 0, shuffled)), QStringLiteral("The km values must increase."), 0},
+      {"standing still, more than 300", file(ride(400, 0, 0, standing)), {}, 300},
+      {"standing still", file(ride(50, 0, 0, standing)), QStringLiteral("The km values must increase."), 0},
       {"one point", file(QJsonArray{QJsonArray{0, 100}}), QStringLiteral("The ride has fewer than 2 points."), 0},
       {"three numbers", file(QJsonArray{QJsonArray{0, 1}, QJsonArray{10, 2, 3}}),
        QStringLiteral("The profile must be a list of [km, m] numbers."), 0},

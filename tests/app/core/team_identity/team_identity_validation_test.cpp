@@ -50,6 +50,10 @@ TEST_F(TeamIdentityValidation, EveryFaultIsReportedWithItsPath) {
       {QStringLiteral(R"({"template":"%1"})").arg(long41),
        {"template: lowercase letters, digits and dashes, max 40 characters"}},
       {R"({"template":"Ocean"})", {"template: lowercase letters, digits and dashes, max 40 characters"}},
+      // A trailing line feed makes the whole text something else.
+      {R"({"colors":{"primary":"#0D1117\n"}})", {"colors.primary: must be #RRGGBB"}},
+      {R"({"template":"ocean\n"})", {"template: lowercase letters, digits and dashes, max 40 characters"}},
+      {R"({"country":"DK\n"})", {"country: must be a two-letter country code"}},
       {R"({"kit":{"source":"zwift","zwift_kit_id":"   "}})", {"kit.zwift_kit_id: required for a Zwift kit"}},
       {R"({"kit":{"source":"zwift","zwift_kit_id":"basic-orange"}})", {}},
       {R"({"kit":{"zones":{"pattern":"tertiary"}}})", {"kit.zones.pattern: colour slot tertiary is not set"}},

@@ -81,6 +81,7 @@ TEST(TeamPalette, KitColoursBecomeThePalette) {
   EXPECT_EQ(one.tertiaryHex(), "#444444");
   EXPECT_TRUE(id.withKitColours({}) == id);
   EXPECT_TRUE(id.withKitColours({"nope"}) == id);
+  EXPECT_TRUE(id.withKitColours({"#a1b2c3\n"}) == id);
   const TeamIdentity five = id.withKitColours({"#000001", "#000002", "#000003", "#000004", "#000005"});
   EXPECT_EQ(five.tertiaryHex(), "#000004");
   EXPECT_EQ(five.quaternaryHex(), "#555555");

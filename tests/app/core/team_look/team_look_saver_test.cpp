@@ -96,10 +96,11 @@ class TeamLookSaverTest : public ::testing::Test {
 
 TEST(TeamAssetPaths, KindsFoldersAndReplacedFiles) {
   EXPECT_EQ(teamAssetUploadPath("t1", "kit_front", 1767225600123), "t1/kit_front/1767225600123.png");
-  for (const char* kind : {"Logo", "logo2", "kit-front", ""}) EXPECT_THROW(teamAssetUploadPath("t1", kind, 1), TeamAssetKindError) << kind;
+  for (const char* kind : {"Logo", "logo2", "kit-front", "", "logo\n"})
+    EXPECT_THROW(teamAssetUploadPath("t1", kind, 1), TeamAssetKindError) << kind;
   EXPECT_TRUE(isOwnTeamAssetPath("t1", "t1/logo/1767225600123.png"));
   for (const char* path : {"t2/logo/1.png", "t1/../t2/logo/1.png", "t1/logo/1.jpg", "t1/logo/x.png", "t1/Logo/1.png",
-                           "t1/a/b/1.png", "t10/logo/1.png"})
+                           "t1/a/b/1.png", "t10/logo/1.png", "t1/logo/1.png\n"})
     EXPECT_FALSE(isOwnTeamAssetPath("t1", path)) << path;
   EXPECT_EQ(staleTeamAssetPaths(obj(R"({"previous_logo_path":"t1/logo/1.png","previous_banner_path":"",
       "previous_kit_back":"t1/kit_back/2.png","previous_sponsor_logos":["t1/logo/1.png","t1/sponsor/3.png",

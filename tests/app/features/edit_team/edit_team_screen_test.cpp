@@ -253,7 +253,7 @@ TEST_F(EditTeamScreenTest, AddingATrophySendsOnlyTheDraftsColumns) {
   EXPECT_EQ(screen->trophies().size(), 4);
 }
 
-TEST_F(EditTeamScreenTest, BannerFilesAreCheckedOnDiskAndByTheirSignature) {
+TEST_F(EditTeamScreenTest, BannerFilesAreCheckedOnDiskByTheirNameAndSignature) {
   signInAs("manager@demo.qorvane.test");
   struct Case {
     const char* name;
@@ -264,6 +264,8 @@ TEST_F(EditTeamScreenTest, BannerFilesAreCheckedOnDiskAndByTheirSignature) {
       {"Banner.PNG", png(kTeamAssetMaxBytes), nullptr},
       {"big.png", png(kTeamAssetMaxBytes + 1), "File too large: max 8 MB"},
       {"photo.png", QByteArray("\xff\xd8\xff\xe0 jpeg bytes", 15), "Logos and banners must be PNG files"},
+      {"header.jpg", png(64), "Logos and banners must be PNG files"},
+      {"banner", png(64), "Logos and banners must be PNG files"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -243,6 +243,30 @@ TEST_F(FinancesScreenTest, TheHelpButtonOpensTheExplainer) {
   FeatureRegistry::instance().clear();
 }
 
+TEST(LedgerCsvTest, TimesKeepTheServersDigits) {
+  const struct {
+    const char* ts;
+    const char* written;
+  } cases[] = {
+      {"2026-01-02T10:00:00.123456+00:00", "2026-01-02T10:00:00.123456Z"},
+      {"2026-01-02T12:00:00.000001+02:00", "2026-01-02T10:00:00.000001Z"},
+      {"2026-01-02T10:00:00.1234Z", "2026-01-02T10:00:00.123400Z"},
+      {"2026-01-02T10:00:00.123999+00:00", "2026-01-02T10:00:00.123999Z"},
+      {"2026-01-02T10:00:00.123000Z", "2026-01-02T10:00:00.123Z"},
+      {"2026-01-02T10:00:00.5+00:00", "2026-01-02T10:00:00.500Z"},
+      {"2026-01-02T10:00:00+00:00", "2026-01-02T10:00:00.000Z"},
+  };
+  for (const auto& c : cases) {
+    const CreditLedgerEntry e = CreditLedgerEntry::fromMap(QJsonObject{{"id", "l1"},
+                                                                       {"account_kind", "club"},
+                                                                       {"account_id", "t1"},
+                                                                       {"amount", 5},
+                                                                       {"reason", "sponsor"},
+                                                                       {"ts", c.ts}});
+    EXPECT_EQ(ledgerCsv({e}).split('\n').value(1).section(',', 0, 0), c.written) << c.ts;
+  }
+}
+
 TEST(LedgerTimeTextTest, LocalTimeInAFixedEnglishForm) {
   EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(15, 7), Qt::UTC)), "Mar 5, 2025 15:07");
   EXPECT_EQ(ledgerTimeText(QDateTime(QDate(2025, 3, 5), QTime(0, 5), Qt::UTC)), "Mar 5, 2025 00:05");

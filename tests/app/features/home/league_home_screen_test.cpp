@@ -2,6 +2,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/league/season_progress_loader.h"
 #include "app/core/routing/app_router.h"
+#include "app/core/services/league_settings_service.h"
 #include "app/core/services/services_install.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/disclosure/qor_tabbed_card.h"
@@ -335,6 +336,23 @@ TEST_F(LeagueHomeTest, AFailedReloadKeepsTheShownData) {
   EXPECT_EQ(shown(QStringLiteral("league-next-stage-retry")), nullptr);
   EXPECT_EQ(titleText(), QStringLiteral("Next: Stage 4 · Alpe"));
   EXPECT_EQ(screen()->state(), QorScreen::State::content);
+}
+
+TEST_F(LeagueHomeTest, TheTransferWindowLineOutlivesASettingsSave) {
+  LeagueSettingsService& settings = LeagueSettingsService::instance();
+  settings.resetForTesting();
+  backend.setTable(QStringLiteral("league_settings"),
+                   QJsonArray{QJsonObject{{"id", "default"}, {"transfer_window_open", true}}});
+  backend.setRpcResult(QStringLiteral("fn_league_transfer_window_open"), true);
+  await(settings.load());
+  openApp(1280);
+  EXPECT_NE(shown(QStringLiteral("league-countdown-window")), nullptr);
+  await(settings.saveAll(false, 5000));
+  ASSERT_FALSE(settings.settings().value().loaded);  // the save asks for a fresh read later
+  ASSERT_TRUE(waitFor([&] { return idle(); }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("league-countdown-window")), nullptr);
+  settings.resetForTesting();
 }
 
 TEST_F(LeagueHomeTest, AFirstFailureOffersRetryThatLoadsAgain) {

@@ -202,6 +202,28 @@ TEST_F(MailScreenTest, TheKindsRowWrapsInANarrowWindow) {
   }
 }
 
+TEST_F(MailScreenTest, LoadMorePagesByTheServersOwnTimesWithinOneMillisecond) {
+  const QString me = signIn();
+  QJsonArray rows = backend.table(QStringLiteral("mail_items"));
+  for (int i = 0; i < 60; ++i)
+    rows.append(
+        test::fakeMailRow(me, QStringLiteral("result:u%1").arg(i, 2, 10, QLatin1Char('0')), "result",
+                          QStringLiteral("2026-03-10T12:00:00.000%1+00:00").arg(999 - i, 3, 10, QLatin1Char('0'))));
+  backend.setTable(QStringLiteral("mail_items"), rows);
+  MailScreen* screen = open("/mail", 800);
+  ASSERT_EQ(screen->rows().size(), 50);
+  auto* more = shown<QPushButton>("mail-load-more");
+  ASSERT_NE(more, nullptr);
+  QTest::mouseClick(more, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return screen->rows().size() == 60; }));
+  EXPECT_EQ(screen->rows().last().caseKey, "result:u59");
+  QStringList cursors;
+  for (const test::FakeRequest& r : rpcRequests("fn_mail_list"))
+    if (const QJsonValue v = test::fakeParseJson(r.body).toObject().value("p_before"); v.isString())
+      cursors << v.toString();
+  EXPECT_EQ(cursors, QStringList{"2026-03-10T12:00:00.000950+00:00"}) << "the row's time as the server wrote it";
+}
+
 TEST_F(MailScreenTest, TheCachedListShowsFirstAndAFailedLoadShowsRetry) {
   const QString me = signIn();
   addMails(me, 3);

@@ -47,7 +47,7 @@ TEST_F(MailTest, ListPagesByTheCursorAndAnUnreadableRowFailsTheCall) {
   MailService::ListQuery q;
   const QList<MailListItem> first = await(service->list(q));
   ASSERT_EQ(first.size(), 50);
-  q.before = first.last().eventAt;
+  q.before = first.last().cursorTime();
   q.beforeKey = first.last().caseKey;
   const QList<MailListItem> second = await(service->list(q));
   EXPECT_EQ(second.size(), 10);

@@ -167,6 +167,38 @@ TEST_F(MyTeamScreenTest, AnAdminViewingAnotherTeamPlansForThatTeam) {
   EXPECT_EQ(host->location(), "/my-team/lineup-planner/" + other);
 }
 
+TEST_F(MyTeamScreenTest, TheTeamTabsFollowAViewAsSwitch) {
+  int built = 0;
+  for (TeamTabView view : {TeamTabView::tactics, TeamTabView::training, TeamTabView::numbers})
+    TeamTabViews::install(view, [&built](const QString&) {
+      ++built;
+      return new QWidget;
+    });
+  signInAsManager();
+  MyTeamScreen* screen = open(1280);
+  EXPECT_NE(host->find<QWidget>("tactics-" + kTeam), nullptr);
+  const QString other = QStringLiteral("30000000-0000-4000-8000-000000000002");
+  setContext([&](TeamContext& c) {
+    c.isLeagueAdmin = true;
+    c = c.viewAs(other, QStringLiteral("Ridge Runners"));
+  });
+  for (const char* key : {"tactics-", "training-", "numbers-"}) {
+    SCOPED_TRACE(key);
+    EXPECT_NE(host->find<QWidget>(QString::fromLatin1(key) + other), nullptr);
+  }
+  EXPECT_EQ(built, 6);
+  setContext([](TeamContext& c) { c.capabilitiesLoaded = !c.capabilitiesLoaded; });
+  EXPECT_EQ(built, 6) << "a change that keeps the team keeps its tabs";
+  screen->setCurrentTab(2);
+  settle();
+  clock.advance(std::chrono::seconds(1));  // the page motion ends
+  settle();
+  EXPECT_NE(host->shown("tactics-" + other), nullptr);
+  EXPECT_EQ(host->shown("tactics-" + kTeam), nullptr);
+  for (TeamTabView view : {TeamTabView::tactics, TeamTabView::training, TeamTabView::numbers})
+    TeamTabViews::install(view, {});
+}
+
 TEST_F(MyTeamScreenTest, AReleaseFromTheRowMenuReloadsTheRoster) {
   signInAsManager();
   MyTeamScreen* screen = open(1280);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace qor {
 namespace {
 
@@ -120,6 +122,34 @@ TEST_F(WeekdayRaceServiceTest, OnlyLeagueAdminsSaveCancelAndSettle) {
   EXPECT_EQ(await(service.cancelRace(raceId, QString())), std::optional<qint64>(1));
   EXPECT_EQ(await(service.settle(races[1].toObject().value("id").toString())).value("status"), "settled");
   EXPECT_EQ(await(service.settle(races[1].toObject().value("id").toString())).value("status"), "already_settled");
+}
+
+TEST_F(WeekdayRaceServiceTest, TheRaceLimitsAreRefusedAtTheBackendToo) {
+  makeAdmin();
+  const struct {
+    const char* name;
+    std::function<void(WeekdayEventDraft&)> change;
+    bool saved;
+  } cases[] = {
+      {"fee 100,000", [](WeekdayEventDraft& d) { d.entryFeeCredits = 100000; }, true},
+      {"fee 100,001", [](WeekdayEventDraft& d) { d.entryFeeCredits = 100001; }, false},
+      {"fee 0", [](WeekdayEventDraft& d) { d.entryFeeCredits = 0; }, true},
+      {"fee -1", [](WeekdayEventDraft& d) { d.entryFeeCredits = -1; }, false},
+      {"max riders 1", [](WeekdayEventDraft& d) { d.maxRiders = 1; }, true},
+      {"max riders 0", [](WeekdayEventDraft& d) { d.maxRiders = 0; }, false},
+      {"laps 1", [](WeekdayEventDraft& d) { d.laps = 1; }, true},
+      {"laps 0", [](WeekdayEventDraft& d) { d.laps = 0; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.setTable("races", QJsonArray());
+    WeekdayEventDraft d = draft();
+    c.change(d);
+    const QString refusal = failure(
+        [](WeekdayRaceService& s, WeekdayEventDraft d) -> QCoro::Task<> { co_await s.saveEvent(d); }(service, d));
+    EXPECT_EQ(refusal.isEmpty(), c.saved) << refusal.toStdString();
+    EXPECT_EQ(backend.table("races").size(), c.saved ? 2 : 0);
+  }
 }
 
 TEST_F(WeekdayRaceServiceTest, ACommittedWriteWithAnOddAnswerIsReadAsEmptyNotAsAFailure) {

@@ -289,7 +289,7 @@ TEST_P(NextRaceOverviewTest, NoCurrentSeasonClearsTheSeasonShownBefore) {
   snapshot("no_season");
 }
 
-TEST_P(NextRaceOverviewTest, AFailedRefreshShowsRetryWhileAQuietOneKeepsTheList) {
+TEST_P(NextRaceOverviewTest, AFailedRefreshKeepsTheListUnderItsRetryWhileAQuietOneSaysNothing) {
   NextRaceOverview* overview = open(kManager);
   ASSERT_TRUE(overview);
   backend.failWith(QStringLiteral("/rest/v1/stages"), 500);
@@ -301,14 +301,16 @@ TEST_P(NextRaceOverviewTest, AFailedRefreshShowsRetryWhileAQuietOneKeepsTheList)
   tap(shown("races-refresh"));
   ASSERT_TRUE(waitFor([&] { return shown("races-error") != nullptr; }));
   EXPECT_EQ(textOf("races-error-text"), "Could not load the season.");
-  EXPECT_TRUE(stageRowIds().isEmpty());
+  EXPECT_EQ(stageRowIds().size(), 8) << "the shown stages stay under the error";
   EXPECT_TRUE(shown("races-next-panel")) << "the panel keeps what the last good load gave";
   EXPECT_EQ(textOf("races-panel-title"), "Stage 4 \u2014 Royal Pump Room 8");
   snapshot("error");
 
   backend.clearFaults();
   click("races-retry");
-  ASSERT_TRUE(waitFor([&] { return !overview->state().loading && !overview->state().error && stageRowIds().size() == 8; }));
+  EXPECT_EQ(stageRowIds().size(), 8) << "no skeleton replaces them while the retry runs";
+  ASSERT_TRUE(waitFor([&] { return !overview->state().loading && !overview->state().error && !shown("races-error"); }));
+  EXPECT_EQ(stageRowIds().size(), 8);
 }
 
 TEST_P(NextRaceOverviewTest, WeekdayChipsOpenTheirRacesAndAdminsReachTheEntryRequests) {

@@ -158,5 +158,29 @@ TEST_F(SponsorFormSheetTest, ANameOfSpacesAndARefusalKeepTheSheetOpen) {
   EXPECT_FALSE(answered);
 }
 
+TEST_F(SponsorFormSheetTest, TheBackendsSponsorRefusalsReadAsTheirLines) {
+  const struct {
+    const char* refusal;
+    const char* line;
+  } cases[] = {
+      {"sponsor 76000000-0000-4000-8000-000000000001 does not belong to team 30000000-0000-4000-8000-000000000007",
+       "That sponsor belongs to another team."},
+      {"fee_per_season is locked while contract is active",
+       "The fee per season cannot change while the sponsorship runs."},
+      {"seasons_total is locked while contract is active",
+       "The number of seasons cannot change while the sponsorship runs."},
+  };
+  openSheet(true, dealIn(SponsorStatus::active));
+  QSignalSpy done(sheet(), &SponsorFormSheet::saveSettled);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    service.refusal = QString::fromUtf8(c.refusal);
+    const qsizetype before = done.count();
+    click(QStringLiteral("sponsor-form-save"));
+    ASSERT_TRUE(waitFor([&] { return done.count() == before + 1; }));
+    EXPECT_EQ(textOf(QStringLiteral("sponsor-form-error")), QString::fromUtf8(c.line));
+  }
+}
+
 }  // namespace
 }  // namespace qor::test

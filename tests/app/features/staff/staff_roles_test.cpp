@@ -39,6 +39,9 @@ TEST(StaffRoles, ReasonsReadAsAClause) {
   EXPECT_EQ(staffRoleReason(QStringLiteral("Only the owner can assign manager")),
             QStringLiteral("only the owner can assign the Manager role."));
   EXPECT_EQ(staffRoleReason(QStringLiteral("DS slots are full")), QStringLiteral("DS slots are full."));
+  // The role is the message's last word: one before a line feed is not.
+  EXPECT_EQ(staffRoleRefusalText(QStringLiteral("Only the owner can assign manager\n")),
+            QStringLiteral("Only the owner can assign manager\n"));
 }
 
 TEST(StaffRoles, SaveMessagesNameWhatFailed) {

@@ -3,6 +3,7 @@
 // with the review, an unknown stage, an offline load, revisits on virtual
 // time, the admin's route card, and reloads that keep what is shown.
 #include "app/core/feature/feature_registry.h"
+#include "app/core/calendar/calendar_sheets.h"
 #include "app/core/routes/route_catalogue.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
@@ -197,6 +198,8 @@ TEST_F(StageDetailScreenTest, TheTeamsDayLeadsTheOverviewForItsMembersOnly) {
   EXPECT_TRUE(shown("stage-day-event-70000000-0000-4000-8000-000000000041"));
   EXPECT_TRUE(shown("stage-day-race-day")) << "the race starts within the hour";
   EXPECT_TRUE(shownLabels().contains("3 going"));
+  EXPECT_TRUE(textOf("stage-day-event-detail-70000000-0000-4000-8000-000000000041").startsWith("Training · "));
+  EXPECT_TRUE(textOf("stage-day-event-detail-70000000-0000-4000-8000-000000000042").startsWith("Briefing · "));
   EXPECT_GE(calls(QStringLiteral("fn_team_calendar")), 1);
   delete screen;
 
@@ -207,6 +210,38 @@ TEST_F(StageDetailScreenTest, TheTeamsDayLeadsTheOverviewForItsMembersOnly) {
   ASSERT_TRUE(waitFor([&] { return card->page().has_value(); }));
   settle();
   EXPECT_FALSE(shown("stage-team-day-card")) << "no team, no card";
+}
+
+TEST_F(StageDetailScreenTest, TheTeamsDayReloadsWhenAnEventSheetClosesAndKeepsItsPageOnFailure) {
+  std::function<void()> closeSheet;
+  installCalendarSheets(CalendarSheets{
+      [&](QWidget*, const CalendarEvent&, std::function<void()> closed) { closeSheet = std::move(closed); }, {}});
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = open(kStage4);
+  auto* card = screen->findChild<StageTeamDayCard*>();
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(waitFor([&] { return card->page().has_value(); }));
+  settle();
+  const QString row = QStringLiteral("stage-day-event-70000000-0000-4000-8000-000000000041");
+  const auto closeAndSettle = [&] {
+    QSignalSpy reloaded(card, &StageTeamDayCard::loaded);
+    ASSERT_TRUE(closeSheet);
+    closeSheet();
+    ASSERT_TRUE(waitFor([&] { return reloaded.count() == 1; }));
+    settle();
+  };
+  click(row);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_team_calendar"), 500, R"({"message":"boom"})");
+  closeAndSettle();
+  EXPECT_TRUE(shown(row)) << "the shown page stays";
+  EXPECT_TRUE(shown("stage-day-error"));
+  backend.clearFaults();
+  click(row);
+  closeAndSettle();
+  EXPECT_TRUE(shown(row));
+  EXPECT_FALSE(shown("stage-day-error"));
+  delete screen;
+  installCalendarSheets({});
 }
 
 TEST_F(StageDetailScreenTest, TheRoutesTabOpensItsTab) {

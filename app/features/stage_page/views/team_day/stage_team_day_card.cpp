@@ -3,6 +3,7 @@
 #include "app/core/calendar/calendar_service.h"
 #include "app/core/calendar/calendar_sheets.h"
 #include "app/core/config/app_flags.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -47,17 +48,27 @@ StageTeamDayCard::StageTeamDayCard(QString stageId, QString stageLabel, std::opt
 
 QCoro::Task<> StageTeamDayCard::load(QPointer<StageTeamDayCard> self) {
   if (!self) co_return;
+  const quint64 generation = ++self->generation_;
   QCoro::Task<TeamCalendarPage> read = CalendarService::instance().teamDayForStage(self->stageId_);
   TeamCalendarPage page;
+  std::exception_ptr failure;
   try {
     page = co_await std::move(read);
   } catch (...) {
-    qor::log(QStringLiteral("StageTeamDayCard"), qor::errorText(std::current_exception()));
+    failure = std::current_exception();
+    qor::log(QStringLiteral("StageTeamDayCard"), qor::errorText(failure));
   }
-  if (!self) co_return;
-  self->page_ = std::move(page);
+  if (!self || generation != self->generation_) co_return;
+  // A failed reload keeps the page on screen with the error under it; a
+  // failed first load keeps the empty page, which shows nothing.
+  self->failure_ = self->page_ ? failure : nullptr;
+  if (!failure || !self->page_) self->page_ = std::move(page);
   self->rebuild();
   Q_EMIT self->loaded();
+}
+
+void StageTeamDayCard::reload() {
+  startDetached(load(QPointer<StageTeamDayCard>(this)));
 }
 
 void StageTeamDayCard::rebuild() {
@@ -116,9 +127,9 @@ void StageTeamDayCard::rebuild() {
     row->setMinimumHeight(48);
     const qint64 going = page_->accepted.value(e.id, 0);
     QLabel* title = qorPlainLabel(e.title, QorType::bodyStyle(QorColors::textPrimary(), 600));
-    QLabel* detail =
-        qorPlainLabel(e.kind + QStringLiteral(" · ") + e.startsAt.toLocalTime().toString(QStringLiteral("HH:mm")),
-                      QorType::captionStyle(QorColors::textSecondary()));
+    QLabel* detail = qorPlainLabel(
+        kindLabel(e.kind) + QStringLiteral(" · ") + e.startsAt.toLocalTime().toString(QStringLiteral("HH:mm")),
+        QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("stage-day-event-detail-") + e.id);
     QWidget* count =
         going > 0 ? qorPlainLabel(QString::number(going) + QStringLiteral(" going"), QorType::captionStyle()) : nullptr;
     for (QWidget* w : {static_cast<QWidget*>(title), static_cast<QWidget*>(detail), count})
@@ -127,9 +138,17 @@ void StageTeamDayCard::rebuild() {
     const CalendarEvent event = e;
     // The sheet is the calendar area's; without it the rows only list the events.
     row->setEnabled(hasEventBottomSheet());
-    connect(row, &QPushButton::clicked, this, [this, event] { showEventBottomSheet(this, event); });
+    connect(row, &QPushButton::clicked, this, [this, event] {
+      // What was done in the sheet shows once it closes.
+      showEventBottomSheet(this, event, [self = QPointer<StageTeamDayCard>(this)] {
+        if (self) self->reload();
+      });
+    });
     items.push_back(row);
   }
+  if (failure_)
+    items.push_back(qorPlainLabel(loadErrorText(failure_, QStringLiteral("Could not refresh the team's day.")),
+                                  QorType::captionStyle(QorColors::error()), QStringLiteral("stage-day-error")));
   auto* card = new QorCard(Column{gap(12), Item(items)}.widget());
   card->setObjectName(QStringLiteral("stage-team-day-card"));
   body_ = card;
