@@ -55,7 +55,7 @@ QWidget* overview(bool recorded) {
   column->setContentsMargins(16, 0, 16, 0);
   const RouteFacts facts = route(recorded);
   QWidget* admin = recorded ? makeRouteProfileAdminCard(facts, [] {}) : nullptr;
-  column->addWidget(makeStageProfileView({stage, facts, nullptr, admin}));
+  column->addWidget(makeStageProfileView({.stage = stage, .facts = facts, .adminCard = admin}));
   page->setMinimumHeight(recorded ? 1100 : 950);
   return page;
 }
