@@ -1,6 +1,11 @@
 #include "app/features/mail/screens/mail_detail_pane.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/broadcast/qor_result_pill.h"
+#include "app/core/feedback/qor_quiet_note.h"
+#include "app/core/moderation/block_rider_dialog.h"
+#include "app/core/moderation/report_block_menu.h"
+#include "app/core/moderation/report_route.h"
 #include "app/core/moments/qor_moment_spec.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/navigation/deep_links.h"
@@ -10,24 +15,21 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/mail/controllers/mail_action_runner.h"
 #include "app/features/mail/models/mail_time.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/mail_service.h"
-#include "app/core/feedback/broadcast/qor_result_pill.h"
-#include "app/core/feedback/qor_quiet_note.h"
-#include "app/core/moderation/report_route.h"
-#include "app/features/mail/controllers/mail_action_runner.h"
 #include "app/features/mail/widgets/mail_action_bar.h"
 #include "app/features/mail/widgets/mail_cards.h"
 #include "app/features/mail/widgets/mail_components.h"
 #include "app/features/mail/widgets/mail_label_sheet.h"
 #include "app/features/mail/widgets/mail_motion.h"
+#include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
-#include "lib/ui/motion/motion.h"
-#include "lib/base/clock.h"
 #include "lib/routing/route_location.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -188,12 +190,52 @@ void MailDetailPane::onMore(const QString& value) {
   } else if (value == u"labels") {
     QCoro::Task<> t = labels();
     Q_UNUSED(t);
+  } else if (value == u"block") {
+    if (mail_->sender.kind == MailSenderKind::rider && mail_->sender.id) {
+      QCoro::Task<> t = block(mail_->sender.name, *mail_->sender.id);
+      Q_UNUSED(t);
+    }
   } else if (value.startsWith(u"action:")) {
     if (const std::optional<MailAction> a = mailActionFromId(value.mid(7))) {
       QCoro::Task<> t = run(*a);
       Q_UNUSED(t);
     }
   }
+}
+
+QCoro::Task<> MailDetailPane::block(QString name, QString riderId) {
+  QPointer<MailDetailPane> self(this);
+  QCoro::Task<bool> asked = confirmAndBlockRider(this, name, riderId);
+  // A refused block says nothing beyond the confirmation's own handling.
+  if (!co_await std::move(asked) || !self) co_return;
+  showSnackBar(self, blockDisplayName(name) + QStringLiteral(" is blocked."));
+}
+
+std::optional<QString> MailDetailPane::note(const MailItem& mail, const QList<MailAction>& actions) {
+  if (!mail.facts) return std::nullopt;
+  const auto fact = [&](const char* key, const char* fallback) {
+    const QJsonValue v = mail.facts->value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString::fromLatin1(fallback);
+  };
+  const std::optional<QString> kind = mail.factsKind();
+  if (kind == u"transfer_offer" && mail.facts->value(QStringLiteral("live")).toBool()) {
+    if (actions.contains(MailAction::accept) && mail.facts->value(QStringLiteral("status")).toString() == u"pending") {
+      if (!actions.contains(MailAction::counter)) return QStringLiteral("Only you can accept.");
+      return QStringLiteral("Only you can accept. You can counter once; ") + fact("from_club_name", "the club") +
+             QStringLiteral(" then accept or decline.");
+    }
+    if (actions.contains(MailAction::acceptCounter)) {
+      const QString rider = fact("rider_name", "the rider");
+      return rider +
+             QStringLiteral(
+                 " has used the one counter: accept these terms, decline them, or withdraw the offer "
+                 "(More). Accepting signs ") +
+             rider + QStringLiteral(" now.");
+    }
+  }
+  if (kind == u"renewal" && actions.contains(MailAction::accept))
+    return QStringLiteral("Only you can accept. Renewals have no counter.");
+  return std::nullopt;
 }
 
 QString MailDetailPane::openLabel(const QString& route) {
@@ -305,6 +347,11 @@ QWidget* MailDetailPane::readBar() {
       QCoro::Task<> t = set({.archived = !archived});
       Q_UNUSED(t);
     });
+    // Only someone with an id can be reported: the League Office and the desks are the league itself.
+    const MailSender& sender = mail_->sender;
+    ReportButton* report = nullptr;
+    if (sender.id && (sender.kind == MailSenderKind::rider || sender.kind == MailSenderKind::club))
+      report = new ReportButton(ReportKind::mail, mail_->sourceTable + u':' + mail_->sourceId, sender.name, 20);
     QPushButton* more = mailIconButton(QStringLiteral("more_vert"), QStringLiteral("More"),
                                        QStringLiteral("mail-detail-more"), QorColors::textSecondary());
     connect(more, &QPushButton::clicked, this, [this, more] {
@@ -314,6 +361,7 @@ QWidget* MailDetailPane::readBar() {
     });
     row->addWidget(star);
     row->addWidget(archive);
+    if (report) row->addWidget(report);
     row->addWidget(more);
   }
   return bar;
@@ -338,6 +386,8 @@ QMenu* MailDetailPane::moreMenu() {
     for (MailAction a : mailMoreActions(mail_->actions))
       add(mailActionLabel(a), QStringLiteral("mail-detail-action-") + mailActionId(a),
           QStringLiteral("action:") + mailActionId(a), !actionBusy_);
+  if (mail_ && mail_->sender.kind == MailSenderKind::rider && mail_->sender.id)
+    add(QStringLiteral("Block ") + mail_->sender.name, QStringLiteral("mail-detail-block"), QStringLiteral("block"));
   add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-detail-hide"), QStringLiteral("hide"));
   menu_ = menu;
   return menu;
@@ -509,7 +559,9 @@ QWidget* MailDetailPane::actionBar() {
     pill->setObjectName(QStringLiteral("mail-declined-pill"));
   }
   std::optional<QString> info;
-  if (!done && m.state && m.state->waitingFor) info = QStringLiteral("Waiting for ") + *m.state->waitingFor;
+  if (!done) info = note(m, m.actions);
+  // A case waiting on the other side says on whom, where no rule of the case speaks first.
+  if (!done && !info && m.state && m.state->waitingFor) info = QStringLiteral("Waiting for ") + *m.state->waitingFor;
   return new MailActionBar(std::move(buttons), info, done, pill);
 }
 
