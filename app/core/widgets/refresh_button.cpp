@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/widgets/qor_screen.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/motion/motion.h"
 
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 #include <cmath>
 #include <numbers>
@@ -115,6 +117,33 @@ void QorRefreshButton::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+QCoro::Task<> loadKeepingContent(QPointer<QorScreen> screen) {
+  if (!screen) co_return;
+  co_await screen->load(QorScreen::LoadOptions{.force = true, .silent = screen->state() == QorScreen::State::content});
+}
+
+}  // namespace
+
+QorRefreshButton::Refresh refreshKeepingContent(QorScreen* screen) {
+  QPointer<QorScreen> target(screen);
+  return QorRefreshButton::AsyncRefresh([target] { return loadKeepingContent(target); });
+}
+
+QorRefreshButton* addRefreshAction(QWidget* host, QorRefreshButton::Refresh onRefresh, const QString& key) {
+  auto* button = new QorRefreshButton(std::move(onRefresh), host);
+  button->setObjectName(key);
+  button->setToolTip(QStringLiteral("Refresh (F5)"));
+  button->setAccessibleName(QStringLiteral("Refresh"));
+  auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), host);
+  f5->setObjectName(key + QStringLiteral("-key"));
+  f5->setContext(Qt::WidgetWithChildrenShortcut);
+  // The key turns the wheel as a click does, so both show the same answer.
+  QObject::connect(f5, &QShortcut::activated, button, &QorRefreshButton::trigger);
+  return button;
 }
 
 }  // namespace qor

@@ -68,4 +68,16 @@ class QorRefreshButton : public QWidget {
   int generation_ = 0;
 };
 
+// A screen's Refresh action on the desktop, where lists are not pulled down:
+// the header's refresh button (view key `key`, for the caller to place) and
+// F5 anywhere inside `host` both run `onRefresh`.
+class QorScreen;
+
+// A screen's refresh: a load past the caches that keeps the content on
+// screen while it runs and when it fails.
+QorRefreshButton::Refresh refreshKeepingContent(QorScreen* screen);
+
+QorRefreshButton* addRefreshAction(QWidget* host, QorRefreshButton::Refresh onRefresh,
+                                   const QString& key = QStringLiteral("refresh-action"));
+
 }  // namespace qor

@@ -8,8 +8,10 @@
 #include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
+#include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_tab_bar.h"
+#include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/finances/models/ledger_csv.h"
@@ -132,6 +134,35 @@ QCoro::Task<QorScreen::Keep> FinancesScreen::fetch(LoadOptions) {
                  a->title + QStringLiteral(" read failed: ") + friendlyErrorText(a->failure));
     self->data_ = std::move(*loaded);
   };
+}
+
+QWidget* FinancesScreen::createLoadingView() {
+  auto* balance = new QWidget;
+  auto* lines = new QVBoxLayout(balance);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(QorSpace::s8);
+  lines->addWidget(qorSkeletonBar({.width = 200, .fontSize = 14}));
+  lines->addWidget(qorSkeletonBar({.width = 150, .fontSize = 28}));
+  lines->addWidget(qorSkeletonBar({.width = 112, .height = 36, .radius = 18}));
+  auto* entries = new QWidget;
+  auto* cards = new QVBoxLayout(entries);
+  cards->setContentsMargins(0, 0, 0, 0);
+  cards->setSpacing(QorSpace::s8);
+  for (int i = 0; i < 6; ++i) {
+    auto* row = new QorSkeletonRow(i);
+    row->setFixedHeight(48);
+    cards->addWidget(new QorCard(row));
+  }
+  auto* frame = new QWidget;
+  frame->setObjectName(QStringLiteral("finances-loading"));
+  auto* column = new QVBoxLayout(frame);
+  column->setContentsMargins(QorSpace::s16, QorSpace::s12, QorSpace::s16, QorSpace::s16);
+  column->setSpacing(QorSpace::s12);
+  column->addWidget(filterChips());
+  column->addWidget(new QorCard(new QorSkeleton(balance, QStringLiteral("Loading balance"))));
+  column->addWidget(new QorSkeleton(entries, QStringLiteral("Loading transactions")));
+  column->addStretch(1);
+  return frame;
 }
 
 void FinancesScreen::showContent() {

@@ -40,6 +40,8 @@ class FinancesScreen : public QorScreen {
   QCoro::Task<Keep> fetch(LoadOptions options) override;
   void showContent() override;
   QString errorText(const std::exception_ptr& error) const override;
+  // The page's shape while the first load runs: the filter, a balance card and six entries.
+  QWidget* createLoadingView() override;
 
  private:
   QWidget* filterChips();

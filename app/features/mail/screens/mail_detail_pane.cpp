@@ -3,6 +3,8 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/core/feedback/qor_quiet_note.h"
+#include "app/core/moderation/block_rider_dialog.h"
+#include "app/core/moderation/report_block_menu.h"
 #include "app/core/moderation/report_route.h"
 #include "app/core/moments/qor_moment_spec.h"
 #include "app/core/moments/qor_moments.h"
@@ -192,12 +194,52 @@ void MailDetailPane::onMore(const QString& value) {
   } else if (value == u"labels") {
     QCoro::Task<> t = labels();
     Q_UNUSED(t);
+  } else if (value == u"block") {
+    if (mail_->sender.kind == MailSenderKind::rider && mail_->sender.id) {
+      QCoro::Task<> t = block(mail_->sender.name, *mail_->sender.id);
+      Q_UNUSED(t);
+    }
   } else if (value.startsWith(u"action:")) {
     if (const std::optional<MailAction> a = mailActionFromId(value.mid(7))) {
       QCoro::Task<> t = run(*a);
       Q_UNUSED(t);
     }
   }
+}
+
+QCoro::Task<> MailDetailPane::block(QString name, QString riderId) {
+  QPointer<MailDetailPane> self(this);
+  QCoro::Task<bool> asked = confirmAndBlockRider(this, name, riderId);
+  // A refused block says nothing beyond the confirmation's own handling.
+  if (!co_await std::move(asked) || !self) co_return;
+  showSnackBar(self, blockDisplayName(name) + QStringLiteral(" is blocked."));
+}
+
+std::optional<QString> MailDetailPane::note(const MailItem& mail, const QList<MailAction>& actions) {
+  if (!mail.facts) return std::nullopt;
+  const auto fact = [&](const char* key, const char* fallback) {
+    const QJsonValue v = mail.facts->value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString::fromLatin1(fallback);
+  };
+  const std::optional<QString> kind = mail.factsKind();
+  if (kind == u"transfer_offer" && mail.facts->value(QStringLiteral("live")).toBool()) {
+    if (actions.contains(MailAction::accept) && mail.facts->value(QStringLiteral("status")).toString() == u"pending") {
+      if (!actions.contains(MailAction::counter)) return QStringLiteral("Only you can accept.");
+      return QStringLiteral("Only you can accept. You can counter once; ") + fact("from_club_name", "the club") +
+             QStringLiteral(" then accept or decline.");
+    }
+    if (actions.contains(MailAction::acceptCounter)) {
+      const QString rider = fact("rider_name", "the rider");
+      return rider +
+             QStringLiteral(
+                 " has used the one counter: accept these terms, decline them, or withdraw the offer "
+                 "(More). Accepting signs ") +
+             rider + QStringLiteral(" now.");
+    }
+  }
+  if (kind == u"renewal" && actions.contains(MailAction::accept))
+    return QStringLiteral("Only you can accept. Renewals have no counter.");
+  return std::nullopt;
 }
 
 QString MailDetailPane::openLabel(const QString& route) {
@@ -309,6 +351,11 @@ QWidget* MailDetailPane::readBar() {
       QCoro::Task<> t = set({.archived = !archived});
       Q_UNUSED(t);
     });
+    // Only someone with an id can be reported: the League Office and the desks are the league itself.
+    const MailSender& sender = mail_->sender;
+    ReportButton* report = nullptr;
+    if (sender.id && (sender.kind == MailSenderKind::rider || sender.kind == MailSenderKind::club))
+      report = new ReportButton(ReportKind::mail, mail_->sourceTable + u':' + mail_->sourceId, sender.name, 20);
     QPushButton* more = mailIconButton(QStringLiteral("more_vert"), QStringLiteral("More"),
                                        QStringLiteral("mail-detail-more"), QorColors::textSecondary());
     connect(more, &QPushButton::clicked, this, [this, more] {
@@ -318,6 +365,7 @@ QWidget* MailDetailPane::readBar() {
     });
     row->addWidget(star);
     row->addWidget(archive);
+    if (report) row->addWidget(report);
     row->addWidget(more);
   }
   return bar;
@@ -342,6 +390,8 @@ QMenu* MailDetailPane::moreMenu() {
     for (MailAction a : mailMoreActions(mail_->actions))
       add(mailActionLabel(a), QStringLiteral("mail-detail-action-") + mailActionId(a),
           QStringLiteral("action:") + mailActionId(a), !actionBusy_);
+  if (mail_ && mail_->sender.kind == MailSenderKind::rider && mail_->sender.id)
+    add(QStringLiteral("Block ") + mail_->sender.name, QStringLiteral("mail-detail-block"), QStringLiteral("block"));
   add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-detail-hide"), QStringLiteral("hide"));
   menu_ = menu;
   return menu;
@@ -513,7 +563,9 @@ QWidget* MailDetailPane::actionBar() {
     pill->setObjectName(QStringLiteral("mail-declined-pill"));
   }
   std::optional<QString> info;
-  if (!done && m.state && m.state->waitingFor) info = QStringLiteral("Waiting for ") + *m.state->waitingFor;
+  if (!done) info = note(m, m.actions);
+  // A case waiting on the other side says on whom, where no rule of the case speaks first.
+  if (!done && !info && m.state && m.state->waitingFor) info = QStringLiteral("Waiting for ") + *m.state->waitingFor;
   return new MailActionBar(std::move(buttons), info, done, pill);
 }
 

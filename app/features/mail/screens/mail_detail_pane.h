@@ -54,6 +54,8 @@ class MailDetailPane : public QWidget {
   // Whether a case is signed (its offer or renewal was accepted).
   static bool isSigned(const MailItem& mail);
   void onMore(const QString& value);
+  // The info line above the action bar's buttons, or none.
+  static std::optional<QString> note(const MailItem& mail, const QList<MailAction>& actions);
 
   // The label of the link to a mail's route.
   static QString openLabel(const QString& route);
@@ -70,6 +72,8 @@ class MailDetailPane : public QWidget {
   QWidget* actionBar();
   void afterAction(const MailItem& before, const MailItem& after, MailAction action);
   QMenu* moreMenu();
+  // Asks to block the sender and, once written, says so.
+  QCoro::Task<> block(QString name, QString riderId);
   bool busy(Control control) const { return busy_.contains(int(control)); }
 
   QPointer<MailService> service_;

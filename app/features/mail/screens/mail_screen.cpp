@@ -81,6 +81,7 @@ MailScreen::MailScreen(Place place, MailService* service, QWidget* parent)
   setProperty("mailKeys", QStringLiteral("mail-keys"));
   setFocusPolicy(Qt::StrongFocus);
   model_ = new ui::ListModel(this);
+  dotPulse_ = new MailDotPulse(this);
   layout_ = layoutFor(width());
   fromCache();
   if (service_) {
@@ -709,10 +710,13 @@ void MailScreen::rebuildList() {
   QHash<QString, QString> names;
   for (const MailLabel& l : labels_) names.insert(l.id, l.name);
   const bool dense = layout_ == Layout::expanded;
+  QStringList unread;
   const auto add = [&](const MailListItem& item) {
     const bool isOpen = item.isConversation() ? item.conversationId() == place_.threadId : item.caseKey == place_.caseKey;
     auto row = std::make_unique<MailRowItem>(item, isOpen, dense, names);
     if (selection_ && !item.isConversation()) row->setCheck(selection_->contains(item.caseKey));
+    row->setDotPulse(dotPulse_);
+    if (item.unread) unread << item.caseKey;
     rows.push_back(std::move(row));
     entries_.push_back(item);
   };
@@ -733,6 +737,8 @@ void MailScreen::rebuildList() {
     add(item);
   }
   model_->setRows(std::move(rows));
+  dotPulse_->setViewport(list_ ? list_->viewport() : nullptr);
+  dotPulse_->shown(unread);
 }
 
 bool MailScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,8 @@ class QPushButton;
 
 namespace qor {
 
+class MailDotPulse;
+
 // Seams of the compose side, which this area does not build: the compose
 // screen at a route ("/mail/new", a reply route) and the direct-message
 // thread view. While a seam is empty its controls are not shown.
@@ -121,6 +123,7 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
 
   MailDetailPane* detailPane() const { return detail_; }
   ui::PaintedList* list() const { return list_; }
+  const MailDotPulse* dotPulse() const { return dotPulse_; }
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
@@ -182,6 +185,7 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   QPointer<QLineEdit> search_;
 
   ui::ListModel* model_ = nullptr;
+  MailDotPulse* dotPulse_ = nullptr;
   QPointer<ui::PaintedList> list_;
   QPointer<MailDetailPane> detail_;
   std::vector<std::optional<MailListItem>> entries_;  // per list row: the mail, or none for a caption

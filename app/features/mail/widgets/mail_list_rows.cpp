@@ -1,9 +1,11 @@
 #include "app/features/mail/widgets/mail_list_rows.h"
 
+#include "app/core/feedback/qor_pulse.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/mail/models/mail_time.h"
 #include "app/features/mail/widgets/mail_components.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -90,6 +92,36 @@ int MailRowItem::height(int) const {
   return std::max(64, pad * 2 + lines);
 }
 
+MailDotPulse::MailDotPulse(QObject* parent)
+    : QObject(parent), run_(this, [this] {
+        if (!run_.isRunning()) playing_.clear();
+        if (viewport_) viewport_->update();
+      }) {}
+
+void MailDotPulse::shown(const QStringList& unreadKeys) {
+  shownNow_ = QSet<QString>(unreadKeys.begin(), unreadKeys.end());
+  QSet<QString> fresh;
+  for (const QString& key : unreadKeys)
+    if (!seen_.contains(key)) fresh.insert(key);
+  seen_.unite(fresh);
+  if (fresh.isEmpty() || !viewport_ || !qorAnimate(viewport_)) return;
+  pending_.unite(fresh);
+  if (delay_.isActive()) return;
+  delay_ = clock().singleShot(std::chrono::duration_cast<Micros>(kDelay), [this] { play(); });
+}
+
+void MailDotPulse::play() {
+  // A dot that went (read, or out of the list) meanwhile does not play.
+  playing_ = pending_ & shownNow_;
+  pending_.clear();
+  if (!playing_.isEmpty()) run_.start(kDuration, CubicBezier::linear());
+}
+
+double MailDotPulse::scaleOf(const QString& caseKey) const {
+  if (!run_.isRunning() || !playing_.contains(caseKey)) return 1;
+  return QorPulse::scaleAt(run_.linearProgress(), 1, kPeak);
+}
+
 QRect MailRowItem::menuRect(const QRect& rect) {
   return QRect(rect.right() - 44, rect.center().y() - 22, 40, 44);
 }
@@ -140,7 +172,8 @@ void MailRowItem::paint(QPainter& p, const QRect& rect, const ui::ListRowState& 
   if (item_.unread) {
     p.setPen(Qt::NoPen);
     p.setBrush(accent);
-    p.drawEllipse(QRectF(trailing - 8, y + lineH / 2.0 - 4, 8, 8));
+    const double r = 4 * (pulse_ ? pulse_->scaleOf(item_.caseKey) : 1.0);
+    p.drawEllipse(QPointF(trailing - 4, y + lineH / 2.0), r, r);
     trailing -= 14;
   }
   p.setFont(timeFont);

@@ -3,9 +3,46 @@
 #include "app/features/mail/models/mail_records.h"
 #include "lib/ui/list/list_row.h"
 
+#include "lib/base/clock.h"
+#include "lib/ui/motion/animation.h"
+
 #include <QHash>
+#include <QPointer>
+#include <QSet>
 
 namespace qor {
+
+// The unread dots' one pulse: a dot that shows for the first time grows to
+// 1.6 times its size and back (400 ms), 490 ms after it shows and only if it
+// is still shown then. Still under reduced motion. The rows read the scale
+// while they paint; `viewport` is repainted on every frame.
+class MailDotPulse : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr std::chrono::milliseconds kDelay{490};
+  static constexpr std::chrono::milliseconds kDuration{400};
+  static constexpr double kPeak = 1.6;
+
+  explicit MailDotPulse(QObject* parent = nullptr);
+
+  void setViewport(QWidget* viewport) { viewport_ = viewport; }
+  // The case keys whose dots show now; the ones new to this pulse play once.
+  void shown(const QStringList& unreadKeys);
+  double scaleOf(const QString& caseKey) const;
+  bool isPulsing() const { return run_.isRunning(); }
+  bool isWaiting() const { return !pending_.isEmpty(); }
+
+ private:
+  void play();
+
+  QPointer<QWidget> viewport_;
+  QSet<QString> seen_;
+  QSet<QString> pending_;
+  QSet<QString> playing_;
+  QSet<QString> shownNow_;
+  TimerHandle delay_;
+  Animation run_;
+};
 
 // One mail in the painted mail list: sender avatar, sender and role, muted
 // and pinned marks, time and unread dot; the subject; the kind or status
@@ -27,6 +64,7 @@ class MailRowItem : public ui::ListRow {
   std::optional<bool> check() const { return check_; }
   // The "More" button's place inside a row painted at `rect` (mail rows only).
   static QRect menuRect(const QRect& rect);
+  void setDotPulse(const MailDotPulse* pulse) { pulse_ = pulse; }
 
  private:
   MailListItem item_;
@@ -34,6 +72,7 @@ class MailRowItem : public ui::ListRow {
   bool dense_;
   QHash<QString, QString> labelNames_;
   std::optional<bool> check_;
+  const MailDotPulse* pulse_ = nullptr;
 };
 
 // A group or section caption ("TODAY", "PINNED").

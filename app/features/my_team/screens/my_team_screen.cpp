@@ -13,6 +13,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/qor_tab_bar.h"
+#include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/my_team/views/today_tab.h"
@@ -50,6 +51,14 @@ std::optional<QString> shownTeam() {
   const auto& c = context();
   if (!c) return std::nullopt;
   return c->teamId;
+}
+
+QCoro::Task<> refreshShownTab(QPointer<MyTeamScreen> self) {
+  if (!self) co_return;
+  if (self->currentTab() == 0)
+    co_await self->todayTab()->reload();
+  else if (self->currentTab() == 1)
+    co_await self->rosterTab()->load(true);
 }
 
 }  // namespace
@@ -90,10 +99,13 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   pages_->setObjectName(QStringLiteral("my-team-pages"));
   tabBar_->setCurrentIndex(0);
 
+  // Refresh reloads the tab in front; the team pages behind the other tabs follow the league cache.
+  QPointer<MyTeamScreen> self(this);
+  QorRefreshButton* refresh = addRefreshAction(
+      this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> { return refreshShownTab(self); }));
   auto* body = new QWidget;
   Column{gap(QorSpace::s8),
-         Row{padding(QorSpace::s16, QorSpace::s8), gap(QorSpace::s8), grow(title), toolsHost_},
-         tabBar_,
+         Row{padding(QorSpace::s16, QorSpace::s8), gap(QorSpace::s8), grow(title), toolsHost_, refresh}, tabBar_,
          grow(pages_)}
       .into(body);
   auto* page = new QorPage(body, QorPage::kDefaultMaxWidth);

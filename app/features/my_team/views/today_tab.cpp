@@ -101,7 +101,7 @@ QCoro::Task<> TodayTab::load(QPointer<TodayTab> self) {
   } catch (...) {
     if (!self || generation != self->generation_) co_return;
     if (silent) {
-      showSnackBar(self, QStringLiteral("Could not refresh Today. Pull down to try again."));
+      showSnackBar(self, QStringLiteral("Could not refresh Today. Press Refresh to try again."));
       co_return;
     }
     self->error_ = std::current_exception();

@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/refresh_button.h"
@@ -80,6 +81,18 @@ RaceDayScreen::RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent)
                   when(briefing != nullptr, Item(briefing)), refreshButton}
                   .widget();
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
+QWidget* RaceDayScreen::createLoadingView() {
+  auto* bars = new QWidget;
+  auto* column = new QVBoxLayout(bars);
+  column->setContentsMargins(QorSpace::s16, QorSpace::s16, QorSpace::s16, QorSpace::s16);
+  column->setSpacing(QorSpace::s16);
+  for (const qreal height : {160.0, 120.0, 200.0}) column->addWidget(qorSkeletonBar({.height = height, .radius = 4}));
+  column->addStretch(1);
+  auto* skeleton = new QorSkeleton(bars, QStringLiteral("Loading race day"));
+  skeleton->setObjectName(QStringLiteral("race-day-loading"));
+  return skeleton;
 }
 
 QString RaceDayScreen::errorText(const std::exception_ptr& error) const {

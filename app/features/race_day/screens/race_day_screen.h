@@ -35,6 +35,8 @@ class RaceDayScreen : public QorScreen {
   QCoro::Task<Keep> fetch(LoadOptions options) override;
   void showContent() override;
   QString errorText(const std::exception_ptr& error) const override;
+  // Three bars where the race's cards will stand.
+  QWidget* createLoadingView() override;
   void resizeEvent(QResizeEvent* event) override;
   // Shown again 30 s or more after its last load, it reloads.
   std::chrono::seconds revisitMaxAge() const override { return std::chrono::seconds(30); }

@@ -4,6 +4,11 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_data_service.h"
 #include "app/core/league/league_status_cache.h"
+#include "app/core/moments/moment_ledger.h"
+#include "app/core/moments/new_signing_moment.h"
+#include "app/core/moments/pop_up_prefs.h"
+#include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/moments/qor_moments.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/routing/route_arguments.h"
 #include "app/core/services/supabase_service.h"
@@ -17,6 +22,8 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/disclosure/qor_glance.h"
+#include "app/core/widgets/qor_card.h"
+#include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
@@ -38,6 +45,7 @@
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/list/list_model.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -209,7 +217,27 @@ QCoro::Task<> RosterTab::loadOnce(QPointer<RosterTab> self, bool silent) {
   if (!arrivals.isEmpty()) {
     self->arrivals_.unite(arrivals);
     self->rebuild();
+    self->greetArrivals(arrivals);
   }
+}
+
+void RosterTab::greetArrivals(const QSet<QString>& arrivals) {
+  const QString team = summary_->id;
+  // Each newcomer once per user: the row itself keeps its "New" chip however often it shows.
+  for (const TeamRosterEntry& e : roster_) {
+    if (!arrivals.contains(e.riderId)) continue;
+    if (!MomentLedger::instance().claimOnce(moment::riderJoined.onceKey(team + u':' + e.riderId))) continue;
+    if (PopUpPrefs::instance().allowsSpec(moment::riderJoined))
+      QorMoments::fire(this, moment::riderJoined, e.displayName + QStringLiteral(" joined the team"));
+  }
+  // The owner's one big moment goes to the first newcomer in roster order, and only in the league.
+  if (!isOwner() || outsideLeague()) return;
+  for (const TeamRosterEntry& e : roster_)
+    if (arrivals.contains(e.riderId)) {
+      startDetached(
+          MomentLedger::instance().requestBig(newSigningMoment(e.riderId, e.displayName, team, summary_->name)));
+      return;
+    }
 }
 
 QCoro::Task<> RosterTab::loadAvailability(QPointer<RosterTab> self, QString teamId, bool again) {
@@ -500,12 +528,52 @@ void RosterTab::rebuild() {
   content_->show();
 }
 
-QWidget* RosterTab::buildHeader() {
-  if (!summary_) {
-    auto* skeleton = QorStateView::loading();
-    skeleton->setObjectName(QStringLiteral("my-team-skeleton-header"));
-    return skeleton;
+namespace {
+
+// Shaped like the team header it stands for: banner, crest, kit and three
+// lines, so the page does not jump when the header lands.
+QWidget* rosterHeaderSkeleton() {
+  auto* block = new QWidget;
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(QorSpace::s8);
+  column->addWidget(qorSkeletonBar({.height = 96, .radius = 12}));
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(QorSpace::s16, 0, QorSpace::s16, 0);
+  row->setSpacing(QorSpace::s12);
+  row->addWidget(qorSkeletonCircle(64), 0, Qt::AlignTop);
+  row->addStretch(1);
+  row->addWidget(qorSkeletonBar({.width = 72, .height = 84, .radius = 8}), 0, Qt::AlignTop);
+  column->addLayout(row);
+  for (const qreal factor : {0.6, 0.4, 0.3}) column->addWidget(qorSkeletonBar({.widthFactor = factor, .fontSize = 14}));
+  auto* card = new QorCard(new QorSkeleton(block, QStringLiteral("Loading team")));
+  card->setObjectName(QStringLiteral("my-team-skeleton-header"));
+  return card;
+}
+
+// Five rows shaped like roster rows: avatar, the small kit and two lines.
+QWidget* rosterRowsSkeleton() {
+  auto* rows = new QWidget;
+  auto* column = new QVBoxLayout(rows);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(QorSpace::s8);
+  for (int i = 0; i < 5; ++i) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(QorSpace::s12);
+    row->addWidget(qorSkeletonCircle(40));
+    row->addWidget(qorSkeletonBar({.width = 24, .height = 28, .radius = 4}));
+    row->addWidget(new QorSkeletonRow(i), 1);
+    column->addLayout(row);
   }
+  auto* skeleton = new QorSkeleton(rows, QStringLiteral("Loading roster"));
+  skeleton->setObjectName(QStringLiteral("my-team-skeleton-roster"));
+  return skeleton;
+}
+
+}  // namespace
+
+QWidget* RosterTab::buildHeader() {
+  if (!summary_) return rosterHeaderSkeleton();
   auto* trailing = new QWidget;
   auto* points = economyLine(QStringLiteral("%1 pts").arg(summary_->totalPoints), QorType::font(14, 700),
                              &QorColors::primary, QStringLiteral("my-team-points"));
@@ -642,9 +710,7 @@ QWidget* RosterTab::buildContent() {
       economyLine(QStringLiteral("ROSTER"), heading, &QorColors::textSecondary, QStringLiteral("my-team-roster-label"));
   items.push_back(Item(rosterLabel_.data()));
   if (!summary_) {
-    auto* skeleton = QorStateView::loading();
-    skeleton->setObjectName(QStringLiteral("my-team-skeleton-roster"));
-    items.push_back(Item(skeleton));
+    items.push_back(Item(rosterRowsSkeleton()));
   } else {
     list_ = new RosterList;
     model_ = new ui::ListModel(list_);

@@ -87,6 +87,8 @@ class RosterTab : public QWidget {
   static QCoro::Task<> chooseFromMenu(QPointer<RosterTab> self, QString riderId);
   static QCoro::Task<> openAndReload(QPointer<RosterTab> self, QString location, std::any extra);
   void rebuild();
+  // The newcomers' moments: each rider's small one, and the owner's big one for the first of them.
+  void greetArrivals(const QSet<QString>& arrivals);
   QWidget* buildContent();
   QWidget* buildHeader();
   QWidget* statusStrip();

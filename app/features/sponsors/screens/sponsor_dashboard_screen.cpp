@@ -11,6 +11,7 @@
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/sponsors/services/supabase_sponsor_service.h"
@@ -19,8 +20,8 @@
 #include "app/features/sponsors/views/sponsor_form_sheet.h"
 #include "app/features/sponsors/views/sponsor_income_panel.h"
 #include "lib/base/async.h"
-#include "lib/base/unhandled.h"
 #include "lib/base/checked_number.h"
+#include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
 
@@ -54,12 +55,13 @@ QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key
 // The page's title bar.
 class SponsorTitleBar : public QWidget {
  public:
-  SponsorTitleBar() {
+  explicit SponsorTitleBar(QWidget* refresh) {
     using namespace ui;
     setObjectName(QStringLiteral("sponsors-title-bar"));
-    Row{padding(QorSpace::s16, QorSpace::s12),
-        plain(QStringLiteral("Sponsors"), QorType::headingStyle(QorColors::textPrimary()),
-              QStringLiteral("sponsors-title"))}
+    Row{padding(QorSpace::s16, QorSpace::s12, QorSpace::s8, QorSpace::s12),
+        grow(plain(QStringLiteral("Sponsors"), QorType::headingStyle(QorColors::textPrimary()),
+                   QStringLiteral("sponsors-title"))),
+        refresh}
         .into(this);
   }
 };
@@ -110,7 +112,7 @@ QorModal::Builder confirmDialog(QString title, QString text, QString confirmLabe
 
 SponsorDashboardScreen::SponsorDashboardScreen(QWidget* parent) : QorScreen(parent) {
   setObjectName(QStringLiteral("sponsor-dashboard-screen"));
-  auto* bar = new SponsorTitleBar;
+  auto* bar = new SponsorTitleBar(addRefreshAction(this, refreshKeepingContent(this)));
   bar->setParent(this);
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
   add_ = new QPushButton(QStringLiteral("Add"), this);

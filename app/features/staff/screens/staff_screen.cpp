@@ -14,6 +14,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/staff/models/staff_roles.h"
 #include "app/features/staff/services/staff_service.h"
@@ -156,8 +157,14 @@ StaffScreen::StaffScreen(QWidget* parent) : QorScreen(parent) {
   setObjectName(QStringLiteral("staff-screen"));
   auto* title = qorPlainLabel(QStringLiteral("Staff"), QorType::headingStyle(QorColors::textPrimary()),
                               QStringLiteral("staff-title"));
-  title->setContentsMargins(QorSpace::s16, QorSpace::s12, QorSpace::s16, QorSpace::s12);
-  static_cast<QVBoxLayout*>(layout())->insertWidget(0, title);
+  // A refresh of the same team keeps the list on screen while it runs.
+  QorRefreshButton* refresh = addRefreshAction(this, refreshKeepingContent(this));
+  auto* header = new QWidget;
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, QorSpace::s8, 0);
+  row->addWidget(title, 1);
+  row->addWidget(refresh);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, header);
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { onTeamContext(); });
 }
 

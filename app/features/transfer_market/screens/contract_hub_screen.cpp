@@ -15,6 +15,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_tab_bar.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/transfer_market/views/hub_figures.h"
 #include "lib/base/log.h"
@@ -143,6 +144,15 @@ QList<Contract> expiringSoon(const QList<Contract>& contracts) {
   return out;
 }
 
+namespace {
+
+// The refresh of the overview: past the league cache.
+QCoro::Task<> forcedLoad(QPointer<ContractHubScreen> self) {
+  if (self) co_await self->load(true);
+}
+
+}  // namespace
+
 ContractHubScreen::ContractHubScreen(int initialTab, QWidget* parent)
     : QWidget(parent), tab_(std::clamp(initialTab, 0, 3)) {
   setObjectName(QStringLiteral("contract-hub-screen"));
@@ -161,7 +171,11 @@ ContractHubScreen::ContractHubScreen(int initialTab, QWidget* parent)
   body_ = new QWidget;
   new QVBoxLayout(body_);
   body_->layout()->setContentsMargins(0, 0, 0, 0);
-  Column{padding(0), gap(QorSpace::s8), Row{padding(QorSpace::s16, QorSpace::s12, QorSpace::s16, 0), title},
+  QPointer<ContractHubScreen> self(this);
+  QorRefreshButton* refresh =
+      addRefreshAction(this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> { return forcedLoad(self); }));
+  Column{padding(0), gap(QorSpace::s8),
+         Row{padding(QorSpace::s16, QorSpace::s12, QorSpace::s16, 0), grow(title), refresh},
          Row{padding(QorSpace::s8, 0), tabs_, Stretch{}}, grow(body_, 1)}
       .into(this);
   // A hub fetched moments ago paints in the first frame.

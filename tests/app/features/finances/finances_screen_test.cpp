@@ -4,6 +4,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/motion/qor_delta.h"
+#include "app/core/widgets/qor_skeleton.h"
 #include "app/features/economy/screens/contract_system_screen.h"
 #include "app/features/finances/models/ledger_csv.h"
 #include "app/features/finances/views/ledger_list.h"
@@ -198,6 +199,26 @@ TEST_F(FinancesScreenTest, ARefreshCountsOnFromTheShownBalanceAndMarksTheChange)
   ASSERT_TRUE(counter);
   ASSERT_TRUE(counter->delta());
   EXPECT_EQ(counter->value(), 1000);
+}
+
+// The first load holds the page's shape: the filter, the balance card and six entries.
+TEST_F(FinancesScreenTest, TheFirstLoadShowsThePagesShape) {
+  backend.setTable("teams", QJsonArray{});
+  backend.stallReplies(QStringLiteral("/rest/v1/"));
+  screen = place(new FinancesScreen);
+  settle();
+  auto* loading = shown("finances-loading");
+  ASSERT_TRUE(loading);
+  EXPECT_TRUE(shown("filter-all"));
+  QStringList labels;
+  for (QorSkeleton* s : loading->findChildren<QorSkeleton*>()) labels << s->accessibleName();
+  EXPECT_EQ(labels, (QStringList{"Loading balance", "Loading transactions"}));
+  EXPECT_EQ(loading->findChildren<QorSkeletonRow*>().size(), 6);
+  backend.clearFaults();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content; }));
+  settle();
+  EXPECT_FALSE(shown("finances-loading"));
 }
 
 TEST_F(FinancesScreenTest, AFirstLoadThatFailsShowsTheErrorWithRetry) {

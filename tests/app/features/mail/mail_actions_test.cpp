@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QGraphicsOpacityEffect>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -71,6 +72,46 @@ TEST(MailActionPlanTest, FactsAndActionsGiveThePlan) {
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(MailActionRunner::plan(mailWith(cases[i].facts), cases[i].action), cases[i].plan);
+  }
+}
+
+// The line above the buttons says what the reader's answers mean for this case.
+TEST(MailActionPlanTest, TheInfoLineFollowsTheCaseAndItsAnswers) {
+  const QJsonObject pending{{"kind", "transfer_offer"}, {"live", true}, {"status", "pending"}};
+  QJsonObject named = pending;
+  named.insert("from_club_name", "Northgate Racing");
+  QJsonObject countered{{"kind", "transfer_offer"}, {"live", true}, {"status", "countered"}, {"rider_name", "Tove"}};
+  QJsonObject ended = named;
+  ended.insert("live", false);
+  const struct {
+    QJsonObject facts;
+    QList<MailAction> actions;
+    std::optional<QString> note;
+  } cases[] = {
+      {named,
+       {A::reject, A::counter, A::accept},
+       "Only you can accept. You can counter once; Northgate Racing then accept or decline."},
+      {pending,
+       {A::reject, A::counter, A::accept},
+       "Only you can accept. You can counter once; the club then accept or decline."},
+      {named, {A::reject, A::accept}, "Only you can accept."},
+      {countered,
+       {A::reject, A::withdraw, A::acceptCounter},
+       "Tove has used the one counter: accept these terms, decline them, or withdraw the offer (More). Accepting "
+       "signs Tove now."},
+      {QJsonObject{{"kind", "transfer_offer"}, {"live", true}, {"status", "countered"}},
+       {A::acceptCounter},
+       "the rider has used the one counter: accept these terms, decline them, or withdraw the offer (More). "
+       "Accepting signs the rider now."},
+      {ended, {A::reject, A::counter, A::accept}, std::nullopt},
+      {named, {A::withdraw}, std::nullopt},
+      {QJsonObject{{"kind", "renewal"}}, {A::decline, A::accept}, "Only you can accept. Renewals have no counter."},
+      {QJsonObject{{"kind", "renewal"}}, {A::withdraw}, std::nullopt},
+      {QJsonObject{{"kind", "application"}}, {A::acceptApplication}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const MailItem mail = mailWith(c.facts, c.actions);
+    EXPECT_EQ(MailDetailPane::note(mail, mail.actions), c.note) << QJsonDocument(c.facts).toJson().toStdString();
   }
 }
 

@@ -1,6 +1,9 @@
 // The demo league (tools/run) on the mail screen: offers and renewals are
 // answered from their mails, by the one whose turn it is, and the other side
 // sees the answer in its own copy.
+#include "app/core/moderation/block_rider_dialog.h"
+#include "app/core/moderation/report_block_menu.h"
+#include "app/core/moderation/report_route.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/widgets/mail_motion.h"
@@ -10,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -72,6 +76,16 @@ class MailOffersDemoLeagueTest : public test::MailTest {
     ASSERT_NE(b, nullptr) << key.toStdString();
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
   }
+  // The entries of the "More" menu, as its button opens it.
+  QStringList menuKeys() {
+    press(QStringLiteral("mail-detail-more"));
+    QStringList out;
+    if (auto* menu = window->findChild<QMenu*>(QStringLiteral("mail-detail-menu"))) {
+      for (QAction* a : menu->actions()) out << a->objectName();
+      menu->close();
+    }
+    return out;
+  }
   QString offerStatus(const QString& table, const QString& id) const {
     for (const QJsonValue& v : backend.table(table))
       if (v.toObject().value("id").toString() == id) return v.toObject().value("status").toString();
@@ -104,7 +118,11 @@ TEST_F(MailOffersDemoLeagueTest, TheRiderAnswersANewOfferFromItsMail) {
   openMail(key);
   EXPECT_EQ(label("mail-detail-subject"), "Northgate Racing want you");
   EXPECT_FALSE(label("mail-detail-body").startsWith(u"Body of"));
-  EXPECT_EQ(label("mail-action-info"), QString());
+  EXPECT_EQ(label("mail-action-info"),
+            "Only you can accept. You can counter once; Northgate Racing then accept or decline.");
+  // The club can be reported from its mail; only a rider can be blocked.
+  EXPECT_NE(find(QStringLiteral("report-mail")), nullptr);
+  EXPECT_FALSE(menuKeys().contains(u"mail-detail-block"));
   EXPECT_EQ(actionKeys(), (QStringList{"mail-action-accept", "mail-action-counter", "mail-action-reject"}));
   press(QStringLiteral("mail-action-reject"));
   ASSERT_TRUE(waitFor([&] { return offerStatus(QStringLiteral("transfer_offers"), offer) == u"rejected"; }));
@@ -144,7 +162,7 @@ TEST_F(MailOffersDemoLeagueTest, TheRiderAcceptsHisRenewalFromItsMail) {
   }();
   EXPECT_EQ(lengthTexts, QStringList{QStringLiteral("2 seasons")});
   EXPECT_NE(find(QStringLiteral("mail-term-cost")), nullptr);
-  EXPECT_EQ(label("mail-action-info"), QString());  // his turn: no wait for himself
+  EXPECT_EQ(label("mail-action-info"), "Only you can accept. Renewals have no counter.");
   EXPECT_EQ(actionKeys(), (QStringList{"mail-action-accept", "mail-action-decline"}));
   press(QStringLiteral("mail-action-accept"));
   ASSERT_TRUE(waitFor([&] { return offerStatus(QStringLiteral("renewal_offers"), kRenewal) == u"accepted"; }));
@@ -152,6 +170,50 @@ TEST_F(MailOffersDemoLeagueTest, TheRiderAcceptsHisRenewalFromItsMail) {
   for (const QJsonValue& v : backend.table(QStringLiteral("contracts")))
     if (v.toObject().value("id").toString() == kTomasContract)
       EXPECT_EQ(v.toObject().value("seasons_remaining").toInt(), 3);
+}
+
+// A mail from a rider: its flag opens the report form for that mail, and
+// "Block" asks first, writes the block and says so.
+TEST_F(MailOffersDemoLeagueTest, TheReaderReportsAndBlocksTheRiderWhoSentAMail) {
+  signInAs("rider@demo.qorvane.test");
+  const QString me = moderationViewerId().value_or(QString());
+  openMail(QStringLiteral("renewal_offers:") + kRenewal);  // the mailbox is filled on the first read
+  window.reset();
+  QString key;
+  for (const QJsonValue& v : backend.table(QStringLiteral("mail_items"))) {
+    const QJsonObject row = v.toObject();
+    const QJsonObject sender = row.value("sender").toObject();
+    if (row.value("rider_id").toString() == me && sender.value("kind").toString() == u"rider" &&
+        sender.value("name").toString() == u"Mara Lind" && row.value("kind").toString() != u"conversation") {
+      key = row.value("case_key").toString();
+      break;
+    }
+  }
+  ASSERT_FALSE(key.isEmpty());
+  openMail(key);
+  const MailItem mail = *screen->detailPane()->mail();
+
+  QStringList opened;
+  setReportNavigatorForTesting([&opened](const QString& location) { opened << location; });
+  press(QStringLiteral("report-mail"));
+  setReportNavigatorForTesting({});
+  EXPECT_EQ(opened, QStringList{reportRoute(mail.sourceTable + u':' + mail.sourceId, ReportKind::mail,
+                                            QStringLiteral("Mara Lind"))});
+
+  ASSERT_TRUE(menuKeys().contains(u"mail-detail-block"));
+  auto* menu = window->findChild<QMenu*>(QStringLiteral("mail-detail-menu"));
+  for (QAction* a : menu->actions())
+    if (a->objectName() == u"mail-detail-block") {
+      EXPECT_EQ(a->text(), "Block Mara Lind");
+      a->trigger();
+    }
+  ASSERT_TRUE(waitFor([&] { return find<BlockRiderDialog>(QStringLiteral("block-dialog")) != nullptr; }));
+  press(QStringLiteral("block-dialog-block"));
+  ASSERT_TRUE(waitFor([&] { return backend.table(QStringLiteral("rider_blocks")).size() == 1; }));
+  EXPECT_EQ(backend.table(QStringLiteral("rider_blocks"))[0].toObject().value("blocked_id").toString(),
+            mail.sender.id.value_or(QString()));
+  ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("snack-bar")) != nullptr; }));
+  EXPECT_EQ(label("snack-bar"), "Mara Lind is blocked.");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/features/mail/widgets/mail_list_rows.h"
 #include "app/features/mail/widgets/mail_rail.h"
 #include "lib/ui/list/list_model.h"
+#include "lib/ui/reduce_motion.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -248,6 +249,45 @@ TEST_F(MailScreenTest, EmptyFoldersSayWhatLandsThere) {
   open("/mail?folder=archive", 700);
   auto* text = shown("mail-empty");
   ASSERT_NE(text, nullptr);
+}
+
+// An unread dot pulses once, a beat after it first shows, and only while it
+// is still shown; with motion reduced it stays still.
+TEST_F(MailScreenTest, AnUnreadDotPulsesOnceABeatAfterItFirstShows) {
+  using namespace std::chrono_literals;
+  window->resize(400, 300);
+  MailDotPulse pulse;
+  pulse.setViewport(window.get());
+  pulse.shown({"a"});
+  clock.advance(489ms);
+  EXPECT_FALSE(pulse.isPulsing());
+  clock.advance(1ms);
+  EXPECT_TRUE(pulse.isPulsing());
+  clock.advance(160ms);  // the peak
+  EXPECT_NEAR(pulse.scaleOf("a"), MailDotPulse::kPeak, 0.05);
+  EXPECT_EQ(pulse.scaleOf("b"), 1.0);
+  clock.advance(300ms);
+  EXPECT_FALSE(pulse.isPulsing());
+  EXPECT_EQ(pulse.scaleOf("a"), 1.0);
+
+  pulse.shown({"a", "b"});  // "a" pulsed already; "b" is read before its beat
+  pulse.shown({"a"});
+  clock.advance(500ms);
+  EXPECT_FALSE(pulse.isPulsing());
+  pulse.shown({"a", "c"});
+  clock.advance(490ms);
+  EXPECT_TRUE(pulse.isPulsing());
+  clock.advance(160ms);
+  EXPECT_EQ(pulse.scaleOf("a"), 1.0);
+  EXPECT_GT(pulse.scaleOf("c"), 1.5);
+  clock.advance(1s);
+
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  pulse.shown({"d"});
+  EXPECT_FALSE(pulse.isWaiting());
+  clock.advance(1s);
+  EXPECT_FALSE(pulse.isPulsing());
+  setPlatformReduceMotionForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "app/core/journey/team_tab_views.h"
+#include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/widgets/qor_skeleton.h"
 #include "app/features/my_team/views/today_tab.h"
 #include "app/features/roster/views/roster_list.h"
 #include "app/features/roster/views/roster_row.h"
 #include "app/features/roster/views/roster_tab.h"
+#include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/app_lifecycle.h"
 #include "tests/app/features/home/home_card_host.h"
@@ -224,6 +227,52 @@ TEST_F(MyTeamScreenTest, AReleaseFromTheRowMenuReloadsTheRoster) {
   EXPECT_EQ(roster->reloadTick(), 1);
   EXPECT_GT(roster->passCount(), passes);
   EXPECT_FALSE(activeOnTeam(kBen));
+}
+
+// Until the team and its riders answer, the tab holds their shapes: the
+// header's card and five roster rows, each read out as what is loading.
+TEST_F(MyTeamScreenTest, TheRosterWaitsBehindSkeletonsShapedLikeItsHeaderAndRows) {
+  signInAsManager();
+  backend.stallReplies(QStringLiteral("/rest/v1/"));
+  MyTeamScreen* screen = open(1280);
+  screen->setCurrentTab(1);
+  clock.advance(std::chrono::seconds(1));  // the page motion ends
+  settle();
+  auto* header = host->shown("my-team-skeleton-header");
+  ASSERT_NE(header, nullptr);
+  auto* headerBlock = header->findChild<QorSkeleton*>();
+  ASSERT_NE(headerBlock, nullptr);
+  EXPECT_EQ(headerBlock->accessibleName(), "Loading team");
+  auto* rows = host->shown<QorSkeleton>("my-team-skeleton-roster");
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->accessibleName(), "Loading roster");
+  EXPECT_EQ(rows->findChildren<QorSkeletonRow*>().size(), 5);
+  backend.clearFaults();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return screen->rosterTab()->summary().has_value(); }));
+  settle();
+  EXPECT_EQ(host->shown("my-team-skeleton-header"), nullptr);
+  EXPECT_EQ(host->shown("my-team-skeleton-roster"), nullptr);
+}
+
+// A rider who joined since the owner's last visit: the owner gets the
+// new-signing moment, and the rider's arrival is greeted once.
+TEST_F(MyTeamScreenTest, TheOwnerMeetsARiderWhoJoinedSinceTheLastVisit) {
+  signInAsManager();
+  rosterOf(open(1280));  // the first visit remembers the roster
+  host.reset();
+  settle();
+  const QString key = QStringLiteral("qor_moments_roster:") + kTeam;
+  QStringList seen = prefs.getStringList(key).value_or(QStringList());
+  ASSERT_TRUE(seen.removeAll(kTomas) == 1);
+  prefs.setStringList(key, seen);
+
+  RosterTab* tab = rosterOf(open(1280));
+  ASSERT_TRUE(waitFor([&] { return ledger.current().has_value(); }));
+  EXPECT_EQ(ledger.current()->title, "New signing: Tomas Reyes");
+  EXPECT_TRUE(ledger.isSeen(moment::riderJoined.onceKey(kTeam + u':' + kTomas)));
+  ASSERT_NE(rowOf(tab, kTomas), nullptr);
+  EXPECT_TRUE(rowOf(tab, kTomas)->data().isNew);
 }
 
 TEST_F(MyTeamScreenTest, RequestsDuringAPassLeadToExactlyOneMoreSilentPass) {

@@ -3,6 +3,7 @@
 
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/widgets/qor_skeleton.h"
 #include "app/features/race_day/views/race_start_views.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/url_launcher.h"
@@ -120,6 +121,24 @@ TEST_F(RaceDayScreenTest, AFailedReloadKeepsTheCardsAndOnlyTheNewestLoadApplies)
   EXPECT_TRUE(screen->notFound()) << "the older answer is dropped";
   EXPECT_EQ(textOf("race-day-error"), "This race is not on your team's calendar any more");
   EXPECT_EQ(shown<QAbstractButton>("race-day-error-action")->text(), "Back");
+}
+
+TEST_F(RaceDayScreenTest, TheFirstLoadShowsThreeBarsWhereTheCardsWillStand) {
+  backend.stallReplies(QStringLiteral("/rest/v1/"));
+  window->resize(1000, 1000);
+  auto* screen = place(new RaceDayScreen(RaceDayKind::stage, QStringLiteral("s4")));
+  settle();
+  auto* skeleton = shown<QorSkeleton>("race-day-loading");
+  ASSERT_TRUE(skeleton);
+  EXPECT_EQ(skeleton->accessibleName(), "Loading race day");
+  QList<qreal> heights;
+  for (SkeletonShape* bar : skeleton->findChildren<SkeletonShape*>()) heights << bar->spec().height;
+  EXPECT_EQ(heights, (QList<qreal>{160, 120, 200}));
+  backend.clearFaults();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content; }));
+  settle();
+  EXPECT_FALSE(shown("race-day-loading"));
 }
 
 TEST_F(RaceDayScreenTest, AFailedFirstLoadOffersRetry) {

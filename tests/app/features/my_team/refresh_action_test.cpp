@@ -1,0 +1,105 @@
+// Screens that a phone refreshes by pulling the list down have a Refresh
+// action on the desktop: the header's button and F5 both ask the backend again.
+#include "app/core/widgets/refresh_button.h"
+#include "app/features/my_team/screens/my_team_screen.h"
+#include "app/features/my_team/views/today_tab.h"
+#include "app/features/sponsors/screens/sponsor_dashboard_screen.h"
+#include "app/features/staff/screens/staff_screen.h"
+#include "app/features/transfer_market/screens/contract_hub_screen.h"
+#include "tests/app/features/home/home_card_host.h"
+#include "tests/app/features/roster/roster_demo_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace qor::test {
+namespace {
+
+class RefreshActionTest : public RosterDemoTest {
+ protected:
+  void TearDown() override {
+    host.reset();
+    RosterDemoTest::TearDown();
+  }
+  qsizetype reads(const QString& path) const {
+    qsizetype n = 0;
+    for (const FakeRequest& r : backend.requests())
+      if (r.path == path) ++n;
+    return n;
+  }
+  // F5 as the user presses it, with the focus somewhere inside the screen.
+  void pressF5(QWidget* inside) {
+    inside->setFocus();
+    settle();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : inside, Qt::Key_F5);
+    settle();
+  }
+  std::unique_ptr<HomeCardHost> host;
+};
+
+TEST_F(RefreshActionTest, TheButtonAndF5AskTheBackendAgain) {
+  const struct {
+    const char* name;
+    std::function<QWidget*()> make;
+    int tab;  // of the My Team screen, or -1
+    QString path;
+  } cases[] = {
+      {"my team, Today", [] { return new MyTeamScreen(); }, 0, "/rest/v1/rpc/fn_today_items_for_rider"},
+      {"my team, Roster", [] { return new MyTeamScreen(); }, 1, "/rest/v1/team_riders"},
+      {"staff", [] { return new StaffScreen(); }, -1, "/rest/v1/rider_roles"},
+      {"sponsors", [] { return new SponsorDashboardScreen(); }, -1, "/rest/v1/team_sponsors"},
+      {"transfers", [] { return new ContractHubScreen(); }, -1, "/rest/v1/rpc/fn_transfer_hub"},
+  };
+  signInAsManager();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = std::make_unique<HomeCardHost>(c.make, 1280, 900);
+    if (c.tab >= 0) {
+      host->card<MyTeamScreen>()->setCurrentTab(c.tab);
+      clock.advance(std::chrono::seconds(1));  // the page motion ends
+    }
+    ASSERT_TRUE(waitFor([&] { return reads(c.path) > 0; }));
+    for (int i = 0; i < 10; ++i) settle();
+    auto* button = host->shown<QorRefreshButton>("refresh-action");
+    ASSERT_NE(button, nullptr);
+
+    // A refresh that lands turns the wheel's tick on: the first one may join the opening load.
+    const auto refreshed = [&](const std::function<void()>& ask) {
+      clock.advance(std::chrono::seconds(2));  // the last tick goes
+      settle();
+      const qsizetype before = reads(c.path);
+      ask();
+      return waitFor([&] { return reads(c.path) > before && button->isBadgeShown(); });
+    };
+    const auto click = [&] { QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center()); };
+    click();
+    ASSERT_TRUE(waitFor([&] { return button->isBadgeShown(); }));
+    EXPECT_TRUE(refreshed([&] { pressF5(button); }));
+    EXPECT_TRUE(refreshed(click));
+    host.reset();
+    settle();
+  }
+}
+
+// Today's failed refresh keeps the items and names the desktop's way to try again.
+TEST_F(RefreshActionTest, AFailedRefreshOfTodaySaysToPressRefresh) {
+  signInAsManager();
+  backend.setTable("today_items", QJsonArray{QJsonObject{{"rider_id", kManager},
+                                                         {"item_key", "a"},
+                                                         {"tier", "awareness"},
+                                                         {"icon_key", "i"},
+                                                         {"title", "a"},
+                                                         {"cta_label", "Open"},
+                                                         {"cta_route", "/my-team"}}});
+  host = std::make_unique<HomeCardHost>([] { return new MyTeamScreen(); }, 1280, 900);
+  ASSERT_TRUE(waitFor([&] { return host->card<MyTeamScreen>()->todayTab()->items().size() == 1; }));
+  settle();
+  backend.failWith("/rest/v1/rpc/fn_today_items_for_rider", 500, R"({"code":"XX000","message":"down"})", 1);
+  pressF5(host->shown<QorRefreshButton>("refresh-action"));
+  ASSERT_TRUE(waitFor([&] { return host->shown<QLabel>("snack-bar") != nullptr; }));
+  EXPECT_EQ(host->shown<QLabel>("snack-bar")->text(), "Could not refresh Today. Press Refresh to try again.");
+  EXPECT_EQ(host->card<MyTeamScreen>()->todayTab()->items().size(), 1);
+}
+
+}  // namespace
+}  // namespace qor::test
