@@ -1,10 +1,10 @@
 #include "app/features/stage_page/views/profile/route_profile_admin_api.h"
 
+#include "app/core/platform/pick_file.h"
 #include "app/core/routes/route_catalogue.h"
 #include "app/core/services/supabase_service.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QStringDecoder>
@@ -45,10 +45,11 @@ std::optional<QJsonValue> readRideFile(const QString& path) {
 }
 
 QCoro::Task<std::optional<QJsonValue>> RouteProfileAdminApi::pickJson() {
-  const QString path =
-      QFileDialog::getOpenFileName(nullptr, QStringLiteral("Recorded ride"), QString(), QStringLiteral("JSON (*.json)"));
-  if (path.isEmpty()) co_return std::nullopt;
-  co_return readRideFile(path);
+  // The house's picker is awaited, so the page goes on painting while the dialog is open.
+  const std::optional<PickedFile> picked =
+      co_await pickOneFile(QStringLiteral("Recorded ride"), {QStringLiteral("json")});
+  if (!picked) co_return std::nullopt;
+  co_return readRideFile(picked->path);
 }
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/stage_page/views/profile/route_link_out.h"
 #include "app/features/stage_page/views/profile/route_profile_admin_card.h"
+#include "lib/ui/file_dialogs.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
 
@@ -184,6 +185,27 @@ TEST(RideFileTest, ReadsJsonAndRefusesWhatIsNot) {
   good.write(R"({"profile": [[0, 1], [5, 2]]})");
   good.flush();
   EXPECT_TRUE(readRideFile(good.fileName())->isObject());
+}
+
+// The ride file is picked through the house's awaited picker (no nested
+// event loop), offering JSON files; a cancel reads as no file.
+TEST(RideFileTest, IsPickedThroughTheAwaitedPicker) {
+  ScriptedFileDialogs dialogs;
+  setFileDialogsForTesting(&dialogs);
+  QTemporaryFile good;
+  ASSERT_TRUE(good.open());
+  good.write(R"({"profile": [[0, 1], [5, 2]]})");
+  good.flush();
+  dialogs.enqueue(good.fileName());
+  RouteProfileAdminApi api;
+  const std::optional<QJsonValue> picked = test::run(api.pickJson());
+  ASSERT_TRUE(picked.has_value());
+  EXPECT_TRUE(picked->isObject());
+  ASSERT_EQ(dialogs.requests().size(), 1);
+  EXPECT_EQ(dialogs.requests().first().options.title, QStringLiteral("Recorded ride"));
+  EXPECT_TRUE(dialogs.requests().first().options.nameFilters.join(u' ').contains(QStringLiteral("*.json")));
+  EXPECT_EQ(test::run(api.pickJson()), std::nullopt);  // nothing left: the user cancelled
+  setFileDialogsForTesting(nullptr);
 }
 
 TEST(RouteLinkOutTest, AddressesAndSegmentNumbers) {
