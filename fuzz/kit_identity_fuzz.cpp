@@ -9,6 +9,7 @@
 #include "app/core/team_kit/kit_resolver.h"
 #include "app/core/utils/record_format_error.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/guarded_read.h"
 
 #include <QJsonDocument>
 
@@ -16,13 +17,7 @@ namespace {
 
 using namespace qor;
 
-template <class F>
-void guarded(F&& read) {
-  try {
-    read();
-  } catch (const RecordFormatError&) {
-  }
-}
+using fuzz::guarded;
 
 }  // namespace
 

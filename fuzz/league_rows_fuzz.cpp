@@ -25,6 +25,7 @@
 #include "app/core/zwift/zwift_claim_outcome.h"
 #include "app/core/zwift/zwift_id_status.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/guarded_read.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,14 +34,7 @@ namespace {
 
 using namespace qor;
 
-template <class F>
-void guarded(F&& read) {
-  try {
-    read();
-  } catch (const RecordFormatError&) {
-    // A row that is not what the backend promises: refused, as it should be.
-  }
-}
+using fuzz::guarded;
 
 void readRow(const QJsonObject& row) {
   guarded([&] { (void)HomeSummary::fromJson(row); });

@@ -10,6 +10,7 @@
 #include "app/features/lineup_board/models/lineup_draft.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/guarded_read.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,14 +23,7 @@ namespace {
 
 using namespace qor;
 
-template <class F>
-void guarded(F&& read) {
-  try {
-    read();
-  } catch (const RecordFormatError&) {
-    // A value that is not what the backend promises: refused, as it should be.
-  }
-}
+using fuzz::guarded;
 
 void checkPlaces(qint64 starters, qint64 reserves) {
   QOR_FUZZ_CHECK(starters >= 1 && starters <= kMostStarterPlaces);

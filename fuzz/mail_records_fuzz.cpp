@@ -8,6 +8,7 @@
 #include "app/core/utils/record_format_error.h"
 #include "app/features/mail/models/mail_records.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/guarded_read.h"
 #include "fuzz/markup_check.h"
 
 #include <QJsonArray>
@@ -17,14 +18,7 @@ namespace {
 
 using namespace qor;
 
-template <class F>
-void guarded(F&& read) {
-  try {
-    read();
-  } catch (const RecordFormatError&) {
-    // A row that is not what the backend promises: refused, as it should be.
-  }
-}
+using fuzz::guarded;
 
 void readRow(const QJsonObject& row) {
   guarded([&] {

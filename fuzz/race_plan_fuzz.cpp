@@ -11,6 +11,7 @@
 #include "app/features/race_plan/models/race_plan.h"
 #include "app/features/race_plan/models/stage_plan_view.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/guarded_read.h"
 #include "fuzz/markup_check.h"
 
 #include <QJsonArray>
@@ -22,14 +23,7 @@ namespace {
 
 using namespace qor;
 
-template <class F>
-void guarded(F&& read) {
-  try {
-    read();
-  } catch (const RecordFormatError&) {
-    // A value that is not what the backend promises: refused, as it should be.
-  }
-}
+using fuzz::guarded;
 
 void checkPlan(const RacePlan& plan) {
   if (plan.strategy) fuzz::checkMarkup(*plan.strategy);

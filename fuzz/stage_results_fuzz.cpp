@@ -11,6 +11,7 @@
 #include "app/core/utils/record_format_error.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/guarded_read.h"
 #include "lib/base/checked_number.h"
 
 #include <QJsonArray>
@@ -22,14 +23,7 @@ namespace {
 
 using namespace qor;
 
-template <class F>
-void guarded(F&& read) {
-  try {
-    read();
-  } catch (const RecordFormatError&) {
-    // A row that is not what the backend promises: refused, as it should be.
-  }
-}
+using fuzz::guarded;
 
 void checkZwiftPower(const std::optional<QUrl>& url) {
   if (!url) return;

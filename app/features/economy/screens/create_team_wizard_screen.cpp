@@ -9,6 +9,7 @@
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/team_card/team_card.h"
+#include "app/core/team_card/team_card_parts.h"
 #include "app/core/team_identity/identity_enum.h"
 #include "app/core/team_identity/logo_intake.h"
 #include "app/core/team_identity/team_asset_storage.h"
@@ -56,32 +57,6 @@ namespace {
 
 const QStringList kStepLabels{QStringLiteral("Identity"), QStringLiteral("Roster"), QStringLiteral("Team look"),
                               QStringLiteral("Confirm")};
-
-QString requirementLabel(TeamRequirement r) {
-  switch (r) {
-    case TeamRequirement::headset:
-      return QStringLiteral("Headset");
-    case TeamRequirement::microphone:
-      return QStringLiteral("Microphone");
-    case TeamRequirement::qor_comms:
-      return QStringLiteral("Discord comms");
-    case TeamRequirement::timezone_eu:
-      return QStringLiteral("EU Timezone");
-    case TeamRequirement::timezone_na:
-      return QStringLiteral("NA Timezone");
-    case TeamRequirement::timezone_asia:
-      return QStringLiteral("Asia Timezone");
-    case TeamRequirement::min_availability_2:
-      return QStringLiteral("2+ rides/week");
-    case TeamRequirement::min_availability_3:
-      return QStringLiteral("3+ rides/week");
-    case TeamRequirement::min_availability_5:
-      return QStringLiteral("5+ rides/week");
-    case TeamRequirement::zwift_membership:
-      return QStringLiteral("Zwift Membership");
-  }
-  return {};
-}
 
 char16_t requirementIcon(TeamRequirement r) {
   switch (r) {
@@ -342,7 +317,7 @@ QWidget* CreateTeamWizardScreen::stepIdentity() {
   }
   std::vector<Item> chips;
   for (TeamRequirement r : allTeamRequirements()) {
-    auto* chip = economyButton(requirementLabel(r), QStringLiteral("requirement-") + teamRequirementKey(r),
+    auto* chip = economyButton(teamRequirementLabel(r), QStringLiteral("requirement-") + teamRequirementKey(r),
                                QorButtonKind::outlined, QorButtonTone::accent, requirementIcon(r));
     chip->setCheckable(true);
     connect(chip, &QPushButton::toggled, this, [this, r, chip](bool on) {
