@@ -46,8 +46,11 @@ std::optional<QJsonValue> readRideFile(const QString& path) {
 
 QCoro::Task<std::optional<QJsonValue>> RouteProfileAdminApi::pickJson() {
   // The house's picker is awaited, so the page goes on painting while the dialog is open.
-  const std::optional<PickedFile> picked =
-      co_await pickOneFile(QStringLiteral("Recorded ride"), {QStringLiteral("json")});
+  // The arguments are named before the await: GCC 12 miscompiles a braced
+  // list inside an awaiting statement.
+  QStringList extensions{QStringLiteral("json")};
+  auto picking = pickOneFile(QStringLiteral("Recorded ride"), std::move(extensions));
+  const std::optional<PickedFile> picked = co_await std::move(picking);
   if (!picked) co_return std::nullopt;
   co_return readRideFile(picked->path);
 }
