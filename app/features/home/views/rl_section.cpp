@@ -34,4 +34,17 @@ RlSection::RlSection(RlSectionOptions options, QWidget* parent) : QWidget(parent
   layout->addWidget(section_);
 }
 
+RlSection* makeFoldingSection(const QString& title, char16_t icon, const QString& subtitle, const QString& memoryId,
+                              const QString& key, std::function<QWidget*()> body) {
+  RlSectionOptions o;
+  o.title = title;
+  o.subtitle = subtitle;
+  o.icon = icon;
+  o.memoryId = memoryId;
+  o.body = std::move(body);
+  auto* section = new RlSection(std::move(o));
+  section->section()->setObjectName(key);
+  return section;
+}
+
 }  // namespace qor

@@ -36,4 +36,9 @@ class RlSection : public QWidget {
   QorCollapsibleSection* section_;
 };
 
+// A section that folds, closed until the user opens it and remembered on this
+// device under `memoryId`; its inner section is named `key` (tests find it).
+RlSection* makeFoldingSection(const QString& title, char16_t icon, const QString& subtitle, const QString& memoryId,
+                              const QString& key, std::function<QWidget*()> body);
+
 }  // namespace qor

@@ -28,21 +28,6 @@ constexpr char16_t kPlus = 0xe145;   // add
 constexpr char16_t kNumberedList = 0xe242;
 constexpr char16_t kInfo = 0xe88e;
 
-// A section of the sheet that folds, closed until the user opens it and
-// remembered on this device under `memoryId`.
-QWidget* folding(const QString& title, char16_t icon, const QString& summary, const QString& memoryId,
-                 const QString& key, std::function<QWidget*()> body) {
-  RlSectionOptions o;
-  o.title = title;
-  o.subtitle = summary;
-  o.icon = icon;
-  o.memoryId = memoryId;
-  o.body = std::move(body);
-  auto* section = new RlSection(std::move(o));
-  section->section()->setObjectName(key);
-  return section;
-}
-
 QLabel* plain(const QString& text, int size, int weight) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
@@ -94,33 +79,33 @@ PromotionCalculator::PromotionCalculator(PromotionCalculatorInput input, QWidget
   facts_->setObjectName(QStringLiteral("calc-facts"));
   facts_->setAlignment(Qt::AlignCenter);
   // The range lines are built while the section is open; a step rebuilds them.
-  auto* ranges =
-      folding(QStringLiteral("Points a stage \u2192 where you finish"), kNumberedList,
-              needed_ && in_.upName ? QString::number(*needed_) + QStringLiteral(" or more a stage \u2192 promoted")
-                                    : QStringLiteral("Where each score a stage takes you"),
-              QStringLiteral("standings-calc-ranges"), QStringLiteral("calc-ranges-section"), [this] {
-                auto* lines = new QWidget;
-                lines->setObjectName(QStringLiteral("calc-ranges"));
-                auto* column = new QVBoxLayout(lines);
-                column->setContentsMargins(0, 0, 0, 0);
-                column->setSpacing(2);
-                ranges_ = lines;
-                fillRanges();
-                return lines;
-              });
-  auto* how = folding(QStringLiteral("How this is worked out"), kInfo,
-                      QStringLiteral("If every other team keeps its season average"),
-                      QStringLiteral("standings-calc-how"), QStringLiteral("calc-how-section"), [] {
-                        auto* text = plain(QStringLiteral("Every other team scores its season average on each stage "
-                                                          "that is left; a tie goes to the other team. Real results "
-                                                          "decide."),
-                                           12, 500);
-                        text->setObjectName(QStringLiteral("calc-how"));
-                        QPalette pal = text->palette();
-                        pal.setColor(QPalette::WindowText, QorColors::textSecondary());
-                        text->setPalette(pal);
-                        return static_cast<QWidget*>(text);
-                      });
+  auto* ranges = makeFoldingSection(
+      QStringLiteral("Points a stage \u2192 where you finish"), kNumberedList,
+      needed_ && in_.upName ? QString::number(*needed_) + QStringLiteral(" or more a stage \u2192 promoted")
+                            : QStringLiteral("Where each score a stage takes you"),
+      QStringLiteral("standings-calc-ranges"), QStringLiteral("calc-ranges-section"), [this] {
+        auto* lines = new QWidget;
+        lines->setObjectName(QStringLiteral("calc-ranges"));
+        auto* column = new QVBoxLayout(lines);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        ranges_ = lines;
+        fillRanges();
+        return lines;
+      });
+  auto* how = makeFoldingSection(
+      QStringLiteral("How this is worked out"), kInfo, QStringLiteral("If every other team keeps its season average"),
+      QStringLiteral("standings-calc-how"), QStringLiteral("calc-how-section"), [] {
+        auto* text = plain(QStringLiteral("Every other team scores its season average on each stage "
+                                          "that is left; a tie goes to the other team. Real results "
+                                          "decide."),
+                           12, 500);
+        text->setObjectName(QStringLiteral("calc-how"));
+        QPalette pal = text->palette();
+        pal.setColor(QPalette::WindowText, QorColors::textSecondary());
+        text->setPalette(pal);
+        return static_cast<QWidget*>(text);
+      });
   // The sheet gives its body no side padding of its own: the text keeps 16 px off its edges.
   Column{padding(16, 4, 16, 8),
          gap(12),

@@ -210,21 +210,6 @@ QWidget* factLine(char16_t icon, const QString& label, const QString& value, con
   return line;
 }
 
-// A section that folds, closed until the user opens it, remembered on this
-// device under `memoryId`.
-QWidget* foldingSection(const QString& title, char16_t icon, const QString& subtitle, std::function<QWidget*()> body,
-                        const QString& memoryId, const QString& key) {
-  RlSectionOptions o;
-  o.title = title;
-  o.subtitle = subtitle;
-  o.icon = icon;
-  o.memoryId = memoryId;
-  o.body = std::move(body);
-  auto* section = new RlSection(std::move(o));
-  section->section()->setObjectName(key);
-  return section;
-}
-
 }  // namespace
 
 QString bestForLabel(const QString& stageType) {
@@ -313,8 +298,8 @@ QWidget* makeStageProfileView(const StageProfileViewInputs& in, QWidget* parent)
         if (m.kind != ProfileMarkerKind::finish) column->addWidget(segmentRow(m, laps));
       return w;
     };
-    points = foldingSection(QStringLiteral("Where the points are"), kFlagIcon, *where, list,
-                            QStringLiteral("stage.overview.points"), QStringLiteral("stage-overview-points"));
+    points = makeFoldingSection(QStringLiteral("Where the points are"), kFlagIcon, *where,
+                                QStringLiteral("stage.overview.points"), QStringLiteral("stage-overview-points"), list);
   }
 
   // Route facts.
@@ -362,8 +347,8 @@ QWidget* makeStageProfileView(const StageProfileViewInputs& in, QWidget* parent)
     return body;
   };
   auto* facts =
-      foldingSection(QStringLiteral("Route facts"), kRouteIcon, stageFactsSummary(in.stage, in.facts, profile),
-                     factsBody, QStringLiteral("stage.overview.facts"), QStringLiteral("stage-overview-facts"));
+      makeFoldingSection(QStringLiteral("Route facts"), kRouteIcon, stageFactsSummary(in.stage, in.facts, profile),
+                         QStringLiteral("stage.overview.facts"), QStringLiteral("stage-overview-facts"), factsBody);
 
   // The route's outside pages.
   QWidget* route = nullptr;
