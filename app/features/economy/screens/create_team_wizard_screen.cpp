@@ -27,6 +27,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/widgets/tag_characters.h"
 #include "app/features/economy/controllers/create_team_founder_search.h"
 #include "app/features/economy/services/current_user_id.h"
 #include "app/features/economy/services/economy_service.h"
@@ -122,31 +123,6 @@ QWidget* scrolled(QWidget* content) {
   content->setAutoFillBackground(false);
   return area;
 }
-
-// Drops every character but A-Z, a-z and 0-9 and cuts at `max`, whether typed
-// or pasted: "ab-cd ef1" becomes "abcdef". A length limit on the field would
-// cut a paste before its other characters were dropped.
-class TagCharacters : public QValidator {
- public:
-  TagCharacters(int max, QObject* parent) : QValidator(parent), max_(max) {}
-  State validate(QString& input, int& pos) const override {
-    QString kept;
-    int keptBeforeCursor = 0;
-    for (int i = 0; i < input.size(); ++i) {
-      const QChar c = input.at(i);
-      const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-      if (!allowed || kept.size() >= max_) continue;
-      kept.append(c);
-      if (i < pos) ++keptBeforeCursor;
-    }
-    input = kept;
-    pos = keptBeforeCursor;
-    return Acceptable;
-  }
-
- private:
-  int max_;
-};
 
 QLineEdit* field(const QString& placeholder, const QString& key) {
   auto* edit = new QLineEdit;

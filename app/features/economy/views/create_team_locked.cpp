@@ -1,5 +1,6 @@
 #include "app/features/economy/views/create_team_locked.h"
 
+#include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -8,28 +9,26 @@
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QPainter>
 #include <QLayout>
+#include <QPainter>
 #include <QPushButton>
 
 namespace qor {
 
-CreateTeamLocked::CreateTeamLocked(QString reason, std::optional<QString> fixRoute, QWidget* parent)
-    : QWidget(parent) {
+CreateTeamLocked::CreateTeamLocked(QString reason, std::optional<QString> fixRoute, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("create-team-locked"));
   setMaximumWidth(420);
   setMinimumWidth(260);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
   using namespace ui;
   std::vector<Item> items;
-  items.push_back(Item(Row{gap(QorSpace::s8), new QorIconGlyph(economyicon::lock, 20, QorColors::textMuted()),
-                           grow(economyLine(QStringLiteral("Create a team"), QorType::font(18, 800),
-                                            &QorColors::textPrimary),
-                                1)}
-                           .widget()));
-  items.push_back(Item(economyParagraph(reason, QorType::font(14), &QorColors::textSecondary,
-                                        QStringLiteral("create-team-reason"))));
-  if (fixRoute) {
+  items.push_back(
+      Item(Row{gap(QorSpace::s8), new QorIconGlyph(economyicon::lock, 20, QorColors::textMuted()),
+               grow(economyLine(QStringLiteral("Create a team"), QorType::font(18, 800), &QorColors::textPrimary), 1)}
+               .widget()));
+  items.push_back(Item(
+      economyParagraph(reason, QorType::font(14), &QorColors::textSecondary, QStringLiteral("create-team-reason"))));
+  if (fixRoute && BuiltPlaces::offered(*fixRoute)) {
     auto* fix = economyButton(fixLabel(*fixRoute), QStringLiteral("create-team-fix"), QorButtonKind::filled);
     connect(fix, &QPushButton::clicked, this, [this, route = *fixRoute] {
       if (routing::Router* router = routing::Router::of(this)) router->go(route);
@@ -48,7 +47,8 @@ QString CreateTeamLocked::fixLabel(const QString& route) {
 
 QSize CreateTeamLocked::sizeHint() const {
   // As wide as the card may be; as tall as its wrapped reason needs there.
-  const int h = layout() && layout()->hasHeightForWidth() ? layout()->heightForWidth(420) : QWidget::sizeHint().height();
+  const int h =
+      layout() && layout()->hasHeightForWidth() ? layout()->heightForWidth(420) : QWidget::sizeHint().height();
   return {420, h};
 }
 

@@ -19,6 +19,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/widgets/tag_characters.h"
 #include "app/features/edit_team/services/edit_team_store.h"
 #include "app/features/edit_team/services/team_asset_service.h"
 #include "app/features/edit_team/views/add_trophy_form.h"
@@ -38,7 +39,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -48,9 +48,9 @@ namespace qor {
 namespace {
 
 constexpr char16_t kErrorIcon = 0xe000;
-constexpr char16_t kTrophyIcon = 0xea23;   // emoji_events
+constexpr char16_t kTrophyIcon = 0xea23;  // emoji_events
 constexpr char16_t kPaletteIcon = 0xe40a;
-constexpr char16_t kUploadIcon = 0xe2c6;   // file_upload
+constexpr char16_t kUploadIcon = 0xe2c6;  // file_upload
 
 struct Level {
   const char* value;
@@ -196,8 +196,9 @@ QCoro::Task<> EditTeamScreen::loadTeam(QPointer<EditTeamScreen> self) {
   if (!self) co_return;
   self->loading_ = false;
   if (failure || !team) {
-    const QString text = failure ? loadErrorText(failure, QStringLiteral("Could not load the team. Go back and try again."))
-                                 : QStringLiteral("You don't own a team yet.");
+    const QString text = failure
+                             ? loadErrorText(failure, QStringLiteral("Could not load the team. Go back and try again."))
+                             : QStringLiteral("You don't own a team yet.");
     if (failure) log(u"EditTeam", u"could not load the team: " + errorText(failure));
     self->stack_->addWidget(self->errorState(text));
     self->stack_->setCurrentIndex(self->stack_->count() - 1);
@@ -258,10 +259,13 @@ void EditTeamScreen::showForm() {
 QWidget* EditTeamScreen::formBody() {
   using namespace ui;
   name_ = line(QStringLiteral("edit-team-name"), QStringLiteral("Zidaride SG"), 80);
-  tag_ = line(QStringLiteral("edit-team-tag"), QStringLiteral("KAZ"), 4);
-  tag_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), tag_));
+  // The tag's own validator keeps 4 characters; a length limit would cut a
+  // paste before its other characters are dropped.
+  tag_ = line(QStringLiteral("edit-team-tag"), QStringLiteral("KAZ"), 32767);
+  tag_->setValidator(new TagCharacters(4, tag_));
   tag_->setInputMethodHints(Qt::ImhUppercaseOnly);
-  description_ = multiLine(QStringLiteral("edit-team-description"), QStringLiteral("One-line pitch shown on the team card."), 3, 500);
+  description_ = multiLine(QStringLiteral("edit-team-description"),
+                           QStringLiteral("One-line pitch shown on the team card."), 3, 500);
   manifesto_ = multiLine(QStringLiteral("edit-team-manifesto"),
                          QStringLiteral("Long-form team philosophy. Shown on the public team page."), 5, 2000);
   language_ = line(QStringLiteral("edit-team-language"), QStringLiteral("en, da, fr, de, es\u2026"), 8);
@@ -295,13 +299,16 @@ QWidget* EditTeamScreen::formBody() {
   new QVBoxLayout(trophyList_);
   trophyList_->layout()->setContentsMargins(0, 0, 0, 0);
   trophyList_->layout()->setSpacing(QorSpace::s8);
-  addTrophyButton_ = button(QStringLiteral("Add trophy"), QStringLiteral("edit-team-add-trophy"), QorButtonKind::outlined);
+  addTrophyButton_ =
+      button(QStringLiteral("Add trophy"), QStringLiteral("edit-team-add-trophy"), QorButtonKind::outlined);
   setMaterialButtonIcon(addTrophyButton_, kTrophyIcon, 18, QorColors::primary());
   connect(addTrophyButton_, &QPushButton::clicked, this, [this] { addTrophy(); });
 
-  sponsorsButton_ = button(QStringLiteral("Manage sponsors"), QStringLiteral("edit-team-sponsors"), QorButtonKind::outlined);
+  sponsorsButton_ =
+      button(QStringLiteral("Manage sponsors"), QStringLiteral("edit-team-sponsors"), QorButtonKind::outlined);
   connect(sponsorsButton_, &QPushButton::clicked, this, [this] {
-    if (routing::Router* router = routing::Router::of(this)) startDetached(router->push(QStringLiteral("/my-team/sponsors")));
+    if (routing::Router* router = routing::Router::of(this))
+      startDetached(router->push(QStringLiteral("/my-team/sponsors")));
   });
   auto* look = button(QStringLiteral("Open Team look"), QStringLiteral("edit-team-look"), QorButtonKind::outlined);
   setMaterialButtonIcon(look, kPaletteIcon, 18, QorColors::primary());
@@ -400,7 +407,8 @@ void EditTeamScreen::save() {
   startDetached(runSave(QPointer<EditTeamScreen>(this), *teamId_, ownerId_, values));
 }
 
-QCoro::Task<> EditTeamScreen::runSave(QPointer<EditTeamScreen> self, QString teamId, QString ownerId, QJsonObject values) {
+QCoro::Task<> EditTeamScreen::runSave(QPointer<EditTeamScreen> self, QString teamId, QString ownerId,
+                                      QJsonObject values) {
   QPointer<QWidget> messenger = self->window();
   std::exception_ptr failure;
   try {
@@ -456,7 +464,8 @@ void EditTeamScreen::pickBanner() {
 QCoro::Task<> EditTeamScreen::runBanner(QPointer<EditTeamScreen> self, QString teamId) {
   QPointer<QWidget> messenger = self->window();
   try {
-    const std::optional<QString> url = co_await TeamAssetService::instance().pickAndUpload(teamId, TeamAssetKind::banner);
+    const std::optional<QString> url =
+        co_await TeamAssetService::instance().pickAndUpload(teamId, TeamAssetKind::banner);
     if (!url) {
       if (self) Q_EMIT self->bannerSettled();
       co_return;
@@ -527,7 +536,8 @@ void EditTeamScreen::rebuildTrophies() {
   }
   for (const QJsonObject& row : std::as_const(trophies_)) {
     const QJsonValue id = row.value(u"id");
-    const QString trophyId = id.isString() ? id.toString() : QString::number(jsonInteger<qint64>(id, OutOfRange::saturate).value_or(0));
+    const QString trophyId =
+        id.isString() ? id.toString() : QString::number(jsonInteger<qint64>(id, OutOfRange::saturate).value_or(0));
     auto* view = new TrophyRowView(row, [this, trophyId] { deleteTrophy(trophyId); });
     view->setBusy(trophyBusy_);
     list->addWidget(view);
@@ -562,7 +572,8 @@ QCoro::Task<> EditTeamScreen::runAddTrophy(QPointer<EditTeamScreen> self, QStrin
       if (self) co_await self->loadTrophies();
     } catch (...) {
       const QString text = friendlyErrorText(std::current_exception());
-      if (self) showSnackBar(messenger ? messenger.data() : self.data(), QStringLiteral("Could not add the trophy. ") + text);
+      if (self)
+        showSnackBar(messenger ? messenger.data() : self.data(), QStringLiteral("Could not add the trophy. ") + text);
     }
   }
   if (!self) co_return;

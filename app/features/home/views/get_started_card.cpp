@@ -1,6 +1,7 @@
 #include "app/features/home/views/get_started_card.h"
 
 #include "app/core/discord/discord_availability.h"
+#include "app/core/feature/built_places.h"
 #include "app/core/feedback/qor_moment_line.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
@@ -83,7 +84,8 @@ GetStartedCard::GetStartedCard(Options options, QWidget* parent) : QWidget(paren
   layout_->setSpacing(0);
   QList<Notifier*> triggers = PageRevisit::defaultTriggers();
   triggers << &zwiftStatusRevision();
-  revisit_ = new PageRevisit(this, [this] { revisited(); }, {}, triggers);
+  revisit_ = new PageRevisit(
+      this, [this] { revisited(); }, {}, triggers);
   // The Discord row follows the live availability; a fresh reading is asked for now.
   connect(&DiscordAvailability::instance().live(), &Notifier::changed, this, [this] { rebuild(); });
   startDetached(DiscordAvailability::instance().refresh());
@@ -97,8 +99,15 @@ bool GetStartedCard::discordAvailable(const GetStartedStatus& status) const {
   return status.discordAvailable || DiscordAvailability::instance().live().value();
 }
 
+// The Discord and Intervals steps are done in Settings; until that page is
+// built they are not offered, and count as put aside.
+static bool settingsOffered() {
+  return BuiltPlaces::offered(QStringLiteral("/settings"));
+}
+
 bool GetStartedCard::shownFor(const GetStartedStatus& status) const {
-  return status.shown(discordHidden_, discordAvailable(status), intervalsHidden_);
+  const bool settings = settingsOffered();
+  return status.shown(discordHidden_ || !settings, discordAvailable(status), intervalsHidden_ || !settings);
 }
 
 void GetStartedCard::revisited() {
@@ -237,11 +246,12 @@ QWidget* GetStartedCard::cardView(const GetStartedStatus& s) {
                              if (self) startDetached(self->askCode());
                            }));
   }
-  rows.emplace_back(step(QStringLiteral("gs-create"), glyph::flag, QStringLiteral("Create a team"),
-                         s.createTeamBlockReason.value_or(
-                             QStringLiteral("Your own team for ZRL and team racing. Invite your riders.")),
-                         false, s.createTeamBlockReason ? std::function<void()>() : go(QStringLiteral("/economy/create-team"))));
-  if (discordAvailable(s) && !(!s.hasDiscordLink && discordHidden_)) {
+  rows.emplace_back(step(
+      QStringLiteral("gs-create"), glyph::flag, QStringLiteral("Create a team"),
+      s.createTeamBlockReason.value_or(QStringLiteral("Your own team for ZRL and team racing. Invite your riders.")),
+      false, s.createTeamBlockReason ? std::function<void()>() : go(QStringLiteral("/economy/create-team"))));
+  const bool settings = settingsOffered();
+  if (settings && discordAvailable(s) && !(!s.hasDiscordLink && discordHidden_)) {
     QPushButton* later = nullptr;
     if (!s.hasDiscordLink) {
       later = notNow(QStringLiteral("gs-discord-not-now"), nullptr);
@@ -251,7 +261,7 @@ QWidget* GetStartedCard::cardView(const GetStartedStatus& s) {
                            QStringLiteral("Team chat and race-day voice."), s.hasDiscordLink,
                            go(QStringLiteral("/settings")), later));
   }
-  if (s.intervalsConnected || !intervalsHidden_) {
+  if (settings && (s.intervalsConnected || !intervalsHidden_)) {
     QPushButton* later = nullptr;
     if (!s.intervalsConnected) {
       later = notNow(QStringLiteral("gs-intervals-not-now"), nullptr);
@@ -307,15 +317,18 @@ QWidget* GetStartedCard::placeholder() {
     return r;
   };
   std::vector<Item> rows;
-  rows.emplace_back(row(QStringLiteral("Link your Zwift ID"), QStringLiteral("Needed to apply to or create a team."), false));
+  rows.emplace_back(
+      row(QStringLiteral("Link your Zwift ID"), QStringLiteral("Needed to apply to or create a team."), false));
   rows.emplace_back(row(QStringLiteral("Find a team"), QStringLiteral("Apply to a team that is recruiting."), false));
   rows.emplace_back(row(QStringLiteral("Have an invite code?"),
                         QStringLiteral("Your team sent you a link or an 8-character code."), false));
   rows.emplace_back(row(QStringLiteral("Create a team"), std::nullopt, false));
   if (DiscordAvailability::instance().live().value())
-    rows.emplace_back(row(QStringLiteral("Link Discord (optional)"), QStringLiteral("Team chat and race-day voice."), true));
+    rows.emplace_back(
+        row(QStringLiteral("Link Discord (optional)"), QStringLiteral("Team chat and race-day voice."), true));
   if (options_.intervalsShownLastVisit)
-    rows.emplace_back(row(kIntervalsTitle, QStringLiteral("Your fitness, form and power profile in Qorvane Dizuro."), true));
+    rows.emplace_back(
+        row(kIntervalsTitle, QStringLiteral("Your fitness, form and power profile in Qorvane Dizuro."), true));
   auto* skeleton = new QWidget(column);
   Column{gap(QorSpace::s4), Item(std::move(rows))}.into(skeleton);
   Column{gap(QorSpace::s4), homeLabel(kTitle, QorType::headingStyle(QorColors::textPrimary(), 800), column),
@@ -357,7 +370,8 @@ QCoro::Task<> GetStartedCard::askCode() {
     box->setObjectName(QStringLiteral("gs-code-dialog"));
     box->setMaximumWidth(420);
     QPointer<QorModal> m(&modal);
-    auto* title = homeLabel(QStringLiteral("Join with a code"), QorType::headingStyle(QorColors::textPrimary(), 700), box);
+    auto* title =
+        homeLabel(QStringLiteral("Join with a code"), QorType::headingStyle(QorColors::textPrimary(), 700), box);
     auto* field = new JoinWithCodeField(
         [m](QString code) {
           if (m) m->close(QVariant(code));

@@ -1,8 +1,8 @@
 #include "app/features/edit_team/screens/edit_team_screen.h"
-#include "app/features/edit_team/services/team_asset_service.h"
-#include "app/features/edit_team/views/trophy_row.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/platform/pick_file.h"
+#include "app/features/edit_team/services/team_asset_service.h"
+#include "app/features/edit_team/views/trophy_row.h"
 #include "lib/ui/file_dialogs.h"
 #include "tests/app/features/staff/team_tools_fixture.h"
 
@@ -49,7 +49,8 @@ class EditTeamScreenTest : public TeamToolsTest {
     backend.setTable(QStringLiteral("teams"), teams);
   }
   void clickInLayer(const QString& key) {
-    ASSERT_TRUE(waitFor([&] { return topLayer() && topLayer()->findChild<QAbstractButton*>(key); })) << key.toStdString();
+    ASSERT_TRUE(waitFor([&] { return topLayer() && topLayer()->findChild<QAbstractButton*>(key); }))
+        << key.toStdString();
     topLayer()->findChild<QAbstractButton*>(key)->click();
   }
   QString writeFile(const QString& name, const QByteArray& bytes) {
@@ -153,6 +154,13 @@ TEST_F(EditTeamScreenTest, ShortTagsAndBlankNamesAreNotSent) {
   signInAs("manager@demo.qorvane.test");
   open();
   shown<QLineEdit>(QStringLiteral("edit-team-name"))->setText(QStringLiteral("   "));
+  // A pasted tag keeps its letters and digits, up to four.
+  auto* tag = shown<QLineEdit>(QStringLiteral("edit-team-tag"));
+  for (const auto& [pasted, kept] : {std::pair{"h-b f", "hbf"}, std::pair{"ab-cd ef1", "abcd"}}) {
+    tag->clear();
+    tag->insert(QString::fromLatin1(pasted));
+    EXPECT_EQ(tag->text(), QString::fromLatin1(kept)) << pasted;
+  }
   shown<QLineEdit>(QStringLiteral("edit-team-tag"))->setText(QStringLiteral("ab"));
   EXPECT_FALSE(shown<QLineEdit>(QStringLiteral("edit-team-tag"))->hasAcceptableInput() &&
                shown<QLineEdit>(QStringLiteral("edit-team-tag"))->text().contains(u' '));
@@ -233,7 +241,8 @@ TEST_F(EditTeamScreenTest, AddingATrophySendsOnlyTheDraftsColumns) {
   auto* screen = open();
   QSignalSpy settled(screen, &EditTeamScreen::trophiesSettled);
   click(QStringLiteral("edit-team-add-trophy"));
-  ASSERT_TRUE(waitFor([&] { return topLayer() && topLayer()->findChild<QLineEdit*>(QStringLiteral("add-trophy-title")); }));
+  ASSERT_TRUE(
+      waitFor([&] { return topLayer() && topLayer()->findChild<QLineEdit*>(QStringLiteral("add-trophy-title")); }));
   clickInLayer(QStringLiteral("add-trophy-save"));  // a blank title does nothing
   settle();
   ASSERT_NE(topLayer(), nullptr);
@@ -274,9 +283,11 @@ TEST_F(EditTeamScreenTest, BannerFilesAreCheckedOnDiskByTheirNameAndSignature) {
     const PickedFile picked{info.fileName(), path, info.size()};
     backend.clearRequests();
     try {
-      const QString url = run(TeamAssetService::instance().upload(QString::fromLatin1(kHarbour), TeamAssetKind::banner, picked));
+      const QString url =
+          run(TeamAssetService::instance().upload(QString::fromLatin1(kHarbour), TeamAssetKind::banner, picked));
       EXPECT_EQ(c.failure, nullptr);
-      EXPECT_TRUE(url.contains(QStringLiteral("/team-assets/") + QString::fromLatin1(kHarbour) + QStringLiteral("/banner/")));
+      EXPECT_TRUE(
+          url.contains(QStringLiteral("/team-assets/") + QString::fromLatin1(kHarbour) + QStringLiteral("/banner/")));
       EXPECT_TRUE(url.endsWith(QStringLiteral(".png")));
     } catch (const Error& e) {
       ASSERT_NE(c.failure, nullptr) << e.what();
@@ -303,7 +314,8 @@ TEST_F(EditTeamScreenTest, APickedBannerIsStoredAndACancelledPickDoesNothing) {
   click(QStringLiteral("edit-team-banner"));
   ASSERT_TRUE(waitFor([&] { return settled.count() == 2; }));
   EXPECT_EQ(snackText(), QStringLiteral("Banner saved"));
-  const QJsonObject identity = backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_set_team_identity")).first().json().toObject();
+  const QJsonObject identity =
+      backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_set_team_identity")).first().json().toObject();
   EXPECT_TRUE(identity.value(u"p_identity").toObject().value(u"banner_url").toString().endsWith(u".png") ||
               identity.value(u"p_team_id").isString());
 }

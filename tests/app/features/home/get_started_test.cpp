@@ -1,4 +1,5 @@
 #include "app/core/discord/discord_availability.h"
+#include "app/core/feature/built_places.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/widgets/step_row.h"
 #include "app/core/zwift/zwift_id_api.h"
@@ -10,8 +11,8 @@
 #include "lib/base/error.h"
 #include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
-#include "tests/app/features/home/home_card_host.h"
 #include "lib/routing/ticker_mode.h"
+#include "tests/app/features/home/home_card_host.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,7 +130,7 @@ TEST_F(GetStartedCardTest, SignedOutEveryStepIsOpenAndCreatingNeedsASignIn) {
   EXPECT_EQ(row("gs-create")->detail(), QStringLiteral("Sign in first"));
   EXPECT_FALSE(row("gs-create")->isTappable());
   EXPECT_NE(row("gs-code"), nullptr);
-  EXPECT_EQ(row("gs-discord"), nullptr);  // Discord is not available
+  EXPECT_EQ(row("gs-discord"), nullptr);        // Discord is not available
   EXPECT_FALSE(row("gs-zwift")->isTappable());  // no Zwift ID dialog registered here
   click(row("gs-join"));
   EXPECT_EQ(opened, (QStringList{"/join"}));
@@ -210,6 +211,21 @@ TEST_F(GetStartedCardTest, NotNowHidesTheOptionalRowsForGood) {
   EXPECT_FALSE(card()->isAllSet());
   EXPECT_EQ(reports.last(), (std::pair{false, false}));
   EXPECT_EQ(source.pending.size(), 1u);  // hiding loads nothing
+}
+
+TEST_F(GetStartedCardTest, StepsDoneInSettingsWaitForThatPage) {
+  // Discord and Intervals are linked in Settings; until that page is built
+  // neither step is offered, and a card with only them open does not show.
+  BuiltPlaces::setReader([](const QString&) { return std::optional<ScreenRequest>(); });
+  DiscordAvailability::instance().live().setValue(true);
+  open();
+  GetStartedStatus optional = ready();
+  optional.intervalsConnected = false;
+  source.answer(0, optional);
+  BuiltPlaces::setReader({});
+  EXPECT_EQ(row("gs-discord"), nullptr);
+  EXPECT_EQ(row("gs-intervals"), nullptr);
+  EXPECT_FALSE(card()->isVisible());
 }
 
 TEST_F(GetStartedCardTest, TheInviteCodeGoesToItsInvite) {
