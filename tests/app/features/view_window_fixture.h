@@ -2,6 +2,9 @@
 
 #include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_accent_theme.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -166,7 +170,22 @@ class ViewWindowTest : public FakeBackendServiceTest {
       const int right = w->mapTo(panel, QPoint(w->width(), 0)).x();
       EXPECT_LE(right, panel->width()) << png.toStdString() << ": " << w->objectName().toStdString();
     }
+    grabAsShown(png);
+  }
+  // Grabs the window into `png` as the app draws it: the app's own style,
+  // palette and font for the active palette (tests otherwise run on the
+  // platform's), put back afterwards.
+  void grabAsShown(const QString& png) {
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    const QFont font = QApplication::font();
+    QorTheme::apply(QorTheme::forPalette(QorColors::active(), qorAccentThemes().front()));
+    settle();
     grabToPng(window.get(), png);
+    QApplication::setStyle(style);
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+    settle();
   }
   bool dialogClosed() const { return noDialogShown(window.get()); }
 

@@ -154,7 +154,7 @@ TEST_F(StageDetailScreenTest, ThePageScrollsAsOneWithThePinnedTabBar) {
                                .arg(palette->isDark() ? "dark" : "light")
                                .arg(size.width())
                                .arg(size.height());
-      test::grabToPng(window.get(), name + QStringLiteral("_top"));
+      grabAsShown(name + QStringLiteral("_top"));
       auto* save = shown("picker-save");
       auto* submit = shown("picker-submit");
       ASSERT_TRUE(save);
@@ -169,7 +169,7 @@ TEST_F(StageDetailScreenTest, ThePageScrollsAsOneWithThePinnedTabBar) {
       }
       EXPECT_GE(bar.top(), 0);
       EXPECT_TRUE(viewport->rect().contains(bar)) << "the tab bar stays reachable";
-      test::grabToPng(window.get(), name + QStringLiteral("_actions"));
+      grabAsShown(name + QStringLiteral("_actions"));
 
       scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
       settle();
