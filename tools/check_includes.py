@@ -3,10 +3,13 @@
 
   lib/ never includes app/; app/core never includes a feature; a feature
   includes another feature only through that feature's public header
-  (app/features/<name>/<name>_api.h); the host includes only the ABI header
-  of our tree; the GUI-free layers (lib/base, lib/net, lib/backend and
-  core's rules, data and services) include nothing of Qt Gui or Widgets; the
-  folders of app/core form no cycle.
+  (app/features/<name>/<name>_api.h) and only when its DEPENDS lists it
+  (app/features/<name>/DEPENDS: one feature a line, `#` starts a comment);
+  the features form no cycle through their DEPENDS; the host includes only
+  the ABI header of our tree; the GUI-free layers (lib/base, lib/net,
+  lib/backend and every app/core folder but its views/ subfolders and the
+  folders still listed in GUI_CORE) include nothing of Qt Gui or Widgets;
+  the folders of app/core form no cycle.
 
 Usage: check_includes.py <source root> [<Qt include dir>]
 Exit status 1 with one line per wrong include (or cycle) when an arrow breaks.
@@ -19,10 +22,12 @@ import sys
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.MULTILINE)
 SOURCES = ('.h', '.cpp', '.inc')
 
-# Core folders that hold rules, data and services: no Qt Gui or Widgets.
-GUI_FREE_CORE = {
-    'analytics', 'calendar', 'career', 'config', 'constants', 'data', 'errors', 'feature', 'invites', 'league',
-    'lineups', 'mail', 'models', 'roles', 'services', 'stages', 'standings', 'team', 'utils', 'zwift',
+# Core is GUI-free but for a concern's views/ subfolders and these folders,
+# which still mix their widgets with their rules. A folder leaves this list
+# once its widgets have moved into views/; a new folder is GUI-free.
+GUI_CORE = {
+    'feedback', 'gallery', 'honours', 'kit', 'moderation', 'moments', 'navigation', 'photoreal', 'routing',
+    'team_card', 'team_identity', 'team_kit', 'team_look', 'theme', 'widgets', 'zrl',
 }
 GUI_FREE_LIB = ('lib/base/', 'lib/net/', 'lib/backend/')
 
@@ -62,10 +67,49 @@ def feature_of(path):
     return parts[2] if len(parts) > 3 and parts[0] == 'app' and parts[1] == 'features' else None
 
 
+def gui_free(path):
+    if path.startswith(GUI_FREE_LIB):
+        return True
+    folder = core_folder(path)
+    return folder is not None and folder not in GUI_CORE and 'views' not in path.split('/')[3:-1]
+
+
+FEATURE_NAME = re.compile(r'^[a-z0-9_]+$')
+
+
+def feature_depends(root, faults):
+    """Each feature's declared features: {name: {other: 'app/features/name/DEPENDS:line'}}."""
+    base = os.path.join(root, 'app', 'features')
+    names = sorted(n for n in os.listdir(base) if os.path.isdir(os.path.join(base, n))) if os.path.isdir(base) else []
+    depends = {}
+    for name in names:
+        rel = f'app/features/{name}/DEPENDS'
+        depends[name] = {}
+        try:
+            with open(os.path.join(root, rel), encoding='utf-8') as f:
+                lines = f.read().split('\n')
+        except FileNotFoundError:
+            faults.append(f'{rel}: missing; every feature lists the features it uses there (empty when none)')
+            continue
+        for number, text in enumerate(lines, 1):
+            other = text.split('#', 1)[0].strip()
+            if not other:
+                continue
+            where = f'{rel}:{number}'
+            if not FEATURE_NAME.match(other) or other not in names:
+                faults.append(f'{where}: {other} is no feature under app/features')
+            elif other == name:
+                faults.append(f'{where}: a feature does not depend on itself')
+            else:
+                depends[name].setdefault(other, where)
+    return depends
+
+
 def check(root, qt_dir):
     gui = qt_gui_headers(qt_dir)
     faults = []
     core_edges = {}
+    depends = feature_depends(root, faults)
     for top in ('abi', 'app', 'host', 'lib'):
         for dirpath, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
@@ -87,20 +131,24 @@ def check(root, qt_dir):
                     if ours and src.startswith('abi/') and not target.startswith('abi/'):
                         faults.append(f'{where}: the ABI header stands alone')
                     mine, theirs = feature_of(src), feature_of(target)
-                    if theirs and mine and mine != theirs and target != f'app/features/{theirs}/{theirs}_api.h':
-                        faults.append(f'{where}: another feature only through app/features/{theirs}/{theirs}_api.h')
-                    gui_free = src.startswith(GUI_FREE_LIB) or core_folder(src) in GUI_FREE_CORE
-                    if gui_free and kind == '<' and target in gui:
+                    if theirs and mine and mine != theirs:
+                        if target != f'app/features/{theirs}/{theirs}_api.h':
+                            faults.append(
+                                f'{where}: another feature only through app/features/{theirs}/{theirs}_api.h')
+                        elif mine in depends and theirs not in depends[mine]:
+                            faults.append(f'{where}: app/features/{mine}/DEPENDS does not list {theirs}')
+                    if kind == '<' and target in gui and gui_free(src):
                         faults.append(f'{where}: a GUI-free layer includes nothing of Qt Gui or Widgets')
                     a, b = core_folder(src), core_folder(target)
                     if a and b and a != b:
                         core_edges.setdefault(a, {}).setdefault(b, f'{src}:{line}')
-    faults.extend(cycles(core_edges))
+    faults.extend(cycles(core_edges, 'core folders'))
+    faults.extend(cycles(depends, 'features'))
     return faults
 
 
-def cycles(edges):
-    """One line per cycle between core folders, naming an include of each arrow."""
+def cycles(edges, what):
+    """One line per cycle between the nodes, naming where each arrow comes from."""
     found = []
     seen_cycles = set()
     state = {}
@@ -116,7 +164,7 @@ def cycles(edges):
                 if key not in seen_cycles:
                     seen_cycles.add(key)
                     arrows = ', '.join(f'{x} -> {y} ({edges[x][y]})' for x, y in zip(cycle, cycle[1:]))
-                    found.append(f'core folders form a cycle: {arrows}')
+                    found.append(f'{what} form a cycle: {arrows}')
             elif nxt not in state:
                 visit(nxt)
         stack.pop()
@@ -136,7 +184,7 @@ def main():
     for f in faults:
         print(f)
     if faults:
-        print(f'{len(faults)} wrong include(s)')
+        print(f'{len(faults)} wrong include(s) or declaration(s)')
         return 1
     print('every include follows the layer arrows')
     return 0

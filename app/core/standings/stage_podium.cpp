@@ -23,8 +23,8 @@ std::optional<StagePodium> stagePodiumOf(const QList<StageResult>& results, bool
       if (atPlace && r.teamId) found = &r;
     }
     if (!found) return std::nullopt;
-    podium.places[place - 1] = PodiumPlace{place, found->riderId, found->riderName, *found->teamId,
-                                           found->teamName.value_or(QStringLiteral("Team"))};
+    podium.places[place - 1] = StagePodiumPlace{place, found->riderId, found->riderName, *found->teamId,
+                                                found->teamName.value_or(QStringLiteral("Team"))};
   }
   for (const JerseyHolder& holder : jerseys)
     podium.jerseys.append(PodiumJersey{holder.jersey, jerseyLabel(holder.jersey), holder.displayName});

@@ -11,13 +11,13 @@
 namespace qor {
 
 // One step of a stage podium.
-struct PodiumPlace {
+struct StagePodiumPlace {
   int place = 0;
   QString riderId;
   QString riderName;
   QString teamId;
   QString teamName;
-  bool operator==(const PodiumPlace&) const = default;
+  bool operator==(const StagePodiumPlace&) const = default;
 };
 
 // A leader's jersey shown beside the podium: "Leader", "Points", "Mountains".
@@ -29,8 +29,8 @@ struct PodiumJersey {
 };
 
 struct StagePodium {
-  std::array<PodiumPlace, 3> places;  // 1st, 2nd, 3rd
-  QList<PodiumJersey> jerseys;        // in the order yellow, green, red
+  std::array<StagePodiumPlace, 3> places;  // 1st, 2nd, 3rd
+  QList<PodiumJersey> jerseys;             // in the order yellow, green, red
   bool operator==(const StagePodium&) const = default;
 };
 

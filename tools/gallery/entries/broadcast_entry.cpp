@@ -25,13 +25,15 @@ TeamIdentity identity(const char* name, const char* tag, const char* primary, co
                  .accentHex = QString::fromUtf8(secondary)});
 }
 
-QList<PodiumPlace> places() {
+QList<BroadcastPodiumPlace> places() {
   const TeamIdentity teams[] = {identity("Harbour Flyers", "HFL", "#1E5AA8", "#F2C94C"),
                                 identity("Velo North", "VNO", "#C0392B", "#FFFFFF"),
                                 identity("Kestrel Racing", "", "#16A085", "#0B0E11")};
   const char* riders[] = {"Ada Vos", "Benedikt Ortiz-Lindqvist", "Cleo Marsh"};
-  QList<PodiumPlace> out;
-  for (int i = 0; i < 3; ++i) out.append(PodiumPlace{QString::fromUtf8(riders[i]), broadcastTeamOf(teams[i], teams[i].name()), teams[i]});
+  QList<BroadcastPodiumPlace> out;
+  for (int i = 0; i < 3; ++i)
+    out.append(
+        BroadcastPodiumPlace{QString::fromUtf8(riders[i]), broadcastTeamOf(teams[i], teams[i].name()), teams[i]});
   return out;
 }
 

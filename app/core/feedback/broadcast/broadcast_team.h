@@ -19,7 +19,7 @@ struct BroadcastTeam {
 
 // One place of a broadcast podium: the rider's name as shown, the team and
 // the team's identity, from which the hanging jersey is drawn.
-struct PodiumPlace {
+struct BroadcastPodiumPlace {
   QString name;
   BroadcastTeam team;
   TeamIdentity identity;

@@ -10,6 +10,7 @@
 #include "app/core/widgets/app_shell/mode_switch.h"
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
 #include "app/core/widgets/app_shell/season_progress_bar.h"
+#include "app/core/widgets/app_shell/shell_footer_names.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/app_shell/shell_nav_scroll.h"
 #include "app/core/widgets/app_shell/shell_services.h"
@@ -23,7 +24,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -57,36 +57,6 @@ QWidget* divider() {
   return new Divider;
 }
 }  // namespace
-
-QString sidebarUserName(const std::optional<TeamContext>& context, const std::optional<QString>& email) {
-  if (context && !context->displayName.trimmed().isEmpty()) return context->displayName;
-  if (email && !email->isEmpty()) return email->section(QLatin1Char('@'), 0, 0);
-  return QStringLiteral("Rider");
-}
-
-QString sidebarInitials(const QString& name) {
-  const QStringList words = name.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-  QString out;
-  if (words.size() >= 2) {
-    out = words.first().left(1) + words.last().left(1);
-  } else if (name.size() >= 2) {
-    out = name.left(2);
-  } else {
-    out = name;
-  }
-  return out.toUpper();
-}
-
-QString sidebarRoleLine(const std::optional<TeamContext>& context, bool viewAsRider) {
-  if (context && context->isLeagueStaff && !viewAsRider) return QStringLiteral("League Staff");
-  if (context && context->isTeamStaff) return QStringLiteral("Team Staff");
-  if (!context || !context->teamId) return QStringLiteral("Free Agent");
-  return QStringLiteral("Rider");
-}
-
-QString sidebarVersionStamp() {
-  return QStringLiteral("v0.6.1");
-}
 
 ShellSidebar::ShellSidebar(AppMode mode, bool extended, QString location, ShellActions actions, QWidget* parent)
     : QWidget(parent), mode_(mode), extended_(extended), location_(std::move(location)), actions_(std::move(actions)) {

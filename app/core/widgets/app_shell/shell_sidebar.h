@@ -20,14 +20,6 @@ namespace qor {
 
 class ShellNavScroll;
 
-// The footer's name rules: the team context's display name, else the part
-// of the e-mail before "@", else "Rider"; initials from the first and last
-// word, else the first two characters; the role line by staff and team.
-QString sidebarUserName(const std::optional<TeamContext>& context, const std::optional<QString>& email);
-QString sidebarInitials(const QString& name);
-QString sidebarRoleLine(const std::optional<TeamContext>& context, bool viewAsRider);
-QString sidebarVersionStamp();
-
 // The shell's navigation column: 240 px wide with labels, or 60 px with
 // icons and tooltips. Header (logo, mode switch, search "shell-sidebar-search"
 // while a global search is installed, collapse "shell-sidebar-collapse"), in

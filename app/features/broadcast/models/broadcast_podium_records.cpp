@@ -30,7 +30,7 @@ std::optional<StagePodiumRecords> stagePodiumOf(const QList<StageResult>& result
   for (const StageResult* r : kept) {
     const TeamIdentity identity = TeamBadgeCache::instance().identityOf(*r->teamId, r->teamName);
     const QString teamName = r->teamName && !r->teamName->isEmpty() ? *r->teamName : identity.name();
-    podium.places.append(PodiumPlace{r->riderName, broadcastTeamOf(identity, teamName), identity});
+    podium.places.append(BroadcastPodiumPlace{r->riderName, broadcastTeamOf(identity, teamName), identity});
   }
   struct Kind {
     const char16_t* jersey;

@@ -11,8 +11,8 @@ namespace qor::broadcast {
 
 // What the broadcast podium shows of one stage.
 struct StagePodiumRecords {
-  QList<PodiumJersey> jerseys;  // yellow, green, red; jerseys without a holder left out
-  QList<PodiumPlace> places;    // first, second, third
+  QList<PodiumJersey> jerseys;         // yellow, green, red; jerseys without a holder left out
+  QList<BroadcastPodiumPlace> places;  // first, second, third
 };
 
 // The podium of a stage's results: for places 1, 2 and 3 the first result

@@ -73,8 +73,8 @@ QRectF BroadcastPodium::Geometry::trophy() const {
 
 // ---- The scene ----
 
-BroadcastPodium::BroadcastPodium(QString kicker, QString title, QList<PodiumPlace> places, QList<PodiumJersey> jerseys,
-                                 std::optional<PodiumTrophy> trophy, QWidget* parent)
+BroadcastPodium::BroadcastPodium(QString kicker, QString title, QList<BroadcastPodiumPlace> places,
+                                 QList<PodiumJersey> jerseys, std::optional<PodiumTrophy> trophy, QWidget* parent)
     : QWidget(parent),
       kicker_(std::move(kicker)),
       title_(std::move(title)),
@@ -99,7 +99,8 @@ BroadcastPodium::BroadcastPodium(QString kicker, QString title, QList<PodiumPlac
 }
 
 QCoro::Task<> BroadcastPodium::show(QWidget* context, QList<PodiumJersey> jerseys, QString kicker,
-                                    QList<PodiumPlace> places, QString title, std::optional<PodiumTrophy> trophy) {
+                                    QList<BroadcastPodiumPlace> places, QString title,
+                                    std::optional<PodiumTrophy> trophy) {
   auto* scene = new BroadcastPodium(std::move(kicker), std::move(title), std::move(places), std::move(jerseys),
                                     std::move(trophy));
   BroadcastPage* page =
@@ -247,7 +248,7 @@ QRectF BroadcastPodium::plateRect(int place) const {
 void BroadcastPodium::paintPlate(QPainter& p, int place, const Geometry& g, const QRectF&) const {
   const double s = plateProgress(place);
   if (s <= 0 || place > places_.size()) return;
-  const PodiumPlace& pl = places_[place - 1];
+  const BroadcastPodiumPlace& pl = places_[place - 1];
   const bool compact = g.compact;
   const QRectF plate = plateRect(place);
   p.save();

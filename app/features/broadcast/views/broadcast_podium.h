@@ -34,13 +34,14 @@ class BroadcastPodium : public QWidget {
  public:
   static constexpr int kDurationMs = 4400;
 
-  BroadcastPodium(QString kicker, QString title, QList<PodiumPlace> places, QList<PodiumJersey> jerseys,
+  BroadcastPodium(QString kicker, QString title, QList<BroadcastPodiumPlace> places, QList<PodiumJersey> jerseys,
                   std::optional<PodiumTrophy> trophy, QWidget* parent = nullptr);
 
   // Opens the scene as a full page over the window of `context`, with a
   // "Close" button (key "podium-close"); completes when the page is closed.
-  static QCoro::Task<> show(QWidget* context, QList<PodiumJersey> jerseys, QString kicker, QList<PodiumPlace> places,
-                            QString title, std::optional<PodiumTrophy> trophy = std::nullopt);
+  static QCoro::Task<> show(QWidget* context, QList<PodiumJersey> jerseys, QString kicker,
+                            QList<BroadcastPodiumPlace> places, QString title,
+                            std::optional<PodiumTrophy> trophy = std::nullopt);
 
   // Jumps to the finished picture.
   void skip();
@@ -50,7 +51,7 @@ class BroadcastPodium : public QWidget {
 
   const QString& kicker() const { return kicker_; }
   const QString& title() const { return title_; }
-  const QList<PodiumPlace>& places() const { return places_; }
+  const QList<BroadcastPodiumPlace>& places() const { return places_; }
   const QList<PodiumJersey>& jerseys() const { return jerseys_; }
   HangingJersey* jersey(int place) const { return hanging_[static_cast<size_t>(place - 1)]; }
 
@@ -107,7 +108,7 @@ class BroadcastPodium : public QWidget {
 
   QString kicker_;
   QString title_;
-  QList<PodiumPlace> places_;
+  QList<BroadcastPodiumPlace> places_;
   QList<PodiumJersey> jerseys_;
   std::optional<PodiumTrophy> trophy_;
   QorMomentController* c_;

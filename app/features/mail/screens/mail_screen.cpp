@@ -445,7 +445,7 @@ void MailScreen::rowMenu(const MailListItem& item, const QPoint& globalPos) {
     refreshPane();
   });
   add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-menu-hide"), [this, row] {
-    QCoro::Task<> t = hide({row});
+    QCoro::Task<> t = hideMails({row});
     Q_UNUSED(t);
   });
   // popup(), not exec(): no nested event loop.
@@ -804,7 +804,7 @@ QWidget* MailScreen::buildDetail() {
   callbacks.hide = [this](const QString& caseKey) {
     MailListItem placeholder;
     placeholder.caseKey = caseKey;
-    QCoro::Task<> t = hide({loadedRow(caseKey).value_or(placeholder)});
+    QCoro::Task<> t = hideMails({loadedRow(caseKey).value_or(placeholder)});
     Q_UNUSED(t);
   };
   // A pane for the same case is kept across rebuilds of the frame, so its

@@ -104,7 +104,7 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   bool onKey(QKeyEvent* event);
   // "read", "unread", "pin", "label", "archive" or "hide" on the selection.
   QCoro::Task<> bulk(QString action);
-  QCoro::Task<> hide(QList<MailListItem> items);
+  QCoro::Task<> hideMails(QList<MailListItem> items);
   QCoro::Task<> markAllRead();
   QCoro::Task<> setRow(MailListItem item, MailService::Flags flags);
   // Mails archived from their rows whose rows are still folding away; each

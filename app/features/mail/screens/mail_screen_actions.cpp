@@ -269,7 +269,7 @@ QCoro::Task<> MailScreen::bulk(QString action) {
     for (const MailListItem& r : *list)
       if (selection_->contains(r.caseKey)) chosen << r;
   if (action == u"hide") {
-    QCoro::Task<> t = hide(chosen);
+    QCoro::Task<> t = hideMails(chosen);
     co_await std::move(t);
     co_return;
   }
@@ -303,7 +303,7 @@ QCoro::Task<> MailScreen::bulk(QString action) {
   self->refreshSilently();
 }
 
-QCoro::Task<> MailScreen::hide(QList<MailListItem> items) {
+QCoro::Task<> MailScreen::hideMails(QList<MailListItem> items) {
   QStringList keys;
   for (const MailListItem& r : items)
     if (!r.isConversation() && !keys.contains(r.caseKey)) keys << r.caseKey;

@@ -906,7 +906,7 @@ QCoro::Task<bool> mailPodiumCeremony(QWidget* context, QJsonObject results, QStr
     if (p.teamId) places << p;
   std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.place < b.place; });
   if (places.size() < 3) co_return false;
-  QList<broadcast::PodiumPlace> podium;
+  QList<broadcast::BroadcastPodiumPlace> podium;
   for (const MailPodiumPlace& p : places.mid(0, 3)) {
     const TeamIdentity identity = TeamBadgeCache::instance().identityOf(*p.teamId, p.teamName, p.teamTag);
     broadcast::BroadcastTeam team;
@@ -916,7 +916,7 @@ QCoro::Task<bool> mailPodiumCeremony(QWidget* context, QJsonObject results, QStr
     if (graphemeCount(code) > 4) code = firstGraphemes(code, 3);
     team.tag = code;
     team.color = broadcastTeamColor(identity);
-    podium << broadcast::PodiumPlace{p.name.value_or(QStringLiteral("A former rider")), team, identity};
+    podium << broadcast::BroadcastPodiumPlace{p.name.value_or(QStringLiteral("A former rider")), team, identity};
   }
   QList<broadcast::PodiumJersey> jerseys;
   const QJsonObject leaders = map(results, "jersey_leaders");

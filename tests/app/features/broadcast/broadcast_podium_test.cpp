@@ -147,12 +147,12 @@ TEST(BroadcastPodiumGeometryTest, FloorAndCompactLayout) {
   EXPECT_EQ(BroadcastPodium::sceneRect(QSizeF(600, 800)).height(), 800);
 }
 
-QList<PodiumPlace> places() {
-  QList<PodiumPlace> out;
+QList<BroadcastPodiumPlace> places() {
+  QList<BroadcastPodiumPlace> out;
   const char* names[] = {"Ana Lind", "Ben Ortiz", "Cleo Marsh"};
   for (int i = 0; i < 3; ++i) {
     const TeamIdentity identity = TeamIdentity::fallback(QStringLiteral("Team ") + QString::number(i + 1));
-    out.append(PodiumPlace{QString::fromUtf8(names[i]), broadcastTeamOf(identity, identity.name()), identity});
+    out.append(BroadcastPodiumPlace{QString::fromUtf8(names[i]), broadcastTeamOf(identity, identity.name()), identity});
   }
   return out;
 }

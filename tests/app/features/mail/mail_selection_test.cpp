@@ -260,13 +260,13 @@ TEST_F(MailSelectionTest, ADeleteThatChangedNothingSaysItFailedAndTheResetDropsT
   backend.setTable("mail_items", rows);
   MailListItem row;
   row.caseKey = first.value("case_key").toString();
-  QCoro::Task<> t = screen->hide({row});
+  QCoro::Task<> t = screen->hideMails({row});
   ASSERT_TRUE(waitFor([&] { return shown<QLabel>("snack-bar") != nullptr; }));
   EXPECT_TRUE(shown<QLabel>("snack-bar")->text().startsWith("Could not delete the mail. "));
   EXPECT_EQ(keyed("mail-hidden-undo"), nullptr);
 
   // A real delete, then the user signs out: the offer goes with them.
-  QCoro::Task<> t2 = screen->hide({screen->rows().first()});
+  QCoro::Task<> t2 = screen->hideMails({screen->rows().first()});
   ASSERT_TRUE(waitFor([&] { return keyed("mail-hidden-snack") != nullptr; }));
   MailScreen::dropUndo();
   settle();

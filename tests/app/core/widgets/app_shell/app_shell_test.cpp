@@ -10,6 +10,7 @@
 #include "app/core/services/system_announcements_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/widgets/app_shell/shell_footer_names.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/app_shell/shell_sidebar.h"
 #include "app/core/widgets/qor_sheet.h"
