@@ -4,16 +4,21 @@
 // bare window (reported, not judged).
 #include "app/core/routing/app_router.h"
 #include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/motion/qor_living_background.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "lib/ui/app_lifecycle.h"
+#include "lib/ui/reduce_motion.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,6 +45,50 @@ void deliverPostedEvents() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Counts the paints of one widget and the pixels they cover.
+class PaintCount : public QObject {
+ public:
+  using QObject::QObject;
+  int paints = 0;
+  qint64 pixels = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += qint64(r.width()) * r.height();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// One navigation icon painted as the sidebar paints it with each frame of
+// the backdrop moving under it.
+void BM_NavigationIconPaint(benchmark::State& state) {
+  QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  for (auto _ : state) benchmark::DoNotOptimize(drawMaterialIcon(p, QRectF(2, 2, 20, 20), 0xe88a, 20, Qt::white));
+}
+BENCHMARK(BM_NavigationIconPaint)->Unit(benchmark::kMicrosecond);
+
+// The pixels of every paint event of the app's widgets.
+class WindowPaints : public QObject {
+ public:
+  WindowPaints() { qApp->installEventFilter(this); }
+  ~WindowPaints() override { qApp->removeEventFilter(this); }
+  qint64 pixels = 0;
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) ++paints;
+    if (event->type() == QEvent::Paint && watched->isWidgetType())
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += qint64(r.width()) * r.height();
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 // A router, its view, the shell with its navigation form and a page, shown and laid out.
 void BM_BuildShellWithPage(benchmark::State& state) {
@@ -116,22 +165,35 @@ double processCpuSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// Counts the paints of one widget and the pixels they cover.
-class PaintCount : public QObject {
- public:
-  using QObject::QObject;
-  int paints = 0;
-  qint64 pixels = 0;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      ++paints;
-      for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += qint64(r.width()) * r.height();
-    }
-    return QObject::eventFilter(watched, event);
+// One navigation through the shell's controls with its repaint, the motion
+// reduced (nothing else paints): the pixels of all the paint events it
+// brought (summed over the widgets) and of the backdrop's scene painted.
+void BM_ShellNavigationRepaint(benchmark::State& state) {
+  AppShell::setStartServicesForTesting(false);
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  auto router = makeAppRouter(signedIn(QStringLiteral("/")));
+  routing::RouterView view(router.get());
+  view.resize(1920, 1080);
+  view.show();
+  QCoreApplication::processEvents();
+  deliverPostedEvents();
+  AppShell* shell = view.findChild<AppShell*>();
+  auto* background = view.findChild<QorLivingBackground*>();
+  const QString routes[] = {QStringLiteral("/calendar"), QStringLiteral("/peloton"), QStringLiteral("/mail")};
+  int i = 0;
+  WindowPaints paints;
+  const qint64 scene0 = background->paintedPixels();
+  for (auto _ : state) {
+    shell->goFromChrome(routes[i++ % 3]);
+    deliverPostedEvents();
+    QCoreApplication::processEvents();
   }
-};
+  const double n = double(state.iterations());
+  state.counters["window_px_per_nav"] = double(paints.pixels) / n;
+  state.counters["backdrop_scene_px_per_nav"] = double(background->paintedPixels() - scene0) / n;
+  setPlatformReduceMotionForTesting(std::nullopt);
+}
+BENCHMARK(BM_ShellNavigationRepaint)->Unit(benchmark::kMillisecond);
 
 // Ten seconds of the event loop on the real clock with `window` shown and
 // nothing happening: the process's CPU time over them, as a share of one core.
@@ -147,6 +209,7 @@ void idleFor10s(benchmark::State& state, QWidget& window, QWidget* backdrop) {
     settle.exec();
     count.paints = 0;
     count.pixels = 0;
+    WindowPaints all;
     QElapsedTimer wall;
     const double cpu0 = processCpuSeconds();
     wall.start();
@@ -159,6 +222,9 @@ void idleFor10s(benchmark::State& state, QWidget& window, QWidget* backdrop) {
     state.counters["cpu_percent"] = 100 * cpu / seconds;
     state.counters["backdrop_paints_per_s"] = count.paints / seconds;
     state.counters["backdrop_Mpx_per_s"] = double(count.pixels) / 1e6 / seconds;
+    // Every widget's paint events: what lies over the backdrop repaints with it.
+    state.counters["widget_paints_per_s"] = all.paints / seconds;
+    state.counters["widget_Mpx_per_s"] = double(all.pixels) / 1e6 / seconds;
   }
 }
 

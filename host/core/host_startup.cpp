@@ -15,7 +15,10 @@ namespace qor::host {
 
 int runHost(HostPlatform& platform, WindowSystem& windows, Engine& engine, const ProjectLayout& layout) {
   if (forwardLinkToRunningInstance(platform)) return 0;
+  return runHostWindow(platform, windows, engine, layout);
+}
 
+int runHostWindow(HostPlatform& platform, WindowSystem& windows, Engine& engine, const ProjectLayout& layout) {
   prepareConsole(platform, engine);
   // The engine and the plugins use COM on this thread.
   platform.initializeCom();

@@ -2,6 +2,7 @@
 
 #include "host/platform_linux/instance_protocol.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
 
@@ -50,9 +51,17 @@ LockState InstanceServer::listen(const QString& path) {
     result = listener_.listen(path);
   }
   if (result != LocalListener::Listen::Listening) return LockState::Failed;
+  // A second start that finds this one waits in the listener's queue until then.
+  if (QCoreApplication::instance()) serve();
+  return LockState::Created;
+}
+
+void InstanceServer::serve() {
+  if (acceptNotifier_ || !listener_.isListening()) return;
   acceptNotifier_ = new QSocketNotifier(listener_.fd(), QSocketNotifier::Read, this);
   connect(acceptNotifier_, &QSocketNotifier::activated, this, [this] { acceptPending(); });
-  return LockState::Created;
+  // Whoever connected before the event loop existed is heard now.
+  acceptPending();
 }
 
 void InstanceServer::acceptPending() {

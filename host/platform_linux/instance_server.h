@@ -40,8 +40,13 @@ class InstanceServer : public QObject {
   ~InstanceServer() override;
 
   // Listens at `path`. A socket file that nobody answers on is a leftover of
-  // a crashed instance and is replaced.
+  // a crashed instance and is replaced. Connections are taken on the event
+  // loop from then on, or, when no application object exists yet (the lock
+  // is taken before the toolkit starts), from serve() on.
   LockState listen(const QString& path);
+  // Takes connections on this thread's event loop; once the application
+  // object exists. Does nothing when not listening or already serving.
+  void serve();
   bool isListening() const { return listener_.isListening(); }
   void setDirectory(WindowDirectory* directory) { directory_ = directory; }
 

@@ -1,6 +1,7 @@
 // The host program on Linux: the same start-up as on Windows, over Qt.
 #include "host/core/engine_project.h"
 #include "host/core/host_startup.h"
+#include "host/core/link_forwarding.h"
 #include "host/core/module_engine.h"
 #include "host/platform_linux/instance_server.h"
 #include "host/platform_linux/linux_host_platform.h"
@@ -19,6 +20,15 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
 
   const ProjectLayout layout{u'/', u"libapp.so"};
+  // Its notifiers go before the application object does.
+  auto server = std::make_unique<ipc::InstanceServer>();
+  LinuxHostPlatform platform(arguments, *server);
+  // A second start with a link hands it over before it loads the module or
+  // connects to the display: only the socket's round trips, no toolkit to
+  // start and tear down again (the teardown alone loads the font
+  // configuration).
+  if (forwardLinkToRunningInstance(platform)) return 0;
+
   ModuleEngine engine([&layout] { return openLibraryBesideExecutable(layout.appModuleFile); },
                       &QtWindowSystem::viewWindowOf);
   // The module's application object keeps the app running when an event's
@@ -32,12 +42,11 @@ int main(int argc, char** argv) {
 
   int code = 0;
   {
-    ipc::InstanceServer server;
     QtWindowSystem windows;
-    server.setDirectory(&windows);
-    LinuxHostPlatform platform(arguments, server);
-    code = runHost(platform, windows, engine, layout);
-    server.setDirectory(nullptr);
+    server->setDirectory(&windows);
+    server->serve();
+    code = runHostWindow(platform, windows, engine, layout);
+    server.reset();
   }
   plainApp.reset();
   engine.destroyApplication(moduleApp);

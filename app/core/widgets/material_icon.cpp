@@ -1,7 +1,9 @@
 #include "app/core/widgets/material_icon.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -9,13 +11,46 @@
 
 namespace qor {
 
+namespace {
+
+// The icon fonts' families once they are registered. Listing every family
+// of the database costs more than drawing the glyph, and icons paint with
+// every frame of the backdrop moving under the sidebar; a change of the
+// database (a font added or removed) looks again.
+struct IconFamilies {
+  QString outlined;
+  QString plain;
+  bool known = false;
+};
+
+IconFamilies& iconFamilies() {
+  static IconFamilies families;
+  static const bool watching = [] {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+      QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { iconFamilies().known = false; });
+    return true;
+  }();
+  Q_UNUSED(watching);
+  if (!families.known) {
+    const QStringList all = QFontDatabase::families();
+    families.outlined =
+        all.contains(QStringLiteral("Material Icons Outlined")) ? QStringLiteral("Material Icons Outlined") : QString();
+    families.plain = all.contains(QStringLiteral("Material Icons")) ? QStringLiteral("Material Icons") : QString();
+    // Until the icon fonts are there every call looks again, as before they were kept.
+    families.known = !families.outlined.isEmpty() && !families.plain.isEmpty();
+  }
+  return families;
+}
+
+}  // namespace
+
 std::optional<QFont> materialIconFont(int pixelSize, bool outlined) {
-  const QStringList families = QFontDatabase::families();
+  const IconFamilies& families = iconFamilies();
   QString family;
-  if (outlined && families.contains(QStringLiteral("Material Icons Outlined")))
-    family = QStringLiteral("Material Icons Outlined");
-  else if (families.contains(QStringLiteral("Material Icons")))
-    family = QStringLiteral("Material Icons");
+  if (outlined && !families.outlined.isEmpty())
+    family = families.outlined;
+  else if (!families.plain.isEmpty())
+    family = families.plain;
   if (family.isEmpty()) return std::nullopt;
   QFont font(family);
   font.setPixelSize(pixelSize);

@@ -112,6 +112,21 @@ TEST_F(SingleInstanceTest, ALinkGoesToTheRunningInstanceAndTheSecondStartExitsWi
                                 QStringLiteral("[DeepLink] no route handler for qor://nowhere/x")}));
 }
 
+// The link is handed over before the toolkit starts: a second start that
+// could not reach any display (X without a server, where starting the
+// toolkit aborts) still forwards it and exits with 0.
+TEST_F(SingleInstanceTest, ASecondStartForwardsItsLinkWithoutStartingTheToolkit) {
+  QProcess& first = startInstance();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  QProcess& second = start({QStringLiteral("qor://open?route=%2Fmail")});
+  ASSERT_TRUE(test::waitUntil([&] { return second.state() == QProcess::NotRunning; }, 20000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << output(second).toStdString();
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(waitForOutput(first, QStringLiteral("[DeepLink] received: qor://open")));
+}
+
 TEST_F(SingleInstanceTest, ALinkOf100KbGoesToTheRunningInstanceToo) {
   QProcess& first = startInstance();
   QProcess& second = start({QStringLiteral("qor://open?route=%2Fmail&x=") + QString(100 * 1024, QLatin1Char('a'))});

@@ -78,9 +78,7 @@ QorLivingBackground::QorLivingBackground(std::optional<QColor> accent, QWidget* 
   connect(&sceneTime_, &Notifier::changed, this, [this] { sceneMoved(); });
 }
 
-QorLivingBackground::~QorLivingBackground() {
-  FrameTicker::instance().remove(this);
-}
+QorLivingBackground::~QorLivingBackground() = default;
 
 void QorLivingBackground::setAccent(std::optional<QColor> accent) {
   if (accent == accent_) return;
@@ -152,37 +150,26 @@ void QorLivingBackground::sync() {
   if (shown_ && !reduced_) next = front_ ? Pace::full : behind_ ? Pace::slow : Pace::still;
   if (next == pace_) return;
   const bool wasRunning = pace_ != Pace::still;
-  FrameTicker::instance().remove(this);
-  slowTimer_.cancel();
+  frameTimer_.cancel();
   pace_ = next;
   if (next == Pace::still) {
     offset_ += lastElapsed_;
     lastElapsed_ = Micros(0);
-    lastNotified_ = Micros(0);
     return;
   }
   if (!wasRunning) {
     started_ = clock().monotonic();
     lastElapsed_ = Micros(0);
   }
-  if (next == Pace::full) {
-    FrameTicker::instance().add(this);
-  } else {
-    // Behind another application a few frames a second do; no frame ticker
-    // wakes the app sixty times a second for them.
-    slowTimer_ = clock().periodic(kSlowInterval, [this] { onFrame(clock().monotonic()); });
-  }
+  // No frame ticker wakes the app sixty times a second for these frames.
+  frameTimer_ =
+      clock().periodic(next == Pace::full ? kFullInterval : kSlowInterval, [this] { onFrame(clock().monotonic()); });
 }
 
 void QorLivingBackground::onFrame(Micros now) {
   const Micros e = now - started_;
   lastElapsed_ = e;
-  // The slow timer's ticks are its frames; the frame ticker's are thinned
-  // to one per 33 ms of its time.
-  if (pace_ == Pace::slow || e - lastNotified_ >= kFullInterval) {
-    lastNotified_ = e;
-    sceneTime_.setValue(double((e + offset_).count()) / 1e6);
-  }
+  sceneTime_.setValue(double((e + offset_).count()) / 1e6);
 }
 
 void QorLivingBackground::sceneMoved() {
@@ -194,8 +181,14 @@ void QorLivingBackground::sceneMoved() {
 }
 
 void QorLivingBackground::paintEvent(QPaintEvent* event) {
+  // A cover repainting itself (a page's content changing, a navigation)
+  // repaints what lies under it too, as it is not opaque in its corners:
+  // inside them it paints every pixel, so the scene is not drawn there.
+  const QRegion region = event->region() - coveredRegion();
+  if (region.isEmpty()) return;
+  for (const QRect& r : region) paintedPixels_ += qint64(r.width()) * r.height();
   QPainter p(this);
-  scene_.paint(p, painter(), size(), devicePixelRatioF(), sceneTime_.value(), event->region());
+  scene_.paint(p, painter(), size(), devicePixelRatioF(), sceneTime_.value(), region);
 }
 
 }  // namespace qor

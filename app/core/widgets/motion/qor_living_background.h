@@ -22,11 +22,14 @@ namespace qor {
 //
 // A frame repaints only what moved (LivingScene): the still layers come from
 // an image, and nothing is repainted under an opaque cover.
-class QorLivingBackground : public QWidget, private FrameClient {
+class QorLivingBackground : public QWidget {
   Q_OBJECT
  public:
   // How often the scene moves on.
   enum class Pace { still, slow, full };
+  // In front about 30 frames a second, on a timer of its own: an idle
+  // window wakes for its frames only, not 60 times a second for the app's
+  // frame clock to skip every other tick.
   static constexpr Micros kFullInterval{33'000};
   static constexpr Micros kSlowInterval{250'000};
 
@@ -64,6 +67,8 @@ class QorLivingBackground : public QWidget, private FrameClient {
   int sceneryDraws() const { return scene_.sceneryDraws(); }
   // How many times it took still layers drawn ahead instead.
   int preparedTaken() const { return scene_.preparedTaken(); }
+  // The pixels of scene painted so far, in logical pixels.
+  qint64 paintedPixels() const { return paintedPixels_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -71,7 +76,7 @@ class QorLivingBackground : public QWidget, private FrameClient {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void onFrame(Micros now) override;
+  void onFrame(Micros now);
   void sync();
   void sceneMoved();
 
@@ -79,9 +84,8 @@ class QorLivingBackground : public QWidget, private FrameClient {
   ValueNotifier<double> sceneTime_{0.0};
   LivingScene scene_;
   Pace pace_ = Pace::still;
-  TimerHandle slowTimer_;
+  TimerHandle frameTimer_;
   Micros started_{0};
-  Micros lastNotified_{0};
   Micros lastElapsed_{0};
   Micros offset_{0};
   // The scene time of the last frame asked for.
@@ -90,6 +94,7 @@ class QorLivingBackground : public QWidget, private FrameClient {
   bool behind_ = false;  // visible, another application has the focus
   bool shown_ = false;
   bool reduced_ = false;
+  qint64 paintedPixels_ = 0;
 };
 
 }  // namespace qor
