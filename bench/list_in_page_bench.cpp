@@ -3,10 +3,11 @@
 // viewport drawn after one scroll step (three rows); the list is asked for
 // the part of it that shows. Measured: a plain list of 5 000 rows, and the
 // standings table at 80 and 800 teams (a scroll frame, and "Show all" with
-// its frame). A frame must stay under 8 ms whatever the row count.
+// its layout and frame). A frame must stay under 8 ms whatever the row count.
 #include "app/features/standings/v2/standings_table_v2.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
+#include "lib/ui/reduce_motion.h"
 
 #include <QApplication>
 #include <QImage>
@@ -115,7 +116,11 @@ void BM_StandingsScrollFrame(benchmark::State& state) {
   state.counters["table_height"] = table->height();
 }
 
+// "Show all" to the table at its full height (motion reduced: no easing in
+// between, whose frames are scroll frames' kin): the rebuild, the layout and
+// the frame.
 void BM_StandingsShowAll(benchmark::State& state) {
+  qor::setPlatformReduceMotionForTesting(std::optional<bool>(true));
   auto* table = new qor::StandingsTableV2(board(int(state.range(0))), division(), nullptr, false);
   Page page(table);
   page.frame();
@@ -125,10 +130,12 @@ void BM_StandingsShowAll(benchmark::State& state) {
     page.frame();
     benchmark::DoNotOptimize(page.image.constBits());
     state.PauseTiming();
+    state.counters["table_height"] = table->height();
     table->setShowAll(false);
     QApplication::processEvents();
     state.ResumeTiming();
   }
+  qor::setPlatformReduceMotionForTesting(std::nullopt);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ void BM_MailListFilter(benchmark::State& state) {
   }
 }
 
-// Ten Load more (the time is for all ten), each a page added in place with its frame, in a list scrolled to its end.
+// Ten Load more (the time is for all ten), each a page added in place with its frame.
 void BM_MailLoadMoreInPlace(benchmark::State& state) {
   const QList<qor::MailListItem> box = mails(kMailbox);
   for (auto _ : state) {
