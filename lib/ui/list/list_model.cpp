@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 namespace qor::ui {
 
@@ -33,6 +34,13 @@ void ListModel::setRows(std::vector<RowPtr> rows) {
 
 void ListModel::append(RowPtr row) {
   insert(count(), std::move(row));
+}
+
+void ListModel::appendRows(std::vector<RowPtr> rows) {
+  if (rows.empty()) return;
+  const int first = count();
+  rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  Q_EMIT inserted(first, int(rows.size()));
 }
 
 void ListModel::insert(int index, RowPtr row) {

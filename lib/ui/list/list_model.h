@@ -34,6 +34,8 @@ class ListModel : public QObject {
 
   void setRows(std::vector<RowPtr> rows);
   void append(RowPtr row);
+  // Adds rows after the last one at once (one insert for the lists to follow).
+  void appendRows(std::vector<RowPtr> rows);
   void insert(int index, RowPtr row);
   void remove(int index);
   // Replaces one row; the list measures it again.

@@ -52,7 +52,11 @@ class ListRow {
   virtual bool isSectionHeader() const { return false; }
   // How far from its place in the layout the row is painted just now (a row
   // sliding to a new place after a reorder); its background goes with it.
-  // Layout, hit testing and the visible range keep the row's own place.
+  // Layout, hit testing and the visible range keep the row's own place. The
+  // list notes which rows are away from their place when the model gives or
+  // changes them (a reset, an insert, notifyChanged), and paints those into
+  // whatever region they reach until they rest: a row that starts to move
+  // later is announced with notifyChanged.
   virtual QPoint paintOffset() const { return {}; }
 };
 

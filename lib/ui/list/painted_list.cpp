@@ -123,9 +123,16 @@ int PaintedList::heightForWidth(int width) const {
   const int inner = std::max(0, width - frame);
   const int laidOut = std::max(inner, minContentWidth_);
   int total = topInset();
-  for (int i = 0; model_ && i < model_->count(); ++i) {
-    const bool cached = laidOut == heights_.width() && i < heights_.count() && heights_.isMeasured(i);
-    total += cached ? heights_.heightOf(i) : measure(i, laidOut);
+  if (model_ && laidOut == heights_.width() && heights_.count() == model_->count()) {
+    // At the laid-out width the rows' heights are kept: layouts ask often.
+    if (!heights_.allMeasured()) {
+      for (int i = 0; i < heights_.count(); ++i) {
+        if (!heights_.isMeasured(i)) heights_.setMeasured(i, measure(i, laidOut));
+      }
+    }
+    total += heights_.total();
+  } else {
+    for (int i = 0; model_ && i < model_->count(); ++i) total += measure(i, laidOut);
   }
   if (minContentWidth_ > inner) total += horizontalScrollBar()->sizeHint().height();
   return total + frame;
@@ -187,10 +194,26 @@ int PaintedList::measure(int index, int width) const {
 
 std::pair<int, int> PaintedList::visibleRange() const {
   if (heights_.count() == 0) return {-1, -1};
-  const int top = scrollOffset();
-  const int bottom = top + std::max(1, viewport()->height() - topInset()) - 1;
+  const QRect band = visibleBand();
+  if (band.isEmpty()) return {-1, -1};
+  const int from = std::max(band.top(), topInset());
+  const int top = from - topInset() + scrollOffset();
+  const int bottom = std::max(from, band.bottom()) - topInset() + scrollOffset();
   if (top >= heights_.total()) return {-1, -1};
   return {heights_.rowAt(top), heights_.rowAt(bottom)};
+}
+
+QRect PaintedList::visibleBand() const {
+  const QWidget* port = viewport();
+  QRect band = port->rect();
+  if (!port->isVisible()) return band;
+  // Each widget up to the window clips what it holds to its own rectangle.
+  QPoint origin;  // the next holder's top left in viewport coordinates
+  for (const QWidget* w = port; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+    origin -= w->pos();
+    band &= QRect(origin, w->parentWidget()->size());
+  }
+  return band;
 }
 
 int PaintedList::scrollOffset() const {
@@ -245,20 +268,24 @@ void PaintedList::syncWidth() {
   layoutChanged();
 }
 
-void PaintedList::measureVisible() {
+void PaintedList::measureRows(const QRect& area) {
   syncWidth();
   if (!model_ || heights_.count() == 0) return;
   const int width = heights_.width();
-  const int top = scrollOffset();
-  const int bottom = top + viewport()->height() - topInset();
-  // A list fitted to its rows shows them all, so all of them are measured.
-  const int until = fit_ ? heights_.count() : -1;
-  for (int i = fit_ ? 0 : heights_.rowAt(top); i < heights_.count() && (i < until || heights_.offsetOf(i) < bottom);
-       ++i) {
-    if (!heights_.isMeasured(i)) heights_.setMeasured(i, measure(i, width));
+  if (fit_) {
+    // A list fitted to its rows is as tall as all of them, so all of them are measured (once a width).
+    for (int i = 0; !heights_.allMeasured() && i < heights_.count(); ++i) {
+      if (!heights_.isMeasured(i)) heights_.setMeasured(i, measure(i, width));
+    }
+  } else if (area.bottom() >= topInset()) {
+    const int top = std::max(area.top(), topInset()) - topInset() + scrollOffset();
+    const int bottom = area.bottom() + 1 - topInset() + scrollOffset();
+    for (int i = heights_.rowAt(top); i < heights_.count() && heights_.offsetOf(i) < bottom; ++i) {
+      if (!heights_.isMeasured(i)) heights_.setMeasured(i, measure(i, width));
+    }
   }
   if (sticky_) {
-    const int first = heights_.rowAt(top);
+    const int first = heights_.rowAt(scrollOffset());
     auto it = std::upper_bound(headers_.begin(), headers_.end(), first);
     if (it != headers_.begin() && !heights_.isMeasured(*(it - 1))) {
       heights_.setMeasured(*(it - 1), measure(*(it - 1), width));
@@ -296,14 +323,15 @@ void PaintedList::onReset() {
   const int count = model_ ? model_->count() : 0;
   heights_.reset(count);
   headers_.clear();
+  moving_.clear();
+  noteRows(0, count);
   const int before = current_;
   current_ = -1;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; !currentKey_.isEmpty() && i < count; ++i) {
     const ListRow* row = model_->row(i);
-    if (row->isSectionHeader()) {
-      headers_.push_back(i);
-    } else if (!currentKey_.isEmpty() && current_ < 0 && row->key() == currentKey_) {
+    if (!row->isSectionHeader() && row->key() == currentKey_) {
       current_ = i;
+      break;
     }
   }
   if (current_ < 0) currentKey_.clear();
@@ -317,10 +345,17 @@ void PaintedList::onReset() {
 
 void PaintedList::onInserted(int first, int count) {
   heights_.insert(first, count);
+  const auto shift = [&](std::vector<int>& indices) {
+    for (int& i : indices)
+      if (i >= first) i += count;
+  };
+  shift(headers_);
+  shift(moving_);
+  noteRows(first, count);
   if (current_ >= first) current_ += count;
   hovered_ = -1;
   pressed_ = -1;
-  onRowChanged(-1);
+  rowsChanged();
 }
 
 void PaintedList::onRemoved(int first, int count) {
@@ -332,28 +367,72 @@ void PaintedList::onRemoved(int first, int count) {
     current_ = -1;
     currentKey_.clear();
   }
+  const auto drop = [&](std::vector<int>& indices) {
+    std::erase_if(indices, [&](int i) { return i >= first && i < first + count; });
+    for (int& i : indices)
+      if (i >= first + count) i -= count;
+  };
+  drop(headers_);
+  drop(moving_);
   hovered_ = -1;
   pressed_ = -1;
-  onRowChanged(-1);
+  rowsChanged();
   if (before >= first && before < first + count) Q_EMIT currentChanged(-1);
 }
 
 void PaintedList::onRowChanged(int index) {
-  if (index >= 0 && index < heights_.count()) {
-    // A row that was measured is measured again now, so that places and
-    // the scroll range stay true between paints (a leaving row shrinks on
-    // every frame).
-    const bool measured = heights_.isMeasured(index) && heights_.width() >= 0;
-    heights_.invalidate(index);
-    if (measured) heights_.setMeasured(index, measure(index, heights_.width()));
+  if (index < 0 || index >= heights_.count()) return;
+  // A row that was measured is measured again now, so that places and
+  // the scroll range stay true between paints (a leaving row shrinks on
+  // every frame).
+  const bool measured = heights_.isMeasured(index) && heights_.width() >= 0;
+  const int was = heights_.heightOf(index);
+  const bool wasHeader = std::binary_search(headers_.begin(), headers_.end(), index);
+  const bool wasMoving = std::binary_search(moving_.begin(), moving_.end(), index);
+  heights_.invalidate(index);
+  if (measured) heights_.setMeasured(index, measure(index, heights_.width()));
+  std::erase(headers_, index);
+  std::erase(moving_, index);
+  noteRows(index, 1);
+  const bool isHeader = std::binary_search(headers_.begin(), headers_.end(), index);
+  const bool isMoving = std::binary_search(moving_.begin(), moving_.end(), index);
+  if (measured && heights_.heightOf(index) == was && wasHeader == isHeader && !wasMoving && !isMoving) {
+    // Nothing else moved: only the row itself is painted again.
+    if (hovered_ >= 0 && !selectable(hovered_)) hovered_ = -1;
+    if (pressed_ >= 0 && !selectable(pressed_)) pressed_ = -1;
+    if (current_ >= 0 && !selectable(current_)) {
+      current_ = -1;
+      currentKey_.clear();
+      Q_EMIT currentChanged(-1);
+    }
+    updateRow(index);
+    return;
   }
+  rowsChanged();
+}
+
+void PaintedList::noteRows(int first, int count) {
+  if (!model_) return;
+  std::vector<int> headers;
+  std::vector<int> moving;
+  for (int i = first; i < first + count && i < model_->count(); ++i) {
+    const ListRow* row = model_->row(i);
+    if (row->isSectionHeader()) headers.push_back(i);
+    if (!row->paintOffset().isNull()) moving.push_back(i);
+  }
+  const auto merge = [](std::vector<int>& into, const std::vector<int>& more) {
+    if (more.empty()) return;
+    const auto at = std::lower_bound(into.begin(), into.end(), more.front());
+    into.insert(at, more.begin(), more.end());
+  };
+  merge(headers_, headers);
+  merge(moving_, moving);
+}
+
+void PaintedList::rowsChanged() {
   // A row that became unselectable (it leaves) loses the pointer and a press.
   if (hovered_ >= 0 && !selectable(hovered_)) hovered_ = -1;
   if (pressed_ >= 0 && !selectable(pressed_)) pressed_ = -1;
-  headers_.clear();
-  for (int i = 0; model_ && i < model_->count(); ++i) {
-    if (model_->row(i)->isSectionHeader()) headers_.push_back(i);
-  }
   if (current_ >= 0 && !selectable(current_)) {
     current_ = -1;
     currentKey_.clear();

@@ -49,6 +49,13 @@ class ListModel;
 //
 // Fit to rows: the list is as tall as its header and all its rows (for a
 // list inside an outer scroll view) and never scrolls vertically itself.
+//
+// Work per frame follows what shows, not the row count: a paint draws only
+// the rows that meet the region it repaints (rows painted away from their
+// place included), and the visible range (hit testing, assistive technology)
+// is the band of the viewport that its ancestors leave in view, so a list
+// fitted to its rows inside a page's scroll area counts only the rows on
+// screen.
 class PaintedList : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -110,8 +117,12 @@ class PaintedList : public QAbstractScrollArea {
   // Whether a row leaves (ListModel::leave): it fades and collapses, and the
   // list neither selects, hovers nor activates it.
   bool isLeaving(int index) const;
-  // First and last row that intersect the viewport; {-1, -1} when none.
+  // First and last row that intersect the visible band; {-1, -1} when none.
   std::pair<int, int> visibleRange() const;
+  // The part of the viewport that shows, in viewport coordinates: the whole
+  // viewport, less what the widgets holding the list clip (the page's scroll
+  // area around a list fitted to its rows). Empty when none of it shows.
+  QRect visibleBand() const;
   void scrollToIndex(int index);
   // The y of the content's top shown at the viewport's top (under the table header).
   int scrollOffset() const;
@@ -141,7 +152,15 @@ class PaintedList : public QAbstractScrollArea {
   // A row's height at a width, as much of it as is left while it leaves.
   int measure(int index, int width) const;
   int nextSelectable(int from, int step) const;
-  void measureVisible();
+  // Measures the rows that a viewport rectangle shows (all rows of a list fitted to them).
+  void measureRows(const QRect& area);
+  // The rows a paint of `exposed` draws, in index order: those whose place
+  // meets it and the moving ones painted into it.
+  std::vector<int> rowsToPaint(const QRect& exposed);
+  // Keeps headers_ and moving_ in step with the rows [first, first + count).
+  void noteRows(int first, int count);
+  // What every change of the rows ends with.
+  void rowsChanged();
   void syncWidth();
   void updateScrollRange();
   void setHovered(int index);
@@ -170,6 +189,9 @@ class PaintedList : public QAbstractScrollArea {
   QPointer<ListModel> model_;
   mutable RowHeightCache heights_;
   std::vector<int> headers_;  // indices of section headers, ascending
+  // Rows painted away from their place when the model last told of them,
+  // ascending; a paint drops those that have come to rest.
+  std::vector<int> moving_;
   ListStyle style_;
   bool styleFromPalette_ = true;
   bool sticky_ = false;

@@ -17,16 +17,48 @@
 
 namespace qor::ui {
 
-void PaintedList::paintEvent(QPaintEvent*) {
+void PaintedList::paintEvent(QPaintEvent* event) {
+  // Only what needs repainting is drawn: inside a page's scroll area Qt asks
+  // for the strip a scroll uncovered, not for the whole (tall) viewport.
+  const QRect exposed = event->rect().intersected(viewport()->rect());
   QPainter painter(viewport());
-  painter.fillRect(viewport()->rect(), style_.background);
-  measureVisible();
-  const auto [first, last] = visibleRange();
-  if (first >= 0) {
-    for (int i = first; i <= last; ++i) paintRow(painter, i, rowRect(i), false);
+  painter.fillRect(exposed, style_.background);
+  measureRows(exposed);
+  for (const int i : rowsToPaint(exposed)) paintRow(painter, i, rowRect(i), false);
+  if (auto stuck = stuckHeader(); stuck && stuck->second.intersects(exposed))
+    paintRow(painter, stuck->first, stuck->second, true);
+  if (!columns_.empty() && exposed.top() < topInset()) paintTableHeader(painter);
+}
+
+std::vector<int> PaintedList::rowsToPaint(const QRect& exposed) {
+  std::vector<int> rows;
+  if (!model_ || heights_.count() == 0 || exposed.isEmpty()) return rows;
+  int first = -1;
+  int last = -2;
+  const int from = std::max(exposed.top(), topInset());
+  const int top = from - topInset() + scrollOffset();
+  if (exposed.bottom() >= from && top < heights_.total()) {
+    first = heights_.rowAt(top);
+    last = heights_.rowAt(exposed.bottom() - topInset() + scrollOffset());
+    rows.reserve(size_t(last - first + 1));
+    for (int i = first; i <= last; ++i) rows.push_back(i);
   }
-  if (auto stuck = stuckHeader()) paintRow(painter, stuck->first, stuck->second, true);
-  if (!columns_.empty()) paintTableHeader(painter);
+  // Rows on their way elsewhere are painted where they are just now; those
+  // that came to rest are no longer looked at.
+  bool added = false;
+  std::erase_if(moving_, [&](int i) {
+    const QPoint offset = model_->row(i)->paintOffset();
+    if (offset.isNull()) return true;
+    if (i >= first && i <= last) return false;
+    if (!heights_.isMeasured(i)) heights_.setMeasured(i, measure(i, heights_.width()));
+    if (rowRect(i).translated(offset).intersects(exposed)) {
+      rows.push_back(i);
+      added = true;
+    }
+    return false;
+  });
+  if (added) std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 void PaintedList::paintRow(QPainter& painter, int index, const QRect& placed, bool stuck) const {

@@ -363,7 +363,7 @@ QCoro::Task<> MailScreen::loadMore() {
   if (loadingMore_ || rows_.isEmpty() || !service_) co_return;
   const quint64 generation = generation_;
   loadingMore_ = true;
-  rebuildList();
+  fillMoreBar();
   MailService::ListQuery query;
   query.folder = place_.folder;
   query.pageSize = kPage;
@@ -374,6 +374,8 @@ QCoro::Task<> MailScreen::loadMore() {
   query.beforeKey = rows_.last().caseKey;
   QPointer<MailScreen> self(this);
   QPointer<MailService> service = service_;
+  QList<MailListItem> added;
+  bool appended = false;
   try {
     const QList<MailListItem> page = co_await service->list(query);
     if (!self) co_return;
@@ -381,8 +383,9 @@ QCoro::Task<> MailScreen::loadMore() {
       QSet<QString> held;
       for (const MailListItem& r : self->rows_) held.insert(r.caseKey);
       for (const MailListItem& r : page)
-        if (!held.contains(r.caseKey)) self->rows_ << r;
+        if (!held.contains(r.caseKey)) added << r;
       self->hasMore_ = page.size() == kPage;
+      appended = true;
     }
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
@@ -391,7 +394,87 @@ QCoro::Task<> MailScreen::loadMore() {
   }
   if (!self) co_return;
   self->loadingMore_ = false;
-  if (self->state() == State::content) self->showContent();
+  if (self->state() != State::content) co_return;
+  if (!appended) {
+    // Nothing new (a failed page): the button comes back under the list as it is.
+    if (generation == self->generation_ && self->moreBar_) self->fillMoreBar();
+    else self->showContent();
+    co_return;
+  }
+  const QMap<MailCategory, qint64> counts = self->tabCounts();
+  self->rows_ << added;
+  // The tabs count the loaded rows only when the backend gave no counts of its own: then they are built again.
+  if (self->tabCounts() != counts || !self->appendToList(added)) self->showContent();
+}
+
+std::unique_ptr<ui::ListRow> MailScreen::rowFor(const MailListItem& item,
+                                                const QHash<QString, QString>& labelNames) const {
+  const bool isOpen = item.isConversation() ? item.conversationId() == place_.threadId : item.caseKey == place_.caseKey;
+  auto row = std::make_unique<MailRowItem>(item, isOpen, layout_ == Layout::expanded, labelNames);
+  if (selection_ && !item.isConversation()) row->setCheck(selection_->contains(item.caseKey));
+  row->setDotPulse(dotPulse_);
+  return row;
+}
+
+bool MailScreen::appendToList(const QList<MailListItem>& added) {
+  if (!list_ || !moreBar_) return false;
+  QHash<QString, QString> names;
+  for (const MailLabel& l : labels_) names.insert(l.id, l.name);
+  QSet<QString> pinnedKeys;
+  if (showPinned())
+    for (const MailListItem& p : pinned_) pinnedKeys.insert(p.caseKey);
+  std::vector<ui::ListModel::RowPtr> rows;
+  for (const MailListItem& item : added) {
+    // The same rows as visibleRows() keeps, captioned by day as rebuildList() does.
+    if (pinnedKeys.contains(item.caseKey)) continue;
+    if (place_.folder == MailFolder::inbox && place_.tab != MailCategory::all && item.mailCategory() != place_.tab)
+      continue;
+    const QString g = mailDayGroup(item.eventAt);
+    if (g != lastGroup_) {
+      lastGroup_ = g;
+      rows.push_back(
+          std::make_unique<MailSectionRow>(g, QStringLiteral("mail-group-") + g.toLower().replace(u' ', u'-')));
+      entries_.push_back(std::nullopt);
+    }
+    rows.push_back(rowFor(item, names));
+    entries_.push_back(item);
+  }
+  model_->appendRows(std::move(rows));
+  QStringList unread;
+  for (const std::optional<MailListItem>& e : entries_)
+    if (e && e->unread) unread << e->caseKey;
+  dotPulse_->shown(unread);
+  fillMoreBar();
+  return true;
+}
+
+void MailScreen::fillMoreBar() {
+  if (!moreBar_) return;
+  auto* layout = static_cast<QVBoxLayout*>(moreBar_->layout());
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    // The button may be the one being clicked: it goes once the click is over, out of sight now.
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  moreBar_->setVisible(hasMore_);
+  if (!hasMore_) return;
+  if (loadingMore_) {
+    auto* spinner = new QorSpinner(20);
+    spinner->setObjectName(QStringLiteral("mail-load-more-spinner"));
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    spinner->show();
+  } else {
+    QPushButton* more = mailQuiet(QStringLiteral("Load more"), QStringLiteral("mail-load-more"));
+    connect(more, &QPushButton::clicked, this, [this] {
+      QCoro::Task<> t = loadMore();
+      Q_UNUSED(t);
+    });
+    layout->addWidget(more, 0, Qt::AlignCenter);
+    more->show();
+  }
 }
 
 QCoro::Task<> MailScreen::threadOpened(QString conversationId) {
@@ -641,6 +724,7 @@ QWidget* MailScreen::buildEmpty() {
 
 QWidget* MailScreen::buildListBody() {
   list_.clear();
+  moreBar_.clear();
   if (listLoading_ && rows_.isEmpty()) {
     auto* host = new QWidget;
     auto* l = new QVBoxLayout(host);
@@ -686,21 +770,13 @@ QWidget* MailScreen::buildListBody() {
     open(*entries_[size_t(index)]);
   });
   column->addWidget(list, 1);
-  if (hasMore_) {
-    if (loadingMore_) {
-      auto* spinner = new QorSpinner(20);
-      spinner->setObjectName(QStringLiteral("mail-load-more-spinner"));
-      column->addWidget(spinner, 0, Qt::AlignCenter);
-    } else {
-      QPushButton* more = mailQuiet(QStringLiteral("Load more"), QStringLiteral("mail-load-more"));
-      connect(more, &QPushButton::clicked, this, [this] {
-        QCoro::Task<> t = loadMore();
-        Q_UNUSED(t);
-      });
-      column->addWidget(more, 0, Qt::AlignCenter);
-    }
-    column->addSpacing(8);
-  }
+  auto* more = new QWidget;
+  auto* moreColumn = new QVBoxLayout(more);
+  moreColumn->setContentsMargins(0, 0, 0, 8);
+  moreColumn->setSpacing(0);
+  moreBar_ = more;
+  column->addWidget(more);
+  fillMoreBar();
   return host;
 }
 
@@ -709,15 +785,10 @@ void MailScreen::rebuildList() {
   entries_.clear();
   QHash<QString, QString> names;
   for (const MailLabel& l : labels_) names.insert(l.id, l.name);
-  const bool dense = layout_ == Layout::expanded;
   QStringList unread;
   const auto add = [&](const MailListItem& item) {
-    const bool isOpen = item.isConversation() ? item.conversationId() == place_.threadId : item.caseKey == place_.caseKey;
-    auto row = std::make_unique<MailRowItem>(item, isOpen, dense, names);
-    if (selection_ && !item.isConversation()) row->setCheck(selection_->contains(item.caseKey));
-    row->setDotPulse(dotPulse_);
     if (item.unread) unread << item.caseKey;
-    rows.push_back(std::move(row));
+    rows.push_back(rowFor(item, names));
     entries_.push_back(item);
   };
   if (showPinned() && !pinned_.isEmpty()) {
@@ -726,7 +797,8 @@ void MailScreen::rebuildList() {
     entries_.push_back(std::nullopt);
     for (const MailListItem& p : pinned_) add(p);
   }
-  QString group;
+  QString& group = lastGroup_;
+  group.clear();
   for (const MailListItem& item : visibleRows()) {
     const QString g = mailDayGroup(item.eventAt);
     if (g != group) {

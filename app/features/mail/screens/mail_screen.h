@@ -141,6 +141,14 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   void onLiveChange();
   QCoro::Task<> threadOpened(QString conversationId);
   void rebuildList();
+  // A row of the list for a mail, as the screen shows it now.
+  std::unique_ptr<ui::ListRow> rowFor(const MailListItem& item, const QHash<QString, QString>& labelNames) const;
+  // Adds a page that "Load more" brought to the list in place, after its
+  // rows (the scroll position and the selection stay); false when the list
+  // is not on screen and the content has to be built.
+  bool appendToList(const QList<MailListItem>& added);
+  // The "Load more" button, its spinner while a page loads, or nothing at the end.
+  void fillMoreBar();
   QWidget* buildRail();
   QWidget* buildListPane();
   QWidget* buildListBody();
@@ -187,6 +195,8 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   ui::ListModel* model_ = nullptr;
   MailDotPulse* dotPulse_ = nullptr;
   QPointer<ui::PaintedList> list_;
+  QPointer<QWidget> moreBar_;  // under the list: "Load more" or its spinner
+  QString lastGroup_;          // the day caption of the list's last rows
   QPointer<MailDetailPane> detail_;
   std::vector<std::optional<MailListItem>> entries_;  // per list row: the mail, or none for a caption
 };

@@ -5,12 +5,16 @@
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list.h"
 #include "tests/app/features/mail/mail_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -121,6 +125,73 @@ TEST_F(MailDemoLeagueTest, ArchivingAPinnedMailTakesItOutOfTheInboxsPinnedSectio
   EXPECT_TRUE(std::find_if(screen->rows().begin(), screen->rows().end(), [&](const MailListItem& r) {
                 return r.caseKey == pin.caseKey;
               })->starred);
+  window.reset();
+  signOut();
+}
+
+// "Load more" adds the page under the rows already shown: the same list,
+// scrolled where it was, the same row selected, the new rows after the old
+// with a day caption only where the day changes. The manager's mailbox gets
+// 120 more mails through the backend, a day and three weeks old.
+TEST_F(MailDemoLeagueTest, LoadMoreAddsToTheListInPlaceAndKeepsThePlaceAndTheSelection) {
+  const QString manager = QStringLiteral("60000000-0000-4000-8000-000000000001");  // the seed's manager
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  addMails(manager, 60, QStringLiteral("a"), now.addDays(-1));
+  addMails(manager, 60, QStringLiteral("b"), now.addDays(-21));
+  signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  MailCache::instance().clear();
+  MailScreen* screen = nullptr;
+  std::unique_ptr<QWidget> window = show(QStringLiteral("/mail"), 1280, &screen);
+  QPointer<ui::PaintedList> list = screen->list();
+  ASSERT_NE(list, nullptr);
+  const auto rowKeys = [&] {
+    QStringList keys;
+    for (int i = 0; i < list->model()->count(); ++i) keys << list->model()->row(i)->key();
+    return keys;
+  };
+  const auto mailKeys = [](const QStringList& keys) {
+    QStringList out;
+    for (const QString& k : keys)
+      if (k.startsWith(QStringLiteral("mail-row-"))) out << k.mid(9);
+    return out;
+  };
+  const auto keysOf = [](const QList<MailListItem>& rows) {
+    QStringList out;
+    for (const MailListItem& r : rows) out << r.caseKey;
+    return out;
+  };
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    const QStringList before = rowKeys();
+    const qsizetype loaded = screen->rows().size();
+    list->setCurrentIndex(int(before.size()) - 3);
+    const QString selected = before.value(list->currentIndex());
+    ASSERT_TRUE(selected.startsWith(QStringLiteral("mail-row-")));
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 200);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 40);
+    const int at = list->verticalScrollBar()->value();
+
+    auto* more = test::findShown<QPushButton>(window.get(), QStringLiteral("mail-load-more"));
+    ASSERT_NE(more, nullptr);
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return screen->rows().size() > loaded; }));
+    settle();
+
+    ASSERT_EQ(screen->list(), list.data()) << "the list is not built again";
+    EXPECT_EQ(list->verticalScrollBar()->value(), at);
+    EXPECT_EQ(rowKeys().value(list->currentIndex()), selected);
+    const QStringList after = rowKeys();
+    EXPECT_EQ(after.mid(0, before.size()), before);
+    EXPECT_LE(screen->rows().size() - loaded, 50);
+    // Every loaded mail once, in order: the pinned ones, then the rest, the new after the old.
+    EXPECT_EQ(mailKeys(after), keysOf(screen->pinned()) + keysOf(screen->visibleRows()));
+    QStringList captions;
+    for (const QString& k : after)
+      if (k.startsWith(QStringLiteral("mail-group-"))) captions << k;
+    EXPECT_EQ(captions.size(), QSet<QString>(captions.begin(), captions.end()).size()) << "one caption a day";
+    EXPECT_EQ(test::findShown<QPushButton>(window.get(), QStringLiteral("mail-load-more")) != nullptr,
+              screen->hasMore());
+  }
   window.reset();
   signOut();
 }

@@ -2,6 +2,7 @@
 
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list_accessible.h"
+#include "lib/ui/list/row_height_cache.h"
 #include "lib/ui/list/smooth_scroller.h"
 #include "lib/ui/motion/cubic_bezier.h"
 #include "lib/ui/motion/frame_ticker.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -416,7 +418,7 @@ TEST_F(PaintedListTest, ALeaveCallsBackOnceHoweverItEnds) {
     const char* name;
     bool reduced;
     std::function<void()> meanwhile;  // between the call and the end of the frame
-    int callsAfterTheFrame;                           // on the turn after the frame
+    int callsAfterTheFrame;           // on the turn after the frame
   };
   const std::vector<Case> cases{
       {"motion reduced: folded at the end of the frame", true, [] {}, 1},
@@ -465,6 +467,230 @@ TEST_F(PaintedListTest, ALeaveCallsBackOnceHoweverItEnds) {
   EXPECT_EQ(FrameTicker::instance().clientCount(), 0);
   clock.advance(std::chrono::milliseconds(1000));
   EXPECT_EQ(late, 0);
+}
+
+// --- What a paint draws: the rows that meet its region, not the whole viewport.
+
+std::vector<int> paintedRows(const std::vector<ProbeRow*>& probes) {
+  std::vector<int> out;
+  for (size_t i = 0; i < probes.size(); ++i)
+    if (probes[i]->painted > 0) out.push_back(int(i));
+  return out;
+}
+
+void resetPaints(const std::vector<ProbeRow*>& probes) {
+  for (ProbeRow* r : probes) r->painted = 0;
+}
+
+TEST_F(PaintedListTest, APaintDrawsOnlyTheRowsThatMeetItsRegion) {
+  struct Case {
+    QRect exposed;
+    std::vector<int> rows;
+  };
+  const Case cases[] = {
+      {QRect(0, 45, 300, 10), {1}},              // inside one row
+      {QRect(0, 50, 300, 20), {1, 2}},           // half in each of two rows
+      {QRect(0, 59, 300, 2), {1, 2}},            // one pixel of each
+      {QRect(0, 0, 300, 1), {0}},                // the first line
+      {QRect(0, 290, 300, 10), {9}},             // the last rows' strip
+      {QRect(100, 100, 20, 100), {3, 4, 5, 6}},  // a narrow part
+  };
+  fill(1000);
+  show(300, 300);
+  QImage image(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  for (const Case& c : cases) {
+    resetPaints(probes);
+    image.fill(Qt::black);
+    list.viewport()->render(&image, c.exposed.topLeft(), QRegion(c.exposed));  // the region where it is
+    EXPECT_EQ(paintedRows(probes), c.rows) << c.exposed.y() << "+" << c.exposed.height();
+    // A row half in the region is drawn where the region shows it (its square is at the left edge).
+    if (c.exposed.left() < 10) EXPECT_EQ(image.pixelColor(5, c.exposed.top()), ProbeRow::colorFor(c.rows.front()));
+  }
+}
+
+TEST_F(PaintedListTest, ARowMovingIntoTheRepaintedRegionIsPaintedThereUntilItRests) {
+  struct Case {
+    const char* what;
+    int row;
+    QPoint offset;
+    bool painted;
+  };
+  const Case cases[] = {
+      {"from far below into the region", 500, QPoint(0, -(500 - 1) * 30), true},
+      {"from just below, overlapping the region", 4, QPoint(0, -40), true},
+      {"moving, but elsewhere", 300, QPoint(0, -100), false},
+      {"at rest", 200, QPoint(), false},
+  };
+  fill(1000);
+  show(300, 300);
+  for (const Case& c : cases) {
+    probes[size_t(c.row)]->offset = c.offset;
+    model.notifyChanged(c.row);
+    resetPaints(probes);
+    QImage image(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    list.viewport()->render(&image, QPoint(), QRegion(QRect(0, 0, 300, 90)));
+    EXPECT_EQ(probes[size_t(c.row)]->painted > 0, c.painted) << c.what;
+    if (c.painted) {
+      // Drawn where it is just now, after the rows of the region (its index is later).
+      const QPoint at = list.rowRect(c.row).translated(c.offset).topLeft() + QPoint(5, 2);
+      EXPECT_EQ(image.pixelColor(at), ProbeRow::colorFor(c.row)) << c.what;
+    }
+    // Once at rest, it is painted at its own place only.
+    probes[size_t(c.row)]->offset = QPoint();
+    resetPaints(probes);
+    list.viewport()->render(&image, QPoint(), QRegion(QRect(0, 0, 300, 90)));
+    EXPECT_EQ(probes[size_t(c.row)]->painted > 0, c.row < 3) << c.what;
+  }
+}
+
+// A list fitted to its rows inside a page's scroll area: the page scrolls, not the list.
+class PaintedListInScrollAreaTest : public PaintedListTest {
+ protected:
+  void place(int rows) {
+    fill(rows);
+    list.setFitToRows(true);
+    list.setListStyle(plainStyle());
+    list.setModel(&model);
+    list.resize(280, list.heightForWidth(280));
+    area.setWidget(&list);
+    area.resize(300, 300);
+    area.show();
+  }
+  // A point of the page's viewport in the list's viewport.
+  QPoint inList(QPoint onPage) const { return list.viewport()->mapFrom(area.viewport(), onPage); }
+  void TearDown() override { area.takeWidget(); }
+
+  QScrollArea area;
+};
+
+TEST_F(PaintedListInScrollAreaTest, ScrolledToTheMiddleItPaintsHitsAndNamesTheRowsOnScreen) {
+  place(1000);
+  ASSERT_EQ(list.height(), 1000 * 30);
+  area.verticalScrollBar()->setValue(500 * 30 + 10);
+  resetPaints(probes);
+  const QImage page = area.viewport()->grab().toImage();
+  const std::vector<int> painted = paintedRows(probes);
+  ASSERT_FALSE(painted.empty());
+  EXPECT_EQ(painted.front(), 500);
+  EXPECT_EQ(painted.back(), 510);
+  EXPECT_EQ(page.pixelColor(5, 0), ProbeRow::colorFor(500));
+  EXPECT_EQ(page.pixelColor(5, 25), ProbeRow::colorFor(501));
+
+  EXPECT_EQ(list.visibleBand(), QRect(0, 500 * 30 + 10, list.viewport()->width(), area.viewport()->height()));
+  EXPECT_EQ(list.visibleRange(), std::make_pair(500, 510));
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list);
+  ASSERT_EQ(iface->childCount(), 11);
+  EXPECT_EQ(iface->child(0)->text(QAccessible::Name), QStringLiteral("Row 500"));
+
+  // Hit testing follows the page's scroll: a click 25 px down the page is on row 501.
+  EXPECT_EQ(list.indexAt(inList(QPoint(50, 25))), 501);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, inList(QPoint(50, 25)));
+  EXPECT_EQ(list.currentIndex(), 501);
+  QMouseEvent move(QEvent::MouseMove, QPointF(inList(QPoint(50, 85))), QPointF(), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(list.viewport(), &move);
+  EXPECT_EQ(list.hoveredIndex(), 503);
+
+  // Scrolled out of view, nothing of it shows.
+  area.widget()->move(0, -list.height() - 10);
+  EXPECT_TRUE(list.visibleBand().isEmpty());
+  EXPECT_EQ(list.visibleRange(), std::make_pair(-1, -1));
+}
+
+TEST_F(PaintedListInScrollAreaTest, ARowSlidingIntoThePageViewIsPainted) {
+  place(1000);
+  area.verticalScrollBar()->setValue(500 * 30);
+  probes[900]->offset = QPoint(0, -(900 - 502) * 30);  // on its way up to row 502's place
+  model.notifyChanged(900);
+  resetPaints(probes);
+  const QImage page = area.viewport()->grab().toImage();
+  EXPECT_EQ(probes[900]->painted, 1);
+  EXPECT_EQ(page.pixelColor(5, 2 * 30 + 5), ProbeRow::colorFor(900));
+  EXPECT_EQ(probes[700]->painted, 0);
+}
+
+TEST_F(PaintedListInScrollAreaTest, ItsHeightIsKeptAndLayoutsMeasureNothingAgain) {
+  place(800);
+  area.viewport()->grab();
+  std::vector<int> measured;
+  for (const ProbeRow* r : probes) measured.push_back(r->measured);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(list.heightForWidth(280 + 2 * list.frameWidth()), 800 * 30);
+  area.viewport()->grab();
+  for (size_t i = 0; i < probes.size(); ++i) ASSERT_EQ(probes[i]->measured, measured[i]) << i;
+}
+
+TEST_F(PaintedListTest, RowsAddedAtTheEndKeepThePlaceTheSelectionAndTheirHeaders) {
+  fill(40, {30}, {0});
+  list.setStickyHeaders(true);
+  show(300, 300);
+  list.setCurrentIndex(25);
+  list.verticalScrollBar()->setValue(20 * 30);
+  std::vector<ListModel::RowPtr> more;
+  for (int i = 40; i < 80; ++i) {
+    auto row = std::make_unique<ProbeRow>(i, 30, i == 50);
+    probes.push_back(row.get());
+    more.push_back(std::move(row));
+  }
+  QSignalSpy inserted(&model, &ListModel::inserted);
+  model.appendRows(std::move(more));
+  EXPECT_EQ(inserted.count(), 1);
+  EXPECT_EQ(list.verticalScrollBar()->value(), 20 * 30);
+  EXPECT_EQ(list.currentIndex(), 25);
+  EXPECT_EQ(list.verticalScrollBar()->maximum(), 80 * 30 - 300);
+  // The new section's header sticks over its rows.
+  list.verticalScrollBar()->setValue(55 * 30);
+  frame = list.viewport()->grab().toImage();
+  EXPECT_EQ(frame.pixelColor(5, 5), ProbeRow::colorFor(50));
+  EXPECT_TRUE(probes[50]->lastState.stuck);
+}
+
+TEST(RowHeightCache, OffsetsAndHitsStayTrueThroughEveryChange) {
+  RowHeightCache cache;
+  std::vector<int> heights;  // what the cache should hold; 0 for unmeasured
+  int estimate = 40;
+  const auto check = [&](const char* step) {
+    int y = 0;
+    for (int i = 0; i < int(heights.size()); ++i) {
+      ASSERT_EQ(cache.offsetOf(i), y) << step << " row " << i;
+      const int h = heights[size_t(i)] > 0 ? heights[size_t(i)] : estimate;
+      ASSERT_EQ(cache.rowAt(y), i) << step;
+      ASSERT_EQ(cache.rowAt(y + h - 1), i) << step;
+      y += h;
+    }
+    ASSERT_EQ(cache.total(), y) << step;
+  };
+  cache.setWidth(300);
+  cache.reset(10);
+  heights.assign(10, 0);
+  cache.setEstimate(estimate);
+  EXPECT_EQ(cache.total(), 400);
+  // An estimate set after the offsets were worked out moves them all.
+  cache.setEstimate(estimate = 20);
+  check("estimate");
+  cache.setMeasured(3, 50);
+  heights[3] = 50;
+  EXPECT_EQ(cache.rowAt(0), 0);  // only the top worked out
+  check("measure");
+  cache.insert(5, 3);
+  heights.insert(heights.begin() + 5, 3, 0);
+  check("insert");
+  cache.setMeasured(12, 7);
+  heights[12] = 7;
+  cache.remove(2, 3);
+  heights.erase(heights.begin() + 2, heights.begin() + 5);
+  check("remove");
+  EXPECT_FALSE(cache.allMeasured());
+  for (int i = 0; i < cache.count(); ++i) cache.setMeasured(i, 10 + i);
+  for (int i = 0; i < cache.count(); ++i) heights[size_t(i)] = 10 + i;
+  EXPECT_TRUE(cache.allMeasured());
+  check("all measured");
+  cache.invalidate(4);
+  heights[4] = 0;
+  EXPECT_FALSE(cache.allMeasured());
+  check("invalidate");
+  cache.setWidth(200);
+  std::fill(heights.begin(), heights.end(), 0);
+  check("width");
 }
 
 TEST(SmoothScrollStep, ApproachesAndLandsOnTheTarget) {
