@@ -23,6 +23,7 @@
 #include "app/features/edit_team/services/team_asset_service.h"
 #include "app/features/edit_team/views/add_trophy_form.h"
 #include "app/features/edit_team/views/trophy_row.h"
+#include "lib/base/async.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -48,9 +49,9 @@ namespace qor {
 namespace {
 
 constexpr char16_t kErrorIcon = 0xe000;
-constexpr char16_t kTrophyIcon = 0xea23;   // emoji_events
+constexpr char16_t kTrophyIcon = 0xea23;  // emoji_events
 constexpr char16_t kPaletteIcon = 0xe40a;
-constexpr char16_t kUploadIcon = 0xe2c6;   // file_upload
+constexpr char16_t kUploadIcon = 0xe2c6;  // file_upload
 
 struct Level {
   const char* value;
@@ -186,18 +187,15 @@ QCoro::Task<> EditTeamScreen::loadTeam(QPointer<EditTeamScreen> self) {
     Q_EMIT self->loaded();
     co_return;
   }
-  std::optional<QJsonObject> team;
-  std::exception_ptr failure;
-  try {
-    team = co_await edit_team::loadOwnedTeam(user->id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled<std::optional<QJsonObject>> read = co_await settle(edit_team::loadOwnedTeam(user->id));
+  const std::optional<QJsonObject> team = read.value.value_or(std::nullopt);
+  const std::exception_ptr failure = read.failure;
   if (!self) co_return;
   self->loading_ = false;
   if (failure || !team) {
-    const QString text = failure ? loadErrorText(failure, QStringLiteral("Could not load the team. Go back and try again."))
-                                 : QStringLiteral("You don't own a team yet.");
+    const QString text = failure
+                             ? loadErrorText(failure, QStringLiteral("Could not load the team. Go back and try again."))
+                             : QStringLiteral("You don't own a team yet.");
     if (failure) log(u"EditTeam", u"could not load the team: " + errorText(failure));
     self->stack_->addWidget(self->errorState(text));
     self->stack_->setCurrentIndex(self->stack_->count() - 1);
@@ -261,7 +259,8 @@ QWidget* EditTeamScreen::formBody() {
   tag_ = line(QStringLiteral("edit-team-tag"), QStringLiteral("KAZ"), 4);
   tag_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), tag_));
   tag_->setInputMethodHints(Qt::ImhUppercaseOnly);
-  description_ = multiLine(QStringLiteral("edit-team-description"), QStringLiteral("One-line pitch shown on the team card."), 3, 500);
+  description_ = multiLine(QStringLiteral("edit-team-description"),
+                           QStringLiteral("One-line pitch shown on the team card."), 3, 500);
   manifesto_ = multiLine(QStringLiteral("edit-team-manifesto"),
                          QStringLiteral("Long-form team philosophy. Shown on the public team page."), 5, 2000);
   language_ = line(QStringLiteral("edit-team-language"), QStringLiteral("en, da, fr, de, es\u2026"), 8);
@@ -295,13 +294,16 @@ QWidget* EditTeamScreen::formBody() {
   new QVBoxLayout(trophyList_);
   trophyList_->layout()->setContentsMargins(0, 0, 0, 0);
   trophyList_->layout()->setSpacing(QorSpace::s8);
-  addTrophyButton_ = button(QStringLiteral("Add trophy"), QStringLiteral("edit-team-add-trophy"), QorButtonKind::outlined);
+  addTrophyButton_ =
+      button(QStringLiteral("Add trophy"), QStringLiteral("edit-team-add-trophy"), QorButtonKind::outlined);
   setMaterialButtonIcon(addTrophyButton_, kTrophyIcon, 18, QorColors::primary());
   connect(addTrophyButton_, &QPushButton::clicked, this, [this] { addTrophy(); });
 
-  sponsorsButton_ = button(QStringLiteral("Manage sponsors"), QStringLiteral("edit-team-sponsors"), QorButtonKind::outlined);
+  sponsorsButton_ =
+      button(QStringLiteral("Manage sponsors"), QStringLiteral("edit-team-sponsors"), QorButtonKind::outlined);
   connect(sponsorsButton_, &QPushButton::clicked, this, [this] {
-    if (routing::Router* router = routing::Router::of(this)) startDetached(router->push(QStringLiteral("/my-team/sponsors")));
+    if (routing::Router* router = routing::Router::of(this))
+      startDetached(router->push(QStringLiteral("/my-team/sponsors")));
   });
   auto* look = button(QStringLiteral("Open Team look"), QStringLiteral("edit-team-look"), QorButtonKind::outlined);
   setMaterialButtonIcon(look, kPaletteIcon, 18, QorColors::primary());
@@ -400,14 +402,10 @@ void EditTeamScreen::save() {
   startDetached(runSave(QPointer<EditTeamScreen>(this), *teamId_, ownerId_, values));
 }
 
-QCoro::Task<> EditTeamScreen::runSave(QPointer<EditTeamScreen> self, QString teamId, QString ownerId, QJsonObject values) {
+QCoro::Task<> EditTeamScreen::runSave(QPointer<EditTeamScreen> self, QString teamId, QString ownerId,
+                                      QJsonObject values) {
   QPointer<QWidget> messenger = self->window();
-  std::exception_ptr failure;
-  try {
-    co_await edit_team::saveTeam(teamId, ownerId, values);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(edit_team::saveTeam(teamId, ownerId, values))).failure;
   if (!failure) LeagueCache::instance().invalidateMyTeam();
   if (!self) co_return;
   if (failure) {
@@ -456,7 +454,8 @@ void EditTeamScreen::pickBanner() {
 QCoro::Task<> EditTeamScreen::runBanner(QPointer<EditTeamScreen> self, QString teamId) {
   QPointer<QWidget> messenger = self->window();
   try {
-    const std::optional<QString> url = co_await TeamAssetService::instance().pickAndUpload(teamId, TeamAssetKind::banner);
+    const std::optional<QString> url =
+        co_await TeamAssetService::instance().pickAndUpload(teamId, TeamAssetKind::banner);
     if (!url) {
       if (self) Q_EMIT self->bannerSettled();
       co_return;
@@ -527,7 +526,8 @@ void EditTeamScreen::rebuildTrophies() {
   }
   for (const QJsonObject& row : std::as_const(trophies_)) {
     const QJsonValue id = row.value(u"id");
-    const QString trophyId = id.isString() ? id.toString() : QString::number(jsonInteger<qint64>(id, OutOfRange::saturate).value_or(0));
+    const QString trophyId =
+        id.isString() ? id.toString() : QString::number(jsonInteger<qint64>(id, OutOfRange::saturate).value_or(0));
     auto* view = new TrophyRowView(row, [this, trophyId] { deleteTrophy(trophyId); });
     view->setBusy(trophyBusy_);
     list->addWidget(view);
@@ -562,7 +562,8 @@ QCoro::Task<> EditTeamScreen::runAddTrophy(QPointer<EditTeamScreen> self, QStrin
       if (self) co_await self->loadTrophies();
     } catch (...) {
       const QString text = friendlyErrorText(std::current_exception());
-      if (self) showSnackBar(messenger ? messenger.data() : self.data(), QStringLiteral("Could not add the trophy. ") + text);
+      if (self)
+        showSnackBar(messenger ? messenger.data() : self.data(), QStringLiteral("Could not add the trophy. ") + text);
     }
   }
   if (!self) co_return;

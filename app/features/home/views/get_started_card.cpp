@@ -21,6 +21,7 @@
 #include "app/features/home/services/get_started_source.h"
 #include "app/features/home/views/get_started_all_set.h"
 #include "app/features/home/views/home_card.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -83,7 +84,8 @@ GetStartedCard::GetStartedCard(Options options, QWidget* parent) : QWidget(paren
   layout_->setSpacing(0);
   QList<Notifier*> triggers = PageRevisit::defaultTriggers();
   triggers << &zwiftStatusRevision();
-  revisit_ = new PageRevisit(this, [this] { revisited(); }, {}, triggers);
+  revisit_ = new PageRevisit(
+      this, [this] { revisited(); }, {}, triggers);
   // The Discord row follows the live availability; a fresh reading is asked for now.
   connect(&DiscordAvailability::instance().live(), &Notifier::changed, this, [this] { rebuild(); });
   startDetached(DiscordAvailability::instance().refresh());
@@ -237,10 +239,10 @@ QWidget* GetStartedCard::cardView(const GetStartedStatus& s) {
                              if (self) startDetached(self->askCode());
                            }));
   }
-  rows.emplace_back(step(QStringLiteral("gs-create"), glyph::flag, QStringLiteral("Create a team"),
-                         s.createTeamBlockReason.value_or(
-                             QStringLiteral("Your own team for ZRL and team racing. Invite your riders.")),
-                         false, s.createTeamBlockReason ? std::function<void()>() : go(QStringLiteral("/economy/create-team"))));
+  rows.emplace_back(step(
+      QStringLiteral("gs-create"), glyph::flag, QStringLiteral("Create a team"),
+      s.createTeamBlockReason.value_or(QStringLiteral("Your own team for ZRL and team racing. Invite your riders.")),
+      false, s.createTeamBlockReason ? std::function<void()>() : go(QStringLiteral("/economy/create-team"))));
   if (discordAvailable(s) && !(!s.hasDiscordLink && discordHidden_)) {
     QPushButton* later = nullptr;
     if (!s.hasDiscordLink) {
@@ -307,15 +309,18 @@ QWidget* GetStartedCard::placeholder() {
     return r;
   };
   std::vector<Item> rows;
-  rows.emplace_back(row(QStringLiteral("Link your Zwift ID"), QStringLiteral("Needed to apply to or create a team."), false));
+  rows.emplace_back(
+      row(QStringLiteral("Link your Zwift ID"), QStringLiteral("Needed to apply to or create a team."), false));
   rows.emplace_back(row(QStringLiteral("Find a team"), QStringLiteral("Apply to a team that is recruiting."), false));
   rows.emplace_back(row(QStringLiteral("Have an invite code?"),
                         QStringLiteral("Your team sent you a link or an 8-character code."), false));
   rows.emplace_back(row(QStringLiteral("Create a team"), std::nullopt, false));
   if (DiscordAvailability::instance().live().value())
-    rows.emplace_back(row(QStringLiteral("Link Discord (optional)"), QStringLiteral("Team chat and race-day voice."), true));
+    rows.emplace_back(
+        row(QStringLiteral("Link Discord (optional)"), QStringLiteral("Team chat and race-day voice."), true));
   if (options_.intervalsShownLastVisit)
-    rows.emplace_back(row(kIntervalsTitle, QStringLiteral("Your fitness, form and power profile in Qorvane Dizuro."), true));
+    rows.emplace_back(
+        row(kIntervalsTitle, QStringLiteral("Your fitness, form and power profile in Qorvane Dizuro."), true));
   auto* skeleton = new QWidget(column);
   Column{gap(QorSpace::s4), Item(std::move(rows))}.into(skeleton);
   Column{gap(QorSpace::s4), homeLabel(kTitle, QorType::headingStyle(QorColors::textPrimary(), 800), column),
@@ -333,12 +338,7 @@ QCoro::Task<> GetStartedCard::linkZwift() {
   if (!dialog) co_return;
   const std::optional<qint64> id = co_await dialog(this);
   if (!self || !id) co_return;
-  std::exception_ptr failure;
-  try {
-    co_await claimMyZwiftIdOrThrow(*id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(claimMyZwiftIdOrThrow(*id))).failure;
   if (!self) co_return;
   if (failure) {
     showSnackBar(self, zwiftIdErrorMessage(failure));
@@ -357,7 +357,8 @@ QCoro::Task<> GetStartedCard::askCode() {
     box->setObjectName(QStringLiteral("gs-code-dialog"));
     box->setMaximumWidth(420);
     QPointer<QorModal> m(&modal);
-    auto* title = homeLabel(QStringLiteral("Join with a code"), QorType::headingStyle(QorColors::textPrimary(), 700), box);
+    auto* title =
+        homeLabel(QStringLiteral("Join with a code"), QorType::headingStyle(QorColors::textPrimary(), 700), box);
     auto* field = new JoinWithCodeField(
         [m](QString code) {
           if (m) m->close(QVariant(code));
