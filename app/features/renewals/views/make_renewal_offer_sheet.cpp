@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/renewals/services/renewal_service.h"
@@ -162,8 +163,7 @@ QCoro::Task<> MakeRenewalOfferSheet::loadCost(QPointer<MakeRenewalOfferSheet> se
 
 QCoro::Task<> MakeRenewalOfferSheet::send(QPointer<MakeRenewalOfferSheet> self) {
   if (!self || self->sending_ || !self->cost_) co_return;
-  self->sending_ = true;
-  self->hold_ = OverlayHold::of(self);
+  WriteInFlight write(self, &self->sending_);
   self->setError(QString());
   self->apply();
   const QString trimmed = self->message_->toPlainText().trimmed();
@@ -173,13 +173,13 @@ QCoro::Task<> MakeRenewalOfferSheet::send(QPointer<MakeRenewalOfferSheet> self) 
   const int seasons = self->seasons_;
   std::exception_ptr failure = (co_await settle(service.makeOffer(contract, message, seasons))).failure;
   if (!self) co_return;
-  self->hold_.release();
   if (!failure) {
+    write.succeeded();
     if (self->modal_) self->modal_->close(QVariant(true));
     Q_EMIT self->sendSettled();
     co_return;
   }
-  self->sending_ = false;
+  write.end();
   self->setError(friendlyErrorText(failure));
   self->apply();
   Q_EMIT self->sendSettled();
