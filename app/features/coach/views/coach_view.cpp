@@ -76,13 +76,13 @@ void CoachView::load() {
   loading_ = true;
   error_.reset();
   rebuild();
-  startDetached(run(QPointer<CoachView>(this), ++generation_, teamId_));
+  startDetached(run(QPointer<CoachView>(this), loads_.take(), teamId_));
 }
 
-QCoro::Task<> CoachView::run(QPointer<CoachView> self, quint64 generation, QString teamId) {
+QCoro::Task<> CoachView::run(QPointer<CoachView> self, LoadTicket ticket, QString teamId) {
   const Settled<std::optional<TeamCoachView>> answer = co_await settle(RacePlanApi::instance().coachView(teamId));
   const std::exception_ptr failure = answer.failure;
-  if (!self || generation != self->generation_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->loading_ = false;
   if (failure) {
     const auto& context = TeamContextService::instance().contextNotifier().value();
