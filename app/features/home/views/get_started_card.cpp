@@ -84,8 +84,7 @@ GetStartedCard::GetStartedCard(Options options, QWidget* parent) : QWidget(paren
   layout_->setSpacing(0);
   QList<Notifier*> triggers = PageRevisit::defaultTriggers();
   triggers << &zwiftStatusRevision();
-  revisit_ = new PageRevisit(
-      this, [this] { revisited(); }, {}, triggers);
+  revisit_ = new PageRevisit(this, [this] { revisited(); }, {}, triggers);
   // The Discord row follows the live availability; a fresh reading is asked for now.
   connect(&DiscordAvailability::instance().live(), &Notifier::changed, this, [this] { rebuild(); });
   startDetached(DiscordAvailability::instance().refresh());
@@ -239,10 +238,10 @@ QWidget* GetStartedCard::cardView(const GetStartedStatus& s) {
                              if (self) startDetached(self->askCode());
                            }));
   }
-  rows.emplace_back(step(
-      QStringLiteral("gs-create"), glyph::flag, QStringLiteral("Create a team"),
-      s.createTeamBlockReason.value_or(QStringLiteral("Your own team for ZRL and team racing. Invite your riders.")),
-      false, s.createTeamBlockReason ? std::function<void()>() : go(QStringLiteral("/economy/create-team"))));
+  rows.emplace_back(step(QStringLiteral("gs-create"), glyph::flag, QStringLiteral("Create a team"),
+                         s.createTeamBlockReason.value_or(
+                             QStringLiteral("Your own team for ZRL and team racing. Invite your riders.")),
+                         false, s.createTeamBlockReason ? std::function<void()>() : go(QStringLiteral("/economy/create-team"))));
   if (discordAvailable(s) && !(!s.hasDiscordLink && discordHidden_)) {
     QPushButton* later = nullptr;
     if (!s.hasDiscordLink) {
@@ -309,18 +308,15 @@ QWidget* GetStartedCard::placeholder() {
     return r;
   };
   std::vector<Item> rows;
-  rows.emplace_back(
-      row(QStringLiteral("Link your Zwift ID"), QStringLiteral("Needed to apply to or create a team."), false));
+  rows.emplace_back(row(QStringLiteral("Link your Zwift ID"), QStringLiteral("Needed to apply to or create a team."), false));
   rows.emplace_back(row(QStringLiteral("Find a team"), QStringLiteral("Apply to a team that is recruiting."), false));
   rows.emplace_back(row(QStringLiteral("Have an invite code?"),
                         QStringLiteral("Your team sent you a link or an 8-character code."), false));
   rows.emplace_back(row(QStringLiteral("Create a team"), std::nullopt, false));
   if (DiscordAvailability::instance().live().value())
-    rows.emplace_back(
-        row(QStringLiteral("Link Discord (optional)"), QStringLiteral("Team chat and race-day voice."), true));
+    rows.emplace_back(row(QStringLiteral("Link Discord (optional)"), QStringLiteral("Team chat and race-day voice."), true));
   if (options_.intervalsShownLastVisit)
-    rows.emplace_back(
-        row(kIntervalsTitle, QStringLiteral("Your fitness, form and power profile in Qorvane Dizuro."), true));
+    rows.emplace_back(row(kIntervalsTitle, QStringLiteral("Your fitness, form and power profile in Qorvane Dizuro."), true));
   auto* skeleton = new QWidget(column);
   Column{gap(QorSpace::s4), Item(std::move(rows))}.into(skeleton);
   Column{gap(QorSpace::s4), homeLabel(kTitle, QorType::headingStyle(QorColors::textPrimary(), 800), column),
@@ -357,8 +353,7 @@ QCoro::Task<> GetStartedCard::askCode() {
     box->setObjectName(QStringLiteral("gs-code-dialog"));
     box->setMaximumWidth(420);
     QPointer<QorModal> m(&modal);
-    auto* title =
-        homeLabel(QStringLiteral("Join with a code"), QorType::headingStyle(QorColors::textPrimary(), 700), box);
+    auto* title = homeLabel(QStringLiteral("Join with a code"), QorType::headingStyle(QorColors::textPrimary(), 700), box);
     auto* field = new JoinWithCodeField(
         [m](QString code) {
           if (m) m->close(QVariant(code));
