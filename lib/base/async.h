@@ -112,18 +112,33 @@ class Completer {
   std::shared_ptr<State> state_;
 };
 
-// How an awaited task ended: `failure` is null when it succeeded.
+// How an awaited task ended: `failure` is null when it succeeded, and then
+// `value` holds what it answered.
+template <class T = void>
 struct Settled {
+  std::optional<T> value;
   std::exception_ptr failure;
 };
 
-// Awaits `task` and answers how it ended, for code that acts on a failure
-// with more awaits, which a catch block cannot hold.
-inline QCoro::Task<Settled> settle(QCoro::Task<> task) {
-  Settled settled;
+template <>
+struct Settled<void> {
+  std::exception_ptr failure;
+};
+
+// Awaits `task` and answers how it ended, whatever it throws, for code that
+// acts on a failure with more awaits (which a catch block cannot hold) or
+// after checking that its owner still lives.
+template <class T>
+QCoro::Task<Settled<T>> settle(QCoro::Task<T> task) {
+  Settled<T> settled;
   try {
-    co_await std::move(task);
+    if constexpr (std::is_void_v<T>) {
+      co_await std::move(task);
+    } else {
+      settled.value.emplace(co_await std::move(task));
+    }
   } catch (...) {
+    if constexpr (!std::is_void_v<T>) settled.value.reset();
     settled.failure = std::current_exception();
   }
   co_return settled;

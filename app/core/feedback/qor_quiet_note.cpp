@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/motion.h"
 
@@ -36,15 +37,6 @@ class NoteIcon : public QWidget {
   }
 };
 
-QLabel* plainLabel(const QString& text, const QorTextStyle& style, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  style.applyTo(label);
-  return label;
-}
-
 QPushButton* actionButton(const QString& label, QorButtonKind kind, std::function<void()> onAction, QWidget* parent) {
   auto* button = new QPushButton(label, parent);
   button->setObjectName(QStringLiteral("quiet-note-action"));
@@ -68,8 +60,8 @@ QorQuietNote::QorQuietNote(Options options, QWidget* parent)
 
   QWidget* leading = options_.leading ? options_.leading : new NoteIcon(this);
   leading->setParent(this);
-  auto* title = plainLabel(options_.title, QorType::bodyStyle(QorColors::textPrimary(), 700), this);
-  auto* body = plainLabel(options_.body, QorType::bodyStyle(QorColors::textSecondary()), this);
+  QLabel* title = qorPlainLabel(options_.title, QorType::bodyStyle(QorColors::textPrimary(), 700));
+  QLabel* body = qorPlainLabel(options_.body, QorType::bodyStyle(QorColors::textSecondary()));
 
   const bool hasAction = options_.actionLabel && options_.onAction;
   const bool hasClose = static_cast<bool>(options_.onClose);

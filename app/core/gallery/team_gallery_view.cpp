@@ -80,7 +80,7 @@ void TeamGalleryPreview::showEvent(QShowEvent* event) {
 QCoro::Task<> TeamGalleryPreview::load() {
   started_ = true;
   if (!teamId_) co_return;
-  const quint64 generation = ++generation_;
+  const LoadTicket ticket = loads_.take();
   loading_ = true;
   failed_ = false;
   rebuild();
@@ -92,7 +92,7 @@ QCoro::Task<> TeamGalleryPreview::load() {
   } catch (...) {
     log(u"GalleryView", u"could not load the gallery: " + errorText(std::current_exception()));
   }
-  if (!self || self->generation_ != generation) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->loading_ = false;
   self->failed_ = !rows;
   if (rows) self->items_ = std::move(*rows);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/base/load_ticket.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QWidget>
@@ -52,7 +54,7 @@ class TeamGalleryPreview : public QWidget {
   bool loading_ = false;
   bool started_ = false;
   bool failed_ = false;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   QList<QJsonObject> items_;
 };
 

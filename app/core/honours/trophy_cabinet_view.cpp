@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QHelpEvent>
@@ -25,14 +26,7 @@ constexpr int kBoard = 6;  // the shelf board under each row of tiles
 constexpr int kRowGap = kGap + kBoard;
 
 QLabel* plainLine(const QString& text, const QorTextStyle& style, const char* key) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  label->setObjectName(QString::fromLatin1(key));
-  style.applyTo(label);
-  return label;
+  return qorFlowLabel(text, style, QString::fromLatin1(key));
 }
 
 }  // namespace

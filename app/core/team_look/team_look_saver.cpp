@@ -2,8 +2,9 @@
 
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/team_identity/team_asset_storage.h"
-#include "app/core/team_look/team_identity_service.h"
 #include "app/core/team_kit/kit_exporter.h"
+#include "app/core/team_look/team_identity_service.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/net/net_errors.h"
@@ -19,9 +20,10 @@ QJsonValue orNull(const std::optional<QString>& text) {
 }
 
 QJsonObject columnsOf(const TeamIdentity& id) {
-  return {{QStringLiteral("founded_year"), id.foundedYear() ? QJsonValue(*id.foundedYear()) : QJsonValue(QJsonValue::Null)},
-          {QStringLiteral("logo_url"), orNull(id.logoUrl())},
-          {QStringLiteral("banner_url"), orNull(id.bannerUrl())}};
+  return {
+      {QStringLiteral("founded_year"), id.foundedYear() ? QJsonValue(*id.foundedYear()) : QJsonValue(QJsonValue::Null)},
+      {QStringLiteral("logo_url"), orNull(id.logoUrl())},
+      {QStringLiteral("banner_url"), orNull(id.bannerUrl())}};
 }
 
 // Every file an identity points at.
@@ -181,12 +183,7 @@ QCoro::Task<TeamLookSaveResult> saveTeamLook(std::optional<QString> fontFamily, 
     body.insert(QStringLiteral("kit_front_url"), kitPng->frontUrl);
     body.insert(QStringLiteral("kit_back_url"), kitPng->backUrl);
   }
-  std::exception_ptr saveFailure;
-  try {
-    co_await service->set(teamId, body);
-  } catch (...) {
-    saveFailure = std::current_exception();
-  }
+  std::exception_ptr saveFailure = (co_await settle(service->set(teamId, body))).failure;
   if (saveFailure) {
     co_await freeUploads(uploader, service, teamId, uploads, saveOutcomeUnknown(saveFailure), removeText);
     co_return failed(saveFailure, logoGiven);

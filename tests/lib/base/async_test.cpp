@@ -85,5 +85,48 @@ TEST(Completer, IsFinishedWhateverIsThrownOnTheWay) {
   EXPECT_EQ(got, -1);
 }
 
+QCoro::Task<> throwsVoid() {
+  throw std::runtime_error("refused");
+  co_return;
+}
+
+QCoro::Task<> succeeds() {
+  co_return;
+}
+
+template <class T>
+Settled<T> settledNow(QCoro::Task<T> task) {
+  std::optional<Settled<T>> got;
+  auto waiting = [](QCoro::Task<T> task, std::optional<Settled<T>>* got) -> QCoro::Task<> {
+    got->emplace(co_await settle(std::move(task)));
+  }(std::move(task), &got);
+  EXPECT_TRUE(got.has_value());
+  return got ? *got : Settled<T>{};
+}
+
+TEST(Settle, AnswersTheValueOrTheFailureOfAnyTask) {
+  const Settled<int> answered = settledNow(answers());
+  EXPECT_EQ(answered.value, std::optional<int>(5));
+  EXPECT_FALSE(answered.failure);
+
+  // A failure is never a value: not even a default one.
+  const Settled<int> thrown = settledNow(throwsInt());
+  EXPECT_FALSE(thrown.value.has_value());
+  ASSERT_TRUE(thrown.failure);
+  EXPECT_THROW(std::rethrow_exception(thrown.failure), int);
+
+  // A value that cannot be kept is the failure it threw.
+  Completer<Unstorable> unstorable;
+  unstorable.complete(Unstorable{});
+  const Settled<Unstorable> unkept = settledNow(unstorable.future());
+  EXPECT_FALSE(unkept.value.has_value());
+  EXPECT_TRUE(unkept.failure);
+
+  EXPECT_FALSE(settledNow(succeeds()).failure);
+  const Settled<> refused = settledNow(throwsVoid());
+  ASSERT_TRUE(refused.failure);
+  EXPECT_THROW(std::rethrow_exception(refused.failure), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace qor

@@ -8,10 +8,11 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/permission_errors.h"
 #include "app/core/widgets/qor_empty_state.h"
-#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/features/coach/coach_api.h"
 #include "app/features/coach/views/coach_rider_card.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
@@ -30,11 +31,12 @@ constexpr char16_t kCoachIcon = 0xea78;  // self_improvement
 
 QString nextStageLine(const TeamCoachView& v) {
   if (!v.nextStageId) return QStringLiteral("No published stage ahead.");
-  QString line = QStringLiteral("Next: Stage ") + QString::number(v.nextStageNumber.value_or(0)) + QStringLiteral(" \u2014 ") +
-                 v.nextStageName.value_or(QString());
+  QString line = QStringLiteral("Next: Stage ") + QString::number(v.nextStageNumber.value_or(0)) +
+                 QStringLiteral(" \u2014 ") + v.nextStageName.value_or(QString());
   if (v.nextRaceDate) {
     const QLocale english(QLocale::English);
-    line += QStringLiteral(" \u00b7 ") + english.toString(v.nextRaceDate->toLocalTime(), QStringLiteral("ddd d MMM, HH:mm"));
+    line += QStringLiteral(" \u00b7 ") +
+            english.toString(v.nextRaceDate->toLocalTime(), QStringLiteral("ddd d MMM, HH:mm"));
   }
   return line;
 }
@@ -59,7 +61,10 @@ QWidget* coachEmpty(const std::optional<QString>& message, std::function<void()>
 
 CoachView::CoachView(QString teamId, QStringList coachTeams, QHash<QString, QString> names,
                      std::function<void(QString)> onTeam, QWidget* parent)
-    : QWidget(parent), teamId_(std::move(teamId)), coachTeams_(std::move(coachTeams)), names_(std::move(names)),
+    : QWidget(parent),
+      teamId_(std::move(teamId)),
+      coachTeams_(std::move(coachTeams)),
+      names_(std::move(names)),
       onTeam_(std::move(onTeam)) {
   setObjectName(QStringLiteral("coach-view"));
   auto* layout = new QVBoxLayout(this);
@@ -71,26 +76,22 @@ void CoachView::load() {
   loading_ = true;
   error_.reset();
   rebuild();
-  startDetached(run(QPointer<CoachView>(this), ++generation_, teamId_));
+  startDetached(run(QPointer<CoachView>(this), loads_.take(), teamId_));
 }
 
-QCoro::Task<> CoachView::run(QPointer<CoachView> self, quint64 generation, QString teamId) {
-  std::optional<TeamCoachView> answer;
-  std::exception_ptr failure;
-  try {
-    answer = co_await RacePlanApi::instance().coachView(teamId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self || generation != self->generation_) co_return;
+QCoro::Task<> CoachView::run(QPointer<CoachView> self, LoadTicket ticket, QString teamId) {
+  const Settled<std::optional<TeamCoachView>> answer = co_await settle(RacePlanApi::instance().coachView(teamId));
+  const std::exception_ptr failure = answer.failure;
+  if (!self || !ticket.isNewest()) co_return;
   self->loading_ = false;
   if (failure) {
     const auto& context = TeamContextService::instance().contextNotifier().value();
     self->view_.reset();
-    self->adminRefusal_ = adminViewRefusal(failure, context ? std::optional<bool>(context->isAdminViewing()) : std::nullopt).has_value();
+    self->adminRefusal_ =
+        adminViewRefusal(failure, context ? std::optional<bool>(context->isAdminViewing()) : std::nullopt).has_value();
     self->error_ = friendlyErrorText(failure);
   } else {
-    self->view_ = answer;
+    self->view_ = *answer.value;
   }
   self->rebuild();
   Q_EMIT self->loaded();
@@ -139,24 +140,29 @@ void CoachView::rebuild() {
       switcher->setMenu(menu);
     }
     std::vector<Item> items;
-    items.push_back(Row{gap(QorSpace::s8),
-                        grow(Column{gap(QorSpace::s2), qorFlowLabel(QStringLiteral("COACH"), QorType::captionStyle(QorColors::textMuted(), 800)),
-                                    qorFlowLabel(v.teamName, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("coach-team-name"))}),
-                        refresh, when(switcher != nullptr, switcher)});
-    items.push_back(qorFlowLabel(nextStageLine(v), QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("coach-next")));
+    items.push_back(
+        Row{gap(QorSpace::s8),
+            grow(Column{gap(QorSpace::s2),
+                        qorFlowLabel(QStringLiteral("COACH"), QorType::captionStyle(QorColors::textMuted(), 800)),
+                        qorFlowLabel(v.teamName, QorType::headingStyle(QorColors::textPrimary()),
+                                     QStringLiteral("coach-team-name"))}),
+            refresh, when(switcher != nullptr, switcher)});
+    items.push_back(
+        qorFlowLabel(nextStageLine(v), QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("coach-next")));
     if (v.riders.isEmpty())
-      items.push_back(qorFlowLabel(QStringLiteral("No racing riders on the roster."), QorType::bodyStyle(QorColors::textMuted()),
-                            QStringLiteral("coach-no-riders")));
+      items.push_back(qorFlowLabel(QStringLiteral("No racing riders on the roster."),
+                                   QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("coach-no-riders")));
     const bool canEdit = v.canEditCondition && bool(coachAvailabilityHooks().editCondition);
     for (const CoachRider& r : v.riders) {
       std::function<void()> edit;
       if (canEdit) edit = [this, r] { editCondition(r); };
       items.push_back(new CoachRiderCard(r, v, edit));
     }
-    items.push_back(qorFlowLabel(QStringLiteral("No form or fitness numbers here: Qorvane Dizuro's form model is being rebuilt. "
-                                         "Race load comes from the league's results; training load from ") +
-                              kCoachTrainingService + QStringLiteral(", only for riders who share it."),
-                          QorType::captionStyle(QorColors::textMuted()), QStringLiteral("coach-note")));
+    items.push_back(
+        qorFlowLabel(QStringLiteral("No form or fitness numbers here: Qorvane Dizuro's form model is being rebuilt. "
+                                    "Race load comes from the league's results; training load from ") +
+                         kCoachTrainingService + QStringLiteral(", only for riders who share it."),
+                     QorType::captionStyle(QorColors::textMuted()), QStringLiteral("coach-note")));
     if (v.canViewAvailability && coachAvailabilityHooks().availabilityCard)
       items.push_back(coachAvailabilityHooks().availabilityCard(teamId_, 3));
     auto* list = new QWidget;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/race_plan/race_plan_api.h"
+#include "lib/base/load_ticket.h"
 
 #include <QHash>
 #include <QPointer>
@@ -31,7 +32,7 @@ class CoachView : public QWidget {
   void loaded();
 
  private:
-  static QCoro::Task<> run(QPointer<CoachView> self, quint64 generation, QString teamId);
+  static QCoro::Task<> run(QPointer<CoachView> self, LoadTicket ticket, QString teamId);
   void rebuild();
   void editCondition(const CoachRider& rider);
   static QCoro::Task<> runEdit(QPointer<CoachView> self, QString teamId, CoachRider rider);
@@ -44,7 +45,7 @@ class CoachView : public QWidget {
   std::optional<QString> error_;
   bool adminRefusal_ = false;
   bool loading_ = true;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   QWidget* body_ = nullptr;
 };
 

@@ -34,10 +34,10 @@ QString ReleaseRequestPanel::pendingText(const ReleaseRequest& request) {
 }
 
 void ReleaseRequestPanel::load() {
-  startDetached(fetch(QPointer<ReleaseRequestPanel>(this), ++generation_));
+  startDetached(fetch(QPointer<ReleaseRequestPanel>(this), loads_.take()));
 }
 
-QCoro::Task<> ReleaseRequestPanel::fetch(QPointer<ReleaseRequestPanel> self, quint64 generation) {
+QCoro::Task<> ReleaseRequestPanel::fetch(QPointer<ReleaseRequestPanel> self, LoadTicket ticket) {
   std::optional<ReleaseRequest> mine;
   try {
     mine = co_await ReleaseRequestGateway::instance().mine();
@@ -45,7 +45,7 @@ QCoro::Task<> ReleaseRequestPanel::fetch(QPointer<ReleaseRequestPanel> self, qui
     // Read as no pending request: the rider can still ask.
     qor::log("ReleaseRequests", QStringLiteral("own request read failed: ") + errorText(e));
   }
-  if (!self || generation != self->generation_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->pending_ = std::move(mine);
   self->loaded_ = true;
   self->rebuild();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/economy/release_requests/release_request.h"
+#include "lib/base/load_ticket.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -41,7 +42,7 @@ class ReleaseRequestPanel : public QWidget {
 
  private:
   void load();
-  static QCoro::Task<> fetch(QPointer<ReleaseRequestPanel> self, quint64 generation);
+  static QCoro::Task<> fetch(QPointer<ReleaseRequestPanel> self, LoadTicket ticket);
   static QCoro::Task<> run(QPointer<ReleaseRequestPanel> self, QCoro::Task<bool> step);
   void ask();
   void withdraw();
@@ -54,7 +55,7 @@ class ReleaseRequestPanel : public QWidget {
   std::optional<ReleaseRequest> pending_;
   bool loaded_ = false;
   bool busy_ = false;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
 };
 
 }  // namespace qor

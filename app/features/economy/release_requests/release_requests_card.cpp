@@ -43,10 +43,10 @@ void ReleaseRequestsCard::setSource(const QString& teamId, int reloadCounter) {
 }
 
 void ReleaseRequestsCard::load() {
-  startDetached(fetch(QPointer<ReleaseRequestsCard>(this), teamId_, ++generation_));
+  startDetached(fetch(QPointer<ReleaseRequestsCard>(this), teamId_, loads_.take()));
 }
 
-QCoro::Task<> ReleaseRequestsCard::fetch(QPointer<ReleaseRequestsCard> self, QString teamId, quint64 generation) {
+QCoro::Task<> ReleaseRequestsCard::fetch(QPointer<ReleaseRequestsCard> self, QString teamId, LoadTicket ticket) {
   QList<ReleaseRequest> list;
   try {
     list = co_await ReleaseRequestGateway::instance().forTeam(teamId);
@@ -54,7 +54,7 @@ QCoro::Task<> ReleaseRequestsCard::fetch(QPointer<ReleaseRequestsCard> self, QSt
     // A failed read hides the card: staff act on requests they can see.
     qor::log("ReleaseRequests", QStringLiteral("club requests read failed: ") + errorText(e));
   }
-  if (!self || generation != self->generation_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->requests_ = std::move(list);
   self->rebuild();
   Q_EMIT self->settled();
@@ -69,8 +69,8 @@ QCoro::Task<> ReleaseRequestsCard::decideThenReload(QPointer<ReleaseRequestsCard
   }
   // The list the backend now holds, then the owner's follow-up.
   const QString teamId = self->teamId_;
-  const quint64 generation = ++self->generation_;
-  co_await fetch(self, teamId, generation);
+  const LoadTicket ticket = self->loads_.take();
+  co_await fetch(self, teamId, ticket);
   if (!self) co_return;
   self->setBusy(false);
   if (self->onChanged_) self->onChanged_();

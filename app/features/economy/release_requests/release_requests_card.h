@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/economy/release_requests/release_request.h"
+#include "lib/base/load_ticket.h"
 
 #include <QList>
 #include <QMargins>
@@ -42,7 +43,7 @@ class ReleaseRequestsCard : public QWidget {
 
  private:
   void load();
-  static QCoro::Task<> fetch(QPointer<ReleaseRequestsCard> self, QString teamId, quint64 generation);
+  static QCoro::Task<> fetch(QPointer<ReleaseRequestsCard> self, QString teamId, LoadTicket ticket);
   static QCoro::Task<> decideThenReload(QPointer<ReleaseRequestsCard> self, QCoro::Task<bool> step);
   void decide(const ReleaseRequest& request, bool release);
   void setBusy(bool busy);
@@ -56,7 +57,7 @@ class ReleaseRequestsCard : public QWidget {
   QList<QPointer<QPushButton>> buttons_;
   QList<ReleaseRequest> requests_;
   bool busy_ = false;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
 };
 
 }  // namespace qor

@@ -60,8 +60,8 @@ SignRiderModal::SignRiderModal(QorModal* modal, QString riderId, QString display
     : modal_(modal), riderId_(std::move(riderId)), displayName_(std::move(displayName)) {
   setObjectName(QStringLiteral("sign-rider-modal"));
   using namespace ui;
-  seasonsLine_ = economyLine(QString(), QorType::bodyStyle().font, &QorColors::textSecondary,
-                             QStringLiteral("sign-seasons"));
+  seasonsLine_ =
+      economyLine(QString(), QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("sign-seasons"));
   slider_ = new QSlider(Qt::Horizontal);
   slider_->setObjectName(QStringLiteral("sign-seasons-slider"));
   slider_->setRange(1, 4);
@@ -93,7 +93,8 @@ SignRiderModal::SignRiderModal(QorModal* modal, QString riderId, QString display
   send_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   connect(send_, &QPushButton::clicked, this, [this] { startDetached(confirm()); });
 
-  Column{padding(20), gap(QorSpace::s8),
+  Column{padding(20),
+         gap(QorSpace::s8),
          economyParagraph(QStringLiteral("Send an offer to ") + displayName_, QorType::font(18, 800),
                           &QorColors::textPrimary),
          economyParagraph(QStringLiteral("The rider joins when they accept"), QorType::font(12),
@@ -133,11 +134,10 @@ void SignRiderModal::loadQuote() {
   quote_.reset();
   error_.reset();
   refresh();
-  startDetached(ask(QPointer<SignRiderModal>(this), riderId_, seasons_, ++generation_));
+  startDetached(ask(QPointer<SignRiderModal>(this), riderId_, seasons_, loads_.take()));
 }
 
-QCoro::Task<> SignRiderModal::ask(QPointer<SignRiderModal> self, QString riderId, qint64 seasons,
-                                  quint64 generation) {
+QCoro::Task<> SignRiderModal::ask(QPointer<SignRiderModal> self, QString riderId, qint64 seasons, LoadTicket ticket) {
   std::optional<OfferQuote> quote;
   std::exception_ptr failure;
   try {
@@ -147,7 +147,7 @@ QCoro::Task<> SignRiderModal::ask(QPointer<SignRiderModal> self, QString riderId
     failure = std::current_exception();
   }
   // Only the newest request for the length still chosen counts.
-  if (!self || generation != self->generation_ || seasons != self->seasons_) co_return;
+  if (!self || !ticket.isNewest() || seasons != self->seasons_) co_return;
   if (failure) {
     self->error_ = friendlyErrorText(failure);
   } else {
@@ -206,15 +206,16 @@ void SignRiderModal::refresh() {
   } else if (quote_ && !quote_->windowOpen) {
     auto* banner = new TintBox(&warningWash, &QorColors::warning, QorRadius::md);
     banner->setObjectName(QStringLiteral("signing-window-closed-banner"));
-    Row{padding(QorSpace::s12), gap(QorSpace::s8), align(new QorIconGlyph(kClockLock, 18, QorColors::warning()),
-                                                         Qt::AlignTop),
+    Row{padding(QorSpace::s12), gap(QorSpace::s8),
+        align(new QorIconGlyph(kClockLock, 18, QorColors::warning()), Qt::AlignTop),
         economyParagraph(QStringLiteral("Free-agent signings are closed for your club. Wait for the next transfer "
                                         "window — renewals are unaffected."),
                          QorType::font(12), &QorColors::textPrimary)}
         .into(banner);
     box->addWidget(banner);
   } else if (const std::optional<QString> reason = blockReason()) {
-    box->addWidget(economyParagraph(*reason, QorType::font(12), &QorColors::warning, QStringLiteral("sign-block-reason")));
+    box->addWidget(
+        economyParagraph(*reason, QorType::font(12), &QorColors::warning, QStringLiteral("sign-block-reason")));
   }
   for (int i = 0; i < box->count(); ++i) box->itemAt(i)->widget()->show();
   notice_->setVisible(box->count() > 0);

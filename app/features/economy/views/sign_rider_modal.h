@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/transfers/transfers_api.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QString>
@@ -54,7 +55,7 @@ class SignRiderModal : public QWidget {
   QCoro::Task<> confirm();
 
  private:
-  static QCoro::Task<> ask(QPointer<SignRiderModal> self, QString riderId, qint64 seasons, quint64 generation);
+  static QCoro::Task<> ask(QPointer<SignRiderModal> self, QString riderId, qint64 seasons, LoadTicket ticket);
   void refresh();
 
   QPointer<QorModal> modal_;
@@ -65,7 +66,7 @@ class SignRiderModal : public QWidget {
   std::optional<QString> error_;
   bool loading_ = false;
   bool sending_ = false;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   QorTextLine* seasonsLine_ = nullptr;
   QSlider* slider_ = nullptr;
   QorTextLine* cost_ = nullptr;

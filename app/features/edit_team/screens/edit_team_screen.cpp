@@ -24,6 +24,7 @@
 #include "app/features/edit_team/services/team_asset_service.h"
 #include "app/features/edit_team/views/add_trophy_form.h"
 #include "app/features/edit_team/views/trophy_row.h"
+#include "lib/base/async.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -186,13 +187,9 @@ QCoro::Task<> EditTeamScreen::loadTeam(QPointer<EditTeamScreen> self) {
     Q_EMIT self->loaded();
     co_return;
   }
-  std::optional<QJsonObject> team;
-  std::exception_ptr failure;
-  try {
-    team = co_await edit_team::loadOwnedTeam(user->id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled<std::optional<QJsonObject>> read = co_await settle(edit_team::loadOwnedTeam(user->id));
+  const std::optional<QJsonObject> team = read.value.value_or(std::nullopt);
+  const std::exception_ptr failure = read.failure;
   if (!self) co_return;
   self->loading_ = false;
   if (failure || !team) {
@@ -410,12 +407,7 @@ void EditTeamScreen::save() {
 QCoro::Task<> EditTeamScreen::runSave(QPointer<EditTeamScreen> self, QString teamId, QString ownerId,
                                       QJsonObject values) {
   QPointer<QWidget> messenger = self->window();
-  std::exception_ptr failure;
-  try {
-    co_await edit_team::saveTeam(teamId, ownerId, values);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(edit_team::saveTeam(teamId, ownerId, values))).failure;
   if (!failure) LeagueCache::instance().invalidateMyTeam();
   if (!self) co_return;
   if (failure) {

@@ -43,9 +43,9 @@ ContractKV::ContractKV(KV kv, QWidget* parent) : QWidget(parent), kv_(std::move(
   using namespace ui;
   if (kv_.label && kv_.label->isEmpty()) return;  // the filler cell
   if (kv_.label) setObjectName(cellName(*kv_.label));
-  QWidget* label = kv_.label ? static_cast<QWidget*>(
-                                   styledLabel(*kv_.label, 12, 800, 1.2, QorColors::textMuted(), this))
-                             : qorSkeletonBar({.width = 96, .height = 12, .radius = 4}, this);
+  QWidget* label = kv_.label
+                       ? static_cast<QWidget*>(styledLabel(*kv_.label, 12, 800, 1.2, QorColors::textMuted(), this))
+                       : qorSkeletonBar({.width = 96, .height = 12, .radius = 4}, this);
   QWidget* value = nullptr;
   if (kv_.value) {
     // A long value (a team name, the dowry's note) wraps within its half.
@@ -106,19 +106,20 @@ QList<std::array<KV, 2>> ContractCareerPanel::grid() const {
   // Known once read in this run: a save turns the held value's flag off to
   // have recovery read the row again, but the window's value stays known.
   const bool known = settings.settings().value().loaded || settings.loadedThisRun();
-  return contractCareerGrid(fields_, loaded_, known ? std::optional<bool>(settings.transferWindowOpen()) : std::nullopt);
+  return contractCareerGrid(fields_, loaded_,
+                            known ? std::optional<bool>(settings.transferWindowOpen()) : std::nullopt);
 }
 
 QCoro::Task<void> ContractCareerPanel::load() {
-  return runLoad(QPointer<ContractCareerPanel>(this), ++generation_);
+  return runLoad(QPointer<ContractCareerPanel>(this), loads_.take());
 }
 
-QCoro::Task<void> ContractCareerPanel::runLoad(QPointer<ContractCareerPanel> self, quint64 generation) {
+QCoro::Task<void> ContractCareerPanel::runLoad(QPointer<ContractCareerPanel> self, LoadTicket ticket) {
   // The read: nothing changes while nobody is signed in.
   if (SupabaseService::isAuthenticated()) {
     try {
       const HomeSummary summary = co_await LeagueCache::instance().homeSummary();
-      if (!self || self->generation_ != generation) co_return;
+      if (!self || !ticket.isNewest()) co_return;
       self->fields_ = ContractCareerFields::from(summary);
       self->loaded_ = true;
       self->hasData_ = true;
@@ -126,12 +127,12 @@ QCoro::Task<void> ContractCareerPanel::runLoad(QPointer<ContractCareerPanel> sel
       self->rebuild();
       self->revisit_->markPageLoaded();
     } catch (...) {
-      if (!self || self->generation_ != generation) co_return;
+      if (!self || !ticket.isNewest()) co_return;
       // A failure after a good read keeps the last values and says nothing.
       if (!self->hasData_) self->error_ = std::current_exception();
     }
   }
-  if (!self || self->generation_ != generation) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   if (!self->loaded_) {
     self->loaded_ = true;
     self->rebuild();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/home/models/contract_panel_values.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,6 @@
 #include <exception>
 
 class QVBoxLayout;
-
 
 namespace qor {
 
@@ -57,7 +57,7 @@ class ContractCareerPanel : public QWidget {
   QList<std::array<KV, 2>> grid() const;
 
  private:
-  static QCoro::Task<void> runLoad(QPointer<ContractCareerPanel> self, quint64 generation);
+  static QCoro::Task<void> runLoad(QPointer<ContractCareerPanel> self, LoadTicket ticket);
   static QCoro::Task<void> runCacheReload(QPointer<ContractCareerPanel> self);
   void onCacheChanged();
   void onSettings();
@@ -69,7 +69,7 @@ class ContractCareerPanel : public QWidget {
   bool hasData_ = false;
   bool busy_ = false;
   std::exception_ptr error_;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   PageRevisit* revisit_ = nullptr;
   QVBoxLayout* body_ = nullptr;
   QPointer<QWidget> shown_;

@@ -22,6 +22,7 @@
 #include "app/features/home/services/get_started_source.h"
 #include "app/features/home/views/get_started_all_set.h"
 #include "app/features/home/views/home_card.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -346,12 +347,7 @@ QCoro::Task<> GetStartedCard::linkZwift() {
   if (!dialog) co_return;
   const std::optional<qint64> id = co_await dialog(this);
   if (!self || !id) co_return;
-  std::exception_ptr failure;
-  try {
-    co_await claimMyZwiftIdOrThrow(*id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(claimMyZwiftIdOrThrow(*id))).failure;
   if (!self) co_return;
   if (failure) {
     showSnackBar(self, zwiftIdErrorMessage(failure));

@@ -103,7 +103,7 @@ QorNewsCard::QorNewsCard(NewsApi* source, QWidget* parent)
 QorNewsCard::~QorNewsCard() = default;
 
 QCoro::Task<> QorNewsCard::loadNews() {
-  const int mine = ++generation_;
+  const LoadTicket mine = loads_.take();
   QPointer<QorNewsCard> self(this);
   NewsApi* source = source_;
   std::optional<QList<NewsItem>> answer;
@@ -113,7 +113,7 @@ QCoro::Task<> QorNewsCard::loadNews() {
     log(u"Home", QStringLiteral("news: ") + errorText(std::current_exception()));
   }
   // An older load that ends after a newer one started changes nothing.
-  if (!self || mine != self->generation_) co_return;
+  if (!self || !mine.isNewest()) co_return;
   self->loading_ = false;
   if (answer) {
     self->items_ = std::move(*answer);
@@ -199,12 +199,12 @@ QWidget* QorNewsCard::featured(const NewsItem& item) {
   title->setObjectName(QStringLiteral("home-news-title"));
   auto* body = new NewsClampedText(item.body, QorType::bodyStyle(QorColors::textSecondary()), 3, box);
   body->setObjectName(QStringLiteral("home-news-body"));
-  auto* when = homeLabel(item.timeAgo(clock().nowDateTime()), QorType::captionStyle(QorColors::textMuted(), 400), box,
-                         false);
+  auto* when =
+      homeLabel(item.timeAgo(clock().nowDateTime()), QorType::captionStyle(QorColors::textMuted(), 400), box, false);
   when->setObjectName(QStringLiteral("home-news-time"));
   Row{gap(QorSpace::s16),
-      grow(Column{gap(QorSpace::s8), align(categoryTag(item.category, QorColors::primary(), box), Qt::AlignLeft),
-                  title, body, when},
+      grow(Column{gap(QorSpace::s8), align(categoryTag(item.category, QorColors::primary(), box), Qt::AlignLeft), title,
+                  body, when},
            1),
       align(new CategoryTile(item.category, box), Qt::AlignTop)}
       .into(box);

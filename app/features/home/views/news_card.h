@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/home/models/news_item.h"
+#include "lib/base/load_ticket.h"
 
 #include <QList>
 #include <QPointer>
@@ -52,7 +53,7 @@ class QorNewsCard : public QWidget {
   int shown_ = 0;
   bool loading_ = true;
   bool failed_ = false;
-  int generation_ = 0;
+  LoadTickets loads_;
 };
 
 }  // namespace qor

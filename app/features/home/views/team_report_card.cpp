@@ -36,10 +36,10 @@ TeamReportCard::TeamReportCard(QWidget* parent) : QWidget(parent) {
 TeamReportCard::~TeamReportCard() = default;
 
 QCoro::Task<void> TeamReportCard::load() {
-  return runLoad(QPointer<TeamReportCard>(this), ++generation_);
+  return runLoad(QPointer<TeamReportCard>(this), loads_.take());
 }
 
-QCoro::Task<void> TeamReportCard::runLoad(QPointer<TeamReportCard> self, quint64 generation) {
+QCoro::Task<void> TeamReportCard::runLoad(QPointer<TeamReportCard> self, LoadTicket ticket) {
   LeagueCache& cache = LeagueCache::instance();
   // Both reads start together; the board's rules follow the summary.
   auto boardRead = cache.homeBoard();
@@ -48,7 +48,7 @@ QCoro::Task<void> TeamReportCard::runLoad(QPointer<TeamReportCard> self, quint64
   try {
     summary = co_await std::move(summaryRead);
   } catch (...) {
-    if (!self || self->generation_ != generation) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     // A shown team stays as it is, and nothing is said.
     if (self->state_.team) co_return;
     self->state_.error = std::current_exception();
@@ -56,7 +56,7 @@ QCoro::Task<void> TeamReportCard::runLoad(QPointer<TeamReportCard> self, quint64
     self->rebuild();
     co_return;
   }
-  if (!self || self->generation_ != generation) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->state_.team = summary.team;
   self->state_.treasury = summary.team ? summary.treasury : std::nullopt;
   self->state_.table = summary.table;
@@ -73,7 +73,7 @@ QCoro::Task<void> TeamReportCard::runLoad(QPointer<TeamReportCard> self, quint64
   } catch (...) {
     // No board: no rules, only the current division shows.
   }
-  if (!self || self->generation_ != generation) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->state_.rules = teamReportRules(rules, summary.divisionId);
   self->rebuild();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/home/views/team_report_view.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -44,7 +45,7 @@ class TeamReportCard : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  static QCoro::Task<void> runLoad(QPointer<TeamReportCard> self, quint64 generation);
+  static QCoro::Task<void> runLoad(QPointer<TeamReportCard> self, LoadTicket ticket);
   static QCoro::Task<void> runCacheReload(QPointer<TeamReportCard> self);
   void onCacheChanged();
   void onPageRevisited();
@@ -52,7 +53,7 @@ class TeamReportCard : public QWidget {
 
   TeamReportState state_;
   bool busy_ = false;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   bool compact_ = false;
   bool tableEntered_ = false;
   PageRevisit* revisit_ = nullptr;

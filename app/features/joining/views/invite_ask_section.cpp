@@ -35,7 +35,7 @@ void InviteAskSection::reload() {
 
 QCoro::Task<> InviteAskSection::load() {
   QPointer<InviteAskSection> self(this);
-  const quint64 generation = ++generation_;
+  const LoadTicket ticket = loads_.take();
   std::shared_ptr<SupabaseInviteService> service = service_;
   QList<InviteAsk> asks;
   try {
@@ -43,7 +43,7 @@ QCoro::Task<> InviteAskSection::load() {
   } catch (const std::exception& e) {
     qor::log("JoinScreen", QStringLiteral("invite asks failed: ") + errorText(e));
   }
-  if (!self || generation != self->generation_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->asks_ = asks;
   self->rebuild();
 }

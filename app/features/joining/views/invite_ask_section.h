@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/invites/invite_records.h"
+#include "lib/base/load_ticket.h"
 
 #include <QList>
 #include <QPointer>
@@ -44,7 +45,7 @@ class InviteAskSection : public QWidget {
   int spaceBelow_;
   QList<InviteAsk> asks_;
   QPointer<QWidget> body_;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
 };
 
 }  // namespace qor

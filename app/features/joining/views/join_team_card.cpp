@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/motion/motion.h"
@@ -52,15 +53,6 @@ class TeamInitial : public QWidget {
   QString initial_;
 };
 
-QLabel* textLabel(const QString& text, const QorTextStyle& style, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  style.applyTo(label);
-  return label;
-}
-
 double opacityOf(JoinTeamCard::State state) {
   return state.onTeam ? kDimmed : 1.0;
 }
@@ -76,12 +68,12 @@ JoinTeamCard::JoinTeamCard(JoinTeam team, State state, std::optional<State> befo
   setObjectName(QStringLiteral("join-team-") + team_.id);
   setAccessibleName(team_.name);
 
-  auto* name = textLabel(team_.name, QorTextStyle{QorType::font(18, 700), QorColors::textPrimary(), {}}, this);
-  name->setObjectName(QStringLiteral("join-team-name"));
+  QLabel* name = qorPlainLabel(team_.name, QorTextStyle{QorType::font(18, 700), QorColors::textPrimary(), {}},
+                               QStringLiteral("join-team-name"));
   std::vector<Item> texts{name};
   if (team_.divisionName && !team_.divisionName->isEmpty()) {
-    auto* division = textLabel(*team_.divisionName, QorTextStyle{QorType::font(14), QorColors::textMuted(), {}}, this);
-    division->setObjectName(QStringLiteral("join-team-division"));
+    QLabel* division = qorPlainLabel(*team_.divisionName, QorTextStyle{QorType::font(14), QorColors::textMuted(), {}},
+                                     QStringLiteral("join-team-division"));
     texts.push_back(division);
   }
   Row{padding(QorSpace::card), gap(QorSpace::s12), align(new TeamInitial(team_.name, this), Qt::AlignVCenter),
@@ -102,7 +94,7 @@ QWidget* JoinTeamCard::buildAction(std::function<void()> onApply) {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("apply-") + team_.id + QStringLiteral("-on-team"));
     box->setMinimumHeight(QorSize::tapTarget);
-    auto* words = textLabel(QStringLiteral("On a team"), QorType::captionStyle(QorColors::textMuted(), 700), box);
+    QLabel* words = qorPlainLabel(QStringLiteral("On a team"), QorType::captionStyle(QorColors::textMuted(), 700));
     words->setWordWrap(false);
     words->setAlignment(Qt::AlignCenter);
     ui::Row{ui::padding(QorSpace::s8, 0), ui::align(words, Qt::AlignCenter)}.into(box);

@@ -10,13 +10,14 @@
 #include "app/core/utils/rider_specialty.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/lineup_planner/services/lineup_planner_service.h"
 #include "app/features/lineup_planner/views/planner_cap_meter.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
@@ -83,14 +84,19 @@ ui::Item pair(const QString& caption, const QString& value, const QString& key) 
 
 }  // namespace
 
-LineupPlannerScreen::LineupPlannerScreen(QString teamId, QWidget* parent) : QWidget(parent), teamId_(std::move(teamId)) {
+LineupPlannerScreen::LineupPlannerScreen(QString teamId, QWidget* parent)
+    : QWidget(parent), teamId_(std::move(teamId)) {
   using namespace ui;
   setObjectName(QStringLiteral("lineup-planner-screen"));
   auto* title = qorPlainLabel(QStringLiteral("Squad planner"), QorType::headingStyle(QorColors::textPrimary()),
-                      QStringLiteral("planner-title"));
+                              QStringLiteral("planner-title"));
   QPointer<LineupPlannerScreen> self(this);
-  reset_ = TapTarget::icon(kRefreshIcon, [self] { if (self) self->resetDrafts(); }, QStringLiteral("Reset drafts"),
-                           std::nullopt, QStringLiteral("planner-reset-btn"));
+  reset_ = TapTarget::icon(
+      kRefreshIcon,
+      [self] {
+        if (self) self->resetDrafts();
+      },
+      QStringLiteral("Reset drafts"), std::nullopt, QStringLiteral("planner-reset-btn"));
 
   searchRow_ = new QWidget(this);
   searchField_ = new QLineEdit;
@@ -162,8 +168,8 @@ QCoro::Task<> LineupPlannerScreen::loadTask(QPointer<LineupPlannerScreen> self, 
 void LineupPlannerScreen::runSearch() {
   searching_ = true;
   rebuild();
-  startDetached(searchTask(QPointer<LineupPlannerScreen>(this), ++searchGeneration_, teamId_,
-                           searchField_->text().trimmed()));
+  startDetached(
+      searchTask(QPointer<LineupPlannerScreen>(this), ++searchGeneration_, teamId_, searchField_->text().trimmed()));
 }
 
 QCoro::Task<> LineupPlannerScreen::searchTask(QPointer<LineupPlannerScreen> self, quint64 generation, QString teamId,
@@ -205,13 +211,9 @@ void LineupPlannerScreen::price(const PlannerEntry& draft) {
 
 QCoro::Task<> LineupPlannerScreen::priceTask(QPointer<LineupPlannerScreen> self, QString teamId, QString riderId,
                                              qint64 seasons) {
-  std::optional<OfferQuote> quote;
-  std::exception_ptr failure;
-  try {
-    quote = co_await lineupPlannerServiceProvider().quote(teamId, riderId, seasons);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<OfferQuote> quoteRead = co_await settle(lineupPlannerServiceProvider().quote(teamId, riderId, seasons));
+  std::optional<OfferQuote> quote = std::move(quoteRead.value);
+  std::exception_ptr failure = quoteRead.failure;
   if (!self) co_return;
   // Only for a draft still there, at the length that was priced.
   const auto draft = std::find_if(self->drafts_.cbegin(), self->drafts_.cend(),
@@ -228,7 +230,8 @@ QCoro::Task<> LineupPlannerScreen::priceTask(QPointer<LineupPlannerScreen> self,
 }
 
 void LineupPlannerScreen::setDraftSeasons(const QString& riderId, qint64 seasons) {
-  const auto it = std::find_if(drafts_.begin(), drafts_.end(), [&](const PlannerEntry& d) { return d.riderId == riderId; });
+  const auto it =
+      std::find_if(drafts_.begin(), drafts_.end(), [&](const PlannerEntry& d) { return d.riderId == riderId; });
   if (it == drafts_.end()) return;
   *it = it->copyWith(seasons);
   quotes_.remove(riderId);
@@ -268,25 +271,31 @@ QWidget* LineupPlannerScreen::summaryCard(const PlannerSummary& s) {
   std::vector<Item> pairs{
       pair(QStringLiteral("Riders"), QString::number(s.riderCount), QStringLiteral("planner-riders")),
       pair(QStringLiteral("Drafts cost"), cost, QStringLiteral("planner-drafts-cost")),
-      pair(QStringLiteral("Treasury"), formatCreditsOrDash(s.treasury ? std::optional<double>(double(*s.treasury)) : std::nullopt),
+      pair(QStringLiteral("Treasury"),
+           formatCreditsOrDash(s.treasury ? std::optional<double>(double(*s.treasury)) : std::nullopt),
            QStringLiteral("planner-treasury")),
-      pair(QStringLiteral("Annual salary"), s.salariesHidden ? QStringLiteral("—") : formatCredits(double(s.annualSalary)),
+      pair(QStringLiteral("Annual salary"),
+           s.salariesHidden ? QStringLiteral("—") : formatCredits(double(s.annualSalary)),
            QStringLiteral("planner-annual-salary"))};
   std::vector<Item> rows{Wrap{gap(QorSpace::s24, QorSpace::s12), pairs}};
   if (s.treasury && s.pendingQuotes == 0 && s.draftsCost > *s.treasury)
-    rows.push_back(qorPlainLabel(QStringLiteral("These signings cost ") + formatCredits(double(s.draftsCost - *s.treasury)) +
-                             QStringLiteral(" more than the club has."),
-                         QorType::bodyStyle(QorColors::error()), QStringLiteral("planner-over-budget")));
+    rows.push_back(qorPlainLabel(QStringLiteral("These signings cost ") +
+                                     formatCredits(double(s.draftsCost - *s.treasury)) +
+                                     QStringLiteral(" more than the club has."),
+                                 QorType::bodyStyle(QorColors::error()), QStringLiteral("planner-over-budget")));
   if (!drafts_.isEmpty())
-    rows.push_back(qorPlainLabel(QStringLiteral("Prices are the league's quotes for today: a free agent's signing cost for the "
-                                        "chosen length, a contracted rider's transfer fee plus their release clause."),
-                         QorType::captionStyle(QorColors::textMuted()), QStringLiteral("planner-price-note")));
+    rows.push_back(
+        qorPlainLabel(QStringLiteral("Prices are the league's quotes for today: a free agent's signing cost for the "
+                                     "chosen length, a contracted rider's transfer fee plus their release clause."),
+                      QorType::captionStyle(QorColors::textMuted()), QStringLiteral("planner-price-note")));
   if (s.salariesHidden)
-    rows.push_back(qorPlainLabel(QStringLiteral("Budget visible to owner/finance only"), QorType::bodyStyle(QorColors::textMuted()),
-                         QStringLiteral("planner-salaries-hidden")));
+    rows.push_back(qorPlainLabel(QStringLiteral("Budget visible to owner/finance only"),
+                                 QorType::bodyStyle(QorColors::textMuted()),
+                                 QStringLiteral("planner-salaries-hidden")));
   else
     rows.push_back(new PlannerCapMeter(s));
-  rows.push_back(qorPlainLabel(QStringLiteral("Specialty coverage"), QorType::bodyStyle(QorColors::textPrimary(), 700)));
+  rows.push_back(
+      qorPlainLabel(QStringLiteral("Specialty coverage"), QorType::bodyStyle(QorColors::textPrimary(), 700)));
   rows.push_back(new SpecialtyBreakdown(s.specialtyCounts));
   auto* card = new PlannerCard;
   card->setObjectName(QStringLiteral("planner-summary"));
@@ -307,32 +316,39 @@ QWidget* LineupPlannerScreen::riderCard(const PlannerEntry& e) {
     detail += QStringLiteral("   Salary ") + (e.valueHidden ? QStringLiteral("—") : formatCredits(double(e.value)));
   else
     detail += QStringLiteral("   V=") + QString::number(e.value);
-  std::vector<Item> lines{name, qorPlainLabel(detail, QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("planner-rider-detail"))};
+  std::vector<Item> lines{name, qorPlainLabel(detail, QorType::captionStyle(QorColors::textSecondary()),
+                                              QStringLiteral("planner-rider-detail"))};
   std::vector<Item> right;
   if (e.contracted) {
-    right.push_back(align(qorPlainLabel(QStringLiteral("CONTRACTED"), QorType::captionStyle(QorColors::textSecondary(), 700),
-                                QStringLiteral("planner-contracted")),
-                          Qt::AlignVCenter));
+    right.push_back(
+        align(qorPlainLabel(QStringLiteral("CONTRACTED"), QorType::captionStyle(QorColors::textSecondary(), 700),
+                            QStringLiteral("planner-contracted")),
+              Qt::AlignVCenter));
   } else {
-    lines.push_back(qorPlainLabel(draftPriceText(e, quotes_, quoteErrors_.contains(e.riderId)
-                                                         ? std::optional<QString>(quoteErrors_.value(e.riderId))
-                                                         : std::nullopt),
-                          QorType::captionStyle(QorColors::textMuted()), QStringLiteral("draft-price-") + e.riderId));
+    lines.push_back(qorPlainLabel(
+        draftPriceText(
+            e, quotes_,
+            quoteErrors_.contains(e.riderId) ? std::optional<QString>(quoteErrors_.value(e.riderId)) : std::nullopt),
+        QorType::captionStyle(QorColors::textMuted()), QStringLiteral("draft-price-") + e.riderId));
     auto* length = new QComboBox;
     length->setObjectName(QStringLiteral("draft-seasons-") + e.riderId);
     for (int n = 1; n <= 4; ++n) length->addItem(QString::number(n) + u's', n);
     length->setCurrentIndex(int(std::clamp<qint64>(e.seasons, 1, 4) - 1));
     const QString id = e.riderId;
-    connect(length, &QComboBox::activated, this, [this, id, length](int index) {
-      setDraftSeasons(id, length->itemData(index).toLongLong());
-    });
+    connect(length, &QComboBox::activated, this,
+            [this, id, length](int index) { setDraftSeasons(id, length->itemData(index).toLongLong()); });
     QPointer<LineupPlannerScreen> self(this);
-    auto* remove = TapTarget::icon(materialicon::close, [self, id] { if (self) self->removeDraft(id); },
-                                   QStringLiteral("Remove draft"), std::nullopt, QStringLiteral("remove-draft-") + id);
+    auto* remove = TapTarget::icon(
+        materialicon::close,
+        [self, id] {
+          if (self) self->removeDraft(id);
+        },
+        QStringLiteral("Remove draft"), std::nullopt, QStringLiteral("remove-draft-") + id);
     right.push_back(align(length, Qt::AlignVCenter));
     right.push_back(remove);
   }
-  Row{padding(QorSpace::s12, QorSpace::s8), gap(QorSpace::s8), grow(Column{gap(QorSpace::s2), lines}), right}.into(card);
+  Row{padding(QorSpace::s12, QorSpace::s8), gap(QorSpace::s8), grow(Column{gap(QorSpace::s2), lines}), right}.into(
+      card);
   return card;
 }
 
@@ -375,15 +391,17 @@ void LineupPlannerScreen::rebuild() {
     rows.push_back(Row{Stretch{}, new QorSpinner(36), Stretch{}});
     body_->setObjectName(QStringLiteral("planner-loading"));
   } else if (loadError_) {
-    auto* icon = qorPlainLabel(QString(QChar(kErrorIcon)), QorType::bodyStyle(QorColors::error()), QStringLiteral("planner-error-icon"));
+    auto* icon = qorPlainLabel(QString(QChar(kErrorIcon)), QorType::bodyStyle(QorColors::error()),
+                               QStringLiteral("planner-error-icon"));
     if (const auto font = materialIconFont(40)) icon->setFont(*font);
     icon->setAlignment(Qt::AlignCenter);
     auto* retry = new QPushButton(QStringLiteral("Retry"));
     retry->setObjectName(QStringLiteral("planner-retry"));
     qorSetButtonKind(retry, QorButtonKind::outlined);
     connect(retry, &QPushButton::clicked, this, &LineupPlannerScreen::load);
-    auto* text = qorPlainLabel(loadErrorText(loadError_, QStringLiteral("Could not load the planner. ") + friendlyErrorText(loadError_)),
-                       QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("planner-load-error"));
+    auto* text = qorPlainLabel(
+        loadErrorText(loadError_, QStringLiteral("Could not load the planner. ") + friendlyErrorText(loadError_)),
+        QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("planner-load-error"));
     text->setAlignment(Qt::AlignCenter);
     rows.push_back(Space{QorSpace::s48});
     rows.push_back(icon);
@@ -400,7 +418,7 @@ void LineupPlannerScreen::rebuild() {
                                 QStringLiteral("planner-drafts-title")));
     if (drafts_.isEmpty())
       rows.push_back(qorPlainLabel(QStringLiteral("Add candidates below to see how a signing would fit."),
-                           QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("planner-no-drafts")));
+                                   QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("planner-no-drafts")));
     for (const PlannerEntry& e : std::as_const(drafts_)) rows.push_back(riderCard(e));
     rows.push_back(sectionTitle(QStringLiteral("Add a candidate"), QStringLiteral("planner-search-title")));
     rows.push_back(searchRow_);
@@ -413,8 +431,9 @@ void LineupPlannerScreen::rebuild() {
       bar->setFixedHeight(3);
       rows.push_back(bar);
     } else if (results_.isEmpty()) {
-      rows.push_back(qorPlainLabel(QStringLiteral("Type a name + Search to find free agents and transfer-listed riders."),
-                           QorType::captionStyle(QorColors::textMuted()), QStringLiteral("planner-search-hint")));
+      rows.push_back(
+          qorPlainLabel(QStringLiteral("Type a name + Search to find free agents and transfer-listed riders."),
+                        QorType::captionStyle(QorColors::textMuted()), QStringLiteral("planner-search-hint")));
     } else {
       for (const PlannerEntry& e : std::as_const(results_)) rows.push_back(candidateCard(e));
     }

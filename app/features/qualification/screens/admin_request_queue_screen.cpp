@@ -14,6 +14,7 @@
 #include "app/features/qualification/services/admin_request_service.h"
 #include "app/features/qualification/views/qual_text.h"
 #include "app/features/qualification/views/request_card.h"
+#include "lib/base/async.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -106,13 +107,9 @@ QCoro::Task<> AdminRequestQueueScreen::decide(QPointer<AdminRequestQueueScreen> 
   if (!self || self->deciding_.contains(request.requestId)) co_return;
   QPointer<QWidget> messenger = self->window();
   self->decisionStarted(request.requestId);
-  std::optional<QString> status;
-  std::exception_ptr failure;
-  try {
-    status = co_await AdminRequestService::instance().decide(approve, request.requestId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<QString> statusRead = co_await settle(AdminRequestService::instance().decide(approve, request.requestId));
+  std::optional<QString> status = std::move(statusRead.value);
+  std::exception_ptr failure = statusRead.failure;
   if (!self) co_return;
   self->decisionEnded(request, status, failure, messenger);
 }

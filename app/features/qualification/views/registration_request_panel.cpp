@@ -18,6 +18,7 @@
 #include "app/features/qualification/views/card_frame.h"
 #include "app/features/qualification/views/qual_button.h"
 #include "app/features/qualification/views/qual_text.h"
+#include "lib/base/async.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
@@ -82,13 +83,10 @@ void RegistrationRequestPanel::reload() {
 
 QCoro::Task<> RegistrationRequestPanel::fetch(QPointer<RegistrationRequestPanel> self) {
   const Options o = self->options_;
-  std::optional<RaceEligibility> eligibility;
-  std::exception_ptr failure;
-  try {
-    eligibility = co_await QualificationService::instance().eligibility(o.raceId, o.riderId, o.teamId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<RaceEligibility> eligibilityRead =
+      co_await settle(QualificationService::instance().eligibility(o.raceId, o.riderId, o.teamId));
+  std::optional<RaceEligibility> eligibility = std::move(eligibilityRead.value);
+  std::exception_ptr failure = eligibilityRead.failure;
   if (!self) co_return;
   self->loaded(eligibility, failure);
 }
@@ -110,13 +108,10 @@ QCoro::Task<> RegistrationRequestPanel::spendPoints(QPointer<RegistrationRequest
   QPointer<QWidget> messenger = self->window();
   self->busy_ = true;
   self->rebuild();
-  std::optional<RequestResult> result;
-  std::exception_ptr failure;
-  try {
-    result = co_await QualificationService::instance().requestEntry(o.raceId, o.riderId, o.teamId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<RequestResult> resultRead =
+      co_await settle(QualificationService::instance().requestEntry(o.raceId, o.riderId, o.teamId));
+  std::optional<RequestResult> result = std::move(resultRead.value);
+  std::exception_ptr failure = resultRead.failure;
   if (!self) co_return;
   self->requested(result, failure, messenger);
 }

@@ -32,7 +32,7 @@ constexpr char16_t kPencilIcon = 0xe3c9;  // edit
 
 RaceObjectivePanel::RaceObjectivePanel(QString teamId, QString raceId, bool canEditAsStaff, bool adminAllowed,
                                        QWidget* parent)
-    : QWidget(parent),
+    : QorDataSection(parent),
       teamId_(std::move(teamId)),
       raceId_(std::move(raceId)),
       canEditAsStaff_(canEditAsStaff),
@@ -41,34 +41,28 @@ RaceObjectivePanel::RaceObjectivePanel(QString teamId, QString raceId, bool canE
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   rebuild();
-  startLoad();
+  load();
 }
 
-void RaceObjectivePanel::startLoad() {
-  startDetached(load(QPointer<RaceObjectivePanel>(this), ++generation_));
+const std::optional<RaceObjective>& RaceObjectivePanel::objective() const {
+  static const std::optional<RaceObjective> none;
+  return data() ? *data() : none;
 }
 
-QCoro::Task<> RaceObjectivePanel::load(QPointer<RaceObjectivePanel> self, quint64 generation) {
-  const QString teamId = self->teamId_;
-  const QString raceId = self->raceId_;
-  std::optional<RaceObjective> objective;
-  bool failed = false;
-  try {
-    objective = co_await RaceMetaService::instance().objectiveFor(raceId, teamId);
-  } catch (...) {
-    failed = true;  // the service has logged it
-  }
-  if (!self || self->generation_ != generation) co_return;
-  const bool first = self->loading_;
-  self->loading_ = false;
-  if (!failed) {
-    self->objective_ = std::move(objective);
-    self->loadFailed_ = false;
-  } else if (first) {
-    self->loadFailed_ = true;
-  }
-  self->rebuild();
-  Q_EMIT self->loaded();
+QCoro::Task<std::optional<RaceObjective>> RaceObjectivePanel::fetchData() {
+  return RaceMetaService::instance().objectiveFor(raceId_, teamId_);
+}
+
+void RaceObjectivePanel::loadEnded() {
+  // A failed refresh keeps the objective it had (the service has logged it).
+  const bool first = loading_;
+  loading_ = false;
+  if (!failure())
+    loadFailed_ = false;
+  else if (first)
+    loadFailed_ = true;
+  rebuild();
+  Q_EMIT loaded();
 }
 
 QCoro::Task<> RaceObjectivePanel::openEditor(QPointer<RaceObjectivePanel> self) {
@@ -83,7 +77,7 @@ QCoro::Task<> RaceObjectivePanel::openEditor(QPointer<RaceObjectivePanel> self) 
   where.teamId = self->teamId_;
   where.raceId = self->raceId_;
   where.adminPath = admin;
-  std::optional<RaceObjective> current = self->objective_;
+  std::optional<RaceObjective> current = self->objective();
   const std::optional<bool> saved = co_await ObjectiveDialog::show(self, std::move(current), std::move(where));
   if (!self) co_return;
   self->editing_ = false;
@@ -91,14 +85,13 @@ QCoro::Task<> RaceObjectivePanel::openEditor(QPointer<RaceObjectivePanel> self) 
   if (saved != true) co_return;
   // The objective is saved: a moment that cannot play is logged, never read as a failed save.
   try {
-    QorMomentLine::show(self, moment::saved,
-                        admin ? QStringLiteral("Objective saved — admin action logged")
-                              : QStringLiteral("Objective saved"),
-                        messenger);
+    QorMomentLine::show(
+        self, moment::saved,
+        admin ? QStringLiteral("Objective saved — admin action logged") : QStringLiteral("Objective saved"), messenger);
   } catch (const std::exception& e) {
     qor::log(u"RaceObjectivePanel", QStringLiteral("moment: ") + qor::errorText(e));
   }
-  self->startLoad();  // the old objective stays until the new one arrives
+  self->load();  // the old objective stays until the new one arrives
 }
 
 void RaceObjectivePanel::rebuild() {
@@ -120,12 +113,12 @@ void RaceObjectivePanel::rebuild() {
     title->setFont(heading);
     std::vector<Item> head{grow(title)};
     if ((canEditAsStaff_ || adminAllowed_) && !loadFailed_) {
-      QString label = objective_ ? QStringLiteral("Edit") : QStringLiteral("Set");
+      QString label = objective() ? QStringLiteral("Edit") : QStringLiteral("Set");
       if (adminPath()) label += QStringLiteral(" (admin)");
       auto* edit = new QPushButton(label);
       edit->setObjectName(QStringLiteral("set-objective-btn"));
       qorSetButtonKind(edit, QorButtonKind::text);
-      setMaterialButtonIcon(edit, objective_ ? kPencilIcon : kFlagIcon, 16, QorColors::primary());
+      setMaterialButtonIcon(edit, objective() ? kPencilIcon : kFlagIcon, 16, QorColors::primary());
       edit->setMinimumHeight(QorSize::tapTarget);
       edit->setEnabled(!editing_);
       QPointer<RaceObjectivePanel> self(this);
@@ -136,15 +129,15 @@ void RaceObjectivePanel::rebuild() {
     if (loadFailed_) {
       rows.push_back(qorPlainLabel(QStringLiteral("Couldn't load the objective."),
                                    QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("objective-load-error")));
-    } else if (!objective_) {
+    } else if (!objective()) {
       rows.push_back(qorPlainLabel(QStringLiteral("No objective set for this race."),
                                    QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("objective-empty")));
     } else {
-      rows.push_back(qorPlainLabel(objective_->objective, QorType::bodyStyle(QorColors::textPrimary()),
+      rows.push_back(qorPlainLabel(objective()->objective, QorType::bodyStyle(QorColors::textPrimary()),
                                    QStringLiteral("objective-line")));
-      if (objective_->target && !objective_->target->isEmpty()) {
+      if (objective()->target && !objective()->target->isEmpty()) {
         auto* target =
-            qorPlainLabel(QStringLiteral("Target: ") + *objective_->target, QorType::bodyStyle(QorColors::textMuted()),
+            qorPlainLabel(QStringLiteral("Target: ") + *objective()->target, QorType::bodyStyle(QorColors::textMuted()),
                           QStringLiteral("objective-target-line"));
         QFont italic = target->font();
         italic.setItalic(true);

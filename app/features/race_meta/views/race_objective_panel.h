@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/widgets/qor_data_section.h"
 #include "app/features/race_meta/models/race_objective.h"
 
 #include <QPointer>
@@ -18,15 +19,14 @@ namespace qor {
 // loads once and again after each save; a failed refresh keeps the last
 // objective, and a failed first read says so instead of "No objective set"
 // (which would invite overwriting an objective that exists).
-class RaceObjectivePanel : public QWidget {
+class RaceObjectivePanel : public QorDataSection<std::optional<RaceObjective>> {
   Q_OBJECT
  public:
-  RaceObjectivePanel(QString teamId, QString raceId, bool canEditAsStaff, bool adminAllowed,
-                     QWidget* parent = nullptr);
+  RaceObjectivePanel(QString teamId, QString raceId, bool canEditAsStaff, bool adminAllowed, QWidget* parent = nullptr);
 
   // Staff rights win: the admin path only for a user who is not staff.
   bool adminPath() const { return !canEditAsStaff_ && adminAllowed_; }
-  const std::optional<RaceObjective>& objective() const { return objective_; }
+  const std::optional<RaceObjective>& objective() const;
   bool isLoading() const { return loading_; }
 
  Q_SIGNALS:
@@ -36,9 +36,9 @@ class RaceObjectivePanel : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static QCoro::Task<> load(QPointer<RaceObjectivePanel> self, quint64 generation);
+  QCoro::Task<std::optional<RaceObjective>> fetchData() override;
+  void loadEnded() override;
   static QCoro::Task<> openEditor(QPointer<RaceObjectivePanel> self);
-  void startLoad();
   void rebuild();
 
   QString teamId_;
@@ -48,8 +48,6 @@ class RaceObjectivePanel : public QWidget {
   bool loading_ = true;
   bool loadFailed_ = false;
   bool editing_ = false;
-  quint64 generation_ = 0;
-  std::optional<RaceObjective> objective_;
   QWidget* content_ = nullptr;
 };
 

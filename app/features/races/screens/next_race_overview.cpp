@@ -30,6 +30,7 @@
 #include "app/features/stage_lineups/stage_lineups_api.h"
 #include "app/features/standings/standings_api.h"
 #include "app/features/tactics/tactics_api.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -99,7 +100,9 @@ void NextRaceOverview::userChanged() {
   startDetached(load(true));
 }
 
-bool NextRaceOverview::wide() const { return !isCompact(this); }
+bool NextRaceOverview::wide() const {
+  return !isCompact(this);
+}
 
 QCoro::Task<NextRaceOverview::Loaded> NextRaceOverview::fetch() {
   Loaded loaded;
@@ -136,13 +139,9 @@ QCoro::Task<> NextRaceOverview::load(bool silent) {
     state_.error = nullptr;
     rebuild();
   }
-  std::optional<Loaded> loaded;
-  std::exception_ptr failure;
-  try {
-    loaded = co_await fetch();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<Loaded> loadedRead = co_await settle(fetch());
+  std::optional<Loaded> loaded = std::move(loadedRead.value);
+  std::exception_ptr failure = loadedRead.failure;
   if (!self) co_return;
   // Only the newest started load speaks for the screen.
   if (generation != generation_) co_return;
@@ -185,7 +184,9 @@ QCoro::Task<> NextRaceOverview::openStage(QString stageId, std::optional<QString
   co_await self->load(true);
 }
 
-bool NextRaceOverview::openerAvailable() const { return qor::openerAvailable(state_.season, state_.stages); }
+bool NextRaceOverview::openerAvailable() const {
+  return qor::openerAvailable(state_.season, state_.stages);
+}
 
 std::optional<QString> NextRaceOverview::seasonCaption() const {
   return qor::seasonCaption(state_.season, state_.nextStage);
@@ -197,7 +198,9 @@ void NextRaceOverview::maybeAutoOpener() {
   startDetached(playOpener());
 }
 
-QCoro::Task<> NextRaceOverview::playOpener() { return playOpenerOf(QPointer<NextRaceOverview>(this)); }
+QCoro::Task<> NextRaceOverview::playOpener() {
+  return playOpenerOf(QPointer<NextRaceOverview>(this));
+}
 
 QCoro::Task<> NextRaceOverview::playOpenerOf(QPointer<NextRaceOverview> self) {
   if (!self || !self->state_.season || self->state_.openerPlaying) co_return;
@@ -275,8 +278,7 @@ QWidget* NextRaceOverview::headingBlock() {
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     under = line;
   }
-  return Column{padding(20, 28, 20, 10), gap(2),
-                Row{gap(4), grow(heading), when(opener != nullptr, opener), refresh},
+  return Column{padding(20, 28, 20, 10), gap(2), Row{gap(4), grow(heading), when(opener != nullptr, opener), refresh},
                 when(under != nullptr, under)}
       .widget();
 }
@@ -329,7 +331,8 @@ void NextRaceOverview::rebuild() {
     const QString stageId = state_.nextStage->id;
     auto* card = new StageAvailabilityCard(*status, QStringLiteral("Stage %1").arg(state_.nextStage->stageNumber),
                                            [self, stageId] {
-                                             if (self) startDetached(self->openStage(stageId, QStringLiteral("tactics")));
+                                             if (self)
+                                               startDetached(self->openStage(stageId, QStringLiteral("tactics")));
                                            });
     // The card keeps its own outer margin of 16, 16, 16, 0.
     card->setObjectName(QStringLiteral("races-availability"));

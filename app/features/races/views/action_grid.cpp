@@ -2,7 +2,6 @@
 
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/services/supabase_service.h"
-#include "lib/backend/rest_result.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -16,6 +15,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/races/views/races_box.h"
+#include "lib/backend/rest_result.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -76,9 +76,8 @@ ActionTile::ActionTile(QString key, char16_t icon, QColor color, QString title, 
   lineSlot_ = new QWidget;
   auto* slotLayout = new QVBoxLayout(lineSlot_);
   slotLayout->setContentsMargins(0, 0, 0, 0);
-  QWidget* content = Column{align(iconBox(icon, color), Qt::AlignLeft), Space{12}, heading, Space{4}, lineSlot_,
-                            Stretch{}}
-                         .widget();
+  QWidget* content =
+      Column{align(iconBox(icon, color), Qt::AlignLeft), Space{12}, heading, Space{4}, lineSlot_, Stretch{}}.widget();
   auto* card = new RacesBox(content, RacesBox::card(), QMargins(16, 16, 16, 16));
   target_ = new TapTarget(card, {}, {}, title_, 12);
   target_->setFillsChild(true);
@@ -125,13 +124,17 @@ void ActionTile::showDim() {
     setGraphicsEffect(nullptr);
 }
 
-bool ActionTile::isTappable() const { return target_->isTappable(); }
+bool ActionTile::isTappable() const {
+  return target_->isTappable();
+}
 
-void ActionTile::press() { target_->press(); }
+void ActionTile::press() {
+  target_->press();
+}
 
 LastResultTile::LastResultTile(std::function<void()> onTap, QWidget* parent)
-    : ActionTile(QStringLiteral("races-tile-last-result"), kTrophy, QorColors::jerseyYellow(), QStringLiteral("Last Result"), std::nullopt, std::move(onTap), true,
-                 parent) {
+    : ActionTile(QStringLiteral("races-tile-last-result"), kTrophy, QorColors::jerseyYellow(),
+                 QStringLiteral("Last Result"), std::nullopt, std::move(onTap), true, parent) {
   riderId_ = currentUserIdProvider();
   connect(&CurrentUserId::instance(), &Notifier::changed, this, [this] {
     const std::optional<QString> now = currentUserIdProvider();
@@ -143,7 +146,7 @@ LastResultTile::LastResultTile(std::function<void()> onTap, QWidget* parent)
 }
 
 void LastResultTile::start() {
-  const quint64 generation = ++generation_;
+  const LoadTicket ticket = loads_.take();
   loaded_ = false;
   position_.reset();
   stageName_.reset();
@@ -152,10 +155,10 @@ void LastResultTile::start() {
     settle(std::nullopt, std::nullopt);
     return;
   }
-  startDetached(load(QPointer<LastResultTile>(this), *riderId_, generation));
+  startDetached(load(QPointer<LastResultTile>(this), *riderId_, ticket));
 }
 
-QCoro::Task<> LastResultTile::load(QPointer<LastResultTile> self, QString riderId, quint64 generation) {
+QCoro::Task<> LastResultTile::load(QPointer<LastResultTile> self, QString riderId, LoadTicket ticket) {
   std::optional<QString> position;
   std::optional<QString> name;
   try {
@@ -181,7 +184,7 @@ QCoro::Task<> LastResultTile::load(QPointer<LastResultTile> self, QString riderI
     position.reset();
     name.reset();
   }
-  if (!self || generation != self->generation_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->settle(position, name);
 }
 
@@ -198,7 +201,8 @@ void LastResultTile::settle(std::optional<QString> position, std::optional<QStri
 std::optional<QString> ActionGrid::profileLine(bool wide, bool loading, const std::optional<Stage>& nextStage) {
   if (loading) return std::nullopt;
   if (!nextStage) return QStringLiteral("No upcoming stage");
-  const QString distance = nextStage->distanceKm ? QString::number(*nextStage->distanceKm, 'f', 1) : QStringLiteral("?");
+  const QString distance =
+      nextStage->distanceKm ? QString::number(*nextStage->distanceKm, 'f', 1) : QStringLiteral("?");
   const QString gain =
       nextStage->elevationM ? QString::number(std::llround(*nextStage->elevationM)) : QStringLiteral("?");
   return distance + QStringLiteral(" km \u00b7 ") + gain + QStringLiteral(" m") +
@@ -216,18 +220,21 @@ ActionGrid::ActionGrid(bool wide, bool loading, std::optional<Stage> nextStage, 
     const QString name = QString::fromLatin1(tab);
     return [open, id, name] { open(id, name); };
   };
-  auto* briefing = new ActionTile(QStringLiteral("races-tile-briefing"), kDocument, QorColors::primary(), QStringLiteral("Read Briefing"),
-                                  wide ? QStringLiteral("Pre-race notes & route analysis") : QStringLiteral("Pre-race notes"),
-                                  opener(nextStage, "briefing"));
-  auto* tactics = new ActionTile(QStringLiteral("races-tile-tactics"), kRoute, QorColors::warning(), QStringLiteral("Race plan"),
-                                 wide ? QStringLiteral("Set strategy & power targets") : QStringLiteral("Set strategy"),
-                                 opener(nextStage, "tactics"));
+  auto* briefing = new ActionTile(
+      QStringLiteral("races-tile-briefing"), kDocument, QorColors::primary(), QStringLiteral("Read Briefing"),
+      wide ? QStringLiteral("Pre-race notes & route analysis") : QStringLiteral("Pre-race notes"),
+      opener(nextStage, "briefing"));
+  auto* tactics =
+      new ActionTile(QStringLiteral("races-tile-tactics"), kRoute, QorColors::warning(), QStringLiteral("Race plan"),
+                     wide ? QStringLiteral("Set strategy & power targets") : QStringLiteral("Set strategy"),
+                     opener(nextStage, "tactics"));
   if (lastResult)
     lastResult->setAction(opener(lastCompleted, "results"));
   else
     lastResult = new LastResultTile(opener(lastCompleted, "results"));
-  auto* profile = new ActionTile(QStringLiteral("races-tile-profile"), kBarChart, QorColors::secondary(), QStringLiteral("Stage Profile"),
-                                 profileLine(wide, loading, nextStage), opener(nextStage, "profile"));
+  auto* profile = new ActionTile(QStringLiteral("races-tile-profile"), kBarChart, QorColors::secondary(),
+                                 QStringLiteral("Stage Profile"), profileLine(wide, loading, nextStage),
+                                 opener(nextStage, "profile"));
 
   QPushButton* raceDay = nullptr;
   if (nextStage) {

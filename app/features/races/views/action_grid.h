@@ -2,6 +2,7 @@
 
 #include "app/core/calendar/calendar_stage.h"
 #include "app/features/races/views/stage_list.h"
+#include "lib/base/load_ticket.h"
 
 #include <QColor>
 #include <QPointer>
@@ -30,8 +31,8 @@ class TileLinePlaceholder : public QWidget {
 class ActionTile : public QWidget {
   Q_OBJECT
  public:
-  ActionTile(QString key, char16_t icon, QColor color, QString title, std::optional<QString> line, std::function<void()> onTap,
-             bool neverDim = false, QWidget* parent = nullptr);
+  ActionTile(QString key, char16_t icon, QColor color, QString title, std::optional<QString> line,
+             std::function<void()> onTap, bool neverDim = false, QWidget* parent = nullptr);
   // Replaces the second line.
   void setLine(std::optional<QString> line);
   void setAction(std::function<void()> onTap);
@@ -66,11 +67,11 @@ class LastResultTile : public ActionTile {
   const std::optional<QString>& stageName() const { return stageName_; }
 
  private:
-  static QCoro::Task<> load(QPointer<LastResultTile> self, QString riderId, quint64 generation);
+  static QCoro::Task<> load(QPointer<LastResultTile> self, QString riderId, LoadTicket ticket);
   void start();
   void settle(std::optional<QString> position, std::optional<QString> stageName);
 
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   std::optional<QString> riderId_;
 
   std::optional<QString> position_;

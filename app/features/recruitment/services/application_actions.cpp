@@ -10,6 +10,7 @@
 #include "app/features/joining/joining_api.h"
 #include "app/features/recruitment/services/application_gateway.h"
 #include "app/features/renewals/renewals_api.h"
+#include "lib/base/async.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,8 +35,9 @@ QString applicationDecisionMessage(const QString& riderName, bool accept, std::o
   if (!accept) return riderName + QStringLiteral(" declined");
   if (onRoster == true) return riderName + QStringLiteral(" is now on the roster");
   if (onRoster == false)
-    return riderName + QStringLiteral("'s application is accepted, but no season is open for rosters yet: not on "
-                                      "the roster");
+    return riderName + QStringLiteral(
+                           "'s application is accepted, but no season is open for rosters yet: not on "
+                           "the roster");
   return riderName + QStringLiteral("'s application is accepted");
 }
 
@@ -49,13 +51,9 @@ QCoro::Task<bool> ApplicationActions::runDecide(ApplicationGateway* gateway, QWi
                                                 std::function<void(bool)> onDecided) {
   QPointer<QWidget> view(context);
   QPointer<QWidget> messenger(context ? context->window() : nullptr);
-  std::optional<bool> onRoster;
-  std::exception_ptr failure;
-  try {
-    onRoster = co_await gateway->decide(applicationId, accept);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled<std::optional<bool>> decided = co_await settle(gateway->decide(applicationId, accept));
+  const std::optional<bool> onRoster = decided.value.value_or(std::nullopt);
+  const std::exception_ptr failure = decided.failure;
   QWidget* bar = view ? view.data() : messenger.data();
   if (failure) {
     if (notPending(failure)) {
@@ -89,12 +87,7 @@ QCoro::Task<bool> ApplicationActions::withdraw(QWidget* context, QString applica
                                            QorButtonKind::outlined, QorButtonTone::danger);
   if (!yes || !view) co_return false;
   QPointer<QWidget> messenger(view->window());
-  std::exception_ptr failure;
-  try {
-    co_await gateway_.withdraw(applicationId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(gateway_.withdraw(applicationId))).failure;
   QWidget* bar = view ? view.data() : messenger.data();
   if (failure) {
     if (notPending(failure)) {

@@ -4,6 +4,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "app/core/zwift/zwift_id_dialog.h"
+#include "lib/base/async.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,12 +25,7 @@ QCoro::Task<bool> askZwiftIdForRetry(QWidget* context, ZwiftIdRefusal refusal, Q
   }
   const std::optional<qint64> id = co_await dialog(context);
   if (!view || !id) co_return false;
-  std::exception_ptr failure;
-  try {
-    co_await claimMyZwiftIdOrThrow(*id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(claimMyZwiftIdOrThrow(*id))).failure;
   if (!view) co_return false;
   if (failure) {
     showSnackBar(view, zwiftIdErrorMessage(failure));

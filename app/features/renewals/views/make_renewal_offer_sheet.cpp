@@ -7,10 +7,12 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/renewals/services/renewal_service.h"
 #include "app/features/transfers/transfers_api.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
@@ -70,8 +72,8 @@ MakeRenewalOfferSheet::MakeRenewalOfferSheet(QorModal* modal, QString contractId
   seasonsText_->setAlignment(Qt::AlignCenter);
   seasonsText_->setFixedWidth(QorSize::control);
   QorType::headingStyle(QorColors::textPrimary()).applyTo(seasonsText_);
-  costText_ = economyLine(QStringLiteral("—"), QorType::font(20, 800), &QorColors::textPrimary,
-                          QStringLiteral("renewal-cost"));
+  costText_ =
+      economyLine(QStringLiteral("—"), QorType::font(20, 800), &QorColors::textPrimary, QStringLiteral("renewal-cost"));
   message_ = new QPlainTextEdit;
   message_->setObjectName(QStringLiteral("renewal-message"));
   message_->setPlaceholderText(QStringLiteral("Why this rider should re-up…"));
@@ -142,13 +144,9 @@ QCoro::Task<> MakeRenewalOfferSheet::loadCost(QPointer<MakeRenewalOfferSheet> se
   self->apply();
   RenewalService& service = self->service_;
   const QString contract = self->contractId_;
-  std::optional<qint64> cost;
-  std::exception_ptr failure;
-  try {
-    cost = co_await service.renewalCost(contract, asked);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<qint64> costRead = co_await settle(service.renewalCost(contract, asked));
+  std::optional<qint64> cost = std::move(costRead.value);
+  std::exception_ptr failure = costRead.failure;
   // Only the newest quote applies, its failure included: an answer for
   // seasons the owner has since changed says nothing about the offer now.
   if (!self || generation != self->quoteGeneration_ || self->seasons_ != asked) co_return;
@@ -165,8 +163,7 @@ QCoro::Task<> MakeRenewalOfferSheet::loadCost(QPointer<MakeRenewalOfferSheet> se
 
 QCoro::Task<> MakeRenewalOfferSheet::send(QPointer<MakeRenewalOfferSheet> self) {
   if (!self || self->sending_ || !self->cost_) co_return;
-  self->sending_ = true;
-  self->hold_ = OverlayHold::of(self);
+  WriteInFlight write(self, &self->sending_);
   self->setError(QString());
   self->apply();
   const QString trimmed = self->message_->toPlainText().trimmed();
@@ -174,20 +171,15 @@ QCoro::Task<> MakeRenewalOfferSheet::send(QPointer<MakeRenewalOfferSheet> self) 
   RenewalService& service = self->service_;
   const QString contract = self->contractId_;
   const int seasons = self->seasons_;
-  std::exception_ptr failure;
-  try {
-    co_await service.makeOffer(contract, message, seasons);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(service.makeOffer(contract, message, seasons))).failure;
   if (!self) co_return;
-  self->hold_.release();
   if (!failure) {
+    write.succeeded();
     if (self->modal_) self->modal_->close(QVariant(true));
     Q_EMIT self->sendSettled();
     co_return;
   }
-  self->sending_ = false;
+  write.end();
   self->setError(friendlyErrorText(failure));
   self->apply();
   Q_EMIT self->sendSettled();

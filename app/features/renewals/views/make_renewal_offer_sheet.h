@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/core/widgets/overlay/overlay_hold.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -63,7 +61,6 @@ class MakeRenewalOfferSheet : public QWidget {
   std::optional<qint64> cost_;
   quint64 quoteGeneration_ = 0;
   bool sending_ = false;
-  OverlayHold hold_;
   QPushButton* minus_ = nullptr;
   QPushButton* plus_ = nullptr;
   QLabel* seasonsText_ = nullptr;

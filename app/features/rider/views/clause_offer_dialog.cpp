@@ -60,11 +60,11 @@ void ClauseOfferDialog::loadQuote() {
   quote_.reset();
   error_.reset();
   rebuild();
-  startDetached(ask(QPointer<ClauseOfferDialog>(this), quoter_, riderId_, seasons_, ++generation_));
+  startDetached(ask(QPointer<ClauseOfferDialog>(this), quoter_, riderId_, seasons_, loads_.take()));
 }
 
 QCoro::Task<> ClauseOfferDialog::ask(QPointer<ClauseOfferDialog> self, Quoter quoter, QString riderId, qint64 seasons,
-                                     quint64 generation) {
+                                     LoadTicket ticket) {
   std::optional<OfferQuote> quote;
   std::exception_ptr failure;
   try {
@@ -74,7 +74,7 @@ QCoro::Task<> ClauseOfferDialog::ask(QPointer<ClauseOfferDialog> self, Quoter qu
     failure = std::current_exception();
   }
   // Only the quote for the length still chosen counts, its failure included.
-  if (!self || generation != self->generation_ || seasons != self->seasons_) co_return;
+  if (!self || !ticket.isNewest() || seasons != self->seasons_) co_return;
   if (failure) {
     self->error_ = friendlyErrorText(failure);
   } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/transfers/transfers_api.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QString>
@@ -51,7 +52,7 @@ class ClauseOfferDialog : public QWidget {
  private:
   void loadQuote();
   static QCoro::Task<> ask(QPointer<ClauseOfferDialog> self, Quoter quoter, QString riderId, qint64 seasons,
-                           quint64 generation);
+                           LoadTicket ticket);
   void rebuild();
 
   QorModal& modal_;
@@ -61,7 +62,7 @@ class ClauseOfferDialog : public QWidget {
   Quoter quoter_;
   std::optional<OfferQuote> quote_;
   std::optional<QString> error_;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   QWidget* content_ = nullptr;
   QPointer<QPushButton> send_;
 };

@@ -10,6 +10,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/rider_notes/services/rider_notes_service.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -70,7 +71,8 @@ RiderNotesView::RiderNotesView(QorModal* modal, QString riderId, QString riderNa
   setObjectName(QStringLiteral("rider-notes"));
   QFont caption = QorType::font(11, 800);
   caption.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  heading_ = economyLine(riderName_, QorType::font(18, 800), &QorColors::textPrimary, QStringLiteral("rider-notes-heading"));
+  heading_ =
+      economyLine(riderName_, QorType::font(18, 800), &QorColors::textPrimary, QStringLiteral("rider-notes-heading"));
   auto* close = iconButton(kCloseIcon, QStringLiteral("Close"), QStringLiteral("rider-notes-close"));
   connect(close, &QPushButton::clicked, this, [this] {
     if (modal_) modal_->close();
@@ -97,11 +99,10 @@ RiderNotesView::RiderNotesView(QorModal* modal, QString riderId, QString riderNa
   body_ = new QWidget;
   bodyLayout_ = new QVBoxLayout(body_);
   bodyLayout_->setContentsMargins(0, 0, 0, 0);
-  Column{padding(QorSpace::s24, QorSpace::s16),
-         gap(QorSpace::s12),
+  Column{padding(QorSpace::s24, QorSpace::s16), gap(QorSpace::s12),
          Row{gap(QorSpace::s8),
-             grow(Column{gap(QorSpace::s2), economyLine(QStringLiteral("DEVELOPMENT NOTES"), caption, &QorColors::textMuted),
-                         heading_}),
+             grow(Column{gap(QorSpace::s2),
+                         economyLine(QStringLiteral("DEVELOPMENT NOTES"), caption, &QorColors::textMuted), heading_}),
              close},
          grow(Scroll{body_}.widget())}
       .into(this);
@@ -118,13 +119,9 @@ QCoro::Task<> RiderNotesView::runLoad(QPointer<RiderNotesView> self) {
   self->error_.reset();
   self->rebuild();
   const QString rider = self->riderId_;
-  std::optional<RiderNotes> loaded;
-  std::exception_ptr failure;
-  try {
-    loaded = co_await RiderNotesApi::instance().notes(rider);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<RiderNotes> loadedRead = co_await settle(RiderNotesApi::instance().notes(rider));
+  std::optional<RiderNotes> loaded = std::move(loadedRead.value);
+  std::exception_ptr failure = loadedRead.failure;
   if (!self) co_return;
   self->loading_ = false;
   if (failure)
@@ -156,8 +153,8 @@ void RiderNotesView::rebuild() {
   if (loading_) {
     items.push_back(Row{Stretch{}, new QorSpinner(24), Stretch{}});
   } else if (error_) {
-    items.push_back(economyParagraph(QStringLiteral("The notes could not be loaded: ") + *error_, QorType::font(13, 500),
-                                     &QorColors::error, QStringLiteral("rider-notes-error")));
+    items.push_back(economyParagraph(QStringLiteral("The notes could not be loaded: ") + *error_,
+                                     QorType::font(13, 500), &QorColors::error, QStringLiteral("rider-notes-error")));
     auto* retry = economyButton(QStringLiteral("Retry"), QStringLiteral("rider-notes-retry"), QorButtonKind::outlined);
     retry->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
     connect(retry, &QPushButton::clicked, this, [this] { load(); });
@@ -170,8 +167,8 @@ void RiderNotesView::rebuild() {
                               "stay with the team: if they leave and come back, your staff see them again."),
         QorType::font(13, 400), &QorColors::textSecondary, QStringLiteral("rider-notes-hint")));
     if (notes_->canAdd) {
-      auto* counter = economyLine(QString(), QorType::font(11, 500), &QorColors::textMuted,
-                                  QStringLiteral("rider-note-count"));
+      auto* counter =
+          economyLine(QString(), QorType::font(11, 500), &QorColors::textMuted, QStringLiteral("rider-note-count"));
       counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       const auto count = [counter, this] {
         counter->setText(QString::number(field_->toPlainText().size()) + QStringLiteral("/") +
@@ -203,16 +200,18 @@ QWidget* RiderNotesView::noteCard(const RiderNote& note, bool severalTeams) {
   using namespace ui;
   auto* frame = new NoteFrame;
   frame->setObjectName(QStringLiteral("rider-note-") + note.id);
-  QStringList facts{note.authorName.value_or(QStringLiteral("Former staff")),
-                    QLocale(QLocale::English).toString(note.createdAt.toLocalTime().date(), QStringLiteral("d MMM yyyy"))};
+  QStringList facts{
+      note.authorName.value_or(QStringLiteral("Former staff")),
+      QLocale(QLocale::English).toString(note.createdAt.toLocalTime().date(), QStringLiteral("d MMM yyyy"))};
   if (severalTeams && note.teamName) facts << *note.teamName;
-  std::vector<Item> row{grow(Column{gap(QorSpace::s4),
-                                    economyParagraph(note.text, QorType::font(14, 400), &QorColors::textPrimary,
-                                                     QStringLiteral("rider-note-text")),
-                                    economyLine(facts.join(QStringLiteral(" · ")), QorType::font(12, 500),
-                                                &QorColors::textMuted, QStringLiteral("rider-note-meta"))})};
+  std::vector<Item> row{grow(Column{
+      gap(QorSpace::s4),
+      economyParagraph(note.text, QorType::font(14, 400), &QorColors::textPrimary, QStringLiteral("rider-note-text")),
+      economyLine(facts.join(QStringLiteral(" · ")), QorType::font(12, 500), &QorColors::textMuted,
+                  QStringLiteral("rider-note-meta"))})};
   if (note.canRetire) {
-    auto* remove = iconButton(kDeleteIcon, QStringLiteral("Remove note"), QStringLiteral("rider-note-retire-") + note.id);
+    auto* remove =
+        iconButton(kDeleteIcon, QStringLiteral("Remove note"), QStringLiteral("rider-note-retire-") + note.id);
     const RiderNote target = note;
     connect(remove, &QPushButton::clicked, this, [this, target] { retire(target); });
     row.push_back(remove);
@@ -231,12 +230,7 @@ void RiderNotesView::add() {
 
 QCoro::Task<> RiderNotesView::runAdd(QPointer<RiderNotesView> self, QString text) {
   const QString rider = self->riderId_;
-  std::exception_ptr failure;
-  try {
-    co_await RiderNotesApi::instance().add(rider, text);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(RiderNotesApi::instance().add(rider, text))).failure;
   if (!self) co_return;
   self->saving_ = false;
   if (failure) {
@@ -255,17 +249,13 @@ void RiderNotesView::retire(const RiderNote& note) {
 
 QCoro::Task<> RiderNotesView::runRetire(QPointer<RiderNotesView> self, RiderNote note) {
   const QString name = self->riderName_;
-  const bool yes = co_await economyConfirm(
-      self, QStringLiteral("Remove this note?"),
-      name + QStringLiteral(" and your staff no longer see it. It stays in their data export."), QStringLiteral("Remove"),
-      QStringLiteral("rider-note-retire-confirm"), QorButtonKind::filled, QorButtonTone::danger);
+  const bool yes =
+      co_await economyConfirm(self, QStringLiteral("Remove this note?"),
+                              name + QStringLiteral(" and your staff no longer see it. It stays in their data export."),
+                              QStringLiteral("Remove"), QStringLiteral("rider-note-retire-confirm"),
+                              QorButtonKind::filled, QorButtonTone::danger);
   if (!yes || !self) co_return;
-  std::exception_ptr failure;
-  try {
-    co_await RiderNotesApi::instance().retire(note.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(RiderNotesApi::instance().retire(note.id))).failure;
   if (!self) co_return;
   if (failure) {
     showSnackBar(self, QStringLiteral("The note was not removed. ") + friendlyErrorText(failure));

@@ -100,7 +100,8 @@ QorModal::Builder confirmDialog(QString title, QString text, QString confirmLabe
     QObject::connect(confirm, &QPushButton::clicked, panel, [owner] {
       if (owner) owner->close(QVariant(true));
     });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12), heading, body, Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
+    Column{padding(QorSpace::s24), gap(QorSpace::s12), heading, body,
+           Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
         .into(panel);
     panel->setMinimumWidth(320);
     panel->setMaximumWidth(480);
@@ -141,7 +142,8 @@ void SponsorDashboardScreen::showContent() {
   add_->setVisible(data_.teamId && canManage());
   add_->setEnabled(!busy_);
   if (!data_.teamId) {
-    setContent(new SponsorCentered(kBusinessIcon, QorColors::textMuted(), QStringLiteral("No team to manage sponsors for."),
+    setContent(new SponsorCentered(kBusinessIcon, QorColors::textMuted(),
+                                   QStringLiteral("No team to manage sponsors for."),
                                    QStringLiteral("Create or manage a team, then sign sponsors here.")));
     return;
   }
@@ -241,13 +243,9 @@ QCoro::Task<> SponsorDashboardScreen::runSettle(QPointer<SponsorDashboardScreen>
   }
   SponsorService& service = sponsorServiceProvider();
   QPointer<QWidget> messenger = self->window();
-  std::optional<QJsonObject> answer;
-  std::exception_ptr failure;
-  try {
-    answer = co_await service.settleSponsor(deal.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<QJsonObject> answerRead = co_await qor::settle(service.settleSponsor(deal.id));
+  std::optional<QJsonObject> answer = std::move(answerRead.value);
+  std::exception_ptr failure = answerRead.failure;
   if (!self) co_return;
   QWidget* bar = messenger ? messenger.data() : self.data();
   if (failure) {
@@ -274,12 +272,7 @@ QCoro::Task<> SponsorDashboardScreen::runEnd(QPointer<SponsorDashboardScreen> se
   }
   SponsorService& service = sponsorServiceProvider();
   QPointer<QWidget> messenger = self->window();
-  std::exception_ptr failure;
-  try {
-    co_await service.endSponsor(deal.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await qor::settle(service.endSponsor(deal.id))).failure;
   if (!self) co_return;
   QWidget* bar = messenger ? messenger.data() : self.data();
   if (failure) {
@@ -293,8 +286,8 @@ QCoro::Task<> SponsorDashboardScreen::runEnd(QPointer<SponsorDashboardScreen> se
 
 QCoro::Task<> SponsorDashboardScreen::runForm(QPointer<SponsorDashboardScreen> self,
                                               std::optional<SponsorContract> deal) {
-  const std::optional<bool> saved = co_await SponsorFormSheet::show(self, self->data_.leagueStaff,
-                                                                    sponsorServiceProvider(), *self->data_.teamId, deal);
+  const std::optional<bool> saved = co_await SponsorFormSheet::show(
+      self, self->data_.leagueStaff, sponsorServiceProvider(), *self->data_.teamId, deal);
   if (!self) co_return;
   co_await finish(self, saved.value_or(false));
 }

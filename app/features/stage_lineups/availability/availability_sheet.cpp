@@ -7,8 +7,9 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "app/features/stage_lineups/availability/answer_button.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -66,7 +67,7 @@ AvailabilitySheet::AvailabilitySheet(QorModal* modal, MyStageStatus status, std:
   note_->setPlainText(status_.note.value_or(QString()));
   note_->setFixedHeight(QorSize::tapTarget * 2);
   counter_ = qorPlainLabel(QString(), QorType::captionStyle(QorColors::textMuted()),
-                       QStringLiteral("sheet-availability-note-count"));
+                           QStringLiteral("sheet-availability-note-count"));
   counter_->setAlignment(Qt::AlignRight);
   auto count = [this] {
     const QString text = note_->toPlainText();
@@ -95,7 +96,8 @@ AvailabilitySheet::AvailabilitySheet(QorModal* modal, MyStageStatus status, std:
   save_->setObjectName(QStringLiteral("sheet-availability-save"));
   qorSetButtonKind(save_, QorButtonKind::filled);
   save_->setMinimumSize(88, QorSize::tapTarget);
-  connect(save_, &QPushButton::clicked, this, [this] { startDetached(save(QPointer<AvailabilitySheet>(this), false)); });
+  connect(save_, &QPushButton::clicked, this,
+          [this] { startDetached(save(QPointer<AvailabilitySheet>(this), false)); });
   actions.push_back(save_);
 
   QString team = QStringLiteral("Your team");
@@ -103,12 +105,13 @@ AvailabilitySheet::AvailabilitySheet(QorModal* modal, MyStageStatus status, std:
   Column{padding(QorSpace::s24, QorSpace::s16),
          gap(QorSpace::s12),
          qorPlainLabel(stageLabel.value_or(QStringLiteral("This stage")) + QStringLiteral(" — are you racing?"),
-                   QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("sheet-availability-title")),
+                       QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("sheet-availability-title")),
          qorPlainLabel(team + QStringLiteral(" sees your answer and the note; nobody else does."),
-                   QorType::bodyStyle(QorColors::textSecondary())),
+                       QorType::bodyStyle(QorColors::textSecondary())),
          Wrap{gap(QorSpace::s8, QorSpace::s8), buttons},
          Column{gap(QorSpace::s4),
-                qorPlainLabel(QStringLiteral("Note for your team (optional)"), QorType::captionStyle(QorColors::textMuted())),
+                qorPlainLabel(QStringLiteral("Note for your team (optional)"),
+                              QorType::captionStyle(QorColors::textMuted())),
                 note_, counter_},
          error_,
          Row{gap(QorSpace::s8), actions}}
@@ -135,8 +138,7 @@ void AvailabilitySheet::applyState() {
 
 QCoro::Task<> AvailabilitySheet::save(QPointer<AvailabilitySheet> self, bool clear) {
   if (!self || self->saving_ || (!clear && !self->chosen_)) co_return;
-  self->saving_ = true;
-  self->hold_ = OverlayHold::of(self);
+  WriteInFlight write(self, &self->saving_);
   self->error_->hide();
   self->applyState();
   const QString typed = self->note_->toPlainText().trimmed();
@@ -151,13 +153,13 @@ QCoro::Task<> AvailabilitySheet::save(QPointer<AvailabilitySheet> self, bool cle
     failure = std::current_exception();
   }
   if (!self) co_return;
-  self->hold_.release();
   if (saved) {
+    write.succeeded();
     if (self->modal_) self->modal_->close(QVariant::fromValue(*saved));
     Q_EMIT self->saveSettled();
     co_return;
   }
-  self->saving_ = false;
+  write.end();
   self->error_->setText(friendlyErrorText(failure));
   self->error_->show();
   self->applyState();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/core/lineups/lineup_records.h"
-#include "app/core/widgets/overlay/overlay_hold.h"
 
 #include <QMetaType>
 #include <QPointer>
@@ -23,7 +22,7 @@ class AnswerButton;
 class QorModal;
 
 // The sheet in which a rider picks an answer for a stage and writes a note
-// for the team. While it saves it cannot be dismissed (OverlayHold) and its
+// for the team. While it saves it cannot be dismissed (WriteInFlight holds its layer) and its
 // buttons are disabled; once the answer is saved it closes with the fresh
 // status (or, when only the re-read failed, the status as sent); a refused
 // save keeps the sheet open with the input and the error line. Keys
@@ -50,7 +49,6 @@ class AvailabilitySheet : public QWidget {
   MyStageStatus status_;
   std::optional<StageAvailability> chosen_;
   bool saving_ = false;
-  OverlayHold hold_;
   QList<AnswerButton*> answers_;
   QPlainTextEdit* note_ = nullptr;
   QLabel* counter_ = nullptr;

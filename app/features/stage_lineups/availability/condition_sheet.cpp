@@ -5,8 +5,9 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "app/features/stage_lineups/availability/availability_look.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -54,7 +55,8 @@ ConditionSheet::ConditionSheet(QorModal* modal, QString teamId, MatrixRider ride
   notes_->setAccessibleName(QStringLiteral("Notes (team only)"));
   notes_->setPlainText(rider_.conditionNotes.value_or(QString()));
   notes_->setFixedHeight(QorSize::tapTarget * 2);
-  counter_ = qorPlainLabel(QString(), QorType::captionStyle(QorColors::textMuted()), QStringLiteral("condition-notes-count"));
+  counter_ =
+      qorPlainLabel(QString(), QorType::captionStyle(QorColors::textMuted()), QStringLiteral("condition-notes-count"));
   counter_->setAlignment(Qt::AlignRight);
   connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
     const QString text = notes_->toPlainText();
@@ -78,10 +80,10 @@ ConditionSheet::ConditionSheet(QorModal* modal, QString teamId, MatrixRider ride
   Column{padding(QorSpace::s24, QorSpace::s16),
          gap(QorSpace::s12),
          qorPlainLabel(rider_.name + QStringLiteral(" — condition"), QorType::headingStyle(QorColors::textPrimary()),
-                   QStringLiteral("condition-title")),
+                       QStringLiteral("condition-title")),
          qorPlainLabel(QStringLiteral("Injured or unavailable overrides the rider's own answers: they are not picked "
-                                  "unless the staff override it. Only your team sees this."),
-                   QorType::bodyStyle(QorColors::textSecondary())),
+                                      "unless the staff override it. Only your team sees this."),
+                       QorType::bodyStyle(QorColors::textSecondary())),
          Wrap{gap(QorSpace::s8, QorSpace::s8), chips},
          Column{gap(QorSpace::s4), caption, notes_, counter_},
          error_,
@@ -109,8 +111,7 @@ void ConditionSheet::applyState() {
 
 QCoro::Task<> ConditionSheet::save(QPointer<ConditionSheet> self) {
   if (!self || self->saving_) co_return;
-  self->saving_ = true;
-  self->hold_ = OverlayHold::of(self);
+  WriteInFlight write(self, &self->saving_);
   self->error_->hide();
   self->applyState();
   const QString teamId = self->teamId_;
@@ -124,14 +125,14 @@ QCoro::Task<> ConditionSheet::save(QPointer<ConditionSheet> self) {
     failure = std::current_exception();
   }
   if (!self) co_return;
-  self->hold_.release();
   if (!failure) {
+    write.succeeded();
     // Saved: the sheet closes with it, whatever tries to close it next.
     if (self->modal_) self->modal_->close(QVariant(true));
     Q_EMIT self->saveSettled();
     co_return;
   }
-  self->saving_ = false;
+  write.end();
   self->error_->setText(friendlyErrorText(failure));
   self->error_->show();
   self->applyState();

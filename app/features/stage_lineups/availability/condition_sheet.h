@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/lineups/availability_matrix.h"
 
 #include <QPointer>
@@ -20,7 +19,7 @@ class QorModal;
 
 // The sheet in which team staff record a rider's condition (available,
 // doubtful, unavailable, injured) with notes only the team sees. It sends
-// once; while it sends it cannot be dismissed (OverlayHold) and its chips and
+// once; while it sends it cannot be dismissed (WriteInFlight holds its layer) and its chips and
 // "Save" are disabled; it closes with true once the backend took the
 // condition, and stays open with the error line and the input otherwise.
 // Keys "condition-<word>", "condition-notes", "condition-error", "condition-save".
@@ -47,7 +46,6 @@ class ConditionSheet : public QWidget {
   MatrixRider rider_;
   QString value_;
   bool saving_ = false;
-  OverlayHold hold_;
   QList<QPushButton*> chips_;
   QPlainTextEdit* notes_ = nullptr;
   QLabel* counter_ = nullptr;

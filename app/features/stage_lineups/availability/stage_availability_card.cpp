@@ -9,13 +9,14 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
-#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/stage_lineups/availability/answer_button.h"
 #include "app/features/stage_lineups/availability/availability_sheet.h"
 #include "app/features/stage_lineups/availability/availability_texts.h"
 #include "app/features/stage_lineups/views/lineup_picker.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -31,10 +32,10 @@ namespace qor {
 
 namespace {
 
-constexpr char16_t kSeatIcon = 0xe16b;      // event_seat
-constexpr char16_t kBikeIcon = 0xe52f;      // directions_bike
-constexpr char16_t kNoteIcon = 0xe745;      // edit_note
-constexpr char16_t kListIcon = 0xe242;      // format_list_numbered
+constexpr char16_t kSeatIcon = 0xe16b;  // event_seat
+constexpr char16_t kBikeIcon = 0xe52f;  // directions_bike
+constexpr char16_t kNoteIcon = 0xe745;  // edit_note
+constexpr char16_t kListIcon = 0xe242;  // format_list_numbered
 
 QLabel* caption(const QString& text, const QString& key) {
   QFont font = QorType::captionStyle().font;
@@ -68,7 +69,10 @@ bool mayRunLineup(const MyStageStatus& s) {
 
 StageAvailabilityCard::StageAvailabilityCard(MyStageStatus status, std::optional<QString> stageLabel,
                                              std::function<void()> openLineup, QWidget* parent)
-    : QWidget(parent), status_(std::move(status)), stageLabel_(std::move(stageLabel)), openLineup_(std::move(openLineup)) {
+    : QWidget(parent),
+      status_(std::move(status)),
+      stageLabel_(std::move(stageLabel)),
+      openLineup_(std::move(openLineup)) {
   setObjectName(QStringLiteral("availability-card"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(QorSpace::s16, QorSpace::s16, QorSpace::s16, 0);
@@ -98,13 +102,10 @@ QCoro::Task<> StageAvailabilityCard::answer(QPointer<StageAvailabilityCard> self
   self->rebuild();
   MyStageStatus current = self->status_;
   const std::optional<QString> note = answer ? current.note : std::nullopt;
-  std::optional<MyStageStatus> saved;
-  std::exception_ptr failure;
-  try {
-    saved = co_await sendAvailabilityAnswer(std::move(current), answer, note, "StageAvailabilityCard");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<MyStageStatus> savedRead =
+      co_await settle(sendAvailabilityAnswer(std::move(current), answer, note, "StageAvailabilityCard"));
+  std::optional<MyStageStatus> saved = std::move(savedRead.value);
+  std::exception_ptr failure = savedRead.failure;
   if (!self || self->generation_ != generation) co_return;
   self->saving_ = false;
   if (saved) {
@@ -151,25 +152,28 @@ void StageAvailabilityCard::rebuild() {
   if (s.racing) {
     auto* chip = new AvailabilityChip(s.effective);
     chip->setObjectName(QStringLiteral("availability-effective"));
-    rows.push_back(Row{grow(caption(s.canAnswer ? QStringLiteral("ARE YOU RACING?") : QStringLiteral("YOUR AVAILABILITY"),
-                                    QStringLiteral("availability-heading"))),
-                       align(chip, Qt::AlignVCenter)});
+    rows.push_back(
+        Row{grow(caption(s.canAnswer ? QStringLiteral("ARE YOU RACING?") : QStringLiteral("YOUR AVAILABILITY"),
+                         QStringLiteral("availability-heading"))),
+            align(chip, Qt::AlignVCenter)});
     if (const auto line = selectionLabel(s)) {
       auto* row = new QWidget;
       row->setObjectName(QStringLiteral("availability-selection"));
-      Row{gap(QorSpace::s8), align(new IconBox(s.selection.reserve ? kSeatIcon : kBikeIcon, QorColors::primary()),
-                                   Qt::AlignVCenter),
-          grow(qorPlainLabel(*line, QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("availability-selection-text")))}
+      Row{gap(QorSpace::s8),
+          align(new IconBox(s.selection.reserve ? kSeatIcon : kBikeIcon, QorColors::primary()), Qt::AlignVCenter),
+          grow(qorPlainLabel(*line, QorType::bodyStyle(QorColors::textPrimary()),
+                             QStringLiteral("availability-selection-text")))}
           .into(row);
       rows.push_back(row);
     }
     if (s.effective == StageAvailability::injured || s.effective == StageAvailability::unavailable) {
-      rows.push_back(qorPlainLabel(QStringLiteral("Your team marked you ") + stageAvailabilityLabel(s.effective).toLower() +
-                                  QStringLiteral(": you are not picked unless the staff override it."),
-                              secondary, QStringLiteral("availability-condition-note")));
+      rows.push_back(qorPlainLabel(QStringLiteral("Your team marked you ") +
+                                       stageAvailabilityLabel(s.effective).toLower() +
+                                       QStringLiteral(": you are not picked unless the staff override it."),
+                                   secondary, QStringLiteral("availability-condition-note")));
     } else if (s.condition == u"doubtful") {
       rows.push_back(qorPlainLabel(QStringLiteral("Your team noted you as doubtful for now."), secondary,
-                              QStringLiteral("availability-condition-note")));
+                                   QStringLiteral("availability-condition-note")));
     }
     if (s.canAnswer) {
       std::vector<Item> buttons;
@@ -203,10 +207,12 @@ void StageAvailabilityCard::rebuild() {
       noteRow.push_back(edit);
       rows.push_back(Row{gap(QorSpace::s8), noteRow});
       if (const auto by = answerByLabel(s, now))
-        rows.push_back(qorPlainLabel(*by, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("availability-deadline")));
+        rows.push_back(
+            qorPlainLabel(*by, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("availability-deadline")));
       if (s.onHold)
         rows.push_back(qorPlainLabel(QStringLiteral("Dizuro is on hold: this stage's date may still move."),
-                                QorType::captionStyle(QorColors::textMuted()), QStringLiteral("availability-on-hold")));
+                                     QorType::captionStyle(QorColors::textMuted()),
+                                     QStringLiteral("availability-on-hold")));
     } else {
       QStringList parts;
       if (s.availability) {
@@ -215,13 +221,15 @@ void StageAvailabilityCard::rebuild() {
         parts << part;
       }
       if (s.closed) parts << QStringLiteral("Answers closed: ") + *s.closed + u'.';
-      rows.push_back(qorPlainLabel(parts.join(QStringLiteral(" — ")), secondary, QStringLiteral("availability-closed")));
+      rows.push_back(
+          qorPlainLabel(parts.join(QStringLiteral(" — ")), secondary, QStringLiteral("availability-closed")));
     }
   }
   if (mayRunLineup(s) && s.lineup) {
     if (!rows.empty()) rows.push_back(Space{QorSpace::s16});
     const LineupSummary& l = *s.lineup;
-    auto* name = new QorTextLine((s.teamName ? s.teamName->toUpper() : QStringLiteral("TEAM")) + QStringLiteral(" LINE-UP"));
+    auto* name =
+        new QorTextLine((s.teamName ? s.teamName->toUpper() : QStringLiteral("TEAM")) + QStringLiteral(" LINE-UP"));
     name->setObjectName(QStringLiteral("lineup-heading"));
     QFont font = QorType::captionStyle().font;
     font.setWeight(QFont::Bold);
@@ -229,14 +237,17 @@ void StageAvailabilityCard::rebuild() {
     name->setColor(QorColors::textMuted());
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* chip = qorPlainLabel(lineupStateLabel(l.state), QorType::captionStyle(QorColors::textSecondary(), 700),
-                          QStringLiteral("lineup-state-chip"));
+                               QStringLiteral("lineup-state-chip"));
     chip->setWordWrap(false);
     rows.push_back(Row{gap(QorSpace::s8), grow(name), chip});
-    QString counts = QString::number(l.starters) + u'/' + QString::number(l.maxStarters) + QStringLiteral(" starters · ") +
-                     QString::number(l.reserves) + u'/' + QString::number(l.maxReserves) + QStringLiteral(" reserves");
-    if (!l.closed && s.deadline && *s.deadline > now) counts += QStringLiteral(" · closes ") + countdownLabel(*s.deadline, now);
+    QString counts = QString::number(l.starters) + u'/' + QString::number(l.maxStarters) +
+                     QStringLiteral(" starters · ") + QString::number(l.reserves) + u'/' +
+                     QString::number(l.maxReserves) + QStringLiteral(" reserves");
+    if (!l.closed && s.deadline && *s.deadline > now)
+      counts += QStringLiteral(" · closes ") + countdownLabel(*s.deadline, now);
     rows.push_back(qorPlainLabel(counts, secondary, QStringLiteral("lineup-counts")));
-    auto* open = new QPushButton(!l.closed && s.canEdit ? QStringLiteral("Set the line-up") : QStringLiteral("See the line-up"));
+    auto* open =
+        new QPushButton(!l.closed && s.canEdit ? QStringLiteral("Set the line-up") : QStringLiteral("See the line-up"));
     open->setObjectName(QStringLiteral("lineup-open"));
     qorSetButtonKind(open, QorButtonKind::text);
     setMaterialButtonIcon(open, kListIcon, 18, QorColors::primary());

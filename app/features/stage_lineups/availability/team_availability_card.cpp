@@ -5,8 +5,8 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_spinner.h"
 #include "app/features/stage_lineups/availability/availability_matrix_view.h"
 #include "app/features/stage_lineups/availability/condition_sheet.h"
 #include "lib/base/log.h"
@@ -47,7 +47,7 @@ QList<RemindTarget> unansweredFor(const AvailabilityMatrix& matrix, const QStrin
 }
 
 TeamAvailabilityCard::TeamAvailabilityCard(QString teamId, int stages, QMargins padding, QWidget* parent)
-    : QWidget(parent), teamId_(std::move(teamId)), stages_(stages), padding_(padding) {
+    : QorDataSection(parent), teamId_(std::move(teamId)), stages_(stages), padding_(padding) {
   setObjectName(QStringLiteral("team-availability-card"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -61,47 +61,47 @@ void TeamAvailabilityCard::setTeamId(const QString& teamId) {
   // Another team: nothing of the last one stays on screen, and its answers
   // still on their way no longer land here.
   teamId_ = teamId;
-  matrix_.reset();
+  forget();
   reloadError_.reset();
   loading_ = true;
   rebuild();
   startLoad(false);
 }
 
-void TeamAvailabilityCard::startLoad(bool afterSave) {
-  startDetached(load(QPointer<TeamAvailabilityCard>(this), ++generation_, teamId_, afterSave));
+const std::optional<AvailabilityMatrix>& TeamAvailabilityCard::matrix() const {
+  static const std::optional<AvailabilityMatrix> none;
+  return data() ? *data() : none;
 }
 
-QCoro::Task<> TeamAvailabilityCard::load(QPointer<TeamAvailabilityCard> self, quint64 generation, QString teamId,
-                                         bool afterSave) {
-  std::optional<AvailabilityMatrix> matrix;
-  std::exception_ptr failure;
-  try {
-    matrix = co_await TeamAvailabilityApi::teamAvailability(teamId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self || self->generation_ != generation) co_return;
-  self->loading_ = false;
-  if (!failure) {
-    self->matrix_ = std::move(matrix);
-    self->reloadError_.reset();
-  } else if (afterSave && self->matrix_) {
+void TeamAvailabilityCard::startLoad(bool afterSave) {
+  afterSave_ = afterSave;
+  load();
+}
+
+QCoro::Task<std::optional<AvailabilityMatrix>> TeamAvailabilityCard::fetchData() {
+  return TeamAvailabilityApi::teamAvailability(teamId_);
+}
+
+void TeamAvailabilityCard::loadEnded() {
+  loading_ = false;
+  if (!failure()) {
+    reloadError_.reset();
+  } else if (afterSave_ && matrix()) {
     // The condition is saved; only the fresh read failed: the matrix stays
     // and says that it may be behind.
-    self->reloadError_ = friendlyErrorText(failure);
-    qor::log(u"TeamAvailabilityCard", QStringLiteral("reload failed: ") + *self->reloadError_);
+    reloadError_ = friendlyErrorText(failure());
+    qor::log(u"TeamAvailabilityCard", QStringLiteral("reload failed: ") + *reloadError_);
   } else {
-    self->matrix_.reset();
+    dropData();
   }
-  self->rebuild();
-  Q_EMIT self->loaded();
+  rebuild();
+  Q_EMIT loaded();
 }
 
 QCoro::Task<> TeamAvailabilityCard::editCondition(QPointer<TeamAvailabilityCard> self, MatrixRider rider) {
-  if (!self || !self->matrix_) co_return;
+  if (!self || !self->matrix()) co_return;
   // The team the tapped row belongs to, not whatever the card shows later.
-  const QString teamId = self->matrix_->teamId;
+  const QString teamId = self->matrix()->teamId;
   const std::optional<bool> saved = co_await showConditionSheet(self, rider, teamId);
   if (!self || saved != true || self->teamId_ != teamId) co_return;
   self->startLoad(true);
@@ -114,7 +114,7 @@ void TeamAvailabilityCard::rebuild() {
     content_->deleteLater();
     content_ = nullptr;
   }
-  if (!loading_ && !matrix_) {
+  if (!loading_ && !matrix()) {
     setVisible(false);
     return;
   }
@@ -131,22 +131,22 @@ void TeamAvailabilityCard::rebuild() {
   } else {
     std::vector<Item> rows;
     AvailabilityMatrixView::RiderTap tap;
-    if (matrix_->canEditCondition) {
+    if (matrix()->canEditCondition) {
       QPointer<TeamAvailabilityCard> self(this);
       tap = [self](const MatrixRider& rider) {
         if (self) startDetached(editCondition(self, rider));
       };
     }
-    rows.push_back(new AvailabilityMatrixView(*matrix_, tap));
+    rows.push_back(new AvailabilityMatrixView(*matrix(), tap));
     if (reloadError_)
       rows.push_back(qorPlainLabel(*reloadError_, QorType::bodyStyle(QorColors::error()),
-                                QStringLiteral("team-availability-error")));
-    if (!matrix_->stages.isEmpty() && !matrix_->stages.first().locked) {
-      const MatrixStage& next = matrix_->stages.first();
-      if (const auto line = unansweredLine(unansweredFor(*matrix_, next.stageId),
+                                   QStringLiteral("team-availability-error")));
+    if (!matrix()->stages.isEmpty() && !matrix()->stages.first().locked) {
+      const MatrixStage& next = matrix()->stages.first();
+      if (const auto line = unansweredLine(unansweredFor(*matrix(), next.stageId),
                                            QStringLiteral("Stage ") + QString::number(next.stageNumber)))
         rows.push_back(qorPlainLabel(*line, QorType::bodyStyle(QorColors::textSecondary()),
-                                  QStringLiteral("unanswered-remind-row")));
+                                     QStringLiteral("unanswered-remind-row")));
     }
     Column{outer, gap(QorSpace::s8), rows}.into(content_);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/lineups/availability_matrix.h"
+#include "app/core/widgets/qor_data_section.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -30,7 +31,7 @@ QList<RemindTarget> unansweredFor(const AvailabilityMatrix& matrix, const QStrin
 // reload after a saved condition keeps the matrix with the error beside it
 // ("team-availability-error"). Loads are numbered: only the newest applies,
 // and another team clears the card and loads at once.
-class TeamAvailabilityCard : public QWidget {
+class TeamAvailabilityCard : public QorDataSection<std::optional<AvailabilityMatrix>> {
   Q_OBJECT
  public:
   explicit TeamAvailabilityCard(QString teamId, int stages = 3, QMargins padding = QMargins(16, 16, 16, 0),
@@ -38,7 +39,7 @@ class TeamAvailabilityCard : public QWidget {
 
   void setTeamId(const QString& teamId);
   const QString& teamId() const { return teamId_; }
-  const std::optional<AvailabilityMatrix>& matrix() const { return matrix_; }
+  const std::optional<AvailabilityMatrix>& matrix() const;
   bool isLoading() const { return loading_; }
 
  Q_SIGNALS:
@@ -46,7 +47,8 @@ class TeamAvailabilityCard : public QWidget {
   void loaded();
 
  private:
-  static QCoro::Task<> load(QPointer<TeamAvailabilityCard> self, quint64 generation, QString teamId, bool afterSave);
+  QCoro::Task<std::optional<AvailabilityMatrix>> fetchData() override;
+  void loadEnded() override;
   static QCoro::Task<> editCondition(QPointer<TeamAvailabilityCard> self, MatrixRider rider);
   void startLoad(bool afterSave);
   void rebuild();
@@ -54,8 +56,8 @@ class TeamAvailabilityCard : public QWidget {
   QString teamId_;
   int stages_;
   QMargins padding_;
-  quint64 generation_ = 0;
-  std::optional<AvailabilityMatrix> matrix_;
+  // Whether the newest load is the fresh read after a saved condition.
+  bool afterSave_ = false;
   std::optional<QString> reloadError_;
   bool loading_ = true;
   QWidget* content_ = nullptr;

@@ -18,6 +18,7 @@
 #include "app/features/stage_lineups/views/lineup_chips.h"
 #include "app/features/stage_lineups/views/lineup_texts.h"
 #include "app/features/stage_lineups/views/override_dialog.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -52,7 +53,8 @@ QCoro::Task<bool> confirmDialog(QPointer<QWidget> context, QStringList texts) {
     QObject::connect(go, &QPushButton::clicked, box, [&modal] { modal.close(QVariant(true)); });
     using namespace ui;
     Column{padding(QorSpace::s24), gap(QorSpace::s12),
-           lineupText(QStringLiteral("Submit with these warnings?"), QorType::headingStyle().font, &QorColors::textPrimary),
+           lineupText(QStringLiteral("Submit with these warnings?"), QorType::headingStyle().font,
+                      &QorColors::textPrimary),
            lineupText(lines.join(QLatin1Char('\n')), QorType::font(13), &QorColors::textSecondary),
            Row{gap(QorSpace::s8), Stretch{}, back, go}}
         .into(box);
@@ -130,19 +132,21 @@ void LineupPicker::build() {
   std::vector<Item> items{Item(Row{gap(QorSpace::s8), title, Stretch{}, new LineupStateChip(board_.lineup)}),
                           Item(Row{gap(QorSpace::s8), starters_, reserves_, Stretch{}}), Item(deadline_)};
   if (const std::optional<QString> rule = lockedRuleText(board_.lineup, board_.canViewAvailability))
-    items.push_back(Item(lineupText(*rule, QorType::font(13), &QorColors::textSecondary, QStringLiteral("picker-lock-rule"))));
+    items.push_back(
+        Item(lineupText(*rule, QorType::font(13), &QorColors::textSecondary, QStringLiteral("picker-lock-rule"))));
   if (board_.onHold && editable())
-    items.push_back(Item(lineupText(QStringLiteral("Dizuro is on hold: you can prepare the line-up, but the deadline may move."),
-                                    QorType::font(12), &QorColors::textSecondary)));
+    items.push_back(
+        Item(lineupText(QStringLiteral("Dizuro is on hold: you can prepare the line-up, but the deadline may move."),
+                        QorType::font(12), &QorColors::textSecondary)));
   if (!board_.offRoster.isEmpty()) {
     QStringList names;
     for (const OffRosterPick& p : board_.offRoster) names << p.name;
-    items.push_back(Item(lineupText(QStringLiteral("No longer on the racing roster: ") + names.join(QStringLiteral(", ")) +
-                                        QStringLiteral(" — ") +
-                                        (editable() ? QStringLiteral("save the line-up again without them.")
-                                                    : QStringLiteral("they stay in the locked line-up.")),
-                                    QorType::font(13), [] { return QorColors::legible(QorColors::warning()); },
-                                    QStringLiteral("picker-off-roster"))));
+    items.push_back(Item(lineupText(
+        QStringLiteral("No longer on the racing roster: ") + names.join(QStringLiteral(", ")) + QStringLiteral(" — ") +
+            (editable() ? QStringLiteral("save the line-up again without them.")
+                        : QStringLiteral("they stay in the locked line-up.")),
+        QorType::font(13), [] { return QorColors::legible(QorColors::warning()); },
+        QStringLiteral("picker-off-roster"))));
   }
   LineupBoardView::Options options;
   options.kind = BoardKind::stage;
@@ -155,8 +159,9 @@ void LineupPicker::build() {
   error_line_ = lineupText({}, QorType::font(13), &QorColors::error, QStringLiteral("picker-error"));
   items.push_back(Item(error_line_));
   if (editable()) {
-    dirtyMark_ = lineupText(QStringLiteral("Unsaved changes"), QorType::font(12),
-                            [] { return QorColors::legible(QorColors::warning()); }, QStringLiteral("picker-dirty"), false);
+    dirtyMark_ = lineupText(
+        QStringLiteral("Unsaved changes"), QorType::font(12), [] { return QorColors::legible(QorColors::warning()); },
+        QStringLiteral("picker-dirty"), false);
     withdraw_ = new QPushButton(QStringLiteral("Withdraw submission"));
     withdraw_->setObjectName(QStringLiteral("picker-withdraw"));
     qorSetButtonKind(withdraw_, QorButtonKind::text);
@@ -220,7 +225,8 @@ QString LineupPicker::deadlineText(const LineupBoard& board, const QDateTime& no
            countdownLabel(*s.unlockedUntil, now) + QStringLiteral(").");
   const QString closes = QStringLiteral("Closes ") + timeText(*board.deadline) + QStringLiteral(" (") +
                          countdownLabel(*board.deadline, now) + QStringLiteral("). ");
-  if (s.state == LineupState::submitted) return closes + QStringLiteral("Submitted — you can still change it until then.");
+  if (s.state == LineupState::submitted)
+    return closes + QStringLiteral("Submitted — you can still change it until then.");
   const bool saved = s.starters + s.reserves > 0;
   return closes + (saved ? QStringLiteral("Not submitted yet") : QStringLiteral("Nothing saved yet")) +
          QStringLiteral(": ") + unsubmittedRule(board.autoLineup, saved) + QStringLiteral(".");
@@ -292,7 +298,8 @@ QCoro::Task<> LineupPicker::run(QPointer<LineupPicker> self, bool thenSubmit) {
   if (failure) {
     if (savedPrint) {
       self->saved_ = *savedPrint;
-      self->error_ = QStringLiteral("The draft was saved, but the line-up was not submitted: ") + friendlyErrorText(failure);
+      self->error_ =
+          QStringLiteral("The draft was saved, but the line-up was not submitted: ") + friendlyErrorText(failure);
     } else {
       self->error_ = friendlyErrorText(failure);
     }
@@ -318,12 +325,7 @@ QCoro::Task<> LineupPicker::runWithdraw(QPointer<LineupPicker> self) {
   self->sync();
   const QString stageId = self->board_.stageId, teamId = self->board_.teamId;
   StageLineupApi& api = self->api_;
-  std::exception_ptr failure;
-  try {
-    co_await api.unsubmit(stageId, teamId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  std::exception_ptr failure = (co_await settle(api.unsubmit(stageId, teamId))).failure;
   if (!self) co_return;
   self->busy_ = false;
   if (failure) {

@@ -5,9 +5,9 @@
 #include "app/core/standings/season_report_sheet.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/widgets/load_error_view.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/standings/widgets/standings_card_body.h"
@@ -28,7 +28,8 @@ namespace {
 QString dateText(const std::optional<QDateTime>& date) {
   if (!date) return QStringLiteral("\u2014");
   // A fixed English form, never the system locale's.
-  return QLocale(QLocale::English, QLocale::UnitedStates).toString(date->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
+  return QLocale(QLocale::English, QLocale::UnitedStates)
+      .toString(date->toLocalTime().date(), QStringLiteral("MMM d, yyyy"));
 }
 
 // A season's rounded card: name, dates and the status pill (and a chevron when it opens).
@@ -129,7 +130,7 @@ void PastSeasonsList::reload(bool quiet) {
     loaded_ = false;
     rebuild();
   }
-  startDetached(run(QPointer<PastSeasonsList>(this), ++generation_));
+  startDetached(run(QPointer<PastSeasonsList>(this), loads_.take()));
 }
 
 QCoro::Task<PastSeasonsList::Loaded> PastSeasonsList::read() {
@@ -157,7 +158,7 @@ QCoro::Task<PastSeasonsList::Loaded> PastSeasonsList::read() {
   co_return loaded;
 }
 
-QCoro::Task<> PastSeasonsList::run(QPointer<PastSeasonsList> self, quint64 generation) {
+QCoro::Task<> PastSeasonsList::run(QPointer<PastSeasonsList> self, LoadTicket ticket) {
   std::optional<Loaded> loaded;
   std::exception_ptr error;
   try {
@@ -167,7 +168,7 @@ QCoro::Task<> PastSeasonsList::run(QPointer<PastSeasonsList> self, quint64 gener
     qor::log(u"PastSeasonsList", QStringLiteral("load failed: ") + QString::fromUtf8(e.what()));
     error = std::current_exception();
   }
-  if (!self || self->generation_ != generation) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   // A quiet read that fails keeps the list it was started over.
   if (!loaded && self->loaded_ && !self->error_) co_return;
   if (loaded) {
@@ -213,7 +214,8 @@ void PastSeasonsList::rebuild() {
   std::vector<Item> items;
   const bool opens = teamId_.has_value() && static_cast<bool>(seasonReportSheet());
   if (!teamId_) {
-    auto* note = standingsText(QStringLiteral("Join a team to see your season reports."), 12, 500, &QorColors::textMuted);
+    auto* note =
+        standingsText(QStringLiteral("Join a team to see your season reports."), 12, 500, &QorColors::textMuted);
     note->setObjectName(QStringLiteral("past-seasons-join-note"));
     items.push_back(note);
   }

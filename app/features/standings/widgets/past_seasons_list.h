@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/base/load_ticket.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -61,7 +63,7 @@ class PastSeasonsList : public QWidget {
     QList<PastSeason> seasons;
     std::optional<QString> teamId;
   };
-  static QCoro::Task<> run(QPointer<PastSeasonsList> self, quint64 generation);
+  static QCoro::Task<> run(QPointer<PastSeasonsList> self, LoadTicket ticket);
   static QCoro::Task<Loaded> read();
   void rebuild();
   void open(const PastSeason& season);
@@ -71,7 +73,7 @@ class PastSeasonsList : public QWidget {
   std::exception_ptr error_;
   bool loaded_ = false;
   bool started_ = false;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   QWidget* body_ = nullptr;
   std::shared_ptr<std::optional<Memo>> memo_;
 };

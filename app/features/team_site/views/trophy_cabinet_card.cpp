@@ -12,9 +12,10 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_surface.h"
-#include "app/core/widgets/qor_plain_label.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -55,8 +56,9 @@ TrophyCabinetCard::TrophyCabinetCard(std::optional<QString> teamId, bool canEdit
   auto* content = new QWidget;
   Column{gap(QorSpace::s12),
          Row{gap(QorSpace::s12), headerIcon(kTrophyIcon),
-             grow(qorFlowLabel(QStringLiteral("Trophy Cabinet"), QorTextStyle{QorType::font(14, 700), QorColors::textPrimary()},
-                        QStringLiteral("trophy-cabinet-title")))},
+             grow(qorFlowLabel(QStringLiteral("Trophy Cabinet"),
+                               QorTextStyle{QorType::font(14, 700), QorColors::textPrimary()},
+                               QStringLiteral("trophy-cabinet-title")))},
          body_}
       .into(content);
   Column{padding(0), new QorSurface(content)}.into(this);
@@ -74,8 +76,10 @@ void TrophyCabinetCard::setTeam(std::optional<QString> teamId) {
   leagueStatus_.reset();
   error_ = nullptr;
   loading_ = teamId_.has_value();
-  if (started_) startDetached(load());
-  else rebuild();
+  if (started_)
+    startDetached(load());
+  else
+    rebuild();
 }
 
 void TrophyCabinetCard::setCanEdit(bool canEdit) {
@@ -119,13 +123,8 @@ QCoro::Task<> TrophyCabinetCard::load() {
   else
     startDetached(readLeagueStatus(self, teamId));
 
-  std::optional<QList<Trophy>> read;
-  std::exception_ptr failure;
-  try {
-    read = co_await SupabaseTrophyApi::forTeam(teamId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<QList<Trophy>> read = co_await settle(SupabaseTrophyApi::forTeam(teamId));
+  const std::exception_ptr failure = read.failure;
   if (failure) {
     log(u"TeamSite", u"could not load the trophies: " + errorText(failure));
     if (!self || !self->stillFor(teamId, generation)) co_return;
@@ -136,7 +135,7 @@ QCoro::Task<> TrophyCabinetCard::load() {
     co_return;
   }
   if (!self || !self->stillFor(teamId, generation)) co_return;
-  self->trophies_ = std::move(*read);
+  self->trophies_ = std::move(*read.value);
   self->loading_ = false;
   self->rebuild();
   if (!self->trophies_.isEmpty()) co_await readWinners(self, teamId, generation);
@@ -192,7 +191,8 @@ QPushButton* TrophyCabinetCard::addButton() {
   add->setMinimumHeight(QorSize::tapTarget);
   // The edit-team page adds the item; the cabinet reloads when shown again.
   connect(add, &QPushButton::clicked, this, [this] {
-    if (routing::Router* router = routing::Router::of(this)) startDetached(router->push(QStringLiteral("/my-team/edit")));
+    if (routing::Router* router = routing::Router::of(this))
+      startDetached(router->push(QStringLiteral("/my-team/edit")));
   });
   return add;
 }
@@ -205,8 +205,9 @@ void TrophyCabinetCard::rebuild() {
     delete item;
   }
   if (!teamId_) {
-    list->addWidget(qorFlowLabel(QStringLiteral("You're not on a team yet. Trophies show up here once your team starts winning."),
-                          QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("trophies-no-team")));
+    list->addWidget(
+        qorFlowLabel(QStringLiteral("You're not on a team yet. Trophies show up here once your team starts winning."),
+                     QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("trophies-no-team")));
     return;
   }
   if (loading_) {
@@ -228,7 +229,7 @@ void TrophyCabinetCard::rebuild() {
     auto* box = new QWidget;
     Column{gap(QorSpace::s8),
            qorFlowLabel(loadErrorText(error_, QStringLiteral("Could not load the trophies.")),
-                 QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("trophies-error")),
+                        QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("trophies-error")),
            align(retry, Qt::AlignLeft)}
         .into(box);
     list->addWidget(box);
@@ -240,10 +241,12 @@ void TrophyCabinetCard::rebuild() {
   in.winners = winners_;
   in.teamName = teamName_;
   in.teamId = teamId_;
-  in.emptyText = canEdit_ ? QStringLiteral("No trophies yet. Add your team's own items (club events, the founding) here.")
-                          : QStringLiteral("No trophies yet. The team owner adds them in My Team \u2192 Edit.");
+  in.emptyText = canEdit_
+                     ? QStringLiteral("No trophies yet. Add your team's own items (club events, the founding) here.")
+                     : QStringLiteral("No trophies yet. The team owner adds them in My Team \u2192 Edit.");
   in.emptyAction = canEdit_ ? addButton() : nullptr;
-  in.autoLine = trophyAutoLine(leagueStatus_ ? std::optional<bool>(LeagueStatus::inLeague(leagueStatus_)) : std::nullopt);
+  in.autoLine =
+      trophyAutoLine(leagueStatus_ ? std::optional<bool>(LeagueStatus::inLeague(leagueStatus_)) : std::nullopt);
   list->addWidget(new TrophyCabinetView(std::move(in)));
   if (canEdit_ && !cabinetOrder(trophies_).isEmpty()) {
     auto* holder = new QWidget;

@@ -79,9 +79,12 @@ MakeOfferSheet::MakeOfferSheet(QorModal* modal, Rider rider) : modal_(modal), ri
                                             QStringLiteral("offer-rider-facts"))},
                         1)}
                    .widget();
-  Column{padding(20), gap(QorSpace::s12),
+  Column{padding(20),
+         gap(QorSpace::s12),
          transferParagraph(QStringLiteral("Make an offer"), QorType::font(18, 800), &QorColors::textPrimary),
-         card, body_, submit_}
+         card,
+         body_,
+         submit_}
       .into(this);
   refresh();
   startDetached(checkOwner(QPointer<MakeOfferSheet>(this)));
@@ -123,10 +126,10 @@ void MakeOfferSheet::loadQuote() {
   quote_.reset();
   quoteError_.reset();
   refresh();
-  startDetached(ask(QPointer<MakeOfferSheet>(this), rider_.riderId, seasons_, ++generation_));
+  startDetached(ask(QPointer<MakeOfferSheet>(this), rider_.riderId, seasons_, loads_.take()));
 }
 
-QCoro::Task<> MakeOfferSheet::ask(QPointer<MakeOfferSheet> self, QString riderId, qint64 seasons, quint64 generation) {
+QCoro::Task<> MakeOfferSheet::ask(QPointer<MakeOfferSheet> self, QString riderId, qint64 seasons, LoadTicket ticket) {
   std::optional<OfferQuote> quote;
   std::exception_ptr failure;
   try {
@@ -136,7 +139,7 @@ QCoro::Task<> MakeOfferSheet::ask(QPointer<MakeOfferSheet> self, QString riderId
     failure = std::current_exception();
   }
   // Only the newest quote for the length still chosen counts.
-  if (!self || generation != self->generation_ || seasons != self->seasons_) co_return;
+  if (!self || !ticket.isNewest() || seasons != self->seasons_) co_return;
   self->quoteLoading_ = false;
   if (failure) {
     self->quoteError_ = friendlyErrorText(failure);
@@ -191,7 +194,8 @@ void MakeOfferSheet::refresh() {
         QStringLiteral("Only a team owner can make transfer offers — an offer spends the club's credits."),
         QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("offer-not-owner")));
   } else {
-    box->addWidget(transferLine(QStringLiteral("Contract duration"), QorType::font(12, 700), &QorColors::textSecondary));
+    box->addWidget(
+        transferLine(QStringLiteral("Contract duration"), QorType::font(12, 700), &QorColors::textSecondary));
     std::vector<Item> chipItems;
     for (int n = 1; n <= 4; ++n) {
       auto* chip = transferButton(seasonsText(n), QStringLiteral("offer-seasons-") + QString::number(n),
@@ -204,15 +208,15 @@ void MakeOfferSheet::refresh() {
     }
     box->addWidget(Wrap{gap(QorSpace::s8, QorSpace::s8), Item(std::move(chipItems))}.widget());
     if (quoteError_) {
-      box->addWidget(transferParagraph(*quoteError_, QorType::font(12), &QorColors::error,
-                                       QStringLiteral("offer-quote-error")));
+      box->addWidget(
+          transferParagraph(*quoteError_, QorType::font(12), &QorColors::error, QStringLiteral("offer-quote-error")));
     } else if (!quote_ || quoteLoading_) {
       box->addWidget(spinner());
     } else {
       if (quote_->fee) {
         box->addWidget(transferLine(QStringLiteral("Price"), QorType::font(12, 700), &QorColors::textSecondary));
-        box->addWidget(transferLine(formatCredits(double(*quote_->fee)), QorType::font(20, 800), &QorColors::textPrimary,
-                                    QStringLiteral("offer-price")));
+        box->addWidget(transferLine(formatCredits(double(*quote_->fee)), QorType::font(20, 800),
+                                    &QorColors::textPrimary, QStringLiteral("offer-price")));
         if (const auto breakdown = quote_->priceBreakdown())
           box->addWidget(transferParagraph(*breakdown, QorType::font(12), &QorColors::textMuted,
                                            QStringLiteral("offer-price-breakdown")));
@@ -221,17 +225,19 @@ void MakeOfferSheet::refresh() {
                                          QorType::font(12), &QorColors::textSecondary,
                                          QStringLiteral("offer-pays-line")));
       }
-      box->addWidget(transferLine(QStringLiteral("Message (optional)"), QorType::font(12, 700), &QorColors::textSecondary));
+      box->addWidget(
+          transferLine(QStringLiteral("Message (optional)"), QorType::font(12, 700), &QorColors::textSecondary));
       box->addWidget(message_);
       message_->setReadOnly(sending_);
       message_->show();
       if (const auto reason = quote_->blockReason())
-        box->addWidget(transferParagraph(*reason, QorType::font(12), &QorColors::warning,
-                                         QStringLiteral("offer-block-reason")));
+        box->addWidget(
+            transferParagraph(*reason, QorType::font(12), &QorColors::warning, QStringLiteral("offer-block-reason")));
     }
   }
   if (sendError_)
-    box->addWidget(transferParagraph(*sendError_, QorType::font(12), &QorColors::error, QStringLiteral("offer-send-error")));
+    box->addWidget(
+        transferParagraph(*sendError_, QorType::font(12), &QorColors::error, QStringLiteral("offer-send-error")));
   for (int i = 0; i < box->count(); ++i) box->itemAt(i)->widget()->show();
   submit_->setVisible(!checkingOwner_ && isOwner_);
   submit_->setText(sending_ ? QStringLiteral("Sending…") : QStringLiteral("Send offer"));

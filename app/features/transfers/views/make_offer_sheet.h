@@ -2,6 +2,7 @@
 
 #include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/features/transfers/models/offer_quote.h"
+#include "lib/base/load_ticket.h"
 
 #include <QList>
 #include <QPointer>
@@ -59,7 +60,7 @@ class MakeOfferSheet : public QWidget {
 
  private:
   static QCoro::Task<> checkOwner(QPointer<MakeOfferSheet> self);
-  static QCoro::Task<> ask(QPointer<MakeOfferSheet> self, QString riderId, qint64 seasons, quint64 generation);
+  static QCoro::Task<> ask(QPointer<MakeOfferSheet> self, QString riderId, qint64 seasons, LoadTicket ticket);
   void loadQuote();
   void refresh();
 
@@ -73,7 +74,7 @@ class MakeOfferSheet : public QWidget {
   std::optional<OfferQuote> quote_;
   bool quoteLoading_ = false;
   std::optional<QString> quoteError_;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   OverlayHold hold_;
   QWidget* body_ = nullptr;
   QList<QPushButton*> chips_;

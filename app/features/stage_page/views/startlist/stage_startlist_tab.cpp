@@ -58,8 +58,10 @@ class StartlistRow : public ui::ListRow {
   }
   QString name() const {
     switch (line_.kind) {
-      case StartlistLine::Kind::team: return line_.teamName;
-      case StartlistLine::Kind::nobody: return QStringLiteral("Nobody starts for this team.");
+      case StartlistLine::Kind::team:
+        return line_.teamName;
+      case StartlistLine::Kind::nobody:
+        return QStringLiteral("Nobody starts for this team.");
       case StartlistLine::Kind::rider:
         return line_.riderName + (line_.reserve ? QStringLiteral(" (reserve)") : QString());
     }
@@ -137,10 +139,12 @@ QorExplainer howItWorks() {
   QorExplainer e;
   e.title = QStringLiteral("How the startlist works");
   e.lead = QStringLiteral("Who starts the stage, shown once line-ups lock.");
-  e.bullets = {QStringLiteral("Before the deadline each team's line-up is private; the teams racing the stage are listed."),
-               QStringLiteral("At the deadline line-ups close. The league locks them within minutes (not while racing is on hold)."),
-               QStringLiteral("Once locked, every team's riders and their starting order show here. Roles and instructions "
-                              "stay inside each team.")};
+  e.bullets = {
+      QStringLiteral("Before the deadline each team's line-up is private; the teams racing the stage are listed."),
+      QStringLiteral(
+          "At the deadline line-ups close. The league locks them within minutes (not while racing is on hold)."),
+      QStringLiteral("Once locked, every team's riders and their starting order show here. Roles and instructions "
+                     "stay inside each team.")};
   return e;
 }
 
@@ -175,10 +179,10 @@ void StageStartlistTab::retry() {
 }
 
 void StageStartlistTab::startLoad() {
-  startDetached(load(QPointer<StageStartlistTab>(this), ++generation_));
+  startDetached(load(QPointer<StageStartlistTab>(this), loads_.take()));
 }
 
-QCoro::Task<> StageStartlistTab::load(QPointer<StageStartlistTab> self, quint64 generation) {
+QCoro::Task<> StageStartlistTab::load(QPointer<StageStartlistTab> self, LoadTicket ticket) {
   if (!self) co_return;
   QStringList divisionIds;
   for (const StageDivisionInfo& d : self->data_->divisions) divisionIds << d.divisionId;
@@ -199,7 +203,7 @@ QCoro::Task<> StageStartlistTab::load(QPointer<StageStartlistTab> self, quint64 
     if (!failure) failure = std::current_exception();
   }
   // Only the newest load applies: an older answer or failure is dropped.
-  if (!self || generation != self->generation_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   if (failure) log(kArea, QStringLiteral("start list load failed: ") + errorText(failure));
   if (!self->teams_ && failure) {
     // Nothing shown yet: a failed read is an error with Retry, never "No teams enrolled."
@@ -249,11 +253,12 @@ void StageStartlistTab::rebuild() {
   QLabel* note = qorPlainLabel(startlistNote(cancelled, locked, deadlinePassed),
                                QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("stage-startlist-note"));
   QWidget* more = cancelled ? nullptr : new QorLearnMoreLink(howItWorks(), QStringLiteral("Learn more"));
-  auto* noteBody = Row{gap(12), align(new QorIconGlyph(locked || deadlinePassed ? kLock : kLockClock, 18,
-                                                       QorColors::textMuted()),
-                                      Qt::AlignTop),
-                       grow(Column{gap(4), note, when(more != nullptr, more)}.widget())}
-                       .widget();
+  auto* noteBody =
+      Row{gap(12),
+          align(new QorIconGlyph(locked || deadlinePassed ? kLock : kLockClock, 18, QorColors::textMuted()),
+                Qt::AlignTop),
+          grow(Column{gap(4), note, when(more != nullptr, more)}.widget())}
+          .widget();
   auto* noteCard = new QorCard(noteBody);
 
   QWidget* mineCard = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/core/lineups/lineup_records.h"
 #include "app/core/stages/stage_page_data.h"
+#include "lib/base/load_ticket.h"
 
 #include <QList>
 #include <QPointer>
@@ -40,7 +41,7 @@ class StageStartlistTab : public QWidget {
   void loaded();
 
  private:
-  static QCoro::Task<> load(QPointer<StageStartlistTab> self, quint64 generation);
+  static QCoro::Task<> load(QPointer<StageStartlistTab> self, LoadTicket ticket);
   void startLoad();
   void retry();
   void rebuild();
@@ -49,7 +50,7 @@ class StageStartlistTab : public QWidget {
   std::optional<QList<StartlistTeam>> teams_;
   QList<StartlistEntry> entries_;
   std::exception_ptr error_;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   QVBoxLayout* column_ = nullptr;
   QPointer<QWidget> body_;
 };

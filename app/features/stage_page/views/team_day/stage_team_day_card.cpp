@@ -48,7 +48,7 @@ StageTeamDayCard::StageTeamDayCard(QString stageId, QString stageLabel, std::opt
 
 QCoro::Task<> StageTeamDayCard::load(QPointer<StageTeamDayCard> self) {
   if (!self) co_return;
-  const quint64 generation = ++self->generation_;
+  const LoadTicket ticket = self->loads_.take();
   QCoro::Task<TeamCalendarPage> read = CalendarService::instance().teamDayForStage(self->stageId_);
   TeamCalendarPage page;
   std::exception_ptr failure;
@@ -58,7 +58,7 @@ QCoro::Task<> StageTeamDayCard::load(QPointer<StageTeamDayCard> self) {
     failure = std::current_exception();
     qor::log(QStringLiteral("StageTeamDayCard"), qor::errorText(failure));
   }
-  if (!self || generation != self->generation_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   // A failed reload keeps the page on screen with the error under it; a
   // failed first load keeps the empty page, which shows nothing.
   self->failure_ = self->page_ ? failure : nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/core/calendar/team_calendar_page.h"
 #include "app/core/lineups/lineup_records.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,8 +27,7 @@ namespace qor {
 class StageTeamDayCard : public QWidget {
   Q_OBJECT
  public:
-  StageTeamDayCard(QString stageId, QString stageLabel, std::optional<MyStageStatus> status,
-                   QWidget* parent = nullptr);
+  StageTeamDayCard(QString stageId, QString stageLabel, std::optional<MyStageStatus> status, QWidget* parent = nullptr);
 
   const std::optional<TeamCalendarPage>& page() const { return page_; }
   void reload();
@@ -44,7 +44,7 @@ class StageTeamDayCard : public QWidget {
   std::optional<MyStageStatus> status_;
   std::optional<TeamCalendarPage> page_;
   std::exception_ptr failure_;  // of the last reload, while the older page stays
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   QVBoxLayout* column_ = nullptr;
   QPointer<QWidget> body_;
 };

@@ -1,5 +1,7 @@
 #include "app/core/widgets/overlay/overlay_stack.h"
 
+#include "app/core/widgets/overlay/write_in_flight.h"
+
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/app_shell/app_shell.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace qor {
 namespace {
@@ -108,8 +112,8 @@ class OverlayStackTest : public test::AppRouterFixture {
   void dragDown(QorModal* sheet, int by) {
     const QPoint grip = sheet->panel()->geometry().topLeft() + QPoint(sheet->panel()->width() / 2, 6);
     QTest::mousePress(sheet, Qt::LeftButton, {}, grip);
-    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, by)), sheet->mapToGlobal(QPointF(grip + QPoint(0, by))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, by)),
+                     sheet->mapToGlobal(QPointF(grip + QPoint(0, by))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(sheet, &move);
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, grip + QPoint(0, by));
     settle();
@@ -211,6 +215,57 @@ TEST_F(OverlayStackTest, AHeldLayerIgnoresEveryDismissalUntilReleased) {
   settle();
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->value().toString(), QStringLiteral("signed"));
+}
+
+TEST_F(OverlayStackTest, AWriteInFlightRestoresTheSheetOnEveryWayOut) {
+  enum class Exit { failed, returned, threw, succeeded, sheetGone };
+  struct Case {
+    Exit exit;
+    bool busyAfter;
+    bool sendEnabledAfter;
+  };
+  const Case cases[] = {
+      {Exit::failed, false, true},
+      {Exit::returned, false, true},
+      {Exit::threw, false, true},
+      // Nothing can be sent twice before the sheet closes or shows what was written.
+      {Exit::succeeded, true, false},
+      // The flag of a sheet that went is not written.
+      {Exit::sheetGone, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.exit));
+    QorModal* dialog = open(QorModal::Kind::dialog, QStringLiteral("writing"));
+    QWidget* content = test::find(dialog, QStringLiteral("writing"));
+    ASSERT_NE(content, nullptr);
+    QPointer<QWidget> sheet = new QWidget(content);
+    auto* send = new QPushButton(QStringLiteral("Send"), sheet);
+    auto* alreadyOff = new QPushButton(QStringLiteral("Clear"), sheet);
+    alreadyOff->setEnabled(false);
+    bool busy = false;
+    try {
+      WriteInFlight write(sheet, &busy, {send, alreadyOff});
+      EXPECT_TRUE(busy);
+      EXPECT_TRUE(dialog->isHeld());
+      EXPECT_FALSE(send->isEnabled());
+      pressEscape();
+      EXPECT_EQ(QorModal::topmost(top()), dialog) << "no dismissal while it sends";
+      if (c.exit == Exit::failed) write.end();
+      if (c.exit == Exit::succeeded) write.succeeded();
+      if (c.exit == Exit::threw) throw std::runtime_error("refused");
+      if (c.exit == Exit::sheetGone) delete sheet.data();
+      if (c.exit == Exit::failed || c.exit == Exit::succeeded) EXPECT_FALSE(dialog->isHeld());
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(dialog->isHeld());
+    EXPECT_EQ(busy, c.busyAfter);
+    if (sheet) {
+      EXPECT_EQ(send->isEnabled(), c.sendEnabledAfter);
+      EXPECT_FALSE(alreadyOff->isEnabled()) << "a control that was off stays off";
+    }
+    dialog->close();
+    settle();
+  }
 }
 
 TEST_F(OverlayStackTest, EveryClosePathAsksTheGuardsOnce) {
