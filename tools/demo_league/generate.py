@@ -29,9 +29,9 @@ OUTPUT = os.path.join(ROOT, 'tests', 'support', 'fake_backend_server')
 sys.path.insert(0, HERE)
 import league  # noqa: E402
 
-WHOLE = re.compile(r'^\{\{([A-Za-z0-9_.]+)\}\}$')
-SPREAD = re.compile(r'^\{\{\.\.\.([A-Za-z0-9_.]+)\}\}$')
-INSIDE = re.compile(r'\{\{([A-Za-z0-9_.]+)(?::([^}]*))?\}\}')
+WHOLE = re.compile(r'^\{\{([A-Za-z0-9_.-]+)\}\}$')
+SPREAD = re.compile(r'^\{\{\.\.\.([A-Za-z0-9_.-]+)\}\}$')
+INSIDE = re.compile(r'\{\{([A-Za-z0-9_.-]+)(?::([^}]*))?\}\}')
 
 
 class UnknownFact(Exception):
@@ -75,7 +75,11 @@ def seed_files():
 def render(name, facts):
     with open(os.path.join(TEMPLATES, name), encoding='utf-8') as f:
         template = json.load(f)
-    return json.dumps(fill(template, facts, name), indent=1, ensure_ascii=False) + '\n'
+    text = json.dumps(fill(template, facts, name), indent=1, ensure_ascii=False) + '\n'
+    left = re.search(r'\{\{[^}]*\}\}', text)
+    if left:
+        raise UnknownFact('%s: "%s" is not a fact name' % (name, left.group(0)))
+    return text
 
 
 def main(argv):
