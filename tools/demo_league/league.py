@@ -54,17 +54,17 @@ HARBOUR_RIDERS = {MARA: 'Mara Lind', TOMAS: 'Tomas Reyes', BEN: 'Ben Ivanova', C
 # What the staff recorded about a rider's fitness (the infirmary); "injured"
 # outweighs any answer he gives for a stage.
 CONDITIONS = {
-    CLEO: ('doubtful', 'Cold coming on; decides on race morning.'),
-    ELIN: ('injured', 'Broken collarbone, out for three weeks'),
-    FELIX: ('unavailable', 'Travelling for work until Sunday.'),
+    FELIX: ('injured', 'Knee, back next week'),
 }
 
 # Every rider's answer for the coming stages (a rider missing has not answered).
 AVAILABILITY = {
     4: {MARA: ('yes', None), TOMAS: ('yes', None), BEN: ('maybe', 'Late start, back from work at 19:30'),
-        CLEO: ('yes', None), DARIO: ('no', 'Family weekend'), ELIN: ('yes', None), FELIX: ('yes', None)},
-    5: {MARA: ('yes', None), TOMAS: ('maybe', None), CLEO: ('yes', None), ELIN: ('no', None)},
-    6: {MARA: ('yes', None), CLEO: ('maybe', 'Depends on the course')},
+        CLEO: ('yes', None), DARIO: ('yes', 'Can ride; family weekend after'), ELIN: ('yes', None),
+        FELIX: ('yes', None)},
+    5: {MARA: ('yes', None), TOMAS: ('yes', None), BEN: ('maybe', None), CLEO: ('yes', None), ELIN: ('yes', None)},
+    6: {MARA: ('yes', None), TOMAS: ('yes', None), BEN: ('maybe', None), CLEO: ('yes', 'Depends on the course'),
+        ELIN: ('yes', None)},
 }
 ANSWERED_AT = '@today-5dT18:00'
 
@@ -224,7 +224,7 @@ def today_items():
     stage = 4
     lineup = LINEUPS[stage]
     done = lineup['state'] == 'submitted'
-    items = [{'rider_id': MARA, 'item_key': 'lineup-stage-%d' % stage, 'tier': 'actionable' if done else 'urgent',
+    items = [{'rider_id': MARA, 'item_key': 'lineup-stage-%d' % stage, 'tier': 'urgent',  # the stage starts within the hour
               'icon_key': 'lineup',
               'title': 'Line-up for Stage %d is %s' % (stage, 'submitted' if done else 'due'),
               'subtitle': 'It locks 30 minutes before the start' if done else 'Submit before it locks',

@@ -26,6 +26,7 @@ struct SeedCase {
 //                                       to the minute
 //   "@today-20d", "@today+3dT19:00"    a day that many days from today's UTC
 //                                       date, at midnight or the UTC time given
+//   "@today-1dT10:03:05.906517"        the same to the second (and fraction)
 // In a procedure's case result "now" is the moment of the answer, so the
 // demo's next stage stays within the day however late the demo runs; in a
 // table row or a procedure's fixed answer it is the moment the seed is loaded.
@@ -34,7 +35,8 @@ struct SeedCase {
 QJsonValue resolveTimes(const QJsonValue& value) {
   if (value.isString()) {
     static const QRegularExpression relative(QStringLiteral("^@now([+-])(\\d+)([mhd])$"));
-    static const QRegularExpression day(QStringLiteral("^@today(?:([+-])(\\d+)d)?(?:T(\\d\\d):(\\d\\d))?$"));
+    static const QRegularExpression day(
+        QStringLiteral("^@today(?:([+-])(\\d+)d)?(?:T(\\d\\d):(\\d\\d)(?::(\\d\\d)(\\.\\d{1,6})?)?)?$"));
     const QString text = value.toString();
     if (!text.startsWith(u'@')) return value;
     const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:00+00:00");
@@ -49,8 +51,13 @@ QJsonValue resolveTimes(const QJsonValue& value) {
       const int hour = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
       const int minute = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
       if (hour > 23 || minute > 59) return value;
-      const QDateTime at(now.date().addDays(days), QTime(hour, minute), Qt::UTC);
-      return at.toString(format);
+      const int second = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
+      if (second > 59) return value;
+      const QDateTime at(now.date().addDays(days), QTime(hour, minute, second), Qt::UTC);
+      if (m.captured(5).isEmpty()) return at.toString(format);
+      // Seconds and their fraction are written as given, as the database
+      // writes a timestamp it took from the clock.
+      return QString(at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + m.captured(6) + QStringLiteral("+00:00"));
     }
     return value;
   }
