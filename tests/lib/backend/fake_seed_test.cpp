@@ -1,6 +1,7 @@
 // The seed that programs the fake backend for a local run: read leniently, and
 // its procedure cases answer per caller and per arguments.
 #include "tests/support/fake_backend/fake_seed.h"
+#include "lib/base/virtual_clock.h"
 #include "tests/lib/backend/fake_backend_test_client.h"
 
 #include <gtest/gtest.h>
@@ -117,13 +118,12 @@ TEST(FakeSeedTest, StandaloneUnknownTablesAnswerTheSchemaCacheErrorAndTestsKeepT
 
 TEST(FakeSeedTest, AnOverlayJoinsRowsAndListsReplacesAnswersAndPutsItsCasesFirst) {
   const auto obj = [](const char* text) { return QJsonDocument::fromJson(text).object(); };
-  const QJsonObject merged = mergeSeeds(
-      obj(R"({"_about": "main", "users": [{"email": "a"}],
+  const QJsonObject merged = mergeSeeds(obj(R"({"_about": "main", "users": [{"email": "a"}],
               "tables": {"teams": [{"id": "t1"}], "stages": [{"id": "s1"}]},
               "column_defaults": {"teams": {"status": "active"}},
               "rpc": {"fn_x": {"a": 1}, "fn_y": 1},
               "rpc_cases": {"fn_z": [{"result": "base"}]}})"),
-      obj(R"({"_about": "overlay", "users": [{"email": "b"}],
+                                        obj(R"({"_about": "overlay", "users": [{"email": "b"}],
               "tables": {"teams": [{"id": "t2"}], "contracts": [{"id": "c1"}]},
               "column_defaults": {"teams": {"tier": 1}},
               "rpc": {"fn_x": {"b": 2}},
@@ -134,12 +134,60 @@ TEST(FakeSeedTest, AnOverlayJoinsRowsAndListsReplacesAnswersAndPutsItsCasesFirst
   EXPECT_EQ(tables.value("teams").toArray().size(), 2);
   EXPECT_EQ(tables.value("stages").toArray().size(), 1);
   EXPECT_EQ(tables.value("contracts").toArray().size(), 1);
-  EXPECT_EQ(merged.value("column_defaults").toObject().value("teams").toObject(), obj(R"({"status": "active", "tier": 1})"));
+  EXPECT_EQ(merged.value("column_defaults").toObject().value("teams").toObject(),
+            obj(R"({"status": "active", "tier": 1})"));
   EXPECT_EQ(merged.value("rpc").toObject().value("fn_x").toObject(), obj(R"({"b": 2})")) << "an answer is not merged";
   EXPECT_EQ(merged.value("rpc").toObject().value("fn_y").toInt(), 1);
   const QJsonArray cases = merged.value("rpc_cases").toObject().value("fn_z").toArray();
   ASSERT_EQ(cases.size(), 2);
   EXPECT_EQ(cases.first().toObject().value("result").toString(), "overlay");
+}
+
+// The demo is seeded in relative times so that its season, stages, deadlines
+// and ledger days sit around whatever day it runs on.
+TEST(FakeSeedTest, RelativeTimesResolveAgainstTheClockAtLoading) {
+  VirtualClock clock(fromDateTime(QDateTime::fromString(QStringLiteral("2026-03-25T18:15:30Z"), Qt::ISODate)));
+  clock.install();
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"@now+45m", "2026-03-25T19:00:00+00:00"},
+      {"@now-3h", "2026-03-25T15:15:00+00:00"},
+      {"@now+2d", "2026-03-27T18:15:00+00:00"},
+      {"@today", "2026-03-25T00:00:00+00:00"},
+      {"@today-23d", "2026-03-02T00:00:00+00:00"},
+      {"@today+7dT19:00", "2026-04-01T19:00:00+00:00"},
+      {"@today-215dT09:30", "2025-08-22T09:30:00+00:00"},
+      {"@todayT06:00", "2026-03-25T06:00:00+00:00"},
+      {"@today-1dT10:03:05.906517", "2026-03-24T10:03:05.906517+00:00"},
+      {"@todayT06:00:07", "2026-03-25T06:00:07+00:00"},
+      {"@today+1dT24:00", "@today+1dT24:00"},
+      {"@tomorrow", "@tomorrow"},
+      {"2026-03-04T19:00:00+00:00", "2026-03-04T19:00:00+00:00"},
+  };
+  QJsonArray rows;
+  for (const Case& c : cases) rows.append(QJsonObject{{"at", c.text}, {"nested", QJsonObject{{"at", c.text}}}});
+  FakeBackend backend;
+  ASSERT_TRUE(backend.listen());
+  const FakeSeedResult result = loadFakeSeed(
+      QJsonObject{{"tables", QJsonObject{{"stages", rows}}}, {"rpc", QJsonObject{{"fn_season", rows}}}}, backend);
+  ASSERT_TRUE(result.ok);
+  RawHttpClient http(backend);
+  const auto answer = http.json("POST", "/rest/v1/rpc/fn_season", QJsonObject{});
+  ASSERT_TRUE(answer);
+  const std::vector<std::pair<const char*, QJsonArray>> reads = {
+      {"a table's rows", backend.table(QStringLiteral("stages"))}, {"a procedure's answer", answer->json().toArray()}};
+  for (const auto& [read, loaded] : reads) {
+    ASSERT_EQ(loaded.size(), qsizetype(cases.size())) << read;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(std::string(read) + ": " + cases[i].text);
+      const QJsonObject row = loaded.at(qsizetype(i)).toObject();
+      EXPECT_EQ(row.value("at").toString(), QString::fromLatin1(cases[i].expected));
+      EXPECT_EQ(row.value("nested").toObject().value("at").toString(), QString::fromLatin1(cases[i].expected));
+    }
+  }
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #include "tests/support/fake_backend/fake_seed.h"
 
-#include "tests/support/fake_backend/fake_backend.h"
 #include "lib/base/clock.h"
+#include "tests/support/fake_backend/fake_backend.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace qor::test {
 
@@ -20,19 +20,46 @@ struct SeedCase {
   QJsonValue result;
 };
 
-// A text "@now+45m" (or h, d; + or -) in a procedure's result is the time
-// that far from the moment of the answer, so the demo's next stage stays
-// within the day however late the demo runs; in a table row it is that far
-// from the moment the seed is loaded.
+// Times in the seed are relative, so the demo tells the same story on any day
+// it runs (and on a test's virtual day):
+//   "@now+45m", "@now-3h", "@now+2d"   that far from now (m, h or d; + or -),
+//                                       to the minute
+//   "@today-20d", "@today+3dT19:00"    a day that many days from today's UTC
+//                                       date, at midnight or the UTC time given
+//   "@today-1dT10:03:05.906517"        the same to the second (and fraction)
+// In a procedure's case result "now" is the moment of the answer, so the
+// demo's next stage stays within the day however late the demo runs; in a
+// table row or a procedure's fixed answer it is the moment the seed is loaded.
+// Both are written as the database writes a timestamp
+// ("2026-03-25T19:00:00+00:00").
 QJsonValue resolveTimes(const QJsonValue& value) {
   if (value.isString()) {
     static const QRegularExpression relative(QStringLiteral("^@now([+-])(\\d+)([mhd])$"));
-    const QRegularExpressionMatch m = relative.match(value.toString());
-    if (!m.hasMatch()) return value;
-    const qint64 unit = m.captured(3) == QLatin1String("m") ? 60 : m.captured(3) == QLatin1String("h") ? 3600 : 86400;
-    const qint64 secs = m.captured(2).toLongLong() * unit * (m.captured(1) == QLatin1String("-") ? -1 : 1);
-    const QDateTime at = clock().nowDateTime().toUTC().addSecs(secs);
-    return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:00+00:00"));
+    static const QRegularExpression day(
+        QStringLiteral("^@today(?:([+-])(\\d+)d)?(?:T(\\d\\d):(\\d\\d)(?::(\\d\\d)(\\.\\d{1,6})?)?)?$"));
+    const QString text = value.toString();
+    if (!text.startsWith(u'@')) return value;
+    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:00+00:00");
+    const QDateTime now = clock().nowDateTime().toUTC();
+    if (const QRegularExpressionMatch m = relative.match(text); m.hasMatch()) {
+      const qint64 unit = m.captured(3) == QLatin1String("m") ? 60 : m.captured(3) == QLatin1String("h") ? 3600 : 86400;
+      const qint64 secs = m.captured(2).toLongLong() * unit * (m.captured(1) == QLatin1String("-") ? -1 : 1);
+      return now.addSecs(secs).toString(format);
+    }
+    if (const QRegularExpressionMatch m = day.match(text); m.hasMatch()) {
+      const qint64 days = m.captured(2).toLongLong() * (m.captured(1) == QLatin1String("-") ? -1 : 1);
+      const int hour = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+      const int minute = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
+      if (hour > 23 || minute > 59) return value;
+      const int second = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
+      if (second > 59) return value;
+      const QDateTime at(now.date().addDays(days), QTime(hour, minute, second), Qt::UTC);
+      if (m.captured(5).isEmpty()) return at.toString(format);
+      // Seconds and their fraction are written as given, as the database
+      // writes a timestamp it took from the clock.
+      return QString(at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + m.captured(6) + QStringLiteral("+00:00"));
+    }
+    return value;
   }
   if (value.isArray()) {
     QJsonArray out;
@@ -129,7 +156,7 @@ void loadProcedures(const QJsonValue& section, FakeBackend& backend, FakeSeedRes
   }
   const QJsonObject rpc = section.toObject();
   for (auto it = rpc.constBegin(); it != rpc.constEnd(); ++it) {
-    backend.setRpcResult(it.key(), it.value());
+    backend.setRpcResult(it.key(), resolveTimes(it.value()));  // as of loading
     ++result.procedures;
   }
 }

@@ -103,7 +103,7 @@ TEST_F(HomeProfileE2eTest, TheRiderProfileShowsTheDemoRidersNumbersAndContract) 
   ASSERT_TRUE(waitFor([&] { return career->isLoaded(); }));
   EXPECT_EQ(career->fields().team, QStringLiteral("Harbour Flyers"));
   EXPECT_EQ(career->fields().role, QStringLiteral("Manager"));
-  EXPECT_EQ(career->fields().contract, QStringLiteral("2 seasons"));
+  EXPECT_EQ(career->fields().contract, QStringLiteral("1 season"));
 }
 
 TEST_F(HomeProfileE2eTest, TheTeamReportLinksOpenTheTeamHubAndTheStandings) {
@@ -118,8 +118,8 @@ TEST_F(HomeProfileE2eTest, TheTeamReportLinksOpenTheTeamHubAndTheStandings) {
   auto* monogram = shown<TeamMonogram>(QStringLiteral("home-report-monogram"));
   ASSERT_NE(monogram, nullptr);
   EXPECT_EQ(monogram->initials(), QStringLiteral("HF"));
-  for (const auto& [key, route] : {std::pair{"home-report-my-team", "/my-team"},
-                                   std::pair{"home-report-standings-link", "/standings"}}) {
+  for (const auto& [key, route] :
+       {std::pair{"home-report-my-team", "/my-team"}, std::pair{"home-report-standings-link", "/standings"}}) {
     auto* link = shown<QPushButton>(QString::fromLatin1(key));
     ASSERT_NE(link, nullptr) << key;
     link->click();

@@ -57,7 +57,8 @@ TEST_F(YourRaceDemoLeagueTest, TheDemoRiderSeesHisRaceOfStage3) {
   ASSERT_TRUE(hero);
   EXPECT_EQ(hero->findChild<LowerThird*>()->fields().name, "13th · Tomas Reyes");
   EXPECT_TRUE(shown("your-race-debrief"));
-  EXPECT_EQ(shown<QorCollapsibleSection>("your-race-debrief")->options().subtitle, "Objective met · from Mara Lind, Thu");
+  EXPECT_EQ(shown<QorCollapsibleSection>("your-race-debrief")->options().subtitle,
+            "Objective met · from Mara Lind, Fri");
   EXPECT_TRUE(shown("your-race-team"));
   EXPECT_EQ(window->findChildren<QWidget*>("your-race-rider").size(), 6);
   EXPECT_TRUE(shownTexts().contains("Tomas Reyes (you)"));

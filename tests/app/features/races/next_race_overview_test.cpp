@@ -1,6 +1,7 @@
 // The "Stages" tab of "/next-race" over the demo league, in windows 600 and
 // 1280 px wide (and a compact one): the next stage panel, the quick actions
 // into the stage page, the stage list with its chips and the weekday opens.
+#include "app/features/races/screens/next_race_overview.h"
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/moments/moment_ledger.h"
@@ -9,12 +10,11 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/adaptive/responsive_grid.h"
+#include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/core/widgets/adaptive/window_class.h"
 #include "app/features/broadcast/broadcast_api.h"
-#include "app/features/races/screens/next_race_overview.h"
 #include "app/features/races/screens/races_screen.h"
 #include "app/features/races/views/action_grid.h"
 #include "app/features/races/views/stage_list.h"
@@ -39,7 +39,9 @@ void installRacesFeature(FeatureRegistry& registry);
 namespace {
 
 const QString kSeason = QStringLiteral("10000000-0000-4000-8000-000000000002");
-QString stageId(int n) { return QStringLiteral("40000000-0000-4000-8000-00000000000%1").arg(n); }
+QString stageId(int n) {
+  return QStringLiteral("40000000-0000-4000-8000-00000000000%1").arg(n);
+}
 const QString kManager = QStringLiteral("manager@demo.qorvane.test");
 const QString kNewcomer = QStringLiteral("newcomer@demo.qorvane.test");
 const QDateTime kNow(QDate(2026, 12, 27), QTime(12, 0), Qt::UTC);
@@ -161,7 +163,7 @@ TEST_P(NextRaceOverviewTest, ShowsTheNextStageTheSeasonsStagesAndTheWeekdayOpens
     }
     EXPECT_EQ(marked, 1);
     EXPECT_TRUE(shown("races-stage-next-" + stageId(4)));
-    EXPECT_EQ(textOf("races-stage-detail-" + stageId(1)), "Watopia  \u00b7  24.1 km  \u00b7  180 m  \u00b7  Wed 4 Mar");
+    EXPECT_EQ(textOf("races-stage-detail-" + stageId(1)), "Watopia  \u00b7  24.1 km  \u00b7  180 m  \u00b7  Sun 6 Dec");
     EXPECT_EQ(shown<QorTextBox>("races-stage-type-" + stageId(4))->label(), "TEAM TIME TRIAL");
     EXPECT_EQ(shown<QorTextBox>("races-stage-type-" + stageId(1))->label(), "ROAD_RACE")
         << "a type without a label of its own is shown in capitals";
@@ -182,7 +184,8 @@ TEST_P(NextRaceOverviewTest, ShowsTheNextStageTheSeasonsStagesAndTheWeekdayOpens
     auto* lastResult = tile("races-tile-last-result");
     EXPECT_EQ(briefing->mapTo(window.get(), QPoint()).y() == lastResult->mapTo(window.get(), QPoint()).y(), !compact)
         << "one line of four when wide, two lines of two when compact";
-    for (const char* key : {"races-tile-briefing", "races-tile-tactics", "races-tile-profile", "races-tile-last-result"})
+    for (const char* key :
+         {"races-tile-briefing", "races-tile-tactics", "races-tile-profile", "races-tile-last-result"})
       EXPECT_TRUE(tile(key)->isTappable()) << key;
     EXPECT_TRUE(shown<QPushButton>("races-race-day"));
 
@@ -251,7 +254,8 @@ TEST_P(NextRaceOverviewTest, RowsShowRacingPendingAndCancelledStages) {
     QString chip;
     bool dimmed;
   };
-  const Case cases[] = {{5, "RACING", false}, {6, "RESULTS PENDING", false}, {7, "CANCELLED", true}, {8, "RACING", false}};
+  const Case cases[] = {
+      {5, "RACING", false}, {6, "RESULTS PENDING", false}, {7, "CANCELLED", true}, {8, "RACING", false}};
   for (const Case& c : cases) {
     auto* chip = shown<StageStateChip>("races-stage-state-" + stageId(c.stage));
     ASSERT_TRUE(chip) << c.stage;
@@ -346,9 +350,14 @@ TEST_P(NextRaceOverviewTest, ARoutedStageShowsItsProfileAndOffersTheSeasonOpener
 }
 
 TEST_P(NextRaceOverviewTest, ASeasonOnHoldShowsThePausedNoticeAndNoNextStage) {
-  const QJsonObject paused{{"season_id", kSeason}, {"name", "Spring 2026"}, {"status", "paused"}, {"phase", "in_play"},
-                           {"start_date", "2026-03-02T00:00:00+00:00"}, {"end_date", "2026-06-28T00:00:00+00:00"},
-                           {"on_hold", true}, {"timezone", "Europe/London"}};
+  const QJsonObject paused{{"season_id", kSeason},
+                           {"name", "Spring 2026"},
+                           {"status", "paused"},
+                           {"phase", "in_play"},
+                           {"start_date", "2026-03-02T00:00:00+00:00"},
+                           {"end_date", "2026-06-28T00:00:00+00:00"},
+                           {"on_hold", true},
+                           {"timezone", "Europe/London"}};
   backend.setRpcResult(QStringLiteral("fn_league_season"), paused);
   setStage(4, {{"route_id", 9001}});
   NextRaceOverview* overview = open(kManager);
@@ -370,7 +379,7 @@ TEST_P(NextRaceOverviewTest, ASeasonOnHoldShowsThePausedNoticeAndNoNextStage) {
 // time; only results of races that belong to a stage count.
 TEST_P(NextRaceOverviewTest, TheLastResultTileShowsTheRidersLatestStageResult) {
   const QString rider = QStringLiteral("60000000-0000-4000-8000-000000000002");
-  const QString stageRace = QStringLiteral("71000000-0000-4000-8000-000000000031");   // stage 3
+  const QString stageRace = QStringLiteral("71000000-0000-4000-8000-000000000031");    // stage 3
   const QString earlierRace = QStringLiteral("71000000-0000-4000-8000-000000000011");  // stage 1
   const QString weekdayRace = QStringLiteral("71000000-0000-4000-8000-0000000009a1");  // no stage
   auto result = [&](const QString& race, const QJsonValue& position, const QString& recorded) {
@@ -390,14 +399,28 @@ TEST_P(NextRaceOverviewTest, TheLastResultTileShowsTheRidersLatestStageResult) {
   const Case cases[] = {
       {"the newest by recording time",
        {result(earlierRace, 1, "2026-03-04T21:00:00Z"), result(stageRace, 12, "2026-03-18T21:00:00Z")},
-       false, false, "12th \u2014 Innsbruckring"},
-      {"a place of 2.7 is cut to 2nd", {result(stageRace, 2.7, "2026-03-18T21:00:00Z")}, false, false,
+       false,
+       false,
+       "12th \u2014 Innsbruckring"},
+      {"a place of 2.7 is cut to 2nd",
+       {result(stageRace, 2.7, "2026-03-18T21:00:00Z")},
+       false,
+       false,
        "2nd \u2014 Innsbruckring"},
-      {"no finish position", {result(stageRace, QJsonValue(), "2026-03-18T21:00:00Z")}, false, false,
+      {"no finish position",
+       {result(stageRace, QJsonValue(), "2026-03-18T21:00:00Z")},
+       false,
+       false,
        "No race results yet"},
-      {"a stage without a name", {result(stageRace, 23, "2026-03-18T21:00:00Z")}, true, false,
+      {"a stage without a name",
+       {result(stageRace, 23, "2026-03-18T21:00:00Z")},
+       true,
+       false,
        "23rd \u2014 Unknown stage"},
-      {"a race outside the stage calendar", {result(weekdayRace, 1, "2026-12-20T21:00:00Z")}, false, false,
+      {"a race outside the stage calendar",
+       {result(weekdayRace, 1, "2026-12-20T21:00:00Z")},
+       false,
+       false,
        "No race results yet"},
       {"a failed read", {result(stageRace, 1, "2026-03-18T21:00:00Z")}, false, true, "No race results yet"},
   };
@@ -455,9 +478,14 @@ TEST_P(NextRaceOverviewTest, WeekdayOpensShowEntriesClocksAndCancelledCategories
   delete section;
 
   // A rider whose clock reads otherwise than the league's sees both.
-  QJsonObject season = QJsonObject{{"season_id", kSeason}, {"name", "Spring 2026"}, {"status", "active"}, {"phase", "in_play"},
-                       {"start_date", "2026-03-02T00:00:00+00:00"}, {"end_date", "2026-06-28T00:00:00+00:00"},
-                       {"on_hold", false}, {"timezone", "Europe/Helsinki"}};
+  QJsonObject season = QJsonObject{{"season_id", kSeason},
+                                   {"name", "Spring 2026"},
+                                   {"status", "active"},
+                                   {"phase", "in_play"},
+                                   {"start_date", "2026-03-02T00:00:00+00:00"},
+                                   {"end_date", "2026-06-28T00:00:00+00:00"},
+                                   {"on_hold", false},
+                                   {"timezone", "Europe/Helsinki"}};
   backend.setRpcResult(QStringLiteral("fn_league_season"), season);
   cache.clear();
   // Friday Free Ride Cat B is called off: no chip, but its pool still counts.

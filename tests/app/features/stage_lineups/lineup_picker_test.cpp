@@ -28,7 +28,10 @@ TEST_F(StageLineupsTest, PickerAtEveryWidthShowsItsPartsAndSaves) {
     LineupPicker* picker = s->picker();
     ASSERT_TRUE(picker) << width;
     EXPECT_EQ(picker->boardView()->wide(), picker->boardView()->width() >= LineupBoardView::kWide);
-    EXPECT_EQ(textOf(picker, "picker-deadline"), QStringLiteral("No line-up deadline yet."));
+    // Stage 4 starts in 45 minutes and its line-up locks half an hour before.
+    EXPECT_TRUE(textOf(picker, "picker-deadline").startsWith(QStringLiteral("Closes Thu 1 Jan 00:15 (")));
+    EXPECT_TRUE(textOf(picker, "picker-deadline")
+                    .endsWith(QStringLiteral("). Submitted — you can still change it until then.")));
     EXPECT_TRUE(shown(picker, "picker-withdraw")) << width;  // submitted and unchanged
     // One edit hides the withdraw button and enables save and submit.
     picker->boardView()->setFocus();
@@ -124,7 +127,8 @@ TEST_F(StageLineupsTest, APickerWithoutSubmitCannotPickARiderWhoCannotRace) {
 TEST_F(StageLineupsTest, AClosedBoardIsReadOnly) {
   for (const char* extra : {R"("closed":"League paused")", R"("races":false)"}) {
     const QString text = QStringLiteral(R"({"stage_id":"s","team_id":"t","caps":{"edit":true,"submit":true},%1,
-        "off_roster":[{"rider_id":"x","name":"Old Rider"}]})").arg(QLatin1String(extra));
+        "off_roster":[{"rider_id":"x","name":"Old Rider"}]})")
+                             .arg(QLatin1String(extra));
     LineupPicker picker(boardFrom(text.toUtf8().constData()), {}, "Stage 1", StageLineupApi::instance(), {});
     EXPECT_FALSE(picker.editable());
     EXPECT_FALSE(picker.findChild<QPushButton*>("picker-save"));
@@ -206,7 +210,8 @@ TEST(LineupPickerTexts, DeadlineLine) {
           "unlocked_until":"2026-03-20T13:30:00Z"}})",
        "Re-opened by the league until Fri 20 Mar 13:30 (in 1 h 30 min)."},
   };
-  for (const auto& c : cases) EXPECT_EQ(LineupPicker::deadlineText(boardFrom(c.board), now), QString::fromUtf8(c.text)) << c.board;
+  for (const auto& c : cases)
+    EXPECT_EQ(LineupPicker::deadlineText(boardFrom(c.board), now), QString::fromUtf8(c.text)) << c.board;
   EXPECT_EQ(countdownLabel(now.addSecs(30), now), QStringLiteral("now"));
   EXPECT_EQ(countdownLabel(now.addDays(2), now), QStringLiteral("in 2 d"));
 }
@@ -217,8 +222,10 @@ TEST(LineupTeamViewTexts, TheRidersOwnLine) {
     const char* text;
   } cases[] = {
       {R"({"stage_id":"s","team_id":"t","riders":[{"rider_id":"a","me":true,"pick":{"slot":2,"reserve":true},
-          "role":{"race_role":"sprinter"}}]})", "You're a reserve (Sprinter) — be ready in case a starter drops out."},
-      {R"({"stage_id":"s","team_id":"t","riders":[{"rider_id":"a","me":true,"pick":{"slot":3}}]})", "You start in slot 3."},
+          "role":{"race_role":"sprinter"}}]})",
+       "You're a reserve (Sprinter) — be ready in case a starter drops out."},
+      {R"({"stage_id":"s","team_id":"t","riders":[{"rider_id":"a","me":true,"pick":{"slot":3}}]})",
+       "You start in slot 3."},
       {R"({"stage_id":"s","team_id":"t","lineup":{"state":"locked"},"riders":[{"rider_id":"a","me":true}]})",
        "You are not in the line-up for this stage."},
       {R"({"stage_id":"s","team_id":"t","riders":[]})", "You are not in the line-up (yet)."},

@@ -37,7 +37,7 @@ class PlanEditorTest : public RacePlanScreenTest {
 TEST_F(PlanEditorTest, OneUserSavesTwiceInARowAndAConcurrentSaveIsRefusedAsStale) {
   PlanEditor* editor = openEditor(kStage5);
   ASSERT_TRUE(editor);
-  EXPECT_EQ(editor->base(), "2026-03-24T10:03:05.906517+00:00");  // the backend's microseconds, as written
+  EXPECT_EQ(editor->base(), "2025-12-31T10:03:05.906517+00:00");  // the backend's microseconds, as written
   click("dial-aggression-4");
   EXPECT_TRUE(editor->dirty());
   click("plan-save");

@@ -1,7 +1,7 @@
+#include "app/features/stage_lineups/availability/team_availability_card.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/stage_lineups/availability/availability_matrix_view.h"
 #include "app/features/stage_lineups/availability/condition_sheet.h"
-#include "app/features/stage_lineups/availability/team_availability_card.h"
 #include "tests/app/features/stage_lineups/availability/availability_fixture.h"
 
 #include <QJsonArray>
@@ -44,7 +44,8 @@ TEST_F(TeamAvailabilityCardTest, TheDemoTeamHasAnswersAndConditionsForEveryRider
     EXPECT_TRUE(r.cells.value(kStage4).answer || r.cells.value(kStage4).status == StageAvailability::injured)
         << r.name.toStdString();
   }
-  EXPECT_TRUE(textsOf(QStringLiteral("matrix-rider-condition")).contains(QStringLiteral("Injured · Broken collarbone, out until April")));
+  EXPECT_TRUE(
+      textsOf(QStringLiteral("matrix-rider-condition")).contains(QStringLiteral("Injured · Knee, back next week")));
   EXPECT_EQ(shown(QStringLiteral("unanswered-remind-row")), nullptr);  // everybody answered stage 4
 }
 
@@ -127,7 +128,8 @@ TEST_F(TeamAvailabilityCardTest, TheSheetCannotBeDismissedWhileItSavesAndAFailur
   ASSERT_NE(shown(QStringLiteral("condition-sheet")), nullptr);  // still open
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return topLayer() == nullptr; }));
-  ASSERT_TRUE(waitFor([&] { return textsOf(QStringLiteral("matrix-rider-condition")).contains("Doubtful · Travelling"); }));
+  ASSERT_TRUE(
+      waitFor([&] { return textsOf(QStringLiteral("matrix-rider-condition")).contains("Doubtful · Travelling"); }));
 
   // A refused save keeps the sheet open with the choice and notes.
   tapRider(kRider);
@@ -158,8 +160,11 @@ TEST_F(TeamAvailabilityCardTest, AFailedReloadAfterASaveKeepsTheMatrixWithTheErr
 TEST_F(TeamAvailabilityCardTest, AnotherTeamClearsTheCardAndALateAnswerOfTheLastTeamIsDropped) {
   // The manager is staff of a second team too, whose matrix the card shows next.
   QJsonArray members = backend.table(QStringLiteral("team_riders"));
-  members.append(QJsonObject{{"team_id", kOtherTeam}, {"rider_id", kManager}, {"role", "manager"},
-                             {"status", "active"}, {"season_id", "10000000-0000-4000-8000-000000000002"}});
+  members.append(QJsonObject{{"team_id", kOtherTeam},
+                             {"rider_id", kManager},
+                             {"role", "manager"},
+                             {"status", "active"},
+                             {"season_id", "10000000-0000-4000-8000-000000000002"}});
   backend.setTable(QStringLiteral("team_riders"), members);
   signInManager();
   openCard();

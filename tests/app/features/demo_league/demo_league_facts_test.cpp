@@ -1,0 +1,511 @@
+// The demo league tells one story: a figure, a date or a state that two pages
+// show is read here from each procedure or table those pages read, on the
+// local backend loaded with the demo seed, and the readings must agree.
+#include "tests/app/features/view_window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <functional>
+#include <set>
+
+namespace qor::test {
+namespace {
+
+const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
+const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+const QString kSeason = QStringLiteral("10000000-0000-4000-8000-000000000002");
+const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+constexpr const char* kManager = "manager@demo.qorvane.test";
+constexpr const char* kRider = "rider@demo.qorvane.test";
+constexpr const char* kNewcomer = "newcomer@demo.qorvane.test";
+
+// A value at a dotted path ("lineup.state", "cards.0.id"); undefined when absent.
+QJsonValue at(QJsonValue v, const QString& path) {
+  for (const QString& key : path.split(u'.', Qt::SkipEmptyParts)) {
+    bool index = false;
+    const int i = key.toInt(&index);
+    v = index ? v.toArray().at(i) : v.toObject().value(key);
+  }
+  return v;
+}
+
+// One reading as text, so 37362 and 37362.0 agree and a missing field shows.
+QString shown(const QJsonValue& v) {
+  if (v.isUndefined()) return QStringLiteral("(absent)");
+  if (v.isDouble()) return QString::number(v.toDouble(), 'g', 12);
+  if (v.isString()) return v.toString();
+  return QString::fromUtf8(QJsonDocument::fromVariant(v.toVariant()).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject readJson(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+// The seed as the local backend merges it: the main file, then demo_league.d/.
+QJsonObject demoSeed() {
+  const QFileInfo main(fakeDemoLeagueSeedPath());
+  QJsonObject seed = readJson(main.filePath());
+  const QDir more(main.dir().filePath(main.completeBaseName() + QStringLiteral(".d")));
+  for (const QString& name : more.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+    seed = mergeSeeds(seed, readJson(more.filePath(name)));
+  return seed;
+}
+
+// Every object in a value, depth first, with where it sits.
+void eachObject(const QJsonValue& v, const QString& where,
+                const std::function<void(const QJsonObject&, const QString&)>& visit) {
+  if (v.isObject()) {
+    const QJsonObject o = v.toObject();
+    visit(o, where);
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) eachObject(it.value(), where + u'.' + it.key(), visit);
+  } else if (v.isArray()) {
+    const QJsonArray a = v.toArray();
+    for (qsizetype i = 0; i < a.size(); ++i) eachObject(a.at(i), where + u'.' + QString::number(i), visit);
+  }
+}
+void eachText(const QJsonValue& v, const QString& where,
+              const std::function<void(const QString&, const QString&)>& visit) {
+  if (v.isString()) visit(v.toString(), where);
+  if (v.isObject()) {
+    const QJsonObject o = v.toObject();
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) eachText(it.value(), where + u'.' + it.key(), visit);
+  }
+  if (v.isArray()) {
+    const QJsonArray a = v.toArray();
+    for (qsizetype i = 0; i < a.size(); ++i) eachText(a.at(i), where + u'.' + QString::number(i), visit);
+  }
+}
+
+class DemoLeagueFactsTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+    seed = demoSeed();
+    ASSERT_FALSE(seed.isEmpty());
+  }
+
+  QJsonValue call(const char* email, const char* procedure, const QJsonObject& args = {}) {
+    if (signedIn != email) {
+      signInAs(email);
+      signedIn = email;
+    }
+    try {
+      return await(SupabaseService::client().rpc(QString::fromLatin1(procedure), args));
+    } catch (const std::exception& e) {
+      return QStringLiteral("(refused: %1)").arg(QString::fromUtf8(e.what()));
+    }
+  }
+  QJsonArray rows(const char* table) const { return backend.table(QString::fromLatin1(table)); }
+  QJsonObject row(const char* table, const std::function<bool(const QJsonObject&)>& which) const {
+    for (const QJsonValue& r : rows(table))
+      if (which(r.toObject())) return r.toObject();
+    return {};
+  }
+  // What the seed's procedures answer, whoever asks: every fixed answer and case.
+  QJsonObject answers() const {
+    QJsonObject out = seed.value("rpc").toObject();
+    const QJsonObject cases = seed.value("rpc_cases").toObject();
+    for (auto it = cases.constBegin(); it != cases.constEnd(); ++it)
+      out.insert(it.key() + QStringLiteral("(cases)"), it.value());
+    return out;
+  }
+  QJsonObject tables() const {
+    QJsonObject out;
+    for (const QString& name : seed.value("tables").toObject().keys()) out.insert(name, backend.table(name));
+    return out;
+  }
+  int stageCount() const {
+    int n = 0;
+    for (const QJsonValue& s : rows("stages")) n += s.toObject().value("season_id").toString() == kSeason;
+    return n;
+  }
+
+  QJsonObject seed;
+  const char* signedIn = nullptr;
+};
+
+struct Reading {
+  const char* where;
+  std::function<QJsonValue()> read;
+};
+struct Fact {
+  const char* what;
+  std::vector<Reading> readings;
+};
+
+QJsonValue hasOne(const QJsonValue& v) {
+  return !v.isNull() && !v.isUndefined() && !(v.isString() && v.toString().isEmpty());
+}
+
+void expectAgreement(const std::vector<Fact>& facts) {
+  for (const Fact& fact : facts) {
+    SCOPED_TRACE(fact.what);
+    ASSERT_FALSE(fact.readings.empty());
+    const QString first = shown(fact.readings.front().read());
+    for (const Reading& r : fact.readings) {
+      const QString value = shown(r.read());
+      EXPECT_EQ(value, first) << fact.what << ": " << r.where << " says " << value.toStdString() << ", "
+                              << fact.readings.front().where << " says " << first.toStdString();
+    }
+  }
+}
+
+TEST_F(DemoLeagueFactsTest, EveryPageOfTheManagersTeamTellsTheSameFigures) {
+  const auto ledgerSum = [this] {
+    double sum = 0;
+    for (const QJsonValue& r : rows("credit_ledger")) {
+      const QJsonObject o = r.toObject();
+      if (o.value("account_kind").toString() == u"club" && o.value("account_id").toString() == kHarbour)
+        sum += o.value("amount_credits").toDouble();
+    }
+    return QJsonValue(sum);
+  };
+  const auto board = [this] { return call(kManager, "fn_my_home_board"); };
+  const auto lineupBoard = [this] {
+    return call(kManager, "fn_team_stage_lineup", {{"p_stage", kStage4}, {"p_team", kHarbour}});
+  };
+  const auto stored = [this] {
+    return row("stage_lineups", [](const QJsonObject& r) {
+      return r.value("stage_id").toString() == kStage4 && r.value("team_id").toString() == kHarbour;
+    });
+  };
+  const auto desk = [this] {
+    return at(call(kManager, "fn_team_race_desk", {{"p_team", kHarbour}, {"p_stages", 3}}), "stages.0");
+  };
+  const auto contractsEnding = [this] {
+    int n = 0;
+    for (const QJsonValue& r : rows("contracts")) {
+      const QJsonObject c = r.toObject();
+      n += c.value("club_id").toString() == kHarbour && c.value("status").toString() == u"active" &&
+           c.value("seasons_remaining").toInt() <= 1;
+    }
+    return QJsonValue(n);
+  };
+  const auto maraContract = [this] {
+    return row("contracts", [](const QJsonObject& c) {
+      return c.value("rider_id").toString() == kMara && c.value("club_id").toString() == kHarbour &&
+             c.value("status").toString() == u"active";
+    });
+  };
+  const auto division = [this](const QString& team) {
+    return row("teams", [&](const QJsonObject& t) { return t.value("id").toString() == team; }).value("division_id");
+  };
+  const auto divisionRow = [this, division] {
+    const QString id = division(kHarbour).toString();
+    return row("divisions", [&](const QJsonObject& d) { return d.value("id").toString() == id; });
+  };
+
+  expectAgreement({
+      {"Harbour Flyers' balance",
+       {{"the ledger's sum", ledgerSum},
+        {"the sidebar (credit_balance)",
+         [&] {
+           return call(kManager, "credit_balance", {{"p_account_kind", "club"}, {"p_account_id", kHarbour}});
+         }},
+        {"Finances",
+         [&] {
+           return at(call(kManager, "fn_club_finance", {{"p_team", kHarbour}}), "balance");
+         }},
+        {"Finances' figures",
+         [&] {
+           return at(call(kManager, "fn_club_finance", {{"p_team", kHarbour}, {"p_ledger_limit", 0}}), "balance");
+         }},
+        {"the home board's treasury", [&] { return at(board(), "treasury"); }},
+        {"the home summary's treasury", [&] { return at(call(kManager, "fn_my_home_summary"), "treasury"); }},
+        {"the offer sheet's \"you have\"",
+         [&] {
+           return at(call(kManager, "quote_transfer_offer", {{"p_seasons", 1}}), "club_balance");
+         }},
+        {"the free agent's offer sheet",
+         [&] {
+           return at(call(kManager, "quote_transfer_offer",
+                          {{"p_rider", "50000000-0000-4000-8000-000000000030"}, {"p_seasons", 1}}),
+                     "club_balance");
+         }}}},
+      {"Stage 4's line-up deadline",
+       {{"the line-up board", [&] { return at(lineupBoard(), "deadline"); }},
+        {"the home board", [&] { return at(board(), "lineup.lineup_deadline"); }},
+        {"the race desk", [&] { return at(desk(), "lineup_deadline"); }}}},
+      {"Stage 4's line-up state",
+       {{"the stored line-up", [&] { return stored().value("state"); }},
+        {"the line-up board", [&] { return at(lineupBoard(), "lineup.state"); }},
+        {"the home board", [&] { return at(board(), "lineup.state"); }},
+        {"the race desk", [&] { return at(desk(), "lineup.state"); }},
+        {"race day",
+         [&] {
+           return at(call(kManager, "fn_stage_my_status", {{"p_stage", kStage4}}), "lineup.state");
+         }}}},
+      {"Stage 4's starters",
+       {{"the line-up board", [&] { return at(lineupBoard(), "lineup.starters"); }},
+        {"the home board", [&] { return at(board(), "lineup.starters"); }},
+        {"the race desk", [&] { return at(desk(), "lineup.starters"); }},
+        {"race day",
+         [&] {
+           return at(call(kManager, "fn_stage_my_status", {{"p_stage", kStage4}}), "lineup.starters");
+         }}}},
+      {"Stage 4's most starters",
+       {{"the line-up board", [&] { return at(lineupBoard(), "limits.starters"); }},
+        {"the home board", [&] { return at(board(), "lineup.max_starters"); }},
+        {"the race desk", [&] { return at(desk(), "lineup.max_starters"); }},
+        {"race day",
+         [&] {
+           return at(call(kManager, "fn_stage_my_status", {{"p_stage", kStage4}}), "lineup.max_starters");
+         }}}},
+      {"Contracts ending this season",
+       {{"the contracts", contractsEnding}, {"the home board", [&] { return at(board(), "expiring"); }}}},
+      {"Mara Lind's seasons left",
+       {{"her contract", [&] { return maraContract().value("seasons_remaining"); }},
+        {"the home summary", [&] { return at(call(kManager, "fn_my_home_summary"), "contract.seasons_remaining"); }},
+        {"her contract terms",
+         [&] {
+           return at(call(kManager, "fn_rider_contract_terms", {{"p_rider", kMara}}), "seasons_remaining");
+         }}}},
+      {"Harbour Flyers' waiting release requests",
+       {{"the requests",
+         [&] {
+           int n = 0;
+           for (const QJsonValue& r : rows("release_requests"))
+             n += r.toObject().value("team_id").toString() == kHarbour &&
+                  r.toObject().value("status").toString() == u"pending";
+           return QJsonValue(n);
+         }},
+        {"the roster",
+         [&] {
+           return QJsonValue(call(kManager, "fn_team_release_requests", {{"p_team", kHarbour}}).toArray().size());
+         }},
+        {"Today",
+         [&] {
+           int n = 0;
+           for (const QJsonValue& item : call(kManager, "fn_today_items_for_rider").toArray())
+             n += item.toObject().value("item_key").toString().startsWith(u"release-request-");
+           return QJsonValue(n);
+         }}}},
+      {"Harbour Flyers' division",
+       {{"the team", [&] { return division(kHarbour); }},
+        {"the home board", [&] { return at(board(), "division.division_id"); }},
+        {"the home summary", [&] { return at(call(kManager, "fn_my_home_summary"), "division_id"); }}}},
+      {"The Pro Division's relegation places",
+       {{"the division", [&] { return divisionRow().value("relegation_spots"); }},
+        {"the home board", [&] { return at(board(), "division.relegation_spots"); }}}},
+      {"The Pro Division's promotion places",
+       {{"the division", [&] { return divisionRow().value("promotion_spots"); }},
+        {"the home board", [&] { return at(board(), "division.promotion_spots"); }}}},
+      {"The newcomer has a division of his own",
+       {{"he rides for no team", [] { return QJsonValue(false); }},
+        {"the home board", [&] { return hasOne(at(call(kNewcomer, "fn_my_home_board"), "division")); }},
+        {"the home summary", [&] { return hasOne(at(call(kNewcomer, "fn_my_home_summary"), "division_id")); }},
+        {"the standings",
+         [&] {
+           return hasOne(at(call(kNewcomer, "fn_standings_latest", {{"p_division", divisionRow().value("id")}}),
+                            "my_division_id"));
+         }},
+        {"the standings of the other division",
+         [&] {
+           return hasOne(
+               at(call(kNewcomer, "fn_standings_latest", {{"p_division", "20000000-0000-4000-8000-000000000002"}}),
+                  "my_division_id"));
+         }}}},
+  });
+}
+
+// The contract hub's cards: every contract names a club of the league and a
+// salary, and the rider it binds.
+TEST_F(DemoLeagueFactsTest, EveryContractCardNamesItsClubAndSalary) {
+  QHash<QString, QString> teams;
+  for (const QJsonValue& t : rows("teams"))
+    teams.insert(t.toObject().value("id").toString(), t.toObject().value("name").toString());
+  const QJsonArray contracts = at(call(kManager, "fn_transfer_hub"), "contracts").toArray();
+  ASSERT_FALSE(contracts.isEmpty());
+  for (const QJsonValue& v : contracts) {
+    const QJsonObject c = v.toObject();
+    SCOPED_TRACE(c.value("id").toString().toStdString());
+    EXPECT_EQ(at(c, "club.name").toString(), teams.value(c.value("club_id").toString()));
+    EXPECT_FALSE(at(c, "club.name").toString().isEmpty());
+    EXPECT_GT(c.value("annual_salary_credits").toDouble(), 0);
+    EXPECT_FALSE(at(c, "riders.display_name").toString().isEmpty());
+  }
+}
+
+// Availability: what a rider answered is what the line-up board shows beside
+// him, with the staff's injured or unavailable outweighing the answer.
+TEST_F(DemoLeagueFactsTest, TheLineUpBoardShowsEveryRidersAnswer) {
+  for (const QJsonValue& b : rows("lineup_boards")) {
+    const QJsonObject board = b.toObject();
+    const QString stage = board.value("stage_id").toString();
+    const QString team = board.value("team_id").toString();
+    for (const QJsonValue& r : board.value("riders").toArray()) {
+      const QString rider = r.toObject().value("rider_id").toString();
+      SCOPED_TRACE(QString(r.toObject().value("name").toString() + u" for " + stage).toStdString());
+      const QJsonObject answer = row("stage_availability", [&](const QJsonObject& a) {
+        return a.value("stage_id").toString() == stage && a.value("rider_id").toString() == rider;
+      });
+      const QString condition =
+          row("team_rider_conditions",
+              [&](const QJsonObject& c) {
+                return c.value("team_id").toString() == team && c.value("rider_id").toString() == rider;
+              })
+              .value("availability")
+              .toString();
+      const QString expected = condition == u"injured" || condition == u"unavailable"
+                                   ? condition
+                                   : answer.value("status").toString(QStringLiteral("unknown"));
+      EXPECT_EQ(at(r, "availability.effective").toString(), expected);
+    }
+  }
+}
+
+// One season of N stages everywhere: no page names a stage past the last, a
+// stage's name carries no "Stage N ·", its length is one figure on every page,
+// its key moments lie on the course, and a jersey has one leader.
+TEST_F(DemoLeagueFactsTest, EveryPageTellsTheSameSeasonOfStages) {
+  const int count = stageCount();
+  ASSERT_GT(count, 0);
+  QHash<QString, double> lengths;
+  QHash<QString, int> numbers;
+  for (const QJsonValue& s : rows("stages")) {
+    const QJsonObject o = s.toObject();
+    if (o.value("season_id").toString() != kSeason) continue;
+    lengths.insert(o.value("id").toString(), o.value("distance_km").toDouble());
+    numbers.insert(o.value("id").toString(), o.value("stage_number").toInt());
+  }
+  const QJsonObject everything{{"tables", tables()}, {"procedures", answers()}};
+
+  static const QRegularExpression stageWord(QStringLiteral("\\bStage (\\d+)\\b"));
+  static const QRegularExpression prefixed(QStringLiteral("^Stage \\d+ ·"));
+  eachText(everything, {}, [&](const QString& text, const QString& where) {
+    for (auto m = stageWord.globalMatch(text); m.hasNext();) {
+      const int n = m.next().captured(1).toInt();
+      EXPECT_LE(n, count) << where.toStdString() << ": \"" << text.toStdString() << "\"";
+    }
+  });
+  eachObject(everything, {}, [&](const QJsonObject& o, const QString& where) {
+    const QString stage =
+        o.value("stage_id").toString(o.contains("stage_number") ? o.value("id").toString() : QString());
+    if (o.contains("stage_number") && !o.value("stage_number").isNull() &&
+        o.value("season_id").toString(kSeason) == kSeason)
+      EXPECT_LE(o.value("stage_number").toInt(), count) << where.toStdString();
+    // A stage's own name (a race of it may be labelled "Stage 1 · Volcano Circuit · Pro").
+    if (o.contains("stage_number") || o.contains("stage_name"))
+      for (const char* key : {"name", "stage_name"})
+        EXPECT_FALSE(prefixed.match(o.value(key).toString()).hasMatch())
+            << where.toStdString() << ": " << o.value(key).toString().toStdString();
+    if (!lengths.contains(stage)) return;
+    if (o.contains("distance_km"))
+      EXPECT_DOUBLE_EQ(o.value("distance_km").toDouble(), lengths.value(stage)) << where.toStdString();
+    if (o.contains("stage_number"))
+      EXPECT_EQ(o.value("stage_number").toInt(), numbers.value(stage)) << where.toStdString();
+    eachObject(o, where, [&](const QJsonObject& moment, const QString& at) {
+      if (moment.contains("km_mark") && moment.value("km").isDouble())
+        EXPECT_LE(moment.value("km").toDouble(), lengths.value(stage)) << at.toStdString();
+    });
+  });
+
+  // A jersey's standing after a stage has one leader; points are not times.
+  std::set<std::tuple<QString, QString, QString>> leaders;
+  for (const QJsonValue& r : rows("jersey_standings")) {
+    const QJsonObject o = r.toObject();
+    if (o.value("position").toInt() != 1) continue;
+    const auto key = std::make_tuple(o.value("jersey").toString(), o.value("division_id").toString(),
+                                     o.value("after_stage_id").toString());
+    EXPECT_TRUE(leaders.insert(key).second) << "two leaders of " << std::get<0>(key).toStdString();
+    if (o.value("jersey").toString() != u"yellow")
+      EXPECT_FALSE(o.value("total_value").toString().contains(u':')) << "a points jersey reads a time";
+  }
+}
+
+// The season's dates hold its stages and its money: every stage is raced
+// between its start and end, every ledger day lies in a season of the league
+// and none is after today.
+TEST_F(DemoLeagueFactsTest, TheSeasonHoldsItsStagesAndTheLedgerItsPast) {
+  const QJsonObject season = row("seasons", [](const QJsonObject& s) { return s.value("id").toString() == kSeason; });
+  const QDateTime start = QDateTime::fromString(season.value("start_date").toString(), Qt::ISODate);
+  const QDateTime end = QDateTime::fromString(season.value("end_date").toString(), Qt::ISODate);
+  ASSERT_TRUE(start.isValid() && end.isValid());
+  const QDateTime now = clock.nowDateTime();
+  EXPECT_LE(start, now);
+  EXPECT_GE(end, now);
+  for (const QJsonValue& s : rows("stages")) {
+    const QJsonObject o = s.toObject();
+    if (o.value("season_id").toString() != kSeason) continue;
+    SCOPED_TRACE(o.value("name").toString().toStdString());
+    const QDateTime when = QDateTime::fromString(o.value("race_date").toString(), Qt::ISODate);
+    EXPECT_TRUE(when >= start && when <= end) << when.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(o.value("status").toString() == u"completed", when < now) << "raced only once it has started";
+  }
+  QDateTime first;
+  for (const QJsonValue& s : rows("seasons")) {
+    const QDateTime d = QDateTime::fromString(s.toObject().value("start_date").toString(), Qt::ISODate);
+    if (d.isValid() && (!first.isValid() || d < first)) first = d;
+  }
+  for (const QJsonValue& r : rows("credit_ledger")) {
+    const QDateTime ts = QDateTime::fromString(r.toObject().value("ts").toString(), Qt::ISODate);
+    EXPECT_TRUE(ts <= now) << r.toObject().value("id").toString().toStdString() << " is dated after today";
+    EXPECT_TRUE(ts >= first.addDays(-30))
+        << r.toObject().value("id").toString().toStdString() << " is dated before the league began";
+  }
+}
+
+// Riders: a free agent has one race score wherever it is shown, there are as
+// many free agents as the README says, and a team's vision speaks of its own
+// division.
+TEST_F(DemoLeagueFactsTest, RidersAndTeamsReadTheSameOnEveryPage) {
+  QHash<QString, double> zrs;
+  QHash<QString, QString> names;
+  int freeAgents = 0;
+  for (const QJsonValue& r : rows("riders")) {
+    const QJsonObject o = r.toObject();
+    zrs.insert(o.value("id").toString(), o.value("zrs").toDouble());
+    names.insert(o.value("id").toString(), o.value("display_name").toString());
+    freeAgents += o.value("is_free_agent").toBool();
+  }
+  const QJsonObject everything{{"tables", tables()}, {"procedures", answers()}};
+  eachObject(everything, {}, [&](const QJsonObject& o, const QString& where) {
+    const QString id = o.value("rider_id").toString();
+    if (!zrs.contains(id) || !o.contains("zrs") || o.value("zrs").isNull()) return;
+    EXPECT_DOUBLE_EQ(o.value("zrs").toDouble(), zrs.value(id))
+        << names.value(id).toStdString() << " at " << where.toStdString();
+  });
+
+  QFile readme(QFileInfo(fakeDemoLeagueSeedPath()).absoluteDir().filePath(QStringLiteral("../../../README.md")));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  static const QRegularExpression told(QStringLiteral("(\\d+) riders\\s+\\((\\w+) free agents"));
+  const QRegularExpressionMatch m = told.match(QString::fromUtf8(readme.readAll()));
+  ASSERT_TRUE(m.hasMatch());
+  const QStringList words{"none", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+  EXPECT_EQ(m.captured(1).toInt(), rows("riders").size());
+  EXPECT_EQ(words.indexOf(m.captured(2)), freeAgents);
+
+  // A vision speaks of the team's own division: no other one by name, and no
+  // promotion into the division it already rides in.
+  for (const QJsonValue& v : rows("team_vision")) {
+    const QJsonObject vision = v.toObject();
+    const QJsonObject team =
+        row("teams", [&](const QJsonObject& t) { return t.value("id") == vision.value("team_id"); });
+    const QString own =
+        row("divisions", [&](const QJsonObject& d) { return d.value("id") == team.value("division_id"); })
+            .value("name")
+            .toString();
+    SCOPED_TRACE(QString(team.value("name").toString() + u" in the " + own).toStdString());
+    for (const char* field : {"mission", "season_goals", "multi_year_plan", "values_culture"}) {
+      const QString text = vision.value(field).toString();
+      EXPECT_FALSE(text.contains(QStringLiteral("romotion to the ") + own)) << text.toStdString();
+      for (const QJsonValue& d : rows("divisions")) {
+        const QString other = d.toObject().value("name").toString();
+        if (other != own) EXPECT_FALSE(text.contains(other)) << text.toStdString();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qor::test

@@ -1,0 +1,321 @@
+"""The demo league, told once: what every page of the demo reads.
+
+generate.py fills the templates with facts(); a fact two pages show is computed
+here and only here. Times are texts the local backend resolves when it loads
+the seed (tests/support/fake_backend/fake_seed.cpp): "@now+45m" a moment from
+now, "@today-21dT19:00" a day from today at a UTC time, "@today-23d" that day
+at midnight. The story is told as of the evening Stage 4 is raced: three
+stages are raced, the fourth starts in 45 minutes.
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+SEASON = {
+    'id': '10000000-0000-4000-8000-000000000002',
+    'name': 'Spring 2026',
+    'start': '@today-23d',
+    'end': '@today+95d',
+}
+
+# In racing order. `when` is the start; the next stage starts 45 minutes from now.
+STAGES = [
+    # number, name, Zwift route id, world, km, climbing m, terrain, kind, when, raced
+    (1, 'Volcano Circuit', 9001, 'Watopia', 24.1, 180, 'flat', 'road_race', '@today-21dT19:00', True),
+    (2, 'UCI Worlds', 9005, 'Richmond', 16.2, 160, 'hilly', 'road_race', '@today-14dT19:00', True),
+    (3, 'Innsbruckring', 9006, 'Innsbruck', 23.6, 390, 'hilly', 'road_race', '@today-7dT19:00', True),
+    (4, 'Royal Pump Room 8', 9007, 'Yorkshire', 21.5, 250, 'hilly', 'team_time_trial', '@now+45m', False),
+    (5, 'Alpe du Zwift', 9008, 'Watopia', 12.2, 1036, 'mountain', 'road_race', '@today+7dT19:00', False),
+    (6, 'Greater London Flat', 9009, 'London', 14.7, 95, 'flat', 'road_race', '@today+14dT19:00', False),
+    (7, 'Casse-Pattes', 9010, 'France', 28.3, 410, 'hilly', 'road_race', '@today+21dT19:00', False),
+    (8, 'Neokyo All-Nighter', 9011, 'Makuri Islands', 25.9, 140, 'flat', 'road_race', '@today+28dT19:00', False),
+]
+
+HARBOUR_FLYERS = '30000000-0000-4000-8000-000000000001'
+
+# name, tier, promotion places, relegation places
+DIVISIONS = {
+    '20000000-0000-4000-8000-000000000001': ('Pro Division', 1, 0, 1),
+    '20000000-0000-4000-8000-000000000002': ('Continental', 2, 1, 0),
+}
+HARBOUR_DIVISION = '20000000-0000-4000-8000-000000000001'
+
+MARA = '60000000-0000-4000-8000-000000000001'
+TOMAS = '60000000-0000-4000-8000-000000000002'
+BEN = '50000000-0000-4000-8000-000000000001'
+CLEO = '50000000-0000-4000-8000-000000000002'
+DARIO = '50000000-0000-4000-8000-000000000003'
+ELIN = '50000000-0000-4000-8000-000000000004'
+FELIX = '50000000-0000-4000-8000-000000000005'
+HARBOUR_RIDERS = {MARA: 'Mara Lind', TOMAS: 'Tomas Reyes', BEN: 'Ben Ivanova', CLEO: 'Cleo Petit',
+                  DARIO: 'Dario Gallo', ELIN: 'Elin Novak', FELIX: 'Felix Eriksen'}
+
+# What the staff recorded about a rider's fitness (the infirmary); "injured"
+# outweighs any answer he gives for a stage.
+CONDITIONS = {
+    FELIX: ('injured', 'Knee, back next week'),
+}
+
+# Every rider's answer for the coming stages (a rider missing has not answered).
+AVAILABILITY = {
+    4: {MARA: ('yes', None), TOMAS: ('yes', None), BEN: ('maybe', 'Late start, back from work at 19:30'),
+        CLEO: ('yes', None), DARIO: ('yes', 'Can ride; family weekend after'), ELIN: ('yes', None),
+        FELIX: ('yes', None)},
+    5: {MARA: ('yes', None), TOMAS: ('yes', None), BEN: ('maybe', None), CLEO: ('yes', None), ELIN: ('yes', None)},
+    6: {MARA: ('yes', None), TOMAS: ('yes', None), BEN: ('maybe', None), CLEO: ('yes', 'Depends on the course'),
+        ELIN: ('yes', None)},
+}
+ANSWERED_AT = '@today-5dT18:00'
+
+# The line-ups Harbour Flyers keep for the coming stages: the most starters
+# and reserves the league allows, the state, and the picks in order (rider,
+# reserve?, race role, instructions). Stage 6's draft was saved before the
+# league lowered its starters to 4.
+LINEUPS = {
+    4: {'starters': 8, 'reserves': 2, 'state': 'submitted', 'deadline': '@now+15m',
+        'picks': [(CLEO, False, 'leader', 'Save it for the last climb'),
+                  (TOMAS, False, 'climber', "Sit on Cleo's wheel until the last climb"),
+                  (MARA, False, 'road_captain', 'Call the moves; keep Cleo out of the wind until the last climb.'),
+                  (ELIN, False, 'rouleur', None),
+                  (BEN, True, 'sprinter', None)]},
+    5: {'starters': 8, 'reserves': 2, 'state': 'draft', 'deadline': None,
+        'picks': [(TOMAS, False, 'leader', 'Alpe: go from the bottom'), (CLEO, False, 'domestique', None),
+                  (MARA, False, None, None)]},
+    6: {'starters': 4, 'reserves': 1, 'state': 'draft', 'deadline': None,
+        'picks': [(BEN, False, 'sprinter', None), (CLEO, False, 'leader', None), (ELIN, False, None, None),
+                  (MARA, False, 'road_captain', None), (TOMAS, False, None, None), (DARIO, False, None, None),
+                  (FELIX, True, None, None)]},
+}
+
+
+def picks(stage):
+    """A line-up's picks as stored, starters numbered in order."""
+    out = []
+    for rider, reserve, role, instructions in LINEUPS[stage]['picks']:
+        pick = {'rider_id': rider, 'name': HARBOUR_RIDERS[rider], 'reserve': reserve}
+        if role:
+            pick['race_role'] = role
+        if instructions:
+            pick['instructions'] = instructions
+        out.append(pick)
+    return out
+
+
+def selection(stage, rider):
+    """A rider's place in a line-up: his slot among the starters, or a reserve's."""
+    slot = 0
+    for r, reserve, role, instructions in LINEUPS[stage]['picks']:
+        slot += not reserve
+        if r == rider:
+            return {'slot': None if reserve else slot, 'reserve': reserve, 'race_role': role,
+                    'instructions': instructions}
+    return None
+
+# Riders who asked Harbour Flyers to release them (all waiting for a decision).
+RELEASE_REQUESTS = [TOMAS, ELIN, FELIX]
+
+
+def stage_id(number):
+    return '40000000-0000-4000-8000-%012d' % number
+
+
+def stage_rows():
+    return [{
+        'id': stage_id(n), 'route_id': route, 'season_id': SEASON['id'], 'stage_number': n, 'name': name,
+        'route_name': name, 'stage_type': kind, 'race_date': when,
+        'status': 'completed' if raced else 'scheduled', 'world': world, 'distance_km': km,
+        'elevation_m': climb, 'terrain': terrain,
+    } for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES]
+
+
+def ledger():
+    """The credit ledger's rows, kept with the economy's other rows."""
+    path = os.path.join(HERE, 'templates', 'demo_league.d', 'economy.json')
+    with open(path, encoding='utf-8') as f:
+        return json.load(f)['tables']['credit_ledger']
+
+
+def day_order(ts):
+    """A ledger time ("@today-3dT09:00") as something that sorts by time."""
+    import re
+    m = re.match(r'^@today([+-]\d+)d(?:T(\d\d):(\d\d))?$', ts)
+    return (int(m.group(1)), m.group(2) or '00', m.group(3) or '00')
+
+
+def club_ledger(club):
+    """A club's ledger rows, newest first."""
+    rows = [r for r in ledger() if r['account_kind'] == 'club' and r['account_id'] == club]
+    return sorted(rows, key=lambda r: day_order(r['ts']), reverse=True)
+
+
+SALARY_CAP = 9000  # the Pro Division's
+
+
+def committed_salary(club):
+    return sum(c['annual_salary_credits'] for c in contract_rows() if c['club_id'] == club and c['status'] == 'active')
+
+
+def balance(kind, account):
+    """An account's balance: what its ledger rows add up to."""
+    return sum(r['amount_credits'] for r in ledger() if r['account_kind'] == kind and r['account_id'] == account)
+
+
+def effective(stage, rider):
+    """What a rider's answer comes to once the staff's condition is counted."""
+    word = CONDITIONS.get(rider, ('available', None))[0]
+    if word in ('injured', 'unavailable'):
+        return word
+    return AVAILABILITY.get(stage, {}).get(rider, ('unknown', None))[0]
+
+
+def availability_rows():
+    return [{'stage_id': stage_id(stage), 'rider_id': rider, 'status': status, 'note': note, 'updated_at': ANSWERED_AT}
+            for stage, answers in AVAILABILITY.items() for rider, (status, note) in answers.items()]
+
+
+def condition_rows():
+    return [{'team_id': HARBOUR_FLYERS, 'rider_id': rider, 'availability': CONDITIONS.get(rider, ('available', None))[0],
+             'notes': CONDITIONS.get(rider, ('available', None))[1], 'recorded_by': MARA,
+             'recorded_at': '@today-6dT09:00'} for rider in HARBOUR_RIDERS]
+
+
+def board_availability(stage, rider):
+    out = {'effective': effective(stage, rider)}
+    if rider in CONDITIONS:
+        out['condition'], out['note'] = CONDITIONS[rider]
+    return out
+
+
+def unanswered(stage):
+    return sum(1 for r in HARBOUR_RIDERS if r not in AVAILABILITY.get(stage, {}))
+
+
+def answers_line(stage):
+    n = unanswered(stage)
+    if n == 0:
+        return 'Everyone has answered for Stage %d' % stage
+    return '%d %s not answered for Stage %d' % (n, 'rider has' if n == 1 else 'riders have', stage)
+
+
+def injuries():
+    """The infirmary's rows for the manager: the riders the staff recorded as not fit."""
+    return [{'rider_id': rider, 'display_name': HARBOUR_RIDERS[rider], 'team_id': HARBOUR_FLYERS,
+             'team_name': 'Harbour Flyers', 'availability': word, 'notes': note}
+            for rider, (word, note) in CONDITIONS.items()]
+
+
+def contract_rows():
+    path = os.path.join(HERE, 'templates', 'demo_league.d', 'economy.json')
+    with open(path, encoding='utf-8') as f:
+        return json.load(f)['tables']['contracts']
+
+
+def seasons_left(rider):
+    for c in contract_rows():
+        if c['rider_id'] == rider and c['club_id'] == HARBOUR_FLYERS and c['status'] == 'active':
+            return c['seasons_remaining']
+    return None
+
+
+def today_items():
+    """The manager's Today list on My Team: what the line-up, the release
+    requests and the answers of the next stage leave to do."""
+    stage = 4
+    lineup = LINEUPS[stage]
+    done = lineup['state'] == 'submitted'
+    items = [{'rider_id': MARA, 'item_key': 'lineup-stage-%d' % stage, 'tier': 'urgent',  # the stage starts within the hour
+              'icon_key': 'lineup',
+              'title': 'Line-up for Stage %d is %s' % (stage, 'submitted' if done else 'due'),
+              'subtitle': 'It locks 30 minutes before the start' if done else 'Submit before it locks',
+              'cta_label': 'Open line-up', 'cta_route': '/my-team', 'sort_at': '@today+8dT18:00'}]
+    for rider in RELEASE_REQUESTS:
+        items.append({'rider_id': MARA, 'item_key': 'release-request-' + HARBOUR_RIDERS[rider].split()[0].lower(),
+                      'tier': 'actionable', 'icon_key': 'release',
+                      'title': '%s asked to be released' % HARBOUR_RIDERS[rider], 'subtitle': 'Decide on the roster tab',
+                      'cta_label': 'Review', 'cta_route': '/my-team', 'sort_at': '@today+7dT09:00'})
+    for rider in HARBOUR_RIDERS:
+        if rider not in AVAILABILITY[stage]:
+            items.append({'rider_id': MARA, 'item_key': 'availability-missing', 'tier': 'actionable',
+                          'icon_key': 'availability',
+                          'title': '%s has not answered for Stage %d' % (HARBOUR_RIDERS[rider], stage),
+                          'cta_label': 'See availability', 'cta_route': '/my-team/infirmary',
+                          'sort_at': '@today+7dT08:00'})
+    return items
+
+
+def stage_cards(mine):
+    """The home's calendar of coming stages: the season's stages not yet raced,
+    with the weekday race of the week between them."""
+    cards = []
+    for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES:
+        if raced:
+            continue
+        lineup = LINEUPS.get(n, {})
+        cards.append({'kind': 'stage', 'id': stage_id(n), 'name': name, 'stage_number': n, 'starts_at': when,
+                      'lineup_deadline': lineup.get('deadline'), 'world': world, 'route_name': name,
+                      'distance_km': km, 'state': 'lineup_open' if lineup.get('deadline') else 'upcoming',
+                      'mine': mine, 'season_id': SEASON['id'], 'season_name': SEASON['name'], 'stage_type': kind})
+        if n == 5:
+            cards.append({'kind': 'weekday', 'id': '41000000-0000-4000-8000-000000000001', 'name': 'Tempo Tuesday',
+                          'starts_at': '@today+12dT18:30', 'world': 'Richmond', 'route_name': 'UCI Worlds',
+                          'distance_km': 16.2, 'state': 'upcoming', 'mine': False})
+    return cards
+
+
+def facts():
+    f = {
+        'season.name': SEASON['name'],
+        'season.start': SEASON['start'],
+        'season.end': SEASON['end'],
+        'season.stages': len(STAGES),
+        'season.raced': sum(1 for s in STAGES if s[9]),
+        'stages.rows': stage_rows(),
+        'harbour.balance': balance('club', HARBOUR_FLYERS),
+        'harbour.division': DIVISIONS[HARBOUR_DIVISION][0],
+        'harbour.total_in': sum(r['amount_credits'] for r in club_ledger(HARBOUR_FLYERS) if r['amount_credits'] > 0),
+        'harbour.total_out': -sum(r['amount_credits'] for r in club_ledger(HARBOUR_FLYERS) if r['amount_credits'] < 0),
+        'harbour.recent': club_ledger(HARBOUR_FLYERS)[:20],
+        'harbour.committed_salary': committed_salary(HARBOUR_FLYERS),
+        'harbour.cap_room': SALARY_CAP - committed_salary(HARBOUR_FLYERS),
+        'harbour.expiring': sum(1 for c in contract_rows() if c['club_id'] == HARBOUR_FLYERS
+                                and c['status'] == 'active' and c['seasons_remaining'] <= 1),
+        'availability.rows': availability_rows(),
+        'today.items': today_items(),
+        'harbour.injuries': injuries(),
+        'home.cards.mine': stage_cards(True),
+        'home.cards.league': stage_cards(False),
+        'season.last_raced': max(s[0] for s in STAGES if s[9]),
+        'season.last_raced_id': stage_id(max(s[0] for s in STAGES if s[9])),
+        'season.last_stage': STAGES[-1][0],
+        'conditions.rows': condition_rows(),
+        'mara.seasons_left': seasons_left(MARA),
+        'tomas.seasons_left': seasons_left(TOMAS),
+    }
+    for team in {c['club_id'] for c in contract_rows()}:
+        f['team%s.committed_salary' % team[-1]] = committed_salary(team)
+    for division, (name, tier, up, down) in DIVISIONS.items():
+        p = 'division%s.' % division[-1]
+        f.update({p + 'name': name, p + 'tier': tier, p + 'promotion': up, p + 'relegation': down})
+    for stage, lineup in LINEUPS.items():
+        p = 'lineup%d.' % stage
+        f.update({p + 'max_starters': lineup['starters'], p + 'max_reserves': lineup['reserves'],
+                  p + 'state': lineup['state'], p + 'deadline': lineup['deadline'],
+                  p + 'starters': sum(1 for pick in lineup['picks'] if not pick[1]),
+                  p + 'reserves': sum(1 for pick in lineup['picks'] if pick[1]),
+                  p + 'picks': picks(stage),
+                  p + 'unanswered': unanswered(stage), p + 'answers_line': answers_line(stage)})
+        for rider in HARBOUR_RIDERS:
+            f['lineup%d.%s.availability' % (stage, rider)] = board_availability(stage, rider)
+            f['lineup%d.%s.selection' % (stage, rider)] = selection(stage, rider)
+            f['lineup%d.%s.effective' % (stage, rider)] = effective(stage, rider)
+        # The briefing's team block: the line-up as its riders read it.
+        f[p + 'briefing_riders'] = [
+            {'rider_id': pick['rider_id'], 'name': pick['name'],
+             'slot': selection(stage, pick['rider_id'])['slot'], 'reserve': pick['reserve'], 'me': False,
+             'race_role': pick.get('race_role'), 'availability': effective(stage, pick['rider_id'])}
+            for pick in picks(stage)]
+    for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES:
+        p = 'stage%d.' % n
+        f.update({p + 'number': n, p + 'name': name, p + 'world': world, p + 'km': km, p + 'when': when})
+    return f
