@@ -1,6 +1,7 @@
 #include "app/features/roster/views/roster_list.h"
 
 #include "app/core/theme/qor_tokens.h"
+#include "app/core/widgets/person_tap.h"
 #include "app/features/roster/views/roster_row.h"
 #include "lib/ui/image/image_loader.h"
 #include "lib/ui/list/list_model.h"
@@ -57,7 +58,31 @@ bool RosterList::viewportEvent(QEvent* event) {
       return true;
     }
   }
+  if (event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    int index = -1;
+    longPressed_ = false;
+    longPress_ = TimerHandle();
+    if (mouse->button() == Qt::LeftButton && rowAt(at, index) && avatarRect(index).contains(at)) {
+      pressAt_ = mouse->globalPosition().toPoint();
+      longPress_ = clock().singleShot(std::chrono::milliseconds(PersonTap::kLongPressMs), [this, index] {
+        longPressed_ = true;
+        Q_EMIT personRequested(index, pressAt_);
+      });
+    }
+  }
+  if (event->type() == QEvent::MouseMove) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if ((mouse->globalPosition().toPoint() - pressAt_).manhattanLength() > 8) longPress_ = TimerHandle();
+  }
   if (event->type() == QEvent::MouseButtonRelease) {
+    longPress_ = TimerHandle();
+    if (longPressed_) {
+      // The long press opened the person: the release neither opens the row nor its menu.
+      longPressed_ = false;
+      return true;
+    }
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint at = mouse->position().toPoint();
     int index = -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lib/base/clock.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 
@@ -11,9 +12,9 @@
 namespace qor {
 
 // The roster's painted list: as tall as its rows; a release on a row's
-// menu dots asks for that row's menu instead of activating the row; a
-// secondary click on a rider's avatar, or a click on it in a row that does
-// not open, asks for the rider's person menu. It loads the riders' avatar
+// menu dots asks for that row's menu instead of activating the row; a long
+// press or a secondary click on a rider's avatar, or a click on it in a row
+// that does not open, asks for the rider's person menu. It loads the riders' avatar
 // pictures and repaints as each arrives.
 class RosterList : public ui::PaintedList {
   Q_OBJECT
@@ -40,6 +41,9 @@ class RosterList : public ui::PaintedList {
  private:
   QHash<QString, QImage> avatars_;
   QSet<QString> asked_;
+  TimerHandle longPress_;
+  bool longPressed_ = false;
+  QPoint pressAt_;
 };
 
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "app/core/journey/team_tab_views.h"
 #include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/widgets/person_tap.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/my_team/views/today_tab.h"
@@ -245,20 +246,37 @@ TEST_F(MyTeamScreenTest, ARosterRowShowsTheRidersPiecesAndItsAvatarOpensThePerso
   EXPECT_EQ(tomas->lastSeenText(), "Just now");
   EXPECT_TRUE(tomas->accessibleText().contains("Captain, S4: I'm in, Just now"));
 
-  // The avatar's secondary click opens the person menu with the profile.
-  int index = -1;
-  for (int i = 0; i < roster->roster().size(); ++i)
-    if (roster->roster()[i].riderId == kTomas) index = i;
-  ASSERT_GE(index, 0);
-  roster->list()->scrollToIndex(index);
-  settle();
-  const QPoint avatar = roster->list()->avatarRect(index).center();
-  QContextMenuEvent menu(QContextMenuEvent::Mouse, avatar, roster->list()->viewport()->mapToGlobal(avatar));
-  QApplication::sendEvent(roster->list()->viewport(), &menu);
-  ASSERT_TRUE(waitFor([&] { return host->shown("person-menu-profile") != nullptr; }));
-  auto* name = host->shown<QorTextLine>("person-header-name");
-  ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->text(), "Tomas Reyes");
+  // The avatar's secondary click or long press opens the person menu with
+  // the profile; the long press's release does not open the rider as well.
+  for (const bool longPress : {false, true}) {
+    SCOPED_TRACE(longPress ? "long press" : "secondary click");
+    int index = -1;
+    for (int i = 0; i < roster->roster().size(); ++i)
+      if (roster->roster()[i].riderId == kTomas) index = i;
+    ASSERT_GE(index, 0);
+    roster->list()->scrollToIndex(index);
+    settle();
+    QWidget* viewport = roster->list()->viewport();
+    const QPoint avatar = roster->list()->avatarRect(index).center();
+    if (longPress) {
+      QTest::mousePress(viewport, Qt::LeftButton, {}, avatar);
+      clock.advance(std::chrono::milliseconds(PersonTap::kLongPressMs));
+      settle();
+    } else {
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, avatar, viewport->mapToGlobal(avatar));
+      QApplication::sendEvent(viewport, &menu);
+    }
+    ASSERT_TRUE(waitFor([&] { return host->shown("person-menu-profile") != nullptr; }));
+    auto* name = host->shown<QorTextLine>("person-header-name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Tomas Reyes");
+    if (longPress) QTest::mouseRelease(viewport, Qt::LeftButton, {}, avatar);
+    settle();
+    EXPECT_EQ(host->location(), "/") << "the row did not open the rider";
+    if (QorModal* layer = QorModal::topmost(host->window.get())) layer->close();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  }
 }
 
 TEST_F(MyTeamScreenTest, AReleaseFromTheRowMenuReloadsTheRoster) {

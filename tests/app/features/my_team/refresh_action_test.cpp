@@ -98,6 +98,7 @@ TEST_F(RefreshActionTest, AReloadKeepsThePlaceTheReaderScrolledTo) {
     QString path;
     Ask ask;
   } cases[] = {
+      {"my team, Today", [] { return new MyTeamScreen(); }, 0, "/rest/v1/rpc/fn_today_items_for_rider", Ask::button},
       {"my team, Roster", [] { return new MyTeamScreen(); }, 1, "/rest/v1/team_riders", Ask::button},
       {"staff", [] { return new StaffScreen(); }, -1, "/rest/v1/rider_roles", Ask::button},
       {"transfers, Offers", [] { return new ContractHubScreen(3); }, -1, "/rest/v1/rpc/fn_transfer_hub", Ask::button},
