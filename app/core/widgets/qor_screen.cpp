@@ -3,6 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/theme/qor_theme_changes.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "lib/base/log.h"
@@ -135,6 +136,17 @@ void QorScreen::setContent(QWidget* content) {
     content_->layout()->addWidget(content);
     content->show();
   }
+}
+
+QorKeptScrollArea* QorScreen::setScrolledContent(QWidget* page) {
+  auto* area = qobject_cast<QorKeptScrollArea*>(contentChild_.data());
+  if (!area) {
+    area = new QorKeptScrollArea;
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setContent(area);
+  }
+  area->replaceContent(page);
+  return area;
 }
 
 void QorScreen::setState(State state) {

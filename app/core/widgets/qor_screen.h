@@ -18,6 +18,7 @@ namespace qor {
 class ConnectionStatus;
 class Notifier;
 class PageRevisit;
+class QorKeptScrollArea;
 
 // The base of every screen: it owns the load contract, so a screen says only
 // what it loads (fetch) and how it shows it (showContent).
@@ -110,6 +111,10 @@ class QorScreen : public QWidget {
   QWidget* contentArea() const { return content_; }
   // Makes `content` the content area's only child; the previous one goes.
   void setContent(QWidget* content);
+  // Shows `page` scrolled, in the screen's one kept scroll area: a reload
+  // that shows new data keeps the reader's place (see QorKeptScrollArea).
+  // Another setContent() ends the area. Returns the area (no horizontal bar).
+  QorKeptScrollArea* setScrolledContent(QWidget* page);
   // The state view in use (null in the content and idle states).
   QWidget* stateView() const { return stateView_; }
 

@@ -63,35 +63,52 @@ QString SpecialtyBadge::label() const {
   return specialtyLabel(specialty_);
 }
 
-int SpecialtyBadge::iconSize() const {
-  return dense_ ? kDenseIcon : kIcon;
+namespace {
+
+int iconSizeOf(bool dense) {
+  return dense ? kDenseIcon : kIcon;
 }
 
-QFont SpecialtyBadge::labelFont() const {
-  return QorType::font(dense_ ? kDenseLabelSize : kLabelSize, 900);
+QFont labelFontOf(bool dense) {
+  return QorType::font(dense ? kDenseLabelSize : kLabelSize, 900);
+}
+
+}  // namespace
+
+QSize SpecialtyBadge::sizeFor(RiderSpecialty specialty, bool dense) {
+  const QFontMetrics fm(labelFontOf(dense));
+  return {kPadding + iconSizeOf(dense) + kGap + fm.horizontalAdvance(specialtyLabel(specialty)) + kPadding,
+          dense ? kDenseHeight : kHeight};
 }
 
 QSize SpecialtyBadge::sizeHint() const {
-  const QFontMetrics fm(labelFont());
-  return {kPadding + iconSize() + kGap + fm.horizontalAdvance(label()) + kPadding, dense_ ? kDenseHeight : kHeight};
+  return sizeFor(specialty_, dense_);
 }
 
-void SpecialtyBadge::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void SpecialtyBadge::paint(QPainter& painter, const QRectF& area, RiderSpecialty specialty, bool dense) {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QColor color = specialtyColor(specialty_);
+  const QColor color = specialtyColor(specialty);
   const qreal half = QorSize::hairline / 2;
-  const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
+  const QRectF box = area.adjusted(half, half, -half, -half);
   const qreal radius = QorRadius::clampTo(QorRadius::pill, box.width(), box.height());
   painter.setPen(QPen(qorWithOpacity(color, 0.45), QorSize::hairline));
   painter.setBrush(qorWithOpacity(color, 0.16));
   painter.drawRoundedRect(box, radius, radius);
 
+  const int icon = iconSizeOf(dense);
   painter.setPen(color);
-  drawIcon(painter, specialty_, QRectF(kPadding, 0, iconSize(), height()), iconSize());
-  painter.setFont(labelFont());
-  painter.drawText(QRectF(kPadding + iconSize() + kGap, 0, width() - kPadding * 2 - iconSize() - kGap, height()),
-                   Qt::AlignVCenter | Qt::AlignLeft, label());
+  drawIcon(painter, specialty, QRectF(area.left() + kPadding, area.top(), icon, area.height()), icon);
+  painter.setFont(labelFontOf(dense));
+  painter.drawText(QRectF(area.left() + kPadding + icon + kGap, area.top(), area.width() - kPadding * 2 - icon - kGap,
+                          area.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, specialtyLabel(specialty));
+  painter.restore();
+}
+
+void SpecialtyBadge::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paint(painter, QRectF(rect()), specialty_, dense_);
 }
 
 SpecialtyIconChip::SpecialtyIconChip(RiderSpecialty specialty, int iconSize, QWidget* parent)

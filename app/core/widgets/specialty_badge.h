@@ -25,14 +25,15 @@ class SpecialtyBadge : public QWidget {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
+  // The badge's size and look painted into `box`, for painted rows that
+  // hold no widget per rider.
+  static QSize sizeFor(RiderSpecialty specialty, bool dense);
+  static void paint(QPainter& painter, const QRectF& box, RiderSpecialty specialty, bool dense);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QFont labelFont() const;
-  int iconSize() const;
-
   RiderSpecialty specialty_;
   bool dense_;
 };

@@ -193,7 +193,7 @@ void FinancesScreen::showContent() {
   }
   items.push_back(Item(Stretch{}));
   auto* column = Column{padding(0, QorSpace::s16), gap(QorSpace::s12), std::move(items)}.widget();
-  setContent(Scroll{new QorPage(column, 1200)}.widget());
+  setScrolledContent(new QorPage(column, 1200));
 }
 
 QWidget* FinancesScreen::filterChips() {

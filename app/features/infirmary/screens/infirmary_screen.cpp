@@ -93,7 +93,7 @@ void InfirmaryScreen::showContent() {
     items.push_back(new InjuryRow(entry));
   }
   items.push_back(Stretch{});
-  setContent(Scroll{new QorPage(Column{std::move(items)}.widget(), 1200)}.widget());
+  setScrolledContent(new QorPage(Column{std::move(items)}.widget(), 1200));
 }
 
 }  // namespace qor

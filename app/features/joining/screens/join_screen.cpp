@@ -128,7 +128,7 @@ void JoinScreen::showContent() {
   QWidget* body = data() && data()->failure ? buildError() : buildBody();
   Column{padding(0, QorSpace::s16, 0, QorSpace::s16), asks, body, Stretch{}}.into(column);
   auto* page = new QorPage(column);
-  setContent(Scroll{page}.widget());
+  setScrolledContent(page);
 }
 
 QWidget* JoinScreen::buildError() {

@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_view.h"
@@ -176,6 +177,7 @@ void TodayTab::rebuild() {
   if (content_) {
     content_->hide();
     content_->deleteLater();
+    content_ = nullptr;
   }
   QPointer<TodayTab> self(this);
   auto retry = [self] {
@@ -215,14 +217,18 @@ void TodayTab::rebuild() {
     }
     auto* inner = new QWidget;
     Column{padding(QorSpace::s16), gap(QorSpace::s8), Item(std::move(sections)), Stretch{}}.into(inner);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setWidget(inner);
-    scroll->setObjectName(QStringLiteral("today-list"));
-    content_ = scroll;
+    if (!list_) {
+      // One scroll area for the tab's life: a reload keeps the reader's place.
+      list_ = new QorKeptScrollArea(this);
+      list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      list_->setObjectName(QStringLiteral("today-list"));
+      layout_->addWidget(list_);
+    }
+    list_->replaceContent(inner);
+    list_->show();
+    return;
   }
+  if (list_) list_->hide();
   layout_->addWidget(content_);
   content_->show();
 }

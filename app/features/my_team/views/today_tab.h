@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace qor {
 
+class QorKeptScrollArea;
+
 // The snooze menu's choices, in order: 24 hours, 7 days, none.
 enum class SnoozeChoice { day, week, forever };
 QString snoozeChoiceText(SnoozeChoice choice);
@@ -53,7 +55,8 @@ class TodayTab : public QWidget {
   std::optional<QDateTime> loadedAt_;
   quint64 generation_ = 0;
   QVBoxLayout* layout_ = nullptr;
-  QWidget* content_ = nullptr;
+  QWidget* content_ = nullptr;         // the state view, when one is shown
+  QorKeptScrollArea* list_ = nullptr;  // the items, kept across reloads
 };
 
 }  // namespace qor

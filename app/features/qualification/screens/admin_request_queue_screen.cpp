@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -96,10 +97,7 @@ void AdminRequestQueueScreen::showContent() {
   list->setObjectName(QStringLiteral("admin-requests-list"));
   Column{padding(QorSpace::s16), gap(10), std::move(cards), Stretch{}}.into(list);
   auto* page = new QorPage(list, QorPage::kDefaultMaxWidth, true);
-  QScrollArea* scroll = ui::seeThroughScroll(page);
-  scroll->setObjectName(QStringLiteral("admin-requests-scroll"));
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setContent(scroll);
+  setScrolledContent(page)->setObjectName(QStringLiteral("admin-requests-scroll"));
 }
 
 QCoro::Task<> AdminRequestQueueScreen::decide(QPointer<AdminRequestQueueScreen> self, PendingRequest request,

@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/time_labels.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_surface.h"
@@ -284,9 +285,7 @@ void RaceDetailScreen::showContent() {
     items.push_back(economyParagraph(*error_, QorType::bodyStyle().font, &QorColors::error, QStringLiteral("race-error")));
   items.push_back(Stretch{});
   auto* column = Column{padding(0, QorSpace::s16), gap(QorSpace::s16), Item(std::move(items))}.widget();
-  auto* scroll = Scroll{new QorPage(column, 1200)}.widget();
-  scroll->setObjectName(QStringLiteral("race-scroll"));
-  setContent(scroll);
+  setScrolledContent(new QorPage(column, 1200))->setObjectName(QStringLiteral("race-scroll"));
 }
 
 QWidget* RaceDetailScreen::stat(const QString& caption, const QString& value, const QColor& color, const QString& key) {

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -54,6 +55,14 @@ QCoro::Task<Loaded> loadRace(RaceDayKind kind, QString id) {
 
 }  // namespace
 
+namespace {
+
+QCoro::Task<> refreshOf(QPointer<RaceDayScreen> self) {
+  if (self) co_await self->refresh();
+}
+
+}  // namespace
+
 RaceDayScreen::RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent)
     : QorScreen(parent), kind_(kind), id_(std::move(id)) {
   setObjectName(QStringLiteral("race-day-screen"));
@@ -71,11 +80,12 @@ RaceDayScreen::RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent)
     });
   }
   QPointer<RaceDayScreen> self(this);
-  auto* refreshButton = new QorRefreshButton(QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> {
-    if (self) co_await self->refresh();
-  }));
-  refreshButton->setObjectName(QStringLiteral("race-day-refresh"));
-  refreshButton->setAccessibleName(QStringLiteral("Refresh"));
+  // The button and F5: the page's texts send the user to "Refresh".
+  auto* refreshButton = addRefreshAction(this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> {
+                                           // Not a coroutine itself: its captures would not outlive a suspension.
+                                           return refreshOf(self);
+                                         }),
+                                         QStringLiteral("race-day-refresh"));
   auto* bar = Row{padding(QorSpace::s8, QorSpace::s4), gap(QorSpace::s8), back,
                   grow(raceDayLine(QStringLiteral("Race day"), QorType::headingStyle().font, &QorColors::textPrimary)),
                   when(briefing != nullptr, Item(briefing)), refreshButton}
@@ -163,9 +173,7 @@ void RaceDayScreen::showContent() {
   columns_->setSpacing(QorSpace::s16);
   columns_->addWidget(main_, 3, Qt::AlignTop);
   columns_->addWidget(side_, 2, Qt::AlignTop);
-  auto* scroll = Scroll{new QorPage(holder, 1100)}.widget();
-  scroll->setObjectName(QStringLiteral("race-day"));
-  setContent(scroll);
+  setScrolledContent(new QorPage(holder, 1100))->setObjectName(QStringLiteral("race-day"));
   placeColumns();
 }
 

@@ -197,8 +197,9 @@ QWidget* myRaceCard(const RaceDayData& data) {
   if (!me) {
     heading = data.lineupPublished ? QStringLiteral("Not in the line-up for this race")
                                    : QStringLiteral("Line-up not published yet");
-    line = data.lineupPublished ? QStringLiteral("Stay ready: a reserve can be called up.")
-                                : QStringLiteral("Your staff publish it before the race. Pull to refresh.");
+    line = data.lineupPublished
+               ? QStringLiteral("Stay ready: a reserve can be called up.")
+               : QStringLiteral("Your staff publish it before the race. Press Refresh to check again.");
   } else if (me->slot) {
     heading = QStringLiteral("Slot ") + QString::number(*me->slot);
     if (me->role) heading += QStringLiteral(" · ") + raceRoleLabel(*me->role);

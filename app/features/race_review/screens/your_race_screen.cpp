@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/race_review/services/your_race_loader.h"
@@ -94,9 +95,8 @@ void YourRaceScreen::showContent() {
                                    [open, stageId] { open(QStringLiteral("/stage/") + stageId); });
   else
     body = createYourRaceView(*data_, open);
-  auto* scroll = Scroll{new QorPage(Column{padding(0, QorSpace::s8), body, Stretch{}}.widget(), 1200)}.widget();
-  scroll->setObjectName(QStringLiteral("your-race-scroll"));
-  setContent(scroll);
+  setScrolledContent(new QorPage(Column{padding(0, QorSpace::s8), body, Stretch{}}.widget(), 1200))
+      ->setObjectName(QStringLiteral("your-race-scroll"));
 }
 
 void YourRaceScreen::open(const QString& route) {

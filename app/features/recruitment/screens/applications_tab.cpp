@@ -129,8 +129,9 @@ void ApplicationsTab::showContent() {
       items.push_back(entry);
     }
     items.push_back(Stretch{});
-    body = Scroll{new QorPage(Column{padding(0, QorSpace::s16), gap(QorSpace::s12), std::move(items)}.widget(), 1200)}
-               .widget();
+    setScrolledContent(
+        new QorPage(Column{padding(0, QorSpace::s16), gap(QorSpace::s12), std::move(items)}.widget(), 1200));
+    return;
   }
   setContent(body);
 }

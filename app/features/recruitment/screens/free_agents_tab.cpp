@@ -149,8 +149,8 @@ void FreeAgentsTab::showContent() {
     }));
   }
   items.push_back(Stretch{});
-  setContent(
-      Scroll{new QorPage(Column{padding(0, QorSpace::s16), gap(QorSpace::s8), std::move(items)}.widget(), 1200)}.widget());
+  setScrolledContent(
+      new QorPage(Column{padding(0, QorSpace::s16), gap(QorSpace::s8), std::move(items)}.widget(), 1200));
 }
 
 }  // namespace qor

@@ -71,7 +71,7 @@ void RenewalInboxScreen::showContent() {
   }
   items.push_back(Stretch{});
   auto* column = Column{padding(0, QorSpace::s16), gap(QorSpace::s12), std::move(items)}.widget();
-  setContent(Scroll{new QorPage(column, 1200)}.widget());
+  setScrolledContent(new QorPage(column, 1200));
 }
 
 void RenewalInboxScreen::respond(const RenewalOffer& offer, const QString& action) {

@@ -163,7 +163,7 @@ void RiderContractScreen::showContent() {
     none->setAlignment(Qt::AlignCenter);
     shown = Column{padding(kInset), none, Stretch{}}.widget();
   }
-  setContent(Scroll{new QorPage(shown, 1200)}.widget());
+  setScrolledContent(new QorPage(shown, 1200));
 }
 
 QWidget* RiderContractScreen::loadError(const std::exception_ptr& failure) {

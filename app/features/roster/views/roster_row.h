@@ -1,8 +1,12 @@
 #pragma once
 
 #include "app/core/models/team_roster_entry.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/features/roster/models/roster_availability.h"
 #include "lib/ui/list/list_row.h"
+
+#include <QHash>
+#include <QImage>
 
 #include <optional>
 
@@ -16,21 +20,35 @@ struct RosterRowData {
   bool isNew = false;
   bool tappable = false;  // opens the rider
   bool hasMenu = false;
+  std::optional<TeamIdentity> kit;  // the team's look, for the small kit swatch
+  // The avatar pictures loaded so far, by address (the list's; may be null).
+  const QHash<QString, QImage>* avatars = nullptr;
 };
 
-// One rider of the roster, painted: avatar initials, name, the chips
-// ("#n", "New", the roles, the next-stage chip, last seen) and the figures
-// (ZRS, salary), then the menu's dots. Below 440 px the figures stack.
+// One rider of the roster, painted: the avatar (picture, else initials on
+// the rider's own colour), the team's small kit, the name and a wrapping
+// line of chips (specialty, "#n", "New", the roles with the captains'
+// stars, the next-stage chip, then "last seen"), the figures (ZRS, salary)
+// and the menu's dots. Below 440 px the figures stack.
 class RosterRow : public ui::ListRow {
  public:
   static constexpr int kCompactBelow = 440;
   static constexpr int kMenuWidth = 44;
+  static constexpr int kAvatar = 36;
 
   explicit RosterRow(RosterRowData data) : data_(std::move(data)) {}
 
   const RosterRowData& data() const { return data_; }
-  // The chip texts in painting order.
+  // The chip texts in painting order, the specialty's label first when known.
   QStringList chipTexts() const;
+  // The star before a role chip: filled for the captain, outlined for the vice-captain, else none.
+  static char16_t roleIcon(const QString& role);
+  // The "last seen" words, empty when unknown.
+  QString lastSeenText() const;
+  // How many lines the chips take at a row width.
+  int chipLines(int width) const;
+  // Where the avatar sits in a row's rectangle (the person menu opens from it).
+  static QRect avatarRect(const QRect& row);
   static bool compactAt(int width) { return width < kCompactBelow; }
 
   int height(int width) const override;

@@ -22,6 +22,9 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/disclosure/qor_glance.h"
+#include "app/core/widgets/kept_scroll_area.h"
+#include "app/core/widgets/person_menu.h"
+#include "app/core/widgets/person_ref.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_view.h"
@@ -96,6 +99,12 @@ RosterTab::RosterTab(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("roster-tab"));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
+  // One scroll area for the tab's life: a reload replaces what it shows and keeps the reader's place.
+  scroll_ = new QorKeptScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("roster-scroll"));
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll_->hide();
+  layout_->addWidget(scroll_);
   connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] {
     if (isVisible()) startDetached(load(true));
   });
@@ -428,6 +437,17 @@ QCoro::Task<> RosterTab::openDissolveSheet(QPointer<RosterTab> self, TeamSummary
   co_await self->reloadAfterAction();
 }
 
+void RosterTab::openPerson(const TeamRosterEntry& entry, QPoint at) {
+  PersonRef person;
+  person.riderId = entry.riderId;
+  person.name = entry.displayName;
+  person.avatarUrl = entry.avatarUrl.value_or(QString());
+  if (summary_) person.teamName = summary_->name;
+  if (!entry.roles.isEmpty()) person.roleLabel = teamRoleLabel(entry.roles.first());
+  // The profile entry shows on the user's own avatar too.
+  startDetached(showPersonMenu(this, std::move(person), false, at));
+}
+
 void RosterTab::scrollToRoster() {
   if (!scroll_ || !rosterLabel_) return;
   // The label comes to the top of the list's view.
@@ -489,7 +509,12 @@ void RosterTab::rebuild() {
   if (content_) {
     content_->hide();
     content_->deleteLater();
+    content_ = nullptr;
   }
+  // The selected rider stays selected in the new rows.
+  const QString selected = list_ && list_->currentIndex() >= 0 && list_->currentIndex() < shownRiders_.size()
+                               ? shownRiders_.at(list_->currentIndex())
+                               : QString();
   list_ = nullptr;
   model_ = nullptr;
   if (error_ && !loading_) {
@@ -522,8 +547,13 @@ void RosterTab::rebuild() {
            Stretch{}}
         .into(content_);
   } else {
-    content_ = buildContent();
+    scroll_->replaceContent(buildContent());
+    scroll_->show();
+    if (list_ && !selected.isEmpty())
+      if (const qsizetype row = shownRiders_.indexOf(selected); row >= 0) list_->setCurrentIndex(int(row));
+    return;
   }
+  scroll_->hide();
   layout_->addWidget(content_);
   content_->show();
 }
@@ -716,7 +746,11 @@ QWidget* RosterTab::buildContent() {
     model_ = new ui::ListModel(list_);
     const bool staff = staffFor(summary_->id);
     std::vector<ui::ListModel::RowPtr> rows;
+    const TeamIdentity kit = summary_->identity.value_or(TeamIdentity::fallback(summary_->name));
+    QStringList avatars;
+    shownRiders_.clear();
     for (const TeamRosterEntry& e : roster_) {
+      shownRiders_ << e.riderId;
       RosterRowData d;
       d.entry = e;
       d.isNew = arrivals_.contains(e.riderId);
@@ -724,16 +758,23 @@ QWidget* RosterTab::buildContent() {
       if (jerseyNumbers_.contains(e.riderId)) d.jerseyNumber = jerseyNumbers_.value(e.riderId);
       d.tappable = staff;
       d.hasMenu = !menuFor(e).isEmpty();
+      d.kit = kit;
+      d.avatars = list_->avatars();
+      if (e.avatarUrl) avatars << *e.avatarUrl;
       rows.push_back(std::make_unique<RosterRow>(std::move(d)));
     }
     model_->setRows(std::move(rows));
     list_->setModel(model_);
+    list_->loadAvatars(avatars);
     connect(list_, &ui::PaintedList::activated, this, [this](int index) {
       if (index < 0 || index >= roster_.size() || !summary_ || !staffFor(summary_->id)) return;
       openRider(roster_[index]);
     });
     connect(list_, &RosterList::menuRequested, this, [this](int index) {
       if (index >= 0 && index < roster_.size()) openMenuFor(roster_[index].riderId);
+    });
+    connect(list_, &RosterList::personRequested, this, [this](int index, QPoint at) {
+      if (index >= 0 && index < roster_.size()) openPerson(roster_[index], at);
     });
     items.push_back(Item(list_));
     for (QWidget* w : {hosted_.season.data(), hosted_.leave.data()}) {
@@ -751,14 +792,7 @@ QWidget* RosterTab::buildContent() {
   items.push_back(Item(Stretch{}));
   auto* inner = new QWidget;
   Column{padding(QorSpace::s16), gap(QorSpace::s12), Item(std::move(items))}.into(inner);
-  auto* scroll = new QScrollArea;
-  scroll_ = scroll;
-  scroll->setObjectName(QStringLiteral("roster-scroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  scroll->setWidget(inner);
-  return scroll;
+  return inner;
 }
 
 }  // namespace qor

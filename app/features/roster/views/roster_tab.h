@@ -18,11 +18,11 @@
 #include <exception>
 #include <optional>
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace qor {
 
+class QorKeptScrollArea;
 class RosterList;
 namespace ui {
 class ListModel;
@@ -94,6 +94,8 @@ class RosterTab : public QWidget {
   QWidget* statusStrip();
   QWidget* buildDangerZone();
   void openRider(const TeamRosterEntry& entry);
+  // The person menu of a rider, from the row's avatar (`at`: global position).
+  void openPerson(const TeamRosterEntry& entry, QPoint at);
   void navigate(const QString& location);
   bool outsideLeague() const;
   bool staffFor(const QString& teamId) const;
@@ -134,7 +136,8 @@ class RosterTab : public QWidget {
   QVBoxLayout* layout_ = nullptr;
   QWidget* content_ = nullptr;
   RosterList* list_ = nullptr;
-  QPointer<QScrollArea> scroll_;
+  QorKeptScrollArea* scroll_ = nullptr;
+  QStringList shownRiders_;  // the riders of the list's rows, in order
   QPointer<QWidget> rosterLabel_;
   ui::ListModel* model_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/getting_in_texts.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
@@ -171,10 +172,7 @@ void SponsorDashboardScreen::showContent() {
   auto* list = new QWidget;
   list->setObjectName(QStringLiteral("sponsor-list"));
   Column{padding(0, QorSpace::s16, 0, kFabRoom), gap(QorSpace::s12), std::move(items), Stretch{}}.into(list);
-  QScrollArea* scroll = ui::seeThroughScroll(new QorPage(list, 1200, true));
-  scroll->setObjectName(QStringLiteral("sponsor-scroll"));
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setContent(scroll);
+  setScrolledContent(new QorPage(list, 1200, true))->setObjectName(QStringLiteral("sponsor-scroll"));
   placeAddButton();
 }
 

@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_page.h"
@@ -271,10 +272,7 @@ void StaffScreen::showContent() {
   auto* list = new QWidget;
   list->setObjectName(QStringLiteral("staff-list"));
   Column{padding(0, QorSpace::s16, 0, QorSpace::s24), gap(QorSpace::s12), std::move(items), Stretch{}}.into(list);
-  QScrollArea* scroll = ui::seeThroughScroll(new QorPage(list, 1200, true));
-  scroll->setObjectName(QStringLiteral("staff-scroll"));
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setContent(scroll);
+  setScrolledContent(new QorPage(list, 1200, true))->setObjectName(QStringLiteral("staff-scroll"));
   if (saving_) setSaving(true);
 }
 

@@ -287,6 +287,7 @@ QWidget* StageDetailScreen::buildOverview() {
   StageProfileViewInputs in;
   in.stage = d.stage;
   in.facts = d.routeFacts;
+  if (d.routeFacts) in.routeType = routeTypeOf(*d.routeFacts);
   // The lead: the team's day around the stage (it hides itself when there is
   // nothing to show), then the stage's race-day Discord card when the Discord
   // area has one.

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/features/team_site/views/media_gallery_card.h"
 #include "app/features/team_site/views/trophy_cabinet_card.h"
@@ -129,10 +130,7 @@ void TeamSiteScreen::showContent() {
   auto* column = new QWidget;
   column->setObjectName(QStringLiteral("team-site-list"));
   Column{padding(0, QorSpace::s16, 0, QorSpace::s16), gap(0), std::move(items), Stretch{}}.into(column);
-  QScrollArea* scroll = ui::seeThroughScroll(new QorPage(column, 1200, true));
-  scroll->setObjectName(QStringLiteral("team-site-body"));
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setContent(scroll);
+  setScrolledContent(new QorPage(column, 1200, true))->setObjectName(QStringLiteral("team-site-body"));
 }
 
 }  // namespace qor

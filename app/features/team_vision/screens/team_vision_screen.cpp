@@ -8,11 +8,12 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
-#include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/snack_bar.h"
 #include "app/features/team_vision/views/vision_editor.h"
 #include "app/features/team_vision/views/vision_section_card.h"
 #include "lib/base/clock.h"
@@ -135,10 +136,7 @@ void TeamVisionScreen::showContent() {
   auto* list = new QWidget;
   list->setObjectName(QStringLiteral("team-vision-list"));
   Column{padding(0, QorSpace::s8, 0, QorSpace::s24), gap(QorSpace::s12), std::move(cards), Stretch{}}.into(list);
-  QScrollArea* scroll = ui::seeThroughScroll(new QorPage(list, 1200, true));
-  scroll->setObjectName(QStringLiteral("team-vision-scroll"));
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setContent(scroll);
+  setScrolledContent(new QorPage(list, 1200, true))->setObjectName(QStringLiteral("team-vision-scroll"));
   placeEditButton();
 }
 

@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/strict_fields.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_page.h"
@@ -23,11 +24,9 @@
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
-#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QUrl>
 #include <QUrlQuery>
@@ -105,8 +104,8 @@ QWidget* pill(const QString& label, const QColor& color, const QString& key) {
   return chip;
 }
 
-QScrollArea* page(QWidget* column) {
-  return ui::seeThroughScroll(new QorPage(column, QorPage::kDefaultMaxWidth));
+QWidget* page(QWidget* column) {
+  return new QorPage(column, QorPage::kDefaultMaxWidth);
 }
 
 // A rider's contract page: the id as one encoded path segment, the name as a query value.
@@ -171,6 +170,21 @@ ContractHubScreen::ContractHubScreen(int initialTab, QWidget* parent)
   body_ = new QWidget;
   new QVBoxLayout(body_);
   body_->layout()->setContentsMargins(0, 0, 0, 0);
+  // The four pages live as long as the hub: a reload replaces what each
+  // shows and keeps its scroll position.
+  QList<QWidget*> pages;
+  for (int i = 0; i < 4; ++i) {
+    pages_[i] = new QorKeptScrollArea;
+    pages.append(pages_[i]);
+  }
+  pages_[0]->setObjectName(QStringLiteral("hub-overview"));
+  pages_[1]->setObjectName(QStringLiteral("hub-active"));
+  pages_[2]->setObjectName(QStringLiteral("hub-history"));
+  pages_[3]->setObjectName(QStringLiteral("hub-offers"));
+  view_ = new QorTabBarView(tabs_, pages);
+  view_->setObjectName(QStringLiteral("contract-hub-pages"));
+  view_->setCurrentIndex(tab_);
+  body_->layout()->addWidget(view_);
   QPointer<ContractHubScreen> self(this);
   QorRefreshButton* refresh =
       addRefreshAction(this, QorRefreshButton::AsyncRefresh([self]() -> QCoro::Task<> { return forcedLoad(self); }));
@@ -321,25 +335,23 @@ void ContractHubScreen::rebuild() {
     tabs_->setTabButton(3, QTabBar::RightSide, nullptr);
     badge_ = nullptr;
   }
-  QLayout* box = body_->layout();
-  while (QLayoutItem* item = box->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
+  if (errorView_) {
+    errorView_->hide();
+    errorView_->deleteLater();
+    errorView_ = nullptr;
   }
   if (!loading_ && error_) {
-    QWidget* error = errorView();
-    box->addWidget(error);
-    error->show();
+    errorView_ = errorView();
+    body_->layout()->addWidget(errorView_);
+    view_->hide();
+    errorView_->show();
     return;
   }
-  auto* view = new QorTabBarView(tabs_, {overviewTab(), activeTab(), historyTab(), offersTab()});
-  view->setObjectName(QStringLiteral("contract-hub-pages"));
-  view->setCurrentIndex(tabs_->currentIndex());
-  box->addWidget(view);
-  view->show();
+  pages_[0]->replaceContent(overviewTab());
+  pages_[1]->replaceContent(activeTab());
+  pages_[2]->replaceContent(historyTab());
+  pages_[3]->replaceContent(offersTab());
+  view_->show();
 }
 
 QWidget* ContractHubScreen::errorView() {
@@ -439,9 +451,7 @@ QWidget* ContractHubScreen::overviewTab() {
              Column{gap(QorSpace::s8), sectionHeader(QStringLiteral("Unsettled riders")), Item(std::move(riskItems))},
              Stretch{}}
           .widget();
-  QScrollArea* scroll = page(column);
-  scroll->setObjectName(QStringLiteral("hub-overview"));
-  return scroll;
+  return page(column);
 }
 
 QWidget* ContractHubScreen::contractList(const QList<ContractRow>& rows, const QString& emptyText, bool memberHint) {
@@ -530,9 +540,7 @@ QWidget* ContractHubScreen::offersTab() {
     items.push_back(Item(new OfferArrival(offer, forMe, e.outgoing, offerCard)));
   }
   items.push_back(Item(Stretch{}));
-  QScrollArea* scroll = page(Column{padding(0, QorSpace::s12), gap(10), Item(std::move(items))}.widget());
-  scroll->setObjectName(QStringLiteral("hub-offers"));
-  return scroll;
+  return page(Column{padding(0, QorSpace::s12), gap(10), Item(std::move(items))}.widget());
 }
 
 QCoro::Task<bool> ContractHubScreen::startAnswer(const TransferOffer& offer, const QString& action) {

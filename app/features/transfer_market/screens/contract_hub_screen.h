@@ -18,6 +18,9 @@ class QTabBar;
 
 namespace qor {
 
+class QorKeptScrollArea;
+class QorTabBarView;
+
 // A contract row of the hub with its rider's fields.
 struct ContractRow {
   Contract contract;
@@ -98,6 +101,9 @@ class ContractHubScreen : public QWidget {
   QTabBar* tabs_ = nullptr;
   QWidget* badge_ = nullptr;
   QWidget* body_ = nullptr;
+  QorKeptScrollArea* pages_[4] = {};
+  QorTabBarView* view_ = nullptr;
+  QWidget* errorView_ = nullptr;
   int tab_ = 0;
   bool started_ = false;
   QList<ContractRow> activeRows_;

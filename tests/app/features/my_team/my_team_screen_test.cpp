@@ -1,7 +1,9 @@
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "app/core/journey/team_tab_views.h"
 #include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/widgets/person_tap.h"
 #include "app/core/widgets/qor_skeleton.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/features/my_team/views/today_tab.h"
 #include "app/features/roster/views/roster_list.h"
 #include "app/features/roster/views/roster_row.h"
@@ -12,6 +14,7 @@
 #include "tests/app/features/home/home_card_host.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
 
+#include <QContextMenuEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -200,6 +203,80 @@ TEST_F(MyTeamScreenTest, TheTeamTabsFollowAViewAsSwitch) {
   EXPECT_EQ(host->shown("tactics-" + kTeam), nullptr);
   for (TeamTabView view : {TeamTabView::tactics, TeamTabView::training, TeamTabView::numbers})
     TeamTabViews::install(view, {});
+}
+
+// A demo rider's row: his own avatar colour and initials, the team's kit,
+// the climber's badge before his number, the captain's filled star, and
+// chips that wrap onto more lines as the row narrows. The manager holds a
+// staff capability, so a click on the row opens the rider; the avatar's
+// secondary click opens the person menu, for the user's own row too.
+TEST_F(MyTeamScreenTest, ARosterRowShowsTheRidersPiecesAndItsAvatarOpensThePerson) {
+  signInAsManager();
+  for (int width : {600, 900, 1400}) {
+    SCOPED_TRACE(width);
+    MyTeamScreen* screen = open(width);
+    RosterTab* roster = rosterOf(screen);
+    ASSERT_NE(roster->list(), nullptr);
+    const RosterRow* tomas = rowOf(roster, kTomas);
+    ASSERT_NE(tomas, nullptr);
+    EXPECT_EQ(tomas->chipTexts().mid(0, 3), (QStringList{"Climber", "#7", "Captain"}));
+    ASSERT_TRUE(tomas->data().kit.has_value());
+    EXPECT_EQ(tomas->data().kit->name(), roster->summary()->name);
+    EXPECT_EQ(tomas->data().avatars, roster->list()->avatars());
+    EXPECT_TRUE(tomas->data().tappable);
+    grabToPng(roster->list(), QStringLiteral("roster-rows-%1").arg(width));
+    host.reset();
+  }
+  const struct {
+    const char* role;
+    char16_t icon;
+  } stars[] = {{"captain", 0xe838}, {"vice_captain", 0xe83a}, {"manager", 0}, {" Vice_Captain ", 0xe83a}};
+  for (const auto& s : stars) EXPECT_EQ(RosterRow::roleIcon(QString::fromLatin1(s.role)), s.icon) << s.role;
+
+  // The chips wrap: one line on a wide row, more on a narrow one, and the row grows with them.
+  MyTeamScreen* screen = open(1280);
+  RosterTab* roster = rosterOf(screen);
+  const RosterRow* tomas = rowOf(roster, kTomas);
+  ASSERT_NE(tomas, nullptr);
+  EXPECT_EQ(tomas->chipLines(1200), 1);
+  EXPECT_GT(tomas->chipLines(330), 1);
+  EXPECT_GT(tomas->height(330), tomas->height(1200));
+  // Last seen follows the chips and is read out with them.
+  ASSERT_TRUE(tomas->data().entry.lastSeenAt.has_value());
+  EXPECT_EQ(tomas->lastSeenText(), "Just now");
+  EXPECT_TRUE(tomas->accessibleText().contains("Captain, S4: I'm in, Just now"));
+
+  // The avatar's secondary click or long press opens the person menu with
+  // the profile; the long press's release does not open the rider as well.
+  for (const bool longPress : {false, true}) {
+    SCOPED_TRACE(longPress ? "long press" : "secondary click");
+    int index = -1;
+    for (int i = 0; i < roster->roster().size(); ++i)
+      if (roster->roster()[i].riderId == kTomas) index = i;
+    ASSERT_GE(index, 0);
+    roster->list()->scrollToIndex(index);
+    settle();
+    QWidget* viewport = roster->list()->viewport();
+    const QPoint avatar = roster->list()->avatarRect(index).center();
+    if (longPress) {
+      QTest::mousePress(viewport, Qt::LeftButton, {}, avatar);
+      clock.advance(std::chrono::milliseconds(PersonTap::kLongPressMs));
+      settle();
+    } else {
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, avatar, viewport->mapToGlobal(avatar));
+      QApplication::sendEvent(viewport, &menu);
+    }
+    ASSERT_TRUE(waitFor([&] { return host->shown("person-menu-profile") != nullptr; }));
+    auto* name = host->shown<QorTextLine>("person-header-name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Tomas Reyes");
+    if (longPress) QTest::mouseRelease(viewport, Qt::LeftButton, {}, avatar);
+    settle();
+    EXPECT_EQ(host->location(), "/") << "the row did not open the rider";
+    if (QorModal* layer = QorModal::topmost(host->window.get())) layer->close();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  }
 }
 
 TEST_F(MyTeamScreenTest, AReleaseFromTheRowMenuReloadsTheRoster) {

@@ -1,6 +1,8 @@
 // Screens that a phone refreshes by pulling the list down have a Refresh
 // action on the desktop: the header's button and F5 both ask the backend again.
+#include "app/core/widgets/qor_screen.h"
 #include "app/core/widgets/refresh_button.h"
+#include "app/features/finances/screens/finances_screen.h"
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "app/features/my_team/views/today_tab.h"
 #include "app/features/sponsors/screens/sponsor_dashboard_screen.h"
@@ -8,8 +10,12 @@
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
 #include "tests/app/features/home/home_card_host.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
+#include "tests/support/fake_backend/fake_transfers.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace qor::test {
@@ -76,6 +82,68 @@ TEST_F(RefreshActionTest, TheButtonAndF5AskTheBackendAgain) {
     ASSERT_TRUE(waitFor([&] { return button->isBadgeShown(); }));
     EXPECT_TRUE(refreshed([&] { pressF5(button); }));
     EXPECT_TRUE(refreshed(click));
+    host.reset();
+    settle();
+  }
+}
+
+// A refresh or a silent reload shows the answer in the page's one scroll
+// area at the place the reader had scrolled to, never back at the top.
+TEST_F(RefreshActionTest, AReloadKeepsThePlaceTheReaderScrolledTo) {
+  enum class Ask { button, silentReload };
+  const struct {
+    const char* name;
+    std::function<QWidget*()> make;
+    int tab;  // of the My Team screen, or -1
+    QString path;
+    Ask ask;
+  } cases[] = {
+      {"my team, Today", [] { return new MyTeamScreen(); }, 0, "/rest/v1/rpc/fn_today_items_for_rider", Ask::button},
+      {"my team, Roster", [] { return new MyTeamScreen(); }, 1, "/rest/v1/team_riders", Ask::button},
+      {"staff", [] { return new StaffScreen(); }, -1, "/rest/v1/rider_roles", Ask::button},
+      {"transfers, Offers", [] { return new ContractHubScreen(3); }, -1, "/rest/v1/rpc/fn_transfer_hub", Ask::button},
+      {"finances", [] { return new FinancesScreen(); }, -1, "/rest/v1/credit_ledger", Ask::silentReload},
+  };
+  installFakeTransfers(backend);
+  signInAsManager();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = std::make_unique<HomeCardHost>(c.make, 1280, 360);
+    if (c.tab >= 0) {
+      host->card<MyTeamScreen>()->setCurrentTab(c.tab);
+      clock.advance(std::chrono::seconds(1));  // the page motion ends
+    }
+    ASSERT_TRUE(waitFor([&] { return reads(c.path) > 0; }));
+    for (int i = 0; i < 10; ++i) settle();
+    clock.advance(std::chrono::seconds(2));
+    settle();
+    // The page's scroll area: the shown one that scrolls furthest, once the answer overflows the window.
+    QScrollArea* area = nullptr;
+    const auto overflowing = [&] {
+      area = nullptr;
+      for (auto* a : host->window->findChildren<QScrollArea*>())
+        if (a->isVisible() && (!area || a->verticalScrollBar()->maximum() > area->verticalScrollBar()->maximum()))
+          area = a;
+      return area && area->verticalScrollBar()->maximum() > 100;
+    };
+    ASSERT_TRUE(waitFor(overflowing)) << "the page overflows a short window";
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+    const QWidget* before = area->widget();
+    const qsizetype asked = reads(c.path);
+    if (c.ask == Ask::button) {
+      auto* button = host->shown<QorRefreshButton>("refresh-action");
+      ASSERT_NE(button, nullptr);
+      QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    } else {
+      host->card<QorScreen>()->reload({.force = true, .silent = true});
+    }
+    QPointer<QScrollArea> kept(area);
+    ASSERT_TRUE(waitFor([&] { return reads(c.path) > asked && (!kept || kept->widget() != before); }));
+    for (int i = 0; i < 10; ++i) settle();
+    EXPECT_TRUE(kept && kept->isVisible()) << "the same scroll area shows the answer";
+    if (kept) EXPECT_EQ(bar->value(), place);
     host.reset();
     settle();
   }

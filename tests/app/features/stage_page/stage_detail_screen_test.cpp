@@ -2,17 +2,18 @@
 // race plan tab with the line-up picker and the plan editor, the results tab
 // with the review, an unknown stage, an offline load, revisits on virtual
 // time, the admin's route card, and reloads that keep what is shown.
-#include "app/core/feature/feature_registry.h"
+#include "app/features/stage_page/screens/stage_detail_screen.h"
 #include "app/core/calendar/calendar_sheets.h"
+#include "app/core/feature/feature_registry.h"
 #include "app/core/routes/route_catalogue.h"
-#include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_palette.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/lineup_board/lineup_board_api.h"
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
-#include "app/features/stage_page/screens/stage_detail_screen.h"
 #include "app/features/stage_page/stage_page_api.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -266,6 +267,14 @@ TEST_F(StageDetailScreenTest, OverviewShowsTheRouteProfileAndThePastWinners) {
   ASSERT_TRUE(waitFor([&] { return winners->history().has_value(); }));
   EXPECT_FALSE(winners->history()->isEmpty()) << "the autumn stages rode the same route";
   EXPECT_EQ(shown("route-profile-admin"), nullptr) << "the manager is no league admin";
+  // The route's type comes from its facts: 39 m over a 4.1 km lap with a flat finish rolls.
+  auto* facts = screen->findChild<QorCollapsibleSection*>(QStringLiteral("stage-overview-facts"));
+  ASSERT_TRUE(facts);
+  if (!facts->isOpen()) facts->toggle();
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  EXPECT_TRUE(textOf("stage-fact-line-parcours-value").endsWith(" · Rouleur"))
+      << textOf("stage-fact-line-parcours-value").toStdString();
 }
 TEST_F(StageDetailScreenTest, TheResultsTabOfStage3ShowsTheTeamsReview) {
   signInAs("manager@demo.qorvane.test");

@@ -222,6 +222,17 @@ QString bestForLabel(const QString& stageType) {
   return QStringLiteral("—");
 }
 
+QString routeTypeOf(const RouteFacts& facts) {
+  const double d = facts.distanceKm.value_or(0);
+  if (!(d > 0)) return QStringLiteral("flat");
+  // The bounds fall upwards: exactly 4 m/km is no longer flat, 20 is hilly, 45 mountain.
+  const double r = facts.elevationM.value_or(0) / d;
+  if (r < 4) return QStringLiteral("flat");
+  if (r >= 45) return QStringLiteral("mountain");
+  if (r >= 20) return QStringLiteral("hilly");
+  return facts.finishType == u"uphill" ? QStringLiteral("puncheur") : QStringLiteral("rouleur");
+}
+
 QString parcoursLabel(const QString& routeType) {
   static const QHash<QString, QString> titles{{QStringLiteral("flat"), QStringLiteral("Flat — Sprinter Stage")},
                                               {QStringLiteral("hilly"), QStringLiteral("Hilly — Climber's Race")},

@@ -302,5 +302,34 @@ TEST(StageProfileTextsTest, BestForAndParcours) {
   for (const auto& [type, label] : parcours) EXPECT_EQ(parcoursLabel(QString::fromLatin1(type)), label) << type;
 }
 
+// Climbing per lap kilometre and the finish give the route's type; the bounds fall upwards.
+TEST(StageProfileTextsTest, TheRouteTypeFollowsClimbingPerKilometreAndTheFinish) {
+  const struct {
+    std::optional<double> km;
+    std::optional<double> metres;
+    const char* finish;
+    const char* type;
+  } cases[] = {
+      {std::nullopt, 300, "uphill", "flat"},
+      {0, 300, "flat", "flat"},
+      {10, 39.9, "uphill", "flat"},
+      {10, 40, "flat", "rouleur"},
+      {10, 40, "uphill", "puncheur"},
+      {10, 199, "uphill", "puncheur"},
+      {10, 200, "flat", "hilly"},
+      {10, 449, "uphill", "hilly"},
+      {10, 450, "flat", "mountain"},
+      {4.1, 39, "flat", "rouleur"},
+      {10, std::nullopt, "flat", "flat"},
+  };
+  for (const auto& c : cases) {
+    RouteFacts facts;
+    facts.distanceKm = c.km;
+    facts.elevationM = c.metres;
+    facts.finishType = QString::fromLatin1(c.finish);
+    EXPECT_EQ(routeTypeOf(facts), c.type) << c.km.value_or(-1) << " km " << c.metres.value_or(-1) << " m " << c.finish;
+  }
+}
+
 }  // namespace
 }  // namespace qor::test
