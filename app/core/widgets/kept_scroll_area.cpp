@@ -54,6 +54,12 @@ void QorKeptScrollArea::replaceContent(QWidget* content) {
       again->setFocus(Qt::OtherFocusReason);
 }
 
+void QorKeptScrollArea::holdAt(int y) {
+  pending_ = y;
+  pendingX_ = horizontalScrollBar()->value();
+  restore();
+}
+
 void QorKeptScrollArea::restore() {
   if (!pending_) return;
   restoring_ = true;

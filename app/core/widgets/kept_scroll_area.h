@@ -23,6 +23,10 @@ class QorKeptScrollArea : public QScrollArea {
   // Puts `content` in place of the current one. The old content is hidden
   // and deleted later, so a rebuild started from inside it is safe.
   void replaceContent(QWidget* content);
+  // Holds the view at `y` as a replacement would: reached as soon as the
+  // content is tall enough, given up once the user scrolls. For a page that
+  // builds a new area and remembers where the old one stood.
+  void holdAt(int y);
   // Where the last replacement wants the view, while it still waits for
   // the content to grow to it.
   std::optional<int> pendingPosition() const { return pending_; }

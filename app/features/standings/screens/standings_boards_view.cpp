@@ -9,6 +9,7 @@
 #include "app/core/utils/season_mvp.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/person_ref.h"
 #include "app/core/widgets/person_tap.h"
 #include "app/core/widgets/qor_skeleton.h"
@@ -21,7 +22,6 @@
 #include "app/features/standings/widgets/season_mvp_badge.h"
 #include "app/features/standings/widgets/standings_card_body.h"
 #include "lib/ui/layout/layout_builder.h"
-#include "lib/ui/layout/see_through_scroll.h"
 #include "lib/ui/motion/animation.h"
 #include "lib/ui/motion/motion.h"
 
@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <array>
 #include <cmath>
@@ -47,12 +48,6 @@ int zoneP(const StandingsV2Data& data) {
 }
 int zoneR(const StandingsV2Data& data) {
   return data.rules && data.rules->downName ? int(std::max<qint64>(0, data.rules->relegationSpots)) : 0;
-}
-
-QScrollArea* scrolled(QWidget* content) {
-  QScrollArea* scroll = ui::seeThroughScroll(content);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  return scroll;
 }
 
 // Placeholder rows for a board still loading.
@@ -425,8 +420,18 @@ QWidget* buildStandingsBoards(StandingsBoardsInput in) {
       content = new StandingsCardBody(QStringLiteral("HISTORY"), in.subtitle, new PastSeasonsList(in.view->pastSeasons));
       break;
   }
-  auto* scroll = scrolled(content);
+  auto* scroll = new QorKeptScrollArea;
   scroll->setObjectName(QStringLiteral("standings-tab-scroll"));
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->replaceContent(content);
+  const std::shared_ptr<StandingsViewState> view = in.view;
+  const int tab = in.tab;
+  if (view->scrollPlace.tab == tab && view->scrollPlace.y > 0) scroll->holdAt(view->scrollPlace.y);
+  // Only the area on screen speaks for the tab: the one a rebuild replaces
+  // is hidden first, and its range collapsing must not move the place.
+  QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll, [scroll, view, tab](int y) {
+    if (scroll->isVisible() && !scroll->pendingPosition()) view->scrollPlace = {tab, y};
+  });
   return scroll;
 }
 

@@ -28,6 +28,12 @@ struct StandingsViewState {
   std::shared_ptr<StandingsTableMotion> teamsMotion = std::make_shared<StandingsTableMotion>();
   std::shared_ptr<std::optional<PastSeasonsList::Memo>> pastSeasons =
       std::make_shared<std::optional<PastSeasonsList::Memo>>();
+  // Where the reader left the shown tab's scroll area, so that boards built
+  // again for a reload open at the same place (a tab switch starts at the top).
+  struct ScrollPlace {
+    int tab = -1;
+    int y = 0;
+  } scrollPlace;
 };
 
 // What the tab bodies are built from.

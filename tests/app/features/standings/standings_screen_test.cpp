@@ -1,15 +1,15 @@
+#include "app/features/standings/screens/standings_screen.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/app_shell/app_shell_tab.h"
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
-#include "app/core/widgets/app_shell/app_shell_tab.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/features/standings/screens/standings_screen.h"
 #include "app/features/standings/v2/promotion_calculator.h"
 #include "app/features/standings/v2/standings_history_cache.h"
 #include "app/features/standings/v2/standings_memory.h"
@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -55,8 +57,8 @@ class StandingsScreenTest : public FakeBackendServiceTest {
     appShellTab().setValue({});
     seed();
     const QString user = signIn();
-    backend.setTable(QStringLiteral("teams"), QJsonArray{QJsonObject{{"id", "t4"}, {"owner_id", user},
-                                                                     {"dissolved_at", QJsonValue::Null}}});
+    backend.setTable(QStringLiteral("teams"),
+                     QJsonArray{QJsonObject{{"id", "t4"}, {"owner_id", user}, {"dissolved_at", QJsonValue::Null}}});
   }
   void TearDown() override {
     window.reset();
@@ -70,8 +72,11 @@ class StandingsScreenTest : public FakeBackendServiceTest {
   }
 
   static QJsonObject teamRow(const QString& id, qint64 points, int position, const char* division) {
-    return QJsonObject{{"team_id", id}, {"team_name", QString(QStringLiteral("Team ") + id)}, {"total_points", points},
-                       {"position", position}, {"division_id", division}};
+    return QJsonObject{{"team_id", id},
+                       {"team_name", QString(QStringLiteral("Team ") + id)},
+                       {"total_points", points},
+                       {"position", position},
+                       {"division_id", division}};
   }
   QJsonObject standingsOf(const QString& division) const {
     QJsonArray teams;
@@ -82,23 +87,28 @@ class StandingsScreenTest : public FakeBackendServiceTest {
         teams[3] = teamRow(QStringLiteral("t5"), 80, 4, "d1");
         teams[4] = teamRow(QStringLiteral("t4"), 76, 5, "d1");
       }
-      yellow.append(QJsonObject{{"rider_id", "r1"}, {"display_name", "Ana Lind"}, {"total_value", 3725000},
-                                {"position", 1}, {"jersey", "yellow"}});
+      yellow.append(QJsonObject{{"rider_id", "r1"},
+                                {"display_name", "Ana Lind"},
+                                {"total_value", 3725000},
+                                {"position", 1},
+                                {"jersey", "yellow"}});
     } else {
       for (int i = 1; i <= 3; ++i) teams.append(teamRow(QStringLiteral("u%1").arg(i), 50 - 5 * i, i, "d2"));
     }
-    QJsonObject answer{
-        {"divisions", QJsonArray{QJsonObject{{"id", "d1"}, {"name", "Division 1"}, {"tier", 1}},
-                                 QJsonObject{{"id", "d2"}, {"name", "Division 2"}, {"tier", 2}}}},
-        {"my_division_id", "d1"},
-        {"division_id", division},
-        {"teams", teams},
-        {"yellow", yellow},
-        {"team_count", teams.size()},
-        {"rider_count", 20}};
+    QJsonObject answer{{"divisions", QJsonArray{QJsonObject{{"id", "d1"}, {"name", "Division 1"}, {"tier", 1}},
+                                                QJsonObject{{"id", "d2"}, {"name", "Division 2"}, {"tier", 2}}}},
+                       {"my_division_id", "d1"},
+                       {"division_id", division},
+                       {"teams", teams},
+                       {"yellow", yellow},
+                       {"team_count", teams.size()},
+                       {"rider_count", 20}};
     if (!(division == u"d2" && d2WithoutSeason))
-      answer["season"] = QJsonObject{{"season_id", "season-1"}, {"name", "Spring"}, {"status", "active"},
-                                     {"phase", "in_play"}, {"start_date", "2026-03-01T00:00:00Z"},
+      answer["season"] = QJsonObject{{"season_id", "season-1"},
+                                     {"name", "Spring"},
+                                     {"status", "active"},
+                                     {"phase", "in_play"},
+                                     {"start_date", "2026-03-01T00:00:00Z"},
                                      {"end_date", "2026-06-28T00:00:00Z"}};
     return answer;
   }
@@ -109,11 +119,14 @@ class StandingsScreenTest : public FakeBackendServiceTest {
     backend.onRpc(QStringLiteral("fn_my_home_board"), [this](const QJsonObject&, const FakeRequest&) {
       ++boardCalls;
       if (boardFails) return FakeReply::restError(400, QStringLiteral("XX000"), QStringLiteral("board down"));
-      return FakeReply::json(QJsonObject{
-          {"team_id", "t4"},
-          {"division", QJsonObject{{"division_id", "d1"}, {"name", "Division 1"}, {"promotion_spots", 2},
-                                   {"relegation_spots", 2}, {"teams", 8}, {"up_name", "Elite"},
-                                   {"down_name", "Division 2"}}}});
+      return FakeReply::json(QJsonObject{{"team_id", "t4"},
+                                         {"division", QJsonObject{{"division_id", "d1"},
+                                                                  {"name", "Division 1"},
+                                                                  {"promotion_spots", 2},
+                                                                  {"relegation_spots", 2},
+                                                                  {"teams", 8},
+                                                                  {"up_name", "Elite"},
+                                                                  {"down_name", "Division 2"}}}});
     });
     QJsonArray stages;
     for (int i = 1; i <= 5; ++i)
@@ -134,12 +147,19 @@ class StandingsScreenTest : public FakeBackendServiceTest {
                                      // t4 climbs from 6th to 4th over the last stage
                                      {"position", stage == 2 && i == 4 ? 6 : (stage == 2 && i == 6 ? 4 : i)},
                                      {"total_points", (100 - 6 * i) * stage / 3}});
-    snapshots.append(QJsonObject{{"id", "ts-9999"}, {"team_id", "t1"}, {"division_id", "d1"},
-                                 {"after_stage_id", "old1"}, {"position", 1}, {"total_points", 900}});
+    snapshots.append(QJsonObject{{"id", "ts-9999"},
+                                 {"team_id", "t1"},
+                                 {"division_id", "d1"},
+                                 {"after_stage_id", "old1"},
+                                 {"position", 1},
+                                 {"total_points", 900}});
     backend.setTable(QStringLiteral("team_standings"), snapshots);
     backend.setTable(QStringLiteral("seasons"),
-                     QJsonArray{QJsonObject{{"id", "season-0"}, {"name", "Autumn"}, {"status", "completed"},
-                                            {"start_date", "2025-09-01T00:00:00Z"}, {"end_date", "2025-12-14T00:00:00Z"}},
+                     QJsonArray{QJsonObject{{"id", "season-0"},
+                                            {"name", "Autumn"},
+                                            {"status", "completed"},
+                                            {"start_date", "2025-09-01T00:00:00Z"},
+                                            {"end_date", "2025-12-14T00:00:00Z"}},
                                 QJsonObject{{"id", "season-1"}, {"name", "Spring"}, {"status", "active"}}});
   }
 
@@ -234,9 +254,9 @@ TEST_F(StandingsScreenTest, FourTabsAtNarrowAndWide) {
     EXPECT_EQ(cardTitle(), QStringLiteral("TEAM STANDINGS"));
     auto* table = shown<StandingsTableV2>(QStringLiteral("standings-v2-table"));
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->rowKeys(), (QStringList{"standings-v2-row-t1", "standings-v2-row-t2", "zone-promotion",
-                                             "standings-v2-row-t3", "standings-v2-row-t4", "standings-v2-row-t5",
-                                             "standings-v2-row-t6"}));
+    EXPECT_EQ(table->rowKeys(),
+              (QStringList{"standings-v2-row-t1", "standings-v2-row-t2", "zone-promotion", "standings-v2-row-t3",
+                           "standings-v2-row-t4", "standings-v2-row-t5", "standings-v2-row-t6"}));
     const QStringList columns = table->columnTitles();
     EXPECT_EQ(columns.contains(QStringLiteral("AVG")), table->width() >= 552) << table->width();
     EXPECT_EQ(columns.contains(QStringLiteral("TO 2ND")), table->width() >= 552);
@@ -328,6 +348,29 @@ TEST_F(StandingsScreenTest, AQuietReloadKeepsTheJerseyShowAllAndThePastSeasons) 
   EXPECT_TRUE(shown<StandingsTableV2>(QStringLiteral("standings-v2-table"))->showsAll());
 }
 
+TEST_F(StandingsScreenTest, AQuietReloadOpensTheNewBoardsWhereTheReaderWas) {
+  openApp(1280);
+  window->resize(1280, 420);
+  clickTab(2);
+  QTest::mouseClick(shown<QPushButton>(QStringLiteral("standings-v2-show-all")), Qt::LeftButton);
+  settle();
+  auto* area = shown<QScrollArea>(QStringLiteral("standings-tab-scroll"));
+  ASSERT_NE(area, nullptr);
+  ASSERT_GT(area->verticalScrollBar()->maximum(), 100) << "the table overflows a short window";
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+  const int place = area->verticalScrollBar()->value();
+  LeagueCache::instance().changes().notify();  // new boards: the page is built again
+  settle();
+  auto* again = shown<QScrollArea>(QStringLiteral("standings-tab-scroll"));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->verticalScrollBar()->value(), place);
+  // Another tab opens at its top.
+  clickTab(0);
+  auto* overview = shown<QScrollArea>(QStringLiteral("standings-tab-scroll"));
+  ASSERT_NE(overview, nullptr);
+  EXPECT_EQ(overview->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(StandingsScreenTest, NewBoardsWhileShownSlideGlowAndCountOnInTheTableBuiltForThem) {
   openApp(1280);
   clickTab(2);
@@ -377,8 +420,11 @@ TEST_F(StandingsScreenTest, ASwitchAnsweredWithoutASeasonShowsNoSeason) {
 TEST_F(StandingsScreenTest, AFailedSwitchShowsRetryWhichReturnsToTheDefaultDivision) {
   openApp(1280);
   clickTab(2);
-  backend.addFault({.kind = FakeFault::Kind::Error, .pathPrefix = QStringLiteral("/rest/v1/rpc/fn_standings_latest"),
-                    .times = 1, .status = 400, .body = R"({"code":"XX000","message":"down"})"});
+  backend.addFault({.kind = FakeFault::Kind::Error,
+                    .pathPrefix = QStringLiteral("/rest/v1/rpc/fn_standings_latest"),
+                    .times = 1,
+                    .status = 400,
+                    .body = R"({"code":"XX000","message":"down"})"});
   tap(QStringLiteral("division-d2"));
   ASSERT_TRUE(waitFor([this] { return screen()->hasError(); }));
   settle();
@@ -468,11 +514,17 @@ TEST_F(StandingsScreenTest, HistoryReadsEveryPageAndOnlyTheSeasonsStages) {
   QJsonArray snapshots;
   for (int i = 0; i < 1400; ++i)
     snapshots.append(QJsonObject{{"id", QStringLiteral("x-%1").arg(i, 5, 10, QChar(u'0'))},
-                                 {"team_id", QStringLiteral("old-%1").arg(i)}, {"division_id", "d1"},
-                                 {"after_stage_id", "old1"}, {"total_points", 5}});
+                                 {"team_id", QStringLiteral("old-%1").arg(i)},
+                                 {"division_id", "d1"},
+                                 {"after_stage_id", "old1"},
+                                 {"total_points", 5}});
   // The season's only snapshot sorts after the first page.
-  snapshots.append(QJsonObject{{"id", "z-last"}, {"team_id", "t1"}, {"division_id", "d1"}, {"after_stage_id", "s1"},
-                               {"position", 1}, {"total_points", 12}});
+  snapshots.append(QJsonObject{{"id", "z-last"},
+                               {"team_id", "t1"},
+                               {"division_id", "d1"},
+                               {"after_stage_id", "s1"},
+                               {"position", 1},
+                               {"total_points", 12}});
   backend.setTable(QStringLiteral("team_standings"), snapshots);
   const StandingsHistory history =
       await(SupabaseStandingsV2Source().history(QStringLiteral("d1"), QStringLiteral("season-1")));
@@ -521,8 +573,11 @@ TEST_F(StandingsScreenTest, TheHistoryCacheSharesReadsForgetsFailuresAndEmptiesP
 
 TEST_F(StandingsScreenTest, FailedPastSeasonsShowTheErrorWithRetry) {
   openApp(1280);
-  backend.addFault({.kind = FakeFault::Kind::Error, .pathPrefix = QStringLiteral("/rest/v1/seasons"), .times = 1,
-                    .status = 400, .body = R"({"code":"XX000","message":"down"})"});
+  backend.addFault({.kind = FakeFault::Kind::Error,
+                    .pathPrefix = QStringLiteral("/rest/v1/seasons"),
+                    .times = 1,
+                    .status = 400,
+                    .body = R"({"code":"XX000","message":"down"})"});
   clickTab(3);
   ASSERT_TRUE(waitFor([this] {
     auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
@@ -542,8 +597,11 @@ TEST_F(StandingsScreenTest, FailedPastSeasonsShowTheErrorWithRetry) {
 // open another team's reports for an owner who rides elsewhere.
 TEST_F(StandingsScreenTest, AFailedOwnerLookupIsAnErrorNotTheRosterTeam) {
   openApp(1280);
-  backend.addFault({.kind = FakeFault::Kind::Error, .pathPrefix = QStringLiteral("/rest/v1/teams"), .times = 1,
-                    .status = 400, .body = R"({"code":"XX000","message":"down"})"});
+  backend.addFault({.kind = FakeFault::Kind::Error,
+                    .pathPrefix = QStringLiteral("/rest/v1/teams"),
+                    .times = 1,
+                    .status = 400,
+                    .body = R"({"code":"XX000","message":"down"})"});
   clickTab(3);
   ASSERT_TRUE(waitFor([this] {
     auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
