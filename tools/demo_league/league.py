@@ -12,9 +12,18 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+# The finished season before it. Both are dated from today, so neither is named
+# after a year or a time of year its dates could contradict.
+PREVIOUS_SEASON = {
+    'id': '10000000-0000-4000-8000-000000000001',
+    'name': 'Season 3',
+    'start': '@today-205d',
+    'end': '@today-101d',
+}
+
 SEASON = {
     'id': '10000000-0000-4000-8000-000000000002',
-    'name': 'Spring 2026',
+    'name': 'Season 4',
     'start': '@today-23d',
     'end': '@today+95d',
 }
@@ -50,6 +59,39 @@ ELIN = '50000000-0000-4000-8000-000000000004'
 FELIX = '50000000-0000-4000-8000-000000000005'
 HARBOUR_RIDERS = {MARA: 'Mara Lind', TOMAS: 'Tomas Reyes', BEN: 'Ben Ivanova', CLEO: 'Cleo Petit',
                   DARIO: 'Dario Gallo', ELIN: 'Elin Novak', FELIX: 'Felix Eriksen'}
+
+# Every rider's Zwift Race Score, on its own scale (a score in the hundreds);
+# every page that shows a rider's ZRS, and every team total, reads it here.
+ZRS = {
+    '50000000-0000-4000-8000-000000000001': 428, '50000000-0000-4000-8000-000000000002': 446,
+    '50000000-0000-4000-8000-000000000003': 403, '50000000-0000-4000-8000-000000000004': 402,
+    '50000000-0000-4000-8000-000000000005': 383, '50000000-0000-4000-8000-000000000006': 479,
+    '50000000-0000-4000-8000-000000000007': 366, '50000000-0000-4000-8000-000000000008': 344,
+    '50000000-0000-4000-8000-000000000009': 362, '50000000-0000-4000-8000-00000000000a': 362,
+    '50000000-0000-4000-8000-00000000000b': 372, '50000000-0000-4000-8000-00000000000c': 363,
+    '50000000-0000-4000-8000-00000000000d': 337, '50000000-0000-4000-8000-00000000000e': 372,
+    '50000000-0000-4000-8000-00000000000f': 370, '50000000-0000-4000-8000-000000000010': 411,
+    '50000000-0000-4000-8000-000000000011': 352, '50000000-0000-4000-8000-000000000012': 331,
+    '50000000-0000-4000-8000-000000000013': 352, '50000000-0000-4000-8000-000000000014': 407,
+    '50000000-0000-4000-8000-000000000015': 382, '50000000-0000-4000-8000-000000000016': 437,
+    '50000000-0000-4000-8000-000000000017': 448, '50000000-0000-4000-8000-000000000018': 386,
+    '50000000-0000-4000-8000-000000000019': 336, '50000000-0000-4000-8000-00000000001a': 436,
+    '50000000-0000-4000-8000-00000000001b': 441, '50000000-0000-4000-8000-00000000001c': 383,
+    '50000000-0000-4000-8000-00000000001d': 425, '50000000-0000-4000-8000-00000000001e': 368,
+    '50000000-0000-4000-8000-00000000001f': 466, '50000000-0000-4000-8000-000000000020': 453,
+    '50000000-0000-4000-8000-000000000021': 447, '50000000-0000-4000-8000-000000000022': 473,
+    '50000000-0000-4000-8000-000000000023': 357, '50000000-0000-4000-8000-000000000024': 407,
+    '50000000-0000-4000-8000-000000000025': 437, '50000000-0000-4000-8000-000000000026': 448,
+    '50000000-0000-4000-8000-000000000027': 382, '50000000-0000-4000-8000-000000000028': 342,
+    '50000000-0000-4000-8000-000000000029': 420, '50000000-0000-4000-8000-00000000002a': 337,
+    '50000000-0000-4000-8000-00000000002b': 433, '50000000-0000-4000-8000-00000000002c': 321,
+    '50000000-0000-4000-8000-00000000002d': 393, '50000000-0000-4000-8000-00000000002e': 397,
+    '50000000-0000-4000-8000-00000000002f': 339, '50000000-0000-4000-8000-000000000030': 358,
+    '50000000-0000-4000-8000-000000000031': 360, '50000000-0000-4000-8000-000000000032': 344,
+    '50000000-0000-4000-8000-000000000033': 408, '60000000-0000-4000-8000-000000000001': 388.4,
+    '60000000-0000-4000-8000-000000000002': 412.7, '60000000-0000-4000-8000-000000000003': 340,
+    '60000000-0000-4000-8000-000000000004': 310,
+}
 
 # What the staff recorded about a rider's fitness (the infirmary); "injured"
 # outweighs any answer he gives for a stage.
@@ -120,11 +162,22 @@ def stage_id(number):
     return '40000000-0000-4000-8000-%012d' % number
 
 
+def stage_status(number):
+    """Where a stage is: raced, taking line-ups (a line-up deadline is set and
+    the teams are submitting), or only announced. Stage 4's deadline is still
+    ahead, so it takes line-ups until then and locks by itself once it passes."""
+    raced = next(s[9] for s in STAGES if s[0] == number)
+    if raced:
+        return 'completed'
+    return 'lineup_open' if LINEUPS.get(number, {}).get('deadline') else 'upcoming'
+
+
 def stage_rows():
     return [{
         'id': stage_id(n), 'route_id': route, 'season_id': SEASON['id'], 'stage_number': n, 'name': name,
         'route_name': name, 'stage_type': kind, 'race_date': when,
-        'status': 'completed' if raced else 'scheduled', 'world': world, 'distance_km': km,
+        'lineup_deadline': LINEUPS.get(n, {}).get('deadline'),
+        'status': stage_status(n), 'world': world, 'distance_km': km,
         'elevation_m': climb, 'terrain': terrain,
     } for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES]
 
@@ -254,7 +307,7 @@ def stage_cards(mine):
         lineup = LINEUPS.get(n, {})
         cards.append({'kind': 'stage', 'id': stage_id(n), 'name': name, 'stage_number': n, 'starts_at': when,
                       'lineup_deadline': lineup.get('deadline'), 'world': world, 'route_name': name,
-                      'distance_km': km, 'state': 'lineup_open' if lineup.get('deadline') else 'upcoming',
+                      'distance_km': km, 'state': stage_status(n),
                       'mine': mine, 'season_id': SEASON['id'], 'season_name': SEASON['name'], 'stage_type': kind})
         if n == 5:
             cards.append({'kind': 'weekday', 'id': '41000000-0000-4000-8000-000000000001', 'name': 'Tempo Tuesday',
@@ -266,6 +319,9 @@ def stage_cards(mine):
 def facts():
     f = {
         'season.name': SEASON['name'],
+        'previous_season.name': PREVIOUS_SEASON['name'],
+        'previous_season.start': PREVIOUS_SEASON['start'],
+        'previous_season.end': PREVIOUS_SEASON['end'],
         'season.start': SEASON['start'],
         'season.end': SEASON['end'],
         'season.stages': len(STAGES),
@@ -292,6 +348,7 @@ def facts():
         'mara.seasons_left': seasons_left(MARA),
         'tomas.seasons_left': seasons_left(TOMAS),
     }
+    f.update({'zrs.' + rider: score for rider, score in ZRS.items()})
     for team in {c['club_id'] for c in contract_rows()}:
         f['team%s.committed_salary' % team[-1]] = committed_salary(team)
     for division, (name, tier, up, down) in DIVISIONS.items():
@@ -318,4 +375,5 @@ def facts():
     for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES:
         p = 'stage%d.' % n
         f.update({p + 'number': n, p + 'name': name, p + 'world': world, p + 'km': km, p + 'when': when})
+        f[p + 'status'] = stage_status(n)
     return f

@@ -87,7 +87,7 @@ QJsonObject quoteFor(const FakeBackend& backend, const QString& userId, const QS
   if (!contract) {
     const QJsonValue value = rider->value(s("market_value"));
     const qint64 perSeason =
-        value.isDouble() ? qint64(value.toDouble()) : qint64(std::lround(rider->value(s("zrs")).toDouble() * 250));
+        value.isDouble() ? qint64(value.toDouble()) : qint64(std::lround(rider->value(s("zrs")).toDouble() * 25));
     quote.insert(s("kind"), s("free_agent"));
     quote.insert(s("fee"), perSeason * seasons);
     return quote;

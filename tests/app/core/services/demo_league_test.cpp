@@ -60,7 +60,7 @@ TEST_F(DemoLeagueTest, TheManagerSignsInAndTheLeagueReadsAsTheirs) {
 
   const auto season = await(cache.leagueSeason().task());
   ASSERT_TRUE(season);
-  EXPECT_EQ(season->name, "Spring 2026");
+  EXPECT_EQ(season->name, "Season 4");
   EXPECT_TRUE(season->hasResults());
 
   const auto stages = await(LeagueDataService::instance().stagesForSeason(season->id));

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
 #include <set>
@@ -21,7 +22,9 @@ namespace {
 const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
 const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
 const QString kSeason = QStringLiteral("10000000-0000-4000-8000-000000000002");
+const QString kStage5 = QStringLiteral("40000000-0000-4000-8000-000000000005");
 const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
 constexpr const char* kManager = "manager@demo.qorvane.test";
 constexpr const char* kRider = "rider@demo.qorvane.test";
 constexpr const char* kNewcomer = "newcomer@demo.qorvane.test";
@@ -182,6 +185,24 @@ TEST_F(DemoLeagueFactsTest, EveryPageOfTheManagersTeamTellsTheSameFigures) {
   const auto desk = [this] {
     return at(call(kManager, "fn_team_race_desk", {{"p_team", kHarbour}, {"p_stages", 3}}), "stages.0");
   };
+  const auto riderRow = [this](const QString& id) {
+    return row("riders", [&](const QJsonObject& r) { return r.value("id").toString() == id; });
+  };
+  const auto boardRider = [lineupBoard](const QString& id) {
+    for (const QJsonValue& r : at(lineupBoard(), "riders").toArray())
+      if (r.toObject().value("rider_id").toString() == id) return r.toObject();
+    return QJsonObject();
+  };
+  const auto stageRow = [this](const QString& id) {
+    return row("stages", [&](const QJsonObject& o) { return o.value("id").toString() == id; });
+  };
+  const auto stage4 = [stageRow] { return stageRow(kStage4); };
+  const auto stage5 = [stageRow] { return stageRow(kStage5); };
+  const auto card = [this](const char* email, const QString& stage) {
+    for (const QJsonValue& c : at(call(email, "fn_stage_cards"), "cards").toArray())
+      if (c.toObject().value("id").toString() == stage) return c.toObject();
+    return QJsonObject();
+  };
   const auto contractsEnding = [this] {
     int n = 0;
     for (const QJsonValue& r : rows("contracts")) {
@@ -261,6 +282,44 @@ TEST_F(DemoLeagueFactsTest, EveryPageOfTheManagersTeamTellsTheSameFigures) {
          [&] {
            return at(call(kManager, "fn_stage_my_status", {{"p_stage", kStage4}}), "lineup.max_starters");
          }}}},
+      {"Mara Lind's ZRS",
+       {{"the riders", [&] { return riderRow(kMara).value("zrs"); }},
+        {"the home summary", [&] { return at(call(kManager, "fn_my_home_summary"), "rider.zrs"); }},
+        {"the line-up board", [&] { return boardRider(kMara).value("zrs"); }}}},
+      {"Tomas Reyes's ZRS",
+       {{"the riders", [&] { return riderRow(kTomas).value("zrs"); }},
+        {"his home summary", [&] { return at(call(kRider, "fn_my_home_summary"), "rider.zrs"); }},
+        {"the line-up board", [&] { return boardRider(kTomas).value("zrs"); }}}},
+      {"Stage 4's state",
+       {{"a submitted line-up before its deadline",
+         [&] {
+           const QDateTime deadline = QDateTime::fromString(at(lineupBoard(), "deadline").toString(), Qt::ISODate);
+           const bool open = stored().value("state").toString() == u"submitted" && clock.nowDateTime() < deadline;
+           return QJsonValue(open ? "lineup_open" : "(not taking line-ups)");
+         }},
+        {"the stage (status card, races overview, race day)", [&] { return stage4().value("status"); }},
+        {"the home board's calendar", [&] { return card(kManager, kStage4).value("state"); }},
+        {"the rider's calendar", [&] { return card(kRider, kStage4).value("state"); }}}},
+      {"Stage 4's line-up deadline on the stage and its cards",
+       {{"the line-up board", [&] { return at(lineupBoard(), "deadline"); }},
+        {"the stage", [&] { return stage4().value("lineup_deadline"); }},
+        {"the home board's calendar", [&] { return card(kManager, kStage4).value("lineup_deadline"); }},
+        {"the rider's calendar", [&] { return card(kRider, kStage4).value("lineup_deadline"); }}}},
+      {"Stage 5 on the rider's calendar",
+       {{"the stage",
+         [&] { return QJsonValue(stage5().value("name").toString() + u'@' + stage5().value("race_date").toString()); }},
+        {"the rider's calendar",
+         [&] {
+           const QJsonObject c = card(kRider, kStage5);
+           return QJsonValue(c.value("name").toString() + u'@' + c.value("starts_at").toString());
+         }}}},
+      {"The season's name",
+       {{"the season",
+         [&] {
+           return row("seasons", [](const QJsonObject& o) { return o.value("id").toString() == kSeason; })
+               .value("name");
+         }},
+        {"the home board's calendar", [&] { return card(kManager, kStage4).value("season_name"); }}}},
       {"Contracts ending this season",
        {{"the contracts", contractsEnding}, {"the home board", [&] { return at(board(), "expiring"); }}}},
       {"Mara Lind's seasons left",
@@ -326,6 +385,13 @@ TEST_F(DemoLeagueFactsTest, EveryContractCardNamesItsClubAndSalary) {
     teams.insert(t.toObject().value("id").toString(), t.toObject().value("name").toString());
   const QJsonArray contracts = at(call(kManager, "fn_transfer_hub"), "contracts").toArray();
   ASSERT_FALSE(contracts.isEmpty());
+  // A card's number is the first eight characters of its id: no two cards read alike.
+  QSet<QString> numbers;
+  for (const QJsonValue& r : rows("contracts")) {
+    const QString number = r.toObject().value("id").toString().left(8).toUpper();
+    EXPECT_FALSE(numbers.contains(number)) << "two contracts numbered #" << number.toStdString();
+    numbers.insert(number);
+  }
   for (const QJsonValue& v : contracts) {
     const QJsonObject c = v.toObject();
     SCOPED_TRACE(c.value("id").toString().toStdString());
@@ -423,6 +489,31 @@ TEST_F(DemoLeagueFactsTest, EveryPageTellsTheSameSeasonOfStages) {
   }
 }
 
+// A season named after a time of year and a year is raced then: the middle of
+// its dates falls in that (northern) season of that year. A season dated from
+// today can only carry a name without either.
+TEST_F(DemoLeagueFactsTest, ASeasonsNameAgreesWithItsDates) {
+  static const QRegularExpression named(QStringLiteral("\\b(Spring|Summer|Autumn|Winter)\\b|\\b(20\\d\\d)\\b"));
+  const QHash<QString, QList<int>> months{
+      {"Spring", {3, 4, 5}}, {"Summer", {6, 7, 8}}, {"Autumn", {9, 10, 11}}, {"Winter", {12, 1, 2}}};
+  for (const QJsonValue& v : rows("seasons")) {
+    const QJsonObject season = v.toObject();
+    const QString name = season.value("name").toString();
+    const QDateTime start = QDateTime::fromString(season.value("start_date").toString(), Qt::ISODate);
+    const QDateTime end = QDateTime::fromString(season.value("end_date").toString(), Qt::ISODate);
+    if (!start.isValid() || !end.isValid()) continue;
+    const QDate middle = start.addSecs(start.secsTo(end) / 2).date();
+    for (auto m = named.globalMatch(name); m.hasNext();) {
+      const QRegularExpressionMatch word = m.next();
+      if (!word.captured(1).isEmpty())
+        EXPECT_TRUE(months.value(word.captured(1)).contains(middle.month()))
+            << name.toStdString() << " is raced around " << middle.toString(Qt::ISODate).toStdString();
+      else
+        EXPECT_EQ(word.captured(2).toInt(), middle.year()) << name.toStdString();
+    }
+  }
+}
+
 // The season's dates hold its stages and its money: every stage is raced
 // between its start and end, every ledger day lies in a season of the league
 // and none is after today.
@@ -465,6 +556,9 @@ TEST_F(DemoLeagueFactsTest, RidersAndTeamsReadTheSameOnEveryPage) {
   for (const QJsonValue& r : rows("riders")) {
     const QJsonObject o = r.toObject();
     zrs.insert(o.value("id").toString(), o.value("zrs").toDouble());
+    // The Zwift Race Score is a score in the hundreds (the home's bar is score / 500).
+    EXPECT_TRUE(o.value("zrs").toDouble() >= 100 && o.value("zrs").toDouble() < 1000)
+        << o.value("display_name").toString().toStdString() << "'s ZRS reads " << o.value("zrs").toDouble();
     names.insert(o.value("id").toString(), o.value("display_name").toString());
     freeAgents += o.value("is_free_agent").toBool();
   }

@@ -70,6 +70,53 @@ TEST_F(StageLineupsTest, SubmitAsksAboutHardWarningsOnly) {
   EXPECT_EQ(rpcRequests("fn_team_submit_lineup").size(), 1);
 }
 
+// Stage 4 on the manager's stage page: Felix is injured (the staff's word) and
+// Ben, the reserve, answered maybe. Starting Felix asks about both by name
+// before anything is sent, and once submitted the line-up the backend holds
+// and the board read the same starters and reserve.
+TEST_F(StageLineupsTest, StartingAnInjuredRiderIsWarnedAboutByNameAndTheSubmittedLineUpIsOneEverywhere) {
+  signInAs("manager@demo.qorvane.test");
+  StageLineupSection* s = section(kStage4);
+  LineupPicker* picker = s->picker();
+  ASSERT_TRUE(picker);
+  QStringList asked;
+  picker->setConfirm([&](QStringList texts) -> QCoro::Task<bool> {
+    asked = texts;
+    co_return true;
+  });
+  LineupBoardModel& model = picker->model();
+  model.dropOnStarter(kFelix, 5);
+  model.setOverride(kFelix, QStringLiteral("Rides if the knee holds"));
+  run(picker->save(true));
+  EXPECT_TRUE(asked.contains(QStringLiteral("Felix Eriksen: Injured"))) << asked.join(u'|').toStdString();
+  EXPECT_TRUE(asked.contains(QStringLiteral("Ben Ivanova: Maybe"))) << asked.join(u'|').toStdString();
+  ASSERT_EQ(rpcRequests("fn_team_submit_lineup").size(), 1);
+  ASSERT_TRUE(replaced(s, picker));
+
+  QStringList stored;
+  for (const QJsonValue& r : backend.table("stage_lineups")) {
+    const QJsonObject o = r.toObject();
+    if (o.value("stage_id").toString() != kStage4 || o.value("team_id").toString() != kTeam) continue;
+    EXPECT_EQ(o.value("state").toString(), QStringLiteral("submitted"));
+    for (const QJsonValue& p : o.value("picks").toArray())
+      stored << p.toObject().value("rider_id").toString() + (p.toObject().value("reserve").toBool() ? "/r" : "");
+  }
+  const QStringList expected{"50000000-0000-4000-8000-000000000002",
+                             "60000000-0000-4000-8000-000000000002",
+                             "60000000-0000-4000-8000-000000000001",
+                             kElin,
+                             kFelix,
+                             "50000000-0000-4000-8000-000000000001/r"};
+  EXPECT_EQ(stored, expected);
+  // The start list stays the team's own until the deadline locks it.
+  EXPECT_TRUE(run(SupabaseStageLineupApi::startlist(kStage4)).isEmpty());
+  const std::optional<LineupBoard> board = run(SupabaseStageLineupApi::board(kStage4, kTeam));
+  ASSERT_TRUE(board);
+  EXPECT_EQ(board->lineup.state, LineupState::submitted);
+  EXPECT_EQ(board->lineup.starters, 5);
+  EXPECT_EQ(board->lineup.reserves, 1);
+}
+
 TEST_F(StageLineupsTest, AMissingReasonStopsTheSaveAndOnlySubmittersGiveOne) {
   signInAs("manager@demo.qorvane.test");
   StageLineupSection* s = section(kStage5);

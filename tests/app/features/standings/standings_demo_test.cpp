@@ -95,7 +95,7 @@ TEST_F(StandingsDemoTest, BothAccountsSeeTheirDivisionWithItsHistoryAndThePastSe
     }));
     auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
     ASSERT_EQ(list->seasons().size(), 3);
-    EXPECT_EQ(list->seasons()[0].name, QStringLiteral("Autumn 2025"));
+    EXPECT_EQ(list->seasons()[0].name, QStringLiteral("Season 3"));
     // The seasons stack under the card's header, 8 px apart, however tall the card.
     for (int i = 0; i < 5; ++i) pumpEvents();
     for (int i = 0; i + 1 < 3; ++i) {
