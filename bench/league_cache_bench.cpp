@@ -5,9 +5,9 @@
 // replaced operator new, and every request through the transport. The
 // counters allocs_per_hit and requests must read 0; a benchmark that sees
 // either fails with an error.
-#include "app/core/data/cached_value.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/services/supabase_service.h"
+#include "lib/base/cached_value.h"
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
 #include "lib/net/http_types.h"

@@ -6,7 +6,7 @@
 #include "app/core/kit/kit_rendition.h"
 #include "app/core/kit/kit_spec.h"
 #include "app/core/team_identity/team_identity.h"
-#include "app/core/team_kit/kit_resolver.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/utils/record_format_error.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/guarded_read.h"

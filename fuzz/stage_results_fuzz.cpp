@@ -5,7 +5,7 @@
 // cast out of range, and a ZwiftPower link carries digits only.
 
 #include "app/core/calendar/calendar_stage.h"
-#include "app/core/routes/route_facts.h"
+#include "app/core/stages/routes/route_facts.h"
 #include "app/core/stages/stage_results_api.h"
 #include "app/core/stages/stage_results_view.h"
 #include "app/core/utils/record_format_error.h"

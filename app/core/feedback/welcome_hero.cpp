@@ -4,7 +4,7 @@
 #include "app/core/feedback/qor_moment_clock_watch.h"
 #include "app/core/feedback/welcome_hero_painters.h"
 #include "app/core/kit/kit_painter.h"
-#include "app/core/team_kit/kit_resolver.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/kit/kit_shapes.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/team_badge_cache.h"

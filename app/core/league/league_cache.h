@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/core/data/cached_family.h"
-#include "app/core/data/cached_value.h"
 #include "app/core/league/league_cache_answers.h"
 #include "app/core/league/league_records.h"
+#include "lib/base/cached_family.h"
+#include "lib/base/cached_value.h"
 #include "lib/base/notifier.h"
 
 #include <QList>

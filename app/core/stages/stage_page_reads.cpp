@@ -1,5 +1,5 @@
 // The stage page's route facts and the divisions' outside links.
-#include "app/core/routes/route_catalogue.h"
+#include "app/core/stages/routes/route_catalogue.h"
 #include "app/core/stages/stage_results_api.h"
 #include "app/core/stages/zwift_event_link.h"
 

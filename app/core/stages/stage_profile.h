@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/routes/route_facts.h"
-#include "app/core/routes/profile_point.h"
+#include "app/core/stages/routes/route_facts.h"
+#include "app/core/stages/routes/profile_point.h"
 
 #include <QList>
 #include <QString>

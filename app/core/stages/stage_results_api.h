@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/calendar/calendar_service.h"
-#include "app/core/routes/route_facts.h"
+#include "app/core/stages/routes/route_facts.h"
 #include "app/core/utils/stage_entrant.h"
 #include "lib/backend/rest_query.h"
 

@@ -4,7 +4,7 @@
 #include "app/core/team_card/team_card_parts.h"
 #include "app/core/team_identity/team_colours.h"
 #include "app/core/team_identity/widgets/team_badge.h"
-#include "app/core/team_kit/kit_swatch.h"
+#include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/team_identity/team_asset_storage.h"
-#include "app/core/team_kit/kit_exporter.h"
+#include "app/core/team_identity/kit/kit_exporter.h"
 #include "app/core/team_look/team_identity_service.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"

@@ -1,6 +1,6 @@
 #include "app/features/broadcast/views/hanging_jersey.h"
 
-#include "app/core/team_kit/kit_swatch.h"
+#include "app/core/team_identity/kit/kit_swatch.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,7 +2,7 @@
 
 #include "app/core/analytics/posthog_service.h"
 #include "app/core/errors/error_texts.h"
-#include "app/core/journey/journey_service.h"
+#include "app/core/team/journey_service.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/qor_moment_heroes.h"

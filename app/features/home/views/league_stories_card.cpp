@@ -2,7 +2,7 @@
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/feedback/broadcast/classification_row.h"
-#include "app/core/team_kit/kit_swatch.h"
+#include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/routing/stage_navigation.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"

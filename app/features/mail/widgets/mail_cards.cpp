@@ -3,7 +3,7 @@
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/team_identity/widgets/team_badge.h"
-#include "app/core/team_kit/kit_swatch.h"
+#include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/feature/built_places.h"
-#include "app/core/journey/team_tab_views.h"
+#include "app/core/team/team_tab_views.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/routes/route_facts.h"
+#include "app/core/stages/routes/route_facts.h"
 #include "app/core/stages/stage_profile.h"
 #include "app/features/race_plan/models/race_plan.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/lineups/race_role.h"
-#include "app/core/routes/route_facts.h"
+#include "app/core/stages/routes/route_facts.h"
 #include "app/core/stages/stage_profile.h"
 #include "app/features/race_plan/models/stage_plan_view.h"
 

@@ -6,7 +6,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/lineups/stage_lineup_api.h"
 #include "app/core/moments/moment_ledger.h"
-#include "app/core/routes/route_catalogue.h"
+#include "app/core/stages/routes/route_catalogue.h"
 #include "app/core/routing/stage_navigation.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_button_style.h"

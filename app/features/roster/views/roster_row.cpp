@@ -1,7 +1,7 @@
 #include "app/features/roster/views/roster_row.h"
 
 #include "app/core/roles/team_roles.h"
-#include "app/core/team_kit/kit_swatch.h"
+#include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_tokens.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/calendar/calendar_stage.h"
 #include "app/core/lineups/lineup_records.h"
-#include "app/core/routes/route_facts.h"
+#include "app/core/stages/routes/route_facts.h"
 
 #include <QPointer>
 #include <QWidget>

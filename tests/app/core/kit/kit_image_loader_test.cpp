@@ -5,7 +5,7 @@
 #include "app/core/constants/build_settings.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/kit/kit_asset_urls.h"
-#include "app/core/team_kit/kit_exporter.h"
+#include "app/core/team_identity/kit/kit_exporter.h"
 #include "app/core/kit/kit_install.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/services/connection_reporting_client.h"

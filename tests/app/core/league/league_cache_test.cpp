@@ -1,8 +1,8 @@
 #include "app/core/league/league_cache.h"
 
 #include "lib/base/error.h"
-#include "tests/app/core/data/cache_test_support.h"
 #include "tests/app/core/league/league_cache_fixture.h"
+#include "tests/lib/base/cache_test_support.h"
 
 #include <gtest/gtest.h>
 

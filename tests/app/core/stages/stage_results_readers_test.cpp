@@ -1,7 +1,7 @@
 // The stage results readers are strict about JSON kinds and lenient about
 // presence: a value of the wrong kind fails the whole read; missing and null
 // values take their defaults; outside numbers never meet an unchecked cast.
-#include "app/core/routes/route_facts.h"
+#include "app/core/stages/routes/route_facts.h"
 #include "app/core/stages/stage_results_api.h"
 #include "app/core/stages/stage_results_view.h"
 #include "app/core/utils/record_format_error.h"

@@ -1,16 +1,16 @@
 #include "app/core/team/team_context_service.h"
 
-#include "app/core/models/my_roster_row.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/core/models/my_roster_row.h"
 #include "app/core/services/connection_recovery.h"
-#include "app/core/team/team_install.h"
 #include "app/core/services/league_settings_service.h"
 #include "app/core/team/kept_team_profile.h"
 #include "app/core/team/team_capabilities.h"
+#include "app/core/team/team_install.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
-#include "tests/app/core/data/cache_test_support.h"
 #include "tests/app/core/league/league_cache_fixture.h"
+#include "tests/lib/base/cache_test_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/kit/kit_image_loader.h"
 #include "app/core/team_card/team_card_parts.h"
-#include "app/core/team_kit/kit_swatch.h"
+#include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
 #include "tests/app/core/kit/golden_image.h"
 

@@ -1,5 +1,5 @@
 #include "app/features/my_team/screens/my_team_screen.h"
-#include "app/core/journey/team_tab_views.h"
+#include "app/core/team/team_tab_views.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/widgets/person_tap.h"
 #include "app/core/widgets/qor_skeleton.h"

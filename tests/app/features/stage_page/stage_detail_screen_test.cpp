@@ -5,7 +5,7 @@
 #include "app/features/stage_page/screens/stage_detail_screen.h"
 #include "app/core/calendar/calendar_sheets.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/core/routes/route_catalogue.h"
+#include "app/core/stages/routes/route_catalogue.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
 #include "app/core/theme/qor_colors.h"

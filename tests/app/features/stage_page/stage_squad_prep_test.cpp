@@ -1,7 +1,7 @@
 // The race plan tab's "SQUAD FIT" card: whose squad it is about, and that it
 // shows the squad advice area's panel and opens its sheet only for a user
 // who may plan that squad.
-#include "app/core/squad/squad_advice.h"
+#include "app/core/lineups/squad_advice.h"
 #include "app/features/stage_page/views/squad/stage_squad_prep.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "app/features/stage_page/views/briefing/stage_briefing_view.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/routes/route_catalogue.h"
+#include "app/core/stages/routes/route_catalogue.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"

@@ -1,7 +1,7 @@
 #include "app/features/stage_page/views/profile/route_profile_admin_api.h"
 
 #include "app/core/platform/pick_file.h"
-#include "app/core/routes/route_catalogue.h"
+#include "app/core/stages/routes/route_catalogue.h"
 #include "app/core/services/supabase_service.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/routes/route_facts.h"
+#include "app/core/stages/routes/route_facts.h"
 #include "app/features/stage_page/views/profile/route_profile_admin_api.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/calendar/calendar_stage.h"
-#include "app/core/routes/route_facts.h"
+#include "app/core/stages/routes/route_facts.h"
 #include "app/core/stages/stage_profile.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/features/stage_page/views/squad/stage_squad_prep.h"
 
-#include "app/core/squad/squad_advice.h"
+#include "app/core/lineups/squad_advice.h"
 #include "app/core/team/team_context_queries.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/features/economy/economy_api.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/lineups/stage_lineup_api.h"
 #include "app/core/team_identity/team_badge_cache.h"
-#include "app/core/team_kit/kit_swatch.h"
+#include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/disclosure/qor_learn_more.h"

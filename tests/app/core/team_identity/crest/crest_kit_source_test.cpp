@@ -8,8 +8,8 @@
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/team_identity/team_marks_install.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/core/team_kit/kit_resolver.h"
-#include "app/core/team_kit/kit_swatch.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
+#include "app/core/team_identity/kit/kit_swatch.h"
 #include "tests/app/core/kit/golden_image.h"
 
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 #include "app/core/calendar/calendar_service.h"
-#include "app/core/routes/route_catalogue.h"
+#include "app/core/stages/routes/route_catalogue.h"
 #include "app/features/stage_page/views/briefing/stage_briefing_view.h"
 #include "app/features/stage_page/views/favourites/stage_favourites_card.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"

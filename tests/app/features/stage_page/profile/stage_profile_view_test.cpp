@@ -1,5 +1,5 @@
 #include "app/features/stage_page/views/profile/stage_profile_view.h"
-#include "app/core/routes/route_catalogue.h"
+#include "app/core/stages/routes/route_catalogue.h"
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/stage_page/views/profile/route_link_out.h"

@@ -1,8 +1,8 @@
-#include "app/core/team_kit/kit_exporter.h"
+#include "app/core/team_identity/kit/kit_exporter.h"
 
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/kit/kit_image_loader.h"
-#include "app/core/team_kit/kit_resolver.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_identity/team_identity.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"

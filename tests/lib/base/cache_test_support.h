@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/data/cache_read.h"
 #include "lib/base/async.h"
+#include "lib/base/cache_read.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,6 +1,6 @@
-#include "app/core/data/cached_family.h"
+#include "lib/base/cached_family.h"
 
-#include "tests/app/core/data/cache_test_support.h"
+#include "tests/lib/base/cache_test_support.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/core/journey/journey_service.h"
+#include "app/core/team/journey_service.h"
 
 namespace qor {
 

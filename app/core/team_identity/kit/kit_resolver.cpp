@@ -1,4 +1,4 @@
-#include "app/core/team_kit/kit_resolver.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
 
 #include "app/core/kit/kit_figure_painter.h"
 #include "app/core/kit/kit_presets.h"

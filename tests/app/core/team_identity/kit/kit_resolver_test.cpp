@@ -1,4 +1,4 @@
-#include "app/core/team_kit/kit_resolver.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_identity/team_identity.h"
 #include "lib/base/log.h"
 #include "tests/support/harness/test_helpers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/data/cached_value.h"
+#include "lib/base/cached_value.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/routes/route_catalogue.h"
+#include "app/core/stages/routes/route_catalogue.h"
 
 #include "app/core/utils/record_format_error.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"

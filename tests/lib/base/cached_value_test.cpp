@@ -1,7 +1,7 @@
-#include "app/core/data/cached_value.h"
+#include "lib/base/cached_value.h"
 
 #include "lib/base/error.h"
-#include "tests/app/core/data/cache_test_support.h"
+#include "tests/lib/base/cache_test_support.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/core/journey/team_tab_views.h"
+#include "app/core/team/team_tab_views.h"
 
 #include <array>
 

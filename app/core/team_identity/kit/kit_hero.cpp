@@ -1,7 +1,7 @@
-#include "app/core/team_kit/kit_hero.h"
+#include "app/core/team_identity/kit/kit_hero.h"
 
 #include "app/core/kit/kit_live.h"
-#include "app/core/team_kit/kit_resolver.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/kit/not_drawn_badge.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"

@@ -1,8 +1,8 @@
-#include "app/core/team_kit/kit_swatch.h"
+#include "app/core/team_identity/kit/kit_swatch.h"
 
 #include "app/core/kit/kit_live.h"
 #include "app/core/kit/kit_picture_cache.h"
-#include "app/core/team_kit/kit_resolver.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/kit/not_drawn_badge.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/team_badge_cache.h"

@@ -1,4 +1,4 @@
-#include "app/core/squad/squad_advice.h"
+#include "app/core/lineups/squad_advice.h"
 
 namespace qor {
 

@@ -1,4 +1,4 @@
-#include "app/core/team_kit/kit_exporter.h"
+#include "app/core/team_identity/kit/kit_exporter.h"
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/team_identity/team_identity.h"
 #include "tests/app/core/kit/kit_test_kits.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/routes/profile_point.h"
+#include "app/core/stages/routes/profile_point.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

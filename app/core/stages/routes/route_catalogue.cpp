@@ -1,4 +1,4 @@
-#include "app/core/routes/route_catalogue.h"
+#include "app/core/stages/routes/route_catalogue.h"
 
 #include "app/core/utils/strict_fields.h"
 #include "app/core/utils/record_format_error.h"
