@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -33,15 +35,58 @@ QJsonObject fakeLiveMailCase(const FakeBackend& backend, const QJsonObject& row)
 void addFakeMail(FakeBackend& backend, const QJsonObject& row);
 
 // A mail row of the fake's table with the given kind tag and time.
-QJsonObject fakeMailRow(const QString& riderId, const QString& caseKey, const QString& kindTag,
-                        const QString& eventAt, bool unread = true);
+QJsonObject fakeMailRow(const QString& riderId, const QString& caseKey, const QString& kindTag, const QString& eventAt,
+                        bool unread = true);
+
+// What the demo's mails quote of the league, read from the loaded seed's
+// tables (stages, teams, riders, line-up boards, seasons, renewals, release
+// requests, applications), so a mail says what the league's pages say.
+// Empty for a backend without the demo league: card rows then quote
+// placeholder facts of their own.
+struct FakeMailStory {
+  struct Stage {
+    QString id;
+    int number = 0;
+    QString name, world, routeName, raceDate;
+    bool raced = false;
+    int starters = 0;  // the demo team's line-up limit, 0 without a board
+    QString deadline;  // that board's deadline, empty without one
+  };
+  struct Person {
+    QString id, name, clubId;
+  };
+  struct Club {
+    QString id, name, tag;
+  };
+  QList<Stage> stages;              // the running season's, in racing order
+  Club team;                        // the demo team
+  QList<Club> rivals;               // every other team
+  Person manager;                   // the demo team's manager
+  QList<Person> riders;             // the demo team's other riders
+  QList<Person> everyone;           // every rider on a team
+  QHash<QString, QString> names;    // every rider's name by id
+  QString divisionName;             // the demo team's division
+  QJsonObject lastSeason;           // the last completed season's row
+  QJsonObject renewal;              // the open renewal offer's row, with "rider_name" and "salary"
+  QList<QJsonObject> releases;      // the pending release requests' rows, with "rider_name"
+  QList<QJsonObject> applications;  // the pending applications to the demo team, with "rider_name" and "zrs"
+
+  bool empty() const { return stages.isEmpty(); }
+  QString riderName(const QString& id) const;
+  // The first stage still to race; the last one raced.
+  const Stage* nextStage() const;
+  const Stage* lastRaced() const;
+};
+FakeMailStory fakeMailStory(const FakeBackend& backend);
 
 // A mail whose facts give the body card of `cardKind` (one of
 // fakeMailCardKinds: stage, result, debrief, briefing, finance, season,
 // callup, training, league_post, forward, data_export, renewal, application,
-// release_request), with the case actions such a mail carries.
+// release_request), with the case actions such a mail carries; with a
+// story its stages, riders, teams and cases are the league's.
 QStringList fakeMailCardKinds();
-QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int index, const QString& eventAt);
+QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int index, const QString& eventAt,
+                            const FakeMailStory& story = {});
 
 // Several hundred mails of every kind for the demo league's manager and
 // rider (across folders, with labels, pinned and unread ones), when the

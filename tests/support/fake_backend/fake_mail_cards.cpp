@@ -1,7 +1,11 @@
+#include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_mail.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace qor::test {
 
@@ -18,7 +22,8 @@ constexpr Team kTeams[] = {
     {"30000000-0000-4000-8000-000000000003", "Coastline Velo", "CLV"},
     {"30000000-0000-4000-8000-000000000004", "Northgate Racing", "NGR"},
 };
-constexpr const char* kNames[] = {"Lena Okafor", "Jonas Brandt", "Aiko Sato", "Pietro Galli", "Maren Voss", "Sami Haddad"};
+constexpr const char* kNames[] = {"Lena Okafor",  "Jonas Brandt", "Aiko Sato",
+                                  "Pietro Galli", "Maren Voss",   "Sami Haddad"};
 
 QJsonObject teamSender(const Team& t) {
   return QJsonObject{{"kind", "club"}, {"id", t.id}, {"name", t.name}, {"tag", t.tag}};
@@ -28,7 +33,7 @@ QJsonObject podium(int place, const char* name, const Team& t) {
   return QJsonObject{{"place", place}, {"name", name}, {"team_id", t.id}, {"team_name", t.name}, {"team_tag", t.tag}};
 }
 
-QJsonObject teamRider(int place, const char* name, const char* type, bool counted, int points) {
+QJsonObject teamRider(int place, const QString& name, const char* type, bool counted, int points) {
   return QJsonObject{{"place", place}, {"name", name}, {"rider_type", type}, {"counted", counted}, {"points", points}};
 }
 
@@ -43,15 +48,149 @@ QJsonObject riderNote(int i, int place, int mark, const char* type, const char* 
 
 }  // namespace
 
-QStringList fakeMailCardKinds() {
-  return {"stage", "result", "debrief", "briefing", "finance", "season", "callup", "training", "league_post",
-          "forward", "data_export", "renewal", "application", "release_request"};
+QString FakeMailStory::riderName(const QString& id) const {
+  return names.value(id);
 }
 
-QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int index, const QString& eventAt) {
+const FakeMailStory::Stage* FakeMailStory::nextStage() const {
+  for (const Stage& s : stages)
+    if (!s.raced) return &s;
+  return stages.isEmpty() ? nullptr : &stages.last();
+}
+
+const FakeMailStory::Stage* FakeMailStory::lastRaced() const {
+  const Stage* out = nullptr;
+  for (const Stage& s : stages)
+    if (s.raced) out = &s;
+  return out ? out : (stages.isEmpty() ? nullptr : &stages.first());
+}
+
+FakeMailStory fakeMailStory(const FakeBackend& backend) {
+  FakeMailStory story;
+  const auto rows = [&](const char* table) {
+    QList<QJsonObject> out;
+    for (const QJsonValue& v : backend.table(QString::fromLatin1(table))) out << v.toObject();
+    return out;
+  };
+  const auto str = [](const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); };
+  QString season;
+  for (const QJsonObject& s : rows("seasons")) {
+    if (str(s, "status") == u"active") season = str(s, "id");
+    if (str(s, "status") == u"completed" && str(s, "start_date") > str(story.lastSeason, "start_date"))
+      story.lastSeason = s;
+  }
+  const QList<QJsonObject> teams = rows("teams");
+  if (teams.isEmpty() || season.isEmpty()) return story;
+  for (const QJsonObject& t : teams) {
+    const FakeMailStory::Club c{str(t, "id"), str(t, "name"), str(t, "tag")};
+    if (story.team.id.isEmpty())
+      story.team = c;  // the demo team leads the table
+    else
+      story.rivals << c;
+  }
+  QHash<QString, QString>& names = story.names;
+  for (const QJsonObject& r : rows("riders")) names.insert(str(r, "id"), str(r, "display_name"));
+  for (const QJsonObject& tr : rows("team_riders")) {
+    if (str(tr, "season_id") != season || str(tr, "status") != u"active") continue;
+    const FakeMailStory::Person p{str(tr, "rider_id"), names.value(str(tr, "rider_id")), str(tr, "team_id")};
+    if (p.name.isEmpty()) continue;
+    story.everyone << p;
+    if (p.clubId != story.team.id) continue;
+    if (str(tr, "role") == u"manager" && story.manager.id.isEmpty())
+      story.manager = p;
+    else
+      story.riders << p;
+  }
+  QHash<QString, QJsonObject> boards;
+  for (const QJsonObject& b : rows("lineup_boards"))
+    if (str(b, "team_id") == story.team.id) boards.insert(str(b, "stage_id"), b);
+  for (const QJsonObject& s : rows("stages")) {
+    if (str(s, "season_id") != season) continue;
+    const QJsonObject board = boards.value(str(s, "id"));
+    story.stages << FakeMailStory::Stage{
+        str(s, "id"),
+        s.value(QStringLiteral("stage_number")).toInt(),
+        str(s, "name"),
+        str(s, "world"),
+        str(s, "route_name"),
+        str(s, "race_date"),
+        str(s, "status") == u"completed",
+        board.value(QStringLiteral("limits")).toObject().value(QStringLiteral("starters")).toInt(),
+        str(board, "deadline")};
+  }
+  std::sort(story.stages.begin(), story.stages.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
+  QString division;
+  for (const QJsonObject& e : rows("team_division_enrollments"))
+    if (str(e, "team_id") == story.team.id && str(e, "season_id") == season) division = str(e, "division_id");
+  for (const QJsonObject& d : rows("divisions"))
+    if (str(d, "id") == division) story.divisionName = str(d, "name");
+  QHash<QString, int> salaries;
+  for (const QJsonObject& c : rows("contracts"))
+    salaries.insert(str(c, "id"), c.value(QStringLiteral("annual_salary_credits")).toInt());
+  for (const QJsonObject& r : rows("renewal_offers"))
+    if (str(r, "status") == u"pending" && str(r, "club_id") == story.team.id && story.renewal.isEmpty()) {
+      story.renewal = r;
+      story.renewal.insert("rider_name", names.value(str(r, "rider_id")));
+      story.renewal.insert("salary", salaries.value(str(r, "contract_id")));
+    }
+  for (const QJsonObject& r : rows("release_requests"))
+    if (str(r, "status") == u"pending" && str(r, "team_id") == story.team.id) {
+      QJsonObject row = r;
+      row.insert("rider_name", names.value(str(r, "rider_id")));
+      story.releases << row;
+    }
+  QHash<QString, double> zrs;
+  for (const QJsonObject& r : rows("riders")) zrs.insert(str(r, "id"), r.value(QStringLiteral("zrs")).toDouble());
+  for (const QJsonObject& a : rows("team_applications"))
+    if (str(a, "status") == u"pending" && str(a, "team_id") == story.team.id) {
+      QJsonObject row = a;
+      row.insert("rider_name", names.value(str(a, "rider_id")));
+      row.insert("zrs", zrs.value(str(a, "rider_id")));
+      story.applications << row;
+    }
+  return story;
+}
+
+QStringList fakeMailCardKinds() {
+  return {"stage",    "result",      "debrief", "briefing",    "finance", "season",      "callup",
+          "training", "league_post", "forward", "data_export", "renewal", "application", "release_request"};
+}
+
+QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int index, const QString& eventAt,
+                            const FakeMailStory& story) {
   const QDateTime at = QDateTime::fromString(eventAt, Qt::ISODate);
-  const QString stageId = QStringLiteral("stage-%1").arg(1 + index % 8);
-  const int stageNo = 1 + index % 8;
+  // Without a story: placeholder stages and people of the card's own.
+  const FakeMailStory::Stage placeholder{QStringLiteral("stage-%1").arg(1 + index % 8),
+                                         1 + index % 8,
+                                         QStringLiteral("Innsbruckring"),
+                                         QStringLiteral("Innsbruck"),
+                                         QStringLiteral("Innsbruckring"),
+                                         at.addDays(2).toString(Qt::ISODate)};
+  const FakeMailStory::Stage& next = story.nextStage() ? *story.nextStage() : placeholder;
+  const FakeMailStory::Stage& raced = story.lastRaced() ? *story.lastRaced() : placeholder;
+  const auto stageAfter = [&](const FakeMailStory::Stage& s) -> const FakeMailStory::Stage* {
+    for (const FakeMailStory::Stage& o : story.stages)
+      if (o.number == s.number + 1) return &o;
+    return nullptr;
+  };
+  const QString teamName = story.empty() ? QString::fromLatin1(kTeams[0].name) : story.team.name;
+  // The team's riders in the order the cards list them.
+  QStringList crew;
+  for (const FakeMailStory::Person& p : story.riders) crew << p.name;
+  if (!story.manager.name.isEmpty()) crew.prepend(story.manager.name);
+  for (const char* n : kNames)
+    if (crew.size() < 6) crew << QString::fromLatin1(n);
+  const auto rivalRow = [&](int place, int k) {
+    if (story.rivals.size() > k)
+      for (const FakeMailStory::Person& p : story.everyone)
+        if (p.clubId == story.rivals[k].id)
+          return QJsonObject{{"place", place},
+                             {"name", p.name},
+                             {"team_id", story.rivals[k].id},
+                             {"team_name", story.rivals[k].name},
+                             {"team_tag", story.rivals[k].tag}};
+    return podium(place, kNames[k + 1], kTeams[k + 1]);
+  };
   QString tag = cardKind;
   QJsonObject facts;
   QJsonArray actions;
@@ -59,122 +198,220 @@ QJsonObject fakeCardMailRow(const QString& riderId, const QString& cardKind, int
   QString subject;
   QString body;
   if (cardKind == u"stage" || cardKind == u"result") {
+    // A line-up opens for the stage still to race; results are the last raced stage's.
+    const FakeMailStory::Stage& s = cardKind == u"stage" ? next : raced;
     tag = cardKind == u"stage" ? QStringLiteral("race") : QStringLiteral("result");
-    facts = QJsonObject{{"kind", "stage"},       {"stage_id", stageId},     {"stage_number", stageNo},
-                        {"name", "Watopia Hilly"}, {"race_date", at.addDays(cardKind == u"stage" ? 2 : -1).toString(Qt::ISODate)},
-                        {"world", "Watopia"},     {"route_name", "Hilly Route"}, {"team_name", "Harbour Flyers"}};
+    facts = QJsonObject{
+        {"kind", "stage"},         {"stage_id", s.id}, {"stage_number", s.number},  {"name", s.name},
+        {"race_date", s.raceDate}, {"world", s.world}, {"route_name", s.routeName}, {"team_name", teamName}};
     if (cardKind == u"stage") {
-      facts.insert("lineup_deadline", at.addDays(1).toString(Qt::ISODate));
+      facts.insert("lineup_deadline", s.deadline.isEmpty() ? at.addDays(1).toString(Qt::ISODate) : s.deadline);
       facts.insert("status", "lineup_open");
       actions = QJsonArray{"read_briefing", "set_availability", "set_lineup"};
-      subject = QStringLiteral("Line-up open for Stage %1").arg(stageNo);
+      subject = QStringLiteral("Line-up open for Stage %1").arg(s.number);
     } else {
-      facts.insert("results",
-                   QJsonObject{{"stage_rank", 3},
-                               {"teams_ranked", 12},
-                               {"team_score", 184},
-                               {"counted", 4},
-                               {"position", 2},
-                               {"position_change", 1},
-                               {"total_points", 1240},
-                               {"jerseys", QJsonObject{{"yellow", "gained"}, {"green", "kept"}, {"red", "lost"}}},
-                               {"best_rider", QJsonObject{{"name", "Lena Okafor"}, {"position", 4}}},
-                               {"podium", QJsonArray{podium(1, "Jonas Brandt", kTeams[1]), podium(2, "Aiko Sato", kTeams[2]),
-                                                     podium(3, "Lena Okafor", kTeams[0])}},
-                               {"jersey_leaders", QJsonObject{{"yellow", QJsonObject{{"name", "Jonas Brandt"}}},
-                                                              {"green", QJsonObject{{"name", "Maren Voss"}}},
-                                                              {"red", QJsonObject{{"name", "Aiko Sato"}}}}},
-                               {"team_riders", QJsonArray{teamRider(3, "Lena Okafor", "climber", true, 62),
-                                                          teamRider(8, "Pietro Galli", "sprinter", true, 48),
-                                                          teamRider(15, "Maren Voss", "all_rounder", true, 40),
-                                                          teamRider(21, "Sami Haddad", "tt_specialist", true, 34),
-                                                          teamRider(40, "Nia Mensah", "domestique", false, 0)}}});
+      facts.insert(
+          "results",
+          QJsonObject{{"stage_rank", 3},
+                      {"teams_ranked", 12},
+                      {"team_score", 184},
+                      {"counted", 4},
+                      {"position", 2},
+                      {"position_change", 1},
+                      {"total_points", 1240},
+                      {"jerseys", QJsonObject{{"yellow", "gained"}, {"green", "kept"}, {"red", "lost"}}},
+                      {"best_rider", QJsonObject{{"name", crew[0]}, {"position", 4}}},
+                      {"podium", QJsonArray{rivalRow(1, 0), rivalRow(2, 1),
+                                            QJsonObject{{"place", 3},
+                                                        {"name", crew[0]},
+                                                        {"team_id", story.empty() ? kTeams[0].id : story.team.id},
+                                                        {"team_name", teamName},
+                                                        {"team_tag", story.empty() ? kTeams[0].tag : story.team.tag}}}},
+                      {"jersey_leaders", QJsonObject{{"yellow", QJsonObject{{"name", rivalRow(1, 0).value("name")}}},
+                                                     {"green", QJsonObject{{"name", crew[2]}}},
+                                                     {"red", QJsonObject{{"name", rivalRow(2, 1).value("name")}}}}},
+                      {"team_riders", QJsonArray{teamRider(3, crew[0], "climber", true, 62),
+                                                 teamRider(8, crew[1], "sprinter", true, 48),
+                                                 teamRider(15, crew[2], "all_rounder", true, 40),
+                                                 teamRider(21, crew[3], "tt_specialist", true, 34),
+                                                 teamRider(40, crew[4], "domestique", false, 0)}}});
       actions = QJsonArray{"open_results"};
-      subject = QStringLiteral("Stage %1 results: Watopia Hilly").arg(stageNo);
+      subject = QStringLiteral("Stage %1 results: %2").arg(s.number).arg(s.name);
     }
   } else if (cardKind == u"debrief") {
-    sender = QJsonObject{{"kind", "rider"}, {"id", "ds-1"}, {"name", "Mara Lind"}, {"role", "Directeur sportif"}};
-    facts = QJsonObject{{"kind", "debrief"},
-                        {"stage_id", stageId},
-                        {"objective_met", "partly"},
-                        {"objective", QJsonObject{{"objective", "Top five on the stage"}, {"target", "Top 5"}, {"best_position", 4}}},
-                        {"rider_notes", QJsonArray{riderNote(0, 4, 5, "climber", "Strong on the KOM & patient."),
-                                                   riderNote(1, 9, 4, "sprinter", "Good lead-out."),
-                                                   riderNote(2, 15, 3, "all_rounder", "Held the group."),
-                                                   riderNote(3, 22, 2, "domestique", "Dropped early.")}},
-                        {"note", "We rode well as a team. <b>Keep</b> the second group together next time."},
-                        {"written_by_name", "Mara Lind"},
-                        {"next_stage", QJsonObject{{"stage_number", stageNo + 1}, {"name", "Richmond UCI"},
-                                                   {"race_date", at.addDays(6).toString(Qt::ISODate)}}}};
+    const FakeMailStory::Stage* after = stageAfter(raced);
+    sender = story.empty()
+                 ? QJsonObject{{"kind", "rider"}, {"id", "ds-1"}, {"name", "Mara Lind"}, {"role", "Directeur sportif"}}
+                 : QJsonObject{
+                       {"kind", "rider"}, {"id", story.manager.id}, {"name", story.manager.name}, {"role", "Manager"}};
+    QJsonArray notes;
+    const char* types[] = {"climber", "sprinter", "all_rounder", "domestique"};
+    const char* lines[] = {"Strong on the KOM & patient.", "Good lead-out.", "Held the group.", "Dropped early."};
+    for (int k = 0; k < 4; ++k) {
+      QJsonObject n = riderNote(k, 4 + 6 * k, 5 - k, types[k], lines[k]);
+      n.insert("name", crew[k]);
+      if (k < story.riders.size() + 1 && !story.empty())
+        n.insert("rider_id", k == 0 ? story.manager.id : story.riders[k - 1].id);
+      notes.append(n);
+    }
+    facts = QJsonObject{
+        {"kind", "debrief"},
+        {"stage_id", raced.id},
+        {"objective_met", "partly"},
+        {"objective", QJsonObject{{"objective", "Top five on the stage"}, {"target", "Top 5"}, {"best_position", 4}}},
+        {"rider_notes", notes},
+        {"note", "We rode well as a team. <b>Keep</b> the second group together next time."},
+        {"written_by_name", sender.value("name")}};
+    if (after || story.empty())
+      facts.insert("next_stage",
+                   QJsonObject{{"stage_number", after ? after->number : raced.number + 1},
+                               {"name", after ? after->name : QStringLiteral("Alpe du Zwift")},
+                               {"race_date", after ? after->raceDate : at.addDays(6).toString(Qt::ISODate)}});
     actions = QJsonArray{"race_review"};
-    subject = QStringLiteral("Debrief: Watopia Hilly");
+    subject = QStringLiteral("Debrief: %1").arg(raced.name);
   } else if (cardKind == u"briefing") {
-    facts = QJsonObject{{"kind", "briefing"}, {"stage_id", stageId}, {"stage_name", "Makuri Temples"}, {"status", "published"}};
+    facts =
+        QJsonObject{{"kind", "briefing"}, {"stage_id", next.id}, {"stage_name", next.name}, {"status", "published"}};
     actions = QJsonArray{"read_briefing"};
-    subject = QStringLiteral("Briefing: Stage %1").arg(stageNo);
+    subject = QStringLiteral("Briefing: Stage %1").arg(next.number);
   } else if (cardKind == u"finance") {
     sender = QJsonObject{{"kind", "desk"}, {"id", "finance"}, {"name", "Finance desk"}};
-    facts = QJsonObject{{"kind", "finance"}, {"team_name", "Harbour Flyers"}};
+    facts = QJsonObject{{"kind", "finance"}, {"team_name", teamName}};
     actions = QJsonArray{"open_finances"};
     subject = QStringLiteral("Weekly statement");
   } else if (cardKind == u"season") {
     tag = QStringLiteral("season");
+    const QString seasonId =
+        story.lastSeason.isEmpty() ? QStringLiteral("season-3") : story.lastSeason.value("id").toString();
+    const QString seasonName =
+        story.lastSeason.isEmpty() ? QStringLiteral("Season 3") : story.lastSeason.value("name").toString();
     sender = QJsonObject{{"kind", "league_office"}, {"name", "League Office"}};
-    facts = QJsonObject{{"kind", "season"}, {"season_id", "season-3"}, {"season_name", "Season 3"}, {"status", "completed"},
-                        {"team_id", kTeams[0].id}, {"team_name", "Harbour Flyers"}};
+    facts = QJsonObject{{"kind", "season"},
+                        {"season_id", seasonId},
+                        {"season_name", seasonName},
+                        {"status", "completed"},
+                        {"team_id", story.empty() ? kTeams[0].id : story.team.id},
+                        {"team_name", teamName}};
     actions = QJsonArray{"read_report"};
-    subject = QStringLiteral("Season 3 is over");
+    subject = QStringLiteral("%1 is over").arg(seasonName);
   } else if (cardKind == u"callup" || cardKind == u"training") {
     sender = QJsonObject{{"kind", "rider"}, {"id", "coach-1"}, {"name", "Ines Faro"}, {"role", "Coach"}};
-    facts = QJsonObject{{"kind", "staff_note"}, {"note_kind", cardKind == u"callup" ? "callup" : "training"},
-                        {"team_name", "Harbour Flyers"}, {"stage_number", stageNo},
+    facts = QJsonObject{{"kind", "staff_note"},
+                        {"note_kind", cardKind == u"callup" ? "callup" : "training"},
+                        {"team_name", teamName},
+                        {"stage_number", next.number},
                         {"text", "Easy spin on Monday, then two threshold blocks. Rest & eat well."}};
-    subject = cardKind == u"callup" ? QStringLiteral("Call-up for Stage %1").arg(stageNo) : QStringLiteral("Training block");
+    subject = cardKind == u"callup" ? QStringLiteral("Call-up for Stage %1").arg(next.number)
+                                    : QStringLiteral("Training block");
   } else if (cardKind == u"league_post") {
     tag = QStringLiteral("league");
     sender = QJsonObject{{"kind", "league_office"}, {"name", "League Office"}};
-    facts = QJsonObject{{"kind", "league_post"}, {"audience", "division"}, {"division_name", "Division 2"},
-                        {"text", "The transfer window closes on Sunday at 20:00."}};
+    facts =
+        QJsonObject{{"kind", "league_post"},
+                    {"audience", "division"},
+                    {"division_name", story.divisionName.isEmpty() ? QStringLiteral("Division 2") : story.divisionName},
+                    {"text", "The transfer window closes on Sunday at 20:00."}};
     subject = QStringLiteral("League Office: transfer window");
   } else if (cardKind == u"forward") {
-    sender = QJsonObject{{"kind", "rider"}, {"id", "rider-7"}, {"name", "Tomasz Wrona"}, {"role", "Rider"}};
-    facts = QJsonObject{{"kind", "forward"}, {"forwarded_by", "Tomasz Wrona"}, {"original_subject", "Course notes"},
-                        {"note", "Worth a read before Sunday."}, {"original_body", "The last climb is 1.2 km at 7 %."}};
+    const QString by = story.riders.isEmpty() ? QStringLiteral("Tomasz Wrona") : story.riders.last().name;
+    sender = QJsonObject{{"kind", "rider"},
+                         {"id", story.riders.isEmpty() ? QStringLiteral("rider-7") : story.riders.last().id},
+                         {"name", by},
+                         {"role", "Rider"}};
+    facts = QJsonObject{{"kind", "forward"},
+                        {"forwarded_by", by},
+                        {"original_subject", "Course notes"},
+                        {"note", "Worth a read before Sunday."},
+                        {"original_body", "The last climb is 1.2 km at 7 %."}};
     subject = QStringLiteral("Fwd: course notes");
   } else if (cardKind == u"data_export") {
     tag = QStringLiteral("account");
     sender = QJsonObject{{"kind", "desk"}, {"id", "account"}, {"name", "QOR"}};
-    facts = QJsonObject{{"kind", "data_export"}, {"status", "ready"}, {"expires_at", at.addDays(7).toString(Qt::ISODate)}};
+    facts =
+        QJsonObject{{"kind", "data_export"}, {"status", "ready"}, {"expires_at", at.addDays(7).toString(Qt::ISODate)}};
     actions = QJsonArray{"open_privacy"};
     subject = QStringLiteral("Your data export is ready");
   } else if (cardKind == u"renewal") {
     sender = teamSender(kTeams[0]);
-    facts = QJsonObject{{"kind", "renewal"},      {"offer_id", QStringLiteral("renewal-%1").arg(index)},
-                        {"club_id", kTeams[0].id}, {"club_name", kTeams[0].name}, {"club_tag", kTeams[0].tag},
-                        {"rider_name", "Lena Okafor"}, {"status", "countered"}, {"seasons", 2}, {"cost", 1800},
-                        {"salary", 1200},          {"offered_salary", 1000},   {"counter_salary", 1200},
-                        {"expires_at", at.addDays(3).toString(Qt::ISODate)}, {"live", true}};
-    actions = QJsonArray{"decline", "accept"};
-    subject = QStringLiteral("Renewal offer: two more seasons");
+    if (story.renewal.isEmpty()) {
+      facts = QJsonObject{{"kind", "renewal"},
+                          {"offer_id", QStringLiteral("renewal-%1").arg(index)},
+                          {"club_id", kTeams[0].id},
+                          {"club_name", kTeams[0].name},
+                          {"club_tag", kTeams[0].tag},
+                          {"rider_name", "Lena Okafor"},
+                          {"status", "countered"},
+                          {"seasons", 2},
+                          {"cost", 1800},
+                          {"salary", 1200},
+                          {"offered_salary", 1000},
+                          {"counter_salary", 1200},
+                          {"expires_at", at.addDays(3).toString(Qt::ISODate)},
+                          {"live", true}};
+      actions = QJsonArray{"decline", "accept"};
+    } else {
+      // The league's open renewal: the mail follows its row (fakeLiveMailCase).
+      const QJsonObject& r = story.renewal;
+      sender = QJsonObject{{"kind", "club"}, {"id", story.team.id}, {"name", story.team.name}, {"tag", story.team.tag}};
+      facts = QJsonObject{{"kind", "renewal"},
+                          {"offer_id", r.value("id")},
+                          {"club_id", story.team.id},
+                          {"club_name", story.team.name},
+                          {"club_tag", story.team.tag},
+                          {"rider_name", r.value("rider_name")},
+                          {"status", "pending"},
+                          {"seasons", r.value("seasons")},
+                          {"cost", r.value("signing_cost_proposed")},
+                          {"salary", r.value("salary")},
+                          {"expires_at", r.value("expires_at")},
+                          {"live", true}};
+      actions = QJsonArray{"decline", "accept"};
+    }
+    const int seasons = facts.value("seasons").toInt();
+    subject = seasons == 1 ? QStringLiteral("Renewal offer: one more season")
+                           : QStringLiteral("Renewal offer: %1 more seasons")
+                                 .arg(seasons == 2 ? QStringLiteral("two") : QString::number(seasons));
   } else if (cardKind == u"application") {
-    sender = QJsonObject{{"kind", "rider"}, {"id", "rider-3"}, {"name", "Aiko Sato"}, {"role", "Rider"}};
-    facts = QJsonObject{{"kind", "application"}, {"application_id", QStringLiteral("app-%1").arg(index)},
-                        {"rider_id", "rider-3"}, {"rider_name", "Aiko Sato"}, {"team_name", "Harbour Flyers"},
-                        {"status", "pending"}, {"zrs", 412.6}, {"applied_at", at.toString(Qt::ISODate)},
-                        {"cover_note", "I climb & I never give up."}, {"live", true}};
+    const QJsonObject a = story.applications.value(index % std::max<qsizetype>(1, story.applications.size()));
+    const QString name = a.isEmpty() ? QStringLiteral("Aiko Sato") : a.value("rider_name").toString();
+    const QString id = a.isEmpty() ? QStringLiteral("rider-3") : a.value("rider_id").toString();
+    sender = QJsonObject{{"kind", "rider"}, {"id", id}, {"name", name}, {"role", "Rider"}};
+    facts =
+        QJsonObject{{"kind", "application"},
+                    {"application_id", a.isEmpty() ? QStringLiteral("app-%1").arg(index) : a.value("id").toString()},
+                    {"rider_id", id},
+                    {"rider_name", name},
+                    {"team_name", teamName},
+                    {"status", "pending"},
+                    {"zrs", a.isEmpty() ? 412.6 : a.value("zrs").toDouble()},
+                    {"applied_at", a.isEmpty() ? at.toString(Qt::ISODate) : a.value("created_at").toString()},
+                    {"cover_note", "I climb & I never give up."},
+                    {"live", true}};
     actions = QJsonArray{"accept_application", "decline_application"};
-    subject = QStringLiteral("Aiko Sato applied to join");
+    subject = QStringLiteral("%1 applied to join").arg(name);
   } else if (cardKind == u"release_request") {
     tag = QStringLiteral("release");
-    sender = QJsonObject{{"kind", "rider"}, {"id", "rider-4"}, {"name", "Pietro Galli"}, {"role", "Rider"}};
-    facts = QJsonObject{{"kind", "release_request"}, {"request_id", QStringLiteral("release-%1").arg(index)},
-                        {"rider_id", "rider-4"}, {"rider_name", "Pietro Galli"}, {"team_name", "Harbour Flyers"},
-                        {"status", "pending"}, {"reason", "I'm moving abroad for work."},
-                        {"requested_at", at.addDays(-1).toString(Qt::ISODate)}, {"live", true}};
+    const QJsonObject r = story.releases.value(index % std::max<qsizetype>(1, story.releases.size()));
+    const QString name = r.isEmpty() ? QStringLiteral("Pietro Galli") : r.value("rider_name").toString();
+    const QString id = r.isEmpty() ? QStringLiteral("rider-4") : r.value("rider_id").toString();
+    sender = QJsonObject{{"kind", "rider"}, {"id", id}, {"name", name}, {"role", "Rider"}};
+    facts = QJsonObject{
+        {"kind", "release_request"},
+        {"request_id", r.isEmpty() ? QStringLiteral("release-%1").arg(index) : r.value("id").toString()},
+        {"rider_id", id},
+        {"rider_name", name},
+        {"team_name", teamName},
+        {"status", "pending"},
+        {"requested_at", r.isEmpty() ? at.addDays(-1).toString(Qt::ISODate) : r.value("created_at").toString()},
+        {"live", true}};
+    // A request may come without a reason; the card then shows none.
+    const QString reason = r.isEmpty() ? QStringLiteral("I'm moving abroad for work.") : r.value("reason").toString();
+    if (!reason.isEmpty()) facts.insert("reason", reason);
     actions = QJsonArray{"decline_release", "release_rider"};
-    subject = QStringLiteral("Pietro Galli asks to be released");
+    subject = QStringLiteral("%1 asks to be released").arg(name);
   }
-  QJsonObject row = fakeMailRow(riderId, tag + QStringLiteral(":card-") + cardKind + u'-' + QString::number(index), tag, eventAt);
+  QJsonObject row =
+      fakeMailRow(riderId, tag + QStringLiteral(":card-") + cardKind + u'-' + QString::number(index), tag, eventAt);
   row.insert("sender", sender);
   row.insert("subject", subject);
   if (!body.isEmpty()) row.insert("body", body);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QLocale>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -24,37 +25,30 @@ const QString kRidgeOffer = QStringLiteral("79000000-0000-4000-8000-000000000005
 const QString kCoastlineCounter = QStringLiteral("79000000-0000-4000-8000-000000000006");
 const QString kNorthgate = QStringLiteral("30000000-0000-4000-8000-000000000004");
 
-struct Club {
-  const char* id;
-  const char* name;
-  const char* tag;
-};
-constexpr Club kClubs[] = {
-    {"30000000-0000-4000-8000-000000000002", "Ridge Runners", "RDG"},
-    {"30000000-0000-4000-8000-000000000003", "Coastline Velo", "CLV"},
-    {"30000000-0000-4000-8000-000000000004", "Northgate Racing", "NGR"},
-    {"30000000-0000-4000-8000-000000000005", "Copper Valley", "CPV"},
-    {"30000000-0000-4000-8000-000000000006", "Meridian Cycling", "MRD"},
-    {"30000000-0000-4000-8000-000000000007", "Stonebridge CC", "SBC"},
-    {"30000000-0000-4000-8000-000000000008", "Lakeside Watts", "LKW"},
-};
-constexpr const char* kRiders[] = {"Lena Okafor", "Jonas Brandt", "Aiko Sato", "Pietro Galli", "Maren Voss",
-                                   "Sami Haddad", "Elise Marchand", "Tomasz Wrona", "Nia Mensah", "Ruben Alves"};
-constexpr const char* kStages[] = {"Innsbruckring", "Watopia Hilly", "Richmond UCI", "Yorkshire Classic",
-                                   "London Loop", "Makuri Temples", "Paris Champs", "Scotland Rolling"};
-
 QJsonObject desk(const char* id, const char* name) {
   return QJsonObject{{"kind", "desk"}, {"id", id}, {"name", name}};
 }
-QJsonObject club(const Club& c) {
+QJsonObject club(const FakeMailStory::Club& c) {
   return QJsonObject{{"kind", "club"}, {"id", c.id}, {"name", c.name}, {"tag", c.tag}};
 }
-QJsonObject rider(const QString& name, int i) {
-  return QJsonObject{{"kind", "rider"},
-                     {"id", QStringLiteral("61000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'))},
-                     {"name", name},
-                     {"role", "Rider"},
-                     {"club_id", kClubs[i % 7].id}};
+QJsonObject rider(const FakeMailStory::Person& p) {
+  return QJsonObject{{"kind", "rider"}, {"id", p.id}, {"name", p.name}, {"role", "Rider"}, {"club_id", p.clubId}};
+}
+
+QDateTime when(const QString& text) {
+  return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
+// The stage a mail of `at` speaks of: the last one raced by then, or the next
+// one still to race; nothing before the season's first or after its last.
+const FakeMailStory::Stage* stageAround(const FakeMailStory& story, const QDateTime& at, bool raced) {
+  const FakeMailStory::Stage* out = nullptr;
+  for (const FakeMailStory::Stage& s : story.stages) {
+    const QDateTime start = when(s.raceDate);
+    if (raced && s.raced && start < at) out = &s;
+    if (!raced && start > at) return &s;
+  }
+  return out;
 }
 
 QJsonObject state(const char* s, const QDateTime& expires, const QString& waitingFor = {}) {
@@ -67,41 +61,81 @@ QJsonObject state(const char* s, const QDateTime& expires, const QString& waitin
 QJsonArray history(const QDateTime& at, const QStringList& steps) {
   QJsonArray out;
   for (qsizetype i = 0; i < steps.size(); ++i)
-    out.append(QJsonObject{{"title", steps[i]}, {"at", at.addSecs(3600 * 6 * (i - steps.size() + 1)).toString(Qt::ISODate)}});
+    out.append(
+        QJsonObject{{"title", steps[i]}, {"at", at.addSecs(3600 * 6 * (i - steps.size() + 1)).toString(Qt::ISODate)}});
   return out;
 }
 
+QString credits(int amount) {
+  return QLocale(QLocale::English).toString(amount) + QStringLiteral(" LC");
+}
+
+QString moreSeasons(int seasons) {
+  return seasons == 1   ? QStringLiteral("one more season")
+         : seasons == 2 ? QStringLiteral("two more seasons")
+                        : QStringLiteral("%1 more seasons").arg(seasons);
+}
+
+QString forSeasons(int seasons) {
+  return seasons == 1   ? QStringLiteral("one season")
+         : seasons == 2 ? QStringLiteral("two seasons")
+                        : QStringLiteral("%1 seasons").arg(seasons);
+}
+
+QJsonObject rowOf(const FakeBackend& backend, const char* table, const QString& id) {
+  for (const QJsonValue& v : backend.table(QString::fromLatin1(table)))
+    if (v.toObject().value(QStringLiteral("id")).toString() == id) return v.toObject();
+  return {};
+}
+
 // One user's mailbox: `count` mails over the last 150 days, newest first.
-QJsonArray mailbox(const QString& user, bool manager, int count, const QDateTime& now) {
+QJsonArray mailbox(const FakeBackend& backend, const FakeMailStory& story, const QString& user, bool manager, int count,
+                   const QDateTime& now) {
+  const int declinedSeasons = rowOf(backend, "renewal_offers", kDeclinedRenewal).value("seasons").toInt(1);
   QRandomGenerator random(manager ? 8101 : 8102);
   QJsonArray out;
-  const QStringList kinds{"offer", "counter", "renewal", "application", "release", "result", "race", "briefing",
-                          "debrief", "training", "callup", "team_message", "forward", "finance", "league", "season",
-                          "account", "chat"};
+  // Applications and release requests are the league's own (caseMails).
+  const QStringList kinds{"offer",  "counter",      "renewal", "result",  "race",   "briefing", "debrief", "training",
+                          "callup", "team_message", "forward", "finance", "league", "season",   "account", "chat"};
   for (int i = 0; i < count; ++i) {
     // Denser near now: a few a day recently, sparser back in the season.
     const qint64 minutesBack = qint64(i) * (20 + i / 2) + random.bounded(60);
     const QDateTime at = now.addSecs(-60 * minutesBack - 600);
-    const QString kind = kinds[random.bounded(int(kinds.size()))];
+    QString kind = kinds[random.bounded(int(kinds.size()))];
+    // A stage's mail speaks of the stage raced last or raced next at its time;
+    // before the season (or after its last stage) it is League Office news.
+    const bool aboutRaced = kind == u"result" || kind == u"debrief";
+    const bool aboutNext =
+        kind == u"race" || kind == u"briefing" || kind == u"callup" || kind == u"forward" || kind == u"team_message";
+    const FakeMailStory::Stage* aboutStage = aboutRaced || aboutNext ? stageAround(story, at, aboutRaced) : nullptr;
+    if ((aboutRaced || aboutNext) && !aboutStage) kind = QStringLiteral("league");
     const QString key = (kind == u"chat" ? QStringLiteral("conversation:") : kind + u':') +
                         QStringLiteral("%1-%2").arg(manager ? "m" : "r").arg(i, 4, 10, QLatin1Char('0'));
     const bool fresh = i < 40;
-    QJsonObject row = fakeMailRow(user, key, kind, at.toString(Qt::ISODate), fresh ? random.bounded(3) != 0 : random.bounded(12) == 0);
-    const Club& c = kClubs[random.bounded(7)];
-    const QString riderName = QString::fromLatin1(kRiders[random.bounded(10)]);
-    const QString stage = QString::fromLatin1(kStages[random.bounded(8)]);
-    const int stageNo = 1 + random.bounded(8);
+    QJsonObject row = fakeMailRow(user, key, kind, at.toString(Qt::ISODate),
+                                  fresh ? random.bounded(3) != 0 : random.bounded(12) == 0);
+    const FakeMailStory::Club& c = story.rivals[random.bounded(int(story.rivals.size()))];
+    const FakeMailStory::Person& someone = story.everyone[random.bounded(int(story.everyone.size()))];
+    const QString riderName = someone.name;
+    const QString stage = aboutStage ? aboutStage->name : QString();
+    const int stageNo = aboutStage ? aboutStage->number : 0;
     QString subject, preview, body;
     QJsonObject facts;
     QJsonArray actions;
     if (kind == u"offer") {
       row.insert("sender", club(c));
-      subject = manager ? QStringLiteral("%1 bid for %2").arg(c.name, riderName) : QStringLiteral("%1 want you").arg(c.name);
+      subject =
+          manager ? QStringLiteral("%1 bid for %2").arg(c.name, riderName) : QStringLiteral("%1 want you").arg(c.name);
       preview = QStringLiteral("%1 seasons, %2 credits a season.").arg(1 + i % 3).arg(400 + 25 * (i % 9));
       body = QStringLiteral("%1 would like to sign you for next season. The terms are in the card below.").arg(c.name);
-      facts = QJsonObject{{"kind", "transfer_offer"}, {"status", fresh ? "pending" : "declined"}, {"seasons", 1 + i % 3},
-                          {"salary", 400 + 25 * (i % 9)}, {"fee", 1200 + 100 * (i % 7)}, {"live", fresh},
-                          {"from_club_name", c.name}, {"rider_name", riderName},
+      facts = QJsonObject{{"kind", "transfer_offer"},
+                          {"status", fresh ? "pending" : "declined"},
+                          {"seasons", 1 + i % 3},
+                          {"salary", 400 + 25 * (i % 9)},
+                          {"fee", 1200 + 100 * (i % 7)},
+                          {"live", fresh},
+                          {"from_club_name", c.name},
+                          {"rider_name", riderName},
                           {"message", "We build the spring around your climbing. Come & ride with us."}};
       // These are the mailbox's history: the offers that can still be
       // answered are the league's own (caseMails), whose mails follow their rows.
@@ -110,7 +144,7 @@ QJsonArray mailbox(const QString& user, bool manager, int count, const QDateTime
       row.insert("state", state("closed", {}));
       row.insert("history", history(at, {"Offer sent", "Offer delivered"}));
     } else if (kind == u"counter") {
-      row.insert("sender", rider(riderName, i));
+      row.insert("sender", rider(someone));
       subject = QStringLiteral("%1 countered your offer").arg(riderName);
       preview = QStringLiteral("Asks for one more season at the same salary.");
       body = preview;
@@ -122,40 +156,40 @@ QJsonArray mailbox(const QString& user, bool manager, int count, const QDateTime
                           {"counter_message", "One more season and I sign."}};
     } else if (kind == u"renewal") {
       // The renewal Tomas declined earlier in the season: its mail follows that offer's row.
-      row.insert("sender", QJsonObject{{"kind", "club"}, {"id", kHarbour}, {"name", "Harbour Flyers"}, {"tag", "HBF"}});
-      subject = manager ? QStringLiteral("Renewal offer to Tomas Reyes: one more season")
-                        : QStringLiteral("Renewal offer: one more season");
-      preview = manager ? QStringLiteral("Harbour Flyers offered Tomas Reyes a renewal.")
-                        : QStringLiteral("Harbour Flyers offer to extend your contract.");
+      const QString terms = moreSeasons(declinedSeasons);
+      const QString tomas = story.riderName(kRider);
+      row.insert("sender", club(story.team));
+      subject = manager ? QStringLiteral("Renewal offer to %1: %2").arg(tomas, terms)
+                        : QStringLiteral("Renewal offer: ") + terms;
+      preview = manager ? QStringLiteral("%1 offered %2 a renewal.").arg(story.team.name, tomas)
+                        : QStringLiteral("%1 offer to extend your contract.").arg(story.team.name);
       body = preview;
       facts = QJsonObject{{"kind", "renewal"}, {"offer_id", kDeclinedRenewal}};
-    } else if (kind == u"application") {
-      row.insert("sender", rider(riderName, i));
-      subject = QStringLiteral("%1 applied to join").arg(riderName);
-      preview = QStringLiteral("A free agent would like a place on the team.");
-      body = QStringLiteral("Hi! I ride 4.1 W/kg and love rolling courses. <b>Not bold</b> — names and notes are plain text.");
-      facts = QJsonObject{{"kind", "application"}, {"rider_id", rider(riderName, i).value("id")}};
-      row.insert("has_action", fresh);
-      if (fresh) row.insert("action_hint", state("your_turn", at.addDays(3)));
-    } else if (kind == u"release") {
-      row.insert("sender", rider(riderName, i));
-      subject = QStringLiteral("%1 asks to be released").arg(riderName);
-      preview = QStringLiteral("A release request waits for the owner.");
-      body = preview;
-      row.insert("state", state("waiting", {}, "the owner"));
     } else if (kind == u"result" || kind == u"race" || kind == u"briefing") {
       row.insert("sender", desk("race", "Race desk"));
       subject = kind == u"result" ? QStringLiteral("Stage %1 results: %2").arg(stageNo).arg(stage)
-                : kind == u"race"  ? QStringLiteral("Line-up open for Stage %1").arg(stageNo)
-                                   : QStringLiteral("Briefing: Stage %1, %2").arg(stageNo).arg(stage);
+                : kind == u"race" ? QStringLiteral("Line-up open for Stage %1").arg(stageNo)
+                                  : QStringLiteral("Briefing: Stage %1, %2").arg(stageNo).arg(stage);
       preview = QStringLiteral("%1, stage %2 of the season.").arg(stage).arg(stageNo);
-      body = kind == u"result" ? QStringLiteral("Harbour Flyers scored %1 points on %2.").arg(40 + i % 30).arg(stage)
-                               : QStringLiteral("Pick up to six starters for %1 before Wednesday 17:00.").arg(stage);
-      row.insert("route", QStringLiteral("/stage/stage-%1").arg(stageNo));
-      facts = QJsonObject{{"kind", "stage"}, {"stage_number", stageNo}, {"name", stage}};
+      // The figures are the stage's pages': a mail names them, it does not repeat them.
+      body = kind == u"result" ? QStringLiteral("%1's results on %2 are in.").arg(story.team.name, stage)
+             : aboutStage->starters > 0
+                 ? QStringLiteral("Pick up to %1 starters for %2 before the line-up closes.")
+                       .arg(aboutStage->starters)
+                       .arg(stage)
+                 : QStringLiteral("Pick your starters for %1 before the line-up closes.").arg(stage);
+      row.insert("route", QString(QStringLiteral("/stage/") + aboutStage->id));
+      facts = QJsonObject{{"kind", "stage"}, {"stage_id", aboutStage->id}, {"stage_number", stageNo}, {"name", stage}};
     } else if (kind == u"debrief" || kind == u"training" || kind == u"callup" || kind == u"team_message" ||
                kind == u"forward") {
-      row.insert("sender", manager ? rider(riderName, i) : QJsonObject{{"kind", "rider"}, {"id", kManager}, {"name", "Mara Lind"}, {"role", "Manager"}, {"club_id", kHarbour}});
+      // The manager hears from the team's riders, the riders from their manager.
+      const FakeMailStory::Person& teammate = story.riders[random.bounded(int(story.riders.size()))];
+      row.insert("sender", manager ? rider(teammate)
+                                   : QJsonObject{{"kind", "rider"},
+                                                 {"id", story.manager.id},
+                                                 {"name", story.manager.name},
+                                                 {"role", "Manager"},
+                                                 {"club_id", story.team.id}});
       subject = kind == u"debrief"    ? QStringLiteral("Debrief: %1").arg(stage)
                 : kind == u"training" ? QStringLiteral("Training block for the next two weeks")
                 : kind == u"callup"   ? QStringLiteral("Call-up for Stage %1").arg(stageNo)
@@ -171,9 +205,10 @@ QJsonArray mailbox(const QString& user, bool manager, int count, const QDateTime
       body = preview;
       row.insert("route", QStringLiteral("/finances"));
     } else if (kind == u"league" || kind == u"season") {
-      row.insert("sender", QJsonObject{{"kind", "league_office"}, {"name", "League Office"}, {"role", "Qorvane Dizuro"}});
+      row.insert("sender",
+                 QJsonObject{{"kind", "league_office"}, {"name", "League Office"}, {"role", "Qorvane Dizuro"}});
       subject = kind == u"league" ? QStringLiteral("League Office: rule update %1").arg(1 + i % 12)
-                                  : QStringLiteral("Season calendar: stage %1 moved").arg(stageNo);
+                                  : QStringLiteral("Season calendar updated");
       preview = QStringLiteral("News from the League Office.");
       body = QStringLiteral("The League Office has updated the race rules. Read them before the next stage.");
     } else if (kind == u"account") {
@@ -183,8 +218,8 @@ QJsonArray mailbox(const QString& user, bool manager, int count, const QDateTime
       body = preview;
       row.insert("route", QStringLiteral("/settings"));
     } else {
-      row.insert("sender", rider(riderName, i));
-      subject = QStringLiteral("%1").arg(riderName);
+      row.insert("sender", rider(someone));
+      subject = riderName;
       preview = QStringLiteral("See you at the start line!");
     }
     row.insert("subject", subject);
@@ -230,42 +265,71 @@ QJsonObject caseMail(const QString& user, const QString& key, const char* tag, c
   return row;
 }
 
-// The open cases of both demo accounts, near the top of their inboxes.
-QJsonArray caseMails(const QDateTime& now) {
-  const QJsonObject harbour = clubSender(kHarbour, "Harbour Flyers", "HBF");
-  const QJsonObject ridge = clubSender(QString::fromLatin1(kClubs[0].id), "Ridge Runners", "RDG");
-  const QJsonObject coastline = clubSender(QString::fromLatin1(kClubs[1].id), "Coastline Velo", "CLV");
-  const QJsonObject wren{
-      {"kind", "rider"}, {"id", "50000000-0000-4000-8000-000000000033"}, {"name", "Wren Rossi"}, {"role", "Rider"}};
-  const QJsonObject tove{
-      {"kind", "rider"}, {"id", "50000000-0000-4000-8000-000000000030"}, {"name", "Tove Berg"}, {"role", "Rider"}};
-  const auto ago = [&](int minutes) { return now.addSecs(-60 * minutes); };
-  return QJsonArray{
-      caseMail(kRider, "renewal_offers:" + kOpenRenewal, "renewal", "renewal", kOpenRenewal, harbour,
-               QStringLiteral("Renewal offer: two more seasons"),
-               QStringLiteral("Harbour Flyers offer to extend your contract by two seasons."), ago(20)),
-      caseMail(kManager, "renewal_offers:" + kOpenRenewal, "renewal", "renewal", kOpenRenewal, harbour,
-               QStringLiteral("Renewal offer to Tomas Reyes: two more seasons"),
-               QStringLiteral("Your club offered Tomas Reyes two more seasons. He answers from his inbox."), ago(20)),
-      caseMail(
-          kRider, "transfer_offers:" + kRidgeOffer, "offer", "transfer_offer", kRidgeOffer, ridge,
-          QStringLiteral("Ridge Runners want you"),
-          QStringLiteral("Ridge Runners would like to sign you for two seasons; they pay Harbour Flyers 4,200 LC."),
-          ago(35)),
-      caseMail(kManager, "transfer_offers:" + kRidgeOffer, "offer", "transfer_offer", kRidgeOffer, ridge,
-               QStringLiteral("Ridge Runners bid for Tomas Reyes"),
-               QStringLiteral("Ridge Runners made Tomas Reyes an offer. He answers it himself."), ago(35)),
-      caseMail(kRider, "transfer_offers:" + kCoastlineCounter, "counter", "transfer_offer", kCoastlineCounter,
-               coastline, QStringLiteral("Your counter is with Coastline Velo"),
-               QStringLiteral("Coastline Velo have your counter and answer it next."), ago(50)),
-      caseMail(kManager, "transfer_offers:" + kWrenCounter, "counter", "transfer_offer", kWrenCounter, wren,
-               QStringLiteral("Wren Rossi countered your offer"),
-               QStringLiteral("Wren Rossi asks for other terms. Accept them, decline them, or withdraw the offer."),
-               ago(40)),
-      caseMail(kManager, "transfer_offers:" + kToveOffer, "offer", "transfer_offer", kToveOffer, tove,
-               QStringLiteral("Your offer to Tove Berg"),
-               QStringLiteral("Tove Berg has your offer and answers it herself."), ago(55)),
+// The open cases of both demo accounts, near the top of their inboxes; the
+// terms they quote are their rows'.
+QJsonArray caseMails(const FakeBackend& backend, const FakeMailStory& story, const QDateTime& now) {
+  const auto clubOf = [&](const QString& id) {
+    for (const FakeMailStory::Club& c : story.rivals)
+      if (c.id == id) return club(c);
+    return club(story.team);
   };
+  const QJsonObject harbour = club(story.team);
+  const QJsonObject renewal = rowOf(backend, "renewal_offers", kOpenRenewal);
+  const QJsonObject ridgeOffer = rowOf(backend, "transfer_offers", kRidgeOffer);
+  const QJsonObject coastlineOffer = rowOf(backend, "transfer_offers", kCoastlineCounter);
+  const QJsonObject wrenOffer = rowOf(backend, "transfer_offers", kWrenCounter);
+  const QJsonObject toveOffer = rowOf(backend, "transfer_offers", kToveOffer);
+  const QJsonObject ridge = clubOf(ridgeOffer.value("from_club_id").toString());
+  const QJsonObject coastline = clubOf(coastlineOffer.value("from_club_id").toString());
+  const QString rider = story.riderName(kRider);
+  const QString wrenName = story.riderName(wrenOffer.value("rider_id").toString());
+  const QString toveName = story.riderName(toveOffer.value("rider_id").toString());
+  const QJsonObject wren{{"kind", "rider"}, {"id", wrenOffer.value("rider_id")}, {"name", wrenName}, {"role", "Rider"}};
+  const QJsonObject tove{{"kind", "rider"}, {"id", toveOffer.value("rider_id")}, {"name", toveName}, {"role", "Rider"}};
+  const QString renewalTerms = moreSeasons(renewal.value("seasons").toInt());
+  const auto ago = [&](int minutes) { return now.addSecs(-60 * minutes); };
+  QJsonArray out{
+      caseMail(kRider, "renewal_offers:" + kOpenRenewal, "renewal", "renewal", kOpenRenewal, harbour,
+               QStringLiteral("Renewal offer: ") + renewalTerms,
+               QStringLiteral("%1 offer to extend your contract by %2.")
+                   .arg(story.team.name, forSeasons(renewal.value("seasons").toInt())),
+               ago(20)),
+      caseMail(kManager, "renewal_offers:" + kOpenRenewal, "renewal", "renewal", kOpenRenewal, harbour,
+               QStringLiteral("Renewal offer to %1: %2").arg(rider, renewalTerms),
+               QStringLiteral("Your club offered %1 %2. He answers from his inbox.").arg(rider, renewalTerms), ago(20)),
+      caseMail(kRider, "transfer_offers:" + kRidgeOffer, "offer", "transfer_offer", kRidgeOffer, ridge,
+               QStringLiteral("%1 want you").arg(ridge.value("name").toString()),
+               QStringLiteral("%1 would like to sign you for %2; they pay %3 %4.")
+                   .arg(ridge.value("name").toString(), forSeasons(ridgeOffer.value("seasons").toInt()),
+                        story.team.name, credits(ridgeOffer.value("offered_fee").toInt())),
+               ago(35)),
+      caseMail(kManager, "transfer_offers:" + kRidgeOffer, "offer", "transfer_offer", kRidgeOffer, ridge,
+               QStringLiteral("%1 bid for %2").arg(ridge.value("name").toString(), rider),
+               QStringLiteral("%1 made %2 an offer. He answers it himself.").arg(ridge.value("name").toString(), rider),
+               ago(35)),
+      caseMail(kRider, "transfer_offers:" + kCoastlineCounter, "counter", "transfer_offer", kCoastlineCounter,
+               coastline, QStringLiteral("Your counter is with %1").arg(coastline.value("name").toString()),
+               QStringLiteral("%1 have your counter and answer it next.").arg(coastline.value("name").toString()),
+               ago(50)),
+      caseMail(
+          kManager, "transfer_offers:" + kWrenCounter, "counter", "transfer_offer", kWrenCounter, wren,
+          QStringLiteral("%1 countered your offer").arg(wrenName),
+          QStringLiteral("%1 asks for other terms. Accept them, decline them, or withdraw the offer.").arg(wrenName),
+          ago(40)),
+      caseMail(kManager, "transfer_offers:" + kToveOffer, "offer", "transfer_offer", kToveOffer, tove,
+               QStringLiteral("Your offer to %1").arg(toveName),
+               QStringLiteral("%1 has your offer and answers it herself.").arg(toveName), ago(55)),
+  };
+  // Every pending release request and application reaches the manager when it was made.
+  for (qsizetype k = 1; k < story.releases.size(); ++k) {
+    QJsonObject row = fakeCardMailRow(kManager, QStringLiteral("release_request"), int(k),
+                                      story.releases[k].value("created_at").toString(), story);
+    out.append(row);
+  }
+  for (qsizetype k = 1; k < story.applications.size(); ++k)
+    out.append(fakeCardMailRow(kManager, QStringLiteral("application"), int(k),
+                               story.applications[k].value("created_at").toString(), story));
+  return out;
 }
 
 }  // namespace
@@ -276,15 +340,18 @@ void seedFakeDemoMail(FakeBackend& backend) {
   for (const QJsonValue& t : backend.table(QStringLiteral("teams")))
     if (t.toObject().value(QStringLiteral("id")).toString() == kHarbour) demo = true;
   if (!demo) return;
-  const QDateTime now = QDateTime::currentDateTimeUtc();
-  QJsonArray rows = mailbox(kManager, true, 420, now);
-  for (const QJsonValue& v : mailbox(kRider, false, 320, now)) rows.append(v);
+  const FakeMailStory story = fakeMailStory(backend);
+  if (story.empty() || story.rivals.isEmpty() || story.riders.isEmpty() || story.everyone.isEmpty()) return;
+  // The seed's times were read as of the clock's now: the mails are dated from the same moment.
+  const QDateTime now = clock().nowDateTime().toUTC();
+  QJsonArray rows = mailbox(backend, story, kManager, true, 420, now);
+  for (const QJsonValue& v : mailbox(backend, story, kRider, false, 320, now)) rows.append(v);
   // One mail of every card kind near the top of both inboxes.
   const QStringList cards = fakeMailCardKinds();
   for (qsizetype i = 0; i < cards.size(); ++i)
     for (const QString& user : {kManager, kRider})
-      rows.append(fakeCardMailRow(user, cards[i], int(i), now.addSecs(-300 - 420 * i).toString(Qt::ISODate)));
-  for (const QJsonValue& v : caseMails(now)) rows.append(v);
+      rows.append(fakeCardMailRow(user, cards[i], 0, now.addSecs(-300 - 420 * i).toString(Qt::ISODate), story));
+  for (const QJsonValue& v : caseMails(backend, story, now)) rows.append(v);
   backend.setTable(QStringLiteral("mail_items"), rows);
   backend.setTable(QStringLiteral("mail_labels"),
                    QJsonArray{QJsonObject{{"id", "label-m1"}, {"rider_id", kManager}, {"name", "Scouting"}},

@@ -95,6 +95,9 @@ class MailActionRunner {
   explicit MailActionRunner(std::function<void(QString route)> navigate);
 
   static std::optional<MailActionPlan> plan(const MailItem& mail, MailAction action);
+  // The mail's actions less those that open a place with no screen yet
+  // (BuiltPlaces), so no button leads to a placeholder page.
+  static QList<MailAction> offeredActions(const MailItem& mail);
   QCoro::Task<bool> run(QWidget* context, MailItem mail, MailAction action);
 
  private:

@@ -1,6 +1,7 @@
 #include "app/features/mail/screens/mail_detail_pane.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feature/built_places.h"
 #include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/core/feedback/qor_quiet_note.h"
 #include "app/core/moderation/block_rider_dialog.h"
@@ -387,7 +388,7 @@ QMenu* MailDetailPane::moreMenu() {
       QStringLiteral("mute"), !busy(Control::mute));
   add(QStringLiteral("Labels…"), QStringLiteral("mail-detail-labels"), QStringLiteral("labels"));
   if (mail_)
-    for (MailAction a : mailMoreActions(mail_->actions))
+    for (MailAction a : mailMoreActions(MailActionRunner::offeredActions(*mail_)))
       add(mailActionLabel(a), QStringLiteral("mail-detail-action-") + mailActionId(a),
           QStringLiteral("action:") + mailActionId(a), !actionBusy_);
   if (mail_ && mail_->sender.kind == MailSenderKind::rider && mail_->sender.id)
@@ -457,7 +458,7 @@ QWidget* MailDetailPane::content() {
     column->addWidget(plainText(QStringLiteral("Muted: always kept in Mail, but no push or Discord message."),
                                 QorType::captionStyle(), QStringLiteral("mail-muted-note")));
   }
-  if (const std::optional<QString> rider = applicantRoute(m)) {
+  if (const std::optional<QString> rider = applicantRoute(m); rider && BuiltPlaces::offered(*rider)) {
     column->addSpacing(12);
     QPushButton* view = mailOutlined(QStringLiteral("View rider"), QStringLiteral("mail-view-rider"));
     const QString route = *rider;
@@ -477,9 +478,10 @@ QWidget* MailDetailPane::content() {
     column->addSpacing(8);
     column->addWidget(mailHistoryList(m.history));
   }
-  if (m.route && !m.route->isEmpty()) {
-    // Routes from the backend open only through the deep-link allow-list.
-    const QString route = allowedRoute(m.route);
+  // Routes from the backend open only through the deep-link allow-list, and
+  // only to a place that has its screen.
+  if (const QString route = m.route && !m.route->isEmpty() ? allowedRoute(m.route) : QString();
+      !route.isEmpty() && BuiltPlaces::offered(route)) {
     column->addSpacing(12);
     QPushButton* open = mailQuiet(openLabel(*m.route), QStringLiteral("mail-open-route"));
     connect(open, &QPushButton::clicked, this, [this, route] {
@@ -522,8 +524,9 @@ QWidget* MailDetailPane::actionBar() {
   const bool signedCase = isSigned(m);
   const std::optional<QJsonObject> results = resultsOf(m);
   const bool podium = results && mailHasCeremony(*results);
-  if (m.actions.isEmpty() && !signedCase && !podium) return nullptr;
-  const QList<MailAction> shown = mailBarActions(m.actions);
+  const QList<MailAction> offered = MailActionRunner::offeredActions(m);
+  if (offered.isEmpty() && !signedCase && !podium) return nullptr;
+  const QList<MailAction> shown = mailBarActions(offered);
   std::vector<QWidget*> buttons;
   if (podium) {
     QPushButton* c = mailOutlined(QStringLiteral("Ceremony"), QStringLiteral("mail-ceremony"));

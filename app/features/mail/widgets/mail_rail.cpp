@@ -1,5 +1,6 @@
 #include "app/features/mail/widgets/mail_rail.h"
 
+#include "app/core/feature/built_places.h"
 #include "app/core/moments/mail_popup_prefs.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -220,10 +221,14 @@ MailRail::MailRail(const Model& m, QWidget* parent) : QWidget(parent) {
   connect(newLabel, &QAbstractButton::clicked, this, &MailRail::newLabel);
   col->addWidget(newLabel);
   col->addSpacing(16);
-  auto* popups = new MailRailEntry(QStringLiteral("notifications_none"), MailPopupPrefs::instance().summary(), 0, false);
-  popups->setObjectName(QStringLiteral("mail-rail-popups"));
-  connect(popups, &QAbstractButton::clicked, this, &MailRail::popUpsChosen);
-  col->addWidget(popups);
+  // The pop-ups are set in Settings: the entry shows once that page has its screen.
+  if (BuiltPlaces::offered(QStringLiteral("/settings"))) {
+    auto* popups =
+        new MailRailEntry(QStringLiteral("notifications_none"), MailPopupPrefs::instance().summary(), 0, false);
+    popups->setObjectName(QStringLiteral("mail-rail-popups"));
+    connect(popups, &QAbstractButton::clicked, this, &MailRail::popUpsChosen);
+    col->addWidget(popups);
+  }
   col->addStretch(1);
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);

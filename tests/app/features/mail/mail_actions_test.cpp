@@ -1,18 +1,19 @@
 #include "tests/app/features/mail/mail_screen_fixture.h"
 
+#include "app/core/feature/built_places.h"
+#include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/core/lineups/lineup_records.h"
+#include "app/core/moments/mail_popup_prefs.h"
 #include "app/features/mail/controllers/mail_action_runner.h"
-#include "app/features/transfers/models/transfer_offer.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/widgets/mail_action_bar.h"
 #include "app/features/mail/widgets/mail_motion.h"
 #include "app/features/mail/widgets/mail_popups_card.h"
-#include "app/core/feedback/broadcast/qor_result_pill.h"
-#include "lib/ui/motion/cubic_bezier.h"
-#include "app/core/moments/mail_popup_prefs.h"
+#include "app/features/transfers/models/transfer_offer.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
+#include "lib/ui/motion/cubic_bezier.h"
 #include "lib/ui/reduce_motion.h"
 
 #include <QCheckBox>
@@ -209,6 +210,42 @@ TEST_F(MailActionRunTest, NavigationRoutesAndClosedAvailabilitySaySo) {
   // Its other actions are there; a result with a full podium offers the ceremony.
   EXPECT_NE(shown("mail-action-set_lineup"), nullptr);
   EXPECT_NE(shown("mail-action-read_briefing"), nullptr);
+}
+
+TEST_F(MailActionRunTest, ControlsToPlacesWithNoScreenAreNotShown) {
+  // A place with no screen (Settings today) offers no control: the rail's
+  // pop-ups entry, the mail's route button and the actions that open it wait
+  // for its screen; with every place built they show.
+  struct Case {
+    const char* name;
+    bool built;
+  };
+  const QString me = signIn();
+  int n = 0;
+  for (const Case& c : {Case{"no screen", false}, Case{"every place built", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.built)
+      BuiltPlaces::setReader({});
+    else
+      BuiltPlaces::setReader([](const QString&) { return std::optional<ScreenRequest>(); });
+    QJsonObject row = test::fakeCardMailRow(me, "data_export", ++n, "2026-03-10T12:00:00Z");
+    row.insert("actions", QJsonArray{"open_privacy", "connect_discord", "open_finances"});
+    row.insert("route", "/settings");
+    addFakeMail(backend, row);
+    MailScreen* screen = open(
+        QStringLiteral("/mail?case=") + QString::fromLatin1(QUrl::toPercentEncoding(row.value("case_key").toString())),
+        1280);
+    ASSERT_TRUE(waitFor([&] { return screen->detailPane() && screen->detailPane()->mail().has_value(); }));
+    settle();
+    EXPECT_EQ(shown("mail-rail-popups") != nullptr, c.built);
+    EXPECT_EQ(shown("mail-open-route") != nullptr, c.built);
+    EXPECT_EQ(shown("mail-action-open_privacy") != nullptr, c.built);
+    EXPECT_EQ(shown("mail-action-connect_discord") != nullptr, c.built);
+    EXPECT_EQ(shown("mail-action-open_finances") != nullptr, c.built);
+    delete screen;
+    settle();
+  }
+  BuiltPlaces::setReader({});
 }
 
 TEST_F(MailActionRunTest, AResultWithAFullPodiumPlaysTheCeremony) {

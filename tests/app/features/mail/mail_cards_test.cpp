@@ -45,7 +45,7 @@ TEST_F(MailCardsTest, EveryDemoKindGetsItsCard) {
       {"stage", "mail-facts-stage", "Line-up deadline "},
       {"result", "mail-facts-stage", "Best rider: Lena Okafor · 4th"},
       {"debrief", "mail-facts-debrief", "OBJECTIVE · PARTLY MET"},
-      {"briefing", "mail-facts-race_briefing", "Makuri Temples"},
+      {"briefing", "mail-facts-race_briefing", "Innsbruckring"},
       {"finance", "mail-facts-finance_desk", "Treasury, salaries and the salary cap are in Finances."},
       {"season", "mail-facts-season", "Completed · Harbour Flyers"},
       {"callup", "mail-facts-race", "Harbour Flyers · Stage 2"},

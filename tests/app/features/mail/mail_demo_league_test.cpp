@@ -11,9 +11,12 @@
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -54,6 +57,80 @@ class MailDemoLeagueTest : public test::MailTest {
     return window;
   }
 };
+
+TEST_F(MailDemoLeagueTest, EveryMailTellsTheLeaguesStory) {
+  // What a demo mail quotes is what the league's pages show: its stages
+  // (number, name, line-up limit), its teams and riders, the terms of its
+  // cases, and mails dated no later than now.
+  const auto rows = [&](const char* table) {
+    QList<QJsonObject> out;
+    for (const QJsonValue& v : backend.table(QString::fromLatin1(table))) out << v.toObject();
+    return out;
+  };
+  QString season;
+  for (const QJsonObject& s : rows("seasons"))
+    if (s.value("status").toString() == u"active") season = s.value("id").toString();
+  QHash<int, QString> stageNames;
+  QHash<QString, int> starters;
+  for (const QJsonObject& s : rows("stages"))
+    if (s.value("season_id") == season) stageNames.insert(s.value("stage_number").toInt(), s.value("name").toString());
+  for (const QJsonObject& b : rows("lineup_boards"))
+    for (const QJsonObject& s : rows("stages"))
+      if (s.value("id") == b.value("stage_id"))
+        starters.insert(s.value("name").toString(), b.value("limits").toObject().value("starters").toInt());
+  QSet<QString> riders, teams;
+  for (const QJsonObject& r : rows("riders")) riders << r.value("display_name").toString();
+  for (const QJsonObject& t : rows("teams")) teams << t.value("name").toString();
+  QHash<QString, QJsonObject> cases;
+  for (const char* table : {"release_requests", "team_applications", "renewal_offers", "transfer_offers"})
+    for (const QJsonObject& r : rows(table)) cases.insert(r.value("id").toString(), r);
+  const QDateTime now = clock.nowDateTime();
+  const QRegularExpression stageSubject(
+      QStringLiteral("^(?:Stage|Line-up open for Stage|Briefing: Stage|Call-up for "
+                     "Stage) (\\d+)(?:(?: results)?[:,] (.+))?$"));
+  const QRegularExpression pick(QStringLiteral("^Pick up to (\\d+) starters for (.+) before"));
+  const QRegularExpression money(QStringLiteral("they pay .+ ([\\d,]+) LC"));
+  const QList<QJsonObject> mails = rows("mail_items");
+  ASSERT_GT(mails.size(), 500);
+  for (const QJsonObject& m : mails) {
+    const QString subject = m.value("subject").toString();
+    SCOPED_TRACE(subject.toStdString());
+    const QJsonObject facts = m.value("facts").toObject();
+    const QJsonObject sender = m.value("sender").toObject();
+    EXPECT_LE(QDateTime::fromString(m.value("event_at").toString(), Qt::ISODateWithMs), now);
+    if (sender.value("kind").toString() == u"club") EXPECT_TRUE(teams.contains(sender.value("name").toString()));
+    if (sender.value("kind").toString() == u"rider" && sender.value("role").toString() != u"Coach")
+      EXPECT_TRUE(riders.contains(sender.value("name").toString()));
+    if (const QRegularExpressionMatch s = stageSubject.match(subject); s.hasMatch()) {
+      EXPECT_TRUE(stageNames.contains(s.captured(1).toInt()));
+      if (s.hasCaptured(2)) EXPECT_EQ(s.captured(2), stageNames.value(s.captured(1).toInt()));
+    }
+    if (subject.startsWith(u"Debrief: ")) EXPECT_TRUE(stageNames.values().contains(subject.mid(9)));
+    if (const QRegularExpressionMatch p = pick.match(m.value("body").toString()); p.hasMatch())
+      EXPECT_EQ(p.captured(1).toInt(), starters.value(p.captured(2)));
+    const QString kind = facts.value("kind").toString();
+    if (kind == u"stage")
+      EXPECT_EQ(facts.value("name").toString(), stageNames.value(facts.value("stage_number").toInt()));
+    if (kind == u"briefing") EXPECT_TRUE(stageNames.values().contains(facts.value("stage_name").toString()));
+    if (facts.contains("next_stage")) {
+      const QJsonObject next = facts.value("next_stage").toObject();
+      EXPECT_EQ(next.value("name").toString(), stageNames.value(next.value("stage_number").toInt()));
+    }
+    for (const char* who : {"rider_name", "forwarded_by"})
+      if (facts.contains(who)) EXPECT_TRUE(riders.contains(facts.value(who).toString()));
+    for (const char* id : {"request_id", "application_id"})
+      if (facts.contains(id)) {
+        const QJsonObject row = cases.value(facts.value(id).toString());
+        EXPECT_EQ(row.value("rider_id"), facts.value("rider_id"));
+        if (facts.contains("reason")) EXPECT_EQ(row.value("reason"), facts.value("reason"));
+      }
+    if (kind == u"renewal" && facts.contains("seasons"))
+      EXPECT_EQ(cases.value(facts.value("offer_id").toString()).value("seasons"), facts.value("seasons"));
+    if (const QRegularExpressionMatch f = money.match(m.value("body").toString()); f.hasMatch())
+      EXPECT_EQ(f.captured(1).remove(u',').toInt(),
+                cases.value(facts.value("offer_id").toString()).value("offered_fee").toInt());
+  }
+}
 
 TEST_F(MailDemoLeagueTest, BothAccountsReadTheirMailInBothPalettes) {
   struct Account {
@@ -164,7 +241,10 @@ TEST_F(MailDemoLeagueTest, LoadMoreAddsToTheListInPlaceAndKeepsThePlaceAndTheSel
     SCOPED_TRACE(press);
     const QStringList before = rowKeys();
     const qsizetype loaded = screen->rows().size();
-    list->setCurrentIndex(int(before.size()) - 3);
+    // A mail row near the end (day captions sit between them).
+    int near = int(before.size()) - 3;
+    while (near > 0 && !before.value(near).startsWith(QStringLiteral("mail-row-"))) --near;
+    list->setCurrentIndex(near);
     const QString selected = before.value(list->currentIndex());
     ASSERT_TRUE(selected.startsWith(QStringLiteral("mail-row-")));
     ASSERT_GT(list->verticalScrollBar()->maximum(), 200);
