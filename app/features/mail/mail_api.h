@@ -2,4 +2,4 @@
 
 // What other features use of mail: the card of the mail pop-up switches,
 // which the settings screen shows in its "Mail & Discord" section.
-#include "app/features/mail/widgets/mail_popups_card.h"
+#include "app/features/mail/views/mail_popups_card.h"

@@ -9,9 +9,9 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/services/mail_cache.h"
-#include "app/features/mail/widgets/mail_components.h"
-#include "app/features/mail/widgets/mail_label_sheet.h"
-#include "app/features/mail/widgets/mail_list_rows.h"
+#include "app/features/mail/views/mail_components.h"
+#include "app/features/mail/views/mail_label_sheet.h"
+#include "app/features/mail/views/mail_list_rows.h"
 #include "lib/ui/list/list_model.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/features/mail/widgets/mail_components.h"
+#include "app/features/mail/views/mail_components.h"
 
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"

@@ -1,8 +1,8 @@
-#include "app/features/mail/widgets/mail_action_bar.h"
+#include "app/features/mail/views/mail_action_bar.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/features/mail/widgets/mail_components.h"
+#include "app/features/mail/views/mail_components.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "app/features/mail/widgets/mail_list_rows.h"
+#include "app/features/mail/views/mail_list_rows.h"
 
 #include "app/core/feedback/qor_pulse.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/mail/models/mail_time.h"
-#include "app/features/mail/widgets/mail_components.h"
+#include "app/features/mail/views/mail_components.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QFontMetrics>

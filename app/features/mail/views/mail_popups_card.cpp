@@ -1,10 +1,10 @@
-#include "app/features/mail/widgets/mail_popups_card.h"
+#include "app/features/mail/views/mail_popups_card.h"
 
 #include "app/core/moments/mail_popup_prefs.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/mail/models/mail_records.h"
-#include "app/features/mail/widgets/mail_components.h"
+#include "app/features/mail/views/mail_components.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "app/features/mail/widgets/mail_cards.h"
+#include "app/features/mail/views/mail_cards.h"
 
 #include "app/core/feedback/broadcast/broadcast_look.h"
 #include "app/core/team_identity/team_badge_cache.h"
@@ -13,8 +13,8 @@
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/broadcast/broadcast_api.h"
-#include "app/features/mail/widgets/mail_components.h"
-#include "app/features/mail/widgets/mail_motion.h"
+#include "app/features/mail/views/mail_components.h"
+#include "app/features/mail/views/mail_motion.h"
 
 #include <QDateTime>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "app/features/mail/widgets/mail_label_sheet.h"
+#include "app/features/mail/views/mail_label_sheet.h"
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_button_style.h"
@@ -8,7 +8,7 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/mail/services/mail_service.h"
-#include "app/features/mail/widgets/mail_components.h"
+#include "app/features/mail/views/mail_components.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

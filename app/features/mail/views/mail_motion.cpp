@@ -1,4 +1,4 @@
-#include "app/features/mail/widgets/mail_motion.h"
+#include "app/features/mail/views/mail_motion.h"
 
 #include "app/core/feedback/broadcast/qor_result_pill.h"
 #include "app/core/feedback/qor_micro.h"
@@ -10,7 +10,7 @@
 #include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/mail/widgets/mail_components.h"
+#include "app/features/mail/views/mail_components.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QEvent>

@@ -1,11 +1,11 @@
-#include "app/features/mail/widgets/mail_rail.h"
+#include "app/features/mail/views/mail_rail.h"
 
 #include "app/core/feature/built_places.h"
 #include "app/core/moments/mail_popup_prefs.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/mail/widgets/mail_components.h"
+#include "app/features/mail/views/mail_components.h"
 #include "lib/ui/layout/flow_layout.h"
 
 #include <QFontMetrics>
