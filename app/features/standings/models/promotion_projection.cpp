@@ -1,4 +1,4 @@
-#include "app/features/standings/v2/promotion_projection.h"
+#include "app/features/standings/models/promotion_projection.h"
 
 #include <algorithm>
 #include <cmath>

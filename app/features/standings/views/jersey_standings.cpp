@@ -1,4 +1,4 @@
-#include "app/features/standings/widgets/jersey_standings.h"
+#include "app/features/standings/views/jersey_standings.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -12,7 +12,7 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/features/standings/widgets/standings_card_body.h"
+#include "app/features/standings/views/standings_card_body.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/list/list_row.h"
 #include "lib/ui/motion/animation.h"

@@ -1,4 +1,4 @@
-#include "app/features/standings/v2/promotion_calculator.h"
+#include "app/features/standings/views/promotion_calculator.h"
 
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"

@@ -1,4 +1,4 @@
-#include "app/features/standings/v2/standings_go_up_hero.h"
+#include "app/features/standings/views/standings_go_up_hero.h"
 
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_card_decoration.h"
@@ -10,9 +10,9 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/team_identity/widgets/team_badge.h"
 #include "app/features/home/home_api.h"
-#include "app/features/standings/v2/promotion_calculator.h"
-#include "app/features/standings/v2/promotion_projection.h"
-#include "app/features/standings/widgets/standings_card_body.h"
+#include "app/features/standings/views/promotion_calculator.h"
+#include "app/features/standings/models/promotion_projection.h"
+#include "app/features/standings/views/standings_card_body.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 

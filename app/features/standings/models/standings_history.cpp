@@ -1,4 +1,4 @@
-#include "app/features/standings/v2/standings_history.h"
+#include "app/features/standings/models/standings_history.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/features/home/home_api.h"
-#include "app/features/standings/v2/standings_history.h"
+#include "app/features/standings/models/standings_history.h"
 
 #include <QJsonArray>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "app/features/standings/widgets/season_paused_notice.h"
+#include "app/features/standings/views/season_paused_notice.h"
 
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
-#include "app/features/standings/widgets/standings_card_body.h"
+#include "app/features/standings/views/standings_card_body.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>

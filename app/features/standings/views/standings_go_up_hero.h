@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/models/team_standing_row.h"
-#include "app/features/standings/v2/standings_v2_data.h"
+#include "app/features/standings/models/standings_v2_data.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/features/standings/v2/standings_table_v2.h"
+#include "app/features/standings/views/standings_table_v2.h"
 
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -8,7 +8,7 @@
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/motion/qor_drawn_move.h"
 #include "app/core/widgets/motion/qor_number_format.h"
-#include "app/features/standings/v2/standings_memory.h"
+#include "app/features/standings/services/standings_memory.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"

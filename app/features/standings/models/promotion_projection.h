@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/models/team_standing_row.h"
-#include "app/features/standings/v2/standings_history.h"
+#include "app/features/standings/models/standings_history.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/features/standings/widgets/standings_card_body.h"
+#include "app/features/standings/views/standings_card_body.h"
 
 #include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"

@@ -1,4 +1,4 @@
-#include "app/features/standings/v2/standings_compare_section.h"
+#include "app/features/standings/views/standings_compare_section.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

@@ -1,4 +1,4 @@
-#include "app/features/standings/widgets/division_selector.h"
+#include "app/features/standings/views/division_selector.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

@@ -1,4 +1,4 @@
-#include "app/features/standings/widgets/past_seasons_list.h"
+#include "app/features/standings/views/past_seasons_list.h"
 
 #include "app/core/league/league_cache.h"
 #include "app/core/services/supabase_service.h"
@@ -10,7 +10,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/economy/economy_api.h"
-#include "app/features/standings/widgets/standings_card_body.h"
+#include "app/features/standings/views/standings_card_body.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"

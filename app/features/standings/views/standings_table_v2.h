@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/models/team_standing_row.h"
-#include "app/features/standings/v2/standings_table_motion.h"
-#include "app/features/standings/v2/standings_v2_data.h"
+#include "app/features/standings/views/standings_table_motion.h"
+#include "app/features/standings/models/standings_v2_data.h"
 #include "lib/base/clock.h"
 #include "lib/ui/motion/animated_value.h"
 #include "lib/ui/motion/frame_ticker.h"

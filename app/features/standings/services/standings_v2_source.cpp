@@ -1,4 +1,4 @@
-#include "app/features/standings/v2/standings_v2_source.h"
+#include "app/features/standings/services/standings_v2_source.h"
 
 #include "app/core/league/league_cache.h"
 #include "app/core/services/supabase_service.h"

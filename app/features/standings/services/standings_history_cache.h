@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/standings/v2/standings_history.h"
+#include "app/features/standings/models/standings_history.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/features/standings/v2/standings_memory.h"
+#include "app/features/standings/services/standings_memory.h"
 
 #include "lib/base/prefs.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/standings/v2/promotion_projection.h"
+#include "app/features/standings/models/promotion_projection.h"
 
 #include <QList>
 #include <QPointer>
