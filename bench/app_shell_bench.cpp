@@ -3,7 +3,7 @@
 // 16 ms frame. Then what the shell costs while nothing happens, next to a
 // bare window (reported, not judged).
 #include "app/core/routing/app_router.h"
-#include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/shell/app_shell.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/motion/qor_living_background.h"
 #include "lib/routing/router.h"

@@ -27,7 +27,7 @@ SOURCES = ('.h', '.cpp', '.inc')
 # once its widgets have moved into views/; a new folder is GUI-free.
 GUI_CORE = {
     'feedback', 'gallery', 'honours', 'kit', 'moderation', 'moments', 'navigation', 'photoreal', 'routing',
-    'team_card', 'team_identity', 'team_look', 'theme', 'widgets', 'zrl',
+    'shell', 'team_card', 'team_identity', 'team_look', 'theme', 'widgets', 'zrl',
 }
 GUI_FREE_LIB = ('lib/base/', 'lib/net/', 'lib/backend/')
 

@@ -1,7 +1,7 @@
 #include "app/core/routing/shell_branches.h"
 
 #include "app/core/routing/shell_route_table.h"
-#include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/shell/app_shell.h"
 #include "lib/routing/shell_context.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #include "app/core/feature/feature_registry.h"
-#include "app/core/widgets/app_shell/shell_services.h"
+#include "app/core/shell/shell_services.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/services/mail_badge.h"
 #include "app/features/mail/services/mail_cache.h"

@@ -5,12 +5,12 @@
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/league/season_progress_loader.h"
-#include "app/core/navigation/admin_tabs.h"
+#include "app/core/shell/admin_tabs.h"
 #include "app/core/team/team_context_service.h"
-#include "app/core/widgets/app_shell/app_shell_tab.h"
-#include "app/core/widgets/app_shell/shell_sidebar.h"
-#include "app/core/widgets/app_shell/shell_view_as.h"
-#include "app/core/widgets/splash_screen.h"
+#include "app/core/shell/app_shell_tab.h"
+#include "app/core/shell/shell_sidebar.h"
+#include "app/core/shell/shell_view_as.h"
+#include "app/core/shell/splash_screen.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QApplication>

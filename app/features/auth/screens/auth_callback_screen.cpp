@@ -6,7 +6,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/splash_screen.h"
+#include "app/core/shell/splash_screen.h"
 #include "app/features/auth/services/auth_error_translator.h"
 #include "app/features/auth/views/auth_form_kit.h"
 #include "app/features/auth/views/auth_icon.h"

@@ -4,7 +4,7 @@
 #include "app/core/moments/qor_moment_spec.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/services/supabase_service.h"
-#include "app/core/widgets/app_shell/shell_services.h"
+#include "app/core/shell/shell_services.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/mail_moments.h"
 

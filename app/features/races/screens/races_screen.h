@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/shell/app_shell_tab.h"
 
 namespace qor {
 

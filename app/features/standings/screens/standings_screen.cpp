@@ -7,7 +7,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/adaptive/window_class.h"
-#include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/shell/app_shell_tab.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/standings/screens/standings_boards_view.h"

@@ -10,7 +10,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/rider_rules.h"
-#include "app/core/widgets/app_shell/prefetch_on_hover.h"
+#include "app/core/shell/prefetch_on_hover.h"
 #include "app/core/widgets/avatar_circle.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_state_text.h"

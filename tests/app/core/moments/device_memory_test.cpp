@@ -1,7 +1,7 @@
 #include "app/core/moments/device_memory.h"
 #include "app/core/constants/build_settings.h"
 #include "app/core/moments/logo_moment_gate.h"
-#include "app/core/widgets/app_shell/shell_footer_names.h"
+#include "app/core/shell/shell_footer_names.h"
 #include "tests/app/core/moments/moments_fixture.h"
 
 namespace qor {

@@ -5,7 +5,7 @@
 #include "app/core/services/auth_revision.h"
 #include "app/core/services/onboarding_status_service.h"
 #include "app/core/theme/qor_fade_transition.h"
-#include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/shell/app_shell.h"
 #include "lib/base/prefs.h"
 #include "lib/routing/shell_context.h"
 #include "tests/app/core/routing/app_routing_test_support.h"

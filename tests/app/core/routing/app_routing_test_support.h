@@ -2,7 +2,7 @@
 
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/screen_registry.h"
-#include "app/core/navigation/admin_tabs.h"
+#include "app/core/shell/admin_tabs.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/onboarding_status_service.h"
 #include "lib/routing/router.h"

@@ -1,7 +1,7 @@
 #include "app/core/feature/built_places.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/navigation/app_mode.h"
-#include "app/core/navigation/shell_nav_tables.h"
+#include "app/core/shell/shell_nav_tables.h"
 #include "app/core/routing/app_route_def.h"
 
 #include <QWidget>

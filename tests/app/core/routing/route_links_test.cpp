@@ -1,5 +1,5 @@
 #include "app/core/routing/route_links.h"
-#include "app/core/navigation/admin_tabs.h"
+#include "app/core/shell/admin_tabs.h"
 #include "app/core/routing/route_tab_sync.h"
 #include "app/core/routing/stage_navigation.h"
 #include "lib/routing/routed_page.h"

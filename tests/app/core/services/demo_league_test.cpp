@@ -5,7 +5,7 @@
 #include "app/core/config/app_flags.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_data_service.h"
-#include "app/core/navigation/shell_nav_tables.h"
+#include "app/core/shell/shell_nav_tables.h"
 #include "app/core/services/league_settings_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/zwift/zwift_id_api.h"

@@ -1,6 +1,6 @@
 #include "app/core/widgets/person_menu.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
-#include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/shell/app_shell.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/avatar_circle.h"
 #include "app/core/widgets/person_menu_routes.h"

@@ -1,8 +1,8 @@
 #include "app/core/widgets/qor_page.h"
 
 #include "app/core/services/connection_status.h"
-#include "app/core/widgets/connection_banner.h"
-#include "app/core/widgets/splash_screen.h"
+#include "app/core/shell/connection_banner.h"
+#include "app/core/shell/splash_screen.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/see_through_scroll.h"
 #include "tests/support/harness/test_helpers.h"

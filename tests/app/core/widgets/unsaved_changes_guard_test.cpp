@@ -1,7 +1,7 @@
 #include "app/core/widgets/unsaved_changes_guard.h"
 
 #include "app/core/feature/screen_registry.h"
-#include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/shell/app_shell.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 

@@ -6,7 +6,7 @@
 #include "app/core/widgets/qor_app_backdrop.h"
 #include "app/core/widgets/qor_paceline.h"
 #include "app/core/widgets/qor_spinner.h"
-#include "app/core/widgets/splash_screen.h"
+#include "app/core/shell/splash_screen.h"
 #include "app/features/auth/screens/login_screen.h"
 #include "app/features/auth/screens/reset_password_screen.h"
 #include "app/features/auth/services/password_recovery.h"

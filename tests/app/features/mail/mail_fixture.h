@@ -4,7 +4,7 @@
 #include "app/core/moments/mail_popup_prefs.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/moment_user.h"
-#include "app/core/widgets/app_shell/shell_services.h"
+#include "app/core/shell/shell_services.h"
 #include "app/features/mail/services/mail_badge.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/mail_moments.h"

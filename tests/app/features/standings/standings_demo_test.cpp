@@ -2,7 +2,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/services/services_install.h"
-#include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/shell/app_shell_tab.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/standings/screens/standings_screen.h"
 #include "app/features/standings/services/standings_history_cache.h"

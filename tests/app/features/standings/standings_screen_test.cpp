@@ -5,7 +5,7 @@
 #include "app/core/services/services_install.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/adaptive/window_class.h"
-#include "app/core/widgets/app_shell/app_shell_tab.h"
+#include "app/core/shell/app_shell_tab.h"
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/qor_text_line.h"

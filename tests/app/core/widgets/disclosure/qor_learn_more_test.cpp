@@ -1,5 +1,5 @@
 #include "app/core/widgets/disclosure/qor_learn_more.h"
-#include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/shell/app_shell.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "lib/ui/reduce_motion.h"

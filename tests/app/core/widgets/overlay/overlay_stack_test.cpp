@@ -3,7 +3,7 @@
 #include "app/core/widgets/overlay/write_in_flight.h"
 
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
-#include "app/core/widgets/app_shell/app_shell.h"
+#include "app/core/shell/app_shell.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
 #include "lib/base/unhandled.h"

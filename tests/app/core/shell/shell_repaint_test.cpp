@@ -1,0 +1,125 @@
+// What the shell repaints while nothing happens and when it navigates: the
+// living backdrop's frames repaint only the backdrop's changed area and what
+// lies over it there, never the page; a navigation repaints the page card,
+// not the backdrop.
+#include "tests/app/core/shell/app_shell_fixture.h"
+
+#include "app/core/widgets/motion/qor_living_background.h"
+#include "lib/ui/app_lifecycle.h"
+#include "lib/ui/motion/frame_ticker.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+
+#include <map>
+
+namespace qor {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every paint event of the app's widgets, by widget.
+class PaintRecorder : public QObject {
+ public:
+  PaintRecorder() { qApp->installEventFilter(this); }
+  ~PaintRecorder() override { qApp->removeEventFilter(this); }
+  struct Paints {
+    int count = 0;
+    QRegion region;  // in the window's coordinates
+  };
+  std::map<QWidget*, Paints> paints;
+  void clear() { paints.clear(); }
+  // The window area painted for `widget` and everything inside it.
+  QRegion within(const QWidget* widget) const {
+    QRegion all;
+    for (const auto& [w, p] : paints)
+      if (w == widget || widget->isAncestorOf(w)) all += p.region;
+    return all;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      Paints& p = paints[w];
+      ++p.count;
+      p.region += static_cast<QPaintEvent*>(event)->region().translated(w->mapTo(w->window(), QPoint(0, 0)));
+    }
+    return false;
+  }
+};
+
+qint64 areaOf(const QRegion& region) {
+  qint64 area = 0;
+  for (const QRect& r : region) area += qint64(r.width()) * r.height();
+  return area;
+}
+
+class ShellRepaintTest : public AppShellTest {
+ protected:
+  void SetUp() override {
+    AppShellTest::SetUp();
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  }
+  void TearDown() override {
+    AppLifecycle::instance().setStateForTesting(std::nullopt);
+    AppShellTest::TearDown();
+  }
+  void moving() {
+    setPlatformReduceMotionForTesting(std::optional<bool>(false));
+    for (auto* b : window->top->findChildren<QorLivingBackground*>()) b->refreshMotion();
+  }
+  void run(std::chrono::milliseconds span) {
+    for (auto t = 0ms; t < span; t += 16ms) {
+      clock.advance(16ms);
+      test::pumpEvents();
+    }
+  }
+  QRect windowRectOf(const QWidget* w) const { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+};
+
+TEST_F(ShellRepaintTest, IdleFramesRepaintOnlyWhatLiesOverTheMovingBackdrop) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  AppShell* shell = open(1280, QStringLiteral("/"), 800);
+  ASSERT_NE(shell, nullptr);
+  auto* background = shell->findChild<QorLivingBackground*>();
+  auto* card = shell->findChild<QWidget*>(QStringLiteral("shell-page-card"));
+  ASSERT_TRUE(background && card);
+  moving();
+  run(200ms);
+  PaintRecorder rec;
+  run(1000ms);
+  ASSERT_TRUE(background->isRunning());
+  EXPECT_GE(rec.paints[background].count, 25) << "the backdrop moves on about 30 times a second";
+  // Its frames come from a timer of its own: the app's 60 Hz frame clock
+  // does not wake an idle window to skip two frames of every three.
+  EXPECT_FALSE(FrameTicker::instance().isTicking());
+  // Nothing of the page repaints for them, nor the backdrop under the page.
+  const QRegion covered = background->coveredRegion().translated(background->mapTo(shell->window(), QPoint(0, 0)));
+  ASSERT_FALSE(covered.isEmpty());
+  EXPECT_TRUE((rec.within(card) & covered).isEmpty());
+  EXPECT_TRUE((rec.paints[background].region & covered).isEmpty());
+}
+
+TEST_F(ShellRepaintTest, ANavigationRepaintsThePageCardNotTheBackdropUnderIt) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  AppShell* shell = open(1280, QStringLiteral("/"), 800);
+  ASSERT_NE(shell, nullptr);
+  auto* background = shell->findChild<QorLivingBackground*>();
+  auto* card = shell->findChild<QWidget*>(QStringLiteral("shell-page-card"));
+  auto* sidebar = shell->findChild<QWidget*>(QStringLiteral("shell-sidebar"));
+  ASSERT_TRUE(background && card && sidebar);
+  ASSERT_FALSE(background->isRunning()) << "motion reduced: only the navigation paints";
+  for (const QString& route : {QStringLiteral("/calendar"), QStringLiteral("/peloton"), QStringLiteral("/")}) {
+    PaintRecorder rec;
+    const qint64 before = background->paintedPixels();
+    shell->goFromChrome(route);
+    settle();
+    EXPECT_GT(areaOf(rec.within(card)), areaOf(QRegion(windowRectOf(card))) / 2) << route.toStdString();
+    // The backdrop paints at most under the sidebar's items that changed.
+    EXPECT_LE(background->paintedPixels() - before, areaOf(QRegion(windowRectOf(sidebar)))) << route.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace qor
