@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 #include <future>
 #include <optional>
@@ -89,70 +88,11 @@ double LivingScene::sceneryTimeFor(double sceneSeconds) {
 
 void LivingScene::release() {
   scenery_ = QImage();
-  tiles_.clear();
   drawn_ = QRegion();
-  held_ = false;
-}
-
-qint64 LivingScene::keptBytes() const {
-  qint64 bytes = scenery_.sizeInBytes();
-  for (const auto& [key, tile] : tiles_) bytes += tile.sizeInBytes();
-  return bytes;
 }
 
 bool LivingScene::holds(const LivingPainter& look, QSize size, double sceneryTime) const {
-  return held_ && look == look_ && size == size_ && sceneryTime == sceneryTime_;
-}
-
-namespace {
-
-// Wider than any window: a tile's key is row * kTileColumns + column.
-constexpr int kTileColumns = 1 << 12;
-
-QRect tileRect(int column, int row) {
-  return QRect(column * LivingScene::kTile, row * LivingScene::kTile, LivingScene::kTile, LivingScene::kTile);
-}
-
-// Calls `each(column, row, tile rectangle)` for the tiles that `box` meets.
-template <typename Each>
-void forTiles(const QRect& box, Each&& each) {
-  if (box.isEmpty()) return;
-  const int k = LivingScene::kTile;
-  for (int row = std::max(0, box.top() / k); row <= box.bottom() / k; ++row)
-    for (int column = std::max(0, box.left() / k); column <= box.right() / k; ++column)
-      each(column, row, tileRect(column, row));
-}
-
-}  // namespace
-
-void LivingScene::drawTiles(const LivingPainter& look, const QRegion& missing) {
-  forTiles(missing.boundingRect(), [&](int column, int row, const QRect& tile) {
-    const QRegion part = missing & tile;
-    if (part.isEmpty()) return;
-    QImage& image = tiles_[row * kTileColumns + column];
-    if (image.isNull()) {
-      const int pixels = int(std::lround(kTile * dpr_));
-      image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-      image.setDevicePixelRatio(dpr_);
-    }
-    QPainter p(&image);
-    p.translate(-tile.topLeft());
-    p.setClipRegion(part);
-    look.paintScenery(p, QSizeF(size_), sceneryTime_);
-  });
-}
-
-void LivingScene::copyTiles(QPainter& painter, const QRegion& region) const {
-  for (const QRect& r : region) {
-    forTiles(r, [&](int column, int row, const QRect& tile) {
-      const auto found = tiles_.find(row * kTileColumns + column);
-      if (found == tiles_.end()) return;
-      const QRect part = r & tile;
-      const QRect from = part.translated(-tile.topLeft());
-      painter.drawImage(QRectF(part), found->second,
-                        QRectF(from.x() * dpr_, from.y() * dpr_, from.width() * dpr_, from.height() * dpr_));
-    });
-  }
+  return !scenery_.isNull() && look == look_ && size == size_ && sceneryTime == sceneryTime_;
 }
 
 QRegion LivingScene::changedRegion(const LivingPainter& look, QSize size, double from, double to) const {
@@ -168,17 +108,6 @@ void LivingScene::paint(QPainter& painter, const LivingPainter& look, QSize size
   // The whole picture at this time, when it was drawn ahead.
   QImage picture;
   if (!holds(look, size, sceneryTime) || dpr != dpr_) {
-    // The first paint of a new step is all that shows (the whole box less
-    // its covers was asked for): tiles outside it go, the others are reused.
-    for (auto it = tiles_.begin(); it != tiles_.end();) {
-      const QRect tile = tileRect(it->first % kTileColumns, it->first / kTileColumns);
-      if (dpr != dpr_ || !region.intersects(tile)) {
-        it = tiles_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    held_ = true;
     look_ = look;
     size_ = size;
     dpr_ = dpr;
@@ -200,25 +129,15 @@ void LivingScene::paint(QPainter& painter, const LivingPainter& look, QSize size
         ahead->frame.wait();
       }
     }
-    if (drawn_.isEmpty() && dpr == std::round(dpr)) {
-      // Tiles of whole pixels.
-      scenery_ = QImage();
-    } else {
-      tiles_.clear();
-      const QSize pixels(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
-      if (scenery_.size() != pixels) scenery_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-      scenery_.setDevicePixelRatio(dpr);
-    }
+    const QSize pixels(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)));
+    if (scenery_.size() != pixels) scenery_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    scenery_.setDevicePixelRatio(dpr);
   }
   const QRegion missing = region - drawn_;
   if (!missing.isEmpty()) {
-    if (scenery_.isNull()) {
-      drawTiles(look, missing);
-    } else {
-      QPainter p(&scenery_);
-      p.setClipRegion(missing);
-      look.paintScenery(p, QSizeF(size), sceneryTime);
-    }
+    QPainter p(&scenery_);
+    p.setClipRegion(missing);
+    look.paintScenery(p, QSizeF(size), sceneryTime);
     drawn_ += missing;
     ++sceneryDraws_;
     for (const QRect& r : missing) sceneryPixels_ += qint64(r.width()) * r.height();
@@ -228,12 +147,8 @@ void LivingScene::paint(QPainter& painter, const LivingPainter& look, QSize size
   // The still layers are opaque: a plain copy of the region, no blending.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   const QImage& under = picture.isNull() ? scenery_ : picture;
-  if (under.isNull()) {
-    copyTiles(painter, region);
-  } else {
-    for (const QRect& r : region) {
-      painter.drawImage(QRectF(r), under, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
-    }
+  for (const QRect& r : region) {
+    painter.drawImage(QRectF(r), under, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
   }
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (picture.isNull()) look.paintMotion(painter, QSizeF(size), sceneSeconds, &region);

@@ -6,20 +6,16 @@
 #include <QRegion>
 #include <QSize>
 
-#include <unordered_map>
-
 class QPainter;
 
 namespace qor {
 
 // The living background as a widget shows it: the painter's still layers
-// kept in images per size, look and scenery step, and on each frame only
-// the moving layers painted over them, in the region that changed. The
-// still layers are drawn only where the scene is asked for (not under a
-// page's opaque surface), so a frame costs in proportion to what shows and
-// moves, not to the full-window gradients of the glows; and they are kept
-// in tiles made only where they are drawn, so a shell whose page covers
-// most of the window keeps the pixels of its edges, not of the window.
+// kept in an image per size, look and scenery step, and on each frame only
+// the moving layers painted over it, in the region that changed. The image
+// is drawn only where the scene is asked for (not under a page's opaque
+// surface), so a frame costs in proportion to what shows and moves, not to
+// the full-window gradients of the glows.
 class LivingScene {
  public:
   // The glows and the hills move on twice a second of scene time (by two or
@@ -27,9 +23,6 @@ class LivingScene {
   // a pixel for the hills): the still layers are drawn again then, where
   // the scene shows, and all that shows repaints.
   static constexpr double kSceneryStep = 0.5;
-  // The still layers' tiles, in logical pixels (at a whole pixel ratio;
-  // at another ratio, or when drawn ahead, they are one image).
-  static constexpr int kTile = 128;
   // The scene time the still layers are drawn at for a scene time.
   static double sceneryTimeFor(double sceneSeconds);
 
@@ -57,8 +50,8 @@ class LivingScene {
   // Lets go of the still layers (a scene that is not shown keeps no image);
   // the next paint draws them again where it paints.
   void release();
-  // The bytes of the images kept for the still layers.
-  qint64 keptBytes() const;
+  // The bytes of the image kept for the still layers.
+  qint64 keptBytes() const { return scenery_.sizeInBytes(); }
 
   // How many times the still layers were drawn (into some part of the image).
   int sceneryDraws() const { return sceneryDraws_; }
@@ -69,15 +62,8 @@ class LivingScene {
 
  private:
   bool holds(const LivingPainter& look, QSize size, double sceneryTime) const;
-  void drawTiles(const LivingPainter& look, const QRegion& missing);
-  void copyTiles(QPainter& painter, const QRegion& region) const;
 
-  bool held_ = false;
-  // The still layers in one image (drawn ahead, or at a pixel ratio that
-  // tiles would not divide into whole pixels), else null and in tiles_.
   QImage scenery_;
-  // By row * kTileColumns + column.
-  std::unordered_map<int, QImage> tiles_;
   // Where the image holds the still layers of the current key.
   QRegion drawn_;
   LivingPainter look_;

@@ -71,9 +71,7 @@ TEST(LivingSceneTest, FramesRepaintOnlyWhatMovedAndShowTheWholeScene) {
         t = next;
       }
       const QImage expected = whole(look, size, t);
-      // The still layers drawn tile by tile round their gradients a step
-      // apart from the whole scene at most.
-      EXPECT_LE(largestDifference(screen, expected), 2);
+      EXPECT_LE(largestDifference(screen, expected), 1);
       // Any part painted again (a page over it repaints) leaves the same picture, though only
       // what reaches that part is drawn.
       for (const QRect& part : {QRect(0, 392, 640, 8), QRect(0, 0, 40, 400), QRect(0, 200, 640, 16),
@@ -82,7 +80,7 @@ TEST(LivingSceneTest, FramesRepaintOnlyWhatMovedAndShowTheWholeScene) {
         p.setClipRect(part);
         scene.paint(p, look, size, 1.0, t, QRegion(part));
       }
-      EXPECT_LE(largestDifference(screen, expected), 2);
+      EXPECT_LE(largestDifference(screen, expected), 1);
       EXPECT_EQ(scene.sceneryDraws(), 1) << "the still layers came from the image on every frame";
     }
   }
@@ -128,28 +126,6 @@ TEST(LivingSceneTest, TheStillLayersAreDrawnAgainAtEachSceneryStepAndWhereAsked)
   EXPECT_EQ(scene.changedRegion(other, size, 0.2, 0.3), QRegion(box));
   EXPECT_EQ(scene.changedRegion(look, QSize(321, 200), 0.2, 0.3), QRegion(QRect(0, 0, 321, 200)));
   EXPECT_TRUE(scene.changedRegion(look, QSize(0, 200), 0.2, 0.3).isEmpty());
-}
-
-// The still layers are kept only where they were drawn: a scene shown along
-// one edge of its box (a page covering the rest) keeps that edge's tiles, and
-// at the next scenery step the tiles it no longer shows go.
-TEST(LivingSceneTest, TheStillLayersAreKeptOnlyWhereTheSceneShows) {
-  const QSize size(1280, 800);
-  const LivingPainter look{QColor(0x3D8BFF), QColor(0x0D1117), true, QorBackdropSeason::winter};
-  LivingScene scene;
-  QImage screen(size, QImage::Format_ARGB32_Premultiplied);
-  QPainter p(&screen);
-  const qint64 tile = qint64(LivingScene::kTile) * LivingScene::kTile * 4;
-  const QRegion edge = QRegion(0, 0, 240, 800) + QRegion(240, 0, 1040, 16);
-  scene.paint(p, look, size, 1.0, 0.1, edge);
-  // Two columns of tiles down the left edge, one row along the top.
-  EXPECT_EQ(scene.keptBytes(), (2 * 7 + 8) * tile);
-  EXPECT_LT(scene.keptBytes(), qint64(size.width()) * size.height() * 4 / 2);
-  scene.paint(p, look, size, 1.0, 0.6, QRegion(0, 0, 100, 100));
-  EXPECT_EQ(scene.keptBytes(), tile) << "the next step, shown in one corner";
-  scene.release();
-  EXPECT_EQ(scene.keptBytes(), 0);
-  EXPECT_EQ(scene.changedRegion(look, size, 0.6, 0.6 + kFrame), QRegion(QRect(QPoint(0, 0), size)));
 }
 
 }  // namespace
