@@ -17,6 +17,7 @@
 #include "app/features/mail/views/mail_label_sheet.h"
 #include "app/features/mail/views/mail_list_rows.h"
 #include "app/features/mail/views/mail_rail.h"
+#include "app/features/mail/views/mail_row_menu.h"
 #include "app/features/mail/views/mail_search_bar.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -29,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -494,47 +494,25 @@ QCoro::Task<> MailScreen::threadOpened(QString conversationId) {
 
 void MailScreen::rowMenu(const MailListItem& item, const QPoint& globalPos) {
   if (item.isConversation()) return;
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("mail-row-menu"));
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  const auto add = [&](const QString& text, const QString& key, std::function<void()> run) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(key);
-    connect(a, &QAction::triggered, this, std::move(run));
-  };
   const MailListItem row = item;
-  add(row.starred ? QStringLiteral("Unpin") : QStringLiteral("Pin"), QStringLiteral("mail-menu-pin"), [this, row] {
-    QCoro::Task<> t = setRow(row, {.starred = !row.starred});
+  MailRowMenuActions actions;
+  actions.set = [this, row](MailService::Flags flags) {
+    QCoro::Task<> t = setRow(row, flags);
     Q_UNUSED(t);
-  });
-  add(row.archived ? QStringLiteral("Move to Inbox") : QStringLiteral("Archive"), QStringLiteral("mail-menu-archive"),
-      [this, row] {
-        QCoro::Task<> t = setRow(row, {.archived = !row.archived});
-        Q_UNUSED(t);
-      });
-  add(row.unread ? QStringLiteral("Mark read") : QStringLiteral("Mark unread"), QStringLiteral("mail-menu-read"),
-      [this, row] {
-        QCoro::Task<> t = setRow(row, {.read = row.unread});
-        Q_UNUSED(t);
-      });
-  add(row.muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"), QStringLiteral("mail-menu-mute"), [this, row] {
-    QCoro::Task<> t = setRow(row, {.muted = !row.muted});
-    Q_UNUSED(t);
-  });
-  add(QStringLiteral("Labels…"), QStringLiteral("mail-menu-label"), [this, row] {
+  };
+  actions.label = [this, row] {
     QCoro::Task<> t = labelCases({row});
     Q_UNUSED(t);
-  });
-  add(QStringLiteral("Select"), QStringLiteral("mail-menu-select"), [this, row] {
+  };
+  actions.select = [this, row] {
     selection_.selectOnly(row.caseKey);
     refreshPane();
-  });
-  add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-menu-hide"), [this, row] {
+  };
+  actions.hide = [this, row] {
     QCoro::Task<> t = hideMails({row});
     Q_UNUSED(t);
-  });
-  // popup(), not exec(): no nested event loop.
-  menu->popup(globalPos);
+  };
+  popUpMailRowMenu(this, row, globalPos, std::move(actions));
 }
 
 MailScreen::Layout MailScreen::layoutFor(int width) const {
