@@ -5,13 +5,14 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_page.h"
-#include "app/core/widgets/qor_tab_bar.h"
 #include "app/core/widgets/qor_skeleton.h"
+#include "app/core/widgets/qor_tab_bar.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/finances/models/ledger_csv.h"
@@ -122,7 +123,7 @@ void FinancesScreen::refresh() {
 }
 
 QString FinancesScreen::errorText(const std::exception_ptr& error) const {
-  return loadErrorText(error, QStringLiteral("Could not load the finances. ") + friendlyErrorText(error));
+  return loadFailedText(error, QStringLiteral("the finances"));
 }
 
 QCoro::Task<QorScreen::Keep> FinancesScreen::fetch(LoadOptions) {
