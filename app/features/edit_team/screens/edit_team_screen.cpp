@@ -477,20 +477,20 @@ QCoro::Task<> EditTeamScreen::loadTrophies() {
   if (!teamId_) co_return;
   QPointer<EditTeamScreen> self(this);
   const QString teamId = *teamId_;
-  const quint64 generation = ++trophyGeneration_;
+  const LoadTicket ticket = trophyLoads_.take();
   trophiesLoading_ = true;
   rebuildTrophies();
   std::optional<QString> failure;
   try {
     const QList<QJsonObject> rows = co_await edit_team::loadTrophies(teamId);
-    if (!self || generation != self->trophyGeneration_) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     self->trophies_ = rows;
     self->trophyFailure_.reset();
   } catch (...) {
     log(u"EditTeam", u"could not load the trophies: " + errorText(std::current_exception()));
     failure = loadErrorText(std::current_exception(), QStringLiteral("Could not load the trophies."));
   }
-  if (!self || generation != self->trophyGeneration_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   // A failed read keeps the list shown; with nothing shown yet it says so
   // rather than "No trophies yet".
   if (failure) self->trophyFailure_ = failure;
