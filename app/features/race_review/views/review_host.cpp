@@ -1,9 +1,9 @@
 #include "app/features/race_review/views/review_host.h"
 
-#include "app/core/errors/error_texts.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/features/race_review/services/race_review_service.h"
 #include "app/features/race_review/views/debrief_dialog.h"
+#include "app/core/errors/error_texts.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
