@@ -93,17 +93,11 @@ MakeOfferSheet::MakeOfferSheet(QorModal* modal, Rider rider) : modal_(modal), ri
 }
 
 QCoro::Task<> MakeOfferSheet::checkOwner(QPointer<MakeOfferSheet> self) {
-  std::optional<QString> club;
-  bool failed = false;
-  try {
-    QCoro::Task<std::optional<QString>> asked = TransferService::instance().ownedClubId();
-    club = co_await std::move(asked);
-  } catch (...) {
-    failed = true;
-  }
+  QCoro::Task<std::optional<QString>> asked = TransferService::instance().ownedClubId();
+  const Settled<std::optional<QString>> club = co_await settle(std::move(asked));
   if (!self) co_return;
   self->checkingOwner_ = false;
-  self->isOwner_ = !failed && club.has_value();
+  self->isOwner_ = !club.failure && club.value->has_value();
   if (self->isOwner_) {
     self->loadQuote();
   } else {
