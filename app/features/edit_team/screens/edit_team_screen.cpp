@@ -480,20 +480,17 @@ QCoro::Task<> EditTeamScreen::loadTrophies() {
   const LoadTicket ticket = trophyLoads_.take();
   trophiesLoading_ = true;
   rebuildTrophies();
-  std::optional<QString> failure;
-  try {
-    const QList<QJsonObject> rows = co_await edit_team::loadTrophies(teamId);
-    if (!self || !ticket.isNewest()) co_return;
-    self->trophies_ = rows;
-    self->trophyFailure_.reset();
-  } catch (...) {
-    log(u"EditTeam", u"could not load the trophies: " + errorText(std::current_exception()));
-    failure = loadErrorText(std::current_exception(), QStringLiteral("Could not load the trophies."));
-  }
+  const Settled<QList<QJsonObject>> rows = co_await settle(edit_team::loadTrophies(teamId));
+  if (rows.failure) log(u"EditTeam", u"could not load the trophies: " + errorText(rows.failure));
   if (!self || !ticket.isNewest()) co_return;
   // A failed read keeps the list shown; with nothing shown yet it says so
   // rather than "No trophies yet".
-  if (failure) self->trophyFailure_ = failure;
+  if (rows.failure) {
+    self->trophyFailure_ = loadErrorText(rows.failure, QStringLiteral("Could not load the trophies."));
+  } else {
+    self->trophies_ = *rows.value;
+    self->trophyFailure_.reset();
+  }
   self->trophiesLoading_ = false;
   self->rebuildTrophies();
 }
