@@ -1,6 +1,7 @@
 #include "app/core/calendar/calendar_service.h"
 
 #include "app/core/services/supabase_service.h"
+#include "lib/base/async.h"
 #include "lib/base/instance.h"
 
 #include <QHash>
@@ -40,24 +41,12 @@ QCoro::Task<QList<CalendarEvent>> CalendarService::eventsForRange(QDateTime from
   // the stage cards' first.
   auto cardsTask = readWindow(QStringLiteral("fn_stage_cards"), from, to);
   auto teamTask = readWindow(QStringLiteral("fn_team_calendar"), from, to);
-  std::exception_ptr cardsError;
-  std::exception_ptr teamError;
-  QJsonValue cards;
-  QJsonValue team;
-  try {
-    cards = co_await std::move(cardsTask);
-  } catch (...) {
-    cardsError = std::current_exception();
-  }
-  try {
-    team = co_await std::move(teamTask);
-  } catch (...) {
-    teamError = std::current_exception();
-  }
-  if (cardsError) std::rethrow_exception(cardsError);
-  if (teamError) std::rethrow_exception(teamError);
-  co_return mergeCalendarWindow(stageCardsFromResponse(cards), teamCalendarEventsFromResponse(team), from, to,
-                                filter);
+  const Settled<QJsonValue> cards = co_await settle(std::move(cardsTask));
+  const Settled<QJsonValue> team = co_await settle(std::move(teamTask));
+  if (cards.failure) std::rethrow_exception(cards.failure);
+  if (team.failure) std::rethrow_exception(team.failure);
+  co_return mergeCalendarWindow(stageCardsFromResponse(*cards.value), teamCalendarEventsFromResponse(*team.value), from,
+                                to, filter);
 }
 
 QCoro::Task<TeamCalendarPage> CalendarService::teamDayForStage(QString stageId) {

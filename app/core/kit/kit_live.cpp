@@ -33,19 +33,19 @@ void KitLive::setSettings(KitLiveSettings settings) {
 }
 
 void KitLive::resolveLogo() {
-  ++logoGeneration_;
+  const LoadTicket ticket = logoLoads_.take();
   logo_.reset();
-  if (wantsLogo(settings_)) startDetached(loadLogo(QPointer<KitLive>(this), *settings_.logoUrl, logoGeneration_));
+  if (wantsLogo(settings_)) startDetached(loadLogo(QPointer<KitLive>(this), *settings_.logoUrl, ticket));
 }
 
-QCoro::Task<> KitLive::loadLogo(QPointer<KitLive> self, QString url, int generation) {
+QCoro::Task<> KitLive::loadLogo(QPointer<KitLive> self, QString url, LoadTicket ticket) {
   std::optional<QImage> image;
   try {
     image = co_await loadKitImage(url);
   } catch (...) {
     // A logo that does not load leaves the crest slots without it.
   }
-  if (!self || self->logoGeneration_ != generation || !image) co_return;
+  if (!self || !ticket.isNewest() || !image) co_return;
   self->logo_ = std::move(image);
   self->update();
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/kit/kit_figure_painter.h"
 #include "app/core/kit/kit_painter.h"
+#include "lib/base/load_ticket.h"
 
 #include <QHash>
 #include <QSet>
@@ -45,12 +46,12 @@ class KitLive : public QWidget {
  private:
   void resolveLogo();
   void resolveSponsors();
-  static QCoro::Task<> loadLogo(QPointer<KitLive> self, QString url, int generation);
+  static QCoro::Task<> loadLogo(QPointer<KitLive> self, QString url, LoadTicket ticket);
   static QCoro::Task<> loadSponsor(QPointer<KitLive> self, QString key, KitSponsor sponsor);
 
   KitLiveSettings settings_;
   std::optional<QImage> logo_;
-  int logoGeneration_ = 0;
+  LoadTickets logoLoads_;
   KitSponsorImages sponsorImages_;
   QSet<QString> listening_;
 };

@@ -11,6 +11,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/backend/backend_client.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
@@ -105,12 +106,8 @@ void PlaceholderPage::signOut() {
 // is still shown; a failed sign-out keeps the user here with a line saying so.
 QCoro::Task<> PlaceholderPage::runSignOut(QPointer<PlaceholderPage> self) {
   std::exception_ptr failure;
-  try {
-    if (SupabaseService::isInitialized() && SupabaseService::isAuthenticated())
-      co_await SupabaseService::client().auth().signOut();
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  if (SupabaseService::isInitialized() && SupabaseService::isAuthenticated())
+    failure = (co_await settle(SupabaseService::client().auth().signOut())).failure;
   if (!self) co_return;
   self->signingOut_ = false;
   self->signOut_->setEnabled(true);

@@ -5,6 +5,7 @@
 #include "app/core/roles/team_roles.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/team/kept_team_profile.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/instance.h"
 #include "lib/base/log.h"
@@ -35,14 +36,14 @@ QCoro::Task<ReadOutcome> readRetried(Query query) {
   const int attempts = static_cast<int>(TeamContextService::retryDelays.size()) + 1;
   std::exception_ptr error;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
-    try {
+    Settled<QJsonValue> read = co_await settle(query());
+    if (!read.failure) {
       ReadOutcome outcome;
-      outcome.value = co_await query();
+      outcome.value = std::move(*read.value);
       outcome.ok = true;
       co_return outcome;
-    } catch (...) {
-      error = std::current_exception();
     }
+    error = read.failure;
     if (attempt < attempts) co_await delay(TeamContextService::retryDelays[attempt - 1]);
   }
   log(u"TeamContext", u"profile read failed after " + QString::number(attempts) + u" attempts: " + errorText(error));
@@ -89,12 +90,13 @@ using RosterSource = std::function<QCoro::Task<std::optional<MyRosterRow>>(bool)
 
 QCoro::Task<RosterOutcome> readRosterTeam(RosterSource source, bool force) {
   RosterOutcome outcome;
-  try {
-    if (!source) throw std::logic_error("no roster team source");
-    outcome.row = co_await source(force);
-  } catch (...) {
-    outcome.error = std::current_exception();
+  if (!source) {
+    outcome.error = std::make_exception_ptr(std::logic_error("no roster team source"));
+    co_return outcome;
   }
+  Settled<std::optional<MyRosterRow>> read = co_await settle(source(force));
+  outcome.error = read.failure;
+  if (!read.failure) outcome.row = std::move(*read.value);
   co_return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/record_format_error.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -60,27 +61,29 @@ QList<TodayItem> TodayService::itemsFromRows(const QJsonArray& rows) {
   return items;
 }
 
+namespace {
+
+// The rider's items as the procedure answers them; a null answer is none.
+QCoro::Task<QList<TodayItem>> readTodayItems(QJsonObject args) {
+  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_today_items_for_rider"), args);
+  if (answer.isNull() || answer.isUndefined()) co_return QList<TodayItem>();
+  if (!answer.isArray()) throw RecordFormatError(QStringLiteral("fn_today_items_for_rider: expected a list"));
+  co_return TodayService::itemsFromRows(answer.toArray());
+}
+
+}  // namespace
+
 QCoro::Task<QList<TodayItem>> TodayService::fetch() {
   const auto user = SupabaseService::currentUser();
   if (!user) co_return QList<TodayItem>();
-  std::exception_ptr failure;
-  QList<TodayItem> items;
   QJsonObject args;
   args.insert(QStringLiteral("p_rider_id"), user->id);
-  try {
-    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_today_items_for_rider"), args);
-    if (!answer.isNull() && !answer.isUndefined()) {
-      if (!answer.isArray()) throw RecordFormatError(QStringLiteral("fn_today_items_for_rider: expected a list"));
-      items = itemsFromRows(answer.toArray());
-    }
-  } catch (...) {
-    failure = std::current_exception();
+  Settled<QList<TodayItem>> read = co_await settle(readTodayItems(std::move(args)));
+  if (read.failure) {
+    log(kArea, QStringLiteral("fetching fn_today_items_for_rider: ") + errorText(read.failure));
+    std::rethrow_exception(read.failure);
   }
-  if (failure) {
-    log(kArea, QStringLiteral("fetching fn_today_items_for_rider: ") + errorText(failure));
-    std::rethrow_exception(failure);
-  }
-  co_return items;
+  co_return std::move(*read.value);
 }
 
 QCoro::Task<bool> TodayService::snooze(QString itemKey, std::optional<std::chrono::hours> duration) {

@@ -133,14 +133,14 @@ QCoro::Task<TeamLookSaveResult> saveTeamLook(std::optional<QString> fontFamily, 
         uploaded.append(s);
         continue;
       }
-      try {
-        const QString url = co_await uploader->upload(teamId, *s.pendingPng(), QStringLiteral("sponsor"));
-        if (auto path = teamAssetPathOf(url)) uploads.append(*path);
-        uploaded.append(s.withLogoUrl(url));
-      } catch (...) {
-        failure = std::current_exception();
+      const Settled<QString> url =
+          co_await settle(uploader->upload(teamId, *s.pendingPng(), QStringLiteral("sponsor")));
+      if (url.failure) {
+        failure = url.failure;
         break;
       }
+      if (auto path = teamAssetPathOf(*url.value)) uploads.append(*path);
+      uploaded.append(s.withLogoUrl(*url.value));
     }
     if (failure) {
       co_await freeUploads(uploader, service, teamId, uploads, false, removeText);
@@ -205,21 +205,15 @@ QCoro::Task<TeamLookSaveResult> saveTeamLook(std::optional<QString> fontFamily, 
   }
 
   // 8. The new logo, uploaded and saved last.
-  QString logoUrl;
-  try {
-    logoUrl = co_await uploader->upload(teamId, *newLogo, QStringLiteral("logo"));
-  } catch (...) {
-    result.logoError = std::current_exception();
+  const Settled<QString> logoUpload = co_await settle(uploader->upload(teamId, *newLogo, QStringLiteral("logo")));
+  if (logoUpload.failure) {
+    result.logoError = logoUpload.failure;
     co_return result;
   }
-  std::exception_ptr logoFailure;
-  try {
-    QJsonObject logo;
-    logo.insert(QStringLiteral("logo_url"), logoUrl);
-    co_await service->set(teamId, logo);
-  } catch (...) {
-    logoFailure = std::current_exception();
-  }
+  const QString logoUrl = *logoUpload.value;
+  QJsonObject logo;
+  logo.insert(QStringLiteral("logo_url"), logoUrl);
+  const std::exception_ptr logoFailure = (co_await settle(service->set(teamId, logo))).failure;
   if (logoFailure) {
     result.logoError = logoFailure;
     QStringList logoPath;

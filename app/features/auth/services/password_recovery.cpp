@@ -4,6 +4,7 @@
 
 #include "app/core/services/supabase_service.h"
 #include "lib/backend/auth_client.h"
+#include "lib/base/async.h"
 
 namespace qor {
 
@@ -98,12 +99,7 @@ QCoro::Task<> PasswordRecovery::runReset(std::shared_ptr<PasswordRecovery> self,
 }
 
 QCoro::Task<> PasswordRecovery::runSetNewPassword(std::shared_ptr<PasswordRecovery> self, QString newPassword) {
-  std::exception_ptr updateFailure;
-  try {
-    co_await self->ops_.updatePassword(newPassword);
-  } catch (...) {
-    updateFailure = std::current_exception();
-  }
+  const std::exception_ptr updateFailure = (co_await settle(self->ops_.updatePassword(newPassword))).failure;
   if (updateFailure) {
     co_await endRecoverySession(self);
     std::rethrow_exception(updateFailure);

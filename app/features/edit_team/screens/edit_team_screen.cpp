@@ -477,23 +477,20 @@ QCoro::Task<> EditTeamScreen::loadTrophies() {
   if (!teamId_) co_return;
   QPointer<EditTeamScreen> self(this);
   const QString teamId = *teamId_;
-  const quint64 generation = ++trophyGeneration_;
+  const LoadTicket ticket = trophyLoads_.take();
   trophiesLoading_ = true;
   rebuildTrophies();
-  std::optional<QString> failure;
-  try {
-    const QList<QJsonObject> rows = co_await edit_team::loadTrophies(teamId);
-    if (!self || generation != self->trophyGeneration_) co_return;
-    self->trophies_ = rows;
-    self->trophyFailure_.reset();
-  } catch (...) {
-    log(u"EditTeam", u"could not load the trophies: " + errorText(std::current_exception()));
-    failure = loadErrorText(std::current_exception(), QStringLiteral("Could not load the trophies."));
-  }
-  if (!self || generation != self->trophyGeneration_) co_return;
+  const Settled<QList<QJsonObject>> rows = co_await settle(edit_team::loadTrophies(teamId));
+  if (rows.failure) log(u"EditTeam", u"could not load the trophies: " + errorText(rows.failure));
+  if (!self || !ticket.isNewest()) co_return;
   // A failed read keeps the list shown; with nothing shown yet it says so
   // rather than "No trophies yet".
-  if (failure) self->trophyFailure_ = failure;
+  if (rows.failure) {
+    self->trophyFailure_ = loadErrorText(rows.failure, QStringLiteral("Could not load the trophies."));
+  } else {
+    self->trophies_ = *rows.value;
+    self->trophyFailure_.reset();
+  }
   self->trophiesLoading_ = false;
   self->rebuildTrophies();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/base/load_ticket.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -102,7 +104,7 @@ class EditTeamScreen : public QWidget {
   bool sponsorsLoaded_ = false;
   bool trophiesLoading_ = false;
   bool trophyBusy_ = false;
-  quint64 trophyGeneration_ = 0;
+  LoadTickets trophyLoads_;
   bool loading_ = true;
   bool saving_ = false;
 };

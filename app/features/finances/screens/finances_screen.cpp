@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/motion/qor_delta.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
@@ -122,7 +123,7 @@ void FinancesScreen::refresh() {
 }
 
 QString FinancesScreen::errorText(const std::exception_ptr& error) const {
-  return loadErrorText(error, QStringLiteral("Could not load the finances. ") + friendlyErrorText(error));
+  return loadFailedText(error, QStringLiteral("the finances"));
 }
 
 QCoro::Task<QorScreen::Keep> FinancesScreen::fetch(LoadOptions) {

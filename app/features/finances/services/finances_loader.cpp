@@ -1,6 +1,7 @@
 #include "app/features/finances/services/finances_loader.h"
 
 #include "app/features/finances/services/ledger_window.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 
@@ -11,23 +12,6 @@ namespace {
 constexpr int kLedgerLimit = 100;
 const QString kPouch = QStringLiteral("rider_free_agent_pouch");
 const QString kClub = QStringLiteral("club");
-
-template <class T>
-struct Part {
-  std::optional<T> value;
-  std::exception_ptr failure;
-};
-
-template <class T>
-QCoro::Task<Part<T>> attempt(QCoro::Task<T> task) {
-  Part<T> part;
-  try {
-    part.value = co_await std::move(task);
-  } catch (...) {
-    part.failure = std::current_exception();
-  }
-  co_return part;
-}
 
 QDateTime windowStart() {
   return clock().nowDateTime().addSecs(-2592000);
@@ -41,8 +25,8 @@ const AccountView* same(const std::optional<FinancesData>& previous, const QStri
 
 // Fills the account from the parts read, keeping the last good value of a
 // part that failed.
-void settle(AccountView& account, const AccountView* before, Part<qint64> balance,
-            Part<QList<CreditLedgerEntry>> entries, Part<qint64> net) {
+void fillAccount(AccountView& account, const AccountView* before, Settled<qint64> balance,
+                 Settled<QList<CreditLedgerEntry>> entries, Settled<qint64> net) {
   const auto keep = [&](auto& field, auto& part, auto previousField) {
     if (part.value) {
       field = part.value;
@@ -57,8 +41,8 @@ void settle(AccountView& account, const AccountView* before, Part<qint64> balanc
 }
 
 QCoro::Task<std::optional<AccountView>> clubPart(QString userId, std::optional<FinancesData> previous) {
-  auto ownedTask = attempt(economyServiceProvider().ownedTeamId(userId));
-  Part<std::optional<QString>> owned = co_await std::move(ownedTask);
+  auto ownedTask = settle(economyServiceProvider().ownedTeamId(userId));
+  Settled<std::optional<QString>> owned = co_await std::move(ownedTask);
   if (owned.failure) {
     // The lookup failed: the club shown before stays, marked; none without one.
     if (!previous || !previous->club) co_return std::nullopt;
@@ -68,17 +52,17 @@ QCoro::Task<std::optional<AccountView>> clubPart(QString userId, std::optional<F
   }
   if (!owned.value || !*owned.value) co_return std::nullopt;
   const QString teamId = **owned.value;
-  auto balanceTask = attempt(economyServiceProvider().creditBalance(teamId, kClub));
-  auto ledgerTask = attempt(economyServiceProvider().ledger(teamId, kClub, kLedgerLimit));
-  auto capTask = attempt(economyServiceProvider().teamCapStatus(teamId));
-  auto netTask = attempt(ledgerNetSince(teamId, kClub, windowStart()));
-  Part<qint64> balance = co_await std::move(balanceTask);
-  Part<QList<CreditLedgerEntry>> entries = co_await std::move(ledgerTask);
-  Part<TeamCapStatus> cap = co_await std::move(capTask);
-  Part<qint64> net = co_await std::move(netTask);
+  auto balanceTask = settle(economyServiceProvider().creditBalance(teamId, kClub));
+  auto ledgerTask = settle(economyServiceProvider().ledger(teamId, kClub, kLedgerLimit));
+  auto capTask = settle(economyServiceProvider().teamCapStatus(teamId));
+  auto netTask = settle(ledgerNetSince(teamId, kClub, windowStart()));
+  Settled<qint64> balance = co_await std::move(balanceTask);
+  Settled<QList<CreditLedgerEntry>> entries = co_await std::move(ledgerTask);
+  Settled<TeamCapStatus> cap = co_await std::move(capTask);
+  Settled<qint64> net = co_await std::move(netTask);
   AccountView club{.title = QStringLiteral("Club treasury"), .kind = kClub, .accountId = teamId};
   const AccountView* before = same(previous, kClub, teamId);
-  settle(club, before, std::move(balance), std::move(entries), std::move(net));
+  fillAccount(club, before, std::move(balance), std::move(entries), std::move(net));
   if (cap.value) {
     club.cap = cap.value;
     club.capRead = true;
@@ -94,12 +78,12 @@ QCoro::Task<std::optional<AccountView>> clubPart(QString userId, std::optional<F
 
 QCoro::Task<FinancesData> load(QString userId, std::optional<FinancesData> previous) {
   auto club = clubPart(userId, previous);
-  auto balanceTask = attempt(economyServiceProvider().creditBalance(userId, kPouch));
-  auto ledgerTask = attempt(economyServiceProvider().ledger(userId, kPouch, kLedgerLimit));
-  auto netTask = attempt(ledgerNetSince(userId, kPouch, windowStart()));
-  Part<qint64> balance = co_await std::move(balanceTask);
-  Part<QList<CreditLedgerEntry>> entries = co_await std::move(ledgerTask);
-  Part<qint64> net = co_await std::move(netTask);
+  auto balanceTask = settle(economyServiceProvider().creditBalance(userId, kPouch));
+  auto ledgerTask = settle(economyServiceProvider().ledger(userId, kPouch, kLedgerLimit));
+  auto netTask = settle(ledgerNetSince(userId, kPouch, windowStart()));
+  Settled<qint64> balance = co_await std::move(balanceTask);
+  Settled<QList<CreditLedgerEntry>> entries = co_await std::move(ledgerTask);
+  Settled<qint64> net = co_await std::move(netTask);
   std::optional<AccountView> clubAccount = co_await std::move(club);
   const AccountView* before = same(previous, kPouch, userId);
   // Without a good load of the pouch before, its failure fails the page.
@@ -108,7 +92,7 @@ QCoro::Task<FinancesData> load(QString userId, std::optional<FinancesData> previ
   FinancesData data;
   data.pouch = AccountView{.title = QStringLiteral("Free-agent pouch"), .kind = kPouch, .accountId = userId};
   data.club = std::move(clubAccount);
-  settle(data.pouch, before, std::move(balance), std::move(entries), std::move(net));
+  fillAccount(data.pouch, before, std::move(balance), std::move(entries), std::move(net));
   co_return data;
 }
 

@@ -23,6 +23,7 @@
 #include "app/features/home/views/rl_enter.h"
 #include "app/features/home/views/rl_section.h"
 #include "app/features/league_entry/league_entry_api.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -140,10 +141,10 @@ void LeagueHomeScreen::clearForUser(const std::optional<QString>& user) {
   resultsStageId_.reset();
   resultsKeyInFlight_.reset();
   standingsFailed_ = boardFailed_ = podiumSeen_ = outside_ = false;
-  ++nextGeneration_;
-  ++lastGeneration_;
-  ++resultsGeneration_;
-  ++otherGeneration_;
+  nextLoads_.invalidate();
+  lastLoads_.invalidate();
+  resultsLoads_.invalidate();
+  otherLoads_.invalidate();
 }
 
 void LeagueHomeScreen::keep(const Loaded& loaded) {
@@ -183,39 +184,26 @@ QCoro::Task<> LeagueHomeScreen::loadStages() {
     const bool seasonKnown = !progress.isEmpty;
     const HeldStageStep nextStep = heldStageStep(ids.next, nextStage_, seasonKnown);
     const HeldStageStep lastStep = heldStageStep(ids.last, lastStage_, seasonKnown);
-    const quint64 nextGen = nextStep == HeldStageStep::keep ? 0 : ++nextGeneration_;
-    const quint64 lastGen = lastStep == HeldStageStep::keep ? 0 : ++lastGeneration_;
+    std::optional<LoadTicket> nextTicket, lastTicket;
+    if (nextStep != HeldStageStep::keep) nextTicket = nextLoads_.take();
+    if (lastStep != HeldStageStep::keep) lastTicket = lastLoads_.take();
     // Both reads run together.
     std::optional<QCoro::Task<std::optional<Stage>>> nextRead, lastRead;
     if (nextStep == HeldStageStep::fetch) nextRead.emplace(CalendarService::instance().stageById(*ids.next));
     if (lastStep == HeldStageStep::fetch) lastRead.emplace(CalendarService::instance().stageById(*ids.last));
-    std::optional<Stage> nextRecord, lastRecord;
-    std::exception_ptr failure;
-    bool nextOk = true, lastOk = true;
-    if (nextRead) {
-      try {
-        nextRecord = co_await std::move(*nextRead);
-      } catch (...) {
-        failure = std::current_exception();
-        nextOk = false;
-      }
-    }
-    if (lastRead) {
-      try {
-        lastRecord = co_await std::move(*lastRead);
-      } catch (...) {
-        failure = std::current_exception();
-        lastOk = false;
-      }
-    }
+    // A stage not read (dropped) settles as none.
+    Settled<std::optional<Stage>> nextRecord, lastRecord;
+    if (nextRead) nextRecord = co_await settle(std::move(*nextRead));
+    if (lastRead) lastRecord = co_await settle(std::move(*lastRead));
+    std::exception_ptr failure = lastRecord.failure ? lastRecord.failure : nextRecord.failure;
     if (!self || self->user_ != user) co_return;
     bool changed = false;
-    if (nextGen && nextGen == nextGeneration_ && nextOk) {
-      nextStage_ = nextRecord;
+    if (nextTicket && nextTicket->isNewest() && !nextRecord.failure) {
+      nextStage_ = nextRecord.value.value_or(std::nullopt);
       changed = true;
     }
-    if (lastGen && lastGen == lastGeneration_ && lastOk) {
-      lastStage_ = lastRecord;
+    if (lastTicket && lastTicket->isNewest() && !lastRecord.failure) {
+      lastStage_ = lastRecord.value.value_or(std::nullopt);
       if (!lastStage_ || lastStage_->id != resultsStageId_) {
         // Results and the podium's memory belong to the stage they were read for.
         lastResults_.reset();
@@ -231,22 +219,17 @@ QCoro::Task<> LeagueHomeScreen::loadStages() {
     const auto key = leagueResultsKey(lastStage_ ? std::optional<QString>(lastStage_->id) : std::nullopt, division);
     if (!key || !leagueResultsNeeded(*key, resultsKeyInFlight_, lastResults_, resultsStageId_, lastStage_->id)) co_return;
     resultsKeyInFlight_ = key;
-    const quint64 gen = ++resultsGeneration_;
+    const LoadTicket resultsTicket = resultsLoads_.take();
     const Stage stage = *lastStage_;
     const std::optional<QString> team = board_ ? board_->teamId : std::nullopt;
-    std::optional<StageResultsView> view;
-    try {
-      view = co_await StagePageService::results(stage, division, team);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    auto view = co_await settle(StagePageService::results(stage, division, team));
     if (!self) co_return;
     if (resultsKeyInFlight_ == key) resultsKeyInFlight_.reset();
-    if (failure) std::rethrow_exception(failure);
+    if (view.failure) std::rethrow_exception(view.failure);
     // A newer results load, another user or another last stage owns the field now.
-    if (gen != resultsGeneration_ || user_ != user || !lastStage_ || lastStage_->id != stage.id) co_return;
+    if (!resultsTicket.isNewest() || user_ != user || !lastStage_ || lastStage_->id != stage.id) co_return;
     podiumSeen_ = leaguePodiumSeen(stage.id);
-    lastResults_ = std::move(view);
+    lastResults_ = std::move(*view.value);
     resultsStageId_ = stage.id;
     rebuild();
   } catch (const std::exception& e) {
@@ -264,12 +247,12 @@ QCoro::Task<> LeagueHomeScreen::loadOther(StandingsLatest standings) {
     if (standings.divisionId && divisions[i].id == *standings.divisionId) own = i;
   if (own < 0 || divisions.size() < 2) co_return;
   const SeasonDivision neighbour = own + 1 < divisions.size() ? divisions[own + 1] : divisions[own - 1];
-  const quint64 gen = ++otherGeneration_;
+  const LoadTicket otherTicket = otherLoads_.take();
   const std::optional<QString> user = user_;
   try {
     auto read = LeagueCache::instance().standingsLatest(LeagueCache::StandingsRead{.divisionId = neighbour.id});
     StandingsLatest answer = co_await std::move(read);
-    if (!self || gen != self->otherGeneration_ || self->user_ != user) co_return;
+    if (!self || !otherTicket.isNewest() || self->user_ != user) co_return;
     neighbour_ = std::move(answer);
     rebuild();
   } catch (const std::exception& e) {

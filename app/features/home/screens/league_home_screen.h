@@ -5,6 +5,7 @@
 #include "app/core/stages/stage_results_api.h"
 #include "app/core/widgets/qor_screen.h"
 #include "app/features/home/models/home_board_model.h"
+#include "lib/base/load_ticket.h"
 
 #include <QHash>
 #include <QPointer>
@@ -83,10 +84,10 @@ class LeagueHomeScreen : public QorScreen {
   bool primed_ = false;
   bool changedWhileHidden_ = false;
   // The latest load started for each field; an answer of an older one is dropped.
-  quint64 nextGeneration_ = 0;
-  quint64 lastGeneration_ = 0;
-  quint64 resultsGeneration_ = 0;
-  quint64 otherGeneration_ = 0;
+  LoadTickets nextLoads_;
+  LoadTickets lastLoads_;
+  LoadTickets resultsLoads_;
+  LoadTickets otherLoads_;
   int stagesInFlight_ = 0;
   // Podiums that played their entrance in this run: a rebuild shows them at rest.
   QSet<QString> podiumsPlayed_;

@@ -173,11 +173,11 @@ void FormProgressCard::onCache() {
 }
 
 void FormProgressCard::load() {
-  startDetached(fetch(QPointer<FormProgressCard>(this), read_, rider_, ++loads_));
+  startDetached(fetch(QPointer<FormProgressCard>(this), read_, rider_, loads_.take()));
 }
 
 QCoro::Task<> FormProgressCard::fetch(QPointer<FormProgressCard> self, CvReader read, std::optional<QString> rider,
-                                      quint64 generation) {
+                                      LoadTicket ticket) {
   try {
     std::optional<QString> riderId = rider;
     const std::optional<backend::User> user = riderId ? std::nullopt : SupabaseService::currentUser();
@@ -187,7 +187,7 @@ QCoro::Task<> FormProgressCard::fetch(QPointer<FormProgressCard> self, CvReader 
       const std::optional<TeamContext> context = co_await TeamContextService::instance().load();
       if (context && !context->riderId.isEmpty()) riderId = context->riderId;
     }
-    if (!self || self->loads_ != generation) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     if (!riderId) {
       self->loaded_ = true;
       self->rebuild();
@@ -195,7 +195,7 @@ QCoro::Task<> FormProgressCard::fetch(QPointer<FormProgressCard> self, CvReader 
     }
     std::optional<RiderCv> cv = co_await read(*riderId);
     // A load started later owns the card; this answer is dropped.
-    if (!self || self->loads_ != generation) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     self->cv_ = std::move(cv);
     self->riderId_ = riderId;
     self->loaded_ = true;
@@ -204,7 +204,7 @@ QCoro::Task<> FormProgressCard::fetch(QPointer<FormProgressCard> self, CvReader 
     self->rebuild();
   } catch (const std::exception& e) {
     qor::log(u"FormProgressCard", qor::errorText(e));
-    if (!self || self->loads_ != generation) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     // A failure is not data: the last cv stays; with none, the error row.
     self->loaded_ = true;
     if (!self->cv_) self->failed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/career/rider_cv.h"
+#include "lib/base/load_ticket.h"
 #include "lib/ui/motion/animation.h"
 
 #include <QList>
@@ -78,7 +79,7 @@ class FormProgressCard : public QWidget {
 
  private:
   static QCoro::Task<> fetch(QPointer<FormProgressCard> self, CvReader read, std::optional<QString> rider,
-                             quint64 generation);
+                             LoadTicket ticket);
   void onCache();
   void rebuild();
   QWidget* training(QWidget* parent);
@@ -95,7 +96,7 @@ class FormProgressCard : public QWidget {
   bool loaded_ = false;
   bool failed_ = false;  // the last load failed and no cv was ever loaded
   std::optional<QString> riderId_;
-  quint64 loads_ = 0;  // only the latest started load applies
+  LoadTickets loads_;  // only the latest started load applies
   QPointer<QorTabbedCard> card_;
   QVBoxLayout* layout_ = nullptr;
   PageRevisit* revisit_ = nullptr;

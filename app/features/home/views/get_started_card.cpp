@@ -118,7 +118,7 @@ void GetStartedCard::revisited() {
 }
 
 QCoro::Task<> GetStartedCard::load() {
-  const int mine = ++generation_;
+  const LoadTicket mine = loads_.take();
   QPointer<GetStartedCard> self(this);
   GetStartedSource* source = options_.source;
   IntervalsNudgePrefs* intervalsPrefs = options_.intervals;
@@ -141,7 +141,7 @@ QCoro::Task<> GetStartedCard::load() {
     log(u"GetStartedCard", QStringLiteral("load failed: ") + errorText(std::current_exception()));
   }
   // Only the latest started load applies; an older one changes nothing.
-  if (!self || mine != self->generation_) co_return;
+  if (!self || !mine.isNewest()) co_return;
   GetStartedCard& card = *self;
   const std::optional<GetStartedStatus> old = card.status_;
   if (old && fresh && newlyDoneSteps(*old, *fresh) > 0) {

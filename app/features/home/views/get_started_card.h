@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/home/models/get_started_status.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QSize>
@@ -73,7 +74,7 @@ class GetStartedCard : public QWidget {
   bool discordHidden_ = false;
   bool loadFailed_ = false;
   bool allSet_ = false;
-  int generation_ = 0;
+  LoadTickets loads_;
 };
 
 }  // namespace qor

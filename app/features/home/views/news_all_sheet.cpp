@@ -70,7 +70,7 @@ NewsAllSheet::NewsAllSheet(NewsApi* source, QWidget* parent)
 NewsAllSheet::~NewsAllSheet() = default;
 
 QCoro::Task<> NewsAllSheet::load() {
-  const int mine = ++generation_;
+  const LoadTicket mine = loads_.take();
   QPointer<NewsAllSheet> self(this);
   NewsApi* source = source_;
   std::optional<QList<NewsItem>> answer;
@@ -79,7 +79,7 @@ QCoro::Task<> NewsAllSheet::load() {
   } catch (...) {
     log(u"Home", QStringLiteral("all news: ") + errorText(std::current_exception()));
   }
-  if (!self || mine != self->generation_) co_return;
+  if (!self || !mine.isNewest()) co_return;
   self->loading_ = false;
   if (answer) {
     self->items_ = std::move(*answer);

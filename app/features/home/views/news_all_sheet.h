@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/home/models/news_item.h"
+#include "lib/base/load_ticket.h"
 
 #include <QList>
 #include <QPointer>
@@ -38,7 +39,7 @@ class NewsAllSheet : public QWidget {
   QList<NewsItem> items_;
   bool loading_ = true;
   bool failed_ = false;
-  int generation_ = 0;
+  LoadTickets loads_;
 };
 
 }  // namespace qor

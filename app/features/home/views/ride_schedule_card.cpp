@@ -15,6 +15,7 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/home/views/home_card.h"
 #include "app/features/home/views/home_load_error.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -143,25 +144,20 @@ RideScheduleCard::RideScheduleCard(Options options, QWidget* parent) : QWidget(p
 RideScheduleCard::~RideScheduleCard() = default;
 
 QCoro::Task<> RideScheduleCard::load() {
-  const int mine = ++generation_;
+  const LoadTicket mine = loads_.take();
   QPointer<RideScheduleCard> self(this);
   const QDateTime from = clock().nowDateTime().toLocalTime();
   const QDateTime to = from.addSecs(kRangeSeconds);
   Events events = options_.events;
-  std::optional<QList<CalendarEvent>> answer;
-  std::exception_ptr failure;
-  try {
-    answer = co_await events(from, to);
-  } catch (...) {
-    failure = std::current_exception();
-    log(u"Home", QStringLiteral("could not load the ride schedule: ") + errorText(failure));
-  }
+  const Settled<QList<CalendarEvent>> answer = co_await settle(events(from, to));
+  const std::exception_ptr failure = answer.failure;
+  if (failure) log(u"Home", QStringLiteral("could not load the ride schedule: ") + errorText(failure));
   // An older load that ends after a newer one started changes nothing.
-  if (!self || mine != self->generation_) co_return;
+  if (!self || !mine.isNewest()) co_return;
   self->loading_ = false;
-  if (answer) {
+  if (answer.value) {
     QList<RideEntry> entries;
-    for (const CalendarEvent& e : answer->mid(0, kMaxRows)) entries << RideEntry::from(e);
+    for (const CalendarEvent& e : answer.value->mid(0, kMaxRows)) entries << RideEntry::from(e);
     self->entries_ = std::move(entries);
     self->everLoaded_ = true;
     self->error_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/home/models/ride_schedule_entry.h"
+#include "lib/base/load_ticket.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -76,7 +77,7 @@ class RideScheduleCard : public QWidget {
   bool everLoaded_ = false;
   bool loading_ = true;
   std::exception_ptr error_;
-  int generation_ = 0;
+  LoadTickets loads_;
 };
 
 }  // namespace qor

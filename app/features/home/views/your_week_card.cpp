@@ -171,22 +171,22 @@ void YourWeekCard::onRevisited() {
 }
 
 void YourWeekCard::loadWeek() {
-  startDetached(fetchWeek(QPointer<YourWeekCard>(this), ++loads_));
+  startDetached(fetchWeek(QPointer<YourWeekCard>(this), loads_.take()));
 }
 
-QCoro::Task<> YourWeekCard::fetchWeek(QPointer<YourWeekCard> self, quint64 generation) {
+QCoro::Task<> YourWeekCard::fetchWeek(QPointer<YourWeekCard> self, LoadTicket ticket) {
   const QDateTime now = clock().nowDateTime();
   try {
     QList<CalendarEvent> events = co_await CalendarService::instance().eventsForRange(now, now.addSecs(kWeek));
     // A load started later owns the card; this answer is dropped.
-    if (!self || self->loads_ != generation) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     self->events_ = std::move(events);
     self->error_.reset();
     self->revisit_->markPageLoaded();
     self->redraw();
   } catch (const std::exception& e) {
     qor::log(u"YourWeekCard", qor::errorText(e));
-    if (!self || self->loads_ != generation) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     if (!self->events_) {
       self->error_ = qor::errorText(e);
       self->redraw();

@@ -3,6 +3,7 @@
 #include "app/core/calendar/calendar_event.h"
 #include "app/core/zrl/zrl_board.h"
 #include "app/features/home/models/home_board_model.h"
+#include "lib/base/load_ticket.h"
 #include "lib/base/notifier.h"
 
 #include <QAbstractButton>
@@ -71,7 +72,7 @@ class YourWeekCard : public QWidget {
   QString statusText() const;
 
  private:
-  static QCoro::Task<> fetchWeek(QPointer<YourWeekCard> self, quint64 generation);
+  static QCoro::Task<> fetchWeek(QPointer<YourWeekCard> self, LoadTicket ticket);
   void onRevisited();
   QWidget* todoPanel(QWidget* parent);
   QWidget* calendarPanel(QWidget* parent);
@@ -82,7 +83,7 @@ class YourWeekCard : public QWidget {
   std::optional<QString> heroZrlEventId_;
   std::optional<QList<CalendarEvent>> events_;
   std::optional<QString> error_;
-  quint64 loads_ = 0;  // only the latest started load applies
+  LoadTickets loads_;  // only the latest started load applies
   int todoCount_ = 0;
   QPointer<NextRaceQuickAnswer> quickAnswer_;  // kept across redraws: its state is its stage's
   QPointer<QorTabbedCard> card_;

@@ -87,24 +87,19 @@ QCoro::Task<JoinView> JoinScreen::fetchData(LoadOptions) {
   auto application = api->myPendingApplication();
   auto offers = orDefault(api->myOpenOffers(), "offers");
   auto decision = orDefault(api->myLatestDecision(), "decision");
+  auto teamsRead = co_await settle(std::move(teams));
+  auto applicationRead = co_await settle(std::move(application));
   JoinView view;
-  try {
-    view.teams = co_await std::move(teams);
-  } catch (...) {
-    view.failure = std::current_exception();
-  }
-  try {
-    view.application = co_await std::move(application);
-  } catch (...) {
-    if (!view.failure) view.failure = std::current_exception();
-  }
   view.offers = co_await std::move(offers);
   view.decision = co_await std::move(decision);
+  view.failure = teamsRead.failure ? teamsRead.failure : applicationRead.failure;
   if (view.failure) {
     qor::log("JoinScreen", QStringLiteral("load failed: ") + errorText(view.failure));
     view = JoinView{.failure = view.failure};
     co_return view;
   }
+  view.teams = std::move(*teamsRead.value);
+  view.application = std::move(*applicationRead.value);
   if (view.decision && !view.decision->recent(clock().nowDateTime())) view.decision.reset();
   co_return view;
 }

@@ -74,11 +74,10 @@ void LeagueEntrySection::onContext() {
 }
 
 void LeagueEntrySection::reload() {
-  const int generation = ++generation_;
-  startDetached(runReload(this, generation, teamId_, service_));
+  startDetached(runReload(this, loads_.take(), teamId_, service_));
 }
 
-QCoro::Task<> LeagueEntrySection::runReload(QPointer<LeagueEntrySection> self, int generation,
+QCoro::Task<> LeagueEntrySection::runReload(QPointer<LeagueEntrySection> self, LoadTicket ticket,
                                             std::optional<QString> teamId, SupabaseLeagueEntryService service) {
   if (!teamId) {
     if (self && (self->status_ || self->ask_)) self->applyLoaded(std::nullopt, std::nullopt);
@@ -86,7 +85,7 @@ QCoro::Task<> LeagueEntrySection::runReload(QPointer<LeagueEntrySection> self, i
   }
   std::optional<LeagueJoinAsk> ask = co_await readAsk(service);
   std::optional<LeagueJoinStatus> status = co_await readStatus(service, *teamId);
-  if (!self || self->generation_ != generation) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->applyLoaded(std::move(ask), std::move(status));
 }
 

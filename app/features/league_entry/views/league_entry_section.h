@@ -3,6 +3,7 @@
 #include "app/core/league/league_entry_records.h"
 #include "app/core/league/league_entry_service.h"
 #include "app/core/moments/qor_moment_spec.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -47,7 +48,7 @@ class LeagueEntrySection : public QWidget {
   void withdraw();
   void answer(bool confirm);
 
-  static QCoro::Task<> runReload(QPointer<LeagueEntrySection> self, int generation, std::optional<QString> teamId,
+  static QCoro::Task<> runReload(QPointer<LeagueEntrySection> self, LoadTicket ticket, std::optional<QString> teamId,
                                  SupabaseLeagueEntryService service);
   static QCoro::Task<> runAct(QPointer<LeagueEntrySection> self, Call call, QString message, QorMomentSpec spec);
   void applyLoaded(std::optional<LeagueJoinAsk> ask, std::optional<LeagueJoinStatus> status);
@@ -60,7 +61,7 @@ class LeagueEntrySection : public QWidget {
   std::optional<LeagueJoinAsk> ask_;
   bool accepted_ = false;
   bool busy_ = false;
-  int generation_ = 0;
+  LoadTickets loads_;
   QPointer<QWidget> content_;
 };
 

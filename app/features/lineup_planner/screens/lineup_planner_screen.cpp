@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/rider_specialty.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -124,43 +125,28 @@ void LineupPlannerScreen::load() {
   loading_ = true;
   loadError_ = nullptr;
   rebuild();
-  startDetached(loadTask(QPointer<LineupPlannerScreen>(this), ++loadGeneration_, teamId_));
+  startDetached(loadTask(QPointer<LineupPlannerScreen>(this), loads_.take(), teamId_));
 }
 
-QCoro::Task<> LineupPlannerScreen::loadTask(QPointer<LineupPlannerScreen> self, quint64 generation, QString teamId) {
+QCoro::Task<> LineupPlannerScreen::loadTask(QPointer<LineupPlannerScreen> self, LoadTicket ticket, QString teamId) {
   LineupPlannerService& service = lineupPlannerServiceProvider();
   // The three start together and are awaited together.
   QCoro::Task<QList<PlannerEntry>> rosterTask = service.currentRoster(teamId);
   QCoro::Task<TeamCapStatus> capTask = service.capStatus(teamId);
   QCoro::Task<std::optional<qint64>> balanceTask = service.clubBalance(teamId);
-  std::exception_ptr failure;
-  QList<PlannerEntry> roster;
-  TeamCapStatus cap;
-  std::optional<qint64> balance;
-  try {
-    roster = co_await std::move(rosterTask);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  try {
-    cap = co_await std::move(capTask);
-  } catch (...) {
-    if (!failure) failure = std::current_exception();
-  }
-  try {
-    balance = co_await std::move(balanceTask);
-  } catch (...) {
-    if (!failure) failure = std::current_exception();
-  }
-  if (!self || self->loadGeneration_ != generation) co_return;
+  Settled<QList<PlannerEntry>> roster = co_await settle(std::move(rosterTask));
+  const Settled<TeamCapStatus> cap = co_await settle(std::move(capTask));
+  const Settled<std::optional<qint64>> balance = co_await settle(std::move(balanceTask));
+  if (!self || !ticket.isNewest()) co_return;
   self->loading_ = false;
+  const std::exception_ptr failure = roster.failure ? roster.failure : cap.failure ? cap.failure : balance.failure;
   if (failure) {
     self->loadError_ = failure;  // the last roster and figures stay, not shown
   } else {
-    self->roster_ = std::move(roster);
-    self->committed_ = cap.committed;
-    self->cap_ = cap.cap;
-    self->treasury_ = balance;
+    self->roster_ = std::move(*roster.value);
+    self->committed_ = cap.value->committed;
+    self->cap_ = cap.value->cap;
+    self->treasury_ = *balance.value;
   }
   self->rebuild();
 }
@@ -169,26 +155,21 @@ void LineupPlannerScreen::runSearch() {
   searching_ = true;
   rebuild();
   startDetached(
-      searchTask(QPointer<LineupPlannerScreen>(this), ++searchGeneration_, teamId_, searchField_->text().trimmed()));
+      searchTask(QPointer<LineupPlannerScreen>(this), searches_.take(), teamId_, searchField_->text().trimmed()));
 }
 
-QCoro::Task<> LineupPlannerScreen::searchTask(QPointer<LineupPlannerScreen> self, quint64 generation, QString teamId,
+QCoro::Task<> LineupPlannerScreen::searchTask(QPointer<LineupPlannerScreen> self, LoadTicket ticket, QString teamId,
                                               QString query) {
-  QList<PlannerEntry> found;
-  std::exception_ptr failure;
-  try {
-    found = co_await lineupPlannerServiceProvider().searchSignable(teamId, query, 25);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled<QList<PlannerEntry>> found =
+      co_await settle(lineupPlannerServiceProvider().searchSignable(teamId, query, 25));
   // An older search that answers late is dropped: the newest one started wins.
-  if (!self || self->searchGeneration_ != generation) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   self->searching_ = false;
-  if (failure) {
-    showSnackBar(self, QStringLiteral("Search failed. ") + friendlyErrorText(failure));
+  if (found.failure) {
+    showSnackBar(self, QStringLiteral("Search failed. ") + friendlyErrorText(found.failure));
   } else {
     QList<PlannerEntry> results;
-    for (const PlannerEntry& e : std::as_const(found)) {
+    for (const PlannerEntry& e : *found.value) {
       const bool drafted = std::any_of(self->drafts_.cbegin(), self->drafts_.cend(),
                                        [&](const PlannerEntry& d) { return d.riderId == e.riderId; });
       if (!drafted) results.append(e);
@@ -399,9 +380,8 @@ void LineupPlannerScreen::rebuild() {
     retry->setObjectName(QStringLiteral("planner-retry"));
     qorSetButtonKind(retry, QorButtonKind::outlined);
     connect(retry, &QPushButton::clicked, this, &LineupPlannerScreen::load);
-    auto* text = qorPlainLabel(
-        loadErrorText(loadError_, QStringLiteral("Could not load the planner. ") + friendlyErrorText(loadError_)),
-        QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("planner-load-error"));
+    auto* text = qorPlainLabel(loadFailedText(loadError_, QStringLiteral("the planner")),
+                               QorType::bodyStyle(QorColors::textPrimary()), QStringLiteral("planner-load-error"));
     text->setAlignment(Qt::AlignCenter);
     rows.push_back(Space{QorSpace::s48});
     rows.push_back(icon);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/lineup_planner/models/planner_summary.h"
+#include "lib/base/load_ticket.h"
 
 #include <QHash>
 #include <QPointer>
@@ -47,9 +48,8 @@ class LineupPlannerScreen : public QWidget {
   void changed();
 
  private:
-  static QCoro::Task<> loadTask(QPointer<LineupPlannerScreen> self, quint64 generation, QString teamId);
-  static QCoro::Task<> searchTask(QPointer<LineupPlannerScreen> self, quint64 generation, QString teamId,
-                                  QString query);
+  static QCoro::Task<> loadTask(QPointer<LineupPlannerScreen> self, LoadTicket ticket, QString teamId);
+  static QCoro::Task<> searchTask(QPointer<LineupPlannerScreen> self, LoadTicket ticket, QString teamId, QString query);
   static QCoro::Task<> priceTask(QPointer<LineupPlannerScreen> self, QString teamId, QString riderId, qint64 seasons);
   void price(const PlannerEntry& draft);
   void rebuild();
@@ -60,7 +60,7 @@ class LineupPlannerScreen : public QWidget {
   QString teamId_;
   bool loading_ = true;
   std::exception_ptr loadError_;
-  quint64 loadGeneration_ = 0;
+  LoadTickets loads_;
   QList<PlannerEntry> roster_;
   QList<PlannerEntry> drafts_;
   qint64 committed_ = 0;
@@ -69,7 +69,7 @@ class LineupPlannerScreen : public QWidget {
   PlannerQuotes quotes_;
   QHash<QString, QString> quoteErrors_;
   bool searching_ = false;
-  quint64 searchGeneration_ = 0;
+  LoadTickets searches_;
   QList<PlannerEntry> results_;
   TapTarget* reset_ = nullptr;
   QWidget* searchRow_ = nullptr;

@@ -11,6 +11,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/roster/roster_api.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
@@ -85,28 +86,27 @@ QCoro::Task<> TodayTab::reload() {
 QCoro::Task<> TodayTab::load(QPointer<TodayTab> self) {
   if (!self) co_return;
   const bool silent = !self->loading_ && !self->error_ && !self->items_.isEmpty();
-  const quint64 generation = ++self->generation_;
+  const LoadTicket ticket = self->loads_.take();
   if (!silent) {
     self->loading_ = true;
     self->error_ = nullptr;
     self->rebuild();
   }
-  try {
-    QList<TodayItem> items = co_await TodayService::fetch();
-    // Only the newest load applies: an older answer is dropped.
-    if (!self || generation != self->generation_) co_return;
-    self->items_ = std::move(items);
-    self->loading_ = false;
-    self->error_ = nullptr;
-    self->loadedAt_ = clock().nowDateTime();
-  } catch (...) {
-    if (!self || generation != self->generation_) co_return;
+  Settled<QList<TodayItem>> items = co_await settle(TodayService::fetch());
+  // Only the newest load applies: an older answer or failure is dropped.
+  if (!self || !ticket.isNewest()) co_return;
+  if (items.failure) {
     if (silent) {
       showSnackBar(self, QStringLiteral("Could not refresh Today. Press Refresh to try again."));
       co_return;
     }
-    self->error_ = std::current_exception();
+    self->error_ = items.failure;
     self->loading_ = false;
+  } else {
+    self->items_ = std::move(*items.value);
+    self->loading_ = false;
+    self->error_ = nullptr;
+    self->loadedAt_ = clock().nowDateTime();
   }
   self->rebuild();
 }

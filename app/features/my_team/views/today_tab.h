@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/team/today_service.h"
+#include "lib/base/load_ticket.h"
 
 #include <QDateTime>
 #include <QList>
@@ -53,7 +54,7 @@ class TodayTab : public QWidget {
   std::exception_ptr error_;
   QList<TodayItem> items_;
   std::optional<QDateTime> loadedAt_;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   QVBoxLayout* layout_ = nullptr;
   QWidget* content_ = nullptr;         // the state view, when one is shown
   QorKeptScrollArea* list_ = nullptr;  // the items, kept across reloads

@@ -6,6 +6,7 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/auth/auth_api.h"
 #include "app/features/onboarding/views/onboarding_kit.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -130,15 +131,10 @@ QCoro::Task<> ZwiftLinkStep::linkWithConsent(std::function<QCoro::Task<>()> reco
 }
 
 QCoro::Task<> ZwiftLinkStep::run(QPointer<ZwiftLinkStep> self, QCoro::Task<> work) {
-  std::optional<QString> failure;
-  try {
-    co_await std::move(work);
-  } catch (...) {
-    failure = zwiftIdErrorMessage(std::current_exception());
-  }
+  const std::exception_ptr failure = (co_await settle(std::move(work))).failure;
   if (!self) co_return;
   self->setBusy(false);
-  if (failure) self->error_->setError(*failure);
+  if (failure) self->error_->setError(zwiftIdErrorMessage(failure));
 }
 
 void ZwiftLinkStep::setBusy(bool busy) {

@@ -15,6 +15,7 @@
 #include "app/features/qualification/views/qual_button.h"
 #include "app/features/qualification/views/qual_text.h"
 #include "app/features/qualification/views/team_change.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
@@ -122,12 +123,10 @@ QCoro::Task<> StepUpCard::stepUp(QPointer<StepUpCard> self) {
   const QString teamId = self->options_.teamId;
   self->stepUpStarted();
   std::exception_ptr failure;
-  try {
-    if (!seasonId) throw noSeasonError();
-    co_await QualificationService::instance().requestStepUp(*seasonId, teamId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  if (!seasonId)
+    failure = std::make_exception_ptr(noSeasonError());
+  else
+    failure = (co_await settle(QualificationService::instance().requestStepUp(*seasonId, teamId))).failure;
   if (!self) co_return;
   self->stepUpEnded(failure);
 }

@@ -172,13 +172,8 @@ QCoro::Task<> RaceDetailScreen::enter(QPointer<RaceDetailScreen> self, QString r
                                       std::optional<QString> who) {
   if (!self) co_return;
   self->error_.reset();
-  std::exception_ptr failure;
-  try {
-    auto call = economyServiceProvider().enterRace(raceId, riderId);
-    co_await std::move(call);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto call = economyServiceProvider().enterRace(raceId, riderId);
+  const std::exception_ptr failure = (co_await settle(std::move(call))).failure;
   if (!self) co_return;
   if (!failure) {
     showSnackBar(self, who ? *who + QStringLiteral(" entered") : QStringLiteral("Entered race"));
@@ -213,13 +208,8 @@ QCoro::Task<> RaceDetailScreen::cancelEntry(QPointer<RaceDetailScreen> self, QSt
       co_return;
     }
   }
-  std::exception_ptr failure;
-  try {
-    auto call = economyServiceProvider().cancelRaceEntry(entryId);
-    co_await std::move(call);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto call = economyServiceProvider().cancelRaceEntry(entryId);
+  const std::exception_ptr failure = (co_await settle(std::move(call))).failure;
   if (!self) co_return;
   if (failure) {
     self->error_ = friendlyErrorText(failure);
@@ -242,22 +232,17 @@ QCoro::Task<> RaceDetailScreen::enterRiders(QPointer<RaceDetailScreen> self, Rac
   QSet<QString> entered;
   for (const ClubRaceEntry& entry : entries)
     if (entry.riderId) entered.insert(*entry.riderId);
-  QList<RiderStub> candidates;
-  std::exception_ptr failure;
-  try {
-    auto roster = economyServiceProvider().teamRosterStubs(teamId);
-    const QList<RiderStub> riders = co_await std::move(roster);
-    for (const RiderStub& rider : riders)
-      if (!entered.contains(rider.id)) candidates.append(rider);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto roster = economyServiceProvider().teamRosterStubs(teamId);
+  const Settled<QList<RiderStub>> riders = co_await settle(std::move(roster));
   if (!self) co_return;
-  if (failure) {
-    self->error_ = friendlyErrorText(failure);
+  if (riders.failure) {
+    self->error_ = friendlyErrorText(riders.failure);
     self->endFlow();
     co_return;
   }
+  QList<RiderStub> candidates;
+  for (const RiderStub& rider : *riders.value)
+    if (!entered.contains(rider.id)) candidates.append(rider);
   AdaptiveSheetOptions options;
   options.title = race.entryFee < 1 ? QStringLiteral("Enter a rider")
                                     : QStringLiteral("Enter a rider \u00b7 ") + formatCredits(double(race.entryFee)) +

@@ -73,7 +73,7 @@ RaceDetailScreen::RaceDetailScreen(QString raceId, QWidget* parent) : QorScreen(
 }
 
 QString RaceDetailScreen::errorText(const std::exception_ptr& error) const {
-  return loadErrorText(error, QStringLiteral("Could not load the race. ") + friendlyErrorText(error));
+  return loadFailedText(error, QStringLiteral("the race"));
 }
 
 void RaceDetailScreen::revisited() {

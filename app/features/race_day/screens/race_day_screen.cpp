@@ -16,6 +16,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/race_day/views/race_day_cards.h"
 #include "app/features/race_day/views/race_day_kit.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -41,14 +42,13 @@ QCoro::Task<Loaded> loadRace(RaceDayKind kind, QString id) {
   Loaded loaded;
   loaded.data = co_await RaceDayApi::instance().load(kind, id);
   if (loaded.data && loaded.data->teamId) {
-    std::exception_ptr failure;
-    try {
-      loaded.panel = co_await RaceDayApi::instance().radio(*loaded.data->teamId);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    Settled<std::optional<RaceDayRadioPanel>> radio =
+        co_await settle(RaceDayApi::instance().radio(*loaded.data->teamId));
     // Without the panel the radio card still shows, unlinked.
-    if (failure) qor::log(QStringLiteral("RaceDay"), QStringLiteral("radio: ") + errorText(failure));
+    if (radio.failure)
+      qor::log(QStringLiteral("RaceDay"), QStringLiteral("radio: ") + errorText(radio.failure));
+    else
+      loaded.panel = std::move(*radio.value);
   }
   co_return loaded;
 }

@@ -5,9 +5,11 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/race_meta/services/race_meta_service.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -89,16 +91,9 @@ ObjectiveDialog::ObjectiveDialog(QorModal* modal, std::optional<RaceObjective> c
       .into(this);
 }
 
-void ObjectiveDialog::setSaving(bool saving) {
-  saving_ = saving;
-  if (saving)
-    hold_ = OverlayHold::of(this);
-  else
-    hold_.release();
+void ObjectiveDialog::setFieldsReadOnly(bool readOnly) {
   for (QLineEdit* e : {objective_, target_, reason_})
-    if (e) e->setReadOnly(saving);
-  cancel_->setEnabled(!saving);
-  save_->setEnabled(!saving);
+    if (e) e->setReadOnly(readOnly);
 }
 
 QCoro::Task<> ObjectiveDialog::save(QPointer<ObjectiveDialog> self) {
@@ -113,20 +108,18 @@ QCoro::Task<> ObjectiveDialog::save(QPointer<ObjectiveDialog> self) {
   const QString typedTarget = self->target_->text().trimmed();
   const std::optional<QString> target = typedTarget.isEmpty() ? std::nullopt : std::optional<QString>(typedTarget);
   const ObjectiveTarget where = self->where_;
-  self->setSaving(true);
+  const QList<QWidget*> buttons = {self->cancel_, self->save_};
+  WriteInFlight write(self, &self->saving_, buttons);
+  self->setFieldsReadOnly(true);
   self->error_->hide();
-  std::exception_ptr failure;
-  try {
-    RaceMetaService& service = RaceMetaService::instance();
-    if (where.adminPath)
-      co_await service.setObjectiveAsAdmin(where.teamId, where.raceId, objective, target, *reason);
-    else
-      co_await service.setObjective(where.teamId, where.raceId, objective, target);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  RaceMetaService& service = RaceMetaService::instance();
+  QCoro::Task<> sent = where.adminPath
+                           ? service.setObjectiveAsAdmin(where.teamId, where.raceId, objective, target, *reason)
+                           : service.setObjective(where.teamId, where.raceId, objective, target);
+  const std::exception_ptr failure = (co_await settle(std::move(sent))).failure;
   if (!self) co_return;
-  self->setSaving(false);
+  write.end();
+  self->setFieldsReadOnly(false);
   if (!failure) {
     if (self->modal_) self->modal_->close(QVariant(true));
     Q_EMIT self->saveSettled();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/features/race_meta/models/race_objective.h"
 
 #include <QPointer>
@@ -53,12 +52,11 @@ class ObjectiveDialog : public QWidget {
 
  private:
   static QCoro::Task<> save(QPointer<ObjectiveDialog> self);
-  void setSaving(bool saving);
+  void setFieldsReadOnly(bool readOnly);
 
   QPointer<QorModal> modal_;
   ObjectiveTarget where_;
   bool saving_ = false;
-  OverlayHold hold_;
   QLineEdit* objective_ = nullptr;
   QLineEdit* target_ = nullptr;
   QLineEdit* reason_ = nullptr;

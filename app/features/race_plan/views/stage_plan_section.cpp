@@ -76,7 +76,7 @@ void StagePlanSection::setInputs(Inputs inputs) {
 }
 
 void StagePlanSection::load() {
-  const int number = ++loadNumber_;
+  const LoadTicket ticket = loads_.take();
   if (!in_.teamId) {
     view_.reset();
     loading_ = false;
@@ -86,16 +86,16 @@ void StagePlanSection::load() {
   loading_ = true;
   failed_ = false;
   render();
-  startDetached(runLoad(QPointer<StagePlanSection>(this), number, in_.stageId, *in_.teamId));
+  startDetached(runLoad(QPointer<StagePlanSection>(this), ticket, in_.stageId, *in_.teamId));
 }
 
-QCoro::Task<> StagePlanSection::runLoad(QPointer<StagePlanSection> self, int number, QString stageId,
+QCoro::Task<> StagePlanSection::runLoad(QPointer<StagePlanSection> self, LoadTicket ticket, QString stageId,
                                         QString teamId) {
   std::optional<StagePlanView> answer;
   try {
     answer = co_await RacePlanApi::instance().plan(stageId, teamId);
   } catch (const std::exception& e) {
-    if (!self || number != self->loadNumber_) co_return;  // a later load decides
+    if (!self || !ticket.isNewest()) co_return;  // a later load decides
     self->loading_ = false;
     // A failed reload of the same plan keeps it, with the error beside it.
     self->failed_ = !nothingToSee(e);
@@ -104,7 +104,7 @@ QCoro::Task<> StagePlanSection::runLoad(QPointer<StagePlanSection> self, int num
     self->render();
     co_return;
   }
-  if (!self || number != self->loadNumber_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   std::optional<RacePlan> defaults;
   if (answer && editable(*answer) && !answer->draft && answer->status == PlanStatus::none) {
     try {
@@ -113,7 +113,7 @@ QCoro::Task<> StagePlanSection::runLoad(QPointer<StagePlanSection> self, int num
     } catch (const std::exception&) {
       defaults.reset();  // the editor then starts from an empty plan
     }
-    if (!self || number != self->loadNumber_) co_return;
+    if (!self || !ticket.isNewest()) co_return;
   }
   self->view_ = answer;
   self->defaults_ = defaults;

@@ -4,6 +4,7 @@
 #include "app/core/stages/routes/route_facts.h"
 #include "app/core/stages/stage_profile.h"
 #include "app/features/race_plan/models/stage_plan_view.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -55,7 +56,7 @@ class StagePlanSection : public QWidget {
   static void setDefaultsLoaderForTesting(DefaultsLoader loader);
 
  private:
-  static QCoro::Task<> runLoad(QPointer<StagePlanSection> self, int number, QString stageId, QString teamId);
+  static QCoro::Task<> runLoad(QPointer<StagePlanSection> self, LoadTicket ticket, QString stageId, QString teamId);
   void render();
   void changed(const StagePlanView& view);
 
@@ -64,7 +65,7 @@ class StagePlanSection : public QWidget {
   std::optional<RacePlan> defaults_;
   bool loading_ = true;
   bool failed_ = false;
-  int loadNumber_ = 0;
+  LoadTickets loads_;
   QWidget* shown_ = nullptr;
   PlanEditor* editor_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/kept_scroll_area.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/race_review/services/your_race_loader.h"
@@ -43,7 +44,7 @@ YourRaceScreen::YourRaceScreen(QString stageId, QWidget* parent) : QorScreen(par
 }
 
 QString YourRaceScreen::errorText(const std::exception_ptr& error) const {
-  return loadErrorText(error, QStringLiteral("Could not load your race. ") + friendlyErrorText(error));
+  return loadFailedText(error, QStringLiteral("your race"));
 }
 
 QWidget* YourRaceScreen::createLoadingView() {

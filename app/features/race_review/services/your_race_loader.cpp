@@ -3,6 +3,7 @@
 #include "app/core/services/supabase_service.h"
 #include "app/core/stages/stage_page_data.h"
 #include "app/features/race_review/services/race_review_service.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 
 namespace qor {
@@ -31,14 +32,10 @@ QCoro::Task<std::optional<YourRaceData>> loadYourRace(QString stageId, RaceRevie
   YourRaceData data;
   data.stageId = stageId;
   data.stage = page->stage;
-  std::exception_ptr failure;
-  try {
-    auto pending = api.review(std::optional<QString>(stageId), std::optional<QString>());
-    data.review = co_await std::move(pending);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure && !nothingToSee(failure)) std::rethrow_exception(failure);
+  auto pending = api.review(std::optional<QString>(stageId), std::optional<QString>());
+  auto review = co_await settle(std::move(pending));
+  if (review.failure && !nothingToSee(review.failure)) std::rethrow_exception(review.failure);
+  if (!review.failure) data.review = std::move(*review.value);
 
   std::optional<StageDivisionInfo> division = page->myDivision();
   if (!division && page->divisions.size() == 1) division = page->divisions.first();

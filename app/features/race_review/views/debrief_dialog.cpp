@@ -7,10 +7,12 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/race_review/models/code_point_limit.h"
 #include "app/features/race_review/services/race_review_service.h"
 #include "app/features/race_review/views/review_text.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -145,31 +147,26 @@ void DebriefDialog::applyState() {
 
 void DebriefDialog::save() {
   if (saving_ || sent_) return;
-  saving_ = true;
-  // Not dismissible until the dialog closes with the outcome.
-  hold_ = OverlayHold::of(this);
-  error_->hide();
-  applyState();
   startDetached(runSave(QPointer<DebriefDialog>(this), note_->toPlainText().trimmed(), met_, review_.stage.stageId,
                         review_.teamId));
 }
 
 QCoro::Task<> DebriefDialog::runSave(QPointer<DebriefDialog> self, QString note, std::optional<QString> met,
                                      QString stageId, QString teamId) {
-  Debrief saved;
-  try {
-    saved = co_await RaceReviewApi::instance().saveDebrief(note, met, stageId, teamId);
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (!self) co_return;
-    self->saving_ = false;
-    self->hold_.release();
-    self->error_->setText(QStringLiteral("Could not save the debrief: ") + friendlyErrorText(failure));
+  // Not dismissible until the dialog closes with the outcome.
+  WriteInFlight write(self, &self->saving_);
+  self->error_->hide();
+  self->applyState();
+  Settled<Debrief> sent = co_await settle(RaceReviewApi::instance().saveDebrief(note, met, stageId, teamId));
+  if (!self) co_return;
+  if (sent.failure) {
+    write.end();
+    self->error_->setText(QStringLiteral("Could not save the debrief: ") + friendlyErrorText(sent.failure));
     self->error_->show();
     self->applyState();
     co_return;
   }
-  if (!self) co_return;
+  const Debrief saved = std::move(*sent.value);
   self->sent_ = true;
   self->applyState();
   QorMoments::fire(self, moment::debriefSent, QStringLiteral("Debrief sent"));
@@ -177,6 +174,7 @@ QCoro::Task<> DebriefDialog::runSave(QPointer<DebriefDialog> self, QString note,
   if (!self) co_return;
   // Still held: nothing but this close ends the dialog now, and it carries the save.
   self->modal_.close(QVariant::fromValue(saved));
+  write.succeeded();
 }
 
 QCoro::Task<std::optional<Debrief>> DebriefDialog::show(QWidget* context, RaceReview review) {

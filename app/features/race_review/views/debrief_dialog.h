@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/features/race_review/models/race_review.h"
 
 #include <QPointer>
@@ -49,7 +48,6 @@ class DebriefDialog : public QWidget {
   std::optional<QString> met_;
   bool saving_ = false;
   bool sent_ = false;
-  OverlayHold hold_;
   QPlainTextEdit* note_ = nullptr;
   QorStateText* counter_ = nullptr;
   QorStateText* error_ = nullptr;

@@ -4,6 +4,7 @@
 #include "app/features/race_review/services/race_review_service.h"
 #include "app/features/race_review/views/debrief_dialog.h"
 #include "app/core/errors/error_texts.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -21,28 +22,28 @@ ReviewHost::ReviewHost(QString logTag, bool byTeam, QWidget* parent)
 }
 
 void ReviewHost::setKey(const QString& key) {
-  if (key == key_ && generation_ > 0) return;
+  if (key == key_ && loadStarted_) return;
   key_ = key;
   present(std::nullopt);
   reload();
 }
 
 void ReviewHost::reload() {
-  startDetached(load(QPointer<ReviewHost>(this), key_, byTeam_, ++generation_));
+  loadStarted_ = true;
+  startDetached(load(QPointer<ReviewHost>(this), key_, byTeam_, loads_.take()));
 }
 
-QCoro::Task<> ReviewHost::load(QPointer<ReviewHost> self, QString key, bool byTeam, quint64 generation) {
-  try {
-    auto asked = byTeam ? RaceReviewApi::instance().review(std::nullopt, key)
-                        : RaceReviewApi::instance().review(key, std::nullopt);
-    std::optional<RaceReview> review = co_await std::move(asked);
-    if (!self || generation != self->generation_ || key != self->key_) co_return;
-    self->present(std::move(review));
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (!self) co_return;
-    qor::log(self->tag_, errorText(failure));
+QCoro::Task<> ReviewHost::load(QPointer<ReviewHost> self, QString key, bool byTeam, LoadTicket ticket) {
+  auto asked = byTeam ? RaceReviewApi::instance().review(std::nullopt, key)
+                      : RaceReviewApi::instance().review(key, std::nullopt);
+  Settled<std::optional<RaceReview>> review = co_await settle(std::move(asked));
+  if (!self) co_return;
+  if (review.failure) {
+    qor::log(self->tag_, errorText(review.failure));
+    co_return;
   }
+  if (!ticket.isNewest() || key != self->key_) co_return;
+  self->present(std::move(*review.value));
 }
 
 void ReviewHost::present(std::optional<RaceReview> review) {

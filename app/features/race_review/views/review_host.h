@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/race_review/models/race_review.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,7 +38,7 @@ class ReviewHost : public QWidget {
   bool canSend() const;
 
  private:
-  static QCoro::Task<> load(QPointer<ReviewHost> self, QString key, bool byTeam, quint64 generation);
+  static QCoro::Task<> load(QPointer<ReviewHost> self, QString key, bool byTeam, LoadTicket ticket);
   static QCoro::Task<> edit(QPointer<ReviewHost> self, QString key, RaceReview edited, quint64 shown);
   static QCoro::Task<> send(QPointer<ReviewHost> self, QString key, RaceReview review);
   void present(std::optional<RaceReview> review);
@@ -46,7 +47,8 @@ class ReviewHost : public QWidget {
   bool byTeam_;
   QString key_;
   std::optional<RaceReview> review_;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
+  bool loadStarted_ = false;
   quint64 shownVersion_ = 0;  // raised by every review put on screen
   QWidget* body_ = nullptr;
 };

@@ -131,7 +131,7 @@ QCoro::Task<NextRaceOverview::Loaded> NextRaceOverview::fetch() {
 }
 
 QCoro::Task<> NextRaceOverview::load(bool silent) {
-  const quint64 generation = ++generation_;
+  const LoadTicket ticket = loads_.take();
   QPointer<NextRaceOverview> self(this);
   if (state_.error) {
     // Over a shown season the list stays while the new load runs.
@@ -144,7 +144,7 @@ QCoro::Task<> NextRaceOverview::load(bool silent) {
   std::exception_ptr failure = loadedRead.failure;
   if (!self) co_return;
   // Only the newest started load speaks for the screen.
-  if (generation != generation_) co_return;
+  if (!ticket.isNewest()) co_return;
   if (failure) {
     log(u"Races", QStringLiteral("could not load the season: ") + friendlyErrorText(failure));
     if (!silent || !state_.season) {

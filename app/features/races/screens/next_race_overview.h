@@ -4,6 +4,7 @@
 #include "app/core/lineups/lineup_records.h"
 #include "app/core/models/league_season.h"
 #include "app/core/stages/stage_profile.h"
+#include "lib/base/load_ticket.h"
 
 #include <QList>
 #include <QPointer>
@@ -80,7 +81,7 @@ class NextRaceOverview : public QWidget {
   QWidget* stageArea();
 
   NextRaceOverviewState state_;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   std::optional<QString> userId_;
   bool lastWide_ = true;
   QWidget* top_ = nullptr;

@@ -135,7 +135,7 @@ WeekdayOpensSection::WeekdayOpensSection(QWidget* parent) : QWidget(parent) {
   userId_ = currentUserIdProvider();
   connect(&CurrentUserId::instance(), &Notifier::changed, this, [this] { userChanged(); });
   rebuild();
-  startDetached(load(QPointer<WeekdayOpensSection>(this), ++generation_));
+  startDetached(load(QPointer<WeekdayOpensSection>(this), loads_.take()));
 }
 
 void WeekdayOpensSection::userChanged() {
@@ -145,7 +145,7 @@ void WeekdayOpensSection::userChanged() {
   // The previous user's entries go at once; the events stay until the new load.
   myRaceIds_.clear();
   rebuild();
-  startDetached(load(QPointer<WeekdayOpensSection>(this), ++generation_));
+  startDetached(load(QPointer<WeekdayOpensSection>(this), loads_.take()));
 }
 
 QCoro::Task<std::optional<QString>> WeekdayOpensSection::leagueTimezone() {
@@ -157,7 +157,7 @@ QCoro::Task<std::optional<QString>> WeekdayOpensSection::leagueTimezone() {
   co_return std::nullopt;
 }
 
-QCoro::Task<> WeekdayOpensSection::load(QPointer<WeekdayOpensSection> self, quint64 generation) {
+QCoro::Task<> WeekdayOpensSection::load(QPointer<WeekdayOpensSection> self, LoadTicket ticket) {
   if (!self) co_return;
   self->loading_ = true;
   const std::optional<QString> riderId = self->userId_;
@@ -176,7 +176,7 @@ QCoro::Task<> WeekdayOpensSection::load(QPointer<WeekdayOpensSection> self, quin
       const std::optional<QStringList> among = ids;
       mine = co_await service.myActiveRaceIds(*riderId, among);
     }
-    if (!self || generation != self->generation_) co_return;
+    if (!self || !ticket.isNewest()) co_return;
     QList<WeekdayEvent> shown;
     for (const WeekdayEvent& e : groupWeekdayEvents(races))
       if (!e.liveRaces().isEmpty()) shown << e;
@@ -189,7 +189,7 @@ QCoro::Task<> WeekdayOpensSection::load(QPointer<WeekdayOpensSection> self, quin
     self->rebuild();
   } catch (const std::exception&) {
     // Nothing is said: the section keeps what it showed.
-    if (self && generation == self->generation_) self->loading_ = false;
+    if (self && ticket.isNewest()) self->loading_ = false;
   }
 }
 

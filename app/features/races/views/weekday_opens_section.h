@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/race/race_api.h"
+#include "lib/base/load_ticket.h"
 
 #include <QHash>
 #include <QList>
@@ -56,7 +57,7 @@ class WeekdayOpensSection : public QWidget {
   static QCoro::Task<std::optional<QString>> leagueTimezone();
 
  private:
-  static QCoro::Task<> load(QPointer<WeekdayOpensSection> self, quint64 generation);
+  static QCoro::Task<> load(QPointer<WeekdayOpensSection> self, LoadTicket ticket);
   void userChanged();
   void rebuild();
 
@@ -66,7 +67,7 @@ class WeekdayOpensSection : public QWidget {
   QString timeZone_ = QStringLiteral("Europe/Copenhagen");
   bool loaded_ = false;
   bool loading_ = false;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   std::optional<QString> userId_;
   QWidget* body_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "app/core/zwift/zwift_id_refusal.h"
 #include "app/features/renewals/services/renewal_service.h"
 #include "app/features/renewals/services/zwift_id_retry.h"
+#include "lib/base/async.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,13 +53,8 @@ QCoro::Task<bool> RenewalActions::run(RenewalService* service, QWidget* context,
                                       std::function<void()> onSigned) {
   QPointer<QWidget> view(context);
   QPointer<QWidget> messenger(context ? context->window() : nullptr);
-  QJsonObject answer;
-  std::exception_ptr failure;
-  try {
-    answer = co_await service->respond(action, offerId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled<QJsonObject> responded = co_await settle(service->respond(action, offerId));
+  const std::exception_ptr failure = responded.failure;
   if (failure) {
     if (const std::optional<ZwiftIdRefusal> refusal = ZwiftIdRefusal::of(failure); refusal && view) {
       const bool retry = co_await askZwiftIdForRetry(view, *refusal, QStringLiteral("Accept the renewal"));
@@ -68,6 +64,7 @@ QCoro::Task<bool> RenewalActions::run(RenewalService* service, QWidget* context,
     showSnackBar(view ? view.data() : messenger.data(), friendlyErrorText(failure));
     co_return false;
   }
+  const QJsonObject& answer = *responded.value;
   const bool signedNow = isSigned(action, answer);
   if (signedNow && onSigned) {
     onSigned();

@@ -139,7 +139,7 @@ void MakeRenewalOfferSheet::setError(const QString& text) {
 QCoro::Task<> MakeRenewalOfferSheet::loadCost(QPointer<MakeRenewalOfferSheet> self) {
   if (!self) co_return;
   const int asked = self->seasons_;
-  const quint64 generation = ++self->quoteGeneration_;
+  const LoadTicket ticket = self->quoteLoads_.take();
   self->cost_.reset();
   self->apply();
   RenewalService& service = self->service_;
@@ -149,7 +149,7 @@ QCoro::Task<> MakeRenewalOfferSheet::loadCost(QPointer<MakeRenewalOfferSheet> se
   std::exception_ptr failure = costRead.failure;
   // Only the newest quote applies, its failure included: an answer for
   // seasons the owner has since changed says nothing about the offer now.
-  if (!self || generation != self->quoteGeneration_ || self->seasons_ != asked) co_return;
+  if (!self || !ticket.isNewest() || self->seasons_ != asked) co_return;
   if (failure) {
     self->setError(friendlyErrorText(failure));
   } else {

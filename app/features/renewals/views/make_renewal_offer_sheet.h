@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/base/load_ticket.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -59,7 +61,7 @@ class MakeRenewalOfferSheet : public QWidget {
   RenewalService& service_;
   int seasons_ = 2;
   std::optional<qint64> cost_;
-  quint64 quoteGeneration_ = 0;
+  LoadTickets quoteLoads_;
   bool sending_ = false;
   QPushButton* minus_ = nullptr;
   QPushButton* plus_ = nullptr;

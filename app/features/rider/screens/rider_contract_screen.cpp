@@ -18,6 +18,7 @@
 #include "app/features/rider/views/rider_profile_blocks.h"
 #include "app/features/roster/roster_api.h"
 #include "app/features/transfers/transfers_api.h"
+#include "lib/base/async.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -360,13 +361,8 @@ QCoro::Task<> RiderContractScreen::sendClauseOffer(QPointer<RiderContractScreen>
     if (self->clauseButton_) self->clauseButton_->setEnabled(true);
     co_return;
   }
-  std::exception_ptr failure;
-  try {
-    auto sent = offerSenderProvider(riderId, chosen->fee, chosen->seasons);
-    co_await std::move(sent);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto sent = offerSenderProvider(riderId, chosen->fee, chosen->seasons);
+  const std::exception_ptr failure = (co_await settle(std::move(sent))).failure;
   if (!self) co_return;
   self->sending_ = false;
   if (failure) {

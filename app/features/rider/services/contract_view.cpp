@@ -1,6 +1,7 @@
 #include "app/features/rider/services/contract_view.h"
 
 #include "app/features/transfers/transfers_api.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
@@ -102,14 +103,11 @@ QCoro::Task<ContractView> loadFull(QString riderId) {
 }  // namespace
 
 QCoro::Task<ContractView> ContractView::load(QString riderId) {
+  auto read = loadFull(riderId);
+  Settled<ContractView> loaded = co_await settle(std::move(read));
+  if (!loaded.failure) co_return std::move(*loaded.value);
   ContractView view;
-  try {
-    auto read = loadFull(riderId);
-    view = co_await std::move(read);
-  } catch (...) {
-    view = ContractView{};
-    view.failure = std::current_exception();
-  }
+  view.failure = loaded.failure;
   co_return view;
 }
 

@@ -8,6 +8,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/economy/economy_api.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -65,20 +66,14 @@ void ClauseOfferDialog::loadQuote() {
 
 QCoro::Task<> ClauseOfferDialog::ask(QPointer<ClauseOfferDialog> self, Quoter quoter, QString riderId, qint64 seasons,
                                      LoadTicket ticket) {
-  std::optional<OfferQuote> quote;
-  std::exception_ptr failure;
-  try {
-    auto asked = quoter(riderId, seasons);
-    quote = co_await std::move(asked);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto asked = quoter(riderId, seasons);
+  auto quote = co_await settle(std::move(asked));
   // Only the quote for the length still chosen counts, its failure included.
   if (!self || !ticket.isNewest() || seasons != self->seasons_) co_return;
-  if (failure) {
-    self->error_ = friendlyErrorText(failure);
+  if (quote.failure) {
+    self->error_ = friendlyErrorText(quote.failure);
   } else {
-    self->quote_ = quote;
+    self->quote_ = std::move(*quote.value);
     self->error_.reset();
   }
   self->rebuild();

@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/overlay/overlay_hold.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/economy/economy_api.h"
@@ -54,25 +54,23 @@ QCoro::Task<> ReleaseDialog::loadPreview(QPointer<ReleaseDialog> self) {
 
 QCoro::Task<> ReleaseDialog::runRelease(QPointer<ReleaseDialog> self) {
   if (!self || self->releasing_) co_return;
-  self->releasing_ = true;
-  self->error_.reset();
   // A release cannot be taken back: the dialog stays until it has the answer.
-  self->hold_ = std::make_unique<OverlayHold>(OverlayHold::of(self));
+  WriteInFlight write(self, &self->releasing_);
+  self->error_.reset();
   self->rebuild();
   RosterManagementApi& api = self->api_;
   QPointer<QorModal> modal(&self->modal_);
   try {
     co_await api.release(self->teamId_, self->riderId_);
     // The hold goes before the layer closes with the outcome.
-    if (self) self->hold_.reset();
+    write.succeeded();
     if (modal) modal->close(QVariant(true));
     co_return;
   } catch (const std::exception& e) {
     if (!self) co_return;
     self->error_ = QStringLiteral("Could not release: ") + friendlyErrorText(e);
   }
-  self->releasing_ = false;
-  self->hold_.reset();
+  write.end();
   self->rebuild();
 }
 

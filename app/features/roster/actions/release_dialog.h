@@ -14,7 +14,6 @@ class QVBoxLayout;
 
 namespace qor {
 
-class OverlayHold;
 class QorModal;
 class RosterManagementApi;
 
@@ -46,7 +45,6 @@ class ReleaseDialog : public QWidget {
   bool loading_ = true;
   bool releasing_ = false;
   std::optional<QString> error_;
-  std::unique_ptr<OverlayHold> hold_;
   QWidget* body_ = nullptr;
 };
 

@@ -7,9 +7,10 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/utils/json_readers.h"
-#include "app/core/widgets/overlay/overlay_hold.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/economy/economy_api.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -152,28 +153,23 @@ void DissolveTeamSheet::showCompletion() {
 
 QCoro::Task<> DissolveTeamSheet::dissolve(QPointer<DissolveTeamSheet> self) {
   if (!self || self->submitting_) co_return;
-  self->submitting_ = true;
-  self->error_.reset();
   // Dissolving is for good: the sheet stays until it can show the outcome.
-  self->hold_ = std::make_unique<OverlayHold>(OverlayHold::of(self));
+  WriteInFlight write(self, &self->submitting_);
+  self->error_.reset();
   self->refreshButtons();
   if (auto* line = self->findChild<QWidget*>(QStringLiteral("dissolve-error"))) line->hide();
   const QString team = self->teamId_;
-  try {
-    QJsonObject answer = co_await EconomyService::instance().dissolveClub(team);
-    if (!self) co_return;
-    self->result_ = std::move(answer);
-    self->submitting_ = false;
-    self->hold_.reset();
-    self->showCompletion();
+  Settled<QJsonObject> answer = co_await settle(EconomyService::instance().dissolveClub(team));
+  if (!self) co_return;
+  if (answer.failure) {
+    self->error_ = dissolveErrorMessage(answer.failure);
+    write.end();
+    self->showConfirmation();
     co_return;
-  } catch (...) {
-    if (!self) co_return;
-    self->error_ = dissolveErrorMessage(std::current_exception());
   }
-  self->submitting_ = false;
-  self->hold_.reset();
-  self->showConfirmation();
+  self->result_ = std::move(*answer.value);
+  write.end();
+  self->showCompletion();
 }
 
 QCoro::Task<bool> DissolveTeamSheet::show(QWidget* context, QString teamId, QString teamName,

@@ -8,7 +8,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
-#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -16,7 +15,6 @@ class QPushButton;
 
 namespace qor {
 
-class OverlayHold;
 class QorModal;
 
 // The line for a failed dissolve, from the backend's raw message.
@@ -54,7 +52,6 @@ class DissolveTeamSheet : public QWidget {
   bool submitting_ = false;
   std::optional<QString> error_;
   std::optional<QJsonObject> result_;
-  std::unique_ptr<OverlayHold> hold_;
   QWidget* body_ = nullptr;
   QLineEdit* input_ = nullptr;
   QPushButton* confirm_ = nullptr;

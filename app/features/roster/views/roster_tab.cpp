@@ -23,6 +23,7 @@
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/disclosure/qor_glance.h"
 #include "app/core/widgets/kept_scroll_area.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/person_menu.h"
 #include "app/core/widgets/person_ref.h"
 #include "app/core/widgets/qor_card.h"
@@ -519,10 +520,9 @@ void RosterTab::rebuild() {
   model_ = nullptr;
   if (error_ && !loading_) {
     QPointer<RosterTab> self(this);
-    content_ = QorStateView::error(
-        loadErrorText(error_, QStringLiteral("Could not load the team. ") + friendlyErrorText(error_)), [self] {
-          if (self) startDetached(self->load(false));
-        });
+    content_ = QorStateView::error(loadFailedText(error_, QStringLiteral("the team")), [self] {
+      if (self) startDetached(self->load(false));
+    });
     if (auto* retry = content_->findChild<QPushButton*>(QStringLiteral("load-error-retry")))
       retry->setObjectName(QStringLiteral("my-team-retry"));
   } else if (!summary_ && !loading_) {

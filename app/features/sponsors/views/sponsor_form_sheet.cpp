@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/features/sponsors/controllers/sponsor_form_values.h"
@@ -185,16 +186,6 @@ void SponsorFormSheet::applyEnabled() {
                          : (isResigning() ? QStringLiteral("Re-sign") : QStringLiteral("Save")));
 }
 
-void SponsorFormSheet::setSaving(bool saving) {
-  saving_ = saving;
-  if (saving) {
-    hold_ = OverlayHold::of(this);
-  } else {
-    hold_.release();
-  }
-  applyEnabled();
-}
-
 void SponsorFormSheet::setError(const QString& text) {
   error_->setText(text);
   error_->setVisible(!text.isEmpty());
@@ -214,24 +205,22 @@ QCoro::Task<> SponsorFormSheet::save(QPointer<SponsorFormSheet> self) {
     self->setError(*problem);
     co_return;
   }
-  self->setSaving(true);
+  WriteInFlight write(self, &self->saving_);
+  self->applyEnabled();
   self->setError(QString());
   SponsorService& service = self->service_;
   const std::optional<QString> sponsorId = self->deal_ ? std::optional<QString>(self->deal_->id) : std::nullopt;
-  std::exception_ptr failure;
-  try {
-    co_await service.upsertSponsor(std::get<SponsorDraft>(std::move(built)), sponsorId);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure =
+      (co_await settle(service.upsertSponsor(std::get<SponsorDraft>(std::move(built)), sponsorId))).failure;
   if (!self) co_return;
   if (!failure) {
-    self->hold_.release();
+    write.succeeded();
     if (self->modal_) self->modal_->close(QVariant(true));
     Q_EMIT self->saveSettled();
     co_return;
   }
-  self->setSaving(false);
+  write.end();
+  self->applyEnabled();
   self->setError(friendlyErrorText(failure));
   Q_EMIT self->saveSettled();
 }

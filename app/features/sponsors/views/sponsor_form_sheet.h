@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/features/sponsors/models/sponsor_contract.h"
 
 #include <QPointer>
@@ -51,7 +50,6 @@ class SponsorFormSheet : public QWidget {
 
  private:
   static QCoro::Task<> save(QPointer<SponsorFormSheet> self);
-  void setSaving(bool saving);
   void setError(const QString& text);
   void stepSeasons(int by);
   void applyEnabled();
@@ -63,7 +61,6 @@ class SponsorFormSheet : public QWidget {
   std::optional<SponsorContract> deal_;
   qint64 seasons_ = 1;
   bool saving_ = false;
-  OverlayHold hold_;
   QLineEdit* name_ = nullptr;
   QLineEdit* logo_ = nullptr;
   QLineEdit* link_ = nullptr;

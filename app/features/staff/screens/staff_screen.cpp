@@ -20,6 +20,7 @@
 #include "app/features/staff/models/staff_roles.h"
 #include "app/features/staff/services/staff_service.h"
 #include "app/features/staff/views/staff_tiles.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -316,17 +317,16 @@ QCoro::Task<> StaffScreen::runEdit(QPointer<StaffScreen> self, QString teamId, Q
   QList<RoleChange> failed;
   std::exception_ptr firstFailure;
   for (const RoleChange& change : std::as_const(changes)) {
-    try {
-      const bool captaincy = change.on && (change.role == u"captain" || change.role == u"vice_captain");
-      if (captaincy)
-        co_await service.setCaptaincy(teamId, riderId, change.role);
-      else
-        co_await service.setRole(teamId, riderId, change.role, change.on);
+    const bool captaincy = change.on && (change.role == u"captain" || change.role == u"vice_captain");
+    QCoro::Task<bool> call = captaincy ? service.setCaptaincy(teamId, riderId, change.role)
+                                       : service.setRole(teamId, riderId, change.role, change.on);
+    const std::exception_ptr failure = (co_await settle(std::move(call))).failure;
+    if (!failure) {
       saved.append(change);
-    } catch (...) {
-      if (!firstFailure) firstFailure = std::current_exception();
-      failed.append(change);
+      continue;
     }
+    if (!firstFailure) firstFailure = failure;
+    failed.append(change);
   }
   std::optional<QString> reason;
   if (firstFailure)

@@ -11,6 +11,7 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/stage_lineups/availability/answer_button.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -145,14 +146,11 @@ QCoro::Task<> AvailabilitySheet::save(QPointer<AvailabilitySheet> self, bool cle
   const std::optional<StageAvailability> answer = clear ? std::nullopt : self->chosen_;
   const std::optional<QString> note = (clear || typed.isEmpty()) ? std::nullopt : std::optional<QString>(typed);
   MyStageStatus current = self->status_;
-  std::optional<MyStageStatus> saved;
-  std::exception_ptr failure;
-  try {
-    saved = co_await sendAvailabilityAnswer(std::move(current), answer, note, "AvailabilitySheet");
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled<MyStageStatus> sent =
+      co_await settle(sendAvailabilityAnswer(std::move(current), answer, note, "AvailabilitySheet"));
   if (!self) co_return;
+  const std::exception_ptr failure = sent.failure;
+  const std::optional<MyStageStatus>& saved = sent.value;
   if (saved) {
     write.succeeded();
     if (self->modal_) self->modal_->close(QVariant::fromValue(*saved));

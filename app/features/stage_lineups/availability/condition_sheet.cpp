@@ -9,6 +9,7 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/stage_lineups/availability/availability_look.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/layout/see_through_scroll.h"
@@ -118,12 +119,8 @@ QCoro::Task<> ConditionSheet::save(QPointer<ConditionSheet> self) {
   const QString riderId = self->rider_.riderId;
   const QString word = self->value_;
   const QString notes = self->notes_->toPlainText().trimmed();
-  std::exception_ptr failure;
-  try {
-    co_await SupabaseStageLineupApi::setCondition(teamId, riderId, word, notes);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure =
+      (co_await settle(SupabaseStageLineupApi::setCondition(teamId, riderId, word, notes))).failure;
   if (!self) co_return;
   if (!failure) {
     write.succeeded();

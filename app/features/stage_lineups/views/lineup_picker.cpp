@@ -281,18 +281,14 @@ QCoro::Task<> LineupPicker::run(QPointer<LineupPicker> self, bool thenSubmit) {
   StageLineupApi& api = self->api_;
   std::optional<QString> savedPrint;
   std::exception_ptr failure;
-  try {
-    if (self->dirty() || self->board_.lineup.state == LineupState::none) {
-      const QString print = self->draft_->fingerprint();
-      const QJsonArray entries = self->draft_->entriesJson();
-      const bool override = self->draft_->hasOverrides();
-      co_await api.save(stageId, teamId, entries, override);
-      savedPrint = print;
-    }
-    if (thenSubmit && self) co_await api.submit(stageId, teamId);
-  } catch (...) {
-    failure = std::current_exception();
+  if (self->dirty() || self->board_.lineup.state == LineupState::none) {
+    const QString print = self->draft_->fingerprint();
+    const QJsonArray entries = self->draft_->entriesJson();
+    const bool override = self->draft_->hasOverrides();
+    failure = (co_await settle(api.save(stageId, teamId, entries, override))).failure;
+    if (!failure) savedPrint = print;
   }
+  if (!failure && thenSubmit && self) failure = (co_await settle(api.submit(stageId, teamId))).failure;
   if (!self) co_return;
   self->busy_ = false;
   if (failure) {

@@ -9,6 +9,7 @@
 #include "app/features/stage_lineups/views/lineup_picker.h"
 #include "app/features/stage_lineups/views/lineup_team_view.h"
 #include "app/features/stage_lineups/views/lineup_texts.h"
+#include "lib/base/async.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -52,10 +53,10 @@ void StageLineupSection::setInputs(Inputs inputs) {
 }
 
 QCoro::Task<> StageLineupSection::load() {
-  return run(this, ++loads_);
+  return run(this, loads_.take());
 }
 
-QCoro::Task<> StageLineupSection::run(QPointer<StageLineupSection> self, quint64 number) {
+QCoro::Task<> StageLineupSection::run(QPointer<StageLineupSection> self, LoadTicket ticket) {
   self->loading_ = true;
   self->failed_ = false;
   self->rebuild();
@@ -65,16 +66,17 @@ QCoro::Task<> StageLineupSection::run(QPointer<StageLineupSection> self, quint64
   const bool askStatus = !team && !self->inputs_.status;
   std::optional<LineupBoard> board;
   std::exception_ptr failure;
-  try {
-    if (askStatus) {
-      const std::optional<MyStageStatus> status = co_await api.myStatus(stageId);
-      if (status) team = status->teamId;
-    }
-    if (team && self) board = co_await api.board(stageId, *team);
-  } catch (...) {
-    failure = std::current_exception();
+  if (askStatus) {
+    const Settled<std::optional<MyStageStatus>> status = co_await settle(api.myStatus(stageId));
+    failure = status.failure;
+    if (!failure && *status.value) team = (*status.value)->teamId;
   }
-  if (!self || number != self->loads_) co_return;  // gone, or a later load started
+  if (!failure && team && self) {
+    auto read = co_await settle(api.board(stageId, *team));
+    failure = read.failure;
+    if (!failure) board = std::move(*read.value);
+  }
+  if (!self || !ticket.isNewest()) co_return;  // gone, or a later load started
   self->loading_ = false;
   if (failure) {
     const QString text = friendlyErrorText(failure);
@@ -91,10 +93,10 @@ QCoro::Task<> StageLineupSection::run(QPointer<StageLineupSection> self, quint64
   self->board_ = board;
   self->reloadError_.reset();
   self->rebuild();
-  if (board && board->canEdit && self->rolesLoader_) startDetached(loadRoles(self, number, board->teamId));
+  if (board && board->canEdit && self->rolesLoader_) startDetached(loadRoles(self, ticket, board->teamId));
 }
 
-QCoro::Task<> StageLineupSection::loadRoles(QPointer<StageLineupSection> self, quint64 number, QString teamId) {
+QCoro::Task<> StageLineupSection::loadRoles(QPointer<StageLineupSection> self, LoadTicket ticket, QString teamId) {
   std::optional<QHash<QString, RaceRole>> roles;
   try {
     auto asked = self->rolesLoader_(teamId);
@@ -102,7 +104,7 @@ QCoro::Task<> StageLineupSection::loadRoles(QPointer<StageLineupSection> self, q
   } catch (...) {
     co_return;  // the roles stay as they were
   }
-  if (!self || number != self->loads_ || !roles) co_return;
+  if (!self || !ticket.isNewest() || !roles) co_return;
   self->defaultRoles_ = *roles;
   if (self->picker_) self->picker_->setDefaultRoles(*roles);  // the draft stays
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/lineups/stage_lineup_api.h"
+#include "lib/base/load_ticket.h"
 
 #include <QHash>
 #include <QPointer>
@@ -50,8 +51,8 @@ class StageLineupSection : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  static QCoro::Task<> run(QPointer<StageLineupSection> self, quint64 number);
-  static QCoro::Task<> loadRoles(QPointer<StageLineupSection> self, quint64 number, QString teamId);
+  static QCoro::Task<> run(QPointer<StageLineupSection> self, LoadTicket ticket);
+  static QCoro::Task<> loadRoles(QPointer<StageLineupSection> self, LoadTicket ticket, QString teamId);
   std::optional<QString> teamOf(const Inputs& inputs) const;
   void rebuild();
 
@@ -63,7 +64,7 @@ class StageLineupSection : public QWidget {
   bool loading_ = true;
   bool failed_ = false;
   std::optional<QString> reloadError_;
-  quint64 loads_ = 0;
+  LoadTickets loads_;
   bool started_ = false;
   QPointer<LineupPicker> picker_;
 };

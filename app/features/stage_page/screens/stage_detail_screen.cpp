@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/stage_title.h"
 #include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_empty_state.h"
@@ -120,7 +121,7 @@ StageDetailScreen::StageDetailScreen(QString id, int initialTab, std::optional<Q
 }
 
 QString StageDetailScreen::errorText(const std::exception_ptr& error) const {
-  return loadErrorText(error, QStringLiteral("Could not load the stage. ") + friendlyErrorText(error));
+  return loadFailedText(error, QStringLiteral("the stage"));
 }
 
 QWidget* StageDetailScreen::createLoadingView() {

@@ -68,7 +68,7 @@ TrophyCabinetCard::TrophyCabinetCard(std::optional<QString> teamId, bool canEdit
 void TrophyCabinetCard::setTeam(std::optional<QString> teamId) {
   if (teamId == teamId_) return;
   teamId_ = std::move(teamId);
-  ++generation_;  // whatever the old team's load brings is dropped
+  loads_.invalidate();  // whatever the old team's load brings is dropped
   trophies_.clear();
   winners_.clear();
   plinth_.reset();
@@ -95,13 +95,13 @@ void TrophyCabinetCard::showEvent(QShowEvent* event) {
   startDetached(load());
 }
 
-bool TrophyCabinetCard::stillFor(const QString& teamId, quint64 generation) const {
-  return generation_ == generation && teamId_ == teamId;
+bool TrophyCabinetCard::stillFor(const QString& teamId, const LoadTicket& ticket) const {
+  return ticket.isNewest() && teamId_ == teamId;
 }
 
 QCoro::Task<> TrophyCabinetCard::load() {
   started_ = true;
-  const quint64 generation = ++generation_;
+  const LoadTicket ticket = loads_.take();
   if (!teamId_) {
     trophies_.clear();
     loading_ = false;
@@ -127,21 +127,21 @@ QCoro::Task<> TrophyCabinetCard::load() {
   const std::exception_ptr failure = read.failure;
   if (failure) {
     log(u"TeamSite", u"could not load the trophies: " + errorText(failure));
-    if (!self || !self->stillFor(teamId, generation)) co_return;
+    if (!self || !self->stillFor(teamId, ticket)) co_return;
     self->loading_ = false;
     self->error_ = failure;
     self->rebuild();
     Q_EMIT self->settled();
     co_return;
   }
-  if (!self || !self->stillFor(teamId, generation)) co_return;
+  if (!self || !self->stillFor(teamId, ticket)) co_return;
   self->trophies_ = std::move(*read.value);
   self->loading_ = false;
   self->rebuild();
-  if (!self->trophies_.isEmpty()) co_await readWinners(self, teamId, generation);
+  if (!self->trophies_.isEmpty()) co_await readWinners(self, teamId, ticket);
 
   co_await std::move(colour);
-  if (!self || !self->stillFor(teamId, generation)) co_return;
+  if (!self || !self->stillFor(teamId, ticket)) co_return;
   requestTrophyMoments(self->trophies_, self->plinth_.value_or(QorColors::accent()),
                        self->teamName_.value_or(QStringLiteral("Your team")));
   Q_EMIT self->settled();
@@ -155,7 +155,7 @@ QCoro::Task<> TrophyCabinetCard::readLeagueStatus(QPointer<TrophyCabinetCard> se
   if (!self->loading_) self->rebuild();
 }
 
-QCoro::Task<> TrophyCabinetCard::readWinners(QPointer<TrophyCabinetCard> self, QString teamId, quint64 generation) {
+QCoro::Task<> TrophyCabinetCard::readWinners(QPointer<TrophyCabinetCard> self, QString teamId, LoadTicket ticket) {
   std::optional<QHash<QString, QStringList>> winners;
   try {
     winners = co_await SupabaseTrophyApi::winners(teamId);
@@ -163,7 +163,7 @@ QCoro::Task<> TrophyCabinetCard::readWinners(QPointer<TrophyCabinetCard> self, Q
     // Unengraved trophies are still the team's trophies.
     log(u"TeamSite", u"could not read the trophy winners: " + errorText(std::current_exception()));
   }
-  if (!winners || !self || !self->stillFor(teamId, generation)) co_return;
+  if (!winners || !self || !self->stillFor(teamId, ticket)) co_return;
   self->winners_ = std::move(*winners);
   self->rebuild();
 }

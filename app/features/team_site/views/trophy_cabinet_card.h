@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/honours/trophy.h"
+#include "lib/base/load_ticket.h"
 
 #include <QColor>
 #include <QHash>
@@ -55,8 +56,8 @@ class TrophyCabinetCard : public QWidget {
 
  private:
   static QCoro::Task<> readLeagueStatus(QPointer<TrophyCabinetCard> self, QString teamId);
-  static QCoro::Task<> readWinners(QPointer<TrophyCabinetCard> self, QString teamId, quint64 generation);
-  bool stillFor(const QString& teamId, quint64 generation) const;
+  static QCoro::Task<> readWinners(QPointer<TrophyCabinetCard> self, QString teamId, LoadTicket ticket);
+  bool stillFor(const QString& teamId, const LoadTicket& ticket) const;
   void rebuild();
   QPushButton* addButton();
 
@@ -64,7 +65,7 @@ class TrophyCabinetCard : public QWidget {
   bool canEdit_ = false;
   bool loading_ = true;
   bool started_ = false;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   QList<Trophy> trophies_;
   QHash<QString, QStringList> winners_;
   std::optional<QColor> plinth_;

@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/strict_fields.h"
 #include "app/core/widgets/kept_scroll_area.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_page.h"
@@ -19,6 +20,7 @@
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/transfer_market/views/hub_figures.h"
+#include "lib/base/async.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/route_location.h"
@@ -150,6 +152,13 @@ QCoro::Task<> forcedLoad(QPointer<ContractHubScreen> self) {
   if (self) co_await self->load(true);
 }
 
+// The hub as the league cache holds it, read into its record.
+QCoro::Task<TransferHubRecord> readHub(bool force) {
+  QCoro::Task<TransferHub> read = LeagueCache::instance().transferHub(force).task();
+  const TransferHub answer = co_await std::move(read);
+  co_return TransferHubRecord::of(answer);
+}
+
 }  // namespace
 
 ContractHubScreen::ContractHubScreen(int initialTab, QWidget* parent)
@@ -226,11 +235,11 @@ QCoro::Task<> ContractHubScreen::load(bool force) {
     error_ = nullptr;
     rebuild();
   }
-  QCoro::Task<> loading = loadHub(QPointer<ContractHubScreen>(this), force, ++generation_);
+  QCoro::Task<> loading = loadHub(QPointer<ContractHubScreen>(this), force, loads_.take());
   co_await std::move(loading);
 }
 
-QCoro::Task<> ContractHubScreen::loadHub(QPointer<ContractHubScreen> self, bool force, quint64 generation) {
+QCoro::Task<> ContractHubScreen::loadHub(QPointer<ContractHubScreen> self, bool force, LoadTicket ticket) {
   if (!SupabaseService::currentUserId()) {
     if (self) {
       self->loading_ = false;
@@ -240,17 +249,11 @@ QCoro::Task<> ContractHubScreen::loadHub(QPointer<ContractHubScreen> self, bool 
     co_return;
   }
   const bool hadData = self->loadedOnce_;
-  std::optional<TransferHubRecord> hub;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<TransferHub> read = LeagueCache::instance().transferHub(force).task();
-    const TransferHub answer = co_await std::move(read);
-    hub = TransferHubRecord::of(answer);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  Settled<TransferHubRecord> read = co_await settle(readHub(force));
+  const std::optional<TransferHubRecord> hub = std::move(read.value);
+  std::exception_ptr failure = read.failure;
   // Only the newest load applies: an older answer never overwrites a newer one.
-  if (!self || generation != self->generation_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   if (hub) {
     try {
       self->apply(*hub);
@@ -356,9 +359,8 @@ void ContractHubScreen::rebuild() {
 
 QWidget* ContractHubScreen::errorView() {
   using namespace ui;
-  QorStateText* message =
-      text(loadErrorText(error_, QStringLiteral("Could not load the transfers. ") + friendlyErrorText(error_)),
-           QorType::bodyStyle().font, &QorColors::textMuted, QStringLiteral("transfers-error"));
+  QorStateText* message = text(loadFailedText(error_, QStringLiteral("the transfers")), QorType::bodyStyle().font,
+                               &QorColors::textMuted, QStringLiteral("transfers-error"));
   message->setAlignment(Qt::AlignCenter);
   auto* retry = button(QStringLiteral("Retry"), QStringLiteral("transfers-retry"), QorButtonKind::outlined);
   connect(retry, &QPushButton::clicked, this, [this] { reload(true); });

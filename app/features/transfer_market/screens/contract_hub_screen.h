@@ -2,6 +2,7 @@
 
 #include "app/features/economy/economy_api.h"
 #include "app/features/transfers/transfers_api.h"
+#include "lib/base/load_ticket.h"
 
 #include <QList>
 #include <QPointer>
@@ -85,7 +86,7 @@ class ContractHubScreen : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  static QCoro::Task<> loadHub(QPointer<ContractHubScreen> self, bool force, quint64 generation);
+  static QCoro::Task<> loadHub(QPointer<ContractHubScreen> self, bool force, LoadTicket ticket);
   // Runs one answer of an offer with its buttons held off; reloads when it came back.
   QCoro::Task<> answer(TransferOffer offer, QString action);
   QCoro::Task<bool> startAnswer(const TransferOffer& offer, const QString& action);
@@ -119,7 +120,7 @@ class ContractHubScreen : public QWidget {
   bool clubOwner_ = false;
   QSet<QString> signedOfferIds_;
   QSet<QString> answering_;
-  quint64 generation_ = 0;
+  LoadTickets loads_;
   const OfferActions actions_;
 };
 

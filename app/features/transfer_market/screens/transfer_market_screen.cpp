@@ -16,6 +16,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/transfers/transfers_api.h"
+#include "lib/base/async.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -116,6 +117,21 @@ class AgentTile : public ui::ListRow {
   QString facts_;
 };
 
+// The free agents, the strongest first (at most 100).
+QCoro::Task<QList<FreeAgent>> readAgents() {
+  const auto result = co_await SupabaseService::client()
+                          .from(QStringLiteral("riders"))
+                          .select(QStringLiteral("id,display_name,avatar_url,zrs,location,specialty"))
+                          .eq(QStringLiteral("is_free_agent"), true)
+                          .neq(QStringLiteral("id"), QString::fromUtf16(kNobody))
+                          .order(QStringLiteral("zrs"), Order::Desc, Nulls::Last)
+                          .limit(100)
+                          .execute();
+  QList<FreeAgent> agents;
+  for (const QJsonValue& row : result.rows()) agents.append(FreeAgent::fromMap(row.toObject()));
+  co_return agents;
+}
+
 }  // namespace
 
 QList<FreeAgent> TransferMarketScreen::filter(const QList<FreeAgent>& agents, const QString& entered) {
@@ -191,26 +207,13 @@ void TransferMarketScreen::showEvent(QShowEvent* event) {
 }
 
 QCoro::Task<> TransferMarketScreen::loadAgents(QPointer<TransferMarketScreen> self) {
-  QList<FreeAgent> agents;
-  std::exception_ptr failure;
-  try {
-    const auto result = co_await SupabaseService::client()
-                            .from(QStringLiteral("riders"))
-                            .select(QStringLiteral("id,display_name,avatar_url,zrs,location,specialty"))
-                            .eq(QStringLiteral("is_free_agent"), true)
-                            .neq(QStringLiteral("id"), QString::fromUtf16(kNobody))
-                            .order(QStringLiteral("zrs"), Order::Desc, Nulls::Last)
-                            .limit(100)
-                            .execute();
-    for (const QJsonValue& row : result.rows()) agents.append(FreeAgent::fromMap(row.toObject()));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Settled<QList<FreeAgent>> read = co_await settle(readAgents());
   if (!self) co_return;
   self->loading_ = false;
-  if (failure) {
-    self->error_ = friendlyErrorText(failure);
+  if (read.failure) {
+    self->error_ = friendlyErrorText(read.failure);
   } else {
+    const QList<FreeAgent>& agents = *read.value;
     // Text typed while loading filters on its next change, not now.
     self->all_ = agents;
     self->shown_ = agents;

@@ -18,6 +18,7 @@
 #include "app/features/transfers/views/contract_signed_moment.h"
 #include "app/features/transfers/views/counter_offer_dialog.h"
 #include "app/features/transfers/views/transfer_text.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -69,17 +70,13 @@ QCoro::Task<std::optional<QJsonObject>> answerOffer(const OfferGateway* gateway,
                                                     Answering a) {
   QPointer<QWidget> messenger(messengerOf(view));
   for (;;) {
-    std::exception_ptr failure;
-    QJsonObject answer;
-    try {
-      QCoro::Task<QJsonObject> sent = a.action == u"accept"   ? gateway->accept(a.offerId)
-                                      : a.action == u"reject" ? gateway->reject(a.offerId)
-                                                              : gateway->withdraw(a.offerId);
-      answer = co_await std::move(sent);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    QCoro::Task<QJsonObject> sent = a.action == u"accept"   ? gateway->accept(a.offerId)
+                                    : a.action == u"reject" ? gateway->reject(a.offerId)
+                                                            : gateway->withdraw(a.offerId);
+    const Settled<QJsonObject> answered = co_await settle(std::move(sent));
+    const std::exception_ptr failure = answered.failure;
     if (!failure) {
+      const QJsonObject& answer = *answered.value;
       if (answer.value(QStringLiteral("status")).toString() == u"accepted" && a.clubSigned && a.onClubSigned) {
         a.onClubSigned();
         co_return answer;

@@ -8,10 +8,12 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/transfers/services/transfer_service.h"
 #include "app/features/transfers/views/transfer_text.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -91,17 +93,11 @@ MakeOfferSheet::MakeOfferSheet(QorModal* modal, Rider rider) : modal_(modal), ri
 }
 
 QCoro::Task<> MakeOfferSheet::checkOwner(QPointer<MakeOfferSheet> self) {
-  std::optional<QString> club;
-  bool failed = false;
-  try {
-    QCoro::Task<std::optional<QString>> asked = TransferService::instance().ownedClubId();
-    club = co_await std::move(asked);
-  } catch (...) {
-    failed = true;
-  }
+  QCoro::Task<std::optional<QString>> asked = TransferService::instance().ownedClubId();
+  const Settled<std::optional<QString>> club = co_await settle(std::move(asked));
   if (!self) co_return;
   self->checkingOwner_ = false;
-  self->isOwner_ = !failed && club.has_value();
+  self->isOwner_ = !club.failure && club.value->has_value();
   if (self->isOwner_) {
     self->loadQuote();
   } else {
@@ -130,21 +126,15 @@ void MakeOfferSheet::loadQuote() {
 }
 
 QCoro::Task<> MakeOfferSheet::ask(QPointer<MakeOfferSheet> self, QString riderId, qint64 seasons, LoadTicket ticket) {
-  std::optional<OfferQuote> quote;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<OfferQuote> asked = TransferService::instance().quoteOffer(riderId, seasons);
-    quote = co_await std::move(asked);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<OfferQuote> asked = TransferService::instance().quoteOffer(riderId, seasons);
+  Settled<OfferQuote> quote = co_await settle(std::move(asked));
   // Only the newest quote for the length still chosen counts.
   if (!self || !ticket.isNewest() || seasons != self->seasons_) co_return;
   self->quoteLoading_ = false;
-  if (failure) {
-    self->quoteError_ = friendlyErrorText(failure);
+  if (quote.failure) {
+    self->quoteError_ = friendlyErrorText(quote.failure);
   } else {
-    self->quote_ = quote;
+    self->quote_ = std::move(quote.value);
   }
   self->refresh();
 }
@@ -152,25 +142,18 @@ QCoro::Task<> MakeOfferSheet::ask(QPointer<MakeOfferSheet> self, QString riderId
 QCoro::Task<> MakeOfferSheet::send() {
   if (!canSend()) co_return;
   QPointer<MakeOfferSheet> self(this);
-  sending_ = true;
-  sendError_.reset();
   // The offer spends the club's credits: the sheet stays until it knows.
-  hold_ = OverlayHold(modal_.data());
+  WriteInFlight write(this, &sending_);
+  sendError_.reset();
   refresh();
   const OfferQuote quote = *quote_;
   const QString text = message_->toPlainText().trimmed();
   const QString name = rider_.displayName;
-  std::exception_ptr failure;
-  try {
-    QCoro::Task<QString> sent = TransferService::instance().makeOffer(
-        rider_.riderId, quote.fee, quote.seasons, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
-    co_await std::move(sent);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  QCoro::Task<QString> sent = TransferService::instance().makeOffer(
+      rider_.riderId, quote.fee, quote.seasons, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+  const std::exception_ptr failure = (co_await settle(std::move(sent))).failure;
   if (!self || !self->modal_ || self->modal_->isClosing()) co_return;
-  self->hold_.release();
-  self->sending_ = false;
+  write.end();
   if (!failure) {
     QWidget* messenger = self->window();
     self->modal_->close(QVariant(true));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/features/transfers/models/offer_quote.h"
 #include "lib/base/load_ticket.h"
 
@@ -75,7 +74,6 @@ class MakeOfferSheet : public QWidget {
   bool quoteLoading_ = false;
   std::optional<QString> quoteError_;
   LoadTickets loads_;
-  OverlayHold hold_;
   QWidget* body_ = nullptr;
   QList<QPushButton*> chips_;
   QPlainTextEdit* message_ = nullptr;

@@ -58,6 +58,8 @@ class RiderContractScreenTest : public test::EconomyViewTest {
  protected:
   void SetUp() override {
     EconomyViewTest::SetUp();
+    // A test before this one may have left the renewals feature's sheet in the seam.
+    RenewalOfferSheet::install({});
     me = signIn();
     TransferService::setInstanceForTesting(&transfers);
     backend.setRpcResult("fn_my_release_request", QJsonValue());

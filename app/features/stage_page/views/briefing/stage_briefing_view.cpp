@@ -15,6 +15,7 @@
 #include "app/features/stage_page/views/objective/stage_race_objective_card.h"
 #include "app/features/stage_page/views/stage_sections.h"
 #include "lib/backend/backend_errors.h"
+#include "lib/base/async.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
@@ -56,14 +57,14 @@ struct Part {
 
 template <class T>
 QCoro::Task<Part<T>> tolerant(QCoro::Task<std::optional<T>> read) {
+  Settled<std::optional<T>> settled = co_await settle(std::move(read));
   Part<T> part;
-  try {
-    part.value = co_await std::move(read);
-  } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    part.failed = !nothingToSee(error);
-    if (part.failed) log(u"StageBriefing", QStringLiteral("read failed: ") + friendlyErrorText(error));
+  if (!settled.failure) {
+    part.value = std::move(*settled.value);
+    co_return part;
   }
+  part.failed = !nothingToSee(settled.failure);
+  if (part.failed) log(u"StageBriefing", QStringLiteral("read failed: ") + friendlyErrorText(settled.failure));
   co_return part;
 }
 
@@ -112,16 +113,16 @@ void StageBriefingView::setData(StagePageData data) {
 }
 
 void StageBriefingView::load(bool silent) {
-  const int number = ++loadNumber_;
+  const LoadTicket ticket = loads_.take();
   if (!silent) {
     loading_ = true;
     loadFailed_ = false;
     render();
   }
-  startDetached(runLoad(QPointer<StageBriefingView>(this), number, silent));
+  startDetached(runLoad(QPointer<StageBriefingView>(this), ticket, silent));
 }
 
-QCoro::Task<> StageBriefingView::runLoad(QPointer<StageBriefingView> self, int number, bool silent) {
+QCoro::Task<> StageBriefingView::runLoad(QPointer<StageBriefingView> self, LoadTicket ticket, bool silent) {
   const QString stageId = self->data_.stage.id;
   const std::optional<QString> teamId = self->teamId();
   const std::optional<qint64> routeId = self->data_.stage.routeId;
@@ -132,7 +133,7 @@ QCoro::Task<> StageBriefingView::runLoad(QPointer<StageBriefingView> self, int n
   const Part<BriefingFacts> facts = co_await std::move(factsRead);
   const Part<StagePlanView> plan = co_await std::move(planRead);
   const std::optional<RouteFacts> route = co_await std::move(routeRead);
-  if (!self || number != self->loadNumber_) co_return;
+  if (!self || !ticket.isNewest()) co_return;
   if (route) self->routeFacts_ = route;
   if (!silent || (!facts.failed && !plan.failed)) {
     self->facts_ = facts.value;
@@ -159,15 +160,11 @@ void StageBriefingView::publish() {
 QCoro::Task<> StageBriefingView::runPublish(QPointer<StageBriefingView> self) {
   const QString stageId = self->plan_->stageId;
   const QString teamId = self->plan_->teamId;
-  std::optional<StagePlanView> answer;
-  std::exception_ptr error;
-  try {
-    auto pending = RacePlanApi::instance().publish(stageId, teamId);
-    answer = co_await std::move(pending);
-  } catch (...) {
-    error = std::current_exception();
-  }
+  auto pending = RacePlanApi::instance().publish(stageId, teamId);
+  const Settled<std::optional<StagePlanView>> published = co_await settle(std::move(pending));
   if (!self) co_return;
+  const std::exception_ptr error = published.failure;
+  const std::optional<StagePlanView> answer = error ? std::nullopt : *published.value;
   bool reload = false;
   if (error) {
     self->message_ = friendlyErrorText(error);
@@ -205,25 +202,21 @@ QCoro::Task<> StageBriefingView::runEdit(QPointer<StageBriefingView> self, std::
   self->message_.reset();
   self->render();
   const RacePlan changed = draft.copyWith({.strategy = edit->strategy, .notes = edit->notes});
-  std::optional<StagePlanView> answer;
-  std::exception_ptr error;
-  try {
-    auto pending = RacePlanApi::instance().save(base.stageId, base.teamId, changed, base.updatedAtText);
-    answer = co_await std::move(pending);
-  } catch (...) {
-    error = std::current_exception();
-  }
+  auto pending = RacePlanApi::instance().save(base.stageId, base.teamId, changed, base.updatedAtText);
+  const Settled<std::optional<StagePlanView>> saved = co_await settle(std::move(pending));
   if (!self) co_return;
+  const std::exception_ptr error = saved.failure;
+  const std::optional<StagePlanView> answer = error ? std::nullopt : *saved.value;
   const bool stale = error && isStaleTacticsError(error);
   if (stale) {
     self->busy_ = false;
     // A full load, waited for here, so the stale message and the reopened
     // sheet sit over the plan as it is now.
-    const int number = ++self->loadNumber_;
+    const LoadTicket ticket = self->loads_.take();
     self->loading_ = true;
     self->loadFailed_ = false;
     self->render();
-    auto reloading = runLoad(self, number, false);
+    auto reloading = runLoad(self, ticket, false);
     co_await std::move(reloading);
     if (!self) co_return;
     self->message_ = kStaleMessage;

@@ -5,6 +5,7 @@
 #include "app/core/stages/stage_profile.h"
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/stage_page/views/briefing/briefing_cards.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -60,7 +61,7 @@ class StageBriefingView : public QWidget {
     QString notes;
     QString strategy;
   };
-  static QCoro::Task<> runLoad(QPointer<StageBriefingView> self, int number, bool silent);
+  static QCoro::Task<> runLoad(QPointer<StageBriefingView> self, LoadTicket ticket, bool silent);
   static QCoro::Task<> runPublish(QPointer<StageBriefingView> self);
   static QCoro::Task<> runEdit(QPointer<StageBriefingView> self, std::optional<Typed> typed);
   void render();
@@ -73,7 +74,7 @@ class StageBriefingView : public QWidget {
   bool busy_ = false;
   bool loadFailed_ = false;
   std::optional<QString> message_;
-  int loadNumber_ = 0;
+  LoadTickets loads_;
   QWidget* shown_ = nullptr;
   QWidget* keep_ = nullptr;
   QPointer<QWidget> favourites_;

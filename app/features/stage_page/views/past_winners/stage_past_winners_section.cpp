@@ -3,8 +3,10 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/load_error_view.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/features/home/home_api.h"
 #include "lib/backend/backend_errors.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -32,15 +34,9 @@ bool nothingToShow(const std::exception_ptr& failure) {
 }
 
 QLabel* text(const QString& s, const QColor& color, int px, int weight, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(s);
-  label->setWordWrap(true);
   QorTextStyle style = QorType::bodyStyle(color, weight);
   style.font.setPixelSize(px);
-  style.applyTo(label);
-  if (!key.isEmpty()) label->setObjectName(key);
-  return label;
+  return qorPlainLabel(s, style, key);
 }
 
 }  // namespace
@@ -83,15 +79,14 @@ QCoro::Task<> StagePastWinnersSection::load(QPointer<StagePastWinnersSection> se
   self->error_ = nullptr;
   self->rebuild();
   QCoro::Task<std::optional<BriefingFacts>> read = RacePlanApi::instance().facts(self->stageId_, std::nullopt);
-  try {
-    const std::optional<BriefingFacts> facts = co_await std::move(read);
-    if (!self) co_return;
-    self->history_ = facts ? facts->history : QList<RouteHistoryStage>();
-  } catch (...) {
-    if (!self) co_return;
-    const std::exception_ptr failure = std::current_exception();
-    if (nothingToShow(failure)) self->history_ = QList<RouteHistoryStage>();
-    else self->error_ = failure;
+  const Settled<std::optional<BriefingFacts>> facts = co_await settle(std::move(read));
+  if (!self) co_return;
+  if (!facts.failure) {
+    self->history_ = *facts.value ? (*facts.value)->history : QList<RouteHistoryStage>();
+  } else if (nothingToShow(facts.failure)) {
+    self->history_ = QList<RouteHistoryStage>();
+  } else {
+    self->error_ = facts.failure;
   }
   self->rebuild();
   Q_EMIT self->loaded();

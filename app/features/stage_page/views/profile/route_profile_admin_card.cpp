@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -22,16 +23,10 @@ namespace qor {
 namespace {
 
 QLabel* textLabel(const QString& text, int size, QColor color, const QString& key = {}, int weight = 400) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
   QorTextStyle style = QorType::captionStyle(color, weight);
   style.font.setPixelSize(size);
   style.lineHeight = 1.4;
-  style.applyTo(label);
-  if (!key.isEmpty()) label->setObjectName(key);
-  return label;
+  return qorPlainLabel(text, style, key);
 }
 
 QorModal::Builder confirmDialog(QString title, QString text, QString confirmLabel) {
@@ -176,12 +171,7 @@ QCoro::Task<> RouteProfileAdminCard::run(QPointer<RouteProfileAdminCard> self,
   self->rebuild();
   RouteProfileAdminApi& api = self->api_;
   const qint64 routeId = self->facts_.id;
-  std::exception_ptr failure;
-  try {
-    co_await api.save(routeId, std::move(upload));
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::exception_ptr failure = (co_await settle(api.save(routeId, std::move(upload)))).failure;
   if (!self) co_return;
   self->busy_ = false;
   if (failure) {

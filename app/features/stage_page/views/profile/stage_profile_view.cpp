@@ -6,6 +6,7 @@
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_icon_glyph.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/stage_profile_chart.h"
 #include "app/features/home/home_api.h"
 #include "app/features/stage_page/views/briefing/briefing_texts.h"
@@ -26,15 +27,9 @@ namespace qor {
 namespace {
 
 QLabel* text(const QString& s, int size, QColor color, int weight = 400, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(s);
-  label->setWordWrap(true);
   QorTextStyle style = QorType::captionStyle(color, weight);
   style.font.setPixelSize(size);
-  style.applyTo(label);
-  if (!key.isEmpty()) label->setObjectName(key);
-  return label;
+  return qorPlainLabel(s, style, key);
 }
 
 // A titled card on the surface colour with a subtle border.

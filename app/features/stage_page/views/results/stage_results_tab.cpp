@@ -395,10 +395,9 @@ StageResultsTab::StageResultsTab(StagePageData data, bool isAdmin, QWidget* revi
   division_ = defaultDivision(data_);
   if (data_.hasResults) {
     rebuildSelector();
-    ++generation_;
     loading_ = true;
     showArea(new QorSpinner(32));
-    startDetached(load(this, generation_, false));
+    startDetached(load(this, loads_.take(), false));
   } else {
     showEmpty();
   }
@@ -482,11 +481,10 @@ void StageResultsTab::showEmpty() {
 void StageResultsTab::selectDivision(std::optional<QString> division) {
   division_ = std::move(division);
   rebuildSelector();
-  ++generation_;
   loading_ = true;
   panel_ = nullptr;
   showArea(new QorSpinner(32));
-  startDetached(load(this, generation_, false));
+  startDetached(load(this, loads_.take(), false));
 }
 
 void StageResultsTab::setPageData(StagePageData data) {
@@ -495,7 +493,7 @@ void StageResultsTab::setPageData(StagePageData data) {
   data_ = std::move(data);
   if (!keep) division_ = defaultDivision(data_);
   if (!data_.hasResults) {
-    ++generation_;
+    loads_.invalidate();
     loading_ = false;
     loaded_ = false;
     panel_ = nullptr;
@@ -508,17 +506,16 @@ void StageResultsTab::setPageData(StagePageData data) {
     return;
   }
   rebuildSelector();
-  ++generation_;
   if (!loaded_) {
     loading_ = true;
     showArea(new QorSpinner(32));
-    startDetached(load(this, generation_, false));
+    startDetached(load(this, loads_.take(), false));
   } else {
-    startDetached(load(this, generation_, true));
+    startDetached(load(this, loads_.take(), true));
   }
 }
 
-QCoro::Task<> StageResultsTab::load(QPointer<StageResultsTab> self, int generation, bool quiet) {
+QCoro::Task<> StageResultsTab::load(QPointer<StageResultsTab> self, LoadTicket ticket, bool quiet) {
   const StagePageData data = self->data_;
   const std::optional<QString> division = self->division_;
   std::optional<StageResultsView> view;
@@ -529,7 +526,7 @@ QCoro::Task<> StageResultsTab::load(QPointer<StageResultsTab> self, int generati
     qor::log(QStringLiteral("StagePage"), QStringLiteral("results failed: ") + QString::fromUtf8(e.what()));
   }
   // Only the newest load, for the division it was started for.
-  if (!self || self->generation_ != generation || self->division_ != division) co_return;
+  if (!self || !ticket.isNewest() || self->division_ != division) co_return;
   self->loading_ = false;
   if (!view) {
     if (quiet) co_return;  // a failed quiet reload keeps what is shown

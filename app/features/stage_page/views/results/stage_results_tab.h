@@ -3,6 +3,7 @@
 #include "app/core/stages/stage_page_data.h"
 #include "app/core/stages/stage_results_api.h"
 #include "app/features/stage_page/views/results/result_moments.h"
+#include "lib/base/load_ticket.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -68,7 +69,7 @@ class StageResultsTab : public QWidget {
   bool isLoading() const { return loading_; }
 
  private:
-  static QCoro::Task<> load(QPointer<StageResultsTab> self, int generation, bool quiet);
+  static QCoro::Task<> load(QPointer<StageResultsTab> self, LoadTicket ticket, bool quiet);
   void rebuildSelector();
   void showArea(QWidget* widget);
   void showEmpty();
@@ -76,7 +77,7 @@ class StageResultsTab : public QWidget {
   StagePageData data_;
   bool isAdmin_;
   std::optional<QString> division_;
-  int generation_ = 0;
+  LoadTickets loads_;
   bool loading_ = false;
   bool loaded_ = false;
   QVBoxLayout* layout_ = nullptr;

@@ -189,19 +189,11 @@ QCoro::Task<> StageStartlistTab::load(QPointer<StageStartlistTab> self, LoadTick
   const QString stageId = self->data_->stage.id;
   QCoro::Task<QList<StartlistTeam>> teamsRead = StagePageService::enrolledTeams(divisionIds);
   QCoro::Task<QList<StartlistEntry>> entriesRead = SupabaseStageLineupApi::startlist(stageId);
-  std::optional<QList<StartlistTeam>> teams;
-  std::optional<QList<StartlistEntry>> entries;
-  std::exception_ptr failure;
-  try {
-    teams = co_await std::move(teamsRead);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  try {
-    entries = co_await std::move(entriesRead);
-  } catch (...) {
-    if (!failure) failure = std::current_exception();
-  }
+  const Settled<QList<StartlistTeam>> teamsDone = co_await settle(std::move(teamsRead));
+  const Settled<QList<StartlistEntry>> entriesDone = co_await settle(std::move(entriesRead));
+  const std::optional<QList<StartlistTeam>>& teams = teamsDone.value;
+  const std::optional<QList<StartlistEntry>>& entries = entriesDone.value;
+  const std::exception_ptr failure = teamsDone.failure ? teamsDone.failure : entriesDone.failure;
   // Only the newest load applies: an older answer or failure is dropped.
   if (!self || !ticket.isNewest()) co_return;
   if (failure) log(kArea, QStringLiteral("start list load failed: ") + errorText(failure));

@@ -12,6 +12,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -50,14 +51,10 @@ QCoro::Task<> StageTeamDayCard::load(QPointer<StageTeamDayCard> self) {
   if (!self) co_return;
   const LoadTicket ticket = self->loads_.take();
   QCoro::Task<TeamCalendarPage> read = CalendarService::instance().teamDayForStage(self->stageId_);
-  TeamCalendarPage page;
-  std::exception_ptr failure;
-  try {
-    page = co_await std::move(read);
-  } catch (...) {
-    failure = std::current_exception();
-    qor::log(QStringLiteral("StageTeamDayCard"), qor::errorText(failure));
-  }
+  Settled<TeamCalendarPage> answer = co_await settle(std::move(read));
+  const std::exception_ptr failure = answer.failure;
+  if (failure) qor::log(QStringLiteral("StageTeamDayCard"), qor::errorText(failure));
+  TeamCalendarPage page = answer.value ? std::move(*answer.value) : TeamCalendarPage();
   if (!self || !ticket.isNewest()) co_return;
   // A failed reload keeps the page on screen with the error under it; a
   // failed first load keeps the empty page, which shows nothing.
