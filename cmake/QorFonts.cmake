@@ -40,4 +40,9 @@ qt_add_resources(qor_app_core qor_fonts
   PREFIX "/qor/fonts"
   BASE "${QOR_FONT_STAGE}"
   BIG_RESOURCES
-  FILES ${QOR_FONT_STAGED})
+  FILES ${QOR_FONT_STAGED}
+  OUTPUT_TARGETS QOR_FONT_RESOURCE_TARGETS)
+# A static library hands its resource object to whoever links it, but a
+# link does not wait for that object to be compiled: make the library's own
+# build wait, so every link after it finds the object in place.
+add_dependencies(qor_app_core ${QOR_FONT_RESOURCE_TARGETS})
