@@ -63,36 +63,29 @@ class UserHooksTest : public test::FakeBackendServiceTest {
     }
     return called;
   }
-  static QStringList sorted(QStringList list) {
-    list.sort();
-    return list;
-  }
 
   FeatureRegistry registry;
 };
 
-TEST_F(UserHooksTest, EachAuthChangeCallsItsServices) {
-  const QStringList everything{"last seen touched", "user status loaded", "milestones refreshed",
-                               "onboarding status refreshed"};
+// In the order they start: the Zwift ID goes before the user's loads.
+TEST_F(UserHooksTest, EachAuthChangeCallsItsServicesInOrder) {
   struct Case {
     AuthEvent event;
     QStringList calls;
   };
   const Case cases[] = {
       {AuthEvent::InitialSession, {"onboarding status refreshed"}},
-      {AuthEvent::SignedIn, QStringList{"zwift id invalidated"} + everything},
-      {AuthEvent::UserUpdated, everything},
+      {AuthEvent::SignedIn,
+       {"zwift id invalidated", "last seen touched", "user status loaded", "milestones refreshed",
+        "onboarding status refreshed"}},
+      {AuthEvent::UserUpdated,
+       {"user status loaded", "last seen touched", "milestones refreshed", "onboarding status refreshed"}},
       {AuthEvent::TokenRefreshed, {}},
       {AuthEvent::PasswordRecovery, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(backend::authEventName(c.event).toStdString());
-    const QStringList called = calledBy(c.event);
-    EXPECT_EQ(sorted(called), sorted(c.calls));
-    // The Zwift ID goes before the services start their loads.
-    if (called.contains("zwift id invalidated")) {
-      EXPECT_EQ(called.first(), "zwift id invalidated");
-    }
+    EXPECT_EQ(calledBy(c.event), c.calls);
   }
   EXPECT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);
   EXPECT_TRUE(MilestoneService::instance().keys().contains("first"));

@@ -2,8 +2,9 @@
 
 #include "app/core/config/config_install.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_install.h"
 #include "app/core/services/connection_status.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/team/team_install.h"
 #include "app/core/services/league_settings_service.h"
 #include "lib/base/log.h"
@@ -94,7 +95,8 @@ TEST_F(RecoveryPassTest, RunsTheRegisteredStepsInOrderAndAFailingStepStopsNoOthe
 TEST_F(RecoveryPassTest, SignedOutTheCoreStepsReloadSettingsStatusAndFlags) {
   auto& registry = FeatureRegistry::instance();
   installTeam(registry);
-  installServices(registry);
+  installLeague(registry);
+  installAccount(registry);
   installConfig(registry);
   http->setHandler([](const net::HttpRequest&) { return ScriptedReply::json(200, QJsonArray{}); });
   LeagueSettingsService::instance().settings().setValue({});

@@ -7,7 +7,7 @@
 #include "app/core/services/connection_status.h"
 #include "app/core/services/milestone_service.h"
 #include "app/core/services/onboarding_status_service.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/services/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/team/team_install.h"
@@ -105,7 +105,7 @@ class UserSwitchTest : public ::testing::Test {
     auto& registry = FeatureRegistry::instance();
     registry.clear();
     installTeam(registry);
-    installServices(registry);
+    installAccount(registry);
     installLeague(registry);
     installZwift(registry);
   }

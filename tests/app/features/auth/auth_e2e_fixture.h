@@ -6,7 +6,7 @@
 #include "app/core/services/auth_revision.h"
 #include "app/core/services/milestone_service.h"
 #include "app/core/services/onboarding_status_service.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/zwift/zwift_install.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
@@ -37,7 +37,7 @@ class AuthE2eTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installZwift(FeatureRegistry::instance());
     installAuthFeature(FeatureRegistry::instance());
     OnboardingStatusService::instance().clear();

@@ -7,7 +7,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/stages/routes/route_catalogue.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
@@ -470,7 +470,7 @@ class StageDetailBackTest : public StageDetailScreenTest {
   }
   routing::RouterView* routeTo(const QString& first) {
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installStagePageFeature(FeatureRegistry::instance());
     AppRouterOptions options;
     options.noTransition = true;

@@ -1,7 +1,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/standings/screens/standings_screen.h"
@@ -36,7 +36,7 @@ class StandingsDemoTest : public FakeBackendServiceTest {
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installStandingsFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     StandingsHistoryCache::clear();

@@ -2,7 +2,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/app_shell/app_shell_tab.h"
@@ -49,7 +49,7 @@ class StandingsScreenTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installStandingsFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     StandingsHistoryCache::clear();

@@ -4,12 +4,11 @@ namespace qor {
 
 class FeatureRegistry;
 
-// The shared services' part in per-user state and connection recovery:
+// The signed-in user's state in per-user hooks and connection recovery:
 // sign-out drops the milestones and the onboarding status; a sign-in and a
 // change of the user touch the last-seen time and reload the user's status,
 // the milestones and the onboarding status; the session found at start
-// refreshes the onboarding status; a recovery reloads the league settings
-// (while none are loaded) and the user's status.
-void installServices(FeatureRegistry& registry);
+// refreshes the onboarding status; a recovery reloads the user's status.
+void installAccount(FeatureRegistry& registry);
 
 }  // namespace qor

@@ -1,8 +1,7 @@
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 
 #include "app/core/feature/feature_registry.h"
 #include "app/core/services/last_seen_service.h"
-#include "app/core/services/league_settings_service.h"
 #include "app/core/services/milestone_service.h"
 #include "app/core/services/onboarding_status_service.h"
 #include "app/core/services/user_status_service.h"
@@ -14,10 +13,6 @@ namespace {
 
 QCoro::Task<> touchLastSeen() {
   co_await LastSeenService::instance().touch();
-}
-
-QCoro::Task<> loadSettingsIfMissing() {
-  if (!LeagueSettingsService::instance().settings().value().loaded) co_await LeagueSettingsService::instance().load();
 }
 
 // What each auth change starts, in this order; each call runs on by itself
@@ -50,13 +45,12 @@ void reload(backend::AuthEvent event) {
 
 }  // namespace
 
-void installServices(FeatureRegistry& registry) {
+void installAccount(FeatureRegistry& registry) {
   registry.addUserReset(SignOutStep::milestones, QStringLiteral("milestones"),
                         [] { MilestoneService::instance().clear(); });
   registry.addUserReset(SignOutStep::onboardingStatus, QStringLiteral("onboarding status"),
                         [] { OnboardingStatusService::instance().clear(); });
   registry.addUserReload(QStringLiteral("session services"), reload);
-  registry.addRecoveryStep(QStringLiteral("league settings"), [] { return loadSettingsIfMissing(); });
   registry.addRecoveryStep(QStringLiteral("user status"), [] { return UserStatusService::instance().loadStatus(); });
 }
 
