@@ -2,9 +2,7 @@
 
 #include "app/core/feature/feature_registry.h"
 #include "app/core/services/connection_status.h"
-#include "app/core/services/league_settings_service.h"
 #include "app/core/services/supabase_service.h"
-#include "app/core/services/user_status_service.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
@@ -64,13 +62,6 @@ void installConnectionRecovery() {
     if (state == AppLifecycleState::resumed && ConnectionStatus::instance().isOffline())
       ConnectionStatus::instance().retryNow();
   });
-}
-
-QList<StartupLoad> startupNetworkLoads() {
-  return {
-      [] { return UserStatusService::instance().loadStatus(); },
-      [] { return LeagueSettingsService::instance().load(); },
-  };
 }
 
 namespace {

@@ -27,8 +27,6 @@ void onServerReachableAgain();
 QCoro::Task<> runRecoveryPass();
 
 using StartupLoad = std::function<QCoro::Task<>()>;
-// The user-status and league-settings loads, in that order.
-QList<StartupLoad> startupNetworkLoads();
 // Starts every load at once and returns when all finished or 800 ms passed.
 QCoro::Task<> runStartupLoads(QList<StartupLoad> loads);
 
