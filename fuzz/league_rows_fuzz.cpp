@@ -15,7 +15,7 @@
 #include "app/core/models/standings_latest.h"
 #include "app/core/models/team_standing_row.h"
 #include "app/core/stages/routes/route_facts.h"
-#include "app/core/services/system_announcement.h"
+#include "app/core/league/system_announcement.h"
 #include "app/core/utils/json_text.h"
 #include "app/core/utils/last_seen.h"
 #include "app/core/utils/record_format_error.h"

@@ -1,10 +1,10 @@
 #include "app/core/account/account_install.h"
 
 #include "app/core/feature/feature_registry.h"
-#include "app/core/services/last_seen_service.h"
-#include "app/core/services/milestone_service.h"
-#include "app/core/services/onboarding_status_service.h"
-#include "app/core/services/user_status_service.h"
+#include "app/core/account/last_seen_service.h"
+#include "app/core/account/milestone_service.h"
+#include "app/core/account/onboarding_status_service.h"
+#include "app/core/account/user_status_service.h"
 #include "lib/base/unhandled.h"
 
 namespace qor {

@@ -1,6 +1,6 @@
 #include "app/core/career/rider_cv.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 
 #include <QJsonArray>

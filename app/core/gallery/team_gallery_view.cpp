@@ -1,7 +1,7 @@
 #include "app/core/gallery/team_gallery_view.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/services/team_gallery_service.h"
+#include "app/core/gallery/team_gallery_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/services/user_status_service.h"
+#include "app/core/account/user_status_service.h"
 #include "app/core/utils/rider_rules.h"
 #include "app/core/utils/rider_specialty.h"
 

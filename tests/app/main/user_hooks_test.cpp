@@ -2,12 +2,12 @@
 // into the feature registry: the services' own requests to the fake backend
 // tell which ran; the sign-out's drop runs in its fixed order.
 #include "app/core/feature/feature_registry.h"
-#include "app/core/services/last_seen_service.h"
-#include "app/core/services/milestone_service.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/account/last_seen_service.h"
+#include "app/core/account/milestone_service.h"
+#include "app/core/account/onboarding_status_service.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "app/main/module_install.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 namespace qor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/core/navigation/admin_tabs.h"
 #include "app/core/navigation/shell_nav_tables.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

@@ -1,7 +1,7 @@
 #include "app/core/widgets/app_shell/shell_sidebar_footer.h"
 
 #include "app/core/navigation/admin_tabs.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"

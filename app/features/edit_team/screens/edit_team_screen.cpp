@@ -6,7 +6,7 @@
 #include "app/core/models/team_summary.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/routing/route_arguments.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team_look/team_identity_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"

@@ -1,5 +1,5 @@
 #include "app/core/career/rider_cv.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/harness/qt_printers.h"
 
 #include <QApplication>

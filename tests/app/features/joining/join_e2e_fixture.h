@@ -12,7 +12,7 @@
 #include "lib/routing/router_view.h"
 #include "lib/ui/a11y/live_region.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QApplication>
 #include <QLabel>

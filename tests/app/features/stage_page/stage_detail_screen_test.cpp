@@ -20,7 +20,7 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "app/features/stage_page/views/header/stage_header.h"
 #include "app/features/stage_page/views/past_winners/stage_past_winners_section.h"
 #include "app/features/stage_page/views/startlist/stage_startlist_tab.h"

@@ -9,7 +9,7 @@
 #include "app/features/standings/v2/standings_table_v2.h"
 #include "app/features/standings/widgets/past_seasons_list.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 

@@ -20,7 +20,7 @@
 #include "app/features/standings/widgets/season_mvp_badge.h"
 #include "lib/routing/router.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
