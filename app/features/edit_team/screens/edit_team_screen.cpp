@@ -3,7 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_moment_line.h"
 #include "app/core/league/league_cache.h"
-#include "app/core/models/team_summary.h"
+#include "app/core/league/records/team_summary.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/routing/route_arguments.h"
 #include "app/core/backend/supabase_service.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 #include "app/features/standings/v2/standings_table_motion.h"
 #include "app/features/standings/v2/standings_v2_data.h"
 #include "app/features/standings/widgets/jersey_standings.h"

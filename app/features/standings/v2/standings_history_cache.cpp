@@ -1,6 +1,6 @@
 #include "app/features/standings/v2/standings_history_cache.h"
 
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/features/standings/v2/standings_v2_source.h"
 #include "lib/base/async.h"

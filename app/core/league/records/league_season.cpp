@@ -1,4 +1,4 @@
-#include "app/core/models/league_season.h"
+#include "app/core/league/records/league_season.h"
 
 #include "app/core/utils/strict_fields.h"
 #include "app/core/utils/json_readers.h"

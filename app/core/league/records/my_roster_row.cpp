@@ -1,4 +1,4 @@
-#include "app/core/models/my_roster_row.h"
+#include "app/core/league/records/my_roster_row.h"
 
 #include "app/core/utils/strict_fields.h"
 #include "app/core/utils/json_readers.h"

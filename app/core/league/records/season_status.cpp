@@ -1,4 +1,4 @@
-#include "app/core/models/season_status.h"
+#include "app/core/league/records/season_status.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/season_status.h"
+#include "app/core/league/records/season_status.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,9 +1,9 @@
-#include "app/core/models/league_stage.h"
-#include "app/core/models/my_roster_row.h"
+#include "app/core/league/records/league_stage.h"
+#include "app/core/league/records/my_roster_row.h"
 #include "app/core/utils/record_format_error.h"
-#include "app/core/models/team_requirement.h"
+#include "app/core/league/records/team_requirement.h"
 
-#include "tests/app/core/models/record_test_json.h"
+#include "tests/app/core/league/records/record_test_json.h"
 #include "tests/app/core/utils/local_zone.h"
 #include "tests/support/harness/qt_printers.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/strict_fields.h"

@@ -1,4 +1,4 @@
-#include "app/core/models/league_stage.h"
+#include "app/core/league/records/league_stage.h"
 
 #include "app/core/utils/strict_fields.h"
 #include "app/core/utils/record_format_error.h"

@@ -1,4 +1,4 @@
-#include "app/core/models/home_summary.h"
+#include "app/core/league/records/home_summary.h"
 
 #include "app/core/utils/strict_fields.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/core/models/league_season.h"
-#include "app/core/models/my_roster_row.h"
-#include "app/core/models/team_standing_row.h"
-#include "app/core/models/team_summary.h"
+#include "app/core/league/records/league_season.h"
+#include "app/core/league/records/my_roster_row.h"
+#include "app/core/league/records/team_standing_row.h"
+#include "app/core/league/records/team_summary.h"
 
 #include <QJsonObject>
 #include <QList>

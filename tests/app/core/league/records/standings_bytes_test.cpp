@@ -1,6 +1,6 @@
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 #include "app/core/utils/record_format_error.h"
-#include "tests/app/core/models/standings_read_outcome.h"
+#include "tests/app/core/league/records/standings_read_outcome.h"
 
 #include "tests/support/harness/qt_printers.h"
 

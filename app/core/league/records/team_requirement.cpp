@@ -1,4 +1,4 @@
-#include "app/core/models/team_requirement.h"
+#include "app/core/league/records/team_requirement.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 
 // A standings read as a value to compare: the records, or the message of the
 // RecordFormatError it threw. For the checks that read one answer both ways.
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 #include "app/core/utils/record_format_error.h"
 
 #include <QString>

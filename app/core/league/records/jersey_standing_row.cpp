@@ -1,4 +1,4 @@
-#include "app/core/models/jersey_standing_row.h"
+#include "app/core/league/records/jersey_standing_row.h"
 
 #include "app/core/utils/strict_fields.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/models/season_division.h"
+#include "app/core/league/records/season_division.h"
 
 #include "app/core/utils/strict_fields.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/core/models/jersey_standing_row.h"
-#include "app/core/models/league_season.h"
-#include "app/core/models/season_division.h"
-#include "app/core/models/team_standing_row.h"
+#include "app/core/league/records/jersey_standing_row.h"
+#include "app/core/league/records/league_season.h"
+#include "app/core/league/records/season_division.h"
+#include "app/core/league/records/team_standing_row.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
