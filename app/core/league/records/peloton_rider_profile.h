@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/utils/rider_rules.h"
+#include "app/core/rider/rider_rules.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_rule_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/rider_rules.h"
+#include "app/core/rider/rider_rules.h"
 #include "app/core/widgets/app_shell/shell_footer_names.h"
 #include "app/core/widgets/app_shell/shell_nav_parts.h"
 #include "app/core/widgets/material_icon.h"

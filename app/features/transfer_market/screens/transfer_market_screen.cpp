@@ -9,7 +9,7 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/rider_rules.h"
+#include "app/core/rider/rider_rules.h"
 #include "app/core/widgets/app_shell/prefetch_on_hover.h"
 #include "app/core/widgets/avatar_circle.h"
 #include "app/core/widgets/qor_page.h"

@@ -1,4 +1,4 @@
-#include "app/core/utils/rider_rules.h"
+#include "app/core/rider/rider_rules.h"
 
 
 #include <QJsonArray>

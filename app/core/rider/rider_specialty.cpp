@@ -1,4 +1,4 @@
-#include "app/core/utils/rider_specialty.h"
+#include "app/core/rider/rider_specialty.h"
 
 
 namespace qor {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/utils/rider_specialty.h"
-#include "app/core/utils/scout_roster_rider.h"
-#include "app/core/utils/stage_entrant.h"
+#include "app/core/rider/rider_specialty.h"
+#include "app/core/rider/scout_roster_rider.h"
+#include "app/core/rider/stage_entrant.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/core/career/rider_cv.h"
+#include "app/core/rider/rider_cv.h"
 
 #include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"

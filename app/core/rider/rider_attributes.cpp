@@ -1,4 +1,4 @@
-#include "app/core/utils/rider_attributes.h"
+#include "app/core/rider/rider_attributes.h"
 
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/rounding.h"

@@ -1,4 +1,4 @@
-#include "app/core/utils/squad_rules.h"
+#include "app/core/rider/squad_rules.h"
 
 #include "tests/support/harness/test_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/career/rider_cv.h"
+#include "app/core/rider/rider_cv.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/utils/rider_attributes.h"
+#include "app/core/rider/rider_attributes.h"
 
 #include <QString>
 

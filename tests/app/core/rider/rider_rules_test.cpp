@@ -1,7 +1,7 @@
-#include "app/core/utils/rider_rules.h"
+#include "app/core/rider/rider_rules.h"
 #include "app/core/utils/nationality.h"
-#include "app/core/utils/rider_attributes.h"
-#include "app/core/utils/rider_specialty.h"
+#include "app/core/rider/rider_attributes.h"
+#include "app/core/rider/rider_specialty.h"
 #include "app/core/theme/qor_rule_colors.h"
 
 #include "tests/support/harness/test_helpers.h"
