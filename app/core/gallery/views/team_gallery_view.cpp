@@ -1,4 +1,4 @@
-#include "app/core/gallery/team_gallery_view.h"
+#include "app/core/gallery/views/team_gallery_view.h"
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/gallery/team_gallery_service.h"
