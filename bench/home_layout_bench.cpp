@@ -6,7 +6,7 @@
 // out the column with the "Team report" and "Rider profile" sections open.
 // It must stay well inside one 16 ms frame.
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/features/home/screens/home_screen.h"
 #include "app/features/home/views/contract_panel.h"

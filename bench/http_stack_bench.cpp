@@ -2,8 +2,8 @@
 // layer, connection reporting, retrying pool, socket client) next to the same
 // request through the bare socket client, against the same loopback fake
 // backend in the same run. Goal: the stack's overhead under 10 %.
-#include "app/core/services/connection_status.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/connection_status.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
 #include "lib/net/curl_http_client.h"

@@ -6,7 +6,7 @@
 // counters allocs_per_hit and requests must read 0; a benchmark that sees
 // either fails with an error.
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/cached_value.h"
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"

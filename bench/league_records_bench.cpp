@@ -9,7 +9,7 @@
 // take fall back to; BM_ParseIntoRecords, BM_RecordsFromBytes and
 // BM_BareParse time each alone (BM_RecordsFromDocument is fromJson alone,
 // from an already parsed document).
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

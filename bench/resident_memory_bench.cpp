@@ -6,7 +6,7 @@
 #include "app/core/audio/audio_player.h"
 #include "app/core/constants/build_settings.h"
 #include "app/core/navigation/deep_links.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/shell/app_shell.h"
 #include "app/core/widgets/motion/qor_living_background.h"
 #include "app/main/app_root.h"

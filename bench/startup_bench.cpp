@@ -3,7 +3,7 @@
 #include "app/core/audio/audio_player.h"
 #include "app/core/constants/build_settings.h"
 #include "app/core/navigation/deep_links.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/main/app_root.h"
 #include "app/main/startup.h"
 #include "lib/base/prefs.h"

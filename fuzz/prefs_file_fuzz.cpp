@@ -5,7 +5,7 @@
 
 #include "app/core/config/app_flags.h"
 #include "app/core/invites/pending_invite_store.h"
-#include "app/core/models/my_roster_row.h"
+#include "app/core/league/records/my_roster_row.h"
 #include "app/core/moments/device_memory.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/moment_trigger.h"

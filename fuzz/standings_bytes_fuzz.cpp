@@ -4,12 +4,12 @@
 // alike; and whatever the pull reader reads of any text must be what the
 // document parser reads of it.
 
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 #include "app/core/utils/record_format_error.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_support.h"
 #include "lib/base/json_pull_reader.h"
-#include "tests/app/core/models/standings_read_outcome.h"
+#include "tests/app/core/league/records/standings_read_outcome.h"
 #include "tests/support/harness/pull_reader_values.h"
 
 #include <QJsonArray>

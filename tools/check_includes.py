@@ -26,7 +26,7 @@ SOURCES = ('.h', '.cpp', '.inc')
 # which still mix their widgets with their rules. A folder leaves this list
 # once its widgets have moved into views/; a new folder is GUI-free.
 GUI_CORE = {
-    'feedback', 'gallery', 'honours', 'kit', 'moderation', 'moments', 'navigation', 'photoreal', 'routing',
+    'feedback', 'honours', 'kit', 'moderation', 'moments', 'navigation', 'photoreal', 'routing',
     'shell', 'team_card', 'team_identity', 'team_look', 'theme', 'widgets', 'zrl',
 }
 GUI_FREE_LIB = ('lib/base/', 'lib/net/', 'lib/backend/')

@@ -1,12 +1,12 @@
 #include "app/main/module_install.h"
 
+#include "app/core/account/account_install.h"
 #include "app/core/config/config_install.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/kit/kit_install.h"
 #include "app/core/league/league_install.h"
 #include "app/core/navigation/navigation_install.h"
 #include "app/core/routing/app_route_def.h"
-#include "app/core/services/services_install.h"
 #include "app/core/team/team_install.h"
 #include "app/core/team_identity/team_marks_install.h"
 #include "app/core/zwift/zwift_install.h"
@@ -15,12 +15,13 @@ namespace qor {
 
 void installCoreConcerns(FeatureRegistry& registry) {
   installTeam(registry);
-  // No recovery steps of its own; before the services so that a sign-in
-  // invalidates the Zwift ID before the services start their loads.
+  // No recovery steps of its own; before the account so that a sign-in
+  // invalidates the Zwift ID before the user's loads start.
   installZwift(registry);
-  installServices(registry);
-  installConfig(registry);
+  // The league settings' recovery step before the user's status.
   installLeague(registry);
+  installAccount(registry);
+  installConfig(registry);
   installNavigation(registry);
   // Controls offer a place only when the app's route to it has its screen.
   installBuiltPlaces();

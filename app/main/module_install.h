@@ -10,8 +10,8 @@ class FeatureRegistry;
 void installModule();
 void installModule(FeatureRegistry& registry);
 
-// The core concerns' installs, in order (team context, Zwift ID, services,
-// flags, league cache, kit images): their recovery steps and their per-user
+// The core concerns' installs, in order (team context, Zwift ID, league,
+// account, flags, navigation, kit images): their recovery steps and their per-user
 // reloads run in this order; the per-user resets run in the sign-out steps' order.
 void installCoreConcerns(FeatureRegistry& registry);
 

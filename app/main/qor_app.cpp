@@ -2,7 +2,7 @@
 
 #include "app/core/feedback/qor_moment_host.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/auth_revision.h"
+#include "app/core/backend/auth_revision.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/widgets/welcome_moment.h"

@@ -11,12 +11,14 @@
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/photoreal/photoreal_status.h"
-#include "app/core/services/auth_revision.h"
-#include "app/core/services/connection_recovery.h"
-#include "app/core/services/last_seen_service.h"
-#include "app/core/services/milestone_service.h"
-#include "app/core/services/qor_image_fetch.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/auth_revision.h"
+#include "app/core/backend/connection_recovery.h"
+#include "app/core/account/last_seen_service.h"
+#include "app/core/league/league_settings_service.h"
+#include "app/core/account/milestone_service.h"
+#include "app/core/backend/qor_image_fetch.h"
+#include "app/core/backend/supabase_service.h"
+#include "app/core/account/user_status_service.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/motion/qor_living_background.h"
@@ -42,6 +44,14 @@ namespace {
 QObject& startupContext() {
   static QObject context;
   return context;
+}
+
+// The user-status and league-settings loads, in that order.
+QList<StartupLoad> startupNetworkLoads() {
+  return {
+      [] { return UserStatusService::instance().loadStatus(); },
+      [] { return LeagueSettingsService::instance().load(); },
+  };
 }
 
 // Start-up's preference writes (the moment trigger's last-open time and the

@@ -1,6 +1,6 @@
 #include "app/core/calendar/calendar_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/async.h"
 #include "lib/base/instance.h"
 

@@ -68,6 +68,12 @@ void FeatureRegistry::addUserReload(QString owner, UserReload reload) {
   reloads_.append({std::move(owner), std::move(reload)});
 }
 
+QStringList FeatureRegistry::userReloadOwners() const {
+  QStringList owners;
+  for (const Reload& r : reloads_) owners << r.owner;
+  return owners;
+}
+
 void FeatureRegistry::runUserHooks(backend::AuthEvent event) const {
   if (event == backend::AuthEvent::SignedOut) {
     for (const Reset& r : resets_) {
@@ -93,6 +99,12 @@ void FeatureRegistry::addRecoveryStep(QString owner, Work step) {
 
 void FeatureRegistry::addProbeStep(QString owner, Work step) {
   probe_.append({std::move(owner), std::move(step)});
+}
+
+QStringList FeatureRegistry::recoveryStepOwners() const {
+  QStringList owners;
+  for (const Named& s : recovery_) owners << s.owner;
+  return owners;
 }
 
 QCoro::Task<> FeatureRegistry::runAll(QList<Named> steps, QString what) {

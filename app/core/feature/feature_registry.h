@@ -95,6 +95,8 @@ class FeatureRegistry {
   void addUserReload(QString owner, UserReload reload);
   // The owners of the resets, in the order a sign-out runs them.
   QStringList userResetOwners() const;
+  // The owners of the reloads, in the order an auth change runs them.
+  QStringList userReloadOwners() const;
   // Runs the hooks for `event`; a hook that throws is logged and the rest run.
   void runUserHooks(backend::AuthEvent event) const;
 
@@ -104,6 +106,8 @@ class FeatureRegistry {
   void addRecoveryStep(QString owner, Work step);
   // The steps of the probe run while offline, after the session refresh.
   void addProbeStep(QString owner, Work step);
+  // The owners of the recovery steps, in the order the pass runs them.
+  QStringList recoveryStepOwners() const;
   QCoro::Task<> runRecoverySteps() const;
   QCoro::Task<> runProbeSteps() const;
 

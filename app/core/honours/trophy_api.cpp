@@ -1,6 +1,6 @@
 #include "app/core/honours/trophy_api.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #include "app/core/kit/kit_image_loader.h"
 
 #include "app/core/kit/kit_asset_urls.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/unhandled.h"

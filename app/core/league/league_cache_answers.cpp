@@ -1,6 +1,6 @@
 #include "app/core/league/league_cache_answers.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 #include <QJsonValue>
 

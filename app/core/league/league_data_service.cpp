@@ -1,6 +1,6 @@
 #include "app/core/league/league_data_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/strict_fields.h"
 #include "lib/base/instance.h"

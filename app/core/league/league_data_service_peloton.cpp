@@ -3,7 +3,7 @@
 
 #include "app/core/league/league_data_service.h"
 #include "app/core/roles/team_roles.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/strict_fields.h"
 #include "lib/backend/rest_value.h"
 

@@ -4,7 +4,7 @@
 #include "app/core/league/league_status_cache.h"
 #include "app/core/utils/strict_fields.h"
 #include "app/core/roles/team_roles.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 namespace qor {
 

@@ -1,7 +1,7 @@
 #include "app/core/league/league_entry_service.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

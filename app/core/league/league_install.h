@@ -4,7 +4,8 @@ namespace qor {
 
 class FeatureRegistry;
 
-// Nothing of the last user's league reads may show for the next one.
+// Nothing of the last user's league reads may show for the next one; a
+// recovery reads the league settings while none are loaded.
 void installLeague(FeatureRegistry& registry);
 
 }  // namespace qor

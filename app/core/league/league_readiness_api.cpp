@@ -1,6 +1,6 @@
 #include "app/core/league/league_readiness_api.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 namespace qor {
 

@@ -2,26 +2,26 @@
 
 // The league's shared records in one include: seasons, standings, the home
 // summary, roster rows, team summaries, stages and the peloton directory's
-// entries. Each record has its own header under app/core/models.
+// entries. Each record has its own header under app/core/league/records.
 
-#include "app/core/models/home_summary.h"
-#include "app/core/models/jersey_standing_row.h"
-#include "app/core/models/league_season.h"
-#include "app/core/models/league_stage.h"
-#include "app/core/models/my_roster_row.h"
-#include "app/core/models/own_slate.h"
-#include "app/core/models/peloton_division.h"
-#include "app/core/models/peloton_rider_entry.h"
-#include "app/core/models/peloton_rider_profile.h"
-#include "app/core/models/peloton_team_entry.h"
+#include "app/core/league/records/home_summary.h"
+#include "app/core/league/records/jersey_standing_row.h"
+#include "app/core/league/records/league_season.h"
+#include "app/core/league/records/league_stage.h"
+#include "app/core/league/records/my_roster_row.h"
+#include "app/core/league/records/own_slate.h"
+#include "app/core/league/records/peloton_division.h"
+#include "app/core/league/records/peloton_rider_entry.h"
+#include "app/core/league/records/peloton_rider_profile.h"
+#include "app/core/league/records/peloton_team_entry.h"
 #include "app/core/utils/record_format_error.h"
-#include "app/core/models/season_division.h"
-#include "app/core/models/season_status.h"
-#include "app/core/models/standings_latest.h"
-#include "app/core/models/team_requirement.h"
-#include "app/core/models/team_roster_entry.h"
-#include "app/core/models/team_standing_row.h"
-#include "app/core/models/team_summary.h"
+#include "app/core/league/records/season_division.h"
+#include "app/core/league/records/season_status.h"
+#include "app/core/league/records/standings_latest.h"
+#include "app/core/league/records/team_requirement.h"
+#include "app/core/league/records/team_roster_entry.h"
+#include "app/core/league/records/team_standing_row.h"
+#include "app/core/league/records/team_summary.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/core/league/league_status_cache.h"
 
 #include "app/core/utils/strict_fields.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 #include <QUrl>
 

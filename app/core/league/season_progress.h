@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/league_season.h"
+#include "app/core/league/records/league_season.h"
 
 #include <QDateTime>
 #include <QString>

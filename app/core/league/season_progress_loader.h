@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/league/season_progress.h"
-#include "app/core/models/league_stage.h"
+#include "app/core/league/records/league_stage.h"
 #include "lib/base/async.h"
 #include "lib/base/notifier.h"
 #include "lib/base/shared_load.h"

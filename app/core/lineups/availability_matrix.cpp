@@ -1,6 +1,6 @@
 #include "app/core/lineups/availability_matrix.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "lib/base/checked_number.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/mentions/mention_service.h"
 
 #include "app/core/league/league_data_service.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/backend/rest_value.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "app/core/moderation/rider_block_writer.h"
 
 #include "app/core/moderation/report_route.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 #include <QJsonObject>
 

@@ -2,7 +2,7 @@
 
 #include "app/core/feature/feature_registry.h"
 #include "app/core/navigation/app_mode.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 namespace qor {
 

@@ -1,5 +1,5 @@
 #include "app/core/routing/app_redirect.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/account/onboarding_status_service.h"
 
 #include "lib/routing/route_location.h"
 

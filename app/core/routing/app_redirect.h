@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/services/milestone_service.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/account/milestone_service.h"
+#include "app/core/account/onboarding_status_service.h"
 
 #include <QHash>
 #include <QString>

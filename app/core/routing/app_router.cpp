@@ -1,5 +1,5 @@
 #include "app/core/routing/app_router.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/account/onboarding_status_service.h"
 
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
@@ -7,8 +7,8 @@
 #include "app/core/routing/route_observers.h"
 #include "app/core/routing/shell_branches.h"
 #include "app/core/routing/top_level_routes.h"
-#include "app/core/services/auth_revision.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/auth_revision.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_fade_transition.h"
 #include "lib/routing/router.h"
 

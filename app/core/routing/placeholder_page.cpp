@@ -2,7 +2,7 @@
 
 #include "app/core/navigation/app_mode.h"
 #include "app/core/shell/shell_nav_tables.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"

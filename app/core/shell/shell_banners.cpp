@@ -1,7 +1,7 @@
 #include "app/core/shell/shell_banners.h"
 
-#include "app/core/services/league_settings_service.h"
-#include "app/core/services/system_announcements_service.h"
+#include "app/core/league/league_settings_service.h"
+#include "app/core/league/system_announcements_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"

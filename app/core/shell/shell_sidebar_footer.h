@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/services/user_status_service.h"
+#include "app/core/account/user_status_service.h"
 #include "app/core/shell/shell_actions.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/core/shell/shell_view_as.h"
 
 #include "app/core/shell/admin_tabs.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

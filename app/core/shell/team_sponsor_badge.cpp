@@ -1,6 +1,6 @@
 #include "app/core/shell/team_sponsor_badge.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

@@ -5,7 +5,7 @@
 #include "app/core/stages/stage_results_api.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 
 #include <QSet>

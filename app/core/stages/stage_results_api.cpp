@@ -2,8 +2,8 @@
 
 #include "app/core/stages/stage_results_view.h"
 
-#include "app/core/services/paged_reads.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/paged_reads.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/strict_fields.h"
 #include "lib/base/checked_number.h"

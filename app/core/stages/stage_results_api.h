@@ -2,7 +2,7 @@
 
 #include "app/core/calendar/calendar_service.h"
 #include "app/core/stages/routes/route_facts.h"
-#include "app/core/utils/stage_entrant.h"
+#include "app/core/rider/stage_entrant.h"
 #include "lib/backend/rest_query.h"
 
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 #include "app/core/team/team_context_service.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/models/my_roster_row.h"
+#include "app/core/league/records/my_roster_row.h"
 #include "app/core/roles/team_roles.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/kept_team_profile.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"

@@ -1,6 +1,6 @@
 #include "app/core/team/team_roles_api.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 #include <QJsonObject>
 

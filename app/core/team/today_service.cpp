@@ -1,6 +1,6 @@
 #include "app/core/team/today_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/record_format_error.h"
 #include "lib/base/async.h"

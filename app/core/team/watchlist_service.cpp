@@ -1,6 +1,6 @@
 #include "app/core/team/watchlist_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/record_format_error.h"
 #include "lib/base/instance.h"
 

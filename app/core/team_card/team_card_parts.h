@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/models/peloton_team_entry.h"
-#include "app/core/models/team_requirement.h"
+#include "app/core/league/records/peloton_team_entry.h"
+#include "app/core/league/records/team_requirement.h"
 #include "app/core/team_identity/team_identity.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "app/core/team_identity/team_asset_storage.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/backend/storage_bucket.h"
 #include "lib/backend/storage_client.h"
 #include "lib/base/clock.h"

@@ -1,8 +1,8 @@
 #include "app/core/team_identity/team_badge_cache.h"
 
 #include "app/core/kit/kit_picture_cache.h"
-#include "app/core/services/paged_reads.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/paged_reads.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/peloton_team_entry.h"
+#include "app/core/league/records/peloton_team_entry.h"
 #include "app/core/team_identity/team_identity.h"
 
 #include <QByteArray>

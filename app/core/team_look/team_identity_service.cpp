@@ -1,7 +1,7 @@
 #include "app/core/team_look/team_identity_service.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team_identity/team_asset_storage.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "lib/base/error.h"

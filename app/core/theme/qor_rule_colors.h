@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/services/user_status_service.h"
-#include "app/core/utils/rider_rules.h"
-#include "app/core/utils/rider_specialty.h"
+#include "app/core/account/user_status_service.h"
+#include "app/core/rider/rider_rules.h"
+#include "app/core/rider/rider_specialty.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #include "app/core/widgets/offline_aware.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"

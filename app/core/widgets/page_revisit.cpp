@@ -1,7 +1,7 @@
 #include "app/core/widgets/page_revisit.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "lib/base/notifier.h"
 #include "lib/routing/ticker_mode.h"
 

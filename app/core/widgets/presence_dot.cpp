@@ -1,6 +1,6 @@
 #include "app/core/widgets/presence_dot.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_rule_colors.h"
 #include "lib/base/unhandled.h"

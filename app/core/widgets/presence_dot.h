@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/services/user_status_service.h"
+#include "app/core/account/user_status_service.h"
 #include "lib/base/clock.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "app/core/widgets/profile_load_banner.h"
 
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"

@@ -1,7 +1,7 @@
 #include "app/core/widgets/qor_app_backdrop.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/models/peloton_team_entry.h"
+#include "app/core/league/records/peloton_team_entry.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"

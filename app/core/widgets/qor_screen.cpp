@@ -1,7 +1,7 @@
 #include "app/core/widgets/qor_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/page_revisit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/utils/rider_specialty.h"
+#include "app/core/rider/rider_specialty.h"
 
 #include <QWidget>
 

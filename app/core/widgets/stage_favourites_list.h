@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/utils/squad_rules.h"
+#include "app/core/rider/squad_rules.h"
 
 #include <QList>
 #include <QString>

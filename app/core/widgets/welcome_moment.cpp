@@ -3,8 +3,8 @@
 #include "app/core/moments/logo_moment_gate.h"
 #include "app/core/moments/moment_ledger.h"
 
-#include "app/core/services/auth_revision.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/auth_revision.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/motion/global_press_watch.h"

@@ -1,6 +1,6 @@
 #include "app/core/zwift/zwift_id_api.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/errors/zwift_claim_disputed.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/error.h"

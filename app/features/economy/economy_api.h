@@ -4,7 +4,7 @@
 // its records, the club finance service, the salary-cap rule (the finances
 // screen's cap card and the cap meter read "over" from capExceeded alone)
 // and the paged read of a whole table past the server's row cap.
-#include "app/core/services/paged_reads.h"
+#include "app/core/backend/paged_reads.h"
 #include "app/features/economy/models/cap_pressure.h"
 #include "app/features/economy/services/club_finance_service.h"
 #include "app/features/economy/services/current_user_id.h"

@@ -21,5 +21,20 @@ TEST(ModuleInstall, FillsTheRegistryFromEveryFeatureFolderOnce) {
   registry.clear();
 }
 
+// The registry runs hooks in the order they were added: the core concerns'
+// installs decide the order of the sign-out's drop (by its steps), of the
+// auth changes' reloads and of the recovery pass.
+TEST(ModuleInstall, TheCoreConcernsHooksRunInTheirFixedOrder) {
+  FeatureRegistry registry;
+  installCoreConcerns(registry);
+  EXPECT_EQ(registry.userResetOwners(),
+            (QStringList{"milestones", "onboarding status", "league cache", "team context", "zwift id", "app mode"}));
+  EXPECT_EQ(registry.userReloadOwners(), (QStringList{"zwift id", "session services", "app mode"}))
+      << "a sign-in invalidates the Zwift ID before the user's loads start";
+  EXPECT_EQ(registry.recoveryStepOwners(),
+            (QStringList{"team context", "league settings", "user status", "feature flags"}));
+  registry.clear();
+}
+
 }  // namespace
 }  // namespace qor

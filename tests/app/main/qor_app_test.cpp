@@ -1,5 +1,5 @@
 #include "app/main/qor_app.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/account/onboarding_status_service.h"
 
 #include "app/core/config/app_flags.h"
 #include "app/core/feature/screen_registry.h"

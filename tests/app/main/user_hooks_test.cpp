@@ -2,12 +2,12 @@
 // into the feature registry: the services' own requests to the fake backend
 // tell which ran; the sign-out's drop runs in its fixed order.
 #include "app/core/feature/feature_registry.h"
-#include "app/core/services/last_seen_service.h"
-#include "app/core/services/milestone_service.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/account/last_seen_service.h"
+#include "app/core/account/milestone_service.h"
+#include "app/core/account/onboarding_status_service.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "app/main/module_install.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 namespace qor {
 namespace {
@@ -63,36 +63,29 @@ class UserHooksTest : public test::FakeBackendServiceTest {
     }
     return called;
   }
-  static QStringList sorted(QStringList list) {
-    list.sort();
-    return list;
-  }
 
   FeatureRegistry registry;
 };
 
-TEST_F(UserHooksTest, EachAuthChangeCallsItsServices) {
-  const QStringList everything{"last seen touched", "user status loaded", "milestones refreshed",
-                               "onboarding status refreshed"};
+// In the order they start: the Zwift ID goes before the user's loads.
+TEST_F(UserHooksTest, EachAuthChangeCallsItsServicesInOrder) {
   struct Case {
     AuthEvent event;
     QStringList calls;
   };
   const Case cases[] = {
       {AuthEvent::InitialSession, {"onboarding status refreshed"}},
-      {AuthEvent::SignedIn, QStringList{"zwift id invalidated"} + everything},
-      {AuthEvent::UserUpdated, everything},
+      {AuthEvent::SignedIn,
+       {"zwift id invalidated", "last seen touched", "user status loaded", "milestones refreshed",
+        "onboarding status refreshed"}},
+      {AuthEvent::UserUpdated,
+       {"user status loaded", "last seen touched", "milestones refreshed", "onboarding status refreshed"}},
       {AuthEvent::TokenRefreshed, {}},
       {AuthEvent::PasswordRecovery, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(backend::authEventName(c.event).toStdString());
-    const QStringList called = calledBy(c.event);
-    EXPECT_EQ(sorted(called), sorted(c.calls));
-    // The Zwift ID goes before the services start their loads.
-    if (called.contains("zwift id invalidated")) {
-      EXPECT_EQ(called.first(), "zwift id invalidated");
-    }
+    EXPECT_EQ(calledBy(c.event), c.calls);
   }
   EXPECT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::done);
   EXPECT_TRUE(MilestoneService::instance().keys().contains("first"));

@@ -6,8 +6,8 @@
 
 #include "app/core/shell/admin_tabs.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/connection_status.h"
-#include "app/core/services/league_settings_service.h"
+#include "app/core/backend/connection_status.h"
+#include "app/core/league/league_settings_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/widgets/adaptive/adaptive_table.h"
 #include "app/core/shell/app_shell.h"

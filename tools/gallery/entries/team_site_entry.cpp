@@ -5,7 +5,7 @@
 // gallery's tiles.
 #include "tools/gallery/gallery_registry.h"
 
-#include "app/core/gallery/team_gallery_view.h"
+#include "app/core/gallery/views/team_gallery_view.h"
 #include "app/core/honours/trophy_cabinet_view.h"
 #include "app/core/honours/trophy_plinth.h"
 #include "app/core/theme/qor_button_style.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/utils/strict_fields.h"
 #include "app/core/utils/record_format_error.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 namespace qor {
 

@@ -1,9 +1,9 @@
 #include "app/features/auth/screens/auth_callback_screen.h"
 
 #include "app/core/navigation/app_mode.h"
-#include "app/core/services/milestone_service.h"
-#include "app/core/services/onboarding_status_service.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/account/milestone_service.h"
+#include "app/core/account/onboarding_status_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/shell/splash_screen.h"

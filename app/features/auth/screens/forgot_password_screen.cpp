@@ -1,6 +1,6 @@
 #include "app/features/auth/screens/forgot_password_screen.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/auth/services/auth_error_translator.h"

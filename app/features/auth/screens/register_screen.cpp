@@ -1,7 +1,7 @@
 #include "app/features/auth/screens/register_screen.h"
 
 #include "app/core/constants/legal_links.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/widgets/legal_link.h"
 #include "app/features/auth/services/auth_error_translator.h"
 #include "app/features/auth/views/auth_error_line.h"

@@ -1,7 +1,7 @@
 #include "app/features/auth/screens/verify_email_sent_screen.h"
 
 #include "app/core/navigation/app_mode.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/auth/views/auth_error_line.h"

@@ -2,7 +2,7 @@
 
 #include "app/features/auth/services/auth_error_translator.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/async.h"
 

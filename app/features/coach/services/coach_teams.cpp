@@ -1,6 +1,6 @@
 #include "app/features/coach/services/coach_teams.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/team_requirement.h"
+#include "app/core/league/records/team_requirement.h"
 #include "app/core/moments/qor_big_moment_request.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/features/economy/models/rider_stub.h"

@@ -1,6 +1,6 @@
 #include "app/features/economy/services/club_finance_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/instance.h"

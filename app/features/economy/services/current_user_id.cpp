@@ -1,6 +1,6 @@
 #include "app/features/economy/services/current_user_id.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 namespace qor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 

@@ -1,6 +1,6 @@
 #include "app/features/economy/services/race_refs.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/record_format_error.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"

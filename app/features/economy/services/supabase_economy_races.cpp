@@ -1,5 +1,5 @@
 #include "app/core/league/league_data_service.h"
-#include "app/core/services/paged_reads.h"
+#include "app/core/backend/paged_reads.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/features/economy/services/economy_calls.h"
 #include "app/features/economy/services/race_refs.h"

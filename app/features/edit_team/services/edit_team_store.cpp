@@ -1,7 +1,7 @@
 #include "app/features/edit_team/services/edit_team_store.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/error.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "app/features/finances/services/ledger_window.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/features/economy/economy_api.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"

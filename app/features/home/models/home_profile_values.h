@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/home_summary.h"
+#include "app/core/league/records/home_summary.h"
 
 #include <QList>
 #include <QString>

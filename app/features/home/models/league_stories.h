@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/calendar/calendar_service.h"
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 #include "app/core/stages/stage_results_api.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/models/league_season.h"
-#include "app/core/models/team_standing_row.h"
+#include "app/core/league/records/league_season.h"
+#include "app/core/league/records/team_standing_row.h"
 #include "app/features/home/models/home_board_model.h"
 #include "app/features/home/models/league_table_rows.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/core/feedback/while_away_card.h"
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/shell/app_shell.h"

@@ -1,6 +1,6 @@
 #include "app/features/home/services/highlights_api.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/today_service.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"

@@ -1,6 +1,6 @@
 #include "app/features/home/services/home_layout_hints.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/log.h"
 #include "lib/base/prefs.h"
 

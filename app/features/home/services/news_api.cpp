@@ -1,7 +1,7 @@
 #include "app/features/home/services/news_api.h"
 
-#include "app/core/services/paged_reads.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/paged_reads.h"
+#include "app/core/backend/supabase_service.h"
 
 #include <QJsonArray>
 

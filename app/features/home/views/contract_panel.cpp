@@ -1,8 +1,8 @@
 #include "app/features/home/views/contract_panel.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/league_settings_service.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/league/league_settings_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"

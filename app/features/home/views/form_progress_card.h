@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/career/rider_cv.h"
+#include "app/core/rider/rider_cv.h"
 #include "lib/base/load_ticket.h"
 #include "lib/ui/motion/animation.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/core/calendar/calendar_service.h"
 #include "app/core/league/season_progress.h"
-#include "app/core/services/league_settings_service.h"
+#include "app/core/league/league_settings_service.h"
 #include "app/features/home/models/home_board_model.h"
 #include "lib/ui/motion/animation.h"
 

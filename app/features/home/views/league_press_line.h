@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/models/league_season.h"
-#include "app/core/models/team_summary.h"
+#include "app/core/league/records/league_season.h"
+#include "app/core/league/records/team_summary.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 #include "app/features/home/models/home_board_model.h"
 
 #include <QHash>

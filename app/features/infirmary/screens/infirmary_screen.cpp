@@ -1,7 +1,7 @@
 #include "app/features/infirmary/screens/infirmary_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"

@@ -1,5 +1,5 @@
 #include "app/features/joining/services/supabase_join_api.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/readable_rows.h"
 #include "app/features/joining/joining_api.h"
 #include "lib/backend/backend_client.h"

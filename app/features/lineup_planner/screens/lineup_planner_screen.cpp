@@ -7,7 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
-#include "app/core/utils/rider_specialty.h"
+#include "app/core/rider/rider_specialty.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_page.h"

@@ -3,7 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/rider_specialty.h"
+#include "app/core/rider/rider_specialty.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/checked_number.h"

@@ -3,7 +3,7 @@
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/moments/qor_moment_spec.h"
 #include "app/core/moments/qor_moments.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/shell/shell_services.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/mail_moments.h"

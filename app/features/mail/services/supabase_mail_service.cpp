@@ -1,6 +1,6 @@
 #include "app/features/mail/services/supabase_mail_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "lib/backend/backend_client.h"
 #include "lib/base/error.h"

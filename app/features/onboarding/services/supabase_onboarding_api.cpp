@@ -1,8 +1,8 @@
 #include "app/features/onboarding/services/supabase_onboarding_api.h"
 
-#include "app/core/services/milestone_service.h"
-#include "app/core/services/onboarding_status_service.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/account/milestone_service.h"
+#include "app/core/account/onboarding_status_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/backend/auth_client.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"

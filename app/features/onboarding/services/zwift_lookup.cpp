@@ -1,7 +1,7 @@
 #include "app/features/onboarding/services/zwift_lookup.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_sheet.h"

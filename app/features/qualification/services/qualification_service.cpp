@@ -1,7 +1,7 @@
 #include "app/features/qualification/services/qualification_service.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/error.h"
 #include "lib/base/instance.h"
 

@@ -1,6 +1,6 @@
 #include "app/features/race/services/weekday_race_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/formatters.h"
 #include "lib/backend/rest_table.h"
 #include "lib/base/clock.h"

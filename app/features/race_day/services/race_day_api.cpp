@@ -5,7 +5,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/lineups/lineup_records.h"
 #include "app/core/lineups/stage_lineup_api.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/zrl/zrl_board.h"
 #include "app/features/race_day/models/race_day_zrl.h"

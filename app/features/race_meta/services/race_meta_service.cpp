@@ -1,6 +1,6 @@
 #include "app/features/race_meta/services/race_meta_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/error.h"
 #include "lib/base/instance.h"
 #include "lib/base/log.h"

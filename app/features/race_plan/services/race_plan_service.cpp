@@ -1,6 +1,6 @@
 #include "app/features/race_plan/services/race_plan_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/instance.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "app/features/race_review/services/race_review_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/instance.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "app/features/race_review/services/your_race_loader.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/stages/stage_page_data.h"
 #include "app/features/race_review/services/race_review_service.h"
 #include "lib/base/async.h"

@@ -1,7 +1,7 @@
 #include "app/features/race_review/views/last_race_card.h"
 
 #include "app/core/feature/screen_registry.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/calendar/calendar_stage.h"
-#include "app/core/models/league_season.h"
+#include "app/core/league/records/league_season.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "app/core/calendar/calendar_stage.h"
 #include "app/core/lineups/lineup_records.h"
-#include "app/core/models/league_season.h"
+#include "app/core/league/records/league_season.h"
 #include "app/core/stages/stage_profile.h"
 #include "lib/base/load_ticket.h"
 

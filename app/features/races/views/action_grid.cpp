@@ -1,7 +1,7 @@
 #include "app/features/races/views/action_grid.h"
 
 #include "app/core/routing/race_day_routes.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

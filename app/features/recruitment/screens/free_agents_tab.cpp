@@ -1,7 +1,7 @@
 #include "app/features/recruitment/screens/free_agents_tab.h"
 
 #include "app/core/league/league_data_service.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_queries.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/team/watchlist_service.h"

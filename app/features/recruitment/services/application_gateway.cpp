@@ -1,7 +1,7 @@
 #include "app/features/recruitment/services/application_gateway.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/features/joining/joining_api.h"
 #include "lib/backend/backend_client.h"

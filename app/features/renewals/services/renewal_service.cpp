@@ -1,7 +1,7 @@
 #include "app/features/renewals/services/renewal_service.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/strict_fields.h"
 #include "lib/base/error.h"

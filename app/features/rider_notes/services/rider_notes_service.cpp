@@ -1,6 +1,6 @@
 #include "app/features/rider_notes/services/rider_notes_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "lib/base/instance.h"
 
 #include <QJsonObject>

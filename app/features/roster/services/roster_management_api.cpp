@@ -2,7 +2,7 @@
 
 #include "app/core/league/league_cache.h"
 #include "app/core/roles/team_roles.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/utils/json_readers.h"
 #include "lib/backend/rest_table.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/team_roster_entry.h"
+#include "app/core/league/records/team_roster_entry.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/features/roster/models/roster_availability.h"
 #include "lib/ui/list/list_row.h"

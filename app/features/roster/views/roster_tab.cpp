@@ -11,7 +11,7 @@
 #include "app/core/moments/qor_moments.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/routing/route_arguments.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_capabilities.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/team_card/team_header.h"

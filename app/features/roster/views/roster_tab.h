@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/models/team_roster_entry.h"
-#include "app/core/models/team_summary.h"
+#include "app/core/league/records/team_roster_entry.h"
+#include "app/core/league/records/team_summary.h"
 #include "app/features/roster/models/roster_availability.h"
 #include "app/features/roster/models/roster_menu_action.h"
 

@@ -1,6 +1,6 @@
 #include "app/features/sponsors/controllers/sponsor_dashboard_load.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/sponsors/services/sponsor_service.h"

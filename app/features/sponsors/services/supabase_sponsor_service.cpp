@@ -1,6 +1,6 @@
 #include "app/features/sponsors/services/supabase_sponsor_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/features/economy/economy_api.h"
 #include "lib/backend/rest_table.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_data_service.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/team/team_roles_api.h"
 #include "app/core/utils/record_format_error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 #include "app/features/standings/models/standings_v2_data.h"
 #include "app/features/standings/views/jersey_standing_value.h"
 #include "app/features/standings/views/past_seasons_list.h"

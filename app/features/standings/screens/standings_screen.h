@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/standings_latest.h"
+#include "app/core/league/records/standings_latest.h"
 #include "app/core/widgets/qor_screen.h"
 #include "app/features/standings/screens/standings_boards_view.h"
 #include "app/features/standings/models/standings_v2_data.h"

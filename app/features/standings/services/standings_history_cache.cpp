@@ -1,7 +1,7 @@
 #include "app/features/standings/services/standings_history_cache.h"
 
-#include "app/core/models/standings_latest.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/league/records/standings_latest.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/features/standings/services/standings_v2_source.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"

@@ -1,7 +1,7 @@
 #include "app/features/standings/services/standings_v2_source.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
 #include "app/features/economy/economy_api.h"
 #include "lib/base/instance.h"

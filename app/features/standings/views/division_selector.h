@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/season_division.h"
+#include "app/core/league/records/season_division.h"
 
 #include <QList>
 #include <QString>

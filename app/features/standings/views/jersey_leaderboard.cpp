@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/rider_rules.h"
+#include "app/core/rider/rider_rules.h"
 #include "app/core/widgets/avatar_circle.h"
 #include "app/core/widgets/motion/qor_stagger.h"
 #include "app/core/widgets/person_tap.h"

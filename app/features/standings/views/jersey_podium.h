@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/jersey_standing_row.h"
+#include "app/core/league/records/jersey_standing_row.h"
 
 #include <QColor>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/utils/rider_rules.h"
+#include "app/core/rider/rider_rules.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/standings/views/jersey_parts.h"

@@ -1,7 +1,7 @@
 #include "app/features/standings/views/past_seasons_list.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/standings/season_report_sheet.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/utils/season_mvp.h"
+#include "app/core/standings/season_mvp.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/models/team_standing_row.h"
+#include "app/core/league/records/team_standing_row.h"
 #include "app/features/standings/models/standings_v2_data.h"
 
 #include <QList>

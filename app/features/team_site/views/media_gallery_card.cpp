@@ -1,6 +1,6 @@
 #include "app/features/team_site/views/media_gallery_card.h"
 
-#include "app/core/gallery/team_gallery_view.h"
+#include "app/core/gallery/views/team_gallery_view.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"

@@ -1,7 +1,7 @@
 #include "app/features/team_vision/screens/team_vision_screen.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"

@@ -1,6 +1,6 @@
 #include "app/features/transfer_market/models/free_agent.h"
 
-#include "app/core/utils/rider_specialty.h"
+#include "app/core/rider/rider_specialty.h"
 #include "app/core/utils/strict_fields.h"
 
 namespace qor {

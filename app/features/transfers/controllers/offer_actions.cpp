@@ -7,7 +7,7 @@
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/new_signing_moment.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"

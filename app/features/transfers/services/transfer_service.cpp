@@ -1,7 +1,7 @@
 #include "app/features/transfers/services/transfer_service.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"

@@ -1,5 +1,5 @@
 #include "app/core/calendar/calendar_service.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 
 #include "lib/base/log.h"
 #include "lib/net/net_errors.h"
-#include "tests/app/core/services/scripted_backend_fixture.h"
+#include "tests/app/core/backend/scripted_backend_fixture.h"
 
 namespace qor {
 namespace {

@@ -4,7 +4,7 @@
 #include "app/core/feedback/qor_moment_controller.h"
 #include "app/core/feedback/qor_small_moment.h"
 #include "app/core/feedback/role_stamp.h"
-#include "app/core/models/my_roster_row.h"
+#include "app/core/league/records/my_roster_row.h"
 #include "app/core/moments/moment_trigger.h"
 #include "app/core/moments/qor_feedback.h"
 #include "lib/ui/a11y/live_region.h"

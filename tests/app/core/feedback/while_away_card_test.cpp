@@ -1,6 +1,6 @@
 #include "app/core/feedback/while_away_card.h"
 
-#include "app/core/models/my_roster_row.h"
+#include "app/core/league/records/my_roster_row.h"
 #include "app/core/moments/moment_trigger.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "lib/routing/router.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/utils/record_format_error.h"
 #include "lib/backend/backend_errors.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 namespace qor {
 namespace {

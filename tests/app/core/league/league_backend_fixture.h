@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/league/league_data_service.h"
-#include "tests/app/core/services/scripted_backend_fixture.h"
+#include "tests/app/core/backend/scripted_backend_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_data_service.h"
 #include "lib/base/async.h"
-#include "tests/app/core/services/scripted_backend_fixture.h"
+#include "tests/app/core/backend/scripted_backend_fixture.h"
 
 #include <QJsonObject>
 #include <QList>

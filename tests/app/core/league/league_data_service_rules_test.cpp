@@ -1,6 +1,6 @@
 #include "app/core/league/league_data_service.h"
 
-#include "tests/app/core/models/record_test_json.h"
+#include "tests/app/core/league/records/record_test_json.h"
 #include "tests/support/harness/qt_printers.h"
 
 #include <gtest/gtest.h>

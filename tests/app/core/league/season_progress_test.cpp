@@ -3,7 +3,7 @@
 
 #include "lib/base/log.h"
 #include "tests/app/core/league/league_backend_fixture.h"
-#include "tests/app/core/models/record_test_json.h"
+#include "tests/app/core/league/records/record_test_json.h"
 
 #include <chrono>
 

@@ -2,8 +2,8 @@
 // HTTP stack and real sockets, against the fake backend.
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_data_service.h"
-#include "app/core/services/connection_status.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/connection_status.h"
+#include "app/core/backend/supabase_service.h"
 
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
@@ -104,7 +104,7 @@ TEST_F(StandingsEndToEndTest, ARefusalReachesTheCallerAsTheBackendsError) {
 
 #include "app/core/config/config_install.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/core/services/connection_recovery.h"
+#include "app/core/backend/connection_recovery.h"
 #include "lib/net/net_errors.h"
 
 namespace qor {

@@ -1,5 +1,5 @@
 #include "app/core/lineups/stage_lineup_api.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "app/core/mentions/mention_codec.h"
 
 #include "app/core/league/league_cache.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 namespace qor {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/reduce_motion.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "app/core/moments/moment_trigger.h"
 
 #include "app/core/league/league_cache.h"
-#include "app/core/models/home_summary.h"
-#include "app/core/models/my_roster_row.h"
+#include "app/core/league/records/home_summary.h"
+#include "app/core/league/records/my_roster_row.h"
 #include "app/core/moments/moment_builders.h"
 #include "app/core/team/team_context.h"
 #include "app/core/team/team_context_service.h"

@@ -2,7 +2,7 @@
 #include "app/core/moments/moment_user.h"
 #include "app/core/moments/pop_up_prefs.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 namespace qor {
 namespace {

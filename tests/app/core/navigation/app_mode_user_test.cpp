@@ -4,9 +4,9 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/navigation_install.h"
-#include "app/core/services/auth_revision.h"
-#include "app/core/services/connection_status.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/auth_revision.h"
+#include "app/core/backend/connection_status.h"
+#include "app/core/backend/supabase_service.h"
 
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"

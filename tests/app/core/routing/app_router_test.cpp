@@ -2,14 +2,14 @@
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/placeholder_page.h"
 #include "app/core/routing/route_observers.h"
-#include "app/core/services/auth_revision.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/backend/auth_revision.h"
+#include "app/core/account/onboarding_status_service.h"
 #include "app/core/theme/qor_fade_transition.h"
 #include "app/core/shell/app_shell.h"
 #include "lib/base/prefs.h"
 #include "lib/routing/shell_context.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/scripted_backend_fixture.h"
+#include "tests/app/core/backend/scripted_backend_fixture.h"
 
 #include <QPushButton>
 #include <QTest>

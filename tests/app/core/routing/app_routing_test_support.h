@@ -4,7 +4,7 @@
 #include "app/core/feature/screen_registry.h"
 #include "app/core/shell/admin_tabs.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/account/onboarding_status_service.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/support/harness/test_helpers.h"

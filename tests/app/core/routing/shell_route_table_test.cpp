@@ -1,7 +1,7 @@
 #include "app/core/routing/shell_route_table.h"
 #include "app/core/routing/route_arguments.h"
 #include "app/core/routing/top_level_routes.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/account/onboarding_status_service.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 
 #include <QRegularExpression>

@@ -2,9 +2,9 @@
 
 #include "app/core/shell/admin_tabs.h"
 #include "app/core/shell/shell_nav_tables.h"
-#include "app/core/services/connection_status.h"
-#include "app/core/services/league_settings_service.h"
-#include "app/core/services/system_announcements_service.h"
+#include "app/core/backend/connection_status.h"
+#include "app/core/league/league_settings_service.h"
+#include "app/core/league/system_announcements_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/shell/app_shell.h"
 #include "app/core/shell/app_shell_tab.h"

@@ -4,7 +4,7 @@
 #include "tests/app/core/shell/app_shell_fixture.h"
 
 #include "app/core/moments/prompt_queue.h"
-#include "app/core/services/user_status_service.h"
+#include "app/core/account/user_status_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/shell/app_shell_tab.h"

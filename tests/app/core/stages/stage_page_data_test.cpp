@@ -1,7 +1,7 @@
 // The stage page data: only the stage row is required; every other part
 // fails on its own and is read only when the stage gives what it needs.
 #include "app/core/stages/stage_page_data.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QJsonDocument>
 

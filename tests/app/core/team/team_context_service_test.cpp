@@ -1,9 +1,9 @@
 #include "app/core/team/team_context_service.h"
 
 #include "app/core/feature/feature_registry.h"
-#include "app/core/models/my_roster_row.h"
-#include "app/core/services/connection_recovery.h"
-#include "app/core/services/league_settings_service.h"
+#include "app/core/league/records/my_roster_row.h"
+#include "app/core/backend/connection_recovery.h"
+#include "app/core/league/league_settings_service.h"
 #include "app/core/team/kept_team_profile.h"
 #include "app/core/team/team_capabilities.h"
 #include "app/core/team/team_install.h"

@@ -1,6 +1,6 @@
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/kit/kit_picture_cache.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/utils/record_format_error.h"
 
-#include "tests/app/core/models/record_test_json.h"
+#include "tests/app/core/league/records/record_test_json.h"
 #include "tests/support/harness/qt_printers.h"
 
 #include <QJsonArray>

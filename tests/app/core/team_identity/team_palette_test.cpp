@@ -2,7 +2,7 @@
 #include "app/core/team_identity/team_presets.h"
 #include "app/core/theme/qor_colors.h"
 
-#include "tests/app/core/models/record_test_json.h"
+#include "tests/app/core/league/records/record_test_json.h"
 #include "tests/support/harness/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/core/team_look/team_identity_service.h"
 
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

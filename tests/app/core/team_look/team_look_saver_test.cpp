@@ -6,7 +6,7 @@
 #include "app/core/team_look/team_identity_service.h"
 #include "lib/net/net_errors.h"
 
-#include "tests/app/core/models/record_test_json.h"
+#include "tests/app/core/league/records/record_test_json.h"
 #include "tests/support/harness/qt_printers.h"
 #include "tests/support/harness/test_helpers.h"
 

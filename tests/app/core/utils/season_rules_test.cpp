@@ -1,4 +1,4 @@
-#include "app/core/utils/season_mvp.h"
+#include "app/core/standings/season_mvp.h"
 #include "app/core/utils/season_objective.h"
 
 #include "tests/app/core/utils/local_zone.h"

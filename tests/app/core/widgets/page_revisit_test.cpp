@@ -1,6 +1,6 @@
 #include "app/core/widgets/page_revisit.h"
 
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "lib/base/notifier.h"
 #include "lib/routing/ticker_mode.h"
 #include "tests/support/harness/test_helpers.h"

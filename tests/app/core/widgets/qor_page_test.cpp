@@ -1,6 +1,6 @@
 #include "app/core/widgets/qor_page.h"
 
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "app/core/shell/connection_banner.h"
 #include "app/core/shell/splash_screen.h"
 #include "app/core/widgets/tap_target.h"

@@ -1,6 +1,6 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/league/league_cache.h"
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_styles.h"

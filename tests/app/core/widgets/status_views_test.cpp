@@ -1,5 +1,5 @@
 #include "app/core/errors/error_texts.h"
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/load_error_view.h"

@@ -4,8 +4,8 @@
 #include "lib/backend/backend_errors.h"
 #include "lib/base/log.h"
 #include "lib/net/net_errors.h"
-#include "tests/app/core/models/record_test_json.h"
-#include "tests/app/core/services/scripted_backend_fixture.h"
+#include "tests/app/core/league/records/record_test_json.h"
+#include "tests/app/core/backend/scripted_backend_fixture.h"
 
 #include <QSignalSpy>
 

@@ -3,7 +3,7 @@
 #include "app/core/zwift/zwift_id_status.h"
 
 #include "lib/backend/backend_errors.h"
-#include "tests/app/core/models/record_test_json.h"
+#include "tests/app/core/league/records/record_test_json.h"
 #include "tests/support/harness/qt_printers.h"
 
 #include <gtest/gtest.h>

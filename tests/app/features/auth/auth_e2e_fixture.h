@@ -3,15 +3,15 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/navigation/deep_links.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/auth_revision.h"
-#include "app/core/services/milestone_service.h"
-#include "app/core/services/onboarding_status_service.h"
-#include "app/core/services/services_install.h"
+#include "app/core/backend/auth_revision.h"
+#include "app/core/account/milestone_service.h"
+#include "app/core/account/onboarding_status_service.h"
+#include "app/core/account/account_install.h"
 #include "app/core/zwift/zwift_install.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "lib/ui/a11y/live_region.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,7 +37,7 @@ class AuthE2eTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installZwift(FeatureRegistry::instance());
     installAuthFeature(FeatureRegistry::instance());
     OnboardingStatusService::instance().clear();

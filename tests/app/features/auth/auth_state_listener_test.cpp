@@ -1,5 +1,5 @@
 #include "app/core/feature/feature_registry.h"
-#include "app/core/services/auth_revision.h"
+#include "app/core/backend/auth_revision.h"
 
 #include <gtest/gtest.h>
 

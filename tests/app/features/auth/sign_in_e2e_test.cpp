@@ -2,7 +2,7 @@
 // router's redirect rule against the fake backend.
 #include "app/core/constants/legal_links.h"
 #include "app/core/invites/pending_invite_store.h"
-#include "app/core/services/onboarding_status_service.h"
+#include "app/core/account/onboarding_status_service.h"
 #include "app/features/auth/screens/login_screen.h"
 #include "app/features/auth/screens/register_screen.h"
 #include "tests/app/features/auth/auth_e2e_fixture.h"

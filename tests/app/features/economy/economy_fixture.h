@@ -3,7 +3,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/features/economy/services/supabase_economy_service.h"
 #include "lib/base/log.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QSignalSpy>
 

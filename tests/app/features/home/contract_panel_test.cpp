@@ -1,8 +1,8 @@
 #include "app/core/league/league_cache.h"
-#include "app/core/services/league_settings_service.h"
+#include "app/core/league/league_settings_service.h"
 #include "app/features/home/models/contract_panel_values.h"
 #include "app/features/home/views/contract_panel.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>

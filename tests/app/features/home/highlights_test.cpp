@@ -1,5 +1,5 @@
 #include "app/core/discord/discord_availability.h"
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/home/models/highlight_model.h"
 #include "app/features/home/services/highlights_api.h"

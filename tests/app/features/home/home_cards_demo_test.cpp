@@ -6,7 +6,7 @@
 #include "app/features/home/services/get_started_source.h"
 #include "app/features/home/services/highlights_api.h"
 #include "app/features/home/services/news_api.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 

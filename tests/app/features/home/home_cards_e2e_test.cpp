@@ -7,7 +7,7 @@
 #include "app/features/home/views/news_clamped_text.h"
 #include "app/features/home/views/ride_schedule_card.h"
 #include "lib/base/unhandled.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QJsonDocument>
 #include <QVBoxLayout>

@@ -1,5 +1,5 @@
 #include "app/features/home/services/home_layout_hints.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feedback/home_notes.h"
 #include "app/core/league/league_install.h"
-#include "app/core/services/auth_revision.h"
+#include "app/core/backend/auth_revision.h"
 #include "app/core/team/team_install.h"
 #include "lib/base/unhandled.h"
 #include "tests/app/features/view_window_fixture.h"

@@ -2,8 +2,8 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/league_settings_service.h"
-#include "app/core/services/services_install.h"
+#include "app/core/league/league_settings_service.h"
+#include "app/core/account/account_install.h"
 #include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/race_start_reminders.h"
 #include "app/features/home/views/contract_panel.h"
@@ -14,7 +14,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
@@ -39,7 +39,7 @@ class HomeProfileE2eTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installHomeFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     RaceStartReminders::instance().reset();

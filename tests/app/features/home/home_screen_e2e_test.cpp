@@ -3,7 +3,7 @@
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/features/home/models/home_board_texts.h"
 #include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/home_layout_hints.h"
@@ -12,7 +12,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/harness/qt_printers.h"
@@ -42,7 +42,7 @@ class HomeE2eTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installHomeFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     RaceStartReminders::instance().reset();

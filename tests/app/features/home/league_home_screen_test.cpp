@@ -2,8 +2,8 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/league/season_progress_loader.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/league_settings_service.h"
-#include "app/core/services/services_install.h"
+#include "app/core/league/league_settings_service.h"
+#include "app/core/account/account_install.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/disclosure/qor_tabbed_card.h"
 #include "app/features/home/screens/league_home_screen.h"
@@ -16,7 +16,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 #include "tests/support/harness/qt_printers.h"
@@ -47,7 +47,7 @@ class LeagueHomeTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installHomeFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     seasonProgressNotifier().setValue(SeasonProgress::empty());

@@ -3,7 +3,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/features/home/views/quick_answer.h"
 #include "app/features/home/views/rl_page_title.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/zrl/zrl_home_seams.h"
 #include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/race_start_reminders.h"
@@ -16,7 +16,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/harness/qt_printers.h"
 
 #include <QApplication>
@@ -82,7 +82,7 @@ class RiderHomeTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installHomeFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     RaceStartReminders::instance().reset();

@@ -5,7 +5,7 @@
 #include "app/features/home/views/team_report_parts.h"
 #include "app/features/home/views/tv_table_view.h"
 #include "lib/routing/ticker_mode.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>

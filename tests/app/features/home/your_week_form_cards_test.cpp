@@ -4,7 +4,7 @@
 #include "app/features/home/views/form_progress_card.h"
 #include "app/features/home/views/quick_answer.h"
 #include "app/features/home/views/your_week_card.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "app/core/zwift/zwift_id_dialog.h"
 #include "app/core/zwift/zwift_install.h"
@@ -12,7 +12,7 @@
 #include "lib/routing/router_view.h"
 #include "lib/ui/a11y/live_region.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -39,7 +39,7 @@ class JoinE2eTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installZwift(FeatureRegistry::instance());
     installJoiningFeature(FeatureRegistry::instance());
     MomentLedger::setInstanceForTesting(&ledger);

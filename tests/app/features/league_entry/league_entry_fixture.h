@@ -6,7 +6,7 @@
 #include "app/core/team/team_context_service.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/step_row.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/features/lineup_planner/screens/lineup_planner_screen.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
@@ -22,7 +22,7 @@ class LineupPlannerRouteTest : public AvailabilityViewTest {
   void SetUp() override {
     AvailabilityViewTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installLeagueEntryFeature(FeatureRegistry::instance());
     installLineupPlannerFeature(FeatureRegistry::instance());
   }

@@ -10,7 +10,7 @@
 #include "app/features/mail/services/mail_moments.h"
 #include "app/features/mail/services/supabase_mail_service.h"
 #include "lib/backend/realtime_socket.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_mail.h"
 
 #include <memory>

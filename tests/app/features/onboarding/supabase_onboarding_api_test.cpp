@@ -1,8 +1,8 @@
 // The onboarding calls against the fake backend, through the app's HTTP stack.
 #include "app/features/onboarding/services/supabase_onboarding_api.h"
-#include "app/core/services/milestone_service.h"
-#include "app/core/services/onboarding_status_service.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "app/core/account/milestone_service.h"
+#include "app/core/account/onboarding_status_service.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/harness/qt_printers.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/features/qualification/qualification_api.h"
 #include "lib/backend/backend_errors.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 

@@ -2,7 +2,7 @@
 // the gates the hosted one does (who may save, cancel and settle).
 #include "app/features/race/services/weekday_race_service.h"
 #include "lib/base/log.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_weekday_races.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // tactics screen, anew each time it is chosen.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/features/races/screens/next_race_overview.h"
 #include "app/features/races/screens/races_screen.h"
 #include "app/features/tactics/tactics_api.h"
@@ -36,7 +36,7 @@ class RacesScreenTest : public test::StagePageTest {
 TEST_F(RacesScreenTest, TheOldTacticsPathLeadsToTheRacePlanTab) {
   signInAs("manager@demo.qorvane.test");
   FeatureRegistry::instance().clear();
-  installServices(FeatureRegistry::instance());
+  installAccount(FeatureRegistry::instance());
   installRacesFeature(FeatureRegistry::instance());
   AppRouterOptions options;
   options.noTransition = true;

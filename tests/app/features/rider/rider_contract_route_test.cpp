@@ -2,7 +2,7 @@
 // hub to a contract page and what each viewer can do there.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/features/rider/screens/rider_contract_screen.h"
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
 #include "lib/routing/router.h"
@@ -35,7 +35,7 @@ class RiderContractRouteTest : public ViewWindowTest {
     loadDemoLeague();
     openWindow({1280, 900});
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installEconomyFeature(FeatureRegistry::instance());
     installTransfersFeature(FeatureRegistry::instance());
     installRenewalsFeature(FeatureRegistry::instance());

@@ -1,6 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/features/sponsors/screens/sponsor_dashboard_screen.h"
 #include "app/features/sponsors/views/sponsor_card.h"
 #include "lib/routing/router.h"
@@ -24,7 +24,7 @@ class SponsorRouteTest : public SponsorScreenTest {
   void SetUp() override {
     SponsorScreenTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     // The League team gate around the page is the league entry area's.
     installLeagueEntryFeature(FeatureRegistry::instance());
     installSponsorsFeature(FeatureRegistry::instance());

@@ -1,7 +1,7 @@
 #include "app/features/sponsors/sponsors_api.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/log.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 namespace qor::test {
 namespace {

@@ -2,7 +2,7 @@
 // while the scoring inputs, the standings and the jerseys are each
 // failure-quiet, so the podium and the board still show.
 #include "app/core/stages/stage_results_api.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // compact and a wide width; the board rendered to PNG for a look.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/features/stage_page/screens/stage_detail_screen.h"
 #include "app/features/stage_page/views/results/stage_results_board.h"
 #include "app/features/stage_page/views/results/stage_results_tab.h"
@@ -39,7 +39,7 @@ class StageResultsTabTest : public test::StagePageTest {
   }
   StageResultsTab* openResults(const QString& stage, int width) {
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installStagePageFeature(FeatureRegistry::instance());
     AppRouterOptions options;
     options.noTransition = true;

@@ -7,7 +7,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/stages/routes/route_catalogue.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
@@ -20,7 +20,7 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 
-#include "app/core/services/connection_status.h"
+#include "app/core/backend/connection_status.h"
 #include "app/features/stage_page/views/header/stage_header.h"
 #include "app/features/stage_page/views/past_winners/stage_past_winners_section.h"
 #include "app/features/stage_page/views/startlist/stage_startlist_tab.h"
@@ -470,7 +470,7 @@ class StageDetailBackTest : public StageDetailScreenTest {
   }
   routing::RouterView* routeTo(const QString& first) {
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installStagePageFeature(FeatureRegistry::instance());
     AppRouterOptions options;
     options.noTransition = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_race_plan.h"

@@ -1,7 +1,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/shell/app_shell_tab.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/standings/screens/standings_screen.h"
@@ -9,7 +9,7 @@
 #include "app/features/standings/views/standings_table_v2.h"
 #include "app/features/standings/views/past_seasons_list.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
@@ -36,7 +36,7 @@ class StandingsDemoTest : public FakeBackendServiceTest {
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     EXPECT_EQ(seeded.warnings, QStringList());
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installStandingsFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     StandingsHistoryCache::clear();

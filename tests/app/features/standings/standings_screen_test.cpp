@@ -2,7 +2,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/shell/app_shell_tab.h"
@@ -21,7 +21,7 @@
 #include "app/features/standings/views/season_mvp_badge.h"
 #include "lib/routing/router.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,7 +50,7 @@ class StandingsScreenTest : public FakeBackendServiceTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installStandingsFeature(FeatureRegistry::instance());
     LeagueCache::instance().clear();
     StandingsHistoryCache::clear();

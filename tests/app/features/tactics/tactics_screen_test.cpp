@@ -3,7 +3,7 @@
 // is nothing to plan, the failure with "Retry", and what does not reload it.
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/features/lineup_board/lineup_board_api.h"
 #include "app/features/race_plan/race_plan_api.h"
@@ -49,7 +49,7 @@ class TacticsScreenTest : public test::StagePageTest {
 TEST_F(TacticsScreenTest, TheManagerPreparesTheNextStageAndOpensItsPage) {
   signInAs("manager@demo.qorvane.test");
   FeatureRegistry::instance().clear();
-  installServices(FeatureRegistry::instance());
+  installAccount(FeatureRegistry::instance());
   installStagePageFeature(FeatureRegistry::instance());
   test::installSignedInRouter(QStringLiteral("/next-race"));
   auto* routerView = new routing::RouterView(&appRouter(), window.get());

@@ -1,7 +1,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_status_cache.h"
 #include "app/core/routing/app_router.h"
-#include "app/core/services/services_install.h"
+#include "app/core/account/account_install.h"
 #include "app/features/team_site/screens/team_site_screen.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
@@ -25,7 +25,7 @@ class TeamSiteRouteTest : public TeamToolsTest {
     TeamToolsTest::SetUp();
     LeagueStatusCache::instance().resetForTesting();
     FeatureRegistry::instance().clear();
-    installServices(FeatureRegistry::instance());
+    installAccount(FeatureRegistry::instance());
     installTeamSiteFeature(FeatureRegistry::instance());
     installEditTeamFeature(FeatureRegistry::instance());
   }

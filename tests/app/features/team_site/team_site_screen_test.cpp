@@ -5,7 +5,7 @@
 #include "app/features/team_site/screens/team_site_screen.h"
 #include "app/features/team_site/views/media_gallery_card.h"
 #include "app/features/team_site/views/trophy_cabinet_card.h"
-#include "app/core/gallery/team_gallery_view.h"
+#include "app/core/gallery/views/team_gallery_view.h"
 #include "tests/app/features/staff/team_tools_fixture.h"
 
 #include <QMenu>

@@ -2,7 +2,7 @@
 
 #include "app/core/calendar/calendar_stage.h"
 #include "app/core/stages/routes/route_facts.h"
-#include "app/core/utils/squad_rules.h"
+#include "app/core/rider/squad_rules.h"
 
 #include <QMargins>
 #include <QPointer>

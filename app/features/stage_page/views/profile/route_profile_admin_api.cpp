@@ -2,7 +2,7 @@
 
 #include "app/core/platform/pick_file.h"
 #include "app/core/stages/routes/route_catalogue.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/qor_big_moment_request.h"
 #include "app/core/moments/qor_moment_spec.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/utils/formatters.h"

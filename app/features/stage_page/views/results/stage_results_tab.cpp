@@ -6,7 +6,7 @@
 #include "app/core/feedback/qor_moment_rise.h"
 #include "app/core/feedback/qor_small_moment.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/stages/stage_results_view.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_card_decoration.h"

@@ -1,7 +1,7 @@
 #include "app/core/stages/routes/route_catalogue.h"
 
 #include "app/core/utils/record_format_error.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 namespace qor {
 namespace {

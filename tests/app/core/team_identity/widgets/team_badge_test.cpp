@@ -1,7 +1,7 @@
 #include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_colors.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 
 #include <QBuffer>
 #include <QPainter>

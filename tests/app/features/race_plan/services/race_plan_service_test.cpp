@@ -1,8 +1,8 @@
 #include "app/features/race_plan/services/race_plan_service.h"
 
-#include "app/core/services/supabase_service.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/utils/stale_save_error.h"
-#include "tests/app/core/services/fake_backend_service_fixture.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
 
 #include <QJsonArray>

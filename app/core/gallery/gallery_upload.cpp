@@ -1,0 +1,68 @@
+#include "app/core/gallery/gallery_upload.h"
+
+#include <QHash>
+
+namespace qor::gallery {
+
+namespace {
+
+bool isSlugChar(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+}  // namespace
+
+QString slugOf(const QString& fileName, const QString& fallback) {
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  const QString base = (dot < 0 ? fileName : fileName.left(dot)).toLower();
+  QString slug;
+  bool inRun = false;
+  for (const QChar c : base) {
+    if (isSlugChar(c)) {
+      slug.append(c);
+      inRun = false;
+    } else if (!inRun) {
+      slug.append(u'-');
+      inRun = true;
+    }
+  }
+  while (slug.startsWith(u'-')) slug.remove(0, 1);
+  while (slug.endsWith(u'-')) slug.chop(1);
+  slug = slug.left(40);
+  return slug.isEmpty() ? fallback : slug;
+}
+
+QString extensionOf(const QString& fileName) {
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  return dot < 0 ? QString() : fileName.mid(dot).toLower();
+}
+
+QString safeExtension(const QString& extension) {
+  if (extension.size() < 2 || extension.size() > 11 || !extension.startsWith(u'.')) return {};
+  for (qsizetype i = 1; i < extension.size(); ++i) {
+    const QChar c = extension[i];
+    const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    if (!ok) return {};
+  }
+  return extension;
+}
+
+QString objectPath(const QString& owner, qint64 epochMillis, const QString& slug, const QString& extension) {
+  return owner + u'/' + QString::number(epochMillis) + u'_' + slug + extension;
+}
+
+QString contentTypeOf(const QString& extension) {
+  static const QHash<QString, QString> types{
+      {QStringLiteral(".png"), QStringLiteral("image/png")},
+      {QStringLiteral(".jpg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral(".jpeg"), QStringLiteral("image/jpeg")},
+      {QStringLiteral(".webp"), QStringLiteral("image/webp")},
+      {QStringLiteral(".gif"), QStringLiteral("image/gif")},
+      {QStringLiteral(".mp4"), QStringLiteral("video/mp4")},
+      {QStringLiteral(".webm"), QStringLiteral("video/webm")},
+      {QStringLiteral(".mov"), QStringLiteral("video/quicktime")},
+  };
+  return types.value(extension);
+}
+
+}  // namespace qor::gallery

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/core/gallery/team_gallery_urls.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace qor {
+
+enum class GalleryVisibility { publicItem, teamOnly };
+QString galleryVisibilityName(GalleryVisibility v);  // "public" / "team_only"
+
+// What a team upload stored: "image" or "video" and the object path.
+struct GalleryUpload {
+  QString mediaType;
+  QString path;
+};
+
+// A team's media gallery: items and folders in "team_gallery_items" and
+// "team_gallery_folders", files in the private bucket "team-gallery" shown
+// through signed URLs. Writes answer none or false on failure and log.
+class TeamGalleryService {
+ public:
+  static TeamGalleryService& instance();
+  // Tests: forget the resolver and its cache.
+  static void resetForTesting();
+
+  static constexpr qint64 kMaxBytes = 33554432;
+
+  QCoro::Task<QList<QJsonObject>> list(QString teamId, std::optional<QString> folderId = {});
+  QCoro::Task<QList<QJsonObject>> listFolders(QString teamId);
+  // Picks one file and uploads it; none when the user cancels. Too large or
+  // unsupported files fail with the text the upload line shows.
+  QCoro::Task<std::optional<GalleryUpload>> pickAndUpload(QString teamId);
+  QCoro::Task<std::optional<QString>> addEntry(QString teamId, QString mediaType, QString reference,
+                                               std::optional<QString> folderId = {});
+  QCoro::Task<bool> updateEntry(QString itemId, std::optional<QString> caption,
+                                std::optional<GalleryVisibility> visibility);
+  QCoro::Task<bool> deleteEntry(QString itemId, std::optional<QString> reference = {});
+  QCoro::Task<> removeFile(QString path);
+  QCoro::Task<std::optional<QString>> createFolder(int displayOrder, QString name, QString teamId);
+  QCoro::Task<QStringList> urlsFor(QStringList references);
+
+  TeamGalleryUrlResolver& resolver();
+
+ private:
+  QCoro::Task<GalleryUpload> upload(QString teamId);
+
+  std::unique_ptr<TeamGalleryUrlResolver> resolver_;
+};
+
+// The signed-in rider's own picture gallery: rows of "rider_gallery", files
+// in the public bucket "rider-gallery".
+class RiderGalleryService {
+ public:
+  static RiderGalleryService& instance();
+
+  static constexpr qint64 kMaxBytes = 8388608;
+
+  // Any failure gives an empty list.
+  QCoro::Task<QList<QJsonObject>> list(QString riderId);
+  // The public URL of the uploaded picture; none when signed out or cancelled.
+  QCoro::Task<std::optional<QString>> pickAndUpload();
+  QCoro::Task<std::optional<QString>> addEntry(QString imageUrl);
+  QCoro::Task<bool> deleteEntry(QString id);
+
+ private:
+  QCoro::Task<QString> upload(QString riderId);
+};
+
+}  // namespace qor

@@ -1,0 +1,250 @@
+#include "app/core/gallery/gallery_upload.h"
+#include "app/core/gallery/team_gallery_service.h"
+
+#include "lib/base/log.h"
+#include "lib/ui/file_dialogs.h"
+#include "tests/app/core/backend/fake_backend_service_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace qor {
+namespace {
+
+TEST(GalleryUploadTest, SlugsExtensionsAndPaths) {
+  EXPECT_EQ(gallery::slugOf("Team Photo (1).JPG", "media"), "team-photo-1");
+  EXPECT_EQ(gallery::slugOf("###.png", "media"), "media");
+  EXPECT_EQ(gallery::slugOf("###.png", "photo"), "photo");
+  EXPECT_EQ(gallery::slugOf(QString(60, u'a') + ".png", "media"), QString(40, u'a'));
+  EXPECT_EQ(gallery::slugOf("README", "photo"), "readme");
+  EXPECT_EQ(gallery::extensionOf("Team Photo (1).JPG"), ".jpg");
+  EXPECT_EQ(gallery::extensionOf("README"), "");
+  EXPECT_EQ(gallery::objectPath("T", 1700000000123, "team-photo-1", ".jpg"), "T/1700000000123_team-photo-1.jpg");
+  const struct {
+    const char* extension;
+    const char* safe;
+  } cases[] = {{".heic", ".heic"}, {".JPG2", ".JPG2"},   {".we bp", ""}, {".a/b", ""},
+               {".", ""},          {".abcdefghijk", ""}, {"", ""},       {".ph%2F", ""}};
+  for (const auto& c : cases) EXPECT_EQ(gallery::safeExtension(c.extension), c.safe) << c.extension;
+}
+
+class GalleriesTest : public test::FakeBackendServiceTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    TeamGalleryService::resetForTesting();
+    setFileDialogsForTesting(&dialogs);
+    backend.storage().addBucket("team-gallery", false);
+    backend.storage().addBucket("rider-gallery", true);
+    backend.setTable("team_gallery_items", QJsonArray{QJsonObject{{"id", "i0"},
+                                                                  {"team_id", "t0"},
+                                                                  {"media_url", "t0/1.jpg"},
+                                                                  {"media_type", "image"},
+                                                                  {"caption", QJsonValue::Null},
+                                                                  {"visibility", "public"},
+                                                                  {"folder_id", QJsonValue::Null},
+                                                                  {"display_order", 0},
+                                                                  {"uploaded_by", "x"},
+                                                                  {"created_at", "2026-01-01T00:00:00Z"}}});
+    backend.rest().setInsertDefaults("team_gallery_items", [](QJsonObject& r) { r.insert("id", "i-new"); });
+    backend.setTable("team_gallery_folders", QJsonArray{QJsonObject{{"id", "f0"},
+                                                                    {"team_id", "t0"},
+                                                                    {"name", "Old"},
+                                                                    {"display_order", 0},
+                                                                    {"created_by", "x"},
+                                                                    {"created_at", "2026-01-01T00:00:00Z"}}});
+    backend.rest().setInsertDefaults("team_gallery_folders", [](QJsonObject& r) { r.insert("id", "f-new"); });
+  }
+  void TearDown() override {
+    setFileDialogsForTesting(nullptr);
+    TeamGalleryService::resetForTesting();
+    FakeBackendServiceTest::TearDown();
+  }
+
+  // A file the picker "chooses".
+  QString pickable(const QString& name, qint64 size) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    if (size <= 64) {
+      f.write(QByteArray(size, 'x'));
+    } else {
+      f.resize(size);
+    }
+    f.close();
+    dialogs.enqueue(path);
+    return path;
+  }
+
+  QTemporaryDir dir;
+  ScriptedFileDialogs dialogs;
+};
+
+TEST_F(GalleriesTest, TeamListsReadTheirColumnsNewestOrderFirst) {
+  await(TeamGalleryService::instance().list("t0", QStringLiteral("f0")));
+  const auto items = tableRequests("team_gallery_items").last();
+  EXPECT_EQ(items.queryValue(u"team_id"), "eq.t0");
+  EXPECT_EQ(items.queryValue(u"folder_id"), "eq.f0");
+  EXPECT_EQ(items.queryValue(u"order"), "display_order.desc.nullslast,created_at.desc.nullslast");
+  EXPECT_EQ(items.queryValue(u"select"),
+            "id,media_url,media_type,caption,visibility,folder_id,display_order,uploaded_by,created_at");
+  EXPECT_EQ(await(TeamGalleryService::instance().listFolders("t0")).size(), 1);
+  backend.failWith("/rest/v1/team_gallery_items", 500, R"({"message":"down"})");
+  EXPECT_ANY_THROW(await(TeamGalleryService::instance().list("t0")));
+}
+
+TEST_F(GalleriesTest, ATeamUploadStoresThePictureAndPreSignsIt) {
+  signIn();
+  pickable("Team Photo (1).JPG", 10);
+  const auto upload = await(TeamGalleryService::instance().pickAndUpload("T"));
+  ASSERT_TRUE(upload);
+  EXPECT_EQ(upload->mediaType, "image");
+  const QString millis = QString::number(clock.nowDateTime().toMSecsSinceEpoch());
+  EXPECT_EQ(upload->path, "T/" + millis + "_team-photo-1.jpg");
+  const auto stored = backend.storage().object("team-gallery", upload->path);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->contentType, "image/jpeg");
+  EXPECT_EQ(stored->cacheControl, "max-age=3600");
+  const auto sent = backend.requestsTo("/storage/v1/object/team-gallery/").last();
+  EXPECT_EQ(sent.header("x-upsert"), "false");
+  // The pre-signed URL is served at once, without another request.
+  const int before = backend.requests().size();
+  const auto url = TeamGalleryService::instance().resolver().cachedUrl(upload->path);
+  ASSERT_TRUE(url);
+  EXPECT_TRUE(url->contains("token="));
+  EXPECT_EQ(backend.requests().size(), before);
+}
+
+TEST_F(GalleriesTest, ATeamUploadRefusesLargeAndUnknownFiles) {
+  LogCapture log;
+  pickable("clip.mp4", TeamGalleryService::kMaxBytes + 1);
+  try {
+    await(TeamGalleryService::instance().pickAndUpload("T"));
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "File too large: max 32 MB");
+  }
+  pickable("README", 3);
+  try {
+    await(TeamGalleryService::instance().pickAndUpload("T"));
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "Unsupported file type: ");
+  }
+  EXPECT_TRUE(log.contains(u"[TeamGallery] upload failed: "));
+  EXPECT_TRUE(backend.storage().objectPaths("team-gallery").isEmpty());
+  EXPECT_FALSE(await(TeamGalleryService::instance().pickAndUpload("T")));  // cancelled
+}
+
+TEST_F(GalleriesTest, TeamEntriesAreAddedChangedAndDeleted) {
+  auto& gallery = TeamGalleryService::instance();
+  EXPECT_FALSE(await(gallery.addEntry("t1", "image", "t1/1.jpg")));  // signed out
+  const QString me = signIn();
+  EXPECT_EQ(await(gallery.addEntry("t1", "video", "t1/2.mp4", QStringLiteral("f1"))), "i-new");
+  const QJsonObject row = tableRequests("team_gallery_items").last().json().toObject();
+  EXPECT_EQ(row, (QJsonObject{{"team_id", "t1"},
+                              {"media_url", "t1/2.mp4"},
+                              {"media_type", "video"},
+                              {"visibility", "public"},
+                              {"display_order", 0},
+                              {"uploaded_by", me},
+                              {"folder_id", "f1"}}));
+
+  const int before = backend.requests().size();
+  EXPECT_TRUE(await(gallery.updateEntry("i0", std::nullopt, std::nullopt)));
+  EXPECT_EQ(backend.requests().size(), before);
+  EXPECT_TRUE(await(gallery.updateEntry("i0", QStringLiteral("   "), GalleryVisibility::teamOnly)));
+  const auto update = tableRequests("team_gallery_items").last();
+  EXPECT_EQ(update.method, "PATCH");
+  EXPECT_EQ(update.json().toObject(), (QJsonObject{{"caption", QJsonValue::Null}, {"visibility", "team_only"}}));
+  EXPECT_FALSE(await(gallery.updateEntry("missing", QStringLiteral("x"), std::nullopt)));
+
+  backend.storage().putObject("team-gallery", "t0/1.jpg", "img", "image/jpeg");
+  EXPECT_TRUE(await(
+      gallery.deleteEntry("i0", QStringLiteral("https://h/storage/v1/object/sign/team-gallery/t0/1.jpg?token=z"))));
+  EXPECT_FALSE(backend.storage().object("team-gallery", "t0/1.jpg"));
+  EXPECT_FALSE(await(gallery.deleteEntry("i0")));  // gone already
+
+  EXPECT_EQ(await(gallery.createFolder(1, "Race day", "t1")), "f-new");
+  EXPECT_EQ(tableRequests("team_gallery_folders").last().json().toObject(),
+            (QJsonObject{{"team_id", "t1"}, {"name", "Race day"}, {"display_order", 1}, {"created_by", me}}));
+}
+
+TEST_F(GalleriesTest, WriteFailuresAreLoggedAndAnswerNoneOrFalse) {
+  signIn();
+  LogCapture log;
+  backend.failWith("/rest/v1/team_gallery_items", 500, R"({"message":"down"})");
+  EXPECT_FALSE(await(TeamGalleryService::instance().addEntry("t1", "image", "t1/1.jpg")));
+  EXPECT_FALSE(await(TeamGalleryService::instance().updateEntry("i0", QStringLiteral("x"), std::nullopt)));
+  EXPECT_FALSE(await(TeamGalleryService::instance().deleteEntry("i0")));
+  EXPECT_TRUE(log.contains(u"[TeamGallery] addEntry failed: "));
+  EXPECT_TRUE(log.contains(u"[TeamGallery] updateEntry failed: "));
+  EXPECT_TRUE(log.contains(u"[TeamGallery] deleteEntry failed: "));
+}
+
+TEST_F(GalleriesTest, UrlsForSignsTheWholePageInOneBatch) {
+  backend.storage().putObject("team-gallery", "t0/1.jpg", "a");
+  backend.storage().putObject("team-gallery", "t0/2.jpg", "b");
+  signIn();
+  const QStringList urls =
+      await(TeamGalleryService::instance().urlsFor({"t0/1.jpg", "t0/2.jpg", "t0/missing.jpg", "https://e.com/x.png"}));
+  ASSERT_EQ(urls.size(), 4);
+  EXPECT_TRUE(urls[0].contains("/object/sign/team-gallery/t0/1.jpg"));
+  EXPECT_TRUE(urls[1].contains("token="));
+  EXPECT_EQ(urls[2], "");
+  EXPECT_EQ(urls[3], "https://e.com/x.png");
+  EXPECT_EQ(backend.requestsTo("/storage/v1/object/sign/team-gallery").size(), 1);
+}
+
+TEST_F(GalleriesTest, ARiderUploadTakesAnyFileWithAPlainExtensionOnly) {
+  EXPECT_FALSE(await(RiderGalleryService::instance().pickAndUpload()));  // signed out: no picker
+  EXPECT_TRUE(dialogs.requests().isEmpty());
+  const QString me = signIn();
+  pickable("README", 3);
+  const auto url = await(RiderGalleryService::instance().pickAndUpload());
+  ASSERT_TRUE(url);
+  const QString millis = QString::number(clock.nowDateTime().toMSecsSinceEpoch());
+  const QString path = me + "/" + millis + "_readme";
+  EXPECT_TRUE(url->endsWith("/storage/v1/object/public/rider-gallery/" + path)) << url->toStdString();
+  EXPECT_EQ(backend.storage().object("rider-gallery", path)->contentType, "application/octet-stream");
+
+  pickable("snap.we bp", 3);
+  await(RiderGalleryService::instance().pickAndUpload());
+  pickable("Me.PNG", 3);
+  await(RiderGalleryService::instance().pickAndUpload());
+  const QStringList paths = backend.storage().objectPaths("rider-gallery");
+  EXPECT_TRUE(paths.contains(me + "/" + millis + "_snap"));
+  EXPECT_EQ(backend.storage().object("rider-gallery", me + "/" + millis + "_me.png")->contentType, "image/png");
+
+  pickable("big.jpg", RiderGalleryService::kMaxBytes + 1);
+  try {
+    await(RiderGalleryService::instance().pickAndUpload());
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "File too large: max 8 MB");
+  }
+}
+
+TEST_F(GalleriesTest, RiderGalleryRowsAndFailures) {
+  backend.setTable("rider_gallery", QJsonArray{QJsonObject{{"id", "g0"},
+                                                           {"rider_id", "r1"},
+                                                           {"image_url", "u"},
+                                                           {"caption", QJsonValue::Null},
+                                                           {"display_order", 0},
+                                                           {"created_at", "2026-01-01T00:00:00Z"}}});
+  backend.rest().setInsertDefaults("rider_gallery", [](QJsonObject& r) { r.insert("id", "g-new"); });
+  EXPECT_EQ(await(RiderGalleryService::instance().list("r1")).size(), 1);
+  EXPECT_EQ(tableRequests("rider_gallery").last().queryValue(u"order"),
+            "display_order.desc.nullslast,created_at.desc.nullslast");
+  const QString me = signIn();
+  EXPECT_EQ(await(RiderGalleryService::instance().addEntry("https://x/p.png")), "g-new");
+  EXPECT_EQ(tableRequests("rider_gallery").last().json().toObject(),
+            (QJsonObject{{"rider_id", me}, {"image_url", "https://x/p.png"}, {"display_order", 0}}));
+  EXPECT_TRUE(await(RiderGalleryService::instance().deleteEntry("g0")));
+  backend.failWith("/rest/v1/rider_gallery", 500, R"({"message":"down"})");
+  EXPECT_TRUE(await(RiderGalleryService::instance().list("r1")).isEmpty());
+  EXPECT_FALSE(await(RiderGalleryService::instance().deleteEntry("g0")));
+}
+
+}  // namespace
+}  // namespace qor
