@@ -14,7 +14,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/squad_rules.h"
-#include "app/core/widgets/last_seen_label.h"
+#include "app/core/widgets/people/last_seen_label.h"
 #include "app/core/widgets/message_body.h"
 #include "app/core/widgets/specialty_badge.h"
 #include "app/core/widgets/stage_favourites_list.h"

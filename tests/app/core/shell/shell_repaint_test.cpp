@@ -4,7 +4,7 @@
 // not the backdrop.
 #include "tests/app/core/shell/app_shell_fixture.h"
 
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/motion/frame_ticker.h"
 

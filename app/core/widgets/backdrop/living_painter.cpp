@@ -1,7 +1,7 @@
-#include "app/core/widgets/motion/living_painter.h"
+#include "app/core/widgets/backdrop/living_painter.h"
 
 #include "app/core/widgets/motion/stroke_outline.h"
-#include "app/core/widgets/motion/tile_mask.h"
+#include "app/core/widgets/backdrop/tile_mask.h"
 
 #include <QDate>
 #include <QLinearGradient>

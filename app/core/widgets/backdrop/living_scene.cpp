@@ -1,4 +1,4 @@
-#include "app/core/widgets/motion/living_scene.h"
+#include "app/core/widgets/backdrop/living_scene.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/backdrop/qor_app_backdrop.h"
 
 #include "app/core/league/league_cache.h"
 #include "app/core/models/peloton_team_entry.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "app/core/widgets/person_menu.h"
+#include "app/core/widgets/people/person_menu.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/avatar_circle.h"
-#include "app/core/widgets/person_menu_routes.h"
+#include "app/core/widgets/people/avatar_circle.h"
+#include "app/core/widgets/people/person_menu_routes.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_text_line.h"

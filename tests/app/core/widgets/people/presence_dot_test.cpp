@@ -1,4 +1,4 @@
-#include "app/core/widgets/presence_dot.h"
+#include "app/core/widgets/people/presence_dot.h"
 #include "app/core/theme/qor_colors.h"
 #include "lib/base/error.h"
 #include "tests/app/core/theme/theme_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/widgets/motion/living_painter.h"
-#include "app/core/widgets/motion/living_scene.h"
+#include "app/core/widgets/backdrop/living_painter.h"
+#include "app/core/widgets/backdrop/living_scene.h"
 #include "lib/base/clock.h"
 #include "lib/base/notifier.h"
 #include "lib/ui/motion/frame_ticker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/widgets/motion/living_painter.h"
+#include "app/core/widgets/backdrop/living_painter.h"
 
 #include <QImage>
 #include <QRegion>

@@ -1,4 +1,4 @@
-#include "app/core/widgets/presence_dot.h"
+#include "app/core/widgets/people/presence_dot.h"
 
 #include "app/core/services/supabase_service.h"
 #include "app/core/theme/qor_colors.h"

@@ -1,4 +1,4 @@
-#include "app/core/widgets/motion/tile_mask.h"
+#include "app/core/widgets/backdrop/tile_mask.h"
 
 #include <QRectF>
 

@@ -1,8 +1,8 @@
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/widgets/motion/living_painter.h"
-#include "app/core/widgets/motion/qor_living_background.h"
-#include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/backdrop/living_painter.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "lib/ui/app_lifecycle.h"
 #include "tests/app/core/widgets/motion/motion_fixture.h"
 

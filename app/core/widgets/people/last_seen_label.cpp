@@ -1,4 +1,4 @@
-#include "app/core/widgets/last_seen_label.h"
+#include "app/core/widgets/people/last_seen_label.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"

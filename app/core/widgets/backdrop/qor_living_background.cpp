@@ -1,4 +1,4 @@
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "lib/ui/app_lifecycle.h"

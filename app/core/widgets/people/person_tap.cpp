@@ -1,6 +1,6 @@
-#include "app/core/widgets/person_tap.h"
+#include "app/core/widgets/people/person_tap.h"
 
-#include "app/core/widgets/person_menu.h"
+#include "app/core/widgets/people/person_menu.h"
 #include "lib/base/unhandled.h"
 
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/people/avatar_circle.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_text_on_gradient.h"

@@ -1,4 +1,4 @@
-#include "app/core/widgets/person_ref.h"
+#include "app/core/widgets/people/person_ref.h"
 
 #include "app/core/services/supabase_service.h"
 

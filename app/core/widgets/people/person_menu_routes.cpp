@@ -1,4 +1,4 @@
-#include "app/core/widgets/person_menu_routes.h"
+#include "app/core/widgets/people/person_menu_routes.h"
 
 #include <QUrl>
 #include <QUrlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/widgets/person_ref.h"
+#include "app/core/widgets/people/person_ref.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "app/core/widgets/motion/living_scene.h"
-#include "app/core/widgets/motion/living_painter.h"
+#include "app/core/widgets/backdrop/living_scene.h"
+#include "app/core/widgets/backdrop/living_painter.h"
 
 #include <QImage>
 #include <QPainter>
