@@ -24,7 +24,7 @@
 #include "app/core/shell/connection_banner.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/page_revisit.h"
-#include "app/core/widgets/profile_load_banner.h"
+#include "app/core/shell/profile_load_banner.h"
 #include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_sheet.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/people/avatar_circle.h"
-#include "app/core/widgets/beta_pill.h"
+#include "app/core/shell/beta_pill.h"
 #include "app/core/widgets/disclosure/qor_glance.h"
 #include "app/core/widgets/disclosure/qor_learn_more.h"
 #include "app/core/widgets/disclosure/qor_summary_card.h"

@@ -19,7 +19,7 @@
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "app/core/widgets/qor_skeleton.h"
-#include "app/core/widgets/welcome_moment.h"
+#include "app/core/moments/views/welcome_moment.h"
 #include "lib/base/clock.h"
 #include "lib/ui/reduce_motion.h"
 

@@ -12,7 +12,7 @@
 #include "app/core/utils/rider_specialty.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/material_icon.h"
-#include "app/core/widgets/specialty_badge.h"
+#include "app/core/rider/views/specialty_badge.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "app/core/widgets/stage_favourites_list.h"
+#include "app/core/stages/views/stage_favourites_list.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
@@ -8,7 +8,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/rounding.h"
 #include "app/core/widgets/qor_state_text.h"
-#include "app/core/widgets/specialty_badge.h"
+#include "app/core/rider/views/specialty_badge.h"
 #include "lib/base/notifier.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"

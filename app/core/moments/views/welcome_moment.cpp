@@ -1,4 +1,4 @@
-#include "app/core/widgets/welcome_moment.h"
+#include "app/core/moments/views/welcome_moment.h"
 
 #include "app/core/moments/logo_moment_gate.h"
 #include "app/core/moments/moment_ledger.h"

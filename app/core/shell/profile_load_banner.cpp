@@ -1,4 +1,4 @@
-#include "app/core/widgets/profile_load_banner.h"
+#include "app/core/shell/profile_load_banner.h"
 
 #include "app/core/services/connection_status.h"
 #include "app/core/team/team_context_service.h"

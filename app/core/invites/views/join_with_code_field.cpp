@@ -1,4 +1,4 @@
-#include "app/core/widgets/join_with_code_field.h"
+#include "app/core/invites/views/join_with_code_field.h"
 
 #include "app/core/invites/pending_invite_store.h"
 #include "app/core/theme/qor_button_style.h"

@@ -1,4 +1,4 @@
-#include "app/core/widgets/stage_profile_chart.h"
+#include "app/core/stages/views/stage_profile_chart.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

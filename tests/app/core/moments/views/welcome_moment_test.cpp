@@ -1,4 +1,4 @@
-#include "app/core/widgets/welcome_moment.h"
+#include "app/core/moments/views/welcome_moment.h"
 #include "app/core/config/app_flags.h"
 #include "app/core/widgets/motion/logo_motion.h"
 #include "lib/base/async.h"

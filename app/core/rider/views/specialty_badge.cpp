@@ -1,4 +1,4 @@
-#include "app/core/widgets/specialty_badge.h"
+#include "app/core/rider/views/specialty_badge.h"
 
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_rule_colors.h"

@@ -1,4 +1,4 @@
-#include "app/core/widgets/beta_pill.h"
+#include "app/core/shell/beta_pill.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_styles.h"
