@@ -17,7 +17,7 @@
 #include "app/core/widgets/people/presence_dot.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_chip.h"
-#include "app/core/widgets/qor_emoji_picker.h"
+#include "app/core/messaging/views/qor_emoji_picker.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_stat_tile.h"

@@ -15,7 +15,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/squad_rules.h"
 #include "app/core/widgets/people/last_seen_label.h"
-#include "app/core/widgets/message_body.h"
+#include "app/core/messaging/views/message_body.h"
 #include "app/core/rider/views/specialty_badge.h"
 #include "app/core/stages/views/stage_favourites_list.h"
 #include "lib/base/clock.h"

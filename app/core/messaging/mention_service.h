@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/mentions/mention_target.h"
+#include "app/core/messaging/mention_target.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/core/widgets/gif_search_client.h"
+#include "app/core/messaging/gif_search_client.h"
 
 #include "app/core/constants/build_settings.h"
 #include "lib/base/error.h"

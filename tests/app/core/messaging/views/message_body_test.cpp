@@ -1,6 +1,6 @@
 // The message body: its text form, and its lone image loaded end to end
 // through the app's image loader and HTTP stack from the fake backend's storage.
-#include "app/core/widgets/message_body.h"
+#include "app/core/messaging/views/message_body.h"
 #include "app/core/services/connection_status.h"
 #include "app/core/services/qor_image_fetch.h"
 #include "app/core/services/supabase_service.h"

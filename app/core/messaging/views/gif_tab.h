@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/widgets/gif_search_client.h"
+#include "app/core/messaging/gif_search_client.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/core/mentions/mention_service.h"
+#include "app/core/messaging/mention_service.h"
 
 #include "app/core/league/league_data_service.h"
 #include "app/core/services/supabase_service.h"

@@ -1,5 +1,5 @@
-#include "app/core/mentions/mention_service.h"
-#include "app/core/mentions/mention_codec.h"
+#include "app/core/messaging/mention_service.h"
+#include "app/core/messaging/mention_codec.h"
 
 #include "app/core/league/league_cache.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/core/mentions/mention_codec.h"
+#include "app/core/messaging/mention_codec.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "app/core/mentions/mention_target.h"
+#include "app/core/messaging/mention_target.h"
 
 namespace qor {
 

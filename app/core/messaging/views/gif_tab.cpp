@@ -1,4 +1,4 @@
-#include "app/core/widgets/gif_tab.h"
+#include "app/core/messaging/views/gif_tab.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"

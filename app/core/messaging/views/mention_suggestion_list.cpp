@@ -1,4 +1,4 @@
-#include "app/core/widgets/mention_suggestion_list.h"
+#include "app/core/messaging/views/mention_suggestion_list.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"

@@ -1,8 +1,8 @@
-#include "app/core/widgets/mention_text_field.h"
+#include "app/core/messaging/views/mention_text_field.h"
 
-#include "app/core/mentions/mention_service.h"
+#include "app/core/messaging/mention_service.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/mention_suggestion_list.h"
+#include "app/core/messaging/views/mention_suggestion_list.h"
 #include "lib/base/unhandled.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/widgets/emoji_table.h"
+#include "app/core/messaging/emoji_table.h"
 
 #include <QString>
 #include <QStringList>

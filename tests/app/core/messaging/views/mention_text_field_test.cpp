@@ -1,5 +1,5 @@
-#include "app/core/widgets/mention_text_field.h"
-#include "app/core/widgets/mention_suggestion_list.h"
+#include "app/core/messaging/views/mention_text_field.h"
+#include "app/core/messaging/views/mention_suggestion_list.h"
 
 #include "lib/base/async.h"
 #include "tests/support/harness/test_helpers.h"

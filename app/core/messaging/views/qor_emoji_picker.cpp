@@ -1,10 +1,10 @@
-#include "app/core/widgets/qor_emoji_picker.h"
+#include "app/core/messaging/views/qor_emoji_picker.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/emoji_tab.h"
-#include "app/core/widgets/gif_tab.h"
+#include "app/core/messaging/views/emoji_tab.h"
+#include "app/core/messaging/views/gif_tab.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_sheet.h"
 

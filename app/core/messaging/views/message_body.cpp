@@ -1,4 +1,4 @@
-#include "app/core/widgets/message_body.h"
+#include "app/core/messaging/views/message_body.h"
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
