@@ -195,9 +195,9 @@ void BM_ShellNavigationRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ShellNavigationRepaint)->Unit(benchmark::kMillisecond);
 
-// Ten seconds of the event loop on the real clock with `window` shown and
+// `seconds` of the event loop on the real clock with `window` shown and
 // nothing happening: the process's CPU time over them, as a share of one core.
-void idleFor10s(benchmark::State& state, QWidget& window, QWidget* backdrop) {
+void idleFor(benchmark::State& state, QWidget& window, QWidget* backdrop, int seconds) {
   window.resize(1920, 1080);
   window.show();
   deliverPostedEvents();
@@ -214,17 +214,17 @@ void idleFor10s(benchmark::State& state, QWidget& window, QWidget* backdrop) {
     const double cpu0 = processCpuSeconds();
     wall.start();
     QEventLoop loop;
-    QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
     const double cpu = processCpuSeconds() - cpu0;
-    state.SetIterationTime(seconds);
-    state.counters["cpu_percent"] = 100 * cpu / seconds;
-    state.counters["backdrop_paints_per_s"] = count.paints / seconds;
-    state.counters["backdrop_Mpx_per_s"] = double(count.pixels) / 1e6 / seconds;
+    state.SetIterationTime(elapsed);
+    state.counters["cpu_percent"] = 100 * cpu / elapsed;
+    state.counters["backdrop_paints_per_s"] = count.paints / elapsed;
+    state.counters["backdrop_Mpx_per_s"] = double(count.pixels) / 1e6 / elapsed;
     // Every widget's paint events: what lies over the backdrop repaints with it.
-    state.counters["widget_paints_per_s"] = all.paints / seconds;
-    state.counters["widget_Mpx_per_s"] = double(all.pixels) / 1e6 / seconds;
+    state.counters["widget_paints_per_s"] = all.paints / elapsed;
+    state.counters["widget_Mpx_per_s"] = double(all.pixels) / 1e6 / elapsed;
   }
 }
 
@@ -233,12 +233,12 @@ void BM_IdleBareWindow(benchmark::State& state) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
   layout->addWidget(new QLabel(QStringLiteral("Standings")));
-  idleFor10s(state, window, nullptr);
+  idleFor(state, window, nullptr, 10);
 }
 BENCHMARK(BM_IdleBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The shell at 1920 x 1080 around a page, the app in front (0) or behind
-// another application (1).
+// The shell at 1920 x 1080 around a page for 60 s, the app in front (0) or
+// behind another application (1).
 void BM_IdleShell(benchmark::State& state) {
   AppShell::setStartServicesForTesting(false);
   AppLifecycle::instance().setStateForTesting(state.range(0) == 0 ? AppLifecycleState::resumed
@@ -248,7 +248,7 @@ void BM_IdleShell(benchmark::State& state) {
   view.resize(1920, 1080);
   view.show();
   deliverPostedEvents();
-  idleFor10s(state, view, view.findChild<QorLivingBackground*>());
+  idleFor(state, view, view.findChild<QorLivingBackground*>(), 60);
   AppLifecycle::instance().setStateForTesting(std::nullopt);
 }
 BENCHMARK(BM_IdleShell)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 // the part of it that shows. Measured: a plain list of 5 000 rows, and the
 // standings table at 80 and 800 teams (a scroll frame, and "Show all" with
 // its layout and frame). A frame must stay under 8 ms whatever the row count.
-#include "app/features/standings/v2/standings_table_v2.h"
+#include "app/features/standings/views/standings_table_v2.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "lib/ui/reduce_motion.h"

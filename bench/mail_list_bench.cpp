@@ -9,7 +9,7 @@
 // pages; and a scrolled frame of the list after ten Load more (under 8 ms).
 #include "app/features/mail/models/mail_records.h"
 #include "app/features/mail/models/mail_time.h"
-#include "app/features/mail/widgets/mail_list_rows.h"
+#include "app/features/mail/views/mail_list_rows.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 

@@ -54,6 +54,8 @@ double settledResidentMb() {
   return residentMb();
 }
 
+// Argument 1: motion reduced (a still backdrop); 0: the living backdrop as
+// a first start shows it, moving.
 void BM_ResidentSignedOutSignedInAndAfterThePages(benchmark::State& state) {
   MemoryPrefs prefs;
   MemorySecretStore secrets;
@@ -61,7 +63,7 @@ void BM_ResidentSignedOutSignedInAndAfterThePages(benchmark::State& state) {
   setPrefsForTesting(&prefs);
   setSecretStoreForTesting(&secrets);
   setAudioBackendForTesting(&audio);
-  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  setPlatformReduceMotionForTesting(std::optional<bool>(state.range(0) == 1));
   test::FakeBackend backend;
   backend.useStandaloneDefaults();
   if (!loadFakeDemoLeague(backend).ok) {
@@ -114,6 +116,6 @@ void BM_ResidentSignedOutSignedInAndAfterThePages(benchmark::State& state) {
   setSecretStoreForTesting(nullptr);
   setPrefsForTesting(nullptr);
 }
-BENCHMARK(BM_ResidentSignedOutSignedInAndAfterThePages)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentSignedOutSignedInAndAfterThePages)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,13 +44,13 @@ class Segment : public QWidget {
     }
     p.setFont(QorType::font(12, current_ ? 700 : 400));
     p.setPen(current_ ? QorColors::onPrimary() : QorColors::textMuted());
-    const QString label = QFontMetrics(p.font()).elidedText(appModeLabel(mode_), Qt::ElideRight, width() - 8);
-    p.drawText(rect(), Qt::AlignCenter, label);
+    p.drawText(rect(), Qt::AlignCenter, label_.in(appModeLabel(mode_), p.font(), width() - 8));
   }
 
  private:
   AppMode mode_;
   bool current_;
+  ElidedText label_;
 };
 
 // The round form's circle with the swap icon.

@@ -51,6 +51,16 @@ bool routeActiveNow(const QString& location, const QString& itemRoute) {
   return routeActive(location, itemRoute, adminShownTab().value());
 }
 
+const QString& ElidedText::in(const QString& text, const QFont& font, int width) {
+  if (width != width_ || text != text_ || font != font_) {
+    text_ = text;
+    font_ = font;
+    width_ = width;
+    elided_ = QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+  }
+  return elided_;
+}
+
 ShellElidedLabel::ShellElidedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setTextFormat(Qt::PlainText);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -65,8 +75,7 @@ void ShellElidedLabel::paintEvent(QPaintEvent*) {
   p.setFont(font());
   p.setPen(palette().color(foregroundRole()));
   const QRect box = contentsRect();
-  p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-             fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+  p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided_.in(text(), font(), box.width()));
 }
 
 void setShownInPlace(QWidget* widget, bool shown) {
@@ -232,14 +241,13 @@ void NavFace::paintEvent(QPaintEvent*) {
     p.setFont(QorType::font(14, active_ ? 700 : 400));
     p.setPen(active_ ? QorColors::textPrimary() : QorColors::textMuted());
     const QRect text(int(icon.right()) + 12, 0, width() - int(icon.right()) - 20, height());
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(p.font()).elidedText(item_.label, Qt::ElideRight, text.width()));
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label_.in(item_.label, p.font(), text.width()));
     return;
   }
   p.setFont(QorType::font(11, active_ ? 700 : 400));
   p.setPen(color);
   const QRect text(2, int(icon.bottom()) + 4, width() - 4, 16);
-  p.drawText(text, Qt::AlignCenter, QFontMetrics(p.font()).elidedText(item_.label, Qt::ElideRight, text.width()));
+  p.drawText(text, Qt::AlignCenter, label_.in(item_.label, p.font(), text.width()));
 }
 
 }  // namespace qor

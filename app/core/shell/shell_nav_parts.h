@@ -4,6 +4,7 @@
 #include "lib/ui/motion/animation.h"
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -36,6 +37,20 @@ QWidget* setActiveTiles(const QList<NavTile>& tiles, const QString& location);
 QString focusedNameIn(const QWidget* root);
 void refocusByName(QWidget* root, const QString& name);
 
+// The text `text` shows in `width` px with `font`, cut with an ellipsis, kept
+// while the three stay: what lies over the moving backdrop repaints with
+// its frames, and cutting a text shapes it again each time.
+class ElidedText {
+ public:
+  const QString& in(const QString& text, const QFont& font, int width);
+
+ private:
+  QString text_;
+  QFont font_;
+  int width_ = -1;
+  QString elided_;
+};
+
 // A one-line plain-text label that takes the width it is given and cuts its
 // text with an ellipsis when the text does not fit; text() stays whole.
 class ShellElidedLabel : public QLabel {
@@ -46,6 +61,9 @@ class ShellElidedLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ElidedText elided_;
 };
 
 // Shows or hides `widget` without ever showing it on its own as a window:
@@ -120,6 +138,7 @@ class NavFace : public QWidget {
  private:
   QRectF iconRect() const;
 
+  ElidedText label_;
   NavItem item_;
   QColor accent_;
   bool active_;

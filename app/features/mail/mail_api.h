@@ -1,5 +1,12 @@
 #pragma once
 
-// What other features use of mail: the card of the mail pop-up switches,
-// which the settings screen shows in its "Mail & Discord" section.
-#include "app/features/mail/widgets/mail_popups_card.h"
+class QWidget;
+
+namespace qor {
+
+// What other features use of mail: the card of the mail pop-up switches
+// ("mail-popups-card"), which the settings screen shows in its "Mail &
+// Discord" section.
+QWidget* createMailPopupsCard(QWidget* parent = nullptr);
+
+}  // namespace qor

@@ -1,7 +1,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/route_prefetch.h"
 #include "app/features/standings/screens/standings_screen.h"
-#include "app/features/standings/v2/standings_history_cache.h"
+#include "app/features/standings/services/standings_history_cache.h"
 
 namespace qor {
 

@@ -4,7 +4,7 @@
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/features/standings/screens/standings_boards_view.h"
-#include "app/features/standings/v2/standings_history.h"
+#include "app/features/standings/models/standings_history.h"
 #include "lib/ui/reduce_motion.h"
 
 #include <QVBoxLayout>

@@ -86,6 +86,11 @@ double LivingScene::sceneryTimeFor(double sceneSeconds) {
   return std::floor(sceneSeconds / kSceneryStep) * kSceneryStep;
 }
 
+void LivingScene::release() {
+  scenery_ = QImage();
+  drawn_ = QRegion();
+}
+
 bool LivingScene::holds(const LivingPainter& look, QSize size, double sceneryTime) const {
   return !scenery_.isNull() && look == look_ && size == size_ && sceneryTime == sceneryTime_;
 }

@@ -47,6 +47,12 @@ class LivingScene {
   // frame. Another prepared frame replaces an unused one.
   static void prepare(const LivingPainter& look, QSize size, qreal dpr, double sceneSeconds);
 
+  // Lets go of the still layers (a scene that is not shown keeps no image);
+  // the next paint draws them again where it paints.
+  void release();
+  // The bytes of the image kept for the still layers.
+  qint64 keptBytes() const { return scenery_.sizeInBytes(); }
+
   // How many times the still layers were drawn (into some part of the image).
   int sceneryDraws() const { return sceneryDraws_; }
   // How many times still layers drawn ahead were taken instead.

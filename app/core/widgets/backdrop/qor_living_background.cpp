@@ -138,6 +138,8 @@ void QorLivingBackground::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   shown_ = false;
   sync();
+  // What it holds is a window's worth of pixels that nothing shows now.
+  if (!event->spontaneous()) scene_.release();
 }
 
 void QorLivingBackground::refreshMotion() {

@@ -21,7 +21,9 @@ namespace qor {
 // clock that starts again continues from where it stood.
 //
 // A frame repaints only what moved (LivingScene): the still layers come from
-// an image, and nothing is repainted under an opaque cover.
+// an image, and nothing is repainted under an opaque cover. A hidden
+// background keeps no image (a page behind another, the sign-in page's
+// behind the shell); shown again, it draws its still layers anew.
 class QorLivingBackground : public QWidget {
   Q_OBJECT
  public:
@@ -63,6 +65,8 @@ class QorLivingBackground : public QWidget {
   // The part of this background that opaque covers hide, in its coordinates.
   QRegion coveredRegion() const;
 
+  // The bytes kept for the still layers: none while the background is hidden.
+  qint64 keptBytes() const { return scene_.keptBytes(); }
   // How many times the still layers were drawn.
   int sceneryDraws() const { return scene_.sceneryDraws(); }
   // How many times it took still layers drawn ahead instead.

@@ -12,9 +12,13 @@
 #include "app/features/mail/services/mail_badge.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/supabase_mail_service.h"
-#include "app/features/mail/widgets/mail_components.h"
-#include "app/features/mail/widgets/mail_list_rows.h"
-#include "app/features/mail/widgets/mail_rail.h"
+#include "app/features/mail/views/mail_bulk_bar.h"
+#include "app/features/mail/views/mail_components.h"
+#include "app/features/mail/views/mail_label_sheet.h"
+#include "app/features/mail/views/mail_list_rows.h"
+#include "app/features/mail/views/mail_rail.h"
+#include "app/features/mail/views/mail_row_menu.h"
+#include "app/features/mail/views/mail_search_bar.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/routing/route_location.h"
@@ -26,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -115,7 +118,7 @@ void MailScreen::revisited() {
 }
 
 bool MailScreen::showPinned() const {
-  return place_.folder == MailFolder::inbox && place_.tab == MailCategory::all && query_.trimmed().isEmpty() &&
+  return place_.folder == MailFolder::inbox && place_.tab == MailCategory::all && search_.query().trimmed().isEmpty() &&
          filters_.isEmpty();
 }
 
@@ -154,7 +157,7 @@ QList<MailListItem> MailScreen::visibleRows() const {
 
 void MailScreen::fromCache() {
   MailCache::instance().bindTo(service_);
-  if (!query_.trimmed().isEmpty() || !filters_.isEmpty()) return;
+  if (!search_.query().trimmed().isEmpty() || !filters_.isEmpty()) return;
   if (const MailCache::Rows rows = MailCache::instance().list(cacheKey())) {
     rows_ = *rows;
     listLoading_ = false;
@@ -172,9 +175,9 @@ QCoro::Task<QorScreen::Keep> MailScreen::fetch(LoadOptions options) {
   query.pageSize = kPage;
   query.tab = place_.tab;
   query.filters = filters_;
-  query.query = query_;
+  query.query = search_.query();
   const bool pinnedWanted = showPinned();
-  const bool cacheable = query_.trimmed().isEmpty() && filters_.isEmpty();
+  const bool cacheable = search_.query().trimmed().isEmpty() && filters_.isEmpty();
   const QString key = cacheKey();
   const quint64 cacheGeneration = MailCache::instance().generation();
   if (!silent || rows_.isEmpty()) {
@@ -317,11 +320,11 @@ void MailScreen::go(MailFolder folder, std::optional<MailCategory> tab, std::opt
 }
 
 void MailScreen::open(const MailListItem& item) {
-  if (selection_) {
+  if (selection_.active()) {
     toggleSelected(item);
     return;
   }
-  anchor_ = item.caseKey;
+  selection_.setAnchor(item.caseKey);
   if (item.isConversation()) {
     go(place_.folder, place_.tab, std::nullopt, item.conversationId());
     return;
@@ -369,7 +372,7 @@ QCoro::Task<> MailScreen::loadMore() {
   query.pageSize = kPage;
   query.tab = place_.tab;
   query.filters = filters_;
-  query.query = query_;
+  query.query = search_.query();
   query.before = rows_.last().cursorTime();
   query.beforeKey = rows_.last().caseKey;
   QPointer<MailScreen> self(this);
@@ -411,7 +414,7 @@ std::unique_ptr<ui::ListRow> MailScreen::rowFor(const MailListItem& item,
                                                 const QHash<QString, QString>& labelNames) const {
   const bool isOpen = item.isConversation() ? item.conversationId() == place_.threadId : item.caseKey == place_.caseKey;
   auto row = std::make_unique<MailRowItem>(item, isOpen, layout_ == Layout::expanded, labelNames);
-  if (selection_ && !item.isConversation()) row->setCheck(selection_->contains(item.caseKey));
+  if (selection_.active() && !item.isConversation()) row->setCheck(selection_.contains(item.caseKey));
   row->setDotPulse(dotPulse_);
   return row;
 }
@@ -491,48 +494,25 @@ QCoro::Task<> MailScreen::threadOpened(QString conversationId) {
 
 void MailScreen::rowMenu(const MailListItem& item, const QPoint& globalPos) {
   if (item.isConversation()) return;
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("mail-row-menu"));
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  const auto add = [&](const QString& text, const QString& key, std::function<void()> run) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(key);
-    connect(a, &QAction::triggered, this, std::move(run));
-  };
   const MailListItem row = item;
-  add(row.starred ? QStringLiteral("Unpin") : QStringLiteral("Pin"), QStringLiteral("mail-menu-pin"), [this, row] {
-    QCoro::Task<> t = setRow(row, {.starred = !row.starred});
+  MailRowMenuActions actions;
+  actions.set = [this, row](MailService::Flags flags) {
+    QCoro::Task<> t = setRow(row, flags);
     Q_UNUSED(t);
-  });
-  add(row.archived ? QStringLiteral("Move to Inbox") : QStringLiteral("Archive"), QStringLiteral("mail-menu-archive"),
-      [this, row] {
-        QCoro::Task<> t = setRow(row, {.archived = !row.archived});
-        Q_UNUSED(t);
-      });
-  add(row.unread ? QStringLiteral("Mark read") : QStringLiteral("Mark unread"), QStringLiteral("mail-menu-read"),
-      [this, row] {
-        QCoro::Task<> t = setRow(row, {.read = row.unread});
-        Q_UNUSED(t);
-      });
-  add(row.muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"), QStringLiteral("mail-menu-mute"), [this, row] {
-    QCoro::Task<> t = setRow(row, {.muted = !row.muted});
-    Q_UNUSED(t);
-  });
-  add(QStringLiteral("Labels…"), QStringLiteral("mail-menu-label"), [this, row] {
+  };
+  actions.label = [this, row] {
     QCoro::Task<> t = labelCases({row});
     Q_UNUSED(t);
-  });
-  add(QStringLiteral("Select"), QStringLiteral("mail-menu-select"), [this, row] {
-    selection_ = QSet<QString>{row.caseKey};
-    anchor_ = row.caseKey;
+  };
+  actions.select = [this, row] {
+    selection_.selectOnly(row.caseKey);
     refreshPane();
-  });
-  add(QStringLiteral("Delete from my inbox"), QStringLiteral("mail-menu-hide"), [this, row] {
+  };
+  actions.hide = [this, row] {
     QCoro::Task<> t = hideMails({row});
     Q_UNUSED(t);
-  });
-  // popup(), not exec(): no nested event loop.
-  menu->popup(globalPos);
+  };
+  popUpMailRowMenu(this, row, globalPos, std::move(actions));
 }
 
 MailScreen::Layout MailScreen::layoutFor(int width) const {
@@ -551,8 +531,8 @@ void MailScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void MailScreen::showContent() {
-  const bool searching = search_ && search_->hasFocus();
-  const int cursor = search_ ? search_->cursorPosition() : 0;
+  const bool searching = searchField_ && searchField_->hasFocus();
+  const int cursor = searchField_ ? searchField_->cursorPosition() : 0;
   layout_ = layoutFor(width());
   auto* frame = new QWidget;
   frame->setObjectName(QStringLiteral("mail-frame"));
@@ -587,9 +567,9 @@ void MailScreen::showContent() {
     }
   }
   setContent(frame);
-  if (searching && search_) {
-    search_->setFocus();
-    search_->setCursorPosition(cursor);
+  if (searching && searchField_) {
+    searchField_->setFocus();
+    searchField_->setCursorPosition(cursor);
   } else if (layout_ != Layout::compact && !focusWidget()) {
     // Medium and expanded windows: the screen takes the keys by itself.
     setFocus();
@@ -659,11 +639,11 @@ QWidget* MailScreen::buildListPane() {
   }
   titles->addWidget(new MailSummary(counts_));
   hrow->addLayout(titles, 1);
-  QPushButton* select = mailIconButton(QStringLiteral("checklist"),
-                                       selection_ ? QStringLiteral("Done selecting") : QStringLiteral("Select mail"),
-                                       QStringLiteral("mail-select"),
-                                       selection_ ? QorColors::accent() : QorColors::textSecondary());
-  connect(select, &QPushButton::clicked, this, [this] { setSelecting(!selection_); });
+  QPushButton* select = mailIconButton(
+      QStringLiteral("checklist"),
+      selection_.active() ? QStringLiteral("Done selecting") : QStringLiteral("Select mail"),
+      QStringLiteral("mail-select"), selection_.active() ? QorColors::accent() : QorColors::textSecondary());
+  connect(select, &QPushButton::clicked, this, [this] { setSelecting(!selection_.active()); });
   hrow->addWidget(select, 0, Qt::AlignTop);
   QPushButton* markAll = mailIconButton(QStringLiteral("mark_email_read"), QStringLiteral("Mark all read"),
                                         QStringLiteral("mail-mark-all-read"), QorColors::textSecondary());
@@ -683,7 +663,15 @@ QWidget* MailScreen::buildListPane() {
   if (!filters_.isEmpty()) column->addWidget(buildChips());
   if (layout_ != Layout::expanded && place_.folder == MailFolder::inbox) column->addWidget(buildTabs(false));
   column->addWidget(buildListBody(), 1);
-  if (selection_) column->addWidget(buildBulkBar());
+  if (selection_.active()) {
+    auto* bulkBar = new MailBulkBar(selection_.size(), actions_.busy());
+    connect(bulkBar, &MailBulkBar::cancelled, this, [this] { setSelecting(false); });
+    connect(bulkBar, &MailBulkBar::chosen, this, [this](const QString& action) {
+      QCoro::Task<> t = bulk(action);
+      Q_UNUSED(t);
+    });
+    column->addWidget(bulkBar);
+  }
   return pane;
 }
 
@@ -695,8 +683,8 @@ QWidget* MailScreen::buildEmpty() {
     QPushButton* clear = mailOutlined(QStringLiteral("Clear filters"), QStringLiteral("mail-empty-clear-filters"));
     connect(clear, &QPushButton::clicked, this, [this] { setFilters(MailListFilters::empty()); });
     actions.push_back(clear);
-  } else if (!query_.trimmed().isEmpty()) {
-    message = QStringLiteral("No mail matches '") + query_ + QStringLiteral("'.");
+  } else if (!search_.query().trimmed().isEmpty()) {
+    message = QStringLiteral("No mail matches '") + search_.query() + QStringLiteral("'.");
     QPushButton* clear = mailOutlined(QStringLiteral("Clear search"), QStringLiteral("mail-empty-clear"));
     connect(clear, &QPushButton::clicked, this, [this] { clearSearch(); });
     actions.push_back(clear);
@@ -836,7 +824,7 @@ bool MailScreen::eventFilter(QObject* watched, QEvent* event) {
             (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier))) {
           if (e->modifiers() & Qt::ShiftModifier) selectRange(item);
           else {
-            if (!selection_) selection_ = QSet<QString>();
+            selection_.setActive(true);
             toggleSelected(item);
           }
           return true;
@@ -890,6 +878,111 @@ QWidget* MailScreen::buildDetail() {
   wrapper->setProperty("mailKey", QString((compact ? QStringLiteral("mail-compact-") : QStringLiteral("mail-pane-")) + key));
   detail_ = pane;
   return pane;
+}
+
+std::optional<MailListItem> MailScreen::loadedRow(const QString& caseKey) const {
+  for (const MailListItem& r : pinned_)
+    if (r.caseKey == caseKey) return r;
+  for (const MailListItem& r : rows_)
+    if (r.caseKey == caseKey) return r;
+  return std::nullopt;
+}
+
+void MailScreen::refreshPane() {
+  if (state() == State::content) showContent();
+}
+
+void MailScreen::markReadLocally(const QSet<QString>& keys) {
+  for (QList<MailListItem>* list : {&rows_, &pinned_})
+    for (MailListItem& r : *list)
+      if (keys.contains(r.caseKey)) r.unread = false;
+}
+
+void MailScreen::setSelecting(bool on) {
+  if (selection_.setActive(on)) refreshPane();
+}
+
+void MailScreen::toggleSelected(const MailListItem& item) {
+  if (selection_.toggle(item)) refreshPane();
+}
+
+void MailScreen::selectRange(const MailListItem& item) {
+  if (selection_.extendTo(item, steppable())) refreshPane();
+}
+
+QList<MailListItem> MailScreen::steppable() const {
+  QList<MailListItem> list;
+  if (showPinned()) list = pinned_;
+  list += visibleRows();
+  return list;
+}
+
+void MailScreen::step(int delta) {
+  const QList<MailListItem> list = steppable();
+  if (list.isEmpty()) return;
+  qsizetype current = -1;
+  for (qsizetype i = 0; i < list.size() && current < 0; ++i) {
+    const MailListItem& r = list[i];
+    if (r.isConversation() ? (place_.threadId && r.conversationId() == place_.threadId)
+                           : (place_.caseKey && r.caseKey == *place_.caseKey))
+      current = i;
+  }
+  qsizetype target = 0;
+  if (current < 0)
+    target = delta < 0 ? list.size() - 1 : 0;
+  else
+    target = std::clamp<qsizetype>(current + delta, 0, list.size() - 1);
+  if (target == current) return;
+  open(list[target]);
+}
+
+void MailScreen::keyPressEvent(QKeyEvent* event) {
+  if (onKey(event)) {
+    event->accept();
+    return;
+  }
+  QorScreen::keyPressEvent(event);
+}
+
+void MailScreen::onSearch(const QString& text) {
+  search_.edit(text);
+}
+
+void MailScreen::submitSearch() {
+  search_.submit();
+}
+
+void MailScreen::clearSearch() {
+  search_.clear();
+  if (searchField_) searchField_->clear();
+  refreshPane();
+  refreshSilently();
+}
+
+QCoro::Task<> MailScreen::openFilters() {
+  QPointer<MailScreen> self(this);
+  QCoro::Task<std::optional<MailListFilters>> sheet = showMailFilterSheet(this, filters_, labels_);
+  const std::optional<MailListFilters> chosen = co_await std::move(sheet);
+  if (!chosen || !self || *chosen == self->filters_) co_return;
+  self->setFilters(*chosen);
+}
+
+QWidget* MailScreen::buildSearch() {
+  auto* bar = new MailSearchBar(search_.text(), filters_);
+  connect(bar, &MailSearchBar::edited, this, [this](const QString& t) { onSearch(t); });
+  connect(bar, &MailSearchBar::submitted, this, [this] { submitSearch(); });
+  connect(bar, &MailSearchBar::cleared, this, [this] { clearSearch(); });
+  connect(bar, &MailSearchBar::filtersAsked, this, [this] {
+    QCoro::Task<> t = openFilters();
+    Q_UNUSED(t);
+  });
+  searchField_ = bar->field();
+  return bar;
+}
+
+QWidget* MailScreen::buildChips() {
+  return new MailFilterChips(filters_, labels_,
+                             [this](const MailListFilters::Changes& change) { setFilters(filters_.copyWith(change)); });
 }
 
 }  // namespace qor

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/core/widgets/qor_screen.h"
+#include "app/features/mail/controllers/mail_keys.h"
+#include "app/features/mail/controllers/mail_list_actions.h"
+#include "app/features/mail/controllers/mail_search.h"
+#include "app/features/mail/controllers/mail_selection.h"
 #include "app/features/mail/models/mail_records.h"
+#include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/services/mail_service.h"
 #include "lib/base/clock.h"
 #include "lib/routing/routed_page.h"
-#include "app/features/mail/screens/mail_detail_pane.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 
@@ -46,9 +50,9 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   static constexpr int kPinned = 5;
   static constexpr Micros kLiveDelay = std::chrono::milliseconds(400);
   static constexpr Micros kHoverDelay = std::chrono::milliseconds(250);
-  static constexpr Micros kSearchDelay = std::chrono::milliseconds(400);
-  static constexpr std::chrono::milliseconds kUndoTime{5000};
-  static constexpr int kMarkAllLimit = 200;
+  static constexpr Micros kSearchDelay = MailSearch::kDelay;
+  static constexpr std::chrono::milliseconds kUndoTime = MailListActions::kUndoTime;
+  static constexpr int kMarkAllLimit = MailListActions::kMarkAllLimit;
 
   struct Place {
     MailFolder folder = MailFolder::inbox;
@@ -88,38 +92,38 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   void hover(const MailListItem& item);
   void rowMenu(const MailListItem& item, const QPoint& globalPos);
   void setFilters(const MailListFilters& filters);
-  const QString& query() const { return query_; }
+  const QString& query() const { return search_.query(); }
   const MailListFilters& filters() const { return filters_; }
   const QList<MailLabel>& labels() const { return labels_; }
 
   // Selection mode: on while a set is held (it may be empty). Only mail rows
   // are ever selected.
-  const std::optional<QSet<QString>>& selection() const { return selection_; }
+  const std::optional<QSet<QString>>& selection() const { return selection_.keys(); }
   void setSelecting(bool on);
   void toggleSelected(const MailListItem& item);
   // Shift: every mail row from the last one picked to this one joins the selection.
   void selectRange(const MailListItem& item);
   void step(int delta);
   // A key for the whole screen; true when handled.
-  bool onKey(QKeyEvent* event);
+  bool onKey(QKeyEvent* event) { return keys_.handle(event); }
   // "read", "unread", "pin", "label", "archive" or "hide" on the selection.
-  QCoro::Task<> bulk(QString action);
-  QCoro::Task<> hideMails(QList<MailListItem> items);
-  QCoro::Task<> markAllRead();
-  QCoro::Task<> setRow(MailListItem item, MailService::Flags flags);
+  QCoro::Task<> bulk(QString action) { return actions_.bulk(std::move(action)); }
+  QCoro::Task<> hideMails(QList<MailListItem> items) { return actions_.hideMails(std::move(items)); }
+  QCoro::Task<> markAllRead() { return actions_.markAllRead(); }
+  QCoro::Task<> setRow(MailListItem item, MailService::Flags flags) { return actions_.setRow(std::move(item), flags); }
   // Mails archived from their rows whose rows are still folding away; each
   // key goes, and a silent refresh drops the row, once its row has folded.
-  const QSet<QString>& leaving() const { return leaving_; }
+  const QSet<QString>& leaving() const { return actions_.leaving(); }
   // Search: every change waits 400 ms; Enter applies at once.
   void onSearch(const QString& text);
   void submitSearch();
   void clearSearch();
   QCoro::Task<> openFilters();
-  QCoro::Task<> newLabel();
-  QCoro::Task<> labelCases(QList<MailListItem> items);
-  QLineEdit* searchField() const { return search_; }
+  QCoro::Task<> newLabel() { return actions_.newLabel(); }
+  QCoro::Task<> labelCases(QList<MailListItem> items) { return actions_.labelCases(std::move(items)); }
+  QLineEdit* searchField() const { return searchField_; }
   // The per-user reset takes the undo offer of the last delete away.
-  static void dropUndo();
+  static void dropUndo() { MailListActions::dropUndo(); }
 
   MailDetailPane* detailPane() const { return detail_; }
   ui::PaintedList* list() const { return list_; }
@@ -135,8 +139,11 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
  private:
   enum class Layout { compact, medium, expanded };
   Layout layoutFor(int width) const;
+  // The screen's parts reach its rows, place and reloads.
+  friend class MailKeys;
+  friend class MailListActions;
+
   void refreshSilently();
-  void leaveRow(const QString& caseKey);
   void fromCache();
   void onLiveChange();
   QCoro::Task<> threadOpened(QString conversationId);
@@ -157,11 +164,9 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   QWidget* buildTabs(bool vertical);
   QWidget* buildSearch();
   QWidget* buildChips();
-  QWidget* buildBulkBar();
   QList<MailListItem> steppable() const;
   std::optional<MailListItem> loadedRow(const QString& caseKey) const;
   void markReadLocally(const QSet<QString>& keys);
-  void applyQuery(const QString& text, bool always);
   void refreshPane();
   void closeDetail();
   void newMail();
@@ -169,7 +174,6 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   QPointer<MailService> service_;
   MailService::Listening listening_;
   Place place_;
-  QString query_;
   MailListFilters filters_;
   QList<MailListItem> rows_;
   QList<MailListItem> pinned_;
@@ -184,13 +188,11 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   Layout layout_ = Layout::expanded;
   TimerHandle liveTimer_;
   TimerHandle hoverTimer_;
-  TimerHandle searchTimer_;
-  QString searchText_;
-  std::optional<QSet<QString>> selection_;
-  std::optional<QString> anchor_;
-  bool bulkBusy_ = false;
-  QSet<QString> leaving_;
-  QPointer<QLineEdit> search_;
+  MailSelection selection_;
+  MailSearch search_{[this] { refreshSilently(); }};
+  MailListActions actions_{*this};
+  MailKeys keys_{*this};
+  QPointer<QLineEdit> searchField_;
 
   ui::ListModel* model_ = nullptr;
   MailDotPulse* dotPulse_ = nullptr;

@@ -318,7 +318,7 @@ void NextRaceOverview::rebuild() {
 
   QWidget* lead = nullptr;
   if (!state_.loading && state_.season && state_.season->onHold) {
-    QWidget* notice = new SeasonPausedNotice;
+    QWidget* notice = createSeasonPausedNotice();
     lead = Column{isWide ? padding(20, 16, 20, 0) : padding(12, 12, 12, 0), notice}.widget();
   } else {
     lead = new StageMapPanel(isWide, state_.loading, state_.nextStage, state_.profile, leagueZoneOf(state_.season));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/core/models/standings_latest.h"
-#include "app/features/standings/v2/standings_table_motion.h"
-#include "app/features/standings/v2/standings_v2_data.h"
-#include "app/features/standings/widgets/jersey_standings.h"
-#include "app/features/standings/widgets/past_seasons_list.h"
+#include "app/features/standings/models/standings_v2_data.h"
+#include "app/features/standings/views/jersey_standing_value.h"
+#include "app/features/standings/views/past_seasons_list.h"
+#include "app/features/standings/views/standings_table_motion.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "app/core/models/standings_latest.h"
 #include "app/core/widgets/qor_screen.h"
 #include "app/features/standings/screens/standings_boards_view.h"
-#include "app/features/standings/v2/standings_v2_data.h"
+#include "app/features/standings/models/standings_v2_data.h"
 
 #include <QHash>
 #include <QSet>

@@ -4,11 +4,13 @@
 // not the backdrop.
 #include "tests/app/core/shell/app_shell_fixture.h"
 
+#include "app/core/shell/shell_nav_parts.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/motion/frame_ticker.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPaintEvent>
 
 #include <map>
@@ -99,6 +101,44 @@ TEST_F(ShellRepaintTest, IdleFramesRepaintOnlyWhatLiesOverTheMovingBackdrop) {
   ASSERT_FALSE(covered.isEmpty());
   EXPECT_TRUE((rec.within(card) & covered).isEmpty());
   EXPECT_TRUE((rec.paints[background].region & covered).isEmpty());
+}
+
+// The sidebar's texts are cut to their width once, not on every frame of the
+// backdrop under them: after a change of width, text or state a face and a
+// label show what a new one shows.
+TEST_F(ShellRepaintTest, CutTextsFollowTheirWidthTextAndState) {
+  NavItem item;
+  item.icon = 0xe8e5;
+  item.label = QStringLiteral("Standings and classifications");
+  item.route = QStringLiteral("/standings");
+  auto picture = [](QWidget& w) { return w.grab().toImage(); };
+  struct Case {
+    const char* what;
+    int width;
+    bool active;
+    QString text;
+  };
+  const Case cases[] = {
+      {"wide", 200, false, QStringLiteral("Standings and classifications")},
+      {"narrower: cut", 110, false, QStringLiteral("Standings and classifications")},
+      {"active: bold, cut again", 110, true, QStringLiteral("Standings and classifications")},
+      {"wide again", 220, true, QStringLiteral("Standings")},
+  };
+  NavFace face(item, QColor(0x3D8BFF), false, NavFace::Form::sideRow);
+  ShellElidedLabel label(cases[0].text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    face.resize(c.width, 44);
+    face.setActive(c.active);
+    label.resize(c.width, 20);
+    label.setText(c.text);
+    NavFace fresh(item, QColor(0x3D8BFF), c.active, NavFace::Form::sideRow);
+    fresh.resize(c.width, 44);
+    ShellElidedLabel freshLabel(c.text);
+    freshLabel.resize(c.width, 20);
+    EXPECT_EQ(picture(face), picture(fresh));
+    EXPECT_EQ(picture(label), picture(freshLabel));
+  }
 }
 
 TEST_F(ShellRepaintTest, ANavigationRepaintsThePageCardNotTheBackdropUnderIt) {

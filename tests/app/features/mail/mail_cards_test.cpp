@@ -1,7 +1,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/models/mail_records.h"
-#include "app/features/mail/widgets/mail_cards.h"
-#include "app/features/mail/widgets/mail_motion.h"
+#include "app/features/mail/views/mail_cards.h"
+#include "app/features/mail/views/mail_motion.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/harness/test_helpers.h"
 

@@ -6,7 +6,7 @@
 #include "app/core/moderation/report_route.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
-#include "app/features/mail/widgets/mail_motion.h"
+#include "app/features/mail/views/mail_motion.h"
 #include "tests/app/features/mail/mail_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"

@@ -2,8 +2,8 @@
 
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
-#include "app/features/mail/widgets/mail_list_rows.h"
-#include "app/features/mail/widgets/mail_rail.h"
+#include "app/features/mail/views/mail_list_rows.h"
+#include "app/features/mail/views/mail_rail.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/reduce_motion.h"
 

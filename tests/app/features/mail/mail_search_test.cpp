@@ -1,7 +1,7 @@
 #include "tests/app/features/mail/mail_screen_fixture.h"
 
 #include "app/core/widgets/qor_sheet.h"
-#include "app/features/mail/widgets/mail_label_sheet.h"
+#include "app/features/mail/views/mail_label_sheet.h"
 
 #include "app/core/widgets/qor_state_text.h"
 

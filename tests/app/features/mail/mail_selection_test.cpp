@@ -1,7 +1,7 @@
 #include "tests/app/features/mail/mail_screen_fixture.h"
 
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/mail/widgets/mail_list_rows.h"
+#include "app/features/mail/views/mail_list_rows.h"
 #include "lib/ui/motion/frame_ticker.h"
 #include "lib/ui/reduce_motion.h"
 

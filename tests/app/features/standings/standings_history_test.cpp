@@ -1,9 +1,9 @@
-#include "app/features/standings/v2/standings_history.h"
-#include "app/features/standings/v2/promotion_calculator.h"
-#include "app/features/standings/v2/promotion_projection.h"
-#include "app/features/standings/v2/standings_compare_section.h"
-#include "app/features/standings/v2/standings_table_v2.h"
-#include "app/features/standings/v2/standings_v2_source.h"
+#include "app/features/standings/models/standings_history.h"
+#include "app/features/standings/views/promotion_calculator.h"
+#include "app/features/standings/models/promotion_projection.h"
+#include "app/features/standings/views/standings_compare_section.h"
+#include "app/features/standings/views/standings_table_v2.h"
+#include "app/features/standings/services/standings_v2_source.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

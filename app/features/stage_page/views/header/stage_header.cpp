@@ -367,7 +367,7 @@ QWidget* StageHeader::statusCard(const QDateTime& now) {
                            12, QorColors::textMuted(), 400, QStringLiteral("stage-start-league")));
   }
   if (!cancelled && paused) {
-    items.push_back(new SeasonPausedNotice(QStringLiteral("Dizuro is on hold: this stage's date moves when racing resumes.")));
+    items.push_back(createSeasonPausedNotice(QStringLiteral("Dizuro is on hold: this stage's date moves when racing resumes.")));
   } else if (!cancelled) {
     items.push_back(new StageTimelineView(timeline.moment, isCompact(this)));
     if (timeline.nextLabel && timeline.nextAt) {

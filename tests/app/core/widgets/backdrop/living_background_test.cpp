@@ -153,6 +153,24 @@ TEST_F(LivingBackgroundTest, FramesRepaintWhatMovedFromTheStillImage) {
   EXPECT_EQ(background.sceneryDraws(), 2) << "the next scenery step";
 }
 
+// A hidden background holds no window-sized image; shown again it paints the
+// scene as it stood, its still layers drawn anew.
+TEST_F(LivingBackgroundTest, HiddenItKeepsNoStillImageAndShowsTheSameAgain) {
+  reduceMotion();
+  QorLivingBackground background;
+  background.resize(640, 400);
+  background.show();
+  step(16ms);
+  const QImage before = background.grab().toImage();
+  ASSERT_GE(background.keptBytes(), qint64(640) * 400 * 4);
+  background.hide();
+  EXPECT_EQ(background.keptBytes(), 0);
+  background.show();
+  step(16ms);
+  EXPECT_EQ(background.grab().toImage(), before);
+  EXPECT_EQ(background.sceneryDraws(), 2);
+}
+
 TEST_F(LivingBackgroundTest, BehindAnotherApplicationItMovesFourTimesASecond) {
   AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
   QorLivingBackground background;

@@ -1,0 +1,78 @@
+#include "app/features/standings/views/season_mvp_badge.h"
+
+#include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_text_line.h"
+#include "app/features/standings/views/standings_card_body.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qor {
+
+namespace {
+
+constexpr char16_t kStar = 0xe838;  // star
+constexpr int kDisc = 40;
+
+// The star in its gold disc.
+class StarDisc : public QWidget {
+ public:
+  StarDisc() { setFixedSize(kDisc, kDisc); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor disc = mvpGold();
+    disc.setAlphaF(0.14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc);
+    p.drawEllipse(QRectF(rect()));
+    drawMaterialIcon(p, QRectF(rect()), kStar, 24, mvpGold());
+  }
+};
+
+}  // namespace
+
+QColor mvpGold() {
+  return QorColors::legible(QColor(0xFF, 0xD7, 0x00));
+}
+
+SeasonMvpBadge::SeasonMvpBadge(SeasonMvp mvp, QString seasonName, bool live, QWidget* parent)
+    : QWidget(parent), mvp_(std::move(mvp)), seasonName_(std::move(seasonName)), live_(live) {
+  setObjectName(QStringLiteral("standings-season-leader"));
+  using namespace ui;
+  auto* head = standingsText(heading(), 12, 800, &mvpGold);
+  auto* season = standingsText(QStringLiteral("\u00b7 ") + seasonName_, 12, 600, &QorColors::textSecondary);
+  auto* name = standingsText(mvp_.displayName, 15, 800, &QorColors::textPrimary);
+  name->setObjectName(QStringLiteral("standings-season-leader-name"));
+  auto* points = standingsText(QString::number(mvp_.points), 18, 800, &mvpGold);
+  points->setObjectName(QStringLiteral("standings-season-leader-points"));
+  auto* pts = standingsText(QStringLiteral("PTS"), 10, 700, &QorColors::textMuted);
+  Row{padding(14, 12, 16, 12),
+      gap(12),
+      new StarDisc(),
+      grow(Column{gap(2), Row{gap(8), head, grow(season)}, name}),
+      Column{gap(0), align(points, Qt::AlignRight), align(pts, Qt::AlignRight)}}
+      .into(this);
+}
+
+QString SeasonMvpBadge::heading() const {
+  return live_ ? QStringLiteral("SEASON LEADER") : QStringLiteral("RIDER OF THE SEASON");
+}
+
+void SeasonMvpBadge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor border = mvpGold();
+  border.setAlphaF(0.45);
+  QPainterPath card;
+  card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  p.fillPath(card, QorColors::surfaceLight());
+  p.setPen(QPen(border, 1));
+  p.drawPath(card);
+}
+
+}  // namespace qor
