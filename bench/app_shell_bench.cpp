@@ -5,7 +5,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/app_shell.h"
 #include "app/core/widgets/material_icon.h"
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "lib/ui/app_lifecycle.h"

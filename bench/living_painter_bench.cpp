@@ -8,8 +8,8 @@
 // paints it now: the still image copied and the moving layers painted where
 // they changed since the frame before; livingSceneryStep is a frame that also
 // draws the still layers again (four times a second), with nothing covered.
-#include "app/core/widgets/motion/living_painter.h"
-#include "app/core/widgets/motion/living_scene.h"
+#include "app/core/widgets/backdrop/living_painter.h"
+#include "app/core/widgets/backdrop/living_scene.h"
 
 #include <QImage>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "app/core/navigation/deep_links.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/shell/app_shell.h"
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/main/app_root.h"
 #include "app/main/startup.h"
 #include "lib/base/prefs.h"

@@ -1,7 +1,7 @@
 // Painting a stage's profile chart: a recorded 300-point lap over three laps
 // with its marks, at the stage page's overview size.
 #include "app/core/stages/stage_profile.h"
-#include "app/core/widgets/stage_profile_chart.h"
+#include "app/core/stages/views/stage_profile_chart.h"
 
 #include <QImage>
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include "app/core/backend/auth_revision.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette_scope.h"
-#include "app/core/widgets/welcome_moment.h"
+#include "app/core/moments/views/welcome_moment.h"
 #include "app/l10n/generated/app_localizations.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/back_dispatcher.h"

@@ -21,7 +21,7 @@
 #include "app/core/account/user_status_service.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_theme_mode.h"
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/main/app_root.h"
 #include "app/main/error_hooks.h"
 #include "app/main/module_install.h"

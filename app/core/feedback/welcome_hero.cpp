@@ -13,7 +13,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/motion/cubic_bezier.h"

@@ -17,7 +17,7 @@
 #include "app/core/shell/shell_sidebar_footer.h"
 #include "app/core/shell/shell_view_as.h"
 #include "app/core/shell/team_sponsor_badge.h"
-#include "app/core/widgets/beta_pill.h"
+#include "app/core/shell/beta_pill.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"

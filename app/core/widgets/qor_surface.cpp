@@ -1,7 +1,7 @@
 #include "app/core/widgets/qor_surface.h"
 
 #include "app/core/theme/qor_styles.h"
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -7,7 +7,7 @@
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/legal_link.h"
-#include "app/core/widgets/mention_text_field.h"
+#include "app/core/messaging/views/mention_text_field.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/ui/layout/layout_builder.h"

@@ -3,7 +3,7 @@
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/utils/league_time.h"
-#include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/backdrop/qor_app_backdrop.h"
 
 
 namespace qor {

@@ -2,7 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/adaptive/window_class.h"
-#include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "app/core/widgets/qor_centred_column.h"
 #include "app/features/auth/views/glass_card.h"
 #include "app/features/auth/views/qor_wordmark.h"

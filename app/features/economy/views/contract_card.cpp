@@ -7,7 +7,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/rider/rider_specialty.h"
-#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/features/economy/views/contract_bg_painter.h"
 #include "app/features/economy/views/economy_text.h"

@@ -10,7 +10,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/getting_in_texts.h"
-#include "app/core/widgets/join_with_code_field.h"
+#include "app/core/invites/views/join_with_code_field.h"
 #include "app/core/widgets/measure_size.h"
 #include "app/core/widgets/page_revisit.h"
 #include "app/core/widgets/qor_sheet.h"

@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/rider/rider_rules.h"
-#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/economy/economy_api.h"
 #include "lib/ui/layout/layout_builder.h"

@@ -9,7 +9,7 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/graphemes.h"
 #include "app/core/utils/stage_title.h"
-#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/broadcast/broadcast_api.h"

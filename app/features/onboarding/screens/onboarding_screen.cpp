@@ -9,7 +9,7 @@
 #include "app/core/navigation/app_mode.h"
 #include "app/core/routing/app_route_def.h"
 #include "app/core/utils/getting_in_texts.h"
-#include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "app/core/widgets/qor_surface.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/auth/auth_api.h"

@@ -1,6 +1,6 @@
 #include "app/features/race_plan/views/plan_profile_strip.h"
 
-#include "app/core/widgets/stage_profile_chart.h"
+#include "app/core/stages/views/stage_profile_chart.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"

@@ -8,7 +8,7 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/core/widgets/stage_profile_chart.h"
+#include "app/core/stages/views/stage_profile_chart.h"
 #include "app/features/races/models/races_rules.h"
 #include "app/features/races/views/races_box.h"
 #include "app/features/races/views/stage_list.h"

@@ -5,7 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/rider/rider_rules.h"
-#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/specialty_badge.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/recruitment/views/watch_rider_action.h"

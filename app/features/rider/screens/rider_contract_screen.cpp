@@ -8,7 +8,7 @@
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/league_time.h"
 #include "app/core/rider/rider_rules.h"
-#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/snack_bar.h"

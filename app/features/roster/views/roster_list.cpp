@@ -1,7 +1,7 @@
 #include "app/features/roster/views/roster_list.h"
 
 #include "app/core/theme/qor_tokens.h"
-#include "app/core/widgets/person_tap.h"
+#include "app/core/widgets/people/person_tap.h"
 #include "app/features/roster/views/roster_row.h"
 #include "lib/ui/image/image_loader.h"
 #include "lib/ui/list/list_model.h"

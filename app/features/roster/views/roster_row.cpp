@@ -10,7 +10,7 @@
 #include "app/core/utils/last_seen.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/rider/rider_specialty.h"
-#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/specialty_badge.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/league/records/jersey_standing_row.h"
-#include "app/core/widgets/person_ref.h"
+#include "app/core/widgets/people/person_ref.h"
 
 #include <QColor>
 #include <QList>

@@ -11,7 +11,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/shell/prefetch_on_hover.h"
-#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"

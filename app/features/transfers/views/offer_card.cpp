@@ -9,7 +9,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/rider/rider_specialty.h"
-#include "app/core/widgets/avatar_circle.h"
+#include "app/core/widgets/people/avatar_circle.h"
 #include "app/features/transfers/views/transfer_text.h"
 #include "lib/ui/layout/layout_builder.h"
 

@@ -14,7 +14,7 @@
 #include "app/core/shell/shell_sidebar.h"
 #include "app/core/shell/shell_view_as.h"
 #include "app/core/shell/team_sponsor_badge.h"
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "lib/base/prefs.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/theme/theme_fixture.h"

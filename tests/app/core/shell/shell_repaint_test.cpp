@@ -5,7 +5,7 @@
 #include "tests/app/core/shell/app_shell_fixture.h"
 
 #include "app/core/shell/shell_nav_parts.h"
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/motion/frame_ticker.h"
 

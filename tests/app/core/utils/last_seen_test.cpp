@@ -1,7 +1,7 @@
 #include "app/core/utils/last_seen.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/utils/iso_timestamp.h"
-#include "app/core/widgets/last_seen_label.h"
+#include "app/core/widgets/people/last_seen_label.h"
 
 #include "tests/app/core/utils/local_zone.h"
 #include "tests/support/harness/test_helpers.h"

@@ -1,6 +1,6 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/specialty_badge.h"
-#include "app/core/widgets/stage_favourites_list.h"
+#include "app/core/stages/views/stage_favourites_list.h"
 #include "lib/routing/router.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"

@@ -1,6 +1,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
-#include "app/core/widgets/beta_pill.h"
+#include "app/core/shell/beta_pill.h"
 #include "app/core/widgets/disclosure/qor_glance.h"
 #include "app/core/widgets/disclosure/qor_summary_card.h"
 #include "app/core/widgets/disclosure/qor_tabbed_card.h"

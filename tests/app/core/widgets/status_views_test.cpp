@@ -4,7 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/offline_aware.h"
-#include "app/core/widgets/profile_load_banner.h"
+#include "app/core/shell/profile_load_banner.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/refresh_button.h"

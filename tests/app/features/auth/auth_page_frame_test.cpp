@@ -3,7 +3,7 @@
 // the glass card, the fields' icons, the busy spinners and the callback page.
 #include "app/core/config/app_flags.h"
 #include "app/core/widgets/motion/logo_motion.h"
-#include "app/core/widgets/qor_app_backdrop.h"
+#include "app/core/widgets/backdrop/qor_app_backdrop.h"
 #include "app/core/widgets/qor_paceline.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/shell/splash_screen.h"

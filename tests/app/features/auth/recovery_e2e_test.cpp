@@ -1,7 +1,7 @@
 // Recovering a password by the e-mailed code and by the e-mailed link, end
 // to end through the router's redirect rule against the fake backend.
 #include "app/core/config/app_flags.h"
-#include "app/core/widgets/welcome_moment.h"
+#include "app/core/moments/views/welcome_moment.h"
 #include "app/features/auth/screens/reset_password_screen.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/auth/auth_e2e_fixture.h"

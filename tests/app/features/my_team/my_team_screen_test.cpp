@@ -1,7 +1,7 @@
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "app/core/team/team_tab_views.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/widgets/person_tap.h"
+#include "app/core/widgets/people/person_tap.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/my_team/views/today_tab.h"

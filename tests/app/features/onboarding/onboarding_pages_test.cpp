@@ -1,7 +1,7 @@
 // The onboarding pages on their own: what each checks before it hands
 // anything on, and how the screen moves between them.
 #include "app/core/config/app_flags.h"
-#include "app/core/widgets/motion/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/qor_surface.h"
 #include "app/features/auth/auth_api.h"
 #include "app/features/onboarding/onboarding_api.h"

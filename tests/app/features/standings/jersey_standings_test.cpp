@@ -1,5 +1,5 @@
 #include "app/core/widgets/motion/qor_stagger.h"
-#include "app/core/widgets/person_tap.h"
+#include "app/core/widgets/people/person_tap.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/standings/screens/standings_boards_view.h"

@@ -3,7 +3,7 @@
 #include "app/core/league/league_data_service.h"
 #include "app/core/stages/stage_profile.h"
 #include "app/core/stages/stage_results_api.h"
-#include "app/core/widgets/stage_favourites_list.h"
+#include "app/core/stages/views/stage_favourites_list.h"
 #include "app/features/stage_page/views/stage_sections.h"
 #include "lib/base/unhandled.h"
 

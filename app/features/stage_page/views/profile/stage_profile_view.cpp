@@ -7,7 +7,7 @@
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
-#include "app/core/widgets/stage_profile_chart.h"
+#include "app/core/stages/views/stage_profile_chart.h"
 #include "app/features/home/home_api.h"
 #include "app/features/stage_page/views/briefing/briefing_texts.h"
 #include "app/features/stage_page/views/profile/route_link_out.h"

@@ -2,7 +2,7 @@
 #include "app/features/race_plan/views/plan_profile_strip.h"
 #include "app/features/race_plan/views/plan_tiles.h"
 
-#include "app/core/widgets/stage_profile_chart.h"
+#include "app/core/stages/views/stage_profile_chart.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/core/widgets/stage_favourites_list.h"
+#include "app/core/stages/views/stage_favourites_list.h"
 #include "app/features/stage_page/views/favourites/stage_favourites_card.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
 #include "tests/support/harness/qt_printers.h"

@@ -1,0 +1,282 @@
+#include "app/core/team_identity/team_identity.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/backdrop/living_painter.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
+#include "app/core/widgets/backdrop/qor_app_backdrop.h"
+#include "lib/ui/app_lifecycle.h"
+#include "tests/app/core/widgets/motion/motion_fixture.h"
+
+#include <QDate>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace qor {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(LivingPainterTest, SeasonsFollowTheMonth) {
+  const QorBackdropSeason byMonth[] = {QorBackdropSeason::winter, QorBackdropSeason::winter, QorBackdropSeason::spring,
+                                       QorBackdropSeason::spring, QorBackdropSeason::spring, QorBackdropSeason::summer,
+                                       QorBackdropSeason::summer, QorBackdropSeason::summer, QorBackdropSeason::autumn,
+                                       QorBackdropSeason::autumn, QorBackdropSeason::autumn, QorBackdropSeason::winter};
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(qorBackdropSeasonFromDate(QDate(2026, m, 15)), byMonth[m - 1]) << m;
+  EXPECT_EQ(LivingPainter::particleCount(QorBackdropSeason::winter), 60);
+  EXPECT_EQ(LivingPainter::particleCount(QorBackdropSeason::summer), 0);
+}
+
+TEST(LivingPainterTest, ElevationIsASmoothRepeatingCurveWithinHalfAUnit) {
+  EXPECT_NEAR(LivingPainter::elevation(0), -0.5, 1e-12) << "the profile's lowest point";
+  EXPECT_NEAR(LivingPainter::elevation(9), 0.5, 1e-12) << "its highest";
+  EXPECT_NEAR(LivingPainter::elevation(3.25), LivingPainter::elevation(3.25 + 17), 1e-12);
+  EXPECT_NEAR(LivingPainter::elevation(-1), LivingPainter::elevation(16), 1e-12);
+  for (double x = 0; x < 34; x += 0.1) {
+    EXPECT_GE(LivingPainter::elevation(x), -0.5 - 1e-12);
+    EXPECT_LE(LivingPainter::elevation(x), 0.5 + 1e-12);
+  }
+}
+
+TEST(LivingPainterTest, PaintsNothingInAnEmptyBoxAndMovesWithTime) {
+  LivingPainter painter{QColor(0x3D8BFF), QColor(0x0B0E11), true, QorBackdropSeason::winter};
+  QImage empty(10, 10, QImage::Format_ARGB32_Premultiplied);
+  empty.fill(Qt::transparent);
+  {
+    QPainter p(&empty);
+    painter.paint(p, QSizeF(0, 10), 3.0);
+  }
+  EXPECT_EQ(empty.pixel(5, 5), qRgba(0, 0, 0, 0));
+  auto at = [&](double t) {
+    QImage image(160, 100, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    painter.paint(p, QSizeF(image.size()), t);
+    return image;
+  };
+  EXPECT_EQ(at(0), at(0)) << "the same time paints the same scene";
+  EXPECT_NE(at(0), at(2.5));
+}
+
+class LivingBackgroundTest : public test::MotionTest {
+ protected:
+  void TearDown() override {
+    AppLifecycle::instance().setStateForTesting(std::nullopt);
+    MotionTest::TearDown();
+  }
+};
+
+TEST_F(LivingBackgroundTest, TheClockRunsThrottledAndResumesWithoutAJump) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  QorLivingBackground background;
+  background.resize(320, 200);
+  int notes = 0;
+  QObject::connect(&background.sceneTime(), &Notifier::changed, &background, [&] { ++notes; });
+  background.show();
+  EXPECT_TRUE(background.isRunning());
+  step(1000ms);
+  EXPECT_LE(notes, 31) << "at most about 30 notifications a second";
+  EXPECT_GE(notes, 20) << "a frame that passes 33 ms of ticker time";
+  const double before = background.sceneTime().value();
+  EXPECT_NEAR(before, 1.0, 0.05);
+
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::hidden);
+  EXPECT_FALSE(background.isRunning());
+  step(5000ms);
+  EXPECT_EQ(background.sceneTime().value(), before) << "still in the background";
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  step(100ms);
+  EXPECT_GT(background.sceneTime().value(), before);
+  EXPECT_LT(background.sceneTime().value(), before + 0.2) << "continues where it stopped";
+}
+
+TEST_F(LivingBackgroundTest, WithMotionReducedTheSceneStandsAtTimeZero) {
+  reduceMotion();
+  QorLivingBackground background;
+  background.resize(320, 200);
+  background.show();
+  step(2000ms);
+  EXPECT_FALSE(background.isRunning());
+  EXPECT_EQ(background.sceneTime().value(), 0);
+}
+
+// Records the regions a widget is asked to paint.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  QList<QRegion> regions;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) regions.append(static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+};
+
+qint64 areaOf(const QRegion& region) {
+  qint64 area = 0;
+  for (const QRect& r : region) area += qint64(r.width()) * r.height();
+  return area;
+}
+
+// A page's opaque content surface over the background.
+class OpaqueCard : public QWidget {
+ public:
+  explicit OpaqueCard(QWidget* parent) : QWidget(parent) { QorLivingBackground::addOpaqueCover(this, 12); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QorColors::contentSurface());
+    p.drawRoundedRect(QRectF(rect()), 12, 12);
+  }
+};
+
+TEST_F(LivingBackgroundTest, FramesRepaintWhatMovedFromTheStillImage) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  QorLivingBackground background;
+  background.resize(640, 400);
+  PaintLog log(&background);
+  background.show();
+  step(16ms);
+  ASSERT_FALSE(log.regions.isEmpty());
+  EXPECT_EQ(log.regions.first(), QRegion(background.rect())) << "the first paint is whole";
+  EXPECT_EQ(background.sceneryDraws(), 1);
+  log.regions.clear();
+  // Frames within the first scenery step (half a second of scene time).
+  for (int i = 0; i < 25; ++i) step(16ms);
+  EXPECT_GE(log.regions.size(), 6) << "the scene moved";
+  for (const QRegion& region : log.regions) EXPECT_LT(areaOf(region), 640 * 400 / 3);
+  EXPECT_EQ(background.sceneryDraws(), 1) << "the still layers came from their image";
+  for (int i = 0; i < 10; ++i) step(16ms);
+  EXPECT_EQ(background.sceneryDraws(), 2) << "the next scenery step";
+}
+
+// A hidden background holds no window-sized image; shown again it paints the
+// scene as it stood, its still layers drawn anew.
+TEST_F(LivingBackgroundTest, HiddenItKeepsNoStillImageAndShowsTheSameAgain) {
+  reduceMotion();
+  QorLivingBackground background;
+  background.resize(640, 400);
+  background.show();
+  step(16ms);
+  const QImage before = background.grab().toImage();
+  ASSERT_GE(background.keptBytes(), qint64(640) * 400 * 4);
+  background.hide();
+  EXPECT_EQ(background.keptBytes(), 0);
+  background.show();
+  step(16ms);
+  EXPECT_EQ(background.grab().toImage(), before);
+  EXPECT_EQ(background.sceneryDraws(), 2);
+}
+
+TEST_F(LivingBackgroundTest, BehindAnotherApplicationItMovesFourTimesASecond) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
+  QorLivingBackground background;
+  background.resize(320, 200);
+  int notes = 0;
+  QObject::connect(&background.sceneTime(), &Notifier::changed, &background, [&] { ++notes; });
+  background.show();
+  EXPECT_EQ(background.pace(), QorLivingBackground::Pace::slow);
+  EXPECT_FALSE(FrameTicker::instance().isTicking()) << "no frame ticker for a few frames a second";
+  for (int i = 0; i < 20; ++i) step(50ms);
+  EXPECT_EQ(notes, 4);
+  EXPECT_NEAR(background.sceneTime().value(), 1.0, 1e-9);
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  EXPECT_EQ(background.pace(), QorLivingBackground::Pace::full);
+  step(100ms);
+  EXPECT_GT(background.sceneTime().value(), 1.0);
+  EXPECT_LT(background.sceneTime().value(), 1.2) << "the clock ran on, without a jump";
+}
+
+TEST_F(LivingBackgroundTest, MinimisedHiddenOrWithMotionReducedNoFramesAreMade) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  QorLivingBackground background;
+  background.resize(320, 200);
+  PaintLog log(&background);
+  background.show();
+  step(100ms);
+  const auto still = [&](const char* why) {
+    SCOPED_TRACE(why);
+    EXPECT_EQ(background.pace(), QorLivingBackground::Pace::still);
+    EXPECT_FALSE(FrameTicker::instance().isTicking());
+    const double t = background.sceneTime().value();
+    QCoreApplication::processEvents();  // the last frame's paint
+    log.regions.clear();
+    step(1000ms);
+    EXPECT_EQ(background.sceneTime().value(), t);
+    EXPECT_TRUE(log.regions.isEmpty());
+  };
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::hidden);
+  still("window minimised");
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  background.hide();
+  still("the background hidden");
+  background.show();
+  EXPECT_EQ(background.pace(), QorLivingBackground::Pace::full);
+  reduceMotion();
+  background.refreshMotion();
+  still("motion reduced");
+}
+
+TEST_F(LivingBackgroundTest, NothingRepaintsUnderAnOpaqueCover) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  QWidget page;
+  page.resize(640, 400);
+  auto* background = new QorLivingBackground(std::nullopt, &page);
+  background->setGeometry(page.rect());
+  auto* card = new OpaqueCard(&page);
+  card->setGeometry(80, 40, 480, 320);
+  PaintLog backgroundLog(background);
+  PaintLog cardLog(card);
+  page.show();
+  step(16ms);
+  const QRegion covered = QRegion(QRect(92, 40, 456, 320)) + QRegion(QRect(80, 52, 480, 296));
+  EXPECT_EQ(background->coveredRegion(), covered);
+  backgroundLog.regions.clear();
+  cardLog.regions.clear();
+  for (int i = 0; i < 20; ++i) step(16ms);
+  EXPECT_FALSE(backgroundLog.regions.isEmpty());
+  for (const QRegion& region : backgroundLog.regions) EXPECT_FALSE(region.intersects(covered));
+  // The card and its content repaint for the backdrop's frames at most in their round corners.
+  const QRegion inner = covered.translated(-card->pos());
+  for (const QRegion& region : cardLog.regions) EXPECT_FALSE(region.intersects(inner));
+
+  // Seen through an opacity effect the card is no cover; nor is one stacked under the background.
+  card->setGraphicsEffect(new QGraphicsOpacityEffect);
+  EXPECT_TRUE(background->coveredRegion().isEmpty());
+  card->setGraphicsEffect(nullptr);
+  card->stackUnder(background);
+  EXPECT_TRUE(background->coveredRegion().isEmpty());
+}
+
+TEST_F(LivingBackgroundTest, TheBackdropTakesTheTeamColourUnlessNearBlackOrWhite) {
+  TeamIdentity team =
+      TeamIdentity().copyWith({.primaryHex = QStringLiteral("#C8102E"), .accentHex = QStringLiteral("#FFD100")});
+  EXPECT_EQ(QorAppBackdrop::accentFor(team), QColor(0xC8102E));
+  team = team.copyWith({.primaryHex = QStringLiteral("#050505")});
+  EXPECT_EQ(QorAppBackdrop::accentFor(team), QColor(0xFFD100)) << "near black";
+  team = team.copyWith({.primaryHex = QStringLiteral("#FAFAFA")});
+  EXPECT_EQ(QorAppBackdrop::accentFor(team), QColor(0xFFD100)) << "near white";
+  team = team.copyWith({.accentHex = std::nullopt});
+  EXPECT_EQ(QorAppBackdrop::accentFor(team), QorColors::primary()) << "no accent: the palette's";
+  EXPECT_NEAR(QorAppBackdrop::relativeLuminance(Qt::white), 1.0, 1e-9);
+  EXPECT_NEAR(QorAppBackdrop::relativeLuminance(Qt::black), 0.0, 1e-9);
+  EXPECT_FALSE(QorAppBackdrop::teamAccent().has_value()) << "no team context";
+}
+
+TEST_F(LivingBackgroundTest, BackdropInBothPalettes) {
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    QorAppBackdrop backdrop;
+    backdrop.resize(800, 500);
+    backdrop.show();
+    step(500ms);
+    test::grabToPng(&backdrop, QStringLiteral("app-backdrop-%1").arg(palette->isDark() ? "dark" : "light"));
+  }
+}
+
+}  // namespace
+}  // namespace qor
