@@ -5,12 +5,12 @@
 // screen's cap card and the cap meter read "over" from capExceeded alone)
 // and the paged read of a whole table past the server's row cap.
 #include "app/core/services/paged_reads.h"
-#include "app/features/economy/models/cap_pressure.h"
-#include "app/features/economy/services/club_finance_service.h"
-#include "app/features/economy/services/current_user_id.h"
-#include "app/features/economy/services/economy_service.h"
+#include "app/core/economy/cap_pressure.h"
+#include "app/core/economy/club_finance_service.h"
+#include "app/core/economy/current_user_id.h"
+#include "app/core/economy/economy_service.h"
 // Entry counts and ledger race names, which the weekday races read too.
-#include "app/features/economy/services/race_refs.h"
+#include "app/core/economy/race_refs.h"
 // The contract views other pages hold: the rider's release-request panel and
 // the staff card of open requests with their actions and gateway, the
 // rider's actions bar and the viewer's role, the contract card, and the

@@ -8,7 +8,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/current_user_id.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 #include "tests/app/core/widgets/modal_probe.h"
 #include "tests/support/fake_backend/fake_procedures.h"

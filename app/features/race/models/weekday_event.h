@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/race.h"
+#include "app/core/economy/race_result.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,7 +2,9 @@
 
 #include "app/core/team/team_context.h"
 #include "app/core/widgets/qor_screen.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/race.h"
+#include "app/core/economy/race_result.h"
+#include "app/core/economy/rider_stub.h"
 #include "app/features/race/models/weekday_event.h"
 
 #include <QHash>

@@ -2,6 +2,8 @@
 
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/economy/race_refs.h"
+#include "app/core/services/paged_reads.h"
 #include "lib/backend/rest_table.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"

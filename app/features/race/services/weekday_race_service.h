@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/race.h"
 
 #include <QDateTime>
 #include <QHash>

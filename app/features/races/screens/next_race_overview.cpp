@@ -21,7 +21,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/refresh_button.h"
 #include "app/features/broadcast/broadcast_api.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/current_user_id.h"
 #include "app/features/races/models/races_rules.h"
 #include "app/features/races/views/action_grid.h"
 #include "app/features/races/views/stage_list.h"

@@ -12,6 +12,8 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/core/economy/current_user_id.h"
+#include "app/core/economy/race.h"
 #include "app/features/races/views/races_box.h"
 #include "app/features/races/views/stage_list.h"
 #include "app/features/stage_page/stage_page_api.h"

@@ -2,7 +2,8 @@
 
 #include "app/core/league/league_data_service.h"
 #include "app/core/team/team_context_queries.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/economy_service.h"
+#include "app/core/economy/current_user_id.h"
 #include "app/features/race_meta/race_meta_api.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/economy/services/economy_service.h"
+#include "app/core/economy/economy_service.h"
 
 namespace qor {
 

@@ -1,7 +1,7 @@
-#include "app/features/economy/models/division_change_options.h"
+#include "app/core/economy/division_change_options.h"
 
 #include "app/core/utils/record_format_error.h"
-#include "app/features/economy/models/economy_fields.h"
+#include "app/core/economy/economy_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

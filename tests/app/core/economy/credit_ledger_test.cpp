@@ -1,6 +1,6 @@
 #include "app/core/utils/record_format_error.h"
-#include "app/features/economy/models/club_finance.h"
-#include "app/features/economy/models/credit_ledger_entry.h"
+#include "app/core/economy/club_finance.h"
+#include "app/core/economy/credit_ledger_entry.h"
 #include "tests/support/fake_backend/fake_http.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/features/economy/services/club_finance_service.h"
-#include "tests/app/features/economy/economy_fixture.h"
+#include "app/core/economy/club_finance_service.h"
+#include "tests/app/core/economy/economy_fixture.h"
 
 namespace qor::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/features/economy/services/race_refs.h"
+#include "app/core/economy/race_refs.h"
 
 #include "app/core/services/supabase_service.h"
 #include "app/core/utils/record_format_error.h"

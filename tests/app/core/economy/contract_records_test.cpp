@@ -1,8 +1,8 @@
 #include "app/core/utils/record_format_error.h"
-#include "app/features/economy/models/contract.h"
-#include "app/features/economy/models/division_change_options.h"
-#include "app/features/economy/models/public_contract_terms.h"
-#include "app/features/economy/models/rider_stub.h"
+#include "app/core/economy/contract.h"
+#include "app/core/economy/division_change_options.h"
+#include "app/core/economy/public_contract_terms.h"
+#include "app/core/economy/rider_stub.h"
 #include "tests/support/fake_backend/fake_http.h"
 
 #include <gtest/gtest.h>

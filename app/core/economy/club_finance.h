@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/economy/models/credit_ledger_entry.h"
+#include "app/core/economy/credit_ledger_entry.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "app/core/utils/record_format_error.h"
-#include "app/features/economy/services/economy_calls.h"
-#include "app/features/economy/services/race_refs.h"
-#include "app/features/economy/services/supabase_economy_service.h"
+#include "app/core/economy/economy_calls.h"
+#include "app/core/economy/race_refs.h"
+#include "app/core/economy/supabase_economy_service.h"
 #include "lib/backend/rest_table.h"
 #include "lib/base/checked_number.h"
 

@@ -1,4 +1,4 @@
-#include "app/features/economy/models/public_contract_terms.h"
+#include "app/core/economy/public_contract_terms.h"
 
 #include "app/core/utils/json_readers.h"
 

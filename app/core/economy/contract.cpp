@@ -1,6 +1,6 @@
-#include "app/features/economy/models/contract.h"
+#include "app/core/economy/contract.h"
 
-#include "app/features/economy/models/economy_fields.h"
+#include "app/core/economy/economy_fields.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "app/features/economy/services/supabase_economy_service.h"
+#include "app/core/economy/supabase_economy_service.h"
 
 #include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/utils/readable_rows.h"
 #include "app/core/utils/record_format_error.h"
-#include "app/features/economy/services/economy_calls.h"
+#include "app/core/economy/economy_calls.h"
 #include "lib/backend/rest_table.h"
 #include "lib/backend/rest_value.h"
 #include "lib/base/instance.h"

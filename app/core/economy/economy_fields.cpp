@@ -1,4 +1,4 @@
-#include "app/features/economy/models/economy_fields.h"
+#include "app/core/economy/economy_fields.h"
 
 #include "app/core/utils/iso_timestamp.h"
 #include "app/core/utils/record_format_error.h"

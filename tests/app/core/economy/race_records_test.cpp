@@ -1,7 +1,7 @@
 #include "app/core/utils/record_format_error.h"
-#include "app/features/economy/models/race.h"
-#include "app/features/economy/models/race_result.h"
-#include "app/features/economy/services/race_refs.h"
+#include "app/core/economy/race.h"
+#include "app/core/economy/race_result.h"
+#include "app/core/economy/race_refs.h"
 #include "tests/support/fake_backend/fake_http.h"
 
 #include <gtest/gtest.h>

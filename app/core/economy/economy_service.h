@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/features/economy/models/club_finance.h"
-#include "app/features/economy/models/contract.h"
-#include "app/features/economy/models/credit_ledger_entry.h"
-#include "app/features/economy/models/division_change_options.h"
-#include "app/features/economy/models/public_contract_terms.h"
-#include "app/features/economy/models/race.h"
-#include "app/features/economy/models/race_result.h"
-#include "app/features/economy/models/rider_stub.h"
-#include "app/features/economy/models/team_cap_status.h"
+#include "app/core/economy/club_finance.h"
+#include "app/core/economy/contract.h"
+#include "app/core/economy/credit_ledger_entry.h"
+#include "app/core/economy/division_change_options.h"
+#include "app/core/economy/public_contract_terms.h"
+#include "app/core/economy/race.h"
+#include "app/core/economy/race_result.h"
+#include "app/core/economy/rider_stub.h"
+#include "app/core/economy/team_cap_status.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/economy/models/club_finance.h"
+#include "app/core/economy/club_finance.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "app/features/economy/models/race_result.h"
+#include "app/core/economy/race_result.h"
 
-#include "app/features/economy/models/economy_fields.h"
+#include "app/core/economy/economy_fields.h"
 
 namespace qor {
 

@@ -1,6 +1,6 @@
-#include "app/features/economy/models/credit_ledger_entry.h"
+#include "app/core/economy/credit_ledger_entry.h"
 
-#include "app/features/economy/models/economy_fields.h"
+#include "app/core/economy/economy_fields.h"
 
 #include <QSet>
 

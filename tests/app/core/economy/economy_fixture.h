@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/league/league_cache.h"
-#include "app/features/economy/services/supabase_economy_service.h"
+#include "app/core/economy/supabase_economy_service.h"
 #include "lib/base/log.h"
 #include "tests/app/core/services/fake_backend_service_fixture.h"
 

@@ -1,9 +1,9 @@
 #include "app/core/league/league_data_service.h"
 #include "app/core/services/paged_reads.h"
 #include "app/core/utils/record_format_error.h"
-#include "app/features/economy/services/economy_calls.h"
-#include "app/features/economy/services/race_refs.h"
-#include "app/features/economy/services/supabase_economy_service.h"
+#include "app/core/economy/economy_calls.h"
+#include "app/core/economy/race_refs.h"
+#include "app/core/economy/supabase_economy_service.h"
 #include "lib/backend/rest_table.h"
 
 #include <QJsonArray>

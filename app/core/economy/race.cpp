@@ -1,8 +1,8 @@
-#include "app/features/economy/models/race.h"
+#include "app/core/economy/race.h"
 
 #include "app/core/utils/league_time.h"
 #include "app/core/utils/record_format_error.h"
-#include "app/features/economy/models/economy_fields.h"
+#include "app/core/economy/economy_fields.h"
 
 #include <QVariant>
 

@@ -1,5 +1,5 @@
 #include "app/core/league/league_data_service.h"
-#include "tests/app/features/economy/economy_fixture.h"
+#include "tests/app/core/economy/economy_fixture.h"
 
 namespace qor::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/features/economy/models/cap_pressure.h"
+#include "app/core/economy/cap_pressure.h"
 
 namespace qor {
 

@@ -1,6 +1,6 @@
-#include "app/features/economy/models/club_finance.h"
+#include "app/core/economy/club_finance.h"
 
-#include "app/features/economy/models/economy_fields.h"
+#include "app/core/economy/economy_fields.h"
 
 #include <QJsonArray>
 

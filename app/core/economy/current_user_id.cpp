@@ -1,4 +1,4 @@
-#include "app/features/economy/services/current_user_id.h"
+#include "app/core/economy/current_user_id.h"
 
 #include "app/core/services/supabase_service.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/team/team_context_service.h"
-#include "app/features/economy/services/current_user_id.h"
+#include "app/core/economy/current_user_id.h"
 #include "lib/backend/backend_errors.h"
-#include "tests/app/features/economy/economy_fixture.h"
+#include "tests/app/core/economy/economy_fixture.h"
 
 namespace qor::test {
 namespace {

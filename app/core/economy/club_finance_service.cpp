@@ -1,4 +1,4 @@
-#include "app/features/economy/services/club_finance_service.h"
+#include "app/core/economy/club_finance_service.h"
 
 #include "app/core/services/supabase_service.h"
 #include "lib/base/checked_number.h"
