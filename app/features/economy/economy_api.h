@@ -16,10 +16,10 @@
 // rider's actions bar and the viewer's role, the contract card, and the
 // economy pages' title bar, card, texts and confirmation.
 #include "app/features/economy/controllers/actor_role.h"
-#include "app/features/economy/release_requests/release_request_actions.h"
-#include "app/features/economy/release_requests/release_request_gateway.h"
-#include "app/features/economy/release_requests/release_request_panel.h"
-#include "app/features/economy/release_requests/release_requests_card.h"
+#include "app/features/economy/controllers/release_request_actions.h"
+#include "app/features/economy/services/release_request_gateway.h"
+#include "app/features/economy/views/release_request_panel.h"
+#include "app/features/economy/views/release_requests_card.h"
 #include "app/features/economy/views/cap_meter.h"
 #include "app/features/economy/views/contract_actions_bar.h"
 #include "app/features/economy/views/contract_card.h"

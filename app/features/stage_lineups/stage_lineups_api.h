@@ -14,11 +14,11 @@
 // view, the race desk and the races overview host the team availability card;
 // the coach view opens the condition sheet for a rider of its own list) and
 // the mappings of answers and condition words.
-#include "app/features/stage_lineups/availability/availability_look.h"
+#include "app/features/stage_lineups/views/availability_look.h"
 #include "app/core/lineups/availability_matrix.h"
-#include "app/features/stage_lineups/availability/availability_matrix_view.h"
-#include "app/features/stage_lineups/availability/availability_sheet.h"
-#include "app/features/stage_lineups/availability/availability_texts.h"
-#include "app/features/stage_lineups/availability/condition_sheet.h"
-#include "app/features/stage_lineups/availability/stage_availability_card.h"
-#include "app/features/stage_lineups/availability/team_availability_card.h"
+#include "app/features/stage_lineups/views/availability_matrix_view.h"
+#include "app/features/stage_lineups/views/availability_sheet.h"
+#include "app/features/stage_lineups/views/availability_texts.h"
+#include "app/features/stage_lineups/views/condition_sheet.h"
+#include "app/features/stage_lineups/views/stage_availability_card.h"
+#include "app/features/stage_lineups/views/team_availability_card.h"

@@ -33,7 +33,7 @@
 #include "app/features/league_entry/league_entry_api.h"
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/rider_notes/rider_notes_api.h"
-#include "app/features/roster/actions/roster_actions.h"
+#include "app/features/roster/controllers/roster_actions.h"
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
 #include "app/features/roster/views/jersey_number_sheet.h"
