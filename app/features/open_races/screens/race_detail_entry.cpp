@@ -12,6 +12,8 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_id_refusal.h"
 #include "app/core/zwift/zwift_id_required_sheet.h"
+#include "app/core/economy/economy_service.h"
+#include "app/core/economy/current_user_id.h"
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/open_races/screens/race_detail_screen.h"
 #include "app/features/open_races/views/race_text.h"

@@ -12,6 +12,8 @@
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_surface.h"
+#include "app/core/economy/economy_service.h"
+#include "app/core/economy/current_user_id.h"
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/open_races/views/race_text.h"
 #include "app/features/race_meta/race_meta_api.h"

@@ -9,6 +9,7 @@
 #include "app/core/utils/json_readers.h"
 #include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/economy/economy_service.h"
 #include "app/features/economy/economy_api.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"

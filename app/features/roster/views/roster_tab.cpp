@@ -29,6 +29,8 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/economy/club_finance_service.h"
+#include "app/core/economy/club_finance.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/league_entry/league_entry_api.h"
 #include "app/features/qualification/qualification_api.h"
@@ -477,7 +479,7 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   auto afterAction = [self] {
     if (self) startDetached(self->reloadAfterAction());
   };
-  if (decides) hosted_.releaseRequests = new ReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
+  if (decides) hosted_.releaseRequests = makeReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
   QorCollapsibleOptions season;
   season.title = QStringLiteral("Season and qualification");
   season.subtitle = QStringLiteral("Objectives, qualification points and the step-up");
