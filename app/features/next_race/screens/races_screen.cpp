@@ -8,7 +8,7 @@ namespace qor {
 namespace {
 
 QWidget* racesTab(int index) {
-  if (index == RacesScreen::kRacePlanTab) return new TacticsScreen;
+  if (index == RacesScreen::kRacePlanTab) return makeTacticsScreen();
   return new NextRaceOverview;
 }
 

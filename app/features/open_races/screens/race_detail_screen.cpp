@@ -250,7 +250,7 @@ void RaceDetailScreen::showContent() {
     });
     items.push_back(align(open, Qt::AlignLeft));
     if (club_.clubTeamId && !cancelled)
-      items.push_back(new RaceObjectivePanel(*club_.clubTeamId, race.id, can(QStringLiteral("objective.race.set")),
+      items.push_back(makeRaceObjectivePanel(*club_.clubTeamId, race.id, can(QStringLiteral("objective.race.set")),
                                              false));
   } else {
     const std::optional<QString> userId = currentUserIdProvider();
@@ -266,7 +266,7 @@ void RaceDetailScreen::showContent() {
         };
         items.push_back(new RegistrationRequestPanel(options));
       }
-      items.push_back(new RaceObjectivePanel(*club_.clubTeamId, race.id, can(QStringLiteral("objective.race.set")),
+      items.push_back(makeRaceObjectivePanel(*club_.clubTeamId, race.id, can(QStringLiteral("objective.race.set")),
                                              false));
     }
     if (race.isLeague())
@@ -306,8 +306,8 @@ QWidget* RaceDetailScreen::header(const Race& race, const RaceView& view) {
   std::vector<Item> title;
   title.push_back(grow(economyParagraph(race.name, QorType::titleStyle(std::nullopt, 700).font,
                                         &QorColors::textPrimary, QStringLiteral("race-name"))));
-  if (race.minDivisionTier) title.push_back(new CategoryBadge(*race.minDivisionTier));
-  if (race.isObligatory) title.push_back(new ObligatoryBadge);
+  if (race.minDivisionTier) title.push_back(makeCategoryBadge(*race.minDivisionTier));
+  if (race.isObligatory) title.push_back(makeObligatoryBadge());
   std::vector<Item> lines;
   lines.push_back(Row{gap(QorSpace::s8), Item(std::move(title))});
   lines.push_back(economyLine(race.tier.toUpper() + QStringLiteral(" \u2022 ") + startLabel(race.scheduledAt),

@@ -6,6 +6,7 @@
 #include "app/core/services/services_install.h"
 #include "app/features/next_race/screens/next_race_overview.h"
 #include "app/features/next_race/screens/races_screen.h"
+#include "app/features/tactics/screens/tactics_screen.h"
 #include "app/features/tactics/tactics_api.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"

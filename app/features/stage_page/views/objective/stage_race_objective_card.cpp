@@ -112,7 +112,7 @@ void StageRaceObjectiveCard::render() {
     return;
   }
   layout()->setContentsMargins(0, 16, 0, 0);
-  auto* panel = new RaceObjectivePanel(target_->teamId, target_->race.id, target_->maySet, target_->adminMaySet);
+  auto* panel = makeRaceObjectivePanel(target_->teamId, target_->race.id, target_->maySet, target_->adminMaySet);
   panel->setObjectName(QStringLiteral("objective-") + target_->teamId + QLatin1Char('-') + target_->race.id);
   layout()->addWidget(panel);
   show();
