@@ -1,6 +1,6 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/features/briefing/bus/fn_ambience_player.h"
+#include "app/features/briefing/services/fn_ambience_player.h"
 
 namespace qor {
 

@@ -1,7 +1,7 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/features/ds_live/feedback/asset_chain_radio_player.h"
-#include "app/features/ds_live/feedback/car_ambience.h"
+#include "app/features/ds_live/services/asset_chain_radio_player.h"
+#include "app/features/ds_live/services/car_ambience.h"
 
 namespace qor {
 

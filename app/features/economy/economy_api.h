@@ -1,32 +1,44 @@
 #pragma once
 
-// What other features share of the league economy: the economy service and
-// its records, the club finance service, the salary-cap rule (the finances
-// screen's cap card and the cap meter read "over" from capExceeded alone)
-// and the paged read of a whole table past the server's row cap.
-#include "app/core/backend/paged_reads.h"
-#include "app/features/economy/models/cap_pressure.h"
-#include "app/features/economy/services/club_finance_service.h"
-#include "app/features/economy/services/current_user_id.h"
-#include "app/features/economy/services/economy_service.h"
-// Entry counts and ledger race names, which the weekday races read too.
-#include "app/features/economy/services/race_refs.h"
-// The contract views other pages hold: the rider's release-request panel and
-// the staff card of open requests with their actions and gateway, the
-// rider's actions bar and the viewer's role, the contract card, and the
-// economy pages' title bar, card, texts and confirmation.
+// What other features use of the economy feature: its contract views and the
+// release-request steps. The economy's records and services are core
+// (app/core/economy/) and are included from there.
+//
+// The release-request steps and their gateway, which the mail's case
+// actions run.
+#include "app/features/economy/controllers/release_request_actions.h"
+#include "app/features/economy/services/release_request_gateway.h"
+// The viewer's role, the contract card (and the rider value it shows), and
+// the economy pages' title bar, card, texts and confirmation.
 #include "app/features/economy/controllers/actor_role.h"
-#include "app/features/economy/release_requests/release_request_actions.h"
-#include "app/features/economy/release_requests/release_request_gateway.h"
-#include "app/features/economy/release_requests/release_request_panel.h"
-#include "app/features/economy/release_requests/release_requests_card.h"
-#include "app/features/economy/views/cap_meter.h"
-#include "app/features/economy/views/contract_actions_bar.h"
 #include "app/features/economy/views/contract_card.h"
 #include "app/features/economy/views/economy_card.h"
 #include "app/features/economy/views/economy_confirm_dialog.h"
 #include "app/features/economy/views/economy_text.h"
 #include "app/features/economy/views/economy_title_bar.h"
-// The sheet in which a club owner offers a free agent a contract: the roster
-// and the scouting list open it for a rider (SignRiderModal::show).
-#include "app/features/economy/views/sign_rider_modal.h"
+
+#include <QMargins>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace qor {
+
+// The rider's release-request panel: the ask, or the pending request with its
+// withdrawal.
+QWidget* makeReleaseRequestPanel(QMargins margin = {}, QWidget* parent = nullptr);
+// The staff card of the club's open release requests with their decisions;
+// `onChanged` runs after each accepted one.
+QWidget* makeReleaseRequestsCard(QString teamId, std::function<void()> onChanged, QMargins margin = {},
+                                 int reloadCounter = 0, QWidget* parent = nullptr);
+// The actions on a contract for `role`; `onBroken` runs once it was broken.
+QWidget* makeContractActionsBar(QString contractId, ActorRole role, std::function<void()> onBroken = {},
+                                QWidget* parent = nullptr);
+// The salary-cap meter of what is committed against the cap (none: no cap).
+QWidget* makeSalaryCapMeter(qint64 committed, std::optional<qint64> cap, QWidget* parent = nullptr);
+
+}  // namespace qor

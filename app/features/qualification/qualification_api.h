@@ -5,7 +5,6 @@
 // race awards), the admins' request service, and the views they place: the
 // qualification card and the step-up card (team pages), the registration
 // request panel (race pages).
-#include "app/features/qualification/models/pending_request.h"
 #include "app/features/qualification/models/qualification_summary.h"
 #include "app/features/qualification/models/race_award.h"
 #include "app/features/qualification/models/race_eligibility.h"

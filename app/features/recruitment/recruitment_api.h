@@ -2,7 +2,6 @@
 
 // What other features share of recruitment: the team application writes
 // with their feedback (the mail's actions and the career page decide and
-// withdraw through ApplicationActions) and the watch control of one rider.
+// withdraw through ApplicationActions).
 #include "app/features/recruitment/services/application_actions.h"
 #include "app/features/recruitment/services/application_gateway.h"
-#include "app/features/recruitment/views/watch_rider_action.h"

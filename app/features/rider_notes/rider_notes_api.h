@@ -1,5 +1,16 @@
 #pragma once
 
-// What other features share of rider notes: the sheet of a rider's
+// What other features use of rider notes: the sheet of a rider's
 // development notes, which the roster's rider menu opens.
-#include "app/features/rider_notes/views/rider_notes_view.h"
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+namespace qor {
+
+// Opens the notes about a rider over the whole app; completes when closed.
+QCoro::Task<> showRiderNotesSheet(QWidget* context, QString riderId, QString riderName);
+
+}  // namespace qor

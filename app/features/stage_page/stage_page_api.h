@@ -10,6 +10,3 @@
 // The stage header's texts the races overview shares: the stage type's
 // label and colour, and a start in the user's and the league's clocks.
 #include "app/features/stage_page/views/header/stage_header_text.h"
-// The sections that live in their own files (the briefing tab, the
-// favourites card), which the page body and the race plan tab place.
-#include "app/features/stage_page/views/stage_sections.h"

@@ -1,8 +1,8 @@
 #include "app/core/audio/audio_player.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/features/briefing/bus/bus_ambience.h"
-#include "app/features/ds_live/feedback/asset_chain_radio_player.h"
-#include "app/features/ds_live/feedback/car_ambience.h"
+#include "app/features/briefing/services/bus_ambience.h"
+#include "app/features/ds_live/services/asset_chain_radio_player.h"
+#include "app/features/ds_live/services/car_ambience.h"
 #include "tests/support/harness/test_helpers.h"
 
 namespace qor {

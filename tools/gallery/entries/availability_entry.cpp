@@ -9,10 +9,10 @@
 #include "app/features/lineup_planner/views/planner_cap_meter.h"
 #include "app/features/race_meta/views/objective_dialog.h"
 #include "app/features/race_meta/views/race_badges.h"
-#include "app/features/stage_lineups/availability/availability_matrix_view.h"
-#include "app/features/stage_lineups/availability/availability_sheet.h"
-#include "app/features/stage_lineups/availability/condition_sheet.h"
-#include "app/features/stage_lineups/availability/stage_availability_card.h"
+#include "app/features/stage_lineups/views/availability_matrix_view.h"
+#include "app/features/stage_lineups/views/availability_sheet.h"
+#include "app/features/stage_lineups/views/condition_sheet.h"
+#include "app/features/stage_lineups/views/stage_availability_card.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QJsonDocument>

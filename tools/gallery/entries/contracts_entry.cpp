@@ -3,9 +3,9 @@
 // over canned answers, and the contract explainer with two cards open.
 #include "tools/gallery/gallery_registry.h"
 
-#include "app/features/economy/release_requests/release_request_gateway.h"
-#include "app/features/economy/release_requests/release_request_panel.h"
-#include "app/features/economy/release_requests/release_requests_card.h"
+#include "app/features/economy/services/release_request_gateway.h"
+#include "app/features/economy/views/release_request_panel.h"
+#include "app/features/economy/views/release_requests_card.h"
 #include "app/features/economy/screens/contract_system_screen.h"
 #include "app/features/economy/views/contract_actions_bar.h"
 #include "app/features/economy/views/contract_card.h"

@@ -5,7 +5,7 @@
 
 #include "app/features/economy/controllers/create_team_founder_search.h"
 #include "app/features/economy/screens/create_team_wizard_screen.h"
-#include "app/features/economy/services/supabase_economy_service.h"
+#include "app/core/economy/supabase_economy_service.h"
 #include "app/features/economy/views/create_team_locked.h"
 #include "app/features/economy/views/sign_rider_modal.h"
 #include "app/features/transfers/transfers_api.h"

@@ -4,6 +4,7 @@
 // admins' queue of pending requests.
 #include "tools/gallery/gallery_registry.h"
 
+#include "app/features/qualification/models/pending_request.h"
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/qualification/screens/admin_request_queue_screen.h"
 #include "lib/ui/layout/layout_builder.h"

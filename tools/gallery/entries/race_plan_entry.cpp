@@ -6,6 +6,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/features/race_plan/race_plan_api.h"
+#include "app/features/race_plan/views/plan_profile_strip.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QPainter>

@@ -3,7 +3,9 @@
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/theme/qor_tokens.h"
+#include "app/features/tactics/screens/tactics_screen.h"
 #include "app/features/tactics/tactics_api.h"
+#include "app/features/tactics/views/next_stage_header.h"
 #include "lib/base/clock.h"
 #include "lib/ui/layout/layout_builder.h"
 

@@ -1,6 +1,6 @@
 #include "app/features/economy/controllers/create_team_founder_search.h"
 
-#include "app/features/economy/services/economy_service.h"
+#include "app/core/economy/economy_service.h"
 #include "lib/base/unhandled.h"
 
 namespace qor {

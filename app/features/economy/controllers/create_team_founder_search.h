@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/economy/models/rider_stub.h"
+#include "app/core/economy/rider_stub.h"
 #include "lib/base/clock.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/qor_spinner.h"
-#include "app/features/economy/services/economy_service.h"
+#include "app/core/economy/economy_service.h"
 #include "app/features/economy/views/create_team_locked.h"
 #include "lib/base/unhandled.h"
 

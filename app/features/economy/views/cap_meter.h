@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/economy/models/cap_pressure.h"
+#include "app/core/economy/cap_pressure.h"
 #include "lib/ui/motion/animated_value.h"
 
 #include <QColor>

@@ -3,7 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/snack_bar.h"
-#include "app/features/economy/services/economy_service.h"
+#include "app/core/economy/economy_service.h"
 #include "app/features/economy/views/economy_confirm_dialog.h"
 #include "app/features/economy/views/economy_text.h"
 #include "lib/base/unhandled.h"

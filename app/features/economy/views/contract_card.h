@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/economy/models/contract.h"
+#include "app/core/economy/contract.h"
 
 #include <QColor>
 #include <QString>

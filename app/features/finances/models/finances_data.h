@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/credit_ledger_entry.h"
+#include "app/core/economy/team_cap_status.h"
 
 #include <QList>
 #include <QString>

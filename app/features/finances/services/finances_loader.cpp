@@ -1,4 +1,6 @@
 #include "app/features/finances/services/finances_loader.h"
+#include "app/core/economy/economy_service.h"
+#include "app/core/economy/current_user_id.h"
 
 #include "app/features/finances/services/ledger_window.h"
 #include "lib/base/async.h"

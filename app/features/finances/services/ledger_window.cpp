@@ -1,7 +1,7 @@
 #include "app/features/finances/services/ledger_window.h"
 
 #include "app/core/backend/supabase_service.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/backend/paged_reads.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 

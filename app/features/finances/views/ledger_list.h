@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/credit_ledger_entry.h"
 
 #include <QList>
 #include <QWidget>

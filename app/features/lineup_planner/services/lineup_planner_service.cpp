@@ -2,6 +2,8 @@
 
 #include "app/core/backend/supabase_service.h"
 #include "app/core/utils/record_format_error.h"
+#include "app/core/economy/economy_service.h"
+#include "app/core/economy/club_finance_service.h"
 #include "lib/base/instance.h"
 
 #include <QJsonArray>

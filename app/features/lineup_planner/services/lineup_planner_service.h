@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/team_cap_status.h"
 #include "app/features/lineup_planner/models/planner_entry.h"
 #include "app/features/transfers/transfers_api.h"
 

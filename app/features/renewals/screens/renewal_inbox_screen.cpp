@@ -3,6 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/core/economy/current_user_id.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/renewals/services/renewal_actions.h"
 #include "app/features/renewals/services/renewal_service.h"

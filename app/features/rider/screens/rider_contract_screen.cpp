@@ -12,6 +12,9 @@
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/economy/current_user_id.h"
+#include "app/core/economy/contract.h"
+#include "app/core/economy/public_contract_terms.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/rider/views/clause_offer_dialog.h"
 #include "app/features/rider/views/contract_ending_line.h"
@@ -225,9 +228,9 @@ std::vector<QWidget*> RiderContractScreen::actionsBlock(const ContractView& view
   const Contract& c = *view.contract;
   std::vector<QWidget*> out;
   if (view.role == ActorRole::rider) {
-    out.push_back(new ReleaseRequestPanel(QMargins(0, 0, 0, QorSpace::s16)));
+    out.push_back(makeReleaseRequestPanel(QMargins(0, 0, 0, QorSpace::s16)));
     QPointer<RiderContractScreen> self(this);
-    out.push_back(new ContractActionsBar(c.id, ActorRole::rider, [self] {
+    out.push_back(makeContractActionsBar(c.id, ActorRole::rider, [self] {
       if (self) self->reloadPage();
     }));
     if (view.riderOwnsClub)
@@ -331,7 +334,7 @@ QWidget* RiderContractScreen::staffPanel(const QString& clubId, bool isOwner, in
 QWidget* RiderContractScreen::clauseOfferBlock(const ContractView& view, qint64 seasonsRemaining) {
   using namespace ui;
   std::vector<Item> items;
-  if (view.viewerCap) items.push_back(Item(new SalaryCapMeter(view.viewerCap->committed, view.viewerCap->cap)));
+  if (view.viewerCap) items.push_back(Item(makeSalaryCapMeter(view.viewerCap->committed, view.viewerCap->cap)));
   items.push_back(Item(Space{QorSpace::s12}));
   auto* offer = economyButton(QStringLiteral("Offer the release clause"), QStringLiteral("offer-release-clause-btn"),
                               QorButtonKind::outlined, QorButtonTone::danger, economyicon::handshake);

@@ -1,4 +1,6 @@
 #include "app/features/rider/services/contract_view.h"
+#include "app/core/economy/economy_service.h"
+#include "app/core/economy/current_user_id.h"
 
 #include "app/features/transfers/transfers_api.h"
 #include "lib/base/async.h"

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/features/economy/economy_api.h"
+#include "app/core/economy/contract.h"
+#include "app/core/economy/public_contract_terms.h"
+#include "app/core/economy/team_cap_status.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "app/features/rider_notes/views/rider_notes_view.h"
 
+#include "app/features/rider_notes/rider_notes_api.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"

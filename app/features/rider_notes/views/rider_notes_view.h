@@ -61,7 +61,4 @@ class RiderNotesView : public QWidget {
   QPushButton* addButton_ = nullptr;
 };
 
-// Opens the notes about a rider over the whole app; completes when closed.
-QCoro::Task<> showRiderNotesSheet(QWidget* context, QString riderId, QString riderName);
-
 }  // namespace qor

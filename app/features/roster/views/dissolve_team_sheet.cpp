@@ -9,6 +9,7 @@
 #include "app/core/utils/json_readers.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/economy/economy_service.h"
 #include "app/features/economy/economy_api.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"

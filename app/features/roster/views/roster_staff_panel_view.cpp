@@ -6,7 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/features/economy/economy_api.h"
-#include "app/features/roster/actions/roster_actions.h"
+#include "app/features/roster/controllers/roster_actions.h"
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/roster_role_chip.h"
 #include "lib/base/error.h"

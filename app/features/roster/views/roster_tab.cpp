@@ -30,11 +30,13 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/core/economy/club_finance_service.h"
+#include "app/core/economy/club_finance.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/league_entry/league_entry_api.h"
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/rider_notes/rider_notes_api.h"
-#include "app/features/roster/actions/roster_actions.h"
+#include "app/features/roster/controllers/roster_actions.h"
 #include "app/features/roster/services/roster_management_api.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
 #include "app/features/roster/views/jersey_number_sheet.h"
@@ -478,7 +480,7 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   auto afterAction = [self] {
     if (self) startDetached(self->reloadAfterAction());
   };
-  if (decides) hosted_.releaseRequests = new ReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
+  if (decides) hosted_.releaseRequests = makeReleaseRequestsCard(teamId, afterAction, QMargins(), reloadTick_, this);
   QorCollapsibleOptions season;
   season.title = QStringLiteral("Season and qualification");
   season.subtitle = QStringLiteral("Objectives, qualification points and the step-up");

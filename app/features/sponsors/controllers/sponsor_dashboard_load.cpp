@@ -2,7 +2,7 @@
 
 #include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/economy_service.h"
 #include "app/features/sponsors/services/sponsor_service.h"
 #include "lib/backend/rest_table.h"
 #include "lib/base/checked_number.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/backend/supabase_service.h"
 #include "app/core/utils/record_format_error.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/backend/paged_reads.h"
 #include "lib/backend/rest_table.h"
 #include "lib/base/instance.h"
 

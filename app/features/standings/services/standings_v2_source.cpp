@@ -3,7 +3,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/utils/json_readers.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/backend/paged_reads.h"
 #include "lib/base/instance.h"
 #include "lib/base/log.h"
 

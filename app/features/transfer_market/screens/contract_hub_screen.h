@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/economy/economy_api.h"
+#include "app/core/economy/contract.h"
 #include "app/features/transfers/transfers_api.h"
 #include "lib/base/load_ticket.h"
 

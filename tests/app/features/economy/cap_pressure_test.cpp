@@ -1,4 +1,4 @@
-#include "app/features/economy/models/cap_pressure.h"
+#include "app/core/economy/cap_pressure.h"
 #include "app/features/economy/views/cap_meter.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/support/harness/test_helpers.h"

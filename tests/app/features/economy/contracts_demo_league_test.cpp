@@ -1,7 +1,7 @@
 // The demo league (tools/run) on the contract views: the seed holds the
 // release requests they read, in each state.
-#include "app/features/economy/release_requests/release_request_panel.h"
-#include "app/features/economy/release_requests/release_requests_card.h"
+#include "app/features/economy/views/release_request_panel.h"
+#include "app/features/economy/views/release_requests_card.h"
 
 #include "app/features/transfers/transfers_api.h"
 #include "tests/app/features/economy/economy_view_fixture.h"

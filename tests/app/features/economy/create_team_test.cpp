@@ -4,7 +4,7 @@
 #include "app/features/economy/controllers/create_team_founder_search.h"
 #include "app/features/economy/screens/create_team_gate.h"
 #include "app/features/economy/screens/create_team_wizard_screen.h"
-#include "app/features/economy/services/supabase_economy_service.h"
+#include "app/core/economy/supabase_economy_service.h"
 #include "app/features/economy/views/create_team_locked.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"

@@ -1,9 +1,9 @@
 // The demo league's economy (tools/run), read by the app's own economy and
 // sponsor services: a seed edit that they can no longer read fails here.
-#include "app/features/economy/models/cap_pressure.h"
-#include "app/features/economy/services/club_finance_service.h"
+#include "app/core/economy/cap_pressure.h"
+#include "app/core/economy/club_finance_service.h"
 #include "app/features/sponsors/sponsors_api.h"
-#include "tests/app/features/economy/economy_fixture.h"
+#include "tests/app/core/economy/economy_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 

@@ -7,7 +7,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/economy/services/current_user_id.h"
+#include "app/core/economy/current_user_id.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 // services: the newcomer may found a team and finds free agents to invite,
 // and a club owner is quoted a free-agent signing for each of them.
 #include "app/features/transfers/transfers_api.h"
-#include "tests/app/features/economy/economy_fixture.h"
+#include "tests/app/core/economy/economy_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 

@@ -1,10 +1,10 @@
-#include "app/features/economy/release_requests/release_request.h"
-#include "app/features/economy/release_requests/release_request_actions.h"
-#include "app/features/economy/release_requests/release_request_gateway.h"
-#include "app/features/economy/release_requests/release_request_panel.h"
-#include "app/features/economy/release_requests/release_requests_card.h"
+#include "app/features/economy/models/release_request.h"
+#include "app/features/economy/controllers/release_request_actions.h"
+#include "app/features/economy/services/release_request_gateway.h"
+#include "app/features/economy/views/release_request_panel.h"
+#include "app/features/economy/views/release_requests_card.h"
 
-#include "app/features/economy/release_requests/ask_release_dialog.h"
+#include "app/features/economy/views/ask_release_dialog.h"
 #include "lib/base/notifier.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
-#include "tests/app/features/stage_lineups/availability/availability_fixture.h"
+#include "tests/app/features/stage_lineups/views/availability_fixture.h"
 
 namespace qor {
 void installLineupPlannerFeature(FeatureRegistry& registry);

@@ -1,7 +1,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "app/features/lineup_planner/screens/lineup_planner_screen.h"
 #include "app/features/lineup_planner/views/planner_cap_meter.h"
-#include "tests/app/features/stage_lineups/availability/availability_fixture.h"
+#include "tests/app/features/stage_lineups/views/availability_fixture.h"
 
 #include <QComboBox>
 

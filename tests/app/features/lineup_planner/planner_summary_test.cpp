@@ -1,7 +1,7 @@
 #include "app/features/lineup_planner/models/planner_summary.h"
 #include "app/features/lineup_planner/services/lineup_planner_service.h"
 #include "lib/backend/backend_errors.h"
-#include "tests/app/features/stage_lineups/availability/availability_fixture.h"
+#include "tests/app/features/stage_lineups/views/availability_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

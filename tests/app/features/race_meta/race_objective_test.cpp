@@ -3,7 +3,7 @@
 #include "app/features/race_meta/views/objective_dialog.h"
 #include "app/features/race_meta/views/race_badges.h"
 #include "app/features/race_meta/views/race_objective_panel.h"
-#include "tests/app/features/stage_lineups/availability/availability_fixture.h"
+#include "tests/app/features/stage_lineups/views/availability_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

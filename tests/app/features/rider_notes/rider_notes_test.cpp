@@ -1,4 +1,5 @@
 #include "app/features/rider_notes/models/rider_notes.h"
+#include "app/features/rider_notes/rider_notes_api.h"
 #include "app/features/rider_notes/views/rider_notes_view.h"
 
 #include "lib/base/unhandled.h"

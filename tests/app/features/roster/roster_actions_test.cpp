@@ -1,7 +1,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/plain_tool_tip.h"
-#include "app/features/roster/actions/release_dialog.h"
+#include "app/features/roster/views/release_dialog.h"
 #include "app/features/roster/views/dissolve_team_sheet.h"
 #include "app/features/roster/views/jersey_number_sheet.h"
 #include "app/features/roster/views/roster_staff_panel_view.h"

@@ -5,9 +5,9 @@
 #include "app/features/roster/views/roster_list.h"
 #include "app/features/roster/views/roster_row.h"
 #include "app/features/roster/views/roster_tab.h"
-#include "app/features/stage_lineups/availability/answer_button.h"
-#include "app/features/stage_lineups/availability/stage_availability_card.h"
-#include "app/features/stage_lineups/availability/team_availability_card.h"
+#include "app/features/stage_lineups/views/answer_button.h"
+#include "app/features/stage_lineups/views/stage_availability_card.h"
+#include "app/features/stage_lineups/views/team_availability_card.h"
 #include "tests/app/features/roster/roster_demo_fixture.h"
 
 #include <QJsonArray>

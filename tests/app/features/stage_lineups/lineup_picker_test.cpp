@@ -1,5 +1,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "app/features/stage_lineups/views/override_dialog.h"
 #include "lib/base/unhandled.h"
 #include "tests/app/core/widgets/modal_probe.h"
 #include "tests/app/features/stage_lineups/stage_lineups_fixture.h"

@@ -1,6 +1,8 @@
 // The choice of the next stage, the header's facts line, and the load of
 // the next stage's tactics over the demo league.
+#include "app/features/tactics/screens/tactics_screen.h"
 #include "app/features/tactics/tactics_api.h"
+#include "app/features/tactics/views/next_stage_header.h"
 #include "tests/app/features/stage_page/stage_page_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // The demo league (tools/run) on the transfer pages: the seed and the fake
 // backend's transfer procedures give the market its free agents and the hub
 // offers in every state for the demo manager's club and the demo rider.
-#include "app/features/economy/services/club_finance_service.h"
+#include "app/core/economy/economy_service.h"
+#include "app/core/economy/club_finance_service.h"
 #include "app/features/transfer_market/screens/contract_hub_screen.h"
 #include "app/features/transfer_market/screens/transfer_market_screen.h"
 #include "app/features/transfers/transfers_api.h"

@@ -2,7 +2,8 @@
 
 #include "app/core/league/league_data_service.h"
 #include "app/core/team/team_context_queries.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/economy_service.h"
+#include "app/core/economy/current_user_id.h"
 #include "app/features/race_meta/race_meta_api.h"
 #include "lib/base/clock.h"
 #include "lib/base/error.h"
@@ -111,7 +112,7 @@ void StageRaceObjectiveCard::render() {
     return;
   }
   layout()->setContentsMargins(0, 16, 0, 0);
-  auto* panel = new RaceObjectivePanel(target_->teamId, target_->race.id, target_->maySet, target_->adminMaySet);
+  auto* panel = makeRaceObjectivePanel(target_->teamId, target_->race.id, target_->maySet, target_->adminMaySet);
   panel->setObjectName(QStringLiteral("objective-") + target_->teamId + QLatin1Char('-') + target_->race.id);
   layout()->addWidget(panel);
   show();

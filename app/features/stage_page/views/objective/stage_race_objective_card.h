@@ -2,7 +2,7 @@
 
 #include "app/core/calendar/calendar_stage.h"
 #include "app/core/team/team_context.h"
-#include "app/features/economy/economy_api.h"
+#include "app/core/economy/race.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -3,6 +3,8 @@
 #include "app/core/lineups/squad_advice.h"
 #include "app/core/team/team_context_queries.h"
 #include "app/core/theme/qor_tokens.h"
+#include "app/core/economy/economy_service.h"
+#include "app/core/economy/current_user_id.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/stage_page/views/stage_section_card.h"
 #include "lib/base/error.h"
