@@ -1,0 +1,281 @@
+#include "tests/support/fake_backend/fake_dm.h"
+
+#include "lib/base/clock.h"
+#include "tests/support/fake_backend/fake_backend.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <chrono>
+#include <optional>
+
+namespace qor::test {
+
+namespace {
+
+QString s(const char* text) {
+  return QString::fromLatin1(text);
+}
+
+QString str(const QJsonObject& row, const char* key) {
+  return row.value(QString::fromLatin1(key)).toString();
+}
+
+FakeReply notSignedIn() {
+  return FakeReply::restError(401, s("42501"), s("not signed in"));
+}
+
+FakeReply policyRefusal(const char* table) {
+  return FakeReply::restError(
+      403, s("42501"),
+      QStringLiteral("new row violates row-level security policy for table \"%1\"").arg(QString::fromLatin1(table)));
+}
+
+// The conversations the rider is a member of.
+QSet<QString> conversationsOf(const FakeBackend& backend, const QString& riderId) {
+  QSet<QString> ids;
+  if (riderId.isEmpty()) return ids;
+  for (const QJsonValue& v : backend.table(s("conversation_members")))
+    if (str(v.toObject(), "rider_id") == riderId) ids.insert(str(v.toObject(), "conversation_id"));
+  return ids;
+}
+
+std::optional<QJsonObject> conversation(const FakeBackend& backend, const QString& id) {
+  for (const QJsonValue& v : backend.table(s("conversations")))
+    if (str(v.toObject(), "id") == id) return v.toObject();
+  return std::nullopt;
+}
+
+std::optional<QJsonObject> message(const FakeBackend& backend, const QString& id) {
+  for (const QJsonValue& v : backend.table(s("messages")))
+    if (str(v.toObject(), "id") == id) return v.toObject();
+  return std::nullopt;
+}
+
+QHash<QString, QJsonObject> messagesById(const FakeBackend& backend) {
+  QHash<QString, QJsonObject> out;
+  for (const QJsonValue& v : backend.table(s("messages"))) out.insert(str(v.toObject(), "id"), v.toObject());
+  return out;
+}
+
+void emitMessageChange(FakeBackend& backend, const char* type, const QJsonObject& row) {
+  backend.realtime().emitRowChange(s("public"), s("messages"), QString::fromLatin1(type), row,
+                                   QJsonObject{{s("id"), row.value(s("id"))}});
+}
+
+bool replaceMessage(FakeBackend& backend, const QJsonObject& row) {
+  QJsonArray rows = backend.table(s("messages"));
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    if (str(rows[i].toObject(), "id") != str(row, "id")) continue;
+    rows[i] = row;
+    backend.setTable(s("messages"), rows);
+    return true;
+  }
+  return false;
+}
+
+// A read of `table` as row-level security shows it to the caller.
+FakeReply visibleRead(FakeBackend& backend, const FakeRequest& request, const QString& table,
+                      const std::function<bool(const QJsonObject&)>& visible) {
+  QList<QJsonObject> rows;
+  for (const QJsonValue& v : backend.table(table))
+    if (visible(v.toObject())) rows.append(v.toObject());
+  return backend.rest().read(request, table, rows);
+}
+
+std::optional<FakeReply> readMembers(FakeBackend& backend, const FakeRequest& request) {
+  if (request.path != u"/rest/v1/conversation_members") return std::nullopt;
+  const QSet<QString> mine = conversationsOf(backend, request.userId);
+  // The embed's own filter narrows an inner embed ("conversations.type=eq.direct").
+  const QString type = request.queryValue(u"conversations.type");
+  const bool byType = type.startsWith(u"eq.");
+  return visibleRead(backend, request, s("conversation_members"), [&](const QJsonObject& row) {
+    const QString id = str(row, "conversation_id");
+    if (!mine.contains(id)) return false;
+    if (!byType) return true;
+    const std::optional<QJsonObject> c = conversation(backend, id);
+    return c && str(*c, "type") == type.mid(3);
+  });
+}
+
+std::optional<FakeReply> readConversations(FakeBackend& backend, const FakeRequest& request) {
+  if (request.path != u"/rest/v1/conversations") return std::nullopt;
+  const QSet<QString> mine = conversationsOf(backend, request.userId);
+  return visibleRead(backend, request, s("conversations"),
+                     [&](const QJsonObject& row) { return mine.contains(str(row, "id")); });
+}
+
+std::optional<FakeReply> readMessages(FakeBackend& backend, const FakeRequest& request) {
+  if (request.path != u"/rest/v1/messages") return std::nullopt;
+  const QSet<QString> mine = conversationsOf(backend, request.userId);
+  return visibleRead(backend, request, s("messages"),
+                     [&](const QJsonObject& row) { return mine.contains(str(row, "conversation_id")); });
+}
+
+std::optional<FakeReply> insertMessages(FakeBackend& backend, const FakeRequest& request) {
+  if (request.path != u"/rest/v1/messages") return std::nullopt;
+  if (request.userId.isEmpty()) return notSignedIn();
+  const QJsonValue body = request.json();
+  const QJsonArray rows = body.isArray() ? body.toArray() : QJsonArray{body};
+  const QSet<QString> mine = conversationsOf(backend, request.userId);
+  for (const QJsonValue& v : rows) {
+    const QJsonObject row = v.toObject();
+    if (str(row, "sender_id") != request.userId || !mine.contains(str(row, "conversation_id")))
+      return policyRefusal("messages");
+  }
+  const QHash<QString, QJsonObject> before = messagesById(backend);
+  const FakeReply reply = backend.rest().handle(request, s("messages"));
+  if (reply.status < 300)
+    for (const QJsonValue& v : backend.table(s("messages")))
+      if (!before.contains(str(v.toObject(), "id"))) emitMessageChange(backend, "INSERT", v.toObject());
+  return reply;
+}
+
+std::optional<FakeReply> updateMessages(FakeBackend& backend, const FakeRequest& request) {
+  if (request.path != u"/rest/v1/messages") return std::nullopt;
+  const QString caller = request.userId;
+  const QHash<QString, QJsonObject> before = messagesById(backend);
+  // Only the sender's own rows are there to change; the rest stay untouched.
+  QJsonArray own;
+  QJsonArray others;
+  for (const QJsonValue& v : backend.table(s("messages")))
+    (!caller.isEmpty() && str(v.toObject(), "sender_id") == caller ? own : others).append(v);
+  backend.setTable(s("messages"), own);
+  const FakeReply reply = backend.rest().handle(request, s("messages"));
+  QJsonArray after = backend.table(s("messages"));
+  for (const QJsonValue& v : std::as_const(others)) after.append(v);
+  backend.setTable(s("messages"), after);
+  for (const QJsonValue& v : std::as_const(after)) {
+    const QJsonObject row = v.toObject();
+    if (before.value(str(row, "id")) != row) emitMessageChange(backend, "UPDATE", row);
+  }
+  return reply;
+}
+
+FakeReply openOrCreateDirect(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  const QString me = request.userId;
+  if (me.isEmpty()) return notSignedIn();
+  const QString other = args.value(s("p_other")).toString();
+  if (other == me) return FakeReply::restError(400, s("P0001"), s("Cannot open a conversation with yourself"));
+  bool known = false;
+  for (const QJsonValue& v : backend.table(s("riders"))) known = known || str(v.toObject(), "id") == other;
+  if (other.isEmpty() || !known) return FakeReply::restError(400, s("P0002"), s("Rider not found"));
+  const QSet<QString> mine = conversationsOf(backend, me);
+  const QSet<QString> theirs = conversationsOf(backend, other);
+  for (const QString& id : mine) {
+    const std::optional<QJsonObject> c = conversation(backend, id);
+    if (c && str(*c, "type") == u"direct" && theirs.contains(id)) return FakeReply::json(id);
+  }
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString now = fakeDatabaseTimeNow();
+  QJsonArray conversations = backend.table(s("conversations"));
+  conversations.append(QJsonObject{{s("id"), id}, {s("type"), s("direct")}, {s("created_at"), now}});
+  backend.setTable(s("conversations"), conversations);
+  QJsonArray members = backend.table(s("conversation_members"));
+  for (const QString& rider : {me, other})
+    members.append(QJsonObject{{s("conversation_id"), id}, {s("rider_id"), rider}, {s("joined_at"), now}});
+  backend.setTable(s("conversation_members"), members);
+  return FakeReply::json(id);
+}
+
+FakeReply toggleReaction(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  const QString me = request.userId;
+  if (me.isEmpty()) return notSignedIn();
+  const QString emoji = args.value(s("p_emoji")).toString();
+  std::optional<QJsonObject> row = message(backend, args.value(s("p_message")).toString());
+  if (!row || !conversationsOf(backend, me).contains(str(*row, "conversation_id")))
+    return FakeReply::restError(400, s("P0002"), s("Message not found"));
+  if (emoji.trimmed().isEmpty()) return FakeReply::restError(400, s("22023"), s("An emoji is required"));
+  QJsonObject reactions = row->value(s("reactions")).toObject();
+  QJsonArray riders = reactions.value(emoji).toArray();
+  bool removed = false;
+  for (qsizetype i = riders.size() - 1; i >= 0; --i) {
+    if (riders[i].toString() != me) continue;
+    riders.removeAt(i);
+    removed = true;
+  }
+  if (!removed) riders.append(me);
+  if (riders.isEmpty())
+    reactions.remove(emoji);
+  else
+    reactions.insert(emoji, riders);
+  row->insert(s("reactions"), reactions);
+  replaceMessage(backend, *row);
+  emitMessageChange(backend, "UPDATE", *row);
+  return FakeReply::json(reactions);
+}
+
+// The stored files that the seeded messages name and the seed cannot carry:
+// a one-pixel picture for each missing picture, its bytes for any other file.
+void putSeededFiles(FakeBackend& backend) {
+  static const QByteArray pixel = QByteArray::fromBase64(
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
+  const QString bucket = s("forum-uploads");
+  if (!backend.storage().hasBucket(bucket)) return;
+  for (const QJsonValue& v : backend.table(s("messages"))) {
+    for (const QJsonValue& file : v.toObject().value(s("attachments")).toArray()) {
+      const QString path = str(file.toObject(), "path");
+      if (path.isEmpty() || backend.storage().object(bucket, path)) continue;
+      const QString type = str(file.toObject(), "mime_type");
+      backend.storage().putObject(bucket, path, pixel, type.isEmpty() ? "image/png" : type.toUtf8());
+    }
+  }
+}
+
+}  // namespace
+
+QString fakeDatabaseTimeNow() {
+  const UtcTime now = clock().now();
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(now);
+  const qint64 micros = (now - seconds).count();
+  const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds.time_since_epoch().count(), QTimeZone::utc());
+  return at.toString(s("yyyy-MM-ddTHH:mm:ss")) + u'.' + QString::number(micros).rightJustified(6, u'0') + s("+00:00");
+}
+
+void installFakeDm(FakeBackend& backend) {
+  FakeRest& rest = backend.rest();
+  for (const char* table : {"conversations", "conversation_members", "messages"})
+    if (!rest.hasTable(s(table))) rest.setTable(s(table), {});
+  rest.setPrimaryKey(s("conversation_members"), {s("conversation_id"), s("rider_id")});
+  rest.joinEmbed(s("conversation_members"), s("conversations"), s("conversation_id"), s("id"), false);
+  rest.joinEmbed(s("conversation_members"), s("riders"), s("rider_id"), s("id"), false);
+  rest.joinEmbed(s("messages"), s("riders"), s("sender_id"), s("id"), false);
+  rest.joinEmbed(s("riders"), s("rider_roles"), s("id"), s("rider_id"), true);
+  rest.setInsertDefaults(s("messages"), [](QJsonObject& row) {
+    const QJsonObject defaults{{s("created_at"), fakeDatabaseTimeNow()},
+                               {s("body"), QJsonValue::Null},
+                               {s("edited_at"), QJsonValue::Null},
+                               {s("deleted_at"), QJsonValue::Null},
+                               {s("thread_parent_id"), QJsonValue::Null},
+                               {s("reactions"), QJsonObject{}},
+                               {s("mentions"), QJsonArray{}},
+                               {s("attachments"), QJsonArray{}},
+                               {s("metadata"), QJsonObject{}}};
+    for (auto it = defaults.constBegin(); it != defaults.constEnd(); ++it)
+      if (!row.contains(it.key())) row.insert(it.key(), it.value());
+  });
+  putSeededFiles(backend);
+  backend.onRoute("GET", s("/rest/v1/conversation_members"),
+                  [&backend](const FakeRequest& request) { return readMembers(backend, request); });
+  backend.onRoute("GET", s("/rest/v1/conversations"),
+                  [&backend](const FakeRequest& request) { return readConversations(backend, request); });
+  backend.onRoute("GET", s("/rest/v1/messages"),
+                  [&backend](const FakeRequest& request) { return readMessages(backend, request); });
+  backend.onRoute("POST", s("/rest/v1/messages"),
+                  [&backend](const FakeRequest& request) { return insertMessages(backend, request); });
+  backend.onRoute("PATCH", s("/rest/v1/messages"),
+                  [&backend](const FakeRequest& request) { return updateMessages(backend, request); });
+  if (!backend.rpc().has(s("fn_open_or_create_direct")))
+    backend.onRpc(s("fn_open_or_create_direct"), [&backend](const QJsonObject& args, const FakeRequest& request) {
+      return openOrCreateDirect(backend, args, request);
+    });
+  if (!backend.rpc().has(s("fn_toggle_reaction")))
+    backend.onRpc(s("fn_toggle_reaction"), [&backend](const QJsonObject& args, const FakeRequest& request) {
+      return toggleReaction(backend, args, request);
+    });
+}
+
+}  // namespace qor::test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace qor::test {
+
+class FakeBackend;
+
+// Direct messages as the hosted backend keeps them, over the fake's tables
+// "conversations" (id, type, created_at), "conversation_members"
+// (conversation_id, rider_id) and "messages", with the row policies a rider
+// meets: memberships and messages are visible to the conversation's members
+// only (and an embedded "conversations.type" filter narrows an inner embed),
+// a rider inserts messages only as the sender into a conversation of theirs,
+// and changes only their own messages (an update of another's changes no row).
+// Messages get the database's defaults: a random id, "created_at" as the
+// database writes it (microseconds, "+00:00"), empty reactions, mentions,
+// files and metadata. Every insert and update of "messages" reaches the
+// realtime subscribers of its table (postgres_changes).
+// - "fn_open_or_create_direct" (p_other): the caller's direct conversation
+//   with that rider, made with both memberships when there is none; the
+//   caller's own id or an unknown rider is refused.
+// - "fn_toggle_reaction" (p_message, p_emoji): adds or takes back the
+//   caller's reaction (an emoji left without riders goes), answers the whole
+//   reaction object; only a member of the message's conversation may.
+// The files the seeded messages name are put into the "forum-uploads"
+// bucket when the seed has it.
+void installFakeDm(FakeBackend& backend);
+
+// The database's text of a moment: "2026-03-25T19:00:00.123456+00:00".
+QString fakeDatabaseTimeNow();
+
+}  // namespace qor::test
