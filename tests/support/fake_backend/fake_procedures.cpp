@@ -2,6 +2,7 @@
 
 #include "tests/support/fake_backend/fake_availability.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
@@ -35,6 +36,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRoster(backend);
   installFakeFounding(backend);
   installFakeMail(backend);
+  installFakeCompose(backend);
   installFakeWeekdayRaces(backend);
   seedFakeDemoMail(backend);
 }
