@@ -3,7 +3,7 @@
 #include "app/core/utils/iso_timestamp.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/strict_fields.h"
-#include "app/features/transfers/models/offer_quote.h"
+#include "app/features/transfers/transfers_api.h"
 
 #include <QJsonArray>
 
