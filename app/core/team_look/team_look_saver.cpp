@@ -1,13 +1,13 @@
 #include "app/core/team_look/team_look_saver.h"
 
+#include "app/core/errors/write_outcome.h"
 #include "app/core/kit/kit_asset_urls.h"
-#include "app/core/team_identity/team_asset_storage.h"
 #include "app/core/team_identity/kit/kit_exporter.h"
+#include "app/core/team_identity/team_asset_storage.h"
 #include "app/core/team_look/team_identity_service.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
-#include "lib/net/net_errors.h"
 
 #include <QSet>
 
@@ -89,20 +89,7 @@ TeamLookSaveResult failed(std::exception_ptr error, bool logoGiven) {
 }  // namespace
 
 bool saveOutcomeUnknown(const std::exception_ptr& error) {
-  if (!error) return false;
-  try {
-    std::rethrow_exception(error);
-  } catch (const TimeoutError&) {
-    return true;
-  } catch (const net::SocketError& e) {
-    // A connection that was never made carried nothing.
-    return e.reason() != net::SocketError::Reason::ConnectFailed &&
-           e.reason() != net::SocketError::Reason::ConnectTimeout;
-  } catch (const net::HttpProtocolError&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
+  return writeOutcomeUnknown(error);
 }
 
 QCoro::Task<TeamLookSaveResult> saveTeamLook(std::optional<QString> fontFamily, TeamIdentity identity,

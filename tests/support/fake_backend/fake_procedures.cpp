@@ -2,6 +2,7 @@
 
 #include "tests/support/fake_backend/fake_availability.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_lineups.h"
@@ -37,6 +38,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeFounding(backend);
   installFakeMail(backend);
   installFakeDm(backend);
+  installFakeCompose(backend);
   installFakeWeekdayRaces(backend);
   seedFakeDemoMail(backend);
 }

@@ -110,6 +110,16 @@ FakeReply makeOffer(FakeBackend& backend, const QJsonObject& args, const FakeReq
       {QStringLiteral("seasons"), double(seasons)},
       {QStringLiteral("signing_cost_proposed"), double(qint64(std::floor(signing * 0.9)) * seasons)},
       {QStringLiteral("message"), args.value(QStringLiteral("p_message"))},
+      // The terms a compose offer names (null when it left them to the league).
+      {QStringLiteral("salary"),
+       args.value(QStringLiteral("p_salary")).isDouble() ? args.value(QStringLiteral("p_salary")) : QJsonValue()},
+      {QStringLiteral("role"),
+       args.value(QStringLiteral("p_role")).isString() ? args.value(QStringLiteral("p_role")) : QJsonValue()},
+      {QStringLiteral("leadership"), args.value(QStringLiteral("p_leadership")).isString()
+                                         ? args.value(QStringLiteral("p_leadership"))
+                                         : QJsonValue()},
+      {QStringLiteral("release_clause"),
+       args.value(QStringLiteral("p_clause")).isDouble() ? args.value(QStringLiteral("p_clause")) : QJsonValue()},
       {QStringLiteral("status"), QStringLiteral("pending")},
       {QStringLiteral("expires_at"), QDateTime::currentDateTimeUtc().addDays(7).toString(Qt::ISODateWithMs)},
       {QStringLiteral("created_at"), nowText()},

@@ -12,7 +12,8 @@ class FakeBackend;
 // - "quote_renewal_offer" (p_contract, p_seasons 1..4): for the owner of the
 //   contract's club, {"cost"}: the contract's signing cost less 10 % loyalty,
 //   for each season added.
-// - "fn_make_renewal_offer" (p_contract, p_seasons, p_message): the owner of
+// - "fn_make_renewal_offer" (p_contract, p_seasons, p_message and the terms
+//   p_salary, p_role, p_leadership, p_clause, kept on the offer): the owner of
 //   the club offers an active contract with at most one season left, once at
 //   a time; answers the new offer's id.
 // - "fn_respond_to_renewal_offer" (p_offer, p_action): the rider accepts or

@@ -512,4 +512,8 @@ void installFakeRoster(FakeBackend& backend) {
   }
 }
 
+bool fakeCallerHolds(FakeBackend& backend, const FakeRequest& request, const QString& team, const QString& key) {
+  return callerHolds(backend, request, team, key);
+}
+
 }  // namespace qor::test

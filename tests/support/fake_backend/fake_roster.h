@@ -5,6 +5,7 @@
 namespace qor::test {
 
 class FakeBackend;
+struct FakeRequest;
 
 // The roster procedures as the hosted backend runs them, over the fake's
 // "teams", "team_riders", "rider_roles", "riders" and "today_items" tables:
@@ -50,5 +51,9 @@ QString fakeNowText();
 // An active roster row of the roster season ("fn_roster_season") for the
 // rider, who is no free agent any more; nothing when they are on the team.
 void addToRoster(FakeBackend& backend, const QString& team, const QString& rider, const QString& role);
+
+// Whether the caller holds the capability `key` for `team`, as
+// "fn_my_capabilities" answers it (false when the backend has none).
+bool fakeCallerHolds(FakeBackend& backend, const FakeRequest& request, const QString& team, const QString& key);
 
 }  // namespace qor::test

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -72,6 +73,24 @@ bool windowOpen(const FakeBackend& backend) {
   return open.isBool() ? open.toBool() : true;
 }
 
+// The terms a priced offer may name: a salary of 0.8 to 1.5 times the
+// rider's value a season in twentieths of it, a release clause of two to
+// four times the value (three suggested), and the role the rider rides best.
+void addBands(QJsonObject& quote, const QJsonObject& rider) {
+  const QJsonValue market = rider.value(s("market_value"));
+  const qint64 value =
+      market.isDouble() ? qint64(market.toDouble()) : qint64(std::lround(rider.value(s("zrs")).toDouble() * 25));
+  if (value <= 0) return;
+  quote.insert(s("value"), value);
+  quote.insert(s("salary_min"), value * 8 / 10);
+  quote.insert(s("salary_max"), value * 15 / 10);
+  quote.insert(s("salary_step"), std::max<qint64>(1, value / 20));
+  quote.insert(s("clause_options"), QJsonArray{value * 2, value * 3, value * 4});
+  quote.insert(s("clause_suggested"), value * 3);
+  const QString type = rider.value(s("rider_type")).toString();
+  if (type == u"climber" || type == u"sprinter" || type == u"domestique") quote.insert(s("role_best"), type);
+}
+
 // The league's price, by the one rule the quote and the offer share.
 QJsonObject quoteFor(const FakeBackend& backend, const QString& userId, const QString& riderId, qint64 seasons) {
   const std::optional<QString> club = ownedClub(backend, userId);
@@ -83,6 +102,7 @@ QJsonObject quoteFor(const FakeBackend& backend, const QString& userId, const QS
     quote.insert(s("kind"), s("locked"));
     return quote;
   }
+  addBands(quote, *rider);
   const std::optional<QJsonObject> contract = activeContract(backend, riderId);
   if (!contract) {
     const QJsonValue value = rider->value(s("market_value"));
@@ -103,6 +123,9 @@ QJsonObject quoteFor(const FakeBackend& backend, const QString& userId, const QS
   }
   const qint64 transferFee = 600 * seasons;
   quote.insert(s("kind"), s("transfer"));
+  if (const std::optional<QJsonObject> seller =
+          rowById(backend.table(s("teams")), contract->value(s("club_id")).toString()))
+    quote.insert(s("selling_club_name"), seller->value(s("name")));
   quote.insert(s("transfer_fee"), transferFee);
   quote.insert(s("release_clause"), qint64(clause.toDouble()));
   quote.insert(s("fee"), transferFee + qint64(clause.toDouble()));
@@ -136,10 +159,32 @@ FakeReply makeOffer(FakeBackend& backend, const QJsonObject& args, const FakeReq
   if (seasons < 1 || seasons > 4) return refuse(s("Seasons must be 1-4"));
   const QJsonObject price = quoteFor(backend, request.userId, riderId, seasons);
   if (const std::optional<QString> why = refusalOf(price)) return refuse(*why);
-  // The client sends the fee it was quoted: a price that moved meanwhile is refused, never charged.
+  // A client that sends the fee it was quoted has a price that moved meanwhile
+  // refused, never charged; without a fee the league prices the offer.
   const QJsonValue fee = args.value(s("p_fee"));
-  if (!fee.isDouble() || qint64(fee.toDouble()) != qint64(price.value(s("fee")).toDouble()))
+  if (!fee.isNull() && !fee.isUndefined() &&
+      (!fee.isDouble() || qint64(fee.toDouble()) != qint64(price.value(s("fee")).toDouble())))
     return refuse(s("The price has changed — ask for a new quote"));
+  const QJsonValue hours = args.value(s("p_expires_hours"));
+  if (hours.isDouble() && (hours.toDouble() < 1 || hours.toDouble() > 24 * 14))
+    return refuse(s("An offer stays open for 1 hour to 14 days"));
+  // No hours sent: three days; sent as null: until the window closes.
+  QDateTime expires = clock().nowDateTime().addSecs(72 * 3600);
+  if (hours.isDouble()) {
+    expires = clock().nowDateTime().addSecs(qint64(hours.toDouble()) * 3600);
+  } else if (hours.isNull()) {
+    const QJsonArray settings = backend.table(s("league_settings"));
+    const QDateTime closes =
+        settings.isEmpty()
+            ? QDateTime()
+            : QDateTime::fromString(settings.first().toObject().value(s("transfer_window_closes_at")).toString(),
+                                    Qt::ISODateWithMs);
+    expires = closes.isValid() ? closes : clock().nowDateTime().addDays(14);
+  }
+  const auto term = [&args](const char* key) {
+    const QJsonValue v = args.value(QLatin1String(key));
+    return v.isUndefined() ? QJsonValue() : v;
+  };
   for (const QJsonValue& row : backend.table(s("transfer_offers"))) {
     const QJsonObject o = row.toObject();
     const QString status = o.value(s("status")).toString();
@@ -166,7 +211,11 @@ FakeReply makeOffer(FakeBackend& backend, const QJsonObject& args, const FakeReq
       {s("counter_message"), QJsonValue()},
       {s("counter_count"), 0},
       {s("is_founding"), false},
-      {s("expires_at"), clock().nowDateTime().addSecs(72 * 3600).toString(Qt::ISODateWithMs)},
+      {s("salary"), term("p_salary")},
+      {s("role"), term("p_role")},
+      {s("leadership"), term("p_leadership")},
+      {s("release_clause"), term("p_clause")},
+      {s("expires_at"), expires.toString(Qt::ISODateWithMs)},
       {s("created_at"), nowText()},
       {s("responded_at"), QJsonValue()},
   });
@@ -179,12 +228,12 @@ void sign(FakeBackend& backend, const QJsonObject& offer) {
   const QString riderId = offer.value(s("rider_id")).toString();
   const QString club = offer.value(s("from_club_id")).toString();
   const bool countered = offer.value(s("status")).toString() == u"countered";
-  const qint64 seasons = qint64((countered && offer.value(s("counter_seasons")).isDouble()
-                                     ? offer.value(s("counter_seasons"))
-                                     : offer.value(s("seasons")))
-                                    .toDouble(1));
+  const qint64 seasons =
+      qint64((countered && offer.value(s("counter_seasons")).isDouble() ? offer.value(s("counter_seasons"))
+                                                                        : offer.value(s("seasons")))
+                 .toDouble(1));
   const qint64 fee = qint64((countered && offer.value(s("counter_fee")).isDouble() ? offer.value(s("counter_fee"))
-                                                                                  : offer.value(s("offered_fee")))
+                                                                                   : offer.value(s("offered_fee")))
                                 .toDouble());
   QJsonArray contracts = backend.table(s("contracts"));
   for (qsizetype i = 0; i < contracts.size(); ++i) {
@@ -335,8 +384,9 @@ FakeReply hub(FakeBackend& backend, const FakeRequest& request) {
     const QString rider = c.value(s("rider_id")).toString();
     const bool ofTeam = teamId.isString() && c.value(s("club_id")).toString() == teamId.toString();
     if (ofTeam && c.value(s("status")).toString() == u"active")
-      roster.append(QJsonObject{{s("rider_id"), rider},
-                                {s("display_name"), rowById(riders, rider).value_or(QJsonObject()).value(s("display_name"))}});
+      roster.append(
+          QJsonObject{{s("rider_id"), rider},
+                      {s("display_name"), rowById(riders, rider).value_or(QJsonObject()).value(s("display_name"))}});
     if (owned ? ofTeam : rider == request.userId) {
       c.insert(s("riders"), riderEmbed(rowById(riders, rider)));
       c.insert(s("club"), clubEmbed(teams, c.value(s("club_id"))));

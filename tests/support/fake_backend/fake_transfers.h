@@ -14,9 +14,12 @@ class FakeBackend;
 //   plus the clause; without a clause locked; the caller's own rider
 //   own_rider. The window is league_settings.transfer_window_open (open when
 //   unset); the balance is the club's credit ledger.
-// - "make_transfer_offer" (p_rider, p_seasons, p_fee, p_message): only a club
-//   owner; the fee is recomputed by the quote's rule and a different one is
-//   refused, as is every quote that may not be sent; answers the new offer's id.
+// - "make_transfer_offer" (p_rider, p_seasons, p_fee, p_message and the
+//   terms p_salary, p_role, p_leadership, p_clause, p_expires_hours): only a
+//   club owner; the fee is recomputed by the quote's rule and a different one
+//   is refused (a null fee is the league's price), as is every quote that may
+//   not be sent; the terms are kept on the offer; no expiry sent is three
+//   days, a null one lasts until the window closes. Answers the new offer's id.
 // - "respond_to_offer" (p_offer, p_action, p_counter_message,
 //   p_counter_seasons): the rider accepts, rejects or counters (once) a
 //   pending offer, the offering club's owner accepts or rejects a counter and

@@ -1,7 +1,7 @@
 #include "app/features/transfers/services/transfer_service.h"
 
-#include "app/core/league/league_cache.h"
 #include "app/core/backend/supabase_service.h"
+#include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_service.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
@@ -77,6 +77,23 @@ QCoro::Task<bool> none() {
   co_return false;
 }
 
+// Sends "make_transfer_offer" and drops the cached hub; answers the new offer's id.
+QCoro::Task<QString> sendOffer(QJsonObject args) {
+  try {
+    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("make_transfer_offer"), args);
+    LeagueCache::instance().invalidateTransferHub();
+    if (!answer.isString()) {
+      // The offer stands: a wrong shape is logged, not shown as a failure.
+      log(QString::fromUtf16(kArea), QStringLiteral("makeOffer answered an unexpected shape: ") + shapeOf(answer));
+      co_return QString();
+    }
+    co_return answer.toString();
+  } catch (const std::exception& e) {
+    log(QString::fromUtf16(kArea), QStringLiteral("makeOffer failed: ") + errorText(e));
+    throw;
+  }
+}
+
 }  // namespace
 
 TransferService& TransferService::instance() {
@@ -92,9 +109,14 @@ QCoro::Task<TransferHub> TransferService::hub() {
   co_return TransferHub{answer.toObject()};
 }
 
-QCoro::Task<OfferQuote> TransferService::quoteOffer(QString riderId, qint64 seasons) {
+QCoro::Task<QJsonValue> TransferService::quoteAnswer(QString riderId, qint64 seasons) {
   const QJsonObject args{{QStringLiteral("p_rider"), riderId}, {QStringLiteral("p_seasons"), seasons}};
-  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("quote_transfer_offer"), args);
+  co_return co_await SupabaseService::client().rpc(QStringLiteral("quote_transfer_offer"), args);
+}
+
+QCoro::Task<OfferQuote> TransferService::quoteOffer(QString riderId, qint64 seasons) {
+  QCoro::Task<QJsonValue> asked = quoteAnswer(std::move(riderId), seasons);
+  const QJsonValue answer = co_await std::move(asked);
   if (!answer.isObject()) throw Error(QStringLiteral("FormatException"), QStringLiteral("quote is not an object"));
   co_return OfferQuote::fromMap(answer.toObject());
 }
@@ -105,19 +127,17 @@ QCoro::Task<QString> TransferService::makeOffer(QString riderId, std::optional<q
                          {QStringLiteral("p_seasons"), seasons},
                          {QStringLiteral("p_fee"), fee ? QJsonValue(*fee) : QJsonValue()},
                          {QStringLiteral("p_message"), orNull(message)}};
-  try {
-    const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("make_transfer_offer"), args);
-    LeagueCache::instance().invalidateTransferHub();
-    if (!answer.isString()) {
-      // The offer stands: a wrong shape is logged, not shown as a failure.
-      log(QString::fromUtf16(kArea), QStringLiteral("makeOffer answered an unexpected shape: ") + shapeOf(answer));
-      co_return QString();
-    }
-    co_return answer.toString();
-  } catch (const std::exception& e) {
-    log(QString::fromUtf16(kArea), QStringLiteral("makeOffer failed: ") + errorText(e));
-    throw;
-  }
+  return sendOffer(args);
+}
+
+QCoro::Task<QString> TransferService::makeOfferWithTerms(QString riderId, qint64 seasons,
+                                                         std::optional<QString> message, QJsonObject terms) {
+  QJsonObject args = std::move(terms);
+  args.insert(QStringLiteral("p_rider"), riderId);
+  args.insert(QStringLiteral("p_seasons"), seasons);
+  args.insert(QStringLiteral("p_fee"), QJsonValue());
+  args.insert(QStringLiteral("p_message"), orNull(message));
+  return sendOffer(args);
 }
 
 QCoro::Task<QJsonObject> TransferService::counterOffer(QString offerId, std::optional<QString> message,
@@ -144,14 +164,14 @@ QCoro::Task<QJsonObject> TransferService::withdrawOffer(QString offerId) {
 
 QCoro::Task<std::optional<TransferOffer>> TransferService::getOffer(QString offerId) {
   try {
-    const auto result =
-        co_await SupabaseService::client()
-            .from(QStringLiteral("transfer_offers"))
-            .select(QStringLiteral("*, riders!transfer_offers_rider_id_fkey(display_name, avatar_url, zrs, rider_type), "
-                                   "from_club:teams!transfer_offers_from_club_id_fkey(name, tag), "
-                                   "to_club:teams!transfer_offers_to_club_id_fkey(name, tag)"))
-            .eq(QStringLiteral("id"), offerId)
-            .maybeSingle();
+    const auto result = co_await SupabaseService::client()
+                            .from(QStringLiteral("transfer_offers"))
+                            .select(QStringLiteral(
+                                "*, riders!transfer_offers_rider_id_fkey(display_name, avatar_url, zrs, rider_type), "
+                                "from_club:teams!transfer_offers_from_club_id_fkey(name, tag), "
+                                "to_club:teams!transfer_offers_to_club_id_fkey(name, tag)"))
+                            .eq(QStringLiteral("id"), offerId)
+                            .maybeSingle();
     if (!result.data.isObject()) co_return std::nullopt;
     co_return TransferOffer::fromMap(result.data.toObject());
   } catch (const std::exception& e) {

@@ -35,8 +35,15 @@ class TransferService {
 
   virtual QCoro::Task<TransferHub> hub();
   virtual QCoro::Task<OfferQuote> quoteOffer(QString riderId, qint64 seasons);
+  // The price answer as it came, for readers that take more of it than the
+  // quote (the compose screen's bands); quoteOffer reads the same call.
+  virtual QCoro::Task<QJsonValue> quoteAnswer(QString riderId, qint64 seasons);
   virtual QCoro::Task<QString> makeOffer(QString riderId, std::optional<qint64> fee, qint64 seasons,
                                          std::optional<QString> message);
+  // An offer with its terms: the same call with "p_fee" null (the league
+  // prices it) and `terms`' parameters ("p_salary", "p_role", ...) added.
+  virtual QCoro::Task<QString> makeOfferWithTerms(QString riderId, qint64 seasons, std::optional<QString> message,
+                                                  QJsonObject terms);
   // Fails with "Seasons must be 1-4" before any call for other lengths.
   virtual QCoro::Task<QJsonObject> counterOffer(QString offerId, std::optional<QString> message, qint64 seasons);
   virtual QCoro::Task<QJsonObject> acceptOffer(QString offerId);
