@@ -14,6 +14,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/stage_title.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -142,9 +143,12 @@ QCoro::Task<> MailDetailPane::load(bool first) {
 
 QCoro::Task<> MailDetailPane::set(MailService::Flags flags) {
   Control control = Control::read;
-  if (flags.starred) control = Control::star;
-  else if (flags.archived) control = Control::archive;
-  else if (flags.muted) control = Control::mute;
+  if (flags.starred)
+    control = Control::star;
+  else if (flags.archived)
+    control = Control::archive;
+  else if (flags.muted)
+    control = Control::mute;
   // One change per control at a time: a second tap while it runs does nothing.
   if (busy(control) || !service_) co_return;
   busy_.insert(int(control));
@@ -343,10 +347,9 @@ QWidget* MailDetailPane::readBar() {
       Q_UNUSED(t);
     });
     const bool archived = mail_->archived;
-    QPushButton* archive =
-        mailIconButton(archived ? QStringLiteral("unarchive") : QStringLiteral("archive"),
-                       archived ? QStringLiteral("Move to Inbox") : QStringLiteral("Archive"),
-                       QStringLiteral("mail-detail-archive"), QorColors::textSecondary());
+    QPushButton* archive = mailIconButton(archived ? QStringLiteral("unarchive") : QStringLiteral("archive"),
+                                          archived ? QStringLiteral("Move to Inbox") : QStringLiteral("Archive"),
+                                          QStringLiteral("mail-detail-archive"), QorColors::textSecondary());
     archive->setEnabled(!busy(Control::archive));
     connect(archive, &QPushButton::clicked, this, [this, archived] {
       QCoro::Task<> t = set({.archived = !archived});
@@ -377,7 +380,7 @@ QMenu* MailDetailPane::moreMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("mail-detail-menu"));
   const auto add = [&](const QString& text, const QString& key, const QString& value, bool enabled = true) {
-    QAction* a = menu->addAction(mailMnemonicSafe(text));
+    QAction* a = menu->addAction(qorButtonLabel(text));
     a->setObjectName(key);
     a->setEnabled(enabled);
     connect(a, &QAction::triggered, this, [this, value] { onMore(value); });
@@ -541,9 +544,12 @@ QWidget* MailDetailPane::actionBar() {
     const MailAction a = shown[i];
     const QString key = QStringLiteral("mail-action-") + mailActionId(a);
     QPushButton* b = nullptr;
-    if (mailActionIsNegative(a)) b = mailQuiet(mailActionLabel(a), key, QorColors::error());
-    else if (i == shown.size() - 1) b = mailFilled(mailActionLabel(a), key);
-    else b = mailOutlined(mailActionLabel(a), key);
+    if (mailActionIsNegative(a))
+      b = mailQuiet(mailActionLabel(a), key, QorColors::error());
+    else if (i == shown.size() - 1)
+      b = mailFilled(mailActionLabel(a), key);
+    else
+      b = mailOutlined(mailActionLabel(a), key);
     b->setEnabled(!actionBusy_);
     connect(b, &QPushButton::clicked, this, [this, a] {
       QCoro::Task<> t = run(a);
@@ -592,8 +598,8 @@ QCoro::Task<> MailDetailPane::run(MailAction action) {
     error = std::current_exception();
   }
   if (error) {
-    log(QStringLiteral("Mail"), QStringLiteral("action ") + mailActionId(action) + QStringLiteral(" failed: ") +
-                                    errorText(error));
+    log(QStringLiteral("Mail"),
+        QStringLiteral("action ") + mailActionId(action) + QStringLiteral(" failed: ") + errorText(error));
     showSnackBar(host, mailActionErrorText(error));
   }
   if (self && (changed || error)) {
@@ -618,8 +624,10 @@ void MailDetailPane::afterAction(const MailItem& before, const MailItem& after, 
     if (before.facts) {
       const QJsonValue from = before.facts->value(QStringLiteral("from_club_name"));
       const QJsonValue name = before.facts->value(QStringLiteral("club_name"));
-      if (from.isString()) club = from.toString();
-      else if (name.isString()) club = name.toString();
+      if (from.isString())
+        club = from.toString();
+      else if (name.isString())
+        club = name.toString();
     }
     endedNote_ = QStringLiteral("You declined the offer · ") + club + QStringLiteral(" are told");
   }

@@ -5,6 +5,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/utils/strict_fields.h"
 #include "app/features/mail_dm/mail_dm_api.h"
+#include "app/features/team_message/team_message_api.h"
 #include "app/features/transfers/transfers_api.h"
 #include "lib/base/error.h"
 #include "lib/base/instance.h"
@@ -79,9 +80,7 @@ bool MailComposeApi::sendOutcomeUnknown(const std::exception_ptr& error) {
 }
 
 QString composePeopleLine(const QJsonObject& answer) {
-  const qint64 n = sentCount(answer).value_or(0);
-  return n == 1 ? QStringLiteral("Sent to 1 person")
-                : QStringLiteral("Sent to ") + QString::number(n) + QStringLiteral(" people");
+  return sentToPeopleText(sentCount(answer).value_or(0));
 }
 
 QString composeForwardLine(const QJsonObject& answer, qsizetype asked) {
