@@ -13,6 +13,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/stage_title.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_empty_state.h"
@@ -186,9 +187,27 @@ QCoro::Task<> MailDetailPane::set(MailService::Flags flags) {
   }
 }
 
+void MailDetailPane::openLink(std::optional<QString> MailComposeLinks::*which) {
+  if (!mail_) return;
+  const std::optional<QString> link = MailComposeSeams::links(*mail_).*which;
+  if (link && MailComposeSeams::instance().openCompose) MailComposeSeams::instance().openCompose(this, *link);
+}
+
+bool MailDetailPane::reply() {
+  if (!mail_ || !MailComposeSeams::links(*mail_).reply) return false;
+  openLink(&MailComposeLinks::reply);
+  return true;
+}
+
 void MailDetailPane::onMore(const QString& value) {
   if (!mail_) return;
-  if (value == u"unread") {
+  if (value == u"reply_team") {
+    openLink(&MailComposeLinks::replyTeam);
+  } else if (value == u"forward") {
+    openLink(&MailComposeLinks::forward);
+  } else if (value == u"resend") {
+    openLink(&MailComposeLinks::resend);
+  } else if (value == u"unread") {
     QCoro::Task<> t = set({.read = false});
     Q_UNUSED(t);
   } else if (value == u"mute") {
@@ -336,6 +355,14 @@ QWidget* MailDetailPane::readBar() {
   }
   row->addStretch(1);
   if (mail_) {
+    const MailComposeLinks links = MailComposeSeams::links(*mail_);
+    if (links.reply) {
+      QPushButton* reply =
+          mailIconButton(QStringLiteral("reply"), QStringLiteral("Reply to ") + links.replyName.value_or(QString()),
+                         QStringLiteral("mail-detail-reply"), QorColors::textSecondary());
+      connect(reply, &QPushButton::clicked, this, [this] { openLink(&MailComposeLinks::reply); });
+      row->addWidget(reply);
+    }
     const bool starred = mail_->starred;
     QPushButton* star = mailIconButton(
         QStringLiteral("push_pin"),
@@ -385,6 +412,13 @@ QMenu* MailDetailPane::moreMenu() {
     a->setEnabled(enabled);
     connect(a, &QAction::triggered, this, [this, value] { onMore(value); });
   };
+  const MailComposeLinks links = mail_ ? MailComposeSeams::links(*mail_) : MailComposeLinks();
+  if (links.replyTeam)
+    add(QStringLiteral("Reply to the team"), QStringLiteral("mail-detail-reply-team"), QStringLiteral("reply_team"));
+  if (links.forward)
+    add(QStringLiteral("Forward to a teammate"), QStringLiteral("mail-detail-forward"), QStringLiteral("forward"));
+  if (links.resend)
+    add(QStringLiteral("Make a new offer"), QStringLiteral("mail-detail-resend"), QStringLiteral("resend"));
   add(QStringLiteral("Mark unread"), QStringLiteral("mail-detail-unread"), QStringLiteral("unread"),
       !busy(Control::read));
   add(mail_ && mail_->muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"), QStringLiteral("mail-detail-mute"),
@@ -528,7 +562,8 @@ QWidget* MailDetailPane::actionBar() {
   const std::optional<QJsonObject> results = resultsOf(m);
   const bool podium = results && mailHasCeremony(*results);
   const QList<MailAction> offered = MailActionRunner::offeredActions(m);
-  if (offered.isEmpty() && !signedCase && !podium) return nullptr;
+  const bool resend = MailComposeSeams::links(m).resend.has_value();
+  if (offered.isEmpty() && !signedCase && !podium && !resend) return nullptr;
   const QList<MailAction> shown = mailBarActions(offered);
   std::vector<QWidget*> buttons;
   if (podium) {
@@ -556,6 +591,12 @@ QWidget* MailDetailPane::actionBar() {
       Q_UNUSED(t);
     });
     buttons.push_back(b);
+  }
+  if (shown.isEmpty() && resend) {
+    QPushButton* again = mailOutlined(QStringLiteral("Make a new offer"), QStringLiteral("mail-resend"));
+    setMaterialButtonIcon(again, 0xe042, 18, QorColors::primary());  // replay
+    connect(again, &QPushButton::clicked, this, [this] { openLink(&MailComposeLinks::resend); });
+    buttons.push_back(again);
   }
   if (actionBusy_) {
     auto* spinner = new QorSpinner(16);
