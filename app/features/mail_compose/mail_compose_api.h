@@ -7,5 +7,4 @@
 #include "app/features/mail_compose/models/compose_quote.h"
 #include "app/features/mail_compose/models/compose_template.h"
 #include "app/features/mail_compose/models/offer_terms.h"
-#include "app/features/mail_compose/models/reply_routes.h"
 #include "app/features/mail_compose/services/compose_api.h"

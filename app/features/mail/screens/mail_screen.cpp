@@ -1,12 +1,15 @@
 #include "app/features/mail/screens/mail_screen.h"
 
+#include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/mail/models/mail_reply_routes.h"
 #include "app/features/mail/models/mail_time.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/services/mail_badge.h"
@@ -19,6 +22,7 @@
 #include "app/features/mail/views/mail_rail.h"
 #include "app/features/mail/views/mail_row_menu.h"
 #include "app/features/mail/views/mail_search_bar.h"
+#include "app/features/team_message/team_message_api.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/routing/route_location.h"
@@ -52,9 +56,10 @@ MailComposeSeams& MailComposeSeams::instance() {
 }
 
 MailComposeLinks MailComposeSeams::links(const MailItem& mail) {
-  const MailComposeSeams& seams = instance();
-  if (!seams.openCompose || !seams.linksFor) return {};
-  return seams.linksFor(mail);
+  if (!instance().openCompose) return {};
+  const std::optional<backend::User> user = SupabaseService::currentUser();
+  const bool mayMessageATeam = teamMessageTeam(TeamContextService::instance().contextNotifier().value()).has_value();
+  return mailComposeLinks(mail, user ? user->id : QString(), mayMessageATeam);
 }
 
 MailScreen::Place MailScreen::placeOf(const QString& location) {

@@ -22,17 +22,16 @@ struct MailComposeLinks {
   bool operator==(const MailComposeLinks&) const = default;
 };
 
-// Seams of the compose side, which the compose area installs: opening the
-// compose screen at a link ("/mail/new", a reply link), the links an opened
-// mail offers, and the direct-message thread view. While a seam is empty its
-// controls are not shown.
+// Seams of the screens the reader leads to and does not build: the compose
+// screen at a link ("/mail/new", a reply link) and the direct-message
+// thread view. While a seam is empty its controls are not shown.
 struct MailComposeSeams {
   std::function<void(QWidget* context, QString route)> openCompose;
-  std::function<MailComposeLinks(const MailItem& mail)> linksFor;
   std::function<QWidget*(QString threadId, QWidget* parent)> threadView;
   static MailComposeSeams& instance();
 
-  // The links of a mail, none while compose cannot be opened.
+  // The compose links of a mail for the signed-in user; none while the
+  // compose screen cannot be opened.
   static MailComposeLinks links(const MailItem& mail);
 };
 

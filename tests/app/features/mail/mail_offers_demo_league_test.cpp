@@ -1,7 +1,6 @@
 // The demo league (tools/run) on the mail screen: offers and renewals are
 // answered from their mails, by the one whose turn it is, and the other side
 // sees the answer in its own copy.
-#include "app/core/feature/feature_registry.h"
 #include "app/core/moderation/block_rider_dialog.h"
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/moderation/report_route.h"
@@ -21,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace qor {
-
-void installMailComposeFeature(FeatureRegistry& registry);
 
 namespace {
 
@@ -227,8 +224,6 @@ TEST_F(MailOffersDemoLeagueTest, TheReaderReportsAndBlocksTheRiderWhoSentAMail) 
 // forwarded; the manager's withdrawn offer can be made again, and a league
 // mail goes to teammates.
 TEST_F(MailOffersDemoLeagueTest, AnOpenedMailLeadsIntoComposeWithItsReplyForwardAndNewOfferLinks) {
-  FeatureRegistry registry;
-  installMailComposeFeature(registry);
   QStringList opened;
   MailComposeSeams::instance().openCompose = [&opened](QWidget*, QString route) { opened << route; };
   test::addFakeDemoOfferArrival(backend);
@@ -266,7 +261,6 @@ TEST_F(MailOffersDemoLeagueTest, AnOpenedMailLeadsIntoComposeWithItsReplyForward
   EXPECT_EQ(again.to.size(), 1);
   EXPECT_EQ(QUrlQuery(QUrl(opened.last())).queryItemValue("offer"), "79000000-0000-4000-8000-000000000004");
   MailComposeSeams::instance().openCompose = nullptr;
-  MailComposeSeams::instance().linksFor = nullptr;
 }
 
 }  // namespace

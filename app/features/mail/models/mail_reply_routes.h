@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/features/mail/mail_api.h"
+#include "app/features/mail/models/mail_records.h"
+#include "app/features/mail/services/mail_compose_seams.h"
 
 #include <QString>
 

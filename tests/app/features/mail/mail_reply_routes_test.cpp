@@ -1,3 +1,4 @@
+#include "app/features/mail/models/mail_reply_routes.h"
 #include "app/features/mail_compose/mail_compose_api.h"
 
 #include <QJsonDocument>

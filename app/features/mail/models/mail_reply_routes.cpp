@@ -1,6 +1,6 @@
-#include "app/features/mail_compose/models/reply_routes.h"
+#include "app/features/mail/models/mail_reply_routes.h"
 
-#include "app/features/mail_compose/models/compose_link.h"
+#include "app/features/mail_compose/mail_compose_api.h"
 
 #include <QJsonValue>
 
