@@ -67,9 +67,10 @@ void MailTermField::show(std::optional<qint64> value, const std::optional<QStrin
   if (changed_) fill.setAlphaF(0.06);
   combo_->setProperty("mailTermChanged", changed_);
   combo_->setStyleSheet(
-      QStringLiteral("QComboBox { background:%1; border:%2px solid %3; border-radius:8px; padding:0 12px; }")
+      QStringLiteral("QComboBox { background:%1; color:%4; border:%2px solid %3; border-radius:8px; padding:0 12px; }"
+                     "QComboBox::drop-down { border:none; width:28px; }")
           .arg(fill.name(QColor::HexArgb), changed_ ? QStringLiteral("1.5") : QStringLiteral("1"),
-               (changed_ ? QorColors::warning() : QorColors::border()).name()));
+               (changed_ ? QorColors::warning() : QorColors::border()).name(), QorColors::textPrimary().name()));
   const std::optional<QString> line = changed_ ? std::optional<QString>(QStringLiteral("was ") + *was) : hint;
   caption_->setText(line.value_or(QString()));
   caption_->setVisible(line.has_value());

@@ -1,6 +1,8 @@
 // The offer card's terms, the counter-offer sheet and the debrief mail
 // sheet: what they read from outside data, and that a send in flight holds
 // the sheet until it closes with the outcome.
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -319,6 +321,39 @@ TEST_F(MailSheetsTest, ChangedTermsAreCountedMarkedAndSentWithEveryCounterParame
                      "p_counter_leadership": "team_leader", "p_counter_clause": null})"));
 }
 
+// The sheet and the card at the widths the app runs at, in both palettes:
+// every text and button stays inside the panel (pictures under QOR_TEST_OUTPUT).
+TEST_F(MailSheetsTest, TheCounterSheetAndTheOfferCardFitEveryWidth) {
+  const char* facts = R"({"offer_id": "o1", "status": "countered", "seasons": 3, "offered_seasons": 2, "salary": 340,
+      "offered_salary": 300, "counter_salary": 340, "functional_role": "climber", "leadership_role": "rider",
+      "release_clause": 900, "fee": 4200, "live": true, "expires_at": "2026-03-12T18:00:00Z",
+      "from_club_name": "Ridge Runners & Co", "to_club_name": "Harbour Flyers", "value": 320,
+      "salary_options": [260, 300, 340, 380], "clause_options": [640, 960, 1280]})";
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    for (const int width : {600, 900, 1400}) {
+      const QString name = QStringLiteral("mail_counter_%1_%2").arg(palette->isDark() ? "dark" : "light").arg(width);
+      window->resize(width, 1000);
+      auto* card = place(transferOfferCard(offerMail(facts), false));
+      layout->addStretch(1);
+      settle();
+      EXPECT_LE(card->findChild<OfferTermsGrid*>()->geometry().right(), card->width()) << name.toStdString();
+      bool fail = false;
+      QList<MailCounterTerms> sent;
+      openCounter(facts, slowSender(&fail, &sent));
+      counter()->chooseSeasons(4);
+      settle();
+      expectLayerFits(name);
+      dialog()->close();
+      ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+      answer.reset();
+      delete card;
+      settle();
+    }
+  }
+  QorColors::activate(QorPalette::dark());
+}
+
 class MailDebriefSheetTest : public MailSheetsTest {
  protected:
   void SetUp() override {
@@ -348,6 +383,15 @@ class MailDebriefSheetTest : public MailSheetsTest {
 
 TEST_F(MailDebriefSheetTest, TheDebriefSheetHoldsWhileSendingAndStaysOpenOnAFailure) {
   openDebrief();
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    for (const int width : {600, 900, 1400}) {
+      window->resize(width, 1000);
+      settle();
+      expectLayerFits(QStringLiteral("mail_debrief_%1_%2").arg(palette->isDark() ? "dark" : "light").arg(width));
+    }
+  }
+  QorColors::activate(QorPalette::dark());
   EXPECT_EQ(textOf(QStringLiteral("debrief-mail-to")), "To the 1 rider who raced for Harbour & Co");
   EXPECT_EQ(debrief()->riders().size(), 1) << "a starter kept as reserve is one rider";
   EXPECT_EQ(shown<QLineEdit>(QStringLiteral("debrief-mail-line-r1"))->placeholderText(), "One line for \u00C9lodie");
