@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace qor::test {
 
 namespace {
@@ -125,6 +127,17 @@ FakeReply saveStageDebrief(FakeBackend& backend, const QJsonObject& args, const 
     const QString met = metValue.toString();
     if (!metValue.isString() || !(met.isEmpty() || met == u"yes" || met == u"partly" || met == u"no"))
       return refuse(QStringLiteral("22023"), QStringLiteral("unknown verdict"));
+    // The riders' notes as the backend takes them: a rider id, a mark of 1 to 5 or null, a line or null.
+    for (const QJsonValue& v : args.value(QStringLiteral("p_rider_notes")).toArray()) {
+      const QJsonObject n = v.toObject();
+      const QJsonValue mark = n.value(QStringLiteral("mark"));
+      const QJsonValue line = n.value(QStringLiteral("note"));
+      const bool markOk = mark.isNull() || (mark.isDouble() && mark.toDouble() >= 1 && mark.toDouble() <= 5 &&
+                                            mark.toDouble() == std::trunc(mark.toDouble()));
+      if (!v.isObject() || !n.value(QStringLiteral("rider_id")).isString() || !markOk ||
+          !(line.isNull() || line.isString()))
+        return refuse(QStringLiteral("22023"), QStringLiteral("invalid rider note"));
+    }
     const QJsonObject debrief{
         {QStringLiteral("note"), note},
         {QStringLiteral("objective_met"), met.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(met)},

@@ -427,5 +427,30 @@ TEST_F(MailDebriefSheetTest, TheDebriefSheetHoldsWhileSendingAndStaysOpenOnAFail
                      "p_rider_notes": [{"rider_id": "r1", "mark": 4, "note": null}]})"));
 }
 
+// The local backend takes rider notes as the hosted one does and mails a
+// sent debrief to every member of the team.
+TEST_F(MailDebriefSheetTest, TheBackendTakesValidRiderNotesAndMailsTheMembers) {
+  const char* refused[] = {R"([{"rider_id": "r1", "mark": 7, "note": null}])", R"([{"rider_id": "r1", "mark": 2.5}])",
+                           R"([{"mark": 3}])", R"([{"rider_id": "r1", "note": 4}])", R"(["r1"])"};
+  for (const char* notes : refused) {
+    QCoro::Task<QVariantMap> sent = RaceReviewApi::instance().sendDebriefMail(
+        QString(), std::nullopt, QJsonDocument::fromJson(notes).array(), QStringLiteral("s4"), QStringLiteral("t1"));
+    EXPECT_THROW(test::run(std::move(sent)), Error) << notes;
+  }
+  EXPECT_TRUE(backend.table(QStringLiteral("mail_items")).isEmpty());
+  QCoro::Task<QVariantMap> sent = RaceReviewApi::instance().sendDebriefMail(
+      QStringLiteral("Well raced."), QStringLiteral("yes"),
+      QJsonDocument::fromJson(R"([{"rider_id": "r1", "mark": 5, "note": null}])").array(), QStringLiteral("s4"),
+      QStringLiteral("t1"));
+  EXPECT_EQ(test::run(std::move(sent)).value(QStringLiteral("sent")).toInt(), 1);
+  const QJsonArray mails = backend.table(QStringLiteral("mail_items"));
+  ASSERT_EQ(mails.size(), 1);
+  const QJsonObject facts = mails[0].toObject().value("facts").toObject();
+  EXPECT_EQ(mails[0].toObject().value("rider_id").toString(), "r1");
+  EXPECT_EQ(facts.value("kind").toString(), "debrief");
+  EXPECT_EQ(facts.value("note").toString(), "Well raced.");
+  EXPECT_EQ(facts.value("rider_notes").toArray()[0].toObject().value("mark").toInt(), 5);
+}
+
 }  // namespace
 }  // namespace qor
