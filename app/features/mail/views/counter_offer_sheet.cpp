@@ -266,25 +266,15 @@ MailCounterSheet::MailCounterSheet(QorModal& modal, MailItem item, MailCounterSe
       auto* role =
           new MailTermField(QStringLiteral("mail-counter-role"), QStringLiteral("Role"), QStringLiteral("terrain"),
                             roles, [this](qint64 v) { chooseRole(ContractRole(v)); });
-      const ContractRole shownRole = role_.value_or(club_.role.value_or(ContractRole::allRounder));
-      role->show(std::optional<qint64>(qint64(shownRole)),
-                 club_.role && shownRole != *club_.role ? std::optional<QString>(contractRoleLabel(*club_.role))
-                                                        : std::nullopt,
-                 std::nullopt);
       QList<MailTermField::Option> leads;
       for (ContractLeadership x : offerLeadershipOptions())
         leads << MailTermField::Option{qint64(x), contractLeadershipLabel(x)};
       auto* lead = new MailTermField(QStringLiteral("mail-counter-leadership"), QStringLiteral("Leadership"),
                                      QStringLiteral("badge"), leads,
                                      [this](qint64 v) { chooseLeadership(ContractLeadership(v)); });
-      lead->show(
-          std::optional<qint64>(qint64(lead_)),
-          lead_ != club_.leadership ? std::optional<QString>(contractLeadershipLabel(club_.leadership)) : std::nullopt,
-          std::nullopt);
-      role->setEnabled(!sending_);
-      lead->setEnabled(!sending_);
       bl->addWidget(role);
       bl->addWidget(lead);
+      showOtherTerms(role, lead);
       return body;
     };
     other_ = mailFold(fold);
@@ -412,6 +402,25 @@ void MailCounterSheet::chooseLeadership(ContractLeadership leadership) {
   refresh();
 }
 
+void MailCounterSheet::showOtherTerms(MailTermField* role, MailTermField* lead) const {
+  if (role) {
+    const ContractRole shown = role_.value_or(club_.role.value_or(ContractRole::allRounder));
+    // No earlier value to mark when the club named no role.
+    role->show(
+        std::optional<qint64>(qint64(shown)),
+        club_.role && shown != *club_.role ? std::optional<QString>(contractRoleLabel(*club_.role)) : std::nullopt,
+        std::nullopt);
+    role->setEnabled(!sending_);
+  }
+  if (lead) {
+    lead->show(
+        std::optional<qint64>(qint64(lead_)),
+        lead_ != club_.leadership ? std::optional<QString>(contractLeadershipLabel(club_.leadership)) : std::nullopt,
+        std::nullopt);
+    lead->setEnabled(!sending_);
+  }
+}
+
 void MailCounterSheet::refresh() {
   auto* seasons = static_cast<MailTermField*>(seasonsField_);
   seasons->show(
@@ -437,6 +446,9 @@ void MailCounterSheet::refresh() {
   }
   if (other_) {
     other_->setSubtitle(summary());
+    if (QWidget* body = other_->body())
+      showOtherTerms(body->findChild<MailTermField*>(QStringLiteral("mail-counter-role")),
+                     body->findChild<MailTermField*>(QStringLiteral("mail-counter-leadership")));
     // Opens by itself when a difference appears; the rider may close it again meanwhile.
     const bool differs = role_ != club_.role || lead_ != club_.leadership;
     if (differs != foldForced_) {

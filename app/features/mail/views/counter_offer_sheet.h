@@ -22,6 +22,7 @@ class QPushButton;
 namespace qor {
 
 class MailSendButton;
+class MailTermField;
 class OfferGateway;
 class QorCollapsibleSection;
 class QorModal;
@@ -93,6 +94,7 @@ class MailCounterSheet : public QWidget {
   static QCoro::Task<bool> send(QPointer<MailCounterSheet> self);
   static QCoro::Task<> closeSent(QPointer<MailCounterSheet> self);
   void refresh();
+  void showOtherTerms(MailTermField* role, MailTermField* lead) const;
   QString summary() const;
 
   QorModal& modal_;

@@ -307,6 +307,19 @@ TEST_F(MailSheetsTest, ChangedTermsAreCountedMarkedAndSentWithEveryCounterParame
   EXPECT_EQ(salary->caption(), "was 300 LC a season");
   EXPECT_TRUE(shown<QorCollapsibleSection>(QStringLiteral("mail-counter-other"))->isOpen())
       << "a changed leadership opens Other terms";
+  auto* lead = shown<MailTermField>(QStringLiteral("mail-counter-leadership"));
+  ASSERT_NE(lead, nullptr);
+  EXPECT_EQ(lead->caption(), "was Rider");
+  counter()->chooseLeadership(ContractLeadership::roadCaptain);  // while the fold is open
+  settle();
+  EXPECT_EQ(lead->combo()->currentText(), contractLeadershipLabel(ContractLeadership::roadCaptain));
+  EXPECT_EQ(shown<QorCollapsibleSection>(QStringLiteral("mail-counter-other"))->options().subtitle,
+            QStringLiteral("Any role · ") + contractLeadershipLabel(ContractLeadership::roadCaptain))
+      << "the club named no role";
+  auto* role = shown<MailTermField>(QStringLiteral("mail-counter-role"));
+  ASSERT_NE(role, nullptr);
+  EXPECT_EQ(role->combo()->currentText(), contractRoleLabel(ContractRole::allRounder));
+  EXPECT_FALSE(role->isChanged()) << "the club named no role: nothing to mark";
   EXPECT_EQ(counter()->changes(), 2);
   counter()->chooseSeasons(3);
   counter()->chooseSeasons(2);  // back to the club's length: no change
@@ -318,7 +331,7 @@ TEST_F(MailSheetsTest, ChangedTermsAreCountedMarkedAndSentWithEveryCounterParame
   EXPECT_EQ(lastSent(QStringLiteral("respond_to_offer")),
             obj(R"({"p_offer": "o1", "p_action": "counter", "p_counter_fee": null, "p_counter_message": null,
                      "p_counter_seasons": 2, "p_counter_salary": 340, "p_counter_role": null,
-                     "p_counter_leadership": "team_leader", "p_counter_clause": null})"));
+                     "p_counter_leadership": "road_captain", "p_counter_clause": null})"));
 }
 
 // The sheet and the card at the widths the app runs at, in both palettes:
