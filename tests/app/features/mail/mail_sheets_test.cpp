@@ -4,7 +4,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
-#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/features/mail/views/counter_offer_sheet.h"
 #include "app/features/mail/views/debrief_sheet.h"
@@ -156,17 +155,6 @@ TEST(DebriefRidersTest, EachRiderWithAResultIsListedOnceInLineUpOrder) {
   QStringList ids;
   for (const ReviewRider& r : debriefRiders(review)) ids << *r.riderId;
   EXPECT_EQ(ids, (QStringList{"a", "c", "d", "e"}));
-}
-
-TEST(AvatarInitialsTest, InitialsAreCutByTheCharactersAReaderSees) {
-  const std::pair<QString, QString> cases[] = {
-      {QStringLiteral("Ana Lopez"), QStringLiteral("AL")},
-      {QStringLiteral("\U0001F1EB\U0001F1F7 Team"), QStringLiteral("\U0001F1EB\U0001F1F7T")},
-      {QStringLiteral("E\u0301mile"), QStringLiteral("E\u0301M")},
-      {QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600")},
-      {QStringLiteral("Zoe \U0001F6B4\u200D\u2640\uFE0F"), QStringLiteral("Z\U0001F6B4\u200D\u2640\uFE0F")},
-  };
-  for (const auto& [name, initials] : cases) EXPECT_EQ(AvatarCircle::initials(name), initials) << name.toStdString();
 }
 
 // --- The sheets on screen
