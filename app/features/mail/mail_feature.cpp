@@ -4,6 +4,8 @@
 #include "app/features/mail/services/mail_badge.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/supabase_mail_service.h"
+#include "app/features/mail/views/debrief_sheet.h"
+#include "app/features/race_review/race_review_api.h"
 
 namespace qor {
 
@@ -22,6 +24,10 @@ void installMailFeature(FeatureRegistry& registry) {
         Q_UNUSED(detach);
       },
   });
+  // The race review offers "Send to riders" once the debrief goes out as mail.
+  debriefMailSheet() = [](QWidget* context, RaceReview review) {
+    return showDebriefMailSheet(context, std::move(review));
+  };
   // Nothing of one user's mail outlives the user, whether or not a shell was attached.
   registry.addUserReset(QStringLiteral("mail"), [] {
     MailCache::instance().clear();

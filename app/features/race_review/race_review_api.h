@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/features/race_review/models/race_review.h"
+#include "app/features/race_review/services/race_review_service.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -8,8 +11,6 @@
 #include <functional>
 
 namespace qor {
-
-struct RaceReview;
 
 // What other areas use of the race review.
 

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 
 #include <optional>
+#include <tuple>
 
 namespace qor::test {
 
@@ -85,6 +86,26 @@ QJsonObject transferCase(const FakeBackend& backend, QJsonObject row, const QJso
   facts.insert("seasons", counterTerms && offer.value(QStringLiteral("counter_seasons")).isDouble()
                               ? offer.value(QStringLiteral("counter_seasons"))
                               : offer.value(QStringLiteral("seasons")));
+  facts.insert("offered_seasons", offer.value(QStringLiteral("seasons")));
+  facts.insert("offered_fee", offer.value(QStringLiteral("offered_fee")));
+  facts.insert("free_agent", !offer.value(QStringLiteral("to_club_id")).isString());
+  if (offer.value(QStringLiteral("to_club_id")).isString())
+    facts.insert("to_club_name", team(backend, str(offer, "to_club_id")).value(QStringLiteral("name")));
+  // Each further term: the counter's once there is one, and the club's as it was offered.
+  const std::tuple<const char*, const char*, const char*, const char*> terms[] = {
+      {"salary", "counter_salary", "salary", "offered_salary"},
+      {"role", "counter_role", "functional_role", "offered_role"},
+      {"leadership", "counter_leadership", "leadership_role", "offered_leadership"},
+      {"release_clause", "counter_release_clause", "release_clause", "offered_release_clause"}};
+  for (const auto& [column, counterColumn, current, offered] : terms) {
+    const QJsonValue club = offer.value(QLatin1String(column));
+    const QJsonValue countered = offer.value(QLatin1String(counterColumn));
+    if (club.isNull() || club.isUndefined()) continue;
+    facts.insert(QLatin1String(offered), club);
+    facts.insert(QLatin1String(current),
+                 counterTerms && !countered.isNull() && !countered.isUndefined() ? countered : club);
+    if (!countered.isNull() && !countered.isUndefined()) facts.insert(QLatin1String(counterColumn), countered);
+  }
   for (const char* key : {"message", "counter_message"})
     if (offer.value(QLatin1String(key)).isString()) facts.insert(QLatin1String(key), offer.value(QLatin1String(key)));
   row.insert("facts", facts);

@@ -2,9 +2,12 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_mail.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <cmath>
 
 namespace qor::test {
 
@@ -65,6 +68,48 @@ FakeReply teamRaceReview(FakeBackend& backend, const QJsonObject& args, const Fa
   return FakeReply::json(best ? QJsonValue(answerOf(*best, request.userId)) : QJsonValue(QJsonValue::Null));
 }
 
+// A sent debrief reaches every member of the team as a mail whose facts
+// carry the verdict, the note and the riders' marks and lines.
+qsizetype mailDebrief(FakeBackend& backend, const QJsonObject& row, const QJsonObject& debrief, const QJsonObject& args,
+                      const QString& writerId) {
+  const QJsonObject review = row.value(QStringLiteral("review")).toObject();
+  const QJsonObject stage = review.value(QStringLiteral("stage")).toObject();
+  QJsonArray notes;
+  for (const QJsonValue& v : args.value(QStringLiteral("p_rider_notes")).toArray()) {
+    QJsonObject n = v.toObject();
+    n.insert(QStringLiteral("rider_name"), writerName(backend, n.value(QStringLiteral("rider_id")).toString()));
+    notes.append(n);
+  }
+  const QString stageId = row.value(QStringLiteral("stage_id")).toString();
+  const QString teamId = row.value(QStringLiteral("team_id")).toString();
+  const QString now = clock().nowDateTime().toUTC().toString(Qt::ISODate);
+  const QString name = stage.value(QStringLiteral("name")).toString(QStringLiteral("the stage"));
+  const QJsonArray members = row.value(QStringLiteral("member_ids")).toArray();
+  for (const QJsonValue& member : members) {
+    QJsonObject mail = fakeMailRow(member.toString(), QStringLiteral("debrief:%1:%2").arg(stageId, teamId),
+                                   QStringLiteral("debrief"), now);
+    mail.insert(QStringLiteral("subject"), QString(QStringLiteral("Debrief: ") + name));
+    mail.insert(QStringLiteral("preview"), QStringLiteral("Notes from the team."));
+    mail.insert(QStringLiteral("body"), QJsonValue());
+    mail.insert(QStringLiteral("sender"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("rider")},
+                                                      {QStringLiteral("id"), writerId},
+                                                      {QStringLiteral("name"), writerName(backend, writerId)},
+                                                      {QStringLiteral("club_id"), teamId}});
+    mail.insert(QStringLiteral("facts"),
+                QJsonObject{{QStringLiteral("kind"), QStringLiteral("debrief")},
+                            {QStringLiteral("stage_id"), stageId},
+                            {QStringLiteral("stage_number"), stage.value(QStringLiteral("stage_number"))},
+                            {QStringLiteral("team_name"), review.value(QStringLiteral("team_name"))},
+                            {QStringLiteral("objective"), review.value(QStringLiteral("objective"))},
+                            {QStringLiteral("objective_met"), debrief.value(QStringLiteral("objective_met"))},
+                            {QStringLiteral("note"), debrief.value(QStringLiteral("note"))},
+                            {QStringLiteral("written_by_name"), debrief.value(QStringLiteral("written_by_name"))},
+                            {QStringLiteral("rider_notes"), notes}});
+    addFakeMail(backend, mail);
+  }
+  return members.size();
+}
+
 FakeReply saveStageDebrief(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (request.userId.isEmpty()) return refuse(QStringLiteral("42501"), QStringLiteral("not signed in"));
   QJsonArray rows = backend.table(kTable);
@@ -82,6 +127,17 @@ FakeReply saveStageDebrief(FakeBackend& backend, const QJsonObject& args, const 
     const QString met = metValue.toString();
     if (!metValue.isString() || !(met.isEmpty() || met == u"yes" || met == u"partly" || met == u"no"))
       return refuse(QStringLiteral("22023"), QStringLiteral("unknown verdict"));
+    // The riders' notes as the backend takes them: a rider id, a mark of 1 to 5 or null, a line or null.
+    for (const QJsonValue& v : args.value(QStringLiteral("p_rider_notes")).toArray()) {
+      const QJsonObject n = v.toObject();
+      const QJsonValue mark = n.value(QStringLiteral("mark"));
+      const QJsonValue line = n.value(QStringLiteral("note"));
+      const bool markOk = mark.isNull() || (mark.isDouble() && mark.toDouble() >= 1 && mark.toDouble() <= 5 &&
+                                            mark.toDouble() == std::trunc(mark.toDouble()));
+      if (!v.isObject() || !n.value(QStringLiteral("rider_id")).isString() || !markOk ||
+          !(line.isNull() || line.isString()))
+        return refuse(QStringLiteral("22023"), QStringLiteral("invalid rider note"));
+    }
     const QJsonObject debrief{
         {QStringLiteral("note"), note},
         {QStringLiteral("objective_met"), met.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(met)},
@@ -91,9 +147,10 @@ FakeReply saveStageDebrief(FakeBackend& backend, const QJsonObject& args, const 
     row.insert(QStringLiteral("debrief"), debrief);
     rows[i] = row;
     backend.setTable(kTable, rows);
-    if (args.value(QStringLiteral("p_send")).toBool(false))
-      return FakeReply::json(QJsonObject{{QStringLiteral("sent"), row.value(QStringLiteral("member_ids")).toArray().size()},
-                                         {QStringLiteral("debrief"), debrief}});
+    if (args.value(QStringLiteral("p_send")).toBool(false)) {
+      const qsizetype sent = mailDebrief(backend, row, debrief, args, request.userId);
+      return FakeReply::json(QJsonObject{{QStringLiteral("sent"), sent}, {QStringLiteral("debrief"), debrief}});
+    }
     return FakeReply::json(debrief);
   }
   return refuse(QStringLiteral("P0002"), QStringLiteral("no review for this team and stage"));

@@ -338,6 +338,15 @@ FakeReply respond(FakeBackend& backend, const QJsonObject& args, const FakeReque
     offer.insert(s("counter_fee"), fee);
     offer.insert(s("counter_message"),
                  args.value(s("p_counter_message")).isString() ? args.value(s("p_counter_message")) : QJsonValue());
+    // The further terms a counter may change; null keeps the club's.
+    const std::pair<const char*, const char*> terms[] = {{"p_counter_salary", "counter_salary"},
+                                                         {"p_counter_role", "counter_role"},
+                                                         {"p_counter_leadership", "counter_leadership"},
+                                                         {"p_counter_clause", "counter_release_clause"}};
+    for (const auto& [arg, column] : terms) {
+      const QJsonValue v = args.value(QLatin1String(arg));
+      offer.insert(QLatin1String(column), v.isUndefined() ? QJsonValue() : v);
+    }
     offer.insert(s("counter_count"), offer.value(s("counter_count")).toDouble() + 1);
     next = s("countered");
   } else {

@@ -233,6 +233,13 @@ void QorCollapsibleSection::setParentOpen(std::optional<bool> open) {
   }
 }
 
+void QorCollapsibleSection::setSubtitle(const QString& subtitle) {
+  if (options_.subtitle == subtitle) return;
+  options_.subtitle = subtitle;
+  header_->updateGeometry();
+  header_->update();
+}
+
 void QorCollapsibleSection::apply(bool moving) {
   const bool move = moving && motion();
   header_->setAccessibleDescription(open_ ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));

@@ -48,6 +48,8 @@ class QorCollapsibleSection : public QWidget {
   // A new state from the parent: taken when it differs from the parent's
   // previous one and from what the section shows.
   void setParentOpen(std::optional<bool> open);
+  // A new summary line under the title (a sheet's choices change it).
+  void setSubtitle(const QString& subtitle);
 
   QAbstractButton* header() const;
   // The body while open ("qor-collapsible-body") or kept folded

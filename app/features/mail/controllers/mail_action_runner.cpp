@@ -8,6 +8,7 @@
 #include "app/core/utils/permission_errors.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/economy/economy_api.h"
+#include "app/features/mail/views/counter_offer_sheet.h"
 #include "app/features/recruitment/recruitment_api.h"
 #include "app/features/renewals/renewals_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
@@ -65,7 +66,9 @@ MailActionRunner::Parts appParts() {
   };
   p.offerFetch = [](QString id) { return offerGatewayProvider().getOffer(std::move(id)); };
   p.offerAccept = [](QWidget* c, TransferOffer offer) { return OfferActions().accept(c, std::move(offer)); };
-  p.offerCounter = [](QWidget* c, TransferOffer offer) { return OfferActions().counter(c, std::move(offer)); };
+  p.offerCounter = [](QWidget* c, MailItem mail) {
+    return showMailCounterSheet(c, std::move(mail), termsCounterSender(offerGatewayProvider()));
+  };
   p.seasonReport = [](QWidget* c, QString seasonId, QString seasonName, QString teamId) -> QCoro::Task<> {
     if (!seasonReportSheet()) co_return;
     QCoro::Task<> shown = seasonReportSheet()(c, std::move(seasonId), std::move(seasonName), std::move(teamId));
@@ -295,7 +298,7 @@ QCoro::Task<bool> MailActionRunner::run(QWidget* context, MailItem mail, MailAct
     co_return true;
   }
   if (offer.verb == u"counter") {
-      QCoro::Task<bool> step = parts.offerCounter(view, *fetched);
+      QCoro::Task<bool> step = parts.offerCounter(view, mail);
       co_return co_await std::move(step);
     }
   {

@@ -81,7 +81,8 @@ class MailActionRunner {
     std::function<QCoro::Task<bool>(QWidget*, QString offerId, QString verb)> offerRespond;
     std::function<QCoro::Task<std::optional<TransferOffer>>(QString offerId)> offerFetch;
     std::function<QCoro::Task<bool>(QWidget*, TransferOffer offer)> offerAccept;
-    std::function<QCoro::Task<bool>(QWidget*, TransferOffer offer)> offerCounter;
+    // The counter-offer sheet over the offer's mail; true once a counter was sent.
+    std::function<QCoro::Task<bool>(QWidget*, MailItem mail)> offerCounter;
     std::function<QCoro::Task<>(QWidget*, QString seasonId, QString seasonName, QString teamId)> seasonReport;
     std::function<QCoro::Task<std::optional<MyStageStatus>>(QString stageId)> stageStatus;
     std::function<QCoro::Task<std::optional<MyStageStatus>>(QWidget*, std::optional<QString> label, MyStageStatus)>

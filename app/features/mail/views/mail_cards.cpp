@@ -15,6 +15,7 @@
 #include "app/features/broadcast/broadcast_api.h"
 #include "app/features/mail/views/mail_components.h"
 #include "app/features/mail/views/mail_motion.h"
+#include "app/features/mail/views/offer_card.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -733,6 +734,18 @@ QString stageJerseyText(const QJsonObject& results) {
 
 // --- Shared parts
 
+QLabel* mailPlainText(const QString& s, const QorTextStyle& style, const QString& key, bool wrap) {
+  return plain(s, style, key, wrap);
+}
+
+QWidget* mailCapsText(const QString& s, const QColor& color, const QString& key) {
+  return capsLine(s, color, key);
+}
+
+QWidget* mailIcon(const QString& icon, int size, const QColor& color) {
+  return new IconView(icon, size, color);
+}
+
 MailCard::MailCard(QWidget* child, int padding, bool accent, const QString& key, QWidget* parent)
     : QWidget(parent), accent_(accent) {
   if (!key.isEmpty()) setObjectName(key);
@@ -933,6 +946,7 @@ QWidget* mailBodyCard(const MailItem& mail, bool animate, const std::optional<QS
   if (!mail.facts) return nullptr;
   const QJsonObject& f = *mail.facts;
   const QString kind = text(f, "kind").value_or(QString());
+  if (kind == u"transfer_offer") return transferOfferCard(mail, animate);
   if (kind == u"renewal") return renewalCard(f, animate);
   if (kind == u"application") return applicantCard(f);
   if (kind == u"release_request") return releaseCard(f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/theme/qor_type.h"
 #include "app/features/mail/models/mail_records.h"
 
 #include <QJsonObject>
@@ -9,6 +10,8 @@
 
 #include <optional>
 #include <vector>
+
+class QLabel;
 
 namespace qor {
 
@@ -25,6 +28,12 @@ QString mailLeadershipWord(const QString& key);
 QString seasons(qint64 count);  // "1 season", "3 seasons"
 // The jersey news of a result ("Yellow (GC) won · Red (KOM) lost").
 QString stageJerseyText(const QJsonObject& results);
+
+// The small views every card and mail sheet is made of: plain text (never
+// markup) in a style, a caption in capitals, and a Material icon.
+QLabel* mailPlainText(const QString& text, const QorTextStyle& style, const QString& key = {}, bool wrap = true);
+QWidget* mailCapsText(const QString& text, const QColor& color, const QString& key = {});
+QWidget* mailIcon(const QString& icon, int size, const QColor& color);
 
 // The frame of every body card: rounded, bordered, with the accent border when asked.
 class MailCard : public QWidget {

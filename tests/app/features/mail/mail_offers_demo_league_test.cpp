@@ -4,17 +4,26 @@
 #include "app/core/moderation/block_rider_dialog.h"
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/moderation/report_route.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
+#include "app/features/mail/views/counter_offer_sheet.h"
+#include "app/features/mail/views/debrief_sheet.h"
 #include "app/features/mail/views/mail_motion.h"
 #include "app/features/mail_compose/mail_compose_api.h"
+#include "app/features/race_review/views/stage_review_section.h"
+#include "app/features/transfers/services/offer_gateway.h"
+#include "lib/base/unhandled.h"
 #include "tests/app/features/mail/mail_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -25,6 +34,8 @@ namespace {
 
 const QString kRenewal = QStringLiteral("79000000-0000-4000-8000-000000000001");
 const QString kTomasContract = QStringLiteral("d560d6c0-0000-4000-8000-000000000002");
+const QString kRidgeOffer = QStringLiteral("79000000-0000-4000-8000-000000000005");
+const QString kRacedStage = QStringLiteral("40000000-0000-4000-8000-000000000003");
 
 class MailOffersDemoLeagueTest : public test::MailTest {
  protected:
@@ -97,6 +108,40 @@ class MailOffersDemoLeagueTest : public test::MailTest {
   QString lastOfferId() const {
     const QJsonArray offers = backend.table(QStringLiteral("transfer_offers"));
     return offers.last().toObject().value("id").toString();
+  }
+
+  // Waits with time running: the sheets close after a pause on the clock.
+  bool waitFor(const std::function<bool()>& done, bool timeRuns) {
+    for (int i = 0; i < 100 && timeRuns && !done(); ++i) {
+      clock.advance(std::chrono::milliseconds(50));
+      settle();
+    }
+    return MailTest::waitFor(done);
+  }
+  using MailTest::waitFor;
+  MailCounterSheet* counterSheet() const { return window ? window->findChild<MailCounterSheet*>() : nullptr; }
+  void pressSend(QWidget* sheet, const QString& key) {
+    for (MailSendButton* b : sheet->findChildren<MailSendButton*>())
+      if (b->button()->objectName() == key) {
+        ASSERT_TRUE(b->button()->isEnabled()) << key.toStdString();
+        QTest::mouseClick(b->button(), Qt::LeftButton, {}, b->button()->rect().center());
+        return;
+      }
+    FAIL() << key.toStdString();
+  }
+  // Picks the length on the sheet as the drop-down does.
+  void chooseLength(MailCounterSheet* sheet, int seasons) {
+    auto* combo = sheet->findChild<QComboBox*>(QStringLiteral("mail-counter-seasons-field"));
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findData(QVariant::fromValue(qint64(seasons)));
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+    settle();
+  }
+  QJsonObject offerRow(const QString& id) const {
+    for (const QJsonValue& v : backend.table(QStringLiteral("transfer_offers")))
+      if (v.toObject().value("id").toString() == id) return v.toObject();
+    return {};
   }
 
   std::unique_ptr<QWidget> window;
@@ -261,6 +306,107 @@ TEST_F(MailOffersDemoLeagueTest, AnOpenedMailLeadsIntoComposeWithItsReplyForward
   EXPECT_EQ(again.to.size(), 1);
   EXPECT_EQ(QUrlQuery(QUrl(opened.last())).queryItemValue("offer"), "79000000-0000-4000-8000-000000000004");
   MailComposeSeams::instance().openCompose = nullptr;
+}
+
+
+// Tomas counters Ridge Runners' offer through the sheet: a longer contract
+// and a note. Mara's copy of the offer then shows the changed length; a
+// second counter, sent from a copy opened before the first, is refused as
+// the league refuses it and the sheet stays open with the refusal.
+TEST_F(MailOffersDemoLeagueTest, TheRiderCountersAnOfferOnceThroughTheSheet) {
+  const QString key = QStringLiteral("transfer_offers:") + kRidgeOffer;
+  signInAs("rider@demo.qorvane.test");
+  openMail(key);
+  ASSERT_NE(find(QStringLiteral("mail-facts-transfer_offer")), nullptr);
+  EXPECT_EQ(find(QStringLiteral("mail-counter-changes")), nullptr);
+  const MailItem before = *screen->detailPane()->mail();
+  press(QStringLiteral("mail-action-counter"));
+  ASSERT_TRUE(waitFor([&] { return counterSheet() != nullptr; }));
+  MailCounterSheet* sheet = counterSheet();
+  EXPECT_EQ(sheet->hint(), "No changes yet · Ridge Runners see your counter straight away");
+  chooseLength(sheet, 3);
+  sheet->findChild<QPlainTextEdit*>(QStringLiteral("mail-counter-note"))
+      ->setPlainText(QStringLiteral("Three seasons & I sign."));
+  settle();
+  EXPECT_EQ(sheet->hint(), "1 change · Ridge Runners see your counter straight away");
+  pressSend(sheet, QStringLiteral("mail-counter-send"));
+  ASSERT_TRUE(waitFor([&] { return counterSheet() == nullptr; }, true));
+  const QJsonObject countered = offerRow(kRidgeOffer);
+  EXPECT_EQ(countered.value("status").toString(), "countered");
+  EXPECT_EQ(countered.value("counter_seasons").toInt(), 3);
+  EXPECT_EQ(countered.value("counter_message").toString(), "Three seasons & I sign.");
+  ASSERT_TRUE(waitFor([&] { return !actionKeys().contains(u"mail-action-counter"); }));
+
+  // The same offer again, from the copy read before the counter.
+  std::optional<bool> second;
+  startDetached([](QWidget* w, MailItem item, std::optional<bool>* out) -> QCoro::Task<> {
+    QCoro::Task<bool> shown = showMailCounterSheet(w, std::move(item), termsCounterSender(offerGatewayProvider()));
+    *out = co_await std::move(shown);
+  }(window.get(), before, &second));
+  ASSERT_TRUE(waitFor([&] { return counterSheet() != nullptr; }));
+  chooseLength(counterSheet(), 4);
+  pressSend(counterSheet(), QStringLiteral("mail-counter-send"));
+  ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("snack-bar")) != nullptr; }));
+  EXPECT_EQ(label("snack-bar"), "You can't do this any more. The mail may be out of date.");
+  ASSERT_NE(counterSheet(), nullptr) << "the refusal keeps the sheet open";
+  EXPECT_FALSE(second.has_value());
+  EXPECT_EQ(offerRow(kRidgeOffer).value("counter_seasons").toInt(), 3);
+  EXPECT_EQ(offerRow(kRidgeOffer).value("counter_count").toInt(), 1);
+  window.reset();
+  signOut();
+
+  signInAs("manager@demo.qorvane.test");
+  openMail(key);
+  EXPECT_EQ(label("mail-counter-changes"), "1 change to the offer — marked in yellow");
+  auto* length = find(QStringLiteral("mail-term-length"));
+  ASSERT_NE(length, nullptr);
+  EXPECT_TRUE(length->property("mailTermChanged").toBool());
+  EXPECT_EQ(find<QLabel>(QStringLiteral("mail-term-earlier"))->text(), "2 seasons");
+}
+
+// Mara sends the debrief of the stage the team raced from its review; Tomas
+// reads it in his mail with his mark and line.
+TEST_F(MailOffersDemoLeagueTest, StaffSendADebriefAndTheRiderReadsIt) {
+  const DebriefMailSheet installed = debriefMailSheet();
+  debriefMailSheet() = [](QWidget* c, RaceReview r) { return showDebriefMailSheet(c, std::move(r)); };
+  signInAs("manager@demo.qorvane.test");
+  window = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(window.get());
+  window->resize(1000, 900);
+  auto* section = new StageReviewSection(kRacedStage);
+  layout->addWidget(section);
+  window->show();
+  ASSERT_TRUE(waitFor([&] { return find(QStringLiteral("review-send-debrief")) != nullptr; }));
+  press(QStringLiteral("review-send-debrief"));
+  ASSERT_TRUE(waitFor([&] { return window->findChild<MailDebriefSheet*>() != nullptr; }));
+  MailDebriefSheet* sheet = window->findChild<MailDebriefSheet*>();
+  settle();
+  EXPECT_EQ(sheet->verdict(), "yes") << "the saved verdict";
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  press(QStringLiteral("debrief-mark-") + tomas + QStringLiteral("-5"));
+  sheet->findChild<QLineEdit*>(QStringLiteral("debrief-mail-line-") + tomas)
+      ->setText(QStringLiteral("Called every move."));
+  settle();
+  pressSend(sheet, QStringLiteral("debrief-mail-send"));
+  ASSERT_TRUE(waitFor([&] { return window->findChild<MailDebriefSheet*>() == nullptr; }, true));
+  debriefMailSheet() = installed;
+  window.reset();
+  signOut();
+
+  signInAs("rider@demo.qorvane.test");
+  QString key;
+  for (const QJsonValue& v : backend.table(QStringLiteral("mail_items")))
+    if (v.toObject().value("rider_id").toString() == tomas &&
+        v.toObject().value("case_key").toString().startsWith(QStringLiteral("debrief:") + kRacedStage))
+      key = v.toObject().value("case_key").toString();
+  ASSERT_FALSE(key.isEmpty()) << "the debrief reached Tomas";
+  openMail(key);
+  ASSERT_NE(find(QStringLiteral("mail-facts-debrief")), nullptr);
+  auto* verdict = find<QorTextLine>(QStringLiteral("mail-debrief-verdict"));
+  ASSERT_NE(verdict, nullptr);
+  EXPECT_EQ(verdict->text(), "OBJECTIVE · MET");
+  EXPECT_NE(find(QStringLiteral("mail-debrief-note")), nullptr) << "his mark and line";
+  EXPECT_NE(find(QStringLiteral("mail-stars")), nullptr);
 }
 
 }  // namespace
