@@ -248,7 +248,7 @@ QCoro::Task<> DmThreadState::handleInsert(DmMessage message) {
   // An own send whose answer was lost is settled by its own arrival.
   if (self->isMine(message)) {
     for (auto it = self->ownSends_.cbegin(); it != self->ownSends_.cend(); ++it)
-      if (it->state != SendState::sending && it->body == message.body) {
+      if (it->state != SendState::sending && it->body == message.body && !it->heldBefore.contains(message.id)) {
         self->placeStored(it.key(), message);
         co_return;
       }
@@ -308,7 +308,10 @@ QCoro::Task<> DmThreadState::send(QString text) {
   pending.sender = myUser_ ? *myUser_ : DmUser{DmUser::unknownId(), QStringLiteral("You"), {}, {}, {}};
   pending.attachments = files;
   pending.pending = true;
-  ownSends_.insert(localId, OwnSend{text, body, target, files, SendState::sending, at});
+  QSet<QString> held;
+  held.reserve(messages_.size());
+  for (const DmMessage& m : messages_) held.insert(m.id);
+  ownSends_.insert(localId, OwnSend{text, body, target, files, SendState::sending, at, std::move(held)});
 
   messages_.append(pending);
   pendingAttachments_.clear();
@@ -389,6 +392,14 @@ QCoro::Task<std::optional<DmMessage>> DmThreadState::findStored(QPointer<DmThrea
                                                                bool* readFailed) {
   const OwnSend own = self->ownSends_.value(localId);
   const std::optional<QString> me = self->me_ ? self->me_ : SupabaseService::currentUserId();
+  const QDateTime earliest = toDateTime(own.startedAt - kClockSlack);
+  const auto isThisSend = [&](const DmMessage& m) {
+    return me && !m.pending && m.sender.id == *me && m.body == own.body && !own.heldBefore.contains(m.id) &&
+           m.createdAt >= earliest && m.attachments.size() == own.attachments.size();
+  };
+  // Its live insert may have come already.
+  for (const DmMessage& m : self->messages_)
+    if (isThisSend(m)) co_return m;
   QList<DmMessage> page;
   try {
     QCoro::Task<QList<DmMessage>> read = DmService::instance().fetchMessages(self->conversationId_);
@@ -396,16 +407,16 @@ QCoro::Task<std::optional<DmMessage>> DmThreadState::findStored(QPointer<DmThrea
   } catch (...) {
     log(u"DmThread", QStringLiteral("re-read after a lost answer failed: ") +
                          friendlyErrorText(std::current_exception()));
+    if (!self) co_return std::nullopt;
     *readFailed = true;
+    // The live insert may have come while the page was asked for.
+    for (const DmMessage& m : self->messages_)
+      if (isThisSend(m)) co_return m;
     co_return std::nullopt;
   }
-  if (!self || !me) co_return std::nullopt;
-  const QDateTime earliest = toDateTime(own.startedAt - kClockSlack);
-  for (const DmMessage& m : page) {
-    if (m.sender.id != *me || m.body != own.body || m.createdAt < earliest) continue;
-    if (m.attachments.size() != own.attachments.size()) continue;
-    co_return m;
-  }
+  if (!self) co_return std::nullopt;
+  for (const DmMessage& m : page)
+    if (isThisSend(m)) co_return m;
   co_return std::nullopt;
 }
 

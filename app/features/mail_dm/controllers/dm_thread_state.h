@@ -119,6 +119,7 @@ class DmThreadState : public QObject {
     QList<DmAttachment> attachments;
     SendState state = SendState::sending;
     UtcTime startedAt;
+    QSet<QString> heldBefore;  // ids the thread held when the send started: none of them is this send
   };
   struct QueuedFile {
     QString path;

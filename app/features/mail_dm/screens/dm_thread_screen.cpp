@@ -209,8 +209,8 @@ DmThreadScreen::~DmThreadScreen() {
   // The children go after this part of the object: nothing of theirs may call back into it.
   QObject::disconnect(list_->verticalScrollBar(), nullptr, this, nullptr);
   QObject::disconnect(state_, nullptr, this, nullptr);
+  QObject::disconnect(images_, nullptr, nullptr, nullptr);
   hideTimer_.cancel();
-  frameTimer_.cancel();
 }
 
 void DmThreadScreen::build() {
@@ -252,10 +252,6 @@ void DmThreadScreen::build() {
   };
   column->addWidget(line());
 
-  older_ = textButton(QStringLiteral("Load older messages"), QStringLiteral("dm-older"), this);
-  older_->setMinimumSize(44, 44);
-  column->addWidget(older_, 0, Qt::AlignHCenter);
-
   spinner_ = new QorSpinner(46, std::nullopt, false, this);
   spinner_->setObjectName(QStringLiteral("dm-loading"));
   error_ = plainLabel(QStringLiteral("dm-error"), 14, 400, QorColors::textMuted(), this);
@@ -278,6 +274,9 @@ void DmThreadScreen::build() {
   list_->setListStyle(style);
   list_->viewport()->setMouseTracking(true);
   list_->viewport()->installEventFilter(this);
+  // Over the top of the list, so that its coming and going never moves the messages.
+  older_ = textButton(QStringLiteral("Load older messages"), QStringLiteral("dm-older"), list_);
+  older_->setMinimumSize(44, 44);
   column->addWidget(spinner_, 1, Qt::AlignCenter);
   column->addWidget(error_, 1);
   column->addWidget(empty_, 1);
@@ -345,6 +344,12 @@ void DmThreadScreen::build() {
     Q_UNUSED(t);
   });
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &DmThreadScreen::onScroll);
+  connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+    if (!stickToBottom_) return;
+    programmaticScroll_ = true;
+    list_->verticalScrollBar()->setValue(maximum);
+    programmaticScroll_ = false;
+  });
 }
 
 void DmThreadScreen::refresh() {
@@ -361,6 +366,7 @@ void DmThreadScreen::refresh() {
   older_->setVisible(!loading && !failed && state_->hasMore());
   older_->setEnabled(!state_->loadingOlder());
   older_->setText(state_->loadingOlder() ? QStringLiteral("Loading…") : QStringLiteral("Load older messages"));
+  placeOlder();
   composer_->setSending(state_->sending());
   composer_->setUploading(state_->uploading());
   strip_->setAttachments(state_->pendingAttachments());
@@ -422,21 +428,20 @@ void DmThreadScreen::syncRows() {
 }
 
 void DmThreadScreen::scrollToBottom() {
-  // After the rows are laid out: on the next turn, at once (the list's own
-  // smooth scrolling follows reduce motion for the wheel only).
-  QPointer<DmThreadScreen> self(this);
-  frameTimer_ = clock().singleShot(0ms, [self] {
-    if (!self) return;
-    QScrollBar* bar = self->list_->verticalScrollBar();
-    self->programmaticScroll_ = true;
-    if (self->model_->count() > 0) self->list_->scrollToIndex(self->model_->count() - 1);
-    bar->setValue(bar->maximum());
-    self->programmaticScroll_ = false;
-  });
+  // The view holds to the newest message until the reader scrolls away: rows
+  // measured as they come into view, and a list laid out only once shown,
+  // move the bottom after this call.
+  stickToBottom_ = true;
+  QScrollBar* bar = list_->verticalScrollBar();
+  programmaticScroll_ = true;
+  bar->setValue(bar->maximum());
+  programmaticScroll_ = false;
 }
 
 void DmThreadScreen::onScroll(int value) {
-  if (programmaticScroll_ || rows_->movingView() || !state_->hasMore() || state_->loadingOlder()) return;
+  if (programmaticScroll_ || rows_->movingView()) return;
+  stickToBottom_ = value >= list_->verticalScrollBar()->maximum();
+  if (!state_->hasMore() || state_->loadingOlder()) return;
   if (value > kOlderThreshold) return;
   QCoro::Task<> t = state_->loadOlder();
   Q_UNUSED(t);
@@ -642,8 +647,15 @@ QCoro::Task<> DmThreadScreen::runOpenFile(QPointer<DmThreadScreen> self, DmAttac
   launchUrl(link);
 }
 
+void DmThreadScreen::placeOlder() {
+  older_->adjustSize();
+  older_->move((list_->width() - older_->width()) / 2, 4);
+  older_->raise();
+}
+
 void DmThreadScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  placeOlder();
   dropLayer_->setGeometry(rect());
   placeHoverBar();
 }

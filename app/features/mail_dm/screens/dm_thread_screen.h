@@ -82,6 +82,7 @@ class DmThreadScreen : public QWidget {
   void scheduleHide();
   void hideHoverBar();
   void placeHoverBar();
+  void placeOlder();
   bool handleListClick(const QPoint& pos, Qt::MouseButton button);
 
   static QCoro::Task<> runContextSheet(QPointer<DmThreadScreen> self, DmMessage message);
@@ -116,8 +117,8 @@ class DmThreadScreen : public QWidget {
   bool bubbleHovered_ = false;
   bool barHovered_ = false;
   TimerHandle hideTimer_;
-  TimerHandle frameTimer_;
   bool programmaticScroll_ = false;
+  bool stickToBottom_ = false;
 };
 
 }  // namespace qor

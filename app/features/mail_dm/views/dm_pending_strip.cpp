@@ -84,7 +84,10 @@ void DmPendingStrip::setAttachments(const QList<DmAttachment>& attachments) {
   auto* layout = static_cast<QHBoxLayout*>(this->layout());
   while (layout->count() > 1) {
     QLayoutItem* item = layout->takeAt(0);
-    if (item->widget()) item->widget()->deleteLater();
+    if (item->widget()) {
+      item->widget()->hide();
+      item->widget()->deleteLater();
+    }
     delete item;
   }
   for (int i = 0; i < attachments_.size(); ++i) {

@@ -28,17 +28,38 @@ void DmThreadRows::sync(const QList<DmMessage>& now, const Look& look) {
   };
   const int held = int(held_.size());
   const int count = int(now.size());
-  // Whether the held rows still lead the list, in order (new ones only appended).
-  bool leads = held > 0 && count >= held;
-  for (int i = 0; leads && i < held; ++i) leads = now[i].id == held_[i].id;
-  if (leads) {
+  // Where the held rows stand as one run in the new list: still leading it
+  // (new ones appended) or ending it (older ones above).
+  const auto runAt = [&](int offset) {
+    if (held == 0 || count < held || offset < 0) return false;
     for (int i = 0; i < held; ++i)
-      if (standing[i] != standing_[i] || !(now[i] == held_[i])) model_->replace(i, rowFor(i));
+      if (now[offset + i].id != held_[i].id) return false;
+    return true;
+  };
+  const auto replaceChanged = [&](int offset) {
+    for (int i = 0; i < held; ++i)
+      if (standing[offset + i] != standing_[i] || !(now[offset + i] == held_[i]))
+        model_->replace(offset + i, rowFor(offset + i));
+  };
+  QScrollBar* bar = list_->verticalScrollBar();
+  if (runAt(0)) {
+    replaceChanged(0);
     std::vector<ui::ListModel::RowPtr> tail;
     for (int i = held; i < count; ++i) tail.push_back(rowFor(i));
     model_->appendRows(std::move(tail));
+  } else if (runAt(count - held)) {
+    // The rows in view keep their measured heights; the view keeps its
+    // distance from the bottom, so they stay where the reader sees them.
+    const int fromBottom = bar->maximum() - bar->value();
+    const int added = count - held;
+    std::vector<ui::ListModel::RowPtr> head;
+    for (int i = 0; i < added; ++i) head.push_back(rowFor(i));
+    model_->insertRows(0, std::move(head));
+    replaceChanged(added);
+    moving_ = true;
+    bar->setValue(bar->maximum() - fromBottom);
+    moving_ = false;
   } else {
-    QScrollBar* bar = list_->verticalScrollBar();
     const int fromBottom = bar->maximum() - bar->value();
     std::vector<ui::ListModel::RowPtr> rows;
     rows.reserve(size_t(count));

@@ -170,16 +170,19 @@ class DmThreadTest : public ViewWindowTest {
 // file, a reply arriving live, a reaction, then the other rider's view.
 TEST_F(DmThreadTest, TwoRidersTalkPageBackAttachReactAndSeeEachOther) {
   seedLongThread();
-  scheduleFakeDmDemoReplies(backend, 4000);
   signInAs(kManager);
   open(kMaraTomas);
   ASSERT_EQ(state().messages().size(), DmService::kPage);
   EXPECT_TRUE(shown("dm-older"));
-  EXPECT_EQ(textOf("dm-header-name"), QStringLiteral("Tomas Reyes"));
+  EXPECT_EQ(textOf("dm-header-name"), QStringLiteral("T. Reyes"));
   EXPECT_TRUE(textOf("dm-header-sub").startsWith(QStringLiteral("Direct message")));
 
   // Older messages come above; what was in view stays where it was.
   QScrollBar* bar = screen->list()->verticalScrollBar();
+  settle();
+  EXPECT_EQ(bar->value(), bar->maximum());  // opened at the newest
+  // The reader scrolls up a little, then asks for more.
+  bar->setValue(bar->maximum() - 300);
   settle();
   const int fromBottom = bar->maximum() - bar->value();
   click("dm-older");
@@ -198,12 +201,21 @@ TEST_F(DmThreadTest, TwoRidersTalkPageBackAttachReactAndSeeEachOther) {
   drop({picture, atLimit});
   ASSERT_TRUE(waitFor([&] { return !state().uploading(); }));
   ASSERT_EQ(state().pendingAttachments().size(), 2);
+  settle();
   EXPECT_EQ(allShown("dm-pending-tile").size(), 2);
   drop({huge});
   ASSERT_TRUE(waitFor([&] { return !state().uploading(); }));
   EXPECT_EQ(snackText(), QStringLiteral("Upload failed. The file is too large."));
   EXPECT_EQ(state().pendingAttachments().size(), 2);
 
+  // Opened again with the local server's live answers on: Tomas answers a
+  // few seconds after the thread is opened. The files waited in the
+  // composer of the first view, so two are dropped again.
+  scheduleFakeDmDemoReplies(backend, 4000);
+  open(kMaraTomas);
+  backend.clearRequests();
+  drop({file(QStringLiteral("route-final.png"), 0), file(QStringLiteral("notes.bin"), DmAttachmentService::kMaxBytes)});
+  ASSERT_TRUE(waitFor([&] { return state().pendingAttachments().size() == 2 && !state().uploading(); }));
   typeAndSend(QStringLiteral("See you at the start"));
   ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
   EXPECT_EQ(composerText(), QString());
@@ -220,14 +232,13 @@ TEST_F(DmThreadTest, TwoRidersTalkPageBackAttachReactAndSeeEachOther) {
   EXPECT_FALSE(sent->pending);
   EXPECT_EQ(sent->attachments.size(), 2);
 
-  // Tomas answers while the thread is open (a few seconds after it was
-  // opened): it arrives live, named, without a reload.
+  // His answer arrives live, named, without a reload.
   const QString reply = QStringLiteral("Just saw this. Sounds good, talk after the stage!");
   clock.advance(std::chrono::seconds(4));
   ASSERT_TRUE(waitFor([&] { return find(reply) && find(reply)->sender.displayName == QStringLiteral("Tomas Reyes"); }));
   EXPECT_EQ(storedBodies().count(reply), 1);
   EXPECT_EQ(shownBodies().count(reply), 1);
-  EXPECT_EQ(backend.requestsTo("/rest/v1/messages").size(), 3);  // first page, older page, the send
+  EXPECT_EQ(backend.requestsTo("/rest/v1/messages").size(), 1);  // the send alone
 
   // A reaction from the hover bar, stored for Mara.
   const DmMessage answered = *find(reply);
@@ -309,44 +320,57 @@ TEST_F(DmThreadTest, PagingBackByTheServersTimeKeepsMessagesSharingTheBoundary) 
 
 // A send whose answer is lost is not called failed before the thread is read again.
 TEST_F(DmThreadTest, ASendWhoseAnswerWasLostIsCheckedBeforeItIsCalledFailed) {
+  const QString unknown = DmThreadState::outcomeUnknownText();
   struct Case {
     const char* name;
-    bool reReadFails;
-    const char* snack;
-    bool stored;
+    bool committed;    // the server stored it before the connection went
+    bool reReadFails;  // the thread cannot be read again either
+    QString snackStart;
+    bool shown;  // the message stands in the thread (stored or waiting for a check)
   };
-  for (const Case& c : {Case{"re-read finds it", false, "", true},
-                        Case{"re-read fails too", true,
-                             "The answer was lost, so the message may have been sent. Check again before sending it "
-                             "twice.",
-                             false}}) {
+  for (const Case& c : {Case{"stored, found again", true, false, {}, true},
+                        Case{"not stored, read again", false, false, "Send failed. ", false},
+                        Case{"not stored, not read again", false, true, unknown, true}}) {
     SCOPED_TRACE(c.name);
     signInAs(kManager);
     open(kMaraTomas);
-    hideSnackBar(window.get());
+    backend.clearRequests();
+    const QString text = QStringLiteral("Lost answer ") + c.name;
     const int before = int(state().messages().size());
-    backend.dropAfterHeaders("/rest/v1/messages", 1);
+    if (c.committed)
+      backend.dropAfterHeaders("/rest/v1/messages", 1);
+    else
+      backend.dropBeforeHeaders("/rest/v1/messages", 1);
     if (c.reReadFails) backend.failWith("/rest/v1/messages", 400, R"({"code":"XX000","message":"down"})", 1);
-    typeAndSend(QStringLiteral("Lost answer ") + c.name);
+    typeAndSend(text);
     ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
     settle();
     backend.clearFaults();
     EXPECT_EQ(postsOfMessages(), 1);
-    EXPECT_EQ(storedBodies().count(QStringLiteral("Lost answer ") + c.name), 1);
-    EXPECT_EQ(snackText(), QString::fromUtf8(c.snack));
-    EXPECT_FALSE(snackText().startsWith(QStringLiteral("Send failed")));
-    ASSERT_EQ(state().messages().size(), before + 1);
-    const DmMessage last = state().messages().last();
-    EXPECT_EQ(last.body, QStringLiteral("Lost answer ") + c.name);
-    EXPECT_EQ(last.pending, !c.stored);
-    if (!c.stored) {
-      // The bubble says so and offers a check, not a second send.
+    EXPECT_EQ(storedBodies().count(text), c.committed ? 1 : 0);
+    if (c.snackStart.isEmpty())
+      EXPECT_EQ(snackText(), QString());
+    else
+      EXPECT_TRUE(snackText().startsWith(c.snackStart)) << snackText().toStdString();
+    EXPECT_EQ(state().messages().size(), before + (c.shown ? 1 : 0));
+    EXPECT_EQ(shownBodies().count(text), c.shown ? 1 : 0);
+    // A send known to have failed gives its text back for another go.
+    EXPECT_EQ(composerText(), c.shown ? QString() : text);
+    if (c.reReadFails) {
+      // The bubble says so and offers a check, not a second send; once the
+      // thread shows it is not there, Retry sends it once.
+      const DmMessage last = state().messages().last();
       EXPECT_EQ(state().sendStateOf(last.id), DmThreadState::SendState::unknown);
-      QCoro::Task<> t = state().retry(last.id);
-      ASSERT_TRUE(waitFor([&] { return !state().messages().last().pending; }));
+      QCoro::Task<> check = state().retry(last.id);
+      ASSERT_TRUE(waitFor([&] { return state().sendStateOf(last.id) == DmThreadState::SendState::failed; }));
       EXPECT_EQ(postsOfMessages(), 1);
-      EXPECT_EQ(shownBodies().count(QStringLiteral("Lost answer ") + c.name), 1);
+      QCoro::Task<> again = state().retry(last.id);
+      ASSERT_TRUE(waitFor([&] { return !state().messages().last().pending; }));
+      EXPECT_EQ(postsOfMessages(), 2);
+      EXPECT_EQ(storedBodies().count(text), 1);
+      EXPECT_EQ(shownBodies().count(text), 1);
     }
+    hideSnackBar(window.get());
   }
 }
 
@@ -371,7 +395,6 @@ TEST_F(DmThreadTest, AFailedSendKeepsItsTextAndFiles) {
   // With new text typed meanwhile the failed message stays, with Retry.
   backend.failWith("/rest/v1/messages", 403, R"({"code":"42501","message":"new row violates row-level security"})", 1);
   QCoro::Task<> t = state().send(composerText());
-  settle();
   shown<QPlainTextEdit>("dm-composer")->setPlainText(QStringLiteral("typing on"));
   ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
   ASSERT_EQ(state().messages().size(), before + 1);
@@ -420,6 +443,10 @@ TEST_F(DmThreadTest, MessageActionsAreBusyPerMessageAndApplyOntoWhatIsHeld) {
   // The message is edited live while the reaction is on its way.
   QJsonObject edited = messageRow(target.id, kMara, "edited meanwhile", target.createdAtText);
   edited.insert("reactions", QJsonObject{{"🔥", QJsonArray{kTomas}}});
+  QJsonArray stored;
+  for (const QJsonValue& v : backend.table("messages"))
+    stored.append(v.toObject().value("id").toString() == target.id ? QJsonValue(edited) : v);
+  backend.setTable("messages", stored);
   backend.realtime().emitRowChange("public", "messages", "UPDATE", edited, {});
   ASSERT_TRUE(waitFor([&] { return state().messages().first().body == QStringLiteral("edited meanwhile"); }));
   backend.releaseStalled();
@@ -480,6 +507,7 @@ TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
       if (shown(key)) offered.append(key);
     EXPECT_EQ(offered, c.offered);
     dialog()->close();
+    clock.advance(std::chrono::milliseconds(500));
     settle();
   }
 
@@ -497,6 +525,7 @@ TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
   EXPECT_FALSE(shown("dm-sheet-reply"));
   EXPECT_TRUE(allShown("dm-sheet-react").isEmpty());
   click("dm-sheet-copy");
+  clock.advance(std::chrono::milliseconds(500));
   settle();
   EXPECT_EQ(clipboardProbe.text(), QStringLiteral("on its way"));
   backend.releaseStalled();
