@@ -59,15 +59,26 @@ QColor alpha(QColor c, double a) {
   return c;
 }
 
+void tint(QWidget* w, QPalette::ColorRole role, const QColor& color) {
+  QPalette pal = w->palette();
+  pal.setColor(role, color);
+  w->setPalette(pal);
+}
+
 QLabel* plainLabel(const QString& key, int px, int weight, const QColor& color, QWidget* parent) {
   auto* l = new QLabel(parent);
   l->setObjectName(key);
   l->setTextFormat(Qt::PlainText);
   l->setFont(QorType::font(px, weight));
-  QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, color);
-  l->setPalette(pal);
+  tint(l, QPalette::WindowText, color);
   return l;
+}
+
+// The page behind the thread: a near-black at 80 % on the dark palette, the
+// palette's background at 92 % on the light one.
+QColor pageColor() {
+  if (QorColors::isDark()) return QColor::fromRgba(0xCC0A0F14);
+  return alpha(QorColors::background(), 0.92);
 }
 
 QPushButton* textButton(const QString& label, const QString& key, QWidget* parent) {
@@ -243,6 +254,7 @@ void DmThreadScreen::build() {
   column->addWidget(header_);
   auto line = [this] {
     auto* l = new QWidget(this);
+    l->setObjectName(QStringLiteral("dm-line"));
     l->setFixedHeight(1);
     l->setAutoFillBackground(true);
     QPalette pal = l->palette();
@@ -266,7 +278,7 @@ void DmThreadScreen::build() {
   list_->setEstimatedRowHeight(64);
   list_->setFrameShape(QFrame::NoFrame);
   ui::ListStyle style = list_->listStyle();
-  style.background = Qt::transparent;
+  style.background = QorColors::laidOver(pageColor(), QorColors::background());
   style.hover = Qt::transparent;
   style.selected = Qt::transparent;
   style.focusRing = Qt::transparent;
@@ -320,6 +332,7 @@ void DmThreadScreen::build() {
   dropLayer_ = new DropLayer(this);
   dropLayer_->setObjectName(QStringLiteral("dm-drop-layer"));
   dropLayer_->hide();
+  restyle();
 
   connect(back, &QPushButton::clicked, this, [this] {
     if (routing::Router* router = routing::Router::of(this)) router->go(kMessagesRoute);
@@ -350,6 +363,40 @@ void DmThreadScreen::build() {
     list_->verticalScrollBar()->setValue(maximum);
     programmaticScroll_ = false;
   });
+}
+
+void DmThreadScreen::restyle() {
+  // Colours follow the active palette (they are set again when it changes).
+  tint(name_, QPalette::WindowText, QorColors::textPrimary());
+  tint(subline_, QPalette::WindowText, QorColors::textMuted());
+  tint(error_, QPalette::WindowText, QorColors::textMuted());
+  tint(empty_, QPalette::WindowText, QorColors::textMuted());
+  tint(quoteName_, QPalette::WindowText, QorColors::primary());
+  tint(quoteBody_, QPalette::WindowText, QorColors::textMuted());
+  for (QWidget* line : findChildren<QWidget*>(QStringLiteral("dm-line"))) tint(line, QPalette::Window, QorColors::border());
+  ui::ListStyle style = list_->listStyle();
+  style.background = QorColors::laidOver(pageColor(), QorColors::background());
+  style.text = QorColors::textPrimary();
+  list_->setListStyle(style);
+  update();
+}
+
+void DmThreadScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && !restyling_) {
+    restyling_ = true;
+    restyle();
+    restyling_ = false;
+  }
+}
+
+void DmThreadScreen::paintEvent(QPaintEvent* event) {
+  Q_UNUSED(event);
+  QPainter p(this);
+  p.fillRect(rect(), pageColor());
+  QColor band = QorColors::background();
+  band.setAlphaF(0.45);
+  p.fillRect(header_->geometry(), band);
 }
 
 void DmThreadScreen::refresh() {

@@ -65,11 +65,14 @@ class DmThreadScreen : public QWidget {
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void build();
   void refresh();
+  void restyle();
   void syncRows();
   void refreshHeader();
   void scrollToBottom();
@@ -119,6 +122,7 @@ class DmThreadScreen : public QWidget {
   TimerHandle hideTimer_;
   bool programmaticScroll_ = false;
   bool stickToBottom_ = false;
+  bool restyling_ = false;
 };
 
 }  // namespace qor
