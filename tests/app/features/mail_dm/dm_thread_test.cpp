@@ -2,9 +2,13 @@
 // the real HTTP and realtime stack: loading and paging, live changes,
 // sending (lost answers and failures included), files, and the actions on a
 // message, as the two riders of a conversation meet them.
+#include "app/core/feature/feature_registry.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/mail/mail_api.h"
+#include "app/features/mail/screens/mail_screen.h"
+#include "app/features/mail/services/supabase_mail_service.h"
 #include "app/features/mail_dm/controllers/dm_thread_state.h"
 #include "app/features/mail_dm/screens/dm_thread_screen.h"
 #include "app/features/mail_dm/services/dm_attachment_service.h"
@@ -26,6 +30,10 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
+
+namespace qor {
+void installMailDmFeature(FeatureRegistry& registry);
+}
 
 namespace qor::test {
 namespace {
@@ -536,6 +544,24 @@ TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
   ASSERT_NE(screen->hoverBar(), nullptr);
   backend.realtime().emitRowChange("public", "messages", "DELETE", {}, QJsonObject{{"id", theirs.id}});
   ASSERT_TRUE(waitFor([&] { return screen->hoverBar() == nullptr; }));
+}
+
+TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
+  FeatureRegistry registry;
+  installMailDmFeature(registry);
+  signInAs(kManager);
+  openWindow({1280, 860});
+  SupabaseMailService mail;
+  place(MailScreen::fromUri(QStringLiteral("/mail?folder=messages&thread=") + kMaraTomas, &mail));
+  ASSERT_TRUE(waitFor([&] {
+    auto* thread = window->findChild<DmThreadScreen*>();
+    return thread && thread->isVisible() && !thread->state()->loading();
+  }));
+  auto* thread = window->findChild<DmThreadScreen*>();
+  EXPECT_EQ(thread->objectName(), QStringLiteral("mail-thread-") + kMaraTomas);
+  EXPECT_EQ(thread->state()->messages().first().body,
+            QStringLiteral("Tomas, the break on stage four was perfectly timed. Keep that for the hills."));
+  setMailThreadView({});
 }
 
 TEST_F(DmThreadTest, ClosingTheConversationPromisesNoHiding) {
