@@ -31,9 +31,10 @@ QList<qor::DmMessage> thread(int first, int count) {
     qor::DmMessage m;
     m.id = QStringLiteral("m%1").arg(i);
     m.conversationId = QStringLiteral("c");
-    m.body = i % 7 == 0 ? QStringLiteral("A longer message about the stage plan, the climbs, the wind on the coast "
-                                         "and who rides for the sprint points at the end of number %1.")
-                                .arg(i)
+    m.body = i % 7 == 0 ? QStringLiteral(
+                              "A longer message about the stage plan, the climbs, the wind on the coast "
+                              "and who rides for the sprint points at the end of number %1.")
+                              .arg(i)
                         : QStringLiteral("Message %1").arg(i);
     m.createdAt = start.addSecs(60 * i);
     m.createdAtText = m.createdAt.toString(Qt::ISODateWithMs);

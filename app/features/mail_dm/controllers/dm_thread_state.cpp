@@ -299,7 +299,8 @@ QCoro::Task<> DmThreadState::send(QString text) {
   const UtcTime at = now();
   qint64 micros = at.time_since_epoch().count();
   QString localId = QStringLiteral("local-") + QString::number(micros);
-  while (ownSends_.contains(localId) || indexOf(localId) >= 0) localId = QStringLiteral("local-") + QString::number(++micros);
+  while (ownSends_.contains(localId) || indexOf(localId) >= 0)
+    localId = QStringLiteral("local-") + QString::number(++micros);
   DmMessage pending;
   pending.id = localId;
   pending.conversationId = conversationId_;
@@ -389,7 +390,7 @@ QCoro::Task<> DmThreadState::runSend(QPointer<DmThreadState> self, QString local
 }
 
 QCoro::Task<std::optional<DmMessage>> DmThreadState::findStored(QPointer<DmThreadState> self, QString localId,
-                                                               bool* readFailed) {
+                                                                bool* readFailed) {
   const OwnSend own = self->ownSends_.value(localId);
   const std::optional<QString> me = self->me_ ? self->me_ : SupabaseService::currentUserId();
   const QDateTime earliest = toDateTime(own.startedAt - kClockSlack);
@@ -405,8 +406,8 @@ QCoro::Task<std::optional<DmMessage>> DmThreadState::findStored(QPointer<DmThrea
     QCoro::Task<QList<DmMessage>> read = DmService::instance().fetchMessages(self->conversationId_);
     page = co_await std::move(read);
   } catch (...) {
-    log(u"DmThread", QStringLiteral("re-read after a lost answer failed: ") +
-                         friendlyErrorText(std::current_exception()));
+    log(u"DmThread",
+        QStringLiteral("re-read after a lost answer failed: ") + friendlyErrorText(std::current_exception()));
     if (!self) co_return std::nullopt;
     *readFailed = true;
     // The live insert may have come while the page was asked for.

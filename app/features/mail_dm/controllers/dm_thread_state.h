@@ -157,11 +157,11 @@ class DmThreadState : public QObject {
   bool hasMore_ = false;
   bool loadingOlder_ = false;
   bool firstPageIn_ = false;
-  QList<DmMessage> arrivedEarly_;       // live inserts before the first page
-  QList<QJsonObject> changedEarly_;     // live updates before the first page
-  QList<QJsonObject> deletedEarly_;     // live deletes before the first page
-  QHash<QString, OwnSend> ownSends_;    // by local id
-  QSet<QString> busy_;                  // "<action>\n<message id>"
+  QList<DmMessage> arrivedEarly_;     // live inserts before the first page
+  QList<QJsonObject> changedEarly_;   // live updates before the first page
+  QList<QJsonObject> deletedEarly_;   // live deletes before the first page
+  QHash<QString, OwnSend> ownSends_;  // by local id
+  QSet<QString> busy_;                // "<action>\n<message id>"
   std::deque<QueuedFile> uploadQueue_;
   quint64 batch_ = 0;
   std::optional<quint64> failedBatch_;  // the rest of a batch whose file failed is skipped

@@ -17,8 +17,8 @@
 #include "app/features/mail_dm/views/dm_bubble_row.h"
 #include "app/features/mail_dm/views/dm_composer.h"
 #include "app/features/mail_dm/views/dm_pending_strip.h"
-#include "app/features/mail_dm/views/dm_thread_rows.h"
 #include "app/features/mail_dm/views/dm_thread_images.h"
+#include "app/features/mail_dm/views/dm_thread_rows.h"
 #include "lib/routing/router.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/file_dialogs.h"
@@ -185,7 +185,7 @@ bool isLocalFileDrag(const QMimeData* mime) {
 }  // namespace
 
 const QStringList& DmThreadScreen::quickReactions() {
-  static const QStringList reactions{QStringLiteral("👍"), QStringLiteral("🔥"), QStringLiteral("😂"),
+  static const QStringList reactions{QStringLiteral("👍"), QStringLiteral("🔥"),      QStringLiteral("😂"),
                                      QStringLiteral("🎉"), QStringLiteral("❤️"), QStringLiteral("💪")};
   return reactions;
 }
@@ -373,7 +373,8 @@ void DmThreadScreen::restyle() {
   tint(empty_, QPalette::WindowText, QorColors::textMuted());
   tint(quoteName_, QPalette::WindowText, QorColors::primary());
   tint(quoteBody_, QPalette::WindowText, QorColors::textMuted());
-  for (QWidget* line : findChildren<QWidget*>(QStringLiteral("dm-line"))) tint(line, QPalette::Window, QorColors::border());
+  for (QWidget* line : findChildren<QWidget*>(QStringLiteral("dm-line")))
+    tint(line, QPalette::Window, QorColors::border());
   ui::ListStyle style = list_->listStyle();
   style.background = QorColors::laidOver(pageColor(), QorColors::background());
   style.text = QorColors::textPrimary();
@@ -764,8 +765,7 @@ QCoro::Task<> DmThreadScreen::runContextSheet(QPointer<DmThreadScreen> self, DmM
     content->setObjectName(QStringLiteral("dm-context-sheet"));
     auto* col = new QVBoxLayout(content);
     QPointer<QorModal> layer(&modal);
-    auto add = [&](const QString& label, const QString& key, const QString& answer, QWidget* parent,
-                   QBoxLayout* into) {
+    auto add = [&](const QString& label, const QString& key, const QString& answer, QWidget* parent, QBoxLayout* into) {
       QPushButton* b = textButton(label, key, parent);
       QObject::connect(b, &QPushButton::clicked, parent, [layer, answer] {
         if (layer) layer->close(answer);
@@ -855,57 +855,57 @@ QorModal::Builder confirmDialog(QString title, QString text, QString confirm, QS
 
 // The forward sheet's entries: every conversation but this one, or "No other conversations".
 QCoro::Task<> fillForwardSheet(QPointer<QWidget> content, QPointer<QorModal> layer, QString current) {
-    QList<DmConversation> all;
-    try {
-      QCoro::Task<QList<DmConversation>> read = DmService::instance().fetchConversations();
-      all = co_await std::move(read);
-    } catch (...) {
-      all.clear();
-    }
-    if (!content) co_return;
-    if (auto* s = content->findChild<QWidget*>(QStringLiteral("dm-forward-loading"))) s->hide();
-    auto* col = static_cast<QVBoxLayout*>(content->layout());
-    int shown = 0;
-    for (const DmConversation& c : all) {
-      if (c.id == current) continue;
-      auto* entry = new QPushButton(content);
-      entry->setObjectName(QStringLiteral("dm-forward-to"));
-      entry->setProperty("conversationId", c.id);
-      entry->setFlat(true);
-      qorSetButtonKind(entry, QorButtonKind::text);
-      auto* row = new QHBoxLayout(entry);
-      auto* dot = new AvatarDot(40, entry);
-      dot->set(c.initials, QColor::fromRgba(c.color));
-      auto* names = new QVBoxLayout;
-      QLabel* name = plainLabel(QStringLiteral("dm-forward-name"), 14, 600, QorColors::textPrimary(), entry);
-      name->setText(c.name);
-      QLabel* sub = plainLabel(QStringLiteral("dm-forward-sub"), 12, 400, QorColors::textMuted(), entry);
-      sub->setText(QStringLiteral("Direct message"));
-      names->addWidget(name);
-      names->addWidget(sub);
-      row->addWidget(dot);
-      row->addLayout(names, 1);
-      entry->setMinimumHeight(56);
-      const QString id = c.id;
-      QObject::connect(entry, &QPushButton::clicked, content, [layer, id] {
-        if (layer) layer->close(id);
-      });
-      col->addWidget(entry);
-      ++shown;
-    }
-    if (shown == 0) {
-      QLabel* none = plainLabel(QStringLiteral("dm-forward-none"), 14, 400, QorColors::textMuted(), content);
-      none->setText(QStringLiteral("No other conversations"));
-      col->addWidget(none, 0, Qt::AlignCenter);
-    }
+  QList<DmConversation> all;
+  try {
+    QCoro::Task<QList<DmConversation>> read = DmService::instance().fetchConversations();
+    all = co_await std::move(read);
+  } catch (...) {
+    all.clear();
   }
+  if (!content) co_return;
+  if (auto* s = content->findChild<QWidget*>(QStringLiteral("dm-forward-loading"))) s->hide();
+  auto* col = static_cast<QVBoxLayout*>(content->layout());
+  int shown = 0;
+  for (const DmConversation& c : all) {
+    if (c.id == current) continue;
+    auto* entry = new QPushButton(content);
+    entry->setObjectName(QStringLiteral("dm-forward-to"));
+    entry->setProperty("conversationId", c.id);
+    entry->setFlat(true);
+    qorSetButtonKind(entry, QorButtonKind::text);
+    auto* row = new QHBoxLayout(entry);
+    auto* dot = new AvatarDot(40, entry);
+    dot->set(c.initials, QColor::fromRgba(c.color));
+    auto* names = new QVBoxLayout;
+    QLabel* name = plainLabel(QStringLiteral("dm-forward-name"), 14, 600, QorColors::textPrimary(), entry);
+    name->setText(c.name);
+    QLabel* sub = plainLabel(QStringLiteral("dm-forward-sub"), 12, 400, QorColors::textMuted(), entry);
+    sub->setText(QStringLiteral("Direct message"));
+    names->addWidget(name);
+    names->addWidget(sub);
+    row->addWidget(dot);
+    row->addLayout(names, 1);
+    entry->setMinimumHeight(56);
+    const QString id = c.id;
+    QObject::connect(entry, &QPushButton::clicked, content, [layer, id] {
+      if (layer) layer->close(id);
+    });
+    col->addWidget(entry);
+    ++shown;
+  }
+  if (shown == 0) {
+    QLabel* none = plainLabel(QStringLiteral("dm-forward-none"), 14, 400, QorColors::textMuted(), content);
+    none->setText(QStringLiteral("No other conversations"));
+    col->addWidget(none, 0, Qt::AlignCenter);
+  }
+}
 
 }  // namespace
 
 QCoro::Task<> DmThreadScreen::runDelete(QPointer<DmThreadScreen> self, QString messageId) {
-  QCoro::Task<std::optional<bool>> asked =
-      showQorDialog<bool>(self, confirmDialog(QStringLiteral("Delete message?"), QStringLiteral("This cannot be undone."),
-                                              QStringLiteral("Delete"), QStringLiteral("dm-delete-dialog"), true));
+  QCoro::Task<std::optional<bool>> asked = showQorDialog<bool>(
+      self, confirmDialog(QStringLiteral("Delete message?"), QStringLiteral("This cannot be undone."),
+                          QStringLiteral("Delete"), QStringLiteral("dm-delete-dialog"), true));
   const std::optional<bool> sure = co_await std::move(asked);
   if (!self || !sure.value_or(false)) co_return;
   QCoro::Task<> t = self->state_->deleteMessage(messageId);

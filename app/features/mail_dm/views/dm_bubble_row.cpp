@@ -21,7 +21,7 @@ constexpr int kInnerX = 12;
 constexpr int kInnerY = 8;
 constexpr int kChipHeight = 28;
 constexpr int kReactionHeight = 24;
-constexpr char16_t kPaperClip = 0xe226;   // attach_file
+constexpr char16_t kPaperClip = 0xe226;    // attach_file
 constexpr char16_t kBrokenImage = 0xe3ad;  // broken_image
 
 QFont bodyFont() {
@@ -87,8 +87,8 @@ DmBubbleGeometry DmBubbleRow::geometry(int width) const {
 
   if (!message_.body.isEmpty()) {
     const QFontMetrics fm(bodyFont());
-    const QRect r = fm.boundingRect(QRect(0, 0, contentMax, 100000), Qt::TextWordWrap | Qt::TextExpandTabs,
-                                    message_.body);
+    const QRect r =
+        fm.boundingRect(QRect(0, 0, contentMax, 100000), Qt::TextWordWrap | Qt::TextExpandTabs, message_.body);
     g.text = QRect(0, y, std::min(contentMax, r.width() + 1), r.height());
     contentWidth = std::max(contentWidth, g.text.width());
     y += r.height();
@@ -142,7 +142,8 @@ DmBubbleGeometry DmBubbleRow::geometry(int width) const {
     int rowY = bottom + 4;
     QList<QRect> chips;
     for (auto it = message_.reactions.cbegin(); it != message_.reactions.cend(); ++it) {
-      const int w = 8 + emoji.horizontalAdvance(it.key()) + 4 + count.horizontalAdvance(QString::number(it->size())) + 8;
+      const int w =
+          8 + emoji.horizontalAdvance(it.key()) + 4 + count.horizontalAdvance(QString::number(it->size())) + 8;
       if (x > 0 && x + w > maxBubble) {
         x = 0;
         rowY += kReactionHeight + 3;

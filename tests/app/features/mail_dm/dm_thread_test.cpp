@@ -94,9 +94,7 @@ class DmThreadTest : public ViewWindowTest {
     openWindow(size);
     screen = place(new DmThreadScreen(conversation));
     EXPECT_TRUE(waitFor([&] { return !screen->state()->loading(); }));
-    EXPECT_TRUE(waitFor([&] {
-      return backend.realtime().subscriberCount("realtime:dm:" + conversation) >= 1;
-    }));
+    EXPECT_TRUE(waitFor([&] { return backend.realtime().subscriberCount("realtime:dm:" + conversation) >= 1; }));
     settle();
     return screen;
   }
@@ -107,8 +105,7 @@ class DmThreadTest : public ViewWindowTest {
     QList<QJsonObject> rows;
     for (const QJsonValue& v : backend.table("messages")) {
       const QJsonObject row = v.toObject();
-      if (row.value("conversation_id").toString() == conversation && row.value("deleted_at").isNull())
-        rows.append(row);
+      if (row.value("conversation_id").toString() == conversation && row.value("deleted_at").isNull()) rows.append(row);
     }
     std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
       return a.value("created_at").toString() < b.value("created_at").toString();
@@ -159,7 +156,8 @@ class DmThreadTest : public ViewWindowTest {
     QJsonArray rows = backend.table("messages");
     for (int i = 0; i < 60; ++i) {
       QString at = QStringLiteral("2020-03-01T12:%1:00.000000+00:00").arg(i, 2, 10, QChar(u'0'));
-      if (i >= 13 && i <= 18) at = QStringLiteral("2020-03-01T12:15:00.123%1+00:00").arg(100 + i * 10, 3, 10, QChar(u'0'));
+      if (i >= 13 && i <= 18)
+        at = QStringLiteral("2020-03-01T12:15:00.123%1+00:00").arg(100 + i * 10, 3, 10, QChar(u'0'));
       rows.append(messageRow(QStringLiteral("ea000000-0000-4000-8000-0000000000%1").arg(i, 2, 10, QChar(u'0')),
                              i % 2 ? kMara : kTomas, QStringLiteral("old %1").arg(i), at));
     }
@@ -286,10 +284,10 @@ TEST_F(DmThreadTest, MessagesWrittenWhileTheFirstPageIsReadAreKeptOnce) {
   signInAs(kManager);
   int subscribersAtRead = -1;
   QObject hook;
-  const QJsonObject both = messageRow("ee000000-0000-4000-8000-000000000001", kTomas, "in page and live",
-                                      fakeDatabaseTimeNow());
-  const QJsonObject liveOnly = messageRow("ee000000-0000-4000-8000-000000000002", kTomas, "live only",
-                                          fakeDatabaseTimeNow());
+  const QJsonObject both =
+      messageRow("ee000000-0000-4000-8000-000000000001", kTomas, "in page and live", fakeDatabaseTimeNow());
+  const QJsonObject liveOnly =
+      messageRow("ee000000-0000-4000-8000-000000000002", kTomas, "live only", fakeDatabaseTimeNow());
   QObject::connect(&backend, &FakeBackend::requestReceived, &hook, [&] {
     const FakeRequest r = backend.lastRequest();
     if (r.method != "GET" || r.path != u"/rest/v1/messages" || subscribersAtRead >= 0) return;
@@ -489,8 +487,8 @@ TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
   QJsonObject bare = messageRow("ef000000-0000-4000-8000-000000000001", kMara, "", fakeDatabaseTimeNow());
   bare.insert("body", QJsonValue::Null);
   bare.insert("attachments", QJsonArray{QJsonObject{{"path", QString(kMaraTomas + "/" + kMara + "/1_x.png")},
-                                                     {"name", "x.png"},
-                                                     {"mime_type", "image/png"}}});
+                                                    {"name", "x.png"},
+                                                    {"mime_type", "image/png"}}});
   rows.append(bare);
   backend.setTable("messages", rows);
   backend.realtime().emitRowChange("public", "messages", "INSERT", bare, {});
@@ -503,10 +501,11 @@ TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
     QStringList offered;
   };
   const QStringList all{"dm-sheet-reply", "dm-sheet-forward", "dm-sheet-copy", "dm-sheet-edit", "dm-sheet-delete"};
-  for (const Case& c : {Case{"mine", mine.id, all},
-                        Case{"theirs", theirs.id, {"dm-sheet-reply", "dm-sheet-forward", "dm-sheet-copy"}},
-                        Case{"no text", bare.value("id").toString(),
-                             {"dm-sheet-reply", "dm-sheet-copy", "dm-sheet-edit", "dm-sheet-delete"}}}) {
+  for (const Case& c :
+       {Case{"mine", mine.id, all}, Case{"theirs", theirs.id, {"dm-sheet-reply", "dm-sheet-forward", "dm-sheet-copy"}},
+        Case{"no text",
+             bare.value("id").toString(),
+             {"dm-sheet-reply", "dm-sheet-copy", "dm-sheet-edit", "dm-sheet-delete"}}}) {
     SCOPED_TRACE(c.name);
     screen->openContextSheet(c.id);
     settle();
