@@ -2,9 +2,9 @@
 
 namespace qor {
 
-// Mail compose: the templates, offer terms, price answer and the compose
-// calls to the backend, reached by other features through
-// mail_compose_api.h. Its screens come with the compose route.
+// Mail compose: the templates, offer terms, price answer, the compose links
+// and the compose calls to the backend, reached by other features through
+// mail_compose_api.h. The mail reader builds on them.
 void installMailComposeFeature(FeatureRegistry& registry) {
   (void)registry;
 }

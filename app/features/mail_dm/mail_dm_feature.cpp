@@ -1,18 +1,13 @@
 #include "app/core/feature/feature_registry.h"
-#include "app/features/mail/mail_api.h"
-#include "app/features/mail_dm/screens/dm_thread_screen.h"
 #include "app/features/mail_dm/services/dm_attachment_service.h"
 #include "app/features/mail_dm/services/dm_service.h"
 
 namespace qor {
 
 // Direct messages: the records, the thread's merge rules and the service that
-// every area starting a conversation uses, and the thread that the mail
-// screen shows for an opened conversation.
+// every area starting a conversation uses; the mail screen shows its thread
+// view (mail_dm_api.h) for an opened conversation.
 void installMailDmFeature(FeatureRegistry& registry) {
-  setMailThreadView([](QString conversationId, QWidget* parent) -> QWidget* {
-    return new DmThreadScreen(std::move(conversationId), parent);
-  });
   // Senders and signed file links read for one user are not the next user's to see.
   registry.addUserReset(QStringLiteral("direct messages"), [] {
     DmService::instance().resetForUser();

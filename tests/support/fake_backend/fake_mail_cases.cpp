@@ -68,6 +68,15 @@ QJsonObject transferCase(const FakeBackend& backend, QJsonObject row, const QJso
   facts.insert("from_club_name", from.value(QStringLiteral("name")));
   facts.insert("is_founding", offer.value(QStringLiteral("is_founding")).toBool());
   facts.insert("expires_at", expires);
+  facts.insert("offer_id", offer.value(QStringLiteral("id")));
+  // Who made the offer: the one who sent it, else the offering club's owner.
+  const QString by = str(offer, "offered_by").isEmpty() ? str(from, "owner_id") : str(offer, "offered_by");
+  if (!by.isEmpty()) {
+    facts.insert("offered_by", by);
+    const QString byName =
+        str(rowById(backend.table(QStringLiteral("riders")), by).value_or(QJsonObject()), "display_name");
+    if (!byName.isEmpty()) facts.insert("offered_by_name", byName);
+  }
   // The terms that stand now: the rider's counter once there is one.
   const bool counterTerms =
       (countered || status == u"accepted") && offer.value(QStringLiteral("counter_fee")).isDouble();

@@ -23,6 +23,7 @@ const QString kToveOffer = QStringLiteral("79000000-0000-4000-8000-000000000001"
 const QString kWrenCounter = QStringLiteral("79000000-0000-4000-8000-000000000002");
 const QString kRidgeOffer = QStringLiteral("79000000-0000-4000-8000-000000000005");
 const QString kCoastlineCounter = QStringLiteral("79000000-0000-4000-8000-000000000006");
+const QString kWithdrawnOffer = QStringLiteral("79000000-0000-4000-8000-000000000004");
 const QString kNorthgate = QStringLiteral("30000000-0000-4000-8000-000000000004");
 
 QJsonObject desk(const char* id, const char* name) {
@@ -286,6 +287,10 @@ QJsonArray caseMails(const FakeBackend& backend, const FakeMailStory& story, con
   const QString toveName = story.riderName(toveOffer.value("rider_id").toString());
   const QJsonObject wren{{"kind", "rider"}, {"id", wrenOffer.value("rider_id")}, {"name", wrenName}, {"role", "Rider"}};
   const QJsonObject tove{{"kind", "rider"}, {"id", toveOffer.value("rider_id")}, {"name", toveName}, {"role", "Rider"}};
+  const QJsonObject withdrawnOffer = rowOf(backend, "transfer_offers", kWithdrawnOffer);
+  const QString withdrawnName = story.riderName(withdrawnOffer.value("rider_id").toString());
+  const QJsonObject withdrawnRider{
+      {"kind", "rider"}, {"id", withdrawnOffer.value("rider_id")}, {"name", withdrawnName}, {"role", "Rider"}};
   const QString renewalTerms = moreSeasons(renewal.value("seasons").toInt());
   const auto ago = [&](int minutes) { return now.addSecs(-60 * minutes); };
   QJsonArray out{
@@ -319,6 +324,9 @@ QJsonArray caseMails(const FakeBackend& backend, const FakeMailStory& story, con
       caseMail(kManager, "transfer_offers:" + kToveOffer, "offer", "transfer_offer", kToveOffer, tove,
                QStringLiteral("Your offer to %1").arg(toveName),
                QStringLiteral("%1 has your offer and answers it herself.").arg(toveName), ago(55)),
+      caseMail(kManager, "transfer_offers:" + kWithdrawnOffer, "offer", "transfer_offer", kWithdrawnOffer,
+               withdrawnRider, QStringLiteral("You withdrew your offer to %1").arg(withdrawnName),
+               QStringLiteral("%1 no longer has your offer. You can make a new one.").arg(withdrawnName), ago(600)),
   };
   // Every pending release request and application reaches the manager when it was made.
   for (qsizetype k = 1; k < story.releases.size(); ++k) {

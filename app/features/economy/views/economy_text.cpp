@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_styles.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 
@@ -58,15 +59,7 @@ QorTextLine* economyLine(const QString& text, const QFont& font, const QColor& c
 
 QPushButton* economyButton(const QString& label, const QString& key, QorButtonKind kind, QorButtonTone tone,
                            char16_t icon) {
-  auto* button = new QPushButton(label);
-  button->setObjectName(key);
-  qorSetButtonKind(button, kind);
-  qorSetButtonTone(button, tone);
-  button->setAccessibleName(label);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-  if (icon) setMaterialButtonIcon(button, icon, 18, QorStyles::button(kind).toned(qorButtonToneColor(tone)).foreground);
-  return button;
+  return qorButton(label, key, kind, tone, icon);
 }
 
 }  // namespace qor

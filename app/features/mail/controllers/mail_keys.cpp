@@ -83,6 +83,8 @@ bool MailKeys::handle(QKeyEvent* e) {
     case 'C':
       s.newMail();
       return true;
+    case 'R':
+      return s.replyToOpenMail();
     case 'A':
     case 'E':
     case 'P': {

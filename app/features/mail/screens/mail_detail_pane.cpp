@@ -13,7 +13,9 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/stage_title.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -142,9 +144,12 @@ QCoro::Task<> MailDetailPane::load(bool first) {
 
 QCoro::Task<> MailDetailPane::set(MailService::Flags flags) {
   Control control = Control::read;
-  if (flags.starred) control = Control::star;
-  else if (flags.archived) control = Control::archive;
-  else if (flags.muted) control = Control::mute;
+  if (flags.starred)
+    control = Control::star;
+  else if (flags.archived)
+    control = Control::archive;
+  else if (flags.muted)
+    control = Control::mute;
   // One change per control at a time: a second tap while it runs does nothing.
   if (busy(control) || !service_) co_return;
   busy_.insert(int(control));
@@ -182,9 +187,27 @@ QCoro::Task<> MailDetailPane::set(MailService::Flags flags) {
   }
 }
 
+void MailDetailPane::openLink(std::optional<QString> MailComposeLinks::*which) {
+  if (!mail_) return;
+  const std::optional<QString> link = MailComposeSeams::links(*mail_).*which;
+  if (link && MailComposeSeams::instance().openCompose) MailComposeSeams::instance().openCompose(this, *link);
+}
+
+bool MailDetailPane::reply() {
+  if (!mail_ || !MailComposeSeams::links(*mail_).reply) return false;
+  openLink(&MailComposeLinks::reply);
+  return true;
+}
+
 void MailDetailPane::onMore(const QString& value) {
   if (!mail_) return;
-  if (value == u"unread") {
+  if (value == u"reply_team") {
+    openLink(&MailComposeLinks::replyTeam);
+  } else if (value == u"forward") {
+    openLink(&MailComposeLinks::forward);
+  } else if (value == u"resend") {
+    openLink(&MailComposeLinks::resend);
+  } else if (value == u"unread") {
     QCoro::Task<> t = set({.read = false});
     Q_UNUSED(t);
   } else if (value == u"mute") {
@@ -332,6 +355,14 @@ QWidget* MailDetailPane::readBar() {
   }
   row->addStretch(1);
   if (mail_) {
+    const MailComposeLinks links = MailComposeSeams::links(*mail_);
+    if (links.reply) {
+      QPushButton* reply =
+          mailIconButton(QStringLiteral("reply"), QStringLiteral("Reply to ") + links.replyName.value_or(QString()),
+                         QStringLiteral("mail-detail-reply"), QorColors::textSecondary());
+      connect(reply, &QPushButton::clicked, this, [this] { openLink(&MailComposeLinks::reply); });
+      row->addWidget(reply);
+    }
     const bool starred = mail_->starred;
     QPushButton* star = mailIconButton(
         QStringLiteral("push_pin"),
@@ -343,10 +374,9 @@ QWidget* MailDetailPane::readBar() {
       Q_UNUSED(t);
     });
     const bool archived = mail_->archived;
-    QPushButton* archive =
-        mailIconButton(archived ? QStringLiteral("unarchive") : QStringLiteral("archive"),
-                       archived ? QStringLiteral("Move to Inbox") : QStringLiteral("Archive"),
-                       QStringLiteral("mail-detail-archive"), QorColors::textSecondary());
+    QPushButton* archive = mailIconButton(archived ? QStringLiteral("unarchive") : QStringLiteral("archive"),
+                                          archived ? QStringLiteral("Move to Inbox") : QStringLiteral("Archive"),
+                                          QStringLiteral("mail-detail-archive"), QorColors::textSecondary());
     archive->setEnabled(!busy(Control::archive));
     connect(archive, &QPushButton::clicked, this, [this, archived] {
       QCoro::Task<> t = set({.archived = !archived});
@@ -377,11 +407,18 @@ QMenu* MailDetailPane::moreMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("mail-detail-menu"));
   const auto add = [&](const QString& text, const QString& key, const QString& value, bool enabled = true) {
-    QAction* a = menu->addAction(mailMnemonicSafe(text));
+    QAction* a = menu->addAction(qorButtonLabel(text));
     a->setObjectName(key);
     a->setEnabled(enabled);
     connect(a, &QAction::triggered, this, [this, value] { onMore(value); });
   };
+  const MailComposeLinks links = mail_ ? MailComposeSeams::links(*mail_) : MailComposeLinks();
+  if (links.replyTeam)
+    add(QStringLiteral("Reply to the team"), QStringLiteral("mail-detail-reply-team"), QStringLiteral("reply_team"));
+  if (links.forward)
+    add(QStringLiteral("Forward to a teammate"), QStringLiteral("mail-detail-forward"), QStringLiteral("forward"));
+  if (links.resend)
+    add(QStringLiteral("Make a new offer"), QStringLiteral("mail-detail-resend"), QStringLiteral("resend"));
   add(QStringLiteral("Mark unread"), QStringLiteral("mail-detail-unread"), QStringLiteral("unread"),
       !busy(Control::read));
   add(mail_ && mail_->muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"), QStringLiteral("mail-detail-mute"),
@@ -525,7 +562,8 @@ QWidget* MailDetailPane::actionBar() {
   const std::optional<QJsonObject> results = resultsOf(m);
   const bool podium = results && mailHasCeremony(*results);
   const QList<MailAction> offered = MailActionRunner::offeredActions(m);
-  if (offered.isEmpty() && !signedCase && !podium) return nullptr;
+  const bool resend = MailComposeSeams::links(m).resend.has_value();
+  if (offered.isEmpty() && !signedCase && !podium && !resend) return nullptr;
   const QList<MailAction> shown = mailBarActions(offered);
   std::vector<QWidget*> buttons;
   if (podium) {
@@ -541,15 +579,24 @@ QWidget* MailDetailPane::actionBar() {
     const MailAction a = shown[i];
     const QString key = QStringLiteral("mail-action-") + mailActionId(a);
     QPushButton* b = nullptr;
-    if (mailActionIsNegative(a)) b = mailQuiet(mailActionLabel(a), key, QorColors::error());
-    else if (i == shown.size() - 1) b = mailFilled(mailActionLabel(a), key);
-    else b = mailOutlined(mailActionLabel(a), key);
+    if (mailActionIsNegative(a))
+      b = mailQuiet(mailActionLabel(a), key, QorColors::error());
+    else if (i == shown.size() - 1)
+      b = mailFilled(mailActionLabel(a), key);
+    else
+      b = mailOutlined(mailActionLabel(a), key);
     b->setEnabled(!actionBusy_);
     connect(b, &QPushButton::clicked, this, [this, a] {
       QCoro::Task<> t = run(a);
       Q_UNUSED(t);
     });
     buttons.push_back(b);
+  }
+  if (shown.isEmpty() && resend) {
+    QPushButton* again = mailOutlined(QStringLiteral("Make a new offer"), QStringLiteral("mail-resend"));
+    setMaterialButtonIcon(again, 0xe042, 18, QorColors::primary());  // replay
+    connect(again, &QPushButton::clicked, this, [this] { openLink(&MailComposeLinks::resend); });
+    buttons.push_back(again);
   }
   if (actionBusy_) {
     auto* spinner = new QorSpinner(16);
@@ -592,8 +639,8 @@ QCoro::Task<> MailDetailPane::run(MailAction action) {
     error = std::current_exception();
   }
   if (error) {
-    log(QStringLiteral("Mail"), QStringLiteral("action ") + mailActionId(action) + QStringLiteral(" failed: ") +
-                                    errorText(error));
+    log(QStringLiteral("Mail"),
+        QStringLiteral("action ") + mailActionId(action) + QStringLiteral(" failed: ") + errorText(error));
     showSnackBar(host, mailActionErrorText(error));
   }
   if (self && (changed || error)) {
@@ -618,8 +665,10 @@ void MailDetailPane::afterAction(const MailItem& before, const MailItem& after, 
     if (before.facts) {
       const QJsonValue from = before.facts->value(QStringLiteral("from_club_name"));
       const QJsonValue name = before.facts->value(QStringLiteral("club_name"));
-      if (from.isString()) club = from.toString();
-      else if (name.isString()) club = name.toString();
+      if (from.isString())
+        club = from.toString();
+      else if (name.isString())
+        club = name.toString();
     }
     endedNote_ = QStringLiteral("You declined the offer · ") + club + QStringLiteral(" are told");
   }

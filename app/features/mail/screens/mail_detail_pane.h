@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/mail/models/mail_records.h"
+#include "app/features/mail/services/mail_compose_seams.h"
 #include "app/features/mail/services/mail_service.h"
 
 #include <QPointer>
@@ -54,6 +55,10 @@ class MailDetailPane : public QWidget {
   // Whether a case is signed (its offer or renewal was accepted).
   static bool isSigned(const MailItem& mail);
   void onMore(const QString& value);
+  // Opens the compose screen at the reply to the open mail; false when it has none.
+  bool reply();
+  // Opens the compose screen at one of the mail's compose links, when it has it.
+  void openLink(std::optional<QString> MailComposeLinks::*which);
   // The info line above the action bar's buttons, or none.
   static std::optional<QString> note(const MailItem& mail, const QList<MailAction>& actions);
 

@@ -1,12 +1,15 @@
 #include "app/features/mail/screens/mail_screen.h"
 
+#include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/mail/models/mail_reply_routes.h"
 #include "app/features/mail/models/mail_time.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/services/mail_badge.h"
@@ -19,6 +22,7 @@
 #include "app/features/mail/views/mail_rail.h"
 #include "app/features/mail/views/mail_row_menu.h"
 #include "app/features/mail/views/mail_search_bar.h"
+#include "app/features/team_message/team_message_api.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/routing/route_location.h"
@@ -51,14 +55,23 @@ MailComposeSeams& MailComposeSeams::instance() {
   return seams;
 }
 
+MailComposeLinks MailComposeSeams::links(const MailItem& mail) {
+  if (!instance().openCompose) return {};
+  const std::optional<backend::User> user = SupabaseService::currentUser();
+  const bool mayMessageATeam = teamMessageTeam(TeamContextService::instance().contextNotifier().value()).has_value();
+  return mailComposeLinks(mail, user ? user->id : QString(), mayMessageATeam);
+}
+
 MailScreen::Place MailScreen::placeOf(const QString& location) {
   Place p;
   const std::optional<routing::RouteLocation> loc = routing::RouteLocation::parse(location);
   if (!loc) return p;
   p.threadId = nonEmpty(loc->queryValue(u"thread"));
   const std::optional<QString> tab = loc->queryValue(u"tab");
-  if (tab) p.tab = mailCategoryFromSql(tab);
-  else p.tab = mailCategoryFromFilter(mailFilterFromSql(loc->queryValue(u"category"))).value_or(MailCategory::all);
+  if (tab)
+    p.tab = mailCategoryFromSql(tab);
+  else
+    p.tab = mailCategoryFromFilter(mailFilterFromSql(loc->queryValue(u"category"))).value_or(MailCategory::all);
   const std::optional<QString> folder = loc->queryValue(u"folder");
   p.folder = !folder && p.threadId ? MailFolder::messages : mailFolderFromSql(folder);
   if (p.folder != MailFolder::inbox) p.tab = MailCategory::all;
@@ -272,8 +285,10 @@ void MailScreen::onLiveChange() {
     return;
   }
   liveTimer_ = clock().singleShot(kLiveDelay, [this] {
-    if (pageVisible()) refreshSilently();
-    else pendingReload_ = true;
+    if (pageVisible())
+      refreshSilently();
+    else
+      pendingReload_ = true;
   });
 }
 
@@ -339,7 +354,12 @@ void MailScreen::closeDetail() {
 }
 
 void MailScreen::newMail() {
-  if (MailComposeSeams::instance().openCompose) MailComposeSeams::instance().openCompose(this, QStringLiteral("/mail/new"));
+  if (MailComposeSeams::instance().openCompose)
+    MailComposeSeams::instance().openCompose(this, QStringLiteral("/mail/new"));
+}
+
+bool MailScreen::replyToOpenMail() {
+  return place_.caseKey && detail_ && detail_->reply();
 }
 
 void MailScreen::hover(const MailListItem& item) {
@@ -400,8 +420,10 @@ QCoro::Task<> MailScreen::loadMore() {
   if (self->state() != State::content) co_return;
   if (!appended) {
     // Nothing new (a failed page): the button comes back under the list as it is.
-    if (generation == self->generation_ && self->moreBar_) self->fillMoreBar();
-    else self->showContent();
+    if (generation == self->generation_ && self->moreBar_)
+      self->fillMoreBar();
+    else
+      self->showContent();
     co_return;
   }
   const QMap<MailCategory, qint64> counts = self->tabCounts();
@@ -541,8 +563,10 @@ void MailScreen::showContent() {
   row->setSpacing(0);
   const bool open = place_.caseKey || place_.threadId;
   if (layout_ == Layout::compact) {
-    if (open) row->addWidget(buildDetail(), 1);
-    else row->addWidget(buildListPane(), 1);
+    if (open)
+      row->addWidget(buildDetail(), 1);
+    else
+      row->addWidget(buildListPane(), 1);
   } else {
     if (layout_ == Layout::expanded) row->addWidget(buildRail());
     const int rest = width() - (layout_ == Layout::expanded ? MailRail::kWidth : 0);
@@ -603,15 +627,16 @@ QWidget* MailScreen::buildRail() {
 }
 
 QWidget* MailScreen::buildTabs(bool vertical) {
-  auto* tabs = new MailCategoryTabs(place_.folder == MailFolder::inbox ? place_.tab : MailCategory::all, tabCounts(),
-                                    vertical);
+  auto* tabs =
+      new MailCategoryTabs(place_.folder == MailFolder::inbox ? place_.tab : MailCategory::all, tabCounts(), vertical);
   connect(tabs, &MailCategoryTabs::chosen, this, [this](MailCategory c) { go(MailFolder::inbox, c); });
   return tabs;
 }
 
 QWidget* MailScreen::buildListPane() {
   auto* pane = new QWidget;
-  pane->setObjectName(layout_ == Layout::compact ? QStringLiteral("mail-compact-list") : QStringLiteral("mail-list-pane"));
+  pane->setObjectName(layout_ == Layout::compact ? QStringLiteral("mail-compact-list")
+                                                 : QStringLiteral("mail-list-pane"));
   auto* column = new QVBoxLayout(pane);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -690,11 +715,21 @@ QWidget* MailScreen::buildEmpty() {
     actions.push_back(clear);
   } else {
     switch (place_.folder) {
-      case MailFolder::archive: message = QStringLiteral("Archived mail is kept for 180 days."); break;
-      case MailFolder::sent: message = QStringLiteral("Offers, team messages and debriefs you send show here."); break;
-      case MailFolder::starred: message = QStringLiteral("Pin mail you want to keep — it's never cleaned up."); break;
-      case MailFolder::messages: message = QStringLiteral("No conversations yet."); break;
-      case MailFolder::action: message = QStringLiteral("Nothing waiting on you."); break;
+      case MailFolder::archive:
+        message = QStringLiteral("Archived mail is kept for 180 days.");
+        break;
+      case MailFolder::sent:
+        message = QStringLiteral("Offers, team messages and debriefs you send show here.");
+        break;
+      case MailFolder::starred:
+        message = QStringLiteral("Pin mail you want to keep — it's never cleaned up.");
+        break;
+      case MailFolder::messages:
+        message = QStringLiteral("No conversations yet.");
+        break;
+      case MailFolder::action:
+        message = QStringLiteral("Nothing waiting on you.");
+        break;
       case MailFolder::inbox:
         message = place_.tab == MailCategory::all
                       ? QStringLiteral("No mail yet. Offers, results and League Office news land here.")
@@ -780,8 +815,8 @@ void MailScreen::rebuildList() {
     entries_.push_back(item);
   };
   if (showPinned() && !pinned_.isEmpty()) {
-    rows.push_back(
-        std::make_unique<MailSectionRow>(QStringLiteral("Pinned"), QStringLiteral("mail-group-pinned"), QStringLiteral("push_pin")));
+    rows.push_back(std::make_unique<MailSectionRow>(QStringLiteral("Pinned"), QStringLiteral("mail-group-pinned"),
+                                                    QStringLiteral("push_pin")));
     entries_.push_back(std::nullopt);
     for (const MailListItem& p : pinned_) add(p);
   }
@@ -791,7 +826,8 @@ void MailScreen::rebuildList() {
     const QString g = mailDayGroup(item.eventAt);
     if (g != group) {
       group = g;
-      rows.push_back(std::make_unique<MailSectionRow>(g, QStringLiteral("mail-group-") + g.toLower().replace(u' ', u'-')));
+      rows.push_back(
+          std::make_unique<MailSectionRow>(g, QStringLiteral("mail-group-") + g.toLower().replace(u' ', u'-')));
       entries_.push_back(std::nullopt);
     }
     add(item);
@@ -822,7 +858,8 @@ bool MailScreen::eventFilter(QObject* watched, QEvent* event) {
         const bool onMenu = MailRowItem::menuRect(list_->rowRect(index)).contains(e->position().toPoint());
         if (e->button() == Qt::LeftButton && !onMenu && !item.isConversation() &&
             (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier))) {
-          if (e->modifiers() & Qt::ShiftModifier) selectRange(item);
+          if (e->modifiers() & Qt::ShiftModifier)
+            selectRange(item);
           else {
             selection_.setActive(true);
             toggleSelected(item);
@@ -875,7 +912,8 @@ QWidget* MailScreen::buildDetail() {
   }
   auto* pane = new MailDetailPane(service_, key, compact, MailCache::instance().item(key), std::move(callbacks));
   auto* wrapper = pane;
-  wrapper->setProperty("mailKey", QString((compact ? QStringLiteral("mail-compact-") : QStringLiteral("mail-pane-")) + key));
+  wrapper->setProperty("mailKey",
+                       QString((compact ? QStringLiteral("mail-compact-") : QStringLiteral("mail-pane-")) + key));
   detail_ = pane;
   return pane;
 }

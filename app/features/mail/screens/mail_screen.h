@@ -7,6 +7,7 @@
 #include "app/features/mail/controllers/mail_selection.h"
 #include "app/features/mail/models/mail_records.h"
 #include "app/features/mail/screens/mail_detail_pane.h"
+#include "app/features/mail/services/mail_compose_seams.h"
 #include "app/features/mail/services/mail_service.h"
 #include "lib/base/clock.h"
 #include "lib/routing/routed_page.h"
@@ -27,15 +28,6 @@ class QPushButton;
 namespace qor {
 
 class MailDotPulse;
-
-// Seams of the compose side, which this area does not build: the compose
-// screen at a route ("/mail/new", a reply route) and the direct-message
-// thread view. While a seam is empty its controls are not shown.
-struct MailComposeSeams {
-  std::function<void(QWidget* context, QString route)> openCompose;
-  std::function<QWidget*(QString threadId, QWidget* parent)> threadView;
-  static MailComposeSeams& instance();
-};
 
 // The "/mail" page: the folder rail (wide windows), the list pane with its
 // header, tabs and painted list, and the open mail's detail pane beside it
@@ -170,6 +162,8 @@ class MailScreen : public QorScreen, public routing::RoutedPage {
   void refreshPane();
   void closeDetail();
   void newMail();
+  // The R key: a reply to the open mail, when it has one.
+  bool replyToOpenMail();
 
   QPointer<MailService> service_;
   MailService::Listening listening_;

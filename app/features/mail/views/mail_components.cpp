@@ -3,9 +3,10 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/models/mail_time.h"
 #include "lib/base/clock.h"
@@ -43,10 +44,6 @@ QColor inkOn(const QColor& fill) {
 }
 
 }  // namespace
-
-QString mailMnemonicSafe(QString text) {
-  return text.replace(u'&', QStringLiteral("&&"));
-}
 
 void drawMailIcon(QPainter& painter, const QRectF& rect, const QString& name, int pixelSize, const QColor& color) {
   const std::optional<QFont> font = materialIconFont(pixelSize);
@@ -136,20 +133,28 @@ void MailSenderAvatar::paintEvent(QPaintEvent*) {
 
 QColor mailPillToneColor(MailPillTone tone) {
   switch (tone) {
-    case MailPillTone::yourTurn: return QorColors::primary();
-    case MailPillTone::expiresSoon: return QorColors::warning();
-    case MailPillTone::waiting: return QorColors::textSecondary();
-    case MailPillTone::closed: return QorColors::textMuted();
+    case MailPillTone::yourTurn:
+      return QorColors::primary();
+    case MailPillTone::expiresSoon:
+      return QorColors::warning();
+    case MailPillTone::waiting:
+      return QorColors::textSecondary();
+    case MailPillTone::closed:
+      return QorColors::textMuted();
   }
   return QorColors::textMuted();
 }
 
 QString mailPillToneIcon(MailPillTone tone) {
   switch (tone) {
-    case MailPillTone::yourTurn: return QStringLiteral("priority_high");
-    case MailPillTone::expiresSoon: return QStringLiteral("hourglass_empty");
-    case MailPillTone::waiting: return QStringLiteral("schedule");
-    case MailPillTone::closed: return QStringLiteral("check");
+    case MailPillTone::yourTurn:
+      return QStringLiteral("priority_high");
+    case MailPillTone::expiresSoon:
+      return QStringLiteral("hourglass_empty");
+    case MailPillTone::waiting:
+      return QStringLiteral("schedule");
+    case MailPillTone::closed:
+      return QStringLiteral("check");
   }
   return {};
 }
@@ -211,10 +216,18 @@ QWidget* mailSenderLine(const MailSender& sender, const QString& timeText, const
   if (addressee) parts << QStringLiteral("to ") + *addressee;
   if (parts.isEmpty()) {
     switch (sender.kind) {
-      case MailSenderKind::club: parts << QStringLiteral("Club"); break;
-      case MailSenderKind::rider: parts << QStringLiteral("Rider"); break;
-      case MailSenderKind::leagueOffice: parts << QStringLiteral("League Office"); break;
-      case MailSenderKind::desk: parts << QStringLiteral("Desk"); break;
+      case MailSenderKind::club:
+        parts << QStringLiteral("Club");
+        break;
+      case MailSenderKind::rider:
+        parts << QStringLiteral("Rider");
+        break;
+      case MailSenderKind::leagueOffice:
+        parts << QStringLiteral("League Office");
+        break;
+      case MailSenderKind::desk:
+        parts << QStringLiteral("Desk");
+        break;
     }
   }
   auto* sub = new QorTextLine(parts.join(QStringLiteral(" · ")));
@@ -228,9 +241,9 @@ QWidget* mailSenderLine(const MailSender& sender, const QString& timeText, const
   name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   using namespace ui;
-  QWidget* line = Row{new MailSenderAvatar(sender, 40), Space{12}, grow(Column{name, sub}), Space{8},
-                      align(time, Qt::AlignTop)}
-                      .widget(parent);
+  QWidget* line =
+      Row{new MailSenderAvatar(sender, 40), Space{12}, grow(Column{name, sub}), Space{8}, align(time, Qt::AlignTop)}
+          .widget(parent);
   line->setObjectName(QStringLiteral("mail-sender-line"));
   return line;
 }
@@ -301,7 +314,7 @@ QWidget* mailHistoryList(const QList<MailHistoryEntry>& history, QWidget* parent
 namespace {
 
 QPushButton* styled(const QString& label, const QString& key, QorButtonKind kind, QWidget* parent) {
-  auto* b = new QPushButton(mailMnemonicSafe(label), parent);
+  auto* b = new QPushButton(qorButtonLabel(label), parent);
   b->setObjectName(key);
   qorSetButtonKind(b, kind);
   b->setMinimumSize(44, 44);

@@ -71,7 +71,4 @@ QPushButton* mailIconButton(const QString& icon, const QString& toolTip, const Q
                             QWidget* parent = nullptr);
 void setMailIconButton(QPushButton* button, const QString& icon, const QString& toolTip, const QColor& color);
 
-// Outside text on a button or menu entry: "&" doubled.
-QString mailMnemonicSafe(QString text);
-
 }  // namespace qor

@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
@@ -134,8 +135,10 @@ QCoro::Task<> MailLabelSheet::load() {
 QCoro::Task<> MailLabelSheet::toggle(QString labelId, bool on) {
   if (busy_ || !service_) co_return;
   busy_ = true;
-  if (on) on_.insert(labelId);
-  else on_.remove(labelId);
+  if (on)
+    on_.insert(labelId);
+  else
+    on_.remove(labelId);
   build();
   QPointer<MailLabelSheet> self(this);
   QPointer<MailService> service = service_;
@@ -149,8 +152,10 @@ QCoro::Task<> MailLabelSheet::toggle(QString labelId, bool on) {
   if (ok && self && self->onChanged_) self->onChanged_();
   if (!self) co_return;
   if (!ok) {
-    if (on) self->on_.remove(labelId);
-    else self->on_.insert(labelId);
+    if (on)
+      self->on_.remove(labelId);
+    else
+      self->on_.insert(labelId);
     showSnackBar(self, QStringLiteral("Could not change the label."));
   }
   self->busy_ = false;
@@ -167,7 +172,8 @@ QCoro::Task<> MailLabelSheet::create() {
   try {
     id = co_await service->saveLabel(*name);
   } catch (...) {
-    if (self) showSnackBar(self, QStringLiteral("Could not make the label. Labels have 1 to 32 characters; 20 at most."));
+    if (self)
+      showSnackBar(self, QStringLiteral("Could not make the label. Labels have 1 to 32 characters; 20 at most."));
     co_return;
   }
   if (!self) co_return;
@@ -192,12 +198,12 @@ void MailLabelSheet::build() {
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(8);
   auto* head = new QHBoxLayout;
-  const QString title = caseKeys_.size() == 1
-                            ? QStringLiteral("Labels")
-                            : QStringLiteral("Labels for ") + QString::number(caseKeys_.size()) + QStringLiteral(" mails");
+  const QString title = caseKeys_.size() == 1 ? QStringLiteral("Labels")
+                                              : QStringLiteral("Labels for ") + QString::number(caseKeys_.size()) +
+                                                    QStringLiteral(" mails");
   head->addWidget(plain(title, QorType::headingStyle(std::nullopt, 800), QStringLiteral("mail-label-title")), 1);
-  QPushButton* close = mailIconButton(QStringLiteral("close"), QStringLiteral("Close"), QStringLiteral("mail-label-close"),
-                                      QorColors::textSecondary());
+  QPushButton* close = mailIconButton(QStringLiteral("close"), QStringLiteral("Close"),
+                                      QStringLiteral("mail-label-close"), QorColors::textSecondary());
   connect(close, &QPushButton::clicked, this, [this] { modal_.close(); });
   head->addWidget(close);
   col->addLayout(head);
@@ -219,7 +225,7 @@ void MailLabelSheet::build() {
       col->addWidget(plain(QStringLiteral("No labels yet. Make one to sort your mail your own way."),
                            QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("mail-label-none")));
     for (const MailLabel& label : *labels_) {
-      auto* box = new QCheckBox(mailMnemonicSafe(label.name));
+      auto* box = new QCheckBox(qorButtonLabel(label.name));
       box->setObjectName(QStringLiteral("mail-label-") + label.id);
       box->setChecked(on_.contains(label.id));
       box->setEnabled(!busy_);
@@ -244,7 +250,8 @@ void MailLabelSheet::build() {
   body_ = body;
 }
 
-QCoro::Task<bool> showMailLabelSheet(QWidget* context, QStringList caseKeys, MailService* service, QSet<QString> ticked) {
+QCoro::Task<bool> showMailLabelSheet(QWidget* context, QStringList caseKeys, MailService* service,
+                                     QSet<QString> ticked) {
   auto changed = std::make_shared<bool>(false);
   QorModal::Builder builder = [caseKeys, service, ticked, changed](QorModal& modal) -> QWidget* {
     return new MailLabelSheet(modal, service, caseKeys, ticked, [changed] { *changed = true; });
@@ -301,7 +308,8 @@ void MailFilterSheet::build() {
   from->setPlaceholderText(QStringLiteral("A person, a club or a desk"));
   connect(from, &QLineEdit::textEdited, this, [this](const QString& t) { from_ = t; });
   col->addWidget(from);
-  const auto chipRow = [&](const QString& title, const std::vector<std::tuple<QString, bool, QString, std::function<void()>>>& chips) {
+  const auto chipRow = [&](const QString& title,
+                           const std::vector<std::tuple<QString, bool, QString, std::function<void()>>>& chips) {
     col->addWidget(caption(title));
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
@@ -316,13 +324,16 @@ void MailFilterSheet::build() {
     row->addStretch(1);
     col->addLayout(row);
   };
-  chipRow(QStringLiteral("Show"),
-          {{QStringLiteral("All mail"), !unread_, QStringLiteral("mail-filter-all"), [this] { unread_.reset(); }},
-           {QStringLiteral("Unread"), unread_ == true, QStringLiteral("mail-filter-unread"), [this] { unread_ = true; }},
-           {QStringLiteral("Read"), unread_ == false, QStringLiteral("mail-filter-read"), [this] { unread_ = false; }}});
+  chipRow(
+      QStringLiteral("Show"),
+      {{QStringLiteral("All mail"), !unread_, QStringLiteral("mail-filter-all"), [this] { unread_.reset(); }},
+       {QStringLiteral("Unread"), unread_ == true, QStringLiteral("mail-filter-unread"), [this] { unread_ = true; }},
+       {QStringLiteral("Read"), unread_ == false, QStringLiteral("mail-filter-read"), [this] { unread_ = false; }}});
   std::vector<std::tuple<QString, bool, QString, std::function<void()>>> dates;
-  const std::pair<MailDateRange, const char*> ranges[] = {
-      {MailDateRange::any, "any"}, {MailDateRange::today, "today"}, {MailDateRange::week, "week"}, {MailDateRange::month, "month"}};
+  const std::pair<MailDateRange, const char*> ranges[] = {{MailDateRange::any, "any"},
+                                                          {MailDateRange::today, "today"},
+                                                          {MailDateRange::week, "week"},
+                                                          {MailDateRange::month, "month"}};
   for (const auto& [range, name] : ranges) {
     const MailDateRange r = range;
     dates.emplace_back(mailDateRangeLabel(r), date_ == r, QStringLiteral("mail-filter-date-") + QLatin1String(name),

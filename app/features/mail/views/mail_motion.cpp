@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/widgets/motion/qor_count_up.h"
 #include "app/core/widgets/motion/qor_delta.h"
+#include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/mail/views/mail_components.h"
 #include "lib/ui/motion/motion.h"
@@ -22,8 +23,8 @@
 #include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QtMath>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <cmath>
 
@@ -226,7 +227,8 @@ int MailFoldAway::heightForWidth(int width) const {
 }
 
 QSize MailFoldAway::sizeHint() const {
-  const int w = std::max(cardShown() > 0 ? card_->sizeHint().width() : 0, noteShown() > 0 ? note_->sizeHint().width() : 0);
+  const int w =
+      std::max(cardShown() > 0 ? card_->sizeHint().width() : 0, noteShown() > 0 ? note_->sizeHint().width() : 0);
   return {w, heightForWidth(width() > 0 ? width() : w)};
 }
 
@@ -267,7 +269,7 @@ constexpr int kFadeEdge = 24;
 class MailSendButton::Face : public QPushButton {
  public:
   Face(MailSendButton* owner, const QString& label)
-      : QPushButton(mailMnemonicSafe(label)), owner_(owner), label_(label) {}
+      : QPushButton(qorButtonLabel(label)), owner_(owner), label_(label) {}
 
   QSize sizeHint() const override {
     QStyleOptionButton opt;

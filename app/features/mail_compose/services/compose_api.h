@@ -67,15 +67,4 @@ class MailComposeApi {
   static bool sendOutcomeUnknown(const std::exception_ptr& error);
 };
 
-// The direct-message calls a "message" send makes. The direct-message area
-// installs them; until it does, a message send fails and nothing is sent.
-struct ComposeDirectMessages {
-  // The conversation's id with the rider, made when there is none.
-  std::function<QCoro::Task<QString>(QString riderId)> openOrCreate;
-  std::function<QCoro::Task<>(QString conversationId, QString text)> send;
-
-  static ComposeDirectMessages& instance();
-  bool isInstalled() const { return openOrCreate && send; }
-};
-
 }  // namespace qor

@@ -4,6 +4,8 @@
 #include "app/core/errors/write_outcome.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/utils/strict_fields.h"
+#include "app/features/mail_dm/mail_dm_api.h"
+#include "app/features/team_message/team_message_api.h"
 #include "app/features/transfers/transfers_api.h"
 #include "lib/base/error.h"
 #include "lib/base/instance.h"
@@ -77,15 +79,8 @@ bool MailComposeApi::sendOutcomeUnknown(const std::exception_ptr& error) {
   return writeOutcomeUnknown(error);
 }
 
-ComposeDirectMessages& ComposeDirectMessages::instance() {
-  static ComposeDirectMessages installed;
-  return installed;
-}
-
 QString composePeopleLine(const QJsonObject& answer) {
-  const qint64 n = sentCount(answer).value_or(0);
-  return n == 1 ? QStringLiteral("Sent to 1 person")
-                : QStringLiteral("Sent to ") + QString::number(n) + QStringLiteral(" people");
+  return sentToPeopleText(sentCount(answer).value_or(0));
 }
 
 QString composeForwardLine(const QJsonObject& answer, qsizetype asked) {
@@ -188,14 +183,11 @@ QCoro::Task<ComposeSent> SupabaseMailComposeApi::forward(QString caseKey, QStrin
 }
 
 QCoro::Task<ComposeSent> SupabaseMailComposeApi::message(QString riderId, QString text) {
-  const ComposeDirectMessages& dm = ComposeDirectMessages::instance();
-  if (!dm.isInstalled())
-    throw Error(QStringLiteral("StateError"), QStringLiteral("Direct messages are not available."));
-  QCoro::Task<QString> opened = dm.openOrCreate(std::move(riderId));
+  QCoro::Task<QString> opened = DmService::instance().openOrCreate(std::move(riderId));
   const QString conversationId = co_await std::move(opened);
   const QString trimmed = text.trimmed();
   if (!trimmed.isEmpty()) {
-    QCoro::Task<> sent = dm.send(conversationId, trimmed);
+    QCoro::Task<DmMessage> sent = DmService::instance().sendMessage(trimmed, conversationId);
     co_await std::move(sent);
   }
   co_return ComposeSent{QStringLiteral("Message sent"), conversationId};

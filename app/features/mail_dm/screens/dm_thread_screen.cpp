@@ -505,7 +505,7 @@ int DmThreadScreen::rowOf(const QString& messageId) const {
 
 const DmMessage* DmThreadScreen::messageOf(const QString& messageId) const {
   const int row = rowOf(messageId);
-  return row < 0 ? nullptr : &rows_->held()[row];
+  return row < 0 ? nullptr : &rows_->messageAt(row);
 }
 
 // --- the pointer over bubbles ------------------------------------------------------
@@ -529,7 +529,7 @@ bool DmThreadScreen::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::ContextMenu) {
       const QPoint pos = static_cast<QContextMenuEvent*>(event)->pos();
       const int row = list_->indexAt(pos);
-      if (row >= 0) openContextSheet(rows_->held()[row].id);
+      if (row >= 0) openContextSheet(rows_->messageAt(row).id);
       return true;
     }
   }

@@ -13,9 +13,17 @@ namespace qor {
 
 DmThreadRows::DmThreadRows(ui::ListModel* model, ui::PaintedList* list) : model_(model), list_(list) {}
 
+int DmThreadRows::count() const {
+  return model_->count();
+}
+
+const DmMessage& DmThreadRows::messageAt(int row) const {
+  return static_cast<const DmBubbleRow*>(model_->row(row))->message();
+}
+
 int DmThreadRows::rowOf(const QString& messageId) const {
-  for (int i = int(held_.size()) - 1; i >= 0; --i)
-    if (held_[i].id == messageId) return i;
+  for (int i = count() - 1; i >= 0; --i)
+    if (messageAt(i).id == messageId) return i;
   return -1;
 }
 
@@ -26,20 +34,23 @@ void DmThreadRows::sync(const QList<DmMessage>& now, const Look& look) {
   auto rowFor = [&](int i) {
     return std::make_unique<DmBubbleRow>(now[i], look.mine(now[i]), standing[i], look.myRiderId, look.images);
   };
-  const int held = int(held_.size());
+  const int held = count();
   const int count = int(now.size());
   // Where the held rows stand as one run in the new list: still leading it
   // (new ones appended) or ending it (older ones above).
   const auto runAt = [&](int offset) {
     if (held == 0 || count < held || offset < 0) return false;
     for (int i = 0; i < held; ++i)
-      if (now[offset + i].id != held_[i].id) return false;
+      if (now[offset + i].id != messageAt(i).id) return false;
     return true;
   };
   const auto replaceChanged = [&](int offset) {
-    for (int i = 0; i < held; ++i)
-      if (standing[offset + i] != standing_[i] || !(now[offset + i] == held_[i]))
+    for (int i = 0; i < held; ++i) {
+      const auto* row = static_cast<const DmBubbleRow*>(model_->row(offset + i));
+      if (standing[offset + i] != row->standing() || look.mine(now[offset + i]) != row->mine() ||
+          !(now[offset + i] == row->message()))
         model_->replace(offset + i, rowFor(offset + i));
+    }
   };
   QScrollBar* bar = list_->verticalScrollBar();
   if (runAt(0)) {
@@ -71,8 +82,6 @@ void DmThreadRows::sync(const QList<DmMessage>& now, const Look& look) {
       moving_ = false;
     }
   }
-  held_ = now;
-  standing_ = std::move(standing);
 }
 
 }  // namespace qor

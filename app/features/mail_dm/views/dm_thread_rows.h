@@ -36,7 +36,10 @@ class DmThreadRows {
   DmThreadRows(ui::ListModel* model, ui::PaintedList* list);
 
   void sync(const QList<DmMessage>& messages, const Look& look);
-  const QList<DmMessage>& held() const { return held_; }
+  int count() const;
+  // The message a row shows (the row's own copy: the thread's list is never
+  // shared, so adding to it copies nothing).
+  const DmMessage& messageAt(int row) const;
   int rowOf(const QString& messageId) const;
   // True while sync() moves the view itself (not the reader's scrolling).
   bool movingView() const { return moving_; }
@@ -45,8 +48,6 @@ class DmThreadRows {
  private:
   ui::ListModel* model_;
   ui::PaintedList* list_;
-  QList<DmMessage> held_;
-  QList<DmBubbleRow::Standing> standing_;
   bool moving_ = false;
 };
 

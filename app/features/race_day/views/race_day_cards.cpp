@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
@@ -88,8 +89,7 @@ class InstructionBox : public QWidget {
   explicit InstructionBox(const QString& note) {
     setObjectName(QStringLiteral("race-day-my-instruction"));
     using namespace ui;
-    Column{padding(QorSpace::s12 + 3, QorSpace::s8, QorSpace::s12, QorSpace::s8),
-           gap(QorSpace::s4),
+    Column{padding(QorSpace::s12 + 3, QorSpace::s8, QorSpace::s12, QorSpace::s8), gap(QorSpace::s4),
            raceDayLine(QStringLiteral("YOUR INSTRUCTION"), QorType::font(11, 700), &QorColors::textSecondary),
            raceDayText(note, QorType::font(14, 600), &QorColors::textPrimary, QStringLiteral("race-day-my-note"))}
         .into(this);
@@ -115,15 +115,16 @@ QWidget* riderRow(const RaceDayRider& r, bool staff) {
                                : QStringLiteral("R") + (r.reserveRank ? QString::number(*r.reserveRank) : QString());
   auto* name = raceDayLine(r.name, QorType::font(14, 700), &QorColors::textPrimary);
   name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  auto* top = Row{gap(QorSpace::s8), name, when(r.role.has_value(), Item(new RolePill(roleText(r)))), Stretch{}}.widget();
+  auto* top =
+      Row{gap(QorSpace::s8), name, when(r.role.has_value(), Item(new RolePill(roleText(r)))), Stretch{}}.widget();
   top->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* body = Column{gap(2), top,
                       when(staff && r.note.has_value(),
                            Item(raceDayText(r.note.value_or(QString()), QorType::font(12), &QorColors::textSecondary)))}
                    .widget();
-  auto* row = Row{padding(0, QorSpace::s4), gap(QorSpace::s12), align(new SlotBadge(badge, r.isMe), Qt::AlignTop),
-                  grow(body)}
-                  .widget();
+  auto* row =
+      Row{padding(0, QorSpace::s4), gap(QorSpace::s12), align(new SlotBadge(badge, r.isMe), Qt::AlignTop), grow(body)}
+          .widget();
   row->setObjectName(QStringLiteral("race-day-row-") + r.name);
   return row;
 }
@@ -178,8 +179,8 @@ QWidget* raceDayHeader(const RaceDayData& data) {
   items.push_back(Item(Wrap{gap(QorSpace::s8, QorSpace::s4), new RaceDayCountdown(data.startsAt),
                             new RaceLiveChip(data.startsAt, data.subject())}));
   items.push_back(Item(align(new StartLights(data.startsAt, data.subject()), Qt::AlignLeft)));
-  items.push_back(Item(raceDayLine(data.startLabel, QorType::font(14, 600), &QorColors::textPrimary,
-                                   QStringLiteral("race-day-start"))));
+  items.push_back(Item(
+      raceDayLine(data.startLabel, QorType::font(14, 600), &QorColors::textPrimary, QStringLiteral("race-day-start"))));
   if (!data.detailLine.isEmpty())
     items.push_back(Item(raceDayLine(data.detailLine, QorType::bodyStyle().font, &QorColors::textSecondary,
                                      QStringLiteral("race-day-detail"))));
@@ -204,16 +205,17 @@ QWidget* myRaceCard(const RaceDayData& data) {
     heading = QStringLiteral("Slot ") + QString::number(*me->slot);
     if (me->role) heading += QStringLiteral(" · ") + raceRoleLabel(*me->role);
   } else {
-    heading = me->reserveRank ? QStringLiteral("Reserve ") + QString::number(*me->reserveRank) : QStringLiteral("Reserve");
+    heading =
+        me->reserveRank ? QStringLiteral("Reserve ") + QString::number(*me->reserveRank) : QStringLiteral("Reserve");
     line = roleText(*me);
   }
   std::vector<Item> items;
   items.push_back(Item(raceDayCardTitle(QStringLiteral("YOUR RACE"))));
-  items.push_back(Item(raceDayText(heading, QorType::headingStyle().font, &QorColors::textPrimary,
-                                   QStringLiteral("race-day-my-slot"))));
+  items.push_back(Item(
+      raceDayText(heading, QorType::headingStyle().font, &QorColors::textPrimary, QStringLiteral("race-day-my-slot"))));
   if (!line.isEmpty())
-    items.push_back(Item(raceDayText(line, QorType::bodyStyle().font, &QorColors::textSecondary,
-                                     QStringLiteral("race-day-my-line"))));
+    items.push_back(Item(
+        raceDayText(line, QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-day-my-line"))));
   if (me && me->note) {
     items.push_back(Item(Space{QorSpace::s8 - QorSpace::s4}));
     items.push_back(Item(new InstructionBox(*me->note)));
@@ -234,8 +236,8 @@ QWidget* raceDayLineupCard(const RaceDayData& data) {
   }
   const bool notPublished = data.staffView && !data.lineupPublished;
   std::vector<Item> items;
-  items.push_back(Item(raceDayCardTitle(
-      notPublished ? QStringLiteral("LINE-UP · NOT PUBLISHED") : QStringLiteral("LINE-UP"), copy)));
+  items.push_back(Item(
+      raceDayCardTitle(notPublished ? QStringLiteral("LINE-UP · NOT PUBLISHED") : QStringLiteral("LINE-UP"), copy)));
   items.push_back(Item(Space{QorSpace::s4}));
   if (data.hasLineup()) {
     for (const RaceDayRider& r : data.starters) items.push_back(Item(riderRow(r, data.staffView)));
@@ -245,10 +247,9 @@ QWidget* raceDayLineupCard(const RaceDayData& data) {
       for (const RaceDayRider& r : data.reserves) items.push_back(Item(riderRow(r, data.staffView)));
     }
   } else {
-    items.push_back(Item(raceDayText(data.staffView ? QStringLiteral("No line-up saved yet.")
-                                                    : QStringLiteral("Line-up not published yet"),
-                                     QorType::bodyStyle().font, &QorColors::textSecondary,
-                                     QStringLiteral("race-day-no-lineup"))));
+    items.push_back(Item(raceDayText(
+        data.staffView ? QStringLiteral("No line-up saved yet.") : QStringLiteral("Line-up not published yet"),
+        QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-day-no-lineup"))));
   }
   return new RaceDayCard(Column{std::move(items)}.widget(), QStringLiteral("race-day-lineup"));
 }
@@ -259,8 +260,7 @@ QWidget* planCard(const RaceDayData& data, RaceDayLinkOpener open) {
   // Staff of a ZRL round keep the WTRL link until the ZRL area brings its hand-off sheet.
   for (const RaceDayPlanLink& link : data.links) {
     // A button reads "&" as the mark of a shortcut letter: "Briefing & plan" keeps its "&".
-    QString label = link.label;
-    label.replace(u'&', QStringLiteral("&&"));
+    const QString label = qorButtonLabel(link.label);
     auto* b = raceDayButton(link.uri ? QStringLiteral("↗ ") + label : label,
                             QStringLiteral("race-day-plan-") + link.label, QorButtonKind::outlined);
     if (link.route) {
@@ -275,7 +275,8 @@ QWidget* planCard(const RaceDayData& data, RaceDayLinkOpener open) {
     buttons.push_back(Item(b));
   }
   return new RaceDayCard(
-      Column{gap(QorSpace::s8), raceDayCardTitle(QStringLiteral("THE PLAN")), Wrap{gap(QorSpace::s8), std::move(buttons)},
+      Column{gap(QorSpace::s8), raceDayCardTitle(QStringLiteral("THE PLAN")),
+             Wrap{gap(QorSpace::s8), std::move(buttons)},
              raceDayText(QStringLiteral("No live gaps here: follow the race in Zwift and on Team Radio."),
                          QorType::font(12), &QorColors::textSecondary)}
           .widget(),
@@ -312,7 +313,8 @@ QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadio
   items.push_back(Item(raceDayCardTitle(QStringLiteral("Team Radio"))));
   if (!discordLive) {
     items.push_back(Item(raceDayText(
-        QStringLiteral("Coming soon: Team Radio, the team's race-day voice channel, opens with the Qorvane Dizuro Discord."),
+        QStringLiteral(
+            "Coming soon: Team Radio, the team's race-day voice channel, opens with the Qorvane Dizuro Discord."),
         QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-day-radio-soon"))));
     return new RaceDayCard(Column{gap(QorSpace::s8), std::move(items)}.widget(), QStringLiteral("race-day-radio"));
   }
@@ -336,8 +338,8 @@ QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadio
       joins.push_back(Item(join));
     }
     if (panel->oneToOneUrl) {
-      auto* one = raceDayButton(QStringLiteral("Radio 1:1"), QStringLiteral("race-day-one-to-one"),
-                                QorButtonKind::outlined);
+      auto* one =
+          raceDayButton(QStringLiteral("Radio 1:1"), QStringLiteral("race-day-one-to-one"), QorButtonKind::outlined);
       opener(one, *panel->oneToOneUrl);
       joins.push_back(Item(one));
     }
@@ -346,37 +348,38 @@ QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadio
     if (!count) {
       QStringList names;
       for (const RadioMember& m : panel->onRadio) names << m.name;
-      items.push_back(Item(raceDayText(names.isEmpty() ? QStringLiteral("Nobody on team radio right now")
-                                                       : QStringLiteral("On radio: ") + names.join(QStringLiteral(", ")),
-                                       QorType::bodyStyle().font, &QorColors::textSecondary,
-                                       QStringLiteral("race-day-on-radio"))));
+      items.push_back(
+          Item(raceDayText(names.isEmpty() ? QStringLiteral("Nobody on team radio right now")
+                                           : QStringLiteral("On radio: ") + names.join(QStringLiteral(", ")),
+                           QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-day-on-radio"))));
     } else {
       const bool all = count->onRadio == count->total;
-      items.push_back(Item(raceDayText(QStringLiteral("On radio: ") + QString::number(count->onRadio) +
-                                           QStringLiteral(" of ") + QString::number(count->total) +
-                                           QStringLiteral(" in the line-up"),
-                                       QorType::font(14, 700),
-                                       all ? std::function<QColor()>(&QorColors::success) : &QorColors::textPrimary,
-                                       QStringLiteral("race-day-on-radio"))));
+      items.push_back(Item(raceDayText(
+          QStringLiteral("On radio: ") + QString::number(count->onRadio) + QStringLiteral(" of ") +
+              QString::number(count->total) + QStringLiteral(" in the line-up"),
+          QorType::font(14, 700), all ? std::function<QColor()>(&QorColors::success) : &QorColors::textPrimary,
+          QStringLiteral("race-day-on-radio"))));
       if (!count->missing.isEmpty())
-        items.push_back(Item(raceDayText(QStringLiteral("Not on radio yet: ") + count->missing.join(QStringLiteral(", ")),
-                                         QorType::bodyStyle().font, &QorColors::textSecondary,
-                                         QStringLiteral("race-day-radio-missing"))));
+        items.push_back(Item(raceDayText(
+            QStringLiteral("Not on radio yet: ") + count->missing.join(QStringLiteral(", ")), QorType::bodyStyle().font,
+            &QorColors::textSecondary, QStringLiteral("race-day-radio-missing"))));
     }
-    items.push_back(Item(raceDayLine(QStringLiteral("Updated every 2 minutes from Discord"), QorType::font(12),
-                                     &QorColors::textMuted)));
+    items.push_back(Item(
+        raceDayLine(QStringLiteral("Updated every 2 minutes from Discord"), QorType::font(12), &QorColors::textMuted)));
   }
   // Both links lead into Settings: offered once that page is built.
   std::vector<Item> links;
   if (panel && !linked && BuiltPlaces::offered(QStringLiteral("/settings"))) {
-    auto* link = raceDayButton(QStringLiteral("Link Discord"), QStringLiteral("race-day-link-discord"), QorButtonKind::text);
+    auto* link =
+        raceDayButton(QStringLiteral("Link Discord"), QStringLiteral("race-day-link-discord"), QorButtonKind::text);
     QObject::connect(link, &QPushButton::clicked, link, [link] { push(link, QStringLiteral("/settings")); });
     links.push_back(Item(link));
   }
   if (BuiltPlaces::offered(QStringLiteral("/settings/race-radio"))) {
     auto* guide =
         raceDayButton(QStringLiteral("Team Radio guide"), QStringLiteral("race-day-radio-guide"), QorButtonKind::text);
-    QObject::connect(guide, &QPushButton::clicked, guide, [guide] { push(guide, QStringLiteral("/settings/race-radio")); });
+    QObject::connect(guide, &QPushButton::clicked, guide,
+                     [guide] { push(guide, QStringLiteral("/settings/race-radio")); });
     links.push_back(Item(guide));
   }
   if (!links.empty()) items.push_back(Item(Wrap{gap(QorSpace::s8), std::move(links)}));

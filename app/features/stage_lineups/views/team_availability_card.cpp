@@ -1,7 +1,7 @@
 #include "app/features/stage_lineups/views/team_availability_card.h"
 
-#include "app/core/errors/error_texts.h"
 #include "app/core/backend/supabase_service.h"
+#include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -17,24 +17,6 @@
 #include <QVBoxLayout>
 
 namespace qor {
-
-namespace {
-
-// "Not answered for Stage 4: Ann, Bo +2", leaving out the signed-in rider;
-// none when nobody else is left. The reminder itself is sent from the mail
-// area's sheet, which this card does not offer before that area is in.
-std::optional<QString> unansweredLine(const QList<RemindTarget>& riders, const QString& label) {
-  const std::optional<backend::User> me = SupabaseService::currentUser();
-  QStringList names;
-  for (const RemindTarget& r : riders)
-    if (!me || r.riderId != me->id) names << r.name;
-  if (names.isEmpty()) return std::nullopt;
-  QString text = QStringLiteral("Not answered for ") + label + QStringLiteral(": ") + names.mid(0, 2).join(u", ");
-  if (names.size() > 2) text += QStringLiteral(" +") + QString::number(names.size() - 2);
-  return text;
-}
-
-}  // namespace
 
 QList<RemindTarget> unansweredFor(const AvailabilityMatrix& matrix, const QString& stageId) {
   QList<RemindTarget> out;
@@ -143,10 +125,12 @@ void TeamAvailabilityCard::rebuild() {
                                    QStringLiteral("team-availability-error")));
     if (!matrix()->stages.isEmpty() && !matrix()->stages.first().locked) {
       const MatrixStage& next = matrix()->stages.first();
-      if (const auto line = unansweredLine(unansweredFor(*matrix(), next.stageId),
-                                           QStringLiteral("Stage ") + QString::number(next.stageNumber)))
-        rows.push_back(qorPlainLabel(*line, QorType::bodyStyle(QorColors::textSecondary()),
-                                     QStringLiteral("unanswered-remind-row")));
+      auto* remind = new UnansweredRemindRow(unansweredFor(*matrix(), next.stageId),
+                                             QStringLiteral("Stage ") + QString::number(next.stageNumber), true);
+      if (remind->isEmpty())
+        delete remind;
+      else
+        rows.push_back(remind);
     }
     Column{outer, gap(QorSpace::s8), rows}.into(content_);
   }

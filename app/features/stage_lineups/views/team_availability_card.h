@@ -2,6 +2,7 @@
 
 #include "app/core/lineups/availability_matrix.h"
 #include "app/core/widgets/qor_data_section.h"
+#include "app/features/team_message/team_message_api.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -12,12 +13,6 @@
 #include <optional>
 
 namespace qor {
-
-// A rider who has not answered for a stage, to remind.
-struct RemindTarget {
-  QString riderId;
-  QString name;
-};
 
 // Every rider, in matrix order, with no cell for the stage, or whose cell
 // has no own answer and the status unknown (a condition of injured or

@@ -7,6 +7,7 @@
 #include "app/features/mail/screens/mail_detail_pane.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/views/mail_motion.h"
+#include "app/features/mail_compose/mail_compose_api.h"
 #include "tests/app/features/mail/mail_fixture.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
@@ -15,9 +16,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace qor {
+
 namespace {
 
 const QString kRenewal = QStringLiteral("79000000-0000-4000-8000-000000000001");
@@ -214,6 +217,50 @@ TEST_F(MailOffersDemoLeagueTest, TheReaderReportsAndBlocksTheRiderWhoSentAMail) 
             mail.sender.id.value_or(QString()));
   ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("snack-bar")) != nullptr; }));
   EXPECT_EQ(label("snack-bar"), "Mara Lind is blocked.");
+}
+
+// The compose links of an opened mail, once compose opens them: the rider
+// replies to the one who offered, by button and by R; contract mails are not
+// forwarded; the manager's withdrawn offer can be made again, and a league
+// mail goes to teammates.
+TEST_F(MailOffersDemoLeagueTest, AnOpenedMailLeadsIntoComposeWithItsReplyForwardAndNewOfferLinks) {
+  QStringList opened;
+  MailComposeSeams::instance().openCompose = [&opened](QWidget*, QString route) { opened << route; };
+  test::addFakeDemoOfferArrival(backend);
+  const QString key = QStringLiteral("transfer_offers:") + lastOfferId();
+
+  signInAs("rider@demo.qorvane.test");
+  openMail(key);
+  auto* reply = find<QAbstractButton>(QStringLiteral("mail-detail-reply"));
+  ASSERT_NE(reply, nullptr);
+  EXPECT_TRUE(reply->toolTip().contains(u"Reply to ")) << reply->toolTip().toStdString();
+  press(QStringLiteral("mail-detail-reply"));
+  ASSERT_EQ(opened.size(), 1);
+  const ComposeLink link = ComposeLink::fromUri(opened.last());
+  EXPECT_EQ(link.composeTemplate, ComposeTemplate::message);
+  EXPECT_EQ(link.to, QStringList{"61000000-0000-4000-8000-000000000004"});  // who made the offer
+  EXPECT_EQ(link.caseKey, key);
+  QTest::keyClick(screen, Qt::Key_R);
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_EQ(opened[1], opened[0]);
+  const QStringList menu = menuKeys();
+  EXPECT_FALSE(menu.contains(u"mail-detail-forward"));
+  EXPECT_FALSE(menu.contains(u"mail-detail-resend"));
+  window.reset();
+  signOut();
+
+  signInAs("manager@demo.qorvane.test");
+  openMail(QStringLiteral("transfer_offers:79000000-0000-4000-8000-000000000004"));
+  EXPECT_EQ(actionKeys(), QStringList());
+  ASSERT_NE(find(QStringLiteral("mail-resend")), nullptr);
+  EXPECT_TRUE(menuKeys().contains(u"mail-detail-resend"));
+  press(QStringLiteral("mail-resend"));
+  ASSERT_EQ(opened.size(), 3);
+  const ComposeLink again = ComposeLink::fromUri(opened.last());
+  EXPECT_EQ(again.composeTemplate, ComposeTemplate::contractOffer);
+  EXPECT_EQ(again.to.size(), 1);
+  EXPECT_EQ(QUrlQuery(QUrl(opened.last())).queryItemValue("offer"), "79000000-0000-4000-8000-000000000004");
+  MailComposeSeams::instance().openCompose = nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "app/features/renewals/services/renewal_service.h"
 #include "tests/app/features/transfers/transfers_fixture.h"
 #include "tests/support/fake_backend/fake_compose.h"
+#include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 
@@ -19,6 +20,7 @@ class ComposeApiTest : public TransfersTest {
     installFakeRenewals(backend);
     installFakeMail(backend);
     installFakeCompose(backend);
+    installFakeDm(backend);
     RenewalOfferSheet::installOpenOfferReader(&openRenewalOfferExpiry);
     ida = backend.addUser(QStringLiteral("ida@example.com"), QStringLiteral("secret-pw"));
     noor = backend.addUser(QStringLiteral("noor@example.com"), QStringLiteral("secret-pw"));
@@ -65,7 +67,6 @@ class ComposeApiTest : public TransfersTest {
   }
   void TearDown() override {
     RenewalOfferSheet::installOpenOfferReader({});
-    ComposeDirectMessages::instance() = {};
     TransfersTest::TearDown();
   }
 
@@ -283,24 +284,17 @@ TEST_F(ComposeApiTest, AnswersAreReadForTheirCountsAndABlockedInviteIsNotSent) {
   EXPECT_TRUE(backend.table("team_invites").isEmpty());
 }
 
-TEST_F(ComposeApiTest, AMessageOpensTheConversationAndSendsOnlyAText) {
+TEST_F(ComposeApiTest, AMessageOpensOneConversationAndSendsOnlyAText) {
   asOwner();
-  EXPECT_TRUE(await(qor::settle(api().message(rider, "Hi"))).failure);  // no direct messages installed
-  QStringList opened, sent;
-  ComposeDirectMessages::instance().openOrCreate = [&opened](QString riderId) -> QCoro::Task<QString> {
-    opened << riderId;
-    return [](QString id) -> QCoro::Task<QString> { co_return QStringLiteral("conv-") + id; }(riderId);
-  };
-  ComposeDirectMessages::instance().send = [&sent](QString conversation, QString text) -> QCoro::Task<> {
-    sent << conversation + QLatin1Char('|') + text;
-    return []() -> QCoro::Task<> { co_return; }();
-  };
-  EXPECT_EQ(await(api().message(rider, "   ")),
-            (ComposeSent{"Message sent", QString(QStringLiteral("conv-") + rider)}));
-  EXPECT_TRUE(sent.isEmpty());
-  await(api().message(rider, " See you "));
-  EXPECT_EQ(sent, QStringList{QString(QStringLiteral("conv-") + rider + QStringLiteral("|See you"))});
-  EXPECT_EQ(opened.size(), 2);
+  const ComposeSent blank = await(api().message(rider, "   "));
+  ASSERT_TRUE(blank.conversationId);
+  EXPECT_EQ(blank.text, "Message sent");
+  EXPECT_TRUE(backend.table("messages").isEmpty());
+  const ComposeSent sent = await(api().message(rider, " See you "));
+  EXPECT_EQ(sent.conversationId, blank.conversationId);  // the same conversation, not a second one
+  ASSERT_EQ(backend.table("messages").size(), 1);
+  EXPECT_EQ(backend.table("messages").first()["body"].toString(), "See you");
+  EXPECT_EQ(backend.table("messages").first()["conversation_id"].toString(), *sent.conversationId);
 }
 
 }  // namespace

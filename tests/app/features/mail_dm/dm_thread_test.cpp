@@ -6,7 +6,6 @@
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/snack_bar.h"
-#include "app/features/mail/mail_api.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/services/supabase_mail_service.h"
 #include "app/features/mail_dm/controllers/dm_thread_state.h"
@@ -32,7 +31,7 @@
 #include <QTemporaryDir>
 
 namespace qor {
-void installMailDmFeature(FeatureRegistry& registry);
+void installMailFeature(FeatureRegistry& registry);
 }
 
 namespace qor::test {
@@ -547,7 +546,7 @@ TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
 
 TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
   FeatureRegistry registry;
-  installMailDmFeature(registry);
+  installMailFeature(registry);
   signInAs(kManager);
   openWindow({1280, 860});
   SupabaseMailService mail;
@@ -560,7 +559,7 @@ TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
   EXPECT_EQ(thread->objectName(), QStringLiteral("mail-thread-") + kMaraTomas);
   EXPECT_EQ(thread->state()->messages().first().body,
             QStringLiteral("Tomas, the break on stage four was perfectly timed. Keep that for the hills."));
-  setMailThreadView({});
+  MailComposeSeams::instance().threadView = {};
 }
 
 TEST_F(DmThreadTest, ClosingTheConversationPromisesNoHiding) {

@@ -1,5 +1,6 @@
 #include "app/features/stage_lineups/views/team_availability_card.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/features/mail_dm/mail_dm_api.h"
 #include "app/features/stage_lineups/views/availability_matrix_view.h"
 #include "app/features/stage_lineups/views/condition_sheet.h"
 #include "tests/app/features/stage_lineups/views/availability_fixture.h"
@@ -67,7 +68,7 @@ TEST_F(TeamAvailabilityCardTest, ARiderAnswersAndTheStaffRecordAnInjury) {
   EXPECT_EQ(rider->cells.value(kStage4).answer, StageAvailability::maybe);
   EXPECT_EQ(rider->cells.value(kStage4).note, QStringLiteral("Late start"));
   // Others have not answered for stage 4; the signed-in manager is left out of the line.
-  const QString unanswered = textOf(QStringLiteral("unanswered-remind-row"));
+  const QString unanswered = textOf(QStringLiteral("unanswered-remind-summary"));
   EXPECT_TRUE(unanswered.startsWith(QStringLiteral("Not answered for Stage 4: "))) << unanswered.toStdString();
   EXPECT_FALSE(unanswered.contains(QStringLiteral("Mara Lind")));
   EXPECT_FALSE(unanswered.contains(QStringLiteral("Tomas Reyes")));
@@ -208,6 +209,99 @@ TEST_F(TeamAvailabilityCardTest, TheCardFitsNarrowAndWideWindows) {
     delete card;
     card = nullptr;
   }
+}
+
+// Everybody but the signed-in manager, in matrix order: who has not answered stage 4.
+QList<RemindTarget> othersUnanswered(const TeamAvailabilityCard* card) {
+  return othersOnly(unansweredFor(*card->matrix(), QStringLiteral("40000000-0000-4000-8000-000000000004")));
+}
+
+// The reminder bodies the backend holds, by the rider they went to (the other member of their conversation).
+QHash<QString, QStringList> remindersByRider(const FakeBackend& backend, const QString& sender) {
+  QHash<QString, QString> otherOf;
+  for (const QJsonValue& v : backend.table("conversation_members"))
+    if (v["rider_id"].toString() != sender) otherOf.insert(v["conversation_id"].toString(), v["rider_id"].toString());
+  QHash<QString, QStringList> out;
+  for (const QJsonValue& v : backend.table("messages"))
+    if (v["sender_id"].toString() == sender && v["body"].toString().startsWith("Can you race "))
+      out[otherOf.value(v["conversation_id"].toString())] << v["body"].toString();
+  return out;
+}
+
+TEST_F(TeamAvailabilityCardTest, TheStaffRemindEveryoneWhoHasNotAnsweredAndTheRiderReadsIt) {
+  backend.setTable(QStringLiteral("stage_availability"), QJsonArray());
+  backend.setTable(QStringLiteral("team_rider_conditions"), QJsonArray());
+  signInManager();
+  openCard();
+  const QList<RemindTarget> targets = othersUnanswered(card);
+  ASSERT_GE(targets.size(), 3);
+  click(QStringLiteral("unanswered-remind-open"));
+  settle();
+  ASSERT_NE(shown(QStringLiteral("remind-list")), nullptr);
+  expectLayerFits(QStringLiteral("remind_sheet.png"));
+  const QString all = QStringLiteral("Remind all ") + QString::number(targets.size());
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("remind-all"))->text(), all);
+
+  // The first reminder's write is refused; the others go out one after another.
+  backend.failWith(QStringLiteral("/rest/v1/messages"), 400,
+                   R"({"code":"42501","message":"new row violates row-level security policy"})", 1);
+  click(QStringLiteral("remind-all"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("remind-sent-") + targets.last().riderId) != nullptr; }));
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("remind-") + targets.first().riderId)->text(), "Try again");
+  EXPECT_TRUE(textOf(QStringLiteral("remind-error")).startsWith("Could not remind " + targets.first().name + ". "));
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("remind-all"))->text(), all);
+  for (qsizetype i = 1; i < targets.size(); ++i)
+    EXPECT_NE(shown(QStringLiteral("remind-sent-") + targets[i].riderId), nullptr) << targets[i].name.toStdString();
+
+  // Remind all again retries only the rider not yet reminded.
+  click(QStringLiteral("remind-all"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("remind-sent-") + targets.first().riderId) != nullptr; }));
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("remind-all"))->text(), "Everyone reminded");
+  EXPECT_FALSE(enabled(QStringLiteral("remind-all")));
+  const QHash<QString, QStringList> sent =
+      remindersByRider(backend, QStringLiteral("60000000-0000-4000-8000-000000000001"));
+  EXPECT_EQ(sent.size(), targets.size());
+  for (const RemindTarget& t : targets) EXPECT_EQ(sent.value(t.riderId), QStringList{reminderText("Stage 4")});
+
+  // The rider finds the reminder in the conversation with the manager.
+  signInRider();
+  const QList<DmConversation> conversations = run(DmService::instance().fetchConversations());
+  QStringList bodies;
+  for (const DmConversation& c : conversations)
+    for (const DmMessage& m : run(DmService::instance().fetchMessages(c.id))) bodies << m.body;
+  EXPECT_TRUE(bodies.contains(reminderText("Stage 4")));
+}
+
+TEST_F(TeamAvailabilityCardTest, AReminderUnderWayWhenTheSheetClosesIsNotSentAgainFromANewSheet) {
+  backend.setTable(QStringLiteral("stage_availability"), QJsonArray());
+  signInManager();
+  openCard();
+  const RemindTarget first = othersUnanswered(card).first();
+  const QString remind = QStringLiteral("remind-") + first.riderId;
+  backend.stallReplies(QStringLiteral("/rest/v1/messages"));
+  click(QStringLiteral("unanswered-remind-open"));
+  settle();
+  click(remind);
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  ASSERT_NE(shown(remind), nullptr);
+  EXPECT_FALSE(enabled(remind));  // a second tap cannot send twice
+  pressEscape();
+  ASSERT_TRUE(waitFor([&] { return topLayer() == nullptr; }));
+  clock.advance(std::chrono::seconds(1));  // past the way out: the first sheet is gone
+  settle();
+  ASSERT_EQ(shown(remind), nullptr);
+
+  click(QStringLiteral("unanswered-remind-open"));
+  settle();
+  ASSERT_NE(shown(remind), nullptr);
+  EXPECT_FALSE(enabled(remind));        // still under way from the closed sheet
+  click(QStringLiteral("remind-all"));  // goes on with the others, not this rider
+  backend.clearFaults();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("remind-sent-") + first.riderId) != nullptr; }));
+  settle();
+  EXPECT_EQ(
+      remindersByRider(backend, QStringLiteral("60000000-0000-4000-8000-000000000001")).value(first.riderId).size(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "app/core/widgets/qor_button.h"
+
+#include "app/core/theme/qor_styles.h"
+#include "app/core/widgets/material_icon.h"
+
+#include <QPushButton>
+
+namespace qor {
+
+QPushButton* qorButton(const QString& label, const QString& key, QorButtonKind kind, QorButtonTone tone, char16_t icon,
+                       int iconSize) {
+  auto* button = new QPushButton(label);
+  button->setObjectName(key);
+  qorSetButtonKind(button, kind);
+  qorSetButtonTone(button, tone);
+  QString spoken = label;
+  button->setAccessibleName(spoken.replace(QStringLiteral("&&"), QStringLiteral("&")));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  if (icon)
+    setMaterialButtonIcon(button, icon, iconSize, QorStyles::button(kind).toned(qorButtonToneColor(tone)).foreground);
+  return button;
+}
+
+QString qorButtonLabel(const QString& text) {
+  QString label = text;
+  return label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace qor
