@@ -11,6 +11,21 @@
 
 namespace qor {
 
+namespace {
+
+// Whether a row still shows the message: the thread's list holds copies of
+// what the rows hold, so an unchanged message shares every text and list
+// with its row and is told apart by pointers, not by comparing characters.
+bool sameMessage(const DmMessage& a, const DmMessage& b) {
+  const bool shared = a.id.isSharedWith(b.id) && a.body.isSharedWith(b.body) && a.reactions.isSharedWith(b.reactions) &&
+                      a.attachments.isSharedWith(b.attachments) && a.sender.id.isSharedWith(b.sender.id) &&
+                      a.sender.displayName.isSharedWith(b.sender.displayName) && a.pending == b.pending &&
+                      a.editedAt.has_value() == b.editedAt.has_value() && (!a.editedAt || *a.editedAt == *b.editedAt);
+  return shared || a == b;
+}
+
+}  // namespace
+
 DmThreadRows::DmThreadRows(ui::ListModel* model, ui::PaintedList* list) : model_(model), list_(list) {}
 
 int DmThreadRows::count() const {
@@ -48,7 +63,7 @@ void DmThreadRows::sync(const QList<DmMessage>& now, const Look& look) {
     for (int i = 0; i < held; ++i) {
       const auto* row = static_cast<const DmBubbleRow*>(model_->row(offset + i));
       if (standing[offset + i] != row->standing() || look.mine(now[offset + i]) != row->mine() ||
-          !(now[offset + i] == row->message()))
+          !sameMessage(now[offset + i], row->message()))
         model_->replace(offset + i, rowFor(offset + i));
     }
   };
