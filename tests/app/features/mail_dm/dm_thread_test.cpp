@@ -454,6 +454,9 @@ TEST_F(DmThreadTest, MessageActionsAreBusyPerMessageAndApplyOntoWhatIsHeld) {
   backend.setTable("messages", stored);
   backend.realtime().emitRowChange("public", "messages", "UPDATE", edited, {});
   ASSERT_TRUE(waitFor([&] { return state().messages().first().body == QStringLiteral("edited meanwhile"); }));
+  // The live channel goes quiet: the reaction's answer alone must not undo the edit.
+  backend.realtime().setRefuseConnections(true);
+  backend.realtime().dropAll();
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return !state().isBusy(target.id, "react:" + emoji); }));
   settle();
