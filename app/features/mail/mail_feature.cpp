@@ -5,6 +5,7 @@
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/supabase_mail_service.h"
 #include "app/features/mail/views/debrief_sheet.h"
+#include "app/features/mail_dm/mail_dm_api.h"
 #include "app/features/race_review/race_review_api.h"
 
 namespace qor {
@@ -12,6 +13,10 @@ namespace qor {
 // Mail: the "/mail" screen with its list and detail pane, and the unread
 // badge the shell shows, which follows the signed-in user's mail live.
 void installMailFeature(FeatureRegistry& registry) {
+  // An opened conversation shows its direct-message thread in the detail pane.
+  MailComposeSeams::instance().threadView = [](QString conversationId, QWidget* parent) {
+    return createDmThreadView(std::move(conversationId), parent);
+  };
   registry.registerScreen(QStringLiteral("MailScreen"),
                           [](const ScreenRequest& request) { return MailScreen::fromUri(request.state.location); });
   ShellMailBadge::instance().setSource({

@@ -5,7 +5,8 @@
 namespace qor {
 
 // Direct messages: the records, the thread's merge rules and the service that
-// every area starting a conversation uses. Its screens come with the thread.
+// every area starting a conversation uses; the mail screen shows its thread
+// view (mail_dm_api.h) for an opened conversation.
 void installMailDmFeature(FeatureRegistry& registry) {
   // Senders and signed file links read for one user are not the next user's to see.
   registry.addUserReset(QStringLiteral("direct messages"), [] {

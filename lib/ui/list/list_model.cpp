@@ -49,6 +49,14 @@ void ListModel::insert(int index, RowPtr row) {
   Q_EMIT inserted(index, 1);
 }
 
+void ListModel::insertRows(int index, std::vector<RowPtr> rows) {
+  if (rows.empty()) return;
+  index = std::clamp(index, 0, count());
+  const int n = int(rows.size());
+  rows_.insert(rows_.begin() + index, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  Q_EMIT inserted(index, n);
+}
+
 void ListModel::remove(int index) {
   if (index < 0 || index >= count()) return;
   rows_.erase(rows_.begin() + index);

@@ -37,6 +37,8 @@ class ListModel : public QObject {
   // Adds rows after the last one at once (one insert for the lists to follow).
   void appendRows(std::vector<RowPtr> rows);
   void insert(int index, RowPtr row);
+  // Puts rows before `index` at once (one insert for the lists to follow).
+  void insertRows(int index, std::vector<RowPtr> rows);
   void remove(int index);
   // Replaces one row; the list measures it again.
   void replace(int index, RowPtr row);

@@ -1,10 +1,10 @@
 // What each auth change calls, through the hooks the module's installs put
 // into the feature registry: the services' own requests to the fake backend
 // tell which ran; the sign-out's drop runs in its fixed order.
-#include "app/core/feature/feature_registry.h"
 #include "app/core/account/last_seen_service.h"
 #include "app/core/account/milestone_service.h"
 #include "app/core/account/onboarding_status_service.h"
+#include "app/core/feature/feature_registry.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "app/main/module_install.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"

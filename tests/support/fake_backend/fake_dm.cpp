@@ -5,12 +5,15 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSet>
 #include <QTimeZone>
 #include <QUuid>
 
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace qor::test {
 
@@ -276,6 +279,48 @@ void installFakeDm(FakeBackend& backend) {
     backend.onRpc(s("fn_toggle_reaction"), [&backend](const QJsonObject& args, const FakeRequest& request) {
       return toggleReaction(backend, args, request);
     });
+}
+
+void scheduleFakeDmDemoReplies(FakeBackend& backend, int afterMs) {
+  // One reply a conversation, from its other member, once a rider first opens it.
+  auto* owner = new QObject(&backend);
+  auto asked = std::make_shared<QSet<QString>>();
+  auto timers = std::make_shared<std::vector<TimerHandle>>();
+  FakeBackend* b = &backend;
+  QObject::connect(&backend, &FakeBackend::requestReceived, owner, [b, owner, asked, timers, afterMs] {
+    const FakeRequest request = b->lastRequest();
+    if (request.method != "GET" || request.path != u"/rest/v1/messages" || request.userId.isEmpty()) return;
+    const QString filter = request.queryValue(u"conversation_id");
+    if (!filter.startsWith(u"eq.") || !request.queryValue(u"created_at").isEmpty()) return;
+    const QString id = filter.mid(3);
+    if (asked->contains(id) || !conversationsOf(*b, request.userId).contains(id)) return;
+    asked->insert(id);
+    QString other;
+    for (const QJsonValue& v : b->table(s("conversation_members")))
+      if (str(v.toObject(), "conversation_id") == id && str(v.toObject(), "rider_id") != request.userId)
+        other = str(v.toObject(), "rider_id");
+    if (other.isEmpty()) return;
+    QPointer<QObject> guard(owner);
+    timers->push_back(clock().singleShot(std::chrono::milliseconds(afterMs), [b, guard, id, other] {
+      if (!guard) return;
+      QJsonObject row{{s("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                      {s("conversation_id"), id},
+                      {s("sender_id"), other},
+                      {s("body"), s("Just saw this. Sounds good, talk after the stage!")},
+                      {s("created_at"), fakeDatabaseTimeNow()},
+                      {s("edited_at"), QJsonValue::Null},
+                      {s("deleted_at"), QJsonValue::Null},
+                      {s("thread_parent_id"), QJsonValue::Null},
+                      {s("reactions"), QJsonObject{}},
+                      {s("mentions"), QJsonArray{}},
+                      {s("attachments"), QJsonArray{}},
+                      {s("metadata"), QJsonObject{}}};
+      QJsonArray rows = b->table(s("messages"));
+      rows.append(row);
+      b->setTable(s("messages"), rows);
+      emitMessageChange(*b, "INSERT", row);
+    }));
+  });
 }
 
 }  // namespace qor::test

@@ -3,6 +3,7 @@
 //   fake_backend_server --port 0 --seed demo_league.json --port-file /tmp/port
 //   QOR_BACKEND_URL=http://127.0.0.1:<port> QOR_PUBLISHABLE_KEY=sb_publishable_local ./qor_app
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
   qor::test::installFakeProcedures(backend);
   // A new offer arrives over realtime while the app runs.
   qor::test::scheduleFakeDemoMailArrival(backend, 45000);
+  // A direct conversation that is opened gets an answer a few seconds later.
+  qor::test::scheduleFakeDmDemoReplies(backend, 4000);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
     out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;

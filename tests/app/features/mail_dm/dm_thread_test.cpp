@@ -1,0 +1,667 @@
+// The direct-message thread against the demo league's local backend, over
+// the real HTTP and realtime stack: loading and paging, live changes,
+// sending (lost answers and failures included), files, and the actions on a
+// message, as the two riders of a conversation meet them.
+#include "app/core/feature/feature_registry.h"
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/features/mail/screens/mail_screen.h"
+#include "app/features/mail/services/supabase_mail_service.h"
+#include "app/features/mail_dm/controllers/dm_thread_state.h"
+#include "app/features/mail_dm/screens/dm_thread_screen.h"
+#include "app/features/mail_dm/services/dm_attachment_service.h"
+#include "app/features/mail_dm/services/dm_service.h"
+#include "app/features/mail_dm/views/dm_bubble_row.h"
+#include "lib/backend/realtime_socket.h"
+#include "lib/ui/clipboard.h"
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list.h"
+#include "lib/ui/url_launcher.h"
+#include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_dm.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+namespace qor {
+void installMailFeature(FeatureRegistry& registry);
+}
+
+namespace qor::test {
+namespace {
+
+const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+const QString kMaraTomas = QStringLiteral("da000000-0000-4000-8000-000000000001");
+const QString kMaraCleo = QStringLiteral("da000000-0000-4000-8000-000000000002");
+const char* kManager = "manager@demo.qorvane.test";
+const char* kRider = "rider@demo.qorvane.test";
+
+QStringList bodiesOf(const QList<DmMessage>& list) {
+  QStringList out;
+  for (const DmMessage& m : list) out.append(m.body);
+  return out;
+}
+
+QJsonObject messageRow(const QString& id, const QString& sender, const QString& body, const QString& at) {
+  return QJsonObject{{"id", id},
+                     {"conversation_id", kMaraTomas},
+                     {"sender_id", sender},
+                     {"body", body},
+                     {"created_at", at},
+                     {"edited_at", QJsonValue::Null},
+                     {"deleted_at", QJsonValue::Null},
+                     {"thread_parent_id", QJsonValue::Null},
+                     {"reactions", QJsonObject{}},
+                     {"mentions", QJsonArray{}},
+                     {"attachments", QJsonArray{}},
+                     {"metadata", QJsonObject{}}};
+}
+
+class DmThreadTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+    DmService::setInstanceForTesting(&service);
+    DmAttachmentService::setInstanceForTesting(&files);
+    setClipboardForTesting(&clipboardProbe);
+    setUrlLauncherForTesting(&launcher);
+    ASSERT_TRUE(dir.isValid());
+  }
+  void TearDown() override {
+    closeWindow();
+    setUrlLauncherForTesting(nullptr);
+    setClipboardForTesting(nullptr);
+    DmAttachmentService::setInstanceForTesting(nullptr);
+    DmService::setInstanceForTesting(nullptr);
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+
+  // The thread of a conversation, shown and loaded, its live channel joined.
+  DmThreadScreen* open(const QString& conversation, QSize size = {900, 800}) {
+    if (window) closeWindow();
+    openWindow(size);
+    screen = place(new DmThreadScreen(conversation));
+    EXPECT_TRUE(waitFor([&] { return !screen->state()->loading(); }));
+    EXPECT_TRUE(waitFor([&] { return backend.realtime().subscriberCount("realtime:dm:" + conversation) >= 1; }));
+    settle();
+    return screen;
+  }
+  DmThreadState& state() { return *screen->state(); }
+  QStringList shownBodies() { return bodiesOf(state().messages()); }
+  // The conversation's messages as the backend now holds them (not deleted).
+  QStringList storedBodies(const QString& conversation = kMaraTomas) {
+    QList<QJsonObject> rows;
+    for (const QJsonValue& v : backend.table("messages")) {
+      const QJsonObject row = v.toObject();
+      if (row.value("conversation_id").toString() == conversation && row.value("deleted_at").isNull()) rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end(), [](const QJsonObject& a, const QJsonObject& b) {
+      return a.value("created_at").toString() < b.value("created_at").toString();
+    });
+    QStringList out;
+    for (const QJsonObject& r : rows) out.append(r.value("body").toString());
+    return out;
+  }
+  void typeAndSend(const QString& text) {
+    auto* field = shown<QPlainTextEdit>("dm-composer");
+    ASSERT_NE(field, nullptr);
+    field->setPlainText(text);
+    click("dm-send");
+  }
+  QString composerText() { return shown<QPlainTextEdit>("dm-composer")->toPlainText(); }
+  QString file(const QString& name, qint64 size) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    if (name.endsWith(".png")) {
+      f.write(pngBytes(4, 4));
+    } else {
+      f.resize(size);
+    }
+    f.close();
+    return f.fileName();
+  }
+  void drop(const QStringList& paths) {
+    auto* mime = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls.append(QUrl::fromLocalFile(p));
+    mime->setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen, &enter);
+    EXPECT_TRUE(shown("dm-drop-layer"));
+    QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen, &dropped);
+    EXPECT_FALSE(shown("dm-drop-layer"));
+    delete mime;
+  }
+  int messageRequests() { return int(backend.requestsTo("/rest/v1/messages").size()); }
+  int postsOfMessages() {
+    int n = 0;
+    for (const FakeRequest& r : backend.requestsTo("/rest/v1/messages")) n += r.method == "POST";
+    return n;
+  }
+  // Sixty messages before the seeded ones, six of them sharing one millisecond around the page's edge.
+  void seedLongThread() {
+    QJsonArray rows = backend.table("messages");
+    for (int i = 0; i < 60; ++i) {
+      QString at = QStringLiteral("2020-03-01T12:%1:00.000000+00:00").arg(i, 2, 10, QChar(u'0'));
+      if (i >= 13 && i <= 18)
+        at = QStringLiteral("2020-03-01T12:15:00.123%1+00:00").arg(100 + i * 10, 3, 10, QChar(u'0'));
+      rows.append(messageRow(QStringLiteral("ea000000-0000-4000-8000-0000000000%1").arg(i, 2, 10, QChar(u'0')),
+                             i % 2 ? kMara : kTomas, QStringLiteral("old %1").arg(i), at));
+    }
+    backend.setTable("messages", rows);
+  }
+
+  DmService service;
+  DmAttachmentService files;
+  MemoryClipboard clipboardProbe;
+  RecordingUrlLauncher launcher;
+  QTemporaryDir dir;
+  DmThreadScreen* screen = nullptr;
+};
+
+// Both riders of a conversation, end to end: open, page up, send with a
+// file, a reply arriving live, a reaction, then the other rider's view.
+TEST_F(DmThreadTest, TwoRidersTalkPageBackAttachReactAndSeeEachOther) {
+  seedLongThread();
+  signInAs(kManager);
+  open(kMaraTomas);
+  ASSERT_EQ(state().messages().size(), DmService::kPage);
+  EXPECT_TRUE(shown("dm-older"));
+  EXPECT_EQ(textOf("dm-header-name"), QStringLiteral("T. Reyes"));
+  EXPECT_TRUE(textOf("dm-header-sub").startsWith(QStringLiteral("Direct message")));
+
+  // Older messages come above; what was in view stays where it was.
+  QScrollBar* bar = screen->list()->verticalScrollBar();
+  settle();
+  EXPECT_EQ(bar->value(), bar->maximum());  // opened at the newest
+  // The reader scrolls up a little, then asks for more.
+  bar->setValue(bar->maximum() - 300);
+  settle();
+  const int fromBottom = bar->maximum() - bar->value();
+  click("dm-older");
+  ASSERT_TRUE(waitFor([&] { return !state().loadingOlder() && !state().hasMore(); }));
+  settle();
+  EXPECT_EQ(bar->maximum() - bar->value(), fromBottom);
+  EXPECT_FALSE(shown("dm-older"));
+  QStringList expected;
+  for (int i = 0; i < 60; ++i) expected.append(QStringLiteral("old %1").arg(i));
+  EXPECT_EQ(shownBodies().mid(0, 60), expected);
+
+  // A picture up to the limit goes; one file over it is refused with the reason.
+  const QString picture = file(QStringLiteral("route.png"), 0);
+  const QString huge = file(QStringLiteral("huge.bin"), DmAttachmentService::kMaxBytes + 1);
+  const QString atLimit = file(QStringLiteral("limit.bin"), DmAttachmentService::kMaxBytes);
+  drop({picture, atLimit});
+  ASSERT_TRUE(waitFor([&] { return !state().uploading(); }));
+  ASSERT_EQ(state().pendingAttachments().size(), 2);
+  settle();
+  EXPECT_EQ(allShown("dm-pending-tile").size(), 2);
+  drop({huge});
+  ASSERT_TRUE(waitFor([&] { return !state().uploading(); }));
+  EXPECT_EQ(snackText(), QStringLiteral("Upload failed. The file is too large."));
+  EXPECT_EQ(state().pendingAttachments().size(), 2);
+
+  // Opened again with the local server's live answers on: Tomas answers a
+  // few seconds after the thread is opened. The files waited in the
+  // composer of the first view, so two are dropped again.
+  scheduleFakeDmDemoReplies(backend, 4000);
+  open(kMaraTomas);
+  backend.clearRequests();
+  drop({file(QStringLiteral("route-final.png"), 0), file(QStringLiteral("notes.bin"), DmAttachmentService::kMaxBytes)});
+  ASSERT_TRUE(waitFor([&] { return state().pendingAttachments().size() == 2 && !state().uploading(); }));
+  typeAndSend(QStringLiteral("See you at the start"));
+  ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
+  EXPECT_EQ(composerText(), QString());
+  EXPECT_TRUE(state().pendingAttachments().isEmpty());
+  EXPECT_EQ(storedBodies().count(QStringLiteral("See you at the start")), 1);
+  const auto find = [&](const QString& body) -> std::optional<DmMessage> {
+    for (const DmMessage& m : state().messages())
+      if (m.body == body) return m;
+    return std::nullopt;
+  };
+  const std::optional<DmMessage> sent = find(QStringLiteral("See you at the start"));
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(shownBodies().count(QStringLiteral("See you at the start")), 1);
+  EXPECT_FALSE(sent->pending);
+  EXPECT_EQ(sent->attachments.size(), 2);
+
+  // His answer arrives live, named, without a reload.
+  const QString reply = QStringLiteral("Just saw this. Sounds good, talk after the stage!");
+  clock.advance(std::chrono::seconds(4));
+  ASSERT_TRUE(waitFor([&] { return find(reply) && find(reply)->sender.displayName == QStringLiteral("Tomas Reyes"); }));
+  EXPECT_EQ(storedBodies().count(reply), 1);
+  EXPECT_EQ(shownBodies().count(reply), 1);
+  EXPECT_EQ(backend.requestsTo("/rest/v1/messages").size(), 1);  // the send alone
+
+  // A reaction from the hover bar, stored for Mara.
+  const DmMessage answered = *find(reply);
+  screen->hoverMessage(answered.id);
+  ASSERT_NE(screen->hoverBar(), nullptr);
+  screen->tapReaction(answered.id, DmThreadScreen::quickReactions()[0]);
+  ASSERT_TRUE(waitFor([&] { return find(reply)->hasReactions(); }));
+  EXPECT_EQ(find(reply)->reactions.value(DmThreadScreen::quickReactions()[0]), QStringList{kMara});
+
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (const int width : {600, 900, 1400}) {
+      window->resize(width, 800);
+      settle();
+      grabAsShown(QStringLiteral("dm-thread-%1-%2").arg(mode == QorThemeMode::dark ? "dark" : "light").arg(width));
+    }
+  }
+  setThemeMode(QorThemeMode::system);
+
+  // Tomas signs in and reads it all, files included.
+  signInAs(kRider);
+  open(kMaraTomas);
+  const DmMessage* mine = nullptr;
+  for (const DmMessage& m : state().messages())
+    if (m.body == QStringLiteral("See you at the start")) mine = &m;
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->sender.displayName, QStringLiteral("Mara Lind"));
+  EXPECT_EQ(mine->attachments.size(), 2);
+  ASSERT_TRUE(find(reply));
+  EXPECT_EQ(find(reply)->reactions.value(DmThreadScreen::quickReactions()[0]), QStringList{kMara});
+}
+
+// The channel is joined before the first page is read; what arrives in
+// between is merged by id, so nothing is lost and nothing shows twice.
+TEST_F(DmThreadTest, MessagesWrittenWhileTheFirstPageIsReadAreKeptOnce) {
+  signInAs(kManager);
+  int subscribersAtRead = -1;
+  QObject hook;
+  const QJsonObject both =
+      messageRow("ee000000-0000-4000-8000-000000000001", kTomas, "in page and live", fakeDatabaseTimeNow());
+  const QJsonObject liveOnly =
+      messageRow("ee000000-0000-4000-8000-000000000002", kTomas, "live only", fakeDatabaseTimeNow());
+  QObject::connect(&backend, &FakeBackend::requestReceived, &hook, [&] {
+    const FakeRequest r = backend.lastRequest();
+    if (r.method != "GET" || r.path != u"/rest/v1/messages" || subscribersAtRead >= 0) return;
+    subscribersAtRead = backend.realtime().subscriberCount("realtime:dm:" + kMaraTomas);
+    QJsonArray rows = backend.table("messages");
+    rows.append(both);
+    backend.setTable("messages", rows);
+    backend.realtime().emitRowChange("public", "messages", "INSERT", both, {});
+    backend.realtime().emitRowChange("public", "messages", "INSERT", liveOnly, {});
+  });
+  open(kMaraTomas);
+  ASSERT_TRUE(waitFor([&] { return shownBodies().contains("live only"); }));
+  settle();
+  EXPECT_EQ(subscribersAtRead, 1);
+  EXPECT_EQ(shownBodies().count("in page and live"), 1);
+  EXPECT_EQ(shownBodies().count("live only"), 1);
+  EXPECT_EQ(shownBodies().last(), QStringLiteral("live only"));
+}
+
+TEST_F(DmThreadTest, PagingBackByTheServersTimeKeepsMessagesSharingTheBoundary) {
+  seedLongThread();
+  signInAs(kManager);
+  open(kMaraTomas);
+  // The first page's oldest is one of the six sharing a millisecond.
+  ASSERT_EQ(state().messages().first().body, QStringLiteral("old 16"));
+  QCoro::Task<> t = state().loadOlder();
+  ASSERT_TRUE(waitFor([&] { return !state().loadingOlder() && state().messages().size() > 50; }));
+  const FakeRequest asked = backend.requestsTo("/rest/v1/messages").last();
+  EXPECT_EQ(asked.queryValue(u"created_at"), QStringLiteral("lte.2020-03-01T12:15:00.123260+00:00"));
+  QStringList ids;
+  for (const DmMessage& m : state().messages()) ids.append(m.id);
+  EXPECT_EQ(ids.size(), QSet<QString>(ids.begin(), ids.end()).size());
+  EXPECT_EQ(state().messages().size(), 66);
+  EXPECT_FALSE(state().hasMore());
+}
+
+// A send whose answer is lost is not called failed before the thread is read again.
+TEST_F(DmThreadTest, ASendWhoseAnswerWasLostIsCheckedBeforeItIsCalledFailed) {
+  const QString unknown = DmThreadState::outcomeUnknownText();
+  struct Case {
+    const char* name;
+    bool committed;    // the server stored it before the connection went
+    bool reReadFails;  // the thread cannot be read again either
+    QString snackStart;
+    bool shown;  // the message stands in the thread (stored or waiting for a check)
+  };
+  for (const Case& c : {Case{"stored, found again", true, false, {}, true},
+                        Case{"not stored, read again", false, false, "Send failed. ", false},
+                        Case{"not stored, not read again", false, true, unknown, true}}) {
+    SCOPED_TRACE(c.name);
+    signInAs(kManager);
+    open(kMaraTomas);
+    backend.clearRequests();
+    const QString text = QStringLiteral("Lost answer ") + c.name;
+    const int before = int(state().messages().size());
+    if (c.committed)
+      backend.dropAfterHeaders("/rest/v1/messages", 1);
+    else
+      backend.dropBeforeHeaders("/rest/v1/messages", 1);
+    if (c.reReadFails) backend.failWith("/rest/v1/messages", 400, R"({"code":"XX000","message":"down"})", 1);
+    typeAndSend(text);
+    ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
+    settle();
+    backend.clearFaults();
+    EXPECT_EQ(postsOfMessages(), 1);
+    EXPECT_EQ(storedBodies().count(text), c.committed ? 1 : 0);
+    if (c.snackStart.isEmpty())
+      EXPECT_EQ(snackText(), QString());
+    else
+      EXPECT_TRUE(snackText().startsWith(c.snackStart)) << snackText().toStdString();
+    EXPECT_EQ(state().messages().size(), before + (c.shown ? 1 : 0));
+    EXPECT_EQ(shownBodies().count(text), c.shown ? 1 : 0);
+    // A send known to have failed gives its text back for another go.
+    EXPECT_EQ(composerText(), c.shown ? QString() : text);
+    if (c.reReadFails) {
+      // The bubble says so and offers a check, not a second send; once the
+      // thread shows it is not there, Retry sends it once.
+      const DmMessage last = state().messages().last();
+      EXPECT_EQ(state().sendStateOf(last.id), DmThreadState::SendState::unknown);
+      QCoro::Task<> check = state().retry(last.id);
+      ASSERT_TRUE(waitFor([&] { return state().sendStateOf(last.id) == DmThreadState::SendState::failed; }));
+      EXPECT_EQ(postsOfMessages(), 1);
+      QCoro::Task<> again = state().retry(last.id);
+      ASSERT_TRUE(waitFor([&] { return !state().messages().last().pending; }));
+      EXPECT_EQ(postsOfMessages(), 2);
+      EXPECT_EQ(storedBodies().count(text), 1);
+      EXPECT_EQ(shownBodies().count(text), 1);
+    }
+    hideSnackBar(window.get());
+  }
+}
+
+// A refused send gives its text and files back (or, with new text typed, stays to be retried).
+TEST_F(DmThreadTest, AFailedSendKeepsItsTextAndFiles) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  const QString picture = file(QStringLiteral("plan.png"), 0);
+  drop({picture});
+  ASSERT_TRUE(waitFor([&] { return state().pendingAttachments().size() == 1; }));
+  const int before = int(state().messages().size());
+
+  backend.failWith("/rest/v1/messages", 403, R"({"code":"42501","message":"new row violates row-level security"})", 1);
+  typeAndSend(QStringLiteral("First try"));
+  ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
+  EXPECT_TRUE(snackText().startsWith(QStringLiteral("Send failed. ")));
+  EXPECT_EQ(state().messages().size(), before);
+  EXPECT_EQ(composerText(), QStringLiteral("First try"));
+  ASSERT_EQ(state().pendingAttachments().size(), 1);
+  EXPECT_EQ(state().pendingAttachments()[0].name, QStringLiteral("plan.png"));
+
+  // With new text typed meanwhile the failed message stays, with Retry.
+  backend.failWith("/rest/v1/messages", 403, R"({"code":"42501","message":"new row violates row-level security"})", 1);
+  QCoro::Task<> t = state().send(composerText());
+  shown<QPlainTextEdit>("dm-composer")->setPlainText(QStringLiteral("typing on"));
+  ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
+  ASSERT_EQ(state().messages().size(), before + 1);
+  const DmMessage failed = state().messages().last();
+  EXPECT_EQ(state().sendStateOf(failed.id), DmThreadState::SendState::failed);
+  EXPECT_EQ(failed.attachments.size(), 1);
+  EXPECT_EQ(composerText(), QStringLiteral("typing on"));
+  QCoro::Task<> again = state().retry(failed.id);
+  ASSERT_TRUE(waitFor([&] { return !state().messages().last().pending; }));
+  EXPECT_EQ(storedBodies().count(QStringLiteral("First try")), 1);
+  EXPECT_EQ(state().messages().size(), before + 1);
+}
+
+// Files dropped while an upload runs wait behind it; none is lost.
+TEST_F(DmThreadTest, ADropDuringAnUploadQueuesBehindIt) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  backend.stallReplies("/storage/v1/object/forum-uploads", 1);
+  drop({file(QStringLiteral("one.png"), 0)});
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(state().uploading());
+  EXPECT_FALSE(shown("dm-attach"));
+  drop({file(QStringLiteral("two.pdf"), 100), QStringLiteral("/no/such/file.txt")});
+  EXPECT_TRUE(state().uploading());
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !state().uploading(); }));
+  ASSERT_EQ(state().pendingAttachments().size(), 2);
+  EXPECT_EQ(state().pendingAttachments()[0].name, QStringLiteral("one.png"));
+  EXPECT_EQ(state().pendingAttachments()[1].name, QStringLiteral("two.pdf"));
+  EXPECT_TRUE(shown("dm-attach"));
+}
+
+// Reactions, edits, deletes and forwards run once per message and action.
+TEST_F(DmThreadTest, MessageActionsAreBusyPerMessageAndApplyOntoWhatIsHeld) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  const DmMessage target = state().messages().first();
+  const QString emoji = DmThreadScreen::quickReactions()[1];
+
+  backend.clearRequests();
+  backend.stallReplies("/rest/v1/rpc/fn_toggle_reaction", 1);
+  screen->tapReaction(target.id, emoji);
+  screen->tapReaction(target.id, emoji);
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(state().isBusy(target.id, "react:" + emoji));
+  // The message is edited live while the reaction is on its way.
+  QJsonObject edited = messageRow(target.id, kMara, "edited meanwhile", target.createdAtText);
+  edited.insert("reactions", QJsonObject{{"🔥", QJsonArray{kTomas}}});
+  QJsonArray stored;
+  for (const QJsonValue& v : backend.table("messages"))
+    stored.append(v.toObject().value("id").toString() == target.id ? QJsonValue(edited) : v);
+  backend.setTable("messages", stored);
+  backend.realtime().emitRowChange("public", "messages", "UPDATE", edited, {});
+  ASSERT_TRUE(waitFor([&] { return state().messages().first().body == QStringLiteral("edited meanwhile"); }));
+  // The live channel goes quiet: the reaction's answer alone must not undo the edit.
+  backend.realtime().setRefuseConnections(true);
+  backend.realtime().dropAll();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !state().isBusy(target.id, "react:" + emoji); }));
+  settle();
+  EXPECT_EQ(backend.requestsTo("/rest/v1/rpc/fn_toggle_reaction").size(), 1);
+  EXPECT_EQ(state().messages().first().body, QStringLiteral("edited meanwhile"));
+  EXPECT_TRUE(state().messages().first().reactions.value(emoji).contains(kMara));
+
+  // Two forwards of one message at once send one message.
+  const int before = int(storedBodies(kMaraCleo).size());
+  QCoro::Task<> a = state().forwardMessage(target, kMaraCleo);
+  QCoro::Task<> b = state().forwardMessage(target, kMaraCleo);
+  ASSERT_TRUE(waitFor([&] { return !state().isBusy(target.id, "forward"); }));
+  settle();
+  EXPECT_EQ(storedBodies(kMaraCleo).size(), before + 1);
+  EXPECT_EQ(snackText(), QStringLiteral("Forwarded ✓"));
+}
+
+// What the context sheet and the hover bar offer for a message.
+TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  const QList<DmMessage> held = state().messages();
+  const DmMessage mine = held[0];    // Mara's, with text
+  const DmMessage theirs = held[1];  // Tomas's
+  const DmMessage picture = held.last();
+  ASSERT_EQ(mine.sender.id, kMara);
+  ASSERT_EQ(theirs.sender.id, kTomas);
+  // A message of only a picture has nothing to forward.
+  QJsonArray rows = backend.table("messages");
+  QJsonObject bare = messageRow("ef000000-0000-4000-8000-000000000001", kMara, "", fakeDatabaseTimeNow());
+  bare.insert("body", QJsonValue::Null);
+  bare.insert("attachments", QJsonArray{QJsonObject{{"path", QString(kMaraTomas + "/" + kMara + "/1_x.png")},
+                                                    {"name", "x.png"},
+                                                    {"mime_type", "image/png"}}});
+  rows.append(bare);
+  backend.setTable("messages", rows);
+  backend.realtime().emitRowChange("public", "messages", "INSERT", bare, {});
+  ASSERT_TRUE(waitFor([&] { return state().messages().last().id == bare.value("id").toString(); }));
+  Q_UNUSED(picture);
+
+  struct Case {
+    const char* name;
+    QString id;
+    QStringList offered;
+  };
+  const QStringList all{"dm-sheet-reply", "dm-sheet-forward", "dm-sheet-copy", "dm-sheet-edit", "dm-sheet-delete"};
+  for (const Case& c :
+       {Case{"mine", mine.id, all}, Case{"theirs", theirs.id, {"dm-sheet-reply", "dm-sheet-forward", "dm-sheet-copy"}},
+        Case{"no text",
+             bare.value("id").toString(),
+             {"dm-sheet-reply", "dm-sheet-copy", "dm-sheet-edit", "dm-sheet-delete"}}}) {
+    SCOPED_TRACE(c.name);
+    screen->openContextSheet(c.id);
+    settle();
+    QStringList offered;
+    for (const QString& key : all)
+      if (shown(key)) offered.append(key);
+    EXPECT_EQ(offered, c.offered);
+    dialog()->close();
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+  }
+
+  // An own message on its way: Copy text only, and no hover bar.
+  backend.stallReplies("/rest/v1/messages", 1);
+  typeAndSend(QStringLiteral("on its way"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  const DmMessage pending = state().messages().last();
+  ASSERT_TRUE(pending.pending);
+  screen->hoverMessage(pending.id);
+  EXPECT_EQ(screen->hoverBar(), nullptr);
+  screen->openContextSheet(pending.id);
+  settle();
+  EXPECT_TRUE(shown("dm-sheet-copy"));
+  EXPECT_FALSE(shown("dm-sheet-reply"));
+  EXPECT_TRUE(allShown("dm-sheet-react").isEmpty());
+  click("dm-sheet-copy");
+  clock.advance(std::chrono::milliseconds(500));
+  settle();
+  EXPECT_EQ(clipboardProbe.text(), QStringLiteral("on its way"));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
+
+  // The hover bar goes with its bubble.
+  screen->hoverMessage(theirs.id);
+  ASSERT_NE(screen->hoverBar(), nullptr);
+  backend.realtime().emitRowChange("public", "messages", "DELETE", {}, QJsonObject{{"id", theirs.id}});
+  ASSERT_TRUE(waitFor([&] { return screen->hoverBar() == nullptr; }));
+}
+
+TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
+  FeatureRegistry registry;
+  installMailFeature(registry);
+  signInAs(kManager);
+  openWindow({1280, 860});
+  SupabaseMailService mail;
+  place(MailScreen::fromUri(QStringLiteral("/mail?folder=messages&thread=") + kMaraTomas, &mail));
+  ASSERT_TRUE(waitFor([&] {
+    auto* thread = window->findChild<DmThreadScreen*>();
+    return thread && thread->isVisible() && !thread->state()->loading();
+  }));
+  auto* thread = window->findChild<DmThreadScreen*>();
+  EXPECT_EQ(thread->objectName(), QStringLiteral("mail-thread-") + kMaraTomas);
+  EXPECT_EQ(thread->state()->messages().first().body,
+            QStringLiteral("Tomas, the break on stage four was perfectly timed. Keep that for the hills."));
+  MailComposeSeams::instance().threadView = {};
+}
+
+TEST_F(DmThreadTest, ClosingTheConversationPromisesNoHiding) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  click("dm-close");
+  settle();
+  EXPECT_EQ(textOf("dm-close-dialog-title"), QStringLiteral("Close conversation?"));
+  const QString text = textOf("dm-close-dialog-text");
+  EXPECT_FALSE(text.contains(QStringLiteral("hide"), Qt::CaseInsensitive));
+  EXPECT_FALSE(text.contains(QStringLiteral("reopen"), Qt::CaseInsensitive));
+  EXPECT_TRUE(text.contains(QStringLiteral("The other rider can still message you")));
+  EXPECT_TRUE(shown("dm-close-dialog-confirm"));
+  click("dm-close-dialog-cancel");
+  settle();
+}
+
+// Only links the thread's own storage serves are shown as pictures; any
+// other is a file chip that opens over http(s) only after a tap.
+TEST_F(DmThreadTest, OnlyOwnStorageLinksShowInlineAndOthersOpenOnTap) {
+  signInAs(kManager);
+  const QString storage = backend.url().toString() + "/storage/v1/object/public/forum-uploads/a/b/c.png";
+  struct Case {
+    const char* name;
+    DmAttachment attachment;
+    bool inline_;
+    QString opened;  // empty: nothing opens
+  };
+  DmAttachment bucket;
+  bucket.path = kMaraTomas + "/" + kMara + "/1_route.png";
+  bucket.mimeType = "image/png";
+  auto linked = [](QString url, QString type) {
+    DmAttachment a;
+    a.url = std::move(url);
+    a.mimeType = std::move(type);
+    return a;
+  };
+  const QList<Case> cases{
+      {"bucket picture", bucket, true, {}},
+      {"own storage link", linked(storage, "image/png"), true, {}},
+      {"picture elsewhere", linked("https://pics.example.com/x.png", "image/png"), false,
+       "https://pics.example.com/x.png"},
+      {"file elsewhere", linked("http://files.example.com/plan.pdf", "application/pdf"), false,
+       "http://files.example.com/plan.pdf"},
+      {"script link", linked("javascript:alert(1)", "image/png"), false, {}},
+      {"local file", linked("file:///etc/passwd", "text/plain"), false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dmAttachmentShownInline(c.attachment), c.inline_);
+  }
+  QJsonArray rows = backend.table("messages");
+  QJsonArray attachments;
+  for (const Case& c : cases)
+    if (!c.inline_) attachments.append(c.attachment.toJson());
+  QJsonObject row = messageRow("ef000000-0000-4000-8000-000000000002", kTomas, "links", fakeDatabaseTimeNow());
+  row.insert("attachments", attachments);
+  rows.append(row);
+  backend.setTable("messages", rows);
+  open(kMaraTomas);
+  ASSERT_EQ(state().messages().last().body, QStringLiteral("links"));
+  int i = 0;
+  for (const Case& c : cases) {
+    if (c.inline_) continue;
+    SCOPED_TRACE(c.name);
+    const qsizetype openedBefore = launcher.opened().size();
+    screen->tapAttachment(row.value("id").toString(), i++);
+    settle();
+    if (c.opened.isEmpty()) {
+      EXPECT_EQ(launcher.opened().size(), openedBefore);
+    } else {
+      ASSERT_EQ(launcher.opened().size(), openedBefore + 1);
+      EXPECT_EQ(launcher.opened().last(), QUrl(c.opened));
+    }
+  }
+}
+
+// Cuts of outside text keep whole characters as a reader sees them.
+TEST_F(DmThreadTest, QuotesAndInitialsCutByCharactersAReaderSees) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  DmMessage target = state().messages().first();
+  QString body;
+  for (int i = 0; i < 200; ++i) body += QStringLiteral("👍🏽");
+  target.body = body;
+  target.sender.displayName = QStringLiteral("Émile 🚴‍♀️ Zoë");
+  state().replyTo(target);
+  settle();
+  const QString preview = textOf("dm-quote-body");
+  ASSERT_TRUE(preview.endsWith(QStringLiteral("…")));
+  EXPECT_TRUE(body.startsWith(preview.chopped(1)));
+  EXPECT_EQ(preview.chopped(1).size() % QStringLiteral("👍🏽").size(), 0);
+  EXPECT_EQ(target.sender.initials(), QStringLiteral("ÉZ"));
+
+  // The quoted body takes the first three lines whole.
+  target.body = QStringLiteral("a\nb\nc\nd");
+  target.sender.displayName = QStringLiteral("Anna");
+  EXPECT_EQ(DmThreadState::quotedBody(target, QStringLiteral("ok")), QStringLiteral("> a\n> b\n> c\n\n**Anna:** ok"));
+}
+
+}  // namespace
+}  // namespace qor::test
