@@ -2,8 +2,15 @@
 
 // What other features share of mail compose: the nine templates and their
 // rules, the offer terms with their labels, the price answer with its bands,
-// and the compose calls to the backend.
+// the compose calls to the backend, the drafts, the sender's powers, the
+// recipient directory and its picker.
+#include "app/features/mail_compose/models/compose_draft.h"
 #include "app/features/mail_compose/models/compose_quote.h"
 #include "app/features/mail_compose/models/compose_template.h"
+#include "app/features/mail_compose/models/composer_powers.h"
 #include "app/features/mail_compose/models/offer_terms.h"
+#include "app/features/mail_compose/models/recipient.h"
 #include "app/features/mail_compose/services/compose_api.h"
+#include "app/features/mail_compose/services/compose_drafts.h"
+#include "app/features/mail_compose/services/composer_powers_load.h"
+#include "app/features/mail_compose/services/recipient_directory.h"
