@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_text_on_gradient.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/graphemes.h"
 #include "lib/ui/image/image_view.h"
 
 #include <QPainter>
@@ -36,10 +37,11 @@ QString AvatarCircle::initials(const QString& name) {
   static const QRegularExpression space(QStringLiteral("\\s+"));
   const QStringList words = trimmed.split(space, Qt::SkipEmptyParts);
   QString out;
+  // By the characters a reader sees: an emoji or an accented letter is never cut in half.
   if (words.size() == 1) {
-    out = words.first().size() < 2 ? words.first() : words.first().left(2);
+    out = firstGraphemes(words.first(), 2);
   } else {
-    out = words.first().left(1) + words.last().left(1);
+    out = firstGraphemes(words.first(), 1) + firstGraphemes(words.last(), 1);
   }
   return out.toUpper();
 }

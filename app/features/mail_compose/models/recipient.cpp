@@ -49,7 +49,9 @@ QString recipientRoleText(RecipientRole role) {
 
 std::optional<RecipientRole> recipientRoleFromServer(const QString& role) {
   if (role == u"captain" || role == u"vice_captain" || role == u"road_captain") return RecipientRole::captain;
-  if (role == u"ds" || role == u"director_sportif" || role == u"sports_director") return RecipientRole::ds;
+  // The team roles store a DS as "directeur_sportif".
+  if (role == u"ds" || role == u"director_sportif" || role == u"directeur_sportif" || role == u"sports_director")
+    return RecipientRole::ds;
   if (role == u"coach") return RecipientRole::coach;
   if (role == u"manager" || role == u"deputy_manager" || role == u"owner") return RecipientRole::manager;
   if (role == u"admin" || role == u"executive_staff") return RecipientRole::admin;

@@ -85,7 +85,9 @@ void ComposeDrafts::loadFor(const QString& userId) {
 QCoro::Task<QList<ComposeDraft>> ComposeDrafts::load() {
   const QString userId = signedInUserId();
   if (!loaded_ || userId != userId_) loadFor(userId);
-  co_return drafts_;
+  // A copy: GCC 12 moves from a member named in co_return.
+  QList<ComposeDraft> list = drafts_;
+  co_return list;
 }
 
 std::optional<ComposeDraft> ComposeDrafts::byId(const QString& id) const {

@@ -158,7 +158,11 @@ QCoro::Task<SupabaseRecipientDirectory::Held> SupabaseRecipientDirectory::load(Q
 
 QCoro::Task<QList<Recipient>> SupabaseRecipientDirectory::all() {
   const QString userId = signedInUserId().value_or(QString());
-  if (held_ && held_->userId == userId && clock().monotonic() - held_->loadedAt < kMaxAge) co_return held_->list;
+  if (held_ && held_->userId == userId && clock().monotonic() - held_->loadedAt < kMaxAge) {
+    // A copy: GCC 12 moves from a member named in co_return.
+    QList<Recipient> list = held_->list;
+    co_return list;
+  }
   const quint64 generation = generation_;
   Held held = co_await load(userId);
   // A list loaded for a user who has gone since is answered to its caller but never kept.
