@@ -14,3 +14,5 @@
 #include "app/features/mail_compose/services/compose_drafts.h"
 #include "app/features/mail_compose/services/composer_powers_load.h"
 #include "app/features/mail_compose/services/recipient_directory.h"
+#include "app/features/mail_compose/views/recipient_chip.h"
+#include "app/features/mail_compose/views/recipient_picker.h"
