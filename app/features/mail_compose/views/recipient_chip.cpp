@@ -17,8 +17,7 @@ namespace {
 constexpr char16_t kCloseIcon = 0xe5cd;
 }
 
-RecipientChip::RecipientChip(const Recipient& recipient, std::function<void()> onRemove, bool showLine,
-                             QWidget* parent)
+RecipientChip::RecipientChip(const Recipient& recipient, std::function<void()> onRemove, bool showLine, QWidget* parent)
     : QFrame(parent), recipient_(recipient) {
   setObjectName(QStringLiteral("recipient-chip-") + recipient.id);
   setMinimumHeight(36);

@@ -73,7 +73,8 @@ class PickerHeaderRow : public ui::ListRow {
 
 class PickerRecipientRow : public ui::ListRow {
  public:
-  PickerRecipientRow(Recipient r, bool multiple, bool picked) : r_(std::move(r)), multiple_(multiple), picked_(picked) {}
+  PickerRecipientRow(Recipient r, bool multiple, bool picked)
+      : r_(std::move(r)), multiple_(multiple), picked_(picked) {}
   int height(int) const override { return kRowHeight; }
   void paint(QPainter& p, const QRect& rect, const ui::ListRowState&) const override {
     p.save();
@@ -134,13 +135,46 @@ class PickerRecipientRow : public ui::ListRow {
   bool picked_;
 };
 
-QPushButton* filterChip(const QString& label, const QString& key) {
-  auto* b = new QPushButton(buttonText(label));
-  b->setObjectName(key);
-  b->setCheckable(true);
-  b->setMinimumHeight(32);
-  b->setCursor(Qt::PointingHandCursor);
-  return b;
+// A filter chip: its label in a rounded box, filled with the primary tint while selected.
+class PickerFilterChip : public QAbstractButton {
+ public:
+  PickerFilterChip(const QString& label, const QString& key) {
+    setText(buttonText(label));
+    setObjectName(key);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFont(QorType::captionStyle(std::nullopt, 600).font);
+    setAccessibleName(label);
+  }
+  QSize sizeHint() const override { return {QFontMetrics(font()).horizontalAdvance(label()) + 24, 32}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fill = isChecked() ? QorColors::primary() : QorColors::surfaceLight();
+    if (isChecked()) fill.setAlphaF(0.18);
+    p.setBrush(fill);
+    p.setPen(QPen(isChecked() ? QorColors::primary() : QorColors::border(), 1));
+    p.drawRoundedRect(box, 16, 16);
+    p.setPen(isChecked() ? QorColors::primary() : QorColors::textSecondary());
+    p.drawText(rect(), Qt::AlignCenter, label());
+    if (hasFocus()) {
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(QorColors::accent(), 2));
+      p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 15, 15);
+    }
+  }
+
+ private:
+  // The label as shown: the text with its doubled "&" undone.
+  QString label() const { return QString(text()).replace(QStringLiteral("&&"), QStringLiteral("&")); }
+};
+
+QAbstractButton* filterChip(const QString& label, const QString& key) {
+  return new PickerFilterChip(label, key);
 }
 
 }  // namespace
@@ -160,8 +194,9 @@ RecipientPickerView::RecipientPickerView(Config config, QWidget* parent)
   title->setColor(&QorColors::textPrimary);
   title->setText(config_.title);
   header->addWidget(title, 1);
-  header->addWidget(TapTarget::icon(materialicon::close, [this] { Q_EMIT closeRequested(); },
-                                    QStringLiteral("Close"), std::nullopt, QStringLiteral("recipient-close")));
+  header->addWidget(TapTarget::icon(
+      materialicon::close, [this] { Q_EMIT closeRequested(); }, QStringLiteral("Close"), std::nullopt,
+      QStringLiteral("recipient-close")));
   column->addLayout(header);
 
   search_ = new QLineEdit;
@@ -195,20 +230,19 @@ RecipientPickerView::RecipientPickerView(Config config, QWidget* parent)
   chipRow->setContentsMargins(16, 0, 16, 0);
   chipRow->setSpacing(4);
   for (RecipientRole role : allRecipientRoles()) {
-    QPushButton* chip = filterChip(recipientRoleLabel(role), QStringLiteral("recipient-role-") + recipientRoleName(role));
-    connect(chip, &QPushButton::clicked, this, [this, role](bool on) {
-      setRoleFilter(on ? std::optional<RecipientRole>(role) : std::nullopt);
-    });
+    QAbstractButton* chip =
+        filterChip(recipientRoleLabel(role), QStringLiteral("recipient-role-") + recipientRoleName(role));
+    connect(chip, &QAbstractButton::clicked, this,
+            [this, role](bool on) { setRoleFilter(on ? std::optional<RecipientRole>(role) : std::nullopt); });
     roleChips_ << chip;
     chipRow->addWidget(chip);
   }
   chipRow->addSpacing(8);
   for (const auto& [label, value] : {std::pair{"League", "league"}, std::pair{"ZRL", "zrl"}}) {
     const QString v = QString::fromLatin1(value);
-    QPushButton* chip = filterChip(QString::fromLatin1(label), QStringLiteral("recipient-comp-") + v);
-    connect(chip, &QPushButton::clicked, this, [this, v](bool on) {
-      setCompetitionFilter(on ? std::optional<QString>(v) : std::nullopt);
-    });
+    QAbstractButton* chip = filterChip(QString::fromLatin1(label), QStringLiteral("recipient-comp-") + v);
+    connect(chip, &QAbstractButton::clicked, this,
+            [this, v](bool on) { setCompetitionFilter(on ? std::optional<QString>(v) : std::nullopt); });
     competitionChips_ << chip;
     chipRow->addWidget(chip);
   }
@@ -397,8 +431,8 @@ void RecipientPickerView::rebuild() {
   for (int i = 0; i < visible_.size(); ++i) {
     const Recipient& r = visible_.at(i);
     const QString now = config_.teamId && r.teamId == config_.teamId ? QStringLiteral("My team")
-                        : recentIds_.contains(r.id)                 ? QStringLiteral("Recent")
-                                                                    : QStringLiteral("Everyone");
+                        : recentIds_.contains(r.id)                  ? QStringLiteral("Recent")
+                                                                     : QStringLiteral("Everyone");
     if (now != section) {
       section = now;
       rows.push_back(std::make_unique<PickerHeaderRow>(now));

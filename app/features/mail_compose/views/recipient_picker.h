@@ -13,7 +13,7 @@
 
 #include <optional>
 
-class QLabel;
+class QAbstractButton;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -96,8 +96,8 @@ class RecipientPickerView : public QWidget {
   bool focused_ = false;
 
   QLineEdit* search_ = nullptr;
-  QList<QPushButton*> roleChips_;
-  QList<QPushButton*> competitionChips_;
+  QList<QAbstractButton*> roleChips_;
+  QList<QAbstractButton*> competitionChips_;
   QWidget* picked_ = nullptr;
   ui::FlowLayout* pickedFlow_ = nullptr;
   QStackedWidget* body_ = nullptr;
