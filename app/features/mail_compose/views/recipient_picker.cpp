@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qor {
 
 namespace {
@@ -192,6 +194,7 @@ RecipientPickerView::RecipientPickerView(Config config, QWidget* parent)
   title->setObjectName(QStringLiteral("recipient-title"));
   title->setTextFont(QorType::headingStyle().font);
   title->setColor(&QorColors::textPrimary);
+  title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   title->setText(config_.title);
   header->addWidget(title, 1);
   header->addWidget(TapTarget::icon(
@@ -520,7 +523,12 @@ QCoro::Task<std::optional<QList<Recipient>>> showRecipientPicker(QWidget* contex
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, QorColors::surface());
     view->setPalette(palette);
-    if (!config.compact) view->setMaximumSize(560, 640);
+    if (!config.compact) {
+      // At most 560 x 640, and 24 from the window's edges.
+      const QWidget* host = modal.parentWidget() ? modal.parentWidget()->window() : nullptr;
+      const QSize room = host ? host->size() - QSize(48, 48) : QSize(560, 640);
+      view->setPreferredSize({std::clamp(room.width(), 280, 560), std::clamp(room.height(), 320, 640)});
+    }
     QObject::connect(view, &RecipientPickerView::done, &modal,
                      [&modal](const QList<Recipient>& list) { modal.close(QVariant::fromValue(list)); });
     QObject::connect(view, &RecipientPickerView::closeRequested, &modal,

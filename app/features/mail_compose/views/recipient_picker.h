@@ -59,6 +59,13 @@ class RecipientPickerView : public QWidget {
   int rowOf(const QString& riderId) const;
   ui::PaintedList* list() const { return list_; }
 
+  // The picker fills the box it is given and scrolls its list inside: its
+  // height never follows the wrapping of its texts.
+  bool hasHeightForWidth() const override { return false; }
+  // The size a dialog gives it; the layout's own hint when none was set.
+  void setPreferredSize(QSize size) { preferred_ = size; }
+  QSize sizeHint() const override { return preferred_.isValid() ? preferred_ : QWidget::sizeHint(); }
+
  Q_SIGNALS:
   // The final choice: "Done", or a tap in single choice.
   void done(const QList<Recipient>& recipients);
@@ -94,6 +101,7 @@ class RecipientPickerView : public QWidget {
   QList<int> rowToVisible_;  // list row -> index in visible_, -1 for a header
   TimerHandle searchTimer_;
   bool focused_ = false;
+  QSize preferred_;
 
   QLineEdit* search_ = nullptr;
   QList<QAbstractButton*> roleChips_;

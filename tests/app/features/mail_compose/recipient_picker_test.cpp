@@ -253,7 +253,7 @@ TEST_F(RecipientPickerTest, ThePickerFitsEachWindowInBothPalettes) {
   for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
     setThemeMode(mode);
     QorPaletteScope scope;
-    for (const int width : {600, 900, 1400}) {
+    for (const int width : {420, 600, 900, 1400}) {
       window->resize(width, 800);
       settle();
       Answer answer = open(30, kMara, false, {Recipient{.id = kTomas, .name = QStringLiteral("Tomas Reyes")}});
