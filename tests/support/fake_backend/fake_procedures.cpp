@@ -10,6 +10,7 @@
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_race_review.h"
+#include "tests/support/fake_backend/fake_recipients.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_roster.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
@@ -39,6 +40,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeMail(backend);
   installFakeDm(backend);
   installFakeCompose(backend);
+  installFakeRecipients(backend);
   installFakeWeekdayRaces(backend);
   seedFakeDemoMail(backend);
 }

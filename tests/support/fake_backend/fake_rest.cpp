@@ -307,7 +307,9 @@ FakeReply FakeRest::read(const FakeRequest& request, const QString& table, const
         QStringLiteral("An offset of %1 was requested, but there are only %2 rows.").arg(query.offset).arg(total));
   }
   const qint64 first = std::min<qint64>(query.offset, total);
-  const qint64 end = query.limit < 0 ? total : first + std::min<qint64>(query.limit, total - first);
+  qint64 limit = query.limit;
+  if (maxRows_ >= 0 && (limit < 0 || limit > maxRows_)) limit = maxRows_;
+  const qint64 end = limit < 0 ? total : first + std::min<qint64>(limit, total - first);
   const QList<QJsonObject> page = shaped.mid(first, end - first);
 
   const QString totalText = counted ? QString::number(total) : QStringLiteral("*");

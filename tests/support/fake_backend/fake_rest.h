@@ -32,6 +32,9 @@ class FakeRest {
   // An unknown table answers as today's backend does (404 "PGRST205", "Could not find the
   // table ... in the schema cache") instead of the database's 404 "42P01" (the default).
   void setSchemaCacheErrors(bool on) { schemaCacheErrors_ = on; }
+  // The server's row cap (PostgREST's max-rows, 1000 on the hosted backend):
+  // no read answers more rows, whatever its limit or window. None unless set.
+  void setMaxRows(qint64 rows) { maxRows_ = rows; }
 
   // The key that inserts collide on and upserts match by default ({"id"} unless told).
   void setPrimaryKey(const QString& table, const QStringList& columns);
@@ -94,6 +97,7 @@ class FakeRest {
   Table& tableData(const QString& name) { return tables_[name]; }
 
   QHash<QString, Table> tables_;
+  qint64 maxRows_ = -1;
   bool schemaCacheErrors_ = false;
 };
 

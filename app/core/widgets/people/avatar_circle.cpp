@@ -37,6 +37,7 @@ QString AvatarCircle::initials(const QString& name) {
   static const QRegularExpression space(QStringLiteral("\\s+"));
   const QStringList words = trimmed.split(space, Qt::SkipEmptyParts);
   QString out;
+  // By the characters a reader sees: an emoji or an accented letter is never cut in half.
   if (words.size() == 1) {
     out = firstGraphemes(words.first(), 2);
   } else {

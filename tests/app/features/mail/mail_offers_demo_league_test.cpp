@@ -256,9 +256,11 @@ TEST_F(MailOffersDemoLeagueTest, TheReaderReportsAndBlocksTheRiderWhoSentAMail) 
       a->trigger();
     }
   ASSERT_TRUE(waitFor([&] { return find<BlockRiderDialog>(QStringLiteral("block-dialog")) != nullptr; }));
+  // The demo league holds a block of its own already; this one is added to it.
+  const qsizetype blocksBefore = backend.table(QStringLiteral("rider_blocks")).size();
   press(QStringLiteral("block-dialog-block"));
-  ASSERT_TRUE(waitFor([&] { return backend.table(QStringLiteral("rider_blocks")).size() == 1; }));
-  EXPECT_EQ(backend.table(QStringLiteral("rider_blocks"))[0].toObject().value("blocked_id").toString(),
+  ASSERT_TRUE(waitFor([&] { return backend.table(QStringLiteral("rider_blocks")).size() == blocksBefore + 1; }));
+  EXPECT_EQ(backend.table(QStringLiteral("rider_blocks")).last().toObject().value("blocked_id").toString(),
             mail.sender.id.value_or(QString()));
   ASSERT_TRUE(waitFor([&] { return find<QLabel>(QStringLiteral("snack-bar")) != nullptr; }));
   EXPECT_EQ(label("snack-bar"), "Mara Lind is blocked.");

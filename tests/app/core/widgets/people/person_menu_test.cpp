@@ -1,7 +1,7 @@
 #include "app/core/widgets/people/person_menu.h"
-#include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/shell/app_shell.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/people/person_menu_routes.h"
 #include "app/core/widgets/people/person_tap.h"
@@ -48,7 +48,10 @@ TEST_F(PersonMenuTest, Initials) {
     const char* initials;
   };
   for (const Case& c : {Case{"", "?"}, Case{"   ", "?"}, Case{"a", "A"}, Case{"jo", "JO"}, Case{"anna", "AN"},
-                        Case{"Jan de Vries", "JV"}, Case{"José María López", "JL"}, Case{"  Ann \t Lee ", "AL"}}) {
+                        Case{"Jan de Vries", "JV"}, Case{"José María López", "JL"}, Case{"  Ann \t Lee ", "AL"},
+                        Case{"\xF0\x9F\x9A\xB4\xF0\x9F\x9A\xB4\xF0\x9F\x9A\xB4", "\xF0\x9F\x9A\xB4\xF0\x9F\x9A\xB4"},
+                        Case{"E\xCC\x81mile Zola", "E\xCC\x81Z"},
+                        Case{"\xF0\x9F\x87\xB3\xF0\x9F\x87\xB1 Team", "\xF0\x9F\x87\xB3\xF0\x9F\x87\xB1T"}}) {
     EXPECT_EQ(AvatarCircle::initials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;
   }
 }
