@@ -100,6 +100,8 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      "home",
                                                      // the mail cache and badge
                                                      "mail",
+                                                     // the recipients held for the user and their drafts
+                                                     "mail compose",
                                                      // remembered senders and signed file links
                                                      "direct messages",
                                                      // the standings history cache
