@@ -233,22 +233,22 @@ MailCounterSheet::MailCounterSheet(QorModal& modal, MailItem item, MailCounterSe
   QList<MailTermField::Option> lengths;
   for (qint64 n = 1; n <= 4; ++n) lengths << MailTermField::Option{n, countText(n)};
   auto* seasons = new MailTermField(QStringLiteral("mail-counter-seasons"), QStringLiteral("Contract"),
-                                    QStringLiteral("date_range"), lengths, [this](qint64 v) { chooseSeasons(v); });
+                                    char16_t(0xe916), lengths, [this](qint64 v) { chooseSeasons(v); });
   seasonsField_ = seasons;
   l->addWidget(seasons);
 
   if (hasTerms()) {
     QList<MailTermField::Option> salaries;
     for (qint64 v : withValue(club_.salaryOptions, club_.salary)) salaries << MailTermField::Option{v, salaryLabel(v)};
-    auto* salary = new MailTermField(QStringLiteral("mail-counter-salary"), QStringLiteral("Salary"),
-                                     QStringLiteral("payments"), salaries, [this](qint64 v) { chooseSalary(v); });
+    auto* salary = new MailTermField(QStringLiteral("mail-counter-salary"), QStringLiteral("Salary"), char16_t(0xef63),
+                                     salaries, [this](qint64 v) { chooseSalary(v); });
     salaryField_ = salary;
     l->addWidget(salary);
     if (!club_.clauseOptions.isEmpty()) {
       QList<MailTermField::Option> clauses;
       for (qint64 v : withValue(club_.clauseOptions, club_.clause)) clauses << MailTermField::Option{v, lcLabel(v)};
       auto* clause = new MailTermField(QStringLiteral("mail-counter-clause"), QStringLiteral("Release clause"),
-                                       QStringLiteral("lock"), clauses, [this](qint64 v) { chooseClause(v); });
+                                       char16_t(0xe897), clauses, [this](qint64 v) { chooseClause(v); });
       clauseField_ = clause;
       l->addWidget(clause);
     }
@@ -263,15 +263,14 @@ MailCounterSheet::MailCounterSheet(QorModal& modal, MailItem item, MailCounterSe
       bl->setSpacing(12);
       QList<MailTermField::Option> roles;
       for (ContractRole r : offerRoleOptions()) roles << MailTermField::Option{qint64(r), contractRoleLabel(r)};
-      auto* role =
-          new MailTermField(QStringLiteral("mail-counter-role"), QStringLiteral("Role"), QStringLiteral("terrain"),
-                            roles, [this](qint64 v) { chooseRole(ContractRole(v)); });
+      auto* role = new MailTermField(QStringLiteral("mail-counter-role"), QStringLiteral("Role"), char16_t(0xe564),
+                                     roles, [this](qint64 v) { chooseRole(ContractRole(v)); });
       QList<MailTermField::Option> leads;
       for (ContractLeadership x : offerLeadershipOptions())
         leads << MailTermField::Option{qint64(x), contractLeadershipLabel(x)};
-      auto* lead = new MailTermField(QStringLiteral("mail-counter-leadership"), QStringLiteral("Leadership"),
-                                     QStringLiteral("badge"), leads,
-                                     [this](qint64 v) { chooseLeadership(ContractLeadership(v)); });
+      auto* lead =
+          new MailTermField(QStringLiteral("mail-counter-leadership"), QStringLiteral("Leadership"), char16_t(0xea67),
+                            leads, [this](qint64 v) { chooseLeadership(ContractLeadership(v)); });
       bl->addWidget(role);
       bl->addWidget(lead);
       showOtherTerms(role, lead);
@@ -406,14 +405,14 @@ void MailCounterSheet::showOtherTerms(MailTermField* role, MailTermField* lead) 
   if (role) {
     const ContractRole shown = role_.value_or(club_.role.value_or(ContractRole::allRounder));
     // No earlier value to mark when the club named no role.
-    role->show(
+    role->showValue(
         std::optional<qint64>(qint64(shown)),
         club_.role && shown != *club_.role ? std::optional<QString>(contractRoleLabel(*club_.role)) : std::nullopt,
         std::nullopt);
     role->setEnabled(!sending_);
   }
   if (lead) {
-    lead->show(
+    lead->showValue(
         std::optional<qint64>(qint64(lead_)),
         lead_ != club_.leadership ? std::optional<QString>(contractLeadershipLabel(club_.leadership)) : std::nullopt,
         std::nullopt);
@@ -423,7 +422,7 @@ void MailCounterSheet::showOtherTerms(MailTermField* role, MailTermField* lead) 
 
 void MailCounterSheet::refresh() {
   auto* seasons = static_cast<MailTermField*>(seasonsField_);
-  seasons->show(
+  seasons->showValue(
       seasons_,
       club_.seasons && seasons_ != club_.seasons ? std::optional<QString>(countText(*club_.seasons)) : std::nullopt,
       club_.seasons ? std::nullopt : std::optional<QString>(QStringLiteral("Choose the length you ask for")));
@@ -435,14 +434,16 @@ void MailCounterSheet::refresh() {
     if (value.isDouble() && !changed)
       caption = QStringLiteral("your value: ") + QString::number(value.toDouble(), 'g', 15) +
                 QStringLiteral(" LC · 0.8–1.5 ×");
-    salary->show(std::optional<qint64>(shown),
-                 changed && club_.salary ? std::optional<QString>(salaryLabel(*club_.salary)) : std::nullopt, caption);
+    salary->showValue(std::optional<qint64>(shown),
+                      changed && club_.salary ? std::optional<QString>(salaryLabel(*club_.salary)) : std::nullopt,
+                      caption);
   }
   if (auto* clause = static_cast<MailTermField*>(clauseField_)) {
     const qint64 shown = clause_.value_or(club_.clauseOptions.value(0));
     const bool changed = clause_ && clause_ != club_.clause;
-    clause->show(std::optional<qint64>(shown),
-                 changed && club_.clause ? std::optional<QString>(lcLabel(*club_.clause)) : std::nullopt, std::nullopt);
+    clause->showValue(std::optional<qint64>(shown),
+                      changed && club_.clause ? std::optional<QString>(lcLabel(*club_.clause)) : std::nullopt,
+                      std::nullopt);
   }
   if (other_) {
     other_->setSubtitle(summary());

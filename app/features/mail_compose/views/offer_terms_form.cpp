@@ -27,7 +27,7 @@ constexpr char16_t kLockIcon = 0xe897;
 // warning colour while its term differs from what it was.
 class TermField : public QComboBox {
  public:
-  explicit TermField(bool changed) : changed_(changed) {}
+  void setChanged(bool changed) { changed_ = changed; }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -43,7 +43,7 @@ class TermField : public QComboBox {
   }
 
  private:
-  bool changed_;
+  bool changed_ = false;
 };
 
 // The outline of a field that cannot be changed.
@@ -70,43 +70,65 @@ QWidget* termHeader(char16_t icon, const QString& label, const QColor& color) {
 
 }  // namespace
 
-TermDropdown::TermDropdown(Spec spec, QStringList optionLabels, int current, QString currentLabel,
-                           std::optional<QString> wasLabel, QWidget* parent)
-    : QWidget(parent), changed_(wasLabel.has_value()) {
+TermDropdown::TermDropdown(Spec spec, QStringList optionLabels, QWidget* parent)
+    : QWidget(parent), labels_(std::move(optionLabels)) {
   using namespace ui;
   setObjectName(spec.key);
-  const QColor tone = changed_ ? QorColors::warning() : QorColors::textMuted();
-  box_ = new TermField(changed_);
+  box_ = new TermField;
   box_->setObjectName(spec.key + QStringLiteral("-field"));
   box_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   box_->setMinimumHeight(QorSize::tapTarget);
-  // A value outside the allowed list stays visible and chosen, in front.
-  if (current < 0) {
-    box_->addItem(currentLabel);
-    indexOfRow_ << -1;
-  }
-  for (qsizetype i = 0; i < optionLabels.size(); ++i) {
-    box_->addItem(optionLabels[i]);
-    indexOfRow_ << int(i);
-  }
-  box_->setCurrentIndex(current < 0 ? 0 : int(indexOfRow_.indexOf(current)));
   box_->setAccessibleName(spec.label);
   connect(box_, &QComboBox::activated, this, [this](int row) {
     if (row < 0 || row >= indexOfRow_.size() || indexOfRow_[row] < 0) return;
     Q_EMIT chosen(indexOfRow_[row]);
   });
-  std::optional<QString> hint = changed_ ? std::optional<QString>(QStringLiteral("was ") + *wasLabel) : spec.hint;
-  std::vector<Item> items{gap(QorSpace::s4), termHeader(spec.icon, spec.label, tone), box_};
-  if (hint) {
-    hint_ = qorFlowLabel(*hint, QorType::captionStyle(tone), spec.key + QStringLiteral("-hint"));
-    hint_->setMaximumHeight(int(QorType::captionStyle().lineSpacing() * 2 + 1));
-    items.push_back(hint_);
+  auto* header = new QWidget;
+  std::vector<Item> head{gap(QorSpace::s4)};
+  if (spec.icon) {
+    icon_ = new QorIconGlyph(spec.icon, 18, QorColors::textMuted());
+    head.push_back(icon_);
   }
-  Column{items}.into(this);
+  label_ = qorPlainLabel(spec.label, QorType::captionStyle(QorColors::textMuted(), 600), spec.key + "-label");
+  head.push_back(grow(label_));
+  Row{head}.into(header);
+  hint_ = qorFlowLabel(QString(), QorType::captionStyle(QorColors::textMuted()), spec.key + QStringLiteral("-hint"));
+  hint_->setMaximumHeight(int(QorType::captionStyle().lineSpacing() * 2 + 1));
+  hint_->hide();
+  Column{gap(QorSpace::s4), header, box_, hint_}.into(this);
+}
+
+void TermDropdown::showValue(std::optional<int> current, const QString& currentLabel,
+                             const std::optional<QString>& wasLabel, const std::optional<QString>& hint) {
+  changed_ = wasLabel.has_value();
+  {
+    const QSignalBlocker quiet(box_);
+    box_->clear();
+    indexOfRow_.clear();
+    // A value outside the allowed list stays visible and chosen, in front.
+    if (current && *current < 0) {
+      box_->addItem(currentLabel);
+      indexOfRow_ << -1;
+    }
+    for (qsizetype i = 0; i < labels_.size(); ++i) {
+      box_->addItem(labels_[i]);
+      indexOfRow_ << int(i);
+    }
+    box_->setCurrentIndex(current ? int(indexOfRow_.indexOf(*current)) : -1);
+  }
+  static_cast<TermField*>(box_)->setChanged(changed_);
+  const QColor tone = changed_ ? QorColors::warning() : QorColors::textMuted();
+  QorType::captionStyle(tone, 600).applyTo(label_);
+  QorType::captionStyle(tone).applyTo(hint_);
+  if (icon_) icon_->setColor(tone);
+  const std::optional<QString> line = changed_ ? std::optional<QString>(QStringLiteral("was ") + *wasLabel) : hint;
+  hint_->setText(line.value_or(QString()));
+  hint_->setVisible(line.has_value());
+  box_->update();
 }
 
 QString TermDropdown::hintText() const {
-  return hint_ ? hint_->text() : QString();
+  return hint_->isVisibleTo(this) ? hint_->text() : QString();
 }
 
 FixedTerm::FixedTerm(const QString& label, const QString& value, const QString& note, const QString& key,

@@ -23,8 +23,8 @@ class QorIconGlyph;
 // field is marked changed: label, icon and hint in the warning colour, the
 // hint "was <earlier>", the field outlined and tinted in it. The current
 // value is always among the options shown (first when outside the allowed
-// list). A choice reports the option's index into `options` as given (-1
-// for the current value put in front).
+// list). A choice reports the option's index into the options as given;
+// choosing the value put in front reports nothing.
 class TermDropdown : public QWidget {
   Q_OBJECT
  public:
@@ -32,23 +32,31 @@ class TermDropdown : public QWidget {
     QString label;
     QString key;  // the field's object name
     char16_t icon = 0;
-    std::optional<QString> hint;
+    std::optional<QString> hint;  // what termDropdown shows while unchanged
   };
-  TermDropdown(Spec spec, QStringList optionLabels, int current, QString currentLabel, std::optional<QString> wasLabel,
-               QWidget* parent = nullptr);
+  TermDropdown(Spec spec, QStringList optionLabels, QWidget* parent = nullptr);
+
+  // Shows option `current` (-1: `currentLabel`, put in front; none: nothing
+  // chosen), marked changed when there is an earlier value, else with `hint`.
+  void showValue(std::optional<int> current, const QString& currentLabel, const std::optional<QString>& wasLabel,
+                 const std::optional<QString>& hint);
 
   bool isChanged() const { return changed_; }
   QComboBox* field() const { return box_; }
+  // The hint line as shown ("was …" when changed); empty without one.
   QString hintText() const;
 
  Q_SIGNALS:
   void chosen(int optionIndex);
 
  private:
+  QStringList labels_;
   bool changed_ = false;
   QComboBox* box_ = nullptr;
+  QLabel* label_ = nullptr;
+  QorIconGlyph* icon_ = nullptr;
   QLabel* hint_ = nullptr;
-  QList<int> indexOfRow_;  // the row's index into the given options
+  QList<int> indexOfRow_;  // each row's index into the given options (-1: the value put in front)
 };
 
 // A drop-down over values of any type: `value` shown through `labelOf`,
@@ -65,7 +73,9 @@ TermDropdown* termDropdown(TermDropdown::Spec spec, const T& value, const QList<
   }
   std::optional<QString> wasLabel;
   if (was && !(*was == value)) wasLabel = labelOf(*was);
-  auto* dropdown = new TermDropdown(std::move(spec), labels, current, labelOf(value), wasLabel);
+  const std::optional<QString> hint = spec.hint;
+  auto* dropdown = new TermDropdown(std::move(spec), labels);
+  dropdown->showValue(current, labelOf(value), wasLabel, hint);
   QObject::connect(dropdown, &TermDropdown::chosen, dropdown, [options, onChanged](int index) {
     if (index >= 0 && index < options.size() && onChanged) onChanged(options[index]);
   });

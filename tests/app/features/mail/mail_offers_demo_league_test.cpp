@@ -133,7 +133,7 @@ class MailOffersDemoLeagueTest : public test::MailTest {
   void chooseLength(MailCounterSheet* sheet, int seasons) {
     auto* combo = sheet->findChild<QComboBox*>(QStringLiteral("mail-counter-seasons-field"));
     ASSERT_NE(combo, nullptr);
-    const int index = combo->findData(QVariant::fromValue(qint64(seasons)));
+    const int index = combo->findText(seasonsLabel(seasons));
     combo->setCurrentIndex(index);
     Q_EMIT combo->activated(index);
     settle();
