@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -33,21 +34,26 @@ QSize SeasonProgressBar::sizeHint() const {
   return {200, 30};
 }
 
-void SeasonProgressBar::paintEvent(QPaintEvent*) {
+void SeasonProgressBar::paintEvent(QPaintEvent* event) {
   const SeasonProgress& progress = seasonProgressNotifier().value();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  QFont font = QorType::font(10, 800);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  p.setFont(font);
   const QRect line(4, 0, width() - 8, 16);
-  const QString status = statusText(progress);
-  const int statusWidth = status.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(status) + 8;
-  p.setPen(QorColors::textSecondary());
-  p.drawText(line.adjusted(0, 0, -statusWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
-             QFontMetrics(font).elidedText(progress.title.toUpper(), Qt::ElideRight, line.width() - statusWidth));
-  p.setPen(QorColors::legible(QorColors::jerseyYellow()));
-  p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, status);
+  // The backdrop moving under the sidebar repaints small parts of the bar
+  // each frame: the text line is laid out only when they reach it (its ink
+  // stays within a few pixels of it).
+  if (event->region().intersects(line.adjusted(-6, -6, 6, 6))) {
+    QFont font = QorType::font(10, 800);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    p.setFont(font);
+    const QString status = statusText(progress);
+    const int statusWidth = status.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(status) + 8;
+    p.setPen(QorColors::textSecondary());
+    p.drawText(line.adjusted(0, 0, -statusWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(font).elidedText(progress.title.toUpper(), Qt::ElideRight, line.width() - statusWidth));
+    p.setPen(QorColors::legible(QorColors::jerseyYellow()));
+    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, status);
+  }
 
   const int stages = std::max(0, progress.totalStages);
   if (stages == 0) return;

@@ -1,13 +1,14 @@
 #include "app/core/shell/shell_nav_parts.h"
 
 #include "app/core/shell/admin_tabs.h"
+#include "app/core/shell/shell_services.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/shell/shell_services.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/motion/qor_brand.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -159,6 +160,12 @@ void ShellLogoMark::paintEvent(QPaintEvent*) {
   p.drawLine(QPointF(width() * 0.58, height() * 0.58), QPointF(width() * 0.86, height() * 0.86));
 }
 
+namespace {
+// How far past its box a face's glyph or label can leave ink: bearings,
+// descenders and antialiasing, with room to spare.
+constexpr qreal kInkReach = 6;
+}  // namespace
+
 NavFace::NavFace(NavItem item, QColor accent, bool active, Form form, QWidget* parent)
     : QWidget(parent),
       item_(std::move(item)),
@@ -211,7 +218,15 @@ void NavFace::resizeEvent(QResizeEvent*) {
                int(icon.top() - (form_ == Form::stacked ? 6 : 4)) - room);
 }
 
-void NavFace::paintEvent(QPaintEvent*) {
+void NavFace::paintEvent(QPaintEvent* event) {
+  // The backdrop moving under the sidebar repaints small parts of a face
+  // each frame: a glyph or a label wholly outside them is not laid out and
+  // shaped only to be clipped away (their ink stays within a few pixels of
+  // their boxes).
+  const QRegion& area = event->region();
+  auto reached = [&area](const QRectF& box, qreal by) {
+    return area.intersects(box.adjusted(-by, -by, by, by).toAlignedRect());
+  };
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor color = active_ ? accent_ : QorColors::textMuted();
@@ -232,7 +247,8 @@ void NavFace::paintEvent(QPaintEvent*) {
   }
   const char16_t glyph = active_ && item_.activeIcon ? *item_.activeIcon : item_.icon;
   const QRectF icon = iconRect();
-  drawMaterialIcon(p, icon, glyph, int(icon.width()), color, !(active_ && item_.activeIcon));
+  if (reached(icon, kInkReach))
+    drawMaterialIcon(p, icon, glyph, int(icon.width()), color, !(active_ && item_.activeIcon));
   if (form_ == Form::sideIcon) return;
   if (form_ == Form::sideRow) {
     p.setPen(Qt::NoPen);
@@ -241,13 +257,14 @@ void NavFace::paintEvent(QPaintEvent*) {
     p.setFont(QorType::font(14, active_ ? 700 : 400));
     p.setPen(active_ ? QorColors::textPrimary() : QorColors::textMuted());
     const QRect text(int(icon.right()) + 12, 0, width() - int(icon.right()) - 20, height());
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label_.in(item_.label, p.font(), text.width()));
+    if (reached(text, kInkReach))
+      p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label_.in(item_.label, p.font(), text.width()));
     return;
   }
   p.setFont(QorType::font(11, active_ ? 700 : 400));
   p.setPen(color);
   const QRect text(2, int(icon.bottom()) + 4, width() - 4, 16);
-  p.drawText(text, Qt::AlignCenter, label_.in(item_.label, p.font(), text.width()));
+  if (reached(text, kInkReach)) p.drawText(text, Qt::AlignCenter, label_.in(item_.label, p.font(), text.width()));
 }
 
 }  // namespace qor

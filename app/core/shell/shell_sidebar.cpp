@@ -1,11 +1,8 @@
 #include "app/core/shell/shell_sidebar.h"
 
-#include "app/core/shell/admin_tabs.h"
-#include "app/core/shell/shell_nav_tables.h"
 #include "app/core/backend/supabase_service.h"
-#include "app/core/team/team_context_service.h"
-#include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_type.h"
+#include "app/core/shell/admin_tabs.h"
+#include "app/core/shell/beta_pill.h"
 #include "app/core/shell/league_credits_balance.h"
 #include "app/core/shell/mode_switch.h"
 #include "app/core/shell/prefetch_on_hover.h"
@@ -13,22 +10,29 @@
 #include "app/core/shell/shell_footer_names.h"
 #include "app/core/shell/shell_nav_parts.h"
 #include "app/core/shell/shell_nav_scroll.h"
+#include "app/core/shell/shell_nav_tables.h"
 #include "app/core/shell/shell_services.h"
 #include "app/core/shell/shell_sidebar_footer.h"
 #include "app/core/shell/shell_view_as.h"
 #include "app/core/shell/team_sponsor_badge.h"
-#include "app/core/shell/beta_pill.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace qor {
 
 namespace {
+// Rows of a fill Qt's raster engine keeps on the painting thread: from
+// 96 spans on it hands them to its thread pool.
+constexpr int kFillBand = 64;
 constexpr char16_t kSearch = 0xe8b6, kChevronLeft = 0xe5cb;
 
 // A 1 px line in the subtle border colour.
@@ -225,13 +229,24 @@ void ShellSidebar::resizeEvent(QResizeEvent* event) {
   }
 }
 
-void ShellSidebar::paintEvent(QPaintEvent*) {
+void ShellSidebar::paintEvent(QPaintEvent* event) {
   // The backdrop blur is approximated by a denser veil of the background.
+  // The backdrop's frames repaint small scattered parts of it: filled part by
+  // part, in bands of a few rows, the fills stay on this thread rather than
+  // waking Qt's painting threads for a few pixels (the same pixels).
   QPainter p(this);
   QColor bg = QorColors::background();
   bg.setAlphaF(0.85);
-  p.fillRect(rect(), bg);
-  p.fillRect(QRect(width() - 1, 0, 1, height()), QorColors::borderSubtle());
+  const QRegion& area = event->region();
+  const QRect line(width() - 1, 0, 1, height());
+  for (const QRect& part : area) {
+    for (int y = part.top(); y <= part.bottom(); y += kFillBand) {
+      const QRect band(part.left(), y, part.width(), std::min(kFillBand, part.bottom() + 1 - y));
+      p.fillRect(band & rect(), bg);
+      const QRect edge = band & line;
+      if (!edge.isEmpty()) p.fillRect(edge, QorColors::borderSubtle());
+    }
+  }
 }
 
 QStringList ShellSidebar::headerKeyNow() const {
@@ -327,8 +342,8 @@ QWidget* ShellSidebar::header() {
 
 QWidget* ShellSidebar::tile(const NavItem& item, bool badge) {
   const bool active = routeActiveNow(location_, item.route);
-  auto* face = new NavFace(item, appModeColor(mode_), active,
-                           extended_ ? NavFace::Form::sideRow : NavFace::Form::sideIcon);
+  auto* face =
+      new NavFace(item, appModeColor(mode_), active, extended_ ? NavFace::Form::sideRow : NavFace::Form::sideIcon);
   ShellActions actions = actions_;
   const QString route = item.route;
   auto* target = new TapTarget(

@@ -1,7 +1,7 @@
 #include "app/core/widgets/backdrop/living_painter.h"
 
-#include "app/core/widgets/motion/stroke_outline.h"
 #include "app/core/widgets/backdrop/tile_mask.h"
+#include "app/core/widgets/motion/stroke_outline.h"
 
 #include <QDate>
 #include <QLinearGradient>
@@ -131,21 +131,35 @@ double horizonOf(double H) {
 Road computeRoad(QorBackdropSeason season, double W, double H, double T) {
   const double s = 0.3 * T;
   const double hz = horizonOf(H);
-  auto centre = [&](double t) {
-    const double b = std::log(1 / (0.06 + t) + 1);
+  const double sway = 0.03 * std::sin(0.15 * T);
+  auto centreAt = [&](double t, double b) {
     const double e = LivingPainter::elevation(b * 1.6 + 0.35 * s);
-    double x = W / 2 + (0.16 * std::sin(1.3 * b + 0.5 * s) + 0.03 * std::sin(0.15 * T)) * W * (1 - t) * (1 - t) *
-                           (0.35 + 0.65 * std::sqrt(t));
+    double x =
+        W / 2 + (0.16 * std::sin(1.3 * b + 0.5 * s) + sway) * W * (1 - t) * (1 - t) * (0.35 + 0.65 * std::sqrt(t));
     if (season == QorBackdropSeason::summer) x += 1.6 * std::sin(1.7 * T + 60 * t) * std::pow(1 - t, 4);
     return QPointF(x, hz + (H - hz) * t - e * H * 0.1 * (1 - t) * (1 - t));
   };
+  auto bendOf = [](double t) { return std::log(1 / (0.06 + t) + 1); };
+  auto centre = [&](double t) { return centreAt(t, bendOf(t)); };
+  // The edges' depths are the same at every moment.
+  struct Depth {
+    double t, bend;
+  };
+  static const std::array<Depth, 81> depths = [&bendOf] {
+    std::array<Depth, 81> d{};
+    for (int i = 0; i <= 80; ++i) {
+      const double t = i == 80 ? 1.0 : std::pow(i / 80.0, 1.8);
+      d[size_t(i)] = {t, bendOf(t)};
+    }
+    return d;
+  }();
   Road road;
   road.left.reserve(81);
   road.right.reserve(81);
   for (int i = 0; i <= 80; ++i) {
-    const double t = i == 80 ? 1.0 : std::pow(i / 80.0, 1.8);
+    const double t = depths[size_t(i)].t;
     const double hw = 0.5 * std::min(0.9 * W, 1.2 * H) * t + 1.5;
-    const QPointF c = centre(t);
+    const QPointF c = centreAt(t, depths[size_t(i)].bend);
     road.left.emplace_back(c.x() - hw, c.y());
     road.right.emplace_back(c.x() + hw, c.y());
   }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace qor {
@@ -94,9 +95,29 @@ LivingPainter QorLivingBackground::painter() const {
   return lookFor(accent_);
 }
 
+namespace {
+
+// The season of the local date now. The painter is asked for twice a frame,
+// and the local time's zone lookup cost more than the frame's region; the
+// local date moves on only at a whole minute of the clock (zones lie whole
+// minutes apart), so the season is worked out once a minute.
+QorBackdropSeason seasonNow() {
+  struct Kept {
+    qint64 minute = std::numeric_limits<qint64>::min();
+    QorBackdropSeason season = QorBackdropSeason::spring;
+  };
+  thread_local Kept kept;
+  const QDateTime now = clock().nowDateTime();
+  const qint64 minute = now.toSecsSinceEpoch() / 60;
+  if (minute != kept.minute) kept = {minute, qorBackdropSeasonFromDate(now.toLocalTime().date())};
+  return kept.season;
+}
+
+}  // namespace
+
 LivingPainter QorLivingBackground::lookFor(const std::optional<QColor>& accent) {
   return LivingPainter{accent.value_or(QorColors::primary()), QorColors::background(), QorColors::isDark(),
-                       qorBackdropSeasonFromDate(clock().nowDateTime().toLocalTime().date())};
+                       seasonNow()};
 }
 
 void QorLivingBackground::prepareFirstScene(QSize size, qreal dpr) {

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QPaintEvent>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace qor {
@@ -139,6 +141,42 @@ TEST_F(ShellRepaintTest, CutTextsFollowTheirWidthTextAndState) {
     EXPECT_EQ(picture(face), picture(fresh));
     EXPECT_EQ(picture(label), picture(freshLabel));
   }
+}
+
+// The backdrop's frames repaint the sidebar in small parts: painted tile by tile it shows
+// what it shows painted whole (its faces' glyphs and labels, its veil and edge).
+TEST_F(ShellRepaintTest, TheSidebarPaintedInSmallPartsShowsWhatItShowsWhole) {
+  TeamContextService::instance().contextNotifier().setValue(context());
+  AppShell* shell = open(1280, QStringLiteral("/standings"), 800);
+  ASSERT_NE(shell, nullptr);
+  auto* sidebar = shell->findChild<QWidget*>(QStringLiteral("shell-sidebar"));
+  ASSERT_NE(sidebar, nullptr);
+  const QRect box = windowRectOf(sidebar);
+  QWidget* top = sidebar->window();
+  QImage whole(box.size(), QImage::Format_ARGB32_Premultiplied);
+  whole.fill(Qt::magenta);
+  top->render(&whole, QPoint(), QRegion(box));
+  QImage tiled(box.size(), QImage::Format_ARGB32_Premultiplied);
+  tiled.fill(Qt::magenta);
+  // Tiles of the backdrop's changed regions, 16 px.
+  constexpr int kTile = 16;
+  for (int y = 0; y < box.height(); y += kTile) {
+    for (int x = 0; x < box.width(); x += kTile) {
+      const QRect tile = QRect(box.topLeft() + QPoint(x, y), QSize(kTile, kTile)) & box;
+      top->render(&tiled, tile.topLeft() - box.topLeft(), QRegion(tile));
+    }
+  }
+  // The backdrop's moving layers, painted for a part, may round a channel a step otherwise
+  // at a part's edge; a glyph or label left out differs by far more.
+  int worst = 0;
+  for (int y = 0; y < box.height(); ++y) {
+    for (int x = 0; x < box.width(); ++x) {
+      const QRgb a = tiled.pixel(x, y), b = whole.pixel(x, y);
+      worst = std::max(
+          {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    }
+  }
+  EXPECT_LE(worst, 1);
 }
 
 TEST_F(ShellRepaintTest, ANavigationRepaintsThePageCardNotTheBackdropUnderIt) {

@@ -102,6 +102,59 @@ TEST(LivingSceneTest, TheRoadsEdgesAreBrighterThanItsSurface) {
   EXPECT_GT(right, inside + 10);
 }
 
+// The scene painted into a region shows, pixel for pixel, the still layers drawn under a
+// clip of that region with the moving layers painted over them there: however the painting
+// is split up to be cheap, a grab shows the same picture. Tall parts of the region (the
+// window beside a page) and scattered small ones (a frame), at pixel ratios 1 and 2.
+TEST(LivingSceneTest, APaintedRegionShowsWhatTheRegionClippedShows) {
+  const QSize size(640, 400);
+  const QRect box(QPoint(0, 0), size);
+  const QRegion beside = QRegion(box) - QRegion(QRect(180, 40, 420, 320));
+  QRegion scattered;
+  for (int i = 0; i < 40; ++i) scattered += QRect((i * 97) % 620, (i * 53) % 380, 13 + i % 7, 11 + i % 9);
+  for (qreal dpr : {1.0, 2.0}) {
+    for (bool dark : {true, false}) {
+      const LivingPainter look{QColor(0x3D8BFF), dark ? QColor(0x0D1117) : QColor(0xF6F8FA), dark,
+                               QorBackdropSeason::winter};
+      for (const QRegion& region : {QRegion(box), beside, scattered}) {
+        SCOPED_TRACE(testing::Message() << "dpr " << dpr << (dark ? " dark" : " light") << ", " << region.rectCount()
+                                        << " rectangles");
+        const double t = 40.3;
+        const QSize pixels = size * dpr;
+        QImage scenery(pixels, QImage::Format_ARGB32_Premultiplied);
+        scenery.setDevicePixelRatio(dpr);
+        scenery.fill(Qt::black);
+        {
+          QPainter p(&scenery);
+          p.setClipRegion(region);
+          look.paintScenery(p, QSizeF(size), LivingScene::sceneryTimeFor(t));
+        }
+        QImage expected(pixels, QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(dpr);
+        expected.fill(Qt::magenta);
+        {
+          QPainter p(&expected);
+          p.setClipRegion(region);
+          p.setCompositionMode(QPainter::CompositionMode_Source);
+          p.drawImage(QPointF(0, 0), scenery);
+          p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+          look.paintMotion(p, QSizeF(size), t, &region);
+        }
+        QImage screen(pixels, QImage::Format_ARGB32_Premultiplied);
+        screen.setDevicePixelRatio(dpr);
+        screen.fill(Qt::magenta);
+        LivingScene scene;
+        {
+          QPainter p(&screen);
+          p.setClipRegion(region);
+          scene.paint(p, look, size, dpr, t, region);
+        }
+        EXPECT_TRUE(screen == expected);
+      }
+    }
+  }
+}
+
 TEST(LivingSceneTest, TheStillLayersAreDrawnAgainAtEachSceneryStepAndWhereAsked) {
   const QSize size(320, 200);
   const QRect box(QPoint(0, 0), size);
