@@ -26,9 +26,13 @@ QJsonObject team(const FakeBackend& backend, const QString& id) {
   return rowById(backend.table(QStringLiteral("teams")), id).value_or(QJsonObject());
 }
 
+// The rider's display name; empty for a rider without a row.
+QString displayNameOf(const FakeBackend& backend, const QString& id) {
+  return str(rowById(backend.table(QStringLiteral("riders")), id).value_or(QJsonObject()), "display_name");
+}
+
 QString riderName(const FakeBackend& backend, const QString& id) {
-  const QString name =
-      str(rowById(backend.table(QStringLiteral("riders")), id).value_or(QJsonObject()), "display_name");
+  const QString name = displayNameOf(backend, id);
   return name.isEmpty() ? QStringLiteral("the rider") : name;
 }
 
@@ -74,8 +78,7 @@ QJsonObject transferCase(const FakeBackend& backend, QJsonObject row, const QJso
   const QString by = str(offer, "offered_by").isEmpty() ? str(from, "owner_id") : str(offer, "offered_by");
   if (!by.isEmpty()) {
     facts.insert("offered_by", by);
-    const QString byName =
-        str(rowById(backend.table(QStringLiteral("riders")), by).value_or(QJsonObject()), "display_name");
+    const QString byName = displayNameOf(backend, by);
     if (!byName.isEmpty()) facts.insert("offered_by_name", byName);
   }
   // The terms that stand now: the rider's counter once there is one.

@@ -142,38 +142,52 @@ QString countText(qint64 n) {
 
 // --- Senders
 
+namespace {
+
+// Free coroutines, so that nothing they read lives in a lambda that may be
+// gone before they end.
+QCoro::Task<bool> sendGatewayCounter(const OfferGateway* gateway, QString offerId, MailCounterTerms terms) {
+  QCoro::Task<QJsonObject> sent = gateway->counter(std::move(offerId), terms.message, terms.seasons);
+  co_await std::move(sent);
+  co_return true;
+}
+
+QCoro::Task<bool> sendTermsCounter(const OfferGateway* gateway, QString offerId, MailCounterTerms terms) {
+  if (terms.extras.isEmpty()) {
+    QCoro::Task<bool> sent = sendGatewayCounter(gateway, std::move(offerId), std::move(terms));
+    co_return co_await std::move(sent);
+  }
+  const auto extra = [&terms](const char* key) {
+    const QJsonValue v = terms.extras.value(QLatin1String(key));
+    return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
+  };
+  QJsonObject args{{QStringLiteral("p_offer"), offerId},
+                   {QStringLiteral("p_action"), QStringLiteral("counter")},
+                   {QStringLiteral("p_counter_fee"), QJsonValue(QJsonValue::Null)},
+                   {QStringLiteral("p_counter_message"), terms.message ? QJsonValue(*terms.message) : QJsonValue()},
+                   {QStringLiteral("p_counter_seasons"), terms.seasons},
+                   {QStringLiteral("p_counter_salary"), extra("salary")},
+                   {QStringLiteral("p_counter_role"), extra("role")},
+                   {QStringLiteral("p_counter_leadership"), extra("leadership")},
+                   {QStringLiteral("p_counter_clause"), extra("clause")}};
+  QCoro::Task<QJsonValue> call = SupabaseService::client().rpc(QStringLiteral("respond_to_offer"), args);
+  co_await std::move(call);
+  co_return true;
+}
+
+}  // namespace
+
 MailCounterSender gatewayCounterSender(const OfferGateway& gateway) {
   const OfferGateway* g = &gateway;
-  return [g](QString offerId, MailCounterTerms terms) -> QCoro::Task<bool> {
-    QCoro::Task<QJsonObject> sent = g->counter(std::move(offerId), terms.message, terms.seasons);
-    co_await std::move(sent);
-    co_return true;
+  return [g](QString offerId, MailCounterTerms terms) {
+    return sendGatewayCounter(g, std::move(offerId), std::move(terms));
   };
 }
 
 MailCounterSender termsCounterSender(const OfferGateway& gateway) {
-  MailCounterSender simple = gatewayCounterSender(gateway);
-  return [simple](QString offerId, MailCounterTerms terms) -> QCoro::Task<bool> {
-    if (terms.extras.isEmpty()) {
-      QCoro::Task<bool> sent = simple(std::move(offerId), std::move(terms));
-      co_return co_await std::move(sent);
-    }
-    const auto extra = [&terms](const char* key) {
-      const QJsonValue v = terms.extras.value(QLatin1String(key));
-      return v.isUndefined() ? QJsonValue(QJsonValue::Null) : v;
-    };
-    QJsonObject args{{QStringLiteral("p_offer"), offerId},
-                     {QStringLiteral("p_action"), QStringLiteral("counter")},
-                     {QStringLiteral("p_counter_fee"), QJsonValue(QJsonValue::Null)},
-                     {QStringLiteral("p_counter_message"), terms.message ? QJsonValue(*terms.message) : QJsonValue()},
-                     {QStringLiteral("p_counter_seasons"), terms.seasons},
-                     {QStringLiteral("p_counter_salary"), extra("salary")},
-                     {QStringLiteral("p_counter_role"), extra("role")},
-                     {QStringLiteral("p_counter_leadership"), extra("leadership")},
-                     {QStringLiteral("p_counter_clause"), extra("clause")}};
-    QCoro::Task<QJsonValue> call = SupabaseService::client().rpc(QStringLiteral("respond_to_offer"), args);
-    co_await std::move(call);
-    co_return true;
+  const OfferGateway* g = &gateway;
+  return [g](QString offerId, MailCounterTerms terms) {
+    return sendTermsCounter(g, std::move(offerId), std::move(terms));
   };
 }
 

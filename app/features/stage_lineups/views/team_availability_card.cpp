@@ -125,12 +125,10 @@ void TeamAvailabilityCard::rebuild() {
                                    QStringLiteral("team-availability-error")));
     if (!matrix()->stages.isEmpty() && !matrix()->stages.first().locked) {
       const MatrixStage& next = matrix()->stages.first();
-      auto* remind = new UnansweredRemindRow(unansweredFor(*matrix(), next.stageId),
-                                             QStringLiteral("Stage ") + QString::number(next.stageNumber), true);
-      if (remind->isEmpty())
-        delete remind;
-      else
-        rows.push_back(remind);
+      const QList<RemindTarget> others = othersOnly(unansweredFor(*matrix(), next.stageId));
+      if (!others.isEmpty())
+        rows.push_back(
+            new UnansweredRemindRow(others, QStringLiteral("Stage ") + QString::number(next.stageNumber), true));
     }
     Column{outer, gap(QorSpace::s8), rows}.into(content_);
   }
