@@ -20,8 +20,9 @@ void installMailFeature(FeatureRegistry& registry) {
   };
   registry.registerScreen(QStringLiteral("MailScreen"),
                           [](const ScreenRequest& request) { return MailScreen::fromUri(request.state.location); });
-  // "/mail/new": the compose screen of a compose link. The reader offers
-  // its compose actions once sending is built (MailComposeSeams::openCompose).
+  // "/mail/new": the compose screen of a compose link, where the reader's
+  // New mail, replies, forward and new offer lead.
+  MailComposeSeams::instance().openCompose = [](QWidget* context, QString route) { openMailCompose(context, route); };
   registry.registerScreen(QStringLiteral("MailComposeScreen"), [](const ScreenRequest& request) {
     return MailComposeScreen::fromUri(request.state.location);
   });

@@ -47,7 +47,7 @@ MailComposeState::MailComposeState(ComposeLink start, QObject* parent, PowersSou
     r.name = i == 0 && start_.toName ? *start_.toName : QStringLiteral("Rider");
     draft_.to << r;
   }
-  draft_.audience = start_.audience ? *start_.audience
+  draft_.audience = start_.audience                                 ? *start_.audience
                     : draft_.templ == ComposeTemplate::leagueOffice ? QStringLiteral("all")
                                                                     : QStringLiteral("team");
   draft_.caseKey = start_.caseKey;
@@ -181,17 +181,19 @@ QString MailComposeState::letterFor(ComposeTemplate t, const QList<Recipient>& t
   switch (t) {
     case ComposeTemplate::contractOffer:
       return greeting + QStringLiteral("\n\n") + club +
-             QStringLiteral(" would like you to ride for us. The terms are below; take your time to look them "
-                            "over.\n\n") +
+             QStringLiteral(
+                 " would like you to ride for us. The terms are below; take your time to look them "
+                 "over.\n\n") +
              signature;
     case ComposeTemplate::renewalOffer:
       return greeting + QStringLiteral("\n\nWe want to keep you at ") + club +
              QStringLiteral(". Here is our offer for the next seasons.\n\n") + signature;
     case ComposeTemplate::inviteToApply:
-      return greeting + QStringLiteral("\n\n") + club + QStringLiteral(" would like you to apply to join the team.\n\n") +
-             signature;
+      return greeting + QStringLiteral("\n\n") + club +
+             QStringLiteral(" would like you to apply to join the team.\n\n") + signature;
     case ComposeTemplate::callUp:
-      return QStringLiteral("You are called up for the next race. Check the briefing and be on the start line on time.");
+      return QStringLiteral(
+          "You are called up for the next race. Check the briefing and be on the start line on time.");
     default:
       return {};
   }
@@ -367,7 +369,8 @@ std::optional<QString> MailComposeState::deadlineLine() const {
   const std::optional<int> hours = offerOpenForHours(draft_.terms.openFor);
   std::optional<QDateTime> closes;
   if (quote_ && quote_->bands) closes = quote_->bands->windowClosesAt;
-  std::optional<QDateTime> deadline = hours ? std::optional(clock().nowDateTime().addSecs(qint64(*hours) * 3600)) : closes;
+  std::optional<QDateTime> deadline =
+      hours ? std::optional(clock().nowDateTime().addSecs(qint64(*hours) * 3600)) : closes;
   if (deadline && closes && *deadline > *closes) deadline = closes;
   if (!deadline) return std::nullopt;
   return QStringLiteral("closes ") + QLocale::c().toString(deadline->toLocalTime(), QStringLiteral("ddd d MMM, HH:mm"));
@@ -380,7 +383,7 @@ QString MailComposeState::receiverWord() const {
   if (t == ComposeTemplate::leagueOffice) return QStringLiteral("each rider");
   if (draft_.to.isEmpty())
     return t == ComposeTemplate::callUp || t == ComposeTemplate::trainingNote ? QStringLiteral("the team")
-                                                                               : QStringLiteral("the receiver");
+                                                                              : QStringLiteral("the receiver");
   return firstName(draft_.to.first().name);
 }
 
@@ -397,7 +400,8 @@ QString MailComposeState::previewSubject() const {
     case ComposeTemplate::inviteToApply:
       return club + QStringLiteral(" invite you to apply");
     case ComposeTemplate::teamMessage:
-      return (draft_.audience == QStringLiteral("staff") ? QStringLiteral("Staff message") : QStringLiteral("Message")) +
+      return (draft_.audience == QStringLiteral("staff") ? QStringLiteral("Staff message")
+                                                         : QStringLiteral("Message")) +
              QStringLiteral(" from ") + name.value_or(QStringLiteral("you")) + QStringLiteral(" · ") + club;
     case ComposeTemplate::callUp:
       return QStringLiteral("Race call-up from ") + name.value_or(QStringLiteral("your staff"));
@@ -417,7 +421,8 @@ MailSender MailComposeState::fromSender() const {
   MailSender s;
   const ComposeTemplate t = draft_.templ;
   if (t == ComposeTemplate::leagueOffice) return s;
-  if (t == ComposeTemplate::contractOffer || t == ComposeTemplate::renewalOffer || t == ComposeTemplate::inviteToApply) {
+  if (t == ComposeTemplate::contractOffer || t == ComposeTemplate::renewalOffer ||
+      t == ComposeTemplate::inviteToApply) {
     s.kind = MailSenderKind::club;
     s.id = powers_ && powers_->ownedClubId ? powers_->ownedClubId : powers_ ? powers_->teamId : std::nullopt;
     s.name = clubOf(powers_, QStringLiteral("Your club"));

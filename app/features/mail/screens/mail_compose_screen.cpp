@@ -1,15 +1,22 @@
 #include "app/features/mail/screens/mail_compose_screen.h"
 
+#include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/people/person_ref.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
-#include "app/core/errors/error_texts.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/features/mail/controllers/mail_compose_send.h"
+#include "lib/base/async.h"
+#include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +41,43 @@ QString firstNameOf(const ComposeDraft& d) {
   const QString& n = d.to.first().name;
   const qsizetype space = n.indexOf(u' ');
   return space < 0 ? n : n.left(space);
+}
+
+// Leaves the compose screen on `router`: back when it can, else to Mail.
+void closeOn(routing::Router* router) {
+  if (!router) return;
+  if (router->canPop())
+    startDetached(router->pop());
+  else
+    router->go(QStringLiteral("/mail"));
+}
+
+// The confirmation of an offer or invite: Cancel answers false, the verb true.
+QorModal::Builder confirmBuilder(QString title, QString text, QString verb) {
+  return [title, text, verb](QorModal& modal) -> QWidget* {
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("compose-confirm"));
+    auto* col = new QVBoxLayout(content);
+    col->addWidget(qorPlainLabel(title, QorType::headingStyle(), QStringLiteral("compose-confirm-title")));
+    col->addWidget(
+        qorPlainLabel(text, QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("compose-confirm-text")));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton* cancel =
+        qorButton(QStringLiteral("Cancel"), QStringLiteral("compose-confirm-cancel"), QorButtonKind::text);
+    QPushButton* yes = qorButton(verb, QStringLiteral("compose-confirm-send"), QorButtonKind::filled);
+    QPointer<QorModal> layer(&modal);
+    QObject::connect(cancel, &QPushButton::clicked, content, [layer] {
+      if (layer) layer->close(false);
+    });
+    QObject::connect(yes, &QPushButton::clicked, content, [layer] {
+      if (layer) layer->close(true);
+    });
+    row->addWidget(cancel);
+    row->addWidget(yes);
+    col->addLayout(row);
+    return content;
+  };
 }
 
 }  // namespace
@@ -80,6 +124,7 @@ void MailComposeScreen::rebuild() {
   const ComposeDraft& d = state_->draft();
   swapIn(form_, templates_, buildTemplates());
   swapIn(form_, to_, buildTo());
+  swapIn(form_, terms_, buildTerms());
   swapIn(form_, cost_, buildCost());
   subject_->setVisible(composeHasSubject(d.templ));
   if (subject_->text() != d.subject) {
@@ -95,7 +140,8 @@ void MailComposeScreen::rebuild() {
   QString note;
   if (blocker) {
     note = *blocker;
-  } else if ((d.templ == ComposeTemplate::contractOffer || d.templ == ComposeTemplate::renewalOffer) && !d.to.isEmpty()) {
+  } else if ((d.templ == ComposeTemplate::contractOffer || d.templ == ComposeTemplate::renewalOffer) &&
+             !d.to.isEmpty()) {
     note = firstNameOf(d) + QStringLiteral(" answers");
     if (const std::optional<QString> line = state_->deadlineLine()) note += QStringLiteral(" · ") + *line;
   } else if (composeTemplateUndoable(d.templ)) {
@@ -119,16 +165,7 @@ QWidget* MailComposeScreen::buildForm() {
 
   auto* head = new QHBoxLayout;
   QPushButton* back = qorButton(QStringLiteral("Back to Mail"), QStringLiteral("compose-back"), QorButtonKind::text);
-  connect(back, &QPushButton::clicked, this, [this] {
-    routing::Router* router = routing::Router::of(this);
-    if (!router) return;
-    if (router->canPop()) {
-      QCoro::Task<bool> popping = router->pop();
-      Q_UNUSED(popping);
-    } else {
-      router->go(QStringLiteral("/mail"));
-    }
-  });
+  connect(back, &QPushButton::clicked, this, [this] { leave(); });
   head->addWidget(back);
   head->addWidget(qorPlainLabel(QStringLiteral("New mail"), QorType::headingStyle(), QStringLiteral("compose-title")),
                   1);
@@ -143,12 +180,27 @@ QWidget* MailComposeScreen::buildForm() {
   letter_->setObjectName(QStringLiteral("compose-letter"));
   letter_->setMinimumHeight(120);
   connect(letter_, &QPlainTextEdit::textChanged, this, [this] { state_->editLetter(letter_->toPlainText()); });
+  // Places of the parts rebuilt at every change, in the form's order.
+  const auto slot = [&](QPointer<QWidget>& part) {
+    part = new QWidget(body);
+    form_->addWidget(part);
+  };
+  slot(templates_);
+  slot(to_);
   form_->addWidget(subject_);
+  slot(terms_);
   form_->addWidget(letter_, 1);
+  slot(cost_);
 
   auto* foot = new QHBoxLayout;
   note_ = qorPlainLabel({}, QorType::captionStyle(), QStringLiteral("compose-note"));
   send_ = qorButton(QStringLiteral("Send"), QStringLiteral("compose-send"), QorButtonKind::filled);
+  connect(send_, &QPushButton::clicked, this, [this] { startDetached(send()); });
+  QPushButton* discardButton =
+      qorButton(QStringLiteral("Discard"), QStringLiteral("compose-discard"), QorButtonKind::text);
+  discardButton->setToolTip(QStringLiteral("Discard draft"));
+  connect(discardButton, &QPushButton::clicked, this, [this] { startDetached(discard()); });
+  head->addWidget(discardButton);
   foot->addWidget(note_, 1);
   foot->addWidget(send_);
   form_->addLayout(foot);
@@ -171,7 +223,8 @@ QWidget* MailComposeScreen::buildTemplates() {
   }
   lay->addStretch(1);
   if (state_->powers()->incomplete) {
-    QPushButton* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("compose-powers-retry"), QorButtonKind::text);
+    QPushButton* retry =
+        qorButton(QStringLiteral("Retry"), QStringLiteral("compose-powers-retry"), QorButtonKind::text);
     connect(retry, &QPushButton::clicked, this, [this] {
       QCoro::Task<> retrying = state_->retryPowers();
       Q_UNUSED(retrying);
@@ -208,12 +261,22 @@ QWidget* MailComposeScreen::buildTo() {
       lay->addWidget(qorPlainLabel(whole, QorType::bodyStyle(std::nullopt, 700), QStringLiteral("compose-whole-team")));
     }
     for (const Recipient& r : d.to) {
-      QPushButton* b = qorButton(qorButtonLabel(r.name), QStringLiteral("compose-recipient-") + r.id,
-                                 QorButtonKind::outlined);
+      QPushButton* b =
+          qorButton(qorButtonLabel(r.name), QStringLiteral("compose-recipient-") + r.id, QorButtonKind::outlined);
       b->setToolTip(QStringLiteral("Remove"));
       const QString id = r.id;
       connect(b, &QPushButton::clicked, this, [this, id] { state_->removeRecipient(id); });
       lay->addWidget(b);
+    }
+    const int limit = composeRecipientLimit(d.templ).value_or(0);
+    if (d.to.size() < limit) {
+      const bool many = d.templ == ComposeTemplate::callUp || d.templ == ComposeTemplate::trainingNote;
+      const QString label = !d.to.isEmpty() ? QStringLiteral("Add")
+                            : many          ? QStringLiteral("Pick riders")
+                                            : QStringLiteral("Choose");
+      QPushButton* pick = qorButton(label, QStringLiteral("compose-pick"), QorButtonKind::text);
+      connect(pick, &QPushButton::clicked, this, [this] { startDetached(pickRecipients()); });
+      lay->addWidget(pick);
     }
   }
   lay->addStretch(1);
@@ -250,6 +313,178 @@ QWidget* MailComposeScreen::buildCost() {
   }
   lay->addWidget(qorPlainLabel(line, QorType::bodyStyle(), QStringLiteral("compose-cost-line")));
   return box;
+}
+
+QWidget* MailComposeScreen::buildTerms() {
+  const ComposeDraft& d = state_->draft();
+  const bool renewal = d.templ == ComposeTemplate::renewalOffer;
+  if (d.templ != ComposeTemplate::contractOffer && !renewal) {
+    auto* none = new QWidget;
+    none->hide();
+    return none;
+  }
+  OfferTermsForm::Options options;
+  if (state_->quote()) options.bands = state_->quote()->bands;
+  options.isRenewal = renewal;
+  options.deadlineLine = state_->deadlineLine();
+  QPointer<MailComposeState> state(state_);
+  auto* form = new OfferTermsForm(
+      d.terms,
+      [state](OfferTerms terms) {
+        if (state) state->setTerms(terms);
+      },
+      options);
+  form->setObjectName(QStringLiteral("compose-terms"));
+  return form;
+}
+
+QCoro::Task<> MailComposeScreen::pickRecipients() {
+  if (!state_->powers()) co_return;
+  QPointer<MailComposeScreen> self(this);
+  const ComposeDraft& d = state_->draft();
+  const ComposeTo to = composeTemplateTo(d.templ);
+  const bool many = d.templ == ComposeTemplate::callUp || d.templ == ComposeTemplate::trainingNote ||
+                    d.templ == ComposeTemplate::forward;
+  QCoro::Task<std::optional<QList<Recipient>>> picking = showRecipientPicker(
+      this, &RecipientDirectory::instance(), composeRecipientLimit(d.templ).value_or(1), state_->powers()->riderId,
+      state_->powers()->teamId, d.to, to == ComposeTo::oneTeammate || to == ComposeTo::manyTeammates,
+      many ? QStringLiteral("Choose riders") : QStringLiteral("Choose who gets it"));
+  const std::optional<QList<Recipient>> chosen = co_await std::move(picking);
+  if (!self || !chosen) co_return;
+  state_->setRecipients(*chosen);
+}
+
+void MailComposeScreen::leave() {
+  // An offer or invite under way cannot be walked away from: its outcome
+  // is shown here and its draft marked when it ends.
+  if (state_->sending() && !composeTemplateUndoable(state_->draft().templ)) return;
+  closeOn(routing::Router::of(this));
+}
+
+void MailComposeScreen::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    leave();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+QCoro::Task<> MailComposeScreen::send() {
+  if (!state_->powers() || state_->blocker() || flowBusy_ || state_->sending()) co_return;
+  flowBusy_ = true;
+  QPointer<MailComposeScreen> self(this);
+  state_->cancelSave();
+  ComposeDraft final = state_->draft();
+  final.text = letter_->toPlainText();
+  final.subject = subject_->text();
+  final.savedAt = clock().nowDateTime();
+  ComposeCall call{final, *state_->powers(), state_->effectiveTerms(),
+                   state_->quote() && state_->quote()->bands.has_value(), currentUserId()};
+  QCoro::Task<> saving = ComposeDrafts::instance().save(final);
+  co_await std::move(saving);
+  startDetached(RecipientDirectory::instance().remember(final.to));
+  if (!self) co_return;
+  // The outcome outlives this screen: it goes to the window's messenger.
+  QPointer<QWidget> messenger = window();
+  QPointer<routing::Router> router = routing::Router::of(this);
+
+  if (composeTemplateUndoable(final.templ)) {
+    state_->setSending(true);
+    closeOn(router);
+    const QString text =
+        QStringLiteral("Sending ") +
+        (final.templ == ComposeTemplate::forward ? QStringLiteral("the forward") : QStringLiteral("your mail")) +
+        QStringLiteral("…");
+    const QString route = composeDraftRoute(final.id);
+    QCoro::Task<UndoOutcome> undoWindow = sendWithUndo(
+        text, messenger,
+        [call, messenger, router](std::exception_ptr error) {
+          startDetached(composeSendFailed(call, error, messenger, router));
+        },
+        [router, route] {
+          if (router) startDetached(router->push(route));
+        },
+        [call] { return composeCall(call); });
+    const UndoOutcome outcome = co_await std::move(undoWindow);
+    if (outcome == UndoOutcome::sent && currentUserId() == call.userId) {
+      QCoro::Task<> removing = ComposeDrafts::instance().remove(final.id);
+      co_await std::move(removing);
+    }
+    co_return;
+  }
+
+  const QString name = final.to.isEmpty() ? QStringLiteral("the rider") : final.to.first().name;
+  const bool offer = final.templ != ComposeTemplate::inviteToApply;
+  QStringList facts;
+  if (offer) {
+    facts << seasonsLabel(call.terms.seasons);
+    if (call.terms.salary) facts << salaryLabel(*call.terms.salary);
+    if (call.terms.clause) facts << QStringLiteral("release clause ") + lcLabel(*call.terms.clause);
+    if (final.templ == ComposeTemplate::contractOffer && state_->quote() && state_->quote()->fee)
+      facts << QStringLiteral("costs ") + QString::number(*state_->quote()->fee) + QStringLiteral(" LC if ") + name +
+                   QStringLiteral(" accepts");
+  }
+  QStringList parts;
+  if (!facts.isEmpty()) parts << facts.join(QStringLiteral(" · "));
+  if (offer) parts << QStringLiteral("Only ") + name + QStringLiteral(" can accept it.");
+  const QString verb = composeSendVerb(final.templ);
+  QCoro::Task<std::optional<bool>> asking = showQorDialog<bool>(
+      this, confirmBuilder(verb + QStringLiteral(" to ") + name + u'?', parts.join(QStringLiteral("\n\n")), verb));
+  const std::optional<bool> sure = co_await std::move(asking);
+  if (!self) co_return;
+  if (!sure.value_or(false) || currentUserId() != call.userId) {
+    flowBusy_ = false;
+    co_return;
+  }
+  state_->setSending(true);
+  QCoro::Task<ComposeSent> sending = composeCall(call);
+  Settled<ComposeSent> result = co_await settle(std::move(sending));
+  bool went = !result.failure;
+  if (result.failure) {
+    QCoro::Task<bool> failing = composeSendFailed(call, result.failure, messenger, router);
+    went = co_await std::move(failing);
+  } else if (messenger) {
+    showSnackBar(messenger, result.value->text);
+  }
+  if (went) {
+    if (currentUserId() == call.userId) {
+      QCoro::Task<> removing = ComposeDrafts::instance().remove(final.id);
+      co_await std::move(removing);
+    }
+    if (self) closeOn(router);
+    co_return;
+  }
+  if (!self) co_return;
+  state_->setSending(false);
+  flowBusy_ = false;
+}
+
+QCoro::Task<> MailComposeScreen::discard() {
+  if (state_->sending() || flowBusy_) co_return;
+  QPointer<MailComposeScreen> self(this);
+  state_->cancelSave();
+  state_->setSending(true);
+  ComposeDraft kept = state_->draft();
+  kept.text = letter_->toPlainText();
+  kept.subject = subject_->text();
+  const std::optional<QString> user = currentUserId();
+  QPointer<QWidget> messenger = window();
+  QPointer<routing::Router> router = routing::Router::of(this);
+  QCoro::Task<> removing = ComposeDrafts::instance().remove(kept.id);
+  co_await std::move(removing);
+  if (self) closeOn(router);
+  if (!messenger || kept.isEmpty()) co_return;
+  // Undo puts the draft back for the same user and reopens it.
+  const auto undo = [kept, user, router] {
+    if (currentUserId() != user) return;
+    startDetached([](ComposeDraft d, QPointer<routing::Router> r) -> QCoro::Task<> {
+      const QString route = composeDraftRoute(d.id);
+      co_await ComposeDrafts::instance().save(std::move(d));
+      if (r) co_await r->push(route);
+    }(kept, router));
+  };
+  showTimedSnackBar(messenger, QStringLiteral("Draft discarded"), QStringLiteral("Undo"), undo, kComposeUndoTime);
 }
 
 void openMailCompose(QWidget* context, const QString& link) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QLabel;
@@ -21,8 +22,7 @@ namespace qor {
 class MailComposeScreen : public QWidget {
   Q_OBJECT
  public:
-  explicit MailComposeScreen(ComposeLink link, QWidget* parent = nullptr,
-                             MailComposeState::PowersSource powers = {});
+  explicit MailComposeScreen(ComposeLink link, QWidget* parent = nullptr, MailComposeState::PowersSource powers = {});
   ~MailComposeScreen() override;
 
   static MailComposeScreen* fromUri(const QString& location);
@@ -31,24 +31,39 @@ class MailComposeScreen : public QWidget {
   QPlainTextEdit* letterField() const { return letter_; }
   QLineEdit* subjectField() const { return subject_; }
 
+  // Send: a quiet mail closes the screen and goes after the undo window;
+  // an offer or invite is confirmed first and sent while the screen stays.
+  QCoro::Task<> send();
+  // Removes the draft and leaves, with Undo for five seconds.
+  QCoro::Task<> discard();
+  // Back to Mail; ignored while an offer or invite is sending.
+  void leave();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void rebuild();
   QWidget* buildForm();
   QWidget* buildTemplates();
   QWidget* buildTo();
   QWidget* buildCost();
+  QWidget* buildTerms();
+  QCoro::Task<> pickRecipients();
 
   MailComposeState* state_ = nullptr;
   QVBoxLayout* root_ = nullptr;
   QPointer<QWidget> body_;
   QPointer<QWidget> templates_;
   QPointer<QWidget> to_;
+  QPointer<QWidget> terms_;
   QPointer<QWidget> cost_;
   QPlainTextEdit* letter_ = nullptr;
   QLineEdit* subject_ = nullptr;
   QLabel* note_ = nullptr;
   QPushButton* send_ = nullptr;
   QVBoxLayout* form_ = nullptr;
+  bool flowBusy_ = false;  // a press of Send is saving, confirming or sending
 };
 
 // Opens a compose link: on the router of `context` when it has one.

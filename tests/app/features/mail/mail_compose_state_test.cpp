@@ -28,6 +28,7 @@ class TimedComposeApi : public MailComposeApi {
     ComposeQuote q;
     q.kind = QStringLiteral("free_agent");
     q.fee = seasons * 100;
+    q.clubBalance = 10000;
     q.windowOpen = true;
     co_return q;
   }
@@ -154,12 +155,12 @@ TEST_F(MailComposeStateTest, IncompletePowersAskForARetryAndKeepTheTemplate) {
   EXPECT_EQ(state->blocker(), QStringLiteral("Could not check what you may send."));
 
   // A complete answer that refuses offers turns the mail into a message to the same rider.
-  auto refusing = std::make_unique<MailComposeState>(
-      ComposeLink::fromUri(kOfferLink), nullptr, []() -> QCoro::Task<ComposerPowers> {
-        ComposerPowers p;
-        p.riderId = QStringLiteral("r-mara");
-        co_return p;
-      });
+  auto refusing = std::make_unique<MailComposeState>(ComposeLink::fromUri(kOfferLink), nullptr,
+                                                     []() -> QCoro::Task<ComposerPowers> {
+                                                       ComposerPowers p;
+                                                       p.riderId = QStringLiteral("r-mara");
+                                                       co_return p;
+                                                     });
   run(refusing->start(), &clock);
   EXPECT_EQ(refusing->draft().templ, ComposeTemplate::message);
   EXPECT_EQ(refusing->draft().to.size(), 1);
