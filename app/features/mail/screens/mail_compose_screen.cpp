@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/people/person_ref.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -14,6 +15,7 @@
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
+#include "lib/ui/layout/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -158,10 +160,21 @@ void MailComposeScreen::rebuild() {
 }
 
 QWidget* MailComposeScreen::buildForm() {
+  // The form scrolls between the header and the footer, so Send stays in
+  // view in a short window.
   auto* body = new QWidget(this);
-  form_ = new QVBoxLayout(body);
+  auto* outer = new QVBoxLayout(body);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(10);
+  auto* content = new QWidget;
+  form_ = new QVBoxLayout(content);
   form_->setContentsMargins(0, 0, 0, 0);
   form_->setSpacing(10);
+  auto* scroll = new QorKeptScrollArea(body);
+  scroll->setObjectName(QStringLiteral("compose-form"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   auto* head = new QHBoxLayout;
   QPushButton* back = qorButton(QStringLiteral("Back to Mail"), QStringLiteral("compose-back"), QorButtonKind::text);
@@ -169,20 +182,20 @@ QWidget* MailComposeScreen::buildForm() {
   head->addWidget(back);
   head->addWidget(qorPlainLabel(QStringLiteral("New mail"), QorType::headingStyle(), QStringLiteral("compose-title")),
                   1);
-  form_->addLayout(head);
+  outer->addLayout(head);
 
-  subject_ = new QLineEdit(body);
+  subject_ = new QLineEdit(content);
   subject_->setObjectName(QStringLiteral("compose-subject"));
   subject_->setPlaceholderText(QStringLiteral("Subject"));
   subject_->setMaxLength(kComposeSubjectLimit);
   connect(subject_, &QLineEdit::textChanged, this, [this](const QString& t) { state_->editSubject(t); });
-  letter_ = new QPlainTextEdit(body);
+  letter_ = new QPlainTextEdit(content);
   letter_->setObjectName(QStringLiteral("compose-letter"));
   letter_->setMinimumHeight(120);
   connect(letter_, &QPlainTextEdit::textChanged, this, [this] { state_->editLetter(letter_->toPlainText()); });
   // Places of the parts rebuilt at every change, in the form's order.
   const auto slot = [&](QPointer<QWidget>& part) {
-    part = new QWidget(body);
+    part = new QWidget(content);
     form_->addWidget(part);
   };
   slot(templates_);
@@ -203,15 +216,19 @@ QWidget* MailComposeScreen::buildForm() {
   head->addWidget(discardButton);
   foot->addWidget(note_, 1);
   foot->addWidget(send_);
-  form_->addLayout(foot);
+  scroll->setWidget(content);
+  outer->addWidget(scroll, 1);
+  outer->addLayout(foot);
   return body;
 }
 
 QWidget* MailComposeScreen::buildTemplates() {
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("compose-templates"));
-  auto* lay = new QHBoxLayout(row);
+  // The row wraps: a narrow window must not be widened by the templates.
+  auto* lay = new ui::FlowLayout(row);
   lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacings(8, 8);
   QList<ComposeTemplate> offered = state_->powers()->templates();
   if (!offered.contains(state_->draft().templ)) offered.prepend(state_->draft().templ);
   for (ComposeTemplate t : offered) {
@@ -221,7 +238,6 @@ QWidget* MailComposeScreen::buildTemplates() {
     connect(b, &QPushButton::clicked, this, [this, t] { state_->pickTemplate(t); });
     lay->addWidget(b);
   }
-  lay->addStretch(1);
   if (state_->powers()->incomplete) {
     QPushButton* retry =
         qorButton(QStringLiteral("Retry"), QStringLiteral("compose-powers-retry"), QorButtonKind::text);
@@ -237,8 +253,9 @@ QWidget* MailComposeScreen::buildTemplates() {
 QWidget* MailComposeScreen::buildTo() {
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("compose-to"));
-  auto* lay = new QHBoxLayout(row);
+  auto* lay = new ui::FlowLayout(row);
   lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacings(8, 8);
   lay->addWidget(qorPlainLabel(QStringLiteral("To"), QorType::bodyStyle(QorColors::textMuted())));
   const ComposeDraft& d = state_->draft();
   const auto chip = [&](const QString& label, const QString& code) {
@@ -279,7 +296,6 @@ QWidget* MailComposeScreen::buildTo() {
       lay->addWidget(pick);
     }
   }
-  lay->addStretch(1);
   return row;
 }
 

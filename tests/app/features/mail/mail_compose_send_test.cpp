@@ -1,5 +1,6 @@
 #include "app/features/mail/controllers/mail_compose_send.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/people/person_ref.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/mail/screens/mail_compose_screen.h"
@@ -9,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace qor::test {
 namespace {
@@ -273,6 +275,29 @@ TEST_F(MailComposeScreenTest, DiscardOffersUndoForFiveSeconds) {
   clock.advance(milliseconds(5100));
   settle();
   EXPECT_NE(snack(), QStringLiteral("Draft discarded"));
+}
+
+// The page at the widths the app runs at, in both palettes: the Send button
+// stays inside the window (pictures under QOR_TEST_OUTPUT).
+TEST_F(MailComposeScreenTest, ThePageFitsEveryWidthInBothPalettes) {
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    for (const int width : {600, 900, 1400}) {
+      const QString name = QStringLiteral("mail_compose_%1_%2").arg(palette->isDark() ? "dark" : "light").arg(width);
+      window->resize(width, 800);
+      MailComposeScreen* screen =
+          open(mailComposeRoute({ComposeTemplate::contractOffer, {kTomas}, QStringLiteral("Tomas")}));
+      settle();
+      EXPECT_EQ(window->size(), QSize(width, 800)) << "the page grew the window";
+      auto* send = shown<QPushButton>(QStringLiteral("compose-send"));
+      ASSERT_NE(send, nullptr) << name.toStdString();
+      EXPECT_LE(send->mapTo(window.get(), QPoint(send->width(), 0)).x(), window->width()) << name.toStdString();
+      grabAsShown(name);
+      delete screen;
+      settle();
+    }
+  }
+  QorColors::activate(QorPalette::dark());
 }
 
 // Against the local backend's own compose calls.
