@@ -1,6 +1,7 @@
 #include "app/features/mail/controllers/mail_compose_state.h"
 
 #include "app/core/backend/supabase_service.h"
+#include "app/core/widgets/people/person_ref.h"
 #include "app/features/mail/services/mail_cache.h"
 #include "app/features/mail/services/supabase_mail_service.h"
 #include "lib/base/error.h"
@@ -37,7 +38,7 @@ QString idText(const QJsonValue& v) {
 }  // namespace
 
 MailComposeState::MailComposeState(ComposeLink start, QObject* parent, PowersSource powers)
-    : QObject(parent), start_(std::move(start)), powersSource_(std::move(powers)) {
+    : QObject(parent), start_(std::move(start)), powersSource_(std::move(powers)), userId_(currentUserId()) {
   if (!powersSource_) powersSource_ = [] { return loadComposerPowers(); };
   draft_.id = ComposeDrafts::newId();
   draft_.templ = start_.composeTemplate;
@@ -223,7 +224,9 @@ void MailComposeState::scheduleSave() {
 
 QCoro::Task<> MailComposeState::flush() {
   saveTimer_.cancel();
-  if (sending_) co_return;
+  // The drafts store holds the signed-in user's drafts: once another user
+  // signed in, this draft has no place there.
+  if (sending_ || currentUserId() != userId_) co_return;
   ComposeDraft d = draft_;
   d.savedAt = clock().nowDateTime();
   saved_ = true;

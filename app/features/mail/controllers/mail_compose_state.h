@@ -90,6 +90,7 @@ class MailComposeState : public QObject {
 
   ComposeLink start_;
   PowersSource powersSource_;
+  std::optional<QString> userId_;  // whose draft this is
   ComposeDraft draft_;
   bool letterTouched_ = false;
   bool reopened_ = false;

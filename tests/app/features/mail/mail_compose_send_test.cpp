@@ -253,9 +253,15 @@ TEST_F(MailComposeScreenTest, DraftsBelongToTheUserWhoWroteThem) {
   settle();
   const QString id = screen->state().draft().id;
   ASSERT_TRUE(ComposeDrafts::instance().byId(id));
-  delete screen;
-
+  // Another user signs in while the page is open: what it still held is not theirs.
+  screen->letterField()->setPlainText(QStringLiteral("Mara's second thought"));
   signIn("rider@demo.qorvane.test");
+  ComposeDrafts::instance().clear();  // as the app's per-user reset does
+  delete screen;
+  settle();
+  run(ComposeDrafts::instance().load(), &clock);
+  EXPECT_FALSE(ComposeDrafts::instance().byId(id));
+
   MailComposeScreen* other = open(QStringLiteral("/mail/new?draft=") + id);
   EXPECT_TRUE(other->state().draft().text.isEmpty());
   EXPECT_FALSE(ComposeDrafts::instance().byId(id));
