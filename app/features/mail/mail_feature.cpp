@@ -1,5 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/shell/shell_services.h"
+#include "app/features/mail/screens/mail_compose_screen.h"
 #include "app/features/mail/screens/mail_screen.h"
 #include "app/features/mail/services/mail_badge.h"
 #include "app/features/mail/services/mail_cache.h"
@@ -19,6 +20,12 @@ void installMailFeature(FeatureRegistry& registry) {
   };
   registry.registerScreen(QStringLiteral("MailScreen"),
                           [](const ScreenRequest& request) { return MailScreen::fromUri(request.state.location); });
+  // "/mail/new": the compose screen of a compose link, where the reader's
+  // New mail, replies, forward and new offer lead.
+  MailComposeSeams::instance().openCompose = [](QWidget* context, QString route) { openMailCompose(context, route); };
+  registry.registerScreen(QStringLiteral("MailComposeScreen"), [](const ScreenRequest& request) {
+    return MailComposeScreen::fromUri(request.state.location);
+  });
   ShellMailBadge::instance().setSource({
       [] {
         QCoro::Task<> attach = MailBadge::instance().attach(&mailServiceProvider());
