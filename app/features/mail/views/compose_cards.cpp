@@ -107,7 +107,8 @@ QWidget* costLineView(const ComposeCostLine& line, int index) {
   auto* l = new QHBoxLayout(row);
   l->setContentsMargins(0, 0, 0, 0);
   l->setSpacing(12);
-  l->addWidget(mailPlainText(line.label, QorType::bodyStyle(QorColors::textSecondary()), {}, true), 1);
+  // A long seller's name takes a second line rather than pushing the value out.
+  l->addWidget(new QorElidedText(line.label, QorType::bodyStyle(QorColors::textSecondary()), 2), 1);
   auto* value = textLine(line.value, QorType::bodyStyle(std::nullopt, line.strong ? 800 : 600));
   value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   value->setTabular(true);
@@ -361,7 +362,7 @@ QWidget* composePreview(const MailComposeState& state, QWidget* parent) {
   auto* bl = new QHBoxLayout(bell);
   bl->setContentsMargins(0, 0, 0, 0);
   bl->setSpacing(6);
-  bl->addWidget(mailIcon(QStringLiteral("notifications"), 14, QorColors::textMuted()), 0, Qt::AlignTop);
+  bl->addWidget(mailIcon(QStringLiteral("notifications"), 14, QorColors::textMuted()), 0, Qt::AlignVCenter);
   bl->addWidget(mailPlainText(composeArrivalLine(state), QorType::captionStyle(QorColors::textMuted()),
                               QStringLiteral("compose-preview-arrival")),
                 1);

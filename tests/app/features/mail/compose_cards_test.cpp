@@ -402,6 +402,8 @@ TEST_F(ComposeCardsTest, TheCardsFitTheirWidths) {
   api.price.windowOpen = false;
   auto offer = started(kOffer);
   offer->setTerms(offer->draft().terms.copyWith({.salary = 340, .role = ContractRole::climber, .clause = 900}));
+  api.price.windowOpen = true;
+  auto priced = started(kOffer);
   MailItem mail;
   mail.subject = QStringLiteral("Stage 4 results are in");
   mail.sender.name = QStringLiteral("Race Desk");
@@ -411,6 +413,7 @@ TEST_F(ComposeCardsTest, TheCardsFitTheirWidths) {
       {"address", [&] { return composeAddressCard(*offer, new QLabel(QStringLiteral("Jo Berg Sand"))); }},
       {"forwarded", [&] { return composeForwardedCard(mail); }},
       {"cost", [&] { return composeCostCard(*offer); }},
+      {"cost_folded", [&] { return composeCostCard(*priced); }},
       {"preview", [&] { return composePreview(*offer); }},
       {"column", [&] { return composePreviewColumn(*offer); }},
   };
