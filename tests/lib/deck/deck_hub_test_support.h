@@ -19,6 +19,14 @@
 #include <memory>
 #include <optional>
 
+namespace qor::deck {
+
+inline void PrintTo(const DeckHubMessage& m, std::ostream* os) {
+  *os << m.toString().toStdString();
+}
+
+}  // namespace qor::deck
+
 namespace qor::deck::test {
 
 inline const DeckHubKey kKeyA{QStringLiteral("deck_aaaa"), QString(64, QLatin1Char('a'))};
@@ -164,7 +172,8 @@ class DeckHubTest : public qor::test::VirtualTimeTest {
       co_await wait;
     }
     if (failFetch) throw Error(QStringLiteral("PostgrestException"), QStringLiteral("offline"));
-    co_return keys;
+    // A copy: GCC 12 moves from a member named in co_return.
+    co_return QList<DeckHubKey>(keys);
   }
 
   QTemporaryDir dir;
