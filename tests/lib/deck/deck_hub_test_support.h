@@ -92,15 +92,13 @@ class DeckPlugin {
   bool waitClosed() {
     return qor::test::waitUntil([&] { return closed; }, 3000);
   }
-  // Lets a round trip pass: the hub answered whatever it would answer to what came before.
+  // Lets a round trip pass: the hub has answered whatever it would answer to what came before.
   void settle() {
-    const qsizetype before = received.size();
-    socket_.ping();
     bool pong = false;
     auto c = QObject::connect(&socket_, &QWebSocket::pong, [&] { pong = true; });
+    socket_.ping();
     qor::test::waitUntil([&] { return pong || closed; }, 3000);
     QObject::disconnect(c);
-    (void)before;
   }
   QStringList types() const {
     QStringList out;
