@@ -28,6 +28,7 @@ DeckHubRequestHead DeckHubRequestHead::read(const QByteArray& received) {
   const bool get = request[0] == "GET";
   QByteArray target = request[1];
   if (const qsizetype q = target.indexOf('?'); q >= 0) target.truncate(q);
+  bool origin = false;
   bool upgradeWebsocket = false;
   bool connectionUpgrade = false;
   for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -36,11 +37,12 @@ DeckHubRequestHead DeckHubRequestHead::read(const QByteArray& received) {
     if (colon <= 0) return head;
     const QByteArray name = line.left(colon).trimmed().toLower();
     const QByteArray value = line.mid(colon + 1).trimmed();
-    if (name == "origin") head.origin = true;
+    if (name == "origin") origin = true;
     if (name == "upgrade" && hasToken(value, "websocket")) upgradeWebsocket = true;
     if (name == "connection" && hasToken(value, "upgrade")) connectionUpgrade = true;
   }
   head.path = target;
+  head.origin = origin;
   head.upgrade = get && upgradeWebsocket && connectionUpgrade;
   head.state = State::complete;
   return head;

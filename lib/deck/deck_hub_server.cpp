@@ -75,7 +75,15 @@ struct DeckHubServer::PendingRequest {
 DeckHubServer::DeckHubServer(DeckHubKeyLoader keys, std::optional<QString> folder, QObject* parent)
     : QObject(parent), loader_(std::move(keys)), folder_(std::move(folder)) {}
 
-DeckHubServer::~DeckHubServer() = default;
+DeckHubServer::~DeckHubServer() {
+  // A hub that goes away without a stop (the app quits) takes its file with it.
+  if (!discoveryFile_) return;
+  try {
+    removeDeckHubDiscovery(*discoveryFile_, port_, QCoreApplication::applicationPid());
+  } catch (const std::exception& e) {
+    log(kArea, QStringLiteral("remove discovery file: ") + errorText(e));
+  }
+}
 
 QCoro::Task<bool> DeckHubServer::start() {
   if (listening_) co_return true;

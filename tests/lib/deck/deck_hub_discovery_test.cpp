@@ -41,6 +41,13 @@ TEST_F(DeckHubDiscoveryTest, StopDeletesOnlyAFileThatIsStillItsOwn) {
   EXPECT_EQ(readAll(path), live);
   qor::test::run(second->stop());
   EXPECT_FALSE(QFile::exists(path));
+
+  // A hub that goes away without a stop (the app quits) takes its file too.
+  auto third = makeHub();
+  ASSERT_TRUE(qor::test::run(third->start()));
+  ASSERT_TRUE(QFile::exists(path));
+  third.reset();
+  EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(DeckHubDiscoveryTest, StartFailsCleanlyWithoutAFolderItCanWrite) {

@@ -145,6 +145,7 @@ TEST(DeckHubProtocolTest, RequestHeadsAreReadForPathUpgradeAndOrigin) {
       {"POST /qor-deck HTTP/1.1\r\n" + up + "\r\n", State::complete, "/qor-deck", false, false},
       {"GET /qor-deck HTTP/1.1\r\n" + up, State::incomplete, "", false, false},
       {"GET /qor-deck HTTP/1.1\r\nno colon\r\n\r\n", State::malformed, "", false, false},
+      {"GET /qor-deck HTTP/1.1\r\n" + up + "Origin: x\r\nno colon\r\n\r\n", State::malformed, "", false, false},
       {"GET\r\n\r\n", State::malformed, "", false, false},
       {"GET / HTTP/1.1\r\nX: " + QByteArray(DeckHubRequestHead::kMaxBytes, 'x'), State::tooLarge, "", false, false},
   };
