@@ -33,6 +33,21 @@ TEST_F(DeckHubServerTest, RequestsThatMustNotReachTheHubGetTheirStatusBeforeAnyU
   for (const Case& c : cases) EXPECT_EQ(httpStatus(port, c.request), c.status) << c.name;
 }
 
+TEST_F(DeckHubServerTest, AConnectionThatNeverFinishesItsRequestHeadIsClosedAfterTenSeconds) {
+  startHub();
+  QTcpSocket slow;
+  slow.connectToHost(QStringLiteral("127.0.0.1"), port);
+  ASSERT_TRUE(qor::test::waitUntil([&] { return slow.state() == QAbstractSocket::ConnectedState; }));
+  slow.write("GET /qor-deck HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+  slow.flush();
+  qor::test::pumpEvents();
+  clock.advance(9s);
+  qor::test::pumpEvents();
+  EXPECT_EQ(slow.state(), QAbstractSocket::ConnectedState);
+  clock.advance(2s);
+  EXPECT_TRUE(qor::test::waitUntil([&] { return slow.state() == QAbstractSocket::UnconnectedState; }));
+}
+
 TEST_F(DeckHubServerTest, NinthConnectionGets429UntilTheSweepClosesStaleOnes) {
   startHub();
   DeckPlugin joined;
