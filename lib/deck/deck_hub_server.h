@@ -56,6 +56,7 @@ class DeckHubServer : public QObject {
   DeckHubServer(DeckHubKeyLoader keys, std::optional<QString> folder, QObject* parent = nullptr);
   ~DeckHubServer() override;
 
+  // Start and stop are virtual so that a wrapper can hold them back (tests of the shared hub).
   // True when the hub listens (also when it already did), false when it cannot.
   virtual QCoro::Task<bool> start();
   // Closes every connection, stops listening, deletes the discovery file if
@@ -63,10 +64,10 @@ class DeckHubServer : public QObject {
   virtual QCoro::Task<> stop();
   // Only "select", "race", "presence", "numbers" and "context" are sent;
   // the last of each type is kept for the clients that join later.
-  virtual void send(const QString& type, const DeckHubFields& fields);
+  void send(const QString& type, const DeckHubFields& fields);
   // The signed-in user changed: the key list (and a fetch under way), every
   // client, the lock-outs and the kept messages belonged to the one before.
-  virtual void userChanged();
+  void userChanged();
 
   std::optional<int> port() const;
   std::optional<QString> discoveryFile() const { return discoveryFile_; }
