@@ -72,7 +72,6 @@ class DeckHubServer : public QObject {
   std::optional<int> port() const;
   std::optional<QString> discoveryFile() const { return discoveryFile_; }
   bool isStreamOpen() const { return streamOpen_; }
-  int clientCount() const { return static_cast<int>(clients_.size()); }
   int authenticatedCount() const;
 
  Q_SIGNALS:

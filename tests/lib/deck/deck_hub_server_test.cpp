@@ -69,6 +69,28 @@ TEST_F(DeckHubServerTest, NinthConnectionGets429UntilTheSweepClosesStaleOnes) {
   EXPECT_FALSE(joined.closed);
 }
 
+TEST_F(DeckHubServerTest, NineRequestsAtOnceAdmitEight) {
+  startHub();
+  std::vector<std::unique_ptr<QTcpSocket>> sockets;
+  for (int i = 0; i < 9; ++i) {
+    sockets.push_back(std::make_unique<QTcpSocket>());
+    sockets.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+  }
+  ASSERT_TRUE(qor::test::waitUntil([&] {
+    return std::all_of(sockets.begin(), sockets.end(),
+                       [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+  }));
+  for (const auto& s : sockets) s->write(upgradeRequest("/qor-deck"));
+  QMap<int, int> statuses;
+  QList<QByteArray> answers(9);
+  ASSERT_TRUE(qor::test::waitUntil([&] {
+    for (int i = 0; i < 9; ++i) answers[i] += sockets[i]->readAll();
+    return std::all_of(answers.begin(), answers.end(), [](const QByteArray& a) { return a.contains("\r\n"); });
+  }));
+  for (const QByteArray& a : answers) ++statuses[a.split(' ').value(1).toInt()];
+  EXPECT_EQ(statuses, (QMap<int, int>{{101, 8}, {429, 1}}));
+}
+
 TEST_F(DeckHubServerTest, BadHandshakesAreClosedWith1008) {
   startHub();
   struct Case {
