@@ -353,11 +353,26 @@ def stage_results(demo, parts):
          'zp_event_id': True, 'division_id': 'd', 'total_points': 9223372036854775807}]))
 
 
+def deck_hub_frames(demo):
+    c = Corpus('deck_hub_frames')
+    nonce = '0123456789abcdef' * 2
+    c.add('hello', compact({'type': 'hello', 'protocol': 1, 'prefix': 'deck_aaaa', 'nonce_p': nonce}))
+    c.add('auth', compact({'type': 'auth', 'mac': 'AB' * 32}))
+    c.add('select', compact({'type': 'select', 'rk': 'r1'}))
+    c.add('select-null', compact({'type': 'select', 'rk': None}))
+    c.add('press', compact({'type': 'press', 'action': 'open.cockpit'}))
+    c.add('selftest', compact({'type': 'selftest', 'label': 'Deck self test'}))
+    c.add('keys', compact({'keys': [{'id': 1, 'prefix': 'deck_aaaa', 'hash': 'A' * 64, 'label': 'Desk'},
+                                    {'prefix': 'deck_bbbb', 'hash': 'b' * 63, 'label': None}]}))
+    c.add('request', 'GET /qor-deck?v=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n'
+                     'Connection: Upgrade\r\nOrigin: null\r\n\r\n')
+
+
 def main():
     with open(DEMO, encoding='utf-8') as f:
         demo = json.load(f)
     for make in (deep_links, realtime_frames, auth_answers, league_rows, kit_identity, prefs_file, instance_socket,
-                 error_bodies, standings_bytes):
+                 error_bodies, standings_bytes, deck_hub_frames):
         make(demo)
     parts = demo_parts()
     for make in (mail_records, race_plan, lineup_board, stage_results):

@@ -29,7 +29,7 @@ GUI_CORE = {
     'feedback', 'honours', 'kit', 'moderation', 'moments', 'navigation', 'photoreal', 'routing',
     'shell', 'team_card', 'team_identity', 'team_look', 'theme', 'widgets', 'zrl',
 }
-GUI_FREE_LIB = ('lib/base/', 'lib/net/', 'lib/backend/')
+GUI_FREE_LIB = ('lib/base/', 'lib/net/', 'lib/backend/', 'lib/deck/')
 
 
 def qt_gui_headers(qt_dir):
