@@ -194,11 +194,14 @@ void ProcessDeepLinkSource::deliver(const QString& link) {
   Q_EMIT linkReceived(link);
 }
 
+// A member named in co_return is moved from by GCC 12, emptying it: return copies.
 QCoro::Task<std::optional<QString>> ProcessDeepLinkSource::initialLink() {
-  co_return startup_;
+  std::optional<QString> link = startup_;
+  co_return link;
 }
 QCoro::Task<std::optional<QString>> ProcessDeepLinkSource::latestLink() {
-  co_return latest_;
+  std::optional<QString> link = latest_;
+  co_return link;
 }
 
 DeepLinkService& DeepLinkService::instance() {

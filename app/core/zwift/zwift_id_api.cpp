@@ -82,8 +82,11 @@ QCoro::Task<QJsonValue> ZwiftIdApi::supabaseRpc(QString procedure, QJsonObject p
 QCoro::Task<std::optional<ZwiftIdStatus>> ZwiftIdApi::myStatus(bool force) {
   const std::optional<QString> user = signedInUserId_();
   if (!user) co_return std::nullopt;
-  if (!force && cachedAt_ && cachedUserId_ == user && clock().monotonic() - *cachedAt_ < kStatusLifetime)
-    co_return cachedStatus_;
+  if (!force && cachedAt_ && cachedUserId_ == user && clock().monotonic() - *cachedAt_ < kStatusLifetime) {
+    // A copy: GCC 12 would move the cached member out when named in co_return.
+    std::optional<ZwiftIdStatus> cached = cachedStatus_;
+    co_return cached;
+  }
   auto loader = [rpc = rpc_] { return fetchStatus(rpc); };
   auto store = [this, userId = *user](const Loaded& status) { return this->store(userId, status); };
   // A forced load or one for another user takes the slot; the one it replaces runs on.

@@ -109,5 +109,16 @@ TEST_F(DeepLinkServiceTest, RefusedLinksLogAndInviteCodesAreKept) {
       << "an invalid code keeps the stored one";
 }
 
+TEST(ProcessDeepLinkSourceTest, ALinkCanBeReadMoreThanOnce) {
+  ProcessDeepLinkSource& source = ProcessDeepLinkSource::instance();
+  source.setStartupLink(QStringLiteral("qor://open?route=%2Fmail"));
+  source.deliver(QStringLiteral("qor://open?route=%2Fstandings"));
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_EQ(test::run(source.initialLink()), QStringLiteral("qor://open?route=%2Fmail")) << read;
+    EXPECT_EQ(test::run(source.latestLink()), QStringLiteral("qor://open?route=%2Fstandings")) << read;
+  }
+  source.setStartupLink(std::nullopt);
+}
+
 }  // namespace
 }  // namespace qor
