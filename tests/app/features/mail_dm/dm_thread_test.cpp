@@ -787,6 +787,8 @@ TEST_F(DmThreadTest, PickingAReactionTogglesTheChosenEmoji) {
   clock.advance(std::chrono::milliseconds(500));
   screen->openContextSheet(id);
   settle();
+  EXPECT_TRUE(shown("dm-sheet-pick"));
+  expectLayerFits(QStringLiteral("dm-thread-sheet"));
   click("dm-sheet-pick");
   clock.advance(std::chrono::milliseconds(500));
   settle();
