@@ -98,6 +98,7 @@ QCoro::Task<> DmThreadState::runLoad(QPointer<DmThreadState> self) {
     QCoro::Task<std::optional<TeamContext>> context = TeamContextService::instance().load();
     const std::optional<TeamContext> team = co_await std::move(context);
     if (!self) co_return;
+    if (team) self->myTeam_ = team->ownTeamId();
     if (team && !team->riderId.isEmpty()) {
       self->me_ = team->riderId;
       self->myUser_ = DmUser{team->riderId, team->displayName, team->avatarUrl, {}, {}};

@@ -57,6 +57,8 @@ class DmThreadState : public QObject {
   bool loadingOlder() const { return loadingOlder_; }
   // The signed-in rider's id from the team context; none before it loads.
   const std::optional<QString>& myRiderId() const { return me_; }
+  // The signed-in rider's own team from the team context (not a team viewed as); none without one.
+  const std::optional<QString>& myTeamId() const { return myTeam_; }
   bool isMine(const DmMessage& message) const { return me_ && message.sender.id == *me_; }
   // How an own message not stored yet stands; none for a stored message.
   std::optional<SendState> sendStateOf(const QString& messageId) const;
@@ -146,6 +148,7 @@ class DmThreadState : public QObject {
   QList<DmAttachment> pendingAttachments_;
   std::optional<DmMessage> replyTarget_;
   std::optional<DmUser> otherMember_;
+  std::optional<QString> myTeam_;
   std::optional<RiderLastSeen> lastSeen_;
   std::optional<QString> me_;
   std::optional<DmUser> myUser_;

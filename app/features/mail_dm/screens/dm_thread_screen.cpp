@@ -1,6 +1,7 @@
 #include "app/features/mail_dm/screens/dm_thread_screen.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/messaging/views/qor_emoji_picker.h"
 #include "app/core/rider/rider_rules.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -12,6 +13,7 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/mail_dm/controllers/dm_thread_state.h"
+#include "app/features/mail_dm/screens/dm_thread_seams.h"
 #include "app/features/mail_dm/services/dm_attachment_service.h"
 #include "app/features/mail_dm/services/dm_service.h"
 #include "app/features/mail_dm/views/dm_bubble_row.h"
@@ -27,6 +29,7 @@
 #include "lib/ui/url_launcher.h"
 
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -35,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -51,8 +55,9 @@ constexpr int kOlderThreshold = 200;
 constexpr auto kHideDelay = 180ms;
 constexpr int kBarHeight = 40;
 constexpr int kEdge = 8;
-constexpr char16_t kBackIcon = 0xe5c4;  // arrow_back
-constexpr char16_t kMoreIcon = 0xe5d4;  // more_vert
+constexpr char16_t kBackIcon = 0xe5c4;         // arrow_back
+constexpr char16_t kMoreIcon = 0xe5d4;         // more_vert
+constexpr char16_t kAddReactionIcon = 0xe1d3;  // add_reaction
 
 QColor alpha(QColor c, double a) {
   c.setAlphaF(a);
@@ -222,6 +227,7 @@ DmThreadScreen::~DmThreadScreen() {
   QObject::disconnect(state_, nullptr, this, nullptr);
   QObject::disconnect(images_, nullptr, nullptr, nullptr);
   hideTimer_.cancel();
+  longPress_.cancel();
 }
 
 void DmThreadScreen::build() {
@@ -252,6 +258,13 @@ void DmThreadScreen::build() {
   headerRow->addLayout(names, 1);
   headerRow->addWidget(close);
   column->addWidget(header_);
+  // The Discord strip of the conversation comes here once the other member is known.
+  discordHolder_ = new QWidget(this);
+  discordHolder_->setObjectName(QStringLiteral("dm-discord-holder"));
+  auto* discordColumn = new QVBoxLayout(discordHolder_);
+  discordColumn->setContentsMargins(0, 0, 0, 0);
+  discordHolder_->hide();
+  column->addWidget(discordHolder_);
   auto line = [this] {
     auto* l = new QWidget(this);
     l->setObjectName(QStringLiteral("dm-line"));
@@ -417,6 +430,7 @@ void DmThreadScreen::refresh() {
   placeOlder();
   composer_->setSending(state_->sending());
   composer_->setUploading(state_->uploading());
+  composer_->setTeamId(state_->myTeamId());
   strip_->setAttachments(state_->pendingAttachments());
   if (const std::optional<DmMessage>& target = state_->replyTarget()) {
     quote_->show();
@@ -444,6 +458,25 @@ void DmThreadScreen::refreshHeader() {
       sub += QStringLiteral(" · ") + *coarse;
   }
   subline_->setText(sub);
+  refreshDiscordStrip();
+}
+
+void DmThreadScreen::refreshDiscordStrip() {
+  const std::optional<DmUser>& other = state_->otherMember();
+  const bool wanted = other && !other->isUnknown() && DmThreadSeams::instance().discordStrip;
+  const QString forId = wanted ? other->id : QString();
+  if (forId == discordFor_ && (discordStrip_ || !wanted)) return;
+  if (discordStrip_) discordStrip_->deleteLater();
+  discordStrip_ = nullptr;
+  discordFor_ = forId;
+  if (wanted) {
+    discordStrip_ = DmThreadSeams::instance().discordStrip(state_->conversationId(), other->id, other->displayName);
+    if (discordStrip_) {
+      discordStrip_->setObjectName(QStringLiteral("discord-strip-") + state_->conversationId());
+      discordHolder_->layout()->addWidget(discordStrip_);
+    }
+  }
+  discordHolder_->setVisible(discordStrip_ != nullptr);
 }
 
 void DmThreadScreen::syncRows() {
@@ -521,19 +554,68 @@ bool DmThreadScreen::eventFilter(QObject* watched, QEvent* event) {
         hoverMessage(bubble->message().id);
       else if (bubbleHovered_)
         leaveMessage();
+      // A press that wanders off is no long press.
+      if (longPress_.isActive() &&
+          (pos - pressAt_).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance())
+        longPress_.cancel();
     } else if (event->type() == QEvent::Leave) {
       if (bubbleHovered_) leaveMessage();
+      longPress_.cancel();
+    } else if (event->type() == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      longPress_.cancel();
+      longPressed_ = false;
+      const QString id = mouse->button() == Qt::LeftButton ? bubbleAt(mouse->position().toPoint()) : QString();
+      if (!id.isEmpty()) {
+        pressAt_ = mouse->position().toPoint();
+        QPointer<DmThreadScreen> self(this);
+        longPress_ = clock().singleShot(
+            std::chrono::milliseconds(QGuiApplication::styleHints()->mousePressAndHoldInterval()), [self, id] {
+              if (!self) return;
+              self->longPressed_ = true;
+              self->openContextSheet(id);
+            });
+      }
     } else if (event->type() == QEvent::MouseButtonRelease) {
       auto* mouse = static_cast<QMouseEvent*>(event);
+      longPress_.cancel();
+      // The release that ends a long press is not also a tap.
+      if (std::exchange(longPressed_, false)) return true;
       if (handleListClick(mouse->position().toPoint(), mouse->button())) return true;
     } else if (event->type() == QEvent::ContextMenu) {
-      const QPoint pos = static_cast<QContextMenuEvent*>(event)->pos();
-      const int row = list_->indexAt(pos);
-      if (row >= 0) openContextSheet(rows_->messageAt(row).id);
+      // The secondary tap opens the sheet on its release; the menu event
+      // (from a keyboard's menu key too) opens it only when no mouse press came first.
+      auto* menu = static_cast<QContextMenuEvent*>(event);
+      if (menu->reason() != QContextMenuEvent::Mouse) {
+        const int row = list_->indexAt(menu->pos());
+        if (row >= 0) openContextSheet(rows_->messageAt(row).id);
+      }
       return true;
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+QRect DmThreadScreen::bubbleRect(const QString& messageId) const {
+  const int row = rowOf(messageId);
+  if (row < 0) return {};
+  const QRect rect = list_->rowRect(row);
+  return static_cast<const DmBubbleRow*>(model_->row(row))->geometry(rect.width()).bubble.translated(rect.topLeft());
+}
+
+QStringList DmThreadScreen::bubbleReactions(const QString& messageId) const {
+  const int row = rowOf(messageId);
+  if (row < 0) return {};
+  return static_cast<const DmBubbleRow*>(model_->row(row))->geometry(list_->rowRect(row).width()).reactionTexts;
+}
+
+QString DmThreadScreen::bubbleAt(const QPoint& pos) const {
+  const int row = list_->indexAt(pos);
+  if (row < 0) return {};
+  const auto* bubble = static_cast<const DmBubbleRow*>(model_->row(row));
+  const QRect rect = list_->rowRect(row);
+  return bubble->geometry(rect.width()).bubble.translated(rect.topLeft()).contains(pos) ? bubble->message().id
+                                                                                        : QString();
 }
 
 bool DmThreadScreen::handleListClick(const QPoint& pos, Qt::MouseButton button) {
@@ -617,8 +699,15 @@ void DmThreadScreen::showHoverBar(const QString& messageId) {
     });
     row->addWidget(b);
   }
+  QPushButton* pick =
+      iconButton(QStringLiteral("dm-hover-pick"), QStringLiteral("Add reaction"), kAddReactionIcon, bar);
+  pick->setFixedSize(36, 36);
+  setMaterialButtonIcon(pick, kAddReactionIcon, 16, QorColors::textMuted());
+  connect(pick, &QPushButton::clicked, this, [this] { pickReaction(hoverId_); });
+  row->addWidget(pick);
   QPushButton* more = iconButton(QStringLiteral("dm-hover-more"), QStringLiteral("More"), kMoreIcon, bar);
   more->setFixedSize(36, 36);
+  setMaterialButtonIcon(more, kMoreIcon, 16, QorColors::textMuted());
   connect(more, &QPushButton::clicked, this, [this] { openContextSheet(hoverId_); });
   row->addWidget(more);
   hoverBar_ = bar;
@@ -663,6 +752,21 @@ void DmThreadScreen::tapReaction(const QString& messageId, const QString& emoji)
   if (!m || m->pending) return;
   QCoro::Task<> t = state_->toggleReaction(*m, emoji);
   Q_UNUSED(t);
+}
+
+void DmThreadScreen::pickReaction(const QString& messageId) {
+  const DmMessage* m = messageOf(messageId);
+  if (!m || m->pending) return;
+  QCoro::Task<> t = runPickReaction(QPointer<DmThreadScreen>(this), m->id);
+  Q_UNUSED(t);
+}
+
+QCoro::Task<> DmThreadScreen::runPickReaction(QPointer<DmThreadScreen> self, QString messageId) {
+  QCoro::Task<std::optional<QString>> picked = QorEmojiPicker::show(self);
+  const std::optional<QString> choice = co_await std::move(picked);
+  // The message is looked up again: it may have changed or gone while the picker was open.
+  if (!self || !choice || choice->isEmpty()) co_return;
+  self->tapReaction(messageId, *choice);
 }
 
 void DmThreadScreen::tapAttachment(const QString& messageId, int index) {
@@ -778,6 +882,10 @@ QCoro::Task<> DmThreadScreen::runContextSheet(QPointer<DmThreadScreen> self, DmM
       for (const QString& emoji : quickReactions())
         add(emoji, QStringLiteral("dm-sheet-react"), QStringLiteral("react:") + emoji, content, reactions)
             ->setFont(QorType::font(20));
+      QPushButton* pick = add(QString(), QStringLiteral("dm-sheet-pick"), QStringLiteral("pick"), content, reactions);
+      setPlainToolTip(pick, QStringLiteral("Add reaction"));
+      pick->setAccessibleName(QStringLiteral("Add reaction"));
+      setMaterialButtonIcon(pick, kAddReactionIcon, 22, QorColors::textSecondary());
       reactions->addStretch(1);
       col->addLayout(reactions);
       add(QStringLiteral("Reply"), QStringLiteral("dm-sheet-reply"), QStringLiteral("reply"), content, col);
@@ -799,6 +907,9 @@ QCoro::Task<> DmThreadScreen::runContextSheet(QPointer<DmThreadScreen> self, DmM
   if (!self || !answer) co_return;
   if (answer->startsWith(QStringLiteral("react:"))) {
     self->tapReaction(message.id, answer->mid(6));
+  } else if (*answer == u"pick") {
+    QCoro::Task<> t = runPickReaction(self, message.id);
+    co_await std::move(t);
   } else if (*answer == u"reply") {
     self->state_->replyTo(message);
     self->composer_->focusField();

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -54,8 +55,14 @@ class DmThreadScreen : public QWidget {
   void leaveMessage();
   // The hover bar while one is shown, else null.
   QWidget* hoverBar() const;
+  // Where a message's bubble is drawn, in the list viewport's coordinates; empty when it is not in the list.
+  QRect bubbleRect(const QString& messageId) const;
+  // The reaction chips a message's bubble draws, in their order.
+  QStringList bubbleReactions(const QString& messageId) const;
   QString hoverBarMessageId() const { return hoverId_; }
   void openContextSheet(const QString& messageId);
+  // Opens the emoji picker for a message and toggles the chosen reaction, if any.
+  void pickReaction(const QString& messageId);
   // A tap on a message's attachment (a picture or a file chip).
   void tapAttachment(const QString& messageId, int index);
   void tapReaction(const QString& messageId, const QString& emoji);
@@ -87,6 +94,8 @@ class DmThreadScreen : public QWidget {
   void placeHoverBar();
   void placeOlder();
   bool handleListClick(const QPoint& pos, Qt::MouseButton button);
+  QString bubbleAt(const QPoint& pos) const;
+  void refreshDiscordStrip();
 
   static QCoro::Task<> runContextSheet(QPointer<DmThreadScreen> self, DmMessage message);
   static QCoro::Task<> runDelete(QPointer<DmThreadScreen> self, QString messageId);
@@ -94,6 +103,7 @@ class DmThreadScreen : public QWidget {
   static QCoro::Task<> runForward(QPointer<DmThreadScreen> self, DmMessage message);
   static QCoro::Task<> runClose(QPointer<DmThreadScreen> self);
   static QCoro::Task<> runPick(QPointer<DmThreadScreen> self);
+  static QCoro::Task<> runPickReaction(QPointer<DmThreadScreen> self, QString messageId);
   static QCoro::Task<> runOpenFile(QPointer<DmThreadScreen> self, DmAttachment attachment);
 
   DmThreadState* state_ = nullptr;
@@ -105,6 +115,9 @@ class DmThreadScreen : public QWidget {
   QWidget* avatar_ = nullptr;
   QLabel* name_ = nullptr;
   QLabel* subline_ = nullptr;
+  QWidget* discordHolder_ = nullptr;
+  QPointer<QWidget> discordStrip_;
+  QString discordFor_;
   QorSpinner* spinner_ = nullptr;
   QLabel* error_ = nullptr;
   QLabel* empty_ = nullptr;
@@ -120,6 +133,10 @@ class DmThreadScreen : public QWidget {
   bool bubbleHovered_ = false;
   bool barHovered_ = false;
   TimerHandle hideTimer_;
+  // A press held on a bubble opens its context sheet once the long-press time has passed.
+  TimerHandle longPress_;
+  QPoint pressAt_;
+  bool longPressed_ = false;
   bool programmaticScroll_ = false;
   bool stickToBottom_ = false;
   bool restyling_ = false;

@@ -1,5 +1,7 @@
 #include "app/features/mail_dm/views/dm_composer.h"
 
+#include "app/core/messaging/views/mention_text_field.h"
+#include "app/core/messaging/views/qor_emoji_picker.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -8,11 +10,8 @@
 #include "app/core/widgets/qor_spinner.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -23,6 +22,7 @@ namespace {
 
 constexpr char16_t kAttachIcon = 0xe226;  // attach_file
 constexpr char16_t kSendIcon = 0xe163;    // send
+constexpr char16_t kEmojiIcon = 0xe7f2;   // mood
 
 QPushButton* iconButton(const QString& key, const QString& tip, char16_t icon, const QColor& color, QWidget* parent) {
   auto* b = new QPushButton(parent);
@@ -38,6 +38,14 @@ QPushButton* iconButton(const QString& key, const QString& tip, char16_t icon, c
 
 }  // namespace
 
+DmInsertion dmInsertAt(const QString& text, int selectionStart, int selectionEnd, const QString& inserted) {
+  const int size = int(text.size());
+  int start = selectionStart < 0 ? size : std::min(selectionStart, size);
+  int end = selectionEnd < 0 ? size : std::min(selectionEnd, size);
+  if (start > end) std::swap(start, end);
+  return DmInsertion{text.left(start) + inserted + text.mid(end), start + int(inserted.size())};
+}
+
 DmComposer::DmComposer(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("dm-composer-box"));
   auto* row = new QHBoxLayout(this);
@@ -49,16 +57,16 @@ DmComposer::DmComposer(QWidget* parent) : QWidget(parent) {
   attachSpinner_ = new QorSpinner(22, std::nullopt, false, this);
   attachSpinner_->setObjectName(QStringLiteral("dm-attach-spinner"));
   attachSpinner_->hide();
-  field_ = new QPlainTextEdit(this);
+  field_ = new MentionTextField(this);
   field_->setObjectName(QStringLiteral("dm-composer"));
   field_->setPlaceholderText(QStringLiteral("Message…"));
-  field_->setFrameShape(QFrame::NoFrame);
-  field_->setFont(QorType::font(14));
-  field_->setTabChangesFocus(true);
-  field_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  field_->viewport()->setAutoFillBackground(false);
   field_->setAutoFillBackground(false);
-  field_->installEventFilter(this);
+  emoji_ =
+      iconButton(QStringLiteral("dm-emoji"), QStringLiteral("Emoji"), kEmojiIcon, QorColors::textSecondary(), this);
+  QPointer<DmComposer> self(this);
+  emojiTarget_ = QorEmojiPicker::hoverTarget(emoji_, [self](QString choice) {
+    if (self) self->insertEmoji(choice);
+  });
   send_ = iconButton(QStringLiteral("dm-send"), QStringLiteral("Send"), kSendIcon, QorColors::primary(), this);
   sendSpinner_ = new QorSpinner(22, std::nullopt, false, this);
   sendSpinner_->setObjectName(QStringLiteral("dm-send-spinner"));
@@ -66,17 +74,25 @@ DmComposer::DmComposer(QWidget* parent) : QWidget(parent) {
 
   row->addWidget(attach_, 0, Qt::AlignBottom);
   row->addWidget(attachSpinner_, 0, Qt::AlignBottom);
-  row->addWidget(field_, 1);
+  row->addWidget(field_, 1, Qt::AlignBottom);
+  row->addWidget(emojiTarget_, 0, Qt::AlignBottom);
   row->addWidget(send_, 0, Qt::AlignBottom);
   row->addWidget(sendSpinner_, 0, Qt::AlignBottom);
 
   connect(attach_, &QPushButton::clicked, this, &DmComposer::attachRequested);
   connect(send_, &QPushButton::clicked, this, &DmComposer::sendRequested);
-  connect(field_, &QPlainTextEdit::textChanged, this, [this] {
-    fitHeight();
-    Q_EMIT textChanged(field_->toPlainText());
+  connect(field_, &MentionTextField::submitted, this, &DmComposer::sendRequested);
+  connect(emoji_, &QPushButton::clicked, this, [this] {
+    QCoro::Task<> t = runEmojiSheet(QPointer<DmComposer>(this));
+    Q_UNUSED(t);
   });
-  fitHeight();
+  connect(field_, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT textChanged(field_->toPlainText()); });
+}
+
+QCoro::Task<> DmComposer::runEmojiSheet(QPointer<DmComposer> self) {
+  QCoro::Task<std::optional<QString>> picked = QorEmojiPicker::show(self);
+  const std::optional<QString> choice = co_await std::move(picked);
+  if (self && choice) self->insertEmoji(*choice);
 }
 
 QString DmComposer::text() const {
@@ -96,10 +112,22 @@ void DmComposer::focusField() {
   field_->setFocus(Qt::OtherFocusReason);
 }
 
-void DmComposer::insertAtCaret(const QString& text) {
+void DmComposer::insertEmoji(const QString& text) {
   QTextCursor cursor = field_->textCursor();
+  const int start = cursor.selectionStart();
+  const int end = cursor.selectionEnd();
+  const DmInsertion result = dmInsertAt(field_->toPlainText(), start, end, text);
+  // Edited in place rather than set anew, so that an undo takes the insertion back.
+  const int from = result.caret - int(text.size());
+  cursor.setPosition(from);
+  cursor.setPosition(from + (std::max(start, end) - std::min(start, end)), QTextCursor::KeepAnchor);
   cursor.insertText(text);
+  cursor.setPosition(result.caret);
   field_->setTextCursor(cursor);
+}
+
+void DmComposer::setTeamId(std::optional<QString> teamId) {
+  field_->setTeamId(std::move(teamId));
 }
 
 void DmComposer::setSending(bool sending) {
@@ -112,26 +140,6 @@ void DmComposer::setUploading(bool uploading) {
   attach_->setVisible(!uploading);
   attach_->setEnabled(!uploading);
   attachSpinner_->setVisible(uploading);
-}
-
-void DmComposer::fitHeight() {
-  const QFontMetrics fm(field_->font());
-  int lines = 0;
-  for (QTextBlock b = field_->document()->begin(); b.isValid(); b = b.next())
-    lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
-  lines = std::clamp(lines, 1, 5);
-  field_->setFixedHeight(lines * fm.lineSpacing() + 16);
-}
-
-bool DmComposer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == field_ && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
-      Q_EMIT sendRequested();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void DmComposer::paintEvent(QPaintEvent* event) {

@@ -3,6 +3,9 @@
 // sending (lost answers and failures included), files, and the actions on a
 // message, as the two riders of a conversation meet them.
 #include "app/core/feature/feature_registry.h"
+#include "app/core/messaging/views/emoji_tab.h"
+#include "app/core/messaging/views/mention_text_field.h"
+#include "app/core/messaging/views/qor_emoji_picker.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/snack_bar.h"
@@ -10,6 +13,7 @@
 #include "app/features/mail/services/supabase_mail_service.h"
 #include "app/features/mail_dm/controllers/dm_thread_state.h"
 #include "app/features/mail_dm/screens/dm_thread_screen.h"
+#include "app/features/mail_dm/screens/dm_thread_seams.h"
 #include "app/features/mail_dm/services/dm_attachment_service.h"
 #include "app/features/mail_dm/services/dm_service.h"
 #include "app/features/mail_dm/views/dm_bubble_row.h"
@@ -24,11 +28,16 @@
 
 #include <QDropEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace qor {
 void installMailFeature(FeatureRegistry& registry);
@@ -43,6 +52,7 @@ const QString kMaraTomas = QStringLiteral("da000000-0000-4000-8000-000000000001"
 const QString kMaraCleo = QStringLiteral("da000000-0000-4000-8000-000000000002");
 const char* kManager = "manager@demo.qorvane.test";
 const char* kRider = "rider@demo.qorvane.test";
+const QString kMarasTeam = QStringLiteral("30000000-0000-4000-8000-000000000001");
 
 QStringList bodiesOf(const QList<DmMessage>& list) {
   QStringList out;
@@ -161,6 +171,36 @@ class DmThreadTest : public ViewWindowTest {
                              i % 2 ? kMara : kTomas, QStringLiteral("old %1").arg(i), at));
     }
     backend.setTable("messages", rows);
+  }
+
+  std::optional<DmMessage> held(const QString& id) {
+    for (const DmMessage& m : state().messages())
+      if (m.id == id) return m;
+    return std::nullopt;
+  }
+  // The sheets and dialogs standing open on the window.
+  int openLayers() const {
+    int n = 0;
+    for (QorModal* m : window->findChildren<QorModal*>()) n += m->isVisible();
+    return n;
+  }
+  // The emoji picker of the topmost sheet.
+  QorEmojiPicker* sheetPicker() const {
+    QorModal* layer = topLayer();
+    return layer ? layer->findChild<QorEmojiPicker*>() : nullptr;
+  }
+  // Picks an emoji in the picker sheet, which answers once it has gone.
+  void choose(const QString& emoji) {
+    QorEmojiPicker* picker = sheetPicker();
+    ASSERT_NE(picker, nullptr);
+    picker->emojiTab()->pick(emoji);
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+  }
+  void closeLayer() {
+    if (QorModal* layer = topLayer()) layer->close();
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
   }
 
   DmService service;
@@ -661,6 +701,220 @@ TEST_F(DmThreadTest, QuotesAndInitialsCutByCharactersAReaderSees) {
   target.body = QStringLiteral("a\nb\nc\nd");
   target.sender.displayName = QStringLiteral("Anna");
   EXPECT_EQ(DmThreadState::quotedBody(target, QStringLiteral("ok")), QStringLiteral("> a\n> b\n> c\n\n**Anna:** ok"));
+}
+
+// The composer's emoji button opens the picker as a sheet, resting on it
+// opens it as a pop-over; either choice lands at the caret.
+TEST_F(DmThreadTest, TheEmojiButtonAndItsPopOverPutTheChoiceAtTheCaret) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  auto* field = shown<QPlainTextEdit>("dm-composer");
+  ASSERT_NE(field, nullptr);
+  field->setPlainText(QStringLiteral("Go  now"));
+  QTextCursor caret = field->textCursor();
+  caret.setPosition(3);
+  field->setTextCursor(caret);
+  auto* button = shown<QPushButton>("dm-emoji");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->accessibleName(), QStringLiteral("Emoji"));
+
+  click("dm-emoji");
+  settle();
+  choose(QStringLiteral("🚴"));
+  EXPECT_EQ(openLayers(), 0);
+  EXPECT_EQ(field->toPlainText(), QStringLiteral("Go 🚴 now"));
+  EXPECT_EQ(field->textCursor().position(), 5);
+
+  // Resting the pointer on the button: the pop-over, inside the window, at every width.
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (const int width : {600, 900, 1400}) {
+      window->resize(width, 800);
+      settle();
+      QApplication::sendEvent(button, &enter);
+      settle();
+      QWidget* popover = shown("emoji-picker-popover");
+      ASSERT_NE(popover, nullptr);
+      EXPECT_TRUE(window->rect().contains(popover->geometry())) << width;
+      grabAsShown(
+          QStringLiteral("dm-thread-picker-%1-%2").arg(mode == QorThemeMode::dark ? "dark" : "light").arg(width));
+      QApplication::sendEvent(button, &leave);
+      clock.advance(std::chrono::milliseconds(200));
+      settle();
+      EXPECT_EQ(shown("emoji-picker-popover"), nullptr);
+    }
+  }
+  setThemeMode(QorThemeMode::system);
+
+  QApplication::sendEvent(button, &enter);
+  settle();
+  QWidget* popover = shown("emoji-picker-popover");
+  ASSERT_NE(popover, nullptr);
+  popover->findChild<QorEmojiPicker*>()->emojiTab()->pick(QStringLiteral("👍"));
+  settle();
+  EXPECT_EQ(field->toPlainText(), QStringLiteral("Go 🚴👍 now"));
+  EXPECT_EQ(field->textCursor().position(), 7);
+  EXPECT_EQ(shown("emoji-picker-popover"), nullptr);
+}
+
+// Any emoji, not only the quick six, from the hover bar or the context
+// sheet: stored by the backend, drawn on the bubble, taken back the same way.
+TEST_F(DmThreadTest, PickingAReactionTogglesTheChosenEmoji) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  const QString id = state().messages()[1].id;
+  const QString bike = QStringLiteral("🚴");
+  const auto storedReactions = [&] {
+    for (const QJsonValue& v : backend.table("messages"))
+      if (v.toObject().value("id").toString() == id) return v.toObject().value("reactions").toObject();
+    return QJsonObject{};
+  };
+
+  screen->hoverMessage(id);
+  ASSERT_NE(screen->hoverBar(), nullptr);
+  click("dm-hover-pick");
+  settle();
+  ASSERT_NE(sheetPicker(), nullptr);
+  choose(bike);
+  ASSERT_TRUE(waitFor([&] { return held(id)->reactions.value(bike).contains(kMara); }));
+  EXPECT_EQ(storedReactions().value(bike).toArray(), QJsonArray{kMara});
+  settle();
+  EXPECT_TRUE(screen->bubbleReactions(id).contains(bike));
+
+  // From the context sheet the same choice takes it back.
+  clock.advance(std::chrono::milliseconds(500));
+  screen->openContextSheet(id);
+  settle();
+  EXPECT_TRUE(shown("dm-sheet-pick"));
+  expectLayerFits(QStringLiteral("dm-thread-sheet"));
+  click("dm-sheet-pick");
+  clock.advance(std::chrono::milliseconds(500));
+  settle();
+  ASSERT_NE(sheetPicker(), nullptr);
+  choose(bike);
+  ASSERT_TRUE(waitFor([&] { return !held(id)->reactions.value(bike).contains(kMara); }));
+  EXPECT_FALSE(storedReactions().value(bike).toArray().contains(kMara));
+  settle();
+  EXPECT_FALSE(screen->bubbleReactions(id).contains(bike));
+
+  // A dismissed picker changes nothing.
+  clock.advance(std::chrono::milliseconds(500));
+  backend.clearRequests();
+  screen->hoverMessage(id);
+  click("dm-hover-pick");
+  settle();
+  ASSERT_NE(sheetPicker(), nullptr);
+  closeLayer();
+  EXPECT_TRUE(backend.requestsTo("/rest/v1/rpc/fn_toggle_reaction").isEmpty());
+}
+
+// A press held on a bubble for the platform's long-press time (on the app's
+// clock), or a right click, opens the message's sheet once.
+TEST_F(DmThreadTest, ALongPressOrARightClickOpensTheMessagesSheet) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  const QString id = state().messages()[1].id;
+  const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+  struct Case {
+    const char* name;
+    Qt::MouseButton button;
+    int heldMs;
+    QPoint moved;
+    bool opens;
+  };
+  for (const Case& c : {
+           Case{"long press", Qt::LeftButton, hold, {}, true},
+           Case{"short press", Qt::LeftButton, hold - 1, {}, false},
+           Case{"a press that moves away", Qt::LeftButton, hold, QPoint(40, 0), false},
+           Case{"right click", Qt::RightButton, 0, {}, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    QWidget* viewport = screen->list()->viewport();
+    const QRect bubble = screen->bubbleRect(id);
+    ASSERT_FALSE(bubble.isEmpty());
+    const QPoint at(bubble.center().x(), bubble.bottom() - 6);
+    QTest::mousePress(viewport, c.button, {}, at);
+    if (!c.moved.isNull()) QTest::mouseMove(viewport, at + c.moved);
+    clock.advance(std::chrono::milliseconds(c.heldMs));
+    settle();
+    if (c.button == Qt::LeftButton) EXPECT_EQ(openLayers(), c.opens ? 1 : 0) << "while the press is held";
+    QTest::mouseRelease(viewport, c.button, {}, at + c.moved);
+    clock.advance(std::chrono::milliseconds(2 * hold));
+    settle();
+    EXPECT_EQ(openLayers(), c.opens ? 1 : 0);
+    if (c.opens) EXPECT_TRUE(shown("dm-sheet-copy"));
+    closeLayer();
+    clock.advance(std::chrono::seconds(1));
+    settle();
+  }
+}
+
+// The Discord strip comes from an installed factory, under the header, and
+// only for another member the thread knows.
+TEST_F(DmThreadTest, TheDiscordStripShowsOnlyForAKnownOtherMember) {
+  signInAs(kManager);
+  const QString unknownConversation = QStringLiteral("da000000-0000-4000-8000-0000000000ff");
+  QStringList asked;
+  struct Case {
+    const char* name;
+    bool installed;
+    QString conversation;
+    bool shows;
+  };
+  for (const Case& c : {
+           Case{"no factory installed", false, kMaraTomas, false},
+           Case{"a known member", true, kMaraTomas, true},
+           Case{"a member that cannot be loaded", true, unknownConversation, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    asked.clear();
+    DmThreadSeams::instance().discordStrip = {};
+    if (c.installed)
+      DmThreadSeams::instance().discordStrip = [&](QString conversation, QString otherId, QString otherName) {
+        asked = {conversation, otherId, otherName};
+        auto* strip = new QLabel(QStringLiteral("Discord"));
+        strip->setMinimumHeight(32);
+        return strip;
+      };
+    open(c.conversation);
+    QWidget* strip = shown("discord-strip-" + c.conversation);
+    EXPECT_EQ(strip != nullptr, c.shows);
+    if (c.shows) {
+      EXPECT_EQ(asked, (QStringList{kMaraTomas, kTomas, QStringLiteral("Tomas Reyes")}));
+      const QWidget* header = shown("dm-header");
+      EXPECT_GE(strip->mapTo(screen, QPoint(0, 0)).y(), header->geometry().bottom());
+      EXPECT_LT(strip->mapTo(screen, QPoint(0, 0)).y(), screen->list()->mapTo(screen, QPoint(0, 0)).y());
+    }
+  }
+  DmThreadSeams::instance().discordStrip = {};
+}
+
+// "@" and the start of a teammate's name offers that rider, asked among the
+// rider's own team; Enter sends what is written.
+TEST_F(DmThreadTest, TheComposerOffersTeammatesToMentionAndSendsOnEnter) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  auto* field = shown<MentionTextField>("dm-composer");
+  ASSERT_NE(field, nullptr);
+  backend.clearRequests();
+  QTest::keyClicks(field, QStringLiteral("Nice pull @Fel"));
+  ASSERT_TRUE(waitFor([&] { return field->isListShown(); }));
+  QStringList names;
+  for (const MentionTarget& t : field->suggestions()) names.append(t.displayName);
+  EXPECT_TRUE(names.contains(QStringLiteral("Felix Eriksen"))) << names.join(", ").toStdString();
+  bool askedTheTeam = false;
+  for (const FakeRequest& r : backend.requestsTo("/rest/v1/team_riders"))
+    askedTheTeam |= r.query.queryItemValue("team_id") == "eq." + kMarasTeam;
+  EXPECT_TRUE(askedTheTeam);
+  EXPECT_TRUE(backend.requestsTo("/rest/v1/riders").isEmpty()) << "not the whole league";
+
+  field->setPlainText(QStringLiteral("Ride on"));
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return storedBodies().contains(QStringLiteral("Ride on")); }));
+  ASSERT_TRUE(waitFor([&] { return !state().sending(); }));
+  EXPECT_EQ(field->toPlainText(), QString());
 }
 
 }  // namespace
