@@ -31,6 +31,8 @@ class FileDialogs {
   virtual ~FileDialogs();
   // An existing file to open.
   virtual QCoro::Task<std::optional<QString>> openFile(QWidget* parent, FileDialogOptions options) = 0;
+  // Existing files to open, several at once (never an empty list).
+  virtual QCoro::Task<std::optional<QStringList>> openFiles(QWidget* parent, FileDialogOptions options) = 0;
   // Where to save; the dialog itself asks before replacing an existing file.
   virtual QCoro::Task<std::optional<QString>> saveFile(QWidget* parent, FileDialogOptions options) = 0;
 };
@@ -39,6 +41,7 @@ class FileDialogs {
 class SystemFileDialogs final : public FileDialogs {
  public:
   QCoro::Task<std::optional<QString>> openFile(QWidget* parent, FileDialogOptions options) override;
+  QCoro::Task<std::optional<QStringList>> openFiles(QWidget* parent, FileDialogOptions options) override;
   QCoro::Task<std::optional<QString>> saveFile(QWidget* parent, FileDialogOptions options) override;
 };
 
@@ -46,22 +49,26 @@ class SystemFileDialogs final : public FileDialogs {
 // in order; with none left the user "cancels" (nullopt).
 class ScriptedFileDialogs final : public FileDialogs {
  public:
-  enum class Kind { open, save };
+  enum class Kind { open, openMany, save };
   struct Request {
     Kind kind;
     FileDialogOptions options;
   };
 
   void enqueue(std::optional<QString> answer) { answers_.push_back(std::move(answer)); }
+  // An answer for openFiles; with none queued it takes the next single answer as a list of one.
+  void enqueueFiles(std::optional<QStringList> answer) { manyAnswers_.push_back(std::move(answer)); }
   const QList<Request>& requests() const { return requests_; }
 
   QCoro::Task<std::optional<QString>> openFile(QWidget* parent, FileDialogOptions options) override;
+  QCoro::Task<std::optional<QStringList>> openFiles(QWidget* parent, FileDialogOptions options) override;
   QCoro::Task<std::optional<QString>> saveFile(QWidget* parent, FileDialogOptions options) override;
 
  private:
   std::optional<QString> answer(Kind kind, FileDialogOptions options);
 
   std::deque<std::optional<QString>> answers_;
+  std::deque<std::optional<QStringList>> manyAnswers_;
   QList<Request> requests_;
 };
 

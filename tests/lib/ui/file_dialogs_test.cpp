@@ -11,11 +11,11 @@ namespace qor {
 namespace {
 
 // Runs `task` while `act` drives the dialog once it is showing.
-template <class Act>
-std::optional<QString> answerDialog(QCoro::Task<std::optional<QString>> task, QWidget* parent, Act act) {
-  auto out = std::make_shared<std::optional<std::optional<QString>>>();
-  auto wrapper = [](QCoro::Task<std::optional<QString>> t,
-                    std::shared_ptr<std::optional<std::optional<QString>>> o) -> QCoro::Task<> {
+template <class T, class Act>
+std::optional<T> answerDialog(QCoro::Task<std::optional<T>> task, QWidget* parent, Act act) {
+  auto out = std::make_shared<std::optional<std::optional<T>>>();
+  auto wrapper = [](QCoro::Task<std::optional<T>> t,
+                    std::shared_ptr<std::optional<std::optional<T>>> o) -> QCoro::Task<> {
     *o = co_await std::move(t);
   }(std::move(task), out);
   QPointer<QFileDialog> dialog;
@@ -61,6 +61,27 @@ TEST_F(SystemFileDialogsTest, OpenAnswersTheChosenFileAndIsWindowModal) {
   EXPECT_EQ(answer, file);
   test::pumpEvents();
   EXPECT_EQ(window->findChild<QFileDialog*>(), nullptr);  // cleaned up
+}
+
+TEST_F(SystemFileDialogsTest, OpenFilesAnswersEveryChosenFile) {
+  QStringList files;
+  for (const char* name : {"a.png", "b.pdf"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    files.append(f.fileName());
+  }
+  FileDialogOptions options;
+  options.directory = dir.path();
+  const auto answer = answerDialog(dialogs.openFiles(window.get(), options), window.get(), [&](QFileDialog* d) {
+    EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+    d->selectFile(QStringLiteral("\"a.png\" \"b.pdf\""));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  ASSERT_TRUE(answer);
+  QStringList chosen = *answer;
+  chosen.sort();
+  EXPECT_EQ(chosen, files);
 }
 
 TEST_F(SystemFileDialogsTest, SaveSuggestsTheNameAndAddsTheSuffix) {

@@ -846,10 +846,10 @@ QCoro::Task<> DmThreadScreen::runPick(QPointer<DmThreadScreen> self) {
   FileDialogOptions options;
   options.title = QStringLiteral("Attach files");
   options.nameFilters = {QStringLiteral("All files (*)")};
-  QCoro::Task<std::optional<QString>> picked = fileDialogs().openFile(self, options);
-  const std::optional<QString> path = co_await std::move(picked);
-  if (!self || !path || path->isEmpty()) co_return;
-  self->state_->attachFiles({*path});
+  QCoro::Task<std::optional<QStringList>> picked = fileDialogs().openFiles(self, options);
+  const std::optional<QStringList> paths = co_await std::move(picked);
+  if (!self || !paths || paths->isEmpty()) co_return;
+  self->state_->attachFiles(*paths);
 }
 
 // --- sheets and dialogs ------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "app/features/mail_dm/views/dm_bubble_row.h"
 #include "lib/backend/realtime_socket.h"
 #include "lib/ui/clipboard.h"
+#include "lib/ui/file_dialogs.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "lib/ui/url_launcher.h"
@@ -470,6 +471,22 @@ TEST_F(DmThreadTest, ADropDuringAnUploadQueuesBehindIt) {
   EXPECT_EQ(state().pendingAttachments()[0].name, QStringLiteral("one.png"));
   EXPECT_EQ(state().pendingAttachments()[1].name, QStringLiteral("two.pdf"));
   EXPECT_TRUE(shown("dm-attach"));
+}
+
+// The attach button's picker takes several files at once.
+TEST_F(DmThreadTest, TheAttachButtonTakesSeveralFilesAtOnce) {
+  signInAs(kManager);
+  open(kMaraTomas);
+  ScriptedFileDialogs dialogs;
+  setFileDialogsForTesting(&dialogs);
+  dialogs.enqueueFiles(QStringList{file(QStringLiteral("map.png"), 10), file(QStringLiteral("plan.pdf"), 20)});
+  click("dm-attach");
+  ASSERT_TRUE(waitFor([&] { return state().pendingAttachments().size() == 2 && !state().uploading(); }));
+  EXPECT_EQ(state().pendingAttachments()[0].name, QStringLiteral("map.png"));
+  EXPECT_EQ(state().pendingAttachments()[1].name, QStringLiteral("plan.pdf"));
+  ASSERT_EQ(dialogs.requests().size(), 1);
+  EXPECT_EQ(dialogs.requests()[0].kind, ScriptedFileDialogs::Kind::openMany);
+  setFileDialogsForTesting(nullptr);
 }
 
 // Reactions, edits, deletes and forwards run once per message and action.
