@@ -33,6 +33,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -139,8 +141,10 @@ QWidget* fieldDecoration(const QString& label, QWidget* field, QLabel** labelOut
   if (auto* frame = qobject_cast<QFrame*>(field)) frame->setFrameShape(QFrame::NoFrame);
   if (auto* line = qobject_cast<QLineEdit*>(field)) line->setFrame(false);
   // The box is the field's face: the editor itself draws no background.
-  field->setAttribute(Qt::WA_TranslucentBackground);
-  field->setStyleSheet(QStringLiteral("background: transparent;"));
+  QPalette pal = field->palette();
+  pal.setColor(QPalette::Base, Qt::transparent);
+  field->setPalette(pal);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(field)) area->viewport()->setAutoFillBackground(false);
   col->addWidget(field);
   box->focusWidget_ = field;
   field->installEventFilter(box);
@@ -391,7 +395,8 @@ void MailComposeScreen::rebuild() {
   } else {
     const QString summary = QStringLiteral("How ") + state_->receiverWord() + QStringLiteral(" sees it");
     if (!previewFold_) {
-      swapIn(form_, previewFold_, buildPreviewFold());
+      previewFold_ = buildPreviewFold();
+      form_->insertWidget(form_->count() - 1, previewFold_);  // above the closing stretch
     } else if (auto* fold = qobject_cast<QorCollapsibleSection*>(previewFold_.data())) {
       fold->setSubtitle(summary);
     }
@@ -410,7 +415,7 @@ void MailComposeScreen::rebuild() {
       place->setObjectName(QStringLiteral("compose-drafts-place"));
       auto* lay = new QVBoxLayout(place);
       lay->setContentsMargins(0, 0, 0, 0);
-      form_->addWidget(place);
+      form_->insertWidget(form_->count() - 1, place);
       draftsPlace_ = place;
       drafts_ = nullptr;
       draftsKey_.clear();
@@ -489,12 +494,34 @@ void MailComposeScreen::openDraft(const QString& id) {
 }
 
 void MailComposeScreen::fitLetter() {
-  // At least its lines (5, a forward 2) and as tall as its text.
-  const QFontMetrics fm(letter_->font());
-  const int lines = std::max(letterLines_, int(letter_->document()->documentLayout()->documentSize().height()));
-  const int h =
-      lines * fm.lineSpacing() + int(2 * letter_->document()->documentMargin()) + 2 * letter_->frameWidth() + 4;
-  if (letter_->height() != h || letter_->minimumHeight() != h) letter_->setFixedHeight(h);
+  // At least its lines (5, a forward 2) and as tall as its text, wrapped
+  // at the width it has now (the editor lays out only what it shows, so
+  // the lines are counted here).
+  QTextDocument* doc = letter_->document();
+  const qreal width = std::max<qreal>(letter_->viewport()->width() - 2 * doc->documentMargin(), 40);
+  const QFont font = doc->defaultFont();
+  const qreal lineHeight = QFontMetricsF(font).lineSpacing();
+  qreal text = 0;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    QTextLayout layout(b.text(), font);
+    layout.setTextOption(doc->defaultTextOption());
+    qreal block = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      block += std::max(line.height(), lineHeight);
+    }
+    layout.endLayout();
+    text += std::max(block, lineHeight);
+  }
+  const int h = int(std::ceil(std::max(text, letterLines_ * lineHeight) + 2 * doc->documentMargin())) +
+                2 * letter_->frameWidth() + 4;
+  if (letter_->minimumHeight() != h || letter_->maximumHeight() != h) letter_->setFixedHeight(h);
+}
+
+bool MailComposeScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (letter_ && watched == letter_->viewport() && event->type() == QEvent::Resize) fitLetter();
+  return QWidget::eventFilter(watched, event);
 }
 
 QWidget* MailComposeScreen::buildFrame() {
@@ -548,6 +575,8 @@ QWidget* MailComposeScreen::buildFrame() {
     fitLetter();
     state_->editLetter(letter_->toPlainText());
   });
+  // Its lines wrap anew at every width and with every word: the height follows.
+  letter_->viewport()->installEventFilter(this);
   letterBox_ = fieldDecoration(QStringLiteral("Message"), letter_, &letterLabel_);
   letterBox_->setObjectName(QStringLiteral("compose-letter-field"));
   counter_ = qorPlainLabel({}, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("compose-letter-counter"));
