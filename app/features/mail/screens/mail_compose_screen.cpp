@@ -338,7 +338,12 @@ void MailComposeScreen::rebuild() {
   const QString headingKey = composeTemplateCode(d.templ) + u'|' + powers.clubName.value_or(QString()) + u'|' +
                              powers.teamName.value_or(QString()) + u'|' + (powers.incomplete ? u'1' : u'0');
   if (changed(headingKey_, headingKey)) swapIn(form_, heading_, buildHeading());
-  swapIn(form_, address_, composeAddressCard(*state_, buildTo()));
+  // The address card changes with its addressees, not with the letter.
+  QStringList addressKey = {templKey, d.audience, isCompact(this) ? QStringLiteral("c") : QStringLiteral("w"),
+                            powers.displayName.value_or(QString()), powers.roleWord};
+  for (const Recipient& r : d.to) addressKey << r.id + u':' + r.name + u':' + r.line();
+  for (const auto& [id, name] : state_->divisions()) addressKey << id + u':' + name;
+  if (changed(addressKey_, addressKey.join(u'\n'))) swapIn(form_, address_, composeAddressCard(*state_, buildTo()));
   const QString forwardedKey = d.templ == ComposeTemplate::forward && state_->sourceMail()
                                    ? state_->sourceMail()->caseKey + state_->sourceMail()->subject
                                    : QString();
@@ -459,8 +464,7 @@ void MailComposeScreen::relayout() {
   }
   previewHolder_ = nullptr;
   drafts_ = nullptr;
-  for (QString* key : {&railKey_, &headerKey_, &headingKey_, &draftsKey_}) *key = QStringLiteral("\x01");
-  headingKey_ = QStringLiteral("\x01");
+  for (QString* key : {&railKey_, &headerKey_, &headingKey_, &draftsKey_, &addressKey_}) *key = QStringLiteral("\x01");
   rebuild();
 }
 

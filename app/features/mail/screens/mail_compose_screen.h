@@ -88,7 +88,7 @@ class MailComposeScreen : public QWidget {
   QPointer<QWidget> previewHolder_;  // the open preview fold's body
   QPointer<QWidget> drafts_;         // in the rail or at the form's end
   QPointer<QWidget> draftsPlace_;
-  QString railKey_, headerKey_, headingKey_, forwardedKey_, termsKey_, costKey_, draftsKey_;
+  QString railKey_, headerKey_, headingKey_, addressKey_, forwardedKey_, termsKey_, costKey_, draftsKey_;
   QWidget* subjectBox_ = nullptr;
   QWidget* letterBox_ = nullptr;
   QLabel* letterLabel_ = nullptr;

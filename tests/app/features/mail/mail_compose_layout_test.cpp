@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace qor::test {
 namespace {
@@ -382,6 +383,49 @@ TEST_F(MailComposeLayoutTest, BackIsIgnoredWhileAnOfferIsOnItsWay) {
   run(std::move(sending), &clock);
   settle();
   EXPECT_EQ(router->currentLocation(), QStringLiteral("/mail"));
+}
+
+TEST_F(MailComposeLayoutTest, TheLetterFieldTakesItsTemplatesLabelLinesAndLimit) {
+  struct Case {
+    ComposeTemplate templ;
+    QString label;
+    int limit;
+    int lines;
+    bool subject;
+  };
+  for (const Case& c :
+       {Case{ComposeTemplate::forward, QStringLiteral("Note to your teammates (optional)"), 500, 2, false},
+        Case{ComposeTemplate::contractOffer, QStringLiteral("Letter"), 1000, 5, false},
+        Case{ComposeTemplate::leagueOffice, QStringLiteral("Message"), 2000, 5, true}}) {
+    SCOPED_TRACE(composeTemplateCode(c.templ).toStdString());
+    const MailComposeState::PowersSource admin = []() -> QCoro::Task<ComposerPowers> {
+      ComposerPowers p;
+      p.riderId = QStringLiteral("60000000-0000-4000-8000-000000000009");
+      p.teamId = QStringLiteral("30000000-0000-4000-8000-000000000001");
+      p.ownedClubId = p.teamId;
+      p.isLeagueAdmin = true;
+      co_return p;
+    };
+    MailComposeScreen* screen = open(mailComposeRoute({c.templ}), admin);
+    ASSERT_EQ(screen->state().draft().templ, c.templ);
+    EXPECT_EQ(textOf(QStringLiteral("compose-letter-label")), c.label);
+    EXPECT_EQ(shown(QStringLiteral("compose-subject")) != nullptr, c.subject);
+    QPlainTextEdit* letter = screen->letterField();
+    letter->clear();
+    settle();
+    const int lineHeight = QFontMetrics(letter->document()->defaultFont()).lineSpacing();
+    EXPECT_GE(letter->height(), c.lines * lineHeight);
+    EXPECT_LT(letter->height(), (c.lines + 1) * lineHeight + 16);
+    // It grows with its text, and takes no more than the limit.
+    letter->insertPlainText(QString(c.limit + 10, u'x'));
+    settle();
+    EXPECT_EQ(letter->toPlainText().size(), c.limit);
+    EXPECT_EQ(textOf(QStringLiteral("compose-letter-counter")), QStringLiteral("%1/%1").arg(c.limit));
+    EXPECT_GT(letter->height(), (c.lines + 1) * lineHeight);
+    EXPECT_LE(letter->verticalScrollBar()->maximum(), 0) << "the text is taller than its field";
+    delete screen;
+    settle();
+  }
 }
 
 // A contract offer and a team message at the app's widths in both palettes
