@@ -116,10 +116,11 @@ class TemplateMenuButton : public QAbstractButton {
     QorTextLine* label = textLine(composeTemplateLabel(current), QorType::headingStyle().font, &QorColors::textPrimary,
                                   QStringLiteral("compose-template-menu-label"));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(label, 1);
+    row->addWidget(label);
     QWidget* arrow = mailIcon(QStringLiteral("arrow_drop_down"), 22, QorColors::textSecondary());
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(arrow);
+    row->addStretch(1);
 
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("compose-template-menu-list"));
