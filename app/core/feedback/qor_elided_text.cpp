@@ -16,6 +16,20 @@ QorElidedText::QorElidedText(QString text, QorTextStyle style, int maxLines, QWi
   setAccessibleName(text_);
 }
 
+void QorElidedText::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  setAccessibleName(text_);
+  updateGeometry();
+  update();
+}
+
+void QorElidedText::setColor(const QColor& color) {
+  if (color == style_.color) return;
+  style_.color = color;
+  update();
+}
+
 QStringList QorElidedText::linesFor(int width) const {
   QStringList lines;
   if (width <= 0 || text_.isEmpty()) return lines;

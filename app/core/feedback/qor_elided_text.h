@@ -14,6 +14,9 @@ class QorElidedText : public QWidget {
   QorElidedText(QString text, QorTextStyle style, int maxLines, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
+  const QColor& color() const { return style_.color; }
+  void setText(const QString& text);
+  void setColor(const QColor& color);
   // The lines as drawn at the current width (the last may end in "…").
   QStringList shownLines() const { return linesFor(width()); }
 

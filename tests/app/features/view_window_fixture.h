@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/economy/current_user_id.h"
+#include "app/core/feedback/qor_elided_text.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_accent_theme.h"
@@ -9,7 +11,6 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
-#include "app/core/economy/current_user_id.h"
 #include "tests/app/core/widgets/modal_probe.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_seed.h"
@@ -103,6 +104,7 @@ class ViewWindowTest : public FakeBackendServiceTest {
     if (auto* line = qobject_cast<const QorTextLine*>(w)) return line->text();
     if (auto* text = qobject_cast<const QorStateText*>(w)) return text->text();
     if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+    if (auto* elided = qobject_cast<const QorElidedText*>(w)) return elided->text();
     return {};
   }
   QString textOf(const QString& name) const {

@@ -1,6 +1,7 @@
 #include "app/features/mail/screens/mail_compose_screen.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/qor_elided_text.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -443,9 +444,7 @@ void MailComposeScreen::rebuild() {
   }
   note_->setText(note);
   note_->setToolTip(note);
-  QPalette pal = note_->palette();
-  pal.setColor(QPalette::WindowText, blocker ? QorColors::warning() : QorColors::textMuted());
-  note_->setPalette(pal);
+  note_->setColor(blocker ? QorColors::warning() : QorColors::textMuted());
   note_->setProperty("warning", blocker.has_value());
   saved_->setVisible(state_->saved());
   send_->setText(composeSendVerb(d.templ));
@@ -612,10 +611,12 @@ QWidget* MailComposeScreen::buildFrame() {
   saved_ = mailIcon(QStringLiteral("cloud_done"), 16, QorColors::textMuted());
   saved_->setObjectName(QStringLiteral("compose-saved"));
   saved_->setToolTip(QStringLiteral("Draft saved on this device"));
-  note_ = qorPlainLabel({}, QorType::captionStyle(std::nullopt, 500), QStringLiteral("compose-note"));
-  note_->setWordWrap(true);
-  note_->setMaximumHeight(QFontMetrics(note_->font()).lineSpacing() * 2 + 2);
-  note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // At most two lines, the second cut with an ellipsis; the whole note is its tooltip.
+  note_ = new QorElidedText({}, QorType::captionStyle(std::nullopt, 500), 2);
+  note_->setObjectName(QStringLiteral("compose-note"));
+  QSizePolicy notePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  notePolicy.setHeightForWidth(true);
+  note_->setSizePolicy(notePolicy);
   send_ = qorButton(QStringLiteral("Send"), QStringLiteral("compose-send"), QorButtonKind::filled,
                     QorButtonTone::accent, kSendIcon);
   connect(send_, &QPushButton::clicked, this, [this] { startDetached(send()); });

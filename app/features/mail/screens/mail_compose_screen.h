@@ -16,6 +16,8 @@ class QVBoxLayout;
 
 namespace qor {
 
+class QorElidedText;
+
 // The "/mail/new" page: a progress indicator until the sender's powers are
 // known, then the form of the working draft (addressees, subject, terms,
 // letter, price) over a footer with the reason Send is refused. A wide
@@ -96,7 +98,7 @@ class MailComposeScreen : public QWidget {
   QPlainTextEdit* letter_ = nullptr;
   QLineEdit* subject_ = nullptr;
   QWidget* saved_ = nullptr;
-  QLabel* note_ = nullptr;
+  QorElidedText* note_ = nullptr;
   QPushButton* send_ = nullptr;
   int letterLines_ = 5;
   int letterLimit_ = 0;

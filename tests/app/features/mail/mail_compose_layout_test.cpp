@@ -1,3 +1,4 @@
+#include "app/core/feedback/qor_elided_text.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
@@ -284,10 +285,10 @@ TEST_F(MailComposeLayoutTest, ABlockedOfferCannotBeSentAndSaysWhyInTheWarningCol
   settle();
   const QString reason = QStringLiteral("No transfer window is open right now.");
   ASSERT_EQ(screen->state().blocker(), reason);
-  auto* note = shown<QLabel>(QStringLiteral("compose-note"));
+  auto* note = shown<QorElidedText>(QStringLiteral("compose-note"));
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->text(), reason);
-  EXPECT_EQ(note->palette().color(QPalette::WindowText), QorColors::warning());
+  EXPECT_EQ(note->color(), QorColors::warning());
   EXPECT_FALSE(enabled(QStringLiteral("compose-send")));
   EXPECT_EQ(shown<QPushButton>(QStringLiteral("compose-send"))->text(), QStringLiteral("Send offer"));
 
@@ -296,7 +297,7 @@ TEST_F(MailComposeLayoutTest, ABlockedOfferCannotBeSentAndSaysWhyInTheWarningCol
   ASSERT_TRUE(waitFor([&] { return !screen->state().blocker(); }));
   settle();
   EXPECT_TRUE(note->text().startsWith(QStringLiteral("Tomas answers"))) << note->text().toStdString();
-  EXPECT_EQ(note->palette().color(QPalette::WindowText), QorColors::textMuted());
+  EXPECT_EQ(note->color(), QorColors::textMuted());
   EXPECT_TRUE(enabled(QStringLiteral("compose-send")));
 }
 
