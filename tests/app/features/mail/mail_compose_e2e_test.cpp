@@ -254,7 +254,7 @@ TEST_F(MailComposeE2eTest, AnUndoneOrRefusedSendReachesNoOneAndStaysInDrafts) {
   const QList<Case> cases = {
       {"undone call-up", ComposeTemplate::callUp, true, std::nullopt, false, ""},
       {"call-up while the backend is down", ComposeTemplate::callUp, false, down, true, "Not sent: "},
-      // Ines has had the team's invite since the first case of this table.
+      // Ines has had the team's invite since the send above the table.
       {"a second invite to the same rider", ComposeTemplate::inviteToApply, false, std::nullopt, true, "Not sent: "},
   };
   signIn(kManagerEmail);
