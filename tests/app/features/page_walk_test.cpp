@@ -8,11 +8,12 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/navigation/app_mode.h"
-#include "app/core/shell/shell_nav_tables.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/routing/placeholder_page.h"
 #include "app/core/shell/shell_nav_parts.h"
+#include "app/core/shell/shell_nav_tables.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/features/race_review/race_review_api.h"
 #include "app/main/module_install.h"
 #include "lib/routing/router.h"
 #include "lib/ui/clipboard.h"
@@ -57,6 +58,7 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
     ViewWindowTest::SetUp();
     loadDemoLeague();
     FeatureRegistry::instance().clear();
+    keptDebriefSheet = debriefMailSheet();
     installModule(FeatureRegistry::instance());
     setUrlLauncherForTesting(&links);
     setFileDialogsForTesting(&files);
@@ -82,6 +84,8 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
     BuiltPlaces::setReader({});
     FeatureRegistry::instance().clear();
     ScreenRegistry::instance().clear();
+    // The installed features set app-wide hooks that the registry does not own.
+    debriefMailSheet() = std::move(keptDebriefSheet);
     ViewWindowTest::TearDown();
   }
 
@@ -229,6 +233,7 @@ class PageWalkTest : public ViewWindowTest, public ::testing::WithParamInterface
   RecordingUrlLauncher links;
   ScriptedFileDialogs files;
   MemoryClipboard clipboard;
+  DebriefMailSheet keptDebriefSheet;
   int asked = 0;
   int answers = 0;
   QString page;

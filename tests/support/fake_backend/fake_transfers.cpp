@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_mail.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,6 +133,40 @@ QJsonObject quoteFor(const FakeBackend& backend, const QString& userId, const QS
   return quote;
 }
 
+QString seasonsText(qint64 seasons) {
+  return seasons == 1 ? s("one season") : seasons == 2 ? s("two seasons") : QString::number(seasons) + s(" seasons");
+}
+
+// The offer's mail for the rider and for the offering club's owner, as the
+// hosted backend's trigger writes them; the mail follows the offer's row
+// (fakeLiveMailCase) from then on.
+void deliverOfferMail(FakeBackend& backend, const QString& offerId, const QString& clubId, const QString& riderId,
+                      qint64 seasons, const QJsonValue& letter) {
+  const std::optional<QJsonObject> team = rowById(backend.table(s("teams")), clubId);
+  const std::optional<QJsonObject> rider = rowById(backend.table(s("riders")), riderId);
+  if (!team || !rider) return;
+  const QString club = team->value(s("name")).toString();
+  const QString name = rider->value(s("display_name")).toString();
+  const QString key = s("transfer_offers:") + offerId;
+  const auto mail = [&](const QString& to, const QJsonObject& sender, const QString& subject, const QString& body) {
+    QJsonObject row = fakeMailRow(to, key, s("offer"), nowText());
+    row.insert(s("sender"), sender);
+    row.insert(s("subject"), subject);
+    row.insert(s("preview"), body.left(140));
+    row.insert(s("body"), body);
+    row.insert(s("facts"), QJsonObject{{s("kind"), s("transfer_offer")}, {s("offer_id"), offerId}});
+    addFakeMail(backend, row);
+  };
+  const QString words = letter.isString() && !letter.toString().isEmpty() ? s("\n\n") + letter.toString() : QString();
+  mail(riderId,
+       QJsonObject{{s("kind"), s("club")}, {s("id"), clubId}, {s("name"), club}, {s("tag"), team->value(s("tag"))}},
+       club + s(" want you"), club + s(" would like to sign you for ") + seasonsText(seasons) + s(".") + words);
+  const QString owner = team->value(s("owner_id")).toString();
+  if (!owner.isEmpty() && owner != riderId)
+    mail(owner, QJsonObject{{s("kind"), s("rider")}, {s("id"), riderId}, {s("name"), name}, {s("role"), s("Rider")}},
+         s("Your offer to ") + name, name + s(" has your offer and answers it themselves."));
+}
+
 // Why an offer on this quote may not be sent, or none.
 std::optional<QString> refusalOf(const QJsonObject& quote) {
   const QString kind = quote.value(s("kind")).toString();
@@ -220,6 +255,7 @@ FakeReply makeOffer(FakeBackend& backend, const QJsonObject& args, const FakeReq
       {s("responded_at"), QJsonValue()},
   });
   backend.setTable(s("transfer_offers"), offers);
+  deliverOfferMail(backend, id, *club, riderId, seasons, args.value(s("p_message")));
   return FakeReply::json(id);
 }
 

@@ -19,7 +19,9 @@ class FakeBackend;
 //   club owner; the fee is recomputed by the quote's rule and a different one
 //   is refused (a null fee is the league's price), as is every quote that may
 //   not be sent; the terms are kept on the offer; no expiry sent is three
-//   days, a null one lasts until the window closes. Answers the new offer's id.
+//   days, a null one lasts until the window closes. The rider and the
+//   offering club's owner each get the offer's mail ("transfer_offers:<id>").
+//   Answers the new offer's id.
 // - "respond_to_offer" (p_offer, p_action, p_counter_message,
 //   p_counter_seasons): the rider accepts, rejects or counters (once) a
 //   pending offer, the offering club's owner accepts or rejects a counter and

@@ -3,6 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/widgets/people/person_ref.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/mail_dm/mail_dm_api.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -110,11 +111,42 @@ QCoro::Task<ComposeSent> composeCall(ComposeCall call) {
   throw Error(QStringLiteral("Exception"), QStringLiteral("This mail cannot be sent."));
 }
 
+namespace {
+
+// How far the server's clock may be behind the one that stamped the draft.
+constexpr auto kMessageClockSlack = std::chrono::minutes(10);
+
+// Whether the thread's newest page holds the message: the sender's own, with
+// the letter as sent, written since the draft was sent. Not found is no proof
+// (a send that timed out may still be written after this read): none then.
+QCoro::Task<std::optional<bool>> messageStands(QString rider, QString letter, QDateTime since,
+                                               std::optional<QString> sender) {
+  if (!sender) co_return std::nullopt;
+  DmService& dms = DmService::instance();
+  QCoro::Task<QString> opening = dms.openOrCreate(std::move(rider));
+  const QString conversation = co_await std::move(opening);
+  // A blank letter only opens the conversation, which now exists.
+  if (letter.isEmpty()) co_return true;
+  QCoro::Task<QList<DmMessage>> reading = dms.fetchMessages(conversation);
+  const QList<DmMessage> page = co_await std::move(reading);
+  const QDateTime from = since.isValid() ? since.addSecs(-std::chrono::seconds(kMessageClockSlack).count()) : since;
+  for (const DmMessage& m : page)
+    if (m.sender.id == *sender && m.body == letter && (!from.isValid() || m.createdAt >= from)) co_return true;
+  co_return std::nullopt;
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<bool>> composeSendStands(ComposeCall call) {
   MailComposeApi& api = MailComposeApi::instance();
   if (call.draft.to.isEmpty()) co_return std::nullopt;
   const QString rider = call.draft.to.first().id;
   try {
+    if (call.draft.templ == ComposeTemplate::message) {
+      QCoro::Task<std::optional<bool>> reading =
+          messageStands(rider, call.draft.text.trimmed(), call.draft.savedAt, call.userId);
+      co_return co_await std::move(reading);
+    }
     if (call.draft.templ == ComposeTemplate::contractOffer) co_return co_await api.offerStands(rider);
     if (call.draft.templ == ComposeTemplate::renewalOffer) {
       const std::optional<QString> contract = co_await api.contractFor(rider);
@@ -135,9 +167,13 @@ QCoro::Task<bool> composeSendFailed(ComposeCall call, std::exception_ptr error, 
     stands = co_await std::move(reading);
   }
   if (stands == true) {
-    const QString line = call.draft.templ == ComposeTemplate::renewalOffer ? QStringLiteral("Renewal offer sent")
-                                                                           : QStringLiteral("Offer sent");
+    const QString line = call.draft.templ == ComposeTemplate::message        ? QStringLiteral("Message sent")
+                         : call.draft.templ == ComposeTemplate::renewalOffer ? QStringLiteral("Renewal offer sent")
+                                                                             : QStringLiteral("Offer sent");
     if (messenger) showSnackBar(messenger, line);
+    // It went: it is no longer a draft (a quiet send's undo window has ended
+    // as failed and leaves the draft to this).
+    if (currentUserId() == call.userId) startDetached(ComposeDrafts::instance().remove(call.draft.id));
     co_return true;
   }
   // The drafts store holds the signed-in user's drafts: another user's

@@ -49,8 +49,9 @@ struct ComposeCall {
 QCoro::Task<ComposeSent> composeCall(ComposeCall call);
 
 // After a failed send whose answer was lost (MailComposeApi::sendOutcomeUnknown):
-// whether the offer or renewal now stands, read again; none while that
-// cannot be told (the re-read failed, or the template has nothing to read).
+// whether the offer, renewal or direct message now stands, read again; none
+// while that cannot be told (the re-read failed, the template has nothing to
+// read, or the message is not in the thread's newest page yet).
 QCoro::Task<std::optional<bool>> composeSendStands(ComposeCall call);
 
 // What a failed send shows and stores: the draft kept, marked failed, and

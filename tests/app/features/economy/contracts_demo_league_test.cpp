@@ -56,10 +56,14 @@ TEST_F(ContractsDemoLeagueTest, TheManagerDecidesTheClubsRequests) {
 
 TEST_F(ContractsDemoLeagueTest, AReleaseClauseIsQuotedForEachLength) {
   signInAs(QStringLiteral("manager@demo.qorvane.test"));
+  // Greta Larsen rides for Ridge Runners with a release clause of 4,500 LC.
+  const QString greta = QStringLiteral("50000000-0000-4000-8000-000000000006");
   for (qint64 seasons = 1; seasons <= 4; ++seasons) {
-    const OfferQuote q = test::run(SupabaseTransferService().quoteOffer(QStringLiteral("rider"), seasons));
+    const OfferQuote q = test::run(SupabaseTransferService().quoteOffer(greta, seasons));
     EXPECT_EQ(q.seasons, seasons);
     EXPECT_FALSE(q.blockReason()) << seasons;
+    EXPECT_EQ(q.releaseClause, 4500);
+    EXPECT_EQ(q.fee, 4500 + 600 * seasons);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "app/features/mail_dm/services/dm_attachment_service.h"
 #include "app/features/mail_dm/services/dm_service.h"
 #include "app/features/mail_dm/views/dm_bubble_row.h"
+#include "app/features/race_review/race_review_api.h"
 #include "lib/backend/realtime_socket.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/file_dialogs.h"
@@ -605,6 +606,11 @@ TEST_F(DmThreadTest, TheContextSheetOffersWhatAppliesToTheMessage) {
 }
 
 TEST_F(DmThreadTest, OpeningAConversationInTheMailScreenShowsItsThread) {
+  // The mail feature installs app-wide hooks; later tests expect them as they were.
+  struct KeepHooks {
+    DebriefMailSheet debrief = debriefMailSheet();
+    ~KeepHooks() { debriefMailSheet() = std::move(debrief); }
+  } keepHooks;
   FeatureRegistry registry;
   installMailFeature(registry);
   signInAs(kManager);
