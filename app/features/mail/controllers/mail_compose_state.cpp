@@ -210,6 +210,7 @@ void MailComposeState::fillLetter() {
 
 void MailComposeState::update(ComposeDraft draft) {
   draft_ = std::move(draft);
+  draft_.failed = false;  // an edited draft is no longer the one that failed
   Q_EMIT changed();
   scheduleSave();
 }
@@ -298,6 +299,11 @@ void MailComposeState::pickTemplate(ComposeTemplate t) {
   QCoro::Task<> asking = requote();
   Q_UNUSED(asking);
   scheduleSave();
+}
+
+void MailComposeState::markFailed() {
+  draft_.failed = true;
+  Q_EMIT changed();
 }
 
 void MailComposeState::setSending(bool sending) {

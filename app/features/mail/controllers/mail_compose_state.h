@@ -55,6 +55,9 @@ class MailComposeState : public QObject {
   void setTerms(const OfferTerms& terms);
   void setRecipients(const QList<Recipient>& recipients);
   void pickTemplate(ComposeTemplate t);
+  // A send of this draft failed: the page's later saves keep it marked
+  // until it is edited.
+  void markFailed();
   // From here on nothing is saved (a send or a discard has started).
   void setSending(bool sending);
   // The pending save now (nothing while sending).

@@ -895,6 +895,7 @@ QCoro::Task<> MailComposeScreen::send() {
     co_return;
   }
   if (!self) co_return;
+  state_->markFailed();
   state_->setSending(false);
   flowBusy_ = false;
 }

@@ -294,8 +294,11 @@ TEST_F(MailComposeE2eTest, AnUndoneOrRefusedSendReachesNoOneAndStaysInDrafts) {
     }));
     const std::optional<ComposeDraft> kept = ComposeDrafts::instance().byId(id);
     EXPECT_EQ(kept->text, QStringLiteral("Not for you after all."));
+    // Leaving the page saves the draft once more, and keeps its mark.
     delete page.data();
     settle();
+    ASSERT_TRUE(ComposeDrafts::instance().byId(id));
+    EXPECT_EQ(ComposeDrafts::instance().byId(id)->failed, c.failed);
   }
 }
 
