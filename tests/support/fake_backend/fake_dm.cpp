@@ -10,7 +10,10 @@
 #include <QTimeZone>
 #include <QUuid>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -211,19 +214,77 @@ FakeReply toggleReaction(FakeBackend& backend, const QJsonObject& args, const Fa
   return FakeReply::json(reactions);
 }
 
+// A PNG chunk: length, type, data and the CRC of type and data.
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+  static const std::array<quint32, 256> table = [] {
+    std::array<quint32, 256> t{};
+    for (quint32 n = 0; n < 256; ++n) {
+      quint32 c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  const QByteArray body = QByteArray(type, 4) + data;
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char ch : body) crc = table[(crc ^ quint8(ch)) & 0xFF] ^ (crc >> 8);
+  crc ^= 0xFFFFFFFFu;
+  auto be32 = [](quint32 v) {
+    QByteArray out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[i] = char((v >> (24 - 8 * i)) & 0xFF);
+    return out;
+  };
+  return be32(quint32(data.size())) + body + be32(crc);
+}
+
+// The picture the seeded thread shares: a sketch of a stage's final
+// kilometres (sky, a climbing profile, the road and the finish line), drawn
+// here because the local backend has no image library.
+QByteArray finalKilometresPicture() {
+  constexpr int w = 480, h = 270;
+  QByteArray rows;
+  rows.reserve((w * 3 + 1) * h);
+  for (int y = 0; y < h; ++y) {
+    rows.append('\0');  // no filter
+    for (int x = 0; x < w; ++x) {
+      const double fx = double(x) / w;
+      const double ground = h * (0.78 - 0.42 * fx * fx + 0.03 * std::sin(fx * 18.0));
+      const double road = ground + 6;
+      int r, g, b;
+      if (y < ground) {  // sky, lighter to the horizon
+        const double t = double(y) / ground;
+        r = int(96 + 120 * t), g = int(150 + 80 * t), b = int(220 + 25 * t);
+      } else if (y < road) {  // the road on the profile
+        r = g = b = 70;
+      } else {  // the slope, darker down the hill
+        const double t = double(y - road) / std::max(1.0, h - road);
+        r = int(88 - 40 * t), g = int(150 - 60 * t), b = int(80 - 40 * t);
+      }
+      if (x > w - 40 && x < w - 34 && y < road && y > ground - 60) r = g = b = ((y / 6) % 2) ? 250 : 20;  // finish
+      rows.append(char(std::clamp(r, 0, 255))).append(char(std::clamp(g, 0, 255))).append(char(std::clamp(b, 0, 255)));
+    }
+  }
+  QByteArray header;
+  for (const quint32 v : {quint32(w), quint32(h)})
+    for (int i = 0; i < 4; ++i) header.append(char((v >> (24 - 8 * i)) & 0xFF));
+  header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));  // 8-bit RGB
+  const QByteArray zlib = qCompress(rows).mid(4);  // qCompress puts the length before the zlib stream
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
+}
+
 // The stored files that the seeded messages name and the seed cannot carry:
-// a one-pixel picture for each missing picture, its bytes for any other file.
+// the drawn picture for each missing picture, its bytes for any other file.
 void putSeededFiles(FakeBackend& backend) {
-  static const QByteArray pixel = QByteArray::fromBase64(
-      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==");
   const QString bucket = s("forum-uploads");
   if (!backend.storage().hasBucket(bucket)) return;
+  QByteArray picture;
   for (const QJsonValue& v : backend.table(s("messages"))) {
     for (const QJsonValue& file : v.toObject().value(s("attachments")).toArray()) {
       const QString path = str(file.toObject(), "path");
       if (path.isEmpty() || backend.storage().object(bucket, path)) continue;
       const QString type = str(file.toObject(), "mime_type");
-      backend.storage().putObject(bucket, path, pixel, type.isEmpty() ? "image/png" : type.toUtf8());
+      if (picture.isEmpty()) picture = finalKilometresPicture();
+      backend.storage().putObject(bucket, path, picture, type.isEmpty() ? "image/png" : type.toUtf8());
     }
   }
 }

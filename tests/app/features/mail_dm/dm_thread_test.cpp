@@ -31,6 +31,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMimeData>
@@ -472,6 +473,21 @@ TEST_F(DmThreadTest, ADropDuringAnUploadQueuesBehindIt) {
   EXPECT_EQ(state().pendingAttachments()[0].name, QStringLiteral("one.png"));
   EXPECT_EQ(state().pendingAttachments()[1].name, QStringLiteral("two.pdf"));
   EXPECT_TRUE(shown("dm-attach"));
+}
+
+// The demo thread's shared picture is a real picture, not a placeholder pixel.
+TEST_F(DmThreadTest, TheSeededPictureIsAPicture) {
+  int pictures = 0;
+  for (const QJsonValue& v : backend.table("messages"))
+    for (const QJsonValue& file : v.toObject().value("attachments").toArray()) {
+      if (file.toObject().value("mime_type").toString() != "image/png") continue;
+      const QString path = file.toObject().value("path").toString();
+      const std::optional<FakeObject> stored = backend.storage().object("forum-uploads", path);
+      ASSERT_TRUE(stored) << path.toStdString();
+      EXPECT_EQ(QImage::fromData(stored->data, "PNG").size(), QSize(480, 270)) << path.toStdString();
+      ++pictures;
+    }
+  EXPECT_GE(pictures, 1);
 }
 
 // The attach button's picker takes several files at once.
