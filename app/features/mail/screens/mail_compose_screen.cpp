@@ -24,6 +24,7 @@
 #include "lib/routing/router.h"
 #include "lib/ui/layout/flow_layout.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,6 +34,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -395,9 +397,21 @@ void MailComposeScreen::rebuild() {
     auto* lay = new QVBoxLayout(frame);
     lay->setContentsMargins(1, 0, 0, 0);
     lay->addWidget(column);
+    // Built again at every keystroke: the reader keeps their place in it.
+    const auto scrollOf = [](QWidget* part) -> QScrollBar* {
+      auto* area = part ? part->findChild<QAbstractScrollArea*>() : nullptr;
+      return area ? area->verticalScrollBar() : nullptr;
+    };
+    const int scrolled = scrollOf(previewColumn_) ? scrollOf(previewColumn_)->value() : 0;
     dropPart(previewColumn_);
     columns_->addWidget(frame);
     previewColumn_ = frame;
+    if (QScrollBar* bar = scrollOf(frame); bar && scrolled > 0) {
+      bar->setValue(scrolled);
+      QObject::connect(
+          bar, &QScrollBar::rangeChanged, bar,
+          [bar, scrolled](int, int max) { bar->setValue(std::min(scrolled, max)); }, Qt::SingleShotConnection);
+    }
   } else {
     const QString summary = QStringLiteral("How ") + state_->receiverWord() + QStringLiteral(" sees it");
     if (!previewFold_) {

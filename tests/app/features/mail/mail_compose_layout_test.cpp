@@ -11,6 +11,7 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
@@ -165,6 +166,28 @@ TEST_F(MailComposeLayoutTest, TheRailAndPreviewColumnNeedAnExpandedWindowAndTheF
     EXPECT_TRUE(letter->document()->isUndoAvailable());
     EXPECT_EQ(letter->isVisible(), true);
   }
+}
+
+// The preview column is built again at every keystroke; a reader scrolled
+// down in it stays where they were.
+TEST_F(MailComposeLayoutTest, TypingKeepsThePreviewColumnWhereItWasScrolled) {
+  window->resize(1400, 300);
+  MailComposeScreen* screen = open(offer());
+  settle();
+  const auto bar = [&] {
+    QWidget* column = shown(QStringLiteral("compose-preview-column"));
+    auto* area = column ? column->findChild<QAbstractScrollArea*>() : nullptr;
+    return area ? area->verticalScrollBar() : nullptr;
+  };
+  ASSERT_NE(bar(), nullptr);
+  ASSERT_GT(bar()->maximum(), 20) << "the column must be taller than the window for this test";
+  bar()->setValue(20);
+  QPointer<QScrollBar> before = bar();
+  screen->letterField()->insertPlainText(QStringLiteral("More. "));
+  settle();
+  ASSERT_NE(bar(), nullptr);
+  EXPECT_TRUE(before.isNull() || before != bar()) << "the column was built again";
+  EXPECT_EQ(bar()->value(), 20);
 }
 
 TEST_F(MailComposeLayoutTest, AUserWhoCanOnlyWriteAMessageSeesOnePersonalGroupAndOneMenuEntry) {
