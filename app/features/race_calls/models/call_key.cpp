@@ -137,9 +137,10 @@ CallKeyList CallKeyList::fromJson(const QJsonValue& answer) {
   for (const QJsonValue& element : strict::list(map, u"keys"))
     if (element.isObject()) list.keys.append(CallKey::fromJson(element.toObject()));
   list.canRevokeAny = readStrictBool(map.value(u"can_revoke_any"));
-  // A whole number as the backend writes one: 3.0 and "3" are not.
-  if (const std::optional<qint64> max = jsonExactInteger(map.value(u"live_max")))
-    list.liveMax = narrowChecked<int>(*max, OutOfRange::saturate).value_or(5);
+  // A whole number: "3" and 3.5 are not. (The decoded answer cannot tell
+  // 3.0 from 3: both are the number three.)
+  if (const std::optional<int> max = jsonWholeInteger<int>(map.value(u"live_max"), OutOfRange::saturate))
+    list.liveMax = *max;
   return list;
 }
 

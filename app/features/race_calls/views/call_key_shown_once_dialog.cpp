@@ -14,6 +14,7 @@
 #include "lib/ui/clipboard.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -45,12 +46,16 @@ class SecretBox : public QWidget {
 };
 
 QLabel* secretLabel(const QString& secret) {
-  QFont font = QorType::font(14, 600);
+  QFont font = QorType::font(13, 600);
   font.setFamilies(QStringList{QStringLiteral("monospace")} + font.families());
-  auto* label =
-      qorFlowLabel(secret, QorTextStyle{font, QorColors::textPrimary(), {}}, QStringLiteral("call-key-secret"));
+  // One unbroken line: a key split over lines is easily copied wrong, so
+  // the dialog grows to hold it.
+  auto* label = new QLabel(secret);
+  label->setObjectName(QStringLiteral("call-key-secret"));
+  label->setTextFormat(Qt::PlainText);
+  QorTextStyle{font, QorColors::textPrimary(), {}}.applyTo(label);
+  label->setMinimumWidth(QFontMetrics(font).horizontalAdvance(secret) + 2);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  label->setWordWrap(true);
   // The label speaks for itself; the secret goes into no accessible name,
   // description or tooltip of its own.
   label->setAccessibleName(QStringLiteral("Your new key"));

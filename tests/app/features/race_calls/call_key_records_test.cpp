@@ -36,7 +36,7 @@ TEST(CallKeyList, ReadsTheListAnswer) {
       {"\"keys\"", 0, false, 5},
       {"[{\"id\":\"k1\"}]", 0, false, 5},
       {"{\"keys\":[{\"id\":\"k1\"},3,\"x\",{\"id\":\"k2\"}],\"can_revoke_any\":true,\"live_max\":3}", 2, true, 3},
-      {"{\"keys\":{\"id\":\"k1\"},\"can_revoke_any\":\"true\",\"live_max\":3.0}", 0, false, 5},
+      {"{\"keys\":{\"id\":\"k1\"},\"can_revoke_any\":\"true\",\"live_max\":3.5}", 0, false, 5},
       {"{\"live_max\":\"3\",\"can_revoke_any\":1}", 0, false, 5},
   };
   for (const Case& c : cases) {

@@ -354,7 +354,7 @@ TEST_F(CallKeysScreenTest, BusyClearsOnEveryOutcomeOfAMaking) {
       {"refused", refused, nullptr, "Not now & not here."},
       {"made without its secret", noSecret, nullptr, CallKeyResult::standardFailureText()},
       {"connection lost", std::nullopt,
-       std::make_exception_ptr(SocketError(SocketError::Reason::ConnectionReset, QStringLiteral("reset"))),
+       std::make_exception_ptr(net::SocketError(net::SocketError::Reason::ConnectionReset, QStringLiteral("reset"))),
        CallKeyResult::standardFailureText()},
   };
   for (const Case& c : cases) {
@@ -395,7 +395,10 @@ TEST_F(CallKeysScreenTest, BackWaitsForAKeyBeingMadeAndItsSecretOutlivesThePage)
   // The page goes another way while the key is being made.
   QPointer<CallKeysScreen> gone(screen);
   appRouter().go(QStringLiteral("/settings"));
-  ASSERT_TRUE(waitFor([&] { return gone.isNull(); }));
+  ASSERT_TRUE(waitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // as the app's event loop would
+    return gone.isNull();
+  }));
   api.createGate->complete();
   ASSERT_TRUE(layerShown(QStringLiteral("call-key-shown-once")));
   const QString secret = textOf("call-key-secret");
