@@ -3,6 +3,7 @@
 // confirmation, a manager revoking a teammate's key, the limit, and the
 // page's hold on a key being made and on the team it shows.
 #include "app/features/race_calls/screens/call_keys_screen.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_palette.h"
@@ -318,6 +319,26 @@ TEST_F(CallKeysScreenTest, ARiderCannotRevokeAnotherRidersKey) {
   EXPECT_TRUE(row(kMaraDeck).value(u"revoked_at").isNull());
   // Another team's keys are not listed to a rider who is not on it.
   EXPECT_THROW(await(CallKeyApi::instance().list(kRidge)), backend::RestError);
+}
+
+TEST_F(CallKeysScreenTest, ARefusedRequestOfAWriteIsTheStandardFailureAndIsLogged) {
+  ASSERT_NO_FATAL_FAILURE(signIn("rider@demo.qorvane.test"));
+  // The backend's own answer to parameters it does not know.
+  try {
+    await(SupabaseService::client().rpc(QStringLiteral("fn_race_call_key_revoke"), QJsonObject{{"p_id", kTomasDeck}}));
+    ADD_FAILURE() << "no error";
+  } catch (const backend::RestError& e) {
+    EXPECT_EQ(e.code(), "PGRST202");
+  }
+  backend.rpc().setError(QStringLiteral("fn_race_call_key_create"), 400, QStringLiteral("P0001"),
+                         QStringLiteral("team is frozen"));
+  LogCapture logs;
+  const CallKeyResult result = await(
+      CallKeyApi::instance().create(kHarbour, QStringLiteral("Deck"), CallKeyKind::streamdeck, CallKeyScope::send));
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.code, "error");
+  EXPECT_EQ(result.reason, CallKeyResult::standardFailureText());
+  EXPECT_TRUE(logs.contains(u"[CallKeys] fn_race_call_key_create team is frozen"));
 }
 
 TEST_F(CallKeysScreenTest, FiveLiveKeysStopANewOneAndARefusalIsShown) {
