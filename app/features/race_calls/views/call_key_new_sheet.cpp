@@ -60,7 +60,7 @@ class NewKeySheet : public QWidget {
       radios_.append({scope, radio});
       QLabel* subtitle = qorFlowLabel(callKeyScopeSubtitle(scope), QorType::captionStyle(QorColors::textSecondary()),
                                       QStringLiteral("call-key-scope-subtitle-") + callKeyScopeWire(scope));
-      subtitle->setContentsMargins(28, 0, 0, 0);
+      subtitle->setContentsMargins(20, 0, 0, 0);
       scopes.emplace_back(Column{gap(QorSpace::s2), radio, subtitle});
     }
     auto* fieldLabel = qorPlainLabel(QStringLiteral("Name (e.g. \"Stream Deck XL\")"),
