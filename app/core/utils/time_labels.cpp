@@ -15,4 +15,10 @@ QString formatDateAndTime(const QDateTime& instant) {
          QString::number(d.year()) + QLatin1Char(' ') + formatTimeOfDay(local.time());
 }
 
+QString formatDayMonthYear(const QDateTime& instant) {
+  const QDate d = instant.toLocalTime().date();
+  return QString::number(d.day()) + QLatin1Char(' ') + monthAbbreviation(d.month()) + QLatin1Char(' ') +
+         QString::number(d.year());
+}
+
 }  // namespace qor

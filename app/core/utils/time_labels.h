@@ -12,5 +12,7 @@ namespace qor {
 QString formatTimeOfDay(const QTime& time);
 // A date with its time in local time, fixed English: "Mar 5, 2025 15:07".
 QString formatDateAndTime(const QDateTime& instant);
+// A day in local time, fixed English: "5 Mar 2026" (no leading zero).
+QString formatDayMonthYear(const QDateTime& instant);
 
 }  // namespace qor

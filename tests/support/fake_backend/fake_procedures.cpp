@@ -2,6 +2,7 @@
 
 #include "tests/support/fake_backend/fake_availability.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_call_keys.h"
 #include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_founding.h"
@@ -42,6 +43,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeCompose(backend);
   installFakeRecipients(backend);
   installFakeWeekdayRaces(backend);
+  installFakeCallKeys(backend);
   seedFakeDemoMail(backend);
 }
 

@@ -77,6 +77,7 @@ TEST_P(RaceToolsScreenTest, EveryTileOpensItsTool) {
       {"race-tools-briefing", "/next-race"},
       {"race-tools-radio", "/settings/race-radio"},
       {"race-tools-deck", "/settings/race-radio/pair-deck"},
+      {"race-tools-call-keys", "/settings/race-radio/call-keys"},
   };
   for (const auto& [key, route] : cases) {
     tap(QString::fromLatin1(key));
