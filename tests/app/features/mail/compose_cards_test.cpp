@@ -108,6 +108,9 @@ class ComposeCardsTest : public VirtualTimeTest {
     api.price = freeAgent();
   }
   void TearDown() override {
+    // Every price still on its way answers, so no request outlives the test.
+    clock.advance(std::chrono::hours(2));
+    pumpEvents();
     MailComposeApi::setInstanceForTesting(nullptr);
     RecipientDirectory::setInstanceForTesting(nullptr);
     QorColors::activate(QorPalette::dark());

@@ -88,6 +88,9 @@ class MailComposeStateTest : public VirtualTimeTest {
     directory.riders = {rider("r-jo", "Jo Berg Sand")};
   }
   void TearDown() override {
+    // Every price still on its way answers, so no request outlives the test.
+    clock.advance(std::chrono::hours(2));
+    pumpEvents();
     MailComposeApi::setInstanceForTesting(nullptr);
     RecipientDirectory::setInstanceForTesting(nullptr);
   }
