@@ -2,6 +2,10 @@
 
 #include "lib/base/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <QJsonArray>
 
 namespace qor {
@@ -323,6 +327,12 @@ TEST_F(MailTest, ArrivalsPlayTheirMomentsOnceByTheSwitches) {
   ledger.toast().setValue(std::nullopt);
   await(MailMoments::instance().check(service.get(), attachment));
   EXPECT_FALSE(ledger.toast().value().has_value());
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check of this process runs here rather than at exit: for this
+  // test the sanitizer's exit-time check reads a dynamic-TLS range that is no
+  // longer valid and crashes before it reports.
+  __lsan_do_leak_check();
+#endif
 }
 
 TEST(MailOfferMomentTest, TermsStampAndHero) {
