@@ -8,6 +8,7 @@
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/people/person_ref.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -457,7 +458,7 @@ void MailComposeScreen::rebuild() {
     note = QStringLiteral("Draft saved on this device");
   }
   note_->setText(note);
-  note_->setToolTip(note);
+  setPlainToolTip(note_, note);  // the note names the recipient
   note_->setColor(blocker ? QorColors::warning() : QorColors::textMuted());
   note_->setProperty("warning", blocker.has_value());
   saved_->setVisible(state_->saved());
