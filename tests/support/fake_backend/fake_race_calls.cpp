@@ -352,7 +352,7 @@ FakeReply sendCall(FakeBackend& backend, const FakeRequest& request) {
                           {"payload", payload}});
   backend.setTable(kCalls, rows);
   const QString event = call == u"handover" ? QStringLiteral("handover") : QStringLiteral("call");
-  backend.realtime().broadcastPrivate(race->topic, event, payload);
+  backend.realtime().broadcastPrivate(QStringLiteral("realtime:") + race->topic, event, payload);
   return FakeReply::json(QJsonObject{{"ok", true}, {event, payload}});
 }
 
@@ -390,7 +390,7 @@ FakeReply answerCall(FakeBackend& backend, const FakeRequest& request) {
   backend.setTable(kAnswers, answers);
   const QJsonObject ack{{"v", 1},           {"id", callId}, {"rk", race->me}, {"name", nameOf(backend, *race, race->me)},
                         {"answer", answer}, {"at", at}};
-  backend.realtime().broadcastPrivate(race->topic, QStringLiteral("ack"), ack);
+  backend.realtime().broadcastPrivate(QStringLiteral("realtime:") + race->topic, QStringLiteral("ack"), ack);
   return FakeReply::json(QJsonObject{{"ok", true}, {"ack", ack}});
 }
 
