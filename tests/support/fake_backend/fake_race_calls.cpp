@@ -4,13 +4,16 @@
 #include "tests/support/fake_backend/fake_backend.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
 #include <cstring>
 
 #include <memory>
+#include <vector>
 #include <optional>
 
 namespace qor::test {
@@ -404,6 +407,57 @@ std::optional<QString> authorize(const FakeBackend& backend, const QString& topi
   return QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic: ") + topic;
 }
 
+FakeRequest asUser(const QString& user, const QString& path, const QJsonObject& body) {
+  FakeRequest r;
+  r.method = "POST";
+  r.path = path;
+  r.userId = user;
+  r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+  return r;
+}
+
+// One turn of the other account in a race that `viewer` follows.
+void demoTurn(FakeBackend& backend, const QString& stageId, const QString& viewer, int turn) {
+  const std::optional<Race> race = raceFor(backend, stageId, viewer);
+  if (!race || !race->open) return;
+  if (!race->isStaff()) {
+    // A staff member calls: the viewer, the whole team, the viewer's role.
+    if (race->staff.isEmpty()) return;
+    const QString caller = *race->staff.constBegin();
+    const std::optional<Pick> me = race->pick(viewer);
+    QList<std::pair<const char*, QJsonObject>> script{{"attack", {{"all", true}}}, {"regroup", {{"all", true}}}};
+    if (me) {
+      script.prepend({"move_up", {{"rk", viewer}}});
+      script.append({"bottle", {{"rk", viewer}}});
+      if (!me->role.isEmpty()) script.append({"follow", {{"role", me->role}}});
+    }
+    const auto& [call, target] = script.at(turn % script.size());
+    sendCall(backend, asUser(caller, QStringLiteral("/functions/v1/race-call"),
+                             {{"kind", "stage"}, {"race_id", stageId}, {"call", call}, {"target", target}}));
+    return;
+  }
+  // The demo's riders answer every call that reached them and that they have not answered.
+  QSet<QString> answered;
+  for (const QJsonValue& v : backend.table(kAnswers))
+    answered.insert(str(v.toObject(), "call_id") + QLatin1Char('|') + str(v.toObject(), "rider_id"));
+  for (const QJsonObject& row : callsOf(backend, race->topic)) {
+    const QJsonObject payload = row.value("payload").toObject();
+    const QJsonObject target = payload.value("target").toObject();
+    QStringList reached;
+    if (str(target, "kind") == u"rider") reached.append(str(target, "rk"));
+    if (str(target, "kind") == u"role")
+      for (const QJsonValue& r : target.value("riders").toArray()) reached.append(str(r.toObject(), "rk"));
+    if (str(target, "kind") == u"all")
+      for (const Pick& p : race->picks) reached.append(p.rk);
+    for (const QString& rk : reached) {
+      if (rk == viewer || answered.contains(row.value("id").toString() + QLatin1Char('|') + rk)) continue;
+      if (!backend.auth().user(rk)) continue;  // only the demo's accounts answer
+      answerCall(backend, asUser(rk, QStringLiteral("/functions/v1/race-call/answer"),
+                                 {{"call_id", row.value("id")}, {"answer", turn % 3 == 2 ? "negative" : "roger"}}));
+    }
+  }
+}
+
 }  // namespace
 
 void installFakeRaceCalls(FakeBackend& backend) {
@@ -417,6 +471,26 @@ void installFakeRaceCalls(FakeBackend& backend) {
   });
   backend.realtime().setJoinAuthorizer(kTopicPrefix, [&backend](const QString& topic, const QString& token) {
     return authorize(backend, topic, token);
+  });
+}
+
+void scheduleFakeRaceCallDemo(FakeBackend& backend, int everyMs) {
+  auto* owner = new QObject(&backend);
+  auto following = std::make_shared<QSet<QString>>();
+  auto timers = std::make_shared<std::vector<TimerHandle>>();
+  FakeBackend* b = &backend;
+  QObject::connect(&backend, &FakeBackend::requestReceived, owner, [b, owner, following, timers, everyMs] {
+    const FakeRequest request = b->lastRequest();
+    if (request.path != u"/rest/v1/rpc/fn_race_call_context" || request.userId.isEmpty()) return;
+    const QString stageId = str(request.json().toObject(), "p_race");
+    const QString key = request.userId + QLatin1Char('|') + stageId;
+    if (following->contains(key)) return;
+    following->insert(key);
+    QPointer<QObject> guard(owner);
+    auto turn = std::make_shared<int>(0);
+    timers->push_back(clock().periodic(std::chrono::milliseconds(everyMs), [b, guard, stageId, user = request.userId, turn] {
+      if (guard) demoTurn(*b, stageId, user, (*turn)++);
+    }));
   });
 }
 

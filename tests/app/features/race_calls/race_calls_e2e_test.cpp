@@ -4,6 +4,7 @@
 #include "lib/backend/realtime_socket.h"
 #include "lib/base/secret_store.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_race_calls.h"
 
 #include <QJsonArray>
 
@@ -231,6 +232,24 @@ TEST_F(RaceCallsFlowTest, OutsidersAreKeptOutOfTheTeamsCalls) {
   settle();
   EXPECT_EQ(events, 0);
   run(feed.leave());
+}
+
+// The local server's demo: whoever opens the race's calls meets the other
+// demo account there, calling the rider or answering the manager live.
+TEST_F(RaceCallsFlowTest, TheOtherDemoAccountTakesPartLive) {
+  scheduleFakeRaceCallDemo(backend, 20000);
+  signInOwnClient(rider, "rider@demo.qorvane.test");
+  openLive(rider);
+  clock.advance(std::chrono::seconds(20));
+  ASSERT_TRUE(arrives(rider, 1));
+  EXPECT_EQ(rider.c().state().events().first().text, "TOMAS REYES \u2014 MOVE UP");
+  EXPECT_EQ(rider.buzzes, 1);
+
+  openLive(manager);
+  EXPECT_EQ(send(manager, "go", toRider(manager.c(), kTomas)), std::nullopt);
+  const QString go = manager.c().state().events().first().id;
+  clock.advance(std::chrono::seconds(20));
+  ASSERT_TRUE(waitUntil([&] { return manager.c().state().myAnswer(go, kTomas).has_value(); }));
 }
 
 }  // namespace
