@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace qor::test {
 
@@ -38,13 +38,13 @@ struct Word {
   const char* kinds;  // r(ider), o(role), a(ll), n(one)
 };
 const Word kWords[] = {
-    {"follow", "FOLLOW", "ro"},  {"cover", "COVER", "ro"},         {"go", "GO", "ro"},
-    {"sit_in", "SIT IN", "ro"},  {"lead_out", "LEAD OUT", "r"},    {"pull", "PULL", "r"},
-    {"move_up", "MOVE UP", "r"}, {"bottle", "BOTTLE", "r"},        {"power_up", "POWER-UP", "r"},
-    {"easy", "EASY", "ra"},      {"get_ready", "GET READY", "o"},  {"pace", "PACE", "o"},
-    {"attack", "ATTACK", "a"},   {"regroup", "REGROUP", "a"},      {"crash", "CRASH", "a"},
-    {"hold", "HOLD", "a"},       {"sprint", "SPRINT", "a"},        {"chase", "CHASE", "a"},
-    {"tempo", "TEMPO", "a"},     {"protect", "PROTECT", "a"},      {"status", "STATUS", "a"},
+    {"follow", "FOLLOW", "ro"},  {"cover", "COVER", "ro"},           {"go", "GO", "ro"},
+    {"sit_in", "SIT IN", "ro"},  {"lead_out", "LEAD OUT", "r"},      {"pull", "PULL", "r"},
+    {"move_up", "MOVE UP", "r"}, {"bottle", "BOTTLE", "r"},          {"power_up", "POWER-UP", "r"},
+    {"easy", "EASY", "ra"},      {"get_ready", "GET READY", "o"},    {"pace", "PACE", "o"},
+    {"attack", "ATTACK", "a"},   {"regroup", "REGROUP", "a"},        {"crash", "CRASH", "a"},
+    {"hold", "HOLD", "a"},       {"sprint", "SPRINT", "a"},          {"chase", "CHASE", "a"},
+    {"tempo", "TEMPO", "a"},     {"protect", "PROTECT", "a"},        {"status", "STATUS", "a"},
     {"cancel", "CANCEL", "a"},   {"handover", "HAS THE CALL", "nr"},
 };
 
@@ -170,7 +170,7 @@ std::optional<QJsonObject> holderOf(const FakeBackend& backend, const Race& race
     holder = QJsonObject{{"rk", str(target, "rk")}, {"name", str(target, "name")}};
     const std::optional<Pick> captain = race.roadCaptain();
     holder.insert("label", captain && captain->rk == str(target, "rk") ? QStringLiteral("Road captain")
-                                                                         : QStringLiteral("Staff"));
+                                                                       : QStringLiteral("Staff"));
   } else {
     holder = QJsonObject{{"rk", str(by, "rk")}, {"name", str(by, "name")}, {"label", str(by, "label")}};
   }
@@ -211,7 +211,8 @@ QJsonObject contextOf(const FakeBackend& backend, const Race& race) {
                   {"open", race.open},
                   {"published", race.published},
                   {"sender", race.isStaff() || isCaptain},
-                  {"me", QJsonObject{{"rk", race.me}, {"name", nameOf(backend, race, race.me)},
+                  {"me", QJsonObject{{"rk", race.me},
+                                     {"name", nameOf(backend, race, race.me)},
                                      {"in_lineup", race.pick(race.me).has_value()}}},
                   {"targets", targets},
                   {"roles", QJsonArray::fromStringList(QStringList(roles.begin(), roles.end()))},
@@ -223,14 +224,14 @@ QJsonObject contextOf(const FakeBackend& backend, const Race& race) {
     out.insert("sender_reason", "road_captain");
     out.insert("sender_label", "Road captain");
   }
-  if (captain)
-    out.insert("road_captain", QJsonObject{{"rk", captain->rk}, {"name", captain->name}, {"me", isCaptain}});
+  if (captain) out.insert("road_captain", QJsonObject{{"rk", captain->rk}, {"name", captain->name}, {"me", isCaptain}});
   if (const std::optional<QJsonObject> holder = holderOf(backend, race)) out.insert("holder", *holder);
   return out;
 }
 
 FakeReply context(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (request.userId.isEmpty()) return FakeReply::restError(401, QStringLiteral("42501"), QStringLiteral("not signed in"));
+  if (request.userId.isEmpty())
+    return FakeReply::restError(401, QStringLiteral("42501"), QStringLiteral("not signed in"));
   const std::optional<Race> race =
       str(args, "p_kind") == u"stage" ? raceFor(backend, str(args, "p_race"), request.userId) : std::nullopt;
   if (!race) return FakeReply::restError(404, QStringLiteral("P0002"), QStringLiteral("no call context for this race"));
@@ -322,7 +323,8 @@ FakeReply sendCall(FakeBackend& backend, const FakeRequest& request) {
   const QJsonObject target = body.value("target").toObject();
   const bool takes = call == u"handover" && target.isEmpty();
   if (!race->isStaff() && !(isCaptain && (holds || takes)))
-    return refuse(403, "not_allowed", QStringLiteral("Only the staff or the road captain holding the call can send calls."));
+    return refuse(403, "not_allowed",
+                  QStringLiteral("Only the staff or the road captain holding the call can send calls."));
 
   const QString senderName = nameOf(backend, *race, race->me);
   QString refusal;
@@ -391,7 +393,8 @@ FakeReply answerCall(FakeBackend& backend, const FakeRequest& request) {
   const QString at = nowText();
   answers.append(QJsonObject{{"call_id", callId}, {"rider_id", race->me}, {"answer", answer}, {"at", at}});
   backend.setTable(kAnswers, answers);
-  const QJsonObject ack{{"v", 1},           {"id", callId}, {"rk", race->me}, {"name", nameOf(backend, *race, race->me)},
+  const QJsonObject ack{{"v", 1},           {"id", callId},
+                        {"rk", race->me},   {"name", nameOf(backend, *race, race->me)},
                         {"answer", answer}, {"at", at}};
   backend.realtime().broadcastPrivate(QStringLiteral("realtime:") + race->topic, QStringLiteral("ack"), ack);
   return FakeReply::json(QJsonObject{{"ok", true}, {"ack", ack}});
@@ -488,9 +491,10 @@ void scheduleFakeRaceCallDemo(FakeBackend& backend, int everyMs) {
     following->insert(key);
     QPointer<QObject> guard(owner);
     auto turn = std::make_shared<int>(0);
-    timers->push_back(clock().periodic(std::chrono::milliseconds(everyMs), [b, guard, stageId, user = request.userId, turn] {
-      if (guard) demoTurn(*b, stageId, user, (*turn)++);
-    }));
+    timers->push_back(
+        clock().periodic(std::chrono::milliseconds(everyMs), [b, guard, stageId, user = request.userId, turn] {
+          if (guard) demoTurn(*b, stageId, user, (*turn)++);
+        }));
   });
 }
 

@@ -3,12 +3,13 @@
 #include "lib/base/clock.h"
 
 #include <QHostAddress>
-#include <algorithm>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
+
+#include <algorithm>
 
 namespace qor::test {
 
@@ -233,7 +234,8 @@ void FakeRealtime::handleJoin(Connection* c, const Frame& f) {
     const QString name = f.topic.section(QLatin1Char(':'), 1);
     for (auto it = authorizers_.constBegin(); it != authorizers_.constEnd(); ++it) {
       if (!name.startsWith(it.key())) continue;
-      if (const std::optional<QString> refused = it.value()(name, f.payload.value(QStringLiteral("access_token")).toString())) {
+      if (const std::optional<QString> refused =
+              it.value()(name, f.payload.value(QStringLiteral("access_token")).toString())) {
         reply(c, f.topic, f.ref, joinRef, QStringLiteral("error"), {{QStringLiteral("reason"), *refused}});
         return;
       }
@@ -298,7 +300,8 @@ void FakeRealtime::replay(Connection* c, const QString& topic, const QJsonObject
     if (static_cast<double>(it->atMs) >= since) picked.prepend(*it);
   for (const Kept& k : picked) {
     QJsonObject message = k.message;
-    message.insert(QStringLiteral("meta"), QJsonObject{{QStringLiteral("replayed"), true}, {QStringLiteral("id"), k.id}});
+    message.insert(QStringLiteral("meta"),
+                   QJsonObject{{QStringLiteral("replayed"), true}, {QStringLiteral("id"), k.id}});
     sendFrame(c, topic, QStringLiteral("broadcast"), message, {}, {});
   }
 }
@@ -411,8 +414,8 @@ void FakeRealtime::broadcastPrivate(const QString& topic, const QString& event, 
   const QJsonObject message{{QStringLiteral("type"), QStringLiteral("broadcast")},
                             {QStringLiteral("event"), event},
                             {QStringLiteral("payload"), payload}};
-  kept_[topic].append(Kept{QStringLiteral("kept-%1").arg(nextKeptId_++), qor::clock().nowDateTime().toMSecsSinceEpoch(),
-                           message});
+  kept_[topic].append(
+      Kept{QStringLiteral("kept-%1").arg(nextKeptId_++), qor::clock().nowDateTime().toMSecsSinceEpoch(), message});
   const auto list = connections_;
   for (auto* c : list) {
     const auto sub = c->subs.constFind(topic);

@@ -25,9 +25,7 @@ class RaceCallFeedState {
 
   const QList<RaceCallEvent>& events() const { return *events_; }
   const QHash<QString, Answers>& acks() const { return *acks_; }
-  bool sameAs(const RaceCallFeedState& other) const {
-    return events_ == other.events_ && acks_ == other.acks_;
-  }
+  bool sameAs(const RaceCallFeedState& other) const { return events_ == other.events_ && acks_ == other.acks_; }
 
   // "call", "handover" or "ack" with its payload; any other name changes nothing.
   RaceCallFeedState apply(const QString& event, const QJsonObject& payload) const;

@@ -309,7 +309,9 @@ std::optional<QJsonObject> RaceCallSelection::json() const {
 }
 
 bool RaceCallSelection::operator==(const RaceCallSelection& other) const {
-  const auto rk = [](const RaceCallSelection& s) { return s.rider ? std::optional<QString>(s.rider->rk) : std::nullopt; };
+  const auto rk = [](const RaceCallSelection& s) {
+    return s.rider ? std::optional<QString>(s.rider->rk) : std::nullopt;
+  };
   return kind == other.kind && rk(*this) == rk(other) && role == other.role;
 }
 

@@ -16,8 +16,9 @@ constexpr qsizetype kLine = 60;
 
 RaceCallWord word(const char* key, const char* label, QList<K> targets, const char* hint, const char* letter = nullptr,
                   bool shift = false) {
-  RaceCallWord w{QString::fromUtf8(key), QString::fromUtf8(label), std::move(targets), QString::fromUtf8(hint),
-                 std::nullopt, shift};
+  RaceCallWord w{QString::fromUtf8(key), QString::fromUtf8(label),
+                 std::move(targets),     QString::fromUtf8(hint),
+                 std::nullopt,           shift};
   if (letter) w.letter = QString::fromLatin1(letter);
   return w;
 }
@@ -104,7 +105,8 @@ QString raceCallText(const QString& callKey, const std::optional<QString>& rider
   if (callKey == u"handover") return raceCallCut(QStringLiteral("\U0001F4FB Someone (rider) has the call"), kLine);
   if (callKey == u"cancel") return QStringLiteral("CANCEL") + kDash + QStringLiteral("last call");
   if (kind == K::all || kind == K::none) {
-    if (callKey == u"protect") return raceCallCut(QStringLiteral("ALL") + kDash + QStringLiteral("PROTECT THE LEADER"), kLine);
+    if (callKey == u"protect")
+      return raceCallCut(QStringLiteral("ALL") + kDash + QStringLiteral("PROTECT THE LEADER"), kLine);
     return QStringLiteral("ALL") + kDash + label;
   }
   if (kind == K::role) {

@@ -43,8 +43,8 @@ QCoro::Task<RaceCallResult> SupabaseRaceCallApi::send(RaceDayKind kind, QString 
 }
 
 QCoro::Task<RaceCallResult> SupabaseRaceCallApi::answer(QString callId, RaceCallAnswer answer) {
-  return invoke(QStringLiteral("race-call/answer"),
-                QJsonObject{{QStringLiteral("call_id"), callId}, {QStringLiteral("answer"), raceCallAnswerKey(answer)}});
+  return invoke(QStringLiteral("race-call/answer"), QJsonObject{{QStringLiteral("call_id"), callId},
+                                                                {QStringLiteral("answer"), raceCallAnswerKey(answer)}});
 }
 
 QCoro::Task<RaceCallResult> SupabaseRaceCallApi::invoke(QString function, QJsonObject body) {

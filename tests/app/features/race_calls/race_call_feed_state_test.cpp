@@ -30,9 +30,9 @@ TEST(RaceCallFeedState, KeepsTheFirstCopyNewestFirst) {
   s = s.apply("call", call("a", 5, "handover")).apply("call", call("b", 3)).apply("handover", call("c", 4));
   EXPECT_EQ(seqs(s), (QList<qint64>{5, 4, 3}));
   EXPECT_EQ(s.lastCall()->id, "c");
-  for (const auto& [event, payload] : {std::pair{"call", call("a", 5)}, std::pair{"call", call("z", 5)},
-                                       std::pair{"call", call("a", 9)}, std::pair{"call", QJsonObject{{"id", "q"}}},
-                                       std::pair{"presence", call("p", 7)}}) {
+  for (const auto& [event, payload] :
+       {std::pair{"call", call("a", 5)}, std::pair{"call", call("z", 5)}, std::pair{"call", call("a", 9)},
+        std::pair{"call", QJsonObject{{"id", "q"}}}, std::pair{"presence", call("p", 7)}}) {
     EXPECT_TRUE(s.apply(event, payload).sameAs(s)) << event;
   }
 }
@@ -48,14 +48,13 @@ TEST(RaceCallFeedState, KeepsEachRidersNewestAnswer) {
 }
 
 TEST(RaceCallFeedState, AnswersLineNamesWhoAnsweredAndWhoWaits) {
-  const QList<RaceCallRider> riders{{"Mira", "m", 1, {}, {}, false}, {"Jon", "j", 2, {}, {}, false},
-                                    {"Ole", "o", 3, {}, {}, false}};
+  const QList<RaceCallRider> riders{
+      {"Mira", "m", 1, {}, {}, false}, {"Jon", "j", 2, {}, {}, false}, {"Ole", "o", 3, {}, {}, false}};
   RaceCallFeedState s = RaceCallFeedState()
                             .apply("call", call("a", 1))
                             .apply("ack", ack("a", "j", "negative", "2026-01-01T10:00:09Z", "Jon"))
                             .apply("ack", ack("a", "m", "roger", "2026-01-01T10:00:02Z", "Mira"));
-  EXPECT_EQ(raceCallAnswersLine(s.events().first(), s, riders),
-            "ROGER Mira \u00B7 NEGATIVE Jon \u00B7 waiting: Ole");
+  EXPECT_EQ(raceCallAnswersLine(s.events().first(), s, riders), "ROGER Mira \u00B7 NEGATIVE Jon \u00B7 waiting: Ole");
   const QJsonObject role{{"kind", "role"}, {"riders", QJsonArray{QJsonObject{{"rk", "x"}, {"name", "Xan"}}}}};
   s = s.apply("call", call("b", 2, "pace", role));
   EXPECT_EQ(raceCallAnswersLine(s.events().first(), s, riders), "waiting: Xan");

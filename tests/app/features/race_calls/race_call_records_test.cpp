@@ -26,8 +26,8 @@ TEST(RaceCallRecords, EventsReadLeniently) {
       {R"({"id":"a","seq":3.9,"call":"line_up","target":{"kind":"peloton"}})", true, 3, "LINE_UP",
        RaceCallTargetKind::all},
       {R"({"id":" ","seq":1,"call":"go"})", false, 0, "", RaceCallTargetKind::all},
-      {R"({"id":"a","seq":1,"call":"go","text":"MIRA — GO","target":{"kind":"rider","rk":"m"}})", true, 1,
-       "MIRA — GO", RaceCallTargetKind::rider},
+      {R"({"id":"a","seq":1,"call":"go","text":"MIRA — GO","target":{"kind":"rider","rk":"m"}})", true, 1, "MIRA — GO",
+       RaceCallTargetKind::rider},
   };
   for (const auto& c : cases) {
     const auto e = RaceCallEvent::fromPayload(json(c.payload));
@@ -49,11 +49,12 @@ TEST(RaceCallRecords, WhomACallIsForAndWhoHoldsIt) {
   const QList<RaceCallRider> riders{RaceCallRider::fromJson(json(R"({"name":"Mira","rk":"m","slot":1})")),
                                     RaceCallRider::fromJson(json(R"({"name":"Jon","rk":"j","slot":2})"))};
   const auto event = [](const char* text) { return *RaceCallEvent::fromPayload(json(text)); };
-  const RaceCallEvent all = event(R"({"id":"1","seq":1,"call":"attack","target":{"kind":"all"},"by":{"name":"Ann","role":"ds"}})");
+  const RaceCallEvent all =
+      event(R"({"id":"1","seq":1,"call":"attack","target":{"kind":"all"},"by":{"name":"Ann","role":"ds"}})");
   const RaceCallEvent cancel = event(R"({"id":"2","seq":2,"call":"cancel","target":{"kind":"all"}})");
   const RaceCallEvent toJon = event(R"({"id":"3","seq":3,"call":"go","target":{"kind":"rider","rk":"j"}})");
-  const RaceCallEvent handover =
-      event(R"({"id":"4","seq":4,"call":"handover","target":{"kind":"rider","rk":"m","name":"Mira"},"by":{"name":"Ann"}})");
+  const RaceCallEvent handover = event(
+      R"({"id":"4","seq":4,"call":"handover","target":{"kind":"rider","rk":"m","name":"Mira"},"by":{"name":"Ann"}})");
 
   EXPECT_TRUE(all.isForMe(QString("m"), true));
   EXPECT_FALSE(all.isForMe(QString("m"), false)) << "an all call reaches the line-up only";

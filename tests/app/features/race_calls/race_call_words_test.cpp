@@ -18,8 +18,7 @@ TEST(RaceCallWords, PadsOfferTheirWordsAndNeverTheHandover) {
   EXPECT_EQ(raceCallWords().size(), 23);
   EXPECT_TRUE(raceCallWordsFor(K::none).isEmpty());
   EXPECT_EQ(raceCallWordsFor(K::rider).size(), 10);
-  EXPECT_EQ(keysOf(raceCallWordsFor(K::role)),
-            (QStringList{"follow", "cover", "go", "sit_in", "get_ready", "pace"}));
+  EXPECT_EQ(keysOf(raceCallWordsFor(K::role)), (QStringList{"follow", "cover", "go", "sit_in", "get_ready", "pace"}));
   const QStringList all = keysOf(raceCallWordsFor(K::all));
   EXPECT_EQ(all.first(), "easy");
   EXPECT_EQ(all.last(), "cancel");
@@ -34,11 +33,8 @@ TEST(RaceCallWords, ShortcutsNeedTheirShiftAndTheirKind) {
     bool shift;
     const char* word;  // nullptr: none
   } cases[] = {
-      {"a", K::all, true, "attack"},
-      {"a", K::all, false, nullptr},
-      {"e", K::rider, false, "easy"},
-      {"x", K::rider, true, nullptr},
-      {"x", K::all, true, "crash"},
+      {"a", K::all, true, "attack"},  {"a", K::all, false, nullptr}, {"e", K::rider, false, "easy"},
+      {"x", K::rider, true, nullptr}, {"x", K::all, true, "crash"},
   };
   for (const auto& c : cases) {
     const auto w = raceCallWordForKey(QString::fromLatin1(c.letter), c.kind, c.shift);
@@ -77,7 +73,7 @@ TEST(RaceCallWords, CallTexts) {
 // points the line leaves: a flag, a family emoji or an accented letter is
 // never split into pieces that show as something else.
 TEST(RaceCallWords, NamesAreCutBetweenCharactersAReaderSees) {
-  const QString flag = QStringLiteral("\U0001F1F3\U0001F1F4");                           // two code points
+  const QString flag = QStringLiteral("\U0001F1F3\U0001F1F4");                          // two code points
   const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // five code points
   const QString accented = QStringLiteral("e\u0301");                                   // two code points
   const struct {

@@ -83,8 +83,8 @@ class RaceCallsControllerTest : public VirtualTimeTest {
     api.context_ = c;
     auto owned = std::make_unique<ScriptedCallFeed>();
     feed = owned.get();
-    controller = std::make_unique<RaceCallsController>(RaceDayKind::stage, "r", &api, std::move(owned),
-                                                       [this] { ++buzzes; });
+    controller =
+        std::make_unique<RaceCallsController>(RaceDayKind::stage, "r", &api, std::move(owned), [this] { ++buzzes; });
   }
   void load() { run(controller->load(), &clock); }
 

@@ -65,9 +65,9 @@ class RaceCallsFlowTest : public ViewWindowTest {
   }
   void open(Side& side) {
     side.api = std::make_unique<SupabaseRaceCallApi>(side.client.get());
-    side.controller = std::make_unique<RaceCallsController>(
-        RaceDayKind::stage, kStage4, side.api.get(), std::make_unique<SupabaseRaceCallFeed>(side.client.get()),
-        [&side] { ++side.buzzes; });
+    side.controller = std::make_unique<RaceCallsController>(RaceDayKind::stage, kStage4, side.api.get(),
+                                                            std::make_unique<SupabaseRaceCallFeed>(side.client.get()),
+                                                            [&side] { ++side.buzzes; });
     run(side.controller->load());
   }
   void openLive(Side& side) {
@@ -104,7 +104,8 @@ class RaceCallsFlowTest : public ViewWindowTest {
     const QJsonArray picks{pick(kMara, "climber"), pick(kCleo, "leader"), pick(kTomas, "road_captain"),
                            pick(kElin, "rouleur"), pick(kBen, "sprinter", true)};
     run(SupabaseService::client().rpc(
-        "fn_team_save_lineup", {{"p_stage", kStage4}, {"p_team", kTeam}, {"p_riders", picks}, {"p_override", QJsonValue()}}));
+        "fn_team_save_lineup",
+        {{"p_stage", kStage4}, {"p_team", kTeam}, {"p_riders", picks}, {"p_override", QJsonValue()}}));
     run(SupabaseService::client().rpc("fn_team_submit_lineup", {{"p_stage", kStage4}, {"p_team", kTeam}}));
   }
 
@@ -142,9 +143,9 @@ TEST_F(RaceCallsFlowTest, TheManagersCallsReachTheRiderLiveAndHisAnswersComeBack
   EXPECT_EQ(backend.table("race_call_answers").size(), 1);
   EXPECT_EQ(backend.table("race_call_answers").first().toObject().value("answer").toString(), "roger");
   ASSERT_TRUE(waitUntil([&] { return manager.c().state().myAnswer(go.id, kTomas).has_value(); }));
-  EXPECT_EQ(raceCallAnswersLine(manager.c().state().events().last(), manager.c().state(),
-                                manager.c().context()->targets),
-            "ROGER Tomas Reyes");
+  EXPECT_EQ(
+      raceCallAnswersLine(manager.c().state().events().last(), manager.c().state(), manager.c().context()->targets),
+      "ROGER Tomas Reyes");
 
   EXPECT_EQ(answer(rider, go.id, RaceCallAnswer::negative), "You already answered this call.");
   EXPECT_EQ(answer(manager, go.id, RaceCallAnswer::roger), "This call is not for you.");
