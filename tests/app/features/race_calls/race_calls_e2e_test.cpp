@@ -235,6 +235,33 @@ TEST_F(RaceCallsFlowTest, OutsidersAreKeptOutOfTheTeamsCalls) {
   run(feed.leave());
 }
 
+// What the backend refuses comes back as the result's reason; an error
+// status never passes for a success, and a backend without the procedure
+// has no calls rather than a failure.
+TEST_F(RaceCallsFlowTest, RefusalsAreResultsAndAMissingProcedureIsARaceWithoutCalls) {
+  SupabaseRaceCallApi api;
+  const QString fallback = "The call did not go out. Check your connection and try again.";
+  const struct {
+    FakeReply reply;
+    bool ok;
+    QString reason;
+  } cases[] = {
+      {FakeReply::json(QJsonObject{{"ok", false}, {"code", "closed"}, {"reason", "Calls are shut."}}, 409), false,
+       "Calls are shut."},
+      {FakeReply::json(QJsonObject{{"ok", true}}, 500), false, fallback},
+      {FakeReply::text("Bad gateway", 502), false, fallback},
+      {FakeReply::json(QJsonObject{{"ok", true}, {"discord", "Relayed"}}), true, QString()},
+  };
+  for (const auto& c : cases) {
+    backend.onFunction("race-call", [reply = c.reply](const FakeRequest&) { return reply; });
+    const RaceCallResult r = run(api.send(RaceDayKind::stage, kStage4, "attack", {{"all", true}}));
+    EXPECT_EQ(r.ok, c.ok) << c.reason.toStdString();
+    EXPECT_EQ(r.reason.value_or(QString()), c.reason);
+  }
+  backend.rpc().remove("fn_race_call_context");
+  EXPECT_FALSE(run(api.context(RaceDayKind::stage, kStage4)));
+}
+
 // The local server's demo: whoever opens the race's calls meets the other
 // demo account there, calling the rider or answering the manager live.
 TEST_F(RaceCallsFlowTest, TheOtherDemoAccountTakesPartLive) {
