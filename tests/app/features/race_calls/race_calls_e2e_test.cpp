@@ -208,6 +208,14 @@ TEST_F(RaceCallsFlowTest, AJoinReplaysTheCallsSoFarWithoutAlerts) {
   EXPECT_EQ(send(manager, "move_up", toRider(manager.c(), kTomas)), std::nullopt);
   ASSERT_TRUE(arrives(rider, 3));
   EXPECT_EQ(rider.buzzes, 1);
+
+  // A retry subscribes afresh in place of the old channel; its replay alerts nobody again.
+  run(rider.c().retry());
+  EXPECT_EQ(rider.client->realtime().channels().size(), 1);
+  ASSERT_TRUE(waitUntil([&] { return rider.c().status() == RaceCallFeedStatus::live; }));
+  settle();
+  EXPECT_EQ(rider.c().state().events().size(), 3);
+  EXPECT_EQ(rider.buzzes, 1);
 }
 
 // Someone outside the team has no call context, may not send, and is
