@@ -42,6 +42,7 @@ void SupabaseRaceCallFeed::join(EventCallback onEvent, StatusCallback onStatus, 
   options.broadcastAck = false;
   options.broadcastSelf = false;
   options.presenceKey = QString();
+  options.presenceEnabled = false;
   options.replaySinceMs = raceCallReplayMs(since);
   options.replayLimit = kReplayLimit;
   backend::RealtimeChannel* channel = client().realtime().channel(topic, options);
