@@ -169,8 +169,8 @@ QJsonObject RealtimeChannel::joinPayload() const {
   }
   const QJsonObject config{
       {QStringLiteral("broadcast"), broadcast},
-      {QStringLiteral("presence"),
-       QJsonObject{{QStringLiteral("key"), options_.presenceKey}, {QStringLiteral("enabled"), true}}},
+      {QStringLiteral("presence"), QJsonObject{{QStringLiteral("key"), options_.presenceKey},
+                                               {QStringLiteral("enabled"), options_.presenceEnabled}}},
       {QStringLiteral("postgres_changes"), changes},
       {QStringLiteral("private"), options_.isPrivate},
   };

@@ -13,10 +13,11 @@ namespace qor::backend {
 
 // How a channel joins.
 struct ChannelOptions {
-  bool broadcastSelf = false;  // receive one's own broadcasts
-  bool broadcastAck = false;   // the server confirms every broadcast sent
-  QString presenceKey;         // empty: the server picks a key per connection
-  bool isPrivate = false;      // authorised by the backend's row rules at join
+  bool broadcastSelf = false;   // receive one's own broadcasts
+  bool broadcastAck = false;    // the server confirms every broadcast sent
+  QString presenceKey;          // empty: the server picks a key per connection
+  bool presenceEnabled = true;  // false: the server keeps and sends no presence for the channel
+  bool isPrivate = false;       // authorised by the backend's row rules at join
   // Broadcast replay at join (private channels): the messages sent since this
   // time (milliseconds since the Unix epoch), at most `replayLimit` of them.
   std::optional<qint64> replaySinceMs;

@@ -7,3 +7,11 @@
 #include "app/features/race_calls/models/call_key.h"
 #include "app/features/race_calls/models/call_key_result.h"
 #include "app/features/race_calls/services/call_key_api.h"
+
+// Race calls: words, records, feed, backend calls and the controller of one race.
+#include "app/features/race_calls/controllers/race_calls_controller.h"
+#include "app/features/race_calls/models/race_call_feed_state.h"
+#include "app/features/race_calls/models/race_call_records.h"
+#include "app/features/race_calls/models/race_call_words.h"
+#include "app/features/race_calls/services/race_call_api.h"
+#include "app/features/race_calls/services/race_call_feed.h"

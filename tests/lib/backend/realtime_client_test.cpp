@@ -110,12 +110,13 @@ TEST_F(RealtimeClientTest, JoinCarriesEveryChannelOption) {
   o.isPrivate = true;
   o.replaySinceMs = 1767225600123;
   o.replayLimit = 25;
+  o.presenceEnabled = false;
   join(QStringLiteral("race:1"), o);
   const auto joins = fake.frames(QStringLiteral("phx_join"));
   ASSERT_EQ(joins.size(), 1);
   EXPECT_EQ(QJsonDocument(joins[0].payload.value(QStringLiteral("config")).toObject()).toJson(QJsonDocument::Compact),
             QByteArray(R"({"broadcast":{"ack":true,"replay":{"limit":25,"since":1767225600123},"self":true},)"
-                       R"("postgres_changes":[],"presence":{"enabled":true,"key":"rider-7"},"private":true})"));
+                       R"("postgres_changes":[],"presence":{"enabled":false,"key":"rider-7"},"private":true})"));
   EXPECT_EQ(joins[0].topic, QStringLiteral("realtime:race:1"));
 }
 

@@ -117,6 +117,12 @@ void FakeBackend::identify(FakeRequest& request) const {
   }
 }
 
+QString FakeBackend::userOfToken(const QString& token) const {
+  QJsonObject claims;
+  if (token.isEmpty() || jwt_.check(token.toUtf8(), &claims) != FakeJwt::Check::Valid) return {};
+  return claims.value("sub").toString();
+}
+
 void FakeBackend::record(const FakeRequest& request) {
   log_.append(request);
   Q_EMIT requestReceived();

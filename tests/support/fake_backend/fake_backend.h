@@ -86,6 +86,8 @@ class FakeBackend : public QObject {
 
   // --- realtime -----------------------------------------------------------------
   FakeRealtime& realtime() { return realtime_; }
+  // The user a valid access token of this backend names; empty for anything else.
+  QString userOfToken(const QString& token) const;
 
   // --- faults (`times` -1: until cleared; an empty prefix matches every path) -------
   void addFault(FakeFault fault) { faults_.add(std::move(fault)); }

@@ -9,6 +9,7 @@
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
+#include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_race_review.h"
 #include "tests/support/fake_backend/fake_recipients.h"
@@ -34,6 +35,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTeamTools(backend);
   installFakeTeamSite(backend);
   installFakeRacePlan(backend);
+  installFakeRaceCalls(backend);
   installFakeTransfers(backend);
   installFakeRenewals(backend);
   installFakeRoster(backend);

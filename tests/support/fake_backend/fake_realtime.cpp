@@ -9,6 +9,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
+
 namespace qor::test {
 
 namespace {
@@ -227,7 +229,20 @@ void FakeRealtime::handleJoin(Connection* c, const Frame& f) {
   const QJsonObject config = f.payload.value(QStringLiteral("config")).toObject();
   const QJsonObject broadcast = config.value(QStringLiteral("broadcast")).toObject();
   const QJsonObject presence = config.value(QStringLiteral("presence")).toObject();
+  const bool isPrivate = config.value(QStringLiteral("private")).toBool();
+  if (isPrivate) {
+    const QString name = f.topic.section(QLatin1Char(':'), 1);
+    for (auto it = authorizers_.constBegin(); it != authorizers_.constEnd(); ++it) {
+      if (!name.startsWith(it.key())) continue;
+      if (const std::optional<QString> refused =
+              it.value()(name, f.payload.value(QStringLiteral("access_token")).toString())) {
+        reply(c, f.topic, f.ref, joinRef, QStringLiteral("error"), {{QStringLiteral("reason"), *refused}});
+        return;
+      }
+    }
+  }
   Subscription sub;
+  sub.isPrivate = isPrivate;
   sub.joinRef = joinRef;
   sub.self = broadcast.value(QStringLiteral("self")).toBool();
   sub.ack = broadcast.value(QStringLiteral("ack")).toBool();
@@ -272,6 +287,23 @@ void FakeRealtime::handleJoin(Connection* c, const Frame& f) {
   }
   if (presence.value(QStringLiteral("enabled")).toBool(true))
     sendFrame(c, f.topic, QStringLiteral("presence_state"), presenceState(f.topic), {}, {});
+  if (isPrivate && broadcast.value(QStringLiteral("replay")).isObject())
+    replay(c, f.topic, broadcast.value(QStringLiteral("replay")).toObject());
+}
+
+void FakeRealtime::replay(Connection* c, const QString& topic, const QJsonObject& request) {
+  const double since = request.value(QStringLiteral("since")).toDouble(0);
+  const int limit = std::clamp(request.value(QStringLiteral("limit")).toInt(25), 1, 25);
+  QList<Kept> picked;
+  const QList<Kept> kept = kept_.value(topic);
+  for (auto it = kept.crbegin(); it != kept.crend() && picked.size() < limit; ++it)
+    if (static_cast<double>(it->atMs) >= since) picked.prepend(*it);
+  for (const Kept& k : picked) {
+    QJsonObject message = k.message;
+    message.insert(QStringLiteral("meta"),
+                   QJsonObject{{QStringLiteral("replayed"), true}, {QStringLiteral("id"), k.id}});
+    sendFrame(c, topic, QStringLiteral("broadcast"), message, {}, {});
+  }
 }
 
 void FakeRealtime::handleLeave(Connection* c, const Frame& f) {
@@ -376,6 +408,19 @@ void FakeRealtime::broadcast(const QString& topic, const QString& event, const Q
   const auto list = connections_;
   for (auto* c : list)
     if (c->subs.contains(topic)) sendFrame(c, topic, QStringLiteral("broadcast"), message, {}, {});
+}
+
+void FakeRealtime::broadcastPrivate(const QString& topic, const QString& event, const QJsonObject& payload) {
+  const QJsonObject message{{QStringLiteral("type"), QStringLiteral("broadcast")},
+                            {QStringLiteral("event"), event},
+                            {QStringLiteral("payload"), payload}};
+  kept_[topic].append(
+      Kept{QStringLiteral("kept-%1").arg(nextKeptId_++), qor::clock().nowDateTime().toMSecsSinceEpoch(), message});
+  const auto list = connections_;
+  for (auto* c : list) {
+    const auto sub = c->subs.constFind(topic);
+    if (sub != c->subs.constEnd() && sub->isPrivate) sendFrame(c, topic, QStringLiteral("broadcast"), message, {}, {});
+  }
 }
 
 void FakeRealtime::emitRowChange(const QString& schema, const QString& table, const QString& type,

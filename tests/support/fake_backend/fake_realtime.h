@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QTcpServer;
@@ -66,6 +67,13 @@ class FakeRealtime : public QObject {
   void setJoinReply(const QString& topic, JoinReply reply);
   // The answer to the next join of `topic` only; queued answers are used in order before the standing one.
   void queueJoinReply(const QString& topic, JoinReply reply);
+  // Private joins ("private": true) of topics starting with `prefix` ask the
+  // authoriser, given the topic and the join's access token, for a refusal
+  // reason ("Unauthorized: ..."); none lets the join in.
+  using JoinAuthorizer = std::function<std::optional<QString>(const QString& topic, const QString& accessToken)>;
+  void setJoinAuthorizer(const QString& prefix, JoinAuthorizer authorizer) {
+    authorizers_.insert(prefix, std::move(authorizer));
+  }
   void setAnswerHeartbeats(bool answer) { answerHeartbeats_ = answer; }
   // While set, new connections are closed before their upgrade (standalone
   // mode; handed-over sockets too).
@@ -93,6 +101,12 @@ class FakeRealtime : public QObject {
   // --- server pushes --------------------------------------------------------
   // A broadcast from the server to every subscriber of the topic.
   void broadcast(const QString& topic, const QString& event, const QJsonObject& payload);
+  // A broadcast from the database to the private subscribers of `topic`,
+  // kept for replay: a private join asking for "replay" {"since" (ms since
+  // the epoch), "limit" (at most 25)} gets, after its reply, the newest
+  // `limit` kept messages sent at or after `since`, oldest first, each with
+  // "meta" {"replayed": true, "id"}.
+  void broadcastPrivate(const QString& topic, const QString& event, const QJsonObject& payload);
   // Presence of someone on another socket: returns the meta's phx_ref.
   QString trackPresence(const QString& topic, const QString& key, const QJsonObject& meta);
   void untrackPresence(const QString& topic, const QString& key, const QString& phxRef);
@@ -122,6 +136,7 @@ class FakeRealtime : public QObject {
     bool ack = false;
     QString presenceKey;
     QString accessToken;
+    bool isPrivate = false;
     QList<Binding> bindings;
   };
   struct Connection {
@@ -157,7 +172,17 @@ class FakeRealtime : public QObject {
   QList<Connection*> connections_;
   QList<Frame> frames_;
   QList<QUrl> requestUrls_;
+  struct Kept {
+    QString id;
+    qint64 atMs = 0;
+    QJsonObject message;
+  };
+  void replay(Connection* c, const QString& topic, const QJsonObject& request);
+
   QHash<QString, JoinReply> standing_;
+  QMap<QString, JoinAuthorizer> authorizers_;
+  QHash<QString, QList<Kept>> kept_;  // by topic, in the order sent
+  int nextKeptId_ = 1;
   QHash<QString, QList<JoinReply>> queued_;
   QHash<QString, QList<Meta>> presence_;  // by topic
   QHash<QString, QList<int>> lastIds_;    // by topic

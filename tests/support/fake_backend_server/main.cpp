@@ -6,6 +6,7 @@
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_procedures.h"
+#include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QCommandLineParser>
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
   qor::test::scheduleFakeDemoMailArrival(backend, 45000);
   // A direct conversation that is opened gets an answer a few seconds later.
   qor::test::scheduleFakeDmDemoReplies(backend, 4000);
+  // Race day's calls come and are answered by the other demo account while a race's calls are open.
+  qor::test::scheduleFakeRaceCallDemo(backend, 20000);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
     out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;

@@ -1,0 +1,216 @@
+#include "app/features/race_calls/controllers/race_calls_controller.h"
+
+#include "app/core/moments/qor_feedback.h"
+#include "app/features/race_calls/services/race_call_api.h"
+#include "lib/base/clock.h"
+#include "lib/base/error.h"
+#include "lib/base/log.h"
+
+#include <QPointer>
+
+#include <exception>
+
+namespace qor {
+
+namespace {
+
+constexpr auto kArea = u"RaceCalls";
+
+QString errorOf(const std::exception& e) {
+  if (const auto* error = dynamic_cast<const Error*>(&e)) return error->toString();
+  return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+RaceCallsController::RaceCallsController(RaceDayKind kind, QString raceId, RaceCallApi* api,
+                                         std::unique_ptr<RaceCallFeed> feed, std::function<void()> buzz,
+                                         QObject* parent)
+    : QObject(parent),
+      kind_(kind),
+      raceId_(std::move(raceId)),
+      api_(api ? api : &RaceCallApi::instance()),
+      feed_(feed ? std::move(feed) : std::make_unique<SupabaseRaceCallFeed>()),
+      buzz_(buzz ? std::move(buzz) : std::function<void()>([] { QorFeedback::instance().heavy(); })) {}
+
+RaceCallsController::~RaceCallsController() {
+  dispose();
+}
+
+void RaceCallsController::notify() {
+  if (!disposed_) Q_EMIT changed();
+}
+
+QCoro::Task<> RaceCallsController::load() {
+  QPointer<RaceCallsController> self(this);
+  try {
+    std::optional<RaceCallContext> context = co_await api_->context(kind_, raceId_);
+    if (!self || self->disposed_) co_return;
+    self->context_ = std::move(context);
+    self->notify();
+    if (self->context_ && self->context_->open) self->join(*self->context_);
+  } catch (const std::exception& e) {
+    log(kArea, QStringLiteral("context: ") + errorOf(e));
+  }
+}
+
+void RaceCallsController::join(const RaceCallContext& context, bool force) {
+  if (!force && joinedTopic_ == context.topic && status_ != RaceCallFeedStatus::unavailable) return;
+  joinedTopic_ = context.topic;
+  joinedAt_ = clock().nowDateTime().toUTC();
+  statusReported_ = false;
+  liveSeqMark_.reset();
+  const int generation = ++joinGeneration_;
+  const QDateTime since = context.startsAt.value_or(*joinedAt_).addSecs(-kReplayBeforeStartSecs);
+  QPointer<RaceCallsController> self(this);
+  feed_->join(
+      [self, generation](const QString& event, const QJsonObject& payload, RaceCallDelivery delivery) {
+        if (self && self->joinGeneration_ == generation) self->onEvent(event, payload, delivery);
+      },
+      [self, generation](RaceCallFeedStatus status) {
+        if (self && self->joinGeneration_ == generation) self->onStatus(status);
+      },
+      since, context.topic);
+}
+
+void RaceCallsController::onStatus(RaceCallFeedStatus status) {
+  if (disposed_) return;
+  statusReported_ = true;
+  if (status == RaceCallFeedStatus::live) liveSeqMark_ = state_.highestSeq();
+  status_ = status;
+  notify();
+}
+
+bool RaceCallsController::isHistory(const RaceCallEvent& event, RaceCallDelivery delivery) const {
+  if (delivery.replayed) return true;
+  if (statusReported_) {
+    // Decided by delivery: whatever reaches the feed before it is live is the
+    // join's replay, and so is what the feed held, or older, when it went live.
+    if (status_ != RaceCallFeedStatus::live) return true;
+    return liveSeqMark_ && event.seq <= *liveSeqMark_;
+  }
+  // A feed that tells nothing of its state: only the event's own time is left.
+  return event.at && joinedAt_ && *event.at < joinedAt_->addSecs(-5);
+}
+
+void RaceCallsController::onEvent(const QString& event, const QJsonObject& payload, RaceCallDelivery delivery) {
+  if (disposed_) return;
+  const RaceCallFeedState next = state_.apply(event, payload);
+  if (next.sameAs(state_)) return;
+  state_ = next;
+  if (event == u"call") {
+    const std::optional<RaceCallEvent> e = RaceCallEvent::fromPayload(payload);
+    if (e && context_ && !alerted_.contains(e->id) && e->isForMe(context_->meRk, context_->meInLineup)) {
+      const bool own = e->byRk && context_->meRk && *e->byRk == *context_->meRk;
+      if (!own && !isHistory(*e, delivery)) {
+        alerted_.insert(e->id);
+        if (buzz_) buzz_();
+      }
+    }
+  }
+  refreshHolder();
+  notify();
+}
+
+void RaceCallsController::refreshHolder() {
+  if (!context_ || state_.events().isEmpty()) return;
+  const RaceCallEvent& newest = state_.events().first();
+  std::optional<QString> label;
+  if (newest.targetRk && context_->roadCaptain && *newest.targetRk == context_->roadCaptain->rk)
+    label = QStringLiteral("Road captain");
+  context_ = context_->copyWith(newest.holderFor(context_->meRk, label));
+}
+
+bool RaceCallsController::applyOwn(const QString& event, const QJsonObject& payload) {
+  const RaceCallFeedState next = state_.apply(event, payload);
+  if (next.sameAs(state_)) return false;
+  state_ = next;
+  return true;
+}
+
+QCoro::Task<std::optional<QString>> RaceCallsController::send(QString call, QJsonObject target) {
+  if (sending_ || disposed_) co_return std::nullopt;
+  sending_ = true;
+  notify();
+  QPointer<RaceCallsController> self(this);
+  std::optional<QString> outcome;
+  try {
+    const RaceCallResult result = co_await api_->send(kind_, raceId_, call, target);
+    if (!self) co_return std::nullopt;
+    if (self->disposed_) {
+      self->sending_ = false;
+      co_return std::nullopt;
+    }
+    if (result.ok) {
+      self->lastDiscord_ = result.discord;
+      if (result.handover) self->applyOwn(QStringLiteral("handover"), *result.handover);
+      if (result.call) {
+        const bool handover = result.call->value(QStringLiteral("call")).toString() == u"handover";
+        self->applyOwn(handover ? QStringLiteral("handover") : QStringLiteral("call"), *result.call);
+      }
+      self->refreshHolder();
+    } else {
+      outcome = result.reason.value_or(raceCallFailureText());
+    }
+  } catch (const std::exception& e) {
+    if (!self) co_return std::nullopt;
+    log(kArea, QStringLiteral("send: ") + errorOf(e));
+    outcome = raceCallFailureText();
+  }
+  if (!self) co_return std::nullopt;
+  self->sending_ = false;
+  self->notify();
+  co_return self->disposed_ ? std::nullopt : outcome;
+}
+
+QCoro::Task<std::optional<QString>> RaceCallsController::answer(QString callId, RaceCallAnswer answer) {
+  // One answer a call at a time: a quick second tap would otherwise send a
+  // second answer whose result could land before the first one's.
+  if (disposed_ || answering_.contains(callId)) co_return std::nullopt;
+  answering_.insert(callId);
+  notify();
+  QPointer<RaceCallsController> self(this);
+  std::optional<QString> outcome;
+  try {
+    const RaceCallResult result = co_await api_->answer(callId, answer);
+    if (!self) co_return std::nullopt;
+    if (result.ok) {
+      // Only the answer this request stored: an ack of another call is not ours to apply.
+      if (result.ack && result.ack->value(QStringLiteral("id")).toString() == callId && !self->disposed_)
+        self->applyOwn(QStringLiteral("ack"), *result.ack);
+    } else {
+      outcome = result.reason.value_or(raceCallFailureText());
+    }
+  } catch (const std::exception& e) {
+    if (!self) co_return std::nullopt;
+    log(kArea, QStringLiteral("answer: ") + errorOf(e));
+    outcome = raceCallFailureText();
+  }
+  if (!self) co_return std::nullopt;
+  self->answering_.remove(callId);
+  if (self->disposed_) co_return std::nullopt;
+  self->notify();
+  co_return outcome;
+}
+
+QCoro::Task<> RaceCallsController::retry() {
+  if (disposed_) co_return;
+  if (!context_) {
+    co_await load();
+    co_return;
+  }
+  join(*context_, true);
+}
+
+void RaceCallsController::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  ++joinGeneration_;
+  if (feed_) {
+    QCoro::Task<> left = feed_->leave();
+    (void)left;
+  }
+  disconnect(this, &RaceCallsController::changed, nullptr, nullptr);
+}
+
+}  // namespace qor

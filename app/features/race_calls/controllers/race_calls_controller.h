@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/core/routing/route_arguments.h"
+#include "app/features/race_calls/models/race_call_feed_state.h"
+#include "app/features/race_calls/services/race_call_feed.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qor {
+
+class RaceCallApi;
+
+// The live race calls of one race for the signed-in user: the call context,
+// the realtime feed from an hour before the start, the feed state, calls
+// sent one at a time, answers sent one at a time per call, who holds the
+// call, and one alert per new call meant for the user. Emits changed()
+// whenever anything it shows changes; after dispose() it emits nothing.
+class RaceCallsController : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr qint64 kReplayBeforeStartSecs = 3600;
+
+  // `api` (not owned): the app's RaceCallApi when none; `feed`: a new
+  // SupabaseRaceCallFeed when none; `buzz`: the heavy haptic when none.
+  RaceCallsController(RaceDayKind kind, QString raceId, RaceCallApi* api = nullptr,
+                      std::unique_ptr<RaceCallFeed> feed = nullptr, std::function<void()> buzz = {},
+                      QObject* parent = nullptr);
+  ~RaceCallsController() override;
+
+  RaceDayKind kind() const { return kind_; }
+  const QString& raceId() const { return raceId_; }
+  const std::optional<RaceCallContext>& context() const { return context_; }
+  const RaceCallFeedState& state() const { return state_; }
+  RaceCallFeedStatus status() const { return status_; }
+  const std::optional<QString>& lastDiscord() const { return lastDiscord_; }
+  bool sending() const { return sending_; }
+  // An answer to this call is on its way: the answer buttons wait for it.
+  bool answering(const QString& callId) const { return answering_.contains(callId); }
+  bool disposed() const { return disposed_; }
+
+  // Loads the context and joins the feed when calls are open; never fails.
+  QCoro::Task<> load();
+  // Nothing on success, or when a send is already under way (the call is
+  // dropped); otherwise the text to show.
+  QCoro::Task<std::optional<QString>> send(QString call, QJsonObject target);
+  // Nothing on success, or when an answer to the same call is already under
+  // way (the tap is dropped); otherwise the text to show.
+  QCoro::Task<std::optional<QString>> answer(QString callId, RaceCallAnswer answer);
+  QCoro::Task<> retry();
+  void dispose();
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void join(const RaceCallContext& context, bool force = false);
+  void onEvent(const QString& event, const QJsonObject& payload, RaceCallDelivery delivery);
+  void onStatus(RaceCallFeedStatus status);
+  bool isHistory(const RaceCallEvent& event, RaceCallDelivery delivery) const;
+  // Applies what a request answered; true when it changed the state.
+  bool applyOwn(const QString& event, const QJsonObject& payload);
+  void refreshHolder();
+  void notify();
+
+  RaceDayKind kind_;
+  QString raceId_;
+  RaceCallApi* api_;
+  std::unique_ptr<RaceCallFeed> feed_;
+  std::function<void()> buzz_;
+  std::optional<RaceCallContext> context_;
+  RaceCallFeedState state_;
+  RaceCallFeedStatus status_ = RaceCallFeedStatus::idle;
+  std::optional<QString> lastDiscord_;
+  bool sending_ = false;
+  bool disposed_ = false;
+  std::optional<QString> joinedTopic_;
+  std::optional<QDateTime> joinedAt_;
+  QSet<QString> alerted_;
+  QSet<QString> answering_;
+  // Which join the feed's callbacks belong to: a callback of an earlier join is dropped.
+  int joinGeneration_ = 0;
+  // Whether the feed reported a status since the last join, and the highest
+  // sequence held when it last went live: what arrives before that moment,
+  // or at or below that sequence, is history.
+  bool statusReported_ = false;
+  std::optional<qint64> liveSeqMark_;
+};
+
+}  // namespace qor

@@ -1,0 +1,204 @@
+#include "app/features/race_calls/controllers/race_calls_controller.h"
+
+#include "app/features/race_calls/services/race_call_api.h"
+#include "lib/base/async.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace qor::test {
+namespace {
+
+// Answers as the test says: a context at once, sends and answers when the test completes them.
+class ScriptedCallApi : public RaceCallApi {
+ public:
+  std::optional<RaceCallContext> context_;
+  struct Request {
+    QString what;  // the call word, or "answer:<call id>:<answer>"
+    Completer<RaceCallResult> result;
+  };
+  std::deque<Request> requests;
+
+  QCoro::Task<std::optional<RaceCallContext>> context(RaceDayKind, QString) override { co_return context_; }
+  QCoro::Task<RaceCallResult> send(RaceDayKind, QString, QString call, QJsonObject) override {
+    requests.push_back({call, {}});
+    Completer<RaceCallResult> done = requests.back().result;
+    co_return co_await done;
+  }
+  QCoro::Task<RaceCallResult> answer(QString callId, RaceCallAnswer answer) override {
+    requests.push_back({"answer:" + callId + ":" + raceCallAnswerKey(answer), {}});
+    Completer<RaceCallResult> done = requests.back().result;
+    co_return co_await done;
+  }
+};
+
+// Delivers what the test pushes, as the channel would.
+class ScriptedCallFeed : public RaceCallFeed {
+ public:
+  EventCallback onEvent;
+  StatusCallback onStatus;
+  QDateTime since;
+  int joins = 0;
+  void join(EventCallback e, StatusCallback s, QDateTime from, QString) override {
+    onEvent = std::move(e);
+    onStatus = std::move(s);
+    since = from;
+    ++joins;
+  }
+  QCoro::Task<> leave() override {
+    onEvent = {};
+    onStatus = {};
+    co_return;
+  }
+};
+
+const QDateTime kStart = QDateTime::fromString("2026-06-07T19:00:00Z", Qt::ISODate);
+
+QJsonObject callFor(const char* id, qint64 seq, const char* rk, const char* at, const char* byRk = "ds") {
+  QJsonObject o{{"id", id},
+                {"seq", seq},
+                {"call", "go"},
+                {"target", QJsonObject{{"kind", "rider"}, {"rk", rk}}},
+                {"by", QJsonObject{{"name", "Ann"}, {"rk", byRk}}}};
+  if (at) o.insert("at", at);
+  return o;
+}
+
+class RaceCallsControllerTest : public VirtualTimeTest {
+ protected:
+  void SetUp() override {
+    VirtualTimeTest::SetUp();
+    RaceCallContext c;
+    c.raceId = "r";
+    c.topic = "race-calls:r";
+    c.open = true;
+    c.startsAt = kStart;
+    c.meRk = "me";
+    c.meInLineup = true;
+    c.sender = true;
+    api.context_ = c;
+    auto owned = std::make_unique<ScriptedCallFeed>();
+    feed = owned.get();
+    controller =
+        std::make_unique<RaceCallsController>(RaceDayKind::stage, "r", &api, std::move(owned), [this] { ++buzzes; });
+  }
+  void load() { run(controller->load(), &clock); }
+
+  ScriptedCallApi api;
+  ScriptedCallFeed* feed = nullptr;
+  std::unique_ptr<RaceCallsController> controller;
+  int buzzes = 0;
+};
+
+// Whether a call is history is decided by how it arrived, not by comparing
+// the server's times with this computer's clock: a clock an hour fast must
+// not silence the calls that arrive live.
+TEST_F(RaceCallsControllerTest, AlertsForLiveCallsMeantForMeWhateverTheClockSays) {
+  clock.setNow(fromDateTime(kStart.addSecs(3600)));
+  load();
+  EXPECT_EQ(feed->since, kStart.addSecs(-3600));
+  const char* early = "2026-06-07T18:40:00Z";  // long before this clock's now
+  feed->onStatus(RaceCallFeedStatus::connecting);
+  feed->onEvent("call", callFor("before-live", 5, "me", early), {});
+  feed->onStatus(RaceCallFeedStatus::live);
+  const struct {
+    const char* what;
+    QJsonObject payload;
+    RaceCallDelivery delivery;
+    int buzzes;
+  } steps[] = {
+      {"replayed after the join", callFor("replayed", 6, "me", early), {true}, 0},
+      {"older than what the feed held when it went live", callFor("old-seq", 4, "me", early), {}, 0},
+      {"live, stamped earlier than this clock", callFor("live", 7, "me", early), {}, 1},
+      {"the same call again", callFor("live", 7, "me", early), {}, 1},
+      {"live, for someone else", callFor("other", 8, "jon", early), {}, 1},
+      {"live, my own call to me", callFor("own", 9, "me", early, "me"), {}, 1},
+      {"live, without a time", callFor("untimed", 10, "me", nullptr), {}, 2},
+  };
+  for (const auto& s : steps) {
+    feed->onEvent("call", s.payload, s.delivery);
+    EXPECT_EQ(buzzes, s.buzzes) << s.what;
+  }
+  EXPECT_EQ(controller->state().events().size(), 7) << "history is shown, only not alerted";
+}
+
+TEST_F(RaceCallsControllerTest, AFeedThatTellsNoStatusFallsBackToTheCallsTime) {
+  clock.setNow(fromDateTime(kStart));
+  load();
+  feed->onEvent("call", callFor("old", 1, "me", "2026-06-07T18:59:54Z"), {});
+  EXPECT_EQ(buzzes, 0);
+  feed->onEvent("call", callFor("new", 2, "me", "2026-06-07T18:59:56Z"), {});
+  EXPECT_EQ(buzzes, 1);
+}
+
+// Quick taps on ROGER then NEGATIVE send one answer; the second tap is
+// dropped while the first is under way, and only the answer the backend
+// stored for this call is applied.
+TEST_F(RaceCallsControllerTest, AnswersGoOutOneAtATimePerCall) {
+  load();
+  feed->onStatus(RaceCallFeedStatus::live);
+  feed->onEvent("call", callFor("c1", 1, "me", nullptr), {});
+  feed->onEvent("call", callFor("c2", 2, "me", nullptr), {});
+
+  QCoro::Task<std::optional<QString>> roger = controller->answer("c1", RaceCallAnswer::roger);
+  EXPECT_TRUE(controller->answering("c1"));
+  EXPECT_EQ(run(controller->answer("c1", RaceCallAnswer::negative), &clock), std::nullopt);
+  QCoro::Task<std::optional<QString>> other = controller->answer("c2", RaceCallAnswer::negative);
+  ASSERT_EQ(api.requests.size(), 2u) << "another call's answer is not held up";
+  EXPECT_EQ(api.requests[0].what, "answer:c1:roger");
+  EXPECT_EQ(api.requests[1].what, "answer:c2:negative");
+
+  RaceCallResult stored;
+  stored.ok = true;
+  stored.ack = QJsonObject{{"id", "c1"}, {"rk", "me"}, {"answer", "roger"}};
+  api.requests[0].result.complete(stored);
+  EXPECT_EQ(run(std::move(roger), &clock), std::nullopt);
+  EXPECT_FALSE(controller->answering("c1"));
+  EXPECT_EQ(controller->state().myAnswer("c1", QString("me")), RaceCallAnswer::roger);
+
+  RaceCallResult foreign;
+  foreign.ok = true;
+  foreign.ack = QJsonObject{{"id", "c1"}, {"rk", "me"}, {"answer", "negative"}};
+  api.requests[1].result.complete(foreign);
+  EXPECT_EQ(run(std::move(other), &clock), std::nullopt);
+  EXPECT_EQ(controller->state().myAnswer("c1", QString("me")), RaceCallAnswer::roger)
+      << "the answer of another request is not this call's";
+  EXPECT_FALSE(controller->state().myAnswer("c2", QString("me")));
+}
+
+TEST_F(RaceCallsControllerTest, SendsGoOutOneAtATimeAndADisposedControllerStaysQuiet) {
+  load();
+  QCoro::Task<std::optional<QString>> first = controller->send("attack", QJsonObject{{"all", true}});
+  EXPECT_TRUE(controller->sending());
+  EXPECT_EQ(run(controller->send("crash", QJsonObject{{"all", true}}), &clock), std::nullopt);
+  ASSERT_EQ(api.requests.size(), 1u);
+
+  QSignalSpy changes(controller.get(), &RaceCallsController::changed);
+  controller->dispose();
+  RaceCallResult ok;
+  ok.ok = true;
+  ok.call = QJsonObject{{"id", "a"}, {"seq", 1}, {"call", "attack"}};
+  api.requests[0].result.complete(ok);
+  EXPECT_EQ(run(std::move(first), &clock), std::nullopt);
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_FALSE(controller->sending());
+}
+
+TEST_F(RaceCallsControllerTest, RetryJoinsAgainAndAReplayedCallDoesNotAlertTwice) {
+  load();
+  feed->onStatus(RaceCallFeedStatus::live);
+  feed->onEvent("call", callFor("c1", 1, "me", nullptr), {});
+  EXPECT_EQ(buzzes, 1);
+  run(controller->retry(), &clock);
+  EXPECT_EQ(feed->joins, 2) << "a retry rejoins even while live";
+  feed->onStatus(RaceCallFeedStatus::live);
+  feed->onEvent("call", callFor("c1", 1, "me", nullptr), {true});
+  EXPECT_EQ(buzzes, 1);
+}
+
+}  // namespace
+}  // namespace qor::test
