@@ -30,6 +30,12 @@ const QImage* DmThreadImages::image(const DmAttachment& attachment) const {
   return it == images_.constEnd() ? nullptr : &*it;
 }
 
+bool DmThreadImages::loading() const {
+  for (const State state : states_)
+    if (state == State::loading) return true;
+  return false;
+}
+
 QCoro::Task<> DmThreadImages::fetch(QPointer<DmThreadImages> self, DmAttachment attachment) {
   const QString key = keyOf(attachment);
   QString url;

@@ -27,6 +27,9 @@ class DmThreadImages : public QObject {
   // The state of the attachment's picture; asks for it the first time.
   State stateOf(const DmAttachment& attachment);
   const QImage* image(const DmAttachment& attachment) const;
+  // Whether a picture asked for is still on its way (its arrival changes the
+  // height of its row).
+  bool loading() const;
 
   static QString keyOf(const DmAttachment& attachment);
 

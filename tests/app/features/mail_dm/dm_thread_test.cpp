@@ -17,6 +17,7 @@
 #include "app/features/mail_dm/services/dm_attachment_service.h"
 #include "app/features/mail_dm/services/dm_service.h"
 #include "app/features/mail_dm/views/dm_bubble_row.h"
+#include "app/features/mail_dm/views/dm_thread_images.h"
 #include "app/features/race_review/race_review_api.h"
 #include "lib/backend/realtime_socket.h"
 #include "lib/ui/clipboard.h"
@@ -107,8 +108,19 @@ class DmThreadTest : public ViewWindowTest {
     screen = place(new DmThreadScreen(conversation));
     EXPECT_TRUE(waitFor([&] { return !screen->state()->loading(); }));
     EXPECT_TRUE(waitFor([&] { return backend.realtime().subscriberCount("realtime:dm:" + conversation) >= 1; }));
-    settle();
+    settlePictures();
     return screen;
+  }
+  // Pictures arrive over the network and change their rows' heights: what
+  // a test measures or presses waits for them, however loaded the machine.
+  void settlePictures() {
+    settle();
+    EXPECT_TRUE(waitFor([&] {
+      for (const DmThreadImages* images : screen->findChildren<DmThreadImages*>())
+        if (images->loading()) return false;
+      return true;
+    }));
+    settle();
   }
   DmThreadState& state() { return *screen->state(); }
   QStringList shownBodies() { return bodiesOf(state().messages()); }
@@ -235,7 +247,7 @@ TEST_F(DmThreadTest, TwoRidersTalkPageBackAttachReactAndSeeEachOther) {
   const int fromBottom = bar->maximum() - bar->value();
   click("dm-older");
   ASSERT_TRUE(waitFor([&] { return !state().loadingOlder() && !state().hasMore(); }));
-  settle();
+  settlePictures();
   EXPECT_EQ(bar->maximum() - bar->value(), fromBottom);
   EXPECT_FALSE(shown("dm-older"));
   QStringList expected;
