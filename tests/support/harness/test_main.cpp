@@ -11,9 +11,6 @@
 #include <QLocale>
 
 #include <cstdlib>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <ctime>
 
 int main(int argc, char** argv) {
@@ -32,12 +29,5 @@ int main(int argc, char** argv) {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(13);
   QApplication::setFont(font);
-  const int status = RUN_ALL_TESTS();
-#if defined(__SANITIZE_ADDRESS__)
-  // The leak check runs while the application and its threads still live:
-  // at exit the sanitizer can read the dynamic-TLS range of a thread that
-  // has ended and crash before it reports anything.
-  __lsan_do_leak_check();
-#endif
-  return status;
+  return RUN_ALL_TESTS();
 }
