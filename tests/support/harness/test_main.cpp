@@ -13,21 +13,37 @@
 #include <cstdlib>
 #include <ctime>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("TZ", "UTC");
   tzset();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   ::testing::InitGoogleMock(&argc, argv);
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("qor-tests"));
-  // The same files the app registers at start-up (registerBundledFonts);
-  // only executables that link the app's core carry them.
-  const QDir fonts(QStringLiteral(":/qor/fonts"));
-  for (const QString& file : fonts.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files))
-    QFontDatabase::addApplicationFont(fonts.filePath(file));
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(13);
-  QApplication::setFont(font);
-  return RUN_ALL_TESTS();
+  int status = 0;
+  {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qor-tests"));
+    // The same files the app registers at start-up (registerBundledFonts);
+    // only executables that link the app's core carry them.
+    const QDir fonts(QStringLiteral(":/qor/fonts"));
+    for (const QString& file : fonts.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files))
+      QFontDatabase::addApplicationFont(fonts.filePath(file));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    status = RUN_ALL_TESTS();
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check runs once the application has ended but before the
+  // process unloads its modules: at exit the sanitizer can read the
+  // dynamic-TLS range of an unloaded module and crash before it reports.
+  // Listing the tests (the build does it, without the suppressions of
+  // tools/test) runs nothing worth checking.
+  if (!::testing::GTEST_FLAG(list_tests)) __lsan_do_leak_check();
+#endif
+  return status;
 }
