@@ -8,6 +8,7 @@
 #include "app/main/view_controller_deep_links.h"
 #include "lib/backend/backend_config.h"
 #include "lib/base/keychain_library.h"
+#include "lib/base/local_profile.h"
 #include "lib/base/log.h"
 #include "lib/base/secret_store.h"
 #include "lib/base/unhandled.h"
@@ -30,10 +31,17 @@ QString sessionKeyFor(const QUrl& projectUrl) {
 }  // namespace
 
 std::unique_ptr<QWidget> appEntry(const QStringList& arguments, QSize viewSize, qreal viewRatio) {
-  QCoreApplication::setApplicationName(QStringLiteral("Qorvane Dizuro"));
   QCoreApplication::setOrganizationName(QStringLiteral("Qorvane"));
+  // The profile decides the folders and the credential-store entries, so it
+  // comes before anything reads them. The host refuses a malformed option
+  // before the module loads; should one arrive anyway, this run keeps to the
+  // default profile rather than to a folder named by it.
+  const LocalProfileArgument profile = takeLocalProfileArgument(arguments);
+  useLocalProfile(QStringLiteral("Qorvane Dizuro"), profile.profile);
   // Only the count: an argument may be a sign-in link.
   log(u"QOR", QStringLiteral("started with %1 arguments").arg(arguments.size()));
+  if (!profile.error.isEmpty()) log(u"QOR", QStringLiteral("profile option ignored: ") + profile.error);
+  if (!localProfile().isEmpty()) log(u"QOR", QStringLiteral("local profile ") + localProfile());
   // Links the host forwards from a second start go to the deep-link service.
   setDeepLinkListener([](const QString& link) { ProcessDeepLinkSource::instance().deliver(link); });
   // The credential store's library loads on another core, where a store is
@@ -49,7 +57,8 @@ std::unique_ptr<QWidget> appEntry(const QStringList& arguments, QSize viewSize, 
   auto root = std::make_unique<AppRoot>();
   quitAfterFirstFrameIfAsked(root.get());
   StartupOptions options;
-  options.arguments = arguments;
+  // The start-up link is the one argument besides the profile option.
+  options.arguments = profile.error.isEmpty() ? profile.arguments : arguments;
   options.viewSize = viewSize;
   options.viewRatio = viewRatio;
   startDetached(runStartup(std::move(options), QPointer<AppRoot>(root.get())));

@@ -1,14 +1,18 @@
 #include "host/core/command_line.h"
 
 #include "host/core/host_platform.h"
+#include "host/core/host_profile.h"
 #include "host/core/utf_convert.h"
 
 namespace qor::host {
 
 std::u16string singleLinkArgument(HostPlatform& platform) {
   const auto args = platform.commandLine();
-  if (!args || args->size() != 2) return {};
-  return (*args)[1];
+  if (!args) return {};
+  // The profile option picks the running instance; it is not the link.
+  const HostProfile profile = hostProfileOf(*args);
+  if (!profile.error.empty() || profile.others.size() != 1) return {};
+  return profile.others.front();
 }
 
 bool isForwardableLink(std::u16string_view candidate) {

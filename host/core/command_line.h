@@ -9,7 +9,8 @@ namespace qor::host {
 class HostPlatform;
 
 // The link candidate: the only argument when the command line holds exactly
-// one after the program's path, otherwise (and when the split fails) empty.
+// one after the program's path and a profile option, otherwise (and when the
+// split fails or the profile option is refused) empty.
 std::u16string singleLinkArgument(HostPlatform& platform);
 
 // True for a text longer than the bare scheme whose first four characters,

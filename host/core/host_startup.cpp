@@ -6,6 +6,7 @@
 #include "host/core/host_console.h"
 #include "host/core/host_constants.h"
 #include "host/core/host_platform.h"
+#include "host/core/host_profile.h"
 #include "host/core/link_forwarding.h"
 #include "host/core/window_system.h"
 
@@ -14,6 +15,7 @@
 namespace qor::host {
 
 int runHost(HostPlatform& platform, WindowSystem& windows, Engine& engine, const ProjectLayout& layout) {
+  if (refuseMalformedProfile(platform)) return kRefusedProfileExitCode;
   if (forwardLinkToRunningInstance(platform)) return 0;
   return runHostWindow(platform, windows, engine, layout);
 }
@@ -25,7 +27,8 @@ int runHostWindow(HostPlatform& platform, WindowSystem& windows, Engine& engine,
 
   EngineProject project = makeEngineProject(kDataFolder, layout, commandLineArgumentsUtf8(platform));
   auto window = std::make_unique<EngineWindow>(windows, engine, std::move(project));
-  if (!window->create(kWindowTitle, kWindowOrigin, kWindowSize)) {
+  // The title names a profile, so that the user tells two instances apart.
+  if (!window->create(windowTitleFor(hostProfileOf(platform).name), kWindowOrigin, kWindowSize)) {
     window.reset();
     return 1;  // COM stays initialised: the process ends anyway
   }

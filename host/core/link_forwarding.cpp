@@ -3,6 +3,7 @@
 #include "host/core/command_line.h"
 #include "host/core/host_constants.h"
 #include "host/core/host_platform.h"
+#include "host/core/host_profile.h"
 #include "host/core/utf_convert.h"
 
 #include <vector>
@@ -11,13 +12,13 @@ namespace qor::host {
 
 namespace {
 
-WindowHandle findRunningWindow(HostPlatform& platform) {
+WindowHandle findRunningWindow(HostPlatform& platform, std::u16string_view title) {
   // The looks are 100 ms apart from one start to the next: a look that itself
   // waits (the Linux instance answers over a socket) takes from the pause, so
   // a running instance that hangs costs 30 intervals, not twice that.
   const std::chrono::milliseconds first = platform.steadyTime();
   for (int look = 1; look <= kWindowLookAttempts; ++look) {
-    if (WindowHandle window = platform.findTopLevelWindow(kWindowClassName, kWindowTitle)) return window;
+    if (WindowHandle window = platform.findTopLevelWindow(kWindowClassName, title)) return window;
     // No point in waiting after the last look.
     if (look == kWindowLookAttempts) break;
     const std::chrono::milliseconds next = first + look * kWindowLookInterval;
@@ -44,11 +45,13 @@ void bringForward(HostPlatform& platform, WindowHandle window) {
 }  // namespace
 
 bool forwardLinkToRunningInstance(HostPlatform& platform) {
-  const LockState lock = platform.createInstanceLock(kInstanceLockName);
+  // One instance a profile: the lock and the window searched for are the profile's.
+  const std::u16string profile = hostProfileOf(platform).name;
+  const LockState lock = platform.createInstanceLock(instanceLockNameFor(profile));
   const std::u16string candidate = singleLinkArgument(platform);
   if (lock != LockState::AlreadyExisted || !isForwardableLink(candidate)) return false;
 
-  const WindowHandle window = findRunningWindow(platform);
+  const WindowHandle window = findRunningWindow(platform, windowTitleFor(profile));
   if (!window) return false;
 
   const std::string utf8 = utf8FromUtf16Replacing(candidate);

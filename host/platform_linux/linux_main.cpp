@@ -1,5 +1,6 @@
 // The host program on Linux: the same start-up as on Windows, over Qt.
 #include "host/core/engine_project.h"
+#include "host/core/host_profile.h"
 #include "host/core/host_startup.h"
 #include "host/core/link_forwarding.h"
 #include "host/core/module_engine.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   // connects to the display: only the socket's round trips, no toolkit to
   // start and tear down again (the teardown alone loads the font
   // configuration).
+  if (refuseMalformedProfile(platform)) return kRefusedProfileExitCode;
   if (forwardLinkToRunningInstance(platform)) return 0;
 
   ModuleEngine engine([&layout] { return openLibraryBesideExecutable(layout.appModuleFile); },

@@ -2,6 +2,7 @@
 
 #include "lib/base/async.h"
 #include "lib/base/keychain_library.h"
+#include "lib/base/local_profile.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 
@@ -96,8 +97,12 @@ bool credentialStoreReachable() {
 #endif
 }
 
+QString KeychainSecretStore::serviceName() {
+  return profileScopedName(kServiceName, localProfile());
+}
+
 KeychainSecretStore::KeychainSecretStore()
-    : KeychainSecretStore(credentialStoreReachable() ? makeQtKeychainBackend(kServiceName) : nullptr) {}
+    : KeychainSecretStore(credentialStoreReachable() ? makeQtKeychainBackend(serviceName()) : nullptr) {}
 
 KeychainSecretStore::KeychainSecretStore(std::unique_ptr<KeychainBackend> backend, Millis timeout)
     : backend_(std::move(backend)), timeout_(timeout) {}

@@ -55,10 +55,13 @@ bool credentialStoreReachable();
 class KeychainSecretStore final : public SecretStore {
  public:
   static inline const QString kServiceName = QStringLiteral("Qorvane Dizuro");
+  // The entries' service name for this run's local profile: kServiceName for
+  // the default one, so that a profile never reads another's session.
+  static QString serviceName();
   // Generous: a desktop keyring may ask the user to unlock it first.
   static constexpr Millis kDefaultTimeout{10000};
 
-  // QtKeychain under kServiceName, or memory when no credential store is reachable.
+  // QtKeychain under serviceName(), or memory when no credential store is reachable.
   KeychainSecretStore();
   // A null backend keeps secrets in memory from the first operation.
   explicit KeychainSecretStore(std::unique_ptr<KeychainBackend> backend, Millis timeout = kDefaultTimeout);

@@ -1,6 +1,7 @@
 #include "lib/deck/deck_hub_discovery.h"
 
 #include "lib/base/error.h"
+#include "lib/base/local_profile.h"
 #include "lib/deck/deck_hub_protocol.h"
 
 #include <QDir>
@@ -24,14 +25,18 @@ Error fileError(const QString& message) {
 }  // namespace
 
 std::optional<QString> defaultDeckHubDir() {
+  // A named local profile's hub has a folder of its own: the default
+  // instance's file, the one plugins read, is never overwritten or deleted by
+  // a second instance. The config fallback is per profile already.
+  const QString folder = profileScopedName(QStringLiteral("QOR"), localProfile());
 #ifdef Q_OS_WIN
   const QString appData = qEnvironmentVariable("APPDATA");
   if (appData.isEmpty()) return std::nullopt;
-  return appData + QStringLiteral("\\QOR");
+  return appData + u'\\' + folder;
 #else
   if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty()) return runtime + QStringLiteral("/QOR");
+    if (!runtime.isEmpty()) return runtime + u'/' + folder;
   }
   const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   if (config.isEmpty()) return std::nullopt;

@@ -16,7 +16,8 @@ inline const QString kDeckHubFileName = QStringLiteral("deck-hub.json");
 
 // The folder of the discovery file, or nothing where the platform has none:
 // "%APPDATA%\QOR" on Windows; elsewhere "QOR" in the user's runtime folder,
-// else the app's configuration folder.
+// else the app's configuration folder. A named local profile uses "QOR-NAME"
+// in place of "QOR" (and its own configuration folder).
 std::optional<QString> defaultDeckHubDir();
 
 QByteArray deckHubDiscoveryJson(int port, qint64 pid, UtcTime startedAt);

@@ -1,4 +1,5 @@
 #include "lib/deck/deck_hub_discovery.h"
+#include "lib/base/local_profile.h"
 #include "lib/base/log.h"
 #include "tests/lib/deck/deck_hub_test_support.h"
 
@@ -82,6 +83,19 @@ TEST_F(DeckHubDiscoveryTest, TheFolderIsTheUsersOwn) {
   const std::optional<QString> fallback = defaultDeckHubDir();
   ASSERT_TRUE(fallback);
   EXPECT_FALSE(fallback->startsWith(dir.path()));
+  if (!saved.isEmpty()) qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+TEST_F(DeckHubDiscoveryTest, ANamedProfileHasAFolderOfItsOwn) {
+  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+  const QString savedName = QCoreApplication::applicationName();
+  qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+  useLocalProfile(savedName, QStringLiteral("rider"));
+  EXPECT_EQ(defaultDeckHubDir(), dir.path() + QStringLiteral("/QOR-rider"));
+  qunsetenv("XDG_RUNTIME_DIR");
+  const std::optional<QString> fallback = defaultDeckHubDir();
+  useLocalProfile(savedName, QString());
+  EXPECT_NE(fallback, defaultDeckHubDir());
   if (!saved.isEmpty()) qputenv("XDG_RUNTIME_DIR", saved);
 }
 
