@@ -21,6 +21,10 @@ QString briefingRoute(RaceDayKind kind, const QString& id) {
   return kindPath("/briefing/", kind, id);
 }
 
+QString raceLiveRoute(RaceDayKind kind, const QString& id, bool rider) {
+  return kindPath("/race-live/", kind, id) + (rider ? QStringLiteral("/me") : QString());
+}
+
 QString stagePageRoute(const QString& stageId) {
   return QStringLiteral("/stage/") + routing::RouteLocation::encodePathSegment(stageId);
 }

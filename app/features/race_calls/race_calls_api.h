@@ -15,3 +15,14 @@
 #include "app/features/race_calls/models/race_call_words.h"
 #include "app/features/race_calls/services/race_call_api.h"
 #include "app/features/race_calls/services/race_call_feed.h"
+
+// The deck: the race deck link and the press focus, the user's deck channel,
+// the deck's backend calls, pairing codes, event times and open routes, and
+// the app's hub.
+#include "app/features/race_calls/controllers/deck_press_focus.h"
+#include "app/features/race_calls/controllers/race_deck_link.h"
+#include "app/features/race_calls/models/deck_codes.h"
+#include "app/features/race_calls/models/deck_pairing.h"
+#include "app/features/race_calls/services/app_deck_hub.h"
+#include "app/features/race_calls/services/deck_api.h"
+#include "app/features/race_calls/services/deck_me_channel.h"

@@ -4,6 +4,7 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_call_keys.h"
 #include "tests/support/fake_backend/fake_compose.h"
+#include "tests/support/fake_backend/fake_deck.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_lineups.h"
@@ -46,6 +47,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRecipients(backend);
   installFakeWeekdayRaces(backend);
   installFakeCallKeys(backend);
+  installFakeDeck(backend);
   seedFakeDemoMail(backend);
 }
 
