@@ -1,7 +1,8 @@
 #pragma once
 
 // What other features use of race calls: the call words and records, the
-// calls controller of one race, its cards, the call keys and the deck link.
+// calls controller of one race, its cards, the call keys, the deck link and
+// the race deck card.
 
 // Call keys: the records and the app-wide backend calls.
 #include "app/features/race_calls/models/call_key.h"
@@ -15,3 +16,7 @@
 #include "app/features/race_calls/models/race_call_words.h"
 #include "app/features/race_calls/services/race_call_api.h"
 #include "app/features/race_calls/services/race_call_feed.h"
+
+// The race deck card and what it needs of the Stream Deck setup.
+#include "app/features/race_calls/services/stream_deck_profiles.h"
+#include "app/features/race_calls/views/race_deck_card.h"
