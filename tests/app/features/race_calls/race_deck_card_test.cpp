@@ -235,6 +235,10 @@ struct DownloadCase {
   bool revokedSentence;
 };
 
+void PrintTo(const DownloadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RaceDeckDownloadTest : public RaceDeckCardTest, public ::testing::WithParamInterface<DownloadCase> {};
 
 TEST_P(RaceDeckDownloadTest, RevokesOnlyThisDecksOlderKeysAndOnlyAfterTheFileIsWritten) {
@@ -321,6 +325,10 @@ struct FailureCase {
   bool revokeRefused;  // the backend refuses to revoke the new key
   const char* error;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RaceDeckFailureTest : public RaceDeckCardTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -434,6 +442,10 @@ struct PinCase {
   const char* pinnedKind;  // the kind Mara's deck now follows; null: unchanged
 };
 
+void PrintTo(const PinCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RaceDeckPinTest : public RaceDeckCardTest, public ::testing::WithParamInterface<PinCase> {};
 
 TEST_P(RaceDeckPinTest, SaysWhatTheBackendAnswered) {
@@ -546,19 +558,22 @@ TEST_F(RaceDeckCardTest, Pictures) {
     for (const int width : {600, 900, 1400}) {
       window->resize(width, 500);
       open(contextOf());
+      layout->addStretch();
       ASSERT_NO_FATAL_FAILURE(download(StreamDeckModel::xl));
       const QString name = QStringLiteral("race_deck_%1_%2").arg(width).arg(dark ? "dark" : "light");
-      grabAsShown(name + QStringLiteral(".png"));
+      grabAsShown(name);
       profiles.askHeld = Completer<>();
       click("race-deck-profile-mk2");
+      clock.advance(std::chrono::milliseconds(700));  // the progress circle shows after a moment
       settle();
-      grabAsShown(name + QStringLiteral("_busy.png"));
+      grabAsShown(name + QStringLiteral("_busy"));
       profiles.choose = false;
       profiles.askHeld->complete();
       profiles.askHeld.reset();
       ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
       profiles.choose = true;
       delete card;
+      delete layout->takeAt(0);
       settle();
     }
   }
