@@ -4,6 +4,7 @@
 // closed while it works, "My decks follow this race", and the Stream Deck
 // services the app has until the Stream Deck setup is in.
 #include "app/features/race_calls/views/race_deck_card.h"
+#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/race_calls/race_calls_api.h"
@@ -489,6 +490,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PinCase{"TheConnectionIsLost", "stage", kStage4, false, true,
                               "That did not work. Check your connection and try again.", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The backend pins what it is asked to and refuses what names nothing of the caller's.
+TEST_F(RaceDeckCardTest, TheBackendPinsOnlyARaceThereIsAndOnlyTheCallersKeys) {
+  const QString tomasDeck = QStringLiteral("3d000000-0000-4000-8000-000000000003");
+  const struct {
+    QJsonValue key;
+    QJsonValue race;
+    const char* code;
+    QStringList pinnedNow;  // Mara's and Tomas's keys that follow "zrl-week-3" afterwards
+  } cases[] = {
+      {QJsonValue::Null, 7, "not_found", {}},
+      {QJsonValue::Null, QJsonValue::Null, "not_found", {}},
+      {tomasDeck, "zrl-week-3", "not_found", {}},
+      {"3d000000-0000-4000-8000-000000000999", "zrl-week-3", "not_found", {}},
+      {kMaraXl, "zrl-week-3", "pinned", {kMaraXl}},
+  };
+  for (const auto& c : cases) {
+    const QJsonObject args{{"p_key", c.key}, {"p_kind", "zrl"}, {"p_race", c.race}};
+    const QJsonValue answer = await(SupabaseService::client().rpc(QStringLiteral("fn_race_call_key_pin"), args));
+    EXPECT_EQ(answer.toObject().value(u"code").toString(), c.code) << QJsonDocument(args).toJson().constData();
+    QStringList pinned;
+    for (const QString& id : {kMaraXl, tomasDeck})
+      if (row(id).value(u"pinned").toObject().value(u"id").toString() == u"zrl-week-3") pinned << id;
+    EXPECT_EQ(pinned, c.pinnedNow) << QJsonDocument(args).toJson().constData();
+  }
+  // Every key still reads: no pin left an id that is not a text.
+  EXPECT_NO_THROW(await(SupabaseCallKeyApi().list(kHarbour)));
+}
 
 TEST_F(RaceDeckCardTest, AUserWhoMayNotSendSeesOnlyTheTitle) {
   open(contextOf(QJsonObject{{"sender", false}}));
