@@ -1,7 +1,8 @@
 #pragma once
 
 // What other features use of race calls: the call words and records, the
-// calls controller of one race, its cards, the call keys and the deck link.
+// calls controller of one race, its cards, the call keys, the deck link and
+// the race deck card.
 
 // Call keys: the records and the app-wide backend calls.
 #include "app/features/race_calls/models/call_key.h"
@@ -26,3 +27,7 @@
 #include "app/features/race_calls/services/app_deck_hub.h"
 #include "app/features/race_calls/services/deck_api.h"
 #include "app/features/race_calls/services/deck_me_channel.h"
+
+// The race deck card and what it needs of the Stream Deck setup.
+#include "app/features/race_calls/services/stream_deck_profiles.h"
+#include "app/features/race_calls/views/race_deck_card.h"

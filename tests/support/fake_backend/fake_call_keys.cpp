@@ -93,6 +93,12 @@ bool onTeam(const FakeBackend& backend, const QString& userId, const QString& te
   return false;
 }
 
+bool hasStage(const FakeBackend& backend, const QString& stageId) {
+  for (const QJsonValue& v : backend.table(QStringLiteral("stages")))
+    if (text(v.toObject(), "id") == stageId) return true;
+  return false;
+}
+
 QString riderName(const FakeBackend& backend, const QString& riderId) {
   for (const QJsonValue& v : backend.table(QStringLiteral("riders"))) {
     const QJsonObject rider = v.toObject();
@@ -210,15 +216,27 @@ FakeReply pinKeys(FakeBackend& backend, const QJsonObject& args, const FakeReque
   if (request.userId.isEmpty()) return denied(QStringLiteral("not signed in"));
   const QString kind = text(args, "p_kind");
   if (kind != u"zrl" && kind != u"stage") return refused("invalid_kind", QStringLiteral("Unknown kind of race."));
+  // The race id is a text (a uuid column): anything else never names a race.
+  const QJsonValue race = args.value(QStringLiteral("p_race"));
+  if (!race.isString() || race.toString().isEmpty())
+    return refused("not_found", QStringLiteral("That race is not there any more."));
+  if (kind == u"stage" && !hasStage(backend, race.toString()))
+    return refused("not_found", QStringLiteral("That race is not there any more."));
+  // A named key: only that one, and only the caller's own live key.
+  const QJsonValue key = args.value(QStringLiteral("p_key"));
   const QDateTime at = now();
   QJsonArray rows = backend.table(kTable);
+  int pinned = 0;
   for (qsizetype i = 0; i < rows.size(); ++i) {
     QJsonObject row = rows[i].toObject();
     if (text(row, "rider_id") != request.userId || !liveAt(row, at)) continue;
-    row.insert(QStringLiteral("pinned"), QJsonObject{{QStringLiteral("kind"), kind},
-                                                     {QStringLiteral("id"), args.value(QStringLiteral("p_race"))}});
+    if (!key.isNull() && text(row, "id") != key.toString()) continue;
+    row.insert(QStringLiteral("pinned"),
+               QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("id"), race.toString()}});
     rows[i] = row;
+    ++pinned;
   }
+  if (!key.isNull() && pinned == 0) return refused("not_found", QStringLiteral("That key is not there any more."));
   backend.setTable(kTable, rows);
   return FakeReply::json(QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("code"), QStringLiteral("pinned")}});
 }

@@ -25,8 +25,11 @@ class FakeBackend;
 //   team "not_member", a trimmed name empty or over 40 characters
 //   "invalid_label", a kind the app does not make "invalid_kind", an unknown
 //   scope "invalid_scope", five live keys already "limit".
-// - "fn_race_call_key_pin" (p_key null, p_kind "zrl" or "stage", p_race):
-//   the caller's live keys follow that race; "invalid_kind" otherwise.
+// - "fn_race_call_key_pin" (p_key, p_kind "zrl" or "stage", p_race): the
+//   caller's live keys (only the named one when p_key is not null) follow
+//   that race; "invalid_kind" for another kind, "not_found" for a race id
+//   that is no text, a stage that is not there or a named key that is not
+//   the caller's live key.
 // - "fn_race_call_key_revoke" (p_key): the caller's own key, or any key of a
 //   team the caller owns or manages; "not_found", "already_revoked" and
 //   "forbidden" otherwise.

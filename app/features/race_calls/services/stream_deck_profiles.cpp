@@ -1,0 +1,168 @@
+#include "app/features/race_calls/services/stream_deck_profiles.h"
+
+#include "lib/base/instance.h"
+#include "lib/ui/file_dialogs.h"
+
+#include <QSaveFile>
+
+namespace qor {
+
+namespace {
+
+using Shared = Instance<StreamDeckProfiles, PendingStreamDeckProfiles>;
+
+QString writeFailedText() {
+  return QStringLiteral("Could not write the profile file. Choose another folder and try again.");
+}
+
+FileDialogOptions saveOptions(const QString& fileName) {
+  FileDialogOptions options;
+  options.title = QStringLiteral("Save the Stream Deck profile");
+  options.suggestedName = fileName;
+  options.nameFilters = QStringList{QStringLiteral("Stream Deck profiles (*.streamDeckProfile)")};
+  options.defaultSuffix = QStringLiteral("streamDeckProfile");
+  return options;
+}
+
+// False when any step fails; a file that is not committed is left as it was.
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+QList<StreamDeckModel> streamDeckModels() {
+  return {StreamDeckModel::plus, StreamDeckModel::mk2, StreamDeckModel::xl};
+}
+
+QString streamDeckModelId(StreamDeckModel model) {
+  switch (model) {
+    case StreamDeckModel::plus:
+      return QStringLiteral("plus");
+    case StreamDeckModel::mk2:
+      return QStringLiteral("mk2");
+    case StreamDeckModel::xl:
+      break;
+  }
+  return QStringLiteral("xl");
+}
+
+QString streamDeckModelLabel(StreamDeckModel model) {
+  switch (model) {
+    case StreamDeckModel::plus:
+      return QStringLiteral("Stream Deck +");
+    case StreamDeckModel::mk2:
+      return QStringLiteral("Stream Deck MK.2");
+    case StreamDeckModel::xl:
+      break;
+  }
+  return QStringLiteral("Stream Deck XL");
+}
+
+QString streamDeckModelCode(StreamDeckModel model) {
+  switch (model) {
+    case StreamDeckModel::plus:
+      return QStringLiteral("20GBD9901");
+    case StreamDeckModel::mk2:
+      return QStringLiteral("20GBA9901");
+    case StreamDeckModel::xl:
+      break;
+  }
+  return QStringLiteral("20GAT9902");
+}
+
+StreamDeckGrid streamDeckModelGrid(StreamDeckModel model) {
+  switch (model) {
+    case StreamDeckModel::plus:
+      return {4, 2};
+    case StreamDeckModel::mk2:
+      return {5, 3};
+    case StreamDeckModel::xl:
+      break;
+  }
+  return {8, 4};
+}
+
+StreamDeckProfileError::StreamDeckProfileError(QString text)
+    : Error(QStringLiteral("StreamDeckProfileError"), std::move(text)) {}
+
+StreamDeckCalls StreamDeckCalls::make(QString key, QUrl backend, QMap<int, QString> names) {
+  if (!isSecureOrigin(backend))
+    throw StreamDeckProfileError(
+        QStringLiteral("The race profile needs a backend on a secure (https) address, so the call key is never "
+                       "sent in the clear."));
+  return StreamDeckCalls{std::move(key), std::move(backend), std::move(names)};
+}
+
+bool StreamDeckCalls::isSecureOrigin(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == u"https") return true;
+  if (scheme != u"http") return false;
+  const QString host = url.host().toLower();
+  if (host == u"localhost" || host.endsWith(u".localhost")) return true;
+  if (host == u"::1") return true;
+  // 127.0.0.0/8, written as four decimal parts.
+  const QStringList parts = host.split(u'.');
+  if (parts.size() != 4 || parts.front() != u"127") return false;
+  for (const QString& part : parts) {
+    if (part.isEmpty() || part.size() > 3) return false;
+    for (const QChar c : part)
+      if (c < u'0' || c > u'9') return false;
+    if (part.toInt() > 255) return false;
+  }
+  return true;
+}
+
+QString StreamDeckProfile::raceFileName(const QString& teamName, StreamDeckModel model) {
+  return QStringLiteral("QOR Race Calls - ") + teamName + QStringLiteral(" (") + streamDeckModelLabel(model) +
+         QStringLiteral(").streamDeckProfile");
+}
+
+StreamDeckProfiles::~StreamDeckProfiles() = default;
+
+StreamDeckProfiles& StreamDeckProfiles::instance() {
+  return Shared::get();
+}
+
+void StreamDeckProfiles::setInstanceForTesting(StreamDeckProfiles* profiles) {
+  Shared::setForTesting(profiles);
+}
+
+QString PendingStreamDeckProfiles::notYetText() {
+  return QStringLiteral("Stream Deck profiles come with the Stream Deck setup, which is not in this version yet.");
+}
+
+QCoro::Task<StreamDeckTeam> PendingStreamDeckProfiles::team(QString) {
+  throw StreamDeckProfileError(notYetText());
+  co_return StreamDeckTeam{};
+}
+
+QCoro::Task<StreamDeckProfile> PendingStreamDeckProfiles::build(StreamDeckTeam, StreamDeckModel,
+                                                                std::shared_ptr<DeckFaceCache>, StreamDeckCalls) {
+  throw StreamDeckProfileError(notYetText());
+  co_return StreamDeckProfile{};
+}
+
+QCoro::Task<> PendingStreamDeckProfiles::loadKeyArtFonts() {
+  co_return;
+}
+
+QCoro::Task<std::optional<QString>> PendingStreamDeckProfiles::askProfilePath(QWidget* parent, QString fileName) {
+  QCoro::Task<std::optional<QString>> asked = fileDialogs().saveFile(parent, saveOptions(fileName));
+  std::optional<QString> path = co_await std::move(asked);
+  co_return path;
+}
+
+QCoro::Task<> PendingStreamDeckProfiles::writeProfileFile(QString path, QByteArray bytes) {
+  if (!writeWhole(path, bytes)) throw StreamDeckProfileError(writeFailedText());
+  co_return;
+}
+
+}  // namespace qor

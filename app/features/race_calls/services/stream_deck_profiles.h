@@ -1,0 +1,133 @@
+#pragma once
+
+#include "lib/base/error.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace qor {
+
+// What race calls use of the Stream Deck setup: the deck models, the call
+// settings of a race profile, the built profile and the services that make
+// and save it. The profile archive, its key art and its layouts come with
+// the Stream Deck setup; until that is in, the installed services say so
+// (see StreamDeckProfiles::instance).
+
+// The Stream Deck models, in the order the app offers them.
+enum class StreamDeckModel { plus, mk2, xl };
+
+QList<StreamDeckModel> streamDeckModels();
+// "plus", "mk2", "xl".
+QString streamDeckModelId(StreamDeckModel model);
+// "Stream Deck +", "Stream Deck MK.2", "Stream Deck XL".
+QString streamDeckModelLabel(StreamDeckModel model);
+// The device model code of the profile manifest.
+QString streamDeckModelCode(StreamDeckModel model);
+
+// The key grid of a model.
+struct StreamDeckGrid {
+  int columns = 0;
+  int rows = 0;
+};
+StreamDeckGrid streamDeckModelGrid(StreamDeckModel model);
+
+// A failure of the Stream Deck setup with a text for the user.
+class StreamDeckProfileError : public Error {
+ public:
+  explicit StreamDeckProfileError(QString text);
+  // The text to show.
+  const QString& text() const { return message(); }
+};
+
+// The call settings of a race profile: the call key the profile's keys send
+// with, the backend they send to and the starters' names by slot.
+struct StreamDeckCalls {
+  QString key;
+  QUrl backend;
+  QMap<int, QString> names;
+
+  // The settings, for a backend on a secure web origin only: https, or
+  // http on the loopback (which browsers treat as secure too). The key
+  // would travel in the clear to any other address, so such a backend
+  // fails with a StreamDeckProfileError.
+  static StreamDeckCalls make(QString key, QUrl backend, QMap<int, QString> names);
+  static bool isSecureOrigin(const QUrl& url);
+};
+
+// The identity of one drawn key face to its image bytes: the builder fills
+// it and later builds reuse what is drawn.
+using DeckFaceCache = QHash<QString, QByteArray>;
+
+// A team's Stream Deck setup, read from its Discord panel and identity.
+struct StreamDeckTeam {
+  QString teamId;
+  QString name;
+  QJsonObject setup;
+};
+
+// A built profile: the file the user imports into the Stream Deck software.
+struct StreamDeckProfile {
+  QString fileName;
+  QByteArray bytes;
+  QStringList notes;  // keys that could not be made
+
+  // "QOR Race Calls - <team> (<model label>).streamDeckProfile": known
+  // before the profile is built, so the file can be asked for first.
+  static QString raceFileName(const QString& teamName, StreamDeckModel model);
+};
+
+// The Stream Deck services race calls use, one app-wide instance.
+class StreamDeckProfiles {
+ public:
+  virtual ~StreamDeckProfiles();
+
+  static StreamDeckProfiles& instance();
+  // Installs `profiles` (not owned); nullptr restores the app's (tests).
+  static void setInstanceForTesting(StreamDeckProfiles* profiles);
+
+  // The team's setup; a StreamDeckProfileError when the team has no league
+  // Discord setup or the user's Discord is not linked.
+  virtual QCoro::Task<StreamDeckTeam> team(QString teamId) = 0;
+  // The race profile for the model with the call settings; fills `faces`.
+  virtual QCoro::Task<StreamDeckProfile> build(StreamDeckTeam team, StreamDeckModel model,
+                                               std::shared_ptr<DeckFaceCache> faces, StreamDeckCalls calls) = 0;
+  // Loads the fonts key faces are drawn with; never fails.
+  virtual QCoro::Task<> loadKeyArtFonts() = 0;
+  // The save dialog "Save the Stream Deck profile" over `parent`'s window,
+  // proposing `fileName`: the chosen path, or none when the user cancels.
+  virtual QCoro::Task<std::optional<QString>> askProfilePath(QWidget* parent, QString fileName) = 0;
+  // Writes the bytes, flushed, to `path` in one piece (nothing half
+  // written is left); a StreamDeckProfileError when that fails.
+  virtual QCoro::Task<> writeProfileFile(QString path, QByteArray bytes) = 0;
+};
+
+// The services until the Stream Deck setup is in: the save dialog and the
+// writing are real, the fonts need nothing, and the team and the profile
+// fail with a StreamDeckProfileError saying the setup is not there yet.
+class PendingStreamDeckProfiles final : public StreamDeckProfiles {
+ public:
+  // "Stream Deck profiles come with the Stream Deck setup, which is not in this version yet."
+  static QString notYetText();
+
+  QCoro::Task<StreamDeckTeam> team(QString teamId) override;
+  QCoro::Task<StreamDeckProfile> build(StreamDeckTeam team, StreamDeckModel model, std::shared_ptr<DeckFaceCache> faces,
+                                       StreamDeckCalls calls) override;
+  QCoro::Task<> loadKeyArtFonts() override;
+  QCoro::Task<std::optional<QString>> askProfilePath(QWidget* parent, QString fileName) override;
+  QCoro::Task<> writeProfileFile(QString path, QByteArray bytes) override;
+};
+
+}  // namespace qor
