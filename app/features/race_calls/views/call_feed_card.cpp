@@ -204,9 +204,9 @@ void CallFeedCard::rebuild() {
   const RaceCallFeedStatus status = controller_ ? controller_->status() : RaceCallFeedStatus::idle;
   if (status == RaceCallFeedStatus::live) {
     QFont f = callCardCaption(800);
-    live = Row{gap(QorSpace::s4), align(new CallDot(&QorColors::success), Qt::AlignVCenter),
-               callCardLine(QStringLiteral("LIVE"), f, &QorColors::success, QStringLiteral("race-call-feed-live"))}
-               .widget();
+    auto* label = callCardLine(QStringLiteral("LIVE"), f, &QorColors::success, QStringLiteral("race-call-feed-live"));
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    live = Row{gap(QorSpace::s4), align(new CallDot(&QorColors::success), Qt::AlignVCenter), label}.widget();
     live->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   }
   items.push_back(Item(callCardTitle(QStringLiteral("LIVE CALLS"), live)));

@@ -96,6 +96,11 @@ bool editableFocus() {
   return f->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
+// The sizes follow the text: a new app font (the theme's) measures them anew.
+bool fontChanged(const QEvent* event) {
+  return event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::FontChange;
+}
+
 RaceCallSelection allSelection() {
   return RaceCallSelection{std::nullopt, std::nullopt, RaceCallTargetKind::all};
 }
@@ -198,10 +203,15 @@ CallTargetChip::CallTargetChip(const QString& label, char16_t icon, ChipRadio ra
 
 QSize CallTargetChip::sizeHint() const {
   const QFontMetrics fm(QorType::font(13, 700));
-  int w = 12 + fm.horizontalAdvance(label_) + 12;
+  int w = 12 + fm.horizontalAdvance(label_) + 14;
   if (icon_) w += 18 + 6;
   if (radio_ != ChipRadio::none) w += 16 + 6;
   return {std::min(std::max(w, 44), 240), 44};
+}
+
+bool CallTargetChip::event(QEvent* event) {
+  if (fontChanged(event)) updateGeometry();
+  return QAbstractButton::event(event);
 }
 
 void CallTargetChip::paintEvent(QPaintEvent*) {
@@ -251,6 +261,11 @@ QSize CallWordKey::sizeHint() const {
   int w = 14 + QFontMetrics(QorType::font(14, 800)).horizontalAdvance(word_.label) + 14;
   if (keyHint_) w += 8 + QFontMetrics(QorType::font(11, 700)).horizontalAdvance(*keyHint_);
   return {std::max(w, 96), 44};
+}
+
+bool CallWordKey::event(QEvent* event) {
+  if (fontChanged(event)) updateGeometry();
+  return QAbstractButton::event(event);
 }
 
 void CallWordKey::paintEvent(QPaintEvent*) {

@@ -39,6 +39,7 @@ class CallTargetChip : public QAbstractButton {
   QSize minimumSizeHint() const override { return {44, 44}; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -60,6 +61,7 @@ class CallWordKey : public QAbstractButton {
   QSize minimumSizeHint() const override { return {96, 44}; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -180,7 +180,7 @@ TEST_F(RaceDayCallsTest, TheManagersCallsReachTheRiderLiveAndHisAnswerAndTakeCom
     for (const int width : {600, 900, 1400}) {
       window->resize(width, 2200);
       settle();
-      grabAsShown(QStringLiteral("race_day_calls_%1_%2.png").arg(width).arg(dark ? "dark" : "light"));
+      grabAsShown(QStringLiteral("race_day_calls_%1_%2").arg(width).arg(dark ? "dark" : "light"));
     }
   }
   QorColors::activate(QorPalette::light());
