@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
@@ -457,6 +458,8 @@ QWidget* CallPadCard::targetChips(const RaceCallContext& context) {
 
 bool CallPadCard::takesKeys() const {
   if (!isVisible() || QApplication::activeWindow() != window()) return false;
+  // A sheet or dialog over the page has the keys.
+  if (QorModal::topmost(window())) return false;
   // A race page kept under another page takes no keys.
   if (const routing::Router* router = routing::Router::of(this); router && !router->isTopmost(this)) return false;
   return true;

@@ -3,10 +3,12 @@
 // buttons, and the call pad's targets, words, holder row, deck selection and
 // keyboard.
 #include "app/core/theme/qor_palette.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/race_calls/controllers/race_calls_controller.h"
 #include "app/features/race_calls/views/call_feed_card.h"
 #include "app/features/race_calls/views/call_pad_card.h"
+#include "lib/base/unhandled.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/race_calls/scripted_race_calls.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -404,6 +406,12 @@ TEST_F(CallCardsTest, KeysAreTakenOnlyWhileThePadIsWhereTheUserTypes) {
          settle();
        },
        false},
+      {"a sheet over the page",
+       [this](CallPadCard* pad) {
+         startDetached(showQorSheetValue(pad, [](QorModal&) { return new QWidget; }));
+         settle();
+       },
+       false},
       {"a text field focused",
        [this](CallPadCard*) {
          auto* field = new QLineEdit;
@@ -428,6 +436,10 @@ TEST_F(CallCardsTest, KeysAreTakenOnlyWhileThePadIsWhereTheUserTypes) {
     c.setUp(card);
     letter('x', true);
     EXPECT_EQ(sent(), c.taken ? QStringList{"crash {\"all\":true}"} : QStringList());
+    if (QorModal* sheet = topLayer()) {
+      sheet->close();
+      settle();
+    }
     if (other) {
       other.reset();
       QApplication::setActiveWindow(window.get());
