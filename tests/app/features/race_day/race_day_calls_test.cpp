@@ -121,6 +121,7 @@ TEST_F(RaceDayCallsTest, TheManagersCallsReachTheRiderLiveAndHisAnswerAndTakeCom
   ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && shown("race-call-feed-live"); }));
   EXPECT_TRUE(shown("race-call-feed"));
   EXPECT_FALSE(shown("race-day-calls")) << "the pad stands in for the quick calls";
+  QWidget* header = shown("race-day-header");
   openRiderApp();
 
   // By chip and word, by keyboard (slot 3, then C), to a role and to everybody.
@@ -173,6 +174,7 @@ TEST_F(RaceDayCallsTest, TheManagersCallsReachTheRiderLiveAndHisAnswerAndTakeCom
       << before.toStdString() << " / " << textOf("race-call-holder").toStdString();
   EXPECT_EQ(riderText("race-call-holder"), "You have the call");
   EXPECT_TRUE(shown("race-call-take")) << "the manager may take it back";
+  EXPECT_EQ(shown("race-day-header"), header) << "the calls redraw their cards, not the page";
 
   // The page with both cards, at three widths in both palettes.
   for (const bool dark : {false, true}) {
