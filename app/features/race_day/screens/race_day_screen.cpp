@@ -14,6 +14,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/race_calls/race_calls_api.h"
 #include "app/features/race_day/views/race_day_cards.h"
 #include "app/features/race_day/views/race_day_kit.h"
 #include "lib/base/async.h"
@@ -73,8 +74,8 @@ RaceDayScreen::RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent)
   connect(back, &QPushButton::clicked, this, [this] { leave(); });
   QPushButton* briefing = nullptr;
   if (AppFlags::instance().isOn(AppFlag::briefingRoom)) {
-    briefing = raceDayButton(QStringLiteral("Briefing room"), QStringLiteral("race-day-briefing-room"),
-                             QorButtonKind::text);
+    briefing =
+        raceDayButton(QStringLiteral("Briefing room"), QStringLiteral("race-day-briefing-room"), QorButtonKind::text);
     connect(briefing, &QPushButton::clicked, this, [this] {
       if (routing::Router* router = routing::Router::of(this)) startDetached(router->push(briefingRoute(kind_, id_)));
     });
@@ -86,11 +87,18 @@ RaceDayScreen::RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent)
                                            return refreshOf(self);
                                          }),
                                          QStringLiteral("race-day-refresh"));
-  auto* bar = Row{padding(QorSpace::s8, QorSpace::s4), gap(QorSpace::s8), back,
+  auto* bar = Row{padding(QorSpace::s8, QorSpace::s4),
+                  gap(QorSpace::s8),
+                  back,
                   grow(raceDayLine(QStringLiteral("Race day"), QorType::headingStyle().font, &QorColors::textPrimary)),
-                  when(briefing != nullptr, Item(briefing)), refreshButton}
+                  when(briefing != nullptr, Item(briefing)),
+                  refreshButton}
                   .widget();
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+}
+
+RaceDayScreen::~RaceDayScreen() {
+  if (calls_) calls_->dispose();
 }
 
 QWidget* RaceDayScreen::createLoadingView() {
@@ -115,6 +123,7 @@ QCoro::Task<QorScreen::Keep> RaceDayScreen::fetch(LoadOptions) {
     self->notFound_ = !loaded->data;
     self->data_ = std::move(loaded->data);
     self->panel_ = std::move(loaded->panel);
+    self->loadCalls();
   };
 }
 
@@ -145,11 +154,12 @@ void RaceDayScreen::showContent() {
     auto* text = raceDayText(QStringLiteral("This race is not on your team's calendar any more"),
                              QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-day-error"));
     text->setAlignment(Qt::AlignCenter);
-    auto* back = raceDayButton(QStringLiteral("Back"), QStringLiteral("race-day-error-action"), QorButtonKind::outlined);
+    auto* back =
+        raceDayButton(QStringLiteral("Back"), QStringLiteral("race-day-error-action"), QorButtonKind::outlined);
     connect(back, &QPushButton::clicked, this, [this] { leave(); });
-    setContent(Column{padding(QorSpace::s24), gap(QorSpace::s8), Stretch{}, text, align(back, Qt::AlignHCenter),
-                      Stretch{}}
-                   .widget());
+    setContent(Column{
+        padding(QorSpace::s24), gap(QorSpace::s8), Stretch{}, text, align(back, Qt::AlignHCenter),
+        Stretch{}}.widget());
     main_ = side_ = nullptr;
     columns_ = nullptr;
     return;
@@ -160,11 +170,18 @@ void RaceDayScreen::showContent() {
   if (!d.staffView || d.myEntry) mainCards.push_back(Item(myRaceCard(d)));
   if (d.staffView || d.hasLineup() || d.lineupPublished) mainCards.push_back(Item(raceDayLineupCard(d)));
   std::vector<Item> sideCards;
-  // The call, deck and live cards join here once the race calls area is in.
-  sideCards.push_back(Item(teamRadioCard(d, panel_, DiscordAvailability::instance().live().value(),
-                                         defaultRaceDayLinkOpener())));
+  if (!callCards_) {
+    callCards_ = new QWidget;
+    auto* calls = new QVBoxLayout(callCards_);
+    calls->setContentsMargins(0, 0, 0, 0);
+    calls->setSpacing(QorSpace::s16);
+  }
+  sideCards.push_back(Item(callCards_.data()));
+  sideCards.push_back(
+      Item(teamRadioCard(d, panel_, DiscordAvailability::instance().live().value(), defaultRaceDayLinkOpener())));
   sideCards.push_back(Item(planCard(d, defaultRaceDayLinkOpener())));
-  sideCards.push_back(Item(quickCallsCard(d.staffView)));
+  quickCalls_ = quickCallsCard(d.staffView);
+  sideCards.push_back(Item(quickCalls_.data()));
   main_ = Column{gap(QorSpace::s16), std::move(mainCards), Stretch{}}.widget();
   side_ = Column{gap(QorSpace::s16), std::move(sideCards), Stretch{}}.widget();
   auto* holder = new QWidget;
@@ -175,6 +192,49 @@ void RaceDayScreen::showContent() {
   columns_->addWidget(side_, 2, Qt::AlignTop);
   setScrolledContent(new QorPage(holder, 1100))->setObjectName(QStringLiteral("race-day"));
   placeColumns();
+  placeCallCards();
+}
+
+void RaceDayScreen::loadCalls() {
+  if (!data_ || !data_->teamId) return;
+  if (!calls_) {
+    calls_ = new RaceCallsController(kind_, id_, nullptr, nullptr, {}, this);
+    connect(calls_, &RaceCallsController::changed, this, &RaceDayScreen::placeCallCards);
+  }
+  startDetached(calls_->load());
+}
+
+void RaceDayScreen::placeCallCards() {
+  const RaceCallContext* context = calls_ && calls_->context() ? &*calls_->context() : nullptr;
+  const bool sender = context && context->sender;
+  if (quickCalls_) quickCalls_->setVisible(!sender);
+  if (!callCards_) return;
+  auto* column = static_cast<QVBoxLayout*>(callCards_->layout());
+  const auto drop = [column](QPointer<QWidget>& card) {
+    if (!card) return;
+    card->hide();
+    column->removeWidget(card);
+    card->deleteLater();
+    card = nullptr;
+  };
+  // The pad for a user who may send, the live calls whenever there is a context.
+  if (sender && !pad_) {
+    pad_ = new CallPadCard(calls_);
+    column->insertWidget(0, pad_);
+  } else if (!sender) {
+    drop(pad_);
+  }
+  if (context && !feed_) {
+    feed_ = new CallFeedCard(calls_);
+    column->insertWidget(pad_ ? 1 : 0, feed_);
+  } else if (!context) {
+    drop(feed_);
+  }
+  // The race deck link and the race deck card join the call cards here: the
+  // link is made once the context names the user a sender (its rider
+  // selection goes to the pad), the deck card stands below the live calls
+  // while the user may send and the team is known.
+  callCards_->setVisible(pad_ || feed_);
 }
 
 void RaceDayScreen::placeColumns() {

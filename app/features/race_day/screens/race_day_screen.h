@@ -5,15 +5,21 @@
 #include "app/features/race_day/models/race_day_data.h"
 #include "app/features/race_day/services/race_day_api.h"
 
+#include <QPointer>
+
 #include <optional>
 
 class QBoxLayout;
 
 namespace qor {
 
+class RaceCallsController;
+
 // "/race-day/:kind/:id": one race in the hour around its start: the header
 // with countdown, live chip and start lights, the user's own race, the
-// line-up, team radio, the plan and the quick calls. Wide (840 px and more)
+// line-up, the race calls (the call pad for a user who may send, the live
+// calls once the race's call context is known), team radio, the plan and the
+// quick calls (while there are no call cards to send from). Wide (840 px and more)
 // the cards sit in two columns, three parts to two; narrower in one.
 // Only the newest load applies; a failed reload keeps the cards and says so
 // in a snack bar. View keys "race-day-screen", "race-day", "race-day-back",
@@ -23,6 +29,7 @@ class RaceDayScreen : public QorScreen {
   Q_OBJECT
  public:
   RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent = nullptr);
+  ~RaceDayScreen() override;
 
   const std::optional<RaceDayData>& data() const { return data_; }
   bool notFound() const { return notFound_; }
@@ -30,6 +37,8 @@ class RaceDayScreen : public QorScreen {
   QCoro::Task<> refresh();
   // Whether the cards sit side by side (the width is 840 px or more).
   bool twoColumns() const { return twoColumns_; }
+  // The race's calls, made with the first data that names a team; none before.
+  RaceCallsController* calls() const { return calls_; }
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
@@ -44,6 +53,10 @@ class RaceDayScreen : public QorScreen {
  private:
   void leave();
   void placeColumns();
+  // Makes the calls controller once and (re)loads it.
+  void loadCalls();
+  // Puts the call cards the controller's context asks for in their place.
+  void placeCallCards();
 
   RaceDayKind kind_;
   QString id_;
@@ -55,6 +68,12 @@ class RaceDayScreen : public QorScreen {
   QBoxLayout* columns_ = nullptr;
   QWidget* main_ = nullptr;
   QWidget* side_ = nullptr;
+  RaceCallsController* calls_ = nullptr;  // a child: it goes with the screen, disposed first
+  // The call cards keep their place (and the pad its selection) across page rebuilds.
+  QPointer<QWidget> callCards_;
+  QPointer<QWidget> pad_;
+  QPointer<QWidget> feed_;
+  QPointer<QWidget> quickCalls_;
 };
 
 }  // namespace qor

@@ -23,7 +23,10 @@ class ScriptedCallApi : public RaceCallApi {
   };
   std::deque<Request> requests;
 
-  QCoro::Task<std::optional<RaceCallContext>> context(RaceDayKind, QString) override { co_return context_; }
+  QCoro::Task<std::optional<RaceCallContext>> context(RaceDayKind, QString) override {
+    std::optional<RaceCallContext> answer = context_;  // a copy: the next load answers the same
+    co_return answer;
+  }
   QCoro::Task<RaceCallResult> send(RaceDayKind, QString, QString call, QJsonObject) override {
     requests.push_back({call, {}});
     Completer<RaceCallResult> done = requests.back().result;

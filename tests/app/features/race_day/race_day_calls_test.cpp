@@ -1,0 +1,192 @@
+// Race calls on the race-day page over the demo league: the manager works
+// the call pad of her race-day screen with the mouse and the keyboard, the
+// rider's own app (his call cards over a client of his own) gets the calls
+// live, answers, and as road captain takes the call.
+#include "app/core/backend/supabase_service.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/features/race_calls/race_calls_api.h"
+#include "app/features/race_day/screens/race_day_screen.h"
+#include "lib/backend/backend_client.h"
+#include "lib/backend/realtime_socket.h"
+#include "lib/base/secret_store.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QJsonArray>
+#include <QKeyEvent>
+
+namespace qor::test {
+namespace {
+
+const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+const QString kTeam = QStringLiteral("30000000-0000-4000-8000-000000000001");
+const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+const QString kCleo = QStringLiteral("50000000-0000-4000-8000-000000000002");
+const QString kElin = QStringLiteral("50000000-0000-4000-8000-000000000004");
+const QString kBen = QStringLiteral("50000000-0000-4000-8000-000000000001");
+
+class RaceDayCallsTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
+    ViewWindowTest::SetUp();
+    QorColors::activate(QorPalette::light());
+    loadDemoLeague();
+    signInAs("manager@demo.qorvane.test");
+    openWindow(QSize(1400, 1600));
+  }
+  void TearDown() override {
+    riderCards.reset();
+    riderCalls.reset();
+    if (riderClient) run(riderClient->realtime().removeAllChannels());
+    closeWindow();
+    settle();
+    riderClient.reset();
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+  // Stage 4 republished with Tomas as road captain, in slot 3.
+  void republishWithTomasAsRoadCaptain() {
+    const auto pick = [](const QString& id, const char* role, bool reserve = false) {
+      return QJsonObject{{"rider_id", id}, {"reserve", reserve}, {"race_role", role}};
+    };
+    const QJsonArray picks{pick(kMara, "climber"), pick(kCleo, "leader"), pick(kTomas, "road_captain"),
+                           pick(kElin, "rouleur"), pick(kBen, "sprinter", true)};
+    run(SupabaseService::client().rpc(
+        "fn_team_save_lineup",
+        {{"p_stage", kStage4}, {"p_team", kTeam}, {"p_riders", picks}, {"p_override", QJsonValue()}}));
+    run(SupabaseService::client().rpc("fn_team_submit_lineup", {{"p_stage", kStage4}, {"p_team", kTeam}}));
+  }
+  // The rider signs in on an app of his own and opens his call cards.
+  void openRiderApp() {
+    backend::BackendConfig config;
+    config.projectUrl = backend.url();
+    config.publishableKey = QStringLiteral("sb_publishable_test");
+    config.http = &SupabaseService::http();
+    riderClient = std::make_unique<backend::BackendClient>(config, &riderSecrets);
+    run(riderClient->initialize());
+    run(riderClient->auth().signInWithPassword(QStringLiteral("rider@demo.qorvane.test"),
+                                               QStringLiteral("demo-league")));
+    riderApi = std::make_unique<SupabaseRaceCallApi>(riderClient.get());
+    riderCalls = std::make_unique<RaceCallsController>(RaceDayKind::stage, kStage4, riderApi.get(),
+                                                       std::make_unique<SupabaseRaceCallFeed>(riderClient.get()));
+    run(riderCalls->load());
+    ASSERT_TRUE(waitUntil([&] { return riderCalls->status() == RaceCallFeedStatus::live; }));
+    riderCards = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(riderCards.get());
+    column->addWidget(new CallPadCard(riderCalls.get()));
+    column->addWidget(new CallFeedCard(riderCalls.get()));
+    riderCards->resize(500, 1400);
+    riderCards->show();
+    QApplication::setActiveWindow(window.get());
+    settle();
+  }
+  template <class W = QWidget>
+  W* riderShown(const QString& name) const {
+    return findShown<W>(riderCards.get(), name);
+  }
+  QString riderText(const QString& name) const { return textOfView(riderShown(name)); }
+  bool sent(qsizetype calls) {
+    return waitFor(
+        [&] { return screen->calls() && !screen->calls()->sending() && backend.table("race_calls").size() == calls; });
+  }
+  void press(Qt::Key key, const QString& text) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &e);
+    settle();
+  }
+  QStringList storedTargets() const {
+    QStringList out;
+    for (const QJsonValue& v : backend.table("race_calls")) {
+      const QJsonObject p = v.toObject().value("payload").toObject();
+      const QJsonObject target = p.value("target").toObject();
+      out.append(p.value("call").toString() + ">" + target.value("kind").toString() + ":" +
+                 target.value("rk").toString() + target.value("role").toString());
+    }
+    return out;
+  }
+
+  RaceDayScreen* screen = nullptr;
+  MemorySecretStore riderSecrets;
+  std::unique_ptr<backend::BackendClient> riderClient;
+  std::unique_ptr<SupabaseRaceCallApi> riderApi;
+  std::unique_ptr<RaceCallsController> riderCalls;
+  std::unique_ptr<QWidget> riderCards;
+};
+
+TEST_F(RaceDayCallsTest, TheManagersCallsReachTheRiderLiveAndHisAnswerAndTakeComeBack) {
+  republishWithTomasAsRoadCaptain();
+  screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && shown("race-call-feed-live"); }));
+  EXPECT_TRUE(shown("race-call-feed"));
+  EXPECT_FALSE(shown("race-day-calls")) << "the pad stands in for the quick calls";
+  QWidget* header = shown("race-day-header");
+  openRiderApp();
+
+  // By chip and word, by keyboard (slot 3, then C), to a role and to everybody.
+  click("race-call-target-" + kTomas);
+  settle();
+  click("race-call-word-go");
+  ASSERT_TRUE(sent(1));
+  QApplication::setActiveWindow(window.get());
+  settle();
+  press(Qt::Key_Escape, QString());
+  EXPECT_EQ(textOf("race-call-grid-title"), "CALL · ALL");
+  press(Qt::Key_3, "3");
+  EXPECT_EQ(textOf("race-call-grid-title"), "CALL · TOMAS REYES");
+  press(Qt::Key_C, "c");
+  ASSERT_TRUE(sent(2));
+  click("race-call-role-road_captain");
+  settle();
+  click("race-call-word-follow");
+  ASSERT_TRUE(sent(3));
+  click("race-call-all");
+  settle();
+  click("race-call-word-easy");
+  ASSERT_TRUE(sent(4));
+  EXPECT_EQ(storedTargets(),
+            (QStringList{"go>rider:" + kTomas, "cover>rider:" + kTomas, "follow>role:road_captain", "easy>all:"}));
+
+  // The rider's live calls: all four for him, newest first.
+  ASSERT_TRUE(waitFor([&] { return riderCalls->state().events().size() == 4; }));
+  settle();
+  const qint64 easy = riderCalls->state().events().first().seq;
+  for (qint64 seq = easy - 3; seq <= easy; ++seq)
+    EXPECT_TRUE(riderShown("race-call-for-you-" + QString::number(seq))) << seq;
+  EXPECT_EQ(riderText("race-call-text-" + QString::number(easy)), riderCalls->state().events().first().text);
+
+  auto* roger = riderShown<QAbstractButton>("race-call-roger-" + QString::number(easy));
+  ASSERT_TRUE(roger);
+  roger->click();
+  ASSERT_TRUE(waitFor([&] { return riderShown("race-call-mine-" + QString::number(easy)) != nullptr; }));
+  EXPECT_EQ(riderText("race-call-mine-text-" + QString::number(easy)), "You: ROGER");
+  ASSERT_TRUE(waitFor([&] { return textOf("race-call-last-answers").startsWith("ROGER Tomas Reyes"); }))
+      << textOf("race-call-last-answers").toStdString();
+  EXPECT_EQ(textOf("race-call-last"), riderCalls->state().events().first().text);
+
+  // The road captain takes the call: the manager's holder row follows.
+  const QString before = textOf("race-call-holder");
+  auto* take = riderShown<QAbstractButton>("race-call-take");
+  ASSERT_TRUE(take);
+  take->click();
+  ASSERT_TRUE(waitFor([&] { return textOf("race-call-holder") == "Tomas Reyes (road captain) has the call"; }))
+      << before.toStdString() << " / " << textOf("race-call-holder").toStdString();
+  EXPECT_EQ(riderText("race-call-holder"), "You have the call");
+  EXPECT_TRUE(shown("race-call-take")) << "the manager may take it back";
+  EXPECT_EQ(shown("race-day-header"), header) << "the calls redraw their cards, not the page";
+
+  // The page with both cards, at three widths in both palettes.
+  for (const bool dark : {false, true}) {
+    QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
+    for (const int width : {600, 900, 1400}) {
+      window->resize(width, 2200);
+      settle();
+      grabAsShown(QStringLiteral("race_day_calls_%1_%2").arg(width).arg(dark ? "dark" : "light"));
+    }
+  }
+  QorColors::activate(QorPalette::light());
+}
+
+}  // namespace
+}  // namespace qor::test
