@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +25,11 @@ int main(int argc, char** argv) {
   tzset();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   ::testing::InitGoogleMock(&argc, argv);
+  // A runtime folder of this process alone: what the app leaves there for
+  // other programs on the machine (the deck hub's discovery file) never
+  // reaches a real app of the user, nor another test running beside it.
+  QTemporaryDir runtime;
+  if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
   int status = 0;
   {
     QApplication app(argc, argv);

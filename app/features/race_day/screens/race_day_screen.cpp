@@ -21,6 +21,7 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
+#include "lib/deck/shared_deck_hub.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -97,8 +98,28 @@ RaceDayScreen::RaceDayScreen(RaceDayKind kind, QString id, QWidget* parent)
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
 }
 
+namespace {
+
+// The link leaves the hub, the channel and the press focus after the screen
+// has gone; it is deleted once that is done.
+QCoro::Task<> disposeDeckLink(RadeVaziLink* link) {
+  QCoro::Task<> disposed = link->dispose();
+  co_await std::move(disposed);
+  link->deleteLater();
+}
+
+}  // namespace
+
 RaceDayScreen::~RaceDayScreen() {
   if (calls_) calls_->dispose();
+  if (deckLink_) startDetached(disposeDeckLink(std::exchange(deckLink_, nullptr)));
+}
+
+void RaceDayScreen::onDeckPress(const QString& action) {
+  const std::optional<QString> route = deckOpenRoute(action, kind_, id_);
+  routing::Router* router = routing::Router::of(this);
+  if (!route || !router) return;
+  startDetached(router->push(*route));
 }
 
 QWidget* RaceDayScreen::createLoadingView() {
@@ -217,9 +238,20 @@ void RaceDayScreen::placeCallCards() {
     card->deleteLater();
     card = nullptr;
   };
+  // The deck link once the user may send: its rider selection is the pad's.
+  if (sender && !deckLink_) {
+    QPointer<RaceDayScreen> self(this);
+    deckLink_ = new RadeVaziLink(
+        std::make_unique<SupabaseDeckMeChannel>(), defaultDeckHub(),
+        [self](const QString& action) {
+          if (self) self->onDeckPress(action);
+        },
+        currentDeckUserId());
+    startDetached(deckLink_->start(kind_, id_));
+  }
   // The pad for a user who may send, the live calls whenever there is a context.
   if (sender && !pad_) {
-    pad_ = new CallPadCard(calls_);
+    pad_ = new CallPadCard(calls_, std::nullopt, &deckLink_->selection());
     column->insertWidget(0, pad_);
   } else if (!sender) {
     drop(pad_);
@@ -230,10 +262,14 @@ void RaceDayScreen::placeCallCards() {
   } else if (!context) {
     drop(feed_);
   }
-  // The race deck link and the race deck card join the call cards here: the
-  // link is made once the context names the user a sender (its rider
-  // selection goes to the pad), the deck card stands below the live calls
-  // while the user may send and the team is known.
+  // The deck card below the live calls while the user may send and the team is known.
+  const bool deck = sender && data_ && data_->teamId;
+  if (deck && !deckCard_) {
+    deckCard_ = new RadeVaziCard(*context, *data_->teamId);
+    column->insertWidget(column->indexOf(feed_) + 1, deckCard_);
+  } else if (!deck) {
+    drop(deckCard_);
+  }
   callCards_->setVisible(pad_ || feed_);
 }
 

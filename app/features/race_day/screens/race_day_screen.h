@@ -14,6 +14,7 @@ class QBoxLayout;
 namespace qor {
 
 class RaceCallsController;
+class RadeVaziLink;
 
 // "/race-day/:kind/:id": one race in the hour around its start: the header
 // with countdown, live chip and start lights, the user's own race, the
@@ -39,6 +40,8 @@ class RaceDayScreen : public QorScreen {
   bool twoColumns() const { return twoColumns_; }
   // The race's calls, made with the first data that names a team; none before.
   RaceCallsController* calls() const { return calls_; }
+  // The race's deck link, made once the call context names the user a sender; none before.
+  RadeVaziLink* deckLink() const { return deckLink_; }
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
@@ -57,6 +60,8 @@ class RaceDayScreen : public QorScreen {
   void loadCalls();
   // Puts the call cards the controller's context asks for in their place.
   void placeCallCards();
+  // A deck key's "open" action: the route it names for this race, pushed.
+  void onDeckPress(const QString& action);
 
   RaceDayKind kind_;
   QString id_;
@@ -73,6 +78,9 @@ class RaceDayScreen : public QorScreen {
   QPointer<QWidget> callCards_;
   QPointer<QWidget> pad_;
   QPointer<QWidget> feed_;
+  QPointer<QWidget> deckCard_;
+  // Not a child: it outlives the screen by the time its dispose takes.
+  RadeVaziLink* deckLink_ = nullptr;
   QPointer<QWidget> quickCalls_;
 };
 

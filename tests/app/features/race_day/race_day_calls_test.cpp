@@ -188,5 +188,32 @@ TEST_F(RaceDayCallsTest, TheManagersCallsReachTheRiderLiveAndHisAnswerAndTakeCom
   QorColors::activate(QorPalette::light());
 }
 
+// A sender's race day joins the deck: its link takes the press focus, its
+// selection is the pad's both ways, the deck card stands below the live
+// calls, and the link lets go of the focus once the page has gone.
+TEST_F(RaceDayCallsTest, ASendersRaceDayJoinsTheDeckAndLetsGoWithThePage) {
+  republishWithTomasAsRoadCaptain();
+  screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") && screen->deckLink() && screen->deckLink()->isStarted(); }));
+  RadeVaziLink* link = screen->deckLink();
+  ASSERT_TRUE(waitFor([&] { return DeckPressFocus::has(link); }));
+  EXPECT_TRUE(shown("race-deck"));
+  EXPECT_TRUE(shown("race-deck-profile-xl"));
+
+  // A deck picks Tomas: the pad follows; the pad clears: the link follows.
+  link->selection().setValue(kTomas);
+  settle();
+  EXPECT_EQ(textOf("race-call-grid-title"), "CALL · TOMAS REYES");
+  click("race-call-target-" + kTomas);
+  settle();
+  EXPECT_EQ(textOf("race-call-grid-title"), "CALL · ALL");
+  EXPECT_EQ(link->selection().value(), std::nullopt);
+
+  const int before = DeckPressFocus::size();
+  closeWindow();
+  screen = nullptr;
+  ASSERT_TRUE(waitFor([&] { return DeckPressFocus::size() == before - 1; }));
+}
+
 }  // namespace
 }  // namespace qor::test
