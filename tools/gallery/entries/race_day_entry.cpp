@@ -3,7 +3,12 @@
 // review's panel, as the race-day page and the stage page show them.
 #include "tools/gallery/gallery_registry.h"
 
+#include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/qor_text_line.h"
+#include "app/core/widgets/race_day_card.h"
 #include "app/features/race_day/views/race_day_cards.h"
 #include "app/features/race_review/views/race_review_panel.h"
 #include "lib/base/clock.h"
@@ -15,8 +20,8 @@
 namespace qor::gallery {
 namespace {
 
-RaceDayRider rider(const char* name, std::optional<qint64> slot, std::optional<RaceRole> role, const char* note = nullptr,
-                   bool me = false) {
+RaceDayRider rider(const char* name, std::optional<qint64> slot, std::optional<RaceRole> role,
+                   const char* note = nullptr, bool me = false) {
   RaceDayRider r;
   r.name = QString::fromUtf8(name);
   r.slot = slot;
@@ -88,13 +93,30 @@ QWidget* reviewPanel() {
   return framed(new RaceReviewPanel(*review, RaceReviewPanel::Actions{[] {}, [] {}, [] {}}, true));
 }
 
+// The card every race-day card stands on, plain and with the accent border.
+QWidget* cardKit() {
+  using namespace ui;
+  const auto card = [](bool accent) {
+    QorTextLine* trailing = raceDayLine(QStringLiteral("ROAD CAPTAIN"), raceDayCaption(800), &QorColors::primary);
+    trailing->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* content = Column{gap(QorSpace::s8), raceDayCardTitle(QStringLiteral("Calls"), trailing),
+                           raceDayText(QStringLiteral("A title row, then the card's own content."),
+                                       QorType::bodyStyle().font, &QorColors::textSecondary)}
+                        .widget();
+    return new RaceDayCard(content, QStringLiteral("race-day-card"), accent);
+  };
+  return framed(Column{gap(QorSpace::s16), card(false), card(true)}.widget());
+}
+
+const GalleryRegistration cardKitEntry{QStringLiteral("race-day-card"), cardKit};
 const GalleryRegistration before{QStringLiteral("race-day-header"), [] { return framed(raceDayHeader(sample(2700))); }};
 const GalleryRegistration after{QStringLiteral("race-day-header-started"),
                                 [] { return framed(raceDayHeader(sample(-300))); }};
 const GalleryRegistration mine{QStringLiteral("race-day-my-race"), [] { return framed(myRaceCard(sample(2700))); }};
 const GalleryRegistration lineup{QStringLiteral("race-day-lineup"),
                                  [] { return framed(raceDayLineupCard(sample(2700))); }};
-const GalleryRegistration plan{QStringLiteral("race-day-plan"), [] { return framed(planCard(sample(2700), noLinks())); }};
+const GalleryRegistration plan{QStringLiteral("race-day-plan"),
+                               [] { return framed(planCard(sample(2700), noLinks())); }};
 const GalleryRegistration radioCard{QStringLiteral("race-day-radio"), radio};
 const GalleryRegistration calls{QStringLiteral("race-day-calls"), [] { return framed(quickCallsCard(true)); }};
 const GalleryRegistration review{QStringLiteral("race-review-panel"), reviewPanel};

@@ -191,7 +191,7 @@ void CallAnswerButton::paintEvent(QPaintEvent*) {
 }
 
 CallFeedCard::CallFeedCard(RaceCallsController* controller, QWidget* parent)
-    : CallCardFrame(QStringLiteral("race-call-feed"), false, parent), controller_(controller) {
+    : RaceDayCard(nullptr, QStringLiteral("race-call-feed"), false, parent), controller_(controller) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   if (controller_) connect(controller_, &RaceCallsController::changed, this, &CallFeedCard::rebuild);
   rebuild();
@@ -203,13 +203,13 @@ void CallFeedCard::rebuild() {
   QWidget* live = nullptr;
   const RaceCallFeedStatus status = controller_ ? controller_->status() : RaceCallFeedStatus::idle;
   if (status == RaceCallFeedStatus::live) {
-    QFont f = callCardCaption(800);
-    auto* label = callCardLine(QStringLiteral("LIVE"), f, &QorColors::success, QStringLiteral("race-call-feed-live"));
+    QFont f = raceDayCaption(800);
+    auto* label = raceDayLine(QStringLiteral("LIVE"), f, &QorColors::success, QStringLiteral("race-call-feed-live"));
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     live = Row{gap(QorSpace::s4), align(new CallDot(&QorColors::success), Qt::AlignVCenter), label}.widget();
     live->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   }
-  items.push_back(Item(callCardTitle(QStringLiteral("LIVE CALLS"), live)));
+  items.push_back(Item(raceDayCardTitle(QStringLiteral("LIVE CALLS"), live)));
   // The screen builds this card only with a context; without one it stays a title.
   if (!controller_ || !controller_->context()) {
     setContent(Column{gap(QorSpace::s8), std::move(items)}.widget());
@@ -220,8 +220,8 @@ void CallFeedCard::rebuild() {
   const QList<RaceCallEvent>& events = state.events();
   const QFont body = QorType::bodyStyle().font;
   if (!context.open) {
-    items.push_back(Item(callCardText(QStringLiteral("Calls show here from an hour before the start."), body,
-                                      &QorColors::textSecondary, QStringLiteral("race-call-feed-closed"))));
+    items.push_back(Item(raceDayText(QStringLiteral("Calls show here from an hour before the start."), body,
+                                     &QorColors::textSecondary, QStringLiteral("race-call-feed-closed"))));
   } else if (status == RaceCallFeedStatus::unavailable) {
     auto* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("race-call-feed-retry"), QorButtonKind::text);
     QPointer<RaceCallsController> c = controller_;
@@ -229,26 +229,26 @@ void CallFeedCard::rebuild() {
       if (c) startDetached(c->retry());
     });
     items.push_back(Item(Row{gap(QorSpace::s8),
-                             grow(callCardText(QStringLiteral("Live calls unavailable — pull to retry"), body,
-                                               &QorColors::warning, QStringLiteral("race-call-feed-down"))),
+                             grow(raceDayText(QStringLiteral("Live calls unavailable — pull to retry"), body,
+                                              &QorColors::warning, QStringLiteral("race-call-feed-down"))),
                              retry}
                              .widget()));
   } else if (status == RaceCallFeedStatus::connecting && events.isEmpty()) {
-    items.push_back(Item(callCardText(QStringLiteral("Connecting…"), body, &QorColors::textSecondary,
-                                      QStringLiteral("race-call-feed-connecting"))));
+    items.push_back(Item(raceDayText(QStringLiteral("Connecting…"), body, &QorColors::textSecondary,
+                                     QStringLiteral("race-call-feed-connecting"))));
   }
   if (context.open && events.isEmpty() && status != RaceCallFeedStatus::connecting &&
       status != RaceCallFeedStatus::unavailable) {
-    items.push_back(Item(callCardText(QStringLiteral("No calls yet. Your DS, captain or road captain call here during "
-                                                     "the race; calls for you buzz your phone."),
-                                      body, &QorColors::textSecondary, QStringLiteral("race-call-feed-empty"))));
+    items.push_back(Item(raceDayText(QStringLiteral("No calls yet. Your DS, captain or road captain call here during "
+                                                    "the race; calls for you buzz your phone."),
+                                     body, &QorColors::textSecondary, QStringLiteral("race-call-feed-empty"))));
   }
   QHash<qint64, QPointer<CallFeedRow>> kept;
   for (qsizetype i = 0; i < std::min<qsizetype>(events.size(), kShownCalls); ++i) {
     const RaceCallEvent& event = events[i];
     if (event.handover()) {
-      items.push_back(Item(callCardText(event.text, QorType::font(12, 700), &QorColors::textSecondary,
-                                        QStringLiteral("race-call-row-") + QString::number(event.seq))));
+      items.push_back(Item(raceDayText(event.text, QorType::font(12, 700), &QorColors::textSecondary,
+                                       QStringLiteral("race-call-row-") + QString::number(event.seq))));
       continue;
     }
     CallFeedRow* row = rows_.value(event.seq);
@@ -274,20 +274,20 @@ QWidget* CallFeedCard::callContent(const RaceCallEvent& event, const RaceCallCon
   const bool crash = event.call == u"crash";
   std::vector<Item> items;
   if (forMe)
-    items.push_back(Item(callCardLine(QStringLiteral("FOR YOU"), callCardCaption(800, 1.1), &QorColors::primary,
-                                      QStringLiteral("race-call-for-you-") + seq)));
+    items.push_back(Item(raceDayLine(QStringLiteral("FOR YOU"), raceDayCaption(800, 1.1), &QorColors::primary,
+                                     QStringLiteral("race-call-for-you-") + seq)));
   QFont textFont = forMe ? QorType::headingStyle().font : QorType::bodyStyle().font;
   textFont.setWeight(QFont::Weight(800));
-  items.push_back(Item(callCardText(
-      event.text, textFont,
-      crash ? std::function<QColor()>(&QorColors::error) : std::function<QColor()>(&QorColors::textPrimary),
-      QStringLiteral("race-call-text-") + seq)));
-  items.push_back(Item(callCardText(event.footer(), callCardCaption(400), &QorColors::textSecondary,
-                                    QStringLiteral("race-call-footer-") + seq)));
+  items.push_back(Item(
+      raceDayText(event.text, textFont,
+                  crash ? std::function<QColor()>(&QorColors::error) : std::function<QColor()>(&QorColors::textPrimary),
+                  QStringLiteral("race-call-text-") + seq)));
+  items.push_back(Item(raceDayText(event.footer(), raceDayCaption(400), &QorColors::textSecondary,
+                                   QStringLiteral("race-call-footer-") + seq)));
   const QString answers = raceCallAnswersLine(event, state, context.targets);
   if (!answers.isEmpty())
-    items.push_back(Item(callCardText(answers, callCardCaption(600), &QorColors::textSecondary,
-                                      QStringLiteral("race-call-answers-") + seq)));
+    items.push_back(Item(raceDayText(answers, raceDayCaption(600), &QorColors::textSecondary,
+                                     QStringLiteral("race-call-answers-") + seq)));
   if (forMe) {
     const std::optional<RaceCallAnswer> mine =
         context.meRk ? state.myAnswer(event.id, context.meRk) : std::optional<RaceCallAnswer>();
@@ -297,8 +297,8 @@ QWidget* CallFeedCard::callContent(const RaceCallEvent& event, const RaceCallCon
       auto* line = Row{gap(QorSpace::s8),
                        align(new CallIcon(a == RaceCallAnswer::roger ? materialicon::checkCircle : kCancel, 18, colour),
                              Qt::AlignVCenter),
-                       grow(callCardLine(QStringLiteral("You: ") + raceCallAnswerLabel(a), QorType::font(14, 800),
-                                         colour, QStringLiteral("race-call-mine-text-") + seq))}
+                       grow(raceDayLine(QStringLiteral("You: ") + raceCallAnswerLabel(a), QorType::font(14, 800),
+                                        colour, QStringLiteral("race-call-mine-text-") + seq))}
                        .widget();
       line->setObjectName(QStringLiteral("race-call-mine-") + seq);
       items.push_back(Item(line));

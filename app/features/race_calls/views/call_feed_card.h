@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/core/widgets/race_day_card.h"
 #include "app/features/race_calls/models/race_call_records.h"
-#include "app/features/race_calls/views/call_card_kit.h"
 #include "lib/ui/motion/animation.h"
 
 #include <QAbstractButton>
@@ -76,7 +76,7 @@ class CallAnswerButton : public QAbstractButton {
 // NEGATIVE until the rider answered, and who answered each. Everything it
 // shows comes from the controller and is drawn anew whenever it notifies;
 // a call keeps its row, so a change of look can fade.
-class CallFeedCard : public CallCardFrame {
+class CallFeedCard : public RaceDayCard {
   Q_OBJECT
  public:
   static constexpr int kShownCalls = 12;

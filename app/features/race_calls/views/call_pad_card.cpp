@@ -305,7 +305,9 @@ void CallWordKey::paintEvent(QPaintEvent*) {
 
 CallPadCard::CallPadCard(RaceCallsController* controller, std::optional<RadioPresenceState> radio,
                          ValueNotifier<std::optional<QString>>* selectedRk, QWidget* parent)
-    : CallCardFrame(QStringLiteral("race-call-pad"), true, parent), controller_(controller), radio_(std::move(radio)) {
+    : RaceDayCard(nullptr, QStringLiteral("race-call-pad"), true, parent),
+      controller_(controller),
+      radio_(std::move(radio)) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   if (controller_) connect(controller_, &RaceCallsController::changed, this, &CallPadCard::rebuild);
   if (keyboard()) qApp->installEventFilter(this);
@@ -335,7 +337,7 @@ void CallPadCard::setSelectedRk(ValueNotifier<std::optional<QString>>* selectedR
 void CallPadCard::rebuild() {
   using namespace ui;
   if (!controller_ || !controller_->context()) {
-    setContent(callCardTitle(QStringLiteral("CALLS")));
+    setContent(raceDayCardTitle(QStringLiteral("CALLS")));
     return;
   }
   const RaceCallContext& context = *controller_->context();
@@ -347,26 +349,26 @@ void CallPadCard::rebuild() {
                                     ? QStringLiteral("ROAD CAPTAIN")
                                     : context.senderLabel.value_or(QString()).toUpper();
   auto* caption =
-      callCardLine(senderCaption, callCardCaption(800, 1.1), &QorColors::primary, QStringLiteral("race-call-sender"));
+      raceDayLine(senderCaption, raceDayCaption(800, 1.1), &QorColors::primary, QStringLiteral("race-call-sender"));
   caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   std::vector<Item> items;
-  items.push_back(Item(callCardTitle(QStringLiteral("CALLS"), caption)));
+  items.push_back(Item(raceDayCardTitle(QStringLiteral("CALLS"), caption)));
   items.push_back(Item(holderRow(context)));
   const QFont body = QorType::bodyStyle().font;
   if (!context.open) {
     items.push_back(
-        Item(callCardText(QStringLiteral("Calls open an hour before the start and close three hours after it."), body,
-                          &QorColors::textSecondary, QStringLiteral("race-call-closed"))));
+        Item(raceDayText(QStringLiteral("Calls open an hour before the start and close three hours after it."), body,
+                         &QorColors::textSecondary, QStringLiteral("race-call-closed"))));
     setContent(Column{gap(QorSpace::s12), std::move(items)}.widget());
     return;
   }
-  items.push_back(Item(callCardLine(QStringLiteral("WHO"), callCardCaption(800, 1.1), &QorColors::textSecondary)));
+  items.push_back(Item(raceDayLine(QStringLiteral("WHO"), raceDayCaption(800, 1.1), &QorColors::textSecondary)));
   items.push_back(Item(targetChips(context)));
   if (!context.published)
-    items.push_back(Item(callCardText(QStringLiteral("Publish the line-up to call riders by name."), body,
-                                      &QorColors::warning, QStringLiteral("race-call-unpublished"))));
-  items.push_back(Item(callCardLine(QStringLiteral("CALL · ") + selName(), callCardCaption(800, 1.1),
-                                    &QorColors::textSecondary, QStringLiteral("race-call-grid-title"))));
+    items.push_back(Item(raceDayText(QStringLiteral("Publish the line-up to call riders by name."), body,
+                                     &QorColors::warning, QStringLiteral("race-call-unpublished"))));
+  items.push_back(Item(raceDayLine(QStringLiteral("CALL · ") + selName(), raceDayCaption(800, 1.1),
+                                   &QorColors::textSecondary, QStringLiteral("race-call-grid-title"))));
   std::vector<Item> keys;
   const bool sending = controller_->sending();
   for (const RaceCallWord& word : raceCallWordsFor(targetKind())) {
@@ -381,21 +383,21 @@ void CallPadCard::rebuild() {
   if (const std::optional<RaceCallEvent> last = controller_->state().lastCall()) {
     std::vector<Item> lastItems;
     lastItems.push_back(
-        Item(callCardLine(QStringLiteral("LAST CALL"), callCardCaption(800, 1.1), &QorColors::textSecondary)));
+        Item(raceDayLine(QStringLiteral("LAST CALL"), raceDayCaption(800, 1.1), &QorColors::textSecondary)));
     lastItems.push_back(Item(
-        callCardText(last->text, QorType::font(14, 800), &QorColors::textPrimary, QStringLiteral("race-call-last"))));
+        raceDayText(last->text, QorType::font(14, 800), &QorColors::textPrimary, QStringLiteral("race-call-last"))));
     const QString answers = raceCallAnswersLine(*last, controller_->state(), context.targets);
     if (!answers.isEmpty())
-      lastItems.push_back(Item(callCardText(answers, callCardCaption(600), &QorColors::textSecondary,
-                                            QStringLiteral("race-call-last-answers"))));
+      lastItems.push_back(Item(raceDayText(answers, raceDayCaption(600), &QorColors::textSecondary,
+                                           QStringLiteral("race-call-last-answers"))));
     items.push_back(Item(Column{gap(QorSpace::s4), std::move(lastItems)}.widget()));
   }
   items.push_back(
-      Item(callCardText(raceCallDiscordLine(controller_->lastDiscord(), context.discord), callCardCaption(400),
-                        &QorColors::textSecondary, QStringLiteral("race-call-discord"))));
+      Item(raceDayText(raceCallDiscordLine(controller_->lastDiscord(), context.discord), raceDayCaption(400),
+                       &QorColors::textSecondary, QStringLiteral("race-call-discord"))));
   if (keyboard())
-    items.push_back(Item(callCardText(QStringLiteral("Keys: 1–8 rider · A all · letters send · Esc clears"),
-                                      callCardCaption(400), &QorColors::textMuted, QStringLiteral("race-call-keys"))));
+    items.push_back(Item(raceDayText(QStringLiteral("Keys: 1–8 rider · A all · letters send · Esc clears"),
+                                     raceDayCaption(400), &QorColors::textMuted, QStringLiteral("race-call-keys"))));
   setContent(Column{gap(QorSpace::s12), std::move(items)}.widget());
 }
 
@@ -403,7 +405,7 @@ QWidget* CallPadCard::holderRow(const RaceCallContext& context) {
   using namespace ui;
   const bool mine = context.holder && context.holder->me;
   std::vector<Item> items;
-  items.push_back(Item(callCardText(
+  items.push_back(Item(raceDayText(
       context.holder ? context.holder->line() : QStringLiteral("Nobody has the call yet"), QorType::font(14, 800),
       mine ? std::function<QColor()>(&QorColors::success) : std::function<QColor()>(&QorColors::textPrimary),
       QStringLiteral("race-call-holder"))));
@@ -502,7 +504,7 @@ bool CallPadCard::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return CallCardFrame::eventFilter(watched, event);
+  return RaceDayCard::eventFilter(watched, event);
 }
 
 void CallPadCard::select(std::optional<RaceCallSelection> selection, bool writeBack) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/core/widgets/race_day_card.h"
 #include "app/features/race_calls/models/race_call_records.h"
 #include "app/features/race_calls/models/radio_presence.h"
-#include "app/features/race_calls/views/call_card_kit.h"
 #include "lib/base/notifier.h"
 
 #include <QAbstractButton>
@@ -76,7 +76,7 @@ class CallWordKey : public QAbstractButton {
 // also takes keys (digits pick a starter, letters send, Esc clears), but
 // only while its window is active, its page is the one shown on top, no
 // text field has the focus, and never a held key's repeats.
-class CallPadCard : public CallCardFrame {
+class CallPadCard : public RaceDayCard {
   Q_OBJECT
  public:
   // `selectedRk` (not owned): the rider key shared with a deck, or none.

@@ -1,5 +1,7 @@
 #include "app/features/race_calls/views/race_deck_card.h"
 
+#include "app/core/widgets/race_day_card.h"
+
 #include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -96,30 +98,6 @@ void showBusy(QPushButton* button, bool busy) {
   spinner->setFixedSize(kSpinnerSize, kSpinnerSize);
   new IconSpot(button, spinner);
   spinner->show();
-}
-
-QorStateText* text(const QString& value, const QFont& font, std::function<QColor()> color, const QString& key = {}) {
-  auto* t = new QorStateText;
-  t->setText(value);
-  t->setTextFont(font);
-  t->setColor(std::move(color));
-  t->setWordWrap(true);
-  t->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  if (!key.isEmpty()) t->setObjectName(key);
-  return t;
-}
-
-// The title row of a race-day card: a bold upper-case caption in the
-// secondary colour.
-QWidget* title(const QString& value) {
-  QFont f = QorType::font(12, 700);
-  f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-  auto* line = new QorTextLine(value.toUpper());
-  line->setTextFont(f);
-  line->setColor(&QorColors::textSecondary);
-  line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  line->setObjectName(QStringLiteral("race-deck-title"));
-  return line;
 }
 
 QString buttonText(StreamDeckModel model) {
@@ -248,21 +226,22 @@ RadeVaziCard::RadeVaziCard(RaceCallContext context, QString teamId, RadeVaziSeam
     pin_->setMinimumHeight(44);
     connect(pin_, &QPushButton::clicked, this, [self] { startDetached(pinOf(self)); });
     actions =
-        Column{gap(QorSpace::s8),
-               text(QStringLiteral(
-                        "The race profile adds Calls pages with today's names: one press = one call. It needs the "
-                        "free API Monkey plugin. Each download makes a new call key for that deck."),
-                    QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-deck-text")),
-               row, Row{pin_, Stretch{}},
-               text(QStringLiteral("Only needed when two of your team's races run at once."),
-                    QorType::captionStyle().font, &QorColors::textMuted, QStringLiteral("race-deck-caption"))}
+        Column{
+            gap(QorSpace::s8),
+            raceDayText(QStringLiteral(
+                            "The race profile adds Calls pages with today's names: one press = one call. It needs the "
+                            "free API Monkey plugin. Each download makes a new call key for that deck."),
+                        QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-deck-text")),
+            row, Row{pin_, Stretch{}},
+            raceDayText(QStringLiteral("Only needed when two of your team's races run at once."),
+                        QorType::captionStyle().font, &QorColors::textMuted, QStringLiteral("race-deck-caption"))}
             .widget();
   }
-  doneLabel_ = text(QString(), QorType::bodyStyle().font, &QorColors::success, QStringLiteral("race-deck-done"));
-  errorLabel_ = text(QString(), QorType::bodyStyle().font, &QorColors::error, QStringLiteral("race-deck-error"));
+  doneLabel_ = raceDayText(QString(), QorType::bodyStyle().font, &QorColors::success, QStringLiteral("race-deck-done"));
+  errorLabel_ = raceDayText(QString(), QorType::bodyStyle().font, &QorColors::error, QStringLiteral("race-deck-error"));
   Column{padding(QorSpace::card),
          gap(QorSpace::s12),
-         title(QStringLiteral("STREAM DECK")),
+         raceDayCardTitle(QStringLiteral("STREAM DECK"), nullptr, QStringLiteral("race-deck-title")),
          when(actions != nullptr, Item(actions)),
          doneLabel_,
          errorLabel_}
@@ -376,10 +355,7 @@ void RadeVaziCard::refresh() {
 
 void RadeVaziCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(QorColors::surface());
-  p.setPen(QPen(QorColors::border(), 1));
-  p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+  paintRaceDayCard(p, rect(), false);
 }
 
 }  // namespace qor

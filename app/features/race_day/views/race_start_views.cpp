@@ -170,7 +170,8 @@ StartLights::StartLights(std::optional<QDateTime> start, QString subject, QWidge
     started_ = nowTime() >= *start_;
     if (!started_) timer_ = clock().singleShot(untilStart(*start_), [this] { check(); });
   }
-  setAccessibleName(started_ ? QStringLiteral("Start lights: green") : QStringLiteral("Start lights: waiting for the start"));
+  setAccessibleName(started_ ? QStringLiteral("Start lights: green")
+                             : QStringLiteral("Start lights: waiting for the start"));
 }
 
 double StartLights::value() const {

@@ -1,9 +1,14 @@
 #include "app/core/theme/qor_button_style.h"
 
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_proxy_style.h"
 #include "app/core/theme/qor_styles.h"
+#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/qor_button.h"
 #include "tests/app/core/theme/theme_fixture.h"
 
+#include <QImage>
 #include <QPushButton>
 
 namespace qor {
@@ -44,6 +49,32 @@ TEST(QorButtonToneTest, TonedButtonsSpeakInTheirColourOfTheirPalette) {
       EXPECT_EQ(fill.foreground, theme.style.filledButton.foreground);
     }
   }
+}
+
+// The most opaque pixel of a button's icon: the colour it was drawn in.
+QColor iconColour(const QPushButton& button) {
+  const QImage image = button.icon().pixmap(button.iconSize()).toImage();
+  QColor best(Qt::transparent);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).alpha() > best.alpha()) best = image.pixelColor(x, y);
+  best.setAlpha(255);
+  return best;
+}
+
+// A button's icon is a picture: it follows a change of palette as its label does.
+TEST(QorButtonToneTest, AnIconIsDrawnAgainInTheNewPalette) {
+  QorPaletteScope scope;
+  setThemeMode(QorThemeMode::dark);
+  std::unique_ptr<QPushButton> button(qorButton(QStringLiteral("Download"), QStringLiteral("b"),
+                                                QorButtonKind::outlined, QorButtonTone::accent, 0xe2c4));
+  const QColor dark = iconColour(*button);
+  EXPECT_EQ(dark, QorStyles::button(QorButtonKind::outlined).foreground);
+  setThemeMode(QorThemeMode::light);
+  const QColor light = iconColour(*button);
+  EXPECT_NE(light, dark);
+  EXPECT_EQ(light, QorStyles::button(QorButtonKind::outlined).foreground);
+  setThemeMode(QorThemeMode::system);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // live, answers, and as road captain takes the call.
 #include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme_mode.h"
 #include "app/features/race_calls/race_calls_api.h"
 #include "app/features/race_day/screens/race_day_screen.h"
 #include "lib/backend/backend_client.h"
@@ -208,6 +210,17 @@ TEST_F(RaceDayCallsTest, ASendersRaceDayJoinsTheDeckAndLetsGoWithThePage) {
   settle();
   EXPECT_EQ(textOf("race-call-grid-title"), "CALL · ALL");
   EXPECT_EQ(link->selection().value(), std::nullopt);
+
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (const int width : {600, 900, 1400}) {
+      window->resize(width, 1600);
+      settle();
+      grabAsShown(QStringLiteral("race-day-calls-%1-%2").arg(mode == QorThemeMode::dark ? "dark" : "light").arg(width));
+    }
+  }
+  setThemeMode(QorThemeMode::system);
 
   const int before = DeckPressFocus::size();
   closeWindow();

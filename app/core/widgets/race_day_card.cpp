@@ -1,5 +1,6 @@
-#include "app/features/race_day/views/race_day_kit.h"
+#include "app/core/widgets/race_day_card.h"
 
+#include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -9,6 +10,7 @@
 
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qor {
 
@@ -32,6 +34,12 @@ QorTextLine* raceDayLine(const QString& text, const QFont& font, std::function<Q
   return l;
 }
 
+QFont raceDayCaption(int weight, qreal letterSpacing) {
+  QFont f = QorType::font(12, weight);
+  if (letterSpacing > 0) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+  return f;
+}
+
 QPushButton* raceDayButton(const QString& text, const QString& key, QorButtonKind kind) {
   auto* b = new QPushButton(text);
   b->setObjectName(key);
@@ -40,28 +48,43 @@ QPushButton* raceDayButton(const QString& text, const QString& key, QorButtonKin
   return b;
 }
 
-QWidget* raceDayCardTitle(const QString& title, QWidget* trailing) {
+QWidget* raceDayCardTitle(const QString& title, QWidget* trailing, const QString& key) {
   using namespace ui;
-  QFont f = QorType::font(12, 700);
-  f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-  return Row{gap(QorSpace::s8), grow(raceDayLine(title.toUpper(), f, &QorColors::textSecondary)),
+  return Row{gap(QorSpace::s8),
+             grow(raceDayLine(title.toUpper(), raceDayCaption(800, 1.4), &QorColors::textSecondary, key)),
              when(trailing != nullptr, Item(trailing))}
       .widget();
 }
 
+void paintRaceDayCard(QPainter& painter, const QRect& rect, bool accentBorder) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  CardDecoration look = qorCardDecoration(accentBorder, QorColors::surface());
+  look.shadowColor = Qt::transparent;  // inside pages the cards sit flat; the page frame carries the depth
+  paintCard(painter, QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), look);
+}
+
 RaceDayCard::RaceDayCard(QWidget* content, const QString& key, bool accentBorder, QWidget* parent)
-    : QWidget(parent), accent_(accentBorder) {
+    : QWidget(parent), accent_(accentBorder), column_(new QVBoxLayout(this)) {
   setObjectName(key);
-  using namespace ui;
-  Column{padding(QorSpace::card), content}.into(this);
+  column_->setContentsMargins(QorSpace::card, QorSpace::card, QorSpace::card, QorSpace::card);
+  column_->setSpacing(0);
+  if (content) setContent(content);
+}
+
+void RaceDayCard::setContent(QWidget* content) {
+  if (content_) {
+    content_->hide();
+    column_->removeWidget(content_);
+    content_->deleteLater();
+  }
+  content_ = content;
+  column_->addWidget(content_);
+  if (isVisible()) content_->show();
 }
 
 void RaceDayCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(QorColors::surface());
-  p.setPen(QPen(accent_ ? QorColors::primary() : QorColors::border(), accent_ ? 1.5 : 1));
-  p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+  paintRaceDayCard(p, rect(), accent_);
 }
 
 }  // namespace qor
