@@ -63,9 +63,6 @@ QJsonObject call(qint64 seq, const char* word, QJsonObject target, const char* i
 QJsonObject toRider(const char* rk) {
   return {{"kind", "rider"}, {"rk", rk}};
 }
-QJsonObject toAll() {
-  return {{"kind", "all"}};
-}
 
 // Presses a key where the window's focus is; a key the pad does not take
 // reaches the focused widget, which counts it.

@@ -76,7 +76,7 @@ class DeckCardProfiles final : public StreamDeckProfiles {
     if (choose) answer = QStringLiteral("/decks/") + fileName;
     co_return answer;
   }
-  QCoro::Task<> writeProfileFile(QString path, QByteArray bytes) override {
+  QCoro::Task<> writeProfileFile(QString path, QByteArray /*bytes*/) override {
     if (writeHeld) {
       Completer<> held = *writeHeld;
       co_await held;
