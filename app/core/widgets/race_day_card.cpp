@@ -71,15 +71,19 @@ RaceDayCard::RaceDayCard(QWidget* content, const QString& key, bool accentBorder
   if (content) setContent(content);
 }
 
-void RaceDayCard::setContent(QWidget* content) {
-  if (content_) {
-    content_->hide();
-    column_->removeWidget(content_);
-    content_->deleteLater();
+void replaceCardContent(QVBoxLayout* column, QWidget*& current, QWidget* next) {
+  if (current) {
+    current->hide();
+    column->removeWidget(current);
+    current->deleteLater();
   }
-  content_ = content;
-  column_->addWidget(content_);
-  if (isVisible()) content_->show();
+  current = next;
+  column->addWidget(current);
+  if (column->parentWidget() && column->parentWidget()->isVisible()) current->show();
+}
+
+void RaceDayCard::setContent(QWidget* content) {
+  replaceCardContent(column_, content_, content);
 }
 
 void RaceDayCard::paintEvent(QPaintEvent*) {

@@ -39,6 +39,11 @@ QWidget* raceDayCardTitle(const QString& title, QWidget* trailing = nullptr, con
 // a page, with the accent border on request.
 void paintRaceDayCard(QPainter& painter, const QRect& rect, bool accentBorder);
 
+// Puts `next` in `column` in place of `current` (which goes once control
+// returns to the event loop, so a button whose click rebuilt it is not
+// deleted under its own signal) and makes `next` the current content.
+void replaceCardContent(QVBoxLayout* column, QWidget*& current, QWidget* next);
+
 // A full-width card in the race-day look around one content widget. Content
 // built anew (setContent) replaces the old, which goes once control returns
 // to the event loop, so a button whose click rebuilt the card is not deleted

@@ -128,14 +128,7 @@ void CallFeedRow::setLook(bool forMe, bool crash) {
 }
 
 void CallFeedRow::setContent(QWidget* content) {
-  if (content_) {
-    content_->hide();
-    column_->removeWidget(content_);
-    content_->deleteLater();
-  }
-  content_ = content;
-  column_->addWidget(content_);
-  if (isVisible()) content_->show();
+  replaceCardContent(column_, content_, content);
 }
 
 void CallFeedRow::paintEvent(QPaintEvent*) {
