@@ -82,6 +82,19 @@ backend::BackendClient& SupabaseDsLiveApi::client() const {
   return client_ ? *client_ : SupabaseService::client();
 }
 
+QCoro::Task<std::optional<DsLiveContext>> SupabaseDsLiveApi::context(RaceDayKind kind, QString raceId) {
+  const QJsonObject args{{QStringLiteral("p_kind"), raceDayKindName(kind)}, {QStringLiteral("p_race"), raceId}};
+  QJsonValue answer;
+  try {
+    answer = co_await client().rpc(QStringLiteral("fn_ds_live_context"), args);
+  } catch (const backend::RestError& e) {
+    // No such data, or a backend without the procedure: a race without a live view.
+    if (!isAbsence(e, true)) throw;
+    co_return std::nullopt;
+  }
+  co_return DsLiveContext::fromJson(answer);
+}
+
 QCoro::Task<bool> SupabaseDsLiveApi::myShare() {
   const QJsonValue answer = co_await client().rpc(QStringLiteral("fn_my_live_share"));
   co_return shareOf(answer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/routing/route_arguments.h"
+#include "app/features/ds_live/models/live_roster.h"
 
 #include <QDateTime>
 #include <QJsonValue>
@@ -36,13 +37,17 @@ struct LiveRaceSummary {
   bool operator==(const LiveRaceSummary&) const = default;
 };
 
-// The rider's consent to share live numbers with the team.
+// The live race's backend calls: who may watch a race, and the rider's
+// consent to share live numbers with the team.
 class DsLiveApi {
  public:
   virtual ~DsLiveApi();
   static DsLiveApi& instance();
   static void setInstanceForTesting(DsLiveApi* api);
 
+  // The viewer's live context of a race; none when the race has no live view
+  // for this user. Other failures reach the caller.
+  virtual QCoro::Task<std::optional<DsLiveContext>> context(RaceDayKind kind, QString raceId) = 0;
   // Whether the user shares; failures reach the caller.
   virtual QCoro::Task<bool> myShare() = 0;
   // The value the backend holds after the change; failures reach the caller.
@@ -62,7 +67,7 @@ class LiveSummaryApi {
   virtual QCoro::Task<std::optional<LiveRaceSummary>> mine(QString raceKind, QString raceId) = 0;
 };
 
-// Over the procedures "fn_my_live_share" and "fn_set_live_share".
+// Over the procedures "fn_ds_live_context", "fn_my_live_share" and "fn_set_live_share".
 class SupabaseDsLiveApi : public DsLiveApi {
  public:
   // The version of the sharing terms every change agrees to.
@@ -71,6 +76,7 @@ class SupabaseDsLiveApi : public DsLiveApi {
   // `client` (not owned): another signed-in client; the app's when none.
   explicit SupabaseDsLiveApi(backend::BackendClient* client = nullptr) : client_(client) {}
 
+  QCoro::Task<std::optional<DsLiveContext>> context(RaceDayKind kind, QString raceId) override;
   QCoro::Task<bool> myShare() override;
   QCoro::Task<bool> setShare(bool share) override;
 
