@@ -368,11 +368,25 @@ def deck_hub_frames(demo):
                      'Connection: Upgrade\r\nOrigin: null\r\n\r\n')
 
 
+def live_frames(demo):
+    c = Corpus('live_frames')
+    base = {'v': 1, 'type': 'frame', 'seq': 12, 'ts': 1767000000000, 'race': {'kind': 'zrl', 'id': ''}}
+    c.add('frame', compact(dict(base, riders=[
+        {'rk': 'r1', 'd': 12034.5, 'lap': 2, 'pos': 14, 'kph': 41.2, 'w': 312, 'wkg': 4.46, 'hr': 168, 'cad': 92,
+         'dw': 40, 'age': 420},
+        {'rk': 'r2', 'd': '11990.1'}], field={'n': 60, 'd': [12100.0, '12050', 11950.0]})))
+    c.add('lenient', compact(dict(base, v='1', seq=16.5, ts='1767000000000', riders={}, field=[1, 2])))
+    c.add('non-finite', b'{"v":1,"seq":1,"ts":0,"riders":[{"rk":"a","d":"NaN"},{"rk":"b","d":1e999,"kph":"inf"}],'
+                        b'"field":{"d":["Infinity",-1e400,5]}}')
+    c.add('huge-integers', b'{"v":1,"seq":99999999999999999999,"ts":9223372036854775807,'
+                           b'"riders":[{"rk":"x","d":1,"w":1e300,"age":-1e300}]}')
+
+
 def main():
     with open(DEMO, encoding='utf-8') as f:
         demo = json.load(f)
     for make in (deep_links, realtime_frames, auth_answers, league_rows, kit_identity, prefs_file, instance_socket,
-                 error_bodies, standings_bytes, deck_hub_frames):
+                 error_bodies, standings_bytes, deck_hub_frames, live_frames):
         make(demo)
     parts = demo_parts()
     for make in (mail_records, race_plan, lineup_board, stage_results):
