@@ -6,6 +6,7 @@
 #include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_deck.h"
 #include "tests/support/fake_backend/fake_dm.h"
+#include "tests/support/fake_backend/fake_ds_live.h"
 #include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
@@ -48,6 +49,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeWeekdayRaces(backend);
   installFakeCallKeys(backend);
   installFakeDeck(backend);
+  installFakeDsLive(backend);
   seedFakeDemoMail(backend);
 }
 

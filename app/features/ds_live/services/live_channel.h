@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/features/ds_live/services/live_race_source.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+namespace qor::backend {
+class BackendClient;
+class RealtimeChannel;
+}  // namespace qor::backend
+
+namespace qor {
+
+// The realtime channel of one live race: holds at most one joined channel.
+class LiveChannel {
+ public:
+  using MessageHandler = std::function<void(const QJsonObject& message)>;
+  using StatusHandler = std::function<void(LiveSourceStatus status)>;
+
+  virtual ~LiveChannel();
+  // Joins `topic` (dropping a channel held before) and hands each "frame"
+  // message and each subscription outcome on.
+  virtual void join(QString topic, MessageHandler onMessage, StatusHandler onStatus) = 0;
+  // Lets go of the held channel; no handler of the last join runs after it.
+  virtual QCoro::Task<> leave() = 0;
+};
+
+// A private broadcast channel: acknowledgements off, own broadcasts not
+// echoed, no presence; the backend decides who may join.
+class SupabaseLiveChannel : public LiveChannel {
+ public:
+  // `client` (not owned): another signed-in client; the app's when none.
+  explicit SupabaseLiveChannel(backend::BackendClient* client = nullptr);
+  ~SupabaseLiveChannel() override;
+
+  void join(QString topic, MessageHandler onMessage, StatusHandler onStatus) override;
+  QCoro::Task<> leave() override;
+
+ private:
+  backend::BackendClient& client() const;
+
+  backend::BackendClient* client_;
+  QPointer<backend::RealtimeChannel> channel_;
+  // The handlers' context, replaced at every join so that an earlier join's
+  // handlers never run again.
+  std::unique_ptr<QObject> listeners_;
+};
+
+}  // namespace qor

@@ -1,0 +1,270 @@
+#include "tests/support/fake_backend/fake_ds_live.h"
+
+#include "lib/base/clock.h"
+#include "tests/support/fake_backend/fake_backend.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace qor::test {
+
+namespace {
+
+const QString kTopicPrefix = QStringLiteral("ds-live:");
+const QString kRaces = QStringLiteral("ds_live_races");
+const QString kShares = QStringLiteral("live_shares");
+const QString kSummaries = QStringLiteral("live_summaries");
+const QString kShareVersion = QStringLiteral("2026-10-16");
+
+QString str(const QJsonObject& o, const char* key) {
+  return o.value(QLatin1String(key)).toString();
+}
+
+FakeReply signedOut() {
+  return FakeReply::restError(401, QStringLiteral("42501"), QStringLiteral("not signed in"));
+}
+
+// PostgREST finds a function by its parameter names: another set is no such function.
+std::optional<FakeReply> unlessCalledWith(const QString& name, const QJsonObject& args, const QStringList& params) {
+  QStringList given = args.keys();
+  QStringList wanted = params;
+  given.sort();
+  wanted.sort();
+  if (given == wanted) return std::nullopt;
+  return FakeReply::restError(404, QStringLiteral("PGRST202"),
+                              QStringLiteral("Could not find the function public.%1(%2) in the schema cache")
+                                  .arg(name, given.join(QStringLiteral(", "))));
+}
+
+// One team's view of one stage, as one caller meets it.
+struct Race {
+  QString stageId, teamId, topic;
+  QSet<QString> staff, roster;
+  QJsonArray picks;
+  QString me;
+
+  bool isStaff() const { return staff.contains(me); }
+  bool member() const { return isStaff() || roster.contains(me); }
+  std::optional<QJsonObject> pickOf(const QString& rider) const {
+    for (const QJsonValue& p : picks)
+      if (str(p.toObject(), "rider_id") == rider) return p.toObject();
+    return std::nullopt;
+  }
+};
+
+bool stageExists(const FakeBackend& backend, const QString& stageId) {
+  for (const QJsonValue& v : backend.table(QStringLiteral("stages")))
+    if (str(v.toObject(), "id") == stageId) return true;
+  return false;
+}
+
+std::optional<Race> raceFor(const FakeBackend& backend, const QString& stageId, const QString& user,
+                            const QString& onlyTeam = {}) {
+  if (user.isEmpty() || !stageExists(backend, stageId)) return std::nullopt;
+  for (const QJsonValue& b : backend.table(QStringLiteral("lineup_boards"))) {
+    const QJsonObject board = b.toObject();
+    if (str(board, "stage_id") != stageId) continue;
+    if (!onlyTeam.isEmpty() && str(board, "team_id") != onlyTeam) continue;
+    Race race;
+    race.stageId = stageId;
+    race.teamId = str(board, "team_id");
+    race.me = user;
+    for (const char* list : {"editors", "submitters"})
+      for (const QJsonValue& id : board.value(QLatin1String(list)).toArray()) race.staff.insert(id.toString());
+    for (const QJsonValue& r : board.value("riders").toArray()) race.roster.insert(str(r.toObject(), "rider_id"));
+    if (!race.member()) continue;
+    race.topic = kTopicPrefix + QStringLiteral("stage:") + stageId + QLatin1Char(':') + race.teamId;
+    for (const QJsonValue& l : backend.table(QStringLiteral("stage_lineups"))) {
+      const QJsonObject lineup = l.toObject();
+      if (str(lineup, "stage_id") == stageId && str(lineup, "team_id") == race.teamId)
+        race.picks = lineup.value("picks").toArray();
+    }
+    return race;
+  }
+  return std::nullopt;
+}
+
+std::optional<QJsonObject> rowOf(const FakeBackend& backend, const QString& table, const char* key,
+                                 const QString& value) {
+  for (const QJsonValue& v : backend.table(table))
+    if (str(v.toObject(), key) == value) return v.toObject();
+  return std::nullopt;
+}
+
+bool sharesLive(const FakeBackend& backend, const QString& rider) {
+  const std::optional<QJsonObject> row = rowOf(backend, kShares, "rider_id", rider);
+  return row && row->value("share_live").toBool();
+}
+
+QJsonObject contextOf(const FakeBackend& backend, const Race& race) {
+  const QJsonObject setup = rowOf(backend, kRaces, "stage_id", race.stageId).value_or(QJsonObject());
+  const QJsonObject hrMax = setup.value("hr_max").toObject();
+  QJsonObject avatars;
+  for (const QJsonValue& r : backend.table(QStringLiteral("riders")))
+    if (r.toObject().value("avatar_url").isString())
+      avatars.insert(str(r.toObject(), "id"), r.toObject().value("avatar_url"));
+
+  QJsonArray riders;
+  int slot = 0;
+  for (const QJsonValue& v : race.picks) {
+    const QJsonObject p = v.toObject();
+    const QString id = str(p, "rider_id");
+    QJsonObject rider{{"rk", id}, {"rider_id", id}, {"name", str(p, "name")}, {"shares_live", sharesLive(backend, id)}};
+    if (!p.value("reserve").toBool()) rider.insert("slot", ++slot);
+    if (p.value("race_role").isString()) rider.insert("role", p.value("race_role"));
+    if (hrMax.value(id).isDouble()) rider.insert("hr_max", hrMax.value(id));
+    if (avatars.contains(id)) rider.insert("avatar", avatars.value(id));
+    riders.append(rider);
+  }
+  QJsonObject out{{"topic", race.topic},
+                  {"watch", race.isStaff()},
+                  {"frame_ms", setup.value("frame_ms").isDouble() ? setup.value("frame_ms") : QJsonValue(2000)},
+                  {"riders", riders}};
+  if (!race.isStaff()) {
+    if (race.pickOf(race.me)) {
+      out.insert("me", QJsonObject{{"rk", race.me}, {"topic", QString(race.topic + QLatin1Char(':') + race.me)}});
+      out.insert("reason", QStringLiteral("Only the team's staff follow the whole team. You see your own race."));
+    } else {
+      out.insert("reason", QStringLiteral("You are not in this race's line-up."));
+    }
+  }
+  return out;
+}
+
+FakeReply context(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return signedOut();
+  if (auto wrong = unlessCalledWith(QStringLiteral("fn_ds_live_context"), args, {"p_kind", "p_race"})) return *wrong;
+  const std::optional<Race> race =
+      str(args, "p_kind") == u"stage" ? raceFor(backend, str(args, "p_race"), request.userId) : std::nullopt;
+  if (!race) return FakeReply::restError(404, QStringLiteral("P0002"), QStringLiteral("no live race for this user"));
+  return FakeReply::json(contextOf(backend, *race));
+}
+
+FakeReply myShare(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return signedOut();
+  if (auto wrong = unlessCalledWith(QStringLiteral("fn_my_live_share"), args, {})) return *wrong;
+  const std::optional<QJsonObject> row = rowOf(backend, kShares, "rider_id", request.userId);
+  QJsonObject out{{"share_live", row && row->value("share_live").toBool()}};
+  if (row) {
+    out.insert("version", row->value("version"));
+    out.insert("updated_at", row->value("updated_at"));
+  }
+  return FakeReply::json(out);
+}
+
+FakeReply setShare(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return signedOut();
+  if (auto wrong = unlessCalledWith(QStringLiteral("fn_set_live_share"), args, {"p_share", "p_version"})) return *wrong;
+  if (!args.value("p_share").isBool())
+    return FakeReply::restError(400, QStringLiteral("22P02"), QStringLiteral("invalid input syntax for type boolean"));
+  if (args.value("p_version").toString() != kShareVersion)
+    return FakeReply::restError(400, QStringLiteral("22023"), QStringLiteral("unknown live sharing terms version"));
+  const bool share = args.value("p_share").toBool();
+  const QString at = clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs);
+  QJsonArray rows = backend.table(kShares);
+  bool found = false;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    QJsonObject row = rows.at(i).toObject();
+    if (str(row, "rider_id") != request.userId) continue;
+    row.insert("share_live", share);
+    row.insert("version", kShareVersion);
+    row.insert("updated_at", at);
+    rows.replace(i, row);
+    found = true;
+  }
+  if (!found)
+    rows.append(QJsonObject{
+        {"rider_id", request.userId}, {"share_live", share}, {"version", kShareVersion}, {"updated_at", at}});
+  backend.setTable(kShares, rows);
+  return FakeReply::json(QJsonObject{{"share_live", share}, {"version", kShareVersion}, {"updated_at", at}});
+}
+
+QJsonObject summaryRow(QJsonObject row) {
+  row.remove("team_id");
+  row.remove("rider_id");
+  return row;
+}
+
+// The caller's team and whether he is its staff, from the team's line-up boards.
+std::optional<std::pair<QString, bool>> teamOf(const FakeBackend& backend, const QString& user) {
+  std::optional<std::pair<QString, bool>> out;
+  for (const QJsonValue& b : backend.table(QStringLiteral("lineup_boards"))) {
+    const QJsonObject board = b.toObject();
+    bool staff = false, member = false;
+    for (const char* list : {"editors", "submitters"})
+      for (const QJsonValue& id : board.value(QLatin1String(list)).toArray()) staff = staff || id.toString() == user;
+    for (const QJsonValue& r : board.value("riders").toArray())
+      member = member || str(r.toObject(), "rider_id") == user;
+    if (staff) return std::make_pair(str(board, "team_id"), true);
+    if (member) out = std::make_pair(str(board, "team_id"), false);
+  }
+  return out;
+}
+
+FakeReply teamSummaries(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return signedOut();
+  if (auto wrong = unlessCalledWith(QStringLiteral("fn_team_live_summaries"), args, {"p_kind", "p_race"}))
+    return *wrong;
+  const std::optional<std::pair<QString, bool>> team = teamOf(backend, request.userId);
+  if (!team || str(args, "p_kind") != u"stage" || !stageExists(backend, str(args, "p_race")))
+    return FakeReply::restError(404, QStringLiteral("P0002"), QStringLiteral("no live race for this user"));
+  if (!team->second)
+    return FakeReply::restError(403, QStringLiteral("42501"),
+                                QStringLiteral("only the team's staff read its summaries"));
+  QJsonArray out;
+  for (const QJsonValue& v : backend.table(kSummaries)) {
+    const QJsonObject row = v.toObject();
+    if (str(row, "race_kind") == u"stage" && str(row, "race_id") == str(args, "p_race") &&
+        str(row, "team_id") == team->first)
+      out.append(summaryRow(row));
+  }
+  return FakeReply::json(out);
+}
+
+FakeReply mySummaries(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (request.userId.isEmpty()) return signedOut();
+  if (auto wrong = unlessCalledWith(QStringLiteral("fn_my_live_summaries"), args, {})) return *wrong;
+  QJsonArray out;
+  for (const QJsonValue& v : backend.table(kSummaries))
+    if (str(v.toObject(), "rider_id") == request.userId) out.append(summaryRow(v.toObject()));
+  return FakeReply::json(out);
+}
+
+// The team topic admits the team's staff; a rider's own topic him and the staff.
+std::optional<QString> authorize(const FakeBackend& backend, const QString& topic, const QString& token) {
+  const QStringList parts = topic.split(QLatin1Char(':'));
+  const QString user = backend.userOfToken(token);
+  const std::optional<Race> race = (parts.size() == 4 || parts.size() == 5) && parts[1] == u"stage"
+                                       ? raceFor(backend, parts[2], user, parts[3])
+                                       : std::nullopt;
+  const bool own = race && parts.size() == 5 && parts[4] == user && race->pickOf(user);
+  if (race && (race->isStaff() || own)) return std::nullopt;
+  return QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic: ") + topic;
+}
+
+}  // namespace
+
+void installFakeDsLive(FakeBackend& backend) {
+  const auto on = [&backend](const char* name,
+                             FakeReply (*handler)(FakeBackend&, const QJsonObject&, const FakeRequest&)) {
+    const QString fn = QString::fromLatin1(name);
+    if (backend.rpc().has(fn)) return;  // a test's own answer stays
+    backend.onRpc(fn,
+                  [&backend, handler](const QJsonObject& a, const FakeRequest& r) { return handler(backend, a, r); });
+  };
+  on("fn_ds_live_context", context);
+  on("fn_my_live_share", myShare);
+  on("fn_set_live_share", setShare);
+  on("fn_team_live_summaries", teamSummaries);
+  on("fn_my_live_summaries", mySummaries);
+  backend.realtime().setJoinAuthorizer(kTopicPrefix, [&backend](const QString& topic, const QString& token) {
+    return authorize(backend, topic, token);
+  });
+}
+
+}  // namespace qor::test
