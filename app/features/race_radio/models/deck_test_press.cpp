@@ -1,6 +1,6 @@
 #include "app/features/race_radio/models/deck_test_press.h"
 
-#include "app/features/race_calls/models/deck_codes.h"
+#include "app/features/race_calls/race_calls_api.h"
 
 #include <QTextBoundaryFinder>
 

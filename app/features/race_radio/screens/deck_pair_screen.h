@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/race_calls/models/deck_pairing.h"
+#include "app/features/race_calls/race_calls_api.h"
 
 #include <QPointer>
 #include <QWidget>

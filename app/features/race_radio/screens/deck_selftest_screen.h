@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/features/race_calls/models/race_call_records.h"
-#include "app/features/race_calls/services/deck_me_channel.h"
+#include "app/features/race_calls/race_calls_api.h"
 #include "app/features/race_radio/models/deck_test_press.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "app/features/race_radio/services/plugin_file_io.h"
 
-#include "app/features/race_calls/services/app_deck_hub.h"
+#include "app/features/race_calls/race_calls_api.h"
 #include "lib/base/error.h"
 
 #include <QDir>
