@@ -1,4 +1,6 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/features/race_radio/screens/deck_pair_screen.h"
+#include "app/features/race_radio/screens/deck_selftest_screen.h"
 
 namespace qor {
 
@@ -6,7 +8,11 @@ namespace qor {
 // plugin, pairing and the self-test) and their pages under
 // "/settings/race-radio". Each part registers its pages below.
 void installRaceRadioFeature(FeatureRegistry& registry) {
-  (void)registry;
+  registry.registerScreen(QStringLiteral("DeckPairScreen"), [](const ScreenRequest& request) -> QWidget* {
+    return new DeckPairScreen(request.text(QStringLiteral("code")));
+  });
+  registry.registerScreen(QStringLiteral("DeckSelfTestScreen"),
+                          [](const ScreenRequest&) -> QWidget* { return new DeckSelfTestScreen; });
 }
 
 }  // namespace qor

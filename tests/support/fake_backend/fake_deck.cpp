@@ -3,6 +3,7 @@
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -191,6 +192,26 @@ FakeReply confirm(FakeBackend& backend, const QJsonObject& args, const FakeReque
                                      {QStringLiteral("label"), label}});
 }
 
+// A press reported by the deck that holds a live Stream Deck key.
+FakeReply selfTest(FakeBackend& backend, const FakeRequest& request) {
+  const QByteArray secret = request.header("x-qor-deck-key");
+  const QString hash = QString::fromLatin1(QCryptographicHash::hash(secret, QCryptographicHash::Sha256).toHex());
+  QString owner;
+  const QDateTime at = now();
+  for (const QJsonValue& v : backend.table(kKeys)) {
+    const QJsonObject row = v.toObject();
+    if (!secret.isEmpty() && text(row, "key_hash") == hash && text(row, "kind") == u"streamdeck" && liveKey(row, at))
+      owner = text(row, "rider_id");
+  }
+  if (owner.isEmpty())
+    return FakeReply::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("unauthorized")}}, 401);
+  const QJsonValue body = request.json();
+  if (!body.isObject() || !body.toObject().value(QStringLiteral("label")).isString())
+    return FakeReply::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("bad_request")}}, 400);
+  pushFakeDeckSelfTest(backend, owner, body.toObject());
+  return FakeReply::json(QJsonObject{{QStringLiteral("ok"), true}});
+}
+
 FakeReply select(const FakeRequest& request) {
   if (!request.path.endsWith(u"/deck-api/app/select"))
     return FakeReply::json(QJsonObject{{QStringLiteral("code"), QStringLiteral("NOT_FOUND")}}, 404);
@@ -218,13 +239,21 @@ void installFakeDeck(FakeBackend& backend) {
   install(backend, "fn_deck_hub_keys", &hubKeys);
   install(backend, "fn_deck_pair_preview", &preview);
   install(backend, "fn_deck_pair_confirm", &confirm);
-  backend.onFunction(QStringLiteral("deck-api"), [](const FakeRequest& r) { return select(r); });
+  backend.onFunction(QStringLiteral("deck-api"), [&backend](const FakeRequest& r) {
+    if (r.path.endsWith(u"/deck-api/deck/selftest")) return selfTest(backend, r);
+    return select(r);
+  });
   backend.realtime().setJoinAuthorizer(kTopicPrefix, [&backend](const QString& topic, const QString& token) {
     const QString user = backend.userOfToken(token);
     if (!user.isEmpty() && topic == kTopicPrefix + user) return std::optional<QString>();
     return std::optional<QString>(
         QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic: ") + topic);
   });
+}
+
+void pushFakeDeckSelfTest(FakeBackend& backend, const QString& userId, const QJsonObject& payload) {
+  backend.realtime().broadcastPrivate(QStringLiteral("realtime:") + kTopicPrefix + userId, QStringLiteral("selftest"),
+                                      payload);
 }
 
 }  // namespace qor::test

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QString>
+
 namespace qor::test {
 
 class FakeBackend;
@@ -24,7 +27,16 @@ class FakeBackend;
 // - edge function "deck-api/app/select" {"rk": text or null}: signed in only
 //   (401), a body without that shape 400; answers {"ok": true} and echoes
 //   nothing.
+// - edge function "deck-api/deck/selftest", as the deck plugin reports a key
+//   press of the self-test: the deck's key in "x-qor-deck-key" (a live
+//   Stream Deck call key, else 401), a body {"label": text, "at", "rid"}
+//   (400 without a text label); it broadcasts "selftest" with that body on
+//   the key owner's "deck-me:<id>" and answers {"ok": true}.
 // - the private realtime topic "deck-me:<id>": only the user of that id may join.
 void installFakeDeck(FakeBackend& backend);
+
+// A self-test press of one of `userId`'s decks, delivered as the deck service
+// delivers it: the "selftest" broadcast on "deck-me:<userId>".
+void pushFakeDeckSelfTest(FakeBackend& backend, const QString& userId, const QJsonObject& payload);
 
 }  // namespace qor::test

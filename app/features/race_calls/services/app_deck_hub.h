@@ -12,9 +12,11 @@ class SharedDeckHub;
 
 namespace qor {
 
-// The platform the deck software runs on, for the deck screens' texts and downloads.
-enum class DeckHost { windows, other };
-// `windows` on Windows, `other` elsewhere.
+// The platform the deck software runs on, for the deck screens' texts and
+// downloads: a computer with the Stream Deck app (Windows, macOS), or a
+// device that cannot host a deck.
+enum class DeckHost { windows, macos, other };
+// `windows` on Windows, `other` elsewhere: only the Windows app hosts the deck side.
 DeckHost appDeckHost();
 
 // Makes one run's server from a key loader (createPlatformDeckHub in the app).
