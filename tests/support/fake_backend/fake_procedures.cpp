@@ -13,6 +13,7 @@
 #include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_race_review.h"
+#include "tests/support/fake_backend/fake_radio.h"
 #include "tests/support/fake_backend/fake_recipients.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_roster.h"
@@ -48,6 +49,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeWeekdayRaces(backend);
   installFakeCallKeys(backend);
   installFakeDeck(backend);
+  installFakeRadio(backend);
   seedFakeDemoMail(backend);
 }
 
