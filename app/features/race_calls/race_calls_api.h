@@ -32,7 +32,6 @@
 #include "app/features/race_calls/services/stream_deck_profiles.h"
 #include "app/features/race_calls/views/race_deck_card.h"
 
-// The race-day cards: the call pad and the live calls.
-#include "app/features/race_calls/models/radio_presence.h"
+// The race-day cards: the call pad (with the team radio's marks) and the live calls.
 #include "app/features/race_calls/views/call_feed_card.h"
 #include "app/features/race_calls/views/call_pad_card.h"

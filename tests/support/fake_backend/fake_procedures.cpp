@@ -14,6 +14,7 @@
 #include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_race_review.h"
+#include "tests/support/fake_backend/fake_radio.h"
 #include "tests/support/fake_backend/fake_recipients.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_roster.h"
@@ -50,6 +51,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeCallKeys(backend);
   installFakeDeck(backend);
   installFakeDsLive(backend);
+  installFakeRadio(backend);
   seedFakeDemoMail(backend);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_race_calls.h"
+#include "tests/support/fake_backend/fake_radio.h"
 #include "tests/support/fake_backend/fake_seed.h"
 
 #include <QCommandLineParser>
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
   qor::test::scheduleFakeDmDemoReplies(backend, 4000);
   // Race day's calls come and are answered by the other demo account while a race's calls are open.
   qor::test::scheduleFakeRaceCallDemo(backend, 20000);
+  // Someone on the demo team's radio starts or stops speaking every few seconds.
+  qor::test::scheduleFakeRadioDemo(backend, 6000);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
     out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;

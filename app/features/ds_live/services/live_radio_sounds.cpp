@@ -1,8 +1,13 @@
 #include "app/features/ds_live/services/live_radio_sounds.h"
 
 #include "app/core/audio/audio_player.h"
+#include "app/core/moments/qor_feel_settings.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/prefs.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/app_lifecycle.h"
 
 namespace qor {
 
@@ -58,9 +63,104 @@ QCoro::Task<> AudioplayersChainPlayer::preload(QList<QString> assets) {
   }
 }
 
+namespace {
+
+const QString kDsRadioKey = QStringLiteral("ds_live_radio_sounds");
+const QString kRiderRadioKey = QStringLiteral("ds_live_rider_radio_sounds");
+
+QCoro::Task<> preloadQuietly(std::shared_ptr<LiveRadioPlayer> player) {
+  try {
+    co_await player->preload();
+  } catch (...) {
+  }
+}
+
+QCoro::Task<> playQuietly(std::shared_ptr<LiveRadioPlayer> player, QList<LiveRadioSound> chain, double volume) {
+  try {
+    co_await player->playChain(std::move(chain), volume);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+LiveRadioSounds::LiveRadioSounds() = default;
+
 LiveRadioSounds& LiveRadioSounds::instance() {
   static LiveRadioSounds sounds;
   return sounds;
+}
+
+QCoro::Task<> LiveRadioSounds::load() {
+  co_await preloadQuietly(player_);
+  try {
+    dsRadio_.setValue(prefs().getBool(kDsRadioKey).value_or(true));
+    riderRadio_.setValue(prefs().getBool(kRiderRadioKey).value_or(true));
+  } catch (...) {
+    // The switches stay as they were.
+  }
+}
+
+void LiveRadioSounds::setDsRadio(bool on) {
+  dsRadio_.setValue(on);
+  try {
+    prefs().setBool(kDsRadioKey, on);
+  } catch (...) {
+  }
+}
+
+void LiveRadioSounds::setRiderRadio(bool on) {
+  riderRadio_.setValue(on);
+  try {
+    prefs().setBool(kRiderRadioKey, on);
+  } catch (...) {
+  }
+}
+
+bool LiveRadioSounds::foreground() const {
+  if (foreground_) return foreground_();
+  return resumed_;
+}
+
+void LiveRadioSounds::callForMe() {
+  play(QorFeelSettings::instance().sounds().value(), {LiveRadioSound::keyUpPriority});
+}
+
+void LiveRadioSounds::callSent(bool priority) {
+  play(dsRadio_.value(), {priority ? LiveRadioSound::keyUpPriority : LiveRadioSound::keyUp, LiveRadioSound::release,
+                          LiveRadioSound::squelchTail});
+}
+
+void LiveRadioSounds::rogerIn() {
+  play(dsRadio_.value(), {LiveRadioSound::roger});
+}
+
+void LiveRadioSounds::onAir(bool ds, bool start) {
+  play(ds ? dsRadio_.value() : riderRadio_.value(),
+       start ? QList<LiveRadioSound>{LiveRadioSound::keyUp}
+             : QList<LiveRadioSound>{LiveRadioSound::release, LiveRadioSound::squelchTail});
+}
+
+void LiveRadioSounds::play(bool allowed, QList<LiveRadioSound> chain) {
+  if (!lifecycleWatch_ && !foreground_) {
+    // Watched from the first cue on; until the lifecycle speaks the app counts as in front.
+    lifecycleWatch_ = std::make_unique<QObject>();
+    AppLifecycle::instance().observe(
+        lifecycleWatch_.get(), [this](AppLifecycleState state) { resumed_ = state == AppLifecycleState::resumed; });
+  }
+  if (!allowed || !foreground()) return;
+  const Micros now = clock().monotonic();
+  if (lastPlayedAt_ && now - *lastPlayedAt_ < kGap) return;
+  lastPlayedAt_ = now;
+  startDetached(playQuietly(player_, std::move(chain), QorFeelSettings::instance().volume().value()));
+}
+
+void LiveRadioSounds::resetForTesting() {
+  player_ = std::make_shared<SilentRadioPlayer>();
+  lastPlayedAt_.reset();
+  dsRadio_.setValue(true);
+  riderRadio_.setValue(true);
+  foreground_ = {};
 }
 
 }  // namespace qor

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "lib/base/clock.h"
+#include "lib/base/notifier.h"
+
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qor {
 
@@ -41,15 +46,53 @@ class AudioplayersChainPlayer {
   int chain_ = 0;
 };
 
-// The radio cue player of the live race; silent until start-up installs one.
+// The radio cues of the live race: whether a cue may play (its switch, the
+// app in front, 400 ms since the last chain) and the chain it plays on the
+// player, silent until start-up installs one. The directeur sportif's and
+// the rider's switches are kept in the preferences ("ds_live_radio_sounds",
+// "ds_live_rider_radio_sounds"; on when absent).
 class LiveRadioSounds {
  public:
+  static constexpr Micros kGap{400'000};
+
   static LiveRadioSounds& instance();
   void setPlayer(std::shared_ptr<LiveRadioPlayer> player) { player_ = std::move(player); }
   LiveRadioPlayer& player() { return *player_; }
 
+  // Preloads the cues and reads the switches; failures change nothing.
+  QCoro::Task<> load();
+  ValueNotifier<bool>& dsRadio() { return dsRadio_; }
+  ValueNotifier<bool>& riderRadio() { return riderRadio_; }
+  void setDsRadio(bool on);
+  void setRiderRadio(bool on);
+
+  // A call meant for the signed-in rider (the app's general sound switch).
+  void callForMe();
+  // A call went out; "crash" is a priority call.
+  void callSent(bool priority);
+  // A ROGER came in.
+  void rogerIn();
+  // An on-air edge: `ds` when the viewer is the directeur sportif, `start` for a start edge.
+  void onAir(bool ds, bool start);
+
+  // Tests: whether the app is in front; back to the app's lifecycle with none.
+  void setForegroundForTesting(std::function<bool()> foreground) { foreground_ = std::move(foreground); }
+  // Tests: switches on, no chain played yet, the silent player.
+  void resetForTesting();
+
  private:
+  LiveRadioSounds();
+  bool foreground() const;
+  void play(bool allowed, QList<LiveRadioSound> chain);
+
   std::shared_ptr<LiveRadioPlayer> player_ = std::make_shared<SilentRadioPlayer>();
+  // On the monotonic clock: a step of the wall clock must not stop or bunch the cues.
+  std::optional<Micros> lastPlayedAt_;
+  ValueNotifier<bool> dsRadio_{true};
+  ValueNotifier<bool> riderRadio_{true};
+  std::function<bool()> foreground_;
+  std::unique_ptr<QObject> lifecycleWatch_;
+  bool resumed_ = true;  // until the lifecycle reports otherwise
 };
 
 }  // namespace qor

@@ -2,7 +2,7 @@
 
 #include "app/core/widgets/race_day_card.h"
 #include "app/features/race_calls/models/race_call_records.h"
-#include "app/features/race_calls/models/radio_presence.h"
+#include "app/features/radio_presence/radio_presence_api.h"
 #include "lib/base/notifier.h"
 
 #include <QAbstractButton>

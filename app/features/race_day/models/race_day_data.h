@@ -2,6 +2,7 @@
 
 #include "app/core/lineups/race_role.h"
 #include "app/core/routing/route_arguments.h"
+#include "app/features/radio_presence/radio_presence_api.h"
 
 #include <QDateTime>
 #include <QList>
@@ -68,12 +69,6 @@ struct RaceDayData {
 QString raceDayStartLabel(const QDateTime& start, const QString& zone);
 // "Starts in 04:09", "Starts in 2 h 05 min", "Starting now", "Started 3 min ago", "Started 1 h 05 min ago".
 QString raceDayCountdown(const QDateTime& start, const QDateTime& now);
-
-struct RadioMember {
-  QString name;
-  bool muted = false;
-  bool me = false;
-};
 
 struct RadioCount {
   qint64 onRadio = 0;

@@ -111,6 +111,7 @@ QCoro::Task<> disposeDeckLink(RadeVaziLink* link) {
 }  // namespace
 
 RaceDayScreen::~RaceDayScreen() {
+  if (radio_) disconnect(radio_.get(), nullptr, this, nullptr);
   if (calls_) calls_->dispose();
   if (deckLink_) startDetached(disposeDeckLink(std::exchange(deckLink_, nullptr)));
 }
@@ -145,6 +146,7 @@ QCoro::Task<QorScreen::Keep> RaceDayScreen::fetch(LoadOptions) {
     self->data_ = std::move(loaded->data);
     self->panel_ = std::move(loaded->panel);
     self->loadCalls();
+    self->loadRadio();
   };
 }
 
@@ -198,8 +200,9 @@ void RaceDayScreen::showContent() {
     calls->setSpacing(QorSpace::s16);
   }
   sideCards.push_back(Item(callCards_.data()));
-  sideCards.push_back(
-      Item(teamRadioCard(d, panel_, DiscordAvailability::instance().live().value(), defaultRaceDayLinkOpener())));
+  radioCard_ = static_cast<RaceDayCard*>(teamRadioCard(d, panel_, DiscordAvailability::instance().live().value(),
+                                                       defaultRaceDayLinkOpener(), radioState()));
+  sideCards.push_back(Item(radioCard_.data()));
   sideCards.push_back(Item(planCard(d, defaultRaceDayLinkOpener())));
   quickCalls_ = quickCallsCard(d.staffView);
   sideCards.push_back(Item(quickCalls_.data()));
@@ -223,6 +226,33 @@ void RaceDayScreen::loadCalls() {
     connect(calls_, &RaceCallsController::changed, this, &RaceDayScreen::placeCallCards);
   }
   startDetached(calls_->load());
+}
+
+void RaceDayScreen::loadRadio() {
+  if (!data_ || !data_->teamId) return;
+  if (radio_ && radio_->teamId() != *data_->teamId) {
+    disconnect(radio_.get(), nullptr, this, nullptr);
+    radio_.reset();
+  }
+  if (!radio_) {
+    // A new one reads at once; one held already reads again with each load.
+    radio_ = radioPresenceProvider(*data_->teamId);
+    connect(radio_.get(), &Notifier::changed, this, &RaceDayScreen::onRadio);
+  } else {
+    startDetached(radio_->load());
+  }
+}
+
+std::optional<RadioPresenceState> RaceDayScreen::radioState() const {
+  if (!radio_) return std::nullopt;
+  return radio_->state();
+}
+
+void RaceDayScreen::onRadio() {
+  if (pad_) static_cast<CallPadCard*>(pad_.data())->setRadio(radioState());
+  if (radioCard_ && data_)
+    radioCard_->setContent(teamRadioContent(*data_, panel_, DiscordAvailability::instance().live().value(),
+                                            defaultRaceDayLinkOpener(), radioState()));
 }
 
 void RaceDayScreen::placeCallCards() {
@@ -251,7 +281,7 @@ void RaceDayScreen::placeCallCards() {
   }
   // The pad for a user who may send, the live calls whenever there is a context.
   if (sender && !pad_) {
-    pad_ = new CallPadCard(calls_, std::nullopt, &deckLink_->selection());
+    pad_ = new CallPadCard(calls_, radioState(), &deckLink_->selection());
     column->insertWidget(0, pad_);
   } else if (!sender) {
     drop(pad_);

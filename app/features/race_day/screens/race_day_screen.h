@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class QBoxLayout;
@@ -15,6 +16,8 @@ namespace qor {
 
 class RaceCallsController;
 class RadeVaziLink;
+class RadioPresence;
+class RaceDayCard;
 
 // "/race-day/:kind/:id": one race in the hour around its start: the header
 // with countdown, live chip and start lights, the user's own race, the
@@ -42,6 +45,8 @@ class RaceDayScreen : public QorScreen {
   RaceCallsController* calls() const { return calls_; }
   // The race's deck link, made once the call context names the user a sender; none before.
   RadeVaziLink* deckLink() const { return deckLink_; }
+  // The team's radio presence, held while the page stands; none before the data names a team.
+  RadioPresence* radio() const { return radio_.get(); }
 
  protected:
   QCoro::Task<Keep> fetch(LoadOptions options) override;
@@ -62,6 +67,11 @@ class RaceDayScreen : public QorScreen {
   void placeCallCards();
   // A deck key's "open" action: the route it names for this race, pushed.
   void onDeckPress(const QString& action);
+  // Holds the data's team's radio presence (another team's is let go) and reads it again.
+  void loadRadio();
+  // The presence changed: the pad's marks and the radio card follow.
+  void onRadio();
+  std::optional<RadioPresenceState> radioState() const;
 
   RaceDayKind kind_;
   QString id_;
@@ -82,6 +92,9 @@ class RaceDayScreen : public QorScreen {
   // Not a child: it outlives the screen by the time its dispose takes.
   RadeVaziLink* deckLink_ = nullptr;
   QPointer<QWidget> quickCalls_;
+  // Shared with every other page that shows the team's radio.
+  std::shared_ptr<RadioPresence> radio_;
+  QPointer<RaceDayCard> radioCard_;
 };
 
 }  // namespace qor

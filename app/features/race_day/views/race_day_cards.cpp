@@ -306,17 +306,20 @@ QWidget* quickCallsCard(bool staff) {
   return section;
 }
 
-QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadioPanel>& panel, bool discordLive,
-                       RaceDayLinkOpener open) {
+QWidget* teamRadioContent(const RaceDayData& data, const std::optional<RaceDayRadioPanel>& panel, bool discordLive,
+                          RaceDayLinkOpener open, const std::optional<RadioPresenceState>& presence) {
   using namespace ui;
   std::vector<Item> items;
   items.push_back(Item(raceDayCardTitle(QStringLiteral("Team Radio"))));
-  if (!discordLive) {
+  // A presence that counts comes from the team's own Discord: the radio is
+  // there for this team even before the app's Discord side says so.
+  const bool counts = presence && presence->counts();
+  if (!discordLive && !counts) {
     items.push_back(Item(raceDayText(
         QStringLiteral(
             "Coming soon: Team Radio, the team's race-day voice channel, opens with the Qorvane Dizuro Discord."),
         QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-day-radio-soon"))));
-    return new RaceDayCard(Column{gap(QorSpace::s8), std::move(items)}.widget(), QStringLiteral("race-day-radio"));
+    return Column{gap(QorSpace::s8), std::move(items)}.widget();
   }
   const bool linked = panel && panel->linked;
   if (!linked) {
@@ -324,7 +327,8 @@ QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadio
         panel ? QStringLiteral("Team Radio runs on the Qorvane Dizuro Discord — link Discord in Settings to join.")
               : QStringLiteral("Team Radio runs on the Qorvane Dizuro Discord."),
         QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-day-radio-unlinked"))));
-  } else {
+  }
+  if (linked) {
     std::vector<Item> joins;
     const auto opener = [open](QPushButton* b, const QString& uri) {
       QObject::connect(b, &QPushButton::clicked, b, [b, open, uri] {
@@ -344,10 +348,13 @@ QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadio
       joins.push_back(Item(one));
     }
     items.push_back(Item(Wrap{gap(QorSpace::s8), std::move(joins)}));
-    const std::optional<RadioCount> count = radioCount(data.lineup(), panel->onRadio);
+  }
+  if (linked || counts) {
+    const QList<RadioMember> members = counts ? presence->asRadioMembers() : panel->onRadio;
+    const std::optional<RadioCount> count = radioCount(data.lineup(), members);
     if (!count) {
       QStringList names;
-      for (const RadioMember& m : panel->onRadio) names << m.name;
+      for (const RadioMember& m : members) names << m.name;
       items.push_back(
           Item(raceDayText(names.isEmpty() ? QStringLiteral("Nobody on team radio right now")
                                            : QStringLiteral("On radio: ") + names.join(QStringLiteral(", ")),
@@ -364,8 +371,18 @@ QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadio
             QStringLiteral("Not on radio yet: ") + count->missing.join(QStringLiteral(", ")), QorType::bodyStyle().font,
             &QorColors::textSecondary, QStringLiteral("race-day-radio-missing"))));
     }
-    items.push_back(Item(
-        raceDayLine(QStringLiteral("Updated every 2 minutes from Discord"), QorType::font(12), &QorColors::textMuted)));
+    QStringList talking;
+    if (counts)
+      for (const RadioPresenceMember& m : presence->speaking()) talking << (m.me ? QStringLiteral("you") : m.name);
+    if (!talking.isEmpty())
+      items.push_back(
+          Item(raceDayText(QStringLiteral("Talking: ") + talking.join(QStringLiteral(", ")), QorType::font(14, 700),
+                           &QorColors::primary, QStringLiteral("race-day-radio-talking"))));
+    if (counts)
+      items.push_back(Item(new RadioLiveBadge(*presence)));
+    else
+      items.push_back(Item(raceDayLine(QStringLiteral("Updated every 2 minutes from Discord"), QorType::font(12),
+                                       &QorColors::textMuted)));
   }
   // Both links lead into Settings: offered once that page is built.
   std::vector<Item> links;
@@ -383,7 +400,13 @@ QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadio
     links.push_back(Item(guide));
   }
   if (!links.empty()) items.push_back(Item(Wrap{gap(QorSpace::s8), std::move(links)}));
-  return new RaceDayCard(Column{gap(QorSpace::s8), std::move(items)}.widget(), QStringLiteral("race-day-radio"));
+  return Column{gap(QorSpace::s8), std::move(items)}.widget();
+}
+
+QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadioPanel>& panel, bool discordLive,
+                       RaceDayLinkOpener open, const std::optional<RadioPresenceState>& presence) {
+  return new RaceDayCard(teamRadioContent(data, panel, discordLive, std::move(open), presence),
+                         QStringLiteral("race-day-radio"));
 }
 
 }  // namespace qor

@@ -30,10 +30,16 @@ QWidget* raceDayLineupCard(const RaceDayData& data);
 QWidget* planCard(const RaceDayData& data, RaceDayLinkOpener open);
 // "Quick calls": the calls and answers, folded at first and remembered. View key "race-day-calls".
 QWidget* quickCallsCard(bool staff);
-// "TEAM RADIO". View keys "race-day-radio", "race-day-radio-soon",
-// "race-day-radio-unlinked", "race-day-join-radio", "race-day-one-to-one",
-// "race-day-on-radio", "race-day-radio-missing", "race-day-link-discord", "race-day-radio-guide".
+// "TEAM RADIO", with the team's radio presence when it counts (live or
+// polled): who is on, who talks and how fresh that is. View keys
+// "race-day-radio", "race-day-radio-soon", "race-day-radio-unlinked",
+// "race-day-join-radio", "race-day-one-to-one", "race-day-on-radio",
+// "race-day-radio-missing", "race-day-radio-talking", "radio-live-badge",
+// "race-day-link-discord", "race-day-radio-guide".
 QWidget* teamRadioCard(const RaceDayData& data, const std::optional<RaceDayRadioPanel>& panel, bool discordLive,
-                       RaceDayLinkOpener open);
+                       RaceDayLinkOpener open, const std::optional<RadioPresenceState>& presence = std::nullopt);
+// The same card's content, for a card whose presence changed.
+QWidget* teamRadioContent(const RaceDayData& data, const std::optional<RaceDayRadioPanel>& panel, bool discordLive,
+                          RaceDayLinkOpener open, const std::optional<RadioPresenceState>& presence = std::nullopt);
 
 }  // namespace qor

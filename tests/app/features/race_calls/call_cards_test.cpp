@@ -594,7 +594,7 @@ TEST_F(CallCardsTest, TheDeckSelectionIsSharedWhereThePadMayTakeIt) {
 TEST_F(CallCardsTest, TheRadioMarksAndTheDiscordLine) {
   RadioPresenceState radio;
   radio.source = RadioPresenceSource::live;
-  radio.members = {{"ADA", false, false, true}, {"BO", true, false, false}, {"Cy", false, false, false}};
+  radio.members = {{.name = "ADA", .speaking = true}, {.name = "BO", .muted = true}, {.name = "Cy"}};
   load();
   pad(nullptr, radio);
   const auto mark = [this](const char* rk) {

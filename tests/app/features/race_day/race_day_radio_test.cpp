@@ -1,0 +1,145 @@
+// The demo league's team radio on race day: the manager opens the live
+// Stage 4 and sees who is on the radio, on the TEAM RADIO card and on the
+// call pad's rider chips, and who speaks as the bot reports it.
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/race_day_card.h"
+#include "app/features/race_calls/race_calls_api.h"
+#include "app/features/race_day/screens/race_day_screen.h"
+#include "lib/backend/backend_client.h"
+#include "lib/backend/realtime_socket.h"
+#include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_radio.h"
+
+namespace qor::test {
+namespace {
+
+const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+const QString kTeam = QStringLiteral("30000000-0000-4000-8000-000000000001");
+
+class RaceDayRadioTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+  }
+  void TearDown() override {
+    screen = nullptr;
+    closeWindow();
+    run(SupabaseService::client().realtime().removeAllChannels());
+    settle();
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+  void open() {
+    openWindow(QSize(1280, 1000));
+    screen = place(new RaceDayScreen(RaceDayKind::stage, kStage4));
+    ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->radio() && screen->radio()->feedStatus() == RadioFeedStatus::live; }));
+    settle();
+  }
+  // Each rider chip of the call pad by the name it shows, with its radio mark.
+  QMap<QString, ChipRadio> padMarks() const {
+    QMap<QString, ChipRadio> marks;
+    for (CallTargetChip* chip : window->findChildren<CallTargetChip*>()) {
+      const QString label = chip->label();
+      const qsizetype space = label.indexOf(QLatin1Char(' '));
+      if (chip->isVisible() && space > 0) marks.insert(label.mid(space + 1), chip->radio());
+    }
+    return marks;
+  }
+
+  RaceDayScreen* screen = nullptr;
+};
+
+TEST_F(RaceDayRadioTest, TheManagerSeesWhoIsOnTheRadioAndWhoSpeaks) {
+  signInAs("manager@demo.qorvane.test");
+  open();
+  auto* badge = shown<RadioLiveBadge>(QStringLiteral("radio-live-badge"));
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(badge->text(), "Live");
+  EXPECT_EQ(badge->accessibleName(), "Team Radio: live");
+  EXPECT_EQ(textOf("race-day-on-radio"), "On radio: 5 of 5 in the line-up");
+  EXPECT_FALSE(shown("race-day-radio-talking")) << "nobody speaks yet";
+
+  ASSERT_TRUE(waitFor([&] { return shown("race-call-pad") != nullptr; }));
+  const QMap<QString, ChipRadio> marks = padMarks();
+  EXPECT_EQ(marks.value("Cleo Petit"), ChipRadio::on);
+  EXPECT_EQ(marks.value("Elin Novak"), ChipRadio::muted);
+  EXPECT_EQ(marks.value("Ben Ivanova", ChipRadio::on), ChipRadio::muted) << "deafened shows as muted";
+
+  pushFakeRadioEvent(backend, kTeam, QStringLiteral("speaking"),
+                     QJsonObject{{QStringLiteral("k"), QStringLiteral("k-cleo")}, {QStringLiteral("on"), true}});
+  // Real time only: virtual time standing still, no hold runs out while the frame travels.
+  ASSERT_TRUE(waitUntil([&] { return textOf("race-day-radio-talking") == "Talking: Cleo Petit"; }));
+  EXPECT_EQ(padMarks().value("Cleo Petit"), ChipRadio::talking);
+  pushFakeRadioEvent(backend, kTeam, QStringLiteral("speaking"),
+                     QJsonObject{{QStringLiteral("k"), QStringLiteral("k-mara")}, {QStringLiteral("on"), true}});
+  ASSERT_TRUE(waitUntil([&] { return textOf("race-day-radio-talking") == "Talking: you, Cleo Petit"; }))
+      << textOf("race-day-radio-talking").toStdString();
+
+  // The hold runs out: nobody speaks any more.
+  clock.advance(RadioPresence::kSpeakingHold);
+  settle();
+  EXPECT_FALSE(shown("race-day-radio-talking"));
+}
+
+TEST_F(RaceDayRadioTest, ThePageHoldsTheTeamsSharedPresence) {
+  signInAs("manager@demo.qorvane.test");
+  open();
+  std::shared_ptr<RadioPresence> mine = radioPresenceProvider(kTeam);
+  EXPECT_EQ(mine.get(), screen->radio()) << "one presence for the team";
+  QPointer<RadioPresence> held(mine.get());
+  mine.reset();
+  screen = nullptr;
+  closeWindow();
+  EXPECT_TRUE(held.isNull() || held->disposed()) << "let go with the page";
+  EXPECT_EQ(radioPresenceProviderCount(), 0);
+}
+
+TEST_F(RaceDayRadioTest, OutsidersCannotReadOrFollowAnotherTeamsRadio) {
+  signInAs("newcomer@demo.qorvane.test");
+  EXPECT_THROW(run(SupabaseRadioPresenceApi().read(kTeam)), std::exception);
+  signInAs("rider@demo.qorvane.test");
+  const std::optional<RadioPresenceSnapshot> snapshot = run(SupabaseRadioPresenceApi().read(kTeam));
+  ASSERT_TRUE(snapshot);
+  ASSERT_EQ(snapshot->botMembers.size(), 6);
+  EXPECT_TRUE(snapshot->botMembers.at(2).me) << "Tomas is the rider's own account";
+  EXPECT_FALSE(snapshot->botMembers.at(0).me);
+  EXPECT_EQ(snapshot->botMembers.at(2).slot, RadioSlot::oneToOne);
+  EXPECT_EQ(run(SupabaseRadioPresenceApi().wantSpeaking(RaceDayKind::stage, kStage4)), RadioPoolState::listening);
+  EXPECT_THROW(run(SupabaseRadioPresenceApi().read(QStringLiteral("30000000-0000-4000-8000-000000000002"))),
+               std::exception)
+      << "another team's radio";
+  backend.setTable(QStringLiteral("team_radio"), {});
+  const std::optional<RadioPresenceSnapshot> unlinked = run(SupabaseRadioPresenceApi().read(kTeam));
+  ASSERT_TRUE(unlinked);
+  EXPECT_EQ(RadioPresenceState::fromSnapshot(*unlinked).source, RadioPresenceSource::notLinked);
+  EXPECT_EQ(run(SupabaseRadioPresenceApi().wantSpeaking(RaceDayKind::stage, kStage4)), RadioPoolState::off);
+}
+
+TEST_F(RaceDayRadioTest, TheTeamRadioCardPictured) {
+  signInAs("manager@demo.qorvane.test");
+  open();
+  pushFakeRadioEvent(backend, kTeam, QStringLiteral("speaking"),
+                     QJsonObject{{QStringLiteral("k"), QStringLiteral("k-cleo")}, {QStringLiteral("on"), true}});
+  ASSERT_TRUE(waitUntil([&] { return shown("race-day-radio-talking") != nullptr; }));
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (const int width : {600, 900, 1400}) {
+      window->resize(width, 1000);
+      settle();
+      QWidget* card = shown(QStringLiteral("race-day-radio"));
+      ASSERT_TRUE(card);
+      EXPECT_GT(card->width(), 200) << width;
+      grabToPng(card,
+                QStringLiteral("race-day-radio-%1-%2").arg(mode == QorThemeMode::dark ? "dark" : "light").arg(width));
+    }
+  }
+  setThemeMode(QorThemeMode::system);
+}
+
+}  // namespace
+}  // namespace qor::test

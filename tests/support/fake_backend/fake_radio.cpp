@@ -1,0 +1,198 @@
+#include "tests/support/fake_backend/fake_radio.h"
+
+#include "lib/base/clock.h"
+#include "tests/support/fake_backend/fake_backend.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace qor::test {
+
+namespace {
+
+const QString kTable = QStringLiteral("team_radio");
+const QString kTopicPrefix = QStringLiteral("radio:");
+
+QString text(const QJsonObject& row, const char* key) {
+  return row.value(QLatin1StringView(key)).toString();
+}
+
+bool isSet(const QJsonObject& row, const char* key) {
+  const QJsonValue v = row.value(QLatin1StringView(key));
+  return !v.isUndefined() && !v.isNull();
+}
+
+QString stamp(const QDateTime& at) {
+  return at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("+00:00");
+}
+
+FakeReply denied(const QString& why) {
+  return FakeReply::restError(403, QStringLiteral("42501"), why);
+}
+
+FakeReply unknownSignature(const QString& name, const QJsonObject& args) {
+  QStringList keys = args.keys();
+  std::sort(keys.begin(), keys.end());
+  const QString joined = keys.join(QStringLiteral(", "));
+  return FakeReply::restError(
+      404, QStringLiteral("PGRST202"),
+      QStringLiteral("Could not find the function public.%1(%2) in the schema cache").arg(name, joined),
+      QStringLiteral("Searched for the function public.%1 with parameters %2 or with a single unnamed json/jsonb "
+                     "parameter, but no matches were found in the schema cache.")
+          .arg(name, joined));
+}
+
+bool hasParameters(const QJsonObject& args, QStringList expected) {
+  QStringList keys = args.keys();
+  std::sort(keys.begin(), keys.end());
+  std::sort(expected.begin(), expected.end());
+  return keys == expected;
+}
+
+// The team the caller runs or rides for, or the empty text.
+QString teamOf(const FakeBackend& backend, const QString& userId) {
+  if (userId.isEmpty()) return {};
+  for (const QJsonValue& v : backend.table(QStringLiteral("teams"))) {
+    const QJsonObject team = v.toObject();
+    if (text(team, "owner_id") == userId && !isSet(team, "dissolved_at")) return text(team, "id");
+  }
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_riders"))) {
+    const QJsonObject row = v.toObject();
+    const QJsonValue status = row.value(QStringLiteral("status"));
+    if (text(row, "rider_id") == userId && (!isSet(row, "status") || status.toString() == u"active"))
+      return text(row, "team_id");
+  }
+  return {};
+}
+
+std::optional<QJsonObject> radioOf(const FakeBackend& backend, const QString& teamId) {
+  for (const QJsonValue& v : backend.table(kTable))
+    if (text(v.toObject(), "team_id") == teamId) return v.toObject();
+  return std::nullopt;
+}
+
+// The members as the caller reads them: "me" on the caller's own, no account ids.
+QJsonArray membersFor(const QJsonValue& members, const QString& userId) {
+  QJsonArray out;
+  for (const QJsonValue& v : members.toArray()) {
+    QJsonObject m = v.toObject();
+    m.insert(QStringLiteral("me"), !userId.isEmpty() && text(m, "user_id") == userId);
+    m.remove(QStringLiteral("user_id"));
+    out.push_back(m);
+  }
+  return out;
+}
+
+FakeReply presence(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (!hasParameters(args, {QStringLiteral("p_team")}))
+    return unknownSignature(QStringLiteral("fn_radio_presence"), args);
+  if (request.userId.isEmpty()) return denied(QStringLiteral("not signed in"));
+  const QString team = args.value(QStringLiteral("p_team")).toString();
+  if (team.isEmpty() || teamOf(backend, request.userId) != team)
+    return denied(QStringLiteral("not a member of this team"));
+  const std::optional<QJsonObject> row = radioOf(backend, team);
+  if (!row || row->value(QStringLiteral("linked")) != QJsonValue(true))
+    return FakeReply::json(QJsonObject{{QStringLiteral("linked"), false}});
+  const QDateTime now = clock().nowDateTime().toUTC();
+  QJsonObject answer{{QStringLiteral("linked"), true}, {QStringLiteral("topic"), QString(kTopicPrefix + team)}};
+  const QJsonValue bot = row->value(QStringLiteral("bot"));
+  if (bot.isObject())
+    answer.insert(QStringLiteral("bot"),
+                  QJsonObject{{QStringLiteral("at"), stamp(now)},
+                              {QStringLiteral("speaking"), bot.toObject().value(QStringLiteral("speaking")).toBool()},
+                              {QStringLiteral("members"),
+                               membersFor(bot.toObject().value(QStringLiteral("members")), request.userId)}});
+  const QJsonObject poll = row->value(QStringLiteral("poll")).toObject();
+  const qint64 age = qint64(poll.value(QStringLiteral("age_s")).toDouble(60));
+  answer.insert(
+      QStringLiteral("poll"),
+      QJsonObject{{QStringLiteral("at"), stamp(now.addSecs(-age))},
+                  {QStringLiteral("members"), membersFor(poll.value(QStringLiteral("members")), request.userId)}});
+  return FakeReply::json(answer);
+}
+
+FakeReply speakingWant(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (!hasParameters(args, {QStringLiteral("p_kind"), QStringLiteral("p_race")}))
+    return unknownSignature(QStringLiteral("fn_radio_speaking_want"), args);
+  if (request.userId.isEmpty()) return denied(QStringLiteral("not signed in"));
+  const std::optional<QJsonObject> row = radioOf(backend, teamOf(backend, request.userId));
+  const bool listening =
+      row && row->value(QStringLiteral("linked")) == QJsonValue(true) && row->value(QStringLiteral("bot")).isObject();
+  if (!listening) return FakeReply::json(QJsonObject{{QStringLiteral("ok"), false}});
+  return FakeReply::json(
+      QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("pool"), QStringLiteral("listening")}});
+}
+
+void install(FakeBackend& backend, const char* name,
+             FakeReply (*handler)(FakeBackend&, const QJsonObject&, const FakeRequest&)) {
+  const QString procedure = QString::fromLatin1(name);
+  if (backend.rpc().has(procedure)) return;
+  backend.onRpc(procedure, [&backend, handler](const QJsonObject& args, const FakeRequest& request) {
+    return handler(backend, args, request);
+  });
+}
+
+// One step of the demo on a team's radio: the bot's speakers take turns,
+// and every third step a rider keys a deck for a few seconds.
+void demoTurn(FakeBackend& backend, const QJsonObject& row, int turn) {
+  const QString team = text(row, "team_id");
+  QStringList talkers;
+  for (const QJsonValue& v : row.value(QStringLiteral("bot")).toObject().value(QStringLiteral("members")).toArray()) {
+    const QJsonObject m = v.toObject();
+    if (!isSet(m, "k") || m.value(QStringLiteral("muted")).toBool() || m.value(QStringLiteral("deafened")).toBool())
+      continue;
+    talkers << text(m, "k");
+  }
+  if (talkers.isEmpty()) return;
+  const QString k = talkers.at((turn / 2) % talkers.size());
+  pushFakeRadioEvent(backend, team, QStringLiteral("speaking"),
+                     QJsonObject{{QStringLiteral("k"), k}, {QStringLiteral("on"), turn % 2 == 0}});
+  const QJsonValue deck = row.value(QStringLiteral("demo_deck_talk"));
+  if (turn % 3 == 0 && deck.isString())
+    pushFakeRadioEvent(
+        backend, team, QStringLiteral("deck_talk"),
+        QJsonObject{
+            {QStringLiteral("name"), deck.toString()}, {QStringLiteral("on"), true}, {QStringLiteral("ttl_ms"), 4000}});
+}
+
+}  // namespace
+
+void installFakeRadio(FakeBackend& backend) {
+  install(backend, "fn_radio_presence", &presence);
+  install(backend, "fn_radio_speaking_want", &speakingWant);
+  backend.realtime().setJoinAuthorizer(kTopicPrefix, [&backend](const QString& topic, const QString& token) {
+    const QString team = teamOf(backend, backend.userOfToken(token));
+    if (!team.isEmpty() && topic == kTopicPrefix + team) return std::optional<QString>();
+    return std::optional<QString>(
+        QStringLiteral("Unauthorized: You do not have permissions to read from this Channel topic: ") + topic);
+  });
+}
+
+void pushFakeRadioEvent(FakeBackend& backend, const QString& teamId, const QString& event, const QJsonObject& payload) {
+  backend.realtime().broadcast(QStringLiteral("realtime:") + kTopicPrefix + teamId, event, payload);
+}
+
+void scheduleFakeRadioDemo(FakeBackend& backend, int everyMs) {
+  auto* owner = new QObject(&backend);
+  QPointer<QObject> guard(owner);
+  FakeBackend* b = &backend;
+  auto turn = std::make_shared<int>(0);
+  auto timer = std::make_shared<TimerHandle>();
+  *timer = clock().periodic(std::chrono::milliseconds(everyMs), [b, guard, turn] {
+    if (!guard) return;
+    for (const QJsonValue& v : b->table(kTable)) {
+      const QJsonObject row = v.toObject();
+      if (row.value(QStringLiteral("linked")) == QJsonValue(true) && row.value(QStringLiteral("bot")).isObject())
+        demoTurn(*b, row, *turn);
+    }
+    ++*turn;
+  });
+  // The timer lives as long as the backend.
+  QObject::connect(owner, &QObject::destroyed, [timer] { timer->cancel(); });
+}
+
+}  // namespace qor::test
