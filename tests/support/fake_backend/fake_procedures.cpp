@@ -5,6 +5,7 @@
 #include "tests/support/fake_backend/fake_call_keys.h"
 #include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_deck.h"
+#include "tests/support/fake_backend/fake_discord_panel.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_lineups.h"
@@ -48,6 +49,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeWeekdayRaces(backend);
   installFakeCallKeys(backend);
   installFakeDeck(backend);
+  installFakeDiscordPanel(backend);
   seedFakeDemoMail(backend);
 }
 
