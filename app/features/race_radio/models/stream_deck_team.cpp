@@ -49,13 +49,13 @@ QStringList graphemes(const QString& text) {
 }
 
 bool isSnowflake(const QString& id) {
-  static const QRegularExpression pattern(QStringLiteral("^[0-9]{17,20}$"));
+  static const QRegularExpression pattern(QStringLiteral("\\A[0-9]{17,20}\\z"));
   return pattern.match(id).hasMatch();
 }
 
 bool isTeamUuid(const QString& id) {
   static const QRegularExpression pattern(
-      QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+      QStringLiteral("\\A[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\z"));
   return pattern.match(id).hasMatch();
 }
 
@@ -197,7 +197,7 @@ StreamDeckTeam streamDeckTeamFromPanelLinks(const std::optional<QUrl>& general, 
 }
 
 void validateStreamDeckTeam(const StreamDeckTeam& team) {
-  static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9 .'&-]{1,40}$"));
+  static const QRegularExpression plainName(QStringLiteral("\\A[A-Za-z0-9 .'&-]{1,40}\\z"));
   QStringList faults;
   if (!plainName.match(team.name).hasMatch()) faults.append(QStringLiteral("the team name must be a short plain name"));
   if (!isTeamUuid(team.teamId)) faults.append(QStringLiteral("team_id must be the QOR team uuid"));
@@ -226,8 +226,8 @@ void validateStreamDeckTeam(const StreamDeckTeam& team) {
 }
 
 bool isCallKey(const QString& key) {
-  static const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(callKeyPrefix()) +
-                                          QStringLiteral("[a-z2-7]{8}_[A-Za-z0-9_-]{43}$"));
+  static const QRegularExpression pattern(QStringLiteral("\\A") + QRegularExpression::escape(callKeyPrefix()) +
+                                          QStringLiteral("[a-z2-7]{8}_[A-Za-z0-9_-]{43}\\z"));
   return pattern.match(key).hasMatch();
 }
 
@@ -236,9 +236,9 @@ void validateStreamDeckCalls(const StreamDeckCalls& calls) {
   // A secure web origin: https with a lower-case host and an optional port,
   // no path; or the loopback, which browsers treat as secure too (the local
   // backend), where the key never leaves the computer.
-  static const QRegularExpression https(QStringLiteral("^https://[a-z0-9.-]+(:[0-9]+)?$"));
+  static const QRegularExpression https(QStringLiteral("\\Ahttps://[a-z0-9.-]+(:[0-9]+)?\\z"));
   static const QRegularExpression loopback(
-      QStringLiteral("^http://(localhost|127\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}|\\[::1\\])(:[0-9]+)?$"));
+      QStringLiteral("\\Ahttp://(localhost|127\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}|\\[::1\\])(:[0-9]+)?\\z"));
   QString base = calls.backend.toString();
   while (base.endsWith(u'/')) base.chop(1);
   const bool secure = https.match(base).hasMatch() ||

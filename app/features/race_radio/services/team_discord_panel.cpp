@@ -19,7 +19,7 @@ QJsonObject panelArgs(const QString& teamId) {
 std::optional<QUrl> discordChannelUri(const QJsonValue& value) {
   if (!value.isString()) return std::nullopt;
   static const QRegularExpression pattern(
-      QStringLiteral("^https://discord\\.com/channels/[0-9]{1,25}/[0-9]{1,25}(/[0-9]{1,25})?$"));
+      QStringLiteral("\\Ahttps://discord\\.com/channels/[0-9]{1,25}/[0-9]{1,25}(/[0-9]{1,25})?\\z"));
   const QString text = value.toString().trimmed();
   if (!pattern.match(text).hasMatch()) return std::nullopt;
   return QUrl(text);

@@ -53,7 +53,7 @@ quint32 crcOf(const QByteArray& bytes) {
 }
 
 QByteArray uuid5(const QByteArray& ns, const QByteArray& name) {
-  QByteArray d = QCryptographicHash::hash(ns + name, QCryptographicHash::Sha1).left(16);
+  QByteArray d = QCryptographicHash::hash(QByteArray(ns + name), QCryptographicHash::Sha1).left(16);
   d[6] = char((quint8(d[6]) & 0x0F) | 0x50);
   d[8] = char((quint8(d[8]) & 0x3F) | 0x80);
   return d;

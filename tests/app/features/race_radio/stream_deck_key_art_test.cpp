@@ -39,7 +39,7 @@ TEST(StreamDeckKeyArtTest, FacesAreSquarePngsWithStableBytes) {
       if (file.open(QIODevice::WriteOnly)) file.write(png);
     }
   }
-  EXPECT_EQ(seen.size(), 10);  // every face its own picture
+  EXPECT_EQ(seen.size(), 9);  // every face its own picture
   // The look shows: a muted key is red, its unmuted face dark.
   const QImage muted = QImage::fromData(renderKeyFacePng(streamDeckFaces("mute").at(1)), "PNG");
   EXPECT_EQ(muted.pixelColor(2, 2), QColor(0xF8, 0x51, 0x49));

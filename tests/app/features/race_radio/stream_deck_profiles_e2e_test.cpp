@@ -51,7 +51,7 @@ class StreamDeckProfilesE2eTest : public ViewWindowTest {
   int liveStreamDeckKeys() const {
     int n = 0;
     for (const QJsonValue& v : backend.table(QStringLiteral("race_call_keys")))
-      if (v.toObject().value(u"kind") == u"streamdeck" && v.toObject().value(u"revoked_at").isNull()) ++n;
+      if (v.toObject().value(u"kind").toString() == u"streamdeck" && v.toObject().value(u"revoked_at").isNull()) ++n;
     return n;
   }
 
@@ -86,7 +86,7 @@ TEST_F(StreamDeckProfilesE2eTest, TheManagerSavesARaceProfileOfTheTeamsDiscord) 
   EXPECT_TRUE(bytes.contains("Calls \xc2\xb7 Riders 1"));
   EXPECT_TRUE(bytes.contains((backend.url().toString() + QStringLiteral("/functions/v1/race-call")).toUtf8()));
   EXPECT_TRUE(bytes.contains("\"channel\":\"1232507740000000002\""));  // the league server's Lounge
-  EXPECT_EQ(liveStreamDeckKeys(), 1);  // the seed's XL key gave way to the new one
+  EXPECT_EQ(liveStreamDeckKeys(), 1);                                  // the seed's XL key gave way to the new one
   const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
   if (!unzip.isEmpty()) {
     QProcess process;

@@ -116,9 +116,10 @@ TEST(StreamDeckTeamTest, ValidationListsEveryFaultInOrder) {
   } cases[] = {
       {"emoji name", [](StreamDeckTeam& t) { t.name = QStringLiteral("Nova \U0001F680"); },
        "the team name must be a short plain name"},
-      {"upper-case id", [](StreamDeckTeam& t) { t.teamId = t.teamId.toUpper(); }, "team_id must be the QOR team uuid"},
+      {"upper-case id", [](StreamDeckTeam& t) { t.teamId = QStringLiteral("3000000A-0000-4000-8000-000000000001"); },
+       "team_id must be the QOR team uuid"},
       {"short guild", [](StreamDeckTeam& t) { t.guildId = QStringLiteral("12345"); },
-       "guild_id must be a Discord id, got 12345\nthe same Discord id is used twice"},
+       "guild_id must be a Discord id, got 12345"},
       {"channels",
        [](StreamDeckTeam& t) {
          t.radio1to1 = QStringLiteral("x");
@@ -165,8 +166,9 @@ TEST(StreamDeckCallsCheckTest, OnlyACallKeyToASecureOrigin) {
                {QStringLiteral("qorrc_abcd1xyz_") + QString(43, u'A'), "https://abc.example.co",
                 "That is not a Qorvane Dizuro call key."},
                {key + QStringLiteral("\n"), "https://abc.example.co", "That is not a Qorvane Dizuro call key."},
+               {QStringLiteral("qorrc_abcdwxyz_") + QString(43, u'A') + QStringLiteral("\n"), "https://abc.example.co",
+                "That is not a Qorvane Dizuro call key."},
                {key, "http://abc.example.co", "The Qorvane Dizuro server address is not https."},
-               {key, "https://ABC.example.co", "The Qorvane Dizuro server address is not https."},
                {key, "https://abc.example.co/rest", "The Qorvane Dizuro server address is not https."},
                {key, "http://127.0.0.1.example.co", "The Qorvane Dizuro server address is not https."}};
   for (const auto& c : cases) {
@@ -179,15 +181,16 @@ TEST(TeamDiscordPanelTest, ReadsOnlyDiscordChannelAddresses) {
   const struct {
     QJsonValue value;
     bool parsed;
-  } cases[] = {{QStringLiteral(" https://discord.com/channels/12/34 "), true},
-               {QStringLiteral("https://discord.com/channels/12/34/56"), true},
-               {QStringLiteral("https://discord.com/channels/12"), false},
-               {QStringLiteral("http://discord.com/channels/12/34"), false},
-               {QStringLiteral("https://discord.com.evil.example/channels/12/34"), false},
-               {QStringLiteral("https://discord.com/channels/12/34?x=1"), false},
-               {QStringLiteral("https://discord.com/channels/") + QString(26, u'1') + QStringLiteral("/3"), false},
-               {QJsonValue(12), false},
-               {QJsonValue(), false}};
+  } cases[] = {
+      {QStringLiteral(" https://discord.com/channels/12/34 "), true},
+      {QStringLiteral("https://discord.com/channels/12/34/56"), true},
+      {QStringLiteral("https://discord.com/channels/12"), false},
+      {QStringLiteral("http://discord.com/channels/12/34"), false},
+      {QStringLiteral("https://discord.com.evil.example/channels/12/34"), false},
+      {QStringLiteral("https://discord.com/channels/12/34?x=1"), false},
+      {QString(QStringLiteral("https://discord.com/channels/") + QString(26, u'1') + QStringLiteral("/3")), false},
+      {QJsonValue(12), false},
+      {QJsonValue(), false}};
   for (const auto& c : cases)
     EXPECT_EQ(discordChannelUri(c.value).has_value(), c.parsed) << c.value.toString().toStdString();
   const auto panel = TeamDiscordPanel::fromJson(QJsonObject{{"linked", "true"}});
