@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/race_calls/services/stream_deck_profiles.h"
+#include "app/features/race_calls/race_calls_api.h"
 
 #include <QJsonObject>
 #include <QList>
