@@ -1,6 +1,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/features/race_radio/screens/deck_pair_screen.h"
 #include "app/features/race_radio/screens/deck_selftest_screen.h"
+#include "app/features/race_radio/services/stream_deck_services.h"
 
 namespace qor {
 
@@ -13,6 +14,9 @@ void installRaceRadioFeature(FeatureRegistry& registry) {
   });
   registry.registerScreen(QStringLiteral("DeckSelfTestScreen"),
                           [](const ScreenRequest&) -> QWidget* { return new DeckSelfTestScreen; });
+  // The race day's STREAM DECK card makes its race profiles with these.
+  static AppStreamDeckProfiles profiles;
+  StreamDeckProfiles::setAppInstance(&profiles);
 }
 
 }  // namespace qor

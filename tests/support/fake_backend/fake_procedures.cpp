@@ -5,6 +5,7 @@
 #include "tests/support/fake_backend/fake_call_keys.h"
 #include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_deck.h"
+#include "tests/support/fake_backend/fake_discord_panel.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_ds_live.h"
 #include "tests/support/fake_backend/fake_founding.h"
@@ -52,6 +53,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeDeck(backend);
   installFakeDsLive(backend);
   installFakeRadio(backend);
+  installFakeDiscordPanel(backend);
   seedFakeDemoMail(backend);
 }
 

@@ -1,6 +1,5 @@
 #include "app/features/race_calls/services/stream_deck_profiles.h"
 
-#include "lib/base/instance.h"
 #include "lib/ui/file_dialogs.h"
 
 #include <QSaveFile>
@@ -9,7 +8,23 @@ namespace qor {
 
 namespace {
 
-using Shared = Instance<StreamDeckProfiles, PendingStreamDeckProfiles>;
+StreamDeckProfiles* appProfiles = nullptr;
+StreamDeckProfiles* testProfiles = nullptr;
+
+// Only a build without the race radio has none: its profiles cannot be made.
+class NoStreamDeckProfiles final : public StreamDeckProfiles {
+ public:
+  QCoro::Task<StreamDeckTeam> team(QString) override {
+    throw StreamDeckProfileError(QStringLiteral("Stream Deck profiles are not part of this app."));
+    co_return StreamDeckTeam{};
+  }
+  QCoro::Task<StreamDeckProfile> build(StreamDeckTeam, StreamDeckModel, std::shared_ptr<DeckFaceCache>,
+                                       StreamDeckCalls) override {
+    throw StreamDeckProfileError(QStringLiteral("Stream Deck profiles are not part of this app."));
+    co_return StreamDeckProfile{};
+  }
+  QCoro::Task<> loadKeyArtFonts() override { co_return; }
+};
 
 QString writeFailedText() {
   return QStringLiteral("Could not write the profile file. Choose another folder and try again.");
@@ -89,6 +104,10 @@ StreamDeckGrid streamDeckModelGrid(StreamDeckModel model) {
   return {8, 4};
 }
 
+int streamDeckModelDials(StreamDeckModel model) {
+  return model == StreamDeckModel::plus ? 4 : 0;
+}
+
 StreamDeckProfileError::StreamDeckProfileError(QString text)
     : Error(QStringLiteral("StreamDeckProfileError"), std::move(text)) {}
 
@@ -120,6 +139,17 @@ bool StreamDeckCalls::isSecureOrigin(const QUrl& url) {
   return true;
 }
 
+QString StreamDeckCalls::callUrl() const {
+  QString base = backend.toString();
+  while (base.endsWith(u'/')) base.chop(1);
+  return base + QStringLiteral("/functions/v1/race-call");
+}
+
+QString StreamDeckProfile::radioFileName(const QString& teamName, StreamDeckModel model) {
+  return QStringLiteral("QOR Race Radio - ") + teamName + QStringLiteral(" (") + streamDeckModelLabel(model) +
+         QStringLiteral(").streamDeckProfile");
+}
+
 QString StreamDeckProfile::raceFileName(const QString& teamName, StreamDeckModel model) {
   return QStringLiteral("QOR Race Calls - ") + teamName + QStringLiteral(" (") + streamDeckModelLabel(model) +
          QStringLiteral(").streamDeckProfile");
@@ -128,39 +158,27 @@ QString StreamDeckProfile::raceFileName(const QString& teamName, StreamDeckModel
 StreamDeckProfiles::~StreamDeckProfiles() = default;
 
 StreamDeckProfiles& StreamDeckProfiles::instance() {
-  return Shared::get();
+  if (testProfiles) return *testProfiles;
+  if (appProfiles) return *appProfiles;
+  static NoStreamDeckProfiles none;
+  return none;
+}
+
+void StreamDeckProfiles::setAppInstance(StreamDeckProfiles* profiles) {
+  appProfiles = profiles;
 }
 
 void StreamDeckProfiles::setInstanceForTesting(StreamDeckProfiles* profiles) {
-  Shared::setForTesting(profiles);
+  testProfiles = profiles;
 }
 
-QString PendingStreamDeckProfiles::notYetText() {
-  return QStringLiteral("Stream Deck profiles come with the Stream Deck setup, which is not in this version yet.");
-}
-
-QCoro::Task<StreamDeckTeam> PendingStreamDeckProfiles::team(QString) {
-  throw StreamDeckProfileError(notYetText());
-  co_return StreamDeckTeam{};
-}
-
-QCoro::Task<StreamDeckProfile> PendingStreamDeckProfiles::build(StreamDeckTeam, StreamDeckModel,
-                                                                std::shared_ptr<DeckFaceCache>, StreamDeckCalls) {
-  throw StreamDeckProfileError(notYetText());
-  co_return StreamDeckProfile{};
-}
-
-QCoro::Task<> PendingStreamDeckProfiles::loadKeyArtFonts() {
-  co_return;
-}
-
-QCoro::Task<std::optional<QString>> PendingStreamDeckProfiles::askProfilePath(QWidget* parent, QString fileName) {
+QCoro::Task<std::optional<QString>> StreamDeckProfiles::askProfilePath(QWidget* parent, QString fileName) {
   QCoro::Task<std::optional<QString>> asked = fileDialogs().saveFile(parent, saveOptions(fileName));
   std::optional<QString> path = co_await std::move(asked);
   co_return path;
 }
 
-QCoro::Task<> PendingStreamDeckProfiles::writeProfileFile(QString path, QByteArray bytes) {
+QCoro::Task<> StreamDeckProfiles::writeProfileFile(QString path, QByteArray bytes) {
   if (!writeWhole(path, bytes)) throw StreamDeckProfileError(writeFailedText());
   co_return;
 }

@@ -22,9 +22,8 @@ namespace qor {
 
 // What race calls use of the Stream Deck setup: the deck models, the call
 // settings of a race profile, the built profile and the services that make
-// and save it. The profile archive, its key art and its layouts come with
-// the Stream Deck setup; until that is in, the installed services say so
-// (see StreamDeckProfiles::instance).
+// and save it. The profile archive, its key art and its layouts are the race
+// radio's; it installs the app's services (StreamDeckProfiles::setAppInstance).
 
 // The Stream Deck models, in the order the app offers them.
 enum class StreamDeckModel { plus, mk2, xl };
@@ -43,6 +42,8 @@ struct StreamDeckGrid {
   int rows = 0;
 };
 StreamDeckGrid streamDeckModelGrid(StreamDeckModel model);
+// The dials below the keys: 4 on the Stream Deck +, none on the others.
+int streamDeckModelDials(StreamDeckModel model);
 
 // A failure of the Stream Deck setup with a text for the user.
 class StreamDeckProfileError : public Error {
@@ -65,28 +66,42 @@ struct StreamDeckCalls {
   // fails with a StreamDeckProfileError.
   static StreamDeckCalls make(QString key, QUrl backend, QMap<int, QString> names);
   static bool isSecureOrigin(const QUrl& url);
+  // The address the keys post their calls to: the backend without a
+  // trailing "/", then "/functions/v1/race-call".
+  QString callUrl() const;
 };
 
 // The identity of one drawn key face to its image bytes: the builder fills
 // it and later builds reuse what is drawn.
 using DeckFaceCache = QHash<QString, QByteArray>;
 
-// A team's Stream Deck setup, read from its Discord panel and identity.
+// A team's Stream Deck setup, read from its Discord panel and identity: the
+// Discord server and channels its keys open, and on the league's own server
+// the Lounge and the league soundboard's sound ids.
 struct StreamDeckTeam {
+  QString name;  // the team label: plain letters, at most 40
   QString teamId;
-  QString name;
-  QJsonObject setup;
+  QString guildId;
+  std::optional<QString> teamRadio;
+  std::optional<QString> radio1to1;
+  std::optional<QString> general;
+  std::optional<QString> staff;
+  std::optional<QString> lounge;
+  QMap<QString, std::optional<QString>> sounds;  // sound key to its id; empty off the league server
+  QString serverName;
 };
 
 // A built profile: the file the user imports into the Stream Deck software.
 struct StreamDeckProfile {
   QString fileName;
   QByteArray bytes;
-  QStringList notes;  // keys that could not be made
+  QStringList notes;  // keys that could not be made, a line each to show
 
   // "QOR Race Calls - <team> (<model label>).streamDeckProfile": known
   // before the profile is built, so the file can be asked for first.
   static QString raceFileName(const QString& teamName, StreamDeckModel model);
+  // "QOR Race Radio - <team> (<model label>).streamDeckProfile".
+  static QString radioFileName(const QString& teamName, StreamDeckModel model);
 };
 
 // The Stream Deck services race calls use, one app-wide instance.
@@ -94,8 +109,11 @@ class StreamDeckProfiles {
  public:
   virtual ~StreamDeckProfiles();
 
+  // The installed services: the race radio installs the app's.
   static StreamDeckProfiles& instance();
-  // Installs `profiles` (not owned); nullptr restores the app's (tests).
+  // Installs the app's services (not owned; they live as long as the app).
+  static void setAppInstance(StreamDeckProfiles* profiles);
+  // Installs `profiles` (not owned) over the app's; nullptr restores them (tests).
   static void setInstanceForTesting(StreamDeckProfiles* profiles);
 
   // The team's setup; a StreamDeckProfileError when the team has no league
@@ -108,26 +126,10 @@ class StreamDeckProfiles {
   virtual QCoro::Task<> loadKeyArtFonts() = 0;
   // The save dialog "Save the Stream Deck profile" over `parent`'s window,
   // proposing `fileName`: the chosen path, or none when the user cancels.
-  virtual QCoro::Task<std::optional<QString>> askProfilePath(QWidget* parent, QString fileName) = 0;
+  virtual QCoro::Task<std::optional<QString>> askProfilePath(QWidget* parent, QString fileName);
   // Writes the bytes, flushed, to `path` in one piece (nothing half
   // written is left); a StreamDeckProfileError when that fails.
-  virtual QCoro::Task<> writeProfileFile(QString path, QByteArray bytes) = 0;
-};
-
-// The services until the Stream Deck setup is in: the save dialog and the
-// writing are real, the fonts need nothing, and the team and the profile
-// fail with a StreamDeckProfileError saying the setup is not there yet.
-class PendingStreamDeckProfiles final : public StreamDeckProfiles {
- public:
-  // "Stream Deck profiles come with the Stream Deck setup, which is not in this version yet."
-  static QString notYetText();
-
-  QCoro::Task<StreamDeckTeam> team(QString teamId) override;
-  QCoro::Task<StreamDeckProfile> build(StreamDeckTeam team, StreamDeckModel model, std::shared_ptr<DeckFaceCache> faces,
-                                       StreamDeckCalls calls) override;
-  QCoro::Task<> loadKeyArtFonts() override;
-  QCoro::Task<std::optional<QString>> askProfilePath(QWidget* parent, QString fileName) override;
-  QCoro::Task<> writeProfileFile(QString path, QByteArray bytes) override;
+  virtual QCoro::Task<> writeProfileFile(QString path, QByteArray bytes);
 };
 
 }  // namespace qor

@@ -1,8 +1,8 @@
 // The race deck card over the demo league's call keys: which of the user's
 // keys a profile download revokes and when, a cancelled save dialog, a
 // profile that cannot be built or written, one action at a time, a card
-// closed while it works, "My decks follow this race", and the Stream Deck
-// services the app has until the Stream Deck setup is in.
+// closed while it works, "My decks follow this race", and the save dialog
+// and the file writing every Stream Deck service shares.
 #include "app/features/race_calls/views/race_deck_card.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_palette.h"
@@ -527,19 +527,19 @@ TEST_F(RaceDeckCardTest, AUserWhoMayNotSendSeesOnlyTheTitle) {
   EXPECT_EQ(shown("race-deck-text"), nullptr);
 }
 
-// The app's own services until the Stream Deck setup is in: no key is made
-// for a profile that cannot be built.
-TEST_F(RaceDeckCardTest, WithoutTheStreamDeckSetupADownloadSaysSoAndMakesNoKey) {
-  seams.profiles = nullptr;
-  const QJsonArray before = backend.table(QStringLiteral("race_call_keys"));
-  open(contextOf());
-  ASSERT_NO_FATAL_FAILURE(download(StreamDeckModel::xl));
-  EXPECT_EQ(textOf("race-deck-error"), PendingStreamDeckProfiles::notYetText());
-  EXPECT_EQ(backend.table(QStringLiteral("race_call_keys")), before);
-}
+// The save dialog and the whole-file write every Stream Deck service shares.
+class FilesOnlyProfiles final : public StreamDeckProfiles {
+ public:
+  QCoro::Task<StreamDeckTeam> team(QString) override { co_return StreamDeckTeam{}; }
+  QCoro::Task<StreamDeckProfile> build(StreamDeckTeam, StreamDeckModel, std::shared_ptr<DeckFaceCache>,
+                                       StreamDeckCalls) override {
+    co_return StreamDeckProfile{};
+  }
+  QCoro::Task<> loadKeyArtFonts() override { co_return; }
+};
 
-TEST_F(RaceDeckCardTest, ThePendingServicesAskForThePathAndWriteTheFileWhole) {
-  PendingStreamDeckProfiles pending;
+TEST_F(RaceDeckCardTest, TheServicesAskForThePathAndWriteTheFileWhole) {
+  FilesOnlyProfiles pending;
   ScriptedFileDialogs dialogs;
   setFileDialogsForTesting(&dialogs);
   QTemporaryDir dir;
