@@ -1,4 +1,4 @@
-#include "app/features/race_radio/services/streamdeck_detect.h"
+#include "app/features/race_radio/services/stream_deck_detect.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
 // Stream Deck detection: the parsers on output captured from the system
 // tools, the rules that turn four probes into one answer, the headline, and
 // the commands as they are started (absolute paths, no shell, 5 s, killed).
-#include "app/features/race_radio/services/streamdeck_detect.h"
+#include "app/features/race_radio/services/stream_deck_detect.h"
 
-#include "app/features/race_radio/services/streamdeck_detect_io.h"
+#include "app/features/race_radio/services/stream_deck_detect_io.h"
 #include "lib/base/child_process_fake.h"
 #include "tests/support/harness/test_helpers.h"
 

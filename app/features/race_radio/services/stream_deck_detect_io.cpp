@@ -1,6 +1,6 @@
-#include "app/features/race_radio/services/streamdeck_detect_io.h"
+#include "app/features/race_radio/services/stream_deck_detect_io.h"
 
-#include "app/features/race_radio/services/streamdeck_detect.h"
+#include "app/features/race_radio/services/stream_deck_detect.h"
 #include "lib/base/child_process.h"
 
 #include <QFile>
