@@ -80,7 +80,7 @@ QString b32(const QString& uuid) {
   return out + u'Z';
 }
 
-void le(QByteArray& out, quint32 v, int bytes) {
+void le(QByteArray& out, quint64 v, int bytes) {
   for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
 }
 
@@ -183,6 +183,10 @@ struct ArchiveCase {
   StreamDeckModel model;
   bool race;
 };
+
+void PrintTo(const ArchiveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StreamDeckArchiveTest : public ::testing::TestWithParam<ArchiveCase> {};
 
