@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
 #include "app/core/widgets/qor_dialog_actions.h"
@@ -29,7 +30,6 @@
 #include "lib/ui/layout/see_through_scroll.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -44,23 +44,6 @@ constexpr int kMaxWidth = 720;
 QString area() {
   return QStringLiteral("CallKeys");
 }
-
-// The app bar on the surface colour.
-class AppBar : public QWidget {
- public:
-  explicit AppBar(QWidget* content) {
-    using namespace ui;
-    Column{padding(QorSpace::s16, QorSpace::s8), content}.into(this);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), QorColors::surface());
-    p.setPen(QorColors::borderSubtle());
-    p.drawLine(rect().bottomLeft(), rect().bottomRight());
-  }
-};
 
 QLabel* caption(const QString& text, const QString& key = {}) {
   return qorFlowLabel(text, QorType::captionStyle(QorColors::textMuted(), 800, 1.4), key);
@@ -185,7 +168,7 @@ CallKeysScreen::CallKeysScreen(QWidget* parent) : QWidget(parent) {
       Stretch{}}.widget();
   static_cast<QLabel*>(noTeam_->findChild<QLabel*>(QStringLiteral("call-keys-no-team")))
       ->setAlignment(Qt::AlignHCenter);
-  Column{new AppBar(Row{gap(QorSpace::s8), align(grow(title), Qt::AlignVCenter), refresh}.widget()), grow(scroll_),
+  Column{new QorAppBar(Row{gap(QorSpace::s8), align(grow(title), Qt::AlignVCenter), refresh}.widget()), grow(scroll_),
          grow(noTeam_)}
       .into(this);
 

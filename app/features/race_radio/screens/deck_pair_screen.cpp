@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
@@ -19,7 +20,6 @@
 #include "lib/ui/layout/see_through_scroll.h"
 
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -37,23 +37,6 @@ constexpr char16_t kTouch = 0xe913;
 constexpr char16_t kCheckCircle = 0xe86c;
 
 const QString kDeckTest = QStringLiteral("/settings/race-radio/deck-test");
-
-// The app bar on the surface colour.
-class AppBar : public QWidget {
- public:
-  explicit AppBar(QWidget* content) {
-    using namespace ui;
-    Column{padding(QorSpace::s16, QorSpace::s8), content}.into(this);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), QorColors::surface());
-    p.setPen(QorColors::borderSubtle());
-    p.drawLine(rect().bottomLeft(), rect().bottomRight());
-  }
-};
 
 QorStateText* text(const QString& t, const QFont& font, QColor (*color)(), const QString& key = {}) {
   return raceDayText(t, font, color, key);
@@ -138,7 +121,7 @@ DeckPairScreen::DeckPairScreen(std::optional<QString> initialCode, QWidget* pare
   list->setObjectName(QStringLiteral("deck-pair"));
   QScrollArea* scroll = seeThroughScroll(new QorPage(list, kMaxWidth));
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Column{new AppBar(title), grow(scroll)}.into(this);
+  Column{new QorAppBar(title), grow(scroll)}.into(this);
 
   const QString code = normalizeDeckCode(initialCode.value_or(QString()));
   writing_ = true;

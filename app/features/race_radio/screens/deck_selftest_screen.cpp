@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
@@ -30,22 +31,6 @@ constexpr int kMaxWidth = 720;
 constexpr qint64 kSlowLagMs = 1000;
 constexpr char16_t kTouch = 0xe913;
 constexpr char16_t kGrid = 0xe9b0;
-
-class AppBar : public QWidget {
- public:
-  explicit AppBar(QWidget* content) {
-    using namespace ui;
-    Column{padding(QorSpace::s16, QorSpace::s8), content}.into(this);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), QorColors::surface());
-    p.setPen(QorColors::borderSubtle());
-    p.drawLine(rect().bottomLeft(), rect().bottomRight());
-  }
-};
 
 QFont bodyFont(int weight = 400) {
   QFont f = QorType::bodyStyle().font;
@@ -160,7 +145,7 @@ DeckSelfTestScreen::DeckSelfTestScreen(std::unique_ptr<DeckMeChannel> channel, Q
   list->setObjectName(QStringLiteral("deck-test"));
   QScrollArea* scroll = seeThroughScroll(new QorPage(list, kMaxWidth));
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Column{new AppBar(title), grow(scroll)}.into(this);
+  Column{new QorAppBar(title), grow(scroll)}.into(this);
   rebuild();
   join();
 }
