@@ -1,68 +1,30 @@
 #include "app/features/ds_live/services/live_channel.h"
 
-#include "app/core/backend/supabase_service.h"
-#include "lib/backend/backend_client.h"
-#include "lib/backend/realtime_channel.h"
-#include "lib/base/log.h"
-
 namespace qor {
 
 LiveRaceSource::~LiveRaceSource() = default;
 LiveChannel::~LiveChannel() = default;
 
-SupabaseLiveChannel::SupabaseLiveChannel(backend::BackendClient* client) : client_(client) {}
+SupabaseLiveChannel::SupabaseLiveChannel(backend::BackendClient* client)
+    : topic_(client, QStringLiteral("DsLive"), QStringLiteral("channel")) {}
 
-SupabaseLiveChannel::~SupabaseLiveChannel() {
-  listeners_.reset();
-  if (channel_) {
-    QCoro::Task<> removed = client().realtime().removeChannel(channel_);
-    (void)removed;
-  }
-}
-
-backend::BackendClient& SupabaseLiveChannel::client() const {
-  return client_ ? *client_ : SupabaseService::client();
-}
+SupabaseLiveChannel::~SupabaseLiveChannel() = default;
 
 void SupabaseLiveChannel::join(QString topic, MessageHandler onMessage, StatusHandler onStatus) {
-  if (channel_) {
-    // Not awaited: the new join need not wait for the old channel to go.
-    QCoro::Task<> removed = client().realtime().removeChannel(channel_);
-    (void)removed;
-    channel_ = nullptr;
-  }
-  listeners_ = std::make_unique<QObject>();
+  topic_.drop();
   if (onStatus) onStatus(LiveSourceStatus::connecting);
-
-  backend::ChannelOptions options;
-  options.isPrivate = true;
-  options.broadcastAck = false;
-  options.broadcastSelf = false;
-  options.presenceKey = QString();
-  options.presenceEnabled = false;
-  backend::RealtimeChannel* channel = client().realtime().channel(topic, options);
-  channel->onBroadcast(QStringLiteral("frame"), listeners_.get(), [onMessage](const QJsonObject& message) {
-    if (!onMessage) return;
-    const QJsonValue payload = message.value(QStringLiteral("payload"));
-    onMessage(payload.isObject() ? payload.toObject() : message);
-  });
-  channel->subscribe(listeners_.get(), [onStatus](backend::RealtimeStatus status, const QString& error) {
-    if (status == backend::RealtimeStatus::Closed) return;
-    if (status == backend::RealtimeStatus::Subscribed) {
-      if (onStatus) onStatus(LiveSourceStatus::waiting);
-      return;
-    }
-    log(u"DsLive", QStringLiteral("channel: ") + backend::realtimeStatusName(status) + QLatin1Char(' ') + error);
-    if (onStatus) onStatus(LiveSourceStatus::unavailable);
-  });
-  channel_ = channel;
+  topic_.join(
+      topic, {QStringLiteral("frame")},
+      [onMessage](const QString&, const QJsonObject& payload, const QJsonObject&) {
+        if (onMessage) onMessage(payload);
+      },
+      [onStatus](bool subscribed) {
+        if (onStatus) onStatus(subscribed ? LiveSourceStatus::waiting : LiveSourceStatus::unavailable);
+      });
 }
 
 QCoro::Task<> SupabaseLiveChannel::leave() {
-  QPointer<backend::RealtimeChannel> channel = channel_;
-  channel_ = nullptr;
-  listeners_.reset();
-  if (channel) co_await client().realtime().removeChannel(channel);
+  return topic_.leave();
 }
 
 }  // namespace qor

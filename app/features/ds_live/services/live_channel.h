@@ -1,19 +1,17 @@
 #pragma once
 
+#include "app/core/backend/private_topic.h"
 #include "app/features/ds_live/services/live_race_source.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 
 namespace qor::backend {
 class BackendClient;
-class RealtimeChannel;
 }  // namespace qor::backend
 
 namespace qor {
@@ -44,13 +42,7 @@ class SupabaseLiveChannel : public LiveChannel {
   QCoro::Task<> leave() override;
 
  private:
-  backend::BackendClient& client() const;
-
-  backend::BackendClient* client_;
-  QPointer<backend::RealtimeChannel> channel_;
-  // The handlers' context, replaced at every join so that an earlier join's
-  // handlers never run again.
-  std::unique_ptr<QObject> listeners_;
+  PrivateTopic topic_;
 };
 
 }  // namespace qor

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "app/core/backend/private_topic.h"
 #include "app/features/race_calls/models/race_call_records.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 
 namespace qor::backend {
 class BackendClient;
-class RealtimeChannel;
 }  // namespace qor::backend
 
 namespace qor {
@@ -48,12 +46,7 @@ class SupabaseDeckMeChannel : public DeckMeChannel {
   QCoro::Task<> leave() override;
 
  private:
-  backend::BackendClient& client() const;
-
-  backend::BackendClient* client_;
-  QPointer<backend::RealtimeChannel> channel_;
-  // The listeners' context, replaced at every join.
-  std::unique_ptr<QObject> listeners_;
+  PrivateTopic topic_;
 };
 
 }  // namespace qor

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "app/core/backend/private_topic.h"
 #include "app/features/race_calls/models/race_call_records.h"
 
 #include <QDateTime>
 #include <QJsonObject>
-#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 
 namespace qor::backend {
 class BackendClient;
-class RealtimeChannel;
 }  // namespace qor::backend
 
 namespace qor {
@@ -54,13 +52,7 @@ class SupabaseRaceCallFeed : public RaceCallFeed {
   QCoro::Task<> leave() override;
 
  private:
-  backend::BackendClient& client() const;
-
-  backend::BackendClient* client_;
-  QPointer<backend::RealtimeChannel> channel_;
-  // The listeners' context: replaced at every join, so that the callbacks
-  // of an earlier join never run again.
-  std::unique_ptr<QObject> listeners_;
+  PrivateTopic topic_;
 };
 
 // Whole milliseconds since the Unix epoch, rounded towards earlier times.

@@ -1,10 +1,7 @@
 #include "app/features/radio_presence/services/radio_presence_service.h"
 
 #include "app/core/backend/supabase_service.h"
-#include "lib/backend/backend_client.h"
-#include "lib/backend/realtime_channel.h"
 #include "lib/base/instance.h"
-#include "lib/base/log.h"
 
 namespace qor {
 
@@ -35,55 +32,27 @@ QCoro::Task<RadioPoolState> SupabaseRadioPresenceApi::wantSpeaking(RaceDayKind k
 
 RadioPresenceFeed::~RadioPresenceFeed() = default;
 
-SupabaseRadioPresenceFeed::SupabaseRadioPresenceFeed(backend::BackendClient* client) : client_(client) {}
+SupabaseRadioPresenceFeed::SupabaseRadioPresenceFeed(backend::BackendClient* client)
+    : topic_(client, QStringLiteral("RadioPresence"), QStringLiteral("feed")) {}
 
-SupabaseRadioPresenceFeed::~SupabaseRadioPresenceFeed() {
-  leave();
-}
-
-backend::BackendClient& SupabaseRadioPresenceFeed::client() const {
-  return client_ ? *client_ : SupabaseService::client();
-}
+SupabaseRadioPresenceFeed::~SupabaseRadioPresenceFeed() = default;
 
 void SupabaseRadioPresenceFeed::join(EventCallback onEvent, StatusCallback onStatus, QString topic) {
-  leave();
-  listeners_ = std::make_unique<QObject>();
+  topic_.drop();
   if (onStatus) onStatus(RadioFeedStatus::connecting);
-
-  backend::ChannelOptions options;
-  options.isPrivate = true;
-  options.broadcastAck = false;
-  options.broadcastSelf = false;
-  options.presenceKey = QString();
-  options.presenceEnabled = false;
-  backend::RealtimeChannel* channel = client().realtime().channel(topic, options);
-  for (const char* name : {"presence", "speaking", "status", "deck_talk"}) {
-    const QString event = QString::fromLatin1(name);
-    channel->onBroadcast(event, listeners_.get(), [onEvent, event](const QJsonObject& message) {
-      if (!onEvent) return;
-      const QJsonValue payload = message.value(QStringLiteral("payload"));
-      onEvent(event, payload.isObject() ? payload.toObject() : message);
-    });
-  }
-  channel->subscribe(listeners_.get(), [onStatus](backend::RealtimeStatus status, const QString& error) {
-    if (status == backend::RealtimeStatus::Closed) return;
-    if (status == backend::RealtimeStatus::Subscribed) {
-      if (onStatus) onStatus(RadioFeedStatus::live);
-      return;
-    }
-    log(u"RadioPresence", QStringLiteral("feed: ") + backend::realtimeStatusName(status) + QLatin1Char(' ') + error);
-    if (onStatus) onStatus(RadioFeedStatus::unavailable);
-  });
-  channel_ = channel;
+  topic_.join(
+      topic,
+      {QStringLiteral("presence"), QStringLiteral("speaking"), QStringLiteral("status"), QStringLiteral("deck_talk")},
+      [onEvent](const QString& event, const QJsonObject& payload, const QJsonObject&) {
+        if (onEvent) onEvent(event, payload);
+      },
+      [onStatus](bool subscribed) {
+        if (onStatus) onStatus(subscribed ? RadioFeedStatus::live : RadioFeedStatus::unavailable);
+      });
 }
 
 void SupabaseRadioPresenceFeed::leave() {
-  listeners_.reset();
-  if (!channel_) return;
-  QPointer<backend::RealtimeChannel> channel = channel_;
-  channel_ = nullptr;
-  QCoro::Task<> removed = client().realtime().removeChannel(channel);
-  (void)removed;
+  topic_.drop();
 }
 
 }  // namespace qor

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "app/core/backend/private_topic.h"
 #include "app/core/routing/route_arguments.h"
 #include "app/features/radio_presence/models/radio_presence.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace qor::backend {
 class BackendClient;
-class RealtimeChannel;
 }  // namespace qor::backend
 
 namespace qor {
@@ -66,12 +64,7 @@ class SupabaseRadioPresenceFeed : public RadioPresenceFeed {
   void leave() override;
 
  private:
-  backend::BackendClient& client() const;
-
-  backend::BackendClient* client_;
-  QPointer<backend::RealtimeChannel> channel_;
-  // Replaced at every join, so that the callbacks of an earlier join never run again.
-  std::unique_ptr<QObject> listeners_;
+  PrivateTopic topic_;
 };
 
 }  // namespace qor
