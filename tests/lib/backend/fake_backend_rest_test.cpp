@@ -294,6 +294,43 @@ TEST_F(FakeBackendRestTest, UpdatesAndDeletesOnlyWhatTheFiltersSelect) {
   EXPECT_TRUE(backend.table("riders").isEmpty());
 }
 
+// Row rules that grant the app's roles nothing: rows reached only through
+// procedures stay out of reach of direct reads and writes.
+TEST_F(FakeBackendRestTest, AClosedTableShowsNoRowsAndRefusesWrites) {
+  backend.rest().closeToClients("riders");
+  EXPECT_EQ(send("GET", "/rest/v1/riders?select=id", {}).json(), QJsonValue(QJsonArray{}));
+
+  const RawResponse inserted = send("POST", "/rest/v1/riders", QJsonObject{{"id", 9}, {"name", "Eve"}});
+  EXPECT_EQ(inserted.status, 403);
+  EXPECT_EQ(inserted.json()["code"].toString(), "42501");
+
+  RawResponse patched = send("PATCH", "/rest/v1/riders?id=eq.1&select=id", QJsonObject{{"points", 0}},
+                             {{"Prefer", "return=representation"}});
+  EXPECT_EQ(patched.json(), QJsonValue(QJsonArray{}));
+  EXPECT_EQ(send("DELETE", "/rest/v1/riders?id=eq.1", {}).status, 204);
+  EXPECT_EQ(ids(backend.table("riders")), (QList<int>{1, 2, 3}));
+  EXPECT_EQ(backend.table("riders").at(0)["points"].toInt(), 120);
+}
+
+// A procedure of the backend's own gives way to one a test installed first.
+TEST_F(FakeBackendRestTest, AnInstalledProcedureKeepsATestsOwnHandler) {
+  backend.setRpcResult("fn_pick", "test's");
+  backend.installProcedure("fn_pick", [](FakeBackend&, const QJsonObject&, const FakeRequest&) {
+    return FakeReply::json(QStringLiteral("backend's"));
+  });
+  backend.installProcedure("fn_other", [](FakeBackend& b, const QJsonObject& args, const FakeRequest&) {
+    if (auto refused = fakeUnlessCalledWith("fn_other", args, {"p_id"})) return *refused;
+    return FakeReply::json(b.table("riders").size());
+  });
+  EXPECT_EQ(send("POST", "/rest/v1/rpc/fn_pick", QJsonObject{}).body, "\"test's\"");
+  EXPECT_EQ(send("POST", "/rest/v1/rpc/fn_other", QJsonObject{{"p_id", 1}}).body, "3");
+  const RawResponse wrong = send("POST", "/rest/v1/rpc/fn_other", QJsonObject{{"p_ids", 1}});
+  EXPECT_EQ(wrong.status, 404);
+  EXPECT_EQ(wrong.json()["code"].toString(), "PGRST202");
+  EXPECT_EQ(wrong.json()["message"].toString(),
+            "Could not find the function public.fn_other(p_ids) in the schema cache");
+}
+
 TEST_F(FakeBackendRestTest, ProceduresAnswerCannedHandledOrUnknown) {
   backend.setRpcResult("server_time", "2026-01-01T00:00:00Z");
   backend.setRpcResult("nothing", QJsonValue::Null);

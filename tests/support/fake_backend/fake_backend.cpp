@@ -202,4 +202,12 @@ FakeReply FakeBackend::answerUnobserved(const FakeRequest& request) {
   return FakeReply::json(QJsonObject{{"message", "no Route matched with those values"}}, 404);
 }
 
+void FakeBackend::installProcedure(const char* name, Procedure handler) {
+  const QString procedure = QString::fromLatin1(name);
+  if (rpc_.has(procedure)) return;
+  rpc_.on(procedure, [this, handler](const QJsonObject& args, const FakeRequest& request) {
+    return handler(*this, args, request);
+  });
+}
+
 }  // namespace qor::test

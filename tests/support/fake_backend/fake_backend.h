@@ -64,6 +64,10 @@ class FakeBackend : public QObject {
     rpc_.setError(name, status, code, message);
   }
   FakeRpc& rpc() { return rpc_; }
+  // One of the backend's own procedures: `handler` answers `name` with this
+  // backend, unless a test installed its own handler for `name` first.
+  using Procedure = FakeReply (*)(FakeBackend&, const QJsonObject& args, const FakeRequest& request);
+  void installProcedure(const char* name, Procedure handler);
 
   // --- auth ------------------------------------------------------------------
   QString addUser(const QString& email, const QString& password, const QJsonObject& userMetadata = {}) {

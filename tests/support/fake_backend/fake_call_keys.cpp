@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -25,26 +26,6 @@ QString text(const QJsonObject& row, const char* key) {
 
 FakeReply denied(const QString& message) {
   return FakeReply::restError(403, QStringLiteral("42501"), message);
-}
-
-// PostgREST's answer for a call whose named parameters match no function.
-FakeReply unknownSignature(const QString& name, const QJsonObject& args) {
-  QStringList keys = args.keys();
-  std::sort(keys.begin(), keys.end());
-  const QString joined = keys.join(QStringLiteral(", "));
-  return FakeReply::restError(
-      404, QStringLiteral("PGRST202"),
-      QStringLiteral("Could not find the function public.%1(%2) in the schema cache").arg(name, joined),
-      QStringLiteral("Searched for the function public.%1 with parameters %2 or with a single unnamed json/jsonb "
-                     "parameter, but no matches were found in the schema cache.")
-          .arg(name, joined));
-}
-
-bool hasParameters(const QJsonObject& args, QStringList expected) {
-  QStringList keys = args.keys();
-  std::sort(keys.begin(), keys.end());
-  std::sort(expected.begin(), expected.end());
-  return keys == expected;
 }
 
 FakeReply refused(const char* code, const QString& reason) {
@@ -136,8 +117,8 @@ QString randomOf(const QString& alphabet, int length) {
 }
 
 FakeReply listKeys(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (!hasParameters(args, {QStringLiteral("p_team")}))
-    return unknownSignature(QStringLiteral("fn_race_call_keys"), args);
+  if (!fakeHasParameters(args, {QStringLiteral("p_team")}))
+    return fakeUnknownFunction(QStringLiteral("fn_race_call_keys"), args);
   if (request.userId.isEmpty()) return denied(QStringLiteral("not signed in"));
   const QString team = text(args, "p_team");
   if (!onTeam(backend, request.userId, team)) return denied(QStringLiteral("not a member of this team"));
@@ -158,9 +139,9 @@ FakeReply listKeys(FakeBackend& backend, const QJsonObject& args, const FakeRequ
 }
 
 FakeReply createKey(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (!hasParameters(args, {QStringLiteral("p_team"), QStringLiteral("p_label"), QStringLiteral("p_kind"),
-                            QStringLiteral("p_scope")}))
-    return unknownSignature(QStringLiteral("fn_race_call_key_create"), args);
+  if (!fakeHasParameters(args, {QStringLiteral("p_team"), QStringLiteral("p_label"), QStringLiteral("p_kind"),
+                                QStringLiteral("p_scope")}))
+    return fakeUnknownFunction(QStringLiteral("fn_race_call_key_create"), args);
   if (request.userId.isEmpty()) return denied(QStringLiteral("not signed in"));
   const QString team = text(args, "p_team");
   if (!onTeam(backend, request.userId, team)) return refused("not_member", QStringLiteral("You are not on this team."));
@@ -211,8 +192,8 @@ FakeReply createKey(FakeBackend& backend, const QJsonObject& args, const FakeReq
 }
 
 FakeReply pinKeys(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (!hasParameters(args, {QStringLiteral("p_key"), QStringLiteral("p_kind"), QStringLiteral("p_race")}))
-    return unknownSignature(QStringLiteral("fn_race_call_key_pin"), args);
+  if (!fakeHasParameters(args, {QStringLiteral("p_key"), QStringLiteral("p_kind"), QStringLiteral("p_race")}))
+    return fakeUnknownFunction(QStringLiteral("fn_race_call_key_pin"), args);
   if (request.userId.isEmpty()) return denied(QStringLiteral("not signed in"));
   const QString kind = text(args, "p_kind");
   if (kind != u"zrl" && kind != u"stage") return refused("invalid_kind", QStringLiteral("Unknown kind of race."));
@@ -242,8 +223,8 @@ FakeReply pinKeys(FakeBackend& backend, const QJsonObject& args, const FakeReque
 }
 
 FakeReply revokeKey(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (!hasParameters(args, {QStringLiteral("p_key")}))
-    return unknownSignature(QStringLiteral("fn_race_call_key_revoke"), args);
+  if (!fakeHasParameters(args, {QStringLiteral("p_key")}))
+    return fakeUnknownFunction(QStringLiteral("fn_race_call_key_revoke"), args);
   if (request.userId.isEmpty()) return denied(QStringLiteral("not signed in"));
   QJsonArray rows = backend.table(kTable);
   for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -264,15 +245,6 @@ FakeReply revokeKey(FakeBackend& backend, const QJsonObject& args, const FakeReq
   return refused("not_found", QStringLiteral("That key is not there any more."));
 }
 
-void install(FakeBackend& backend, const char* name,
-             FakeReply (*handler)(FakeBackend&, const QJsonObject&, const FakeRequest&)) {
-  const QString procedure = QString::fromLatin1(name);
-  if (backend.rpc().has(procedure)) return;
-  backend.onRpc(procedure, [&backend, handler](const QJsonObject& args, const FakeRequest& request) {
-    return handler(backend, args, request);
-  });
-}
-
 }  // namespace
 
 QString fakeCallKeyHash(const QString& secret) {
@@ -280,10 +252,12 @@ QString fakeCallKeyHash(const QString& secret) {
 }
 
 void installFakeCallKeys(FakeBackend& backend) {
-  install(backend, "fn_race_call_keys", &listKeys);
-  install(backend, "fn_race_call_key_create", &createKey);
-  install(backend, "fn_race_call_key_pin", &pinKeys);
-  install(backend, "fn_race_call_key_revoke", &revokeKey);
+  // Only the procedures below read and write these rows.
+  backend.rest().closeToClients(QStringLiteral("race_call_keys"));
+  backend.installProcedure("fn_race_call_keys", &listKeys);
+  backend.installProcedure("fn_race_call_key_create", &createKey);
+  backend.installProcedure("fn_race_call_key_pin", &pinKeys);
+  backend.installProcedure("fn_race_call_key_revoke", &revokeKey);
 }
 
 }  // namespace qor::test

@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -44,25 +45,6 @@ FakeReply denied() {
   return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("not signed in"));
 }
 
-FakeReply unknownSignature(const QString& name, const QJsonObject& args) {
-  QStringList keys = args.keys();
-  std::sort(keys.begin(), keys.end());
-  const QString joined = keys.join(QStringLiteral(", "));
-  return FakeReply::restError(
-      404, QStringLiteral("PGRST202"),
-      QStringLiteral("Could not find the function public.%1(%2) in the schema cache").arg(name, joined),
-      QStringLiteral("Searched for the function public.%1 with parameters %2 or with a single unnamed json/jsonb "
-                     "parameter, but no matches were found in the schema cache.")
-          .arg(name, joined));
-}
-
-bool hasParameters(const QJsonObject& args, QStringList expected) {
-  QStringList keys = args.keys();
-  std::sort(keys.begin(), keys.end());
-  std::sort(expected.begin(), expected.end());
-  return keys == expected;
-}
-
 FakeReply refused(const char* code, const QString& reason) {
   return FakeReply::json(QJsonObject{{QStringLiteral("ok"), false},
                                      {QStringLiteral("code"), QString::fromLatin1(code)},
@@ -77,7 +59,7 @@ bool liveKey(const QJsonObject& row, const QDateTime& at) {
 }
 
 FakeReply hubKeys(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (!args.isEmpty()) return unknownSignature(QStringLiteral("fn_deck_hub_keys"), args);
+  if (!args.isEmpty()) return fakeUnknownFunction(QStringLiteral("fn_deck_hub_keys"), args);
   if (request.userId.isEmpty()) return denied();
   const QDateTime at = now();
   QJsonArray keys;
@@ -112,8 +94,8 @@ qsizetype pairingOf(const QJsonArray& rows, const QString& code, std::optional<F
 }
 
 FakeReply preview(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (!hasParameters(args, {QStringLiteral("p_code")}))
-    return unknownSignature(QStringLiteral("fn_deck_pair_preview"), args);
+  if (!fakeHasParameters(args, {QStringLiteral("p_code")}))
+    return fakeUnknownFunction(QStringLiteral("fn_deck_pair_preview"), args);
   if (request.userId.isEmpty()) return denied();
   const QJsonArray rows = backend.table(kPairings);
   std::optional<FakeReply> refusal;
@@ -145,8 +127,8 @@ QString teamOf(const FakeBackend& backend, const QString& userId) {
 }
 
 FakeReply confirm(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (!hasParameters(args, {QStringLiteral("p_code"), QStringLiteral("p_label")}))
-    return unknownSignature(QStringLiteral("fn_deck_pair_confirm"), args);
+  if (!fakeHasParameters(args, {QStringLiteral("p_code"), QStringLiteral("p_label")}))
+    return fakeUnknownFunction(QStringLiteral("fn_deck_pair_confirm"), args);
   if (request.userId.isEmpty()) return denied();
   QJsonArray pairings = backend.table(kPairings);
   std::optional<FakeReply> refusal;
@@ -224,21 +206,14 @@ FakeReply select(const FakeRequest& request) {
   return FakeReply::json(QJsonObject{{QStringLiteral("ok"), true}});
 }
 
-void install(FakeBackend& backend, const char* name,
-             FakeReply (*handler)(FakeBackend&, const QJsonObject&, const FakeRequest&)) {
-  const QString procedure = QString::fromLatin1(name);
-  if (backend.rpc().has(procedure)) return;
-  backend.onRpc(procedure, [&backend, handler](const QJsonObject& args, const FakeRequest& request) {
-    return handler(backend, args, request);
-  });
-}
-
 }  // namespace
 
 void installFakeDeck(FakeBackend& backend) {
-  install(backend, "fn_deck_hub_keys", &hubKeys);
-  install(backend, "fn_deck_pair_preview", &preview);
-  install(backend, "fn_deck_pair_confirm", &confirm);
+  // Only the procedures below read and write these rows.
+  backend.rest().closeToClients(QStringLiteral("deck_pairings"));
+  backend.installProcedure("fn_deck_hub_keys", &hubKeys);
+  backend.installProcedure("fn_deck_pair_preview", &preview);
+  backend.installProcedure("fn_deck_pair_confirm", &confirm);
   backend.onFunction(QStringLiteral("deck-api"), [&backend](const FakeRequest& r) {
     if (r.path.endsWith(u"/deck-api/deck/selftest")) return selfTest(backend, r);
     return select(r);

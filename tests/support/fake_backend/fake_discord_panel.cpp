@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend/fake_discord_panel.h"
 
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,17 +46,7 @@ QJsonValue link(const QString& guild, const QString& channel) {
 }
 
 FakeReply panel(const FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (args.keys() != QStringList{QStringLiteral("p_team")}) {
-    QStringList keys = args.keys();
-    std::sort(keys.begin(), keys.end());
-    const QString joined = keys.join(QStringLiteral(", "));
-    return FakeReply::restError(
-        404, QStringLiteral("PGRST202"),
-        QStringLiteral("Could not find the function public.%1(%2) in the schema cache").arg(kProcedure, joined),
-        QStringLiteral("Searched for the function public.%1 with parameters %2 or with a single unnamed json/jsonb "
-                       "parameter, but no matches were found in the schema cache.")
-            .arg(kProcedure, joined));
-  }
+  if (auto refused = fakeUnlessCalledWith(kProcedure, args, {QStringLiteral("p_team")})) return *refused;
   const QString teamId = args.value(u"p_team").toString();
   if (request.userId.isEmpty() || !onTeam(backend, request.userId, teamId))
     return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("not a member of this team"));
@@ -76,6 +67,8 @@ FakeReply panel(const FakeBackend& backend, const QJsonObject& args, const FakeR
 }  // namespace
 
 void installFakeDiscordPanel(FakeBackend& backend) {
+  // Only the procedures below read and write these rows.
+  backend.rest().closeToClients(QStringLiteral("team_discord"));
   backend.onRpc(kProcedure, [&backend](const QJsonObject& args, const FakeRequest& request) {
     return panel(backend, args, request);
   });

@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -27,18 +28,6 @@ QString str(const QJsonObject& o, const char* key) {
 
 FakeReply signedOut() {
   return FakeReply::restError(401, QStringLiteral("42501"), QStringLiteral("not signed in"));
-}
-
-// PostgREST finds a function by its parameter names: another set is no such function.
-std::optional<FakeReply> unlessCalledWith(const QString& name, const QJsonObject& args, const QStringList& params) {
-  QStringList given = args.keys();
-  QStringList wanted = params;
-  given.sort();
-  wanted.sort();
-  if (given == wanted) return std::nullopt;
-  return FakeReply::restError(404, QStringLiteral("PGRST202"),
-                              QStringLiteral("Could not find the function public.%1(%2) in the schema cache")
-                                  .arg(name, given.join(QStringLiteral(", "))));
 }
 
 // One team's view of one stage, as one caller meets it.
@@ -138,7 +127,8 @@ QJsonObject contextOf(const FakeBackend& backend, const Race& race) {
 
 FakeReply context(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (request.userId.isEmpty()) return signedOut();
-  if (auto wrong = unlessCalledWith(QStringLiteral("fn_ds_live_context"), args, {"p_kind", "p_race"})) return *wrong;
+  if (auto wrong = fakeUnlessCalledWith(QStringLiteral("fn_ds_live_context"), args, {"p_kind", "p_race"}))
+    return *wrong;
   const std::optional<Race> race =
       str(args, "p_kind") == u"stage" ? raceFor(backend, str(args, "p_race"), request.userId) : std::nullopt;
   if (!race) return FakeReply::restError(404, QStringLiteral("P0002"), QStringLiteral("no live race for this user"));
@@ -147,7 +137,7 @@ FakeReply context(FakeBackend& backend, const QJsonObject& args, const FakeReque
 
 FakeReply myShare(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (request.userId.isEmpty()) return signedOut();
-  if (auto wrong = unlessCalledWith(QStringLiteral("fn_my_live_share"), args, {})) return *wrong;
+  if (auto wrong = fakeUnlessCalledWith(QStringLiteral("fn_my_live_share"), args, {})) return *wrong;
   const std::optional<QJsonObject> row = rowOf(backend, kShares, "rider_id", request.userId);
   QJsonObject out{{"share_live", row && row->value("share_live").toBool()}};
   if (row) {
@@ -159,7 +149,8 @@ FakeReply myShare(FakeBackend& backend, const QJsonObject& args, const FakeReque
 
 FakeReply setShare(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (request.userId.isEmpty()) return signedOut();
-  if (auto wrong = unlessCalledWith(QStringLiteral("fn_set_live_share"), args, {"p_share", "p_version"})) return *wrong;
+  if (auto wrong = fakeUnlessCalledWith(QStringLiteral("fn_set_live_share"), args, {"p_share", "p_version"}))
+    return *wrong;
   if (!args.value("p_share").isBool())
     return FakeReply::restError(400, QStringLiteral("22P02"), QStringLiteral("invalid input syntax for type boolean"));
   if (args.value("p_version").toString() != kShareVersion)
@@ -208,7 +199,7 @@ std::optional<std::pair<QString, bool>> teamOf(const FakeBackend& backend, const
 
 FakeReply teamSummaries(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (request.userId.isEmpty()) return signedOut();
-  if (auto wrong = unlessCalledWith(QStringLiteral("fn_team_live_summaries"), args, {"p_kind", "p_race"}))
+  if (auto wrong = fakeUnlessCalledWith(QStringLiteral("fn_team_live_summaries"), args, {"p_kind", "p_race"}))
     return *wrong;
   const std::optional<std::pair<QString, bool>> team = teamOf(backend, request.userId);
   if (!team || str(args, "p_kind") != u"stage" || !stageExists(backend, str(args, "p_race")))
@@ -228,7 +219,7 @@ FakeReply teamSummaries(FakeBackend& backend, const QJsonObject& args, const Fak
 
 FakeReply mySummaries(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (request.userId.isEmpty()) return signedOut();
-  if (auto wrong = unlessCalledWith(QStringLiteral("fn_my_live_summaries"), args, {})) return *wrong;
+  if (auto wrong = fakeUnlessCalledWith(QStringLiteral("fn_my_live_summaries"), args, {})) return *wrong;
   QJsonArray out;
   for (const QJsonValue& v : backend.table(kSummaries))
     if (str(v.toObject(), "rider_id") == request.userId) out.append(summaryRow(v.toObject()));
@@ -250,6 +241,10 @@ std::optional<QString> authorize(const FakeBackend& backend, const QString& topi
 }  // namespace
 
 void installFakeDsLive(FakeBackend& backend) {
+  // Only the procedures below read and write these rows.
+  backend.rest().closeToClients(QStringLiteral("ds_live_races"));
+  backend.rest().closeToClients(QStringLiteral("live_shares"));
+  backend.rest().closeToClients(QStringLiteral("live_summaries"));
   const auto on = [&backend](const char* name,
                              FakeReply (*handler)(FakeBackend&, const QJsonObject&, const FakeRequest&)) {
     const QString fn = QString::fromLatin1(name);

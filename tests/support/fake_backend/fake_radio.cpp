@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -32,25 +33,6 @@ QString stamp(const QDateTime& at) {
 
 FakeReply denied(const QString& why) {
   return FakeReply::restError(403, QStringLiteral("42501"), why);
-}
-
-FakeReply unknownSignature(const QString& name, const QJsonObject& args) {
-  QStringList keys = args.keys();
-  std::sort(keys.begin(), keys.end());
-  const QString joined = keys.join(QStringLiteral(", "));
-  return FakeReply::restError(
-      404, QStringLiteral("PGRST202"),
-      QStringLiteral("Could not find the function public.%1(%2) in the schema cache").arg(name, joined),
-      QStringLiteral("Searched for the function public.%1 with parameters %2 or with a single unnamed json/jsonb "
-                     "parameter, but no matches were found in the schema cache.")
-          .arg(name, joined));
-}
-
-bool hasParameters(const QJsonObject& args, QStringList expected) {
-  QStringList keys = args.keys();
-  std::sort(keys.begin(), keys.end());
-  std::sort(expected.begin(), expected.end());
-  return keys == expected;
 }
 
 // The team the caller runs or rides for, or the empty text.
@@ -88,8 +70,8 @@ QJsonArray membersFor(const QJsonValue& members, const QString& userId) {
 }
 
 FakeReply presence(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (!hasParameters(args, {QStringLiteral("p_team")}))
-    return unknownSignature(QStringLiteral("fn_radio_presence"), args);
+  if (!fakeHasParameters(args, {QStringLiteral("p_team")}))
+    return fakeUnknownFunction(QStringLiteral("fn_radio_presence"), args);
   if (request.userId.isEmpty()) return denied(QStringLiteral("not signed in"));
   const QString team = args.value(QStringLiteral("p_team")).toString();
   if (team.isEmpty() || teamOf(backend, request.userId) != team)
@@ -116,8 +98,8 @@ FakeReply presence(FakeBackend& backend, const QJsonObject& args, const FakeRequ
 }
 
 FakeReply speakingWant(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (!hasParameters(args, {QStringLiteral("p_kind"), QStringLiteral("p_race")}))
-    return unknownSignature(QStringLiteral("fn_radio_speaking_want"), args);
+  if (!fakeHasParameters(args, {QStringLiteral("p_kind"), QStringLiteral("p_race")}))
+    return fakeUnknownFunction(QStringLiteral("fn_radio_speaking_want"), args);
   if (request.userId.isEmpty()) return denied(QStringLiteral("not signed in"));
   const std::optional<QJsonObject> row = radioOf(backend, teamOf(backend, request.userId));
   const bool listening =
@@ -125,15 +107,6 @@ FakeReply speakingWant(FakeBackend& backend, const QJsonObject& args, const Fake
   if (!listening) return FakeReply::json(QJsonObject{{QStringLiteral("ok"), false}});
   return FakeReply::json(
       QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("pool"), QStringLiteral("listening")}});
-}
-
-void install(FakeBackend& backend, const char* name,
-             FakeReply (*handler)(FakeBackend&, const QJsonObject&, const FakeRequest&)) {
-  const QString procedure = QString::fromLatin1(name);
-  if (backend.rpc().has(procedure)) return;
-  backend.onRpc(procedure, [&backend, handler](const QJsonObject& args, const FakeRequest& request) {
-    return handler(backend, args, request);
-  });
 }
 
 // One step of the demo on a team's radio: the bot's speakers take turns,
@@ -162,8 +135,10 @@ void demoTurn(FakeBackend& backend, const QJsonObject& row, int turn) {
 }  // namespace
 
 void installFakeRadio(FakeBackend& backend) {
-  install(backend, "fn_radio_presence", &presence);
-  install(backend, "fn_radio_speaking_want", &speakingWant);
+  // Only the procedures below read and write these rows.
+  backend.rest().closeToClients(QStringLiteral("team_radio"));
+  backend.installProcedure("fn_radio_presence", &presence);
+  backend.installProcedure("fn_radio_speaking_want", &speakingWant);
   backend.realtime().setJoinAuthorizer(kTopicPrefix, [&backend](const QString& topic, const QString& token) {
     const QString team = teamOf(backend, backend.userOfToken(token));
     if (!team.isEmpty() && topic == kTopicPrefix + team) return std::optional<QString>();

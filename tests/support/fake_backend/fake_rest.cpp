@@ -393,6 +393,19 @@ FakeReply FakeRest::handle(const FakeRequest& request, const QString& table) {
     return FakeReply::restError(404, QStringLiteral("42P01"),
                                 QStringLiteral("relation \"public.%1\" does not exist").arg(table));
   }
+  if (closed_.contains(table)) {
+    if (request.method == "POST") {
+      return FakeReply::restError(
+          403, QStringLiteral("42501"),
+          QStringLiteral("new row violates row-level security policy for table \"%1\"").arg(table));
+    }
+    if (request.method == "PATCH" || request.method == "DELETE") {
+      Query query;
+      if (auto bad = parseQuery(request, table, tables_.value(table).rows, query)) return *bad;
+      return representation(request, table, {}, query.select, 200);
+    }
+    if (request.method == "GET" || request.method == "HEAD") return read(request, table, {});
+  }
   if (request.method == "GET" || request.method == "HEAD") return read(request, table, tables_.value(table).rows);
   if (request.method == "POST") return insert(request, table);
   if (request.method == "PATCH") return update(request, table);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 #include <functional>
 
@@ -35,6 +36,11 @@ class FakeRest {
   // The server's row cap (PostgREST's max-rows, 1000 on the hosted backend):
   // no read answers more rows, whatever its limit or window. None unless set.
   void setMaxRows(qint64 rows) { maxRows_ = rows; }
+  // A table whose row rules grant the app's roles nothing (row-level security
+  // on, no policy): its rows are reached only through the backend's own
+  // procedures. Reads answer no rows, inserts fail with 42501, updates and
+  // deletes touch nothing.
+  void closeToClients(const QString& table) { closed_.insert(table); }
 
   // The key that inserts collide on and upserts match by default ({"id"} unless told).
   void setPrimaryKey(const QString& table, const QStringList& columns);
@@ -97,6 +103,7 @@ class FakeRest {
   Table& tableData(const QString& name) { return tables_[name]; }
 
   QHash<QString, Table> tables_;
+  QSet<QString> closed_;
   qint64 maxRows_ = -1;
   bool schemaCacheErrors_ = false;
 };

@@ -9,7 +9,9 @@ namespace qor::test {
 
 namespace {
 
-FakeReply denied() { return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("permission denied")); }
+FakeReply denied() {
+  return FakeReply::restError(403, QStringLiteral("42501"), QStringLiteral("permission denied"));
+}
 
 bool isLeagueAdmin(const FakeBackend& backend, const QString& riderId) {
   for (const QJsonValue& v : backend.table(QStringLiteral("rider_roles"))) {
@@ -61,11 +63,7 @@ FakeReply setRouteProfile(FakeBackend& backend, const QJsonObject& args, const F
 }  // namespace
 
 void installFakeRouteProfiles(FakeBackend& backend) {
-  const QString procedure = QStringLiteral("fn_admin_set_route_profile");
-  if (backend.rpc().has(procedure)) return;
-  backend.onRpc(procedure, [&backend](const QJsonObject& args, const FakeRequest& request) {
-    return setRouteProfile(backend, args, request);
-  });
+  backend.installProcedure("fn_admin_set_route_profile", &setRouteProfile);
 }
 
 }  // namespace qor::test

@@ -54,25 +54,7 @@ FakeReply FakeRpc::handle(const FakeRequest& request, const QString& name, FakeR
   }
 
   const auto it = handlers_.constFind(name);
-  if (it == handlers_.constEnd()) {
-    QStringList keys = args.keys();
-    std::sort(keys.begin(), keys.end());
-    const QString signature = keys.isEmpty()
-                                  ? QStringLiteral("public.%1 without parameters").arg(name)
-                                  : QStringLiteral("public.%1(%2)").arg(name, keys.join(QStringLiteral(", ")));
-    const QString details = keys.isEmpty()
-                                ? QStringLiteral(
-                                      "Searched for the function public.%1 without parameters or with a single unnamed "
-                                      "json/jsonb parameter, but no matches were found in the schema cache.")
-                                      .arg(name)
-                                : QStringLiteral(
-                                      "Searched for the function public.%1 with parameters %2 or with a single unnamed "
-                                      "json/jsonb parameter, but no matches were found in the schema cache.")
-                                      .arg(name, keys.join(QStringLiteral(", ")));
-    return FakeReply::restError(404, QStringLiteral("PGRST202"),
-                                QStringLiteral("Could not find the function %1 in the schema cache").arg(signature),
-                                details);
-  }
+  if (it == handlers_.constEnd()) return fakeUnknownFunction(name, args);
 
   FakeReply reply = it.value()(args, request);
   if (isGet || reply.status < 200 || reply.status >= 300 || !shapesRows(request)) return reply;
@@ -84,6 +66,39 @@ FakeReply FakeRpc::handle(const FakeRequest& request, const QString& name, FakeR
     rows.append(v.toObject());
   }
   return rest.read(request, name, rows);
+}
+
+FakeReply fakeUnknownFunction(const QString& name, const QJsonObject& args) {
+  QStringList keys = args.keys();
+  std::sort(keys.begin(), keys.end());
+  const QString joined = keys.join(QStringLiteral(", "));
+  const QString signature = keys.isEmpty() ? QStringLiteral("public.%1 without parameters").arg(name)
+                                           : QStringLiteral("public.%1(%2)").arg(name, joined);
+  const QString details = keys.isEmpty()
+                              ? QStringLiteral(
+                                    "Searched for the function public.%1 without parameters or with a single unnamed "
+                                    "json/jsonb parameter, but no matches were found in the schema cache.")
+                                    .arg(name)
+                              : QStringLiteral(
+                                    "Searched for the function public.%1 with parameters %2 or with a single unnamed "
+                                    "json/jsonb parameter, but no matches were found in the schema cache.")
+                                    .arg(name, joined);
+  return FakeReply::restError(404, QStringLiteral("PGRST202"),
+                              QStringLiteral("Could not find the function %1 in the schema cache").arg(signature),
+                              details);
+}
+
+bool fakeHasParameters(const QJsonObject& args, QStringList expected) {
+  QStringList keys = args.keys();
+  std::sort(keys.begin(), keys.end());
+  std::sort(expected.begin(), expected.end());
+  return keys == expected;
+}
+
+std::optional<FakeReply> fakeUnlessCalledWith(const QString& name, const QJsonObject& args,
+                                              const QStringList& expected) {
+  if (fakeHasParameters(args, expected)) return std::nullopt;
+  return fakeUnknownFunction(name, args);
 }
 
 }  // namespace qor::test

@@ -5,7 +5,10 @@
 #include <QHash>
 #include <QJsonObject>
 
+#include <QStringList>
+
 #include <functional>
+#include <optional>
 
 namespace qor::test {
 
@@ -34,5 +37,14 @@ class FakeRpc {
  private:
   QHash<QString, FakeRpcHandler> handlers_;
 };
+
+// PostgREST's 404 PGRST202 for a call to `name` whose named arguments match no
+// function: PostgREST finds a function by its parameter names.
+FakeReply fakeUnknownFunction(const QString& name, const QJsonObject& args);
+// Whether `args` carries exactly the parameters `expected`, in any order.
+bool fakeHasParameters(const QJsonObject& args, QStringList expected);
+// The 404 above unless `args` carries exactly `expected` (a function's one signature).
+std::optional<FakeReply> fakeUnlessCalledWith(const QString& name, const QJsonObject& args,
+                                              const QStringList& expected);
 
 }  // namespace qor::test
