@@ -8,6 +8,7 @@
 #include "app/features/mail/controllers/mail_compose_state.h"
 #include "app/features/mail/views/mail_cards.h"
 #include "app/features/mail/views/offer_card.h"
+#include "tests/app/features/mail/compose_test_stubs.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ namespace {
 using std::chrono::milliseconds;
 
 // Answers every price with `price` after 100 ms, or fails then.
-class PriceApi : public MailComposeApi {
+class PriceApi : public ComposeApiStub {
  public:
   ComposeQuote price;
   bool fails = false;
@@ -44,45 +45,9 @@ class PriceApi : public MailComposeApi {
     if (fail) throw std::runtime_error("price lookup failed");
     co_return answer;
   }
-  QCoro::Task<ComposeSent> offer(QString, OfferTerms, QString, bool) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> renewal(QString, OfferTerms, QString, bool) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> invite(QString, QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> teamMessage(QString, QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> staffNote(QString, std::optional<QStringList>, QString, QString) override {
-    co_return ComposeSent{};
-  }
-  QCoro::Task<ComposeSent> leagueOffice(QString, std::optional<QString>, QString, QString) override {
-    co_return ComposeSent{};
-  }
-  QCoro::Task<ComposeSent> forward(QString, QStringList, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> message(QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<std::optional<QString>> contractFor(QString) override { co_return std::nullopt; }
-  QCoro::Task<bool> offerStands(QString) override { co_return false; }
-  QCoro::Task<bool> renewalStands(QString) override { co_return false; }
 };
 
-class Riders : public RecipientDirectory {
- public:
-  QList<Recipient> riders;
-  QCoro::Task<QList<Recipient>> all() override { co_return riders; }
-  QCoro::Task<QList<Recipient>> recent() override { co_return QList<Recipient>{}; }
-  QCoro::Task<> remember(QList<Recipient>) override { co_return; }
-  QCoro::Task<std::optional<Recipient>> byZwiftId(qint64) override { co_return std::nullopt; }
-  void clear() override {}
-};
-
-ComposerPowers manager() {
-  ComposerPowers p;
-  p.riderId = QStringLiteral("r-mara");
-  p.teamId = QStringLiteral("t-1");
-  p.teamName = QStringLiteral("Velo Nord");
-  p.ownedClubId = QStringLiteral("t-1");
-  p.clubName = QStringLiteral("Velo Nord");
-  p.canMessageTeam = p.canCallUp = p.canWriteTraining = p.canInvite = true;
-  p.displayName = QStringLiteral("Mara Lind");
-  p.roleWord = QStringLiteral("Manager");
-  return p;
-}
+using Riders = RecipientsStub;
 
 ComposeQuote freeAgent(std::optional<qint64> balance = 5000) {
   ComposeQuote q;
@@ -115,7 +80,7 @@ class ComposeCardsTest : public VirtualTimeTest {
     RecipientDirectory::setInstanceForTesting(nullptr);
     QorColors::activate(QorPalette::dark());
   }
-  std::unique_ptr<MailComposeState> started(const QString& link, ComposerPowers powers = manager()) {
+  std::unique_ptr<MailComposeState> started(const QString& link, ComposerPowers powers = composeManagerPowers()) {
     auto state = std::make_unique<MailComposeState>(ComposeLink::fromUri(link), nullptr,
                                                     [powers]() -> QCoro::Task<ComposerPowers> { co_return powers; });
     QCoro::Task<> starting = state->start();
@@ -162,7 +127,7 @@ TEST_F(ComposeCardsTest, TheFromDetailNamesWhoSignsOffersAndTheRoleOtherwise) {
       {"/mail/new?t=message&to=r-jo&name=Jo%20Berg%20Sand", QStringLiteral("Manager")},
       {"/mail/new?t=league", std::nullopt},
   };
-  ComposerPowers admin = manager();
+  ComposerPowers admin = composeManagerPowers();
   admin.isLeagueAdmin = true;
   for (const Case& c : cases) {
     auto state = started(QString::fromLatin1(c.link), admin);

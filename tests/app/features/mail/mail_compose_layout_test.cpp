@@ -9,6 +9,7 @@
 #include "lib/routing/navigator.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
+#include "tests/app/features/mail/compose_test_stubs.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractScrollArea>
@@ -28,7 +29,7 @@ const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
 
 // Prices every rider alike (a window that `windowOpen` says) and answers an
 // offer after 100 ms.
-class QuotingComposeApi : public MailComposeApi {
+class QuotingComposeApi : public ComposeApiStub {
  public:
   bool windowOpen = true;
   int offers = 0;
@@ -46,20 +47,6 @@ class QuotingComposeApi : public MailComposeApi {
     co_await delay(milliseconds(100));
     co_return ComposeSent{QStringLiteral("Offer sent"), std::nullopt};
   }
-  QCoro::Task<ComposeSent> renewal(QString, OfferTerms, QString, bool) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> invite(QString, QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> teamMessage(QString, QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> staffNote(QString, std::optional<QStringList>, QString, QString) override {
-    co_return ComposeSent{};
-  }
-  QCoro::Task<ComposeSent> leagueOffice(QString, std::optional<QString>, QString, QString) override {
-    co_return ComposeSent{};
-  }
-  QCoro::Task<ComposeSent> forward(QString, QStringList, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> message(QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<std::optional<QString>> contractFor(QString) override { co_return std::nullopt; }
-  QCoro::Task<bool> offerStands(QString) override { co_return false; }
-  QCoro::Task<bool> renewalStands(QString) override { co_return false; }
 };
 
 QList<Recipient> riders(int n) {

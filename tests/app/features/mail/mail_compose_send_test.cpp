@@ -6,6 +6,7 @@
 #include "app/features/mail/screens/mail_compose_screen.h"
 #include "lib/base/error.h"
 #include "lib/routing/router.h"
+#include "tests/app/features/mail/compose_test_stubs.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
@@ -21,7 +22,7 @@ const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
 
 // Records every send; an offer fails as `offerError` says, and the re-read
 // after a lost answer answers `stands` (or fails without one).
-class RecordingComposeApi : public MailComposeApi {
+class RecordingComposeApi : public ComposeApiStub {
  public:
   QStringList calls;
   std::exception_ptr offerError;
@@ -41,9 +42,6 @@ class RecordingComposeApi : public MailComposeApi {
     if (offerError) std::rethrow_exception(offerError);
     co_return ComposeSent{QStringLiteral("Offer sent"), std::nullopt};
   }
-  QCoro::Task<ComposeSent> renewal(QString, OfferTerms, QString, bool) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> invite(QString, QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> teamMessage(QString, QString, QString) override { co_return ComposeSent{}; }
   QCoro::Task<ComposeSent> staffNote(QString, std::optional<QStringList> riders, QString kind, QString) override {
     calls << kind + u' ' + (riders ? riders->join(u',') : QStringLiteral("whole team"));
     co_return ComposeSent{QStringLiteral("Sent to 3 people"), std::nullopt};
@@ -52,18 +50,15 @@ class RecordingComposeApi : public MailComposeApi {
     calls << QStringLiteral("league ") + audience + u' ' + division.value_or(QStringLiteral("-"));
     co_return ComposeSent{QStringLiteral("Sent to 9 people"), std::nullopt};
   }
-  QCoro::Task<ComposeSent> forward(QString, QStringList, QString) override { co_return ComposeSent{}; }
   QCoro::Task<ComposeSent> message(QString rider, QString) override {
     calls << QStringLiteral("message ") + rider;
     co_return ComposeSent{QStringLiteral("Message sent"), QStringLiteral("c1")};
   }
-  QCoro::Task<std::optional<QString>> contractFor(QString) override { co_return std::nullopt; }
   QCoro::Task<bool> offerStands(QString) override {
     calls << QStringLiteral("offerStands");
     if (!stands) throw Error(QStringLiteral("SocketException"), QStringLiteral("Connection reset"));
     co_return *stands;
   }
-  QCoro::Task<bool> renewalStands(QString) override { co_return false; }
 };
 
 Recipient rider(const QString& id, const char* name) {

@@ -1,5 +1,6 @@
 #include "app/features/mail/controllers/mail_compose_state.h"
 #include "lib/base/error.h"
+#include "tests/app/features/mail/compose_test_stubs.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using std::chrono::milliseconds;
 
 // Answers a price after the delay set for its contract length, or fails
 // then when the length is listed as failing.
-class TimedComposeApi : public MailComposeApi {
+class TimedComposeApi : public ComposeApiStub {
  public:
   std::map<int, milliseconds> delays;
   QSet<int> failing;
@@ -32,45 +33,9 @@ class TimedComposeApi : public MailComposeApi {
     q.windowOpen = true;
     co_return q;
   }
-  QCoro::Task<ComposeSent> offer(QString, OfferTerms, QString, bool) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> renewal(QString, OfferTerms, QString, bool) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> invite(QString, QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> teamMessage(QString, QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> staffNote(QString, std::optional<QStringList>, QString, QString) override {
-    co_return ComposeSent{};
-  }
-  QCoro::Task<ComposeSent> leagueOffice(QString, std::optional<QString>, QString, QString) override {
-    co_return ComposeSent{};
-  }
-  QCoro::Task<ComposeSent> forward(QString, QStringList, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<ComposeSent> message(QString, QString) override { co_return ComposeSent{}; }
-  QCoro::Task<std::optional<QString>> contractFor(QString) override { co_return std::nullopt; }
-  QCoro::Task<bool> offerStands(QString) override { co_return false; }
-  QCoro::Task<bool> renewalStands(QString) override { co_return false; }
 };
 
-class NoDirectory : public RecipientDirectory {
- public:
-  QList<Recipient> riders;
-  QCoro::Task<QList<Recipient>> all() override { co_return riders; }
-  QCoro::Task<QList<Recipient>> recent() override { co_return QList<Recipient>{}; }
-  QCoro::Task<> remember(QList<Recipient>) override { co_return; }
-  QCoro::Task<std::optional<Recipient>> byZwiftId(qint64) override { co_return std::nullopt; }
-  void clear() override {}
-};
-
-ComposerPowers manager() {
-  ComposerPowers p;
-  p.riderId = QStringLiteral("r-mara");
-  p.teamId = QStringLiteral("t-1");
-  p.teamName = QStringLiteral("Velo Nord");
-  p.ownedClubId = QStringLiteral("t-1");
-  p.clubName = QStringLiteral("Velo Nord");
-  p.canMessageTeam = p.canCallUp = p.canWriteTraining = p.canInvite = true;
-  p.displayName = QStringLiteral("Mara Lind");
-  p.roleWord = QStringLiteral("Manager");
-  return p;
-}
+using NoDirectory = RecipientsStub;
 
 Recipient rider(const char* id, const char* name) {
   Recipient r;
@@ -94,7 +59,7 @@ class MailComposeStateTest : public VirtualTimeTest {
     MailComposeApi::setInstanceForTesting(nullptr);
     RecipientDirectory::setInstanceForTesting(nullptr);
   }
-  std::unique_ptr<MailComposeState> started(const QString& link, ComposerPowers powers = manager()) {
+  std::unique_ptr<MailComposeState> started(const QString& link, ComposerPowers powers = composeManagerPowers()) {
     auto state = std::make_unique<MailComposeState>(ComposeLink::fromUri(link), nullptr,
                                                     [powers]() -> QCoro::Task<ComposerPowers> { co_return powers; });
     QCoro::Task<> starting = state->start();
@@ -204,7 +169,7 @@ TEST_F(MailComposeStateTest, BlockerNamesTheFirstRuleThatApplies) {
       {"/mail/new?t=team", "", QString(1001, u'a'), QStringLiteral("At most 1000 characters.")},
       {"/mail/new?t=renewal&to=r-jo", "", QString(), std::nullopt},
   };
-  ComposerPowers admin = manager();
+  ComposerPowers admin = composeManagerPowers();
   admin.isLeagueAdmin = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
