@@ -14,6 +14,7 @@
 #include "tests/support/harness/test_helpers.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <deque>
@@ -346,6 +347,48 @@ TEST_F(LiveRaceControllerTest, SelectionAndFocus) {
   EXPECT_EQ(live->raceClock(), milliseconds(0));
   source->clockNow = SimulatedRaceSource::raceStart().addSecs(30);
   EXPECT_EQ(live->raceClock(), seconds(30));
+}
+
+// Over the demo race: a critical alert that comes up live buzzes the
+// directeur sportif, never one of the backfill and never in a rider's view.
+TEST_F(LiveRaceControllerTest, OnlyNewCriticalAlertsBuzzTheDirecteurSportif) {
+  for (const std::optional<QString>& meRk : {std::optional<QString>(), std::optional<QString>(kClimber)}) {
+    haptics.clear();
+    LiveRaceSetup setup;
+    setup.meRk = meRk;
+    setup.haptic = [this](QorHaptic h) { haptics.append(h); };
+    auto demo = std::make_unique<SimulatedRaceSource>();
+    SimulatedRaceSource* running = demo.get();
+    LiveRaceController race(
+        std::make_unique<RaceCallsController>(RaceDayKind::zrl, "r", &api, std::make_unique<HandFeed>(), [] {}),
+        nullptr, SimulatedRaceSource::roster(), std::move(demo), std::move(setup));
+    run(race.start());
+    EXPECT_FALSE(haptics.contains(QorHaptic::medium));
+
+    for (Micros t{0}; running->status().value() != LiveSourceStatus::finished; t += milliseconds(100)) race.tick(t);
+    QSet<qint64> liveCritical;  // the ticks at which critical alerts came up
+    for (const LiveAlert& alert : race.snapshot().alerts)
+      if (alert.severity == LiveSeverity::critical && race.alertFirstSeen().value(alert.id) >= Micros(0))
+        liveCritical.insert(race.alertFirstSeen().value(alert.id).count());
+    EXPECT_FALSE(liveCritical.isEmpty());
+    EXPECT_EQ(haptics.count(QorHaptic::medium), meRk ? 0 : liveCritical.size());
+  }
+
+  // The same race as the backfill of a view opened after the finish.
+  haptics.clear();
+  QList<LiveFrame> past;
+  for (double x = SimulatedRaceSource::kStartS; x <= SimulatedRaceSource::endS(); x += 2)
+    past.append(SimulatedRaceSource::frameAt(x));
+  open(std::nullopt, past);
+  int critical = 0;
+  for (const LiveAlert& alert : live->snapshot().alerts) {
+    EXPECT_EQ(live->alertFirstSeen().value(alert.id), LiveRaceController::kBackfillSeen);
+    if (alert.severity == LiveSeverity::critical) ++critical;
+  }
+  EXPECT_GT(critical, 0);
+  EXPECT_TRUE(haptics.isEmpty());
+  source->onFrame(SimulatedRaceSource::frameAt(SimulatedRaceSource::endS() + 2));
+  EXPECT_TRUE(haptics.isEmpty()) << "the backfill's alerts are not new to a live frame";
 }
 
 // The demo league's Stage 4, watched by its manager over the local
