@@ -5,6 +5,7 @@
 #include "app/features/radio_presence/radio_presence_api.h"
 #include "lib/base/notifier.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 
@@ -19,8 +20,8 @@ class LiveRadioSource {
  public:
   virtual ~LiveRadioSource();
   virtual ValueNotifier<LiveRadioState>& presence() = 0;
-  // The current time on the tick clock; nothing unless a source needs it.
-  virtual void tick(Micros now) { (void)now; }
+  // The race clock on every view tick; nothing unless a source needs it.
+  virtual void tick(const QDateTime& now) { (void)now; }
   virtual void dispose() = 0;
 };
 

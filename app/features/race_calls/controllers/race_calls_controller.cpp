@@ -129,38 +129,54 @@ bool RaceCallsController::applyOwn(const QString& event, const QJsonObject& payl
 }
 
 QCoro::Task<std::optional<QString>> RaceCallsController::send(QString call, QJsonObject target) {
-  if (sending_ || disposed_) co_return std::nullopt;
+  const RaceCallSendOutcome outcome = co_await sendCall(std::move(call), std::move(target));
+  std::optional<QString> failure = outcome.failure;
+  co_return failure;
+}
+
+QCoro::Task<RaceCallSendOutcome> RaceCallsController::sendCall(QString call, QJsonObject target) {
+  RaceCallSendOutcome outcome;
+  if (disposed_) co_return outcome;
+  if (sending_) {
+    outcome.status = RaceCallSendOutcome::Status::busy;
+    co_return outcome;
+  }
   sending_ = true;
   notify();
   QPointer<RaceCallsController> self(this);
-  std::optional<QString> outcome;
   try {
     const RaceCallResult result = co_await api_->send(kind_, raceId_, call, target);
-    if (!self) co_return std::nullopt;
+    if (!self) co_return RaceCallSendOutcome();
     if (self->disposed_) {
       self->sending_ = false;
-      co_return std::nullopt;
+      co_return RaceCallSendOutcome();
     }
     if (result.ok) {
+      outcome.status = RaceCallSendOutcome::Status::sent;
       self->lastDiscord_ = result.discord;
       if (result.handover) self->applyOwn(QStringLiteral("handover"), *result.handover);
       if (result.call) {
         const bool handover = result.call->value(QStringLiteral("call")).toString() == u"handover";
         self->applyOwn(handover ? QStringLiteral("handover") : QStringLiteral("call"), *result.call);
+        const QString id = result.call->value(QStringLiteral("id")).toString();
+        if (!id.isEmpty()) outcome.callId = id;
       }
       self->refreshHolder();
     } else {
-      outcome = result.reason.value_or(raceCallFailureText());
+      outcome.status = RaceCallSendOutcome::Status::failed;
+      outcome.failure = result.reason.value_or(raceCallFailureText());
     }
   } catch (const std::exception& e) {
-    if (!self) co_return std::nullopt;
+    if (!self) co_return RaceCallSendOutcome();
     log(kArea, QStringLiteral("send: ") + errorOf(e));
-    outcome = raceCallFailureText();
+    outcome.status = RaceCallSendOutcome::Status::failed;
+    outcome.failure = raceCallFailureText();
   }
-  if (!self) co_return std::nullopt;
+  if (!self) co_return RaceCallSendOutcome();
   self->sending_ = false;
   self->notify();
-  co_return self->disposed_ ? std::nullopt : outcome;
+  if (self->disposed_) co_return RaceCallSendOutcome();
+  co_return outcome;
 }
 
 QCoro::Task<std::optional<QString>> RaceCallsController::answer(QString callId, RaceCallAnswer answer) {

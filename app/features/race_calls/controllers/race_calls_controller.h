@@ -20,6 +20,20 @@ namespace qor {
 
 class RaceCallApi;
 
+// What became of one send: it went out (with the id the backend gave the
+// call, when it answered one), another send was still under way so this one
+// was dropped, it failed (with the text to show), or nothing was sent at all
+// (the controller was disposed, or there was nothing to send).
+struct RaceCallSendOutcome {
+  enum class Status { sent, busy, failed, ignored };
+  Status status = Status::ignored;
+  std::optional<QString> callId;
+  std::optional<QString> failure;
+
+  bool sent() const { return status == Status::sent; }
+  bool busy() const { return status == Status::busy; }
+};
+
 // The live race calls of one race for the signed-in user: the call context,
 // the realtime feed from an hour before the start, the feed state, calls
 // sent one at a time, answers sent one at a time per call, who holds the
@@ -53,6 +67,9 @@ class RaceCallsController : public QObject {
   // Nothing on success, or when a send is already under way (the call is
   // dropped); otherwise the text to show.
   QCoro::Task<std::optional<QString>> send(QString call, QJsonObject target);
+  // The same send, telling a dropped call from a sent one and giving the
+  // sent call's id.
+  QCoro::Task<RaceCallSendOutcome> sendCall(QString call, QJsonObject target);
   // Nothing on success, or when an answer to the same call is already under
   // way (the tap is dropped); otherwise the text to show.
   QCoro::Task<std::optional<QString>> answer(QString callId, RaceCallAnswer answer);
