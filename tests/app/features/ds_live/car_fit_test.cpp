@@ -1,0 +1,130 @@
+// The team car's small rules: layout by view shape, light by the hour, the
+// plate's fit around its main screen and the sky by the course's terrain.
+#include "app/features/ds_live/car/car_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qor {
+namespace {
+
+TEST(TeamCarLayoutTest, WideOrSquareIsDesktopTallIsPhone) {
+  EXPECT_EQ(teamCarLayoutFor({800, 800}), TeamCarLayout::desktop);
+  EXPECT_EQ(teamCarLayoutFor({1280, 720}), TeamCarLayout::desktop);
+  EXPECT_EQ(teamCarLayoutFor({390, 844}), TeamCarLayout::phone);
+  EXPECT_EQ(toString(TeamCarLayout::phone), "TeamCarLayout.phone");
+  EXPECT_EQ(nameOf(TeamCarLayout::desktop), "desktop");
+}
+
+TEST(TeamCarTimeTest, DayUntilFiveDuskUntilNineThenNight) {
+  const struct {
+    int h, m;
+    TeamCarTime want;
+  } cases[] = {{16, 59, TeamCarTime::day},  {17, 0, TeamCarTime::dusk},   {20, 59, TeamCarTime::dusk},
+               {21, 0, TeamCarTime::night}, {23, 59, TeamCarTime::night}, {0, 0, TeamCarTime::day},
+               {3, 0, TeamCarTime::day}};
+  for (const auto& c : cases)
+    EXPECT_EQ(teamCarTimeFor(QDateTime(QDate(2026, 6, 1), QTime(c.h, c.m))), c.want) << c.h << ":" << c.m;
+  EXPECT_EQ(toString(TeamCarTime::dusk), "TeamCarTime.dusk");
+}
+
+TEST(CarBoundsTest, SmallestAndLargestCoordinates) {
+  EXPECT_EQ(boundsOf({{0.3, 0.6}, {0.7, 0.2}, {0.5, 0.9}, {0.1, 0.4}}), QRectF(QPointF(0.1, 0.2), QPointF(0.7, 0.9)));
+  EXPECT_EQ(boundsOf({}), QRectF());
+}
+
+void expectFinite(const CarFit& fit) {
+  EXPECT_TRUE(std::isfinite(fit.scale) && fit.scale >= 0.01) << fit.scale;
+  EXPECT_TRUE(std::isfinite(fit.offset.x()) && std::isfinite(fit.offset.y()))
+      << fit.offset.x() << "," << fit.offset.y();
+}
+
+TEST(CarFitTest, APhoneViewScalesBelowCoverToKeepTheMainScreenInside) {
+  const QSizeF plate(1920, 1080);
+  const QRectF main(QPointF(0.3, 0.3), QPointF(0.7, 0.6));
+  const CarFit fit = CarFit::compute({390, 844}, plate, main);
+  EXPECT_NEAR(fit.scale, 374.0 / 768.0, 1e-9) << "below the cover scale of 844 / 1080";
+  EXPECT_NEAR(fit.map(main.topLeft(), plate).x(), 8, 1e-9);
+  EXPECT_NEAR(fit.map(main.bottomRight(), plate).x(), 390 - 8, 1e-9);
+  EXPECT_NEAR(fit.offset.y(), (844 - 1080 * fit.scale) / 2, 1e-9) << "centred where it is shorter than the view";
+  EXPECT_TRUE(fit.mainFits);
+  EXPECT_EQ(fit.plateRect(plate), QRectF(fit.offset, QSizeF(1920 * fit.scale, 1080 * fit.scale)));
+}
+
+TEST(CarFitTest, AWideViewIsCoveredAndTheMainScreenPushedBackInsideTheMargins) {
+  const QSizeF plate(1000, 1000);
+  const QRectF main(QPointF(0.05, 0.1), QPointF(0.45, 0.3));
+  const CarFit fit = CarFit::compute({1600, 600}, plate, main);
+  EXPECT_DOUBLE_EQ(fit.scale, 1.6);
+  EXPECT_DOUBLE_EQ(fit.offset.x(), 0);
+  // Centred the main screen's top would be 340 px above the view.
+  EXPECT_NEAR(fit.map(main.topLeft(), plate).y(), 8, 1e-9);
+  EXPECT_DOUBLE_EQ(fit.offset.y(), -152);
+
+  // A main screen at the plate's very edge: the plate may not move in far
+  // enough to open a gap at the side.
+  const CarFit edge = CarFit::compute({1600, 600}, plate, QRectF(QPointF(0.0, 0.4), QPointF(0.4, 0.6)));
+  EXPECT_DOUBLE_EQ(edge.offset.x(), 0);
+}
+
+TEST(CarFitTest, AnEmptyMainQuadOrATinyWindowStaysFiniteAndSaysTheMainScreenDoesNotFit) {
+  const QSizeF plate(1920, 1080);
+  const struct {
+    const char* name;
+    QSizeF view;
+    QSizeF plate;
+    QRectF main;
+  } cases[] = {
+      {"main quad without width", {800, 600}, plate, QRectF(QPointF(0.4, 0.3), QPointF(0.4, 0.6))},
+      {"main quad without area", {16, 16}, plate, QRectF(QPointF(0.4, 0.3), QPointF(0.4, 0.3))},
+      {"tiny window", {10, 10}, plate, QRectF(QPointF(0.3, 0.3), QPointF(0.7, 0.6))},
+      {"window of no size", {0, 0}, plate, QRectF(QPointF(0.3, 0.3), QPointF(0.7, 0.6))},
+      {"window as wide as the margins", {16, 400}, plate, QRectF(QPointF(0.3, 0.3), QPointF(0.7, 0.6))},
+      {"plate of no size", {800, 600}, QSizeF(0, 0), QRectF(QPointF(0.3, 0.3), QPointF(0.7, 0.6))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CarFit fit = CarFit::compute(c.view, c.plate, c.main);
+    expectFinite(fit);
+    EXPECT_FALSE(fit.mainFits);
+  }
+}
+
+LiveCourse course(double lengthM, QList<double> elevations) {
+  LiveCourse c;
+  c.lengthM = lengthM;
+  c.elevations = std::move(elevations);
+  return c;
+}
+
+QList<double> ramp(int points, double rise) {
+  QList<double> e;
+  for (int i = 0; i < points; ++i) e << rise * i / (points - 1);
+  return e;
+}
+
+TEST(CarTerrainTest, ClimbingPerKilometreAndReliefPickTheSky) {
+  const struct {
+    const char* name;
+    LiveCourse course;
+    CarTerrain want;
+  } cases[] = {
+      {"10 km with 250 m of climbing", course(10000, ramp(101, 250)), CarTerrain::mountain},
+      {"40 km, 300 m up, 70 m relief", course(40000, {0, 70, 0, 70, 0, 70, 0, 70, 0, 20}), CarTerrain::hilly},
+      {"100 km rising 450 m", course(100000, ramp(1001, 450)), CarTerrain::mountain},
+      {"100 km rising 60 m", course(100000, ramp(1001, 60)), CarTerrain::hilly},
+      {"40 km, 100 m up, 50 m relief", course(40000, {0, 50, 0, 50}), CarTerrain::flat},
+      {"no profile", course(10000, {}), CarTerrain::flat},
+      {"one point", course(10000, {300}), CarTerrain::flat},
+      // Under 100 m the climbing is divided by 0.1 km, not by the length.
+      {"50 m with 2 m up", course(50, {0, 2}), CarTerrain::hilly},
+      {"no length with 1 m up", course(0, {0, 1}), CarTerrain::hilly},
+  };
+  for (const auto& c : cases) EXPECT_EQ(terrainFor(c.course), c.want) << c.name;
+  EXPECT_EQ(toString(CarTerrain::mountain), "CarTerrain.mountain");
+  EXPECT_EQ(nameOf(CarTerrain::hilly), "hilly");
+}
+
+}  // namespace
+}  // namespace qor
