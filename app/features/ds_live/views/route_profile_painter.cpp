@@ -171,7 +171,6 @@ void paintRouteProfile(QPainter& p, QSizeF size, const RouteProfileInputs& in) {
   const LiveCourse& course = *in.course;
   const double W = size.width();
   const double r = in.radius;
-  const auto x = [&](double m) { return scene.xOf(m, W); };
   const QorTextStyle caption = QorType::captionStyle(QorColors::textMuted());
   const QFontMetricsF capFm(caption.font);
   p.save();

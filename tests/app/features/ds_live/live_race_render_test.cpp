@@ -106,7 +106,9 @@ TEST_P(LiveRaceRender, TheProfileShowsTheTeamAboveTheRoad) {
     const QImage img = render(size, [&](QPainter& p) { paintRouteProfile(p, size, in); });
     for (const auto& r : scene.riders) {
       EXPECT_LT(r.centre.y(), r.ground.y()) << "above the road";
-      if (r.x >= 0 && r.x <= size.width()) EXPECT_GE(r.centre.y() - in.radius, 0) << "inside the canvas";
+      if (r.x >= 0 && r.x <= size.width()) {
+        EXPECT_GE(r.centre.y() - in.radius, 0) << "inside the canvas";
+      }
     }
     keep(img, QStringLiteral("profile-%1-%2").arg(palette()).arg(int(second)));
   }

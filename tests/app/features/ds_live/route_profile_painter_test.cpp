@@ -77,7 +77,9 @@ TEST(RouteProfile, NearTheFinishTheWindowStopsPastTheLineAndTheRoadStaysLevel) {
   EXPECT_DOUBLE_EQ(*scene.finishX, scene.xOf(10000, kSize.width()));
   const double finishY = scene.profile.last().y();
   for (const QPointF& pt : scene.profile)
-    if (pt.x() >= *scene.finishX) EXPECT_DOUBLE_EQ(pt.y(), finishY);
+    if (pt.x() >= *scene.finishX) {
+      EXPECT_DOUBLE_EQ(pt.y(), finishY);
+    }
   EXPECT_LT(finishY, scene.profile.first().y()) << "the road climbs towards the line";
 }
 

@@ -120,7 +120,9 @@ TEST_F(SimulatedRaceSourceTest, TheFramesTellTheScriptsStory) {
       ASSERT_LE(*s.cad, 118) << x;
       ASSERT_LE(*s.dw, 1.5 * *s.w + 1) << x;
     }
-    if (x > 30) ASSERT_EQ(rider(f, 3).dw, 0) << "no shelter once dropped";
+    if (x > 30) {
+      ASSERT_EQ(rider(f, 3).dw, 0) << "no shelter once dropped";
+    }
   }
   // Hanne Vold has no maximum heart rate: 190, and the cast's 66 kg.
   const LiveRiderSample hanne = rider(SimulatedRaceSource::frameAt(200), 5);

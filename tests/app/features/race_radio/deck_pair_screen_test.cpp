@@ -280,7 +280,9 @@ TEST_F(DeckPairScreenTest, TheScreenFitsEveryWidthInBothPalettes) {
   enter(QStringLiteral("K7M2QX"));
   ASSERT_NO_FATAL_FAILURE(next());
   for (const bool done : {false, true}) {
-    if (done) ASSERT_NO_FATAL_FAILURE(pairNow());
+    if (done) {
+      ASSERT_NO_FATAL_FAILURE(pairNow());
+    }
     for (const int width : {600, 900, 1400}) {
       for (const bool dark : {true, false}) {
         QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());

@@ -240,9 +240,11 @@ TEST_P(StreamDeckArchiveTest, IsTheArchiveTheRulesGive) {
   EXPECT_TRUE(folders.count(folder + "/Images/"));
 
   // The documents: canonical, the page ids in layout order, the key ids of their positions.
-  for (const Read& e : read)
-    if (e.name.endsWith(u".json") && e.name != u"Resources/manifest.json")
+  for (const Read& e : read) {
+    if (e.name.endsWith(u".json") && e.name != u"Resources/manifest.json") {
       EXPECT_EQ(e.data, streamDeckJson(QJsonDocument::fromJson(e.data).object())) << e.name.toStdString();
+    }
+  }
   const QJsonObject manifest = jsonOf(read, folder + "/manifest.json");
   QJsonArray pageIds;
   for (const QString& page : pages) pageIds.append(uid({seed, code, "page", page}));
