@@ -27,6 +27,8 @@
 #include "lib/ui/motion/motion.h"
 #include "lib/ui/url_launcher.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -203,17 +205,28 @@ class RaceRadioScreen::Scroller : public QObject {
     start_ = area_->verticalScrollBar()->value();
     if (!qorAnimate(area_)) {
       move_.stop();
-      area_->verticalScrollBar()->setValue(clamped(target_()));
+      land();
       return;
     }
     move_.start(std::chrono::milliseconds(250), CubicBezier::standard());
   }
   // The place once more, for a layout that settled after the move.
   void settle() {
-    if (target_ && !move_.isRunning()) area_->verticalScrollBar()->setValue(clamped(target_()));
+    if (target_ && !move_.isRunning()) land();
   }
 
  private:
+  // Without a move to follow it, the part's place is read once its layout
+  // has settled: the heights above it are worked out first (wrapped texts
+  // take a few layout passes to find theirs).
+  void land() {
+    for (int pass = 0; pass < 4; ++pass) {
+      const int before = target_();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      if (target_() == before) break;
+    }
+    area_->verticalScrollBar()->setValue(clamped(target_()));
+  }
   int clamped(int y) const {
     QScrollBar* bar = area_->verticalScrollBar();
     return std::clamp(y, bar->minimum(), bar->maximum());

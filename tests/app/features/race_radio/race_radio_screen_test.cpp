@@ -175,8 +175,11 @@ TEST_F(RaceRadioScreenTest, ARiderSeesTheRiderPage) {
   EXPECT_EQ(shown("race-radio-staff"), nullptr);
   EXPECT_EQ(shown("race-radio-jump-staff"), nullptr);
   // Folded at first; the basics, "On the radio" and the radio check stay open.
-  for (RaceRadioPart part : raceRadioParts())
-    if (RadioSection* s = page->section(part)) EXPECT_EQ(s->isOpen(), !raceRadioPartFolds(part)) << int(part);
+  for (RaceRadioPart part : raceRadioParts()) {
+    if (RadioSection* s = page->section(part)) {
+      EXPECT_EQ(s->isOpen(), !raceRadioPartFolds(part)) << int(part);
+    }
+  }
   EXPECT_TRUE(shown("race-radio-check"));
   EXPECT_EQ(shown("race-radio-jump-basics"), nullptr);
   EXPECT_EQ(shown("race-radio-jump-talk"), nullptr);
@@ -286,9 +289,9 @@ TEST_F(RaceRadioScreenTest, AChipOpensItsSectionAndScrollsItJustBelowTheTop) {
   EXPECT_NEAR(area->verticalScrollBar()->value(), std::min(target, area->verticalScrollBar()->maximum()), 2);
 }
 
-// With motion reduced the jump still ends about 50 px short of its place
-// (the page's height settles after the jump); left for a later change.
-TEST_F(RaceRadioScreenTest, DISABLED_WithReducedMotionAJumpLandsAtOnce) {
+// With motion reduced the jump lands at once, where the moving one ends,
+// though the texts above the part settle their heights after it opened.
+TEST_F(RaceRadioScreenTest, WithReducedMotionAJumpLandsAtOnce) {
   RaceRadioScreen* page = openAs("rider@demo.qorvane.test");
   ASSERT_TRUE(page);
   tap(QStringLiteral("race-radio-jump-sounds"));

@@ -134,10 +134,14 @@ TEST_F(StreamDeckSetupCardTest, WhatTheCardOffersFollowsWhatItFinds) {
     EXPECT_FALSE(card->isBusy());
     EXPECT_EQ(textOf("streamdeck-setup-headline"), c.detection.headline());
     ASSERT_TRUE(shown(QString::fromLatin1(c.guide)));
-    if (!c.guideText.isEmpty()) EXPECT_EQ(textOf(QString::fromLatin1(c.guide)), c.guideText);
+    if (!c.guideText.isEmpty()) {
+      EXPECT_EQ(textOf(QString::fromLatin1(c.guide)), c.guideText);
+    }
     auto* install = shown<QPushButton>("streamdeck-setup-install");
     EXPECT_EQ(install != nullptr, c.install.has_value());
-    if (install && c.install) EXPECT_EQ(install->text(), *c.install);
+    if (install && c.install) {
+      EXPECT_EQ(install->text(), *c.install);
+    }
     EXPECT_EQ(shown("streamdeck-setup-pair") != nullptr, c.pairAndTest);
     EXPECT_EQ(shown("streamdeck-setup-test") != nullptr, c.pairAndTest);
     EXPECT_EQ(shown("streamdeck-setup-apimonkey") != nullptr, c.apiMonkey);
