@@ -11,7 +11,6 @@ SupabaseLiveChannel::SupabaseLiveChannel(backend::BackendClient* client)
 SupabaseLiveChannel::~SupabaseLiveChannel() = default;
 
 void SupabaseLiveChannel::join(QString topic, MessageHandler onMessage, StatusHandler onStatus) {
-  topic_.drop();
   if (onStatus) onStatus(LiveSourceStatus::connecting);
   topic_.join(
       topic, {QStringLiteral("frame")},

@@ -14,7 +14,6 @@ SupabaseDeckMeChannel::SupabaseDeckMeChannel(backend::BackendClient* client)
 SupabaseDeckMeChannel::~SupabaseDeckMeChannel() = default;
 
 void SupabaseDeckMeChannel::join(EventCallback onEvent, StatusCallback onStatus, QString riderId) {
-  topic_.drop();
   if (onStatus) onStatus(RaceCallFeedStatus::connecting);
   topic_.join(
       deckMeTopic(riderId), {QStringLiteral("select"), QStringLiteral("selftest")},

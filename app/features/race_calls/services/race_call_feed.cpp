@@ -15,7 +15,6 @@ SupabaseRaceCallFeed::SupabaseRaceCallFeed(backend::BackendClient* client)
 SupabaseRaceCallFeed::~SupabaseRaceCallFeed() = default;
 
 void SupabaseRaceCallFeed::join(EventCallback onEvent, StatusCallback onStatus, QDateTime since, QString topic) {
-  topic_.drop();
   if (onStatus) onStatus(RaceCallFeedStatus::connecting);
   topic_.join(
       topic, {QStringLiteral("call"), QStringLiteral("handover"), QStringLiteral("ack")},

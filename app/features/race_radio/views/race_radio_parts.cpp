@@ -199,11 +199,11 @@ class StepNumber : public QWidget {
 
 }  // namespace
 
-void copyRadioText(QWidget* page, const QString& text, const std::optional<QString>& what) {
+void copyRadioText(QWidget* page, const QString& text, const QString& what) {
   clipboard().setText(text);
   if (!page) return;
   hideSnackBar(page);
-  showSnackBar(page, QStringLiteral("Copied ") + what.value_or(text));
+  showSnackBar(page, QStringLiteral("Copied ") + (what.isEmpty() ? text : what));
 }
 
 QLabel* radioMarkup(const QString& text, const QString& key, bool secondary) {

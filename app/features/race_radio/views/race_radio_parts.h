@@ -20,7 +20,7 @@ class QorCollapsibleSection;
 // Puts `text` on the clipboard, then (when `page` sits in a window that
 // shows messages) takes the showing message away and shows "Copied " and
 // `what`, or the text itself without one.
-void copyRadioText(QWidget* page, const QString& text, const std::optional<QString>& what = std::nullopt);
+void copyRadioText(QWidget* page, const QString& text, const QString& what = {});
 
 // A text with light mark-up: "**" around bold, "*" around italic; the rest
 // is plain text (never read as rich text), wrapping to the width.

@@ -38,7 +38,6 @@ SupabaseRadioPresenceFeed::SupabaseRadioPresenceFeed(backend::BackendClient* cli
 SupabaseRadioPresenceFeed::~SupabaseRadioPresenceFeed() = default;
 
 void SupabaseRadioPresenceFeed::join(EventCallback onEvent, StatusCallback onStatus, QString topic) {
-  topic_.drop();
   if (onStatus) onStatus(RadioFeedStatus::connecting);
   topic_.join(
       topic,
