@@ -104,8 +104,25 @@ QCoro::Task<> LiveRaceController::start() {
   co_await calls_->load();
 }
 
-void LiveRaceController::ingest(const LiveFrame& frame, bool backfill) {
+LiveFrame LiveRaceController::withoutUnsharedNumbers(LiveFrame frame) const {
+  for (LiveRiderSample& sample : frame.riders) {
+    if (meRk_ && sample.rk == *meRk_) continue;  // a rider always sees his own numbers
+    const std::optional<LiveRosterRider> rider = roster_.byRk(sample.rk);
+    if (!rider || rider->sharesLive) continue;
+    sample.w.reset();
+    sample.wkg.reset();
+    sample.hr.reset();
+    sample.cad.reset();
+    sample.dw.reset();
+  }
+  return frame;
+}
+
+void LiveRaceController::ingest(const LiveFrame& arrived, bool backfill) {
   if (disposed_) return;
+  // A rider who keeps his numbers to himself is followed by position only:
+  // what he did not share never reaches the engine, its alerts or a painter.
+  const LiveFrame frame = withoutUnsharedNumbers(arrived);
   std::shared_ptr<const LiveSnapshot> next = engine_.ingest(frame);
   if (!next || next == snapshot_) return;
   previousSnapshot_ = snapshot_;

@@ -146,7 +146,8 @@ class LiveRaceController : public Notifier {
   void toggleFocus();
 
  private:
-  void ingest(const LiveFrame& frame, bool backfill);
+  void ingest(const LiveFrame& arrived, bool backfill);
+  LiveFrame withoutUnsharedNumbers(LiveFrame frame) const;
   void easeViews(Micros dt);
   void onCalls();
   void runScript();

@@ -156,7 +156,8 @@ class LiveRaceControllerTest : public VirtualTimeTest {
     QorFeelSettings::instance().resetForTesting();
   }
   // The view: the directeur sportif's without `meRk`.
-  void open(std::optional<QString> meRk = std::nullopt, QList<LiveFrame> past = {}) {
+  void open(std::optional<QString> meRk = std::nullopt, QList<LiveFrame> past = {},
+            LiveRoster roster = SimulatedRaceSource::roster()) {
     if (meRk) {
       api.context_->meRk = meRk;
       api.context_->meInLineup = true;
@@ -171,7 +172,7 @@ class LiveRaceControllerTest : public VirtualTimeTest {
     setup.haptic = [this](QorHaptic h) { haptics.append(h); };
     live = std::make_unique<LiveRaceController>(
         std::make_unique<RaceCallsController>(RaceDayKind::zrl, "r", &api, std::move(ownedFeed), [] {}), nullptr,
-        SimulatedRaceSource::roster(), std::move(ownedSource), std::move(setup));
+        std::move(roster), std::move(ownedSource), std::move(setup));
     run(live->start());
   }
   void answerSend(size_t index, std::optional<QJsonObject> call) {
@@ -309,6 +310,45 @@ TEST_F(LiveRaceControllerTest, FramesBuildSnapshotsAndDots) {
   live->dispose();
   EXPECT_EQ(source->stops, 1);
   source->past.clear();
+}
+
+// A rider who does not share his numbers is followed by position only, in
+// the staff's view; in his own view he still sees them.
+TEST_F(LiveRaceControllerTest, NumbersOfRidersWhoDoNotShareAreDroppedOnArrival) {
+  LiveRoster roster = SimulatedRaceSource::roster();
+  roster.riders[1].sharesLive = false;
+  const QString privateRk = roster.riders[1].rk;
+  const QString sharingRk = roster.riders[0].rk;
+  LiveFrame frame = frameOf(1, kNow, {{sharingRk, 1000}, {privateRk, 990}});
+  for (LiveRiderSample& s : frame.riders) {
+    s.w = 420;
+    s.wkg = 6.0;
+    s.hr = 181;
+    s.cad = 95;
+    s.dw = 60;
+    s.kph = 44;
+  }
+  for (const std::optional<QString>& me : {std::optional<QString>(), std::optional<QString>(privateRk)}) {
+    SCOPED_TRACE(me ? "own view" : "staff view");
+    open(me, {}, roster);
+    source->onFrame(frame);
+    const std::optional<LiveRiderState> hidden = live->snapshot().rider(privateRk);
+    const std::optional<LiveRiderState> shown = live->snapshot().rider(sharingRk);
+    ASSERT_TRUE(hidden && shown && hidden->sample && shown->sample);
+    EXPECT_EQ(shown->sample->w, 420);
+    EXPECT_EQ(hidden->sample->d, 990) << "position and gaps stay";
+    EXPECT_EQ(hidden->sample->kph, 44);
+    if (me) {
+      EXPECT_EQ(hidden->sample->w, 420);
+      EXPECT_EQ(hidden->sample->hr, 181);
+    } else {
+      EXPECT_FALSE(hidden->sample->w || hidden->sample->wkg || hidden->sample->hr || hidden->sample->cad ||
+                   hidden->sample->dw);
+      EXPECT_TRUE(hidden->wkgTrail.isEmpty());
+    }
+    live->dispose();
+    live.reset();
+  }
 }
 
 TEST_F(LiveRaceControllerTest, TheSpansEaseTowardsTheRaceOnTheTicker) {
