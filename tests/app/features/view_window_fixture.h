@@ -28,6 +28,23 @@
 
 namespace qor::test {
 
+// Grabs `widget` into `png` as the app draws it: the app's own style,
+// palette and font for the active palette (tests otherwise run on the
+// platform's), put back afterwards. `settle` lets layouts and polish run.
+inline void grabAsShownToPng(QWidget* widget, const QString& png,
+                             const std::function<void()>& settle = [] { QApplication::processEvents(); }) {
+  const QString style = QApplication::style()->name();
+  const QPalette palette = QApplication::palette();
+  const QFont font = QApplication::font();
+  QorTheme::apply(QorTheme::forPalette(QorColors::active(), qorAccentThemes().front()));
+  settle();
+  grabToPng(widget, png);
+  QApplication::setStyle(style);
+  QApplication::setPalette(palette);
+  QApplication::setFont(font);
+  settle();
+}
+
 // Views in an offscreen window over the app's services and HTTP stack
 // against the fake backend, on virtual time, with the queries view tests
 // share: what is shown under a key, its text, a click as a user makes it,
@@ -177,18 +194,7 @@ class ViewWindowTest : public FakeBackendServiceTest {
   // Grabs the window into `png` as the app draws it: the app's own style,
   // palette and font for the active palette (tests otherwise run on the
   // platform's), put back afterwards.
-  void grabAsShown(const QString& png) {
-    const QString style = QApplication::style()->name();
-    const QPalette palette = QApplication::palette();
-    const QFont font = QApplication::font();
-    QorTheme::apply(QorTheme::forPalette(QorColors::active(), qorAccentThemes().front()));
-    settle();
-    grabToPng(window.get(), png);
-    QApplication::setStyle(style);
-    QApplication::setPalette(palette);
-    QApplication::setFont(font);
-    settle();
-  }
+  void grabAsShown(const QString& png) { grabAsShownToPng(window.get(), png, [this] { settle(); }); }
   bool dialogClosed() const { return noDialogShown(window.get()); }
 
   std::unique_ptr<QWidget> window;
