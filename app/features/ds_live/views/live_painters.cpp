@@ -104,38 +104,6 @@ void paintSpeakingBars(QPainter& p, QSizeF size, double phase, bool still) {
   p.restore();
 }
 
-LiveEnergyBar::LiveEnergyBar(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void LiveEnergyBar::setFraction(double fraction, const QColor& color) {
-  const double f = std::clamp(fraction, 0.0, 1.0);
-  if (f == fraction_ && color == color_) return;
-  fraction_ = f;
-  color_ = color;
-  update();
-}
-
-void LiveEnergyBar::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  paintEnergyBar(p, size(), fraction_, color_);
-}
-
-LiveSparkline::LiveSparkline(QWidget* parent) : QWidget(parent) {}
-
-void LiveSparkline::setValues(const QList<double>& values, const QColor& color) {
-  // The same list (shared data) and colour: nothing to repaint.
-  if (values.isSharedWith(values_) && color == color_) return;
-  values_ = values;
-  color_ = color;
-  update();
-}
-
-void LiveSparkline::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  paintSparkline(p, size(), values_, color_);
-}
-
 LiveSpeakingBars::LiveSpeakingBars(int size, QWidget* parent)
     : QWidget(parent), side_(size + 6), beat_(this, [this] { onBeat(); }) {
   setFixedSize(side_, side_);

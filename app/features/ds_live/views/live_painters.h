@@ -14,7 +14,7 @@ namespace qor {
 // The small canvas pieces of the live views: the W′ energy bar, the W/kg
 // sparkline and the "speaking" bars of a radio member. Each is a paint
 // function over a canvas of a given size (the ladder and cards call them
-// directly) and a small widget that hosts it. Colours come from the active
+// directly); the bar and the sparkline widgets are the live components. Colours come from the active
 // palette at paint time.
 
 // Ten cells on surfaceLight, the first `fraction` (0..1) of the width filled
@@ -27,38 +27,6 @@ void paintSparkline(QPainter& p, QSizeF size, const QList<double>& values, const
 // The green disc with three bars; `still` stands them at half, three
 // quarters and half of the radius, otherwise they swing with `phase` (0..1).
 void paintSpeakingBars(QPainter& p, QSizeF size, double phase, bool still);
-
-// A rider's W′ balance bar.
-class LiveEnergyBar : public QWidget {
- public:
-  explicit LiveEnergyBar(QWidget* parent = nullptr);
-  // Clamped to 0..1; repaints only on a change.
-  void setFraction(double fraction, const QColor& color);
-  double fraction() const { return fraction_; }
-  QSize sizeHint() const override { return {64, 6}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  double fraction_ = 0;
-  QColor color_;
-};
-
-// A rider's W/kg trend line.
-class LiveSparkline : public QWidget {
- public:
-  explicit LiveSparkline(QWidget* parent = nullptr);
-  void setValues(const QList<double>& values, const QColor& color);
-  QSize sizeHint() const override { return {120, 36}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  QList<double> values_;
-  QColor color_;
-};
 
 // The speaking mark of a radio member: a square of the given size + 6 px
 // whose bars swing on a repeating 600 ms beat while decorative motion may

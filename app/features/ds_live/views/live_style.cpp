@@ -61,6 +61,20 @@ QColor LiveStyle::group(const std::optional<QString>& groupId) {
   return QorColors::textSecondary();
 }
 
+QColor LiveStyle::severity(LiveSeverity severity) {
+  switch (severity) {
+    case LiveSeverity::critical:
+      return QorColors::error();
+    case LiveSeverity::warning:
+      return QorColors::warning();
+    case LiveSeverity::info:
+      return QorColors::accent();
+    case LiveSeverity::data:
+      return QorColors::textMuted();
+  }
+  return QorColors::textMuted();
+}
+
 QString toString(DsRadioTone tone) {
   switch (tone) {
     case DsRadioTone::none:

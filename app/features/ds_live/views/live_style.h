@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/theme/qor_type.h"
+#include "app/features/ds_live/models/live_alert.h"
 #include "app/features/ds_live/radio/ds_radio_status.h"
 
 #include <QColor>
@@ -38,6 +39,9 @@ class LiveStyle {
   // warning, DROPPED error, GRUPPETTO muted, anything else (the peloton, a
   // numbered group, no id) the secondary text colour.
   static QColor group(const std::optional<QString>& groupId);
+  // The colour of an alert's severity: critical error, warning warning,
+  // info accent, data the muted text colour.
+  static QColor severity(LiveSeverity severity);
 };
 
 // The directeur sportif's radio status summed up for lamps and indicators.
