@@ -108,8 +108,7 @@ void RiderPositionCard::set(LiveRaceController& controller) {
   mateTexts_.clear();
   if (!me) return;
   const QorTextStyle mateStyle = LiveStyle::number(12, QorColors::textSecondary(), 1.05, 600);
-  for (const RiderPositionMate& mate :
-       riderPositionMates(snapshot, *me, controller.radio().presence().value())) {
+  for (const RiderPositionMate& mate : riderPositionMates(snapshot, *me, controller.radio().presence().value())) {
     auto* item = new QWidget;
     auto* row = new QHBoxLayout(item);
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,22 +1,22 @@
 #include "app/features/ds_live/views/rider_takeover.h"
 
+#include "app/core/theme/qor_card_decoration.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
+#include "app/features/ds_live/views/live_components.h"
 #include "app/features/ds_live/views/live_style.h"
 #include "app/features/race_calls/models/race_call_words.h"
 #include "lib/ui/motion/cubic_bezier.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,8 +29,8 @@ namespace {
 
 constexpr char16_t kMegaphone = 0xef49;  // "campaign"
 constexpr qreal kRadius = 14;
-// Room around the card for its glow.
-constexpr int kGlowRoom = 10;
+// How far the glow reaches beyond the card: spread and blur.
+constexpr double kGlowReach = 2 + 24;
 constexpr int kPadH = 16;
 constexpr int kPadTop = 14;
 constexpr int kPadBottom = 16;
@@ -197,7 +197,7 @@ double Takeover::heightShare() const {
 }
 
 int Takeover::fullHeight() const {
-  return card_->fullHeight() + 2 * kGlowRoom;
+  return card_->fullHeight();
 }
 
 QSize Takeover::sizeHint() const {
@@ -237,52 +237,41 @@ void Takeover::setCall(const std::optional<RaceCallEvent>& call, bool answering)
 }
 
 void Takeover::onEntryFrame() {
-  const double appear = appearAt(entryValue());
-  if (appear < 1) {
-    if (!fade_) {
-      fade_ = new QGraphicsOpacityEffect(card_);
-      card_->setGraphicsEffect(fade_);
-    }
-    fade_->setOpacity(appear);
-  } else if (fade_) {
-    card_->setGraphicsEffect(nullptr);  // deletes it
-    fade_ = nullptr;
+  const double v = entryValue();
+  const bool moving = call_ && (appearAt(v) < 1 || glowAt(v) > 0);
+  if (moving && !effect_) {
+    // The glow reaches beyond the card into the view around it.
+    effect_ = new LiveOverpaint(kGlowReach, this);
+    effect_->setUnder([this](QPainter& p, const QRectF& box) {
+      const double g = call_ ? glowAt(entryValue()) : 0;
+      if (g <= 0) return;
+      QColor glow = QorColors::accent();
+      glow.setAlphaF(0.5 * g);
+      paintBoxShadow(p, box.adjusted(-2, -2, 2, 2), kRadius + 2, glow, QPointF(0, 0), 24 * g);
+    });
+    setGraphicsEffect(effect_);
+  }
+  if (effect_) {
+    effect_->setOpacity(appearAt(v));
+    effect_->update();
+  }
+  if (!moving && effect_) {
+    // At rest the card paints straight, with nothing in between.
+    setGraphicsEffect(nullptr);
+    effect_ = nullptr;
   }
   placeCard();
-  update();
 }
 
 void Takeover::placeCard() {
   const double appear = appearAt(entryValue());
   const int slide = int(std::lround(-24 * (1 - appear)));
-  card_->setGeometry(kGlowRoom, kGlowRoom + slide, std::max(0, width() - 2 * kGlowRoom), card_->fullHeight());
+  card_->setGeometry(0, slide, width(), card_->fullHeight());
   if (!call_ && heightShare() <= 0) card_->hide();
 }
 
 void Takeover::resizeEvent(QResizeEvent*) {
   placeCard();
-}
-
-void Takeover::paintEvent(QPaintEvent*) {
-  const double g = call_ ? glowAt(entryValue()) : 0;
-  if (g <= 0) return;
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  // A soft halo built from widening rings, fading outwards.
-  const QRectF shape = QRectF(card_->geometry()).adjusted(-2, -2, 2, 2);
-  const qreal blur = 24 * g;
-  constexpr int kRings = 8;
-  for (int i = kRings; i >= 1; --i) {
-    const qreal grow = blur * i / kRings / 2;
-    QColor c = QorColors::accent();
-    c.setAlphaF(0.5 * g / kRings * (kRings - i + 1) / kRings * 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    QPainterPath ring;
-    ring.addRoundedRect(shape.adjusted(-grow, -grow, grow, grow), kRadius + grow, kRadius + grow);
-    ring.addRoundedRect(shape, kRadius, kRadius);
-    p.drawPath(ring);
-  }
 }
 
 void Takeover::sendAnswer(RaceCallAnswer answer) {

@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QKeyEvent;
 class QPushButton;
 
@@ -24,6 +23,7 @@ namespace qor {
 // so one press is one answer.
 std::optional<RaceCallAnswer> riderAnswerForKey(const QKeyEvent& event);
 
+class LiveOverpaint;
 class LiveRaceController;
 
 // Answers the viewer's open call (nothing without one); a failure shows its
@@ -65,7 +65,6 @@ class Takeover : public QWidget {
   QSize minimumSizeHint() const override;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -82,7 +81,7 @@ class Takeover : public QWidget {
   std::optional<RaceCallEvent> call_;
   std::optional<QString> shownId_;
   Card* card_;
-  QGraphicsOpacityEffect* fade_ = nullptr;
+  LiveOverpaint* effect_ = nullptr;
   Animation entry_;
   Animation resize_;
   double heightFrom_ = 0;

@@ -31,8 +31,8 @@ TEST(RiderPositionTexts, GapPlaceAndTeammates) {
   const struct {
     double delta;
     const char* text;
-  } cases[] = {{0, "level"},        {0.9, "level"},       {-0.99, "level"},     {1.0, "1 s back"},
-               {1.5, "2 s back"},   {-2.5, "3 s ahead"},  {2.49, "2 s back"},   {-61.2, "61 s ahead"}};
+  } cases[] = {{0, "level"},      {0.9, "level"},      {-0.99, "level"},   {1.0, "1 s back"},
+               {1.5, "2 s back"}, {-2.5, "3 s ahead"}, {2.49, "2 s back"}, {-61.2, "61 s ahead"}};
   for (const auto& c : cases) EXPECT_EQ(teammateRelative(c.delta), c.text) << c.delta;
 }
 

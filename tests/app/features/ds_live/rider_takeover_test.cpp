@@ -141,6 +141,21 @@ TEST_F(RiderTakeoverTest, OneTapIsOneAnswerUntilTheViewReportsItsEnd) {
   EXPECT_FALSE(button("hud-roger")->isEnabled()) << "an answer on its way from the keys holds the buttons too";
 }
 
+TEST_F(RiderTakeoverTest, TheGlowReachesIntoTheViewAroundTheCard) {
+  QWidget view;
+  view.resize(640, 300);
+  auto* t = new Takeover([](RaceCallAnswer) {}, false, &view);
+  t->setGeometry(40, 40, 560, 220);
+  view.show();
+  t->setCall(callOf("c1", "go", "GO — Tove"), false);
+  clock.advance(milliseconds(430));  // inside the first pulse
+  ASSERT_GT(Takeover::glowAt(t->entryValue()), 0.5);
+  const QImage shot = view.grab().toImage();
+  grabAsShownToPng(&view, QStringLiteral("takeover_glow"));
+  const QColor outside = shot.pixelColor(30, 150);
+  EXPECT_GT(outside.blue(), view.palette().window().color().blue()) << "the accent glow shows left of the card";
+}
+
 TEST_F(RiderTakeoverTest, RendersInBothPalettesAndBothForms) {
   setPlatformReduceMotionForTesting(std::optional<bool>(true));
   for (const bool dark : {true, false}) {
