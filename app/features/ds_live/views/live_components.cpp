@@ -117,6 +117,10 @@ QString LivePanel::shownTitle() const {
   return title_->text();
 }
 
+void LivePanel::setTitle(const QString& title) {
+  title_->setText(title.toUpper());
+}
+
 void LivePanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);

@@ -69,6 +69,7 @@ class LivePanel : public QWidget {
   QWidget* content() const { return content_; }
   QWidget* trailing() const { return trailing_; }
   QString shownTitle() const;
+  void setTitle(const QString& title);
   bool expands() const { return expand_; }
 
  protected:

@@ -33,6 +33,9 @@ class LiveTicker : public QWidget, private FrameClient {
   QWidget* content() const { return content_; }
   bool isTicking() const { return ticking_; }
   bool halfRate() const { return halfRate_; }
+  // Listeners hear every frame again, or every second one; the controller
+  // keeps ticking every frame on the same clock.
+  void setHalfRate(bool halfRate) { halfRate_ = halfRate; }
 
   // One display frame, `elapsed` after the ticker started.
   void onTick(Micros elapsed);

@@ -121,6 +121,7 @@ void RiderPositionCard::set(LiveRaceController& controller) {
     text->setTabular(true);
     row->addWidget(text);
     matesLayout_->addWidget(item);
+    item->show();  // at once, not on the layout's next turn
     mateTexts_.append(mate.text);
   }
   mates_->setVisible(!mateTexts_.isEmpty());
