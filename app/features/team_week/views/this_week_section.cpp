@@ -74,7 +74,8 @@ QWidget* readinessChips(const WeekReadiness& r, bool discordLive) {
 
 }  // namespace
 
-WeekRow::WeekRow(WeekDeadline deadline, QDateTime now, std::function<void(QString)> onOpen, QWidget* parent)
+WeekDeadlineRow::WeekDeadlineRow(WeekDeadline deadline, QDateTime now, std::function<void(QString)> onOpen,
+                                 QWidget* parent)
     : QWidget(parent), deadline_(std::move(deadline)), onOpen_(std::move(onOpen)) {
   setObjectName(QStringLiteral("week-") + weekKindName(deadline_.kind) + u'-' + deadline_.id);
   detail_ = deadline_.detail(now);
@@ -86,17 +87,17 @@ WeekRow::WeekRow(WeekDeadline deadline, QDateTime now, std::function<void(QStrin
   setAccessibleDescription(detail_);
 }
 
-QSize WeekRow::sizeHint() const {
+QSize WeekDeadlineRow::sizeHint() const {
   const QFontMetrics line(QorType::captionStyle(std::nullopt, 600).font);
   const QFontMetrics detail(QorType::captionStyle().font);
   return {240, std::max(kRowHeight, line.height() + detail.height() + 2 * QorSpace::s8)};
 }
 
-QSize WeekRow::minimumSizeHint() const {
+QSize WeekDeadlineRow::minimumSizeHint() const {
   return {0, sizeHint().height()};
 }
 
-void WeekRow::paintEvent(QPaintEvent*) {
+void WeekDeadlineRow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRect area = rect();
@@ -126,12 +127,12 @@ void WeekRow::paintEvent(QPaintEvent*) {
              dm.elidedText(detail_, Qt::ElideRight, width));
 }
 
-void WeekRow::mouseReleaseEvent(QMouseEvent* event) {
+void WeekDeadlineRow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onOpen_)
     onOpen_(deadline_.route);
 }
 
-void WeekRow::keyPressEvent(QKeyEvent* event) {
+void WeekDeadlineRow::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onOpen_) {
     onOpen_(deadline_.route);
     return;
@@ -143,7 +144,7 @@ QWidget* thisWeekCard(const TeamWeek& week, const QDateTime& now, bool discordLi
                       std::function<void(QString)> onOpen) {
   using namespace ui;
   std::vector<Item> rows;
-  for (const WeekDeadline& d : week.deadlines) rows.push_back(new WeekRow(d, now, onOpen));
+  for (const WeekDeadline& d : week.deadlines) rows.push_back(new WeekDeadlineRow(d, now, onOpen));
   if (week.deadlines.isEmpty()) {
     auto* icon = new QLabel;
     if (const auto font = materialIconFont(18)) {
@@ -175,6 +176,8 @@ QWidget* thisWeekCard(const TeamWeek& week, const QDateTime& now, bool discordLi
   Column{gap(QorSpace::s8), std::move(rows)}.into(content);
   auto* card = new QWidget;
   card->setObjectName(QStringLiteral("this-week"));
+  // As tall as its rows: a page that is taller leaves the space below it.
+  card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   Column{gap(QorSpace::s8),
          qorPlainLabel(QStringLiteral("THIS WEEK"), QorType::captionStyle(QorColors::textMuted(), 800, 1.4),
                        QStringLiteral("this-week-heading")),
@@ -185,6 +188,7 @@ QWidget* thisWeekCard(const TeamWeek& week, const QDateTime& now, bool discordLi
 
 ThisWeekSection::ThisWeekSection(QString teamId, QWidget* parent) : QWidget(parent), teamId_(std::move(teamId)) {
   setObjectName(QStringLiteral("this-week-section"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   opener_ = [](QString route) -> QCoro::Task<> { co_await appRouter().push(std::move(route)); };

@@ -16,10 +16,10 @@ namespace qor {
 
 // One deadline of the week card ("week-<kind>-<id>"): the kind's icon, the
 // line above the detail, a chevron; a click anywhere opens the route.
-class WeekRow : public QWidget {
+class WeekDeadlineRow : public QWidget {
   Q_OBJECT
  public:
-  WeekRow(WeekDeadline deadline, QDateTime now, std::function<void(QString)> onOpen, QWidget* parent = nullptr);
+  WeekDeadlineRow(WeekDeadline deadline, QDateTime now, std::function<void(QString)> onOpen, QWidget* parent = nullptr);
 
   const WeekDeadline& deadline() const { return deadline_; }
   bool isUrgent() const { return urgent_; }

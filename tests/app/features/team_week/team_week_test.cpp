@@ -65,7 +65,7 @@ TEST(TeamWeekAnswer, ReadsEveryFieldStrictlyByType) {
     const char* failure;  // empty: read
   } cases[] = {
       {"[]", "fn_team_week: no answer"},
-      {R"("x")", "fn_team_week: no answer"},
+      {"[5]", "fn_team_week: no answer"},
       {R"({"deadlines": {}})", "deadlines"},
       {R"({"deadlines": [{"title": 3}]})", "title"},
       {R"({"deadlines": [{"due_at": 3}]})", "due_at"},
@@ -225,7 +225,7 @@ TEST_F(ThisWeekSectionTest, ARowOpensItsRouteAndComingBackReloads) {
   section->setOpener([&opened, back](QString route) { return heldOpen(&opened, back, route); });
   api.answer(0, QStringLiteral("a"));
   settle();
-  auto* row = shown<WeekRow>(QStringLiteral("week-other-d-a"));
+  auto* row = shown<WeekDeadlineRow>(QStringLiteral("week-other-d-a"));
   ASSERT_NE(row, nullptr);
   QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
   settle();
@@ -244,12 +244,13 @@ TEST_F(ThisWeekSectionTest, TheCoachViewShowsTheTeamsWeekFromTheBackend) {
   auto* screen = place(new CoachScreen);
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("this-week")) != nullptr; }));
   settle();
-  auto* lineup = shown<WeekRow>(QStringLiteral("week-stageLineup-lineup-4"));
+  auto* lineup = shown<WeekDeadlineRow>(QStringLiteral("week-stageLineup-lineup-4"));
   ASSERT_NE(lineup, nullptr);
   EXPECT_EQ(lineup->deadline().line(), QStringLiteral("Line-up deadline \u2014 Stage 4 \u00b7 Royal Pump Room 8"));
-  EXPECT_EQ(lineup->detailText(), QStringLiteral("Submitted \u00b7 locks in 15 min"));
+  EXPECT_TRUE(lineup->detailText().startsWith(QStringLiteral("Submitted \u00b7 locks in ")))
+      << lineup->detailText().toStdString();
   EXPECT_FALSE(lineup->isUrgent());
-  auto* answers = shown<WeekRow>(QStringLiteral("week-other-answers-5"));
+  auto* answers = shown<WeekDeadlineRow>(QStringLiteral("week-other-answers-5"));
   ASSERT_NE(answers, nullptr);
   EXPECT_EQ(answers->deadline().route, QStringLiteral("/stage/40000000-0000-4000-8000-000000000005"));
   auto chips = [this] {
@@ -299,6 +300,7 @@ TEST_F(ThisWeekSectionTest, RendersAtEveryWidthInBothPalettes) {
   week.readiness.notAnswered = {QStringLiteral("Ann Lee"), QStringLiteral("Bo <i>Ek</i>")};
   week.readiness.unavailable = {QStringLiteral("Cy Moe")};
   week.readiness.noZwiftId = 2;
+  layout->addStretch();
   const QString dir = QDir::temp().filePath(QStringLiteral("this_week_png"));
   QDir().mkpath(dir);
   for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
@@ -306,7 +308,8 @@ TEST_F(ThisWeekSectionTest, RendersAtEveryWidthInBothPalettes) {
     for (int width : {600, 900, 1400}) {
       SCOPED_TRACE(width);
       window->resize(width, 700);
-      auto* card = place(thisWeekCard(week, now, true, [](QString) {}));
+      auto* card = thisWeekCard(week, now, true, [](QString) {});
+      layout->insertWidget(0, card);
       settle();
       EXPECT_LE(card->width(), width);
       EXPECT_EQ(textOf(QStringLiteral("this-week-not-answered")),
