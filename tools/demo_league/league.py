@@ -316,6 +316,45 @@ def stage_cards(mine):
     return cards
 
 
+# The riders whose accounts carry a Zwift ID, and those linked on Discord
+# (the riders table and team_discord.json say the same).
+HAS_ZWIFT_ID = {MARA}
+ON_DISCORD = {MARA}
+
+
+def week_deadlines():
+    """Harbour Flyers' week as the race desk lists it: the coming stages'
+    line-up deadlines and the answers still missing for the stage after."""
+    rows = []
+    for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES:
+        if raced or n not in LINEUPS:
+            continue
+        lineup = LINEUPS[n]
+        if lineup['deadline']:
+            rows.append({'team_id': HARBOUR_FLYERS, 'kind': 'stage_lineup', 'id': 'lineup-%d' % n,
+                         'title': 'Stage %d \u00b7 %s' % (n, name), 'due_at': lineup['deadline'],
+                         'route': '/stage/' + stage_id(n), 'state': lineup['state'], 'count': None, 'squad': None})
+        elif unanswered(n):
+            # Answers are asked a day before the stage's line-up opens.
+            rows.append({'team_id': HARBOUR_FLYERS, 'kind': 'other', 'id': 'answers-%d' % n,
+                         'title': 'Answers for Stage %d \u00b7 %s' % (n, name), 'due_at': '@today+6dT19:00',
+                         'route': '/stage/' + stage_id(n), 'state': 'due', 'count': unanswered(n), 'squad': None})
+            break
+    return rows
+
+
+def week_readiness():
+    """The roster for the next stage: who has not answered, who is out."""
+    stage = next(s[0] for s in STAGES if not s[9])
+    return [{'team_id': HARBOUR_FLYERS, 'riders': len(HARBOUR_RIDERS),
+             'not_answered': [HARBOUR_RIDERS[r] for r in HARBOUR_RIDERS if r not in AVAILABILITY.get(stage, {})],
+             'unavailable': [HARBOUR_RIDERS[r] for r in HARBOUR_RIDERS
+                             if CONDITIONS.get(r, ('available',))[0] != 'available'
+                             or effective(stage, r) in ('no', 'injured', 'unavailable')],
+             'no_zwift_id': sum(1 for r in HARBOUR_RIDERS if r not in HAS_ZWIFT_ID),
+             'no_discord': sum(1 for r in HARBOUR_RIDERS if r not in ON_DISCORD)}]
+
+
 def facts():
     f = {
         'season.name': SEASON['name'],
@@ -347,6 +386,8 @@ def facts():
         'conditions.rows': condition_rows(),
         'mara.seasons_left': seasons_left(MARA),
         'tomas.seasons_left': seasons_left(TOMAS),
+        'week.deadlines': week_deadlines(),
+        'week.readiness': week_readiness(),
     }
     f.update({'zrs.' + rider: score for rider, score in ZRS.items()})
     for team in {c['club_id'] for c in contract_rows()}:

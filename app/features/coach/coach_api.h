@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/features/coach/services/coach_teams.h"
+
 #include <QString>
 #include <QWidget>
 

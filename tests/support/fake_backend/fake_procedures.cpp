@@ -23,6 +23,7 @@
 #include "tests/support/fake_backend/fake_stage_pages.h"
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
+#include "tests/support/fake_backend/fake_team_week.h"
 #include "tests/support/fake_backend/fake_transfers.h"
 #include "tests/support/fake_backend/fake_weekday_races.h"
 
@@ -53,6 +54,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeDeck(backend);
   installFakeDsLive(backend);
   installFakeRadio(backend);
+  installFakeTeamWeek(backend);
   installFakeDiscordPanel(backend);
   seedFakeDemoMail(backend);
 }

@@ -7,26 +7,36 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace qor {
 
-QStringList coachTeams(const TeamContext& context) {
+QStringList teamsWithCapabilities(const TeamContext* context, const QStringList& keys) {
+  if (!context) return {};
+  if (context->viewAsTeamId) return {*context->viewAsTeamId};
+  QStringList teams;
+  for (const QString& id : context->capabilitiesByTeam.teamIds()) {
+    const QSet<QString> held = context->capabilitiesByTeam.value(id);
+    if (std::any_of(keys.begin(), keys.end(), [&held](const QString& k) { return held.contains(k); })) teams.append(id);
+  }
+  // Capabilities that never arrived leave the user at least the own team.
+  if (teams.isEmpty() && !context->capabilitiesLoaded && context->teamId) teams.append(*context->teamId);
+  if (context->teamId) {
+    const qsizetype own = teams.indexOf(*context->teamId);
+    if (own > 0) teams.move(own, 0);
+  }
+  return teams;
+}
+
+QStringList coachTeams(const TeamContext* context) {
   static const QStringList keys{QStringLiteral("availability.view_team"), QStringLiteral("condition.edit"),
                                 QStringLiteral("training.view")};
-  auto coaches = [&context](const QString& teamId) {
-    const QSet<QString> held = context.capabilitiesFor(teamId);
-    for (const QString& k : keys)
-      if (held.contains(k)) return true;
-    return false;
-  };
-  QStringList teams;
-  if (context.teamId && coaches(*context.teamId)) teams.append(*context.teamId);
-  for (const QString& id : context.capabilitiesByTeam.teamIds())
-    if (!teams.contains(id) && coaches(id)) teams.append(id);
-  return teams;
+  return teamsWithCapabilities(context, keys);
 }
 
 QCoro::Task<QHash<QString, QString>> loadTeamNames(QStringList teamIds) {
   QHash<QString, QString> names;
+  if (teamIds.size() < 2) co_return names;
   try {
     const auto result = co_await SupabaseService::client()
                             .from(QStringLiteral("teams"))

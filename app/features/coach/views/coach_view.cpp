@@ -12,6 +12,7 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/features/coach/coach_api.h"
 #include "app/features/coach/views/coach_rider_card.h"
+#include "app/features/team_week/team_week_api.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -69,6 +70,9 @@ CoachView::CoachView(QString teamId, QStringList coachTeams, QHash<QString, QStr
   setObjectName(QStringLiteral("coach-view"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  parking_ = new QWidget(this);
+  parking_->hide();
+  week_ = new ThisWeekSection(teamId_, parking_);
   load();
 }
 
@@ -99,6 +103,7 @@ QCoro::Task<> CoachView::run(QPointer<CoachView> self, LoadTicket ticket, QStrin
 
 void CoachView::rebuild() {
   using namespace ui;
+  if (week_ && week_->parentWidget() != parking_) week_->setParent(parking_);
   if (body_) body_->deleteLater();
   QWidget* body = nullptr;
   if (loading_) {
@@ -122,7 +127,10 @@ void CoachView::rebuild() {
     auto* refresh = new QPushButton(QStringLiteral("Refresh"));
     refresh->setObjectName(QStringLiteral("coach-refresh"));
     qorSetButtonKind(refresh, QorButtonKind::text);
-    connect(refresh, &QPushButton::clicked, this, [this] { load(); });
+    connect(refresh, &QPushButton::clicked, this, [this] {
+      if (week_) week_->load();
+      load();
+    });
     QPushButton* switcher = nullptr;
     if (coachTeams_.size() > 1) {
       switcher = new QPushButton(QStringLiteral("Switch team"));
@@ -149,6 +157,7 @@ void CoachView::rebuild() {
             refresh, when(switcher != nullptr, switcher)});
     items.push_back(
         qorFlowLabel(nextStageLine(v), QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("coach-next")));
+    if (week_) items.push_back(week_.data());
     if (v.riders.isEmpty())
       items.push_back(qorFlowLabel(QStringLiteral("No racing riders on the roster."),
                                    QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("coach-no-riders")));
@@ -173,6 +182,7 @@ void CoachView::rebuild() {
   }
   body_ = body;
   layout()->addWidget(body);
+  if (week_ && week_->parentWidget() != parking_) week_->setVisible(week_->showsWeek());
 }
 
 void CoachView::editCondition(const CoachRider& rider) {

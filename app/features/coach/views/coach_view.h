@@ -12,6 +12,8 @@
 
 namespace qor {
 
+class ThisWeekSection;
+
 // The coach page of one team ("coach-view"): a header with the team's name,
 // "Refresh" and, with several coach teams, "Switch team"; the next stage; one
 // card per racing rider; the footnote; and the team's availability card for
@@ -47,6 +49,9 @@ class CoachView : public QWidget {
   bool loading_ = true;
   LoadTickets loads_;
   QWidget* body_ = nullptr;
+  // Kept across rebuilds so that a reload of the coach view keeps the week shown.
+  QPointer<ThisWeekSection> week_;
+  QWidget* parking_ = nullptr;  // hidden; holds the week while no body shows it
 };
 
 // The empty, refused and failed states of the coach page ("coach-empty").
