@@ -105,14 +105,20 @@ QJsonValue parseJson(const QByteArray& bytes, const QString& path) {
   return doc.object();
 }
 
-QImage decodeFirstFrame(QByteArray bytes) {
+// Runs on a pool thread; failures come back as text, since an exception
+// thrown there reaches the awaiting side without its type or message.
+struct Decoded {
+  QImage image;
+  QString error;
+};
+
+Decoded decodeFirstFrame(QByteArray bytes) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
-  QImage image = reader.read();
-  if (image.isNull())
-    throw Error(QStringLiteral("Exception"), QStringLiteral("Invalid image data: ") + reader.errorString());
-  return image;
+  Decoded out{reader.read(), {}};
+  if (out.image.isNull()) out.error = QStringLiteral("Invalid image data: ") + reader.errorString();
+  return out;
 }
 
 QCoro::Task<QByteArray> readResource(QString path) {
@@ -211,7 +217,7 @@ std::optional<QString> RoadManifest::loopFor(TeamCarTime time) const {
 
 std::optional<QString> RoadManifest::skyFor(CarTerrain terrain, TeamCarTime time) const {
   const QString at = u'_' + nameOf(time);
-  for (const QString& key : {nameOf(terrain) + at, nameOf(CarTerrain::flat) + at})
+  for (const QString& key : {QString(nameOf(terrain) + at), QString(nameOf(CarTerrain::flat) + at)})
     if (const auto it = skies.constFind(key); it != skies.constEnd()) return *it;
   if (skies.isEmpty()) return std::nullopt;
   return skies.first();
@@ -224,9 +230,10 @@ QCoro::Task<QByteArray> ResourceCarAssetBundle::read(QString path) {
 }
 
 QCoro::Task<QImage> decodeImage(QByteArray bytes) {
-  QFuture<QImage> decoding = QtConcurrent::run(decodeFirstFrame, std::move(bytes));
-  QImage image = co_await decoding;
-  co_return image;
+  QFuture<Decoded> decoding = QtConcurrent::run(decodeFirstFrame, std::move(bytes));
+  Decoded decoded = co_await decoding;
+  if (decoded.image.isNull()) throw Error(QStringLiteral("Exception"), decoded.error);
+  co_return decoded.image;
 }
 
 void probePlateShader(FragmentShader& shader, const QImage& image) {

@@ -36,24 +36,36 @@ struct FilmReader {
   }
 };
 
-std::shared_ptr<FilmReader> openFilm(QByteArray bytes) {
+// The work on the pool thread gives its failure back as text: an exception
+// thrown there reaches the awaiting side without its type or message.
+struct Opened {
+  std::shared_ptr<FilmReader> film;
+  QString error;
+};
+
+struct Read {
+  QImage image;
+  QString error;
+};
+
+Opened openFilm(QByteArray bytes) {
   auto film = std::make_shared<FilmReader>();
   film->bytes = std::move(bytes);
   film->rewind();
-  if (!film->reader->canRead())
-    throw Error(QStringLiteral("Exception"), QStringLiteral("Invalid image data: ") + film->reader->errorString());
+  if (!film->reader->canRead()) return {nullptr, QStringLiteral("Invalid image data: ") + film->reader->errorString()};
   film->count = std::max(1, film->reader->imageCount());
-  return film;
+  return {std::move(film), {}};
 }
 
-QImage readFrame(std::shared_ptr<FilmReader> film) {
+Read readFrame(std::shared_ptr<FilmReader> film) {
   if (film->next >= film->count) film->rewind();
-  QImage image = film->reader->read();
-  if (image.isNull())
-    throw Error(QStringLiteral("Exception"),
-                QStringLiteral("frame %1 could not be decoded: ").arg(film->next) + film->reader->errorString());
+  Read out{film->reader->read(), {}};
+  if (out.image.isNull()) {
+    out.error = QStringLiteral("frame %1 could not be decoded: ").arg(film->next) + film->reader->errorString();
+    return out;
+  }
   ++film->next;
-  return image;
+  return out;
 }
 
 class AnimatedImageDecoder : public RoadFrameDecoder {
@@ -66,9 +78,10 @@ class AnimatedImageDecoder : public RoadFrameDecoder {
   // Holds the reader itself, so a decode still running when the loop lets go
   // of the decoder finishes on a live reader.
   static QCoro::Task<QImage> decode(std::shared_ptr<FilmReader> film) {
-    QFuture<QImage> reading = QtConcurrent::run(readFrame, film);
-    QImage image = co_await reading;
-    co_return image;
+    QFuture<Read> reading = QtConcurrent::run(readFrame, film);
+    Read got = co_await reading;
+    if (got.image.isNull()) throw Error(QStringLiteral("Exception"), got.error);
+    co_return got.image;
   }
 
   std::shared_ptr<FilmReader> film_;
@@ -79,9 +92,10 @@ class AnimatedImageDecoder : public RoadFrameDecoder {
 RoadFrameDecoder::~RoadFrameDecoder() = default;
 
 QCoro::Task<std::shared_ptr<RoadFrameDecoder>> openAnimatedImage(QByteArray bytes) {
-  QFuture<std::shared_ptr<FilmReader>> opening = QtConcurrent::run(openFilm, std::move(bytes));
-  std::shared_ptr<FilmReader> film = co_await opening;
-  co_return std::make_shared<AnimatedImageDecoder>(std::move(film));
+  QFuture<Opened> opening = QtConcurrent::run(openFilm, std::move(bytes));
+  Opened opened = co_await opening;
+  if (!opened.film) throw Error(QStringLiteral("Exception"), opened.error);
+  co_return std::make_shared<AnimatedImageDecoder>(std::move(opened.film));
 }
 
 StreamingRoadLoop::StreamingRoadLoop(QByteArray bytes, bool still, double fps, RoadDecoderOpener opener)
