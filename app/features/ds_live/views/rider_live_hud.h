@@ -2,7 +2,7 @@
 
 #include "app/features/ds_live/radio/live_radio_state.h"
 #include "app/features/ds_live/views/live_components.h"
-#include "app/features/race_calls/models/race_call_records.h"
+#include "app/features/race_calls/race_calls_api.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/views/live_components.h"
 #include "app/features/ds_live/views/live_style.h"
-#include "app/features/race_calls/models/race_call_words.h"
+#include "app/features/race_calls/race_calls_api.h"
 #include "lib/ui/motion/cubic_bezier.h"
 #include "lib/ui/motion/motion.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/race_calls/models/race_call_records.h"
+#include "app/features/race_calls/race_calls_api.h"
 #include "lib/ui/motion/animation.h"
 
 #include <QPointer>
