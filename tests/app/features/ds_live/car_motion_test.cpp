@@ -152,10 +152,11 @@ TEST(CarLiveTest, FilmAndSwayFollowTheFrontAndAStalledDisplayStepsAtMostAQuarter
   EXPECT_EQ(live.banner(), (RoadBanner{9, 22}));
 
   live.advance(1.6, {0.4, 9000}, DsRadioTone::none);
-  EXPECT_DOUBLE_EQ(live.roadTime(), 0.375) << "the film stands below 0.5 m/s";
+  EXPECT_DOUBLE_EQ(live.roadTime(), 0.375) << "the film stands at 0.5 m/s and below";
+  live.advance(1.65, {0, 9000}, DsRadioTone::none);
   EXPECT_EQ(live.sway(), CarSway{}) << "no sway at a standstill";
   live.setFilmSpeed(6);
-  live.advance(1.7, {12, 9000}, DsRadioTone::none);
+  live.advance(1.75, {12, 9000}, DsRadioTone::none);
   EXPECT_NEAR(live.roadTime(), 0.375 + 0.1 * 1.7, 1e-12);
 }
 
