@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
-"""Writes the app's twelve sound cues as short synthesised WAV files.
+"""Writes the app's twelve sound cues as short synthesised WAV files, and the
+team car's two ambience loops under car/.
 
 Every cue is built here from sine partials with soft attack and decay
-envelopes, so the project owns them outright. Run it from the repository
-root (or pass the output folder); the files it writes are committed under
-assets/sounds/ and compiled into the app's resources.
+envelopes, and the loops from partials and filtered noise, so the project
+owns them outright. Run it from the repository root (or pass the output
+folder); the files it writes are committed under assets/sounds/ and compiled
+into the app's resources. The convoy chatter is an MP3, encoded with the
+lame command (Debian package lame); it is needed only to run this script.
 
     tools/make_sounds.py [assets/sounds]
 """
 
 import math
+import random
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 from pathlib import Path
 
@@ -127,12 +134,146 @@ CUES = {
 }
 
 
-def write(path, samples):
+# The team car's loops. They play quietly under everything else, so a low
+# rate is enough and keeps them small. Each loop is built periodic: partials
+# that complete whole cycles, noise filtered around the loop, so the last
+# sample runs on into the first without a click.
+CAR_RATE = 22050
+
+
+def looped_noise(n, rng, smooth):
+    """White noise through a one-pole low-pass, continuous across the loop end:
+    the filter runs over the buffer twice and the second pass is kept, so it
+    starts from the state in which it ends."""
+    white = [rng.uniform(-1.0, 1.0) for _ in range(n)]
+    y = 0.0
+    out = [0.0] * n
+    for _ in range(2):
+        for i in range(n):
+            y += smooth * (white[i] - y)
+            out[i] = y
+    return out
+
+
+def normalise(buf, peak=PEAK):
+    top = max(abs(s) for s in buf) or 1.0
+    return [s / top * peak for s in buf]
+
+
+def car_engine_hum():
+    """A diesel at a steady convoy pace: 66 Hz firing with its harmonics, a
+    slow swell of load, a half-order rumble and the road's low roar. Two
+    seconds; every frequency is a multiple of 0.5 Hz so the loop closes."""
+    seconds = 2.0
+    n = int(seconds * CAR_RATE)
+    rng = random.Random(2207)
+    road = looped_noise(n, rng, 0.02)
+    partials = ((33.0, 0.25), (66.0, 1.0), (132.0, 0.55), (198.0, 0.3), (264.0, 0.16), (330.0, 0.08))
+    buf = []
+    for i in range(n):
+        t = i / CAR_RATE
+        wobble = 0.6 * math.sin(2 * math.pi * 0.5 * t)  # phase swing in radians, whole cycles per loop
+        load = 0.85 + 0.1 * math.sin(2 * math.pi * 0.5 * t + 0.8) + 0.05 * math.sin(2 * math.pi * 1.5 * t)
+        s = sum(a * math.sin(2 * math.pi * f * t + wobble * f / 66.0) for f, a in partials)
+        buf.append(load * s + 2.2 * road[i])
+    return normalise(buf, 0.5)
+
+
+def resonator(x, freqs, bandwidth, rate):
+    """A two-pole resonance whose centre follows `freqs` (one per sample)."""
+    r = math.exp(-math.pi * bandwidth / rate)
+    y1 = y2 = 0.0
+    out = [0.0] * len(x)
+    for i, s in enumerate(x):
+        c = 2 * r * math.cos(2 * math.pi * freqs[i] / rate)
+        y = (1 - r) * s + c * y1 - r * r * y2
+        out[i] = y
+        y2, y1 = y1, y
+    return out
+
+
+def one_pole(x, cutoff, rate, high=False):
+    k = 1 - math.exp(-2 * math.pi * cutoff / rate)
+    y = 0.0
+    out = [0.0] * len(x)
+    for i, s in enumerate(x):
+        y += k * (s - y)
+        out[i] = s - y if high else y
+    return out
+
+
+def radio_voice(seconds, rng, pitch):
+    """Wordless speech through a handset: a voiced buzz with a drifting
+    intonation shaped by two formants that wander at random between
+    syllables (so it never forms words), syllable envelopes, then the narrow
+    band of a car radio."""
+    n = int(seconds * CAR_RATE)
+    syllables = []  # (start, length, first formant, second formant, loudness)
+    t = rng.uniform(0.0, 0.1)
+    while t < seconds - 0.25:
+        length = rng.uniform(0.11, 0.26)
+        syllables.append((t, length, rng.uniform(350, 800), rng.uniform(900, 2200), rng.uniform(0.55, 1.0)))
+        t += length + (rng.uniform(0.2, 0.45) if rng.random() < 0.18 else rng.uniform(0.0, 0.05))
+    env = [0.0] * n
+    f1 = [500.0] * n
+    f2 = [1500.0] * n
+    for start, length, a, b, loud in syllables:
+        i0, i1 = int(start * CAR_RATE), min(n, int((start + length) * CAR_RATE))
+        for i in range(i0, i1):
+            u = (i - i0) / max(1, i1 - i0)
+            env[i] = max(env[i], loud * math.sin(math.pi * u) ** 0.7)
+            f1[i], f2[i] = a, b
+    f1 = one_pole(f1, 12, CAR_RATE)  # formants glide rather than jump
+    f2 = one_pole(f2, 12, CAR_RATE)
+    buzz = []
+    phase = 0.0
+    for i in range(n):
+        tt = i / CAR_RATE
+        f0 = pitch * (1 + 0.12 * math.sin(2 * math.pi * 0.7 * tt + pitch) - 0.08 * tt / seconds)
+        phase = (phase + f0 / CAR_RATE) % 1.0
+        buzz.append((2 * phase - 1) * env[i])
+    voice = [u + v * 0.6 for u, v in zip(resonator(buzz, f1, 120, CAR_RATE), resonator(buzz, f2, 180, CAR_RATE))]
+    band = one_pole(one_pole(one_pole(voice, 2800, CAR_RATE), 2800, CAR_RATE), 350, CAR_RATE, high=True)
+    return normalise(band, 1.0)
+
+
+def car_convoy_chatter():
+    """Sixteen seconds of the race radio murmuring in the convoy: four short
+    calls of two voices, each opened and closed by the squelch's hiss, with
+    silence between them. The loop point falls in the silence."""
+    seconds = 16.0
+    n = int(seconds * CAR_RATE)
+    rng = random.Random(22106)
+    buf = [0.0] * n
+    calls = ((0.6, 2.6, 118, 1.0), (4.4, 1.8, 165, 0.7), (8.1, 3.2, 128, 0.9), (12.6, 2.0, 150, 0.6))
+    for start, length, pitch, loud in calls:
+        voice = radio_voice(length, rng, pitch)
+        hiss = one_pole(one_pole([rng.uniform(-1, 1) for _ in voice], 3200, CAR_RATE), 400, CAR_RATE, high=True)
+        i0 = int(start * CAR_RATE)
+        ramp = int(0.03 * CAR_RATE)
+        for i, (v, h) in enumerate(zip(voice, hiss)):
+            gate = min(1.0, i / ramp, (len(voice) - 1 - i) / ramp)  # the squelch opens and closes softly
+            buf[i0 + i] += gate * (loud * v * 0.8 + 0.12 * h)
+    # A little saturation, as a small speaker driven hard.
+    return normalise([math.tanh(1.6 * s) for s in normalise(buf, 1.0)], 0.5)
+
+
+def write(path, samples, rate=RATE):
     with wave.open(str(path), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples))
+
+
+def write_mp3(path, samples, rate):
+    lame = shutil.which("lame")
+    if not lame:
+        sys.exit("make_sounds: the convoy chatter needs the lame encoder (Debian package lame)")
+    with tempfile.TemporaryDirectory() as tmp:
+        source = Path(tmp) / "source.wav"
+        write(source, samples, rate)
+        subprocess.run([lame, "--quiet", "-m", "m", "--cbr", "-b", "32", str(source), str(path)], check=True)
 
 
 def main():
@@ -140,7 +281,11 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     for name, make in CUES.items():
         write(out / f"{name}.wav", make())
-    print(f"wrote {len(CUES)} cues to {out}")
+    car = out / "car"
+    car.mkdir(exist_ok=True)
+    write(car / "engine_hum.wav", car_engine_hum(), CAR_RATE)
+    write_mp3(car / "convoy_chatter.mp3", car_convoy_chatter(), CAR_RATE)
+    print(f"wrote {len(CUES)} cues and the team car's two loops to {out}")
 
 
 if __name__ == "__main__":
