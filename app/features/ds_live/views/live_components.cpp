@@ -82,7 +82,11 @@ void LiveOverpaint::draw(QPainter* painter) {
   painter->setOpacity(painter->opacity() * opacity_);
   if (under_) under_(*painter, box);
   if (shift_ == 0 && opacity_ >= 1) {
+    // The view's own painting leaves its clip on the painter: what comes
+    // over it may reach beyond the view.
+    painter->save();
     drawSource(painter);
+    painter->restore();
   } else {
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
