@@ -122,10 +122,11 @@ TEST(LiveRiderAvatarTest, TheSlotBadgeIsAtLeastThirteenPixels) {
   EXPECT_DOUBLE_EQ(LiveRiderAvatar::badgeDiameter(36), 15.84);
   const LiveRosterRider& rider = SimulatedRaceSource::roster().riders.first();
   LiveRiderAvatar with(rider, QorColors::primary(), 36);
-  EXPECT_EQ(with.size(), QSize(38, 38));
+  EXPECT_EQ(with.size(), QSize(41, 41)) << "the square of size + 2 and the badge's 3 px beyond it";
   EXPECT_EQ(with.shownSlot(), rider.slot);
   LiveRiderAvatar without(rider, QorColors::primary(), 36, false);
   EXPECT_FALSE(without.shownSlot());
+  EXPECT_EQ(without.size(), QSize(38, 38));
 }
 
 TEST_F(LiveComponentsTest, APanelUpperCasesItsTitleAndStretchesOnlyWhenAsked) {
