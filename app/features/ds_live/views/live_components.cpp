@@ -82,7 +82,11 @@ void LiveOverpaint::draw(QPainter* painter) {
   painter->setOpacity(painter->opacity() * opacity_);
   if (under_) under_(*painter, box);
   if (shift_ == 0 && opacity_ >= 1) {
+    // The view's own painting leaves its clip on the painter: what comes
+    // over it may reach beyond the view.
+    painter->save();
     drawSource(painter);
+    painter->restore();
   } else {
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
@@ -357,16 +361,14 @@ void LiveSparkline::paintEvent(QPaintEvent*) {
 LiveRiderAvatar::LiveRiderAvatar(const LiveRosterRider& rider, const QColor& ring, int size, bool slotBadge,
                                  QWidget* parent)
     : QWidget(parent), size_(size), ring_(ring), slot_(slotBadge ? rider.slot : std::nullopt) {
-  setFixedSize(size + 2, size + 2);
+  // The badge reaches 3 px beyond the avatar's square; Qt clips a view to
+  // its box, so the view keeps those 3 px to the right and below.
+  const int reach = slot_ ? 3 : 0;
+  setFixedSize(size + 2 + reach, size + 2 + reach);
   auto* picture = new AvatarCircle(rider.avatar.value_or(QString()), rider.name, rider.rk, size - 5, this);
   picture->setFixedSize(size - 5, size - 5);
   picture->move(4, 4);  // 2 px ring, 1.5 px space, on a square of size + 2
   setAccessibleName(rider.name);
-  if (slot_) {
-    auto* badge = new LiveOverpaint(3, this);
-    badge->setOver([this](QPainter& p, const QRectF&) { paintBadge(p); });
-    setGraphicsEffect(badge);
-  }
 }
 
 void LiveRiderAvatar::setRing(const QColor& ring) {
@@ -386,6 +388,7 @@ void LiveRiderAvatar::paintEvent(QPaintEvent*) {
   p.setPen(QPen(ring_, 2));
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(QRectF(1, 1, side - 2, side - 2));
+  if (slot_) paintBadge(p);
 }
 
 void LiveRiderAvatar::paintBadge(QPainter& p) const {

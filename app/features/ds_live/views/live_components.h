@@ -207,7 +207,8 @@ class LiveSparkline : public QWidget {
 
 // A roster rider's avatar in a ring of a colour, with the line-up slot on a
 // small badge at the bottom right when asked for and known. The avatar takes
-// a square of size + 2; the badge reaches 3 px beyond it.
+// a square of size + 2; the badge reaches 3 px beyond it, and the view keeps
+// those 3 px (right and below) while it shows a badge.
 class LiveRiderAvatar : public QWidget {
  public:
   LiveRiderAvatar(const LiveRosterRider& rider, const QColor& ring, int size, bool slotBadge = true,
@@ -216,7 +217,7 @@ class LiveRiderAvatar : public QWidget {
   // max(0.44 × size, 13).
   static double badgeDiameter(double size);
   std::optional<int> shownSlot() const { return slot_; }
-  QSize sizeHint() const override { return {size_ + 2, size_ + 2}; }
+  QSize sizeHint() const override { return size(); }
 
  protected:
   void paintEvent(QPaintEvent*) override;

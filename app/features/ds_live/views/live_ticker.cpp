@@ -37,12 +37,15 @@ void LiveTicker::showEvent(QShowEvent* event) {
   if (ticking_) return;
   ticking_ = true;
   startRace(controller_);
+  // A race ticked by an earlier view goes on from its own time: a clock
+  // that ran backwards would ease, extrapolate and date alerts backwards.
+  base_ = controller_ ? controller_->clock() : Micros(0);
   startedAt_ = clock().monotonic();
   FrameTicker::instance().add(this);
 }
 
 void LiveTicker::onFrame(Micros now) {
-  onTick(now - startedAt_);
+  onTick(base_ + (now - startedAt_));
 }
 
 void LiveTicker::onTick(Micros elapsed) {

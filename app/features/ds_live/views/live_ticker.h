@@ -20,7 +20,8 @@ class LiveRaceController;
 //
 // On first display it starts the controller (which starts once however
 // often it is asked) and then its frame ticker; it stops when it goes
-// away. The controller stays with the screen that made it.
+// away. The controller stays with the screen that made it; a race that an
+// earlier view already ticked goes on from the time it had reached.
 class LiveTicker : public QWidget, private FrameClient {
  public:
   // Builds the content, given the tick notifier; the ticker holds it.
@@ -37,7 +38,8 @@ class LiveTicker : public QWidget, private FrameClient {
   // keeps ticking every frame on the same clock.
   void setHalfRate(bool halfRate) { halfRate_ = halfRate; }
 
-  // One display frame, `elapsed` after the ticker started.
+  // One display frame, `elapsed` after the ticker started (plus the time
+  // the race had reached when it did).
   void onTick(Micros elapsed);
 
  protected:
@@ -51,6 +53,7 @@ class LiveTicker : public QWidget, private FrameClient {
   LiveTick* tick_;
   QWidget* content_ = nullptr;
   bool ticking_ = false;
+  Micros base_{0};
   Micros startedAt_{0};
   qint64 frames_ = 0;
 };

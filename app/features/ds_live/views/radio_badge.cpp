@@ -15,7 +15,7 @@ namespace {
 
 constexpr char16_t kHeadset = 0xe310;
 constexpr char16_t kHeadsetMic = 0xe311;
-constexpr char16_t kHeadsetOff = 0xe312;
+constexpr char16_t kHeadsetOff = 0xe33a;
 constexpr char16_t kLinkOff = 0xe16f;
 constexpr char16_t kMicOff = 0xe02b;
 constexpr char16_t kVoiceOver = 0xe91f;

@@ -1,5 +1,6 @@
 // The live views' shared rules: colours by energy, zone and group, the race
-// clock, the number and label styles, and the directeur sportif's radio tone.
+// clock, the number and label styles, alert severities, and the directeur
+// sportif's radio tone.
 #include "app/features/ds_live/views/live_style.h"
 #include "app/core/theme/qor_colors.h"
 
@@ -36,6 +37,13 @@ TEST_P(LiveStyleTest, ZonesOneToFourHaveTheirColoursAndAnythingElseIsAnError) {
       {5, QorColors::error()},     {0, QorColors::error()}, {-1, QorColors::error()},  {17, QorColors::error()},
   };
   for (const auto& c : cases) EXPECT_EQ(LiveStyle::zone(c.zone), c.want) << c.zone;
+}
+
+TEST_P(LiveStyleTest, SeverityColoursComeFromTheActivePalette) {
+  EXPECT_EQ(LiveStyle::severity(LiveSeverity::critical), QorColors::error());
+  EXPECT_EQ(LiveStyle::severity(LiveSeverity::warning), QorColors::warning());
+  EXPECT_EQ(LiveStyle::severity(LiveSeverity::info), QorColors::accent());
+  EXPECT_EQ(LiveStyle::severity(LiveSeverity::data), QorColors::textMuted());
 }
 
 TEST_P(LiveStyleTest, GroupColourFollowsTheIdPrefix) {
