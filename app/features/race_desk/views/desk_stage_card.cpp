@@ -7,7 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
-#include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_surface.h"
@@ -129,14 +129,16 @@ QString availabilityDetail(const DeskAvailability& a) {
   return joined(parts);
 }
 
-QPushButton* actionButton(const QString& text, char16_t icon, QorButtonKind kind, const QString& key) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(key);
-  qorSetButtonKind(button, kind);
-  button->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
-  setMaterialButtonIcon(button, icon, 18,
-                        kind == QorButtonKind::filled ? QorColors::onPrimary() : QorColors::primary());
-  return button;
+// A wrapping plain label that takes no width of its own and is as tall as
+// its lines at the width it gets (the flow label alone drops the
+// height-for-width its word wrap sets, and would stand as tall as at its
+// preferred width).
+QLabel* wrappedLabel(const QString& text, const QorTextStyle& style, const QString& key) {
+  QLabel* label = qorFlowLabel(text, style, key);
+  QSizePolicy policy = label->sizePolicy();
+  policy.setHeightForWidth(true);
+  label->setSizePolicy(policy);
+  return label;
 }
 
 }  // namespace
@@ -151,12 +153,14 @@ DeskTile::DeskTile(char16_t icon, const QString& label, const QString& value, co
   caption->setObjectName(QStringLiteral("desk-tile-label"));
   caption->setTextFont(QorType::captionStyle(std::nullopt, 800, 1.0).font);
   caption->setColor(&QorColors::textMuted);
-  Column{padding(QorSpace::s12), gap(QorSpace::s4),
+  Column{padding(QorSpace::s12),
+         gap(QorSpace::s4),
          Row{gap(QorSpace::s8), new QorIconGlyph(icon, 16, QorColors::textMuted()), grow(caption),
              trailing ? Item(trailing) : Item()},
-         qorFlowLabel(value_, QorType::bodyStyle(std::nullopt, 700), QStringLiteral("desk-tile-value")),
-         when(!detail_.isEmpty(), Item(qorFlowLabel(detail_, QorType::captionStyle(QorColors::textSecondary()),
-                                                    QStringLiteral("desk-tile-detail"))))}
+         wrappedLabel(value_, QorType::bodyStyle(std::nullopt, 700), QStringLiteral("desk-tile-value")),
+         when(!detail_.isEmpty(), Item(wrappedLabel(detail_, QorType::captionStyle(QorColors::textSecondary()),
+                                                    QStringLiteral("desk-tile-detail")))),
+         Stretch{}}  // a tile beside a taller one keeps its lines at the top
       .into(this);
 }
 
@@ -210,10 +214,13 @@ DeskStageCard::DeskStageCard(DeskStage stage, OpenTab open, QWidget* parent)
           .widget();
   tiles_ = static_cast<TileGridLayout*>(grid->layout());
 
-  auto* briefing = actionButton(QStringLiteral("Briefing"), kDescription, QorButtonKind::outlined,
-                                QStringLiteral("desk-open-briefing"));
-  auto* tactics = actionButton(QStringLiteral("Line-up & plan"), kEditNote, QorButtonKind::filled,
-                               QStringLiteral("desk-open-tactics"));
+  QPushButton* briefing = qorButton(QStringLiteral("Briefing"), QStringLiteral("desk-open-briefing"),
+                                    QorButtonKind::outlined, QorButtonTone::accent, kDescription);
+  QPushButton* tactics =
+      qorButton(qorButtonLabel(QStringLiteral("Line-up & plan")), QStringLiteral("desk-open-tactics"),
+                QorButtonKind::filled, QorButtonTone::accent, kEditNote);
+  // The tap target holds whatever style draws them.
+  for (QPushButton* button : {briefing, tactics}) button->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
   connect(briefing, &QPushButton::clicked, this, [this] {
     if (open_) open_(QStringLiteral("briefing"));
   });
@@ -224,8 +231,8 @@ DeskStageCard::DeskStageCard(DeskStage stage, OpenTab open, QWidget* parent)
   auto* content = Column{
       gap(QorSpace::s4),
       kicker,
-      qorFlowLabel(stage_.name, QorType::headingStyle(), QStringLiteral("desk-stage-name")),
-      when(!place.isEmpty(), Item(qorFlowLabel(place, QorType::bodyStyle(QorColors::textSecondary()),
+      wrappedLabel(stage_.name, QorType::headingStyle(), QStringLiteral("desk-stage-name")),
+      when(!place.isEmpty(), Item(wrappedLabel(place, QorType::bodyStyle(QorColors::textSecondary()),
                                                QStringLiteral("desk-stage-place")))),
       Space{QorSpace::s8},
       Row{gap(QorSpace::s8), timerIcon_, grow(countdown_)},

@@ -13,6 +13,7 @@
 #include "tests/support/harness/test_helpers.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -275,7 +276,7 @@ TEST_F(DeskStageCardTest, HeaderNamesTheStageInPlainTextAndDropsWhatIsUnknown) {
   DeskStage s = baseStage();
   s.stageType = QStringLiteral("team_time_trial");
   s.divisionName = QStringLiteral("Division <b>A</b>");
-  s.name = QStringLiteral("Harbour <i>Loop</i>");
+  s.name = QStringLiteral("The Long Harbour <i>Loop</i> and the Climb to the Old Lighthouse");
   s.raceDate = QDateTime(QDate(2026, 12, 31), QTime(19, 30), Qt::UTC);
   s.world = QStringLiteral("Watopia");
   s.routeName = QStringLiteral("Two <img src=x> Bridges");
@@ -285,8 +286,10 @@ TEST_F(DeskStageCardTest, HeaderNamesTheStageInPlainTextAndDropsWhatIsUnknown) {
             "STAGE 3 · TEAM TIME TRIAL · DIVISION <B>A</B>");
   auto* name = test::findShown<QLabel>(window.get(), "desk-stage-name");
   ASSERT_TRUE(name);
-  EXPECT_EQ(name->text(), "Harbour <i>Loop</i>");
+  EXPECT_EQ(name->text(), "The Long Harbour <i>Loop</i> and the Climb to the Old Lighthouse");
   EXPECT_EQ(name->textFormat(), Qt::PlainText);
+  // Wrapped lines take the height of their lines at the width they get, no more.
+  EXPECT_EQ(name->height(), name->heightForWidth(name->width()));
   auto* place = test::findShown<QLabel>(window.get(), "desk-stage-place");
   ASSERT_TRUE(place);
   EXPECT_EQ(place->text(), "Thu 31 Dec, 19:30 · Watopia · Two <img src=x> Bridges");
@@ -302,9 +305,12 @@ TEST_F(DeskStageCardTest, HeaderNamesTheStageInPlainTextAndDropsWhatIsUnknown) {
 
 TEST_F(DeskStageCardTest, TheButtonsOpenTheBriefingAndTheTacticsTab) {
   show(baseStage());
-  for (const char* key : {"desk-open-briefing", "desk-open-tactics"}) {
+  for (const auto& [key, label] :
+       {std::pair("desk-open-briefing", "Briefing"), std::pair("desk-open-tactics", "Line-up & plan")}) {
     auto* button = test::findShown<QPushButton>(window.get(), key);
     ASSERT_TRUE(button) << key;
+    EXPECT_EQ(button->accessibleName(), label);
+    EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << key;  // the "&" is shown, not a shortcut
     EXPECT_GE(button->width(), 44) << key;
     EXPECT_GE(button->height(), 44) << key;
     QTest::mouseClick(button, Qt::LeftButton);
