@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/race_plan/models/race_desk.h"
+#include "app/features/race_plan/race_plan_api.h"
 #include "lib/base/clock.h"
 
 #include <QDateTime>
