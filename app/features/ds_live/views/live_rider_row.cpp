@@ -504,13 +504,11 @@ LiveRiderTile::LiveRiderTile(LiveRaceController& controller, const LiveRiderStat
       card_(static_cast<Card*>(child())),
       parts_(std::make_unique<Parts>()),
       lastCall_(new LastCall(lastCallOf(&controller, state))),
-      fade_(new LiveOverpaint(0, card_)),
       opacity_(this, 1.0, [this] { onDimFrame(); }) {
   setObjectName(QStringLiteral("ds-live-tile-") + keyOf(state_.rider));
   setAccessibleName(state_.rider.name);
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
-  card_->setGraphicsEffect(fade_);
   Parts& t = *parts_;
   const LiveRosterRider& rider = state_.rider;
   using namespace ui;
@@ -531,6 +529,8 @@ LiveRiderTile::LiveRiderTile(LiveRaceController& controller, const LiveRiderStat
   t.gap = textLine(QString(), LiveStyle::number(18));
   t.gap->setTabular(true);
   t.gap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  t.gap->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // the gap is never cut
+  t.place->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   // Live numbers.
   t.wkg = new LiveNumber(LiveStyle::number(48, std::nullopt, 1.0, 800), 1);
@@ -597,7 +597,7 @@ LiveRiderTile::LiveRiderTile(LiveRaceController& controller, const LiveRiderStat
   Column{padding(14),
          gap(10),
          Row{gap(10), person, grow(Column{gap(1), name, roleLine}, 1), align(t.radio, Qt::AlignVCenter)},
-         Row{gap(8), t.group, t.place, Stretch{}, t.gap},
+         Row{gap(8), t.group, grow(t.place, 1), t.gap},
          t.shared,
          t.notShared,
          t.preRace,
@@ -717,7 +717,17 @@ void LiveRiderTile::apply() {
 }
 
 void LiveRiderTile::onDimFrame() {
-  fade_->setOpacity(opacity_.value());
+  const double opacity = opacity_.value();
+  const bool fading = opacity < 1 || opacity_.isAnimating();
+  // At full opacity the card paints straight, with no effect in between.
+  if (fading && !fade_) {
+    fade_ = new LiveOverpaint(0, card_);
+    card_->setGraphicsEffect(fade_);
+  } else if (!fading && fade_) {
+    card_->setGraphicsEffect(nullptr);  // deletes it
+    fade_ = nullptr;
+  }
+  if (fade_) fade_->setOpacity(opacity);
 }
 
 QString LiveRiderTile::groupText() const {

@@ -188,7 +188,7 @@ class LiveRiderTile : public AttackPulse {
   Card* card_;
   std::unique_ptr<Parts> parts_;
   LastCall* lastCall_;
-  LiveOverpaint* fade_;
+  LiveOverpaint* fade_ = nullptr;
   AnimatedValue<double> opacity_;
 };
 

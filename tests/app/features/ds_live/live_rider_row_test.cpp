@@ -412,11 +412,15 @@ TEST_F(LiveRiderViewTest, RowsAndTilesAsShown) {
       column->setSpacing(4);
       for (const LiveRiderState& s : live->snapshot().riders)
         column->addWidget(new LiveRiderRow(*live, s, {}, width >= 900, false));
-      auto* tiles = new QHBoxLayout;
-      tiles->setSpacing(12);
-      for (const LiveRiderState& s : live->snapshot().riders) tiles->addWidget(new LiveRiderTile(*live, s, {}), 1);
-      column->addLayout(tiles, 1);
-      page.resize(width, 5 * 68 + 560);
+      // The tiles are the desktop's; 900 shows them at their narrowest.
+      const bool tiled = width >= 900;
+      if (tiled) {
+        auto* tiles = new QHBoxLayout;
+        tiles->setSpacing(12);
+        for (const LiveRiderState& s : live->snapshot().riders) tiles->addWidget(new LiveRiderTile(*live, s, {}), 1);
+        column->addLayout(tiles, 1);
+      }
+      page.resize(width, 5 * 68 + (tiled ? 560 : 0));
       page.show();
       grabAsShownToPng(&page, QStringLiteral("live_riders_%1_%2").arg(width).arg(dark ? "dark" : "light"));
     }
