@@ -16,7 +16,12 @@ QLabel* qorPlainLabel(const QString& text, const QorTextStyle& style, const QStr
 
 QLabel* qorFlowLabel(const QString& text, const QorTextStyle& style, const QString& key) {
   QLabel* label = qorPlainLabel(text, style, key);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // Its height follows the width it is given, as word wrap asks: a new
+  // policy would otherwise drop that and leave the label as tall as at its
+  // preferred width.
+  QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  policy.setHeightForWidth(label->wordWrap());
+  label->setSizePolicy(policy);
   return label;
 }
 

@@ -133,13 +133,6 @@ QString availabilityDetail(const DeskAvailability& a) {
 // its lines at the width it gets (the flow label alone drops the
 // height-for-width its word wrap sets, and would stand as tall as at its
 // preferred width).
-QLabel* wrappedLabel(const QString& text, const QorTextStyle& style, const QString& key) {
-  QLabel* label = qorFlowLabel(text, style, key);
-  QSizePolicy policy = label->sizePolicy();
-  policy.setHeightForWidth(true);
-  label->setSizePolicy(policy);
-  return label;
-}
 
 }  // namespace
 
@@ -157,8 +150,8 @@ DeskTile::DeskTile(char16_t icon, const QString& label, const QString& value, co
          gap(QorSpace::s4),
          Row{gap(QorSpace::s8), new QorIconGlyph(icon, 16, QorColors::textMuted()), grow(caption),
              trailing ? Item(trailing) : Item()},
-         wrappedLabel(value_, QorType::bodyStyle(std::nullopt, 700), QStringLiteral("desk-tile-value")),
-         when(!detail_.isEmpty(), Item(wrappedLabel(detail_, QorType::captionStyle(QorColors::textSecondary()),
+         qorFlowLabel(value_, QorType::bodyStyle(std::nullopt, 700), QStringLiteral("desk-tile-value")),
+         when(!detail_.isEmpty(), Item(qorFlowLabel(detail_, QorType::captionStyle(QorColors::textSecondary()),
                                                     QStringLiteral("desk-tile-detail")))),
          Stretch{}}  // a tile beside a taller one keeps its lines at the top
       .into(this);
@@ -231,8 +224,8 @@ DeskStageCard::DeskStageCard(DeskStage stage, OpenTab open, QWidget* parent)
   auto* content = Column{
       gap(QorSpace::s4),
       kicker,
-      wrappedLabel(stage_.name, QorType::headingStyle(), QStringLiteral("desk-stage-name")),
-      when(!place.isEmpty(), Item(wrappedLabel(place, QorType::bodyStyle(QorColors::textSecondary()),
+      qorFlowLabel(stage_.name, QorType::headingStyle(), QStringLiteral("desk-stage-name")),
+      when(!place.isEmpty(), Item(qorFlowLabel(place, QorType::bodyStyle(QorColors::textSecondary()),
                                                QStringLiteral("desk-stage-place")))),
       Space{QorSpace::s8},
       Row{gap(QorSpace::s8), timerIcon_, grow(countdown_)},

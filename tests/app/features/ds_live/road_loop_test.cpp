@@ -143,6 +143,9 @@ TEST_F(RoadLoopTest, ADecoderSlowerThanTheFilmSkipsFilmsWithoutBlankingTheRoad) 
   }
   EXPECT_GT(shown, 1000);
   EXPECT_EQ(blank, 0);
+  loop.dispose();  // the decode still running finishes on the test's clock, not after it
+  clock.advance(1s);
+  EXPECT_TRUE(decoder.expired());
 }
 
 TEST_F(RoadLoopTest, DisposingWhileOpeningOrDecodingKeepsNothing) {

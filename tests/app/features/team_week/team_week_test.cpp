@@ -235,6 +235,9 @@ TEST_F(ThisWeekSectionTest, ARowOpensItsRouteAndComingBackReloads) {
   settle();
   EXPECT_EQ(api.calls.size(), 2);
   EXPECT_TRUE(shown(QStringLiteral("week-other-d-a")));  // the old card stays until the new week
+  api.answer(1, QStringLiteral("a"));  // a load still held at the end would never finish
+  settle();
+  EXPECT_TRUE(shown(QStringLiteral("week-other-d-a")));
 }
 
 TEST_F(ThisWeekSectionTest, TheCoachViewShowsTheTeamsWeekFromTheBackend) {
