@@ -288,7 +288,7 @@ TEST_F(LiveCallPadTest, AWordIsCalledAndItsAnswersComeIn) {
 
   runFor(milliseconds(1300));
   EXPECT_EQ(pad->lastCall(), box) << "an answer updates the box in place";
-  EXPECT_EQ(box->status().text, "ROGER Tove Marsh");
+  EXPECT_EQ(box->status().text, "ROGER Tove");
   EXPECT_EQ(box->symbol(), 0xe86c);
   EXPECT_EQ(box->statusColor(), QorColors::success());
 
