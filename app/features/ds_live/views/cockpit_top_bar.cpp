@@ -398,8 +398,9 @@ class OnAirBandAccessible final : public QAccessibleWidget {
 };
 
 QAccessibleInterface* onAirBandFactory(const QString& className, QObject* object) {
-  if (className == QStringLiteral("qor::OnAirBand") && object && object->isWidgetType())
-    return new OnAirBandAccessible(static_cast<OnAirBand*>(object));
+  // The band adds no meta-object of its own: Qt names it by its base class.
+  if (className != QStringLiteral("QWidget") || !object || !object->isWidgetType()) return nullptr;
+  if (auto* band = dynamic_cast<OnAirBand*>(object)) return new OnAirBandAccessible(band);
   return nullptr;
 }
 
@@ -552,6 +553,9 @@ void OnAirBand::rebuild() {
     // A band that comes back takes its look at once; only a shown one changes over time.
     strip_->present(status, wasShown);
     strip_->setVisible(true);
+  } else {
+    // What is still drawn while the band folds away no longer says anyone is on air.
+    strip_->text()->setObjectName(QString());
   }
   height_.setTarget(show ? 1.0 : 0.0, qorMotion(this, kChange), CubicBezier::standard());
   if (spokenText() != spokenBefore) {

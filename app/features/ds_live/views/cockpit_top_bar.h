@@ -120,7 +120,6 @@ class LiveTopBar : public QWidget {
 // both at once while motion is reduced. Screen readers read it as one live
 // status line: the label and the hint.
 class OnAirBand : public QWidget {
-  Q_OBJECT
  public:
   static constexpr std::chrono::milliseconds kChange{150};
   static constexpr int kHeight = 34;
