@@ -8,7 +8,7 @@
 #include "app/features/ds_live/views/live_alert_card.h"
 #include "app/features/ds_live/views/live_components.h"
 #include "app/features/ds_live/views/live_style.h"
-#include "app/features/race_calls/controllers/race_calls_controller.h"
+#include "app/features/race_calls/race_calls_api.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QScrollArea>
