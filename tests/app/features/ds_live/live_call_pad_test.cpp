@@ -292,12 +292,13 @@ TEST_F(LiveCallPadTest, AWordIsCalledAndItsAnswersComeIn) {
   EXPECT_EQ(box->symbol(), 0xe86c);
   EXPECT_EQ(box->statusColor(), QorColors::success());
 
+  const QString firstId = box->call().id;  // the box goes once a newer call takes its place
   tap("ds-live-target-all");
   tap("ds-live-word-crash");
   ASSERT_TRUE(run(std::move(sends.back())).sent());
   settle();
   ASSERT_NE(pad->lastCall(), nullptr);
-  EXPECT_NE(pad->lastCall()->call().id, box->call().id) << "the newest call takes the box";
+  EXPECT_NE(pad->lastCall()->call().id, firstId) << "the newest call takes the box";
   EXPECT_EQ(pad->lastCall()->shownText(), pad->lastCall()->call().text);
   EXPECT_FALSE(pad->lastCall()->status().answered);
   runFor(milliseconds(3000));
