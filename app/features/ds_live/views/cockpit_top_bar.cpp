@@ -752,7 +752,11 @@ Message::Message(QString title, QString detail, QWidget* parent)
 }
 
 void Message::leave() {
-  routing::Router* router = routing::Router::of(this);
+  leaveLiveView(this);
+}
+
+void leaveLiveView(const QWidget* from) {
+  routing::Router* router = routing::Router::of(from);
   if (!router) return;
   if (router->canPop())
     startDetached(router->pop());

@@ -203,6 +203,9 @@ class OnAirPill : public QWidget {
 
 // ---- Message -----------------------------------------------------------------
 
+// Leaves a live view: back to the page below when there is one, else home.
+void leaveLiveView(const QWidget* from);
+
 // The page a live race screen shows instead of a live view: a symbol, the
 // title, an optional detail and "Back", which leaves the live view (back
 // to the previous page, or home when the page was opened directly).

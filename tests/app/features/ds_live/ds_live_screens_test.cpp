@@ -1,0 +1,209 @@
+// The live race screens: the practice on the demo race and one real race of
+// the demo league (Harbour Flyers' Stage 4) over the local backend: who gets
+// which view or which message, what the race screen holds while it is open
+// and that it lets go of all of it, and the way out.
+#include "app/features/ds_live/screens/ds_live_screens.h"
+
+#include "app/core/config/app_flags.h"
+#include "app/core/routing/app_router.h"
+#include "app/features/ds_live/controllers/live_race_controller.h"
+#include "app/features/ds_live/views/cockpit_top_bar.h"
+#include "app/features/ds_live/views/rider_live_hud.h"
+#include "app/features/radio_presence/radio_presence_api.h"
+#include "lib/base/unhandled.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/view_window_fixture.h"
+
+namespace qor::test {
+namespace {
+
+const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+
+class DsLiveScreensTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    openWindow(QSize(900, 700));
+    AppFlags::debugOverrides()[AppFlag::dsLive] = true;
+  }
+  void TearDown() override {
+    window.reset();
+    setAppRouterForTesting(nullptr);
+    AppFlags::debugOverrides().remove(AppFlag::dsLive);
+    ViewWindowTest::TearDown();
+  }
+  // The staff view stands in for the team car: a plain widget that keeps its leave action.
+  LiveStaffViewFactory staffView() {
+    return [this](LiveRaceController& controller, std::function<void()> leave) {
+      staffController = &controller;
+      staffLeave = std::move(leave);
+      auto* view = new QWidget;
+      view->setObjectName(QStringLiteral("staff-view"));
+      return view;
+    };
+  }
+  static QString titleOf(QWidget* content) {
+    auto* message = dynamic_cast<Message*>(content);
+    return message ? message->title() : QString();
+  }
+
+  LiveRaceController* staffController = nullptr;
+  std::function<void()> staffLeave;
+};
+
+TEST_F(DsLiveScreensTest, ThePracticeShowsTheViewOfItsSideOnlyWhileTheFlagIsOn) {
+  AppFlags::debugOverrides()[AppFlag::dsLive] = false;
+  auto* off = place(new DsLivePracticeScreen(false, staffView()));
+  EXPECT_EQ(titleOf(off->content()), DsLivePracticeScreen::flagOffText());
+  EXPECT_EQ(off->controller(), nullptr) << "no demo race is made for a message";
+  delete off;
+
+  AppFlags::debugOverrides()[AppFlag::dsLive] = true;
+  auto* staff = place(new DsLivePracticeScreen(false, staffView()));
+  ASSERT_NE(staff->controller(), nullptr);
+  EXPECT_EQ(staff->content()->objectName(), "staff-view");
+  EXPECT_EQ(staffController, staff->controller());
+  EXPECT_EQ(staff->controller()->meRk(), std::nullopt);
+  delete staff;
+
+  auto* rider = place(new DsLivePracticeScreen(true, staffView()));
+  ASSERT_NE(rider->controller(), nullptr);
+  EXPECT_NE(dynamic_cast<RiderLiveHud*>(rider->content()), nullptr);
+  EXPECT_EQ(rider->controller()->meRk(), LiveRaceController::practiceRiderRk());
+}
+
+TEST_F(DsLiveScreensTest, LeavingGoesBackOrHomeWhenThereIsNoPageToGoBackTo) {
+  useSignedInAppRouter(QStringLiteral("/race-tools"));
+  place(new routing::RouterView(&appRouter(), window.get()));
+  settle();
+  // Opened on top of a page: back to it.
+  place(new DsLivePracticeScreen(false, staffView()));
+  startDetached(appRouter().push(QStringLiteral("/standings")));
+  ASSERT_TRUE(waitFor([] { return appRouter().currentLocation() == "/standings"; }));
+  staffLeave();
+  ASSERT_TRUE(waitFor([] { return appRouter().currentLocation() == "/race-tools"; }));
+  // Opened directly: home.
+  staffLeave();
+  ASSERT_TRUE(waitFor([] { return appRouter().currentLocation() == "/"; }));
+}
+
+class DsLiveRaceScreenTest : public DsLiveScreensTest {
+ protected:
+  void SetUp() override {
+    DsLiveScreensTest::SetUp();
+    loadDemoLeague();
+  }
+  void TearDown() override {
+    leaveDemoLeague();
+    DsLiveScreensTest::TearDown();
+  }
+  DsLiveRaceScreen* open(bool rider, const QString& raceId = kStage4) {
+    auto* screen = place(new DsLiveRaceScreen(RaceDayKind::stage, raceId, rider, staffView()));
+    EXPECT_TRUE(waitFor([screen] { return !screen->loading(); }));
+    settle();
+    return screen;
+  }
+};
+
+TEST_F(DsLiveRaceScreenTest, TheStaffGetTheTeamCarWithTheTeamRadioAndASpeakingRequestAndLetGoOfAll) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, staffView()));
+  EXPECT_EQ(screen->content()->objectName(), "ds-live-opening");
+  ASSERT_TRUE(waitFor([screen] { return !screen->loading(); }));
+  settle();
+  ASSERT_NE(screen->controller(), nullptr);
+  EXPECT_EQ(screen->content()->objectName(), "staff-view");
+  EXPECT_EQ(staffController, screen->controller());
+  EXPECT_EQ(screen->controller()->meRk(), std::nullopt);
+  EXPECT_EQ(screen->controller()->roster().teamName, "Harbour Flyers");
+  ASSERT_NE(screen->speakingRequest(), nullptr);
+  EXPECT_TRUE(screen->speakingRequest()->running());
+  ASSERT_NE(screen->teamRadio(), nullptr);
+  EXPECT_EQ(radioPresenceProviderCount(), 1);
+
+  delete screen;
+  EXPECT_EQ(radioPresenceProviderCount(), 0) << "the last holder lets the team radio go";
+}
+
+TEST_F(DsLiveRaceScreenTest, ARiderGetsHisOwnViewWithTheTeamRadioButNoSpeakingRequest) {
+  signInAs("rider@demo.qorvane.test");
+  auto* screen = open(true);
+  ASSERT_NE(screen->controller(), nullptr);
+  EXPECT_NE(dynamic_cast<RiderLiveHud*>(screen->content()), nullptr);
+  EXPECT_EQ(screen->controller()->meRk(), QStringLiteral("60000000-0000-4000-8000-000000000002"));
+  EXPECT_EQ(screen->speakingRequest(), nullptr);
+  EXPECT_NE(screen->teamRadio(), nullptr);
+}
+
+TEST_F(DsLiveRaceScreenTest, WhoCannotWatchGetsTheMessageThatSaysWhy) {
+  struct Case {
+    const char* email;
+    bool rider;
+    std::function<void(FakeBackend&)> arrange;
+    QString title;
+  };
+  const Case cases[] = {
+      {"newcomer@demo.qorvane.test", false, {}, DsLiveRaceScreen::noDataText()},
+      {"newcomer@demo.qorvane.test", true, {}, DsLiveRaceScreen::noDataText()},
+      {"manager@demo.qorvane.test", false,
+       [](FakeBackend& b) {
+         b.setRpcResult(QStringLiteral("fn_ds_live_context"),
+                        QJsonObject{{"topic", "ds-live:stage:x"}, {"watch", false}});
+       },
+       DsLiveRaceScreen::staffOnlyText()},
+      {"manager@demo.qorvane.test", false,
+       [](FakeBackend& b) {
+         b.setRpcResult(QStringLiteral("fn_ds_live_context"),
+                        QJsonObject{{"topic", "ds-live:stage:x"}, {"watch", false}, {"reason", "Not in this race."}});
+       },
+       QStringLiteral("Not in this race.")},
+      {"manager@demo.qorvane.test", true,
+       [](FakeBackend& b) {
+         b.setRpcResult(QStringLiteral("fn_ds_live_context"),
+                        QJsonObject{{"topic", "ds-live:stage:x"}, {"watch", true}});
+       },
+       DsLiveRaceScreen::lineUpOnlyText()},
+      {"manager@demo.qorvane.test", false,
+       [](FakeBackend& b) {
+         b.rpcError(QStringLiteral("fn_ds_live_context"), 500, QStringLiteral("XX000"), QStringLiteral("down"));
+       },
+       DsLiveRaceScreen::connectionText()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    signInAs(c.email);
+    if (c.arrange) c.arrange(backend);
+    auto* screen = open(c.rider);
+    EXPECT_EQ(screen->controller(), nullptr);
+    EXPECT_EQ(titleOf(screen->content()), c.title);
+    auto* message = dynamic_cast<Message*>(screen->content());
+    if (message) {
+      EXPECT_EQ(message->detail(), DsLiveRaceScreen::practiceHint());
+    }
+    delete screen;
+    backend.rpc().remove(QStringLiteral("fn_ds_live_context"));
+  }
+  EXPECT_EQ(radioPresenceProviderCount(), 0);
+}
+
+TEST_F(DsLiveRaceScreenTest, AScreenThatGoesWhileLoadingKeepsNothingAndResumingBeforeTheRaceDoesNothing) {
+  signInAs("manager@demo.qorvane.test");
+  auto* screen = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, staffView()));
+  screen->resume();  // nothing to retry yet
+  delete screen;
+  settle();
+  pumpEvents();
+  EXPECT_EQ(staffController, nullptr);
+  EXPECT_EQ(radioPresenceProviderCount(), 0);
+
+  AppFlags::debugOverrides()[AppFlag::dsLive] = false;
+  backend.clearRequests();
+  auto* off = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, staffView()));
+  settle();
+  EXPECT_EQ(titleOf(off->content()), DsLiveRaceScreen::flagOffText());
+  EXPECT_TRUE(backend.requestsTo("/rest/v1/rpc/fn_ds_live_context").isEmpty()) << "nothing is loaded";
+}
+
+}  // namespace
+}  // namespace qor::test
