@@ -540,6 +540,12 @@ QString OnAirBand::spokenText() const {
   return status_.label() + QStringLiteral(". ") + status_.hint();
 }
 
+void OnAirBand::setOnlyOnAir(bool only) {
+  if (only == onlyOnAir_) return;
+  onlyOnAir_ = only;
+  rebuild();
+}
+
 void OnAirBand::rebuild() {
   if (!controller_) return;
   const DsRadioStatus status = controller_->dsRadio();

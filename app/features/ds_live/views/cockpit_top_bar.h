@@ -127,6 +127,9 @@ class OnAirBand : public QWidget {
   OnAirBand(LiveRaceController& controller, bool onlyOnAir = false, QWidget* parent = nullptr);
 
   bool shownNow() const { return shown_; }
+  bool onlyOnAir() const { return onlyOnAir_; }
+  // Its holder's view changed (the rider's view in portrait with a call open).
+  void setOnlyOnAir(bool only);
   const DsRadioStatus& radioStatus() const { return status_; }
   DsRadioTone tone() const { return dsRadioToneOf(status_); }
   QString text() const;

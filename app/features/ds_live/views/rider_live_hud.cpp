@@ -9,6 +9,7 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/services/live_radio_sounds.h"
+#include "app/features/ds_live/views/cockpit_top_bar.h"
 #include "app/features/ds_live/views/live_style.h"
 #include "app/features/ds_live/views/live_ticker.h"
 #include "app/features/ds_live/views/radio_badge.h"
@@ -398,7 +399,8 @@ QWidget* RiderLiveHud::buildContent(LiveTick& tick) {
   feed_ = new Feed;
   for (QWidget* w : std::initializer_list<QWidget*>{takeover_, numbers_, energy_, position_, profile_, role_, feed_})
     w->setParent(body_);
-  ui::Column{ui::gap(0), buildHeader(), ui::grow(body_, 1)}.into(content_);
+  onAir_ = new OnAirBand(*controller_, onlyOnAirNow());
+  ui::Column{ui::gap(0), buildHeader(), onAir_, ui::grow(body_, 1)}.into(content_);
   connect(&tick, &Notifier::changed, this, [this] { updateClock(); });
   return content_;
 }
@@ -490,6 +492,8 @@ void RiderLiveHud::refresh() {
 // change of either moves them.
 void RiderLiveHud::arrange() {
   const bool callOpen = takeover_->call().has_value();
+  // In portrait an open call takes the room: the band stays only while the DS is on air.
+  onAir_->setOnlyOnAir(onlyOnAirNow());
   if (arrangedShape_ == shape_ && arrangedCallOpen_ == callOpen) return;
   arrangedShape_ = shape_;
   arrangedCallOpen_ = callOpen;
@@ -527,6 +531,10 @@ void RiderLiveHud::arrange() {
   profile_->setVisible(profileShown);
   takeover_->setVisible(takeoverShown);
   if (takeoverShown) takeover_->setCall(takeover_->call(), false);
+}
+
+bool RiderLiveHud::onlyOnAirNow() const {
+  return !shape_.landscape && takeover_ && takeover_->call().has_value();
 }
 
 void RiderLiveHud::updateClock() {

@@ -25,6 +25,7 @@ class LiveTicker;
 class QorTextLine;
 class RadioBadge;
 class RiderPositionCard;
+class OnAirBand;
 class Takeover;
 
 // How the rider's view is arranged for the room it has.
@@ -54,6 +55,7 @@ class RiderLiveHud : public QWidget {
   RiderHudShape shape() const { return shape_; }
   LiveTicker* ticker() const { return ticker_; }
   Takeover* takeover() const { return takeover_; }
+  OnAirBand* onAirBand() const { return onAir_; }
   // What the header and sections show now (for the view's tests).
   QString statusText() const;
   QString clockText() const;
@@ -79,6 +81,7 @@ class RiderLiveHud : public QWidget {
   QWidget* buildHeader();
   void refresh();
   void arrange();
+  bool onlyOnAirNow() const;
   void updateClock();
   void answer(RaceCallAnswer answer);
   void toggleSaver();
@@ -105,6 +108,7 @@ class RiderLiveHud : public QWidget {
   QPushButton* saverButton_ = nullptr;
   // Sections, placed by arrange().
   Takeover* takeover_ = nullptr;
+  OnAirBand* onAir_ = nullptr;
   Numbers* numbers_ = nullptr;
   Energy* energy_ = nullptr;
   RiderPositionCard* position_ = nullptr;

@@ -1,6 +1,7 @@
 // The rider's own live view over the demo race: its shapes, keys, header,
 // sections and battery saver, on virtual time.
 #include "app/features/ds_live/views/rider_live_hud.h"
+#include "app/features/ds_live/views/cockpit_top_bar.h"
 
 #include "app/core/moments/qor_feel_settings.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
@@ -114,6 +115,12 @@ TEST_F(RiderLiveHudTest, KeysAnswerTheCallOnceAndOnlyPlainPressesCount) {
   runFor(milliseconds(11500));  // the scripted "easy" for the viewer
   ASSERT_TRUE(live->openCallForMe());
   EXPECT_TRUE(hud->takeover()->call());
+  EXPECT_TRUE(hud->onAirBand()->onlyOnAir()) << "in portrait the open call takes the band's room";
+  hud->resize(1000, 600);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(hud->onAirBand()->onlyOnAir()) << "landscape has room for both";
+  hud->resize(600, 1000);
+  QCoreApplication::processEvents();
   EXPECT_FALSE(hud->findChild<QWidget*>(QString(), Qt::FindChildrenRecursively) == nullptr);
 
   press(Qt::Key_R, Qt::ControlModifier);
@@ -127,6 +134,7 @@ TEST_F(RiderLiveHudTest, KeysAnswerTheCallOnceAndOnlyPlainPressesCount) {
   ASSERT_TRUE(waitUntil([&] { return !live->openCallForMe(); }));
   EXPECT_EQ(live->lastCallFor(live->me()->rider.rk)->answer, RaceCallAnswer::roger);
   EXPECT_FALSE(hud->takeover()->call());
+  EXPECT_FALSE(hud->onAirBand()->onlyOnAir());
   ASSERT_FALSE(hud->feedTexts().isEmpty());
   EXPECT_TRUE(hud->feedTexts().front().endsWith("| ROGER")) << hud->feedTexts().front().toStdString();
 }
