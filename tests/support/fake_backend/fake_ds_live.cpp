@@ -4,11 +4,15 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
+#include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -225,6 +229,97 @@ FakeReply mySummaries(FakeBackend& backend, const QJsonObject& args, const FakeR
     if (str(v.toObject(), "rider_id") == request.userId) out.append(summaryRow(v.toObject()));
   return FakeReply::json(out);
 }
+
+// ---- the demo race on the live topics -----------------------------------------
+
+// A rider's reading at race time t: his own pace and surges, stable per rider.
+QJsonObject sampleOf(const QString& rk, int index, double t, bool numbers) {
+  const double pace = 10.8 + double(qHash(rk) % 9) * 0.12;  // m/s
+  const double phase = index * 1.7;
+  const double d = std::max(0.0, pace * t + 35 * std::sin(t / 37 + phase));
+  const double v = std::max(1.0, pace + 35.0 / 37 * std::cos(t / 37 + phase));
+  QJsonObject o{{"rk", rk}, {"d", std::round(d * 10) / 10}, {"lap", 1}, {"kph", std::round(v * 36) / 10}};
+  if (!numbers) return o;
+  const int w = int(std::lround(240 + 70 * std::sin(t / 23 + phase) + 25 * std::sin(t / 5.3 + phase)));
+  o.insert("w", w);
+  o.insert("wkg", std::round(w / 0.68) / 100);
+  o.insert("hr", int(std::lround(152 + 14 * std::sin(t / 41 + phase))));
+  o.insert("cad", int(std::lround(88 + 5 * std::sin(t / 11 + phase))));
+  o.insert("dw", int(std::lround(w * (0.25 + 0.15 * std::sin(t / 17 + phase)))));
+  return o;
+}
+
+}  // namespace
+
+int sendFakeDsLiveFrame(FakeBackend& backend, const QString& stageId, double raceSeconds) {
+  const std::optional<QJsonObject> stage = rowOf(backend, QStringLiteral("stages"), "id", stageId);
+  if (!stage) return 0;
+  const double lengthM = stage->value("distance_km").toDouble(30) * 1000;
+  const qint64 seq = qint64(std::llround(raceSeconds * 10)) + 1;
+  const qint64 ts = clock().nowDateTime().toMSecsSinceEpoch();
+  int sent = 0;
+  for (const QJsonValue& b : backend.table(QStringLiteral("lineup_boards"))) {
+    const QJsonObject board = b.toObject();
+    if (str(board, "stage_id") != stageId) continue;
+    const QString teamId = str(board, "team_id");
+    const QString topic = kTopicPrefix + QStringLiteral("stage:") + stageId + QLatin1Char(':') + teamId;
+    QJsonArray picks;
+    for (const QJsonValue& l : backend.table(QStringLiteral("stage_lineups")))
+      if (str(l.toObject(), "stage_id") == stageId && str(l.toObject(), "team_id") == teamId)
+        picks = l.toObject().value("picks").toArray();
+    QJsonArray field;
+    for (int i = 0; i < 24; ++i) {
+      const double d = std::max(0.0, (10.6 + (i % 6) * 0.15) * raceSeconds + 20 * std::sin(raceSeconds / 29 + i));
+      field.append(std::round(std::min(d, lengthM)));
+    }
+    const bool finished = !field.isEmpty() && field.first().toDouble() >= lengthM;
+    const auto frameOf = [&](const QJsonArray& riders) {
+      QJsonObject frame{{"v", 1},
+                        {"type", "frame"},
+                        {"seq", seq},
+                        {"ts", ts},
+                        {"race", QJsonObject{{"kind", "stage"}, {"id", stageId}}},
+                        {"riders", riders},
+                        {"field", QJsonObject{{"n", field.size() + riders.size()}, {"d", field}}}};
+      if (finished) frame.insert("final", true);
+      return frame;
+    };
+    // The team topic: everyone's place on the road, the numbers of those who share them.
+    QJsonArray team;
+    int index = 0;
+    for (const QJsonValue& p : picks) {
+      const QString rk = str(p.toObject(), "rider_id");
+      const QJsonObject mine = sampleOf(rk, index++, raceSeconds, true);
+      team.append(sharesLive(backend, rk) ? mine : sampleOf(rk, index - 1, raceSeconds, false));
+      const QString own = topic + QLatin1Char(':') + rk;
+      if (backend.realtime().subscriberCount(QStringLiteral("realtime:") + own) > 0) {
+        backend.realtime().broadcastPrivate(QStringLiteral("realtime:") + own, QStringLiteral("frame"),
+                                            frameOf(QJsonArray{mine}));
+        ++sent;
+      }
+    }
+    if (backend.realtime().subscriberCount(QStringLiteral("realtime:") + topic) > 0) {
+      backend.realtime().broadcastPrivate(QStringLiteral("realtime:") + topic, QStringLiteral("frame"), frameOf(team));
+      ++sent;
+    }
+  }
+  return sent;
+}
+
+void scheduleFakeDsLiveDemo(FakeBackend& backend, int everyMs) {
+  // The demo race starts when the feed does; a frame every `everyMs` to whoever listens.
+  auto* timer = new QTimer(&backend.realtime());
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  QObject::connect(timer, &QTimer::timeout, [&backend, started] {
+    const double t = double(started->elapsed()) / 1000;
+    for (const QJsonValue& s : backend.table(QStringLiteral("stages")))
+      sendFakeDsLiveFrame(backend, str(s.toObject(), "id"), t);
+  });
+  timer->start(everyMs);
+}
+
+namespace {
 
 // The team topic admits the team's staff; a rider's own topic him and the staff.
 std::optional<QString> authorize(const FakeBackend& backend, const QString& topic, const QString& token) {

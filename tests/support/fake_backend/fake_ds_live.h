@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace qor::test {
 
 class FakeBackend;
@@ -30,5 +32,15 @@ class FakeBackend;
 // The topics are private: the team topic admits the team's staff, a rider's
 // own topic that rider and the staff.
 void installFakeDsLive(FakeBackend& backend);
+
+// The demo race as the relay sends it, at `raceSeconds` from its start: to
+// every team of the stage with listeners, the team topic gets each line-up
+// rider's place on the road (and his numbers only when he shares them) and
+// each rider's own topic his own reading; a field of 24 others around them;
+// "final" once the field's head reached the stage's length. Stamped with the
+// project clock. Answers how many messages went out.
+int sendFakeDsLiveFrame(FakeBackend& backend, const QString& stageId, double raceSeconds);
+// The standalone server's feed: a frame every `everyMs` of real time.
+void scheduleFakeDsLiveDemo(FakeBackend& backend, int everyMs);
 
 }  // namespace qor::test

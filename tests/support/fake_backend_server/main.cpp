@@ -4,6 +4,7 @@
 //   QOR_BACKEND_URL=http://127.0.0.1:<port> QOR_PUBLISHABLE_KEY=sb_publishable_local ./qor_app
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_dm.h"
+#include "tests/support/fake_backend/fake_ds_live.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/fake_backend/fake_race_calls.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
   qor::test::scheduleFakeRaceCallDemo(backend, 20000);
   // Someone on the demo team's radio starts or stops speaking every few seconds.
   qor::test::scheduleFakeRadioDemo(backend, 6000);
+  // The live race of every stage with a line-up runs for whoever opens it.
+  qor::test::scheduleFakeDsLiveDemo(backend, 2000);
   // Nothing is e-mailed: the one-time codes a real backend would send appear here instead.
   backend.auth().setEmailObserver([&out](const qor::test::FakeEmail& email) {
     out << "mail to " << email.email << ": " << email.type << " code " << email.token << Qt::endl;

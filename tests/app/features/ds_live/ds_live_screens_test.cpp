@@ -8,12 +8,15 @@
 #include "app/core/routing/app_router.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/views/cockpit_top_bar.h"
+#include "app/features/ds_live/views/live_ticker.h"
 #include "app/features/ds_live/views/rider_live_hud.h"
 #include "app/features/radio_presence/radio_presence_api.h"
+#include "lib/backend/realtime_socket.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_ds_live.h"
 
 namespace qor::test {
 namespace {
@@ -91,10 +94,14 @@ TEST_F(DsLiveScreensTest, LeavingGoesBackOrHomeWhenThereIsNoPageToGoBackTo) {
 class DsLiveRaceScreenTest : public DsLiveScreensTest {
  protected:
   void SetUp() override {
+    backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
     DsLiveScreensTest::SetUp();
     loadDemoLeague();
   }
   void TearDown() override {
+    window.reset();
+    run(SupabaseService::client().realtime().removeAllChannels());
+    settle();
     leaveDemoLeague();
     DsLiveScreensTest::TearDown();
   }
@@ -185,6 +192,47 @@ TEST_F(DsLiveRaceScreenTest, WhoCannotWatchGetsTheMessageThatSaysWhy) {
     backend.rpc().remove(QStringLiteral("fn_ds_live_context"));
   }
   EXPECT_EQ(radioPresenceProviderCount(), 0);
+}
+
+// The demo league's Stage 4 runs live on the local backend: the staff's
+// team topic places every starter on the road but carries the numbers only
+// of riders who share them; a rider's own topic carries his own.
+TEST_F(DsLiveRaceScreenTest, TheDemoStageRunsLiveForTheStaffAndTheRider) {
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  signInAs("manager@demo.qorvane.test");
+  // The staff view runs the race on its own ticker, as the team car does.
+  const LiveStaffViewFactory ticking = [](LiveRaceController& controller, std::function<void()>) -> QWidget* {
+    return new LiveTicker(
+        controller, [](LiveTick&) { return new QWidget; }, false);
+  };
+  auto* staff = place(new DsLiveRaceScreen(RaceDayKind::stage, kStage4, false, ticking));
+  ASSERT_TRUE(waitFor([staff] { return staff->controller() != nullptr; }));
+  LiveRaceController& race = *staff->controller();
+  const bool joined = waitFor([&] { return sendFakeDsLiveFrame(backend, kStage4, 300) > 0; });
+  ASSERT_TRUE(joined) << "the team topic is joined";
+  ASSERT_TRUE(waitFor([&] { return !race.snapshot().isEmpty(); }));
+  const LiveSnapshot& snap = race.snapshot();
+  ASSERT_EQ(snap.riders.size(), race.roster().riders.size());
+  for (const LiveRiderState& r : snap.riders) {
+    SCOPED_TRACE(r.rider.name.toStdString());
+    ASSERT_TRUE(r.sample);
+    EXPECT_GT(r.sample->d, 2000);
+    EXPECT_EQ(r.sample->w.has_value(), r.rider.sharesLive);
+  }
+  const auto ben = std::find_if(snap.riders.begin(), snap.riders.end(),
+                                [](const LiveRiderState& r) { return r.rider.name == "Ben Ivanova"; });
+  ASSERT_NE(ben, snap.riders.end());
+  EXPECT_FALSE(ben->sample->hr) << "Ben does not share his numbers";
+  EXPECT_TRUE(snap.hasField);
+  delete staff;
+
+  signInAs("rider@demo.qorvane.test");
+  auto* own = open(true);
+  ASSERT_NE(own->controller(), nullptr);
+  ASSERT_TRUE(waitFor([&] { return sendFakeDsLiveFrame(backend, kStage4, 320) > 0; }));
+  ASSERT_TRUE(waitFor([&] { return own->controller()->me() && own->controller()->me()->sample; }));
+  EXPECT_EQ(own->controller()->me()->rider.rk, tomas);
+  EXPECT_TRUE(own->controller()->me()->sample->w) << "his own numbers on his own topic";
 }
 
 TEST_F(DsLiveRaceScreenTest, AScreenThatGoesWhileLoadingKeepsNothingAndResumingBeforeTheRaceDoesNothing) {
