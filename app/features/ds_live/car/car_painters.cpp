@@ -59,49 +59,70 @@ class Layer {
   QPainter painter_;
 };
 
-// A separable Gaussian blur of a premultiplied image; the edges clamp.
-QImage blurred(const QImage& source, double sigma) {
-  if (!(sigma > 0.05) || source.isNull()) return source;
-  QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const int radius = int(std::ceil(sigma * 3));
-  std::vector<double> kernel(size_t(2 * radius + 1));
-  double sum = 0;
-  for (int i = -radius; i <= radius; ++i) sum += kernel[size_t(i + radius)] = std::exp(-(i * i) / (2 * sigma * sigma));
-  for (double& k : kernel) k /= sum;
-  const int w = image.width();
-  const int h = image.height();
-  std::vector<std::array<double, 4>> line(size_t(std::max(w, h)));
-  const auto pass = [&](bool horizontal) {
-    const int lines = horizontal ? h : w;
-    const int length = horizontal ? w : h;
-    for (int l = 0; l < lines; ++l) {
-      const auto at = [&](int i) -> QRgb& {
-        return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
-                          : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
-      };
-      for (int i = 0; i < length; ++i) {
-        std::array<double, 4> acc{};
-        for (int k = -radius; k <= radius; ++k) {
-          const QRgb px = at(std::clamp(i + k, 0, length - 1));
-          const double f = kernel[size_t(k + radius)];
-          acc[0] += qRed(px) * f;
-          acc[1] += qGreen(px) * f;
-          acc[2] += qBlue(px) * f;
-          acc[3] += qAlpha(px) * f;
-        }
-        line[size_t(i)] = acc;
-      }
-      for (int i = 0; i < length; ++i) {
-        const auto& a = line[size_t(i)];
-        const int alpha = std::clamp(int(std::lround(a[3])), 0, 255);
-        const auto c = [alpha](double v) { return std::clamp(int(std::lround(v)), 0, alpha); };
-        at(i) = qRgba(c(a[0]), c(a[1]), c(a[2]), alpha);
-      }
+// One running-mean pass of radius r along rows (step 1) or columns of a plane.
+void boxPass(std::vector<float>& plane, std::vector<float>& scratch, int w, int h, int r, bool rows) {
+  const int lines = rows ? h : w;
+  const int length = rows ? w : h;
+  const int step = rows ? 1 : w;
+  const float k = 1.0f / float(2 * r + 1);
+  for (int l = 0; l < lines; ++l) {
+    const int base = rows ? l * w : l;
+    const auto at = [&](int i) { return plane[size_t(base + std::clamp(i, 0, length - 1) * step)]; };
+    float sum = 0;
+    for (int i = -r; i <= r; ++i) sum += at(i);
+    for (int i = 0; i < length; ++i) {
+      scratch[size_t(base + i * step)] = sum * k;
+      sum += at(i + r + 1) - at(i - r);
     }
-  };
-  pass(true);
-  pass(false);
-  return image;
+  }
+  plane.swap(scratch);
+}
+
+// A Gaussian blur of a premultiplied image, as three box blurs (close to
+// the true curve, and cheap enough to run on every frame); the edges clamp.
+QImage blurred(const QImage& source, double sigma) {
+  if (!(sigma > 0.3) || source.isNull()) return source;
+  const QImage in = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const int w = in.width();
+  const int h = in.height();
+  // Box sizes whose three passes give the variance of the Gaussian.
+  const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+  int lower = int(std::floor(ideal));
+  if (lower % 2 == 0) --lower;
+  const int upper = lower + 2;
+  const int lowerCount =
+      int(std::lround((12 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9) / (-4.0 * lower - 4)));
+  std::array<std::vector<float>, 4> planes;
+  for (auto& plane : planes) plane.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * size_t(w) + size_t(x);
+      planes[0][i] = float(qRed(row[x]));
+      planes[1][i] = float(qGreen(row[x]));
+      planes[2][i] = float(qBlue(row[x]));
+      planes[3][i] = float(qAlpha(row[x]));
+    }
+  }
+  std::vector<float> scratch(size_t(w) * size_t(h));
+  for (auto& plane : planes)
+    for (int pass = 0; pass < 3; ++pass) {
+      const int r = ((pass < lowerCount ? lower : upper) - 1) / 2;
+      if (r <= 0) continue;
+      boxPass(plane, scratch, w, h, r, true);
+      boxPass(plane, scratch, w, h, r, false);
+    }
+  QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < h; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * size_t(w) + size_t(x);
+      const int a = std::clamp(int(std::lround(planes[3][i])), 0, 255);
+      const auto c = [&](int p) { return std::clamp(int(std::lround(planes[size_t(p)][i])), 0, a); };
+      row[x] = qRgba(c(0), c(1), c(2), a);
+    }
+  }
+  return out;
 }
 
 // A line of text at `pixelSize` in the units of the painter, its left edge
@@ -376,19 +397,23 @@ void OutsidePainter::paintSticker(QPainter& p, const QRectF& plate, const QRectF
   for (size_t i = 0; i < 4; ++i) mapped[i] = fit.map((*quad)[i], m.size);
   const std::optional<QTransform> onto = quadTransform(QSizeF(1000, 90), mapped);
   if (!onto) return;
-  const double strip = time == TeamCarTime::day ? 0.8 : time == TeamCarTime::dusk ? 0.84 : 0.9;
+  const double shade = time == TeamCarTime::day ? 0.8 : time == TeamCarTime::dusk ? 0.84 : 0.9;
   const double ink = time == TeamCarTime::day ? 0.17 : time == TeamCarTime::dusk ? 0.12 : 0.06;
 
-  Layer layer(p, bounds);
+  // Nothing is drawn beyond the strip: the layer covers only that.
+  QList<QPointF> corners(mapped.begin(), mapped.end());
+  const QRectF strip = boundsOf(corners).adjusted(-1, -1, 1, 1).intersected(bounds);
+  if (strip.isEmpty()) return;
+  Layer layer(p, strip);
   if (!layer.ok()) return;
   QPainter& lp = layer.p();
   lp.save();
   lp.setTransform(*onto, true);
   QLinearGradient fade(0, 0, 0, 90);
   QColor top(0x0A, 0x0B, 0x0D);
-  top.setAlphaF(float(strip));
+  top.setAlphaF(float(shade));
   QColor body(0x0E, 0x0F, 0x12);
-  body.setAlphaF(float(0.92 * strip));
+  body.setAlphaF(float(0.92 * shade));
   QColor end(0x0E, 0x0F, 0x12);
   end.setAlphaF(0);
   fade.setColorAt(0, top);
