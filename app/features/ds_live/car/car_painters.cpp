@@ -63,15 +63,18 @@ class Layer {
 void boxPass(std::vector<float>& plane, std::vector<float>& scratch, int w, int h, int r, bool rows) {
   const int lines = rows ? h : w;
   const int length = rows ? w : h;
-  const int step = rows ? 1 : w;
+  const size_t step = rows ? 1 : size_t(w);
   const float k = 1.0f / float(2 * r + 1);
   for (int l = 0; l < lines; ++l) {
-    const int base = rows ? l * w : l;
-    const auto at = [&](int i) { return plane[size_t(base + std::clamp(i, 0, length - 1) * step)]; };
+    const float* in = plane.data() + (rows ? size_t(l) * size_t(w) : size_t(l));
+    float* out = scratch.data() + (rows ? size_t(l) * size_t(w) : size_t(l));
+    const float first = in[0];
+    const float last = in[size_t(length - 1) * step];
+    const auto at = [&](int i) { return i < 0 ? first : i >= length ? last : in[size_t(i) * step]; };
     float sum = 0;
     for (int i = -r; i <= r; ++i) sum += at(i);
     for (int i = 0; i < length; ++i) {
-      scratch[size_t(base + i * step)] = sum * k;
+      out[size_t(i) * step] = sum * k;
       sum += at(i + r + 1) - at(i - r);
     }
   }
@@ -348,8 +351,8 @@ void OutsidePainter::paintBanner(QPainter& p, const BannerShape& s) const {
   const double centre = (left + right) / 2;
   const double stroke = std::max(1.5, 0.012 * w);
 
-  // The banner is blurred in film units, drawn at up to the frame's own
-  // resolution so its text stays sharp under the blur.
+  // The banner is blurred in film units, drawn at up to twice the film's
+  // resolution (near the frame's own) so its text keeps its edges under the blur.
   QRectF area = rectOf(s.topLeft, s.bottomRight)
                     .united(rectOf(s.leftFoot, s.rightFoot))
                     .united(QRectF(left, top - 0.12 * h, w, 0.12 * h))
@@ -358,7 +361,7 @@ void OutsidePainter::paintBanner(QPainter& p, const BannerShape& s) const {
   area.adjust(-margin, -margin, margin, margin);
   const QPointF c = area.center();
   const double scale =
-      std::clamp(QLineF(p.transform().map(c), p.transform().map(c + QPointF(1, 0))).length(), 1.0, 4.0);
+      std::clamp(QLineF(p.transform().map(c), p.transform().map(c + QPointF(1, 0))).length(), 1.0, 2.0);
   QImage layer(QSize(int(std::ceil(area.width() * scale)), int(std::ceil(area.height() * scale))),
                QImage::Format_ARGB32_Premultiplied);
   if (layer.isNull()) return;

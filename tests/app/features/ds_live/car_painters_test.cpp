@@ -109,7 +109,7 @@ TEST(CarRoadProjectionTest, PointsLandInTheFilmAndNothingCloserThanHalfAMetre) {
   }
 }
 
-TEST(CarBannerTest, ShapeBlurAndLightFollowTheMarkAndTheTime) {
+TEST(CarBannerShapeTest, ShapeBlurAndLightFollowTheMarkAndTheTime) {
   const RoadManifest road = testRoad();
   const std::optional<BannerShape> five = bannerShape(road, RoadBanner{5, 40});
   ASSERT_TRUE(five);
@@ -388,18 +388,20 @@ TEST(GlarePainterTest, AddsTheGlareUnderTheCockpitAndAFaintSheen) {
 // The whole car as the frame paints it, over the shipped plates and road.
 class CarPicture : public QWidget {
  public:
-  CarPicture(const TeamCarScene& scene, TeamCarTime time, QSize size)
-      : scene_(scene), time_(time), cabins_(buildCabin) {
+  CarPicture(std::shared_ptr<const CarPlates> plates, std::shared_ptr<const CarRoad> road, QImage cabin,
+             std::optional<QImage> film, TeamCarTime time, QSize size)
+      : plates_(std::move(plates)),
+        road_(std::move(road)),
+        cabin_(std::move(cabin)),
+        film_(std::move(film)),
+        time_(time) {
     resize(size);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     const QSizeF view = size();
-    const TeamCarLayout layout = teamCarLayoutFor(view);
-    std::shared_ptr<const CarPlates> plates = layout == TeamCarLayout::desktop ? scene_.desktop : scene_.phone;
-    if (!plates) plates = scene_.desktop ? scene_.desktop : scene_.phone;
-    const CarManifest& m = plates->manifest;
+    const CarManifest& m = plates_->manifest;
     const CarFit fit = CarFit::compute(view, m.size, boundsOf({m.main().begin(), m.main().end()}));
     const auto bounds = [&](const CarQuad& q) {
       QList<QPointF> points;
@@ -407,63 +409,61 @@ class CarPicture : public QWidget {
       return boundsOf(points);
     };
     const QRectF screen = bounds(m.main());
-    const CarRoad& road = *scene_.road;
-    const std::optional<QImage> frame = [&]() -> std::optional<QImage> {
-      const std::optional<QByteArray> bytes = road.loopBytes(time_);
-      if (!bytes) return std::nullopt;
-      QImage image = QImage::fromData(*bytes);
-      return image.isNull() ? std::nullopt : std::optional<QImage>(image);
-    }();
+    const bool day = time_ == TeamCarTime::day;
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     const OutsidePainter outside{font(),
-                                 plates,
-                                 scene_.road,
+                                 plates_,
+                                 road_,
                                  fit,
-                                 frame ? std::optional<RoadFrame>(RoadFrame{*frame, std::nullopt, 0}) : std::nullopt,
-                                 road.sky(CarTerrain::hilly, time_),
+                                 film_ ? std::optional<RoadFrame>(RoadFrame{*film_, std::nullopt, 0}) : std::nullopt,
+                                 road_->sky(CarTerrain::hilly, time_),
                                  CarSway::at(2, 1),
                                  QPointF(),
                                  RoadBanner{5, 20},
                                  time_,
                                  QStringLiteral("Team Qor")};
     outside.paint(p, view);
-    const QImage& cabin = cabins_.cabinFor(*plates, time_, QorColors::primary());
-    const CabinPainter car{plates,
-                           cabin,
-                           fit,
-                           screen,
-                           m.quad("phone") ? std::optional<QRectF>(bounds(*m.quad("phone"))) : std::nullopt,
-                           1,
-                           0.8,
-                           0,
-                           time_ == TeamCarTime::day ? 0 : 1,
-                           0,
-                           time_ == TeamCarTime::day ? std::optional<double>(0.45) : std::nullopt};
-    car.paint(p, view);
+    const std::optional<CarQuad> phone = m.quad("phone");
+    const CabinPainter cabin{plates_,
+                             cabin_,
+                             fit,
+                             screen,
+                             phone ? std::optional<QRectF>(bounds(*phone)) : std::nullopt,
+                             1,
+                             0.8,
+                             0,
+                             day ? 0.0 : 1.0,
+                             0,
+                             day ? std::optional<double>(0.45) : std::nullopt};
+    cabin.paint(p, view);
     const QRectF cockpit = screen.adjusted(4, 4, -4, -4);
     p.translate(cockpit.topLeft());
-    GlarePainter{plates, fit, cockpit}.paint(p, cockpit.size());
+    GlarePainter{plates_, fit, cockpit}.paint(p, cockpit.size());
   }
 
  private:
-  const TeamCarScene& scene_;
+  std::shared_ptr<const CarPlates> plates_;
+  std::shared_ptr<const CarRoad> road_;
+  QImage cabin_;
+  std::optional<QImage> film_;
   TeamCarTime time_;
-  CabinCache cabins_;
 };
 
 TEST(TeamCarPictureTest, TheShippedCarInEachLightAndLayout) {
   const std::optional<TeamCarScene> scene = test::run(TeamCarAssets::app().scene());
   ASSERT_TRUE(scene);
   for (const TeamCarTime time : {TeamCarTime::day, TeamCarTime::dusk, TeamCarTime::night}) {
-    for (const auto& plates : {scene->desktop, scene->phone}) {
+    const std::optional<QByteArray> bytes = scene->road->loopBytes(time);
+    const std::optional<QImage> film = bytes ? std::optional<QImage>(QImage::fromData(*bytes)) : std::nullopt;
+    for (const bool phone : {false, true}) {
+      const std::shared_ptr<const CarPlates>& plates = phone ? scene->phone : scene->desktop;
       ASSERT_TRUE(plates);
       const QImage cabin = buildCabin(*plates, QorColors::primary(), time);
       EXPECT_EQ(cabin.size(), plates->manifest.size.toSize());
-    }
-    for (const int width : {600, 900, 1400}) {
-      for (const bool phone : {false, true}) {
-        CarPicture picture(*scene, time, QSize(width, phone ? width * 16 / 9 : width * 9 / 16));
+      for (const int width : {600, 900, 1400}) {
+        CarPicture picture(plates, scene->road, cabin, film, time,
+                           QSize(width, phone ? width * 16 / 9 : width * 9 / 16));
         test::grabToPng(&picture,
                         QStringLiteral("team_car_%1_%2_%3").arg(nameOf(time), phone ? "phone" : "desktop").arg(width));
       }
