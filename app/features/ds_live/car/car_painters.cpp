@@ -209,19 +209,26 @@ QImage filtered(const QImage& image, const ColorMatrix& matrix) {
   if (image.isNull()) return {};
   const QImage in = image.convertToFormat(QImage::Format_ARGB32);
   QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
-  const auto& m = matrix.m;
+  // In 0..255 units throughout: factors apply to the channels as they are,
+  // the constant column is already in those units.
+  float m[20];
+  for (size_t i = 0; i < 20; ++i) m[i] = float(matrix.m[i]);
+  const auto unit = [](float v) { return v < 0 ? 0.0f : v > 255 ? 255.0f : v; };
   for (int y = 0; y < in.height(); ++y) {
     const QRgb* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
     QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < in.width(); ++x) {
-      const double c[4] = {qRed(src[x]) / 255.0, qGreen(src[x]) / 255.0, qBlue(src[x]) / 255.0, qAlpha(src[x]) / 255.0};
-      double o[4];
-      for (int row = 0; row < 4; ++row) {
-        const double* r = &m[size_t(row * 5)];
-        o[row] = std::clamp(r[0] * c[0] + r[1] * c[1] + r[2] * c[2] + r[3] * c[3] + r[4] / 255.0, 0.0, 1.0);
-      }
-      const auto v = [&](double ch) { return int(std::lround(ch * o[3] * 255)); };
-      dst[x] = qRgba(v(o[0]), v(o[1]), v(o[2]), int(std::lround(o[3] * 255)));
+      const QRgb px = src[x];
+      const float r = float((px >> 16) & 0xff);
+      const float g = float((px >> 8) & 0xff);
+      const float b = float(px & 0xff);
+      const float a = float(px >> 24);
+      const float oa = unit(m[15] * r + m[16] * g + m[17] * b + m[18] * a + m[19]);
+      const float k = oa / 255.0f;
+      const auto ch = [&](const float* row) {
+        return uint(unit(row[0] * r + row[1] * g + row[2] * b + row[3] * a + row[4]) * k + 0.5f);
+      };
+      dst[x] = (uint(oa + 0.5f) << 24) | (ch(m) << 16) | (ch(m + 5) << 8) | ch(m + 10);
     }
   }
   return out;
