@@ -82,6 +82,23 @@ class HeadsetPaint : public QObject {
   }
 };
 
+// The phone's lit screen: it follows the palette as a phone's own theme
+// would, so its text stands on its own ground over the dark holder of the
+// photograph in either palette.
+class PhoneScreen : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QorColors::border(), 1));
+    p.setBrush(QorColors::surface());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  }
+};
+
 }  // namespace
 
 // ---- QuadMapped --------------------------------------------------------------
@@ -347,7 +364,7 @@ class CarPhoneRadio::Fit : public QGraphicsEffect {
 
 CarPhoneRadio::CarPhoneRadio(LiveRaceController& controller, QWidget* parent)
     : QWidget(parent),
-      screen_(new QWidget(this)),
+      screen_(new PhoneScreen(this)),
       count_(new QorTextLine),
       rows_(new QWidget),
       call_(new QorElidedText(QString(), QorType::captionStyle(QorColors::textPrimary()), 2)),
@@ -497,7 +514,8 @@ void CarButton::paintEvent(QPaintEvent*) {
     p.setBrush(press);
     p.drawRoundedRect(box, 12, 12);
   }
-  if (hasFocus()) {
+  // The ring marks keyboard focus only, not the focus a click leaves behind.
+  if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
     p.setPen(QPen(QorColors::primary(), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 11, 11);
