@@ -11,8 +11,7 @@
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/views/live_style.h"
 #include "app/features/ds_live/views/radio_badge.h"
-#include "app/features/race_calls/controllers/race_calls_controller.h"
-#include "app/features/race_calls/models/race_call_feed_state.h"
+#include "app/features/race_calls/race_calls_api.h"
 #include "lib/ui/text/tabular_text.h"
 
 #include <QGraphicsEffect>
