@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -120,66 +121,32 @@ void LiveEntryCard::push(const QString& route) {
 
 // --- switch row ---------------------------------------------------------------
 
-LiveSwitchRow::LiveSwitchRow(const QString& title, const QString& explanation, QWidget* parent)
-    : QAbstractButton(parent) {
-  using namespace ui;
+LiveSwitch::LiveSwitch(QWidget* parent) : QAbstractButton(parent) {
   setCheckable(true);
   setCursor(Qt::PointingHandCursor);
-  setAccessibleName(title);
-  setAccessibleDescription(explanation);
-  texts_ = Column{gap(QorSpace::s4), qorFlowLabel(title, QorType::bodyStyle(std::nullopt, 600)),
-                  qorFlowLabel(explanation, QorType::captionStyle(QorColors::textSecondary(), 500))}
-               .widget();
-  texts_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  auto* track = new QWidget;
-  track->setFixedSize(kTrackWidth, kTrackHeight);
-  track->setAttribute(Qt::WA_TransparentForMouseEvents);
-  Row{padding(0, QorSpace::s8, 0, QorSpace::s8), gap(QorSpace::s16), grow(texts_), align(track, Qt::AlignVCenter)}.into(
-      this);
-  setMinimumHeight(QorSize::tapTarget);
+  setFixedSize(kTrackWidth + 8, QorSize::tapTarget);
 }
 
-QSize LiveSwitchRow::sizeHint() const {
-  return layout()->sizeHint().expandedTo({0, QorSize::tapTarget});
-}
-
-QSize LiveSwitchRow::minimumSizeHint() const {
-  return layout()->minimumSize().expandedTo({0, QorSize::tapTarget});
-}
-
-int LiveSwitchRow::heightForWidth(int width) const {
-  return std::max(layout()->heightForWidth(width), int(QorSize::tapTarget));
-}
-
-QRectF LiveSwitchRow::trackRect() const {
-  const QRect r = contentsRect();
-  return QRectF(r.right() + 1 - kTrackWidth, r.center().y() + 1 - kTrackHeight / 2.0, kTrackWidth, kTrackHeight);
-}
-
-void LiveSwitchRow::resizeEvent(QResizeEvent* event) {
-  QAbstractButton::resizeEvent(event);
-  updateGeometry();
-}
-
-void LiveSwitchRow::changeEvent(QEvent* event) {
+void LiveSwitch::changeEvent(QEvent* event) {
   QAbstractButton::changeEvent(event);
   if (event->type() == QEvent::EnabledChange) update();
 }
 
-void LiveSwitchRow::paintEvent(QPaintEvent*) {
+void LiveSwitch::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   if (!isEnabled()) p.setOpacity(0.45);
-  const QRectF track = trackRect().adjusted(0.5, 0.5, -0.5, -0.5);
+  const QRectF track = QRectF(width() - kTrackWidth, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight)
+                           .adjusted(0.5, 0.5, -0.5, -0.5);
   const double radius = track.height() / 2;
-  const QColor on = QorColors::primary();
+  const QColor on = qorButtonToneColor(QorButtonTone::accent);
   p.setPen(isChecked() ? QPen(on, 1) : QPen(QorColors::border(), 1));
   p.setBrush(isChecked() ? on : QorColors::surfaceLight());
   p.drawRoundedRect(track, radius, radius);
   const double knob = track.height() - 6;
   const double x = isChecked() ? track.right() - 3 - knob : track.left() + 3;
   p.setPen(Qt::NoPen);
-  p.setBrush(isChecked() ? QorColors::onPrimary() : QorColors::textMuted());
+  p.setBrush(isChecked() ? QColor(Qt::white) : QorColors::textMuted());
   p.drawEllipse(QRectF(x, track.top() + 3, knob, knob));
   if (hasFocus()) {
     p.setOpacity(1);
@@ -187,6 +154,27 @@ void LiveSwitchRow::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(track.adjusted(-3, -3, 3, 3), radius + 3, radius + 3);
   }
+}
+
+LiveSwitchRow::LiveSwitchRow(const QString& title, const QString& explanation, QWidget* parent)
+    : QWidget(parent), switch_(new LiveSwitch) {
+  using namespace ui;
+  switch_->setAccessibleName(title);
+  switch_->setAccessibleDescription(explanation);
+  setCursor(Qt::PointingHandCursor);
+  Row{padding(0, QorSpace::s4, 0, QorSpace::s4), gap(QorSpace::s16),
+      grow(Column{gap(QorSpace::s4), qorFlowLabel(title, QorType::bodyStyle(std::nullopt, 600)),
+                  qorFlowLabel(explanation, QorType::captionStyle(QorColors::textSecondary(), 500))}
+               .widget()),
+      align(switch_, Qt::AlignVCenter)}
+      .into(this);
+}
+
+void LiveSwitchRow::mouseReleaseEvent(QMouseEvent* event) {
+  // The whole row is the switch's tap target.
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && switch_->isEnabled())
+    switch_->click();
+  QWidget::mouseReleaseEvent(event);
 }
 
 // --- share card ---------------------------------------------------------------
@@ -204,7 +192,9 @@ QString LiveShareCard::explanation() {
 LiveShareCard::LiveShareCard(DsLiveApi* api, QWidget* parent) : QWidget(parent), state_(api) {
   setObjectName(QStringLiteral("live-share"));
   using namespace ui;
-  switch_ = new LiveSwitchRow(title(), explanation());
+  row_ = new LiveSwitchRow(title(), explanation());
+  row_->setObjectName(QStringLiteral("live-share-row"));
+  switch_ = row_->button();
   switch_->setObjectName(QStringLiteral("live-share-switch"));
   connect(switch_, &QAbstractButton::clicked, this, [this] { flip(); });
   note_ =
@@ -212,7 +202,7 @@ LiveShareCard::LiveShareCard(DsLiveApi* api, QWidget* parent) : QWidget(parent),
   note_->setColor([] { return QorColors::legible(QorColors::error()); });
   retry_ = qorButton(QStringLiteral("Retry"), QStringLiteral("live-share-retry"), QorButtonKind::text);
   connect(retry_, &QPushButton::clicked, this, [this] { startDetached(state_.load()); });
-  auto* content = Column{gap(QorSpace::s4), switch_, Row{gap(QorSpace::s8), grow(note_), retry_}}.widget();
+  auto* content = Column{gap(QorSpace::s4), row_, Row{gap(QorSpace::s8), grow(note_), retry_}}.widget();
   Column{new QorCard(content)}.into(this);
   connect(&state_, &Notifier::changed, this, [this] { apply(); });
   apply();
@@ -242,7 +232,7 @@ QCoro::Task<> LiveShareCard::save(QPointer<LiveShareCard> self, bool wanted) {
 
 void LiveShareCard::apply() {
   const std::optional<bool>& share = state_.share();
-  switch_->setOn(share.value_or(false));
+  switch_->setChecked(share.value_or(false));
   switch_->setEnabled(state_.canSave());
   const bool failed = !share && state_.loadError();
   note_->setText(failed ? *state_.loadError() : QString());
@@ -302,8 +292,9 @@ SummaryRow::SummaryRow(const LiveRaceSummary& summary, bool showName, QWidget* p
     heading = textLine(*title, QorType::bodyStyle(std::nullopt, 700), QStringLiteral("live-summary-title"));
     heading->setColor(&QorColors::textPrimary);
   }
-  Column{gap(QorSpace::s8), when(heading != nullptr, Item(heading)),
-         when(!figures.empty(), Item(Wrap{gap(QorSpace::s16, QorSpace::s8), std::move(figures)}.widget())),
+  QWidget* figureRow = nullptr;
+  if (!figures.empty()) figureRow = Wrap{gap(QorSpace::s16, QorSpace::s8), std::move(figures)}.widget();
+  Column{gap(QorSpace::s8), when(heading != nullptr, Item(heading)), when(figureRow != nullptr, Item(figureRow)),
          when(zones != nullptr, Item(zones))}
       .into(this);
 }

@@ -43,29 +43,32 @@ class LiveEntryCard : public QWidget {
   Open open_;
 };
 
-// One switch row: a title and an explanation to the left, the switch to the
-// right, the whole row the tap target. A click asks for the other position;
-// the owner decides what the switch then shows (`setOn`).
-class LiveSwitchRow : public QAbstractButton {
+// A switch: a rounded track with its knob, 44 px high. A click asks for the
+// other position; the owner decides what it then shows (`setChecked`).
+class LiveSwitch : public QAbstractButton {
   Q_OBJECT
  public:
-  LiveSwitchRow(const QString& title, const QString& explanation, QWidget* parent = nullptr);
-  bool on() const { return isChecked(); }
-  void setOn(bool on) { setChecked(on); }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int width) const override;
+  explicit LiveSwitch(QWidget* parent = nullptr);
 
  protected:
   void nextCheckState() override {}
   void paintEvent(QPaintEvent*) override;
-  void resizeEvent(QResizeEvent*) override;
   void changeEvent(QEvent* event) override;
+};
+
+// One switch row: a title and an explanation to the left, the switch to the
+// right; a click anywhere on the row clicks the switch.
+class LiveSwitchRow : public QWidget {
+  Q_OBJECT
+ public:
+  LiveSwitchRow(const QString& title, const QString& explanation, QWidget* parent = nullptr);
+  LiveSwitch* button() const { return switch_; }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  QRectF trackRect() const;
-  QWidget* texts_;
+  LiveSwitch* switch_;
 };
 
 // The rider's consent to share live race numbers with the team staff, in the
@@ -85,7 +88,7 @@ class LiveShareCard : public QWidget {
   explicit LiveShareCard(DsLiveApi* api = nullptr, QWidget* parent = nullptr);
 
   const LiveShareState& state() const { return state_; }
-  LiveSwitchRow* switchRow() const { return switch_; }
+  LiveSwitch* switchButton() const { return switch_; }
   // The user flipped the switch: saves the other position.
   void flip();
 
@@ -94,7 +97,8 @@ class LiveShareCard : public QWidget {
   void apply();
 
   LiveShareState state_;
-  LiveSwitchRow* switch_ = nullptr;
+  LiveSwitchRow* row_ = nullptr;
+  LiveSwitch* switch_ = nullptr;
   QorTextLine* note_ = nullptr;
   QPushButton* retry_ = nullptr;
 };
