@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_button.h"
@@ -53,6 +54,15 @@ QorTextLine* labelLine(const QString& text, const QString& key = {}) {
   line->setColor([] { return LiveStyle::label().color; });
   return line;
 }
+
+// The line between two summaries, in the palette's colour at each paint.
+class SummaryRule : public QWidget {
+ public:
+  SummaryRule() { setFixedHeight(1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QorColors::borderSubtle()); }
+};
 
 QString n(int value) {
   return QString::number(value);
@@ -139,7 +149,8 @@ void LiveSwitch::paintEvent(QPaintEvent*) {
   const QRectF track = QRectF(width() - kTrackWidth, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight)
                            .adjusted(0.5, 0.5, -0.5, -0.5);
   const double radius = track.height() / 2;
-  const QColor on = qorButtonToneColor(QorButtonTone::accent);
+  // The fill of a filled button: the switch is on in the same colour as the card's main action.
+  const QColor on = QorStyles::button(QorButtonKind::filled).background;
   p.setPen(isChecked() ? QPen(on, 1) : QPen(QorColors::border(), 1));
   p.setBrush(isChecked() ? on : QorColors::surfaceLight());
   p.drawRoundedRect(track, radius, radius);
@@ -343,13 +354,7 @@ void LiveSummaryCard::apply() {
     bool first = true;
     for (const LiveRaceSummary& summary : *summaries) {
       if (!first) {
-        auto* rule = new QWidget;
-        rule->setFixedHeight(1);
-        rule->setAutoFillBackground(true);
-        QPalette palette = rule->palette();
-        palette.setColor(QPalette::Window, QorColors::borderSubtle());
-        rule->setPalette(palette);
-        items.push_back(Item(rule));
+        items.push_back(Item(new SummaryRule));
       }
       first = false;
       items.push_back(Item(new SummaryRow(summary, !mine_)));

@@ -12,8 +12,10 @@
 #include "app/features/ds_live/views/live_components.h"
 #include "app/features/race_calls/race_calls_api.h"
 #include "app/features/race_day/screens/race_day_screen.h"
+#include "app/features/race_review/race_review_api.h"
 #include "lib/backend/realtime_socket.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_race_review.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -224,6 +226,18 @@ TEST_F(LiveCardsTest, TheSummaryCardShowsOnlyWhatCameBack) {
   EXPECT_EQ(sentTo(kTeamRead), reads + 1);
 }
 
+TEST_F(LiveCardsTest, TheDebriefShowsTheTeamsLiveSummariesOfItsStage) {
+  installFakeRaceReview(backend);
+  signInAs("manager@demo.qorvane.test");
+  place(createStageReviewSection(kStage3));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("review-edit-debrief")) != nullptr; }));
+  click(QStringLiteral("review-edit-debrief"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("live-summary-team")) != nullptr; }));
+  EXPECT_EQ(summaryTitles().size(), 4);
+  EXPECT_EQ(backend.requestsTo(kTeamRead).last().json().toObject().value("p_kind"), "stage");
+  expectLayerFits(QStringLiteral("live_cards_debrief"));
+}
+
 LiveRaceSummary summaryOf(std::optional<QString> name, std::optional<int> pos) {
   LiveRaceSummary s;
   s.raceId = QStringLiteral("r");
@@ -294,26 +308,29 @@ TEST(LiveSummaryRowTest, TheZoneBarNeedsExactlyFiveValues) {
 
 TEST_F(LiveCardsTest, TheCardsAsShown) {
   signInAs("manager@demo.qorvane.test");
-  auto* column = new QWidget;
-  auto* box = new QVBoxLayout(column);
-  box->setSpacing(16);
-  box->addWidget(new LiveEntryCard(RaceDayKind::stage, kStage3, true, true, [](const QString&) {}));
-  box->addWidget(new LiveShareCard);
-  auto* team = new LiveSummaryCard(false, "stage", kStage3);
-  box->addWidget(team);
-  box->addStretch(1);
-  place(column);
-  ASSERT_TRUE(waitFor([&] { return team->state().summaries().has_value(); }));
   for (const bool dark : {true, false}) {
+    // Colours are read when a view is built, as the app rebuilds on a palette change.
     QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
+    auto* column = new QWidget;
+    auto* box = new QVBoxLayout(column);
+    box->setSpacing(16);
+    box->addWidget(new LiveEntryCard(RaceDayKind::stage, kStage3, true, true, [](const QString&) {}));
+    box->addWidget(new LiveEntryCard(RaceDayKind::zrl, kStage3, false, true, [](const QString&) {}));
+    box->addWidget(new LiveShareCard);
+    auto* team = new LiveSummaryCard(false, "stage", kStage3);
+    box->addWidget(team);
+    box->addStretch(1);
+    place(column);
+    ASSERT_TRUE(waitFor([&] { return team->state().summaries().has_value(); }));
     for (const int width : {600, 900, 1400}) {
-      window->resize(width, 1100);
+      window->resize(width, 1200);
       settle();
       grabAsShown(QStringLiteral("live_cards_%1_%2").arg(width).arg(dark ? "dark" : "light"));
       for (QWidget* w : column->findChildren<QWidget*>())
         if (w->isVisible() && qobject_cast<QAbstractButton*>(w))
           EXPECT_LE(w->mapTo(column, QPoint(w->width(), 0)).x(), column->width()) << w->objectName().toStdString();
     }
+    delete column;
   }
 }
 
