@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/core/routing/route_arguments.h"
-
 #include <QString>
 
 #include <functional>
@@ -12,7 +10,7 @@ namespace qor {
 
 // What the race day screen knows when it asks for the way into the live views.
 struct LiveEntryCardRequest {
-  RaceDayKind kind = RaceDayKind::stage;
+  QString raceKind;  // "stage" or "zrl"
   QString raceId;
   bool canCall = false;   // the race's call context lets the user send calls
   bool inLineup = false;  // the user rides in the race

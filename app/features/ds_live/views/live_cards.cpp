@@ -380,8 +380,9 @@ void LiveSummaryCard::apply() {
 void provideLiveCards() {
   LiveCardSlots& slots_ = LiveCardSlots::instance();
   slots_.setEntryCard([](const LiveEntryCardRequest& r) -> QWidget* {
-    if (!dsLiveEnabled() || (!r.canCall && !r.inLineup)) return nullptr;
-    return new LiveEntryCard(r.kind, r.raceId, r.canCall, r.inLineup);
+    const std::optional<RaceDayKind> kind = raceDayKindFromName(r.raceKind);
+    if (!dsLiveEnabled() || !kind || (!r.canCall && !r.inLineup)) return nullptr;
+    return new LiveEntryCard(*kind, r.raceId, r.canCall, r.inLineup);
   });
   slots_.setSummaryCard([](const LiveSummaryCardRequest& r) -> QWidget* {
     if (!dsLiveEnabled()) return nullptr;

@@ -327,8 +327,8 @@ void RaceDayScreen::placeCallCards() {
   if (live != liveEntryFor_ || !(live.first || live.second)) drop(liveEntry_);
   liveEntryFor_ = live;
   if ((live.first || live.second) && !liveEntry_) {
-    liveEntry_ = LiveCardSlots::instance().entryCard(
-        LiveEntryCardRequest{.kind = kind_, .raceId = id_, .canCall = live.first, .inLineup = live.second});
+    liveEntry_ = LiveCardSlots::instance().entryCard(LiveEntryCardRequest{
+        .raceKind = raceDayKindName(kind_), .raceId = id_, .canCall = live.first, .inLineup = live.second});
     if (liveEntry_) column->addWidget(liveEntry_);
   }
   callCards_->setVisible(pad_ || feed_ || liveEntry_);

@@ -97,14 +97,14 @@ TEST_F(LiveCardsTest, TheEntryCardOffersWhatTheUserMayOpen) {
     delete card;
   }
   // The race day asks for the card only for a user who may call or rides.
-  EXPECT_EQ(LiveCardSlots::instance().entryCard({RaceDayKind::stage, kStage3, false, false}), nullptr);
+  EXPECT_EQ(LiveCardSlots::instance().entryCard({"stage", kStage3, false, false}), nullptr);
 }
 
 TEST_F(LiveCardsTest, WithTheLiveViewsOffNoCardTakesSpaceOrReads) {
   AppFlags::debugOverrides()[AppFlag::dsLive] = false;
   signInAs("manager@demo.qorvane.test");
   const int before = int(backend.requests().size());
-  EXPECT_EQ(LiveCardSlots::instance().entryCard({RaceDayKind::stage, kStage3, true, true}), nullptr);
+  EXPECT_EQ(LiveCardSlots::instance().entryCard({"stage", kStage3, true, true}), nullptr);
   EXPECT_EQ(LiveCardSlots::instance().summaryCard({false, QStringLiteral("stage"), kStage3}), nullptr);
   EXPECT_EQ(LiveCardSlots::instance().shareCard(), nullptr);
   // Built straight away, they stay out of sight all the same.
