@@ -2,6 +2,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/features/ds_live/services/asset_chain_radio_player.h"
 #include "app/features/ds_live/services/car_ambience.h"
+#include "app/features/ds_live/views/live_cards.h"
 
 namespace qor {
 
@@ -26,6 +27,8 @@ QCoro::Task<> wireLiveSoundPlayers() {
 
 void installDsLiveFeature(FeatureRegistry& registry) {
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("ds_live"), [] { return wireLiveSoundPlayers(); });
+  // The race day, the debrief and settings show the live cards without including the live views.
+  provideLiveCards();
 }
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 #include "app/core/config/app_flags.h"
 #include "app/core/discord/discord_availability.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/feature/live_card_slots.h"
 #include "app/core/routing/race_day_routes.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -192,6 +193,8 @@ void RaceDayScreen::showContent() {
   mainCards.push_back(Item(raceDayHeader(d)));
   if (!d.staffView || d.myEntry) mainCards.push_back(Item(myRaceCard(d)));
   if (d.staffView || d.hasLineup() || d.lineupPublished) mainCards.push_back(Item(raceDayLineupCard(d)));
+  // Kept from the page before: it has read its summaries already.
+  if (liveSummary_) mainCards.push_back(Item(liveSummary_.data()));
   std::vector<Item> sideCards;
   if (!callCards_) {
     callCards_ = new QWidget;
@@ -217,6 +220,25 @@ void RaceDayScreen::showContent() {
   setScrolledContent(new QorPage(holder, 1100))->setObjectName(QStringLiteral("race-day"));
   placeColumns();
   placeCallCards();
+  placeLiveSummary();
+}
+
+void RaceDayScreen::placeLiveSummary() {
+  liveSummaryDue_.cancel();
+  if (!data_ || !data_->startsAt || !main_) return;
+  const QDateTime from = data_->startsAt->addSecs(20 * 60);
+  const QDateTime now = clock().nowDateTime();
+  if (now < from) {
+    liveSummaryDue_ = clock().singleShot(std::chrono::milliseconds(now.msecsTo(from)), [this] { placeLiveSummary(); });
+    return;
+  }
+  if (!liveSummary_)
+    liveSummary_ = LiveCardSlots::instance().summaryCard(
+        LiveSummaryCardRequest{.mine = !data_->staffView, .raceKind = raceDayKindName(kind_), .raceId = id_});
+  if (!liveSummary_) return;
+  auto* column = static_cast<QVBoxLayout*>(main_->layout());
+  // Below the user's race and the line-up, above the column's closing stretch.
+  if (column->indexOf(liveSummary_) < 0) column->insertWidget(column->count() - 1, liveSummary_);
 }
 
 void RaceDayScreen::loadCalls() {
@@ -300,7 +322,16 @@ void RaceDayScreen::placeCallCards() {
   } else if (!deck) {
     drop(deckCard_);
   }
-  callCards_->setVisible(pad_ || feed_);
+  // The way into the live views for a user who may call or rides in the race, below the calls.
+  const std::pair<bool, bool> live{context && context->sender, context && context->meInLineup};
+  if (live != liveEntryFor_ || !(live.first || live.second)) drop(liveEntry_);
+  liveEntryFor_ = live;
+  if ((live.first || live.second) && !liveEntry_) {
+    liveEntry_ = LiveCardSlots::instance().entryCard(LiveEntryCardRequest{
+        .raceKind = raceDayKindName(kind_), .raceId = id_, .canCall = live.first, .inLineup = live.second});
+    if (liveEntry_) column->addWidget(liveEntry_);
+  }
+  callCards_->setVisible(pad_ || feed_ || liveEntry_);
 }
 
 void RaceDayScreen::placeColumns() {

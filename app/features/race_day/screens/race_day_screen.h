@@ -4,6 +4,7 @@
 #include "app/core/widgets/qor_screen.h"
 #include "app/features/race_day/models/race_day_data.h"
 #include "app/features/race_day/services/race_day_api.h"
+#include "lib/base/clock.h"
 
 #include <QPointer>
 
@@ -72,6 +73,9 @@ class RaceDayScreen : public QorScreen {
   // The presence changed: the pad's marks and the radio card follow.
   void onRadio();
   std::optional<RadioPresenceState> radioState() const;
+  // From 20 minutes after the start, the race's kept live summaries below
+  // the user's race (the team's for staff, the user's own otherwise).
+  void placeLiveSummary();
 
   RaceDayKind kind_;
   QString id_;
@@ -95,6 +99,12 @@ class RaceDayScreen : public QorScreen {
   // Shared with every other page that shows the team's radio.
   std::shared_ptr<RadioPresence> radio_;
   QPointer<RaceDayCard> radioCard_;
+  // The way into the live views, made for the call context's (can call, in line-up).
+  QPointer<QWidget> liveEntry_;
+  std::pair<bool, bool> liveEntryFor_{false, false};
+  // Kept across page rebuilds: it reads once.
+  QPointer<QWidget> liveSummary_;
+  TimerHandle liveSummaryDue_;
 };
 
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "app/features/race_review/views/debrief_dialog.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feature/live_card_slots.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/moments/qor_moments.h"
 #include "app/core/theme/qor_button_style.h"
@@ -58,8 +59,9 @@ DebriefDialog::DebriefDialog(QorModal& modal, RaceReview review) : modal_(modal)
   using namespace ui;
 
   auto* title = reviewText(QStringLiteral("Debrief · ") + review_.stage.title(), QorType::headingStyle().font,
-                      &QorColors::textPrimary);
-  auto* label = reviewText(QStringLiteral("What did the team learn?"), QorType::font(12, 600), &QorColors::textSecondary);
+                           &QorColors::textPrimary);
+  auto* label =
+      reviewText(QStringLiteral("What did the team learn?"), QorType::font(12, 600), &QorColors::textSecondary);
   note_ = new QPlainTextEdit;
   note_->setObjectName(QStringLiteral("debrief-note"));
   note_->setPlaceholderText(QStringLiteral("What worked, what did not, what to change next time"));
@@ -93,8 +95,13 @@ DebriefDialog::DebriefDialog(QorModal& modal, RaceReview review) : modal_(modal)
   });
   save_ = button(QStringLiteral("Save"), QStringLiteral("debrief-save"), QorButtonKind::filled);
   connect(save_, &QPushButton::clicked, this, [this] { save(); });
-  sentPill_ = reviewText(QStringLiteral("✓ Sent"), QorType::font(13, 700), &QorColors::success, QStringLiteral("debrief-sent"));
+  sentPill_ =
+      reviewText(QStringLiteral("✓ Sent"), QorType::font(13, 700), &QorColors::success, QStringLiteral("debrief-sent"));
   sentPill_->hide();
+
+  // The team's live numbers of the stage, beside the verdict they inform; nothing without them.
+  QWidget* live = LiveCardSlots::instance().summaryCard(
+      LiveSummaryCardRequest{.mine = false, .raceKind = QStringLiteral("stage"), .raceId = review_.stage.stageId});
 
   Column{padding(QorSpace::s24),
          gap(QorSpace::s8),
@@ -104,6 +111,7 @@ DebriefDialog::DebriefDialog(QorModal& modal, RaceReview review) : modal_(modal)
          counter_,
          objective,
          Wrap{gap(QorSpace::s8), std::move(chips)},
+         when(live != nullptr, Item(live)),
          error_,
          Row{gap(QorSpace::s8), Stretch{}, cancel_, save_, sentPill_}}
       .into(this);
