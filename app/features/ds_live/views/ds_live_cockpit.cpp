@@ -96,13 +96,24 @@ QWidget* slotWidget(const QString& key) {
   return slot;
 }
 
+// The left column fills the height it is given, and scrolls where its
+// panels need more than a short window has, rather than overlapping.
+QWidget* leftScroll(QWidget* column) {
+  QScrollArea* scroll = ui::seeThroughScroll(column);
+  scroll->setObjectName(QStringLiteral("ds-live-left-column"));
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return scroll;
+}
+
 // What a comms panel shows, to tell whether a new build would look any different.
 QStringList commsLook(const LiveCommsPanel& panel) {
   QStringList look;
   for (const auto& [name, color] : panel.members()) look << name + color.name(QColor::HexArgb);
   look << panel.silentText() << panel.routeText();
   if (const LiveChip* chip = panel.chip()) look << chip->label() + chip->color().name(QColor::HexArgb);
-  for (const RadioFreshness* f : panel.findChildren<RadioFreshness*>()) look << f->text();
+  // No meta-object of its own: qobject_cast would take any widget for it.
+  for (const QWidget* w : panel.findChildren<QWidget*>())
+    if (const auto* freshness = dynamic_cast<const RadioFreshness*>(w)) look << freshness->text();
   return look;
 }
 
@@ -269,7 +280,7 @@ void DsLiveCockpit::arrangeBody() {
       auto* pad = new LiveCallPad(c, onWord, LiveCallPadOptions{.showTargets = !s, .showKeys = false});
       auto* right = Column{gap(kGap), when(!s, commsSlot_), grow(alertsSlot_, 1), pad}.widget();
       right->setFixedWidth(kTabletSide);
-      Row{padding(kPadding), gap(kPadding), grow(left, 1), right}.into(body_);
+      Row{padding(kPadding), gap(kPadding), grow(leftScroll(left), 1), right}.into(body_);
       break;
     }
     case CockpitLayout::desktop: {
@@ -285,7 +296,7 @@ void DsLiveCockpit::arrangeBody() {
       auto* pad = new LiveCallPad(c, onWord, LiveCallPadOptions{.showTargets = true, .showKeys = true});
       auto* right = Column{gap(kGap), commsSlot_, grow(alertsSlot_, 1), pad}.widget();
       right->setFixedWidth(kDesktopSide);
-      Row{padding(kPadding), gap(kPadding), grow(left, 1), right}.into(body_);
+      Row{padding(kPadding), gap(kPadding), grow(leftScroll(left), 1), right}.into(body_);
       break;
     }
   }
@@ -482,6 +493,8 @@ void DsLiveCockpit::syncTiles() {
     for (const LiveRiderState& state : states) {
       const QString rk = state.rider.rk;
       auto* tile = new LiveRiderTile(c, state, [this, rk] { tap(rk); });
+      // Each tile takes its share of the row, whatever its content would like.
+      tile->setSizePolicy(QSizePolicy::Ignored, tile->sizePolicy().verticalPolicy());
       tilesRow_->addWidget(tile);
       tile->show();
       tiles_.append(tile);

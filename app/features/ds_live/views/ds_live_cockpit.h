@@ -73,6 +73,9 @@ class DsLiveCockpit : public QWidget {
   // Under the top bar: the two columns, or the phone's list and bottom bar.
   QWidget* panelsArea() const { return body_; }
 
+  // It takes the room it is given: no arrangement holds its window open.
+  QSize minimumSizeHint() const override { return {0, 0}; }
+
   // Sends a call word to the selected rider, or to everybody.
   void word(const RaceCallWord& word);
   // Sends an alert's suggested call.
