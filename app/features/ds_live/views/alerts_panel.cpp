@@ -94,7 +94,8 @@ LiveAlertsPanel::LiveAlertsPanel(LiveRaceController& controller, LiveAlertsOptio
   }
   for (int i = 0; i < kept.size(); ++i) {
     LiveAlertCardOptions card;
-    card.fresh = controller.alertFirstSeen().value(kept[i].id, Micros{0}) >= Micros{0};
+    card.fresh = !options.settled.contains(kept[i].id) &&
+                 controller.alertFirstSeen().value(kept[i].id, Micros{0}) >= Micros{0};
     card.enterHint = i == 0;
     card.onSuggest = options.onSuggest;
     auto* view = new LiveAlertCard(kept[i], controller, card);

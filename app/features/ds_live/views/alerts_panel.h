@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -43,6 +44,9 @@ struct LiveAlertsOptions {
   int maxAlerts = 3;
   bool showLog = true;
   std::function<void(const LiveAlert&)> onSuggest;
+  // Alerts a view built earlier showed already: they stay in place instead
+  // of sliding in again.
+  QSet<QString> settled;
 };
 
 // The cockpit's "Alerts" panel: the open alerts of the live engine as

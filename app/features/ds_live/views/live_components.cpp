@@ -429,7 +429,9 @@ void LiveCanvas::ask() {
 
 void LiveCanvas::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), QorColors::cardBg());
+  // Opaque: the card's colour as it shows over the background (the dark
+  // card colour is translucent, and nothing is painted under this canvas).
+  p.fillRect(rect(), QorColors::contentSurface());
   if (controller_) paintLive(p);
 }
 
