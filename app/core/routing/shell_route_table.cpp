@@ -160,8 +160,7 @@ std::vector<AppRouteDef> makeTable() {
   t.push_back(route("/feedback/submit", "SubmitTicketScreen",
                     {query(QStringLiteral("type")), query(QStringLiteral("title")), query(QStringLiteral("body"))}));
   t.push_back(route("/my-tickets", "MyTicketsScreen"));
-  // Until the race desk hub hosts it beside the line-up desk, the coach page stands alone.
-  t.push_back(route("/coach", "CoachScreen"));
+  t.push_back(route("/coach", "RaceDeskHub", {deskView(RaceDeskView::coach)}));
   t.push_back(route("/admin", "AdminScreen", {query(QStringLiteral("tab"))}));
   return t;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/features/coach/screens/coach_screen.h"
 #include "app/features/coach/services/coach_teams.h"
 
 #include <QString>

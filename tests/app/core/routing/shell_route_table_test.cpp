@@ -120,8 +120,8 @@ TEST_F(ShellRouteTableTest, HandsScreensTheArgumentsTheirRouteNames) {
   EXPECT_EQ(r.text("id"), "99");
   EXPECT_EQ(requestAt("/briefing/stage/4").value<RaceDayKind>("kind"), RaceDayKind::stage);
   EXPECT_EQ(requestAt("/ds").value<RaceDeskView>("view"), RaceDeskView::desk);
-  // The coach page stands alone until the race desk hub hosts it.
-  EXPECT_EQ(requestAt("/coach").screen, "CoachScreen");
+  EXPECT_EQ(requestAt("/coach").screen, "RaceDeskHub");
+  EXPECT_EQ(requestAt("/coach").value<RaceDeskView>("view"), RaceDeskView::coach);
 
   r = requestAt("/team-stats/zrl-config?season=s3");
   EXPECT_EQ(r.text("season"), "s3");
