@@ -1,11 +1,15 @@
 // Building the app shell around a page and laying it out at the three window
 // classes (phone bar, rail, sidebar). Each figure must stay well inside one
 // 16 ms frame. Then what the shell costs while nothing happens, next to a
-// bare window (reported, not judged).
+// bare window (reported, not judged), and what it repaints over a span of
+// virtual time: the paint calls and painted area a second of the backdrop's
+// motion brings, by part of the shell.
 #include "app/core/routing/app_router.h"
 #include "app/core/shell/app_shell.h"
+#include "app/core/shell/shell_nav_parts.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
+#include "lib/base/virtual_clock.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "lib/ui/app_lifecycle.h"
@@ -25,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <map>
 
 namespace {
 
@@ -252,5 +257,121 @@ void BM_IdleShell(benchmark::State& state) {
   AppLifecycle::instance().setStateForTesting(std::nullopt);
 }
 BENCHMARK(BM_IdleShell)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every widget's paint events, counted by the part of the shell it belongs
+// to: the backdrop, the sidebar (its faces and everything else in it), the
+// page card, and the rest.
+class PartPaints : public QObject {
+ public:
+  explicit PartPaints(QWidget* shell) : shell_(shell) { qApp->installEventFilter(this); }
+  ~PartPaints() override { qApp->removeEventFilter(this); }
+  struct Tally {
+    int paints = 0;
+    qint64 pixels = 0;
+  };
+  std::map<QString, Tally> parts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    Tally& t = parts[partOf(w)];
+    ++t.paints;
+    for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) t.pixels += qint64(r.width()) * r.height();
+    return false;
+  }
+
+ private:
+  QString partOf(QWidget* w) const {
+    if (qobject_cast<QorLivingBackground*>(w)) return QStringLiteral("backdrop");
+    if (qobject_cast<NavFace*>(w)) return QStringLiteral("faces");
+    for (QWidget* a = w; a && a != shell_; a = a->parentWidget()) {
+      if (a->objectName() == u"shell-sidebar") return QStringLiteral("sidebar");
+      if (a->objectName() == u"shell-page-card") return QStringLiteral("card");
+    }
+    return QStringLiteral("other");
+  }
+  QWidget* shell_;
+};
+
+void reportParts(benchmark::State& state, const PartPaints& paints, double per) {
+  for (const auto& [part, t] : paints.parts) {
+    state.counters[part.toStdString() + "_paints"] = double(t.paints) / per;
+    state.counters[part.toStdString() + "_kpx"] = double(t.pixels) / 1e3 / per;
+  }
+}
+
+// The shell at 1920 x 1080 in front with the backdrop moving, on virtual
+// time: each iteration is one second of it in 16 ms steps. The counters are
+// a second's paint calls and painted area (thousands of pixels) by part, and
+// the faces' drawings (a face copied from its picture is not drawn).
+void BM_IdleShellVirtualSecond(benchmark::State& state) {
+  AppShell::setStartServicesForTesting(false);
+  VirtualClock clock;
+  clock.install();
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  setPlatformReduceMotionForTesting(std::optional<bool>(false));
+  auto router = makeAppRouter(signedIn(QStringLiteral("/standings")));
+  routing::RouterView view(router.get());
+  view.resize(1920, 1080);
+  view.show();
+  deliverPostedEvents();
+  for (auto* b : view.findChildren<QorLivingBackground*>()) b->refreshMotion();
+  auto step = [&clock] {
+    clock.advance(std::chrono::milliseconds(16));
+    QCoreApplication::processEvents();
+  };
+  for (int i = 0; i < 30; ++i) step();
+  auto faceDraws = [&view] {
+    int n = 0;
+    for (const NavFace* f : view.findChildren<NavFace*>()) n += f->faceDraws();
+    return n;
+  };
+  PartPaints paints(view.findChild<AppShell*>());
+  const int draws0 = faceDraws();
+  for (auto _ : state)
+    for (int i = 0; i < 62; ++i) step();
+  const double seconds = double(state.iterations()) * 62 * 0.016;
+  reportParts(state, paints, seconds);
+  state.counters["face_draws"] = double(faceDraws() - draws0) / seconds;
+  setPlatformReduceMotionForTesting(std::nullopt);
+  AppLifecycle::instance().setStateForTesting(std::nullopt);
+  setClockForTesting(nullptr);
+}
+BENCHMARK(BM_IdleShellVirtualSecond)->Unit(benchmark::kMillisecond);
+
+// One navigation through the shell's controls, the motion reduced, on
+// virtual time: a navigation's paint calls and painted area by part.
+void BM_ShellNavigationRepaintByPart(benchmark::State& state) {
+  AppShell::setStartServicesForTesting(false);
+  VirtualClock clock;
+  clock.install();
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  auto router = makeAppRouter(signedIn(QStringLiteral("/")));
+  routing::RouterView view(router.get());
+  view.resize(1920, 1080);
+  view.show();
+  auto settle = [&clock] {
+    for (int i = 0; i < 3; ++i) {
+      deliverPostedEvents();
+      QCoreApplication::processEvents();
+      clock.advance(std::chrono::milliseconds(1));
+    }
+    QCoreApplication::processEvents();
+  };
+  settle();
+  AppShell* shell = view.findChild<AppShell*>();
+  const QString routes[] = {QStringLiteral("/calendar"), QStringLiteral("/peloton"), QStringLiteral("/mail")};
+  int i = 0;
+  PartPaints paints(shell);
+  for (auto _ : state) {
+    shell->goFromChrome(routes[i++ % 3]);
+    settle();
+  }
+  reportParts(state, paints, double(state.iterations()));
+  setPlatformReduceMotionForTesting(std::nullopt);
+  setClockForTesting(nullptr);
+}
+BENCHMARK(BM_ShellNavigationRepaintByPart)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -67,6 +67,33 @@ class PageCard : public QWidget {
   }
 };
 
+// Stands under the page card, over the backdrop, where the card paints
+// every pixel (inside its corners): a repaint of the card or of anything in
+// it (a navigation, a page's content changing) then stops here instead of
+// reaching the backdrop, which would be asked to paint the card's whole
+// area only to find it covered. It paints nothing itself: the card above it
+// paints those pixels whenever they are repainted.
+class PageCardShield : public QWidget {
+ public:
+  explicit PageCardShield(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("shell-page-card-shield"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  // Covers `card`'s box less its rounded corners of `radius`.
+  void fit(const QRect& card, qreal radius) {
+    const int k = int(std::ceil(radius));
+    setGeometry(card);
+    const QRect r = rect();
+    const QRegion inner = QRegion(r.adjusted(k, 0, -k, 0)) + QRegion(r.adjusted(0, k, 0, -k));
+    if (mask() != inner) setMask(inner);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {}
+};
+
 // The mode cue's floating band: the surface colour, rounded, bordered.
 class ModeCue : public QWidget {
  public:
@@ -124,6 +151,7 @@ AppShell::AppShell(routing::ShellContext& shell, QWidget* parent)
       shell_(&shell),
       skip_(new ShellSkipLink(this)),
       backdrop_(new QorAppBackdrop(this)),
+      shield_(new PageCardShield(this)),
       card_(new PageCard(this)),
       cardLayout_(new QVBoxLayout(card_)),
       tabSlot_(new QWidget),
@@ -457,6 +485,8 @@ void AppShell::place() {
   backdrop_->lower();
   const int gap = class_ == WindowClass::compact ? 0 : 8;
   card_->setGeometry(left + gap, gap, std::max(0, w - left - 2 * gap), std::max(0, h - bottom - 2 * gap));
+  static_cast<PageCardShield*>(shield_)->fit(card_->geometry(), QorStyles::surface().decoration.radius);
+  shield_->stackUnder(card_);
   if (auto* cue = static_cast<ModeCue*>(cue_.data())) {
     cue->fit();
     cue->move((w - cue->width()) / 2, h - bottom - cue->height() - 16);

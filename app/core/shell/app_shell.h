@@ -114,6 +114,8 @@ class AppShell : public QWidget {
   // Made first: the first Tab stop of the window.
   ShellSkipLink* skip_;
   QWidget* backdrop_;
+  // Between the backdrop and the page card: opaque where the card is (see PageCardShield).
+  QWidget* shield_;
   QWidget* card_;
   QVBoxLayout* cardLayout_;
   QWidget* tabSlot_;

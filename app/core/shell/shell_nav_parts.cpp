@@ -160,12 +160,6 @@ void ShellLogoMark::paintEvent(QPaintEvent*) {
   p.drawLine(QPointF(width() * 0.58, height() * 0.58), QPointF(width() * 0.86, height() * 0.86));
 }
 
-namespace {
-// How far past its box a face's glyph or label can leave ink: bearings,
-// descenders and antialiasing, with room to spare.
-constexpr qreal kInkReach = 6;
-}  // namespace
-
 NavFace::NavFace(NavItem item, QColor accent, bool active, Form form, QWidget* parent)
     : QWidget(parent),
       item_(std::move(item)),
@@ -218,16 +212,34 @@ void NavFace::resizeEvent(QResizeEvent*) {
                int(icon.top() - (form_ == Form::stacked ? 6 : 4)) - room);
 }
 
-void NavFace::paintEvent(QPaintEvent* event) {
-  // The backdrop moving under the sidebar repaints small parts of a face
-  // each frame: a glyph or a label wholly outside them is not laid out and
-  // shaped only to be clipped away (their ink stays within a few pixels of
-  // their boxes).
-  const QRegion& area = event->region();
-  auto reached = [&area](const QRectF& box, qreal by) {
-    return area.intersects(box.adjusted(-by, -by, by, by).toAlignedRect());
-  };
+NavFace::Look NavFace::lookNow() const {
+  return Look{size(),
+              devicePixelRatioF(),
+              active_,
+              accent_.rgba(),
+              QorColors::textMuted().rgba(),
+              QorColors::textPrimary().rgba()};
+}
+
+void NavFace::paintEvent(QPaintEvent*) {
+  if (size().isEmpty()) return;
+  const Look look = lookNow();
+  if (picture_.isNull() || !(look == pictured_)) {
+    const qreal dpr = look.dpr;
+    picture_ = QPixmap(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))));
+    picture_.setDevicePixelRatio(dpr);
+    picture_.fill(Qt::transparent);
+    QPainter into(&picture_);
+    paintFace(into);
+    pictured_ = look;
+  }
+  // The painter keeps to the parts asked for: a frame of the backdrop repaints small pieces.
   QPainter p(this);
+  p.drawPixmap(QPoint(0, 0), picture_);
+}
+
+void NavFace::paintFace(QPainter& p) {
+  ++faceDraws_;
   p.setRenderHint(QPainter::Antialiasing);
   const QColor color = active_ ? accent_ : QorColors::textMuted();
   if (active_ && form_ != Form::stacked) {
@@ -247,8 +259,7 @@ void NavFace::paintEvent(QPaintEvent* event) {
   }
   const char16_t glyph = active_ && item_.activeIcon ? *item_.activeIcon : item_.icon;
   const QRectF icon = iconRect();
-  if (reached(icon, kInkReach))
-    drawMaterialIcon(p, icon, glyph, int(icon.width()), color, !(active_ && item_.activeIcon));
+  drawMaterialIcon(p, icon, glyph, int(icon.width()), color, !(active_ && item_.activeIcon));
   if (form_ == Form::sideIcon) return;
   if (form_ == Form::sideRow) {
     p.setPen(Qt::NoPen);
@@ -257,14 +268,13 @@ void NavFace::paintEvent(QPaintEvent* event) {
     p.setFont(QorType::font(14, active_ ? 700 : 400));
     p.setPen(active_ ? QorColors::textPrimary() : QorColors::textMuted());
     const QRect text(int(icon.right()) + 12, 0, width() - int(icon.right()) - 20, height());
-    if (reached(text, kInkReach))
-      p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label_.in(item_.label, p.font(), text.width()));
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label_.in(item_.label, p.font(), text.width()));
     return;
   }
   p.setFont(QorType::font(11, active_ ? 700 : 400));
   p.setPen(color);
   const QRect text(2, int(icon.bottom()) + 4, width() - 4, 16);
-  if (reached(text, kInkReach)) p.drawText(text, Qt::AlignCenter, label_.in(item_.label, p.font(), text.width()));
+  p.drawText(text, Qt::AlignCenter, label_.in(item_.label, p.font(), text.width()));
 }
 
 }  // namespace qor

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -118,7 +119,10 @@ class ShellLogoMark : public QWidget {
 
 // A navigation entry's face: icon (the active icon when active), optional
 // label beside or below it, the active fill and bar. Painted; it takes no
-// clicks (the TapTarget around it does).
+// clicks (the TapTarget around it does). The backdrop moving under the
+// sidebar repaints parts of a face on each of its frames: the face is drawn
+// once into a picture of its own, which those frames copy, and drawn again
+// only when its size, state, colours or pixel ratio change.
 class NavFace : public QWidget {
   Q_OBJECT
  public:
@@ -130,6 +134,10 @@ class NavFace : public QWidget {
   void setAccent(QColor accent);
   ShellNavBadge* badge() const { return badge_; }
   QSize sizeHint() const override;
+  // Draws the face into `painter` at the face's size, as its picture holds it.
+  void paintFace(QPainter& painter);
+  // How many times the face was drawn (its picture made).
+  int faceDraws() const { return faceDraws_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -137,7 +145,21 @@ class NavFace : public QWidget {
 
  private:
   QRectF iconRect() const;
+  // What the picture was drawn for: a change of any of it draws it again.
+  struct Look {
+    QSize size;
+    qreal dpr = 0;
+    bool active = false;
+    QRgb accent = 0;
+    QRgb muted = 0;
+    QRgb primary = 0;
+    bool operator==(const Look&) const = default;
+  };
+  Look lookNow() const;
 
+  QPixmap picture_;
+  Look pictured_;
+  int faceDraws_ = 0;
   ElidedText label_;
   NavItem item_;
   QColor accent_;

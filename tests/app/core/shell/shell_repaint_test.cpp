@@ -5,16 +5,20 @@
 #include "tests/app/core/shell/app_shell_fixture.h"
 
 #include "app/core/shell/shell_nav_parts.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "lib/ui/app_lifecycle.h"
 #include "lib/ui/motion/frame_ticker.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPaintEvent>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace qor {
@@ -179,6 +183,89 @@ TEST_F(ShellRepaintTest, TheSidebarPaintedInSmallPartsShowsWhatItShowsWhole) {
   EXPECT_LE(worst, 1);
 }
 
+// A face copies the picture it drew: repaints for the backdrop's frames do
+// not draw it again; a change of what it shows does, once.
+TEST_F(ShellRepaintTest, AFaceIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+  NavItem item;
+  item.icon = 0xe8e5;
+  item.activeIcon = char16_t(0xe8e6);
+  item.label = QStringLiteral("Standings");
+  item.route = QStringLiteral("/standings");
+  QWidget holder;
+  holder.resize(240, 60);
+  auto* face = new NavFace(item, QColor(0x3D8BFF), false, NavFace::Form::sideRow, &holder);
+  face->setGeometry(0, 0, 200, 44);
+  holder.show();
+  test::pumpEvents();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int draws;
+  };
+  const Case cases[] = {
+      {"a frame of the backdrop repaints a part", [&] { face->repaint(QRect(20, 10, 16, 16)); }, 0},
+      {"the whole face repaints", [&] { face->repaint(); }, 0},
+      {"active", [&] { face->setActive(true); }, 1},
+      {"the same state again", [&] { face->setActive(true); }, 0},
+      {"another accent", [&] { face->setAccent(QColor(0xE0457B)); }, 1},
+      {"narrower", [&] { face->resize(120, 44); }, 1},
+      {"the other palette",
+       [&] {
+         QorColors::activate(QorColors::isDark() ? QorPalette::light() : QorPalette::dark());
+         face->update();
+       },
+       1},
+  };
+  const bool wasDark = QorColors::isDark();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int drawn = face->faceDraws();
+    c.change();
+    test::pumpEvents();
+    face->repaint();
+    EXPECT_EQ(face->faceDraws() - drawn, c.draws);
+  }
+  QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+}
+
+// Copied from its picture, a face over the moving backdrop shows what it
+// showed drawn straight onto it.
+TEST_F(ShellRepaintTest, AFaceFromItsPictureShowsWhatItShowsDrawnDirectly) {
+  NavItem item;
+  item.icon = 0xe8e5;
+  item.label = QStringLiteral("Standings and classifications");
+  item.route = QStringLiteral("/standings");
+  for (const bool active : {false, true}) {
+    for (const NavFace::Form form : {NavFace::Form::sideIcon, NavFace::Form::sideRow, NavFace::Form::stacked}) {
+      SCOPED_TRACE(testing::Message() << "active " << active << ", form " << int(form));
+      NavFace face(item, QColor(0x3D8BFF), active, form);
+      face.resize(face.sizeHint());
+      // A ground of stripes stands for the backdrop's scene under the veil.
+      QImage ground(face.size(), QImage::Format_ARGB32_Premultiplied);
+      for (int y = 0; y < ground.height(); ++y)
+        for (int x = 0; x < ground.width(); ++x) ground.setPixel(x, y, ((x / 3 + y / 5) % 2) ? 0xff20304a : 0xff5a6b8c);
+      QImage copied = ground;
+      face.render(&copied, QPoint(), QRegion(), QWidget::DrawChildren);
+      QImage direct = ground;
+      {
+        QPainter p(&direct);
+        face.paintFace(p);
+      }
+      int worst = 0;
+      for (int y = 0; y < ground.height(); ++y) {
+        for (int x = 0; x < ground.width(); ++x) {
+          const QRgb a = copied.pixel(x, y), b = direct.pixel(x, y);
+          const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+          if (d > 2 && getenv("DBG")) printf("%d,%d %08x %08x\n", x, y, a, b);
+          worst = std::max(worst, d);
+        }
+      }
+      // Blending through a picture may round a channel a step; a glyph or label left out differs by far more.
+      EXPECT_LE(worst, 2);
+    }
+  }
+}
+
 TEST_F(ShellRepaintTest, ANavigationRepaintsThePageCardNotTheBackdropUnderIt) {
   TeamContextService::instance().contextNotifier().setValue(context());
   AppShell* shell = open(1280, QStringLiteral("/"), 800);
@@ -188,14 +275,18 @@ TEST_F(ShellRepaintTest, ANavigationRepaintsThePageCardNotTheBackdropUnderIt) {
   auto* sidebar = shell->findChild<QWidget*>(QStringLiteral("shell-sidebar"));
   ASSERT_TRUE(background && card && sidebar);
   ASSERT_FALSE(background->isRunning()) << "motion reduced: only the navigation paints";
+  const QRegion covered = background->coveredRegion().translated(background->mapTo(shell->window(), QPoint(0, 0)));
+  ASSERT_FALSE(covered.isEmpty());
   for (const QString& route : {QStringLiteral("/calendar"), QStringLiteral("/peloton"), QStringLiteral("/")}) {
     PaintRecorder rec;
     const qint64 before = background->paintedPixels();
     shell->goFromChrome(route);
     settle();
     EXPECT_GT(areaOf(rec.within(card)), areaOf(QRegion(windowRectOf(card))) / 2) << route.toStdString();
-    // The backdrop paints at most under the sidebar's items that changed.
+    // The backdrop paints at most under the sidebar's items that changed,
+    // and is not even asked to paint inside the card's corners.
     EXPECT_LE(background->paintedPixels() - before, areaOf(QRegion(windowRectOf(sidebar)))) << route.toStdString();
+    EXPECT_TRUE((rec.paints[background].region & covered).isEmpty()) << route.toStdString();
   }
 }
 
