@@ -1,7 +1,10 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/features/ds_live/services/asset_chain_radio_player.h"
+#include "app/features/ds_live/controllers/live_race_controller.h"
+#include "app/features/ds_live/screens/ds_live_screens.h"
 #include "app/features/ds_live/services/car_ambience.h"
+#include "app/features/ds_live/views/ds_live_cockpit.h"
 #include "app/features/ds_live/views/live_cards.h"
 
 namespace qor {
@@ -23,12 +26,29 @@ QCoro::Task<> wireLiveSoundPlayers() {
   co_return;
 }
 
+// The staff side of a live race: the cockpit, or the team car around it.
+QWidget* staffView(LiveRaceController& controller, std::function<void()> leave) {
+  return new DsLiveCockpit(controller, [] {}, std::move(leave));
+}
+
+bool riderView(const ScreenRequest& request) {
+  return request.text(QStringLiteral("view")) == QStringLiteral("rider");
+}
+
 }  // namespace
 
 void installDsLiveFeature(FeatureRegistry& registry) {
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("ds_live"), [] { return wireLiveSoundPlayers(); });
   // The race day, the debrief and settings show the live cards without including the live views.
   provideLiveCards();
+  registry.registerScreen(QStringLiteral("DsLivePracticeScreen"), [](const ScreenRequest& request) -> QWidget* {
+    return new DsLivePracticeScreen(riderView(request), &staffView);
+  });
+  registry.registerScreen(QStringLiteral("DsLiveRaceScreen"), [](const ScreenRequest& request) -> QWidget* {
+    return new DsLiveRaceScreen(request.value<RaceDayKind>(QStringLiteral("kind")).value_or(RaceDayKind::stage),
+                                request.text(QStringLiteral("id")).value_or(QString()), riderView(request),
+                                &staffView);
+  });
 }
 
 }  // namespace qor

@@ -6,6 +6,7 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/team/team_context.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/widgets/refresh_button.h"
 #include "app/features/race_plan/race_plan_api.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/main/module_install.h"
@@ -71,7 +72,10 @@ class FixedDeskApi : public SupabaseRacePlanApi {
   QCoro::Task<std::optional<RaceDesk>> raceDesk(QString teamId) override {
     calls.append(teamId);
     if (fails) throw std::runtime_error("The desk is closed.");
-    co_return desk;
+    // A copy: GCC 12 moves a member named in co_return, which would empty
+    // the fixed desk for the next call.
+    std::optional<RaceDesk> answer = desk;
+    co_return answer;
   }
   std::optional<RaceDesk> desk;
   bool fails = false;
@@ -232,12 +236,12 @@ TEST_F(RaceDeskHubTest, TheDeskListsItsSectionsInOrderAndItsCardsOpenTheirStageT
   ASSERT_TRUE(waitFor([&] { return api.calls.size() == before + 3 && !view->state().loading; }));
   settle();
   EXPECT_EQ(spinners, 0);
-  for (QWidget* w : view->findChildren<QWidget*>())
-    if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_")) qDebug() << "DBG" << w->objectName() << w->isVisible() << w->parentWidget()->objectName() << view->isVisible();
   EXPECT_TRUE(shown("desk-stage-stage-7"));
 
   // Refresh is a full load, with the spinner.
-  click("race-desk-refresh");
+  auto* refresh = shown<QorRefreshButton>("race-desk-refresh");
+  ASSERT_NE(refresh, nullptr);
+  refresh->trigger();
   EXPECT_EQ(spinners, 1);
   ASSERT_TRUE(waitFor([&] { return shown("race-desk") != nullptr; }));
 }
