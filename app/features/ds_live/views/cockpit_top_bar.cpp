@@ -326,7 +326,8 @@ void LiveTopBar::rebuild() {
     const std::optional<RaceCallContext>& context = c.calls().context();
     const std::optional<RaceCallHolder> holder = context ? context->holder : std::nullopt;
     if (holder) holder_->set(holder->line(), holder->me ? QorColors::success() : QorColors::textSecondary());
-    holder_->setVisible(holder.has_value());
+    holderWanted_ = holder.has_value();
+    placeHolder();
   }
   onTick();
 }
@@ -335,6 +336,8 @@ void LiveTopBar::onTick() {
   if (!controller_) return;
   const LiveRaceController& c = *controller_;
   clock_->setText(LiveStyle::clock(std::chrono::duration_cast<std::chrono::seconds>(c.raceClock())));
+  // The clock is never cut short: the title and the lap lines give way first.
+  clock_->setMinimumWidth(clock_->sizeHint().width());
   const LiveSnapshot& snapshot = c.snapshot();
   if (snapshot.seq == 0) {
     freshness_->set(QStringLiteral("No data yet"), QorColors::warning());
@@ -370,7 +373,16 @@ QString LiveTopBar::subtitleText() const {
   return compact_ ? QString() : subtitle_->text();
 }
 LiveChip* LiveTopBar::holderChip() const {
-  return holder_ && !holder_->isHidden() ? holder_ : nullptr;
+  return holder_ && holderWanted_ ? holder_ : nullptr;
+}
+
+void LiveTopBar::placeHolder() {
+  if (holder_) holder_->setVisible(holderWanted_ && width() >= kHolderChipWidth);
+}
+
+void LiveTopBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeHolder();
 }
 
 void LiveTopBar::paintEvent(QPaintEvent*) {

@@ -90,13 +90,19 @@ class LiveTopBar : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
  private:
   class Badge;
   class Freshness;
 
+  // Below this width the holder's chip gives its room to the clock and the
+  // lap lines (the call pad says who has the call all the same).
+  static constexpr int kHolderChipWidth = 1100;
+
   void rebuild();
   void onTick();
+  void placeHolder();
 
   QPointer<LiveRaceController> controller_;
   bool compact_;
@@ -109,6 +115,7 @@ class LiveTopBar : public QWidget {
   QorTextLine* toGo_ = nullptr;
   QorTextLine* caption_ = nullptr;
   LiveChip* holder_ = nullptr;
+  bool holderWanted_ = false;
 };
 
 // ---- OnAirBand ---------------------------------------------------------------

@@ -248,6 +248,19 @@ TEST_F(CockpitTopBarTest, TheHeaderFollowsThePracticeRaceAndItsTicker) {
   EXPECT_NE(bar.clockText(), before);
   EXPECT_EQ(bar.clockText(), LiveStyle::clock(std::chrono::duration_cast<std::chrono::seconds>(live->raceClock())));
 
+  // A tablet's bar keeps the whole clock: the holder's chip makes room (the
+  // call pad still says who has the call).
+  QWidget* clockLine = bar.findChild<QWidget*>(QStringLiteral("ds-live-clock"));
+  ASSERT_NE(clockLine, nullptr);
+  bar.show();
+  EXPECT_TRUE(bar.holderChip()->isVisible());
+  bar.resize(900, 64);
+  QCoreApplication::processEvents();
+  EXPECT_NE(bar.holderChip(), nullptr);
+  EXPECT_FALSE(bar.holderChip()->isVisible());
+  EXPECT_GE(clockLine->width(), clockLine->sizeHint().width());
+  bar.hide();
+
   LiveTopBar phone(*live, &tick, true);
   EXPECT_EQ(phone.lapText(), QStringLiteral("ZRL Round 4 · Race 1 (demo) · lap %1/%2 · %3 to go")
                                  .arg(course.lapAt(s.leadM))
