@@ -24,8 +24,10 @@ Registry& registry() {
   return r;
 }
 
+// Rounds half up, as lround does for these non-negative values, without a
+// library call for each of the four channels of every pixel.
 uchar channel(float value) {
-  return uchar(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+  return uchar(int(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f));
 }
 
 constexpr int kBandRows = 16;
