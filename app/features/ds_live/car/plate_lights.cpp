@@ -88,11 +88,10 @@ float rollOff(float x, float strength) {
   return clipped + (soft - clipped) * std::min(strength, 1.0f);
 }
 
-struct Rgb {
-  float r = 0;
-  float g = 0;
-  float b = 0;
-};
+using Rgb = std::array<float, 3>;
+
+// What a sampler that is not set gives: transparent black.
+constexpr uchar kNone[4] = {0, 0, 0, 0};
 
 // A sampler's pixels, read in place.
 struct Texture {
@@ -106,18 +105,11 @@ struct Texture {
     if (f >= 1) return n - 1;
     return std::min(int(f * float(n)), n - 1);
   }
-  // Nearest pixel at uv, clamped to the image, as FragmentShader::sample reads it.
-  const uchar* at(float u, float v) const { return bits + index(v, height) * stride + 4 * index(u, width); }
-  Rgb linear(float u, float v) const {
-    if (!bits) return {};
-    const uchar* px = at(u, v);
-    const std::array<float, 256>& lin = linearOfByte();
-    return {lin[px[0]], lin[px[1]], lin[px[2]]};
-  }
-  Rgb plain(float u, float v) const {
-    if (!bits) return {};
-    const uchar* px = at(u, v);
-    return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f};
+  // The RGBA bytes of the nearest pixel at uv, clamped to the image, as
+  // FragmentShader::sample reads it.
+  const uchar* at(float u, float v) const {
+    if (!bits) return kNone;
+    return bits + index(v, height) * stride + 4 * index(u, width);
   }
 };
 
@@ -128,18 +120,17 @@ Texture textureOf(const FragmentShader& shader, int index) {
 }
 
 // Everything that is the same for every pixel of one render: the samplers
-// and the uniforms folded into the factors the pixels are lit with.
+// and the uniforms folded into the factors each pass is lit with.
 struct Lighting {
   std::array<Texture, kSamplers> textures;
-  float ambient = 0;
-  Rgb sky{1, 1, 1};
+  Rgb ambient{};  // with the daylight's tone
   float down = 0;
-  Rgb led;
+  Rgb led{};
   float window = 0;
-  Rgb screen;
+  Rgb screen{};
   float lamps1 = 0;
   float lamps2 = 0;
-  Rgb trim;
+  Rgb trim{};
   float exposure = 0;
   float lift = 0;
   float rollOff = 0;
@@ -160,24 +151,24 @@ Rgb skyTint(const Lighting& l, float share) {
   const Texture& window = l.textures[kWindow];
   const Texture& mask = l.textures[kMask];
   if (!window.bits || share <= 0) return {1, 1, 1};
-  Rgb sum;
+  const std::array<float, 256>& lin = linearOfByte();
+  Rgb sum{};
   float weight = 0;
   for (int gy = 0; gy < kSkyRows; ++gy) {
     for (int gx = 0; gx < kSkyColumns; ++gx) {
-      const float u = (gx + 0.5f) / kSkyColumns;
-      const float v = (gy + 0.5f) / kSkyRows;
-      const float w = mask.bits ? mask.plain(u, v).g : 1.0f;
-      const Rgb c = window.linear(u, v);
-      sum.r += c.r * w;
-      sum.g += c.g * w;
-      sum.b += c.b * w;
+      const float u = (float(gx) + 0.5f) / kSkyColumns;
+      const float v = (float(gy) + 0.5f) / kSkyRows;
+      const float w = mask.bits ? mask.at(u, v)[1] / 255.0f : 1.0f;
+      const uchar* c = window.at(u, v);
+      for (size_t i = 0; i < 3; ++i) sum[i] += lin[c[i]] * w;
       weight += w;
     }
   }
-  const float top = std::max({sum.r, sum.g, sum.b});
+  const float top = std::max({sum[0], sum[1], sum[2]});
   if (weight <= 0 || top <= 1e-4f * weight) return {1, 1, 1};
-  const auto tint = [&](float c) { return 1 - share + share * c / top; };
-  return {tint(sum.r), tint(sum.g), tint(sum.b)};
+  Rgb tint{};
+  for (size_t i = 0; i < 3; ++i) tint[i] = 1 - share + share * sum[i] / top;
+  return tint;
 }
 
 Lighting lightingOf(const FragmentShader& s) {
@@ -192,7 +183,8 @@ Lighting lightingOf(const FragmentShader& s) {
   // Grey skies let less daylight in and give it less colour.
   const float daylight = 1 - 0.2f * overcast - 0.15f * rain;
 
-  l.ambient = lit(0);
+  const Rgb sky = skyTint(l, kSkyShare * (1 - 0.5f * overcast));
+  for (size_t i = 0; i < 3; ++i) l.ambient[i] = lit(0) * sky[i];
   l.down = lit(1);
   l.led = tint(kLedTint, lit(2) * (live ? f(kFlicker) : 1));
   l.window = lit(3) * f(kWindowShown) * daylight;
@@ -212,56 +204,94 @@ Lighting lightingOf(const FragmentShader& s) {
   l.stillDepth = f(kStillDepth);
   l.outside = f(kHasOutside) > 0 && l.textures[kOutside].bits;
   l.outsideGain = f(kOutsideShown) * f(kOutsideScale) * daylight;
-  l.sky = skyTint(l, kSkyShare * (1 - 0.5f * overcast));
   return l;
 }
 
-FragmentColor shade(const Lighting& l, float u, float v) {
-  if (l.parallax) {
-    const Texture& depth = l.textures[kDepth];
-    const float d = depth.at(u, v)[0] / 255.0f - l.stillDepth;
-    u -= l.shiftX * d;
-    v -= l.shiftY * d;
-  }
-  const auto& t = l.textures;
-  const Rgb ambient = t[kAmbient].linear(u, v);
-  const Rgb down = t[kDown].linear(u, v);
-  const Rgb led = t[kLed].linear(u, v);
-  const Rgb screen = t[kScreen].linear(u, v);
-  const Rgb lamps1 = t[kLamps1].linear(u, v);
-  const Rgb lamps2 = t[kLamps2].linear(u, v);
-  const Rgb window = t[kWindow].linear(u, v);
-  const Rgb mask = t[kMask].plain(u, v);
-  const Rgb outside = l.outside ? t[kOutside].linear(u, v) : Rgb{};
+using Texels = std::array<const uchar*, kSamplers>;
 
+// The lit colour of one pixel at uv from the RGBA bytes of its samplers.
+FragmentColor shade(const Lighting& l, const Texels& px, float u, float v) {
+  const std::array<float, 256>& lin = linearOfByte();
+  const uchar* mask = px[kMask];
+  const uchar* outside = l.outside ? px[kOutside] : kNone;
   const float du = u - l.focusX;
   const float dv = v - l.focusY;
   const float k = l.exposure * std::max(0.0f, 1 - l.vignette * (du * du + dv * dv));
-  const float outsideShown = l.outsideGain * mask.g;
-  const auto channel = [&](float Rgb::*c) {
-    float light = ambient.*c * l.ambient * l.sky.*c + down.*c * l.down + led.*c * l.led.*c +
-                  screen.*c * l.screen.*c + lamps1.*c * l.lamps1 + lamps2.*c * l.lamps2;
+  const float trimShare = mask[0] / 255.0f;
+  const float outsideShown = l.outsideGain * (mask[1] / 255.0f);
+  float out[3];
+  for (size_t c = 0; c < 3; ++c) {
+    float light = lin[px[kAmbient][c]] * l.ambient[c] + lin[px[kDown][c]] * l.down + lin[px[kLed][c]] * l.led[c] +
+                  lin[px[kScreen][c]] * l.screen[c] + lin[px[kLamps1][c]] * l.lamps1 +
+                  lin[px[kLamps2][c]] * l.lamps2;
     // The trim takes its colour: the mask's red says how much.
-    light *= 1 + (l.trim.*c - 1) * mask.r;
-    light += window.*c * l.window + outside.*c * outsideShown;
+    light *= 1 + (l.trim[c] - 1) * trimShare;
+    light += lin[px[kWindow][c]] * l.window + lin[outside[c]] * outsideShown;
     light = l.lift + (1 - l.lift) * light * k;
-    return encode(rollOff(light, l.rollOff));
-  };
-  return {channel(&Rgb::r), channel(&Rgb::g), channel(&Rgb::b), 1.0f};
+    out[c] = encode(rollOff(light, l.rollOff));
+  }
+  return {out[0], out[1], out[2], 1.0f};
+}
+
+// The samplers' pixels at uv, after the parallax shift of the pixel's depth.
+Texels texelsAt(const Lighting& l, float u, float v) {
+  const auto& t = l.textures;
+  if (l.parallax) {
+    const float d = t[kDepth].at(u, v)[0] / 255.0f - l.stillDepth;
+    u -= l.shiftX * d;
+    v -= l.shiftY * d;
+  }
+  Texels px{};
+  for (size_t i = 0; i < px.size(); ++i) px[i] = t[i].at(u, v);
+  return px;
 }
 
 }  // namespace
 
 FragmentColor plateLightPixel(const FragmentInput& in) {
   const Lighting l = lightingOf(in.shader);
-  return shade(l, float(in.fragCoord.x()) / float(in.size.width()), float(in.fragCoord.y()) / float(in.size.height()));
+  const float u = float(in.fragCoord.x()) / float(in.size.width());
+  const float v = float(in.fragCoord.y()) / float(in.size.height());
+  return shade(l, texelsAt(l, u, v), u, v);
 }
 
 void plateLightRow(const FragmentRow& row) {
   const Lighting l = lightingOf(row.shader);
   const float width = float(row.size.width());
   const float v = (float(row.y) + 0.5f) / float(row.size.height());
-  for (int x = 0; x < row.width; ++x) row.out[x] = shade(l, (float(x) + 0.5f) / width, v);
+  if (l.parallax) {
+    for (int x = 0; x < row.width; ++x) {
+      const float u = (float(x) + 0.5f) / width;
+      row.out[x] = shade(l, texelsAt(l, u, v), u, v);
+    }
+    return;
+  }
+  // Without parallax a row reads one row of every sampler: find those once,
+  // and each pixel's column once for all samplers of the same width.
+  Texels rows{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Texture& t = l.textures[i];
+    rows[i] = t.bits ? t.bits + Texture::index(v, t.height) * t.stride : nullptr;
+  }
+  Texels px{};
+  for (int x = 0; x < row.width; ++x) {
+    const float u = (float(x) + 0.5f) / width;
+    int lastWidth = -1;
+    int column = 0;
+    for (size_t i = 0; i < px.size(); ++i) {
+      const Texture& t = l.textures[i];
+      if (!t.bits) {
+        px[i] = kNone;
+        continue;
+      }
+      if (t.width != lastWidth) {
+        lastWidth = t.width;
+        column = Texture::index(u, t.width);
+      }
+      px[i] = rows[i] + 4 * column;
+    }
+    row.out[x] = shade(l, px, u, v);
+  }
 }
 
 void registerPlateLightProgram() {
