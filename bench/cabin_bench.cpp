@@ -1,12 +1,14 @@
 // The team car's cabin at 1920 x 1080: composing it from the shipped light
 // passes and masks (once per layout, time of day and colours, while the
-// frame lays out), and the per-frame painting over it: the road through the
-// windows, the cabin with its live lamps and the glare. Composing must stay
-// short enough not to stall the layout it runs in; the frame's painting
-// well inside a 60 Hz frame.
+// frame lays out), the plain way and through the plate-light program, and
+// the per-frame painting over it: the road through the windows, the cabin
+// with its live lamps and the glare. Composing must stay short enough not
+// to stall the layout it runs in; the frame's painting well inside a 60 Hz
+// frame.
 #include "app/features/ds_live/car/cabin_builder.h"
 #include "app/features/ds_live/car/car_assets.h"
 #include "app/features/ds_live/car/car_painters.h"
+#include "app/features/ds_live/car/plate_lights.h"
 #include "app/features/ds_live/car/road_loop.h"
 
 #include <QCoreApplication>
@@ -42,13 +44,45 @@ std::shared_ptr<const CarPlates> plates1080() {
   return plates;
 }
 
+// The same plates lit through the plate-light program, or plainly.
+std::shared_ptr<const CarPlates> plates1080(bool program) {
+  auto plates = std::make_shared<CarPlates>(*plates1080());
+  plates->program.reset();
+  if (program) {
+    registerPlateLightProgram();
+    plates->program = FragmentProgram::fromAsset(TeamCarAssets::shaderAsset());
+  }
+  return plates;
+}
+
 const QColor kPrimary(0x4F, 0x8C, 0xFF);
 
 void BM_CabinBuild1080(benchmark::State& state) {
-  const std::shared_ptr<const CarPlates> plates = plates1080();
+  const std::shared_ptr<const CarPlates> plates = plates1080(false);
   for (auto _ : state) benchmark::DoNotOptimize(buildCabin(*plates, kPrimary, TeamCarTime::dusk).constBits());
 }
 BENCHMARK(BM_CabinBuild1080)->Unit(benchmark::kMillisecond);
+
+void BM_CabinBuild1080WithProgram(benchmark::State& state) {
+  const std::shared_ptr<const CarPlates> plates = plates1080(true);
+  for (auto _ : state) benchmark::DoNotOptimize(buildCabin(*plates, kPrimary, TeamCarTime::dusk).constBits());
+}
+BENCHMARK(BM_CabinBuild1080WithProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The program's own pass, without the composition around it.
+void BM_PlateLightsRender1080(benchmark::State& state) {
+  const std::shared_ptr<const CarPlates> plates = plates1080(true);
+  FragmentShader shader(*plates->program);
+  const std::array<float, 33> floats = plateLightFloats(*plates, kPrimary, TeamCarTime::dusk);
+  for (int i = 0; i < 33; ++i) shader.setFloat(i, floats[size_t(i)]);
+  const char* passes[] = {"ambient", "down", "led", nullptr, "screen", "brake", "ptt"};
+  for (int s = 0; s < 7; ++s)
+    if (passes[s]) shader.setImageSampler(s, plates->pass(QString::fromLatin1(passes[s])).value_or(QImage()));
+  shader.setImageSampler(3, plates->image(plates->manifest.windowFor(TeamCarTime::dusk).file).value_or(QImage()));
+  shader.setImageSampler(7, plates->image(plates->manifest.mask).value_or(QImage()));
+  for (auto _ : state) benchmark::DoNotOptimize(shader.render(QSize(1920, 1080)).constBits());
+}
+BENCHMARK(BM_PlateLightsRender1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Frame1080 {
   std::shared_ptr<const CarPlates> plates = plates1080();

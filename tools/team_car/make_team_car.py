@@ -555,7 +555,7 @@ def main():
         os.makedirs(folder, exist_ok=True)
         plates = render_cabin(geo)
         passes = {}
-        scales = {"ambient": 1.0, "down": 0.8, "led": 1.0, "screen": 1.0, "brake": 1.0, "ptt": 1.0}
+        scales = {"ambient": 1.0, "down": 0.35, "led": 1.0, "screen": 1.0, "brake": 1.0, "ptt": 1.0}
         for name in ("ambient", "down", "led", "screen", "brake", "ptt"):
             write_webp(os.path.join(folder, name + ".webp"), np.clip(plates[name], 0, 1), quality=70)
             passes[name] = {"file": name + ".webp", "scale": scales[name]}

@@ -16,7 +16,7 @@ namespace {
 
 struct Registry {
   QMutex mutex;
-  QHash<QString, std::shared_ptr<const FragmentFunction>> programs;
+  QHash<QString, FragmentProgram> programs;
 };
 
 Registry& registry() {
@@ -24,32 +24,34 @@ Registry& registry() {
   return r;
 }
 
+// Rounds half up, as lround does for these non-negative values, without a
+// library call for each of the four channels of every pixel.
 uchar channel(float value) {
-  return uchar(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+  return uchar(int(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f));
 }
 
 constexpr int kBandRows = 16;
 
 }  // namespace
 
-FragmentProgram::FragmentProgram(QString assetPath, FragmentFunction function)
-    : assetPath_(std::move(assetPath)), function_(std::make_shared<const FragmentFunction>(std::move(function))) {}
+FragmentProgram::FragmentProgram(QString assetPath, FragmentFunction function, FragmentRowFunction rows)
+    : assetPath_(std::move(assetPath)),
+      functions_(std::make_shared<const Functions>(Functions{std::move(function), std::move(rows)})) {}
 
 FragmentProgram FragmentProgram::fromAsset(const QString& assetPath) {
   Registry& r = registry();
   QMutexLocker lock(&r.mutex);
   const auto it = r.programs.constFind(assetPath);
-  if (it == r.programs.constEnd() || !*it || !**it)
+  if (it == r.programs.constEnd() || !it->function())
     throw Error(QStringLiteral("Exception"), QStringLiteral("no fragment program at ") + assetPath);
-  FragmentProgram program(assetPath, {});
-  program.function_ = *it;
-  return program;
+  return *it;
 }
 
-void FragmentProgram::registerAsset(const QString& assetPath, FragmentFunction function) {
+void FragmentProgram::registerAsset(const QString& assetPath, FragmentFunction function, FragmentRowFunction rows) {
+  FragmentProgram program(assetPath, std::move(function), std::move(rows));
   Registry& r = registry();
   QMutexLocker lock(&r.mutex);
-  r.programs.insert(assetPath, std::make_shared<const FragmentFunction>(std::move(function)));
+  r.programs.insert(assetPath, std::move(program));
 }
 
 void FragmentProgram::unregisterAsset(const QString& assetPath) {
@@ -78,11 +80,16 @@ FragmentColor FragmentShader::sample(int index, QPointF uv) const {
   return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
 }
 
+const QImage* FragmentShader::imageSampler(int index) const {
+  const auto it = samplers_.constFind(index);
+  if (it == samplers_.constEnd() || it->isNull()) return nullptr;
+  return &*it;
+}
+
 QImage FragmentShader::render(QSize size) const {
   QImage image(size, QImage::Format_RGBA8888_Premultiplied);
   if (image.isNull()) return image;
   image.fill(Qt::transparent);
-  const FragmentFunction& fn = program_.function();
   uchar* bits = image.bits();  // detached here, once, before the bands share it
   const qsizetype stride = image.bytesPerLine();
   std::vector<int> bands;
@@ -93,7 +100,7 @@ QImage FragmentShader::render(QSize size) const {
   std::exception_ptr failure;
   QtConcurrent::blockingMap(bands, [&](int top) {
     try {
-      renderBand(bits, stride, size, top, std::min(top + kBandRows, size.height()), fn);
+      renderBand(bits, stride, size, top, std::min(top + kBandRows, size.height()));
     } catch (...) {
       QMutexLocker lock(&failureMutex);
       if (!failure) failure = std::current_exception();
@@ -103,13 +110,20 @@ QImage FragmentShader::render(QSize size) const {
   return image;
 }
 
-void FragmentShader::renderBand(uchar* bits, qsizetype stride, QSize size, int top, int bottom,
-                                const FragmentFunction& fn) const {
+void FragmentShader::renderBand(uchar* bits, qsizetype stride, QSize size, int top, int bottom) const {
   const QSizeF area(size);
+  const FragmentFunction& fn = program_.function();
+  const FragmentRowFunction& rows = program_.rowFunction();
+  // One buffer per band for the row form, not one per row or pixel.
+  std::vector<FragmentColor> colours(rows ? size_t(size.width()) : 0);
   for (int y = top; y < bottom; ++y) {
     uchar* row = bits + y * stride;
+    if (rows) {
+      std::fill(colours.begin(), colours.end(), FragmentColor{});
+      rows(FragmentRow{y, size.width(), area, *this, colours.data()});
+    }
     for (int x = 0; x < size.width(); ++x) {
-      const FragmentColor c = fn(FragmentInput{QPointF(x + 0.5, y + 0.5), area, *this});
+      const FragmentColor c = rows ? colours[size_t(x)] : fn(FragmentInput{QPointF(x + 0.5, y + 0.5), area, *this});
       const float a = std::clamp(c.a, 0.0f, 1.0f);
       row[4 * x + 0] = channel(c.r * a);
       row[4 * x + 1] = channel(c.g * a);

@@ -29,6 +29,44 @@ TEST(FragmentShaderTest, RunsTheFunctionForEveryPixelWithItsInputs) {
   EXPECT_EQ(last[0], 126);  // u = 39.5 / 40
 }
 
+TEST(FragmentShaderTest, AProgramWithARowFormIsRenderedRowByRow) {
+  std::atomic<int> rows = 0;
+  std::atomic<int> pixels = 0;
+  FragmentProgram program(
+      "test/rows.frag",
+      [&pixels](const FragmentInput&) {
+        ++pixels;
+        return FragmentColor{};
+      },
+      [&rows](const FragmentRow& row) {
+        ++rows;
+        const QImage* texture = row.shader.imageSampler(0);
+        for (int x = 0; x < row.width; ++x) {
+          const float u = float((x + 0.5) / row.size.width());
+          const float v = float((row.y + 0.5) / row.size.height());
+          row.out[x] = {u, v, texture ? texture->constBits()[0] / 255.0f : 0.0f, 1.0f};
+        }
+      });
+  FragmentShader shader(program);
+  QImage texture(1, 1, QImage::Format_ARGB32);
+  texture.fill(qRgb(10, 20, 30));
+  shader.setImageSampler(0, texture);
+  ASSERT_NE(shader.imageSampler(0), nullptr);
+  EXPECT_EQ(shader.imageSampler(0)->format(), QImage::Format_RGBA8888) << "read in place as RGBA bytes";
+  EXPECT_EQ(shader.imageSampler(1), nullptr);
+  shader.setImageSampler(2, QImage());
+  EXPECT_EQ(shader.imageSampler(2), nullptr);
+
+  const QImage image = shader.render(QSize(40, 37));
+  EXPECT_EQ(rows, 37);
+  EXPECT_EQ(pixels, 0) << "the row form stands in for the pixel function";
+  const uchar* px = image.constScanLine(36) + 4 * 39;
+  EXPECT_EQ(px[0], 252);  // u = 39.5 / 40
+  EXPECT_EQ(px[1], 252);  // v = 36.5 / 37
+  EXPECT_EQ(px[2], 10);
+  EXPECT_EQ(px[3], 255);
+}
+
 TEST(FragmentShaderTest, SamplersReadTheNearestPixel) {
   QImage texture(2, 1, QImage::Format_RGBA8888);
   texture.setPixelColor(0, 0, Qt::red);

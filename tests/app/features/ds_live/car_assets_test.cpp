@@ -163,6 +163,9 @@ class TeamCarAssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PhotorealStatus::instance().resetForTesting();
+    // The module's install (run by other tests of this program) registers
+    // the real plate-light program; these tests bring their own or none.
+    FragmentProgram::unregisterAsset(TeamCarAssets::shaderAsset());
     for (const char* layout : {"desktop", "phone"}) {
       const QString dir = QStringLiteral("assets/team_car/") + QLatin1String(layout) + u'/';
       // Two passes on one file: it is read and decoded once.
