@@ -1,6 +1,7 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/features/ds_live/services/asset_chain_radio_player.h"
+#include "app/features/ds_live/car/plate_lights.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/screens/ds_live_screens.h"
 #include "app/features/ds_live/services/car_ambience.h"
@@ -38,6 +39,9 @@ bool riderView(const ScreenRequest& request) {
 }  // namespace
 
 void installDsLiveFeature(FeatureRegistry& registry) {
+  // The cabin of the team car is lit through this program: it must be
+  // registered before the first plates load, which checks it once a run.
+  registerPlateLightProgram();
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("ds_live"), [] { return wireLiveSoundPlayers(); });
   // The race day, the debrief and settings show the live cards without including the live views.
   provideLiveCards();
