@@ -224,6 +224,8 @@ void TeamCarFrame::relayout() {
   if (!plates) return;
   const CarManifest& m = plates->manifest;
   fit_ = CarFit::compute(view, m.size, boundsOf(pointsOf(m.main())));
+  // On whole pixels the plate's images blend without resampling.
+  fit_.offset = QPointF(std::round(fit_.offset.x()), std::round(fit_.offset.y()));
   const auto bounds = [&](const QString& key) {
     const std::array<QPointF, 4> corners = q(key);
     return boundsOf({corners.begin(), corners.end()});
@@ -376,9 +378,10 @@ void TeamCarFrame::paintCar(QPainter& p) {
                  time_,
                  teamName_}
       .paint(p, QSizeF(size()));
-  CabinPainter{plates,
-               cabinFor(*plates),
-               fit_,
+  const ViewCabin& cabin = viewCabin(*plates, p.device() ? p.device()->devicePixelRatioF() : 1.0);
+  CabinPainter{cabin.plates ? cabin.plates : plates,
+               cabin.plates ? cabin.cabin : cabinFor(*plates),
+               cabin.plates ? cabin.fit : fit_,
                main_,
                phone_,
                fadeAt(live_->elapsed()),
@@ -388,6 +391,47 @@ void TeamCarFrame::paintCar(QPainter& p) {
                live_->alertFlash(),
                animate_ ? live_->shadowSweep() : std::nullopt}
       .paint(p, QSizeF(size()));
+}
+
+const TeamCarFrame::ViewCabin& TeamCarFrame::viewCabin(const CarPlates& plates, double dpr) {
+  const QImage& cabin = cabinFor(plates);
+  const QRectF plate = fit_.plateRect(plates.manifest.size);
+  const QSize pixels = (plate.size() * dpr).toSize();
+  const qint64 area = qint64(pixels.width()) * pixels.height();
+  bool atPixels = cabin.size() == pixels;
+  for (const QString& name : {QStringLiteral("ptt"), QStringLiteral("brake"), QStringLiteral("screen")}) {
+    const std::optional<QImage> pass = plates.pass(name);
+    if (pass && !pass->isNull() && pass->size() != pixels) atPixels = false;
+  }
+  if (cabin.isNull() || pixels.isEmpty() || area > kViewCabinMaxPixels || (atPixels && dpr == 1)) {
+    viewCabin_ = {};
+    return viewCabin_;
+  }
+  if (viewCabin_.plates && viewCabin_.source == &plates && viewCabin_.cabinKey == cabin.cacheKey() &&
+      viewCabin_.pixels == pixels && viewCabin_.fit.offset == plate.topLeft())
+    return viewCabin_;
+  // The cabin and its live passes are drawn over the whole plate on every
+  // frame: at the view's resolution each draw is a plain blend instead of a
+  // smooth rescale of the photograph.
+  const auto atView = [&](const QImage& image) {
+    QImage scaled =
+        image.size() == pixels ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(dpr);
+    return scaled;
+  };
+  auto copy = std::make_shared<CarPlates>(plates);
+  copy->manifest.size = QSizeF(pixels) / dpr;
+  for (const QString& name : {QStringLiteral("ptt"), QStringLiteral("brake"), QStringLiteral("screen")}) {
+    const std::optional<QImage> pass = plates.pass(name);
+    if (pass && !pass->isNull()) copy->images.insert(plates.manifest.passes.value(name).file, atView(*pass));
+  }
+  viewCabin_.source = &plates;
+  viewCabin_.cabinKey = cabin.cacheKey();
+  viewCabin_.pixels = pixels;
+  viewCabin_.cabin = atView(cabin);
+  viewCabin_.fit = CarFit{1, plate.topLeft(), fit_.mainFits};
+  viewCabin_.plates = std::move(copy);
+  return viewCabin_;
 }
 
 void TeamCarFrame::paintEvent(QPaintEvent*) {

@@ -55,6 +55,9 @@ class TeamCarFrame : public QWidget, private FrameClient {
   static constexpr Micros kSlowInterval{250'000};
   // The cockpit is laid out at least this wide on the phone photograph.
   static constexpr double kPhoneCockpitMinWidth = 360;
+  // Up to about 2560 x 1100 device pixels the cabin is kept at the view's
+  // resolution (four such images); larger views draw the photograph's.
+  static constexpr qint64 kViewCabinMaxPixels = 2'900'000;
 
   // The mouse parallax: at most 12 px sideways and 6 px up or down.
   static QPointF hoverTargetFor(QPointF pos, QSizeF size);
@@ -136,6 +139,18 @@ class TeamCarFrame : public QWidget, private FrameClient {
   class Car;
   class Glare;
 
+  // The cabin and its lamp passes at the view's resolution (none where
+  // they already are at it, or the view is larger than kViewCabinMaxPixels).
+  struct ViewCabin {
+    const CarPlates* source = nullptr;
+    qint64 cabinKey = 0;
+    QSize pixels;
+    QImage cabin;
+    CarFit fit;
+    std::shared_ptr<const CarPlates> plates;
+  };
+  const ViewCabin& viewCabin(const CarPlates& plates, double dpr);
+
   const std::shared_ptr<const CarPlates>& platesPtr() const;
   void relayout();
   void placeCockpit(double screenFade);
@@ -172,6 +187,7 @@ class TeamCarFrame : public QWidget, private FrameClient {
   bool loopMade_ = false;
   QMetaObject::Connection loopTick_;
   CabinCache cabins_;
+  ViewCabin viewCabin_;
   bool animate_ = true;
   bool resumed_ = true;
   bool shown_ = false;

@@ -10,6 +10,7 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/ds_live/car/car_instruments.h"
+#include "app/features/ds_live/car/car_painters.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/services/car_ambience.h"
 #include "app/features/ds_live/services/live_radio_sounds.h"
@@ -263,6 +264,41 @@ TEST_F(TeamCarFrameTest, WithoutMotionTheCarStandsFadedInAndNeverSweeps) {
   ASSERT_TRUE(frame->live().shadowSweep());
   EXPECT_NE(*frame->live().shadowSweep(), 0.5 / 6);
   EXPECT_EQ(paintedCar(), early) << "the sweep moved but nothing shows it";
+}
+
+// The cabin is drawn from copies at the view's resolution: the car looks
+// as the painters draw it from the photograph's own images.
+TEST_F(TeamCarFrameTest, TheCabinAtTheViewsResolutionLooksLikeThePhotographs) {
+  // A brake pass lit in its top half only, so that a misplaced pass shows.
+  TeamCarScene scene = testScene(false);
+  auto plates = std::make_shared<CarPlates>(*scene.desktop);
+  QImage brake = flat(Qt::black);
+  for (int x = 0; x < 8; ++x) brake.setPixelColor(x, 1, QColor(200, 40, 0));
+  plates->images.insert("brake.png", brake);
+  scene.desktop = plates;
+  open({1700, 1000}, scene, TeamCarTime::night);
+  frame->advance(0.7);  // the brake lamp on
+  const QImage painted = paintedCar();
+  QImage direct(frame->size(), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&direct);
+    p.fillRect(direct.rect(), Qt::black);
+    const std::shared_ptr<const CarPlates>& plates = frame->scene().desktop;
+    OutsidePainter{frame->font(), plates, frame->scene().road, frame->fit(), std::nullopt,
+                   frame->scene().road->sky(frame->terrain(), TeamCarTime::night), frame->live().sway(),
+                   frame->live().parallax(), frame->live().banner(), TeamCarTime::night, "Team Qor"}
+        .paint(p, QSizeF(direct.size()));
+    CabinPainter{plates, frame->cabinFor(*plates), frame->fit(), frame->mainRect(), frame->phoneRect(), 1,
+                 frame->live().greenLamp(), frame->live().redLamp(), frame->live().brakeGlow(),
+                 frame->live().alertFlash(), std::nullopt}
+        .paint(p, QSizeF(direct.size()));
+  }
+  ASSERT_GT(frame->live().brakeGlow(), 0.3);
+  int far = 0;
+  for (int y = 20; y < direct.height() - 20; y += 7)
+    for (int x = 20; x < direct.width() - 20; x += 7)
+      if (!near(painted.pixelColor(x, y), direct.pixelColor(x, y), 6)) ++far;
+  EXPECT_EQ(far, 0);
 }
 
 // With motion: the intro rebuilds until 2.7 s, then only the car repaints.
