@@ -324,8 +324,17 @@ void TeamCarFrame::placeInstruments(double screenFade) {
       [](LiveRaceController& lc) { return new CarRadioLcd(lc); }, CarRadioLcd::kSize);
 }
 
+// A button may be replaced from inside its own click (the sound switch
+// changes as it is pressed): the old one goes once that click is over.
+static void retire(QWidget* w) {
+  if (!w) return;
+  w->hide();
+  w->setObjectName(QString());
+  w->deleteLater();
+}
+
 void TeamCarFrame::rebuildSoundButton() {
-  delete soundButton_;
+  retire(soundButton_);
   const bool on = CarAmbience::instance().enabled().value();
   const bool desktop = layout_ == TeamCarLayout::desktop;
   soundButton_ = new CarButton(on ? kVolumeUp : kVolumeOff, desktop ? QStringLiteral("Car sound") : QString(),
@@ -339,7 +348,7 @@ void TeamCarFrame::placeButtons(double buttonFade) {
   const bool desktop = layout_ == TeamCarLayout::desktop;
   if (!soundButton_ || soundButton_->property("desktopLabel").toBool() != desktop) rebuildSoundButton();
   if (!fullscreenButton_ || fullscreenButton_->text().isEmpty() == desktop) {
-    delete fullscreenButton_;
+    retire(fullscreenButton_);
     fullscreenButton_ = new CarButton(kFullscreen, desktop ? QStringLiteral("Fullscreen · Z") : QString(),
                                       QStringLiteral("Fullscreen (Z)"),
                                       [this] {

@@ -53,8 +53,6 @@ class TeamCarFrame : public QWidget, private FrameClient {
   enum class Pace { still, slow, full };
   // Behind another window: a few frames a second, on a timer of its own.
   static constexpr Micros kSlowInterval{250'000};
-  // The cockpit is laid out at least this wide on the phone photograph.
-  static constexpr double kPhoneCockpitMinWidth = 360;
   // Up to about 2560 x 1100 device pixels the cabin is kept at the view's
   // resolution (four such images); larger views draw the photograph's.
   static constexpr qint64 kViewCabinMaxPixels = 2'900'000;

@@ -85,9 +85,12 @@ void TeamCarSwitch::rebuild() {
                               teamCarTimeFor(roster.startsAt.toLocalTime()), [this] { toggle(); }, this);
     frame_->show();
   } else if (!car && frame_) {
-    // The cockpit comes back before the frame goes, which would take it along.
+    // The cockpit comes back before the frame goes, which would take it
+    // along; the frame goes once the event that asked for it (a click on its
+    // own fullscreen button) is over.
     cockpit_->setParent(this);
-    delete frame_;
+    frame_->hide();
+    frame_->deleteLater();
     frame_ = nullptr;
   }
   QWidget* shown = frame_ ? static_cast<QWidget*>(frame_) : cockpit_;
