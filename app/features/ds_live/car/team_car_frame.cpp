@@ -468,6 +468,8 @@ void TeamCarFrame::onRace() {
 }
 
 void TeamCarFrame::onSound() {
+  // A switch read from the preferences after the frame came up plays too.
+  CarAmbience::instance().sync(resumed_);
   rebuildSoundButton();
   placeButtons(live_->buttonFade());
 }
