@@ -320,8 +320,8 @@ void TeamCarFrame::placeInstruments(double screenFade) {
       cluster_, QStringLiteral("cluster"), "ds-live-car-cluster",
       [](LiveRaceController& lc) { return new CarCluster(lc); }, CarCluster::kSize);
   mapped(
-      radio_, QStringLiteral("radio"), "ds-live-car-radio",
-      [](LiveRaceController& lc) { return new CarRadioLcd(lc); }, CarRadioLcd::kSize);
+      radio_, QStringLiteral("radio"), "ds-live-car-radio", [](LiveRaceController& lc) { return new CarRadioLcd(lc); },
+      CarRadioLcd::kSize);
 }
 
 // A button may be replaced from inside its own click (the sound switch
@@ -337,9 +337,10 @@ void TeamCarFrame::rebuildSoundButton() {
   retire(soundButton_);
   const bool on = CarAmbience::instance().enabled().value();
   const bool desktop = layout_ == TeamCarLayout::desktop;
-  soundButton_ = new CarButton(on ? kVolumeUp : kVolumeOff, desktop ? QStringLiteral("Car sound") : QString(),
-                               on ? QStringLiteral("Car sound on (engine, convoy radio)") : QStringLiteral("Car sound off"),
-                               [this] { toggleSound(); }, stack_);
+  soundButton_ = new CarButton(
+      on ? kVolumeUp : kVolumeOff, desktop ? QStringLiteral("Car sound") : QString(),
+      on ? QStringLiteral("Car sound on (engine, convoy radio)") : QStringLiteral("Car sound off"),
+      [this] { toggleSound(); }, stack_);
   soundButton_->setObjectName(QStringLiteral("ds-live-car-sound"));
   soundButton_->setProperty("desktopLabel", desktop);
 }
@@ -349,12 +350,12 @@ void TeamCarFrame::placeButtons(double buttonFade) {
   if (!soundButton_ || soundButton_->property("desktopLabel").toBool() != desktop) rebuildSoundButton();
   if (!fullscreenButton_ || fullscreenButton_->text().isEmpty() == desktop) {
     retire(fullscreenButton_);
-    fullscreenButton_ = new CarButton(kFullscreen, desktop ? QStringLiteral("Fullscreen · Z") : QString(),
-                                      QStringLiteral("Fullscreen (Z)"),
-                                      [this] {
-                                        if (onFullscreen_) onFullscreen_();
-                                      },
-                                      stack_);
+    fullscreenButton_ = new CarButton(
+        kFullscreen, desktop ? QStringLiteral("Fullscreen · Z") : QString(), QStringLiteral("Fullscreen (Z)"),
+        [this] {
+          if (onFullscreen_) onFullscreen_();
+        },
+        stack_);
     fullscreenButton_->setObjectName(QStringLiteral("ds-live-fullscreen"));
   }
   // Top 12, right 16: the fullscreen button outermost, the sound button 8 px left of it.
@@ -375,16 +376,11 @@ void TeamCarFrame::paintCar(QPainter& p) {
   if (!plates || !scene_.road) return;
   StreamingRoadLoop* loop = loopFor(time_);
   std::optional<RoadFrame> frame = loop ? loop->frameAt(live_->roadTime()) : std::nullopt;
-  OutsidePainter{font(),
-                 plates,
-                 scene_.road,
-                 fit_,
-                 std::move(frame),
-                 scene_.road->sky(terrain_, time_),
-                 live_->sway(),
-                 live_->parallax(),
-                 live_->banner(),
-                 time_,
+  OutsidePainter{font(),           plates,
+                 scene_.road,      fit_,
+                 std::move(frame), scene_.road->sky(terrain_, time_),
+                 live_->sway(),    live_->parallax(),
+                 live_->banner(),  time_,
                  teamName_}
       .paint(p, QSizeF(size()));
   const ViewCabin& cabin = viewCabin(*plates, p.device() ? p.device()->devicePixelRatioF() : 1.0);

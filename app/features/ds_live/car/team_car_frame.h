@@ -63,9 +63,9 @@ class TeamCarFrame : public QWidget, private FrameClient {
   // `cockpit` is reparented onto the car's main screen; the frame owns it
   // until someone takes it back (TeamCarSwitch does before it drops the frame).
   // `open` opens the road film's decoder (tests pass their own).
-  TeamCarFrame(TeamCarScene scene, LiveRaceController& controller, QWidget* cockpit, QColor primary,
-               QColor secondary, QString teamName, TeamCarTime time, std::function<void()> onFullscreen,
-               QWidget* parent = nullptr, RoadDecoderOpener open = openAnimatedImage);
+  TeamCarFrame(TeamCarScene scene, LiveRaceController& controller, QWidget* cockpit, QColor primary, QColor secondary,
+               QString teamName, TeamCarTime time, std::function<void()> onFullscreen, QWidget* parent = nullptr,
+               RoadDecoderOpener open = openAnimatedImage);
   ~TeamCarFrame() override;
 
   // A new time of day: the cabin is composed again and the road film

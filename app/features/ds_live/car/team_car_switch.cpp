@@ -81,8 +81,9 @@ void TeamCarSwitch::rebuild() {
 
   if (car && !frame_) {
     const LiveRoster& roster = controller_->roster();
-    frame_ = new TeamCarFrame(*scene_, *controller_, cockpit_, QorColors::primary(), Qt::white, roster.teamName,
-                              teamCarTimeFor(roster.startsAt.toLocalTime()), [this] { toggle(); }, this);
+    frame_ = new TeamCarFrame(
+        *scene_, *controller_, cockpit_, QorColors::primary(), Qt::white, roster.teamName,
+        teamCarTimeFor(roster.startsAt.toLocalTime()), [this] { toggle(); }, this);
     frame_->show();
   } else if (!car && frame_) {
     // The cockpit comes back before the frame goes, which would take it

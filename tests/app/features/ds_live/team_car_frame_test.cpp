@@ -71,12 +71,12 @@ QCoro::Task<std::shared_ptr<RoadFrameDecoder>> openOneColour(QByteArray bytes) {
 // films for day and night (or none).
 TeamCarScene testScene(bool films = true) {
   auto plates = std::make_shared<CarPlates>(testPlates(QSizeF(1600, 900)));
-  plates->manifest.quads.insert("phone", CarQuad{QPointF(0.82, 0.5), QPointF(0.95, 0.5), QPointF(0.95, 0.8),
-                                                 QPointF(0.82, 0.8)});
-  plates->manifest.quads.insert("cluster", CarQuad{QPointF(0.03, 0.55), QPointF(0.17, 0.55), QPointF(0.17, 0.62),
-                                                   QPointF(0.03, 0.62)});
-  plates->manifest.quads.insert("radio", CarQuad{QPointF(0.4, 0.85), QPointF(0.6, 0.85), QPointF(0.6, 0.95),
-                                                 QPointF(0.4, 0.95)});
+  plates->manifest.quads.insert(
+      "phone", CarQuad{QPointF(0.82, 0.5), QPointF(0.95, 0.5), QPointF(0.95, 0.8), QPointF(0.82, 0.8)});
+  plates->manifest.quads.insert(
+      "cluster", CarQuad{QPointF(0.03, 0.55), QPointF(0.17, 0.55), QPointF(0.17, 0.62), QPointF(0.03, 0.62)});
+  plates->manifest.quads.insert(
+      "radio", CarQuad{QPointF(0.4, 0.85), QPointF(0.6, 0.85), QPointF(0.6, 0.95), QPointF(0.4, 0.95)});
   auto road = std::make_shared<CarRoad>();
   road->manifest.size = QSizeF(8, 4);
   road->manifest.tanHalf = QPointF(0.6, 0.35);
@@ -184,8 +184,8 @@ TEST_F(TeamCarFrameTest, OnlyAMouseMovesTheParallaxAndOnlyWithMotion) {
 
   // A real mouse over the cockpit counts in frame coordinates.
   const QPointF topLeftOfFrame = cockpit->mapFrom(frame, QPointF(0, 0));
-  QMouseEvent mouse(QEvent::MouseMove, topLeftOfFrame, cockpit->mapToGlobal(topLeftOfFrame), Qt::NoButton,
-                    Qt::NoButton, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+  QMouseEvent mouse(QEvent::MouseMove, topLeftOfFrame, cockpit->mapToGlobal(topLeftOfFrame), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier, QPointingDevice::primaryPointingDevice());
   QApplication::sendEvent(cockpit, &mouse);
   EXPECT_NEAR(frame->live().hoverTarget().x(), 12, 0.05);
   EXPECT_NEAR(frame->live().hoverTarget().y(), 6 - 2 * 6.0 * frame->live().bounce() / 900, 0.2);
@@ -284,13 +284,29 @@ TEST_F(TeamCarFrameTest, TheCabinAtTheViewsResolutionLooksLikeThePhotographs) {
     QPainter p(&direct);
     p.fillRect(direct.rect(), Qt::black);
     const std::shared_ptr<const CarPlates>& plates = frame->scene().desktop;
-    OutsidePainter{frame->font(), plates, frame->scene().road, frame->fit(), std::nullopt,
-                   frame->scene().road->sky(frame->terrain(), TeamCarTime::night), frame->live().sway(),
-                   frame->live().parallax(), frame->live().banner(), TeamCarTime::night, "Team Qor"}
+    OutsidePainter{frame->font(),
+                   plates,
+                   frame->scene().road,
+                   frame->fit(),
+                   std::nullopt,
+                   frame->scene().road->sky(frame->terrain(), TeamCarTime::night),
+                   frame->live().sway(),
+                   frame->live().parallax(),
+                   frame->live().banner(),
+                   TeamCarTime::night,
+                   "Team Qor"}
         .paint(p, QSizeF(direct.size()));
-    CabinPainter{plates, frame->cabinFor(*plates), frame->fit(), frame->mainRect(), frame->phoneRect(), 1,
-                 frame->live().greenLamp(), frame->live().redLamp(), frame->live().brakeGlow(),
-                 frame->live().alertFlash(), std::nullopt}
+    CabinPainter{plates,
+                 frame->cabinFor(*plates),
+                 frame->fit(),
+                 frame->mainRect(),
+                 frame->phoneRect(),
+                 1,
+                 frame->live().greenLamp(),
+                 frame->live().redLamp(),
+                 frame->live().brakeGlow(),
+                 frame->live().alertFlash(),
+                 std::nullopt}
         .paint(p, QSizeF(direct.size()));
   }
   ASSERT_GT(frame->live().brakeGlow(), 0.3);
@@ -429,8 +445,8 @@ TEST_F(TeamCarFrameTest, RendersTheShippedCarInBothPalettes) {
     QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
     openWindow({1400, 900});
     auto* cockpit = new DsLiveCockpit(*live, {}, {});
-    frame = place(new TeamCarFrame(*scene, *live, cockpit, QorColors::primary(), Qt::white, "Team Qor",
-                                   TeamCarTime::dusk, {}));
+    frame = place(
+        new TeamCarFrame(*scene, *live, cockpit, QorColors::primary(), Qt::white, "Team Qor", TeamCarTime::dusk, {}));
     runFor(milliseconds(8000), milliseconds(100));
     waitUntil([&] { return frame->loop() && frame->loop()->decoded() >= 0; }, 20000);
     settle();
