@@ -7,6 +7,7 @@
 #include "app/features/ds_live/views/ds_live_cockpit.h"
 #include "lib/base/log.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 namespace qor {
@@ -63,6 +64,16 @@ QCoro::Task<> TeamCarSwitch::loadScene(QPointer<TeamCarSwitch> self) {
 void TeamCarSwitch::toggle() {
   choice_.toggle();
   rebuild();
+}
+
+void TeamCarSwitch::keyPressEvent(QKeyEvent* event) {
+  // The cockpit takes Z itself; this is Z pressed on the car's own buttons.
+  if (event->key() == Qt::Key_Z && !(event->modifiers() & ~Qt::KeypadModifier) && !event->isAutoRepeat()) {
+    toggle();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TeamCarSwitch::resizeEvent(QResizeEvent* event) {

@@ -45,6 +45,7 @@ class TeamCarSwitch : public QWidget {
   static void setSceneLoaderForTesting(SceneLoader loader);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -122,6 +122,16 @@ TEST_F(TeamCarSwitchTest, TheWidthDecidesUntilAChoiceIsSaved) {
   EXPECT_EQ(qor::prefs().getBool(CarViewSwitch::preferenceKey()), std::optional<bool>(true));
   EXPECT_EQ(cockpit->parentWidget()->parentWidget(), view->frame()) << "the cockpit sits on the car's screen";
 
+  // Z on the car's own buttons too.
+  QWidget* sound = shown("ds-live-car-sound");
+  ASSERT_NE(sound, nullptr);
+  QTest::keyClick(sound, Qt::Key_Z);
+  settle();
+  EXPECT_FALSE(inCar());
+  QTest::keyClick(cockpit, Qt::Key_Z);
+  settle();
+  EXPECT_TRUE(inCar());
+
   closeWindow();
   view = nullptr;
   open({1000, 700});
