@@ -109,6 +109,8 @@ class CarLive : public Notifier {
   // The road manifest's filmed speed, once the road has loaded.
   void setFilmSpeed(double filmSpeedMs) { filmSpeedMs_ = filmSpeedMs; }
   TeamCarTime time() const { return time_; }
+  // The frame's time of day changed (the brake glow and the sweep follow it).
+  void setTime(TeamCarTime time) { time_ = time; }
 
   // One tick, `t` seconds since the ticker started. True when the frame
   // must be rebuilt (the intro is still running or just ended).

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "app/features/ds_live/car/cabin_builder.h"
+#include "app/features/ds_live/car/car_assets.h"
+#include "app/features/ds_live/car/car_fit.h"
+#include "app/features/ds_live/car/car_motion.h"
+#include "app/features/ds_live/car/road_loop.h"
+#include "lib/base/clock.h"
+#include "lib/ui/app_lifecycle.h"
+#include "lib/ui/motion/frame_ticker.h"
+
+#include <QColor>
+#include <QInputDevice>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QGraphicsOpacityEffect;
+
+namespace qor {
+
+class CarButton;
+class CarCluster;
+class CarPhoneRadio;
+class CarRadioLcd;
+class LiveRaceController;
+class QuadMapped;
+
+// The directeur sportif's live cockpit on the main screen of a photographed
+// team car: the road outside runs at the speed of the head of the race under
+// a sky for the course and the time of day, the cabin is lit for that time,
+// and the speed cluster, the radio display and the phone with the team
+// radio sit on their own parts of the photograph.
+//
+// The car itself (road, cabin, lamps) is one painted layer that repaints
+// only when CarLive changes; the cockpit, the instruments and the buttons
+// are widgets over it, placed again only when the size changes, during the
+// 2.7 s intro and when the controller or the car sound switch changes.
+//
+// The scene moves on the app's frame ticker while the app is in front,
+// about four times a second while another window has the focus, and not at
+// all while the app is hidden or motion is reduced (then the intro shows its
+// end state, the road its first frame, and nothing sways or sweeps).
+class TeamCarFrame : public QWidget, private FrameClient {
+ public:
+  // How often the car moves on.
+  enum class Pace { still, slow, full };
+  // Behind another window: a few frames a second, on a timer of its own.
+  static constexpr Micros kSlowInterval{250'000};
+  // Up to about 2560 x 1100 device pixels the cabin is kept at the view's
+  // resolution (four such images); larger views draw the photograph's.
+  static constexpr qint64 kViewCabinMaxPixels = 2'900'000;
+
+  // The mouse parallax: at most 12 px sideways and 6 px up or down.
+  static QPointF hoverTargetFor(QPointF pos, QSizeF size);
+
+  // `cockpit` is reparented onto the car's main screen; the frame owns it
+  // until someone takes it back (TeamCarSwitch does before it drops the frame).
+  // `open` opens the road film's decoder (tests pass their own).
+  TeamCarFrame(TeamCarScene scene, LiveRaceController& controller, QWidget* cockpit, QColor primary, QColor secondary,
+               QString teamName, TeamCarTime time, std::function<void()> onFullscreen, QWidget* parent = nullptr,
+               RoadDecoderOpener open = openAnimatedImage);
+  ~TeamCarFrame() override;
+
+  // A new time of day: the cabin is composed again and the road film
+  // changes, both releasing the old ones.
+  void setTime(TeamCarTime time);
+  TeamCarTime time() const { return time_; }
+
+  // The cabin for the plates' layout and the frame's time and colours,
+  // composed once per such key.
+  const QImage& cabinFor(const CarPlates& plates);
+  const std::optional<CabinKey>& cabinKey() const { return cabins_.key(); }
+  // The road loop for the time of day, made once per time; none without a film.
+  StreamingRoadLoop* loopFor(TeamCarTime time);
+  // The loop in use (shared so that a test may watch it being disposed).
+  std::shared_ptr<StreamingRoadLoop> loop() const { return loop_; }
+
+  // A pointer over the frame at `pos`: only a mouse moves the parallax
+  // target, and only while motion runs.
+  void hover(QPointF pos, QInputDevice::DeviceType device = QInputDevice::DeviceType::Mouse);
+  // The pointer left the frame: the view outside drifts back.
+  void leave();
+  // The cabin's fade-in at `t` seconds: 1 without motion.
+  double fadeAt(double t) const;
+  // The four corners of the plates' quad `key` in frame coordinates; the
+  // quad must exist ("main" always does).
+  std::array<QPointF, 4> q(const QString& key) const;
+
+  // One frame of the ticker, `x` seconds after it started.
+  void advance(double x);
+  // The controller notified: lamps without motion, the alert flash, the instruments.
+  void onRace();
+  // The car sound switch changed: the button shows the new state.
+  void onSound();
+  // The car sound button's action.
+  void toggleSound();
+
+  const TeamCarScene& scene() const { return scene_; }
+  CarLive& live() { return *live_; }
+  bool animate() const { return animate_; }
+  bool resumed() const { return resumed_; }
+  Pace pace() const { return pace_; }
+  TeamCarLayout layoutKind() const { return layout_; }
+  const CarFit& fit() const { return fit_; }
+  // The main screen's and the cockpit's rectangles; the phone's when the plates have one.
+  QRectF mainRect() const { return main_; }
+  QRectF cockpitRect() const { return cockpitRect_; }
+  std::optional<QRectF> phoneRect() const { return phone_; }
+  CarTerrain terrain() const { return terrain_; }
+  QWidget* cockpit() const { return cockpit_; }
+  // The painted car: road and cabin. It repaints only on CarLive's changes.
+  QWidget* car() const;
+  // How often the painted car was painted.
+  int carPaints() const { return carPaints_; }
+  // How often the widgets over the car were placed.
+  int layouts() const { return layouts_; }
+
+  // The painted car as the painters draw it now (for tests and the benchmark).
+  void paintCar(QPainter& p);
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  class Car;
+  class Glare;
+
+  // The cabin and its lamp passes at the view's resolution (none where
+  // they already are at it, or the view is larger than kViewCabinMaxPixels).
+  struct ViewCabin {
+    const CarPlates* source = nullptr;
+    qint64 cabinKey = 0;
+    QSize pixels;
+    QImage cabin;
+    CarFit fit;
+    std::shared_ptr<const CarPlates> plates;
+  };
+  const ViewCabin& viewCabin(const CarPlates& plates, double dpr);
+
+  const std::shared_ptr<const CarPlates>& platesPtr() const;
+  void relayout();
+  void placeCockpit(double screenFade);
+  void placeInstruments(double screenFade);
+  void placeButtons(double buttonFade);
+  void rebuildSoundButton();
+  void refreshMotion();
+  void followLifecycle(AppLifecycleState state);
+  void syncPace();
+  void onFrame(Micros now) override;
+  void stopTicker();
+  double tickerSeconds() const;
+
+  TeamCarScene scene_;
+  QPointer<LiveRaceController> controller_;
+  QPointer<QWidget> cockpit_;
+  QColor primary_;
+  QColor secondary_;
+  QString teamName_;
+  TeamCarTime time_;
+  std::function<void()> onFullscreen_;
+  RoadDecoderOpener open_;
+
+  // The ticker: running seconds before the current run, and the run's start.
+  Pace pace_ = Pace::still;
+  TimerHandle slowTimer_;
+  bool onFrameTicker_ = false;
+  Micros runStart_{0};
+  double runOffset_ = 0;
+
+  CarLive* live_;
+  std::shared_ptr<StreamingRoadLoop> loop_;
+  std::optional<TeamCarTime> loopTime_;
+  bool loopMade_ = false;
+  QMetaObject::Connection loopTick_;
+  CabinCache cabins_;
+  ViewCabin viewCabin_;
+  bool animate_ = true;
+  bool resumed_ = true;
+  bool shown_ = false;
+  bool hoverWatch_ = false;
+
+  // The last layout.
+  TeamCarLayout layout_ = TeamCarLayout::desktop;
+  CarFit fit_;
+  QRectF main_;
+  QRectF cockpitRect_;
+  std::optional<QRectF> phone_;
+  CarTerrain terrain_ = CarTerrain::flat;
+
+  QWidget* stack_;
+  Car* car_;
+  Glare* glare_;
+  QGraphicsOpacityEffect* cockpitFade_ = nullptr;
+  CarPhoneRadio* phoneRadio_ = nullptr;
+  QuadMapped* cluster_ = nullptr;
+  QuadMapped* radio_ = nullptr;
+  CarButton* soundButton_ = nullptr;
+  CarButton* fullscreenButton_ = nullptr;
+  QSize maskSize_;
+  int carPaints_ = 0;
+  int layouts_ = 0;
+};
+
+}  // namespace qor

@@ -1,0 +1,460 @@
+// The team car around the live cockpit over the practice race, on virtual
+// time: the mouse parallax, the cabin and road caches, a road without a
+// film, the still car under reduced motion, the pace behind other windows,
+// the sound on disposal, the buttons, a tiny window, and the car as it
+// looks with the shipped assets in both palettes.
+#include "app/features/ds_live/car/team_car_frame.h"
+
+#include "app/core/moments/qor_feel_settings.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/widgets/plain_tool_tip.h"
+#include "app/features/ds_live/car/car_instruments.h"
+#include "app/features/ds_live/car/car_painters.h"
+#include "app/features/ds_live/controllers/live_race_controller.h"
+#include "app/features/ds_live/services/car_ambience.h"
+#include "app/features/ds_live/services/live_radio_sounds.h"
+#include "app/features/ds_live/views/ds_live_cockpit.h"
+#include "lib/base/prefs.h"
+#include "lib/ui/app_lifecycle.h"
+#include "lib/ui/reduce_motion.h"
+#include "tests/app/features/ds_live/car_test_plates.h"
+#include "tests/app/features/view_window_fixture.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QSet>
+#include <QTest>
+
+namespace qor::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Loops what it is told to, at once.
+class LoopingPlayer : public CarAmbiencePlayer {
+ public:
+  QSet<QString> looping;
+  QCoro::Task<> start(QString asset, double) override {
+    looping.insert(asset);
+    co_return;
+  }
+  QCoro::Task<> stop(QString asset) override {
+    looping.remove(asset);
+    co_return;
+  }
+};
+
+// A film of one frame in one colour, decoded at once.
+class OneColourFilm : public RoadFrameDecoder {
+ public:
+  explicit OneColourFilm(QColor colour) : colour_(colour) {}
+  int frameCount() const override { return 1; }
+  QCoro::Task<QImage> nextFrame() override {
+    QImage image(8, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour_);
+    co_return image;
+  }
+
+ private:
+  QColor colour_;
+};
+
+QCoro::Task<std::shared_ptr<RoadFrameDecoder>> openOneColour(QByteArray bytes) {
+  co_return std::make_shared<OneColourFilm>(bytes == "night" ? QColor(10, 10, 40) : QColor(120, 160, 90));
+}
+
+// Plates of the test's shape with every optional quad, and a road with
+// films for day and night (or none).
+TeamCarScene testScene(bool films = true) {
+  auto plates = std::make_shared<CarPlates>(testPlates(QSizeF(1600, 900)));
+  plates->manifest.quads.insert(
+      "phone", CarQuad{QPointF(0.82, 0.5), QPointF(0.95, 0.5), QPointF(0.95, 0.8), QPointF(0.82, 0.8)});
+  plates->manifest.quads.insert(
+      "cluster", CarQuad{QPointF(0.03, 0.55), QPointF(0.17, 0.55), QPointF(0.17, 0.62), QPointF(0.03, 0.62)});
+  plates->manifest.quads.insert(
+      "radio", CarQuad{QPointF(0.4, 0.85), QPointF(0.6, 0.85), QPointF(0.6, 0.95), QPointF(0.4, 0.95)});
+  auto road = std::make_shared<CarRoad>();
+  road->manifest.size = QSizeF(8, 4);
+  road->manifest.tanHalf = QPointF(0.6, 0.35);
+  road->manifest.fps = 12;
+  if (films) {
+    road->manifest.loops = {{"day", "day.webp"}, {"night", "night.webp"}};
+    road->loops = {{"day.webp", "day"}, {"night.webp", "night"}};
+  }
+  road->manifest.skies = {{"flat_day", "sky.png"}};
+  road->skies = {{"sky.png", flat(QColor(140, 180, 230))}};
+  TeamCarScene scene;
+  scene.desktop = plates;
+  scene.road = road;
+  return scene;
+}
+
+class TeamCarFrameTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    setPrefsForTesting(&store);
+    motion(false);
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+    LiveRadioSounds::instance().resetForTesting();
+    LiveRadioSounds::instance().setForegroundForTesting([] { return true; });
+    QorFeelSettings::instance().sounds().setValue(false);
+    CarAmbience::instance().resetForTesting();
+    CarAmbience::instance().setPlayer(player);
+    live = LiveRaceController::practiceDs();
+  }
+  void TearDown() override {
+    closeWindow();
+    frame = nullptr;
+    settle();
+    live.reset();
+    CarAmbience::instance().resetForTesting();
+    AppLifecycle::instance().setStateForTesting(std::nullopt);
+    setPlatformReduceMotionForTesting(std::nullopt);
+    LiveRadioSounds::instance().resetForTesting();
+    QorFeelSettings::instance().resetForTesting();
+    QorColors::activate(QorPalette::dark());
+    setPrefsForTesting(nullptr);
+    ViewWindowTest::TearDown();
+  }
+  static void motion(bool on) { setPlatformReduceMotionForTesting(std::optional<bool>(!on)); }
+  void open(QSize size, TeamCarScene scene = testScene(), TeamCarTime time = TeamCarTime::day) {
+    openWindow(size);
+    auto* cockpit = new DsLiveCockpit(*live, {}, {});
+    frame = place(new TeamCarFrame(
+        std::move(scene), *live, cockpit, QColor(0x4F, 0x8C, 0xFF), Qt::white, "Team Qor", time,
+        [this] { ++fullscreens; }, nullptr, openOneColour));
+    settle();
+  }
+  void runFor(milliseconds span, milliseconds step = milliseconds(16)) {
+    for (milliseconds t{0}; t < span; t += step) {
+      clock.advance(step);
+      pumpEvents();
+    }
+    settle();
+  }
+  QImage paintedCar() const {
+    QImage image(frame->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    frame->paintCar(p);
+    return image;
+  }
+
+  MemoryPrefs store;
+  std::shared_ptr<LoopingPlayer> player = std::make_shared<LoopingPlayer>();
+  std::unique_ptr<LiveRaceController> live;
+  TeamCarFrame* frame = nullptr;
+  int fullscreens = 0;
+};
+
+TEST(TeamCarHoverTarget, TheViewLeansAwayFromTheMouse) {
+  const struct {
+    QPointF at;
+    QPointF target;
+  } cases[] = {
+      {{0, 0}, {12, 6}}, {{500, 300}, {0, 0}}, {{1000, 600}, {-12, -6}}, {{750, 0}, {-6, 6}}, {{0, 600}, {12, -6}}};
+  for (const auto& c : cases) {
+    const QPointF t = TeamCarFrame::hoverTargetFor(c.at, {1000, 600});
+    EXPECT_NEAR(t.x(), c.target.x(), 1e-9) << c.at.x() << "," << c.at.y();
+    EXPECT_NEAR(t.y(), c.target.y(), 1e-9) << c.at.x() << "," << c.at.y();
+  }
+  EXPECT_EQ(TeamCarFrame::hoverTargetFor({5, 5}, {0, 0}), QPointF()) << "an empty view leans nowhere";
+}
+
+// Only a mouse leans the view, and only while motion runs; the parallax
+// follows the target on the ticker and goes back when the pointer leaves.
+TEST_F(TeamCarFrameTest, OnlyAMouseMovesTheParallaxAndOnlyWithMotion) {
+  motion(true);
+  open({1400, 900});
+  frame->hover({0, 0}, QInputDevice::DeviceType::TouchScreen);
+  frame->hover({0, 0}, QInputDevice::DeviceType::Stylus);
+  EXPECT_EQ(frame->live().hoverTarget(), QPointF());
+
+  // A touch over the cockpit reaches the frame as a synthesised mouse move.
+  QWidget* cockpit = frame->cockpit();
+  const QPointF local(2, 2);
+  QMouseEvent touch(QEvent::MouseMove, local, local, cockpit->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier, Qt::MouseEventSynthesizedBySystem);
+  QApplication::sendEvent(cockpit, &touch);
+  EXPECT_EQ(frame->live().hoverTarget(), QPointF());
+
+  // A real mouse over the cockpit counts in frame coordinates.
+  const QPointF topLeftOfFrame = cockpit->mapFrom(frame, QPointF(0, 0));
+  QMouseEvent mouse(QEvent::MouseMove, topLeftOfFrame, cockpit->mapToGlobal(topLeftOfFrame), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+  QApplication::sendEvent(cockpit, &mouse);
+  EXPECT_NEAR(frame->live().hoverTarget().x(), 12, 0.05);
+  EXPECT_NEAR(frame->live().hoverTarget().y(), 6 - 2 * 6.0 * frame->live().bounce() / 900, 0.2);
+  runFor(milliseconds(2000));
+  EXPECT_NEAR(frame->live().parallax().x(), 12, 0.1) << "the parallax eased to its target";
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(frame, &leave);
+  EXPECT_EQ(frame->live().hoverTarget(), QPointF());
+
+  motion(false);
+  QEvent palette(QEvent::PaletteChange);
+  QApplication::sendEvent(frame, &palette);
+  frame->hover({0, 0});
+  EXPECT_EQ(frame->live().hoverTarget(), QPointF()) << "no parallax without motion";
+}
+
+// Another layout pass with the same layout, time and colours keeps the
+// cabin; a new time of day composes a new one and disposes the old loop.
+TEST_F(TeamCarFrameTest, TheCabinAndTheLoopAreMadeOncePerTimeOfDay) {
+  open({1400, 900});
+  const qint64 dayCabin = frame->cabinFor(*frame->scene().desktop).cacheKey();
+  const std::shared_ptr<StreamingRoadLoop> dayLoop = frame->loop();
+  ASSERT_TRUE(dayLoop);
+  window->resize(1500, 900);
+  settle();
+  EXPECT_GT(frame->layouts(), 1);
+  EXPECT_EQ(frame->cabinFor(*frame->scene().desktop).cacheKey(), dayCabin);
+  EXPECT_EQ(frame->loop(), dayLoop);
+  EXPECT_EQ(frame->cabinKey()->time, TeamCarTime::day);
+
+  frame->setTime(TeamCarTime::night);
+  settle();
+  EXPECT_EQ(frame->cabinKey()->time, TeamCarTime::night);
+  EXPECT_NE(frame->cabinFor(*frame->scene().desktop).cacheKey(), dayCabin);
+  EXPECT_TRUE(dayLoop->isDisposed());
+  ASSERT_TRUE(frame->loop());
+  EXPECT_NE(frame->loop(), dayLoop);
+  EXPECT_FALSE(frame->loop()->isDisposed());
+
+  // Disposing the frame disposes the loop in use.
+  const std::shared_ptr<StreamingRoadLoop> nightLoop = frame->loop();
+  closeWindow();
+  frame = nullptr;
+  EXPECT_TRUE(nightLoop->isDisposed());
+}
+
+// Without a film for the time, "dusk" or "day", the road shows only its sky.
+TEST_F(TeamCarFrameTest, ARoadWithoutAFilmShowsTheSkyAndTheFrameStillWorks) {
+  motion(true);
+  open({1400, 900}, testScene(false));
+  EXPECT_FALSE(frame->loop());
+  runFor(milliseconds(3000));
+  EXPECT_TRUE(frame->live().introDone());
+  EXPECT_FALSE(paintedCar().isNull());
+  EXPECT_GT(frame->carPaints(), 10) << "the car still repaints on its ticker";
+}
+
+// Under reduced motion the car stands: faded in from the first frame, no
+// ticker, no sweep drawn whatever the sweep's value.
+TEST_F(TeamCarFrameTest, WithoutMotionTheCarStandsFadedInAndNeverSweeps) {
+  open({1400, 900});
+  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::still);
+  EXPECT_EQ(frame->fadeAt(0), 1);
+  EXPECT_EQ(frame->live().screenFade(), 1);
+  EXPECT_EQ(frame->live().buttonFade(), 1);
+  runFor(milliseconds(1000));
+  EXPECT_EQ(frame->live().elapsed(), 0) << "no ticker";
+  EXPECT_NE(shown("ds-live-car-sound"), nullptr);
+  EXPECT_EQ(shown("ds-live-car-sound")->graphicsEffect(), nullptr);
+
+  frame->advance(0.5);
+  ASSERT_TRUE(frame->live().shadowSweep());
+  const QImage early = paintedCar();
+  frame->advance(3.0);
+  ASSERT_TRUE(frame->live().shadowSweep());
+  EXPECT_NE(*frame->live().shadowSweep(), 0.5 / 6);
+  EXPECT_EQ(paintedCar(), early) << "the sweep moved but nothing shows it";
+}
+
+// The cabin is drawn from copies at the view's resolution: the car looks
+// as the painters draw it from the photograph's own images.
+TEST_F(TeamCarFrameTest, TheCabinAtTheViewsResolutionLooksLikeThePhotographs) {
+  // A brake pass lit in its top half only, so that a misplaced pass shows.
+  TeamCarScene scene = testScene(false);
+  auto plates = std::make_shared<CarPlates>(*scene.desktop);
+  QImage brake = flat(Qt::black);
+  for (int x = 0; x < 8; ++x) brake.setPixelColor(x, 1, QColor(200, 40, 0));
+  plates->images.insert("brake.png", brake);
+  scene.desktop = plates;
+  open({1700, 1000}, scene, TeamCarTime::night);
+  frame->advance(0.7);  // the brake lamp on
+  const QImage painted = paintedCar();
+  QImage direct(frame->size(), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&direct);
+    p.fillRect(direct.rect(), Qt::black);
+    const std::shared_ptr<const CarPlates>& plates = frame->scene().desktop;
+    OutsidePainter{frame->font(),
+                   plates,
+                   frame->scene().road,
+                   frame->fit(),
+                   std::nullopt,
+                   frame->scene().road->sky(frame->terrain(), TeamCarTime::night),
+                   frame->live().sway(),
+                   frame->live().parallax(),
+                   frame->live().banner(),
+                   TeamCarTime::night,
+                   "Team Qor"}
+        .paint(p, QSizeF(direct.size()));
+    CabinPainter{plates,
+                 frame->cabinFor(*plates),
+                 frame->fit(),
+                 frame->mainRect(),
+                 frame->phoneRect(),
+                 1,
+                 frame->live().greenLamp(),
+                 frame->live().redLamp(),
+                 frame->live().brakeGlow(),
+                 frame->live().alertFlash(),
+                 std::nullopt}
+        .paint(p, QSizeF(direct.size()));
+  }
+  ASSERT_GT(frame->live().brakeGlow(), 0.3);
+  int far = 0;
+  for (int y = 20; y < direct.height() - 20; y += 7)
+    for (int x = 20; x < direct.width() - 20; x += 7)
+      if (!near(painted.pixelColor(x, y), direct.pixelColor(x, y), 6)) ++far;
+  EXPECT_EQ(far, 0);
+}
+
+// With motion: the intro rebuilds until 2.7 s, then only the car repaints.
+TEST_F(TeamCarFrameTest, TheIntroFadesInAndThenOnlyTheCarRepaints) {
+  motion(true);
+  open({1400, 900});
+  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::full);
+  EXPECT_LT(frame->fadeAt(0.2), 0.01);
+  EXPECT_NEAR(frame->fadeAt(0.8), 0.5, 1e-9);
+  EXPECT_EQ(frame->fadeAt(1.3), 1);
+  EXPECT_EQ(shown("ds-live-car-sound"), nullptr) << "the buttons fade in last";
+  runFor(milliseconds(3000));
+  EXPECT_TRUE(frame->live().introDone());
+  ASSERT_NE(shown("ds-live-car-sound"), nullptr);
+  EXPECT_EQ(shown("ds-live-car-sound")->graphicsEffect(), nullptr);
+  EXPECT_EQ(frame->cockpit()->graphicsEffect(), nullptr);
+  const int layouts = frame->layouts();
+  const int paints = frame->carPaints();
+  runFor(milliseconds(1000));
+  EXPECT_EQ(frame->layouts(), layouts) << "no rebuild after the intro";
+  EXPECT_GT(frame->carPaints(), paints + 20);
+}
+
+// In front on every frame, behind another window a few times a second,
+// hidden not at all; the car's time goes on from where it stood.
+TEST_F(TeamCarFrameTest, BehindAnotherWindowTheCarSlowsAndHiddenItStops) {
+  motion(true);
+  open({1400, 900});
+  runFor(milliseconds(1000));
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::inactive);
+  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::slow);
+  const int paints = frame->carPaints();
+  runFor(milliseconds(1000));
+  EXPECT_LE(frame->carPaints() - paints, 8) << "about four frames a second (and the road's own frames)";
+  EXPECT_NEAR(frame->live().elapsed(), 2.0, 0.3);
+
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::hidden);
+  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::still);
+  const double stood = frame->live().elapsed();
+  runFor(milliseconds(5000));
+  EXPECT_EQ(frame->live().elapsed(), stood);
+
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  EXPECT_EQ(frame->pace(), TeamCarFrame::Pace::full);
+  const int resumedPaints = frame->carPaints();
+  runFor(milliseconds(500));
+  EXPECT_NEAR(frame->live().elapsed(), stood + 0.5, 0.1);
+  EXPECT_GE(frame->carPaints() - resumedPaints, 25) << "every frame again";
+}
+
+// The sounds follow the switch and the foreground, and stop with the frame
+// even though the switch stays on.
+TEST_F(TeamCarFrameTest, TheSoundFollowsItsButtonAndStopsWithTheFrame) {
+  open({1400, 900});
+  auto* sound = shown<CarButton>("ds-live-car-sound");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(toolTipShownText(sound->toolTip()), "Car sound off");
+  EXPECT_EQ(sound->text(), "Car sound");
+  EXPECT_EQ(toolTipShownText(shown("ds-live-fullscreen")->toolTip()), "Fullscreen (Z)");
+  EXPECT_EQ(shown<CarButton>("ds-live-fullscreen")->text(), "Fullscreen · Z");
+  EXPECT_LT(sound->geometry().right(), shown("ds-live-fullscreen")->x());
+  EXPECT_EQ(shown("ds-live-fullscreen")->geometry().right(), 1400 - 16 - 1);
+  EXPECT_EQ(shown("ds-live-fullscreen")->y(), 12);
+
+  QTest::mouseClick(sound, Qt::LeftButton);
+  settle();
+  EXPECT_TRUE(CarAmbience::instance().enabled().value());
+  EXPECT_EQ(qor::prefs().getBool(CarAmbience::preferenceKey()), std::optional<bool>(true));
+  EXPECT_EQ(player->looping.size(), 2);
+  EXPECT_EQ(toolTipShownText(shown("ds-live-car-sound")->toolTip()), "Car sound on (engine, convoy radio)");
+
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::hidden);
+  settle();
+  EXPECT_TRUE(player->looping.isEmpty()) << "nothing plays in the background";
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+  settle();
+  EXPECT_EQ(player->looping.size(), 2);
+
+  QTest::mouseClick(shown("ds-live-fullscreen"), Qt::LeftButton);
+  EXPECT_EQ(fullscreens, 1);
+
+  closeWindow();
+  frame = nullptr;
+  settle();
+  EXPECT_TRUE(player->looping.isEmpty());
+  EXPECT_TRUE(CarAmbience::instance().enabled().value()) << "the switch stays on";
+}
+
+// The phone photograph: no button labels; a window too small for the main
+// screen skips the cockpit and the rest still lays out and paints.
+TEST_F(TeamCarFrameTest, APhoneShapeDropsTheLabelsAndATinyWindowSkipsTheCockpit) {
+  open({500, 900});
+  EXPECT_EQ(frame->layoutKind(), TeamCarLayout::phone);
+  EXPECT_EQ(shown<CarButton>("ds-live-car-sound")->text(), "");
+  EXPECT_EQ(shown<CarButton>("ds-live-fullscreen")->text(), "");
+  EXPECT_NE(shown("ds-live-car-cluster"), nullptr);
+  EXPECT_NE(shown("ds-live-car-phone"), nullptr);
+
+  for (const QSize tiny : {QSize(12, 12), QSize(1, 1), QSize(0, 0)}) {
+    window->resize(tiny);
+    frame->resize(tiny);
+    settle();
+    EXPECT_FALSE(frame->cockpit()->isVisible()) << tiny.width();
+    paintedCar();
+  }
+  window->resize(1400, 900);
+  settle();
+  EXPECT_TRUE(frame->cockpit()->isVisible());
+  EXPECT_EQ(frame->cockpit()->geometry(), frame->cockpitRect().toAlignedRect());
+}
+
+// The instruments follow the controller on each of its changes.
+TEST_F(TeamCarFrameTest, TheInstrumentsFollowTheRace) {
+  open({1400, 900});
+  runFor(milliseconds(20000), milliseconds(100));
+  auto* mapped = dynamic_cast<QuadMapped*>(shown("ds-live-car-cluster"));
+  ASSERT_NE(mapped, nullptr);
+  auto* cluster = static_cast<CarCluster*>(mapped->child());
+  EXPECT_GT(cluster->reading().kmh, 0);
+  EXPECT_EQ(cluster->reading(), CarClusterReading::of(live->snapshot(), live->source().course()));
+}
+
+// The shipped assets at 1400 x 900, in both palettes: written for a look.
+TEST_F(TeamCarFrameTest, RendersTheShippedCarInBothPalettes) {
+  const std::optional<TeamCarScene> scene = run(TeamCarAssets::app().scene(), nullptr, 60000);
+  ASSERT_TRUE(scene);
+  for (const bool dark : {true, false}) {
+    QorColors::activate(dark ? QorPalette::dark() : QorPalette::light());
+    openWindow({1400, 900});
+    auto* cockpit = new DsLiveCockpit(*live, {}, {});
+    frame = place(
+        new TeamCarFrame(*scene, *live, cockpit, QorColors::primary(), Qt::white, "Team Qor", TeamCarTime::dusk, {}));
+    runFor(milliseconds(8000), milliseconds(100));
+    waitUntil([&] { return frame->loop() && frame->loop()->decoded() >= 0; }, 20000);
+    settle();
+    grabAsShownToPng(frame, dark ? "team_car_frame_dark" : "team_car_frame_light", [this] { settle(); });
+    closeWindow();
+    frame = nullptr;
+  }
+}
+
+}  // namespace
+}  // namespace qor::test
