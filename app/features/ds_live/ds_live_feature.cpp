@@ -1,11 +1,11 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/features/ds_live/services/asset_chain_radio_player.h"
 #include "app/features/ds_live/car/plate_lights.h"
+#include "app/features/ds_live/car/team_car_switch.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/screens/ds_live_screens.h"
+#include "app/features/ds_live/services/asset_chain_radio_player.h"
 #include "app/features/ds_live/services/car_ambience.h"
-#include "app/features/ds_live/views/ds_live_cockpit.h"
 #include "app/features/ds_live/views/live_cards.h"
 
 namespace qor {
@@ -29,7 +29,7 @@ QCoro::Task<> wireLiveSoundPlayers() {
 
 // The staff side of a live race: the cockpit, or the team car around it.
 QWidget* staffView(LiveRaceController& controller, std::function<void()> leave) {
-  return new DsLiveCockpit(controller, [] {}, std::move(leave));
+  return new TeamCarSwitch(controller, std::move(leave));
 }
 
 bool riderView(const ScreenRequest& request) {

@@ -108,8 +108,8 @@ struct CarPlates {
   TeamCarLayout layout = TeamCarLayout::desktop;
   CarManifest manifest;
   QHash<QString, QImage> images;
-  // None when the plate-light program did not load or draws nothing here
-  // (the software raster): the cabin is then composed without it.
+  // None when the plate-light program is not registered or its probe draw
+  // failed: the cabin is then composed without it.
   std::optional<FragmentProgram> program;
 
   std::optional<QImage> image(const std::optional<QString>& file) const;

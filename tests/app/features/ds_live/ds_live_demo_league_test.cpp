@@ -7,9 +7,12 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feature/screen_registry.h"
 #include "app/core/routing/app_router.h"
+#include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/features/ds_live/car/team_car_frame.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/screens/ds_live_screens.h"
+#include "app/features/ds_live/services/car_ambience.h"
 #include "app/features/ds_live/services/live_radio_sounds.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/main/module_install.h"
@@ -18,6 +21,7 @@
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 namespace qor::test {
@@ -44,6 +48,7 @@ class DsLiveDemoLeagueTest : public ViewWindowTest {
     setAppRouterForTesting(nullptr);
     leaveDemoLeague();
     LiveRadioSounds::instance().resetForTesting();
+    CarAmbience::instance().resetForTesting();
     BuiltPlaces::setReader({});
     FeatureRegistry::instance().clear();
     ScreenRegistry::instance().clear();
@@ -83,6 +88,51 @@ TEST_F(DsLiveDemoLeagueTest, TheManagerOpensThePracticeCockpitFromTheRaceTools) 
   ASSERT_NE(screen->controller(), nullptr);
   EXPECT_EQ(screen->controller()->meRk(), std::nullopt) << "the director's side";
   ASSERT_TRUE(waitFor([&] { return !screen->controller()->snapshot().isEmpty(); }));
+
+  // A wide window shows the cockpit inside the team car once its pictures
+  // have loaded; its sound goes on and off from the car's own button.
+  // The cockpit fades in on the car's main screen after the cabin.
+  ASSERT_TRUE(waitFor([&] {
+    TeamCarFrame* frame = visible<TeamCarFrame>();
+    QWidget* cockpit = shown("ds-live-cockpit");
+    return frame && cockpit && frame->isAncestorOf(cockpit);
+  })) << "the cockpit sits on the car's main screen";
+  ASSERT_TRUE(waitFor([&] { return shown<QAbstractButton>("ds-live-car-sound") != nullptr; }));
+  ASSERT_FALSE(CarAmbience::instance().enabled().value());
+  QTest::mouseClick(shown<QAbstractButton>("ds-live-car-sound"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([] { return CarAmbience::instance().playing(); }));
+  EXPECT_TRUE(CarAmbience::instance().enabled().value());
+  ASSERT_TRUE(waitFor([&] { return shown<QAbstractButton>("ds-live-car-sound") != nullptr; }));
+  QTest::mouseClick(shown<QAbstractButton>("ds-live-car-sound"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([] { return !CarAmbience::instance().playing(); }));
+  EXPECT_FALSE(CarAmbience::instance().enabled().value());
+
+  // Fullscreen leaves the car for the cockpit alone; the cockpit's car button brings it back.
+  QTest::mouseClick(shown<QAbstractButton>("ds-live-fullscreen"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return !visible<TeamCarFrame>() && shown("ds-live-cockpit"); }));
+  QTest::mouseClick(shown<QAbstractButton>("ds-live-team-car"), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return visible<TeamCarFrame>() != nullptr; }));
+
+  // The chosen car at every window class (the phone's own photograph below 600).
+  const bool wasDark = QorColors::active().isDark();
+  for (const int width : {600, 900, 1400}) {
+    window->resize(width, width == 600 ? 1000 : 900);
+    settle();
+    ASSERT_TRUE(waitFor([&] { return visible<TeamCarFrame>() && shown("ds-live-cockpit"); })) << width;
+    // Past the car's intro: the cabin, the screens and the buttons faded in.
+    for (int i = 0; i < 60; ++i) {
+      clock.advance(std::chrono::milliseconds(50));
+      pumpEvents();
+    }
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      settle();
+      grabAsShownToPng(window.get(),
+                       QStringLiteral("team_car_practice_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"),
+                       [this] { settle(); });
+    }
+  }
+  QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
 }
 
 TEST_F(DsLiveDemoLeagueTest, TheRiderOpensHisPracticeViewAndAnswersTheDsWithR) {
