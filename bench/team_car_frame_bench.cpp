@@ -2,7 +2,8 @@
 // frame's painted layer draws it on every tick once the cabin is composed:
 // the road film through the windows under the sky, the cabin with its live
 // lamps, the panels under the cockpit and the phone. The goal is a frame
-// well inside a 60 Hz budget (8 ms) on the software raster.
+// well inside a 60 Hz budget (8 ms) on the software raster; a machine that
+// cannot hold it gets the still road plate, timed apart.
 #include "app/features/ds_live/car/team_car_frame.h"
 
 #include "app/core/theme/qor_colors.h"
@@ -54,9 +55,12 @@ struct Car1080 {
   }
 };
 
-void BM_TeamCarFrame1080(benchmark::State& state, TeamCarTime time) {
+void BM_TeamCarFrame1080(benchmark::State& state, TeamCarTime time, bool still) {
   setPlatformReduceMotionForTesting(std::optional<bool>(false));
   Car1080 car(time);
+  // The fallback of a machine that cannot paint the moving road in budget.
+  for (int i = 0; still && i < TeamCarFrame::kSlowFramesToStill; ++i)
+    car.frame->noteFrameCost(TeamCarFrame::kFrameBudget * 2);
   double x = 3.2;
   for (auto _ : state) {
     // Each tick moves the road, the sway and the lamps on.
@@ -68,15 +72,20 @@ void BM_TeamCarFrame1080(benchmark::State& state, TeamCarTime time) {
   state.counters["plate_w"] = car.scene->desktop->manifest.size.width();
 }
 // Process CPU time and the clock: Qt's raster engine hands big fills to its thread pool.
-BENCHMARK_CAPTURE(BM_TeamCarFrame1080, day, TeamCarTime::day)
+BENCHMARK_CAPTURE(BM_TeamCarFrame1080, day, TeamCarTime::day, false)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_TeamCarFrame1080, dusk, TeamCarTime::dusk)
+BENCHMARK_CAPTURE(BM_TeamCarFrame1080, dusk, TeamCarTime::dusk, false)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_TeamCarFrame1080, night, TeamCarTime::night)
+BENCHMARK_CAPTURE(BM_TeamCarFrame1080, night, TeamCarTime::night, false)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+BENCHMARK_CAPTURE(BM_TeamCarFrame1080, dusk_still_road, TeamCarTime::dusk, true)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

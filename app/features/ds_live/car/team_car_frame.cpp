@@ -6,6 +6,7 @@
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/services/car_ambience.h"
 #include "app/features/ds_live/views/live_style.h"
+#include "lib/base/log.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QApplication>
@@ -165,6 +166,7 @@ void TeamCarFrame::setTime(TeamCarTime time) {
   if (time == time_) return;
   time_ = time;
   live_->setTime(time);
+  stillOutside_ = QImage();  // another sky and film outside
   relayout();
   car_->update();
 }
@@ -371,18 +373,36 @@ void TeamCarFrame::placeButtons(double buttonFade) {
 
 void TeamCarFrame::paintCar(QPainter& p) {
   ++carPaints_;
+  const Micros start = clock().monotonic();
   p.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
   const std::shared_ptr<const CarPlates>& plates = platesPtr();
   if (!plates || !scene_.road) return;
-  StreamingRoadLoop* loop = loopFor(time_);
-  std::optional<RoadFrame> frame = loop ? loop->frameAt(live_->roadTime()) : std::nullopt;
-  OutsidePainter{font(),           plates,
-                 scene_.road,      fit_,
-                 std::move(frame), scene_.road->sky(terrain_, time_),
-                 live_->sway(),    live_->parallax(),
-                 live_->banner(),  time_,
-                 teamName_}
-      .paint(p, QSizeF(size()));
+  const auto paintOutside = [&](QPainter& into) {
+    ++outsidePaints_;
+    StreamingRoadLoop* loop = loopFor(time_);
+    std::optional<RoadFrame> frame = loop ? loop->frameAt(live_->roadTime()) : std::nullopt;
+    OutsidePainter{font(),           plates,
+                   scene_.road,      fit_,
+                   std::move(frame), scene_.road->sky(terrain_, time_),
+                   live_->sway(),    live_->parallax(),
+                   live_->banner(),  time_,
+                   teamName_}
+        .paint(into, QSizeF(size()));
+  };
+  const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  if (stillRoad_) {
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (stillOutside_.size() != pixels || stillOutside_.devicePixelRatio() != dpr) {
+      stillOutside_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+      stillOutside_.setDevicePixelRatio(dpr);
+      stillOutside_.fill(Qt::black);
+      QPainter into(&stillOutside_);
+      paintOutside(into);
+    }
+    p.drawImage(QPointF(0, 0), stillOutside_);
+  } else {
+    paintOutside(p);
+  }
   const ViewCabin& cabin = viewCabin(*plates, p.device() ? p.device()->devicePixelRatioF() : 1.0);
   CabinPainter{cabin.plates ? cabin.plates : plates,
                cabin.plates ? cabin.cabin : cabinFor(*plates),
@@ -396,6 +416,21 @@ void TeamCarFrame::paintCar(QPainter& p) {
                live_->alertFlash(),
                animate_ ? live_->shadowSweep() : std::nullopt}
       .paint(p, QSizeF(size()));
+  // Only the moving road is held to the budget: a still or slow car paints
+  // too rarely to matter.
+  if (pace_ == Pace::full && !stillRoad_) noteFrameCost(clock().monotonic() - start);
+}
+
+void TeamCarFrame::noteFrameCost(Micros cost) {
+  if (stillRoad_) return;
+  slowFrames_ = cost > kFrameBudget ? slowFrames_ + 1 : 0;
+  if (slowFrames_ < kSlowFramesToStill) return;
+  stillRoad_ = true;
+  stillOutside_ = QImage();
+  log(u"DsLive", QStringLiteral("team car: frames take %1 ms, over the %2 ms budget: the road stands still")
+                     .arg(double(cost.count()) / 1000.0, 0, 'f', 1)
+                     .arg(double(kFrameBudget.count()) / 1000.0, 0, 'f', 0));
+  if (QWidget* painted = car()) painted->update();
 }
 
 const TeamCarFrame::ViewCabin& TeamCarFrame::viewCabin(const CarPlates& plates, double dpr) {

@@ -57,6 +57,13 @@ class TeamCarFrame : public QWidget, private FrameClient {
   // resolution (four such images); larger views draw the photograph's.
   static constexpr qint64 kViewCabinMaxPixels = 2'900'000;
 
+  // A frame of the moving road must paint inside this budget. When it keeps
+  // failing to (a slow machine, a large window on the software raster) the
+  // road falls back to its still plate: the view outside is painted once and
+  // reused, and only the cabin's lamps go on moving.
+  static constexpr Micros kFrameBudget{8000};
+  static constexpr int kSlowFramesToStill = 30;
+
   // The mouse parallax: at most 12 px sideways and 6 px up or down.
   static QPointF hoverTargetFor(QPointF pos, QSizeF size);
 
@@ -124,6 +131,12 @@ class TeamCarFrame : public QWidget, private FrameClient {
 
   // The painted car as the painters draw it now (for tests and the benchmark).
   void paintCar(QPainter& p);
+  // What one frame of the moving car took to paint: kSlowFramesToStill
+  // frames in a row over the budget leave the road on its still plate.
+  void noteFrameCost(Micros cost);
+  bool stillRoad() const { return stillRoad_; }
+  // How often the view outside was painted (once, on the still plate).
+  int outsidePaints() const { return outsidePaints_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -210,6 +223,11 @@ class TeamCarFrame : public QWidget, private FrameClient {
   CarButton* fullscreenButton_ = nullptr;
   QSize maskSize_;
   int carPaints_ = 0;
+  int outsidePaints_ = 0;
+  int slowFrames_ = 0;
+  bool stillRoad_ = false;
+  // The still plate: the view outside as it stood when the road stopped.
+  QImage stillOutside_;
   int layouts_ = 0;
 };
 
