@@ -174,6 +174,12 @@ QStringList CarManifest::files() const {
   return out;
 }
 
+const CarQuad& CarManifest::main() const {
+  static const CarQuad none{};
+  const auto it = quads.constFind(QStringLiteral("main"));
+  return it == quads.cend() ? none : *it;
+}
+
 std::optional<CarQuad> CarManifest::quad(const QString& name) const {
   const auto it = quads.constFind(name);
   if (it == quads.constEnd()) return std::nullopt;

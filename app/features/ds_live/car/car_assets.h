@@ -54,7 +54,9 @@ struct CarManifest {
   // Every file the manifest needs: passes, windows, the mask, the glare (duplicates kept).
   QStringList files() const;
   // The cockpit screen; every accepted manifest has it.
-  CarQuad main() const { return quads.value(QStringLiteral("main")); }
+  // A reference into the manifest (an empty quad when it has none), so that
+  // main().begin() and main().end() name one quad.
+  const CarQuad& main() const;
   std::optional<CarQuad> quad(const QString& name) const;
   // The window plate of the time of day, else the first one.
   CarPlateRef windowFor(TeamCarTime time) const;
