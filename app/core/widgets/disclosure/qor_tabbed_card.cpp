@@ -5,13 +5,13 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/motion/qor_cross_fade.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,7 +23,6 @@ namespace qor {
 
 namespace {
 
-using namespace std::chrono_literals;
 
 // One segment of the selector: the tab's label, tinted when selected.
 class Segment : public QWidget {
@@ -92,35 +91,11 @@ class SelectorFrame : public QWidget {
 };
 
 // The last body, painted over the new one while it fades out.
-class FadeOut : public QWidget {
- public:
-  FadeOut(const QPixmap* picture, const Animation* fade, QWidget* parent)
-      : QWidget(parent), picture_(picture), fade_(fade) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-  void paintEvent(QPaintEvent*) override {
-    if (!fade_->isRunning() || picture_->isNull()) return;
-    QPainter p(this);
-    p.setOpacity(1.0 - CubicBezier::emphasizedAccelerate()(fade_->linearProgress()));
-    p.drawPixmap(0, 0, *picture_);
-  }
-
- private:
-  const QPixmap* picture_;
-  const Animation* fade_;
-};
 
 }  // namespace
 
 QorTabbedCard::QorTabbedCard(Options options, std::vector<QorCardTab> tabs, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)), tabs_(std::move(tabs)), fade_(this, [this] {
-        if (shown_) {
-          if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(shown_->graphicsEffect()))
-            effect->setOpacity(CubicBezier::standard()(fade_.linearProgress()));
-          if (!fade_.isRunning()) shown_->setGraphicsEffect(nullptr);
-        }
-        if (fadeOut_) fadeOut_->update();
-      }) {
+    : QWidget(parent), options_(std::move(options)), tabs_(std::move(tabs)) {
   setObjectName(QStringLiteral("qor-tabbed-card"));
   const int last = std::max(0, int(tabs_.size()) - 1);
   selected_ = std::clamp(options_.initialIndex, 0, last);
@@ -204,7 +179,7 @@ QorTabbedCard::QorTabbedCard(Options options, std::vector<QorCardTab> tabs, QWid
     column_->addWidget(bodyHost_);
     column_->addStretch(1);
   }
-  fadeOut_ = new FadeOut(&oldBody_, &fade_, bodyHost_);
+  fade_ = std::make_unique<QorCrossFade>(bodyHost_);
   for (auto& tab : tabs_)
     if (tab.body) {
       tab.body->setParent(bodyHost_);
@@ -257,12 +232,7 @@ void QorTabbedCard::setTabs(std::vector<QorCardTab> tabs) {
 
 void QorTabbedCard::showSelected(bool crossFade) {
   QWidget* next = selected_ < int(tabs_.size()) ? tabs_[size_t(selected_)].body : nullptr;
-  const auto duration = qorMotion(this, 150ms);
-  if (crossFade && shown_ && shown_ != next && duration.count() > 0 && shown_->isVisible()) {
-    oldBody_ = shown_->grab();
-  } else {
-    oldBody_ = QPixmap();
-  }
+  fade_->capture(crossFade && shown_ != next ? shown_.data() : nullptr);
   if (shown_ && shown_ != next) {
     shown_->setGraphicsEffect(nullptr);
     shown_->hide();
@@ -272,15 +242,7 @@ void QorTabbedCard::showSelected(bool crossFade) {
   if (!next) return;
   bodyLayout_->addWidget(next, 0, Qt::AlignTop);
   next->show();
-  if (!oldBody_.isNull()) {
-    auto* effect = new QGraphicsOpacityEffect(next);
-    effect->setOpacity(0);
-    next->setGraphicsEffect(effect);
-    fadeOut_->setGeometry(0, 0, oldBody_.width(), oldBody_.height());
-    fadeOut_->raise();
-    fadeOut_->show();
-    fade_.start(duration, CubicBezier::linear());
-  }
+  fade_->start(next);
 }
 
 void QorTabbedCard::paintEvent(QPaintEvent*) {

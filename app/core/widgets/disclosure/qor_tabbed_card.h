@@ -1,13 +1,13 @@
 #pragma once
 
-#include "lib/ui/motion/animation.h"
+#include "app/core/widgets/motion/qor_cross_fade.h"
 
 #include <QColor>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,10 +66,8 @@ class QorTabbedCard : public QWidget {
   QWidget* bodyHost_ = nullptr;
   QVBoxLayout* bodyLayout_ = nullptr;
   QScrollArea* scroll_ = nullptr;
-  QWidget* fadeOut_ = nullptr;
-  QPixmap oldBody_;
   QPointer<QWidget> shown_;
-  Animation fade_;
+  std::unique_ptr<QorCrossFade> fade_;
 };
 
 }  // namespace qor

@@ -24,9 +24,7 @@
 #include "app/features/team_week/team_week_api.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
-#include "lib/ui/motion/motion.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,7 +39,6 @@ namespace qor {
 
 namespace {
 
-using namespace std::chrono_literals;
 
 constexpr char16_t kAssignmentIcon = 0xe85d;       // assignment
 constexpr char16_t kSelfImprovementIcon = 0xea78;  // self_improvement
@@ -509,45 +506,10 @@ class SideSwitch : public QWidget {
   }
 };
 
-// The side that was shown, painted over the new one while it fades out.
-class SideFadeOut : public QWidget {
- public:
-  SideFadeOut(const QPixmap* picture, const Animation* fade, QWidget* parent)
-      : QWidget(parent), picture_(picture), fade_(fade) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    hide();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!fade_->isRunning() || picture_->isNull()) return;
-    QPainter p(this);
-    p.setOpacity(1.0 - CubicBezier::emphasizedAccelerate()(fade_->linearProgress()));
-    p.drawPixmap(0, 0, *picture_);
-  }
-
- private:
-  const QPixmap* picture_;
-  const Animation* fade_;
-};
-
 }  // namespace
 
 RaceDeskHub::RaceDeskHub(RaceDeskView first, QWidget* parent)
-    : QWidget(parent), chosen_(first), shown_(first), fade_(this, [this] {
-        if (side_) {
-          if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(side_->graphicsEffect()))
-            effect->setOpacity(CubicBezier::standard()(fade_.linearProgress()));
-          if (!fade_.isRunning()) side_->setGraphicsEffect(nullptr);
-        }
-        if (fadeOut_) {
-          fadeOut_->update();
-          if (!fade_.isRunning()) {
-            fadeOut_->hide();
-            oldSide_ = QPixmap();
-          }
-        }
-      }) {
+    : QWidget(parent), chosen_(first), shown_(first) {
   setObjectName(QStringLiteral("race-desk-hub"));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
@@ -560,7 +522,7 @@ RaceDeskHub::RaceDeskHub(RaceDeskView first, QWidget* parent)
   auto* bodyLayout = new QVBoxLayout(body_);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
   layout_->addWidget(body_, 1);
-  fadeOut_ = new SideFadeOut(&oldSide_, &fade_, body_);
+  fade_ = std::make_unique<QorCrossFade>(body_);
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { scheduleRebuild(); });
   rebuild();
 }
@@ -620,9 +582,7 @@ void RaceDeskHub::rebuild() {
 }
 
 void RaceDeskHub::crossFadeTo(QWidget* next) {
-  const auto duration = qorMotion(this, 150ms);
-  const bool fade = side_ && duration.count() > 0 && side_->isVisible();
-  oldSide_ = fade ? side_->grab() : QPixmap();
+  fade_->capture(side_);
   if (side_) {
     side_->hide();
     side_->deleteLater();
@@ -630,15 +590,7 @@ void RaceDeskHub::crossFadeTo(QWidget* next) {
   side_ = next;
   body_->layout()->addWidget(next);
   next->show();
-  if (fade) {
-    auto* effect = new QGraphicsOpacityEffect(next);
-    effect->setOpacity(0);
-    next->setGraphicsEffect(effect);
-    fadeOut_->setGeometry(0, 0, oldSide_.width(), oldSide_.height());
-    fadeOut_->raise();
-    fadeOut_->show();
-    fade_.start(duration, CubicBezier::linear());
-  }
+  fade_->start(next);
 }
 
 }  // namespace qor

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app/core/routing/route_arguments.h"
+#include "app/core/widgets/motion/qor_cross_fade.h"
 #include "app/features/race_desk/services/race_desk_load.h"
 #include "lib/base/clock.h"
-#include "lib/ui/motion/animation.h"
 
 #include <QHash>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -15,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -180,9 +180,7 @@ class RaceDeskHub : public QWidget {
   QWidget* switchRow_ = nullptr;
   QWidget* body_ = nullptr;
   QPointer<QWidget> side_;
-  QWidget* fadeOut_ = nullptr;
-  QPixmap oldSide_;
-  Animation fade_;
+  std::unique_ptr<QorCrossFade> fade_;
   TimerHandle pending_;
 };
 
