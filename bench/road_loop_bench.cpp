@@ -5,6 +5,7 @@
 #include "app/features/ds_live/car/car_assets.h"
 #include "app/features/ds_live/car/quad_transform.h"
 #include "app/features/ds_live/car/road_loop.h"
+#include "bench/support/run_task.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -15,18 +16,7 @@ namespace {
 
 using namespace qor;
 
-template <class T>
-QCoro::Task<> finish(QCoro::Task<T> task, std::optional<T>* out) {
-  out->emplace(co_await std::move(task));
-}
-
-template <class T>
-T runToEnd(QCoro::Task<T> task) {
-  std::optional<T> out;
-  auto wrapper = finish(std::move(task), &out);
-  for (int i = 0; i < 100000 && !out; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return std::move(*out);
-}
+using bench::runToEnd;
 
 std::shared_ptr<const CarRoad> shippedRoad() {
   static std::shared_ptr<const CarRoad> road = runToEnd(TeamCarAssets::app().road());

@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/views/ds_live_cockpit.h"
+#include "bench/support/run_task.h"
 #include "lib/ui/reduce_motion.h"
 
 #include <QCoreApplication>
@@ -20,18 +21,7 @@ namespace {
 
 using namespace qor;
 
-template <class T>
-QCoro::Task<> finish(QCoro::Task<T> task, std::optional<T>* out) {
-  out->emplace(co_await std::move(task));
-}
-
-template <class T>
-T runToEnd(QCoro::Task<T> task) {
-  std::optional<T> out;
-  auto wrapper = finish(std::move(task), &out);
-  for (int i = 0; i < 100000 && !out; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return std::move(*out);
-}
+using bench::runToEnd;
 
 struct Car1080 {
   std::unique_ptr<LiveRaceController> live = LiveRaceController::practiceDs();
