@@ -18,6 +18,7 @@
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -65,6 +66,9 @@ QWidget* divider() {
 ShellSidebar::ShellSidebar(AppMode mode, bool extended, QString location, ShellActions actions, QWidget* parent)
     : QWidget(parent), mode_(mode), extended_(extended), location_(std::move(location)), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("shell-sidebar"));
+  // Its veil (paintEvent) hides most of the backdrop's motion: the backdrop
+  // moves on under it at a slow pace, not repainting its tiles every frame.
+  QorLivingBackground::addVeil(this);
   setMinimumWidth(0);
   build();
   resize(formWidth(extended_), 600);

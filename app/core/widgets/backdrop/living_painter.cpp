@@ -404,68 +404,98 @@ void LivingPainter::paint(QPainter& p, const QSizeF& size, double T) const {
   paintMotion(p, size, T);
 }
 
-void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T) const {
+void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T, const QRegion* area) const {
   const double W = size.width(), H = size.height();
   if (W <= 0 || H <= 0) return;
   const SeasonLook look = lookOf(season);
   const QColor seasonColor = QColor::fromRgba(look.color);
   const double s = 0.3 * T;
   const double hz = horizonOf(H);
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-
-  // Base.
-  p.fillRect(QRectF(0, 0, W, H), background);
 
   // Glows.
   const double radius = std::max(0.8 * std::min(W, H), 0.45 * std::max(W, H));
   const QColor glowColors[] = {accent, hueShifted(accent, 28), hueShifted(accent, 328)};
-  p.setCompositionMode(dark ? QPainter::CompositionMode_Plus : QPainter::CompositionMode_SourceOver);
+  std::array<QRadialGradient, 3> glows;
   for (int i = 0; i < 3; ++i) {
     const double e = 2.1 * i;
     const QPointF centre((0.5 + 0.38 * std::sin(0.045 * T + e)) * W, (0.5 + 0.34 * std::cos(1.3 * e + 0.037 * T)) * H);
-    QRadialGradient g(centre, radius);
-    g.setColorAt(0, withAlpha(glowColors[i], dark ? 0.16 : 0.2));
-    g.setColorAt(1, withAlpha(glowColors[i], 0));
-    p.fillRect(QRectF(0, 0, W, H), g);
+    glows[size_t(i)] = QRadialGradient(centre, radius);
+    glows[size_t(i)].setColorAt(0, withAlpha(glowColors[i], dark ? 0.16 : 0.2));
+    glows[size_t(i)].setColorAt(1, withAlpha(glowColors[i], 0));
   }
-  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
-  // Hills.
-  QPainterPath hills;
-  hills.moveTo(0, hz + 2);
-  for (double x = 0; x <= W + 8; x += 8) {
-    const double k = 6 * x / W + 0.05 * s;
-    hills.lineTo(x, hz - 0.03 * H * (0.5 * std::sin(k) * std::cos(0.43 * k + 1) + 0.5) - 2);
-  }
-  hills.lineTo(W, hz + 2);
-  hills.closeSubpath();
-  p.fillPath(hills, withAlpha(accent, dark ? 0.08 : 0.1));
-  p.fillPath(hills, withAlpha(seasonColor, look.alpha * (dark ? 1 : 1.3)));
+  // Hills: the ridge sampled every 8 pixels, closed along the horizon. For
+  // a box, only the stretch of ridge over it (and a sample beyond either
+  // side): the rasterizer's cost grows with the ridge's length in every row
+  // it crosses, and the pixels inside the box come out the same.
+  auto hillsOver = [&](double left, double right) {
+    QPainterPath hills;
+    const double first = std::max(0.0, std::floor((left - 8) / 8) * 8);
+    hills.moveTo(first, hz + 2);
+    double x = first;
+    for (; x <= W + 8; x += 8) {
+      const double k = 6 * x / W + 0.05 * s;
+      hills.lineTo(x, hz - 0.03 * H * (0.5 * std::sin(k) * std::cos(0.43 * k + 1) + 0.5) - 2);
+      if (x > right + 8) break;
+    }
+    hills.lineTo(x > W + 8 ? W : x, hz + 2);
+    hills.closeSubpath();
+    return hills;
+  };
 
   // Sky.
   QLinearGradient sky(0, 0, 0, hz);
   sky.setColorAt(0, withAlpha(seasonColor, 0));
   sky.setColorAt(1, withAlpha(seasonColor, look.alpha * (dark ? 0.9 : 0.7)));
-  p.fillRect(QRectF(0, 0, W, hz), sky);
 
   // Summer's sunset band.
+  const double g = 0.28 * H;
+  QLinearGradient band(0, hz - g, 0, hz + 0.4 * g);
   if (season == QorBackdropSeason::summer) {
-    const double g = 0.28 * H;
-    QLinearGradient band(0, hz - g, 0, hz + 0.4 * g);
     const QColor sun = QColor::fromRgba(0xFFFFB35C);
     band.setColorAt(0, withAlpha(sun, 0));
     band.setColorAt(0.7, withAlpha(sun, dark ? 0.24 : 0.28));
     band.setColorAt(1, withAlpha(sun, 0));
-    p.fillRect(QRectF(0, hz - g, W, 1.4 * g), band);
   }
+  const Vignette vignette = vignetteOf(*this, H);
 
-  // Ground.
-  p.fillRect(QRectF(0, hz, W, H - hz), withAlpha(background, dark ? 0.35 : 0.18));
+  auto layers = [&](const QRectF& box) {
+    // Base.
+    p.fillRect(box, background);
+    p.setCompositionMode(dark ? QPainter::CompositionMode_Plus : QPainter::CompositionMode_SourceOver);
+    for (const QRadialGradient& glow : glows) p.fillRect(box, glow);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (box.top() <= hz + 3 && box.bottom() >= hz - 0.03 * H - 4) {
+      const QPainterPath hills = hillsOver(box.left(), box.right());
+      p.fillPath(hills, withAlpha(accent, dark ? 0.08 : 0.1));
+      p.fillPath(hills, withAlpha(seasonColor, look.alpha * (dark ? 1 : 1.3)));
+    }
+    p.fillRect(box & QRectF(0, 0, W, hz), sky);
+    if (season == QorBackdropSeason::summer) p.fillRect(box & QRectF(0, hz - g, W, 1.4 * g), band);
+    // Ground.
+    p.fillRect(box & QRectF(0, hz, W, H - hz), withAlpha(background, dark ? 0.35 : 0.18));
+    // The vignette, the top layer of the scene, goes on here; paintMotion
+    // draws what moves as it leaves it.
+    vignette.paint(p, box);
+  };
 
-  // The vignette, the top layer of the scene, goes on here; paintMotion
-  // draws what moves as it leaves it.
-  vignetteOf(*this, H).paint(p, QRectF(0, 0, W, H));
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  if (!area) {
+    layers(QRectF(0, 0, W, H));
+  } else {
+    const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    const int rows = std::max(1, int(64 / std::max<qreal>(dpr, 1)));
+    for (const QRect& r : *area) {
+      for (int y = r.top(); y <= r.bottom(); y += rows) {
+        const QRect part(r.left(), y, r.width(), std::min(rows, r.bottom() + 1 - y));
+        p.save();
+        p.setClipRect(part, Qt::IntersectClip);
+        layers(QRectF(part));
+        p.restore();
+      }
+    }
+  }
   p.restore();
 }
 

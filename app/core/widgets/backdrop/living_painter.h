@@ -40,7 +40,10 @@ struct LivingPainter {
   // ground) and the vignette over the whole scene: the glows drift about a
   // pixel a second, the hills less, so the living background keeps them in
   // an image and draws them again only now and then (LivingScene).
-  void paintScenery(QPainter& painter, const QSizeF& size, double sceneSeconds) const;
+  // With an `area` only that region is painted, in bands of a few rows: the
+  // raster engine hands a fill of 96 rows or more to its thread pool, whose
+  // waking and parking cost more than the fill itself.
+  void paintScenery(QPainter& painter, const QSizeF& size, double sceneSeconds, const QRegion* area = nullptr) const;
   // The layers that move (road, centre dashes, particles) and the haze over
   // the far road, painted over the scenery as the vignette leaves them. With
   // an `area` (the region being painted), what lies wholly outside it is left

@@ -143,8 +143,7 @@ void LivingScene::paint(QPainter& painter, const LivingPainter& look, QSize size
   const QRegion missing = region - drawn_;
   if (!missing.isEmpty()) {
     QPainter p(&scenery_);
-    p.setClipRegion(missing);
-    look.paintScenery(p, QSizeF(size), sceneryTime);
+    look.paintScenery(p, QSizeF(size), sceneryTime, &missing);
     drawn_ += missing;
     ++sceneryDraws_;
     for (const QRect& r : missing) sceneryPixels_ += qint64(r.width()) * r.height();

@@ -20,6 +20,8 @@ namespace {
 struct Cover {
   QPointer<QWidget> widget;
   qreal radius = 0;
+  // A translucent veil rather than an opaque surface.
+  bool veil = false;
 };
 
 std::vector<Cover>& covers() {
@@ -125,13 +127,34 @@ void QorLivingBackground::prepareFirstScene(QSize size, qreal dpr) {
   LivingScene::prepare(lookFor(std::nullopt), size, dpr, 0.0);
 }
 
-void QorLivingBackground::addOpaqueCover(QWidget* cover, qreal radius) {
+namespace {
+void addCover(QWidget* cover, qreal radius, bool veil) {
   if (!cover) return;
   dropGoneCovers();
   auto& list = covers();
   list.erase(std::remove_if(list.begin(), list.end(), [cover](const Cover& c) { return c.widget == cover; }),
              list.end());
-  list.push_back({cover, radius});
+  list.push_back({cover, radius, veil});
+}
+}  // namespace
+
+void QorLivingBackground::addOpaqueCover(QWidget* cover, qreal radius) {
+  addCover(cover, radius, false);
+}
+
+void QorLivingBackground::addVeil(QWidget* veil) {
+  addCover(veil, 0, true);
+}
+
+QRegion QorLivingBackground::veiledRegion() const {
+  QRegion veiled;
+  const QPoint origin = mapTo(window(), QPoint(0, 0));
+  for (const Cover& c : covers()) {
+    const QWidget* w = c.widget.data();
+    if (!c.veil || !w || !w->isVisible() || !stackedAbove(w, this)) continue;
+    veiled += QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()) & shownRect(w);
+  }
+  return veiled.translated(-origin) & rect();
 }
 
 QRegion QorLivingBackground::coveredRegion() const {
@@ -139,7 +162,7 @@ QRegion QorLivingBackground::coveredRegion() const {
   const QPoint origin = mapTo(window(), QPoint(0, 0));
   for (const Cover& c : covers()) {
     const QWidget* w = c.widget.data();
-    if (!w || !w->isVisible() || !stackedAbove(w, this)) continue;
+    if (c.veil || !w || !w->isVisible() || !stackedAbove(w, this)) continue;
     // Inside its corners the cover is opaque across its whole width and height.
     const QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
     const int k = int(std::ceil(c.radius));
@@ -199,7 +222,18 @@ void QorLivingBackground::sceneMoved() {
   const double t = sceneTime_.value();
   QRegion dirty = scene_.changedRegion(painter(), size(), shownTime_, t);
   shownTime_ = t;
-  dirty -= coveredRegion();
+  const QRegion covered = coveredRegion();
+  dirty -= covered;
+  // Under a veil the scene moves on in steps of the slow pace: all that
+  // changed there since its last step is repainted at once, and between
+  // steps the labels and icons on the veil are left alone.
+  const QRegion veiled = veiledRegion() - covered;
+  if (veiled.isEmpty() || t < veiledTime_ || t - veiledTime_ >= kVeiledStep) {
+    if (!veiled.isEmpty()) dirty += scene_.changedRegion(painter(), size(), veiledTime_, t) & veiled;
+    veiledTime_ = t;
+  } else {
+    dirty -= veiled;
+  }
   if (!dirty.isEmpty()) update(dirty);
 }
 

@@ -64,6 +64,15 @@ class QorLivingBackground : public QWidget {
   static void addOpaqueCover(QWidget* cover, qreal radius);
   // The part of this background that opaque covers hide, in its coordinates.
   QRegion coveredRegion() const;
+  // Marks `veil` as a translucent layer dense enough to hide most of the
+  // motion under it (the shell's navigation column): there the scene moves
+  // on in steps of the slow pace (kVeiledStep) rather than every frame, so
+  // the veil's labels and icons are not painted again thirty times a second.
+  // What the scene shows stays the same; it is only shown there less often.
+  static void addVeil(QWidget* veil);
+  static constexpr double kVeiledStep = double(kSlowInterval.count()) / 1e6;
+  // The part of this background under veils, in its coordinates.
+  QRegion veiledRegion() const;
 
   // The bytes kept for the still layers: none while the background is hidden.
   qint64 keptBytes() const { return scene_.keptBytes(); }
@@ -94,6 +103,8 @@ class QorLivingBackground : public QWidget {
   Micros offset_{0};
   // The scene time of the last frame asked for.
   double shownTime_ = 0;
+  // The scene time the part under the veils was last moved on to.
+  double veiledTime_ = 0;
   bool front_ = true;    // the app is resumed
   bool behind_ = false;  // visible, another application has the focus
   bool shown_ = false;

@@ -107,6 +107,14 @@ TEST_F(ShellRepaintTest, IdleFramesRepaintOnlyWhatLiesOverTheMovingBackdrop) {
   ASSERT_FALSE(covered.isEmpty());
   EXPECT_TRUE((rec.within(card) & covered).isEmpty());
   EXPECT_TRUE((rec.paints[background].region & covered).isEmpty());
+  // The sidebar's dense veil hides most of the motion under it: there the
+  // scene moves on four times a second, not thirty, so its tiles and icons
+  // are painted a few times, while the backdrop under it still moves.
+  auto* sidebar = shell->findChild<QWidget*>(QStringLiteral("shell-sidebar"));
+  ASSERT_NE(sidebar, nullptr);
+  EXPECT_TRUE(rec.paints[background].region.intersects(windowRectOf(sidebar)));
+  EXPECT_GE(rec.paints[sidebar].count, 2);
+  EXPECT_LE(rec.paints[sidebar].count, 6);
 }
 
 // The sidebar's texts are cut to their width once, not on every frame of the
