@@ -290,6 +290,8 @@ FakeReply transition(FakeBackend& b, const QJsonObject& args, const FakeRequest&
                                                      {s("active"), s("completed")}};
   if (!allowed.contains({from, to}))
     return refuse(s("P0001"), s("A season in %1 cannot move to %2").arg(from, to));
+  if (to == u"pre_season" && from == u"registration" && settings(b).value(s("seasons_on_hold")).toBool())
+    return refuse(s("P0001"), s("Seasons are on hold: lift the hold before opening pre-season"));
   if (to == u"completed") {
     int open = 0;
     for (const QJsonObject& st : rowsOf(b, "stages", "season_id", id)) open += unraced(st) && !st.value(s("no_results")).toBool();

@@ -20,7 +20,8 @@ class FakeBackend;
 // blank skip reason ("22023"); a second decision of a movement, archiving a
 // season whose movement is pending or that is not completed, restoring an
 // archive that is not restorable, a transition the season's status does not
-// allow ("P0001"). Dry runs change nothing.
+// allow or opening pre-season while the seasons are on hold ("P0001").
+// Dry runs change nothing.
 // A procedure the backend already has (programmed or seeded) is left alone.
 void installFakeSeasonAdmin(FakeBackend& backend);
 

@@ -363,7 +363,9 @@ QCoro::Task<StageTickResult> SeasonAdminService::runStageTick() {
     logFailure(QStringLiteral("runStageTick"), std::current_exception());
     throw;
   }
-  LeagueCache::instance().invalidateStandings();
+  // A run moves stage statuses (line-ups open, stages go live or close), which
+  // the league season and the homes show too, not only the standings.
+  seasonWritten();
   co_return readCommitted(QStringLiteral("runStageTick"), answer, &StageTickResult::fromJson, StageTickResult{});
 }
 

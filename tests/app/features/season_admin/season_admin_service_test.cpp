@@ -102,8 +102,14 @@ TEST_F(SeasonAdminServiceTest, OperationsSendTheirProceduresParametersAndClearTh
   EXPECT_EQ(seasonRow(kSeason3).value("status"), "archived");
   // Six writes; the restart also marks the standings, which pings as well.
   EXPECT_EQ(pings.count(), 7);
+  // The stage clock moves what the league season shows too: it is read again after a run.
+  ASSERT_TRUE(run(cache.leagueSeason().task()));
+  EXPECT_TRUE(cache.leagueSeason().isHit());
   await(service.runStageTick());
   EXPECT_EQ(pings.count(), 8);
+  auto reread = cache.leagueSeason();
+  EXPECT_FALSE(reread.isHit());
+  run(std::move(reread).task());
 }
 
 TEST_F(SeasonAdminServiceTest, ArgumentChecksFailBeforeAnythingIsSent) {
@@ -160,6 +166,12 @@ TEST_F(SeasonAdminServiceTest, TheBackendsRefusalsReachTheCallerInItsWords) {
   ASSERT_EQ(saved.size(), 1);
   EXPECT_EQ(saved[0].name, "Development");
   EXPECT_EQ(saved[0].salaryCapCredits, 9000);
+
+  // A hold really set stops a season from opening.
+  EXPECT_EQ(await(service.setSeasonsOnHold(true, "Server move")).overdueStages, 0);
+  EXPECT_EQ(await(service.seasonsOnHold()), true);
+  EXPECT_EQ(failureText(service.transition(kSeason6, "pre_season")),
+            "Seasons are on hold: lift the hold before opening pre-season");
 }
 
 TEST_F(SeasonAdminServiceTest, SomeoneWhoIsNoLeagueAdminIsRefusedEveryWriteAndTheAdminReads) {
