@@ -86,6 +86,12 @@ TEST_F(SeasonAdminServiceTest, OperationsSendTheirProceduresParametersAndClearTh
   // Every write clears them once.
   await(service.generateCalendar(kSeason6, calendar, false));
   EXPECT_EQ(pings.count(), 1);
+  EXPECT_EQ(backend.table("stages").size(), stages + 8);
+  const SeasonBasics generated = await(service.seasonBasics(kSeason6));
+  EXPECT_EQ(initialCalendarTemplate(generated, {}, LeagueClock{}), calendar) << "the season keeps the template it was built from";
+  const SeasonReadiness drafted = await(service.seasonReadiness(kSeason6));
+  EXPECT_TRUE(drafted.stepDone(BuilderStep::calendar));
+  EXPECT_FALSE(drafted.stepDone(BuilderStep::stages)) << "generated stages are drafts until published";
   await(service.transition(kSeason5, "registration"));
   EXPECT_FALSE(lastArgs("transition_season").contains("p_reason")) << "no reason given, none sent";
   EXPECT_FALSE(lastArgs("transition_season").contains("p_force"));
@@ -94,6 +100,13 @@ TEST_F(SeasonAdminServiceTest, OperationsSendTheirProceduresParametersAndClearTh
       "p_new_status": "pre_season", "p_reason": "opened again"})"));
   await(service.restartSeason(kSeason5, "shift", QDate(2027, 5, 4), false));
   EXPECT_EQ(lastArgs("fn_admin_restart_season").value("p_first_race"), "2027-05-04");
+  QList<QDate> shifted;
+  for (const QJsonValue& v : backend.table("stages"))
+    if (v.toObject().value("season_id") == kSeason5)
+      shifted << QDateTime::fromString(v.toObject().value("race_date").toString(), Qt::ISODate).date();
+  std::sort(shifted.begin(), shifted.end());
+  EXPECT_EQ(shifted, (QList<QDate>{QDate(2027, 5, 4), QDate(2027, 5, 11), QDate(2027, 5, 18), QDate(2027, 5, 25)}))
+      << "whole calendar days, a week apart as before";
   await(service.skipMovement(kSeason3, "  Too few teams finished  "));
   EXPECT_EQ(lastArgs("fn_admin_skip_season_movement").value("p_reason"), "Too few teams finished");
   const QString archived = await(service.archive(kSeason3, QStringLiteral(" closing ")));
