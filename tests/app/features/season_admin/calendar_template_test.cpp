@@ -84,6 +84,15 @@ TEST(CalendarTemplate, ReadsAStoredTemplateLeniently) {
   EXPECT_EQ(odd.mixCount("mountainous"), 0);
   EXPECT_EQ(odd.skipDates, QList<QDate>{QDate(2027, 4, 1)});
   EXPECT_EQ(odd.deadlineHours, 48);
+  // What it writes back reads as itself from then on.
+  const QJsonObject written = odd.toJson();
+  EXPECT_EQ(CalendarTemplate::fromJson(written).toJson(), written);
+  const QJsonObject hostile = obj(R"({"first_race": "2027-03-03", "weekdays": [], "deadline_hours": "1e99",
+      "plan": [{"type": "hilly", "route_id": 1e30, "laps": -2}, 5], "mix": {"flat": -1, "hilly": 1e20}})");
+  const CalendarTemplate read = CalendarTemplate::fromJson(hostile);
+  EXPECT_EQ(read.plan, (QList<PlanEntry>{{QStringLiteral("hilly"), std::nullopt, -2}}));
+  EXPECT_EQ(read.deadlineHours, 24);
+  EXPECT_EQ(CalendarTemplate::fromJson(read.toJson()).toJson(), read.toJson());
 }
 
 TEST(CalendarTemplate, ValidatesInOrder) {
