@@ -317,6 +317,31 @@ def race_plan(demo, parts):
         {'division_id': 'e', 'zp_event_id': 1e20, 'zwift_event_url': 'https://zwift.com.evil.example/'}]}))
 
 
+def season_admin(demo, parts):
+    c = Corpus('season_admin')
+    for i, row in enumerate(tables_named(demo, parts, 'seasons')[:6]):
+        c.add(f'season-{i}', compact(row))
+        template = (row.get('config') or {}).get('calendar_template') if isinstance(row.get('config'), dict) else None
+        if isinstance(template, dict):
+            c.add(f'calendar-{i}', compact(template))
+    for i, row in enumerate(tables_named(demo, parts, 'divisions')[:4]):
+        c.add(f'division-{i}', compact(row))
+    for i, row in enumerate(tables_named(demo, parts, 'league_settings')[:1]):
+        c.add(f'league-clock-{i}', compact(row))
+    c.add('stages', compact(tables_named(demo, parts, 'stages')[:10]))
+    c.add('calendar', compact({'first_race': '2027-03-03', 'weekdays': [0, 3, 3, 9.5, 7], 'local_time': '7:05',
+                               'skip_dates': ['2027-03-10', 'soon'], 'deadline_hours': '1e99',
+                               'plan': [{'type': 'hilly', 'route_id': 1e30, 'laps': -2}, 5],
+                               'mix': {'flat': -1, 'hilly': 1e20}, 'distance_km': [25, 'x']}))
+    c.add('readiness', compact({'ready': True, 'status': 'registration', 'stage_total': 1e300,
+                                'checks': [{'key': 'stages', 'ok': False, 'level': 'error', 'step': 4.9},
+                                           {'key': 'hold', 'step': -1e300}]}))
+    c.add('answers', compact({'state': 'pending', 'promoted': 9e18, 'relegated': -3, 'changed': 2,
+                              'errors': [{'stage_number': 4, 'error': 'no route'}, {'phase': 'lock'}, 'x'],
+                              'stages': [{'slot': '7', 'race_date': '2027-03-03T19:00:00Z'}],
+                              'tier': 4294967296, 'prize_pool': 1.5e308}))
+
+
 def lineup_board(demo, parts):
     c = Corpus('lineup_board')
     for i, row in enumerate(tables_named(demo, parts, 'lineup_boards')[:6]):
@@ -389,7 +414,7 @@ def main():
                  error_bodies, standings_bytes, deck_hub_frames, live_frames):
         make(demo)
     parts = demo_parts()
-    for make in (mail_records, race_plan, lineup_board, stage_results):
+    for make in (mail_records, race_plan, lineup_board, stage_results, season_admin):
         make(demo, parts)
     return 0
 

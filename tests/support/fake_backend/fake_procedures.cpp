@@ -19,6 +19,7 @@
 #include "tests/support/fake_backend/fake_recipients.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_roster.h"
+#include "tests/support/fake_backend/fake_season_admin.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_stage_pages.h"
 #include "tests/support/fake_backend/fake_team_site.h"
@@ -56,6 +57,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRadio(backend);
   installFakeTeamWeek(backend);
   installFakeDiscordPanel(backend);
+  installFakeSeasonAdmin(backend);
   seedFakeDemoMail(backend);
 }
 
