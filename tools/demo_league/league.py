@@ -160,16 +160,17 @@ RELEASE_REQUESTS = [TOMAS, ELIN, FELIX]
 
 # What the league admins' race builder holds for the season's stages: the
 # calendar was published before the season opened, Stage 7 was called off,
-# and Stage 8 is still a draft. The raced stages carry their ZwiftPower
-# event; each division's category and events are the stage pages' own rows
-# of "stage_divisions".
+# and Stage 8 is still a draft. Each division's category and events are the
+# stage pages' own rows of "stage_divisions".
 CALENDAR_PUBLISHED = '@today-30dT12:00'
 CANCELLED = {7: ('@today-2dT10:00', 'France is off the Zwift world calendar that week')}
 DRAFTS = {8}
 
 
-def zwiftpower_event(number):
-    return 4500000 + number if next(s[9] for s in STAGES if s[0] == number) else None
+# The columns only the race builder's editor fills in, written out on the
+# draft it is still editing.
+DRAFT_COLUMNS = {'zwiftpower_event_id': None, 'no_results': False, 'laps': 1, 'route_url': None,
+                 'description': 'The last stage: a fast night loop in Neokyo, mapped once the divisions are set.'}
 
 
 def stage_notices():
@@ -209,8 +210,8 @@ def stage_rows():
         'elevation_m': climb, 'terrain': terrain,
         'published_at': None if n in DRAFTS else CALENDAR_PUBLISHED,
         'cancelled_at': CANCELLED.get(n, (None, None))[0], 'cancel_reason': CANCELLED.get(n, (None, None))[1],
-        'zwiftpower_event_id': zwiftpower_event(n), 'no_results': False, 'laps': 1, 'route_url': None,
-        'description': None, 'scored_at': when.replace('T19:00', 'T22:00') if raced else None,
+        'scored_at': when.replace('T19:00', 'T22:00') if raced else None,
+        **(DRAFT_COLUMNS if n in DRAFTS else {}),
     } for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES]
 
 
