@@ -26,7 +26,7 @@ class FakeBackend;
 //   season is active, not on hold and the race is ahead; answers
 //   {stage_id, already, announced, notified, waiting}.
 // - "fn_admin_unpublish_stage": only while nothing was sent for it.
-// - "fn_admin_publish_calendar" (p_season, p_dry_run): refuses nothing when
+// - "fn_admin_publish_calendar" (p_season, p_dry_run): publishes nothing when
 //   a stage is not ready ({ok: false, not_ready}); otherwise publishes the
 //   drafts and announces the waiting stages, unless it is a trial run.
 // - "fn_admin_cancel_stage", "fn_admin_delete_stage" (a draft without
