@@ -158,6 +158,35 @@ def selection(stage, rider):
 RELEASE_REQUESTS = [TOMAS, ELIN, FELIX]
 
 
+# What the league admins' race builder holds for the season's stages: the
+# calendar was published before the season opened, Stage 7 was called off,
+# and Stage 8 is still a draft. Each division's category and events are the
+# stage pages' own rows of "stage_divisions".
+CALENDAR_PUBLISHED = '@today-30dT12:00'
+CANCELLED = {7: ('@today-2dT10:00', 'France is off the Zwift world calendar that week')}
+DRAFTS = {8}
+
+
+# The columns only the race builder's editor fills in, written out on the
+# draft it is still editing.
+DRAFT_COLUMNS = {'zwiftpower_event_id': None, 'no_results': False, 'laps': 1, 'route_url': None,
+                 'description': 'The last stage: a fast night loop in Neokyo, mapped once the divisions are set.'}
+
+
+def stage_notices():
+    """What riders were told: every published stage was announced with the calendar."""
+    rows = []
+    for n, *_ in STAGES:
+        if n in DRAFTS:
+            continue
+        rows.append({'id': '43000000-0000-4000-8000-%012d' % n, 'stage_id': stage_id(n), 'kind': 'stage_announced',
+                     'sent_at': CALENDAR_PUBLISHED})
+        if n in CANCELLED:
+            rows.append({'id': '43000000-0000-4000-8000-%012d' % (100 + n), 'stage_id': stage_id(n),
+                         'kind': 'stage_cancelled', 'sent_at': CANCELLED[n][0]})
+    return rows
+
+
 def stage_id(number):
     return '40000000-0000-4000-8000-%012d' % number
 
@@ -179,6 +208,10 @@ def stage_rows():
         'lineup_deadline': LINEUPS.get(n, {}).get('deadline'),
         'status': stage_status(n), 'world': world, 'distance_km': km,
         'elevation_m': climb, 'terrain': terrain,
+        'published_at': None if n in DRAFTS else CALENDAR_PUBLISHED,
+        'cancelled_at': CANCELLED.get(n, (None, None))[0], 'cancel_reason': CANCELLED.get(n, (None, None))[1],
+        'scored_at': when.replace('T19:00', 'T22:00') if raced else None,
+        **(DRAFT_COLUMNS if n in DRAFTS else {}),
     } for n, name, route, world, km, climb, terrain, kind, when, raced in STAGES]
 
 
@@ -366,6 +399,7 @@ def facts():
         'season.stages': len(STAGES),
         'season.raced': sum(1 for s in STAGES if s[9]),
         'stages.rows': stage_rows(),
+        'race_builder.notices': stage_notices(),
         'harbour.balance': balance('club', HARBOUR_FLYERS),
         'harbour.division': DIVISIONS[HARBOUR_DIVISION][0],
         'harbour.total_in': sum(r['amount_credits'] for r in club_ledger(HARBOUR_FLYERS) if r['amount_credits'] > 0),

@@ -13,6 +13,7 @@
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_race_calls.h"
+#include "tests/support/fake_backend/fake_race_builder.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_race_review.h"
 #include "tests/support/fake_backend/fake_radio.h"
@@ -51,6 +52,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeCompose(backend);
   installFakeRecipients(backend);
   installFakeWeekdayRaces(backend);
+  installFakeRaceBuilder(backend);
   installFakeCallKeys(backend);
   installFakeDeck(backend);
   installFakeDsLive(backend);

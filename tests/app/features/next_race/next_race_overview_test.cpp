@@ -154,12 +154,12 @@ TEST_P(NextRaceOverviewTest, ShowsTheNextStageTheSeasonsStagesAndTheWeekdayOpens
         << "London reads as the rider's own clock in December";
     EXPECT_EQ(textOf("races-season-caption"), leagueSeasonTitle(*overview->state().season));
 
-    // Eight stages, the next one marked alone, the raced ones dimmed.
+    // Eight stages, the next one marked alone, the raced and the called-off ones dimmed.
     EXPECT_EQ(stageRowIds().size(), 8);
     int marked = 0;
     for (StageRow* row : window->findChildren<StageRow*>()) {
       marked += row->isNext() ? 1 : 0;
-      EXPECT_EQ(row->isDimmed(), row->stage().isCompleted()) << row->stage().name.toStdString();
+      EXPECT_EQ(row->isDimmed(), row->stage().isCompleted() || row->stage().isCancelled()) << row->stage().name.toStdString();
     }
     EXPECT_EQ(marked, 1);
     EXPECT_TRUE(shown("races-stage-next-" + stageId(4)));

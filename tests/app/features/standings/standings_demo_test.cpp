@@ -81,7 +81,7 @@ TEST_F(StandingsDemoTest, BothAccountsSeeTheirDivisionWithItsHistoryAndThePastSe
     const StandingsV2Data data = screen()->v2();
     EXPECT_EQ(data.divisionName, QStringLiteral("Pro Division"));
     EXPECT_EQ(data.history->stagesScored(), 3);  // the season before stays out
-    EXPECT_EQ(data.history->stagesLeft(), 5);
+    EXPECT_EQ(data.history->stagesLeft(), 4);  // five to come, Stage 7 called off
     EXPECT_EQ(data.history->teams.size(), 4);
     appShellTab().setValue({QStringLiteral("/standings"), 2});
     for (int i = 0; i < 5; ++i) pumpEvents();
