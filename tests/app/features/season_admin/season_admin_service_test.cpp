@@ -143,7 +143,7 @@ TEST_F(SeasonAdminServiceTest, TheBackendsRefusalsReachTheCallerInItsWords) {
   EXPECT_EQ(failureText(service.archive(kSeason3)), "Decide promotion / relegation before archiving this season");
   EXPECT_EQ(failureText(service.archive(kSeason4)), "Only a completed season can be archived");
   EXPECT_EQ(failureText(service.transition(kSeason4, "completed")),
-            "5 stages are not finished: force the completion with a reason");
+            "4 stages are not finished: force the completion with a reason");
   EXPECT_EQ(failureText(service.restoreArchive("12000000-0000-4000-8000-000000000001")),
             "This archive can no longer be restored");
   // The ceremony applies a movement once; the second apply is refused.
@@ -315,7 +315,7 @@ TEST_F(SeasonAdminServiceTest, TheDemoLeagueReadsAsTheSeasonScreensExpect) {
   ASSERT_EQ(divisions.size(), 2);
   EXPECT_EQ(divisions[1].summary(), QString::fromUtf8("\u21911 \u21930 \u00b7 roster 5\u201312 \u00b7 rider ZRS \u2264 550.5 \u00b7 "
                                                       "team ZRS \u2264 2000 \u00b7 cap none \u00b7 prize 1500"));
-  EXPECT_TRUE(await(service.unfinishedStages(kSeason4)).size() == 5);
+  EXPECT_TRUE(await(service.unfinishedStages(kSeason4)).size() == 4);
   const QList<QJsonObject> all = await(service.allSeasons());
   ASSERT_FALSE(all.isEmpty());
   EXPECT_EQ(all.first().value("stages").toArray().first().toObject().value("count"), 0);
