@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QJsonDocument doc = QJsonDocument::fromJson(fuzz::bytes(data, size));
   if (doc.isArray()) {
     for (const QJsonValue& value : doc.array()) readObject(value.toObject());
-    for (const UnfinishedStage& s : UnfinishedStage::fromRows(doc.array())) (void)s.label();
+    guarded([&] {
+      for (const UnfinishedStage& s : UnfinishedStage::fromRows(doc.array())) (void)s.label();
+    });
   } else {
     readObject(doc.object());
   }

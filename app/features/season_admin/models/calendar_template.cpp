@@ -173,9 +173,13 @@ CalendarTemplate CalendarTemplate::fromJson(const QJsonObject& json) {
   const QJsonValue mix = json.value(QStringLiteral("mix"));
   if (mix.isObject()) {
     const QJsonObject counts = mix.toObject();
-    // A stored count outside 0 to 20 per type is held to that range.
-    for (auto it = counts.begin(); it != counts.end(); ++it)
+    // A stored count outside 0 to 20 per type is held to that range; a type
+    // the generator does not know is no stage at all (it would count in the
+    // total and then vanish when the calendar is written back).
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+      if (!calendarTypeKeys().contains(it.key())) continue;
       if (const auto n = jsonInteger<int>(it.value(), OutOfRange::saturate)) t.mix.append({it.key(), std::clamp(*n, 0, 20)});
+    }
   } else if (t.plan) {
     QStringList types;
     for (const PlanEntry& e : *t.plan) types.append(e.type);

@@ -75,13 +75,15 @@ TEST(CalendarTemplate, ReadsAStoredTemplateLeniently) {
   }
   // Stored days outside Monday to Sunday and repeated days are dropped; counts held to 0-20.
   const CalendarTemplate odd = CalendarTemplate::fromJson(obj(R"({"weekdays": [0, 3, 3.7, 8, -1, 7, "2"],
-      "mix": {"flat": -4, "hilly": 50, "time_trial": 2.5, "mountainous": "3"}, "skip_dates": ["2027-04-01", "soon", 5],
+      "mix": {"flat": -4, "hilly": 50, "time_trial": 2.5, "mountainous": "3", "hidly": 5e20},
+      "skip_dates": ["2027-04-01", "soon", 5],
       "deadline_hours": "48"})"));
   EXPECT_EQ(odd.weekdays, (QList<int>{3, 7}));
   EXPECT_EQ(odd.mixCount("flat"), 0);
   EXPECT_EQ(odd.mixCount("hilly"), 20);
   EXPECT_EQ(odd.mixCount("time_trial"), 2);
   EXPECT_EQ(odd.mixCount("mountainous"), 0);
+  EXPECT_EQ(odd.stageCount(), 22) << "a type the generator does not know counts no stage";
   EXPECT_EQ(odd.skipDates, QList<QDate>{QDate(2027, 4, 1)});
   EXPECT_EQ(odd.deadlineHours, 48);
   // What it writes back reads as itself from then on.
