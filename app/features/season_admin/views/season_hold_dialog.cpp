@@ -62,7 +62,8 @@ SeasonHoldDialog::SeasonHoldDialog(QorModal& modal, bool pause, SeasonAdminServi
     : modal_(modal), pause_(pause), service_(service), onChanged_(std::move(onChanged)) {
   using namespace ui;
   setObjectName(QStringLiteral("seasons-hold-dialog"));
-  setMinimumWidth(300);
+  // As wide as the text reads well; a narrower window takes it narrower.
+  setMinimumWidth(440);
   setMaximumWidth(520);
 
   auto* title = paragraph(pause_ ? QStringLiteral("Pause every season?") : QStringLiteral("Resume the seasons?"),
@@ -183,6 +184,8 @@ SeasonHoldCard::SeasonHoldCard(std::optional<bool> onHold, std::function<void()>
     : QWidget(parent), onHold_(onHold), onChanged_(std::move(onChanged)) {
   using namespace ui;
   setObjectName(QStringLiteral("seasons-hold-card"));
+  // As tall as its content: the tab's column gives it no more.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   const bool paused = onHold_.value_or(false);
   const QString titleText = !onHold_ ? QStringLiteral("Seasons hold: unknown")
                             : paused ? QStringLiteral("Seasons are paused")

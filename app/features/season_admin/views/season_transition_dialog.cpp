@@ -192,7 +192,8 @@ SeasonTransitionDialog::SeasonTransitionDialog(QorModal& modal, SeasonTransition
       onApplied_(std::move(onApplied)) {
   using namespace ui;
   setObjectName(QStringLiteral("season-transition-dialog"));
-  setMinimumWidth(300);
+  // As wide as the text reads well; a narrower window takes it narrower.
+  setMinimumWidth(440);
   setMaximumWidth(480);
 
   std::vector<Item> lines;
