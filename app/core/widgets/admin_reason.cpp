@@ -86,6 +86,8 @@ AdminReasonButton::AdminReasonButton(AdminReasonField* reason, const QString& la
   refresh();
 }
 
-void AdminReasonButton::refresh() { setEnabled(!reason_->isBlank() && (!extra_ || extra_())); }
+void AdminReasonButton::refresh() {
+  setEnabled(!reason_->isBlank() && (!extra_ || extra_()));
+}
 
 }  // namespace qor

@@ -190,11 +190,12 @@ SeasonHoldCard::SeasonHoldCard(std::optional<bool> onHold, std::function<void()>
   const QString titleText = !onHold_ ? QStringLiteral("Seasons hold: unknown")
                             : paused ? QStringLiteral("Seasons are paused")
                                      : QStringLiteral("Seasons are running");
-  const QString bodyText =
-      !onHold_ ? QStringLiteral("The hold could not be read. Pull to refresh or try again later.")
-      : paused ? QStringLiteral("No season can start, stages do not move on and nothing is scored. Riders see "
-                                "\"Season paused\".")
-               : QStringLiteral("Stages open, go live and are scored on their dates.");
+  const QString bodyText = !onHold_ ? QStringLiteral("The hold could not be read. Pull to refresh or try again later.")
+                           : paused
+                               ? QStringLiteral(
+                                     "No season can start, stages do not move on and nothing is scored. Riders see "
+                                     "\"Season paused\".")
+                               : QStringLiteral("Stages open, go live and are scored on their dates.");
   auto* icon = new QorIconGlyph(paused ? kPauseCircleOutline : kPlayCircleOutline, 28,
                                 paused ? QorColors::legible(QorColors::warning()) : QorColors::textMuted());
   icon->setObjectName(QStringLiteral("seasons-hold-icon"));
@@ -213,8 +214,7 @@ SeasonHoldCard::SeasonHoldCard(std::optional<bool> onHold, std::function<void()>
   }
   auto* content = new QWidget;
   Row{gap(QorSpace::s12), align(Item(icon), Qt::AlignTop),
-      grow(Column{gap(QorSpace::s4), title, body,
-                  when(button != nullptr, align(Item(button), Qt::AlignLeft))})}
+      grow(Column{gap(QorSpace::s4), title, body, when(button != nullptr, align(Item(button), Qt::AlignLeft))})}
       .into(content);
   auto* card = new QorCard(content);
   card->setObjectName(QStringLiteral("seasons-hold-card-frame"));

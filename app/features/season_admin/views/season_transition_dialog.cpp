@@ -24,7 +24,9 @@ namespace {
 
 const QString kCannotBeUndone = QStringLiteral("This cannot be undone.");
 
-QString spaced(QString status) { return status.replace(QLatin1Char('_'), QLatin1Char(' ')); }
+QString spaced(QString status) {
+  return status.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
 
 QorStateText* paragraph(const QString& text, const QFont& font, std::function<QColor()> color,
                         const QString& key = {}) {
@@ -48,8 +50,9 @@ QWidget* bullet(const QString& line) {
   using namespace ui;
   const bool alarm = line == kCannotBeUndone;
   auto* dot = new QorDot(alarm ? QorColors::error() : QorColors::textMuted(), 6, 6);
-  auto* text = paragraph(line, QorType::font(14), alarm ? std::function<QColor()>(&QorColors::error)
-                                                        : std::function<QColor()>(&QorColors::textSecondary));
+  auto* text = paragraph(
+      line, QorType::font(14),
+      alarm ? std::function<QColor()>(&QorColors::error) : std::function<QColor()>(&QorColors::textSecondary));
   auto* row = new QWidget;
   // The dot sits on the first line of its text.
   Row{gap(QorSpace::s8), align(Column{padding(0, 7, 0, 0), dot}, Qt::AlignTop), grow(text)}.into(row);
@@ -89,41 +92,48 @@ SeasonTransitionEffects seasonTransitionEffects(const QString& current, const QS
                                     "readiness panel)."),
                      QStringLiteral("The season becomes \"pre-season\". Line-ups, results and standings start only "
                                     "when you activate it.")};
-    e.ridersNote = announce + QStringLiteral(" Within about 10 minutes the riders of the teams that race each "
-                                             "published stage get one Mail per stage (no Discord DM, no push).");
+    e.ridersNote = announce + QStringLiteral(
+                                  " Within about 10 minutes the riders of the teams that race each "
+                                  "published stage get one Mail per stage (no Discord DM, no push).");
   } else if (target == u"active" && current == u"paused") {
     e.title = QStringLiteral("Resume %1?").arg(name);
     e.confirmLabel = QStringLiteral("Resume");
     e.effectLines = {QStringLiteral("The stage clock runs again (every 10 minutes): line-ups open 48 h before each "
                                     "deadline, stages go live on race day and results are scored."),
                      QStringLiteral("Team points are recomputed from the standings.")};
-    e.ridersNote = QStringLiteral("Race Mail and Discord stage posts (reminders, race-day threads) start again as each "
-                                  "stage comes up.");
+    e.ridersNote = QStringLiteral(
+        "Race Mail and Discord stage posts (reminders, race-day threads) start again as each "
+        "stage comes up.");
   } else if (target == u"active" && current == u"transfer_window") {
     e.title = QStringLiteral("Close the transfer window of %1?").arg(name);
     e.confirmLabel = QStringLiteral("Close the window");
     e.effectLines = {QStringLiteral("New transfer offers wait for the next window. The stage clock keeps running.")};
-    e.ridersNote = announce + QStringLiteral(" Every rider who can receive Mail gets one Mail: \"The transfer window "
-                                             "has closed\".");
+    e.ridersNote = announce + QStringLiteral(
+                                  " Every rider who can receive Mail gets one Mail: \"The transfer window "
+                                  "has closed\".");
   } else if (target == u"active") {
     e.title = QStringLiteral("Start %1?").arg(name);
     e.confirmLabel = QStringLiteral("Start the season");
     if (current == u"registration")
-      e.effectLines << QStringLiteral("The season must be ready (the same checks as opening pre-season); only one "
-                                      "season can be in play.");
-    e.effectLines << QStringLiteral("The season is in play: the stage clock runs every 10 minutes \u2014 line-ups "
-                                    "open 48 h before each deadline, stages go live on race day, results are scored "
-                                    "and the standings update.")
+      e.effectLines << QStringLiteral(
+          "The season must be ready (the same checks as opening pre-season); only one "
+          "season can be in play.");
+    e.effectLines << QStringLiteral(
+                         "The season is in play: the stage clock runs every 10 minutes \u2014 line-ups "
+                         "open 48 h before each deadline, stages go live on race day, results are scored "
+                         "and the standings update.")
                   << QStringLiteral("Team points are recomputed for the season.");
-    e.ridersNote = announce + QStringLiteral(" Then riders of the teams in each stage's divisions get the race Mail "
-                                             "and Discord posts as each stage comes up (line-up open, reminder, "
-                                             "race-day thread, results).");
+    e.ridersNote = announce + QStringLiteral(
+                                  " Then riders of the teams in each stage's divisions get the race Mail "
+                                  "and Discord posts as each stage comes up (line-up open, reminder, "
+                                  "race-day thread, results).");
   } else if (target == u"transfer_window") {
     e.title = QStringLiteral("Open the transfer window of %1?").arg(name);
     e.confirmLabel = QStringLiteral("Open the window");
     e.effectLines = {QStringLiteral("Clubs can make transfer offers. The stage clock keeps running.")};
-    e.ridersNote = announce + QStringLiteral(" Every rider who can receive Mail gets one Mail: \"The transfer window "
-                                             "is open\".");
+    e.ridersNote = announce + QStringLiteral(
+                                  " Every rider who can receive Mail gets one Mail: \"The transfer window "
+                                  "is open\".");
   } else if (target == u"paused") {
     e.title = QStringLiteral("Pause %1?").arg(name);
     e.confirmLabel = QStringLiteral("Pause");
@@ -132,16 +142,18 @@ SeasonTransitionEffects seasonTransitionEffects(const QString& current, const QS
                      QStringLiteral("Rosters, results and standings stay. Resume it any time.")};
     if (current == u"transfer_window") {
       e.effectLines << QStringLiteral("The transfer window closes.");
-      e.ridersNote = announce + QStringLiteral(" Every rider who can receive Mail gets one Mail: \"The transfer "
-                                               "window has closed\". Nothing else is sent.");
+      e.ridersNote = announce + QStringLiteral(
+                                    " Every rider who can receive Mail gets one Mail: \"The transfer "
+                                    "window has closed\". Nothing else is sent.");
     } else {
       e.ridersNote = nobody;
     }
   } else if (target == u"registration") {
     e.title = QStringLiteral("Move %1 back to registration?").arg(name);
     e.confirmLabel = QStringLiteral("Back to registration");
-    e.effectLines = {QStringLiteral("Pre-season closes and the season is being built again. Refused once any stage "
-                                    "has results.")};
+    e.effectLines = {
+        QStringLiteral("Pre-season closes and the season is being built again. Refused once any stage "
+                       "has results.")};
     e.ridersNote = nobody;
   } else if (target == u"completed") {
     e.title = QStringLiteral("Complete %1?").arg(name);
@@ -153,8 +165,9 @@ SeasonTransitionEffects seasonTransitionEffects(const QString& current, const QS
                      QStringLiteral("The promotion / relegation proposal is saved: apply or skip it before you "
                                     "archive the season."),
                      kCannotBeUndone};
-    e.ridersNote = QStringLiteral("The owner and riders of every enrolled team get one Mail: \"your season report is "
-                                  "ready\".");
+    e.ridersNote = QStringLiteral(
+        "The owner and riders of every enrolled team get one Mail: \"your season report is "
+        "ready\".");
   } else {
     e.title = QStringLiteral("Move %1 to %2?").arg(name, spaced(target));
     e.confirmLabel = QStringLiteral("Move");
@@ -164,7 +177,8 @@ SeasonTransitionEffects seasonTransitionEffects(const QString& current, const QS
 }
 
 QString transitionResultSummary(const QJsonObject& answer) {
-  const QString season = answer.value("season").isString() ? answer.value("season").toString() : QStringLiteral("Season");
+  const QString season =
+      answer.value("season").isString() ? answer.value("season").toString() : QStringLiteral("Season");
   const QString start = season + QStringLiteral(": ") + spaced(answer.value("old_status").toString()) +
                         QStringLiteral(" \u2192 ") + spaced(answer.value("new_status").toString());
   if (answer.value("note").toString() == u"no change") return start + QStringLiteral(" (no change)");

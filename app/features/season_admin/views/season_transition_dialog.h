@@ -29,8 +29,8 @@ class QorStateText;
 struct SeasonTransitionEffects {
   QString title;
   QString confirmLabel;
-  QStringList effectLines;  // under "WHAT HAPPENS", in order
-  QString ridersNote;       // under "RIDERS"
+  QStringList effectLines;   // under "WHAT HAPPENS", in order
+  QString ridersNote;        // under "RIDERS"
   bool destructive = false;  // the confirm is drawn on the error colour
   bool operator==(const SeasonTransitionEffects&) const = default;
 };
@@ -71,8 +71,7 @@ class SeasonTransitionDialog : public QWidget {
   // Shows the dialog (a tap outside does not close it); the answer of a
   // successful run, nothing when cancelled.
   static QCoro::Task<std::optional<QJsonObject>> show(QWidget* context, SeasonTransitionEffects effects, Run onRun,
-                                                      QList<UnfinishedStage> unfinished = {},
-                                                      Applied onApplied = {});
+                                                      QList<UnfinishedStage> unfinished = {}, Applied onApplied = {});
 
   bool forcing() const { return !unfinished_.isEmpty(); }
   bool isBusy() const { return busy_; }

@@ -1,11 +1,11 @@
 // The seasons hold card and dialog as the demo league's admin uses them,
 // against the local backend's hold procedure.
+#include "app/features/season_admin/views/season_hold_dialog.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/league/league_settings_service.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/admin_reason.h"
 #include "app/features/season_admin/season_admin_api.h"
-#include "app/features/season_admin/views/season_hold_dialog.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 // The season move confirmation as the demo league's admin uses it: the
 // dialog hands the choice to a run that calls the local backend.
+#include "app/features/season_admin/views/season_transition_dialog.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/admin_reason.h"
 #include "app/features/season_admin/season_admin_api.h"
-#include "app/features/season_admin/views/season_transition_dialog.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QProgressBar>
@@ -114,8 +114,11 @@ TEST_F(SeasonTransitionDialogTest, EveryMoveSaysWhatItDoesAndWhoIsTold) {
     EXPECT_TRUE(e.ridersNote.startsWith(QString::fromUtf8(c.riders))) << e.ridersNote.toStdString();
     EXPECT_EQ(e.destructive, c.destructive);
   }
-  EXPECT_EQ(seasonTransitionEffects("transfer_window", "S", "paused").effectLines.last(), "The transfer window closes.");
-  EXPECT_TRUE(seasonTransitionEffects("registration", "S", "active").effectLines.first().startsWith("The season must be ready"));
+  EXPECT_EQ(seasonTransitionEffects("transfer_window", "S", "paused").effectLines.last(),
+            "The transfer window closes.");
+  EXPECT_TRUE(seasonTransitionEffects("registration", "S", "active")
+                  .effectLines.first()
+                  .startsWith("The season must be ready"));
   EXPECT_EQ(seasonTransitionEffects("active", "S", "completed").effectLines.last(), "This cannot be undone.");
 }
 
@@ -128,11 +131,18 @@ TEST_F(SeasonTransitionDialogTest, TheSummaryReadsTheAnswer) {
        "Season 5: pre season \u2192 active"},
       {QJsonObject{{"old_status", "active"}, {"new_status", "active"}, {"note", "no change"}},
        "Season: active \u2192 active (no change)"},
-      {QJsonObject{{"season", "S4"}, {"old_status", "active"}, {"new_status", "completed"}, {"forced", true},
-                   {"unfinished_stages", 1}, {"movement_proposed", 1}},
+      {QJsonObject{{"season", "S4"},
+                   {"old_status", "active"},
+                   {"new_status", "completed"},
+                   {"forced", true},
+                   {"unfinished_stages", 1},
+                   {"movement_proposed", 1}},
        "S4: active \u2192 completed \u2014 forced: 1 unfinished stage left unraced (logged) \u2014 promotion / "
        "relegation proposal saved (1 teams) \u2014 apply or skip it before archiving"},
-      {QJsonObject{{"season", "S4"}, {"old_status", "active"}, {"new_status", "completed"}, {"forced", true},
+      {QJsonObject{{"season", "S4"},
+                   {"old_status", "active"},
+                   {"new_status", "completed"},
+                   {"forced", true},
                    {"unfinished_stages", 3}},
        "S4: active \u2192 completed \u2014 forced: 3 unfinished stages left unraced (logged)"},
       {QJsonObject{{"season", "S4"}, {"new_status", "completed"}}, "S4:  \u2192 completed"},
@@ -177,7 +187,8 @@ TEST_F(SeasonTransitionDialogTest, TheDialogTakesTheStagesItIsGivenAndShowsARefu
   click("season-transition-confirm");
   ASSERT_TRUE(waitFor([&] { return transitionDialog() && transitionDialog()->errorText().has_value(); }));
   settle();
-  EXPECT_EQ(textOf("season-transition-error"), QStringLiteral("5 stages are not finished: force the completion with a reason"));
+  EXPECT_EQ(textOf("season-transition-error"),
+            QStringLiteral("5 stages are not finished: force the completion with a reason"));
   EXPECT_FALSE(transitionDialog()->isBusy());
   EXPECT_TRUE(enabled("season-transition-confirm"));
   EXPECT_TRUE(enabled("season-transition-cancel"));
@@ -195,7 +206,8 @@ TEST_F(SeasonTransitionDialogTest, TheStagesBoxCountsAndListsAtMostTen) {
     for (int i = 1; i <= n; ++i) open << UnfinishedStage{i, QStringLiteral("Stage %1").arg(i), "upcoming"};
     openCompletion(open);
     SCOPED_TRACE(n);
-    EXPECT_EQ(textOf("season-transition-count"), n == 1 ? QStringLiteral("1 unfinished stage") : QStringLiteral("12 unfinished stages"));
+    EXPECT_EQ(textOf("season-transition-count"),
+              n == 1 ? QStringLiteral("1 unfinished stage") : QStringLiteral("12 unfinished stages"));
     EXPECT_EQ(textOf("season-transition-more"), n == 1 ? QString() : QStringLiteral("\u2026 and 2 more"));
     EXPECT_NE(shown("season-transition-stage-" + QString::number(std::min(n, 10) - 1)), nullptr);
     EXPECT_EQ(shown("season-transition-stage-10"), nullptr);
