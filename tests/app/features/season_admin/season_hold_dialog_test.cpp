@@ -101,6 +101,7 @@ class SeasonHoldDialogTest : public ViewWindowTest {
 };
 
 TEST_F(SeasonHoldDialogTest, TheCardTellsTheHoldAndOffersOnlyAKnownChange) {
+  const bool wasDark = QorColors::active().isDark();
   struct Case {
     std::optional<bool> onHold;
     const char* title;
@@ -130,8 +131,17 @@ TEST_F(SeasonHoldDialogTest, TheCardTellsTheHoldAndOffersOnlyAKnownChange) {
     } else {
       EXPECT_EQ(toggle, nullptr);
     }
+    for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+      QorColors::activate(*palette);
+      grabAsShown(QStringLiteral("season_hold_card_%1_%2")
+                      .arg(!c.onHold   ? "unknown"
+                           : *c.onHold ? "paused"
+                                       : "running")
+                      .arg(palette->isDark() ? "dark" : "light"));
+    }
     delete card;
   }
+  QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
 }
 
 TEST_F(SeasonHoldDialogTest, PausingNeedsAReasonAndNoTrialRunThenReloadsSettingsBeforeTheTab) {

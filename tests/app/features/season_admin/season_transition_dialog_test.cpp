@@ -200,6 +200,40 @@ TEST_F(SeasonTransitionDialogTest, TheDialogTakesTheStagesItIsGivenAndShowsARefu
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(SeasonTransitionDialogTest, APlainMoveShowsItsEffectsAndRunsWithoutForce) {
+  const QString season5 = QStringLiteral("10000000-0000-4000-8000-000000000005");  // in pre-season
+  const SeasonTransitionEffects effects = seasonTransitionEffects("pre_season", "Season 5", "registration");
+  SeasonTransitionDialog::Run onRun = [this, season5](bool force, std::optional<QString> reason) {
+    ++runs;
+    return service.transition(season5, QStringLiteral("registration"), std::move(reason), force);
+  };
+  SeasonTransitionDialog::Applied onApplied = [this](const QJsonObject& answer) { applied << answer; };
+  shownTask = SeasonTransitionDialog::show(anchor, effects, std::move(onRun), {}, std::move(onApplied));
+  ASSERT_TRUE(waitFor([&] { return transitionDialog() != nullptr; }));
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  QStringList texts;
+  for (QWidget* w : transitionDialog()->findChildren<QWidget*>())
+    if (w->isVisible()) texts << textOfView(w);
+  EXPECT_TRUE(texts.contains(QStringLiteral("Move Season 5 back to registration?")));
+  EXPECT_TRUE(texts.contains(effects.effectLines.first()));
+  EXPECT_EQ(textOf("season-transition-riders"), QStringLiteral("Nobody is notified."));
+  EXPECT_FALSE(shown("admin-reason-field"));
+  auto* confirm = shown<QAbstractButton>("season-transition-confirm");
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->text(), QStringLiteral("Back to registration"));
+  EXPECT_EQ(qorButtonTone(confirm), QorButtonTone::accent);
+  click("season-transition-confirm");
+  const std::optional<QJsonObject> got = answer();
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(got->value("status").toString(), QStringLiteral("registration"));
+  const QJsonObject sent = rpcRequests("transition_season").last().json().toObject();
+  EXPECT_FALSE(sent.value("p_force").toBool());
+  EXPECT_FALSE(sent.contains("p_reason") && sent.value("p_reason").isString());
+  EXPECT_EQ(applied.size(), 1);
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(SeasonTransitionDialogTest, TheStagesBoxCountsAndListsAtMostTen) {
   for (const int n : {1, 12}) {
     QList<UnfinishedStage> open;
