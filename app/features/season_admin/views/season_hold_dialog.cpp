@@ -214,7 +214,8 @@ SeasonHoldCard::SeasonHoldCard(std::optional<bool> onHold, std::function<void()>
   }
   auto* content = new QWidget;
   Row{gap(QorSpace::s12), align(Item(icon), Qt::AlignTop),
-      grow(Column{gap(QorSpace::s4), title, body, when(button != nullptr, align(Item(button), Qt::AlignLeft))})}
+      grow(Column{gap(QorSpace::s4), title, body, when(button != nullptr, Space{QorSpace::s8}),
+                  when(button != nullptr, align(Item(button), Qt::AlignLeft)), Stretch{}})}
       .into(content);
   auto* card = new QorCard(content);
   card->setObjectName(QStringLiteral("seasons-hold-card-frame"));
