@@ -12,7 +12,7 @@
 namespace qor::test {
 namespace {
 
-const QString kSeason4 = QStringLiteral("10000000-0000-4000-8000-000000000002");  // active, 5 stages open
+const QString kSeason4 = QStringLiteral("10000000-0000-4000-8000-000000000002");  // active, 4 stages open (Stage 7 called off)
 const QString kTransitionRpc = QStringLiteral("/rest/v1/rpc/transition_season");
 
 class SeasonTransitionDialogTest : public ViewWindowTest {
@@ -152,17 +152,17 @@ TEST_F(SeasonTransitionDialogTest, TheSummaryReadsTheAnswer) {
 
 TEST_F(SeasonTransitionDialogTest, ForcingACompletionNeedsAReasonAndSendsItTrimmed) {
   const QList<UnfinishedStage> open = await(service.unfinishedStages(kSeason4));
-  ASSERT_EQ(open.size(), 5);
+  ASSERT_EQ(open.size(), 4);
   openCompletion(open);
   EXPECT_TRUE(transitionDialog()->forcing());
-  EXPECT_EQ(textOf("season-transition-count"), QStringLiteral("5 unfinished stages"));
+  EXPECT_EQ(textOf("season-transition-count"), QStringLiteral("4 unfinished stages"));
   EXPECT_EQ(textOf("season-transition-stage-0"), open[0].label());
   EXPECT_FALSE(shown("season-transition-confirm"));
   EXPECT_EQ(shown<QAbstractButton>("admin-reason-confirm")->text(), QStringLiteral("Force complete"));
   EXPECT_FALSE(enabled("admin-reason-confirm"));
   typeReason("  \t ");
   EXPECT_FALSE(enabled("admin-reason-confirm"));
-  typeReason("  stages 6-10 were rained off  ");
+  typeReason("  stages 5-10 were rained off  ");
   click("admin-reason-confirm");
   const std::optional<QJsonObject> got = answer();
   ASSERT_TRUE(got.has_value());
@@ -170,7 +170,7 @@ TEST_F(SeasonTransitionDialogTest, ForcingACompletionNeedsAReasonAndSendsItTrimm
   EXPECT_EQ(seasonStatus(), QStringLiteral("completed"));
   const QJsonObject sent = rpcRequests("transition_season").last().json().toObject();
   EXPECT_TRUE(sent.value("p_force").toBool());
-  EXPECT_EQ(sent.value("p_reason").toString(), QStringLiteral("stages 6-10 were rained off"));
+  EXPECT_EQ(sent.value("p_reason").toString(), QStringLiteral("stages 5-10 were rained off"));
   EXPECT_EQ(applied.size(), 1);
   EXPECT_TRUE(dialogClosed());
 }
@@ -188,7 +188,7 @@ TEST_F(SeasonTransitionDialogTest, TheDialogTakesTheStagesItIsGivenAndShowsARefu
   ASSERT_TRUE(waitFor([&] { return transitionDialog() && transitionDialog()->errorText().has_value(); }));
   settle();
   EXPECT_EQ(textOf("season-transition-error"),
-            QStringLiteral("5 stages are not finished: force the completion with a reason"));
+            QStringLiteral("4 stages are not finished: force the completion with a reason"));
   EXPECT_FALSE(transitionDialog()->isBusy());
   EXPECT_TRUE(enabled("season-transition-confirm"));
   EXPECT_TRUE(enabled("season-transition-cancel"));
