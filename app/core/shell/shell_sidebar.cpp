@@ -22,6 +22,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/paint_bands.h"
 
 #include <QLabel>
 #include <QPaintEvent>
@@ -31,9 +32,6 @@
 namespace qor {
 
 namespace {
-// Rows of a fill Qt's raster engine keeps on the painting thread: from
-// 96 spans on it hands them to its thread pool.
-constexpr int kFillBand = 64;
 constexpr char16_t kSearch = 0xe8b6, kChevronLeft = 0xe5cb;
 
 // A 1 px line in the subtle border colour.
@@ -243,14 +241,11 @@ void ShellSidebar::paintEvent(QPaintEvent* event) {
   bg.setAlphaF(0.85);
   const QRegion& area = event->region();
   const QRect line(width() - 1, 0, 1, height());
-  for (const QRect& part : area) {
-    for (int y = part.top(); y <= part.bottom(); y += kFillBand) {
-      const QRect band(part.left(), y, part.width(), std::min(kFillBand, part.bottom() + 1 - y));
-      p.fillRect(band & rect(), bg);
-      const QRect edge = band & line;
-      if (!edge.isEmpty()) p.fillRect(edge, QorColors::borderSubtle());
-    }
-  }
+  forEachPaintBand(area, devicePixelRatioF(), [&](const QRect& band) {
+    p.fillRect(band & rect(), bg);
+    const QRect edge = band & line;
+    if (!edge.isEmpty()) p.fillRect(edge, QorColors::borderSubtle());
+  });
 }
 
 QStringList ShellSidebar::headerKeyNow() const {

@@ -1,5 +1,7 @@
 #include "tests/support/fake_backend/fake_deck.h"
 
+#include "tests/support/fake_backend/fake_row_fields.h"
+
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_rpc.h"
@@ -19,15 +21,6 @@ const QString kPairings = QStringLiteral("deck_pairings");
 const QString kTopicPrefix = QStringLiteral("deck-me:");
 constexpr int kLiveMax = 5;
 constexpr int kLabelMax = 40;
-
-QString text(const QJsonObject& row, const char* key) {
-  return row.value(QLatin1StringView(key)).toString();
-}
-
-bool isSet(const QJsonObject& row, const char* key) {
-  const QJsonValue v = row.value(QLatin1StringView(key));
-  return !v.isUndefined() && !v.isNull();
-}
 
 QDateTime now() {
   return clock().nowDateTime().toUTC();

@@ -1,5 +1,7 @@
 #include "tests/support/fake_backend/fake_radio.h"
 
+#include "tests/support/fake_backend/fake_row_fields.h"
+
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_rpc.h"
@@ -17,15 +19,6 @@ namespace {
 
 const QString kTable = QStringLiteral("team_radio");
 const QString kTopicPrefix = QStringLiteral("radio:");
-
-QString text(const QJsonObject& row, const char* key) {
-  return row.value(QLatin1StringView(key)).toString();
-}
-
-bool isSet(const QJsonObject& row, const char* key) {
-  const QJsonValue v = row.value(QLatin1StringView(key));
-  return !v.isUndefined() && !v.isNull();
-}
 
 QString stamp(const QDateTime& at) {
   return at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("+00:00");

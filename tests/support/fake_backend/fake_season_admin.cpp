@@ -1,5 +1,7 @@
 #include "tests/support/fake_backend/fake_season_admin.h"
 
+#include "tests/support/fake_backend/fake_row_fields.h"
+
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_rpc.h"
@@ -18,15 +20,6 @@ namespace {
 
 QString s(const char* text) {
   return QString::fromUtf8(text);
-}
-
-QString text(const QJsonObject& row, const char* key) {
-  return row.value(QLatin1String(key)).toString();
-}
-
-bool isSet(const QJsonObject& row, const char* key) {
-  const QJsonValue v = row.value(QLatin1String(key));
-  return !v.isUndefined() && !v.isNull();
 }
 
 QString newId() {

@@ -1,5 +1,7 @@
 #include "tests/support/fake_backend/fake_team_week.h"
 
+#include "tests/support/fake_backend/fake_row_fields.h"
+
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_rpc.h"
@@ -15,15 +17,6 @@ namespace {
 
 const QString kDeadlines = QStringLiteral("team_week_deadlines");
 const QString kReadiness = QStringLiteral("team_week_readiness");
-
-QString text(const QJsonObject& row, const char* key) {
-  return row.value(QLatin1StringView(key)).toString();
-}
-
-bool isSet(const QJsonObject& row, const char* key) {
-  const QJsonValue v = row.value(QLatin1StringView(key));
-  return !v.isUndefined() && !v.isNull();
-}
 
 // The team's owner and its active riders are its members.
 bool isMember(const FakeBackend& backend, const QString& teamId, const QString& userId) {

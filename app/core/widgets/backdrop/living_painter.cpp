@@ -2,6 +2,7 @@
 
 #include "app/core/widgets/backdrop/tile_mask.h"
 #include "app/core/widgets/motion/stroke_outline.h"
+#include "lib/ui/paint_bands.h"
 
 #include <QDate>
 #include <QLinearGradient>
@@ -484,17 +485,12 @@ void LivingPainter::paintScenery(QPainter& p, const QSizeF& size, double T, cons
   if (!area) {
     layers(QRectF(0, 0, W, H));
   } else {
-    const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    const int rows = std::max(1, int(64 / std::max<qreal>(dpr, 1)));
-    for (const QRect& r : *area) {
-      for (int y = r.top(); y <= r.bottom(); y += rows) {
-        const QRect part(r.left(), y, r.width(), std::min(rows, r.bottom() + 1 - y));
-        p.save();
-        p.setClipRect(part, Qt::IntersectClip);
-        layers(QRectF(part));
-        p.restore();
-      }
-    }
+    forEachPaintBand(*area, p.device() ? p.device()->devicePixelRatio() : 1.0, [&](const QRect& part) {
+      p.save();
+      p.setClipRect(part, Qt::IntersectClip);
+      layers(QRectF(part));
+      p.restore();
+    });
   }
   p.restore();
 }

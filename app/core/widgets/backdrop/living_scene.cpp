@@ -1,5 +1,7 @@
 #include "app/core/widgets/backdrop/living_scene.h"
 
+#include "lib/ui/paint_bands.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 
@@ -61,12 +63,6 @@ std::optional<Prepared>& prepared() {
 void waitForPrepared() {
   if (auto& ahead = prepared()) ahead->frame.wait();
   prepared().reset();
-}
-
-// The rows of a band that keeps a fill on the painting thread, in logical
-// pixels: under 96 rows of the device.
-int bandRows(qreal dpr) {
-  return std::max(1, int(64 / std::max<qreal>(dpr, 1)));
 }
 
 }  // namespace
@@ -153,17 +149,10 @@ void LivingScene::paint(QPainter& painter, const LivingPainter& look, QSize size
   // The still layers are opaque: a plain copy of the region, no blending.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   const QImage& under = picture.isNull() ? scenery_ : picture;
-  // Rectangle by rectangle in bands of a few rows: Qt's raster engine hands
-  // a copy of 96 rows or more under a clip of many rectangles to its thread
-  // pool, whose waking and parking cost more than the copy.
-  const int band = bandRows(dpr);
-  for (const QRect& r : region) {
-    for (int y = r.top(); y <= r.bottom(); y += band) {
-      const QRect part(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y));
-      painter.drawImage(QRectF(part), under,
-                        QRectF(part.x() * dpr, part.y() * dpr, part.width() * dpr, part.height() * dpr));
-    }
-  }
+  forEachPaintBand(region, dpr, [&](const QRect& part) {
+    painter.drawImage(QRectF(part), under,
+                      QRectF(part.x() * dpr, part.y() * dpr, part.width() * dpr, part.height() * dpr));
+  });
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (picture.isNull()) look.paintMotion(painter, QSizeF(size), sceneSeconds, &region);
   painter.restore();
