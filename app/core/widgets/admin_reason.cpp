@@ -7,7 +7,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,7 +52,7 @@ void AdminReasonField::showEvent(QShowEvent* event) {
   focused_ = true;
   // After the overlay has moved the focus into its panel.
   QPointer<QPlainTextEdit> editor(editor_);
-  QTimer::singleShot(0, this, [editor] {
+  focusLater_ = clock().singleShot(Micros(0), [editor] {
     if (editor) editor->setFocus(Qt::OtherFocusReason);
   });
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/core/theme/qor_button_style.h"
+#include "lib/base/clock.h"
 
 #include <functional>
 #include <optional>
@@ -39,6 +40,7 @@ class AdminReasonField : public QWidget {
   QPlainTextEdit* editor_;
   bool focusAtOnce_;
   bool focused_ = false;
+  TimerHandle focusLater_;
 };
 
 // The confirming button of an admin action over a reason field (view key
