@@ -8,3 +8,5 @@
 #include "app/features/race_builder/models/race_builder_models.h"
 #include "app/features/race_builder/models/race_console_models.h"
 #include "app/features/race_builder/services/race_builder_service.h"
+#include "app/features/race_builder/views/publish_calendar_button.h"
+#include "app/features/race_builder/views/race_builder_tab.h"

@@ -12,3 +12,4 @@
 #include "app/features/season_admin/models/stage_tick_result.h"
 #include "app/features/season_admin/services/season_admin_service.h"
 #include "app/features/season_admin/services/season_builder_api.h"
+#include "app/features/season_admin/views/season_builder_hooks.h"
