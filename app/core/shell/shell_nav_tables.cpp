@@ -119,6 +119,10 @@ const QList<NavSection>& allSectionsFor(AppMode mode) {
         item(icon::howToReg, QStringLiteral("Registration requests"), QStringLiteral("/admin/registration-requests"))}},
       {QStringLiteral("LEAGUE"),
        {item(icon::eventNote, QStringLiteral("Seasons"), adminRoute("seasons")),
+        // Until the console's own sections are built, its season and race
+        // builder pages stand on their own routes.
+        item(icon::eventNote, QStringLiteral("Season management"), QStringLiteral("/admin/seasons")),
+        item(icon::flag, QStringLiteral("Race builder"), QStringLiteral("/admin/race-builder")),
         item(icon::leaderboard, QStringLiteral("Results & data"), adminRoute("results")),
         item(icon::flag, QStringLiteral("ZRL & Manager"), adminRoute("zrl"))}},
       {QStringLiteral("OPERATIONS"),
