@@ -95,11 +95,6 @@ std::vector<AppRouteDef> makeTable() {
   t.push_back(route("/admin/registration-requests", "AdminRequestQueueScreen"));
   t.push_back(route("/admin/league-requests", "AdminLeagueRequestsScreen"));
   t.push_back(route("/admin/zwift-checks", "ZwiftChecksScreen"));
-  // Season management and the race builder, until the admin console holds them.
-  t.push_back(route("/admin/seasons", "SeasonManagementScreen"));
-  t.push_back(route("/admin/seasons/build", "SeasonBuilderScreen",
-                    {query(QStringLiteral("id")), query(QStringLiteral("step"))}));
-  t.push_back(route("/admin/race-builder", "RaceBuilderHubScreen"));
   t.push_back(route("/recruitment", "RecruitmentScreen", {initialTab(&recruitmentInitialTab)}));
   t.push_back(route("/staff", "StaffScreen"));
   t.push_back(gated(kLeagueTeamGate, route("/finances", "FinancesScreen")));
@@ -166,6 +161,11 @@ std::vector<AppRouteDef> makeTable() {
                     {query(QStringLiteral("type")), query(QStringLiteral("title")), query(QStringLiteral("body"))}));
   t.push_back(route("/my-tickets", "MyTicketsScreen"));
   t.push_back(route("/coach", "RaceDeskHub", {deskView(RaceDeskView::coach)}));
+  // Season management and the race builder, until the admin console holds them.
+  t.push_back(route("/admin/seasons", "SeasonManagementScreen"));
+  t.push_back(route("/admin/seasons/build", "SeasonBuilderScreen",
+                    {query(QStringLiteral("id")), query(QStringLiteral("step"))}));
+  t.push_back(route("/admin/race-builder", "RaceBuilderHubScreen"));
   t.push_back(route("/admin", "AdminScreen", {query(QStringLiteral("tab"))}));
   return t;
 }

@@ -26,9 +26,9 @@ class ShellRouteTableTest : public test::AppRouterFixture {
   QString endsAt(const QString& location) { return router->resolve(location).state.location; }
 };
 
-TEST_F(ShellRouteTableTest, HoldsEightyRoutesInTableOrderWithTheirScreens) {
+TEST_F(ShellRouteTableTest, HoldsEightyThreeRoutesInTableOrderWithTheirScreens) {
   const auto& table = shellRouteDefs();
-  ASSERT_EQ(table.size(), 80u);
+  ASSERT_EQ(table.size(), 83u);
   EXPECT_EQ(table.front().path, "/");
   EXPECT_EQ(table[9].path, "/mail");
   EXPECT_EQ(table[10].path, "/mail/new");
@@ -53,7 +53,7 @@ TEST_F(ShellRouteTableTest, EveryRouteIsReachableAndNoEarlierRouteShadowsIt) {
   std::vector<const AppRouteDef*> all;
   for (const AppRouteDef& s : topLevelRouteDefs()) all.push_back(&s);
   for (const AppRouteDef& s : shellRouteDefs()) all.push_back(&s);
-  EXPECT_EQ(all.size(), 93u);
+  EXPECT_EQ(all.size(), 96u);
   static const QRegularExpression parameter(QStringLiteral(":([A-Za-z0-9_]+)"));
   for (const AppRouteDef* s : all) {
     QString location = s->path;
