@@ -275,8 +275,12 @@ void AppShell::routeChanged() {
       currentBranch_ = branch;
     }
     const int tab = arrivalTab(path);
+    // The arrival tab is set a frame later; a tab chosen in between (a pill,
+    // a link to a tab) is the newer wish and stays.
     if (!(appShellTab().value() == AppShellTabState{path, tab}))
-      afterFrame([path, tab] { appShellTab().setValue({path, tab}); });
+      afterFrame([path, tab, before = appShellTab().value()] {
+        if (appShellTab().value() == before) appShellTab().setValue({path, tab});
+      });
 
     const ShellNavInputs in = shellNavInputsNow();
     const auto routeMode = appModeForRoute(path);

@@ -161,6 +161,15 @@ TEST_F(AppShellTest, AMainBranchKeepsItsTabAndTheFurtherBranchStartsOnTheFirst) 
   EXPECT_FALSE(shell->staleDetail(0)) << "a branch left on its first page is never reset";
 }
 
+TEST_F(AppShellTest, ATabChosenBeforeTheArrivalFrameIsKept) {
+  AppShell* shell = open(1280, QStringLiteral("/standings"));
+  shell->goFromChrome(QStringLiteral("/next-race"));
+  // Chosen before the frame in which the shell sets the arrival tab.
+  appShellTab().setValue({"/next-race", 1});
+  settle();
+  EXPECT_EQ(appShellTab().value(), (AppShellTabState{"/next-race", 1}));
+}
+
 TEST_F(AppShellTest, TheModeFollowsTheRouteWithACueUnlessTheShellNavigated) {
   TeamContextService::instance().contextNotifier().setValue(context(true));
   AppShell* shell = open(1280, QStringLiteral("/"));
