@@ -210,7 +210,8 @@ BuilderStepper::BuilderStepper(QString label, int value, int min, int max, std::
   auto* name = text(label_, QorType::font(14), &QorColors::textSecondary);
   name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   name->setWordWrap(false);
-  name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  name->setFixedHeight(QorSize::tapTarget);
   name->setMinimumWidth(0);
   minus_ = qorButton(QString(), label_ + QStringLiteral("-minus"), QorButtonKind::text);
   minus_->setToolTip(QStringLiteral("Less"));
@@ -223,7 +224,8 @@ BuilderStepper::BuilderStepper(QString label, int value, int min, int max, std::
   valueText_ = text(QString(), QorType::font(14, 800), &QorColors::textPrimary, label_ + QStringLiteral("-value"));
   valueText_->setAlignment(Qt::AlignCenter);
   valueText_->setWordWrap(false);
-  valueText_->setFixedWidth(56);
+  valueText_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  valueText_->setFixedSize(56, QorSize::tapTarget);
   connect(minus_, &QPushButton::clicked, this, [this] {
     if (onChanged_ && !locked_ && value_ - step_ >= min_) onChanged_(value_ - step_);
   });

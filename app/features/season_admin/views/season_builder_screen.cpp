@@ -3,6 +3,7 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
@@ -23,6 +24,7 @@
 #include "app/features/season_admin/views/season_builder_hooks.h"
 #include "app/features/season_admin/views/teams_step.h"
 #include "lib/base/log.h"
+#include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
@@ -207,6 +209,12 @@ SeasonBuilderScreen::SeasonBuilderScreen(std::optional<QString> id, BuilderStep 
     if (!self) return;
     if (routing::Router* router = routing::Router::of(self)) startDetached(router->pop());
   });
+  close_ = close;
+  // Icons are drawn in the palette's colours; the step's view is kept.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this, close] {
+    setMaterialButtonIcon(close, kBackIcon, 20, QorColors::textPrimary());
+    rebuildBody(true);
+  });
   auto* barRow = new QWidget;
   Row{padding(QorSpace::s8, QorSpace::s4), gap(QorSpace::s8), close, grow(title_)}.into(barRow);
 
@@ -230,6 +238,7 @@ void SeasonBuilderScreen::showEvent(QShowEvent* event) {
 void SeasonBuilderScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyLayout();
+  if (chips_ && chips_->isVisibleTo(this)) revealCurrentChip();
 }
 
 void SeasonBuilderScreen::showView(View view) {
@@ -617,6 +626,7 @@ void SeasonBuilderScreen::applyLayout() {
   if (int(cls) != windowClass_) {
     windowClass_ = int(cls);
     rebuildBody(true);  // the step's gutter follows the class
+    revealCurrentChip();
   }
 }
 
@@ -628,6 +638,22 @@ void SeasonBuilderScreen::refreshChrome() {
   if (bar_) bar_->setOpen(readinessOpen_);
   applyLayout();
   rebuildBody();
+  revealCurrentChip();
+}
+
+void SeasonBuilderScreen::revealCurrentChip() {
+  // Once the row is laid out at its new width: the current chip is in view,
+  // however narrow the row.
+  QPointer<SeasonBuilderScreen> self(this);
+  QMetaObject::invokeMethod(
+      this,
+      [self] {
+        auto* row = self ? qobject_cast<QScrollArea*>(self->chips_) : nullptr;
+        if (!row) return;
+        for (BuilderStepButton* b : self->stepButtons_)
+          if (b->step() == self->step_ && b->parentWidget() == row->widget()) row->ensureWidgetVisible(b, QorSpace::s16, 0);
+      },
+      Qt::QueuedConnection);
 }
 
 void SeasonBuilderScreen::readinessChanged() {

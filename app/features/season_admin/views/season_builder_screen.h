@@ -128,6 +128,7 @@ class SeasonBuilderScreen : public QWidget {
   void adopt(const SeasonBasics& saved);
   void readinessChanged();
   void refreshChrome();
+  void revealCurrentChip();
   void rebuildBody(bool force = false);
   QWidget* stepBody(BuilderStep step);
   QWidget* navButtons();
@@ -154,6 +155,7 @@ class SeasonBuilderScreen : public QWidget {
   int windowClass_ = -1;
 
   QorStateText* title_ = nullptr;
+  QWidget* close_ = nullptr;
   QVBoxLayout* stateLayout_ = nullptr;
   QWidget* stateView_ = nullptr;
   QWidget* main_ = nullptr;

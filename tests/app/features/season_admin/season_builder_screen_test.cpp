@@ -4,6 +4,8 @@
 // builds a new season and the manager who may not.
 #include "app/features/season_admin/views/season_builder_screen.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "lib/base/notifier.h"
 #include "app/features/season_admin/season_admin_api.h"
 #include "app/features/season_admin/views/basics_step.h"
 #include "app/features/season_admin/views/open_step.h"
@@ -198,10 +200,13 @@ class SeasonBuilderScreenTest : public ViewWindowTest {
       settle();
       for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
         QorColors::activate(*palette);
+        qorThemeChanges().notify();
         grabAsShown(QStringLiteral("season_builder_%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
       }
     }
     QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+    qorThemeChanges().notify();
+    settle();
   }
 
   LeagueCache cache;
@@ -615,6 +620,8 @@ TEST_F(SeasonBuilderScreenTest, TheReadinessPanelAndTheStepperStandAlone) {
   delete atMax;
   place(new BuilderStepper(QStringLiteral("Hours"), 24, 1, 336, {}, 1, QStringLiteral(" h")));
   EXPECT_EQ(textOf("Hours-value"), QStringLiteral("24 h"));
+  place(new BuilderStepper(QStringLiteral("Line-up size"), 8, 1, 20, [](int) {}));
+  grabAsShown(QStringLiteral("season_builder_steppers"));
   EXPECT_FALSE(enabled("Hours-plus"));
   EXPECT_FALSE(enabled("Hours-minus"));
 }
