@@ -10,14 +10,30 @@
 #include "app/features/season_admin/views/basics_step.h"
 #include "app/features/season_admin/views/open_step.h"
 #include "app/features/season_admin/views/readiness_panel.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/routing/app_router.h"
 #include "lib/base/async.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
+namespace qor {
+void installSeasonAdminFeature(FeatureRegistry& registry);
+}
+
 namespace qor::test {
 namespace {
+
+// A failure of the fake table, read as its message.
+class FakeFailure : public Error {
+ public:
+  explicit FakeFailure(QString message) : Error(QStringLiteral("Fake"), std::move(message)) {}
+  QString toString() const override { return message(); }
+};
 
 // A backend of the builder's own: seasons, readiness answers by season and
 // counts of what was asked.
@@ -33,6 +49,8 @@ struct FakeBuilder {
   std::optional<std::exception_ptr> openFailure;
   // Held readiness reads, answered by the test.
   bool holdReadiness = false;
+  bool readinessFails = false;
+  int divisionWrites = 0;
   QList<Completer<SeasonReadiness>> held;
 
   int seasonReads = 0;
@@ -49,7 +67,7 @@ QCoro::Task<QList<SeasonBasics>> fakeSeasons(FakeBuilder* f) {
   co_return copy;
 }
 QCoro::Task<LeagueClock> fakeClock(FakeBuilder* f) {
-  if (f->clockFails) throw Error(QString(), QStringLiteral("settings unreadable"));
+  if (f->clockFails) throw FakeFailure(QStringLiteral("settings unreadable"));
   LeagueClock copy = f->clock;
   co_return copy;
 }
@@ -57,7 +75,7 @@ QCoro::Task<SeasonBasics> fakeBasics(FakeBuilder* f, QString id) {
   std::optional<SeasonBasics> found;
   for (const SeasonBasics& s : f->seasons)
     if (s.id == id) found = s;
-  if (!found) throw Error(QString(), QStringLiteral("Season not found: ") + id);
+  if (!found) throw FakeFailure(QStringLiteral("Season not found: ") + id);
   co_return *found;
 }
 QCoro::Task<SeasonBasics> fakeSave(FakeBuilder* f, SeasonBasics basics) {
@@ -75,6 +93,7 @@ QCoro::Task<SeasonBasics> fakeSave(FakeBuilder* f, SeasonBasics basics) {
 }
 QCoro::Task<SeasonReadiness> fakeReadiness(FakeBuilder* f, QString id) {
   f->readinessReads << id;
+  if (f->readinessFails) throw FakeFailure(QStringLiteral("The readiness could not be read"));
   if (f->holdReadiness) {
     Completer<SeasonReadiness> done;
     f->held << done;
@@ -89,6 +108,15 @@ QCoro::Task<> fakeOpen(FakeBuilder* f, QString id) {
     if (s.id == id) s.status = QStringLiteral("pre_season");
   f->readiness[id].status = QStringLiteral("pre_season");
   co_return;
+}
+
+QCoro::Task<> fakeSaveDivision(FakeBuilder* f) {
+  ++f->divisionWrites;
+  co_return;
+}
+QCoro::Task<QJsonObject> fakeCopyDivisions(FakeBuilder* f, QString source) {
+  ++f->divisionWrites;
+  co_return QJsonObject{{"copied", 2}, {"from", source}};
 }
 
 SeasonBuilderApi fakeApi(FakeBuilder* f) {
@@ -542,7 +570,7 @@ TEST_F(SeasonBuilderScreenTest, TheOpenStepShowsWhatBlocksAndARefusalWordForWord
   EXPECT_EQ(int(fake.readinessReads.size()), readsBefore) << "a refusal published nothing";
 
   // A publish that went through before the move failed: the readiness is read again.
-  fake.openFailure = std::make_exception_ptr(Error(QString(), QStringLiteral("Seasons are on hold")));
+  fake.openFailure = std::make_exception_ptr(FakeFailure(QStringLiteral("Seasons are on hold")));
   click("open-pre-season");
   ASSERT_TRUE(waitFor([&] { return dialog() != nullptr; }));
   clock.advance(std::chrono::milliseconds(400));
@@ -552,6 +580,7 @@ TEST_F(SeasonBuilderScreenTest, TheOpenStepShowsWhatBlocksAndARefusalWordForWord
   settle();
   EXPECT_EQ(int(fake.readinessReads.size()), readsBefore + 1);
   EXPECT_TRUE(shown<OpenStep>("open-step")->messageIsError());
+  EXPECT_EQ(textOf("open-message"), QStringLiteral("Seasons are on hold"));
 
   // Opened: the season reads as in pre-season and the button goes.
   fake.openFailure.reset();
@@ -595,6 +624,36 @@ TEST_F(SeasonBuilderScreenTest, OnlyTheNewestReadinessReadForTheSeasonOnScreenAp
   fake.held[2].complete(older);
   settle();
   EXPECT_TRUE(screen.isNull());
+}
+
+TEST_F(SeasonBuilderScreenTest, DivisionChangesReadTheReadinessAgainAndAFailedReadKeepsWhatIsKnown) {
+  fake.seasons = {season("s5", "Season 5", QDate(2027, 3, 1))};
+  fake.readiness[QStringLiteral("s5")] = buildingAnswer();
+  open(QStringLiteral("s5"), BuilderStep::divisions, 500);
+  FakeBuilder* f = &fake;
+  DivisionsEditorApi inner;
+  inner.saveDivision = [f](AdminDivision) { return fakeSaveDivision(f); };
+  inner.deleteDivision = [f](QString) { return fakeSaveDivision(f); };
+  inner.copyDivisions = [f](QString source) { return fakeCopyDivisions(f, std::move(source)); };
+  const DivisionsEditorApi wrapped = screen->wrapDivisions(inner);
+  const qsizetype reads = fake.readinessReads.size();
+  run(wrapped.saveDivision(AdminDivision{}));
+  run(wrapped.deleteDivision(QStringLiteral("d1")));
+  const QJsonObject copied = run(wrapped.copyDivisions(QStringLiteral("s4")));
+  EXPECT_EQ(copied.value("from").toString(), QStringLiteral("s4"));
+  EXPECT_EQ(fake.divisionWrites, 3);
+  EXPECT_EQ(fake.readinessReads.size(), reads + 3);
+
+  fake.readinessFails = true;
+  run(SeasonBuilderScreen::refreshReadiness(screen));
+  settle();
+  EXPECT_EQ(screen->readinessError(), QStringLiteral("The readiness could not be read"));
+  ASSERT_TRUE(screen->readiness().has_value()) << "the last answer stays";
+  EXPECT_EQ(shown<QAbstractButton>("readiness-bar-toggle")->text(), QStringLiteral("3 to fix \u00b7 2 warnings"));
+  click("readiness-bar-toggle");
+  settle();
+  EXPECT_EQ(textOf("readiness-error"), QStringLiteral("The readiness could not be read"));
+  EXPECT_EQ(shown("readiness-divisions"), nullptr) << "the error stands in for the lines";
 }
 
 TEST_F(SeasonBuilderScreenTest, TheReadinessPanelAndTheStepperStandAlone) {
@@ -689,6 +748,54 @@ TEST_F(SeasonBuilderBackendTest, TheBuilderRouteNamesItsSeasonAndStep) {
   EXPECT_EQ(builderStepFromText(QStringLiteral("4")), BuilderStep::calendar);
   EXPECT_EQ(builderStepFromText(QStringLiteral("7")), std::nullopt);
   EXPECT_EQ(builderStepFromText(QStringLiteral("x")), std::nullopt);
+}
+
+
+class SeasonBuilderRouteTest : public SeasonBuilderBackendTest {
+ protected:
+  void SetUp() override {
+    SeasonBuilderBackendTest::SetUp();
+    FeatureRegistry::instance().clear();
+    installSeasonAdminFeature(FeatureRegistry::instance());
+  }
+  void TearDown() override {
+    window.reset();
+    setAppRouterForTesting(nullptr);
+    FeatureRegistry::instance().clear();
+    SeasonBuilderBackendTest::TearDown();
+  }
+  static QCoro::Task<> openBuilder(QWidget* context, bool* closed) {
+    co_await showSeasonBuilder(context, QStringLiteral("10000000-0000-4000-8000-000000000006"), BuilderStep::calendar);
+    *closed = true;
+  }
+  SeasonBuilderScreen* builder() const {
+    for (auto* s : window->findChildren<SeasonBuilderScreen*>())
+      if (s->isVisible()) return s;
+    return nullptr;
+  }
+};
+
+TEST_F(SeasonBuilderRouteTest, TheBuilderOpensOnItsRouteAtTheStepAskedAndCompletesWhenClosed) {
+  signInAs("admin@demo.qorvane.test");
+  openWindow({1280, 900});
+  installSignedInRouter(QStringLiteral("/admin/seasons"));
+  auto* view = new routing::RouterView(&appRouter(), window.get());
+  layout->addWidget(view);
+  view->show();
+  pumpEvents();
+  bool closed = false;
+  startDetached(openBuilder(view, &closed));
+  ASSERT_TRUE(waitFor([&] { return builder() && builder()->hasId() && builder()->readiness().has_value(); }));
+  settle();
+  EXPECT_EQ(appRouter().currentLocation(),
+            QStringLiteral("/admin/seasons/build?id=10000000-0000-4000-8000-000000000006&step=calendar"));
+  EXPECT_EQ(builder()->step(), BuilderStep::calendar);
+  EXPECT_EQ(textOf("builder-title"), QStringLiteral("Build Season 6"));
+  EXPECT_EQ(textOf("step-title"), QStringLiteral("4 \u00b7 Calendar"));
+  EXPECT_FALSE(closed);
+  click("builder-close");
+  ASSERT_TRUE(waitFor([&] { return closed; }));
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/admin/seasons"));
 }
 
 }  // namespace
