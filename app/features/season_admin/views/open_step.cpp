@@ -194,8 +194,13 @@ OpenStep::OpenStep(SeasonBasics season, std::optional<SeasonReadiness> readiness
   state_->setContentsMargins(0, 0, 0, 0);
   state_->setSpacing(QorSpace::s4);
   publishedState_ = text(QString(), QorType::font(14), &QorColors::textSecondary, QStringLiteral("open-published-state"));
-  QWidget* publish = publishButton ? publishButton(nullptr) : nullptr;
-  if (publish && publish->objectName().isEmpty()) publish->setObjectName(QStringLiteral("open-publish"));
+  // The race builder's button keeps its own key; its place here is "open-publish".
+  QWidget* publish = nullptr;
+  if (QWidget* button = publishButton ? publishButton(nullptr) : nullptr) {
+    publish = new QWidget;
+    publish->setObjectName(QStringLiteral("open-publish"));
+    Row{button, Stretch{}}.into(publish);
+  }
   holdBox_ = new WarningTint;
   holdBox_->setObjectName(QStringLiteral("open-hold"));
   Column{padding(QorSpace::s12),
@@ -221,7 +226,7 @@ OpenStep::OpenStep(SeasonBasics season, std::optional<SeasonReadiness> readiness
          text(QStringLiteral("Publishing shows the stages in the app and the calendar feeds. It tells nobody yet while "
                              "the season is being built: riders are told when pre-season opens."),
               QorType::font(12), &QorColors::textMuted),
-         when(publish != nullptr, Item(Row{publish, Stretch{}})),
+         when(publish != nullptr, Item(publish)),
          Space{QorSpace::s8},
          heading(QStringLiteral("2 \u00b7 OPEN PRE-SEASON")),
          text(kOpenText, QorType::font(12), &QorColors::textMuted),

@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace qor {
 void installSeasonAdminFeature(FeatureRegistry& registry);
@@ -654,6 +655,43 @@ TEST_F(SeasonBuilderScreenTest, DivisionChangesReadTheReadinessAgainAndAFailedRe
   settle();
   EXPECT_EQ(textOf("readiness-error"), QStringLiteral("The readiness could not be read"));
   EXPECT_EQ(shown("readiness-divisions"), nullptr) << "the error stands in for the lines";
+}
+
+TEST_F(SeasonBuilderScreenTest, TheRaceBuildersPartsServeThisSeasonAndReportBack) {
+  fake.seasons = {season("s6", "Season 6", QDate(2027, 3, 1))};
+  fake.readiness[QStringLiteral("s6")] = buildingAnswer();
+  SeasonBuilderRaceHooks& hooks = seasonBuilderRaceHooks();
+  const SeasonBuilderRaceHooks before = hooks;
+  QStringList asked;
+  std::function<void()> stagesChanged;
+  std::function<void()> published;
+  hooks.stagesStep = [&](QString id, std::function<void()> onChanged, QWidget*) -> QWidget* {
+    asked << QStringLiteral("stages ") + id;
+    stagesChanged = onChanged;
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("race-builder-stage-list"));
+    return list;
+  };
+  hooks.publishButton = [&](QString id, std::function<void()> onPublished, QWidget*) -> QWidget* {
+    asked << QStringLiteral("publish ") + id;
+    published = onPublished;
+    return new QPushButton(QStringLiteral("Publish calendar"));
+  };
+  open(QStringLiteral("s6"), BuilderStep::stages, 1400);
+  EXPECT_NE(shown("race-builder-stage-list"), nullptr);
+  EXPECT_EQ(shown("step-next"), nullptr);
+  screen->go(BuilderStep::open);
+  settle();
+  EXPECT_NE(shown("open-publish"), nullptr);
+  EXPECT_EQ(asked, (QStringList{QStringLiteral("stages s6"), QStringLiteral("publish s6")}));
+  const qsizetype reads = fake.readinessReads.size();
+  ASSERT_TRUE(stagesChanged && published);
+  stagesChanged();
+  settle();
+  published();
+  settle();
+  EXPECT_EQ(fake.readinessReads.size(), reads + 2);
+  hooks = before;
 }
 
 TEST_F(SeasonBuilderScreenTest, TheReadinessPanelAndTheStepperStandAlone) {
