@@ -3,7 +3,6 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
-#include "lib/base/notifier.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
@@ -13,6 +12,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/season_admin/views/readiness_panel.h"
 #include "lib/base/clock.h"
+#include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -197,7 +197,8 @@ BasicsStep::BasicsStep(SeasonBasics season, QList<SeasonBasics> otherSeasons, On
 
   QorStateText* clockLine = nullptr;
   if (clockProblem)
-    clockLine = text(*clockProblem, QorType::font(12, 600), &QorColors::warning, QStringLiteral("basics-clock-problem"));
+    clockLine =
+        text(*clockProblem, QorType::font(12, 600), &QorColors::warning, QStringLiteral("basics-clock-problem"));
 
   Column{gap(QorSpace::s12),
          labelled(QStringLiteral("Season name"), name_),

@@ -184,9 +184,9 @@ void BuilderStepButton::paintEvent(QPaintEvent*) {
   paintBadge(p, badge, step_, state_, color);
   p.setFont(QorType::font(14, state_.current ? 700 : 600));
   p.setPen(color);
-  p.drawText(QRectF(badge.right() + QorSpace::s8, chip.top(), chip.right() - badge.right() - QorSpace::s8,
-                    chip.height()),
-             Qt::AlignLeft | Qt::AlignVCenter, text());
+  p.drawText(
+      QRectF(badge.right() + QorSpace::s8, chip.top(), chip.right() - badge.right() - QorSpace::s8, chip.height()),
+      Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 // --- ReadinessBar -----------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_theme_changes.h"
-#include "lib/base/notifier.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
@@ -13,6 +12,7 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/season_admin/services/season_builder_api.h"
+#include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -79,8 +79,8 @@ class OpenTodoRow : public QAbstractButton {
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override {
     const int w = textWidth(width);
-    return std::max(kIcon, wrapped(QorType::font(14, 600), check_.label(), w) +
-                               wrapped(QorType::font(12), check_.detail, w)) +
+    return std::max(kIcon,
+                    wrapped(QorType::font(14, 600), check_.label(), w) + wrapped(QorType::font(12), check_.detail, w)) +
            2 * kPad;
   }
   QSize sizeHint() const override { return {320, heightForWidth(320)}; }
@@ -193,7 +193,8 @@ OpenStep::OpenStep(SeasonBasics season, std::optional<SeasonReadiness> readiness
   state_ = new QVBoxLayout(stateHost);
   state_->setContentsMargins(0, 0, 0, 0);
   state_->setSpacing(QorSpace::s4);
-  publishedState_ = text(QString(), QorType::font(14), &QorColors::textSecondary, QStringLiteral("open-published-state"));
+  publishedState_ =
+      text(QString(), QorType::font(14), &QorColors::textSecondary, QStringLiteral("open-published-state"));
   // The race builder's button keeps its own key; its place here is "open-publish".
   QWidget* publish = nullptr;
   if (QWidget* button = publishButton ? publishButton(nullptr) : nullptr) {
@@ -276,8 +277,8 @@ void OpenStep::rebuildState() {
                            QStringLiteral("open-checking")));
   } else if (readiness_->opened()) {
     const QString status = QString(readiness_->status).replace(QLatin1Char('_'), QLatin1Char(' '));
-    state_->addWidget(text(season_.name + QStringLiteral(" is ") + status + QStringLiteral("."),
-                           QorType::font(14, 700), &QorColors::success, QStringLiteral("open-already")));
+    state_->addWidget(text(season_.name + QStringLiteral(" is ") + status + QStringLiteral("."), QorType::font(14, 700),
+                           &QorColors::success, QStringLiteral("open-already")));
   } else if (const QList<SeasonReadinessCheck> todo = blocking(); todo.isEmpty()) {
     state_->addWidget(text(QStringLiteral("Every stage is ready."), QorType::font(14, 700), &QorColors::success,
                            QStringLiteral("open-ready")));

@@ -3,12 +3,12 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_press_ink.h"
 #include "app/core/theme/qor_theme_changes.h"
-#include "lib/base/notifier.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "lib/base/notifier.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QFontMetrics>
@@ -195,8 +195,8 @@ void ReadinessPanel::paintEvent(QPaintEvent*) {
 
 // --- BuilderStepper -------------------------------------------------------------
 
-BuilderStepper::BuilderStepper(QString label, int value, int min, int max, std::function<void(int)> onChanged,
-                               int step, QString suffix, QWidget* parent)
+BuilderStepper::BuilderStepper(QString label, int value, int min, int max, std::function<void(int)> onChanged, int step,
+                               QString suffix, QWidget* parent)
     : QWidget(parent),
       label_(std::move(label)),
       value_(value),

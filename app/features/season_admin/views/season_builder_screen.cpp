@@ -7,8 +7,8 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
-#include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_spinner.h"
@@ -103,8 +103,8 @@ QCoro::Task<> skipThrough(SeasonBuilderApi api, QString seasonId, QString reason
   co_await api.skipMovement(std::move(seasonId), std::move(reason));
 }
 
-QCoro::Task<> saveDivisionThen(std::function<QCoro::Task<>(AdminDivision)> inner,
-                               QPointer<SeasonBuilderScreen> screen, AdminDivision division) {
+QCoro::Task<> saveDivisionThen(std::function<QCoro::Task<>(AdminDivision)> inner, QPointer<SeasonBuilderScreen> screen,
+                               AdminDivision division) {
   co_await inner(std::move(division));
   co_await SeasonBuilderScreen::refreshReadiness(screen);
 }
@@ -128,36 +128,54 @@ QCoro::Task<QJsonObject> copyDivisionsThen(std::function<QCoro::Task<QJsonObject
 
 QString builderStepName(BuilderStep step) {
   switch (step) {
-    case BuilderStep::basics: return QStringLiteral("basics");
-    case BuilderStep::divisions: return QStringLiteral("divisions");
-    case BuilderStep::teams: return QStringLiteral("teams");
-    case BuilderStep::calendar: return QStringLiteral("calendar");
-    case BuilderStep::stages: return QStringLiteral("stages");
-    case BuilderStep::open: return QStringLiteral("open");
+    case BuilderStep::basics:
+      return QStringLiteral("basics");
+    case BuilderStep::divisions:
+      return QStringLiteral("divisions");
+    case BuilderStep::teams:
+      return QStringLiteral("teams");
+    case BuilderStep::calendar:
+      return QStringLiteral("calendar");
+    case BuilderStep::stages:
+      return QStringLiteral("stages");
+    case BuilderStep::open:
+      return QStringLiteral("open");
   }
   return QStringLiteral("basics");
 }
 
 QString builderStepLabel(BuilderStep step) {
   switch (step) {
-    case BuilderStep::basics: return QStringLiteral("Basics");
-    case BuilderStep::divisions: return QStringLiteral("Divisions");
-    case BuilderStep::teams: return QStringLiteral("Teams");
-    case BuilderStep::calendar: return QStringLiteral("Calendar");
-    case BuilderStep::stages: return QStringLiteral("Stages");
-    case BuilderStep::open: return QStringLiteral("Open pre-season");
+    case BuilderStep::basics:
+      return QStringLiteral("Basics");
+    case BuilderStep::divisions:
+      return QStringLiteral("Divisions");
+    case BuilderStep::teams:
+      return QStringLiteral("Teams");
+    case BuilderStep::calendar:
+      return QStringLiteral("Calendar");
+    case BuilderStep::stages:
+      return QStringLiteral("Stages");
+    case BuilderStep::open:
+      return QStringLiteral("Open pre-season");
   }
   return {};
 }
 
 QString builderStepDescription(BuilderStep step) {
   switch (step) {
-    case BuilderStep::basics: return QStringLiteral("Name, dates, league time, line-ups");
-    case BuilderStep::divisions: return QStringLiteral("Tiers, promotion, roster rules");
-    case BuilderStep::teams: return QStringLiteral("Set up season: place and enrol the teams");
-    case BuilderStep::calendar: return QStringLiteral("Generate the stages from a template");
-    case BuilderStep::stages: return QStringLiteral("Edit any stage: route, divisions, event ids");
-    case BuilderStep::open: return QStringLiteral("Publish the calendar, then open");
+    case BuilderStep::basics:
+      return QStringLiteral("Name, dates, league time, line-ups");
+    case BuilderStep::divisions:
+      return QStringLiteral("Tiers, promotion, roster rules");
+    case BuilderStep::teams:
+      return QStringLiteral("Set up season: place and enrol the teams");
+    case BuilderStep::calendar:
+      return QStringLiteral("Generate the stages from a template");
+    case BuilderStep::stages:
+      return QStringLiteral("Edit any stage: route, divisions, event ids");
+    case BuilderStep::open:
+      return QStringLiteral("Publish the calendar, then open");
   }
   return {};
 }
@@ -244,8 +262,10 @@ void SeasonBuilderScreen::resizeEvent(QResizeEvent* event) {
 void SeasonBuilderScreen::showView(View view) {
   if (stateView_) {
     stateLayout_->removeWidget(stateView_);
-    if (stateView_ != main_) stateView_->deleteLater();
-    else stateView_->hide();
+    if (stateView_ != main_)
+      stateView_->deleteLater();
+    else
+      stateView_->hide();
   }
   QWidget* next = nullptr;
   switch (view) {
@@ -287,7 +307,8 @@ void SeasonBuilderScreen::showView(View view) {
 QCoro::Task<> SeasonBuilderScreen::load(QPointer<SeasonBuilderScreen> self) {
   if (!self) co_return;
   const std::function<QCoro::Task<bool>()> adminCheck =
-      self->options_.leagueAdmin ? self->options_.leagueAdmin : std::function<QCoro::Task<bool>()>(&teamContextSaysLeagueAdmin);
+      self->options_.leagueAdmin ? self->options_.leagueAdmin
+                                 : std::function<QCoro::Task<bool>()>(&teamContextSaysLeagueAdmin);
   bool admin = false;
   try {
     admin = co_await adminCheck();
@@ -651,7 +672,8 @@ void SeasonBuilderScreen::revealCurrentChip() {
         auto* row = self ? qobject_cast<QScrollArea*>(self->chips_) : nullptr;
         if (!row) return;
         for (BuilderStepButton* b : self->stepButtons_)
-          if (b->step() == self->step_ && b->parentWidget() == row->widget()) row->ensureWidgetVisible(b, QorSpace::s16, 0);
+          if (b->step() == self->step_ && b->parentWidget() == row->widget())
+            row->ensureWidgetVisible(b, QorSpace::s16, 0);
       },
       Qt::QueuedConnection);
 }
@@ -697,18 +719,22 @@ void SeasonBuilderScreen::rebuildBody(bool force) {
   }
   auto* header = new QWidget;
   const int number = builderStepNumber(step_);
-  Column{gap(QorSpace::s2),
-         text(QString::number(number) + QStringLiteral(" \u00b7 ") + builderStepLabel(step_), QorType::font(18, 800),
-              &QorColors::textPrimary, QStringLiteral("step-title")),
-         text(builderStepDescription(step_), QorType::font(12), &QorColors::textMuted,
-              QStringLiteral("step-description"))}
+  Column{
+      gap(QorSpace::s2),
+      text(QString::number(number) + QStringLiteral(" \u00b7 ") + builderStepLabel(step_), QorType::font(18, 800),
+           &QorColors::textPrimary, QStringLiteral("step-title")),
+      text(builderStepDescription(step_), QorType::font(12), &QorColors::textMuted, QStringLiteral("step-description"))}
       .into(header);
   if (step_ == BuilderStep::stages) {
     content_ = new QWidget;
     Column{padding(gutter, QorSpace::s16, gutter, 0), gap(QorSpace::s12), header, grow(body)}.into(content_);
   } else {
     auto* column = new QWidget;
-    Column{padding(gutter, QorSpace::s16, gutter, QorSpace::s32), gap(QorSpace::s16), header, body, navButtons(),
+    Column{padding(gutter, QorSpace::s16, gutter, QorSpace::s32),
+           gap(QorSpace::s16),
+           header,
+           body,
+           navButtons(),
            Stretch{}}
         .into(column);
     auto* scroll = new QScrollArea;
@@ -796,8 +822,8 @@ QWidget* SeasonBuilderScreen::stepBody(BuilderStep step) {
       };
       ops.routes = api.calendarRoutes;
       ops.onCreated = [self] { return reloadSeason(self); };
-      auto* calendar = new CalendarStep(season, initialCalendarTemplate(season, others(), leagueClock_),
-                                        std::move(ops), leagueClock_.readFailed);
+      auto* calendar = new CalendarStep(season, initialCalendarTemplate(season, others(), leagueClock_), std::move(ops),
+                                        leagueClock_.readFailed);
       calendar->setReadiness(readiness_, readinessError_);
       calendar_ = calendar;
       return calendar;

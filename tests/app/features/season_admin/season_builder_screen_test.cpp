@@ -3,16 +3,16 @@
 // read), and the live table against the local backend for the admin who
 // builds a new season and the manager who may not.
 #include "app/features/season_admin/views/season_builder_screen.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/routing/app_router.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
-#include "lib/base/notifier.h"
 #include "app/features/season_admin/season_admin_api.h"
 #include "app/features/season_admin/views/basics_step.h"
 #include "app/features/season_admin/views/open_step.h"
 #include "app/features/season_admin/views/readiness_panel.h"
-#include "app/core/feature/feature_registry.h"
-#include "app/core/routing/app_router.h"
 #include "lib/base/async.h"
+#include "lib/base/notifier.h"
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
@@ -230,7 +230,8 @@ class SeasonBuilderScreenTest : public ViewWindowTest {
       for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
         QorColors::activate(*palette);
         qorThemeChanges().notify();
-        grabAsShown(QStringLiteral("season_builder_%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
+        grabAsShown(
+            QStringLiteral("season_builder_%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
       }
     }
     QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
@@ -300,8 +301,8 @@ TEST_F(SeasonBuilderScreenTest, ANewSeasonStartsFromTheLeagueClockOrTheNewestSea
     EXPECT_EQ(shown("basics-copy") != nullptr, *c.copyFrom != 0);
     EXPECT_EQ(shown<QAbstractButton>("basics-save")->text(), QStringLiteral("Create season"));
     // Nothing but the basics opens before the season exists, and nothing is read for it.
-    for (BuilderStep step : {BuilderStep::divisions, BuilderStep::teams, BuilderStep::calendar, BuilderStep::stages,
-                             BuilderStep::open}) {
+    for (BuilderStep step :
+         {BuilderStep::divisions, BuilderStep::teams, BuilderStep::calendar, BuilderStep::stages, BuilderStep::open}) {
       ASSERT_NE(stepButton(step), nullptr);
       EXPECT_FALSE(stepButton(step)->isEnabled());
     }
@@ -436,9 +437,9 @@ TEST_F(SeasonBuilderScreenTest, TheLayoutFollowsTheWidthAndTheSeasonsId) {
     bool chips, tiles, side, bar;
   };
   const Case cases[] = {
-      {500, false, true, false, false, false},  {500, true, true, false, false, true},
-      {800, false, true, false, false, false},  {800, true, true, false, true, false},
-      {1400, false, false, true, true, false},  {1400, true, false, true, true, false},
+      {500, false, true, false, false, false}, {500, true, true, false, false, true},
+      {800, false, true, false, false, false}, {800, true, true, false, true, false},
+      {1400, false, false, true, true, false}, {1400, true, false, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << (c.withId ? " with id" : " new"));
@@ -448,7 +449,8 @@ TEST_F(SeasonBuilderScreenTest, TheLayoutFollowsTheWidthAndTheSeasonsId) {
     EXPECT_EQ(shown("readiness-side") != nullptr, c.side);
     EXPECT_EQ(shown("readiness-bar") != nullptr, c.bar);
     if (c.side && c.withId) EXPECT_EQ(textOf("readiness-summary"), QStringLiteral("3 to fix \u00b7 2 warnings"));
-    if (c.side && !c.withId) EXPECT_EQ(textOf("readiness-empty"), QStringLiteral("Save the basics to see what is still missing."));
+    if (c.side && !c.withId)
+      EXPECT_EQ(textOf("readiness-empty"), QStringLiteral("Save the basics to see what is still missing."));
     delete screen;
     settle();
   }
@@ -498,8 +500,10 @@ TEST_F(SeasonBuilderScreenTest, BackAndNextLeadThroughTheSteps) {
     const char* back;  // nullptr: none
     const char* next;
   };
-  const Case cases[] = {{BuilderStep::basics, nullptr, "Divisions"},  {BuilderStep::divisions, "Basics", "Teams"},
-                        {BuilderStep::calendar, "Teams", "Stages"},   {BuilderStep::stages, nullptr, nullptr},
+  const Case cases[] = {{BuilderStep::basics, nullptr, "Divisions"},
+                        {BuilderStep::divisions, "Basics", "Teams"},
+                        {BuilderStep::calendar, "Teams", "Stages"},
+                        {BuilderStep::stages, nullptr, nullptr},
                         {BuilderStep::open, "Stages", nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(builderStepName(c.step).toStdString());
@@ -735,7 +739,8 @@ class SeasonBuilderBackendTest : public SeasonBuilderScreenTest {
   int seasonRequests() const {
     int n = 0;
     for (const FakeRequest& r : backend.requests())
-      if (r.path.contains(u"/rest/v1/seasons") || r.path.contains(u"season") || r.path.contains(u"league_settings")) ++n;
+      if (r.path.contains(u"/rest/v1/seasons") || r.path.contains(u"season") || r.path.contains(u"league_settings"))
+        ++n;
     return n;
   }
 };
@@ -779,7 +784,8 @@ TEST_F(SeasonBuilderBackendTest, SomeoneWhoIsNoLeagueAdminSeesOneLineAndNoSeason
 }
 
 TEST_F(SeasonBuilderBackendTest, TheBuilderRouteNamesItsSeasonAndStep) {
-  EXPECT_EQ(seasonBuilderLocation(std::nullopt, BuilderStep::basics), QStringLiteral("/admin/seasons/build?step=basics"));
+  EXPECT_EQ(seasonBuilderLocation(std::nullopt, BuilderStep::basics),
+            QStringLiteral("/admin/seasons/build?step=basics"));
   EXPECT_EQ(seasonBuilderLocation(QStringLiteral("a b&c"), BuilderStep::open),
             QStringLiteral("/admin/seasons/build?id=a%20b%26c&step=open"));
   EXPECT_EQ(builderStepFromText(QStringLiteral("calendar")), BuilderStep::calendar);
@@ -787,7 +793,6 @@ TEST_F(SeasonBuilderBackendTest, TheBuilderRouteNamesItsSeasonAndStep) {
   EXPECT_EQ(builderStepFromText(QStringLiteral("7")), std::nullopt);
   EXPECT_EQ(builderStepFromText(QStringLiteral("x")), std::nullopt);
 }
-
 
 class SeasonBuilderRouteTest : public SeasonBuilderBackendTest {
  protected:
