@@ -1,12 +1,20 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/features/season_admin/views/season_builder_screen.h"
 
 namespace qor {
 
 // Season management for league admins: the season admin service, the
-// season records and their rules, the builder's operation table, and the
-// first of its views (the seasons hold card and dialog, the confirmation of
-// a season move). The season tab that shows them comes later; until then it
-// registers no page.
-void installSeasonAdminFeature(FeatureRegistry&) {}
+// season records and their rules, the builder's operation table, the seasons
+// hold card and dialog, the confirmation of a season move, and the season
+// builder's page ("/admin/seasons/build?id=&step=").
+void installSeasonAdminFeature(FeatureRegistry& registry) {
+  registry.registerScreen(QStringLiteral("SeasonBuilderScreen"), [](const ScreenRequest& request) -> QWidget* {
+    std::optional<QString> id = request.text(QStringLiteral("id"));
+    if (id && id->isEmpty()) id.reset();
+    const BuilderStep step =
+        builderStepFromText(request.text(QStringLiteral("step")).value_or(QString())).value_or(BuilderStep::basics);
+    return new SeasonBuilderScreen(id, step);
+  });
+}
 
 }  // namespace qor
