@@ -163,14 +163,15 @@ DivisionsEditor::DivisionsEditor(QString seasonName, DivisionsEditorApi api, QLi
     copyPicker_ = new QComboBox;
     copyPicker_->setObjectName(QStringLiteral("division-copy-from"));
     copyPicker_->setAccessibleName(QStringLiteral("Copy from"));
+    // At most 280 wide: a long name is cut with an ellipsis, and shown whole as the tooltip.
+    const QFontMetrics metrics(copyPicker_->font());
     for (const SeasonSetupOption& o : copyOptions_) {
       const QString label = QStringLiteral("%1 (%2)").arg(o.name, spacedStatus(o.status));
-      copyPicker_->addItem(label, o.id);
+      copyPicker_->addItem(metrics.elidedText(label, Qt::ElideRight, 220), o.id);
       copyPicker_->setItemData(copyPicker_->count() - 1, label, Qt::ToolTipRole);
     }
     copyPicker_->setMaximumWidth(280);
-    copyPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    copyPicker_->setMinimumContentsLength(12);
+    copyPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(copyPicker_, &QComboBox::activated, this, [self](int index) {
       if (!self) return;
       self->copyFrom_ = self->copyPicker_->itemData(index).toString();
@@ -347,11 +348,12 @@ QWidget* DivisionsEditor::listView() {
     auto* inner = Row{gap(QorSpace::s12), align(Item(new TierBadge(d.tier)), Qt::AlignVCenter),
                       grow(Column{gap(2), name, summary})}
                       .widget();
-    auto* tap = new TapTarget(inner, [self, d] {
-      if (self) startDetached(edit(self, d));
-    }, QStringLiteral("Edit %1").arg(d.name), {}, QorRadius::md);
-    tap->setObjectName(QStringLiteral("division-row-") + id);
-    tap->setFillsChild(true);
+    QWidget* tap = tappable(
+        inner,
+        [self, d] {
+          if (self) startDetached(edit(self, d));
+        },
+        QStringLiteral("division-row-") + id, QStringLiteral("Edit %1").arg(d.name), {}, QorRadius::md);
     tap->setEnabled(!busy_);
     auto* remove = TapTarget::icon(kDelete, [self, d] {
       if (self) startDetached(DivisionsEditor::remove(self, d));

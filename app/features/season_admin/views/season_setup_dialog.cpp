@@ -60,8 +60,9 @@ class SeasonSetupDialogView : public QWidget {
         context_(std::move(context)) {
     using namespace ui;
     setObjectName(QStringLiteral("season-setup-dialog"));
-    setMinimumWidth(340);
-    setMaximumWidth(420);
+    // The content at most 380 wide, inside the dialog's padding.
+    setMinimumWidth(380 + 2 * QorSpace::s24);
+    setMaximumWidth(380 + 2 * QorSpace::s24);
     previous_ = initialSetupSource(options_, preselected_);
 
     picker_ = new QComboBox;

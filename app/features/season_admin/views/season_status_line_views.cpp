@@ -56,7 +56,7 @@ SeasonSetupStatusLine::SeasonSetupStatusLine(SeasonSetupCounts counts, QWidget* 
   auto* line = text(counts_.text(), QorType::font(12, 600), [tone] { return toneColor(tone); },
                     QStringLiteral("season-setup-status-text"));
   bodyLayout(this)->addWidget(line);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 SeasonMovementLine::SeasonMovementLine(SeasonMovement movement, std::function<void()> onApply,
@@ -74,10 +74,9 @@ SeasonMovementLine::SeasonMovementLine(SeasonMovement movement, std::function<vo
                        QStringLiteral("season-movement-summary"));
   QWidget* actions = nullptr;
   if (movement_.isPending()) {
+    // The ceremony's own colour, the leader's jersey, is the kit's warning tone.
     QPushButton* apply = smallButton(QStringLiteral("Promo / Rel"), QStringLiteral("season-movement-apply"), kGavel,
-                                     std::move(onApply), this);
-    // The ceremony's own colour: the leader's jersey.
-    qorSetButtonTone(apply, QorButtonTone::warning);
+                                     std::move(onApply), this, QorButtonTone::warning);
     QPushButton* skip = smallButton(QStringLiteral("Skip promo / rel\u2026"), QStringLiteral("season-movement-skip"),
                                     kBlock, std::move(onSkip), this);
     actions = Wrap{gap(QorSpace::s8, QorSpace::s4), apply, skip}.widget();
@@ -85,7 +84,7 @@ SeasonMovementLine::SeasonMovementLine(SeasonMovement movement, std::function<vo
   Column{gap(QorSpace::s8), Row{gap(QorSpace::s8), align(Item(glyph), Qt::AlignTop), grow(summary)},
          when(actions != nullptr, Item(actions))}
       .into(this);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 // --- set-up status ------------------------------------------------------------
@@ -94,7 +93,7 @@ SeasonSetupStatus::SeasonSetupStatus(QString seasonId, int revision, QWidget* pa
     : QWidget(parent), seasonId_(std::move(seasonId)), revision_(revision) {
   setObjectName(QStringLiteral("season-setup-status-") + seasonId_);
   bodyLayout(this);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
 }
@@ -142,7 +141,7 @@ SeasonReadinessLine::SeasonReadinessLine(QString seasonId, int revision, std::fu
     : QWidget(parent), seasonId_(std::move(seasonId)), revision_(revision), onOpen_(std::move(onOpen)) {
   setObjectName(QStringLiteral("season-readiness-line-") + seasonId_);
   bodyLayout(this);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
 }
@@ -192,11 +191,12 @@ void SeasonReadinessLine::rebuild() {
                               QStringLiteral("season-readiness-text")))}
                     .widget();
     const std::function<void()> open = onOpen_;
-    auto* tap = new TapTarget(row, [open] {
-      if (open) open();
-    }, {}, line.accessible, 4);
-    tap->setObjectName(QStringLiteral("season-readiness-") + seasonId_);
-    tap->setFillsChild(true);
+    QWidget* tap = tappable(
+        row,
+        [open] {
+          if (open) open();
+        },
+        QStringLiteral("season-readiness-") + seasonId_, {}, line.accessible, 4);
     next = tap;
   }
   swapBody(this, body_, next);
@@ -213,7 +213,7 @@ SeasonMovementStatus::SeasonMovementStatus(QString seasonId, int revision, std::
       onSkip_(std::move(onSkip)) {
   setObjectName(QStringLiteral("season-movement-status-") + seasonId_);
   bodyLayout(this);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
 }

@@ -7,6 +7,7 @@
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/tap_target.h"
 #include "app/core/theme/qor_styles.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -19,6 +20,27 @@
 namespace qor::seasonview {
 
 namespace {
+
+class TapCover : public QWidget {
+ public:
+  TapCover(QWidget* content, TapTarget* tap) : tap_(tap) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    tap_->setParent(this);
+    tap_->raise();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    tap_->setGeometry(rect());
+    tap_->raise();
+  }
+
+ private:
+  TapTarget* tap_;
+};
 
 class TintedBox : public QWidget {
  public:
@@ -73,9 +95,8 @@ QWidget* tintedBox(ColorSource tint) {
 }
 
 QPushButton* smallButton(const QString& label, const QString& key, char16_t icon, std::function<void()> onClick,
-                         QWidget* context) {
-  QPushButton* b = qorButton(label, key, QorButtonKind::outlined, QorButtonTone::accent, icon, 14);
-  b->setFont(QorType::font(12, 700));
+                         QWidget* context, QorButtonTone tone) {
+  QPushButton* b = qorButton(label, key, QorButtonKind::outlined, tone, icon, 14);
   b->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
   QObject::connect(b, &QPushButton::clicked, context, [onClick = std::move(onClick)] {
     if (onClick) onClick();
@@ -100,7 +121,7 @@ Slot::Slot(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   setVisible(false);
 }
 
@@ -134,6 +155,16 @@ void SheetGround::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(QorColors::surface());
   p.drawPath(path);
+}
+
+QWidget* tappable(QWidget* content, std::function<void()> onTap, const QString& key, const QString& tooltip,
+                  const QString& semanticLabel, qreal radius) {
+  auto* tap = new TapTarget(new QWidget, std::move(onTap), tooltip, semanticLabel, radius);
+  tap->setObjectName(key);
+  tap->setFillsChild(true);
+  auto* cover = new TapCover(content, tap);
+  cover->setMinimumHeight(QorSize::tapTarget);
+  return cover;
 }
 
 void setButtonBusy(QPushButton* button, bool busy, const QString& label, int ring) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/theme/qor_button_style.h"
 #include "app/features/season_admin/models/season_status_lines.h"
 
 #include <QColor>
@@ -49,9 +50,9 @@ QColor legibleWarning();
 QColor toneColor(SeasonLineTone tone);
 // A box tinted with `tint` at 12 % under a border of it at 40 %, radius 8.
 QWidget* tintedBox(ColorSource tint);
-// A small outlined action (label 12 px, weight 700) with a 14 px icon.
+// A small outlined action with a 14 px icon, in `tone`.
 QPushButton* smallButton(const QString& label, const QString& key, char16_t icon, std::function<void()> onClick,
-                         QWidget* context);
+                         QWidget* context, QorButtonTone tone = QorButtonTone::accent);
 // A failure with a way to try again: the friendly text in the error colour
 // under `textKey` and an outlined "Retry" under `retryKey`.
 QWidget* errorWithRetry(const QString& error, const QString& textKey, const QString& retryKey,
@@ -78,6 +79,12 @@ class SheetGround : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// `content` laid out as it is (wrapping text keeps its height for width)
+// under a tap area (a TapTarget keyed `key`) that covers it all, for rows
+// whose text may wrap.
+QWidget* tappable(QWidget* content, std::function<void()> onTap, const QString& key, const QString& tooltip,
+                  const QString& semanticLabel, qreal radius);
 
 // A button's label, or a small progress ring (`ring` px) in its place while
 // its action runs; the button keeps its width meanwhile.

@@ -401,6 +401,7 @@ void TeamsStep::rebuild() {
       when(setupSummary_.has_value(),
            Item(text(setupSummary_.value_or(QString()), QorType::font(13, 600),
                      [] { return QorColors::legible(QorColors::success()); }, QStringLiteral("teams-setup-summary")))),
+      Stretch{},
   }.widget();
 
   // The picker keeps the focus across a rebuild when it had it.

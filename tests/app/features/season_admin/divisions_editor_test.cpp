@@ -258,7 +258,7 @@ TEST_F(DivisionsEditorTest, CopyingTakesTheChosenSeasonAndSaysWhatCame) {
   placeEditor({{"s5", "Season 5", "pre_season"}, {"s3", "Season 3", "completed"}});
   auto* picker = shown<QComboBox>("division-copy-from");
   ASSERT_NE(picker, nullptr);
-  EXPECT_EQ(picker->itemText(0), QStringLiteral("Season 5 (pre season)"));
+  EXPECT_EQ(picker->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("Season 5 (pre season)"));
   EXPECT_EQ(editor->copyFrom(), std::optional<QString>("s5"));
   picker->setCurrentIndex(1);
   Q_EMIT picker->activated(1);
