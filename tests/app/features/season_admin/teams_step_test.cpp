@@ -198,7 +198,6 @@ TEST_F(TeamsStepTest, NeitherWhileTheMovementLoadsNorAfterAFailedReadUntilRetrie
   EXPECT_TRUE(shown("teams-movement-progress"));
   EXPECT_FALSE(enabled("teams-setup"));
   holdMovements = false;
-  failMovement = 1;
   movementGates.takeFirst().complete(movement("applied"));
   settle();
   EXPECT_TRUE(enabled("teams-setup"));
@@ -215,9 +214,11 @@ TEST_F(TeamsStepTest, NeitherWhileTheMovementLoadsNorAfterAFailedReadUntilRetrie
   holdMovements = false;
   movementGates.takeFirst().complete(movement("applied"));
   settle();
-  // Its read failed meanwhile? Here it came in: a failure is the next case.
+  EXPECT_TRUE(enabled("teams-setup"));
+  // A read that fails keeps set up off until a retry reads the movement.
   step->choosePrevious(kSeason3);
   settle();
+  EXPECT_TRUE(enabled("teams-setup"));
   failMovement = 1;
   step->choosePrevious(kSeason2);
   settle();
