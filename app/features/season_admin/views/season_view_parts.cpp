@@ -112,8 +112,8 @@ QWidget* errorWithRetry(const QString& error, const QString& textKey, const QStr
   QObject::connect(retry, &QPushButton::clicked, context, [onRetry = std::move(onRetry)] {
     if (onRetry) onRetry();
   });
-  return Row{gap(QorSpace::s12), grow(text(error, QorType::font(12), &QorColors::error, textKey)),
-             align(Item(retry), Qt::AlignVCenter)}
+  return Column{gap(QorSpace::s8), text(error, QorType::font(13), &QorColors::error, textKey),
+                align(Item(retry), Qt::AlignLeft)}
       .widget();
 }
 

@@ -54,7 +54,7 @@ QWidget* tintedBox(ColorSource tint);
 QPushButton* smallButton(const QString& label, const QString& key, char16_t icon, std::function<void()> onClick,
                          QWidget* context, QorButtonTone tone = QorButtonTone::accent);
 // A failure with a way to try again: the friendly text in the error colour
-// under `textKey` and an outlined "Retry" under `retryKey`.
+// under `textKey` and, below it, an outlined "Retry" under `retryKey`.
 QWidget* errorWithRetry(const QString& error, const QString& textKey, const QString& retryKey,
                         std::function<void()> onRetry, QWidget* context);
 // A place in a layout whose one child is replaced as the state changes; the

@@ -139,6 +139,7 @@ TEST_F(PromotionCeremonySheetTest, TheProposalShowsInSectionsAndAppliesOnceAfter
   EXPECT_EQ(textOf("ceremony-applied-count"), QStringLiteral("2 movements applied"));
   EXPECT_FALSE(shown("ceremony-apply"));
   EXPECT_EQ(movementState(), QStringLiteral("applied"));
+  grabAsShown(QStringLiteral("ceremony_applied"));
   closeSheet();
   EXPECT_EQ(finish(), std::optional<bool>(true));
 

@@ -180,6 +180,7 @@ TEST_F(SeasonSetupDialogTest, UnplacedTeamsKeepTheDialogOpenWithOnlyClose) {
   EXPECT_FALSE(shown("season-setup-unplaced-3"));
   EXPECT_TRUE(textOf("season-setup-summary").endsWith(QStringLiteral("(3 unplaced)")));
   EXPECT_EQ(snackText(), textOf("season-setup-summary"));
+  grabAsShown(QStringLiteral("season_setup_unplaced"));
   click("season-setup-close");
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
   const std::optional<QJsonObject> result = finish();

@@ -361,6 +361,7 @@ TEST_F(TeamsStepTest, APendingMovementIsDecidedInTheCeremonyOrSkippedWithAReason
   settle();
   EXPECT_EQ(skips, QStringList{QStringLiteral("s3|rained off")});
   EXPECT_EQ(textOf("teams-movement-error"), QStringLiteral("Skipping is locked for the audit"));
+  grabAsShown(QStringLiteral("teams_step_skip_refused"));
   EXPECT_FALSE(enabled("teams-setup")) << "a failed skip leaves the movement undecided";
   failSkip = false;
   click("teams-movement-retry");
