@@ -370,6 +370,36 @@ TEST_F(DivisionsSheetTest, TheAdminCopiesAddsAndDeletesSeason6sDivisions) {
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
 }
 
+TEST_F(DivisionsSheetTest, TheLeagueRefusesDivisionsThatBreakItsRules) {
+  struct Case {
+    const char* name;
+    std::function<void(AdminDivision&)> change;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"tier 0", [](AdminDivision& d) { d.tier = 0; }, true},
+      {"negative promotion spots", [](AdminDivision& d) { d.promotionSpots = -1; }, true},
+      {"negative relegation spots", [](AdminDivision& d) { d.relegationSpots = -2; }, true},
+      {"roster min above max", [](AdminDivision& d) { d.minRosterSize = 13; }, true},
+      {"rider ZRS min above max", [](AdminDivision& d) { d.minRiderZrs = 600; d.maxRiderZrs = 500; }, true},
+      {"team ZRS min above max", [](AdminDivision& d) { d.minTeamZrsTotal = 3; d.maxTeamZrsTotal = 2; }, true},
+      {"a sound division", [](AdminDivision&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AdminDivision d = division("", "Club", 3);
+    d.id.reset();
+    d.maxRosterSize = 12;
+    c.change(d);
+    if (c.refused) {
+      EXPECT_THROW(await(service.saveDivision(kSeason6, d)), backend::RestError);
+    } else {
+      EXPECT_NO_THROW(await(service.saveDivision(kSeason6, d)));
+    }
+  }
+  EXPECT_EQ(season6Divisions().size(), 1);
+}
+
 TEST_F(DivisionsSheetTest, AWriteThatOutlivesItsLayerIsStillToldAndTheSheetWaitsForIt) {
   openSheet();
   // A save whose form the window takes down: the editor still hears of it.
