@@ -182,7 +182,11 @@ FakeReply applyMovement(FakeBackend& b, const QJsonObject& args, const FakeReque
   if (auto refused = guard(b, "fn_apply_season_movement", args, r, {s("p_season_id")})) return *refused;
   const QString season = args.value(s("p_season_id")).toString();
   if (auto refused = decide(b, season, s("applied"), QJsonValue())) return *refused;
-  return FakeReply::json(double(rowsOf(b, "season_movement_proposals", "season_id", season).size()));
+  // The teams that change division.
+  int moved = 0;
+  for (const QJsonObject& p : rowsOf(b, "season_movement_proposals", "season_id", season))
+    moved += text(p, "from_division_id") != text(p, "to_division_id");
+  return FakeReply::json(double(moved));
 }
 
 FakeReply proposeMovement(FakeBackend& b, const QJsonObject& args, const FakeRequest& r) {
@@ -343,15 +347,22 @@ FakeReply saveSeason(FakeBackend& b, const QJsonObject& args, const FakeRequest&
 FakeReply setupSeason(FakeBackend& b, const QJsonObject& args, const FakeRequest& r) {
   if (auto refused = guard(b, "fn_setup_season", args, r, {s("p_next"), s("p_previous")})) return *refused;
   const QString next = args.value(s("p_next")).toString();
+  // No previous season (null): the season already has its divisions and teams.
   const QString previous = args.value(s("p_previous")).toString();
   std::optional<QJsonObject> season = rowById(b, "seasons", next);
-  if (!season || !rowById(b, "seasons", previous)) return refuse(s("P0002"), s("Season not found"));
+  if (!season || (!previous.isEmpty() && !rowById(b, "seasons", previous)))
+    return refuse(s("P0002"), s("Season not found"));
   if (text(*season, "status") != u"registration") return refuse(s("P0001"), s("Only a season in registration can be set up"));
-  if (rowsOf(b, "divisions", "season_id", next).isEmpty())
+  // Placed teams cannot change division: an undecided movement would be lost.
+  if (!previous.isEmpty() && text(movementOf(b, previous), "state") == u"pending")
+    return refuse(s("P0001"), s("Decide promotion / relegation of the previous season first"));
+  int copied = 0;
+  if (!previous.isEmpty() && rowsOf(b, "divisions", "season_id", next).isEmpty())
     for (QJsonObject d : rowsOf(b, "divisions", "season_id", previous)) {
       d.insert(s("id"), newId());
       d.insert(s("season_id"), next);
       putRow(b, "divisions", d);
+      ++copied;
     }
   QHash<double, QString> byTier;
   for (const QJsonObject& d : rowsOf(b, "divisions", "season_id", next)) byTier.insert(d.value(s("tier")).toDouble(1), text(d, "id"));
@@ -360,17 +371,40 @@ FakeReply setupSeason(FakeBackend& b, const QJsonObject& args, const FakeRequest
     previousTier.insert(text(d, "id"), d.value(s("tier")).toDouble(1));
   QSet<QString> placed;
   for (const QJsonObject& e : rowsOf(b, "team_division_enrollments", "season_id", next)) placed.insert(text(e, "team_id"));
+  int newlyPlaced = 0;
+  QJsonArray unplaced;
   for (const QJsonObject& e : rowsOf(b, "team_division_enrollments", "season_id", previous)) {
     const QString division = byTier.value(previousTier.value(text(e, "division_id"), 1));
-    if (placed.contains(text(e, "team_id")) || division.isEmpty()) continue;
+    if (placed.contains(text(e, "team_id"))) continue;
+    if (division.isEmpty()) {
+      unplaced.append(e.value(s("team_id")));
+      continue;
+    }
     putRow(b, "team_division_enrollments",
            QJsonObject{{"id", newId()}, {"team_id", e.value(s("team_id"))}, {"division_id", division},
                        {"season_id", next}, {"status", "active"}});
     placed.insert(text(e, "team_id"));
+    ++newlyPlaced;
   }
+  QSet<QString> slated;
+  for (const QJsonObject& sl : rowsOf(b, "season_slates", "season_id", next)) slated.insert(text(sl, "team_id"));
+  int slates = 0;
+  QJsonArray allSlates = b.table(s("season_slates"));
+  for (const QString& team : placed) {
+    if (slated.contains(team)) continue;
+    allSlates.append(QJsonObject{{"season_id", next}, {"team_id", team}});
+    ++slates;
+  }
+  b.setTable(s("season_slates"), allSlates);
   season->insert(s("setup_at"), nowText());
   putRow(b, "seasons", *season);
-  return FakeReply::json(setupCounts(b, next));
+  QJsonObject answer = setupCounts(b, next);
+  answer.insert(s("divisions_copied"), copied);
+  answer.insert(s("enrollments_created"), newlyPlaced);
+  answer.insert(s("slates_generated"), slates);
+  answer.insert(s("teams_unplaced"), double(unplaced.size()));
+  answer.insert(s("unplaced_team_ids"), unplaced);
+  return FakeReply::json(answer);
 }
 
 // --- divisions ------------------------------------------------------------------------

@@ -233,7 +233,10 @@ QCoro::Task<QList<MovementLine>> SeasonAdminService::movementProposal(QString se
 QCoro::Task<QJsonObject> SeasonAdminService::setupSeason(QString nextSeasonId, QString previousSeasonId) {
   QJsonValue answer;
   try {
-    const QJsonObject callArgs{{QStringLiteral("p_next"), nextSeasonId}, {QStringLiteral("p_previous"), previousSeasonId}};
+    // No previous season ("") is sent as null: the procedure takes an id or nothing.
+    const QJsonObject callArgs{{QStringLiteral("p_next"), nextSeasonId},
+                               {QStringLiteral("p_previous"),
+                                previousSeasonId.isEmpty() ? QJsonValue() : QJsonValue(previousSeasonId)}};
     answer = co_await call(QStringLiteral("fn_setup_season"), callArgs);
   } catch (...) {
     logFailure(QStringLiteral("setupSeason"), std::current_exception());

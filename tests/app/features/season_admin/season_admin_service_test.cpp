@@ -260,8 +260,8 @@ TEST_F(SeasonAdminServiceTest, ArchivesFallBackOnlyWhenTheRestorableColumnIsMiss
 
 TEST_F(SeasonAdminServiceTest, TheMovementProposalNamesTeamsAndDivisions) {
   const QList<MovementLine> lines = await(service.movementProposal(kSeason3));
-  ASSERT_EQ(lines.size(), 2);
-  EXPECT_EQ(lines[0], (MovementLine{"Copper Valley", "Continental", "Pro Division", "Won the Continental", 1}));
+  ASSERT_EQ(lines.size(), 8);  // two moves, six teams staying put
+  EXPECT_EQ(lines[0], (MovementLine{"Copper Valley", "Continental", "Pro Division", "promoted", 1}));
   EXPECT_EQ(lines[1].teamName, "Northgate Racing");
   EXPECT_EQ(lines[1].toDivision, "Continental");
 
