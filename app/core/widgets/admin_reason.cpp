@@ -3,7 +3,12 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_dialog_actions.h"
+#include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
+#include "lib/ui/layout/layout_builder.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
@@ -89,4 +94,66 @@ void AdminReasonButton::refresh() {
   setEnabled(!reason_->isBlank() && (!extra_ || extra_()));
 }
 
+namespace {
+
+QorStateText* reasonDialogText(const QString& text, const QFont& font, QColor (*color)(), const QString& key) {
+  auto* t = new QorStateText;
+  t->setObjectName(key);
+  t->setText(text);
+  t->setTextFont(font);
+  t->setColor(color);
+  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return t;
+}
+
+QWidget* buildReasonDialog(QorModal& modal, const QString& confirmLabel, const QString& message, const QString& title,
+                           std::optional<QorButtonTone> tone) {
+  using namespace ui;
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("admin-reason-dialog"));
+  // As wide as the text reads well; a narrower window takes it narrower.
+  body->setMinimumWidth(400);
+  body->setMaximumWidth(480);
+  auto* reason = new AdminReasonField(/*focusAtOnce=*/true);
+  QPointer<QorModal> layer(&modal);
+  auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("admin-reason-cancel"), QorButtonKind::text);
+  QObject::connect(cancel, &QPushButton::clicked, body, [layer] {
+    if (layer) layer->close();
+  });
+  QPointer<AdminReasonField> field(reason);
+  auto* confirm = new AdminReasonButton(
+      reason, confirmLabel,
+      [layer, field] {
+        if (layer && field && !layer->isClosing()) layer->close(QVariant(field->trimmed()));
+      },
+      tone);
+  Column{padding(QorSpace::s24),
+         gap(QorSpace::s12),
+         reasonDialogText(title, QorType::headingStyle().font, &QorColors::textPrimary,
+                          QStringLiteral("admin-reason-title")),
+         reasonDialogText(message, QorType::font(14), &QorColors::textSecondary,
+                          QStringLiteral("admin-reason-message")),
+         reason,
+         Space{QorSpace::s4},
+         new QorDialogActions({cancel, confirm})}
+      .into(body);
+  return body;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QString>> showAdminReasonDialog(QWidget* context, QString confirmLabel, QString message,
+                                                          QString title, std::optional<QorButtonTone> confirmTone) {
+  // A named builder: GCC 12 mishandles a capturing lambda made inside a co_await.
+  QorModal::Builder builder = [confirmLabel, message, title, confirmTone](QorModal& modal) -> QWidget* {
+    return buildReasonDialog(modal, confirmLabel, message, title, confirmTone);
+  };
+  auto shown = showQorDialog<QString>(context, std::move(builder));
+  std::optional<QString> reason = co_await std::move(shown);
+  if (reason && reason->trimmed().isEmpty()) reason.reset();
+  co_return reason;
+}
+
 }  // namespace qor
+

@@ -8,6 +8,8 @@
 #include "app/core/theme/qor_button_style.h"
 #include "lib/base/clock.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <optional>
 
@@ -61,5 +63,17 @@ class AdminReasonButton : public QPushButton {
   AdminReasonField* reason_;
   std::function<bool()> extra_;
 };
+
+// Asks for the reason of a logged admin action in a dialog (a tap outside
+// closes it): `title`, `message` in the secondary colour, a reason field
+// that takes the focus, "Cancel" and the confirming button `confirmLabel`
+// (in `confirmTone` when given), enabled only while the reason is not blank.
+// Completes with the reason trimmed of surrounding blanks, or nothing when
+// cancelled or dismissed. View keys "admin-reason-dialog",
+// "admin-reason-title", "admin-reason-message", "admin-reason-cancel",
+// "admin-reason-field", "admin-reason-confirm".
+QCoro::Task<std::optional<QString>> showAdminReasonDialog(QWidget* context, QString confirmLabel, QString message,
+                                                          QString title,
+                                                          std::optional<QorButtonTone> confirmTone = std::nullopt);
 
 }  // namespace qor

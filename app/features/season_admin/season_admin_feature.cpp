@@ -1,12 +1,15 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/features/season_admin/views/season_management_tab.h"
 
 namespace qor {
 
 // Season management for league admins: the season admin service, the
 // season records and their rules, the builder's operation table, and the
-// first of its views (the seasons hold card and dialog, the confirmation of
-// a season move). The season tab that shows them comes later; until then it
-// registers no page.
-void installSeasonAdminFeature(FeatureRegistry&) {}
+// season management tab with its dialogs, which has a page of its own until
+// the admin console holds it.
+void installSeasonAdminFeature(FeatureRegistry& registry) {
+  registry.registerScreen(QStringLiteral("SeasonManagementScreen"),
+                          [](const ScreenRequest&) { return new SeasonManagementTab; });
+}
 
 }  // namespace qor
