@@ -113,8 +113,8 @@ QWidget* buildReasonDialog(QorModal& modal, const QString& confirmLabel, const Q
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("admin-reason-dialog"));
   // As wide as the text reads well; a narrower window takes it narrower.
-  body->setMinimumWidth(400);
-  body->setMaximumWidth(480);
+  body->setMinimumWidth(440);
+  body->setMaximumWidth(520);
   auto* reason = new AdminReasonField(/*focusAtOnce=*/true);
   QPointer<QorModal> layer(&modal);
   auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("admin-reason-cancel"), QorButtonKind::text);

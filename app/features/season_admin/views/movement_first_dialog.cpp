@@ -19,13 +19,14 @@ namespace {
 
 constexpr char16_t kGavel = 0xe90e;
 
+
 QWidget* buildMovementFirst(QorModal& modal, const SeasonMovement& movement, const QString& seasonName) {
   using namespace ui;
-  auto* body = new QWidget;
+  auto* body = new SeasonDialogBody;
   body->setObjectName(QStringLiteral("movement-first-dialog"));
   // As wide as the text reads well; a narrower window takes it narrower.
-  body->setMinimumWidth(400);
-  body->setMaximumWidth(480);
+  body->setMinimumWidth(440);
+  body->setMaximumWidth(520);
   QPointer<QorModal> layer(&modal);
   const auto closeWith = [layer](std::optional<MovementChoice> choice) {
     if (!layer || layer->isClosing()) return;

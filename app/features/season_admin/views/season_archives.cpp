@@ -63,10 +63,10 @@ QorTextLine* fieldCaption(const QString& label) {
 
 // A dialog's body at the width its text reads well at.
 QWidget* dialogBody(const QString& key) {
-  auto* body = new QWidget;
+  auto* body = new SeasonDialogBody;
   body->setObjectName(key);
-  body->setMinimumWidth(400);
-  body->setMaximumWidth(480);
+  body->setMinimumWidth(440);
+  body->setMaximumWidth(520);
   return body;
 }
 
@@ -222,8 +222,8 @@ QCoro::Task<std::optional<bool>> ArchiveNeedsNextSeasonDialog::show(QWidget* con
 ArchiveConfirmDialog::ArchiveConfirmDialog(QorModal& modal, QString seasonName) : seasonName_(std::move(seasonName)) {
   using namespace ui;
   setObjectName(QStringLiteral("season-archive-dialog"));
-  setMinimumWidth(400);
-  setMaximumWidth(480);
+  setMinimumWidth(440);
+  setMaximumWidth(520);
   reason_ = new QLineEdit;
   reason_->setObjectName(QStringLiteral("season-archive-reason"));
   reason_->setPlaceholderText(QStringLiteral("Season completed"));
@@ -254,12 +254,18 @@ ArchiveConfirmDialog::ArchiveConfirmDialog(QorModal& modal, QString seasonName) 
                                         "season as archived. It cannot be undone."),
                          QorType::font(12), &QorColors::textSecondary, QStringLiteral("season-archive-text")),
          Column{gap(QorSpace::s4), fieldCaption(QStringLiteral("Reason")), reason_},
-         seasonParagraph(QStringLiteral("Type \"%1\" to confirm:").arg(seasonName_), QorType::font(12),
-                         &QorColors::textMuted, QStringLiteral("season-archive-type-line")),
-         name_,
+         Column{gap(QorSpace::s4),
+                seasonParagraph(QStringLiteral("Type \"%1\" to confirm:").arg(seasonName_), QorType::font(12),
+                                &QorColors::textMuted, QStringLiteral("season-archive-type-line")),
+                name_},
          Space{QorSpace::s4},
          new QorDialogActions({cancel, confirm_})}
       .into(this);
+}
+
+QSize ArchiveConfirmDialog::minimumSizeHint() const {
+  // As tall as its content at its width (see SeasonDialogBody).
+  return {QWidget::minimumSizeHint().width(), 0};
 }
 
 bool ArchiveConfirmDialog::nameMatches() const {

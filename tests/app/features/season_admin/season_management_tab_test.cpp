@@ -488,6 +488,7 @@ TEST_F(SeasonManagementTabTest, ArchivingAsksForTheMovementFirstAndAFailedReadSt
   const int reads = seasonRequests();
   click("season-archive-" + kSeason3);
   awaitDialog("movement-first-text");
+  expectLayerFits("season_movement_first_dialog");
   EXPECT_EQ(textOf("movement-first-text"),
             "Season 3 can be archived once promotion / relegation is decided (1 up \u00b7 1 down): apply the moves, or "
             "skip them with a reason so every team keeps its division.");
@@ -504,6 +505,7 @@ TEST_F(SeasonManagementTabTest, ArchivingAsksForTheMovementFirstAndAFailedReadSt
   awaitDialog("movement-first-skip");
   clickInDialog("movement-first-skip");
   awaitDialog("admin-reason-field");
+  expectLayerFits("season_skip_reason_dialog");
   EXPECT_EQ(textOf("admin-reason-title"), "Skip promotion / relegation for Season 3?");
   EXPECT_EQ(textOf("admin-reason-message"),
             "Nobody moves: every team keeps its division. Nobody is notified. Your reason is logged, and Season 3 can "
@@ -530,6 +532,7 @@ TEST_F(SeasonManagementTabTest, ArchivingNeedsTheNextSeasonSetUpAndTheNameTyped)
   openTab();
   click("season-archive-" + kWinter);
   awaitDialog("archive-blocked-text");
+  expectLayerFits("season_archive_blocked_dialog");
   EXPECT_EQ(textOf("archive-blocked-text"),
             "Winter 2024 can be archived once the next season is set up (Set up season on the next season). Until "
             "then the league keeps showing Winter 2024.");
@@ -545,6 +548,7 @@ TEST_F(SeasonManagementTabTest, ArchivingNeedsTheNextSeasonSetUpAndTheNameTyped)
   settle();
   click("season-archive-" + kWinter);
   awaitDialog("season-archive-name");
+  expectLayerFits("season_archive_confirm_dialog");
   EXPECT_EQ(textOf("season-archive-type-line"), "Type \"Winter 2024\" to confirm:");
   auto* confirm = inDialog<QAbstractButton>("season-archive-confirm");
   auto* name = inDialog<QLineEdit>("season-archive-name");
@@ -573,6 +577,7 @@ TEST_F(SeasonManagementTabTest, AnArchiveIsViewedAndRestoredOnlyWhenAsked) {
   openTab();
   click("season-archive-view-" + kLockedArchive);
   awaitDialog("season-archive-snapshot-close");
+  expectLayerFits("season_archive_snapshot_dialog");
   EXPECT_EQ(textOf("season-archive-snapshot-title"), "Archive: Spring 2025");
   EXPECT_EQ(textsOf("season-archive-snapshot-line"),
             QStringList({"Stages: 0", "Standings: 0", "Archived: 2025-07-05T09:00:00+00:00",
@@ -582,6 +587,7 @@ TEST_F(SeasonManagementTabTest, AnArchiveIsViewedAndRestoredOnlyWhenAsked) {
   const int reads = seasonRequests();
   click("season-archive-restore-" + kRestorableArchive);
   awaitDialog("season-restore-text");
+  expectLayerFits("season_restore_dialog");
   EXPECT_EQ(textOf("season-restore-text"),
             "Restore \"Spring 2025\" back to completed status? The archive snapshot will be deleted. Nothing is "
             "settled, paid or counted again, and nobody is notified.");
