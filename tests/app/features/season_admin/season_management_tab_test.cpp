@@ -663,3 +663,36 @@ TEST_F(SeasonManagementTabTest, TheTabReadsWellAtEveryWidthInBothPalettes) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+TEST_F(SeasonManagementTabTest, AnAcceptedArchiveWithAnOddAnswerIsDoneAndCompletingIsOfferedWhereItMayBe) {
+  signInWithContext("admin@demo.qorvane.test");
+  openTab();
+  // The backend took the archive but answered something unreadable: done.
+  backend.setRpcResult("archive_season", QJsonValue(42));
+  click("season-archive-" + kWinter);
+  awaitDialog("season-archive-name");
+  inDialog<QLineEdit>("season-archive-reason")->setText("  Season completed early ");
+  inDialog<QLineEdit>("season-archive-name")->setText("Winter 2024");
+  clickInDialog("season-archive-confirm");
+  waitIdle();
+  EXPECT_EQ(result(), "Winter 2024 archived");
+  EXPECT_FALSE(tab->resultIsError());
+  EXPECT_EQ(rpcRequests("archive_season").last().json().toObject().value("p_reason"), "Season completed early");
+
+  // A season that may still be completed is offered that, and nothing else.
+  std::optional<QCoro::Task<std::optional<bool>>> asked = ArchiveNeedsNextSeasonDialog::show(tab, true, "Season 4");
+  awaitDialog("archive-blocked-complete");
+  EXPECT_EQ(textOf("archive-blocked-text"),
+            "Season 4 can be archived once the next season is set up (Set up season on the next season). Until then "
+            "the league keeps showing Season 4.\n\nYou can complete Season 4 now. Completing pays out sponsors and "
+            "season objectives and cannot be undone; archiving stays available for later.");
+  EXPECT_EQ(inDialog<QAbstractButton>("archive-blocked-close")->text(), "Cancel");
+  clickInDialog("archive-blocked-complete");
+  EXPECT_EQ(run(std::move(*asked), &clock), std::optional<bool>(true));
+}
+
+}  // namespace
+}  // namespace qor::test
