@@ -164,6 +164,11 @@ SeasonArchiveCard::SeasonArchiveCard(const QJsonObject& archive, std::function<v
   Column{card}.into(this);
 }
 
+void SeasonArchiveCard::mousePressEvent(QMouseEvent* event) {
+  // The row takes the press, so that its release opens the snapshot.
+  event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void SeasonArchiveCard::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onView_) onView_();

@@ -50,6 +50,7 @@ class SeasonArchiveCard : public QWidget {
   QAbstractButton* restoreButton() const { return restore_; }
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:

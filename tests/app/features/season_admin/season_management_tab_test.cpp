@@ -583,6 +583,11 @@ TEST_F(SeasonManagementTabTest, AnArchiveIsViewedAndRestoredOnlyWhenAsked) {
             QStringList({"Stages: 0", "Standings: 0", "Archived: 2025-07-05T09:00:00+00:00",
                          "Reason: Closed before the last results were corrected"}));
   clickInDialog("season-archive-snapshot-close");
+  // A tap anywhere on the row opens the same.
+  QTest::mouseClick(shown("season-archive-subtitle-" + kRestorableArchive), Qt::LeftButton);
+  awaitDialog("season-archive-snapshot-close");
+  EXPECT_EQ(textsOf("season-archive-snapshot-line").last(), "Reason: Results corrected, archived again");
+  clickInDialog("season-archive-snapshot-close");
 
   const int reads = seasonRequests();
   click("season-archive-restore-" + kRestorableArchive);
