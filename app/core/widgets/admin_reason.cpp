@@ -110,44 +110,50 @@ QorStateText* reasonDialogText(const QString& text, const QFont& font, QColor (*
 QWidget* buildReasonDialog(QorModal& modal, const QString& confirmLabel, const QString& message, const QString& title,
                            std::optional<QorButtonTone> tone) {
   using namespace ui;
-  auto* dialog = new QWidget;
-  dialog->setObjectName(QStringLiteral("admin-reason-dialog"));
-  dialog->setMinimumWidth(400);
-  dialog->setMaximumWidth(480);
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("admin-reason-dialog"));
+  // As wide as the text reads well; a narrower window takes it narrower.
+  body->setMinimumWidth(440);
+  body->setMaximumWidth(520);
   auto* reason = new AdminReasonField(/*focusAtOnce=*/true);
   QPointer<QorModal> layer(&modal);
   auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("admin-reason-cancel"), QorButtonKind::text);
-  QObject::connect(cancel, &QPushButton::clicked, dialog, [layer] {
+  QObject::connect(cancel, &QPushButton::clicked, body, [layer] {
     if (layer) layer->close();
   });
   QPointer<AdminReasonField> field(reason);
-  auto* confirm = new AdminReasonButton(reason, confirmLabel, [layer, field] {
-    if (layer && field && !layer->isClosing()) layer->close(QVariant(field->trimmed()));
-  }, tone);
+  auto* confirm = new AdminReasonButton(
+      reason, confirmLabel,
+      [layer, field] {
+        if (layer && field && !layer->isClosing()) layer->close(QVariant(field->trimmed()));
+      },
+      tone);
   Column{padding(QorSpace::s24),
          gap(QorSpace::s12),
          reasonDialogText(title, QorType::headingStyle().font, &QorColors::textPrimary,
                           QStringLiteral("admin-reason-title")),
-         reasonDialogText(message, QorType::font(14), &QorColors::textSecondary, QStringLiteral("admin-reason-message")),
+         reasonDialogText(message, QorType::font(14), &QorColors::textSecondary,
+                          QStringLiteral("admin-reason-message")),
          reason,
          Space{QorSpace::s4},
          new QorDialogActions({cancel, confirm})}
-      .into(dialog);
-  return dialog;
+      .into(body);
+  return body;
 }
 
 }  // namespace
 
 QCoro::Task<std::optional<QString>> showAdminReasonDialog(QWidget* context, QString confirmLabel, QString message,
-                                                          QString title, std::optional<QorButtonTone> confirmColor) {
+                                                          QString title, std::optional<QorButtonTone> confirmTone) {
   // A named builder: GCC 12 mishandles a capturing lambda made inside a co_await.
-  QorModal::Builder builder = [confirmLabel, message, title, confirmColor](QorModal& modal) -> QWidget* {
-    return buildReasonDialog(modal, confirmLabel, message, title, confirmColor);
+  QorModal::Builder builder = [confirmLabel, message, title, confirmTone](QorModal& modal) -> QWidget* {
+    return buildReasonDialog(modal, confirmLabel, message, title, confirmTone);
   };
   auto shown = showQorDialog<QString>(context, std::move(builder));
-  std::optional<QString> answer = co_await std::move(shown);
-  if (answer && answer->trimmed().isEmpty()) answer.reset();
-  co_return answer;
+  std::optional<QString> reason = co_await std::move(shown);
+  if (reason && reason->trimmed().isEmpty()) reason.reset();
+  co_return reason;
 }
 
 }  // namespace qor
+

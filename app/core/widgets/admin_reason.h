@@ -64,15 +64,16 @@ class AdminReasonButton : public QPushButton {
   std::function<bool()> extra_;
 };
 
-// Asks for the reason of a logged admin action in a dialog: `title`, the
-// `message` (14 px, secondary colour), the reason field (focused at once) and
-// "Cancel" beside `confirmLabel` (enabled only while the reason is not
-// blank). Completes with the reason trimmed of surrounding blanks, or none
-// when cancelled or dismissed. View keys "admin-reason-dialog",
+// Asks for the reason of a logged admin action in a dialog (a tap outside
+// closes it): `title`, `message` in the secondary colour, a reason field
+// that takes the focus, "Cancel" and the confirming button `confirmLabel`
+// (in `confirmTone` when given), enabled only while the reason is not blank.
+// Completes with the reason trimmed of surrounding blanks, or nothing when
+// cancelled or dismissed. View keys "admin-reason-dialog",
 // "admin-reason-title", "admin-reason-message", "admin-reason-cancel",
 // "admin-reason-field", "admin-reason-confirm".
 QCoro::Task<std::optional<QString>> showAdminReasonDialog(QWidget* context, QString confirmLabel, QString message,
                                                           QString title,
-                                                          std::optional<QorButtonTone> confirmColor = std::nullopt);
+                                                          std::optional<QorButtonTone> confirmTone = std::nullopt);
 
 }  // namespace qor

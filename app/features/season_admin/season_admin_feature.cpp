@@ -1,13 +1,17 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/features/season_admin/views/season_builder_screen.h"
+#include "app/features/season_admin/views/season_management_tab.h"
 
 namespace qor {
 
 // Season management for league admins: the season admin service, the
-// season records and their rules, the builder's operation table, the seasons
-// hold card and dialog, the confirmation of a season move, and the season
-// builder's page ("/admin/seasons/build?id=&step=").
+// season records and their rules, the builder's operation table, the
+// season management tab with its dialogs ("/admin/seasons") and the season
+// builder's page ("/admin/seasons/build?id=&step="), on pages of their own
+// until the admin console holds them.
 void installSeasonAdminFeature(FeatureRegistry& registry) {
+  registry.registerScreen(QStringLiteral("SeasonManagementScreen"),
+                          [](const ScreenRequest&) { return new SeasonManagementTab; });
   registry.registerScreen(QStringLiteral("SeasonBuilderScreen"), [](const ScreenRequest& request) -> QWidget* {
     std::optional<QString> id = request.text(QStringLiteral("id"));
     if (id && id->isEmpty()) id.reset();

@@ -284,21 +284,28 @@ FakeReply transition(FakeBackend& b, const QJsonObject& args, const FakeRequest&
   static const QSet<QPair<QString, QString>> allowed{{s("registration"), s("pre_season")},
                                                      {s("pre_season"), s("registration")},
                                                      {s("pre_season"), s("active")},
-                                                     {s("active"), s("completed")}};
+                                                     {s("active"), s("completed")},
+                                                     {s("active"), s("transfer_window")},
+                                                     {s("active"), s("paused")},
+                                                     {s("transfer_window"), s("active")},
+                                                     {s("transfer_window"), s("paused")},
+                                                     {s("paused"), s("active")}};
   if (!allowed.contains({from, to}))
     return refuse(s("P0001"), s("A season in %1 cannot move to %2").arg(from, to));
   if (to == u"pre_season" && from == u"registration" && settings(b).value(s("seasons_on_hold")).toBool())
     return refuse(s("P0001"), s("Seasons are on hold: lift the hold before opening pre-season"));
+  int open = 0;
+  qsizetype proposed = 0;
   if (to == u"completed") {
-    int open = 0;
     for (const QJsonObject& st : rowsOf(b, "stages", "season_id", id)) open += unraced(st) && !st.value(s("no_results")).toBool();
     const bool force = args.value(s("p_force")).toBool();
     if (open > 0 && !force)
       return refuse(s("P0001"), s("%1 stages are not finished: force the completion with a reason").arg(open));
     if (force && args.value(s("p_reason")).toString().trimmed().isEmpty())
       return refuse(s("22023"), s("Forcing a completion needs a reason"));
+    proposed = rowsOf(b, "season_movement_proposals", "season_id", id).size();
     if (!rowById(b, "season_movements", id, "season_id")) {
-      const qsizetype moves = rowsOf(b, "season_movement_proposals", "season_id", id).size();
+      const qsizetype moves = proposed;
       putRow(b, "season_movements",
              QJsonObject{{"season_id", id}, {"state", moves > 0 ? "pending" : "none"}, {"promoted", 0}, {"relegated", 0},
                          {"stayed", 0}, {"reason", QJsonValue()}, {"decided_at", QJsonValue()}},
@@ -307,7 +314,16 @@ FakeReply transition(FakeBackend& b, const QJsonObject& args, const FakeRequest&
   }
   season->insert(s("status"), to);
   putRow(b, "seasons", *season);
-  return FakeReply::json(QJsonObject{{"season_id", id}, {"status", to}, {"previous_status", from}});
+  QJsonObject answer{{"season_id", id},   {"status", to},     {"previous_status", from},
+                     {"season", season->value(s("name"))},
+                     {"old_status", from}, {"new_status", to}};
+  if (to == u"completed") {
+    const bool forced = open > 0;
+    answer.insert(s("forced"), forced);
+    answer.insert(s("unfinished_stages"), forced ? open : 0);
+    answer.insert(s("movement_proposed"), double(proposed));
+  }
+  return FakeReply::json(answer);
 }
 
 FakeReply saveSeason(FakeBackend& b, const QJsonObject& args, const FakeRequest& r) {

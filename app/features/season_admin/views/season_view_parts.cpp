@@ -200,3 +200,13 @@ QString spacedStatus(const QString& status) {
 }
 
 }  // namespace qor::seasonview
+
+namespace qor {
+
+QorStateText* seasonSectionHeader(const QString& text, const QString& key) {
+  QFont font = QorType::font(12, 800);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+  return seasonParagraph(text, font, &QorColors::textMuted, key);
+}
+
+}  // namespace qor

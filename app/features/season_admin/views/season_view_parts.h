@@ -94,4 +94,24 @@ void setButtonBusy(QPushButton* button, bool busy, const QString& label, int rin
 QString spacedStatus(const QString& status);
 
 }  // namespace seasonview
+// A paragraph of plain text for the season views (the same as
+// `seasonview::text`): left and top aligned, wrapping, giving its row no
+// width of its own.
+inline QorStateText* seasonParagraph(const QString& value, const QFont& font, std::function<QColor()> color,
+                                     const QString& key = {}) {
+  return seasonview::text(value, font, std::move(color), key);
+}
+
+// The heading of a section of the season views: 12 px extra bold, muted,
+// letter-spaced capitals.
+QorStateText* seasonSectionHeader(const QString& text, const QString& key = {});
+
+// The body of a season dialog, as tall as its content at the width it is
+// given: its least height would count the dialog's actions stacked, as they
+// are only in a narrow window, and leave their room empty otherwise.
+class SeasonDialogBody : public QWidget {
+ public:
+  QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), 0}; }
+};
+
 }  // namespace qor
