@@ -11,7 +11,10 @@
 #include "lib/ui/layout/layout_builder.h"
 #include "app/core/widgets/snack_bar.h"
 
+#include <QEvent>
 #include <QLocale>
+
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -91,8 +94,22 @@ Chip::Chip(QString content, std::function<QColor()> tint, QWidget* parent)
 }
 
 QSize Chip::sizeHint() const {
-  const QFontMetrics fm(QorType::font(12, 700));
-  return {fm.horizontalAdvance(text_) + 16, fm.height() + 8};
+  const QFontMetricsF fm(QorType::font(12, 700));
+  return {int(std::ceil(fm.horizontalAdvance(text_))) + 18, int(std::ceil(fm.height())) + 8};
+}
+
+bool Chip::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::ApplicationFontChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::PolishRequest:
+      updateGeometry();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(e);
 }
 
 void Chip::paintEvent(QPaintEvent*) {
@@ -106,7 +123,7 @@ void Chip::paintEvent(QPaintEvent*) {
   p.fillPath(path, fill);
   p.setFont(QorType::font(12, 700));
   p.setPen(ink);
-  const QString shown = QFontMetrics(p.font()).elidedText(text_, Qt::ElideRight, width() - 16);
+  const QString shown = QFontMetrics(p.font()).elidedText(text_, Qt::ElideRight, width() - 14);
   p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, shown);
 }
 

@@ -59,6 +59,8 @@ class Chip : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // A new app font or style (the theme applied) measures the chip again.
+  bool event(QEvent* event) override;
 
  private:
   QString text_;

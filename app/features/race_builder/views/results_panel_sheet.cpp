@@ -288,7 +288,8 @@ QWidget* ResultsPanelSheet::uploadRow(const std::optional<StageMapping>& mapping
   using namespace ui;
   const std::optional<QString> divisionId = mapping ? std::optional<QString>(mapping->divisionId) : std::nullopt;
   const QString key = divisionId.value_or(QStringLiteral("stage"));
-  const QString label = mapping ? divisionName(mapping->divisionId) + QStringLiteral(" · category ") + mapping->zpCategory
+  const QString category = mapping && !mapping->zpCategory.trimmed().isEmpty() ? mapping->zpCategory : QStringLiteral("—");
+  const QString label = mapping ? divisionName(mapping->divisionId) + QStringLiteral(" · category ") + category
                                 : QStringLiteral("Whole stage (no division mapped)");
   const std::optional<StageIngestion> last = in_.info ? in_.info->lastFor(divisionId) : std::nullopt;
   QString lastText = QStringLiteral("Nothing uploaded yet");
@@ -364,6 +365,7 @@ QWidget* ResultsPanelSheet::unlinkedSection() {
       if (r.category && !r.category->isEmpty()) line += QStringLiteral(" · ") + *r.category;
       const QString key = r.rowKey(i);
       auto* text = builderview::text(line, 13, 400, &QorColors::textPrimary, QStringLiteral("unlinked-text-") + key);
+      text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       QWidget* button = nullptr;
       if (r.canLink()) {
         auto* b = qorButton(QStringLiteral("Link to rider"), QStringLiteral("link-") + key, QorButtonKind::text);

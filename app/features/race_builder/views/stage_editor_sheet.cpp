@@ -137,6 +137,7 @@ StageEditorSheet::StageEditorSheet(QString seasonId, QList<BuilderDivision> divi
   QPointer<StageEditorSheet> self(this);
   const auto dateRow = [&](const QString& label, const QString& key, QorStateText*& line, auto pick) {
     line = builderview::text(QString(), 14, 400, &QorColors::textPrimary, key + QStringLiteral("-text"));
+    line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     line->setProperty("rowLabel", label);
     auto* button = qorButton(QStringLiteral("Pick"), key, QorButtonKind::outlined);
     connect(button, &QPushButton::clicked, this, [self, pick] { startDetached(pick(self)); });
@@ -235,6 +236,7 @@ QWidget* StageEditorSheet::divisionRow(DivisionRow& row) {
   const BuilderDivision& d = row.division;
   auto* label = builderview::text(d.name + QStringLiteral(" (tier ") + QString::number(d.tier) + QStringLiteral(")"),
                                   14, 600, &QorColors::textPrimary, QStringLiteral("div-label-") + d.id);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   connect(row.toggle, &QCheckBox::toggled, this, [this] { refresh(); });
   return Column{gap(QorSpace::s4),
                 Row{gap(QorSpace::s8), row.toggle, grow(label), row.category},

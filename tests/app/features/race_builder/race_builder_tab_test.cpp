@@ -196,6 +196,28 @@ TEST_F(RaceBuilderTabTest, AStageIsAddedPublishedUnpublishedAndCancelled) {
   EXPECT_EQ(changes, 4);
 }
 
+TEST_F(RaceBuilderTabTest, AStageSavedAfterItsSheetWentIsToldAndShownOnce) {
+  signInWithContext("admin@demo.qorvane.test");
+  openTab();
+  click("builder-add");
+  ASSERT_TRUE(layerShown("stage-editor"));
+  type("stage-name", "Late answer");
+  pickDateTime("race-date-btn", clock.nowDateTime().toLocalTime().date().addDays(12), QTime(20, 0));
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_admin_save_stage"), 1);
+  click("stage-save");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_FALSE(enabled("stage-save"));
+  topLayer()->close();  // the window takes the sheet away while the save is on its way
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  EXPECT_FALSE(shown("stage-editor"));
+  backend.releaseStalled();
+  ASSERT_TRUE(snackSays("Stage added"));
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->stages().size() == 9; }));
+  EXPECT_EQ(rpcRequests("fn_admin_save_stage").size(), 1);
+  EXPECT_EQ(tab->stages().last().name, "Late answer");
+}
+
 TEST_F(RaceBuilderTabTest, ResultsAreUploadedAndAnUnlinkedRowIsLinked) {
   signInWithContext("admin@demo.qorvane.test");
   openTab();
@@ -278,6 +300,54 @@ TEST_F(RaceBuilderTabTest, TheCalendarIsPublishedAfterItsTrialAndConfirmation) {
   ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && !tab->stages()[7].isDraft(); }));
   EXPECT_EQ(rpcRequests("fn_admin_publish_calendar").size(), 2);
   EXPECT_EQ(chip("console-published-" + stageId(8)), "Announced");
+}
+
+TEST_F(RaceBuilderTabTest, AFailedSeasonListOffersRetryAndTheScheduleAndTickRunOnce) {
+  signInWithContext("admin@demo.qorvane.test");
+  backend.failWith(QStringLiteral("/rest/v1/seasons"), 500, R"({"message":"boom"})", 1);
+  tab = place(new RaceBuilderTab(QString(), [this] { ++changes; }));
+  ASSERT_TRUE(waitFor([&] { return shown("load-error-retry") != nullptr; }));
+  EXPECT_FALSE(enabled("builder-add"));
+  EXPECT_FALSE(enabled("builder-shift"));
+  EXPECT_FALSE(enabled("publish-calendar"));
+  EXPECT_TRUE(tab->stages().isEmpty());
+  click("load-error-retry");
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->stages().size() == 8; }));
+  settle();
+  EXPECT_TRUE(enabled("builder-add"));
+
+  // The schedule moves from the first future stage without results; the same day sends nothing.
+  BuilderStage anchor;
+  for (const BuilderStage& st : tab->stages())
+    if (st.resultCount == 0 && st.raceDate && *st.raceDate > clock.nowDateTime() &&
+        (!anchor.raceDate || *st.raceDate < *anchor.raceDate))
+      anchor = st;
+  ASSERT_TRUE(anchor.raceDate);
+  const QDate from = anchor.raceDate->toLocalTime().date();
+  click("builder-shift");
+  ASSERT_TRUE(layerShown("builder-date-dialog"));
+  EXPECT_EQ(textOf("builder-date-help"), QStringLiteral("Move stage %1 to\u2026").arg(anchor.stageNumber));
+  click("builder-date-ok");
+  settle();
+  EXPECT_EQ(rpcRequests("fn_admin_shift_schedule").size(), 0);
+  ASSERT_TRUE(waitFor([&] { return enabled("builder-shift"); }));
+  click("builder-shift");
+  ASSERT_TRUE(layerShown("builder-date-dialog"));
+  shown<QCalendarWidget>("builder-date-calendar")->setSelectedDate(from.addDays(-1));
+  click("builder-date-ok");
+  ASSERT_TRUE(waitFor([&] { return snackText().contains(" moved by -1 day"); }));
+  EXPECT_FALSE(snackText().endsWith("days"));
+  const QList<FakeRequest> shifts = rpcRequests("fn_admin_shift_schedule");
+  ASSERT_EQ(shifts.size(), 1);
+  EXPECT_EQ(shifts[0].json().toObject().value("p_by").toString(), "-1 days");
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && enabled("builder-shift"); }));
+
+  click("builder-tick");
+  EXPECT_FALSE(enabled("builder-tick"));  // until the reload after it ends
+  ASSERT_TRUE(waitFor([&] { return enabled("builder-tick"); }));
+  EXPECT_EQ(rpcRequests("fn_admin_run_stage_tick").size(), 1);
+  EXPECT_FALSE(snackText().isEmpty());
+  EXPECT_EQ(changes, 2);  // the shift and the tick reloaded; the first load and the retry told nobody
 }
 
 TEST_F(RaceBuilderTabTest, AManagerSeesTheNoticeAndNoBuilderRequestLeaves) {
