@@ -193,7 +193,20 @@ TEST_F(RaceBuilderTabTest, AStageIsAddedPublishedUnpublishedAndCancelled) {
   const QList<FakeRequest> cancels = rpcRequests("fn_admin_cancel_stage");
   ASSERT_EQ(cancels.size(), 1);
   EXPECT_EQ(cancels[0].json().toObject().value("p_reason").toString(), "Flooded roads");
-  EXPECT_EQ(changes, 4);
+
+  // Dismissing the delete question deletes nothing; its "Delete" does.
+  click("console-delete-" + added.id);
+  ASSERT_TRUE(layerShown("delete-stage-dialog"));
+  EXPECT_EQ(textOf("delete-stage-dialog-text"), "Delete stage 9 \"Harbour <i>Loop</i>\" and its league races?");
+  click("delete-keep");
+  ASSERT_TRUE(idle(added.id));
+  EXPECT_EQ(rpcRequests("fn_admin_delete_stage").size(), 0);
+  click("console-delete-" + added.id);
+  ASSERT_TRUE(layerShown("delete-stage-dialog"));
+  click("delete-confirm");
+  ASSERT_TRUE(snackSays("Stage deleted"));
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->stages().size() == 8; }));
+  EXPECT_EQ(changes, 5);
 }
 
 TEST_F(RaceBuilderTabTest, AStageSavedAfterItsSheetWentIsToldAndShownOnce) {
@@ -348,6 +361,26 @@ TEST_F(RaceBuilderTabTest, AFailedSeasonListOffersRetryAndTheScheduleAndTickRunO
   EXPECT_EQ(rpcRequests("fn_admin_run_stage_tick").size(), 1);
   EXPECT_FALSE(snackText().isEmpty());
   EXPECT_EQ(changes, 2);  // the shift and the tick reloaded; the first load and the retry told nobody
+}
+
+TEST_F(RaceBuilderTabTest, TheLastPickedSeasonWinsWhicheverLoadEndsLast) {
+  signInWithContext("admin@demo.qorvane.test");
+  openTab();
+  const QString other = QStringLiteral("10000000-0000-4000-8000-000000000001");
+  // Season 4 reloads and its stages stall; season 3 is picked meanwhile and answers first.
+  backend.stallReplies(QStringLiteral("/rest/v1/stages"), 1);
+  startDetached(RaceBuilderTab::loadSeason(tab));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  tab->chooseSeason(other);
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading(); }));
+  const QList<BuilderStage> picked = tab->stages();
+  backend.releaseStalled();
+  clock.advance(std::chrono::seconds(1));
+  settle();
+  EXPECT_EQ(tab->chosenSeasonId(), other);
+  EXPECT_EQ(tab->stages(), picked);
+  for (const BuilderStage& st : tab->stages()) EXPECT_EQ(st.seasonId, other);
+  EXPECT_TRUE(shown<QComboBox>("builder-season-" + other));
 }
 
 TEST_F(RaceBuilderTabTest, AManagerSeesTheNoticeAndNoBuilderRequestLeaves) {
