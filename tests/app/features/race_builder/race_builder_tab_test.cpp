@@ -4,6 +4,9 @@
 // linking an unlinked row, the calendar publish; and a manager, for whom
 // nothing is asked of the backend.
 #include "app/features/race_builder/views/race_builder_tab.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/features/race_builder/views/publish_calendar_button.h"
+#include "app/features/season_admin/season_admin_api.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/features/race_builder/views/builder_view_parts.h"
 #include "app/features/race_builder/views/results_panel_sheet.h"
@@ -17,6 +20,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimeEdit>
+
+namespace qor {
+void installRaceBuilderFeature(FeatureRegistry& registry);
+}
 
 namespace qor::test {
 namespace {
@@ -381,6 +388,40 @@ TEST_F(RaceBuilderTabTest, TheLastPickedSeasonWinsWhicheverLoadEndsLast) {
   EXPECT_EQ(tab->stages(), picked);
   for (const BuilderStage& st : tab->stages()) EXPECT_EQ(st.seasonId, other);
   EXPECT_TRUE(shown<QComboBox>("builder-season-" + other));
+}
+
+TEST_F(RaceBuilderTabTest, TheSeasonBuilderGetsTheStageListTheButtonAndThePublish) {
+  signInWithContext("admin@demo.qorvane.test");
+  FeatureRegistry registry;
+  installRaceBuilderFeature(registry);
+  SeasonBuilderRaceHooks& hooks = seasonBuilderRaceHooks();
+  ASSERT_TRUE(hooks.stagesStep && hooks.publishButton && hooks.publishCalendar);
+  QWidget* step = hooks.stagesStep(kSeason, [this] { ++changes; }, nullptr);
+  tab = place(qobject_cast<RaceBuilderTab*>(step));
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(waitFor([&] { return !tab->isLoading() && tab->stages().size() == 8; }));
+  int told = 0;
+  QWidget* button = place(hooks.publishButton(kSeason, [&told] { ++told; }, nullptr));
+  EXPECT_TRUE(qobject_cast<PublishCalendarButton*>(button));
+
+  const CalendarPublishOutcome trial = await(hooks.publishCalendar(kSeason, true));
+  EXPECT_TRUE(trial.ok);
+  EXPECT_TRUE(trial.notReadyText.isEmpty());
+  // A stage that lost its race date keeps the calendar back, and the outcome says which.
+  QJsonArray stages = backend.table(QStringLiteral("stages"));
+  for (qsizetype i = 0; i < stages.size(); ++i) {
+    QJsonObject row = stages[i].toObject();
+    if (row.value("id").toString() != stageId(8)) continue;
+    row.insert("race_date", QJsonValue());
+    stages[i] = row;
+  }
+  backend.setTable(QStringLiteral("stages"), stages);
+  const CalendarPublishOutcome refused = await(hooks.publishCalendar(kSeason, true));
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.notReadyText.startsWith("Stage 8: ")) << refused.notReadyText.toStdString();
+  EXPECT_EQ(told, 0);
+  delete button;
+  hooks = SeasonBuilderRaceHooks{};  // other tests meet the hooks as the module leaves them unset
 }
 
 TEST_F(RaceBuilderTabTest, AManagerSeesTheNoticeAndNoBuilderRequestLeaves) {
