@@ -161,8 +161,10 @@ TEST_F(RaceBuilderTabTest, AStageIsAddedPublishedUnpublishedAndCancelled) {
                                                          QStringLiteral("ddd d MMM yyyy · HH:mm")));
   click("stage-save");
   // The sheet is held while it saves: Escape does not take it away.
+  ASSERT_TRUE(topLayer()->isHeld());
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(topLayer(), &escape);
+  EXPECT_FALSE(topLayer()->isClosing());
   ASSERT_TRUE(snackSays("Stage added"));
   ASSERT_TRUE(waitFor([&] { return tab->stages().size() == 9 && !tab->isLoading(); }));
   EXPECT_EQ(rpcRequests("fn_admin_save_stage").size(), 1);
