@@ -1,20 +1,109 @@
 #pragma once
 
+#include "app/features/race_builder/models/race_builder_models.h"
+#include "app/features/race_builder/models/race_console_models.h"
+#include "lib/base/load_ticket.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
+#include <exception>
 #include <functional>
+#include <optional>
+
+class QComboBox;
+class QPushButton;
+class QVBoxLayout;
 
 namespace qor {
+
+class PublishCalendarButton;
+class QorKeptScrollArea;
 
 // The stage list of one season: stage tiles with their edit, publish,
 // unpublish, cancel, delete, results and schedule actions. `onChanged` runs
 // after every successful reload but the first.
+//
+// Without a season id it offers a season picker ("builder-season-<id>");
+// with one it works on that season only. It loads nothing until the signed-in
+// user's team context says league admin (then it shows
+// "race-builder-admin-only" and sends no request). Only the newest load
+// lands. A write of a stage (publish, unpublish, cancel, delete) keeps that
+// stage's actions off until the reload after it ends; the stage tick and the
+// schedule shift keep their own button off likewise. Controls
+// "builder-add", "builder-shift", "builder-tick", "publish-calendar"; the
+// banner "console-banner"; the body "builder-loading", "builder-error"
+// (a failed season list: the load-error view with Retry), "builder-empty".
 class RaceBuilderTab : public QWidget {
   Q_OBJECT
  public:
   explicit RaceBuilderTab(QString seasonId, std::function<void()> onChanged = {}, QWidget* parent = nullptr);
   ~RaceBuilderTab() override;
+
+  const std::optional<QString>& chosenSeasonId() const { return chosen_; }
+  const QList<BuilderStage>& stages() const { return stages_; }
+  bool isLoading() const { return loading_; }
+  bool isStageBusy(const QString& stageId) const { return busyStages_.contains(stageId); }
+
+  // Reloads the chosen season (the reload after every action).
+  static QCoro::Task<> loadSeason(QPointer<RaceBuilderTab> self);
+  void chooseSeason(const QString& seasonId);
+
+  static QCoro::Task<> publish(QPointer<RaceBuilderTab> self, BuilderStage stage);
+  static QCoro::Task<> unpublish(QPointer<RaceBuilderTab> self, BuilderStage stage);
+  static QCoro::Task<> cancel(QPointer<RaceBuilderTab> self, BuilderStage stage);
+  static QCoro::Task<> remove(QPointer<RaceBuilderTab> self, BuilderStage stage);
+  static QCoro::Task<> runTick(QPointer<RaceBuilderTab> self);
+  static QCoro::Task<> shift(QPointer<RaceBuilderTab> self);
+  static QCoro::Task<> openEditor(QPointer<RaceBuilderTab> self, std::optional<BuilderStage> stage);
+  static QCoro::Task<> openResults(QPointer<RaceBuilderTab> self, BuilderStage stage);
+
+ private:
+  enum class Write { publish, unpublish, cancel, remove };
+  static QCoro::Task<> stageWrite(QPointer<RaceBuilderTab> self, BuilderStage stage, Write write);
+  static QCoro::Task<> loadSeasons(QPointer<RaceBuilderTab> self);
+  static QCoro::Task<> saveStage(QPointer<RaceBuilderTab> self, QPointer<QWidget> layer, StageDraft draft);
+  void startIfAdmin();
+  void rebuild();
+  void rebuildControls();
+  QWidget* body();
+  bool seasonFinished(const QString& seasonId) const;
+
+  std::optional<QString> fixedSeason_;
+  std::function<void()> onChanged_;
+  bool started_ = false;
+  bool admin_ = false;
+  bool loading_ = true;
+  std::optional<QString> error_;
+  std::exception_ptr seasonsFailure_;
+  QList<BuilderSeason> seasons_;
+  std::optional<QString> chosen_;
+  QList<BuilderDivision> divisions_;
+  QList<BuilderStage> stages_;
+  std::optional<StageConsole> console_;
+  std::optional<QString> consoleError_;
+  bool loadedOnce_ = false;
+  QSet<QString> busyStages_;
+  bool tickBusy_ = false;
+  bool shiftBusy_ = false;
+  LoadTickets loads_;
+
+  QVBoxLayout* layout_ = nullptr;
+  QWidget* gateNotice_ = nullptr;
+  QWidget* head_ = nullptr;
+  QComboBox* picker_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPushButton* shift_ = nullptr;
+  QPushButton* tick_ = nullptr;
+  PublishCalendarButton* publishCalendar_ = nullptr;
+  QVBoxLayout* publishSlot_ = nullptr;
+  QWidget* banner_ = nullptr;
+  QorKeptScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace qor
