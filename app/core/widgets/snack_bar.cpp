@@ -77,7 +77,9 @@ class SnackBar : public WindowBottomBar<QLabel> {
     else
       paintBand(p);
     p.setFont(font());
-    p.setPen(failure_ ? QColor(Qt::white) : QorColors::textPrimary());
+    // The dark palette's error red is light: its page colour reads on it, white does not.
+    const QColor onError = QorColors::active().isDark() ? QorColors::background() : QColor(Qt::white);
+    p.setPen(failure_ ? onError : QorColors::textPrimary());
     p.drawText(contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin())),
                int(alignment()) | Qt::TextWordWrap, text());
   }

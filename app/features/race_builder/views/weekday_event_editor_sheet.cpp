@@ -26,6 +26,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCharFormat>
 #include <QTimeEdit>
 
 #include <algorithm>
@@ -133,6 +134,11 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget* context, QDate initial, QDat
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setDateRange(first, last);
+    // Weekends read like any other day: a race day is a race day.
+    QTextCharFormat day;
+    day.setForeground(QorColors::textPrimary());
+    calendar->setWeekdayTextFormat(Qt::Saturday, day);
+    calendar->setWeekdayTextFormat(Qt::Sunday, day);
     calendar->setSelectedDate(initial);
     auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("wk-pick-date-cancel"), QorButtonKind::text);
     auto* ok = qorButton(QStringLiteral("OK"), QStringLiteral("wk-pick-date-ok"), QorButtonKind::filled);

@@ -461,9 +461,11 @@ QWidget* WeekdayRacesTab::raceRow(const Race& race, const QDateTime& now) const 
   }
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("wk-race-") + race.id);
-  Wrap{gap(QorSpace::s8, QorSpace::s4), align(Item(chip), Qt::AlignVCenter),
-       when(settleButton != nullptr, Item(settleButton)), when(cancelButton != nullptr, Item(cancelButton))}
+  // The chip at the start, the race's actions at the end, on one line.
+  Row{gap(QorSpace::s8), align(Item(chip), Qt::AlignVCenter), Stretch{},
+      when(settleButton != nullptr, Item(settleButton)), when(cancelButton != nullptr, Item(cancelButton))}
       .into(row);
+  row->setMinimumHeight(QorSize::tapTarget);
   return row;
 }
 

@@ -42,7 +42,8 @@ class RaceBuilderHubTest : public ViewWindowTest {
     ASSERT_TRUE(await(TeamContextService::instance().load()));
   }
   RaceBuilderHub* openHub() {
-    hub = place(new RaceBuilderHub);
+    // The page "/admin/race-builder" shows: the hub under its title bar.
+    hub = place(new RaceBuilderHubPage)->hub();
     EXPECT_TRUE(waitFor([&] {
       return !hub->isOpen() || (!hub->seasonsLoading() && hub->weekdayTab() && !hub->weekdayTab()->isLoading());
     }));

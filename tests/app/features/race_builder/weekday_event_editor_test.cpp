@@ -73,11 +73,13 @@ class WeekdayEventEditorTest : public ViewWindowTest {
     ASSERT_TRUE(waitFor([&] { return shown<QCalendarWidget>("wk-pick-date-calendar") != nullptr; }));
     clock.advance(400ms);
     settle();
+    if (renderPickers) expectLayerFits(QStringLiteral("weekday_pick_date_%1").arg(QorColors::active().isDark() ? "dark" : "light"));
     shown<QCalendarWidget>("wk-pick-date-calendar")->setSelectedDate(day);
     click("wk-pick-date-ok");
     ASSERT_TRUE(waitFor([&] { return shown<QTimeEdit>("wk-pick-time-field") != nullptr; }));
     clock.advance(400ms);
     settle();
+    if (renderPickers) expectLayerFits(QStringLiteral("weekday_pick_time_%1").arg(QorColors::active().isDark() ? "dark" : "light"));
     shown<QTimeEdit>("wk-pick-time-field")->setTime(at);
     click("wk-pick-time-ok");
     ASSERT_TRUE(waitFor([&] { return !shown("wk-pick-time") && !shown("wk-pick-date"); }));
@@ -100,6 +102,7 @@ class WeekdayEventEditorTest : public ViewWindowTest {
   }
 
   QList<WeekdayEventDraft> saved;
+  bool renderPickers = false;
 };
 
 TEST_F(WeekdayEventEditorTest, AnEditedEventStartsFromItsFirstRaceAndItsLiveCategories) {
@@ -163,7 +166,9 @@ TEST_F(WeekdayEventEditorTest, TheDraftReadsWhatIsTypedAndTheRulesStopTheSave) {
   settle();
   EXPECT_EQ(textOf("wk-editor-error"), "Start time must be in the future");
   const QDate day = local.date().addDays(6);
+  renderPickers = true;
   pickStart(day, QTime(19, 30));
+  renderPickers = false;
   EXPECT_EQ(sheet->start(), QDateTime(day, QTime(19, 30), Qt::LocalTime));
 
   const struct {
