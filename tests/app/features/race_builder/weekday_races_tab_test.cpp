@@ -4,6 +4,7 @@
 // reason, and the newest load winning.
 #include "app/features/race_builder/views/weekday_races_tab.h"
 
+#include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -17,6 +18,11 @@ namespace qor::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+template <class T>
+QCoro::Task<> answerDropped(QCoro::Task<T> task) {
+  co_await std::move(task);
+}
 
 QString raceId(const char* suffix) {
   return QStringLiteral("71000000-0000-4000-8000-0000000009") + QLatin1String(suffix);
@@ -342,6 +348,29 @@ TEST_F(WeekdayRacesTabTest, OnlyTheNewestLoadLands) {
   settle();
   EXPECT_FALSE(shown("wk-event-wk-late")) << "the older load's answer was dropped";
   EXPECT_FALSE(tab->isLoading());
+}
+
+TEST_F(WeekdayRacesTabTest, TheBackendRefusesEveryWeekdayAdminWriteToAManager) {
+  signInAs("manager@demo.qorvane.test");
+  WeekdayRaceService& service = WeekdayRaceService::instance();
+  WeekdayEventDraft draft;
+  draft.name = QStringLiteral("Sneaky Sprint");
+  draft.scheduledAt = now().addDays(3);
+  draft.categories = {QStringLiteral("A")};
+  const auto refusal = [this](QCoro::Task<> task) -> QString {
+    try {
+      await(std::move(task));
+    } catch (const std::exception& e) {
+      return friendlyErrorText(e);
+    }
+    return QString();
+  };
+  const QJsonArray racesBefore = backend.table("races");
+  EXPECT_EQ(refusal(answerDropped(service.saveEvent(draft))), "Only a league admin can do this.");
+  EXPECT_EQ(refusal(answerDropped(service.cancelRace(raceId("a1"), QStringLiteral("x")))),
+            "Only a league admin can do this.");
+  EXPECT_EQ(refusal(answerDropped(service.settle(raceId("a7")))), "Only a league admin can do this.");
+  EXPECT_EQ(backend.table("races"), racesBefore);
 }
 
 TEST_F(WeekdayRacesTabTest, NoEventsInTheWindowSaysSo) {
