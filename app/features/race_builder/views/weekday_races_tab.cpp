@@ -116,11 +116,18 @@ QWidget* askBox(QorModal& modal, const QString& key, const QString& title, const
     // The reason travels as the answer; without a field the answer is a plain yes.
     if (layer) layer->close(field ? QVariant(field->text().trimmed()) : QVariant(true));
   });
+  QorTextLine* caption = nullptr;
+  if (field) {
+    caption = new QorTextLine(field->accessibleName());
+    caption->setTextFont(QorType::font(12, 600));
+    caption->setColor(&QorColors::textSecondary);
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
   Column{padding(QorSpace::s24),
          gap(QorSpace::s12),
          heading,
          body,
-         when(field != nullptr, Item(field)),
+         when(field != nullptr, Column{gap(QorSpace::s4), caption, field}),
          Space{QorSpace::s4},
          new QorDialogActions({keep, go})}
       .into(box);
@@ -134,7 +141,6 @@ QCoro::Task<std::optional<QString>> askCancel(QWidget* context, Race race, qint6
   QorModal::Builder builder = [race, text](QorModal& modal) -> QWidget* {
     auto* reason = new QLineEdit;
     reason->setObjectName(QStringLiteral("wk-cancel-reason"));
-    reason->setPlaceholderText(QStringLiteral("Reason (sent to entrants)"));
     reason->setAccessibleName(QStringLiteral("Reason (sent to entrants)"));
     reason->setMinimumHeight(QorSize::control);
     return askBox(modal, QStringLiteral("wk-cancel-dialog"), QStringLiteral("Cancel ") + race.name + QStringLiteral("?"),

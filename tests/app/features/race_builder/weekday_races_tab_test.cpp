@@ -173,6 +173,7 @@ TEST_F(WeekdayRacesTabTest, SettleNowWaitsForTheCorrectionDayAsksFirstAndStaysBu
             "Pay out the prize pool of 2,000 LC to the finishers now? Its results can no longer be corrected "
             "afterwards.");
   EXPECT_FALSE(enabled("wk-cancel-" + id)) << "the race is busy while it is asked about";
+  expectLayerFits(QStringLiteral("weekday_settle_dialog"));
   click("wk-settle-dialog-keep");
   ASSERT_TRUE(waitFor([&] { return layerGone() && !tab->isBusy(id); }));
   EXPECT_TRUE(rpcRequests("settle_race_prize_pool").isEmpty()) << "nothing is paid without a yes";
@@ -234,8 +235,7 @@ TEST_F(WeekdayRacesTabTest, CancellingARaceAsksForTheReasonRefundsItsEntriesAndR
   ASSERT_TRUE(waitFor([&] { return layerNamed("wk-cancel-dialog") != nullptr; }));
   EXPECT_EQ(textOf("wk-cancel-dialog-title"), "Cancel Midweek Tempo \u2014 Cat A?");
   EXPECT_EQ(textOf("wk-cancel-dialog-text"), "2 entries will be refunded to whoever paid.");
-  clock.advance(400ms);
-  settle();
+  expectLayerFits(QStringLiteral("weekday_cancel_dialog"));
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(topLayer(), &escape);
   ASSERT_TRUE(waitFor([&] { return layerGone() && !tab->isBusy(tempo); }));
