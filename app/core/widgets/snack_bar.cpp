@@ -49,7 +49,8 @@ class WindowBottomBar : public Base {
 // colours of the active palette, so a palette switch repaints it right.
 class SnackBar : public WindowBottomBar<QLabel> {
  public:
-  SnackBar(QWidget* window, const QString& text) : WindowBottomBar(window) {
+  SnackBar(QWidget* window, const QString& text, bool failure = false)
+      : WindowBottomBar(window), failure_(failure) {
     setObjectName(QStringLiteral("snack-bar"));
     setTextFormat(Qt::PlainText);
     setText(text);
@@ -61,22 +62,30 @@ class SnackBar : public WindowBottomBar<QLabel> {
     show();
     raise();
     QPointer<SnackBar> self(this);
-    timer_ = clock().singleShot(4s, [self] {
+    timer_ = clock().singleShot(failure_ ? 8s : 4s, [self] {
       if (self) self->deleteLater();
     });
   }
 
+  bool isFailure() const { return failure_; }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    paintBand(p);
+    if (failure_)
+      p.fillRect(rect(), QorColors::error());
+    else
+      paintBand(p);
     p.setFont(font());
-    p.setPen(QorColors::textPrimary());
+    // The dark palette's error red is light: its page colour reads on it, white does not.
+    const QColor onError = QorColors::active().isDark() ? QorColors::background() : QColor(Qt::white);
+    p.setPen(failure_ ? onError : QorColors::textPrimary());
     p.drawText(contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin())),
                int(alignment()) | Qt::TextWordWrap, text());
   }
 
  private:
+  bool failure_ = false;
   TimerHandle timer_;
 };
 
@@ -151,6 +160,14 @@ void showSnackBar(QWidget* page, const QString& text) {
   QWidget* window = page->window();
   removeOld(window);
   new SnackBar(window, text);
+}
+
+void showErrorSnackBar(QWidget* page, const QString& text) {
+  if (!page) return;
+  QWidget* window = page->window();
+  removeOld(window);
+  auto* bar = new SnackBar(window, text, /*failure=*/true);
+  bar->setProperty("qorSnackFailure", true);
 }
 
 void showSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction) {

@@ -25,6 +25,9 @@ void showSnackBar(QWidget* page, const QString& text, const QString& actionLabel
 QWidget* showTimedSnackBar(QWidget* page, const QString& text, const QString& actionLabel, std::function<void()> onAction,
                            std::chrono::milliseconds duration);
 
+// A failure's message: the same bar on the error colour, for eight seconds.
+void showErrorSnackBar(QWidget* page, const QString& text);
+
 // Takes the message shown in `page`'s window away. A bar of its own that
 // stands where the messages stand (the shell's mode cue) carries the property
 // "qorSnackBar" set to true: it goes like a message, when the next one shows.

@@ -1,5 +1,6 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/features/race_builder/race_builder_api.h"
+#include "app/features/race_builder/views/race_builder_hub.h"
 #include "app/features/season_admin/season_admin_api.h"
 
 namespace qor {
@@ -17,11 +18,13 @@ QCoro::Task<CalendarPublishOutcome> publishForSeasonBuilder(QString seasonId, bo
 
 // The league admins' race builder: its records, rules and service, which the
 // admin console's builder and the season builder reach through
-// race_builder_api.h. At install it gives the season builder its stage list,
-// its "Publish calendar" button and the calendar publish that opening
-// pre-season goes through (season management cannot include the race
-// builder, which uses it).
-void installRaceBuilderFeature(FeatureRegistry&) {
+// race_builder_api.h, and the hub's page "/admin/race-builder". At install
+// it gives the season builder its stage list, its "Publish calendar" button
+// and the calendar publish that opening pre-season goes through (season
+// management cannot include the race builder, which uses it).
+void installRaceBuilderFeature(FeatureRegistry& registry) {
+  registry.registerScreen(QStringLiteral("RaceBuilderHubScreen"),
+                          [](const ScreenRequest&) -> QWidget* { return new RaceBuilderHubPage; });
   SeasonBuilderRaceHooks& hooks = seasonBuilderRaceHooks();
   hooks.stagesStep = [](QString seasonId, std::function<void()> onChanged, QWidget* parent) -> QWidget* {
     return new RaceBuilderTab(std::move(seasonId), std::move(onChanged), parent);

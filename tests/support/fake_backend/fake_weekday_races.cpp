@@ -187,6 +187,10 @@ FakeReply saveEvent(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
   QJsonArray races = b.table(QStringLiteral("races"));
   if (groupArg.isString() && !rowWhere(races, "event_group", group))
     return refuse(QStringLiteral("P0002"), QStringLiteral("no such event"));
+  // A started event keeps what it was raced as.
+  if (const std::optional<QJsonObject> held = rowWhere(races, "event_group", group);
+      groupArg.isString() && held && !(timeOf(*held, "scheduled_at") > clock().nowDateTime()))
+    return refuse(QStringLiteral("P0001"), QStringLiteral("the event has started"));
   const QJsonObject route = args.value(QStringLiteral("p_route")).toObject();
   // The races table's checks, which hold whatever the editor let through.
   const auto check = [](const char* column) {
@@ -235,6 +239,8 @@ FakeReply cancelRace(FakeBackend& b, const QJsonObject& args, const FakeRequest&
     if (text(race, "id") != raceId) continue;
     if (!race.value(QStringLiteral("cancelled_at")).isNull() && race.contains(QStringLiteral("cancelled_at")))
       return FakeReply::json(0);
+    if (!race.value(QStringLiteral("prize_pool_settled_at")).isNull() && race.contains(QStringLiteral("prize_pool_settled_at")))
+      return refuse(QStringLiteral("P0001"), QStringLiteral("the race is settled"));
     race.insert(QStringLiteral("cancelled_at"), nowText());
     race.insert(QStringLiteral("cancel_reason"), args.value(QStringLiteral("p_reason")));
     races[i] = race;
@@ -271,6 +277,11 @@ FakeReply settle(FakeBackend& b, const QJsonObject& args, const FakeRequest& req
       return FakeReply::json(QJsonObject{{"status", "already_settled"}, {"pool", double(pool)}, {"burned", 0}});
     if (!race.value(QStringLiteral("cancelled_at")).isNull() && race.contains(QStringLiteral("cancelled_at")))
       return refuse(QStringLiteral("P0001"), QStringLiteral("the race was cancelled"));
+    // The pool is paid once the results can no longer be corrected.
+    if (race.value(QStringLiteral("results_recorded_at")).isNull() || !race.contains(QStringLiteral("results_recorded_at")))
+      return refuse(QStringLiteral("P0001"), QStringLiteral("no results recorded yet"));
+    if (clock().nowDateTime() < timeOf(race, "scheduled_at").addSecs(86400))
+      return refuse(QStringLiteral("P0001"), QStringLiteral("results can still be corrected"));
     QJsonArray results = b.table(QStringLiteral("race_results"));
     QList<qsizetype> placed;
     for (qsizetype j = 0; j < results.size(); ++j)

@@ -71,9 +71,17 @@ QWidget* snackBar() {
   return window;
 }
 
+QWidget* errorSnackBar() {
+  auto* window = new StillWindow;
+  window->resize(800, 200);
+  showErrorSnackBar(window, QStringLiteral("Only a league admin can do this."));
+  return window;
+}
+
 const GalleryRegistration blockDialogEntry{QStringLiteral("block-dialog"), blockDialog, 480};
 const GalleryRegistration linksEntry{QStringLiteral("report-legal-mention"), linksAndButtons, 320};
 const GalleryRegistration snackBarEntry{QStringLiteral("snack-bar"), snackBar, 200};
+const GalleryRegistration errorSnackBarEntry{QStringLiteral("snack-bar-error"), errorSnackBar, 200};
 
 }  // namespace
 }  // namespace qor::gallery

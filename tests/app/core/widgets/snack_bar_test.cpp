@@ -51,5 +51,23 @@ TEST_F(SnackBarTest, GoesAfterFourSecondsAndANewOneReplacesTheOld) {
   EXPECT_FALSE(test::find<QLabel>(&page, "snack-bar"));
 }
 
+TEST_F(SnackBarTest, AFailureStandsOnTheErrorColourForEightSeconds) {
+  showErrorSnackBar(&page, QStringLiteral("Only a league admin can do this."));
+  test::pumpEvents();
+  auto* bar = test::find<QLabel>(&page, "snack-bar");
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->text(), "Only a league admin can do this.");
+  for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*p);
+    EXPECT_EQ(bar->grab().toImage().pixelColor(3, 3), p->error()) << (p->isDark() ? "dark" : "light");
+  }
+  clock.advance(std::chrono::seconds(5));
+  test::pumpEvents();
+  EXPECT_TRUE(test::find<QLabel>(&page, "snack-bar")) << "longer than a plain message";
+  clock.advance(std::chrono::seconds(3));
+  test::pumpEvents();
+  EXPECT_FALSE(test::find<QLabel>(&page, "snack-bar"));
+}
+
 }  // namespace
 }  // namespace qor

@@ -120,6 +120,16 @@ TEST_F(WeekdayRaceServiceTest, OnlyLeagueAdminsSaveCancelAndSettle) {
   backend.setTable("race_entries", QJsonArray{QJsonObject{{"id", "e"}, {"race_id", raceId}, {"rider_id", "r"},
                                                           {"paid_credits", 100}, {"cancelled_at", QJsonValue()}}});
   EXPECT_EQ(await(service.cancelRace(raceId, QString())), std::optional<qint64>(1));
+  // A pool is paid once the results are in and past their correction day.
+  EXPECT_NE(failure([](WeekdayRaceService& s, QString id) -> QCoro::Task<> { co_await s.settle(id); }(
+                service, races[1].toObject().value("id").toString())),
+            QString());
+  QJsonArray raced = backend.table("races");
+  QJsonObject second = raced[1].toObject();
+  second.insert("scheduled_at", kNow.addDays(-2).toString(Qt::ISODate));
+  second.insert("results_recorded_at", kNow.addDays(-2).toString(Qt::ISODate));
+  raced[1] = second;
+  backend.setTable("races", raced);
   EXPECT_EQ(await(service.settle(races[1].toObject().value("id").toString())).value("status"), "settled");
   EXPECT_EQ(await(service.settle(races[1].toObject().value("id").toString())).value("status"), "already_settled");
 }
