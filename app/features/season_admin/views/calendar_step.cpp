@@ -62,7 +62,8 @@ int wholeKm(double km) {
 QCheckBox* checkBox(const QString& text, const QString& key) {
   auto* box = new QCheckBox(text);
   box->setObjectName(key);
-  QorType::bodyStyle(QorColors::textPrimary(), 600).applyTo(box);
+  // The app's palette colours its text, so a palette switch needs no rebuild.
+  box->setFont(QorType::font(14, 600));
   box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   box->setMinimumHeight(QorSize::tapTarget);
   return box;
@@ -150,7 +151,7 @@ CalendarStep::CalendarStep(SeasonBasics basics, CalendarTemplate initial, Calend
     typeSteppers_.append(stepper);
     typeItems.emplace_back(stepper);
   }
-  typeGrid_ = Grid{minColumnWidth(260), gap(QorSpace::s24, 0), std::move(typeItems)}.widget();
+  typeGrid_ = Grid{minColumnWidth(300), gap(QorSpace::s24, 0), std::move(typeItems)}.widget();
   planBox_ = new QWidget;
   planNote_ = calendarText(QString(), QorType::font(14), &QorColors::textSecondary, QStringLiteral("calendar-plan-note"));
   auto* planReset = qorButton(QStringLiteral("Back to automatic"), QStringLiteral("calendar-plan-reset"),
@@ -205,7 +206,7 @@ CalendarStep::CalendarStep(SeasonBasics basics, CalendarTemplate initial, Calend
                 calendarSection(QStringLiteral("STAGES")),
                 typeGrid_,
                 planBox_,
-                Grid{minColumnWidth(260), gap(QorSpace::s24, 0), shortest_, longest_, deadline_},
+                Grid{minColumnWidth(300), gap(QorSpace::s24, 0), shortest_, longest_, deadline_},
                 Column{gap(0), eventOnly_,
                        calendarText(QStringLiteral("Off: any Zwift cycling route. No route repeats within the season; "
                                                    "time trials only on routes Zwift allows for time trials."),

@@ -71,6 +71,8 @@ CalendarStepper::CalendarStepper(QString label, int value, int min, int max, int
       onChanged_(std::move(onChanged)) {
   using namespace ui;
   setObjectName(label_ + QStringLiteral("-stepper"));
+  // The buttons stay near their label on a wide form.
+  setMaximumWidth(360);
   auto* name = new QorTextLine(label_);
   name->setObjectName(label_ + QStringLiteral("-label"));
   name->setTextFont(QorType::font(14));

@@ -144,7 +144,8 @@ SeasonRestartDialog::SeasonRestartDialog(QorModal& modal, bool canRegenerate, On
       onRestarted_(std::move(onRestarted)) {
   using namespace ui;
   setObjectName(QStringLiteral("season-restart-dialog"));
-  setMinimumWidth(320);
+  // As wide as the text reads well; a narrower window takes it narrower.
+  setMinimumWidth(440);
   setMaximumWidth(480);
   setAutoFillBackground(false);
   QPointer<SeasonRestartDialog> self(this);
@@ -155,7 +156,7 @@ SeasonRestartDialog::SeasonRestartDialog(QorModal& modal, bool canRegenerate, On
     if (row.mode == SeasonRestartMode::regenerate && !canRegenerate_) continue;
     auto* radio = new QRadioButton(QString::fromUtf8(row.title));
     radio->setObjectName(QStringLiteral("restart-mode-") + seasonRestartModeName(row.mode));
-    QorType::bodyStyle(QorColors::textPrimary(), 600).applyTo(radio);
+    radio->setFont(QorType::font(14, 600));
     radio->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     group->addButton(radio);
     const SeasonRestartMode mode = row.mode;
