@@ -601,6 +601,19 @@ FakeReply generateCalendar(FakeBackend& b, const QJsonObject& args, const FakeRe
   const QJsonObject t = args.value(s("p_template")).toObject();
   const QDate first = dateOf(t.value(s("first_race")));
   if (!first.isValid()) return refuse(s("22023"), s("The template needs a first race"));
+  // What the generator itself checks before it places anything.
+  if (text(*season, "status") == u"completed" || text(*season, "status") == u"archived")
+    return refuse(s("P0001"), s("A finished season gets no new calendar"));
+  if (t.value(s("weekdays")).toArray().isEmpty()) return refuse(s("22023"), s("Pick at least one race day"));
+  for (const QJsonValue& d : t.value(s("weekdays")).toArray())
+    if (!d.isDouble() || d.toDouble() < 1 || d.toDouble() > 7 || d.toDouble() != std::floor(d.toDouble()))
+      return refuse(s("22023"), s("Weekdays run from 1 (Monday) to 7 (Sunday)"));
+  if (!QTime::fromString(t.value(s("local_time")).toString(), s("H:mm")).isValid())
+    return refuse(s("22023"), s("The start time must be HH:MM"));
+  const int wanted = t.value(s("plan")).isArray() ? int(t.value(s("plan")).toArray().size()) : t.value(s("stages")).toInt();
+  if (wanted < 1 || wanted > 40) return refuse(s("22023"), s("A calendar has 1-40 stages"));
+  const int deadlineHours = t.value(s("deadline_hours")).toInt();
+  if (deadlineHours < 1 || deadlineHours > 336) return refuse(s("22023"), s("The line-up deadline must be 1-336 hours"));
   const bool dryRun = args.value(s("p_dry_run")).toBool();
   const bool replace = args.value(s("p_replace_unraced")).toBool();
   QJsonArray blockers;
@@ -693,6 +706,27 @@ FakeReply stageTick(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
   return FakeReply::json(QJsonObject{{"changed", 0}, {"errors", QJsonArray{}}});
 }
 
+// The league wall time of a stored start ("yyyy-MM-dd HH:mm"), "" when unreadable.
+QString wallText(const QJsonValue& raceDate, const QString& zone) {
+  const QDateTime at = QDateTime::fromString(raceDate.toString(), Qt::ISODate);
+  if (!at.isValid()) return {};
+  const QDateTime utc = at.toUTC();
+  QDateTime wall = utc.addSecs(zoneOffsetSeconds(utc.date(), zone));
+  wall.setTimeSpec(Qt::UTC);
+  return wall.toString(s("yyyy-MM-dd HH:mm"));
+}
+
+// The same league wall time `days` calendar days later, as a stored start.
+QString shiftedStart(const QJsonValue& raceDate, qint64 days, const QString& zone) {
+  const QDateTime at = QDateTime::fromString(raceDate.toString(), Qt::ISODate);
+  if (!at.isValid()) return raceDate.toString();
+  const QDateTime utc = at.toUTC();
+  const QDateTime wall = utc.addSecs(zoneOffsetSeconds(utc.date(), zone));
+  const QDate day = wall.date().addDays(days);
+  const QDateTime moved(day, wall.time(), Qt::UTC);
+  return moved.addSecs(-zoneOffsetSeconds(day, zone)).toString(Qt::ISODate);
+}
+
 FakeReply restart(FakeBackend& b, const QJsonObject& args, const FakeRequest& r) {
   if (auto refused = guard(b, "fn_admin_restart_season", args, r, {s("p_season"), s("p_mode"), s("p_dry_run")},
                            {s("p_first_race")}))
@@ -705,38 +739,99 @@ FakeReply restart(FakeBackend& b, const QJsonObject& args, const FakeRequest& r)
   if (mode != u"shift" && mode != u"regenerate" && mode != u"clear") return refuse(s("22023"), s("Unknown restart mode"));
   const QDate first = dateOf(args.value(s("p_first_race")));
   if (mode != u"clear" && !first.isValid()) return refuse(s("22023"), s("Pick the first race date"));
+  const QString zone = seasonZone(b, *season);
+  const QDateTime nowUtc = clock().nowDateTime().toUTC();
+  const QDate leagueToday = nowUtc.addSecs(zoneOffsetSeconds(nowUtc.date(), zone)).date();
+  if (first.isValid() && first <= leagueToday) return refuse(s("22023"), s("The first race must be after today"));
   const QJsonValue stored = season->value(s("config")).toObject().value(s("calendar_template"));
   if (mode == u"regenerate" && !stored.isObject()) return refuse(s("P0001"), s("The season has no calendar template"));
   const bool dryRun = args.value(s("p_dry_run")).toBool();
-  QList<QJsonObject> open;
-  int raced = 0;
-  for (const QJsonObject& st : rowsOf(b, "stages", "season_id", id)) {
-    if (unraced(st)) open.append(st);
-    else raced = std::max(raced, st.value(s("stage_number")).toInt());
-  }
-  std::sort(open.begin(), open.end(), [](const QJsonObject& x, const QJsonObject& y) {
+  QList<QJsonObject> stages = rowsOf(b, "stages", "season_id", id);
+  std::sort(stages.begin(), stages.end(), [](const QJsonObject& x, const QJsonObject& y) {
     return x.value(s("stage_number")).toInt() < y.value(s("stage_number")).toInt();
   });
-  if (!dryRun) {
-    if (mode == u"shift" && !open.isEmpty()) {
-      const QDateTime base = QDateTime::fromString(text(open.first(), "race_date"), Qt::ISODate);
-      const qint64 days = base.isValid() ? base.date().daysTo(first) : 0;
-      for (QJsonObject st : open) {
-        const QDateTime at = QDateTime::fromString(text(st, "race_date"), Qt::ISODate);
-        if (at.isValid()) st.insert(s("race_date"), at.addDays(days).toString(Qt::ISODate));
-        putRow(b, "stages", st);
+  QSet<QString> stageIds;
+  for (const QJsonObject& st : stages) stageIds.insert(text(st, "id"));
+  const auto inSeason = [&](const QJsonObject& row) { return text(row, "season_id") == id; };
+  const auto ofStages = [&](const QJsonObject& row) { return stageIds.contains(text(row, "stage_id")); };
+  QJsonObject counts;
+  const QList<QJsonObject> results = rows(b, "stage_results");
+  counts.insert(s("stage_results"), int(std::count_if(results.begin(), results.end(), inSeason)));
+  const QList<QJsonObject> standings = rows(b, "team_standings");
+  counts.insert(s("team_standings"), int(std::count_if(standings.begin(), standings.end(), inSeason)));
+  const QList<QJsonObject> jerseys = rows(b, "jersey_standings");
+  counts.insert(s("jersey_standings"), int(std::count_if(jerseys.begin(), jerseys.end(), inSeason)));
+  const QList<QJsonObject> lineups = rows(b, "stage_lineups");
+  counts.insert(s("stage_lineups"), int(std::count_if(lineups.begin(), lineups.end(), ofStages)));
+  counts.insert(s("race_results"), 0);
+  counts.insert(s("league_races"), 0);
+  counts.insert(s("race_briefings"), 0);
+  QSet<QString> teams;
+  for (const QJsonObject& e : rowsOf(b, "team_division_enrollments", "season_id", id)) teams.insert(text(e, "team_id"));
+  counts.insert(s("teams_points_reset"), int(teams.size()));
+  QJsonArray listed;
+  QList<QJsonObject> moved;
+  if (mode == u"shift") {
+    QList<QJsonObject> kept;
+    for (const QJsonObject& st : stages)
+      if (text(st, "status") != u"cancelled" && !isSet(st, "cancelled_at")) kept.append(st);
+    const QString base = kept.isEmpty() ? QString() : wallText(kept.first().value(s("race_date")), zone);
+    const qint64 days = base.isEmpty() ? 0 : QDate::fromString(base.left(10), Qt::ISODate).daysTo(first);
+    int reset = 0;
+    for (QJsonObject st : kept) {
+      const QString before = wallText(st.value(s("race_date")), zone);
+      if (!isSet(st, "race_date")) {
+        moved.append(st);
+        continue;
       }
-    } else if (mode != u"shift") {
-      QSet<QString> drop;
-      for (const QJsonObject& st : open) drop.insert(text(st, "id"));
-      removeRows(b, "stages", [&](const QJsonObject& st) { return drop.contains(text(st, "id")); });
-      if (mode == u"regenerate") insertStages(b, id, placeStages(b, *season, stored.toObject(), first, raced));
+      st.insert(s("race_date"), shiftedStart(st.value(s("race_date")), days, zone));
+      if (text(st, "status") != u"upcoming" && text(st, "status") != u"draft") {
+        ++reset;
+        st.insert(s("status"), s("upcoming"));
+      }
+      listed.append(QJsonObject{{"stage_number", st.value(s("stage_number"))},
+                                {"name", st.value(s("name"))},
+                                {"race_local_before", before.isEmpty() ? QJsonValue() : QJsonValue(before)},
+                                {"race_local_after", wallText(st.value(s("race_date")), zone)}});
+      moved.append(st);
+    }
+    counts.insert(s("stages"), int(kept.size()));
+    counts.insert(s("stages_reset"), reset);
+  } else {
+    counts.insert(s("stages"), int(stages.size()));
+    if (mode == u"regenerate") {
+      const QJsonArray placed = placeStages(b, *season, stored.toObject(), first, 0);
+      counts.insert(s("stages_generated"), int(placed.size()));
+      for (const QJsonValue& p : placed)
+        listed.append(QJsonObject{{"stage_number", p.toObject().value(s("stage_number"))},
+                                  {"name", p.toObject().value(s("name"))},
+                                  {"race_local", p.toObject().value(s("race_local"))}});
     }
   }
+  const QString status = text(*season, "status");
+  const QString after = status == u"active" || status == u"transfer_window" ? s("paused") : status;
+  if (!dryRun) {
+    removeRows(b, "stage_results", inSeason);
+    removeRows(b, "team_standings", inSeason);
+    removeRows(b, "jersey_standings", inSeason);
+    removeRows(b, "stage_lineups", ofStages);
+    if (mode == u"shift") {
+      for (const QJsonObject& st : moved) putRow(b, "stages", st);
+    } else {
+      removeRows(b, "stages", inSeason);
+      if (mode == u"regenerate") insertStages(b, id, placeStages(b, *season, stored.toObject(), first, 0));
+    }
+    season->insert(s("status"), after);
+    putRow(b, "seasons", *season);
+  }
   QJsonObject answer{{"season", season->value(s("name"))},
-                     {"status_after", season->value(s("status"))},
+                     {"status_after", after},
                      {"mode", mode},
-                     {"stages_affected", double(open.size())},
+                     {"counts", counts},
+                     {"stages", listed},
+                     {"timezone", zone},
+                     {"on_hold", settings(b).value(s("seasons_on_hold")).toBool()},
+                     {"stages_affected", double(stages.size())},
                      {"dry_run", dryRun}};
   if (first.isValid()) answer.insert(s("first_race"), first.toString(Qt::ISODate));
   return FakeReply::json(answer);
