@@ -264,7 +264,8 @@ TEST_F(SeasonManagementTabTest, EverySeasonShowsItsStatusAndTheActionsItAllows) 
        {"season-build", "season-setup", "season-divisions", "season-to-active", "season-to-registration",
         "season-restart"}},
       {kSeason4, "ACTIVE", "", {"season-to-transfer_window", "season-to-paused", "season-to-completed", "season-restart"}},
-      {kSeason3, "COMPLETED", "", {"season-archive"}},
+      // The pending movement's own apply and skip, then the card's one action.
+      {kSeason3, "COMPLETED", "", {"season-movement-apply", "season-movement-skip", "season-archive"}},
       {kSpring, "ARCHIVED", "", {}},
       {"10000000-0000-4000-8000-0000000000f1", "FROZEN", "1 stage", {"season-restart"}},
   };
