@@ -245,11 +245,9 @@ void RaceBuilderHub::showStageList() {
     stageList_ = nullptr;
   }
   if (!chosen_) return;
-  stageList_ = new QWidget;
+  // In the page's frame, so the tiles keep the picker's gutters.
+  stageList_ = new QorPage(new RaceBuilderTab(*chosen_), QorPage::kDefaultMaxWidth, true);
   stageList_->setObjectName(QStringLiteral("rb-stage-list-") + *chosen_);
-  auto* frame = new QVBoxLayout(stageList_);
-  frame->setContentsMargins(0, 0, 0, 0);
-  frame->addWidget(new RaceBuilderTab(*chosen_));
   static_cast<QVBoxLayout*>(leaguePage_->layout())->addWidget(stageList_, 1);
 }
 
