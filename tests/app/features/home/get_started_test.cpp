@@ -82,6 +82,10 @@ class GetStartedCardTest : public test::VirtualTimeTest {
     setPrefsForTesting(&prefs);
     // The moments the card fires are filed in a ledger of this test only.
     MomentLedger::setInstanceForTesting(&ledger);
+    // Whatever an earlier test of the same run registered, these cases
+    // start from no Zwift ID dialog and no Discord.
+    zwiftIdDialog() = {};
+    DiscordAvailability::instance().resetForTesting();
   }
   void TearDown() override {
     host.reset();
