@@ -101,6 +101,15 @@ void removeRows(FakeBackend& b, const char* table, const std::function<bool(cons
   b.setTable(s(table), kept);
 }
 
+// Removes the stages `drop` picks together with their division mappings.
+void removeStages(FakeBackend& b, const std::function<bool(const QJsonObject&)>& drop) {
+  QSet<QString> gone;
+  for (const QJsonObject& st : rows(b, "stages"))
+    if (drop(st)) gone.insert(text(st, "id"));
+  removeRows(b, "stages", [&](const QJsonObject& st) { return gone.contains(text(st, "id")); });
+  removeRows(b, "stage_divisions", [&](const QJsonObject& m) { return gone.contains(text(m, "stage_id")); });
+}
+
 QDate dateOf(const QJsonValue& v) {
   return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
@@ -670,7 +679,7 @@ FakeReply generateCalendar(FakeBackend& b, const QJsonObject& args, const FakeRe
   if (!dryRun) {
     if (!blockers.isEmpty()) return refuse(s("P0001"), s("Some stages cannot be replaced"));
     if (replace)
-      removeRows(b, "stages", [&](const QJsonObject& st) {
+      removeStages(b, [&](const QJsonObject& st) {
         return text(st, "season_id") == id && unraced(st) && text(st, "status") != u"racing" &&
                text(st, "status") != u"results_pending" && text(st, "status") != u"lineup_locked";
       });
@@ -844,7 +853,7 @@ FakeReply restart(FakeBackend& b, const QJsonObject& args, const FakeRequest& r)
     if (mode == u"shift") {
       for (const QJsonObject& st : moved) putRow(b, "stages", st);
     } else {
-      removeRows(b, "stages", inSeason);
+      removeStages(b, inSeason);
       if (mode == u"regenerate") insertStages(b, id, placeStages(b, *season, stored.toObject(), first, 0));
     }
     season->insert(s("status"), after);

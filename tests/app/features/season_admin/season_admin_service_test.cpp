@@ -419,6 +419,17 @@ TEST_F(SeasonAdminServiceTest, TheLocalBackendCarriesAnAppliedMovementAndPublish
     await(SupabaseService::client().rpc(QStringLiteral("fn_admin_publish_stage"), QJsonObject{{"p_stage", id}}));
   EXPECT_TRUE(published());
   EXPECT_TRUE(await(service.seasonReadiness(kSeason6)).canOpen);
+  // Replacing the calendar takes the old stages' league races with them.
+  await(service.generateCalendar(kSeason6, calendar, false, true));
+  QSet<QString> live;
+  for (const QJsonValue& st : backend.table("stages")) live.insert(st["id"].toString());
+  qsizetype mapped = 0;
+  for (const QJsonValue& m : backend.table("stage_divisions")) {
+    EXPECT_TRUE(live.contains(m["stage_id"].toString())) << "no league race of a removed stage";
+    for (const QString& id : stages) mapped += m["stage_id"].toString() == id;
+  }
+  EXPECT_EQ(mapped, 0);
+  EXPECT_FALSE(published()) << "the new stages are drafts";
 }
 
 }  // namespace

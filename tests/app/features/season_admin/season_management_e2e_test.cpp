@@ -328,6 +328,17 @@ TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchiv
     ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("console-unpublish-") + first) != nullptr; }));
     settle();
     EXPECT_EQ(rpcRequests("fn_admin_publish_stage").size(), 1);
+    // Nobody has been told of it yet (the season is not open): it may go back to a draft.
+    click(QStringLiteral("console-unpublish-") + first);
+    awaitDialog("unpublish-confirm");
+    clickInDialog("unpublish-confirm");
+    ASSERT_TRUE(waitFor([&] { return row("stages", first).value("published_at").isNull(); }));
+    ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("console-publish-") + first); }));
+    settle();
+    click(QStringLiteral("console-publish-") + first);
+    ASSERT_TRUE(waitFor([&] { return row("stages", first).value("published_at").isString(); }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("console-unpublish-") + first) != nullptr; }));
+    settle();
     // The last step through its tile.
     click(QStringLiteral("step-open"));
     waitBuilderOn(BuilderStep::open);
