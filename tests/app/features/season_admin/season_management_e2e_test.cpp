@@ -9,6 +9,7 @@
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/season_admin/season_admin_api.h"
+#include "app/features/season_admin/views/calendar_step.h"
 #include "app/features/season_admin/views/divisions_editor.h"
 #include "app/features/season_admin/views/open_step.h"
 #include "app/features/season_admin/views/season_builder_screen.h"
@@ -273,6 +274,7 @@ TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchiv
     // The movement read again: decided, so set-up is offered from Season 3.
     ASSERT_TRUE(waitFor([&] { return shown("teams-movement-state") != nullptr && enabled("teams-setup"); }));
     settle();
+    EXPECT_EQ(shown("teams-movement-pending"), nullptr);
     click("teams-setup");
     awaitDialog("season-setup-confirm");
     auto* previous = inDialog<QComboBox>("season-setup-previous");
@@ -300,14 +302,18 @@ TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchiv
     ASSERT_TRUE(waitFor([&] { return shown("calendar-preview-block") != nullptr && enabled("calendar-create"); }));
     settle();
     EXPECT_TRUE(rowsOf("stages", "season_id", kSeason6).isEmpty()) << "a preview creates nothing";
-    const qsizetype previewRows = allShown(QStringLiteral("calendar-row-1")).size();
-    EXPECT_EQ(previewRows, 1);
+    auto* calendar = shown<CalendarStep>("calendar-step");
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->preview().has_value());
+    const qsizetype previewed = calendar->preview()->rows.size();
+    ASSERT_GT(previewed, 0);
+    EXPECT_NE(shown(QStringLiteral("calendar-row-%1").arg(previewed)), nullptr);
     click("calendar-create");
     ASSERT_TRUE(waitFor([&] { return !rowsOf("stages", "season_id", kSeason6).isEmpty(); }));
     ASSERT_TRUE(waitFor([&] { return builder()->stepDone(BuilderStep::calendar); }));
     settle();
     for (const QJsonObject& st : rowsOf("stages", "season_id", kSeason6)) stageIds << st.value("id").toString();
-    EXPECT_GE(stageIds.size(), 1);
+    EXPECT_EQ(stageIds.size(), previewed) << "the stages previewed are the stages created";
     click("step-next");
     waitBuilderOn(BuilderStep::stages);
   }
@@ -374,6 +380,7 @@ TEST_F(SeasonManagementE2eTest, TheAdminBuildsSeasonSixOpensItMovesItOnAndArchiv
   EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/admin/seasons"));
   ASSERT_TRUE(waitFor([&] { return tab()->reloadTick() > ticks && pill(kSeason6) == u"PRE SEASON"; }));
   settle();
+  EXPECT_EQ(textOf(QStringLiteral("season-stages-") + kSeason6), QStringLiteral("%1 stages").arg(stageIds.size()));
 
   // Moved on: Season 6 from pre-season into play through its confirmation.
   {
