@@ -101,6 +101,15 @@ void removeRows(FakeBackend& b, const char* table, const std::function<bool(cons
   b.setTable(s(table), kept);
 }
 
+// Removes the stages `drop` picks together with their division mappings.
+void removeStages(FakeBackend& b, const std::function<bool(const QJsonObject&)>& drop) {
+  QSet<QString> gone;
+  for (const QJsonObject& st : rows(b, "stages"))
+    if (drop(st)) gone.insert(text(st, "id"));
+  removeRows(b, "stages", [&](const QJsonObject& st) { return gone.contains(text(st, "id")); });
+  removeRows(b, "stage_divisions", [&](const QJsonObject& m) { return gone.contains(text(m, "stage_id")); });
+}
+
 QDate dateOf(const QJsonValue& v) {
   return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
@@ -222,7 +231,8 @@ FakeReply readiness(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
   int drafts = 0;
   int cancelled = 0;
   for (const QJsonObject& st : stages) {
-    drafts += text(st, "status") == u"draft";
+    // A generated stage is a draft until it is published (the race builder sets "published_at").
+    drafts += text(st, "status") == u"draft" && !isSet(st, "published_at");
     cancelled += isSet(st, "cancelled_at") || text(st, "status") == u"cancelled";
   }
   const bool named = !text(*season, "name").trimmed().isEmpty() && isSet(*season, "start_date") && isSet(*season, "end_date");
@@ -382,24 +392,35 @@ FakeReply setupSeason(FakeBackend& b, const QJsonObject& args, const FakeRequest
     }
   QHash<double, QString> byTier;
   for (const QJsonObject& d : rowsOf(b, "divisions", "season_id", next)) byTier.insert(d.value(s("tier")).toDouble(1), text(d, "id"));
-  QHash<QString, double> previousTier;
-  for (const QJsonObject& d : rowsOf(b, "divisions", "season_id", previous))
-    previousTier.insert(text(d, "id"), d.value(s("tier")).toDouble(1));
+  QHash<QString, double> tierOf;
+  for (const QJsonObject& d : rows(b, "divisions")) tierOf.insert(text(d, "id"), d.value(s("tier")).toDouble(1));
+  // Where the previous season left each team: its enrolment, and after an
+  // applied promotion / relegation the division the movement put it in.
+  QList<QPair<QString, double>> teamTiers;
+  QSet<QString> moved;
+  if (!previous.isEmpty() && text(movementOf(b, previous), "state") == u"applied")
+    for (const QJsonObject& p : rowsOf(b, "season_movement_proposals", "season_id", previous)) {
+      if (moved.contains(text(p, "team_id"))) continue;
+      moved.insert(text(p, "team_id"));
+      teamTiers.append({text(p, "team_id"), tierOf.value(text(p, "to_division_id"), 1)});
+    }
+  for (const QJsonObject& e : rowsOf(b, "team_division_enrollments", "season_id", previous))
+    if (!moved.contains(text(e, "team_id"))) teamTiers.append({text(e, "team_id"), tierOf.value(text(e, "division_id"), 1)});
   QSet<QString> placed;
   for (const QJsonObject& e : rowsOf(b, "team_division_enrollments", "season_id", next)) placed.insert(text(e, "team_id"));
   int newlyPlaced = 0;
   QJsonArray unplaced;
-  for (const QJsonObject& e : rowsOf(b, "team_division_enrollments", "season_id", previous)) {
-    const QString division = byTier.value(previousTier.value(text(e, "division_id"), 1));
-    if (placed.contains(text(e, "team_id"))) continue;
+  for (const auto& [team, tier] : teamTiers) {
+    const QString division = byTier.value(tier);
+    if (placed.contains(team)) continue;
     if (division.isEmpty()) {
-      unplaced.append(e.value(s("team_id")));
+      unplaced.append(team);
       continue;
     }
     putRow(b, "team_division_enrollments",
-           QJsonObject{{"id", newId()}, {"team_id", e.value(s("team_id"))}, {"division_id", division},
-                       {"season_id", next}, {"status", "active"}});
-    placed.insert(text(e, "team_id"));
+           QJsonObject{{"id", newId()}, {"team_id", team}, {"division_id", division}, {"season_id", next},
+                       {"status", "active"}});
+    placed.insert(team);
     ++newlyPlaced;
   }
   QSet<QString> slated;
@@ -577,11 +598,24 @@ QJsonArray placeStages(const FakeBackend& b, const QJsonObject& season, const QJ
   return out;
 }
 
+// A generated stage races in every division of its season: one league race
+// (a division mapping) per division, categories lettered by tier, so that it
+// can be published once its event ids are in (or without them, as warnings).
 void insertStages(FakeBackend& b, const QString& seasonId, const QJsonArray& placed) {
+  QList<QJsonObject> divisions = rowsOf(b, "divisions", "season_id", seasonId);
+  std::stable_sort(divisions.begin(), divisions.end(), [](const QJsonObject& x, const QJsonObject& y) {
+    return x.value(s("tier")).toDouble() < y.value(s("tier")).toDouble();
+  });
+  QJsonArray mappings = b.table(s("stage_divisions"));
   for (const QJsonValue& v : placed) {
     const QJsonObject p = v.toObject();
+    const QString stageId = newId();
+    for (qsizetype i = 0; i < divisions.size(); ++i)
+      mappings.append(QJsonObject{{"id", newId()}, {"stage_id", stageId}, {"division_id", divisions[i].value(s("id"))},
+                                  {"zp_category", QString(QChar(u'A' + int(std::min<qsizetype>(i, 25))))},
+                                  {"zwift_event_id", QJsonValue()}, {"zwift_event_url", QJsonValue()}});
     putRow(b, "stages",
-           QJsonObject{{"id", newId()}, {"season_id", seasonId}, {"stage_number", p.value(s("stage_number"))},
+           QJsonObject{{"id", stageId}, {"season_id", seasonId}, {"stage_number", p.value(s("stage_number"))},
                        {"name", p.value(s("name"))}, {"route_name", p.value(s("name"))},
                        {"route_id", p.value(s("route_id"))}, {"stage_type", p.value(s("stage_type"))},
                        {"race_date", p.value(s("race_date"))}, {"lineup_deadline", QJsonValue()},
@@ -589,6 +623,7 @@ void insertStages(FakeBackend& b, const QString& seasonId, const QJsonArray& pla
                        {"elevation_m", p.value(s("elevation_m"))}, {"laps", p.value(s("laps"))},
                        {"cancelled_at", QJsonValue()}, {"no_results", false}});
   }
+  b.setTable(s("stage_divisions"), mappings);
 }
 
 FakeReply generateCalendar(FakeBackend& b, const QJsonObject& args, const FakeRequest& r) {
@@ -644,7 +679,7 @@ FakeReply generateCalendar(FakeBackend& b, const QJsonObject& args, const FakeRe
   if (!dryRun) {
     if (!blockers.isEmpty()) return refuse(s("P0001"), s("Some stages cannot be replaced"));
     if (replace)
-      removeRows(b, "stages", [&](const QJsonObject& st) {
+      removeStages(b, [&](const QJsonObject& st) {
         return text(st, "season_id") == id && unraced(st) && text(st, "status") != u"racing" &&
                text(st, "status") != u"results_pending" && text(st, "status") != u"lineup_locked";
       });
@@ -818,7 +853,7 @@ FakeReply restart(FakeBackend& b, const QJsonObject& args, const FakeRequest& r)
     if (mode == u"shift") {
       for (const QJsonObject& st : moved) putRow(b, "stages", st);
     } else {
-      removeRows(b, "stages", inSeason);
+      removeStages(b, inSeason);
       if (mode == u"regenerate") insertStages(b, id, placeStages(b, *season, stored.toObject(), first, 0));
     }
     season->insert(s("status"), after);

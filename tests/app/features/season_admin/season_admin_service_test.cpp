@@ -367,5 +367,70 @@ TEST_F(SeasonAdminServiceTest, OpeningPreSeasonPublishesThenMovesTheSeasonOrRefu
   SeasonAdminService::setInstanceForTesting(nullptr);
 }
 
+// The local backend carries a season into the next one as a real one does:
+// set-up after an applied promotion / relegation places each team in the
+// division the movement gave it, generated stages race in every division of
+// their season, and a published stage no longer counts as a draft.
+TEST_F(SeasonAdminServiceTest, TheLocalBackendCarriesAnAppliedMovementAndPublishesGeneratedStages) {
+  const auto tierOf = [this](const QString& season, const QString& team) {
+    QHash<QString, int> tiers;
+    for (const QJsonValue& d : backend.table("divisions")) tiers.insert(d["id"].toString(), d["tier"].toInt());
+    for (const QJsonValue& e : backend.table("team_division_enrollments"))
+      if (e["season_id"].toString() == season && e["team_id"].toString() == team)
+        return tiers.value(e["division_id"].toString());
+    return 0;
+  };
+  const QString copperValley = QStringLiteral("30000000-0000-4000-8000-000000000005");
+  const QString northgate = QStringLiteral("30000000-0000-4000-8000-000000000004");
+  await(service.copyDivisions(kSeason6, kSeason5));
+  // Pending: nothing is placed; applied: up goes up and down goes down.
+  EXPECT_EQ(failureText(service.setupSeason(kSeason6, kSeason3)),
+            "Decide promotion / relegation of the previous season first");
+  await(SupabaseService::client().rpc(QStringLiteral("fn_apply_season_movement"), QJsonObject{{"p_season_id", kSeason3}}));
+  const QJsonObject setUp = await(service.setupSeason(kSeason6, kSeason3));
+  EXPECT_EQ(setUp.value("enrollments_created").toInt(), 8);
+  EXPECT_EQ(setUp.value("teams_unplaced").toInt(), 0);
+  EXPECT_EQ(tierOf(kSeason6, copperValley), 1);
+  EXPECT_EQ(tierOf(kSeason6, northgate), 2);
+  EXPECT_EQ(tierOf(kSeason6, QStringLiteral("30000000-0000-4000-8000-000000000001")), 1) << "stayed put";
+  // A season without a movement keeps its teams' own tiers (Season 5 from Season 4).
+  EXPECT_EQ(tierOf(kSeason5, northgate), 1);
+
+  const CalendarTemplate calendar =
+      initialCalendarTemplate(await(service.seasonBasics(kSeason6)), {}, await(service.leagueClock()));
+  await(service.generateCalendar(kSeason6, calendar, false));
+  QStringList stages;
+  for (const QJsonValue& st : backend.table("stages"))
+    if (st["season_id"].toString() == kSeason6) stages << st["id"].toString();
+  ASSERT_EQ(stages.size(), 8);
+  for (const QString& id : stages) {
+    QStringList categories;
+    for (const QJsonValue& m : backend.table("stage_divisions"))
+      if (m["stage_id"].toString() == id) categories << m["zp_category"].toString();
+    EXPECT_EQ(categories, QStringList({"A", "B"})) << "one league race per division";
+  }
+  const auto published = [&] {
+    for (const SeasonReadinessCheck& c : await(service.seasonReadiness(kSeason6)).checks)
+      if (c.key == u"published") return c.ok;
+    return false;
+  };
+  EXPECT_FALSE(published());
+  for (const QString& id : stages)
+    await(SupabaseService::client().rpc(QStringLiteral("fn_admin_publish_stage"), QJsonObject{{"p_stage", id}}));
+  EXPECT_TRUE(published());
+  EXPECT_TRUE(await(service.seasonReadiness(kSeason6)).canOpen);
+  // Replacing the calendar takes the old stages' league races with them.
+  await(service.generateCalendar(kSeason6, calendar, false, true));
+  QSet<QString> live;
+  for (const QJsonValue& st : backend.table("stages")) live.insert(st["id"].toString());
+  qsizetype mapped = 0;
+  for (const QJsonValue& m : backend.table("stage_divisions")) {
+    EXPECT_TRUE(live.contains(m["stage_id"].toString())) << "no league race of a removed stage";
+    for (const QString& id : stages) mapped += m["stage_id"].toString() == id;
+  }
+  EXPECT_EQ(mapped, 0);
+  EXPECT_FALSE(published()) << "the new stages are drafts";
+}
+
 }  // namespace
 }  // namespace qor::test
