@@ -193,19 +193,27 @@ TEST_F(RaceBuilderE2eTest, TheAdminEditsAStageThenAddsPublishesAndUnpublishesOne
   // Stage 2 raced with both divisions under their ZwiftPower categories.
   const QString stage2 = stageId(2);
   EXPECT_EQ(chips("console-mapping-" + stage2), (QStringList{"Pro Division = A", "Continental = B"}));
+  const QJsonObject stage2Before = row("stages", stage2);
   click("console-edit-" + stage2);
   ASSERT_TRUE(layerShown("stage-editor"));
   EXPECT_EQ(textOf("stage-editor-title"), "Edit stage 2");
   EXPECT_EQ(shown<QLineEdit>("div-cat-20000000-0000-4000-8000-000000000001")->text(), "A");
   EXPECT_EQ(shown<QLineEdit>("div-cat-20000000-0000-4000-8000-000000000002")->text(), "B");
+  EXPECT_EQ(shown<QComboBox>("stage-type")->currentData().toString(), "road_race");
   type("stage-description", "Two laps of the Worlds circuit; the Libby climb decides it.");
   click("stage-save");
   ASSERT_TRUE(waitFor([&] { return snackText() == "Stage saved"; })) << textOf("stage-editor-error").toStdString();
   ASSERT_TRUE(layerGone("stage-editor"));
   tab = stageList(kSeason);
   ASSERT_TRUE(tab);
-  EXPECT_EQ(row("stages", stage2).value("description").toString(),
-            "Two laps of the Worlds circuit; the Libby climb decides it.");
+  // The description changed and nothing else did.
+  const QJsonObject stage2After = row("stages", stage2);
+  EXPECT_EQ(stage2After.value("description").toString(), "Two laps of the Worlds circuit; the Libby climb decides it.");
+  for (const char* kept : {"name", "stage_type", "stage_number", "world", "route_name", "distance_km", "elevation_m",
+                           "lineup_deadline", "published_at", "status"})
+    EXPECT_EQ(stage2After.value(QLatin1String(kept)), stage2Before.value(QLatin1String(kept))) << kept;
+  EXPECT_EQ(QDateTime::fromString(stage2After.value("race_date").toString(), Qt::ISODate),
+            QDateTime::fromString(stage2Before.value("race_date").toString(), Qt::ISODate));
   QStringList categories;
   for (const QJsonObject& m : rows("stage_divisions", "stage_id", stage2)) categories << m.value("zp_category").toString();
   categories.sort();
