@@ -245,7 +245,14 @@ TEST_F(RaceBuilderE2eTest, TheAdminEditsAStageThenAddsPublishesAndUnpublishesOne
   const QString id = added.first().value("id").toString();
   EXPECT_EQ(added.first().value("season_id").toString(), kPreSeason);
   EXPECT_TRUE(added.first().value("published_at").isNull());
-  EXPECT_EQ(rows("stage_divisions", "stage_id", id).size(), 2);
+  EXPECT_EQ(QDateTime::fromString(added.first().value("race_date").toString(), Qt::ISODate),
+            QDateTime(raceDay, QTime(19, 30), Qt::LocalTime));
+  QStringList mapped;
+  for (const QJsonObject& m : rows("stage_divisions", "stage_id", id))
+    mapped << m.value("division_id").toString() + " " + m.value("zp_category").toString();
+  mapped.sort();
+  EXPECT_EQ(mapped, (QStringList{"20000000-0000-4000-8000-000000000005 A", "20000000-0000-4000-8000-000000000006 B"}))
+      << "the next season's own divisions, under their tiers' categories";
   EXPECT_EQ(chip("console-published-" + id), "Draft");
 
   click("console-publish-" + id);
@@ -354,7 +361,8 @@ TEST_F(RaceBuilderE2eTest, TheAdminAddsAWeekdayEventAndSettlesARaceAfterSayingYe
   type("wk-name", "Harbour Hustle");
   click("wk-cat-A");
   click("wk-cat-B");
-  pickWeekdayStart(clock.nowDateTime().toLocalTime().date().addDays(6), QTime(19, 0));
+  const QDateTime eventStart(clock.nowDateTime().toLocalTime().date().addDays(6), QTime(19, 0), Qt::LocalTime);
+  pickWeekdayStart(eventStart.date(), eventStart.time());
   click("wk-save");
   ASSERT_TRUE(waitFor([&] { return snackText() == "Event added"; })) << textOf("wk-editor-error").toStdString();
   ASSERT_TRUE(layerGone("wk-editor"));
@@ -364,8 +372,11 @@ TEST_F(RaceBuilderE2eTest, TheAdminAddsAWeekdayEventAndSettlesARaceAfterSayingYe
   QString group;
   for (const QJsonValue& v : backend.table("races"))
     if (v.toObject().value("name").toString().startsWith(u"Harbour Hustle")) {
-      added << v.toObject().value("name").toString();
-      group = v.toObject().value("event_group").toString();
+      const QJsonObject race = v.toObject();
+      added << race.value("name").toString();
+      group = race.value("event_group").toString();
+      EXPECT_EQ(QDateTime::fromString(race.value("scheduled_at").toString(), Qt::ISODate), eventStart);
+      EXPECT_EQ(race.value("tier").toString(), "weekday_open");
     }
   added.sort();
   EXPECT_EQ(added, (QStringList{"Harbour Hustle \u2014 Cat A", "Harbour Hustle \u2014 Cat B"})) << "saved once";
@@ -374,6 +385,14 @@ TEST_F(RaceBuilderE2eTest, TheAdminAddsAWeekdayEventAndSettlesARaceAfterSayingYe
   for (const WeekdayEvent& e : weekday->events()) listed += e.name() == u"Harbour Hustle";
   EXPECT_EQ(listed, 1);
   EXPECT_TRUE(shown("wk-event-" + group));
+  EXPECT_EQ(textOf("wk-event-name-" + group), "Harbour Hustle");
+  EXPECT_EQ(textOf("wk-summary-" + group), weekdayTimeText(eventStart) + " \u00b7 free \u00b7 pool 0 LC");
+  QStringList raceChips;
+  for (const QJsonValue& v : backend.table("races"))
+    if (v.toObject().value("event_group").toString() == group)
+      if (auto* c = shown<QorTextBox>("wk-chip-" + v.toObject().value("id").toString())) raceChips << c->label();
+  raceChips.sort();
+  EXPECT_EQ(raceChips, (QStringList{"Cat A \u00b7 0 entries \u00b7 open", "Cat B \u00b7 0 entries \u00b7 open"}));
 
   // Winter Hills raced five days ago: past its correction day, its pool may be paid.
   const QString hills = QStringLiteral("71000000-0000-4000-8000-0000000009a7");
