@@ -98,7 +98,9 @@ QString StageConsoleTile::mappingText(const StageMapping& mapping, const QList<B
       name = d.name;
       break;
     }
-  QStringList parts{name + QStringLiteral(" = ") + mapping.zpCategory};
+  // A mapping stored without a category says so, as the results panel does.
+  const QString category = mapping.zpCategory.trimmed();
+  QStringList parts{name + QStringLiteral(" = ") + (category.isEmpty() ? QStringLiteral("—") : category)};
   if (mapping.zpEventId && !mapping.zpEventId->isEmpty()) parts << QStringLiteral("ZP ") + *mapping.zpEventId;
   if ((mapping.zwiftEventUrl && !mapping.zwiftEventUrl->isEmpty()) ||
       (mapping.zwiftEventId && !mapping.zwiftEventId->isEmpty()))

@@ -55,7 +55,7 @@ class StageConsoleTile : public QWidget {
   static QString publishLabel(const BuilderStage& stage, const std::optional<StageConsoleInfo>& info);
   // "Watopia · Tempus Fugit · 35.7 km · 32 m · 2 laps · Zwift route"; empty without any part.
   static QString routeLine(const BuilderStage& stage);
-  // "Division 1 = A · ZP 123 · Zwift ✓"
+  // "Division 1 = A · ZP 123 · Zwift ✓"; "Division 1 = —" without a category.
   static QString mappingText(const StageMapping& mapping, const QList<BuilderDivision>& divisions);
 
  protected:

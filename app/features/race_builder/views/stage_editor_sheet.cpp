@@ -96,6 +96,10 @@ StageEditorSheet::StageEditorSheet(QString seasonId, QList<BuilderDivision> divi
   type_ = new QComboBox;
   type_->setObjectName(QStringLiteral("stage-type"));
   for (const QString& key : racebuilder::stageTypeKeys()) type_->addItem(racebuilder::stageTypeLabel(key), key);
+  // A stage of a type outside the five (the league's own "road_race") keeps
+  // it as its choice: saving an edit of anything else must not make it "flat".
+  if (s && !s->stageType.trimmed().isEmpty() && type_->findData(s->stageType) < 0)
+    type_->addItem(racebuilder::stageTypeLabel(s->stageType), s->stageType);
   const int typeIndex = s ? type_->findData(s->stageType) : 0;
   type_->setCurrentIndex(typeIndex < 0 ? 0 : typeIndex);
 

@@ -29,7 +29,8 @@ class QorStateText;
 // name and type, the route (from the route catalogue or typed), laps,
 // distance and elevation, race start and line-up deadline, the ZwiftPower
 // event, a description, and per division whether it races the stage and
-// under which category and events. It turns the form into a StageDraft,
+// under which category and events. A stage of a type other than the five
+// keeps that type on offer (and chosen) until another is picked. It turns the form into a StageDraft,
 // checks it with validateDraft and hands it to `save`; it never closes
 // itself (the opener's save closes it). While a save runs its layer is held
 // and "Save stage" reads "Saving…"; a failure is shown on its error line and

@@ -142,6 +142,9 @@ TEST_F(StageConsoleTileTest, TheLinesSayWhatAndWhenThePlainTextAndTheHints) {
   QStringList chips;
   for (auto* chip : window->findChildren<builderview::Chip*>("console-mapping-s1")) chips << chip->text();
   EXPECT_EQ(chips, (QStringList{"Premier = A · ZP 123 · Zwift \u2713", "Division = B"}));
+  // A mapping stored without a category shows the gap, never a bare "=".
+  const QList<BuilderDivision> premier{BuilderDivision{"d1", "Premier", 1}};
+  EXPECT_EQ(StageConsoleTile::mappingText(StageMapping{"d1", " "}, premier), "Premier = \u2014");
   EXPECT_EQ(toolTipShownText(shown("console-cancel-s1")->toolTip()),
             "Only a stage that has not been raced can be cancelled");
 

@@ -135,7 +135,11 @@ TEST_F(StageEditorSheetTest, TheRouteCatalogueFillsTheRouteAndFollowsTheLaps) {
   EXPECT_EQ(shown<QComboBox>("route-world")->currentText(), "Watopia");
   ASSERT_TRUE(sheet->chosenRoute());
   EXPECT_EQ(shown<QLineEdit>("stage-world")->text(), " watopia ");
-  EXPECT_EQ(shown<QComboBox>("stage-type")->currentData().toString(), "flat");
+  // Its own type, not one of the five, stays chosen: an edit keeps it.
+  auto* typeBox = shown<QComboBox>("stage-type");
+  EXPECT_EQ(typeBox->count(), 6);
+  EXPECT_EQ(typeBox->currentData().toString(), "gravel");
+  EXPECT_EQ(typeBox->currentText(), "gravel");
   EXPECT_FALSE(shown<QCheckBox>("div-toggle-d1")->isChecked());
   EXPECT_EQ(shown<QLineEdit>("div-cat-d1")->text(), "A");
   EXPECT_EQ(shown<QLineEdit>("div-zwift-d2")->text(), "https://www.zwift.com/events/view/4242");
@@ -145,6 +149,15 @@ TEST_F(StageEditorSheetTest, TheRouteCatalogueFillsTheRouteAndFollowsTheLaps) {
   ASSERT_EQ(d.mappings.size(), 1);
   EXPECT_FALSE(d.mappings[0].zwiftEventId);
   EXPECT_EQ(d.mappings[0].zwiftEventUrl, "https://www.zwift.com/events/view/4242");
+  EXPECT_EQ(d.stageType, "gravel");
+  typeBox->setCurrentIndex(typeBox->findData("hilly"));
+  EXPECT_EQ(sheet->draft().stageType, "hilly");
+  // A stage of one of the five is offered the five only.
+  stage.stageType = "time_trial";
+  delete sheet;
+  open(stage);
+  EXPECT_EQ(shown<QComboBox>("stage-type")->count(), 5);
+  EXPECT_EQ(sheet->draft().stageType, "time_trial");
 
   for (const int width : {600, 900, 1400})
     for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
