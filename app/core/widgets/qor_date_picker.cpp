@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -12,11 +13,15 @@
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QCalendarWidget>
+#include <QIcon>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -27,6 +32,9 @@ namespace {
 
 const QString kDateKey = QStringLiteral("qor-date-picker");
 const QString kTimeKey = QStringLiteral("qor-time-picker");
+constexpr char16_t kChevronLeft = 0xe5cb;
+constexpr char16_t kChevronRight = 0xe5cc;
+constexpr int kArrowSize = 20;
 
 // The days in the palette's text colour: the platform paints weekends red,
 // and a race on a Sunday is as ordinary as one on a Tuesday.
@@ -38,6 +46,28 @@ void colourDays(QCalendarWidget* month) {
   QTextCharFormat header;
   header.setForeground(QorColors::textSecondary());
   month->setHeaderTextFormat(header);
+  // The month's arrows in the colour of the month's title over the accent,
+  // in place of the platform's own green ones.
+  const struct {
+    const char* key;
+    char16_t icon;
+  } arrows[] = {{"qt_calendar_prevmonth", kChevronLeft}, {"qt_calendar_nextmonth", kChevronRight}};
+  for (const auto& arrow : arrows) {
+    auto* button = month->findChild<QToolButton*>(QLatin1String(arrow.key));
+    if (!button) continue;
+    const qreal ratio = button->devicePixelRatioF();
+    QPixmap glyph(QSize(kArrowSize, kArrowSize) * ratio);
+    glyph.setDevicePixelRatio(ratio);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    const bool drawn = drawMaterialIcon(painter, QRectF(0, 0, kArrowSize, kArrowSize), arrow.icon, kArrowSize,
+                                        QorColors::onPrimary());
+    painter.end();
+    if (drawn) {
+      button->setIcon(QIcon(glyph));
+      button->setIconSize(QSize(kArrowSize, kArrowSize));
+    }
+  }
 }
 
 // The picker's panel: the help line, the field, Cancel and OK. OK closes the

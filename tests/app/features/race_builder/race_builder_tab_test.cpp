@@ -360,6 +360,7 @@ TEST_F(RaceBuilderTabTest, AFailedSeasonListOffersRetryAndTheScheduleAndTickRunO
   click("qor-date-picker-ok");
   ASSERT_TRUE(waitFor([&] { return snackText().contains(" moved by -1 day"); }));
   EXPECT_FALSE(snackText().endsWith("days"));
+  EXPECT_FALSE(snackIsFailure());
   const QList<FakeRequest> shifts = rpcRequests("fn_admin_shift_schedule");
   ASSERT_EQ(shifts.size(), 1);
   EXPECT_EQ(shifts[0].json().toObject().value("p_by").toString(), "-1 days");
@@ -371,6 +372,12 @@ TEST_F(RaceBuilderTabTest, AFailedSeasonListOffersRetryAndTheScheduleAndTickRunO
   EXPECT_EQ(rpcRequests("fn_admin_run_stage_tick").size(), 1);
   EXPECT_FALSE(snackText().isEmpty());
   EXPECT_EQ(changes, 2);  // the shift and the tick reloaded; the first load and the retry told nobody
+
+  // A tick the league refuses is told on the error bar.
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_admin_run_stage_tick"), 500, R"({"message":"boom"})", 1);
+  click("builder-tick");
+  ASSERT_TRUE(waitFor([&] { return enabled("builder-tick") && snackIsFailure(); }));
+  EXPECT_EQ(rpcRequests("fn_admin_run_stage_tick").size(), 2);
 }
 
 TEST_F(RaceBuilderTabTest, TheLastPickedSeasonWinsWhicheverLoadEndsLast) {
