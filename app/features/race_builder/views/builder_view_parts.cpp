@@ -11,12 +11,8 @@
 #include "lib/ui/layout/layout_builder.h"
 #include "app/core/widgets/snack_bar.h"
 
-#include <QEvent>
 #include <QLocale>
 
-#include <cmath>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 

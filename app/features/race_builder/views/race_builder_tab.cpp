@@ -29,7 +29,6 @@
 
 #include <QComboBox>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
