@@ -16,13 +16,29 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
 using qor::gallery::GalleryEntry;
 
 constexpr int kWidths[] = {400, 800, 1280};
+
+// The widths to render: --widths 600,900,1400, else the three usual ones.
+std::vector<int> widthsFrom(const QStringList& args) {
+  std::vector<int> widths(std::begin(kWidths), std::end(kWidths));
+  const qsizetype at = args.indexOf(QStringLiteral("--widths"));
+  if (at < 0 || at + 1 >= args.size()) return widths;
+  std::vector<int> asked;
+  for (const QString& part : args.at(at + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int width = part.trimmed().toInt(&ok);
+    if (ok && width > 0 && width <= 4096) asked.push_back(width);
+  }
+  return asked.empty() ? widths : asked;
+}
 
 QString fileName(const GalleryEntry& entry, const QString& palette, int width) {
   return QStringLiteral("%1-%2-%3.png").arg(entry.name, palette).arg(width);
@@ -52,7 +68,7 @@ bool render(const GalleryEntry& entry, const QString& palette, int width, const 
   return widget->grab().save(out.filePath(fileName(entry, palette, width)));
 }
 
-void writeIndex(const std::vector<GalleryEntry>& entries, const QDir& out) {
+void writeIndex(const std::vector<GalleryEntry>& entries, const std::vector<int>& widths, const QDir& out) {
   QFile file(out.filePath(QStringLiteral("index.html")));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   QTextStream html(&file);
@@ -60,7 +76,7 @@ void writeIndex(const std::vector<GalleryEntry>& entries, const QDir& out) {
           "<style>body{background:#888;font:14px sans-serif}td{vertical-align:top;padding:8px}"
           "img{display:block;max-width:100%}</style><table>";
   for (const GalleryEntry& entry : entries) {
-    for (int width : kWidths) {
+    for (int width : widths) {
       html << "<tr><th colspan=2 align=left>" << entry.name.toHtmlEscaped() << " at " << width << " px</th></tr><tr>";
       for (const char* palette : {"dark", "light"}) {
         html << "<td><img src=\"" << fileName(entry, QString::fromLatin1(palette), width).toHtmlEscaped() << "\"></td>";
@@ -90,6 +106,7 @@ int main(int argc, char** argv) {
   QString only;
   const qsizetype onlyAt = args.indexOf(QStringLiteral("--only"));
   if (onlyAt >= 0 && onlyAt + 1 < args.size()) only = args.at(onlyAt + 1);
+  const std::vector<int> widths = widthsFrom(args);
   QDir out(outPath);
   if (!out.mkpath(QStringLiteral("."))) {
     std::fprintf(stderr, "qor_gallery: cannot create %s\n", qPrintable(outPath));
@@ -109,7 +126,7 @@ int main(int argc, char** argv) {
     qor::qorThemeModeNotifier().setValue(mode);
     const QString name = qor::QorColors::isDark() ? QStringLiteral("dark") : QStringLiteral("light");
     for (const GalleryEntry& entry : entries) {
-      for (int width : kWidths) {
+      for (int width : widths) {
         if (!render(entry, name, width, out)) {
           std::fprintf(stderr, "qor_gallery: could not write %s\n", qPrintable(fileName(entry, name, width)));
           ++failures;
@@ -117,7 +134,7 @@ int main(int argc, char** argv) {
       }
     }
   }
-  writeIndex(entries, out);
+  writeIndex(entries, widths, out);
   std::printf("qor_gallery: %zu widgets written to %s\n", entries.size(), qPrintable(out.absolutePath()));
   return failures == 0 ? 0 : 1;
 }

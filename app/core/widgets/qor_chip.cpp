@@ -12,13 +12,22 @@ QorTextBox::QorTextBox(const QString& label, QorTextBoxStyle style, QWidget* par
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+QorTextBox::QorTextBox(const QString& label, std::function<QorTextBoxStyle()> source, QWidget* parent)
+    : QWidget(parent), label_(label), source_(std::move(source)) {
+  setAccessibleName(label_);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
 void QorTextBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  style_.paint(painter, QRectF(rect()), label_);
+  boxStyle().paint(painter, QRectF(rect()), label_);
 }
 
 QorChip::QorChip(const QString& label, const QColor& color, QWidget* parent)
     : QorTextBox(label, QorStyles::chip(color), parent) {}
+
+QorChip::QorChip(const QString& label, std::function<QColor()> color, QWidget* parent)
+    : QorTextBox(label, std::function<QorTextBoxStyle()>([color] { return QorStyles::chip(color()); }), parent) {}
 
 QorTagChip::QorTagChip(const QString& label, const QColor& color, const QString& tooltip, QWidget* parent)
     : QorTextBox(label, QorStyles::tagChip(color), parent) {

@@ -65,11 +65,15 @@ class ModalBody : public QScrollArea {
   std::function<void()> resized_;
 };
 
-// The height `content` needs at `width`.
+// The height `content` needs at `width`: where its height depends on its
+// width (wrapped text, actions side by side or stacked), as it is laid out at
+// that width. Its least size hint is no guide then: it counts every part at
+// its narrowest, a dialog's actions stacked, and would leave an empty band
+// under them wherever they stand side by side.
 int heightAt(const QWidget* content, int width) {
   if (!content) return 0;
-  const int wanted = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
-  return std::max(wanted, content->minimumSizeHint().height());
+  if (content->hasHeightForWidth()) return std::max(content->heightForWidth(width), content->minimumHeight());
+  return std::max(content->sizeHint().height(), content->minimumSizeHint().height());
 }
 
 // The panel's own shape: a sheet's surface with rounded top corners, a
@@ -238,6 +242,11 @@ void QorModal::hostContent() {
   }
   // The old content, if any, is on its way out already (setContent deletes it later).
   body_->takeWidget();
+  // The body sizes a content whose height follows its width from
+  // heightForWidth at the body's width, but never below the content's least
+  // height, which counts the actions stacked. A least height of its own (one
+  // pixel where it set none) stands in for that.
+  if (content_->hasHeightForWidth() && content_->minimumHeight() <= 0) content_->setMinimumHeight(1);
   body_->setWidget(content_);
   content_->setAutoFillBackground(false);
 }
@@ -314,6 +323,12 @@ void QorModal::place() {
   if (!window) return;
   if (geometry() != window->rect()) setGeometry(window->rect());
   QRect r = restRect(size());
+  // A body that fits whole at the panel's width shows no scroll bar. One shown
+  // while the panel was still taking its size would narrow the content, wrap
+  // its text onto one more line and so keep itself, over a body that fits.
+  if (body_ && content_)
+    body_->setVerticalScrollBarPolicy(heightAt(content_, r.width()) > r.height() ? Qt::ScrollBarAsNeeded
+                                                                                 : Qt::ScrollBarAlwaysOff);
   // Each form comes in from where it belongs: a sheet from the bottom edge,
   // the drawer from its edge, a dialog rises a little into place.
   const double away = 1.0 - std::clamp(shown(), 0.0, 1.0);

@@ -5,11 +5,11 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/qor_date_picker.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "lib/base/clock.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,32 +46,6 @@ void limitText(QPlainTextEdit* edit, int limit) {
     edit->setPlainText(text.left(limit));
     edit->moveCursor(QTextCursor::End);
   });
-}
-
-QorModal::Builder calendar(QDate initial, QDate first, QDate last) {
-  return [initial, first, last](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("add-trophy-calendar"));
-    auto* picker = new QCalendarWidget;
-    picker->setObjectName(QStringLiteral("add-trophy-calendar-picker"));
-    picker->setDateRange(first, last);
-    picker->setSelectedDate(initial);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    qorSetButtonKind(cancel, QorButtonKind::text);
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("add-trophy-calendar-ok"));
-    qorSetButtonKind(ok, QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close();
-    });
-    QObject::connect(ok, &QPushButton::clicked, panel, [owner, picker] {
-      if (owner) owner->close(QVariant(picker->selectedDate()));
-    });
-    Column{padding(QorSpace::s16), gap(QorSpace::s12), picker, Row{gap(QorSpace::s8), Stretch{}, cancel, ok}}.into(panel);
-    return panel;
-  };
 }
 
 }  // namespace
@@ -134,8 +108,8 @@ void AddTrophyForm::setDate(std::optional<QDate> date) {
 
 QCoro::Task<> AddTrophyForm::pickDate(QPointer<AddTrophyForm> self) {
   const QDate today = clock().nowDateTime().toLocalTime().date();
-  const QorModal::Builder picker = calendar(self->date_.value_or(today), QDate(1990, 1, 1), today.addDays(365));
-  const std::optional<QDate> picked = co_await showQorDialog<QDate>(self, picker);
+  const std::optional<QDate> picked =
+      co_await pickQorDate(self, QString(), QDate(1990, 1, 1), today.addDays(365), self->date_.value_or(today));
   if (self && picked && picked->isValid()) self->setDate(*picked);
 }
 

@@ -11,12 +11,8 @@
 #include "lib/ui/layout/layout_builder.h"
 #include "app/core/widgets/snack_bar.h"
 
-#include <QEvent>
 #include <QLocale>
 
-#include <cmath>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 
@@ -52,8 +48,11 @@ QString shortDecimal(double value) {
 }
 
 void snack(QWidget* page, const QString& content, bool error) {
-  Q_UNUSED(error);
-  if (page) showSnackBar(page, content);
+  if (!page) return;
+  if (error)
+    showErrorSnackBar(page, content);
+  else
+    showSnackBar(page, content);
 }
 
 QCoro::Task<std::optional<bool>> ask(QWidget* context, QString key, QString title, QString body,
@@ -86,45 +85,6 @@ QCoro::Task<std::optional<bool>> ask(QWidget* context, QString key, QString titl
   };
   auto shown = showQorDialog<bool>(context, std::move(builder));
   co_return co_await std::move(shown);
-}
-
-Chip::Chip(QString content, std::function<QColor()> tint, QWidget* parent)
-    : QWidget(parent), text_(std::move(content)), tint_(std::move(tint)) {
-  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-}
-
-QSize Chip::sizeHint() const {
-  const QFontMetricsF fm(QorType::font(12, 700));
-  return {int(std::ceil(fm.horizontalAdvance(text_))) + 18, int(std::ceil(fm.height())) + 8};
-}
-
-bool Chip::event(QEvent* e) {
-  switch (e->type()) {
-    case QEvent::ApplicationFontChange:
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::PolishRequest:
-      updateGeometry();
-      break;
-    default:
-      break;
-  }
-  return QWidget::event(e);
-}
-
-void Chip::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QColor ink = tint_ ? QorColors::legible(tint_()) : QorColors::textSecondary();
-  QColor fill = tint_ ? tint_() : QorColors::textMuted();
-  fill.setAlphaF(0.14);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()), 8, 8);
-  p.fillPath(path, fill);
-  p.setFont(QorType::font(12, 700));
-  p.setPen(ink);
-  const QString shown = QFontMetrics(p.font()).elidedText(text_, Qt::ElideRight, width() - 14);
-  p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, shown);
 }
 
 }  // namespace qor::builderview

@@ -17,8 +17,8 @@ namespace qor {
 class QorStateText;
 
 // Small pieces the race builder's views share: plain wrapping text in a
-// palette colour read when it paints, the tile chips, the local time format
-// of tiles and panels, and the snack bars of the builder.
+// palette colour read when it paints, the local time format of tiles and
+// panels, the snack bars and the answer dialogs of the builder.
 namespace builderview {
 
 // Plain text, left aligned and wrapping, that never widens its row.
@@ -29,8 +29,8 @@ QorStateText* sectionLabel(const QString& text, int size = 12);
 QString localTime(const QDateTime& time);
 // The shortest decimal that reads back as the same number, with at least one decimal: 25 → "25.0".
 QString shortDecimal(double value);
-// A snack bar over `page`'s window; failures stay a little longer in spirit:
-// the kit has one snack bar, so both read the same.
+// A snack bar over `page`'s window: a failure (`error`) on the kit's error
+// bar for eight seconds, anything else on the plain one for four.
 void snack(QWidget* page, const QString& text, bool error = false);
 
 // One answer of a builder dialog: its label, view key and the value it closes with.
@@ -46,26 +46,6 @@ struct DialogAnswer {
 // was dismissed.
 QCoro::Task<std::optional<bool>> ask(QWidget* context, QString key, QString title, QString body,
                                      QList<DialogAnswer> answers);
-
-// A 12 px bold chip on a rounded tint at 14 %: in the tint, or, without one,
-// secondary text on the muted colour.
-class Chip : public QWidget {
-  Q_OBJECT
- public:
-  Chip(QString text, std::function<QColor()> tint = {}, QWidget* parent = nullptr);
-  const QString& text() const { return text_; }
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  // A new app font or style (the theme applied) measures the chip again.
-  bool event(QEvent* event) override;
-
- private:
-  QString text_;
-  std::function<QColor()> tint_;
-};
 
 }  // namespace builderview
 }  // namespace qor

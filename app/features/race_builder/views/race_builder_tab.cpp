@@ -3,16 +3,18 @@
 #include "app/core/errors/error_texts.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_banner_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_date_picker.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/race_builder/services/race_builder_service.h"
-#include "app/features/race_builder/views/builder_pickers.h"
 #include "app/features/race_builder/views/builder_view_parts.h"
 #include "app/features/race_builder/views/cancel_stage_dialog.h"
 #include "app/features/race_builder/views/publish_calendar_button.h"
@@ -27,7 +29,6 @@
 
 #include <QComboBox>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,27 +42,24 @@ constexpr char16_t kAdd = 0xe145;
 constexpr char16_t kDateRange = 0xe916;
 constexpr char16_t kUpdate = 0xe923;
 
+// The console's failure over its tiles, as the kit's warning banner.
 class Banner : public QWidget {
  public:
   explicit Banner(const QString& text) {
     setObjectName(QStringLiteral("console-banner"));
-    auto* line = builderview::text(text, 12, 400, &QorColors::textPrimary, QStringLiteral("console-banner-text"));
-    ui::Column{ui::padding(QorSpace::s12), line}.into(this);
+    const QorBannerStyle style = QorStyles::banner(QorColors::warning());
+    auto* line = builderview::text(
+        text, 12, 600, [] { return QorStyles::banner(QorColors::warning()).tone; }, QStringLiteral("console-banner-text"));
+    line->setTextFont(style.font);
+    ui::Column{ui::padding(style.padding.left(), style.padding.top(), style.padding.right(), style.padding.bottom()),
+               line}
+        .into(this);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = QorColors::warning();
-    fill.setAlphaF(0.12);
-    QColor border = QorColors::warning();
-    border.setAlphaF(0.4);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    p.fillPath(path, fill);
-    p.setPen(QPen(border, 1));
-    p.drawPath(path);
+    QorStyles::banner(QorColors::warning()).paint(p, QRectF(rect()));
   }
 };
 
@@ -455,10 +453,10 @@ QCoro::Task<> RaceBuilderTab::shift(QPointer<RaceBuilderTab> self) {
   self->rebuildControls();
   const QDate from = anchor.raceDate->toLocalTime().date();
   const std::optional<QDate> picked =
-      co_await pickBuilderDate(self.data(), from, QDate(now.date().year() - 1, 1, 1),
-                               QDate(now.date().year() + 3, 1, 1),
-                               QStringLiteral("Move stage ") + QString::number(anchor.stageNumber) +
-                                   QStringLiteral(" to\u2026"));
+      co_await pickQorDate(self.data(),
+                           QStringLiteral("Move stage ") + QString::number(anchor.stageNumber) +
+                               QStringLiteral(" to\u2026"),
+                           QDate(now.date().year() - 1, 1, 1), QDate(now.date().year() + 3, 1, 1), from);
   if (!self) co_return;
   // Whole calendar days between the two dates, negative for an earlier one.
   const qint64 days = picked ? from.daysTo(*picked) : 0;

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -143,10 +144,10 @@ QWidget* StageConsoleTile::identity() {
   std::function<QColor()> statusTint = cancelled                        ? std::function<QColor()>(&QorColors::error)
                                        : stage_.status == u"completed" ? std::function<QColor()>(&QorColors::success)
                                                                         : std::function<QColor()>(&QorColors::info);
-  auto* statusChip = new builderview::Chip(statusLabel(stage_), statusTint);
+  auto* statusChip = new QorChip(statusLabel(stage_), statusTint);
   statusChip->setObjectName(QStringLiteral("console-status-") + id);
   const QString publication = publishLabel(stage_, info_);
-  auto* publishChip = new builderview::Chip(
+  auto* publishChip = new QorChip(
       publication, publication == u"Draft"       ? std::function<QColor()>(&QorColors::warning)
                    : publication == u"Announced" ? std::function<QColor()>(&QorColors::success)
                                                  : std::function<QColor()>(&QorColors::info));
@@ -182,7 +183,7 @@ QWidget* StageConsoleTile::identity() {
   } else {
     std::vector<Item> chips;
     for (const StageMapping& m : stage_.mappings) {
-      auto* chip = new builderview::Chip(mappingText(m, divisions_));
+      auto* chip = new QorChip(mappingText(m, divisions_), std::function<QColor()>(&QorColors::textSecondary));
       chip->setObjectName(QStringLiteral("console-mapping-") + id);
       chips.push_back(chip);
     }

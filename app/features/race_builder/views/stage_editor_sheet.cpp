@@ -8,9 +8,9 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_date_picker.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_state_text.h"
-#include "app/features/race_builder/views/builder_pickers.h"
 #include "app/features/race_builder/views/builder_view_parts.h"
 #include "lib/base/clock.h"
 #include "lib/base/unhandled.h"
@@ -377,10 +377,10 @@ QCoro::Task<std::optional<QDateTime>> StageEditorSheet::pickDateTime(QPointer<St
                                                                      QDateTime fallback) {
   const QDateTime start = (current ? *current : fallback).toLocalTime();
   const int year = start.date().year();
-  auto dateShown = pickBuilderDate(self, start.date(), QDate(year - 2, 1, 1), QDate(year + 3, 1, 1));
+  auto dateShown = pickQorDate(self, QString(), QDate(year - 2, 1, 1), QDate(year + 3, 1, 1), start.date());
   const std::optional<QDate> date = co_await std::move(dateShown);
   if (!date || !self) co_return std::nullopt;
-  auto timeShown = pickBuilderTime(self, start.time());
+  auto timeShown = pickQorTime(self, QString(), start.time());
   const std::optional<QTime> time = co_await std::move(timeShown);
   if (!time || !self) co_return std::nullopt;
   co_return QDateTime(*date, QTime(time->hour(), time->minute()), Qt::LocalTime);

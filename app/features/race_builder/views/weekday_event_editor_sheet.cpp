@@ -8,8 +8,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_button.h"
-#include "app/core/widgets/qor_dialog_actions.h"
-#include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_date_picker.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/race_builder/models/race_builder_models.h"
@@ -19,15 +18,12 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCharFormat>
-#include <QTimeEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -120,71 +116,6 @@ ui::Item labelled(const QString& label, ui::Item control) {
 QString routeLabel(const ZwiftRoute& route) {
   return route.name + QStringLiteral(" \u00b7 ") + QString::number(route.lapKm) + QStringLiteral(" km \u00b7 ") +
          QString::number(std::llround(route.elevationPerLapM)) + QStringLiteral(" m");
-}
-
-QCoro::Task<std::optional<QDate>> pickDate(QWidget* context, QDate initial, QDate first, QDate last) {
-  // A named builder: GCC 12 mishandles a capturing lambda made inside a co_await.
-  QorModal::Builder builder = [initial, first, last](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("wk-pick-date"));
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("wk-pick-date-calendar"));
-    calendar->setLocale(QLocale(QLocale::English));
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setDateRange(first, last);
-    // Weekends read like any other day: a race day is a race day.
-    QTextCharFormat day;
-    day.setForeground(QorColors::textPrimary());
-    calendar->setWeekdayTextFormat(Qt::Saturday, day);
-    calendar->setWeekdayTextFormat(Qt::Sunday, day);
-    calendar->setSelectedDate(initial);
-    auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("wk-pick-date-cancel"), QorButtonKind::text);
-    auto* ok = qorButton(QStringLiteral("OK"), QStringLiteral("wk-pick-date-ok"), QorButtonKind::filled);
-    QPointer<QorModal> layer(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, &modal, [layer] {
-      if (layer) layer->close();
-    });
-    QObject::connect(ok, &QPushButton::clicked, &modal, [layer, calendar] {
-      if (layer) layer->close(QVariant(calendar->selectedDate()));
-    });
-    QObject::connect(calendar, &QCalendarWidget::activated, &modal, [layer](QDate date) {
-      if (layer) layer->close(QVariant(date));
-    });
-    Column{padding(QorSpace::s16), gap(QorSpace::s12), calendar, new QorDialogActions({cancel, ok})}.into(box);
-    return box;
-  };
-  auto shown = showQorDialog<QDate>(context, std::move(builder));
-  co_return co_await std::move(shown);
-}
-
-QCoro::Task<std::optional<QTime>> pickTime(QWidget* context, QTime initial) {
-  QorModal::Builder builder = [initial](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("wk-pick-time"));
-    auto* title = paragraph(QStringLiteral("Start time (your time)"), QorType::headingStyle().font,
-                            &QorColors::textPrimary);
-    auto* field = new QTimeEdit(initial);
-    field->setObjectName(QStringLiteral("wk-pick-time-field"));
-    field->setDisplayFormat(QStringLiteral("HH:mm"));
-    field->setMinimumHeight(QorSize::control);
-    auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("wk-pick-time-cancel"), QorButtonKind::text);
-    auto* ok = qorButton(QStringLiteral("OK"), QStringLiteral("wk-pick-time-ok"), QorButtonKind::filled);
-    QPointer<QorModal> layer(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, &modal, [layer] {
-      if (layer) layer->close();
-    });
-    QObject::connect(ok, &QPushButton::clicked, &modal, [layer, field] {
-      if (layer) layer->close(QVariant(field->time()));
-    });
-    box->setMinimumWidth(280);
-    Column{padding(QorSpace::s24), gap(QorSpace::s12), title, field, new QorDialogActions({cancel, ok})}.into(box);
-    return box;
-  };
-  auto shown = showQorDialog<QTime>(context, std::move(builder));
-  co_return co_await std::move(shown);
 }
 
 }  // namespace
@@ -424,10 +355,10 @@ QCoro::Task<> WeekdayEventEditorSheet::pickStart(QPointer<WeekdayEventEditorShee
   if (!self || self->saving_) co_return;
   const QDateTime from = self->start_.value_or(clock().nowDateTime().toLocalTime().addDays(7)).toLocalTime();
   const int year = from.date().year();
-  auto date = pickDate(self, from.date(), QDate(year - 1, 1, 1), QDate(year + 2, 1, 1));
+  auto date = pickQorDate(self, QString(), QDate(year - 1, 1, 1), QDate(year + 2, 1, 1), from.date());
   const std::optional<QDate> day = co_await std::move(date);
   if (!day || !self) co_return;
-  auto time = pickTime(self, QTime(from.time().hour(), from.time().minute()));
+  auto time = pickQorTime(self, QStringLiteral("Start time (your time)"), from.time());
   const std::optional<QTime> at = co_await std::move(time);
   if (!at || !self || self->saving_) co_return;
   self->start_ = QDateTime(*day, QTime(at->hour(), at->minute(), 0), Qt::LocalTime);

@@ -43,9 +43,7 @@ class QorTextLine;
 // "wk-route-pick-<world>", "wk-world", "wk-route", "wk-laps",
 // "wk-distance", "wk-elevation", "wk-route-url", "wk-fee", "wk-fee-hint",
 // "wk-max", "wk-tier", "wk-description", "wk-editor-error", "wk-save"; the
-// pickers "wk-pick-date" ("wk-pick-date-calendar", "wk-pick-date-ok",
-// "wk-pick-date-cancel") and "wk-pick-time" ("wk-pick-time-field",
-// "wk-pick-time-ok", "wk-pick-time-cancel").
+// kit pickers (pickQorDate, pickQorTime) for the start.
 class WeekdayEventEditorSheet : public QWidget {
   Q_OBJECT
  public:

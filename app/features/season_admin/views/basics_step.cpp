@@ -7,8 +7,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
-#include "app/core/widgets/qor_dialog_actions.h"
-#include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_date_picker.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/season_admin/views/readiness_panel.h"
 #include "lib/base/clock.h"
@@ -16,7 +15,6 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,42 +47,6 @@ QWidget* labelled(const QString& label, QWidget* field) {
   return box;
 }
 
-// The date picker of the basics: a month calendar in a dialog, answering the
-// chosen day (none when closed without one).
-QCoro::Task<std::optional<QDate>> pickOnCalendar(QWidget* context, QDate initial, QDate first, QDate last,
-                                                 QString help) {
-  QorModal::Builder builder = [initial, first, last, help](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("basics-date-picker"));
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("basics-date-calendar"));
-    calendar->setDateRange(first, last);
-    // A current date outside the allowed range opens at the nearest allowed day.
-    calendar->setSelectedDate(std::clamp(initial, first, last));
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setLocale(QLocale(QLocale::English));
-    auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("basics-date-cancel"), QorButtonKind::text);
-    auto* ok = qorButton(QStringLiteral("OK"), QStringLiteral("basics-date-ok"), QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close();
-    });
-    QObject::connect(ok, &QPushButton::clicked, panel, [owner, calendar] {
-      if (owner) owner->close(QVariant(calendar->selectedDate()));
-    });
-    Column{padding(QorSpace::s16), gap(QorSpace::s12),
-           text(help, QorType::headingStyle().font, &QorColors::textPrimary, QStringLiteral("basics-date-help")),
-           calendar, new QorDialogActions({cancel, ok})}
-        .into(panel);
-    return panel;
-  };
-  auto shown = showQorDialog<QDate>(context, std::move(builder));
-  const std::optional<QDate> picked = co_await std::move(shown);
-  if (!picked || !picked->isValid()) co_return std::nullopt;
-  co_return picked;
-}
-
 QDate today() {
   return clock().nowDateTime().toLocalTime().date();
 }
@@ -111,7 +73,7 @@ BasicsStep::BasicsStep(SeasonBasics season, QList<SeasonBasics> otherSeasons, On
       others_(std::move(otherSeasons)),
       onSave_(std::move(onSave)),
       createAllowed_(std::move(createAllowed)),
-      pick_(&pickOnCalendar) {
+      pick_(&pickQorDate) {
   using namespace ui;
   setObjectName(QStringLiteral("basics-step"));
   for (const SeasonBasics& other : others_)
@@ -257,7 +219,7 @@ QCoro::Task<> BasicsStep::pick(QPointer<BasicsStep> self, bool end) {
   const QDate last(now.year() + 4, 1, 1);
   const PickDate pickDate = self->pick_;
   const QString help = end ? QStringLiteral("Season ends") : QStringLiteral("Season starts");
-  const std::optional<QDate> chosen = co_await pickDate(self, initial, first, last, help);
+  const std::optional<QDate> chosen = co_await pickDate(self, help, first, last, initial);
   if (!self || !chosen) co_return;
   if (end)
     self->s_.endDate = chosen;

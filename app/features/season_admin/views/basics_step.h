@@ -46,10 +46,11 @@ class BasicsStep : public QWidget {
   Q_OBJECT
  public:
   using OnSave = std::function<QCoro::Task<>(SeasonBasics)>;
-  // Asks for a date: the first date offered, the earliest and latest allowed,
-  // and the help text; none when the picker closed without a choice.
-  using PickDate = std::function<QCoro::Task<std::optional<QDate>>(QWidget* context, QDate initial, QDate first,
-                                                                   QDate last, QString help)>;
+  // Asks for a date as pickQorDate does: the help text, the earliest and
+  // latest allowed and the first date offered; none when the picker closed
+  // without a choice.
+  using PickDate = std::function<QCoro::Task<std::optional<QDate>>(QWidget* context, QString help, QDate first,
+                                                                   QDate last, QDate initial)>;
 
   BasicsStep(SeasonBasics season, QList<SeasonBasics> otherSeasons, OnSave onSave,
              std::optional<QString> clockProblem = std::nullopt, std::function<bool()> createAllowed = {},
@@ -61,7 +62,7 @@ class BasicsStep : public QWidget {
   const std::optional<QString>& message() const { return message_; }
   bool messageIsError() const { return messageIsError_; }
 
-  // Replaces the platform date picker (tests).
+  // Replaces the kit date picker (tests).
   void setDatePicker(PickDate pick) { pick_ = std::move(pick); }
 
   // "EEE d MMM y" in fixed English.

@@ -7,7 +7,7 @@
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/season_admin/views/calendar_pickers.h"
+#include "app/features/season_admin/views/calendar_day_text.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLocale>

@@ -7,11 +7,12 @@
 #include "app/core/utils/league_time.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_date_picker.h"
 #include "app/core/widgets/qor_state_text.h"
-#include "app/features/season_admin/views/calendar_pickers.h"
+#include "app/features/season_admin/views/calendar_day_text.h"
 #include "app/features/season_admin/views/calendar_preview_view.h"
 #include "app/features/season_admin/views/calendar_route_picker.h"
-#include "app/features/season_admin/views/calendar_stepper.h"
+#include "app/features/season_admin/views/readiness_panel.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/unhandled.h"
@@ -137,17 +138,15 @@ CalendarStep::CalendarStep(SeasonBasics basics, CalendarTemplate initial, Calend
   // --- stages --------------------------------------------------------------------
   std::vector<Item> typeItems;
   for (const QString& type : calendarTypeKeys()) {
-    auto* stepper = new CalendarStepper(calendarTypeLabel(type), t_.mixCount(type), 0, 20, 1, QString(),
-                                        [this, type](int value) {
-                                          StageMix mix = t_.mix;
-                                          auto it = std::find_if(mix.begin(), mix.end(),
-                                                                 [&](const auto& p) { return p.first == type; });
-                                          if (it == mix.end())
-                                            mix.append({type, value});
-                                          else
-                                            it->second = value;
-                                          edit(t_.copyWith({.mix = mix}));
-                                        });
+    auto* stepper = new BuilderStepper(calendarTypeLabel(type), t_.mixCount(type), 0, 20, [this, type](int value) {
+      StageMix mix = t_.mix;
+      auto it = std::find_if(mix.begin(), mix.end(), [&](const auto& p) { return p.first == type; });
+      if (it == mix.end())
+        mix.append({type, value});
+      else
+        it->second = value;
+      edit(t_.copyWith({.mix = mix}));
+    });
     typeSteppers_.append(stepper);
     typeItems.emplace_back(stepper);
   }
@@ -160,14 +159,15 @@ CalendarStep::CalendarStep(SeasonBasics basics, CalendarTemplate initial, Calend
     if (!busy_) edit(t_.copyWith({.clearPlan = true}));
   });
   Column{gap(QorSpace::s4), planNote_, align(Item(planReset), Qt::AlignLeft)}.into(planBox_);
-  shortest_ = new CalendarStepper(QStringLiteral("Shortest"), 0, 5, 5, 5, QStringLiteral(" km"), [this](int v) {
-    edit(t_.copyWith({.distanceMin = double(v)}));
-  });
-  longest_ = new CalendarStepper(QStringLiteral("Longest"), 0, 0, 200, 5, QStringLiteral(" km"), [this](int v) {
-    edit(t_.copyWith({.distanceMax = double(v)}));
-  });
-  deadline_ = new CalendarStepper(QStringLiteral("Line-up deadline"), 24, 1, 336, 1, QStringLiteral(" h"),
-                                  [this](int v) { edit(t_.copyWith({.deadlineHours = v})); });
+  shortest_ = new BuilderStepper(
+      QStringLiteral("Shortest"), 0, 5, 5, [this](int v) { edit(t_.copyWith({.distanceMin = double(v)})); }, 5,
+      QStringLiteral(" km"));
+  longest_ = new BuilderStepper(
+      QStringLiteral("Longest"), 0, 0, 200, [this](int v) { edit(t_.copyWith({.distanceMax = double(v)})); }, 5,
+      QStringLiteral(" km"));
+  deadline_ = new BuilderStepper(
+      QStringLiteral("Line-up deadline"), 24, 1, 336, [this](int v) { edit(t_.copyWith({.deadlineHours = v})); }, 1,
+      QStringLiteral(" h"));
   eventOnly_ = checkBox(QStringLiteral("Only event-only routes"), QStringLiteral("calendar-event-only"));
   connect(eventOnly_, &QCheckBox::toggled, this, [this](bool on) {
     if (!busy_ && on != t_.eventOnlyRoutes) edit(t_.copyWith({.eventOnlyRoutes = on}));
@@ -440,7 +440,7 @@ QCoro::Task<> CalendarStep::pickFirst(QPointer<CalendarStep> self) {
   const QDate last(today.year() + 4, 1, 1);
   const QDate opening = self->t_.firstRace.value_or(self->season_.startDate.value_or(today.addDays(14)));
   const std::optional<QDate> picked =
-      co_await pickCalendarDate(self, QStringLiteral("First race (league date)"), first, last, opening);
+      co_await pickQorDate(self, QStringLiteral("First race (league date)"), first, last, opening);
   if (!self || !picked || self->busy_) co_return;
   self->edit(self->t_.copyWith({.firstRace = *picked}));
 }
@@ -455,7 +455,7 @@ QCoro::Task<> CalendarStep::pickTime(QPointer<CalendarStep> self) {
   if (!hourOk || hour < 0 || hour > 23) hour = 20;
   if (!minuteOk || minute < 0 || minute > 59) minute = 0;
   const std::optional<QTime> picked =
-      co_await pickCalendarTime(self, QStringLiteral("Start time (league time)"), QTime(hour, minute));
+      co_await pickQorTime(self, QStringLiteral("Start time (league time)"), QTime(hour, minute));
   if (!self || !picked || self->busy_) co_return;
   self->edit(self->t_.copyWith({.localTime = QStringLiteral("%1:%2")
                                                   .arg(picked->hour(), 2, 10, QLatin1Char('0'))
@@ -467,7 +467,7 @@ QCoro::Task<> CalendarStep::addSkip(QPointer<CalendarStep> self) {
   const QDate today = self->today();
   const QDate first(today.year() - 1, 1, 1);
   const QDate last(today.year() + 4, 1, 1);
-  const std::optional<QDate> picked = co_await pickCalendarDate(self, QStringLiteral("Skip this date"), first, last,
+  const std::optional<QDate> picked = co_await pickQorDate(self, QStringLiteral("Skip this date"), first, last,
                                                                 self->t_.firstRace.value_or(today));
   if (!self || !picked || self->busy_) co_return;
   QList<QDate> dates = self->t_.skipDates;

@@ -21,7 +21,7 @@ class QVBoxLayout;
 
 namespace qor {
 
-class CalendarStepper;
+class BuilderStepper;
 class QorStateText;
 
 // What the season builder hands its calendar step, bound to the season.
@@ -130,13 +130,13 @@ class CalendarStep : public QWidget {
   QVBoxLayout* skipSlot_ = nullptr;
   QWidget* skipChips_ = nullptr;
   std::optional<QList<QDate>> chipDates_;
-  QList<CalendarStepper*> typeSteppers_;
+  QList<BuilderStepper*> typeSteppers_;
   QWidget* typeGrid_ = nullptr;
   QWidget* planBox_ = nullptr;
   QorStateText* planNote_ = nullptr;
-  CalendarStepper* shortest_ = nullptr;
-  CalendarStepper* longest_ = nullptr;
-  CalendarStepper* deadline_ = nullptr;
+  BuilderStepper* shortest_ = nullptr;
+  BuilderStepper* longest_ = nullptr;
+  BuilderStepper* deadline_ = nullptr;
   QCheckBox* eventOnly_ = nullptr;
   QPushButton* previewButton_ = nullptr;
   QPushButton* create_ = nullptr;

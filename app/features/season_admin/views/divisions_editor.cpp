@@ -264,8 +264,10 @@ QCoro::Task<> DivisionsEditor::remove(QPointer<DivisionsEditor> self, AdminDivis
   auto deleting = deleteDivision(*division.id);
   Settled<> got = co_await settle(std::move(deleting));
   if (editorGone(self)) {
-    if (window)
-      showSnackBar(window, got.failure ? friendlyErrorText(got.failure) : division.name + QStringLiteral(" deleted"));
+    if (window && got.failure)
+      showErrorSnackBar(window, friendlyErrorText(got.failure));
+    else if (window)
+      showSnackBar(window, division.name + QStringLiteral(" deleted"));
     co_return;
   }
   write.end();
@@ -289,7 +291,10 @@ QCoro::Task<> DivisionsEditor::copy(QPointer<DivisionsEditor> self) {
   auto copying = copyDivisions(from);
   Settled<QJsonObject> got = co_await settle(std::move(copying));
   if (editorGone(self)) {
-    if (window) showSnackBar(window, got.failure ? friendlyErrorText(got.failure) : copyDivisionsSummary(*got.value));
+    if (window && got.failure)
+      showErrorSnackBar(window, friendlyErrorText(got.failure));
+    else if (window)
+      showSnackBar(window, copyDivisionsSummary(*got.value));
     co_return;
   }
   write.end();

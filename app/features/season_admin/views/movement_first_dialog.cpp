@@ -22,7 +22,7 @@ constexpr char16_t kGavel = 0xe90e;
 
 QWidget* buildMovementFirst(QorModal& modal, const SeasonMovement& movement, const QString& seasonName) {
   using namespace ui;
-  auto* body = new SeasonDialogBody;
+  auto* body = new QWidget;
   body->setObjectName(QStringLiteral("movement-first-dialog"));
   // As wide as the text reads well; a narrower window takes it narrower.
   body->setMinimumWidth(440);

@@ -292,7 +292,7 @@ class PromotionCeremonyView : public SheetGround {
       done.complete(false);
       const QorModal* layer = self ? QorModal::of(self) : nullptr;
       if (!self || !layer || layer->isClosing()) {
-        if (context) showSnackBar(context, friendlyErrorText(got.failure));
+        if (context) showErrorSnackBar(context, friendlyErrorText(got.failure));
         co_return;
       }
       write.end();

@@ -11,6 +11,7 @@
 #include "lib/base/notifier.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
@@ -207,6 +208,7 @@ BuilderStepper::BuilderStepper(QString label, int value, int min, int max, std::
       onChanged_(std::move(onChanged)) {
   using namespace ui;
   setObjectName(label_ + QStringLiteral("-stepper"));
+  setMaximumWidth(360);
   auto* name = text(label_, QorType::font(14), &QorColors::textSecondary);
   name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   name->setWordWrap(false);
@@ -243,6 +245,19 @@ void BuilderStepper::setValue(int value) {
   refresh();
 }
 
+void BuilderStepper::setRange(int value, int min, int max) {
+  value_ = value;
+  min_ = min;
+  max_ = max;
+  refresh();
+}
+
+void BuilderStepper::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // A form disabled while it saves mutes the icons as well as the buttons.
+  if (event->type() == QEvent::EnabledChange) refresh();
+}
+
 void BuilderStepper::setLocked(bool locked) {
   locked_ = locked;
   refresh();
@@ -250,7 +265,7 @@ void BuilderStepper::setLocked(bool locked) {
 
 void BuilderStepper::refresh() {
   valueText_->setText(QString::number(value_) + suffix_);
-  const bool live = onChanged_ && !locked_;
+  const bool live = onChanged_ && !locked_ && isEnabled();
   const bool less = live && value_ - step_ >= min_;
   const bool more = live && value_ + step_ <= max_;
   minus_->setEnabled(less);

@@ -77,7 +77,10 @@ class ReadinessPanel : public QWidget {
 // A whole number set with a minus and a plus button between `min` and `max`
 // in steps of `step`, the value shown with its `suffix` (" h"). It holds no
 // value of its own: `onChanged` gets the new value and the owner shows it
-// (setValue). Without `onChanged` both buttons are off. View keys "<label>-minus",
+// (setValue, or setRange where the bounds move with other fields). Without
+// `onChanged`, while locked or while the stepper is disabled, both buttons
+// are off and muted. It is at most 360 px wide, so the buttons stay near their
+// label on a wide form. View keys "<label>-stepper", "<label>-minus",
 // "<label>-value", "<label>-plus".
 class BuilderStepper : public QWidget {
   Q_OBJECT
@@ -87,8 +90,12 @@ class BuilderStepper : public QWidget {
 
   int value() const { return value_; }
   void setValue(int value);
+  void setRange(int value, int min, int max);
   // Turns the buttons off (a save runs) without forgetting the callback.
   void setLocked(bool locked);
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
   void refresh();

@@ -63,7 +63,7 @@ QorTextLine* fieldCaption(const QString& label) {
 
 // A dialog's body at the width its text reads well at.
 QWidget* dialogBody(const QString& key) {
-  auto* body = new SeasonDialogBody;
+  auto* body = new QWidget;
   body->setObjectName(key);
   body->setMinimumWidth(440);
   body->setMaximumWidth(520);
@@ -266,11 +266,6 @@ ArchiveConfirmDialog::ArchiveConfirmDialog(QorModal& modal, QString seasonName) 
          Space{QorSpace::s4},
          new QorDialogActions({cancel, confirm_})}
       .into(this);
-}
-
-QSize ArchiveConfirmDialog::minimumSizeHint() const {
-  // As tall as its content at its width (see SeasonDialogBody).
-  return {QWidget::minimumSizeHint().width(), 0};
 }
 
 bool ArchiveConfirmDialog::nameMatches() const {

@@ -84,7 +84,6 @@ class ArchiveConfirmDialog : public QWidget {
  public:
   ArchiveConfirmDialog(QorModal& modal, QString seasonName);
   bool nameMatches() const;
-  QSize minimumSizeHint() const override;
   static QCoro::Task<std::optional<ArchiveConfirmation>> show(QWidget* context, QString seasonName);
 
  private:

@@ -7,12 +7,13 @@
 #include "app/core/utils/league_time.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_date_picker.h"
 #include "app/core/widgets/qor_dialog_actions.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/features/season_admin/models/season_readiness.h"
-#include "app/features/season_admin/views/calendar_pickers.h"
+#include "app/features/season_admin/views/calendar_day_text.h"
 #include "app/features/season_admin/views/calendar_preview_view.h"
 #include "app/features/season_admin/views/season_setup_dialog.h"
 #include "lib/base/async.h"
@@ -364,7 +365,7 @@ QCoro::Task<> SeasonRestartDialog::pickDate(QPointer<SeasonRestartDialog> self) 
   const QDate today = clock().nowDateTime().toLocalTime().date();
   const QDate first = firstPickableDay(today);
   const QDate last(today.year() + 3, 1, 1);
-  const std::optional<QDate> picked = co_await pickCalendarDate(self, QStringLiteral("First race of the new calendar"),
+  const std::optional<QDate> picked = co_await pickQorDate(self, QStringLiteral("First race of the new calendar"),
                                                                 first, last, self->firstRace_.value_or(first));
   if (!self || !picked) co_return;
   self->setFirstRace(*picked);

@@ -167,11 +167,11 @@ class SeasonSetupDialogView : public QWidget {
       done.complete(std::nullopt);
       const QString friendly = friendlyErrorText(got.failure);
       if (!self || !layer || layer->isClosing()) {
-        if (context) showSnackBar(context, friendly);
+        if (context) showErrorSnackBar(context, friendly);
         co_return;
       }
       write.end();
-      showSnackBar(self, friendly);
+      showErrorSnackBar(self, friendly);
       self->error_ = friendly;
       self->refresh();
       co_return;

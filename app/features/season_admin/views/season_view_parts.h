@@ -106,12 +106,4 @@ inline QorStateText* seasonParagraph(const QString& value, const QFont& font, st
 // letter-spaced capitals.
 QorStateText* seasonSectionHeader(const QString& text, const QString& key = {});
 
-// The body of a season dialog, as tall as its content at the width it is
-// given: its least height would count the dialog's actions stacked, as they
-// are only in a narrow window, and leave their room empty otherwise.
-class SeasonDialogBody : public QWidget {
- public:
-  QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), 0}; }
-};
-
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_styles.h"
 #include "app/core/shell/beta_pill.h"
 #include "app/core/widgets/disclosure/qor_glance.h"
 #include "app/core/widgets/disclosure/qor_summary_card.h"
@@ -170,6 +171,14 @@ TEST_F(CardsAndChipsTest, ChipTextsAndTooltips) {
   EXPECT_EQ(tag.sizeHint().height(), 24);
   QorChip chip(QStringLiteral("Sprinter"), QorColors::success());
   EXPECT_EQ(chip.shownText(), QStringLiteral("Sprinter"));
+  // A chip in a palette colour reads it when it paints: a switch shows without a rebuild.
+  QorChip following(QStringLiteral("Completed"), std::function<QColor()>(&QorColors::success));
+  const QorChipStyle inDark = following.boxStyle();
+  EXPECT_EQ(inDark, QorStyles::chip(QorColors::success()));
+  QorColors::activate(QorPalette::light());
+  EXPECT_EQ(following.boxStyle(), QorStyles::chip(QorColors::success()));
+  EXPECT_NE(following.boxStyle(), inDark);
+  QorColors::activate(QorPalette::dark());
   BetaPill beta;
   EXPECT_EQ(beta.shownText(), QStringLiteral("BETA"));
   EXPECT_TRUE(beta.toolTip().startsWith(QStringLiteral("Qorvane Dizuro is in beta and free to use.")));

@@ -268,5 +268,54 @@ TEST_F(QorSheetTest, DialogsAndSheetsStayInsideTheWindowAtEverySize) {
   }
 }
 
+// A dialog is as tall as its content laid out at the dialog's width: its
+// actions count as one row where they stand side by side and as a stack only
+// where the width stacks them, so no empty band opens under them in a wide
+// window and nothing scrolls that fits.
+TEST_F(QorSheetTest, ADialogIsAsTallAsItsContentWithItsActionsAsTheyStand) {
+  setPlatformReduceMotionForTesting(std::optional<bool>(true));
+  const auto dialog = [](QStringList labels) {
+    return [labels](QorModal&) -> QWidget* {
+      auto* box = new QWidget;
+      auto* column = new QVBoxLayout(box);
+      column->setContentsMargins(24, 24, 24, 24);
+      auto* text = new QorStateText;
+      text->setText(QStringLiteral("Hold the season? Line-ups and results stay as they are until it resumes."));
+      text->setAlignment(Qt::AlignLeft);
+      column->addWidget(text);
+      QList<QAbstractButton*> buttons;
+      for (const QString& label : labels) buttons << new QPushButton(label);
+      column->addWidget(new QorDialogActions(buttons));
+      return box;
+    };
+  };
+  const QStringList two{QStringLiteral("Cancel"), QStringLiteral("Hold season")};
+  const QStringList three{QStringLiteral("Cancel"), QStringLiteral("Hold for a week"),
+                          QStringLiteral("Hold until I resume it")};
+  const struct {
+    QSize window;
+    QStringList labels;
+    bool stacked;
+  } cases[] = {{{1400, 900}, two, false},  {{1400, 900}, three, false}, {{900, 700}, three, false},
+               {{600, 800}, two, false},   {{360, 640}, three, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window.width() << " px, " << c.labels.size() << " actions");
+    window.resize(c.window);
+    test::pumpEvents();
+    QorModal* modal = QorModal::open(&window, dialog(c.labels), {.kind = QorModal::Kind::dialog});
+    test::pumpEvents();
+    QWidget* content = modal->content();
+    auto* actions = modal->findChild<QorDialogActions*>();
+    auto* scroll = modal->findChild<QScrollArea*>(QStringLiteral("qor-modal-body"));
+    ASSERT_TRUE(content && actions && scroll);
+    EXPECT_EQ(actions->isStacked(), c.stacked);
+    EXPECT_EQ(content->height(), content->heightForWidth(content->width())) << "no band under the content";
+    EXPECT_EQ(content->height() - (actions->geometry().bottom() + 1), 24) << "the actions end at the margin";
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "a dialog that fits does not scroll";
+    modal->close();
+    test::pumpEvents();
+  }
+}
+
 }  // namespace
 }  // namespace qor

@@ -8,6 +8,7 @@
 #include "app/features/race_builder/views/publish_calendar_button.h"
 #include "app/features/season_admin/season_admin_api.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/widgets/qor_chip.h"
 #include "app/features/race_builder/views/builder_view_parts.h"
 #include "app/features/race_builder/views/results_panel_sheet.h"
 #include "app/features/race_builder/views/stage_console_tile.h"
@@ -73,8 +74,8 @@ class RaceBuilderTabTest : public ViewWindowTest {
     return waitFor([&] { return !tab->isLoading() && !tab->isStageBusy(stage); });
   }
   QString chip(const QString& key) const {
-    auto* c = findShown<builderview::Chip>(window.get(), key);
-    return c ? c->text() : QString();
+    auto* c = findShown<QorChip>(window.get(), key);
+    return c ? c->label() : QString();
   }
   int builderRequests() const {
     int n = 0;
@@ -86,13 +87,13 @@ class RaceBuilderTabTest : public ViewWindowTest {
   }
   void pickDateTime(const QString& button, QDate date, QTime time) {
     click(button);
-    ASSERT_TRUE(layerShown("builder-date-dialog"));
-    shown<QCalendarWidget>("builder-date-calendar")->setSelectedDate(date);
-    click("builder-date-ok");
-    ASSERT_TRUE(layerShown("builder-time-dialog"));
-    shown<QTimeEdit>("builder-time-field")->setTime(time);
-    click("builder-time-ok");
-    ASSERT_TRUE(waitFor([&] { return shown("builder-time-dialog") == nullptr; }));
+    ASSERT_TRUE(layerShown("qor-date-picker"));
+    shown<QCalendarWidget>("qor-date-picker-month")->setSelectedDate(date);
+    click("qor-date-picker-ok");
+    ASSERT_TRUE(layerShown("qor-time-picker"));
+    shown<QTimeEdit>("qor-time-picker-field")->setTime(time);
+    click("qor-time-picker-ok");
+    ASSERT_TRUE(waitFor([&] { return shown("qor-time-picker") == nullptr; }));
     clock.advance(std::chrono::milliseconds(400));
     settle();
   }
@@ -347,18 +348,19 @@ TEST_F(RaceBuilderTabTest, AFailedSeasonListOffersRetryAndTheScheduleAndTickRunO
   ASSERT_TRUE(anchor.raceDate);
   const QDate from = anchor.raceDate->toLocalTime().date();
   click("builder-shift");
-  ASSERT_TRUE(layerShown("builder-date-dialog"));
-  EXPECT_EQ(textOf("builder-date-help"), QStringLiteral("Move stage %1 to\u2026").arg(anchor.stageNumber));
-  click("builder-date-ok");
+  ASSERT_TRUE(layerShown("qor-date-picker"));
+  EXPECT_EQ(textOf("qor-date-picker-help"), QStringLiteral("Move stage %1 to\u2026").arg(anchor.stageNumber));
+  click("qor-date-picker-ok");
   settle();
   EXPECT_EQ(rpcRequests("fn_admin_shift_schedule").size(), 0);
   ASSERT_TRUE(waitFor([&] { return enabled("builder-shift"); }));
   click("builder-shift");
-  ASSERT_TRUE(layerShown("builder-date-dialog"));
-  shown<QCalendarWidget>("builder-date-calendar")->setSelectedDate(from.addDays(-1));
-  click("builder-date-ok");
+  ASSERT_TRUE(layerShown("qor-date-picker"));
+  shown<QCalendarWidget>("qor-date-picker-month")->setSelectedDate(from.addDays(-1));
+  click("qor-date-picker-ok");
   ASSERT_TRUE(waitFor([&] { return snackText().contains(" moved by -1 day"); }));
   EXPECT_FALSE(snackText().endsWith("days"));
+  EXPECT_FALSE(snackIsFailure());
   const QList<FakeRequest> shifts = rpcRequests("fn_admin_shift_schedule");
   ASSERT_EQ(shifts.size(), 1);
   EXPECT_EQ(shifts[0].json().toObject().value("p_by").toString(), "-1 days");
@@ -370,6 +372,12 @@ TEST_F(RaceBuilderTabTest, AFailedSeasonListOffersRetryAndTheScheduleAndTickRunO
   EXPECT_EQ(rpcRequests("fn_admin_run_stage_tick").size(), 1);
   EXPECT_FALSE(snackText().isEmpty());
   EXPECT_EQ(changes, 2);  // the shift and the tick reloaded; the first load and the retry told nobody
+
+  // A tick the league refuses is told on the error bar.
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_admin_run_stage_tick"), 500, R"({"message":"boom"})", 1);
+  click("builder-tick");
+  ASSERT_TRUE(waitFor([&] { return enabled("builder-tick") && snackIsFailure(); }));
+  EXPECT_EQ(rpcRequests("fn_admin_run_stage_tick").size(), 2);
 }
 
 TEST_F(RaceBuilderTabTest, TheLastPickedSeasonWinsWhicheverLoadEndsLast) {

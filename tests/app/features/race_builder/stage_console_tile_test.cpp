@@ -3,6 +3,7 @@
 #include "app/features/race_builder/views/stage_console_tile.h"
 #include "app/features/race_builder/views/builder_view_parts.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_chip.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
@@ -118,8 +119,8 @@ TEST_F(StageConsoleTileTest, EachStateOffersTheActionsThatFitIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     show(c.stage, c.info);
-    EXPECT_EQ(findShown<builderview::Chip>(window.get(), "console-status-s1")->text(), QString::fromUtf8(c.status));
-    EXPECT_EQ(findShown<builderview::Chip>(window.get(), "console-published-s1")->text(), c.publication);
+    EXPECT_EQ(findShown<QorChip>(window.get(), "console-status-s1")->label(), QString::fromUtf8(c.status));
+    EXPECT_EQ(findShown<QorChip>(window.get(), "console-published-s1")->label(), c.publication);
     EXPECT_EQ(buttons(), c.buttons);
   }
   // A busy stage (a write of it still runs) offers nothing.
@@ -140,7 +141,7 @@ TEST_F(StageConsoleTileTest, TheLinesSayWhatAndWhenThePlainTextAndTheHints) {
   EXPECT_EQ(textOf("console-readiness-s1"), "—");
   EXPECT_EQ(textOf("console-results-s1"), StageResultCounts{}.summary());
   QStringList chips;
-  for (auto* chip : window->findChildren<builderview::Chip*>("console-mapping-s1")) chips << chip->text();
+  for (auto* chip : window->findChildren<QorChip*>("console-mapping-s1")) chips << chip->label();
   EXPECT_EQ(chips, (QStringList{"Premier = A · ZP 123 · Zwift \u2713", "Division = B"}));
   // A mapping stored without a category shows the gap, never a bare "=".
   const QList<BuilderDivision> premier{BuilderDivision{"d1", "Premier", 1}};

@@ -70,19 +70,19 @@ class WeekdayEventEditorTest : public ViewWindowTest {
   // Picks a start through the two pickers as an admin does.
   void pickStart(const QDate& day, const QTime& at) {
     click("wk-date-btn");
-    ASSERT_TRUE(waitFor([&] { return shown<QCalendarWidget>("wk-pick-date-calendar") != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return shown<QCalendarWidget>("qor-date-picker-month") != nullptr; }));
     clock.advance(400ms);
     settle();
     if (renderPickers) expectLayerFits(QStringLiteral("weekday_pick_date_%1").arg(QorColors::active().isDark() ? "dark" : "light"));
-    shown<QCalendarWidget>("wk-pick-date-calendar")->setSelectedDate(day);
-    click("wk-pick-date-ok");
-    ASSERT_TRUE(waitFor([&] { return shown<QTimeEdit>("wk-pick-time-field") != nullptr; }));
+    shown<QCalendarWidget>("qor-date-picker-month")->setSelectedDate(day);
+    click("qor-date-picker-ok");
+    ASSERT_TRUE(waitFor([&] { return shown<QTimeEdit>("qor-time-picker-field") != nullptr; }));
     clock.advance(400ms);
     settle();
     if (renderPickers) expectLayerFits(QStringLiteral("weekday_pick_time_%1").arg(QorColors::active().isDark() ? "dark" : "light"));
-    shown<QTimeEdit>("wk-pick-time-field")->setTime(at);
-    click("wk-pick-time-ok");
-    ASSERT_TRUE(waitFor([&] { return !shown("wk-pick-time") && !shown("wk-pick-date"); }));
+    shown<QTimeEdit>("qor-time-picker-field")->setTime(at);
+    click("qor-time-picker-ok");
+    ASSERT_TRUE(waitFor([&] { return !shown("qor-time-picker") && !shown("qor-date-picker"); }));
     settle();
   }
   void renderAll(const QString& name) {

@@ -174,11 +174,11 @@ class CalendarStepTest : public ViewWindowTest {
   }
   // Picks `day` in the date picker that is open.
   void pickInDatePicker(const QDate& day) {
-    ASSERT_TRUE(waitFor([&] { return shown<QCalendarWidget>("calendar-date-picker-month") != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return shown<QCalendarWidget>("qor-date-picker-month") != nullptr; }));
     clock.advance(std::chrono::milliseconds(400));
     settle();
-    shown<QCalendarWidget>("calendar-date-picker-month")->setSelectedDate(day);
-    click("calendar-date-picker-ok");
+    shown<QCalendarWidget>("qor-date-picker-month")->setSelectedDate(day);
+    click("qor-date-picker-ok");
     clock.advance(std::chrono::milliseconds(400));
     ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
     settle();
@@ -347,10 +347,10 @@ TEST_F(CalendarStepTest, AnInvalidFormSendsNothingAndTheSteppersKeepTheirBounds)
   pickInDatePicker(QDate(2026, 4, 1));
   EXPECT_EQ(shown<QAbstractButton>("calendar-first-race")->text(), QStringLiteral("First race: Wed 1 Apr 2026"));
   click("calendar-time");
-  ASSERT_TRUE(waitFor([&] { return shown<QTimeEdit>("calendar-time-picker-field") != nullptr; }));
-  EXPECT_EQ(shown<QTimeEdit>("calendar-time-picker-field")->time(), QTime(20, 0));
-  shown<QTimeEdit>("calendar-time-picker-field")->setTime(QTime(7, 5));
-  click("calendar-time-picker-ok");
+  ASSERT_TRUE(waitFor([&] { return shown<QTimeEdit>("qor-time-picker-field") != nullptr; }));
+  EXPECT_EQ(shown<QTimeEdit>("qor-time-picker-field")->time(), QTime(20, 0));
+  shown<QTimeEdit>("qor-time-picker-field")->setTime(QTime(7, 5));
+  click("qor-time-picker-ok");
   clock.advance(std::chrono::milliseconds(400));
   ASSERT_TRUE(waitFor([&] { return dialogClosed(); }));
   settle();

@@ -436,6 +436,7 @@ TEST_F(DivisionsSheetTest, AWriteThatOutlivesItsLayerIsStillToldAndTheSheetWaits
   sheetTask.reset();
   // Season 6 has a division now, so the league refused: that is what is told.
   EXPECT_EQ(snackText(), QStringLiteral("The season already has divisions"));
+  EXPECT_TRUE(snackIsFailure());
 }
 
 TEST_F(DivisionsSheetTest, TheSheetFitsEveryWidthInBothPalettes) {

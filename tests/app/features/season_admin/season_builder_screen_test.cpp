@@ -204,7 +204,7 @@ class SeasonBuilderScreenTest : public ViewWindowTest {
   void answerDates(std::optional<QDate> start, std::optional<QDate> end) {
     auto* step = shown<BasicsStep>(QStringLiteral("basics-step"));
     ASSERT_NE(step, nullptr);
-    step->setDatePicker([this, start, end](QWidget*, QDate initial, QDate first, QDate last, QString help) {
+    step->setDatePicker([this, start, end](QWidget*, QString help, QDate first, QDate last, QDate initial) {
       offered << initial;
       bounds = {first, last};
       return answer(help == u"Season ends" ? end : start);

@@ -104,16 +104,16 @@ class SeasonRestartDialogTest : public ViewWindowTest {
   }
   void pickDate(const QDate& day) {
     click("restart-pick-date");
-    ASSERT_TRUE(waitFor([&] { return shown<QCalendarWidget>("calendar-date-picker-month") != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return shown<QCalendarWidget>("qor-date-picker-month") != nullptr; }));
     clock.advance(std::chrono::milliseconds(400));
     settle();
-    auto* month = shown<QCalendarWidget>("calendar-date-picker-month");
+    auto* month = shown<QCalendarWidget>("qor-date-picker-month");
     pickerFirstDay = month->minimumDate();
     month->setSelectedDate(day);
-    click("calendar-date-picker-ok");
+    click("qor-date-picker-ok");
     clock.advance(std::chrono::milliseconds(400));
     ASSERT_TRUE(waitFor([&] { return topLayer() && topLayer()->findChild<SeasonRestartDialog*>() != nullptr &&
-                                     !shown("calendar-date-picker"); }));
+                                     !shown("qor-date-picker"); }));
     settle();
   }
   QStringList previewTexts() const {

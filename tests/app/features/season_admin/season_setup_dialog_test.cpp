@@ -132,6 +132,7 @@ TEST_F(SeasonSetupDialogTest, ASetUpThatPlacesEveryTeamClosesWithItsResult) {
   EXPECT_EQ(rpcRequests("fn_setup_season").last().json().toObject().value("p_previous").toString(), kSeason5);
   EXPECT_EQ(result->value("divisions_copied").toInt(), 2);
   EXPECT_EQ(snackText(), setupResultSummary(*result));
+  EXPECT_FALSE(snackIsFailure());
   EXPECT_FALSE(setupAt(kSeason6).isEmpty());
 }
 
@@ -146,6 +147,7 @@ TEST_F(SeasonSetupDialogTest, AFailedRunStaysOpenAndTheAdminMayChooseAgain) {
   EXPECT_EQ(checks, QStringList{kSeason3});
   EXPECT_EQ(textOf("season-setup-error"), QStringLiteral("Decide promotion / relegation of the previous season first"));
   EXPECT_EQ(snackText(), QStringLiteral("Decide promotion / relegation of the previous season first"));
+  EXPECT_TRUE(snackIsFailure());
   EXPECT_TRUE(setupAt(kSeason6).isEmpty());
   EXPECT_TRUE(enabled("season-setup-cancel"));
   EXPECT_TRUE(picker()->isEnabled());
