@@ -8,7 +8,6 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/account/account_install.h"
 #include "app/core/widgets/qor_chip.h"
-#include "app/features/race_builder/views/builder_view_parts.h"
 #include "app/features/race_builder/views/race_builder_hub.h"
 #include "app/features/race_builder/views/race_builder_tab.h"
 #include "app/features/race_builder/views/results_panel_sheet.h"
@@ -114,33 +113,33 @@ class RaceBuilderE2eTest : public ViewWindowTest {
     return gone;
   }
   QString chip(const QString& key) const {
-    auto* c = findShown<builderview::Chip>(window.get(), key);
-    return c ? c->text() : QString();
+    auto* c = findShown<QorChip>(window.get(), key);
+    return c ? c->label() : QString();
   }
   QStringList chips(const QString& key) const {
     QStringList out;
-    for (auto* c : allShown<builderview::Chip>(key)) out << c->text();
+    for (auto* c : allShown<QorChip>(key)) out << c->label();
     return out;
   }
   void pickStageStart(QDate date, QTime time) {
     click("race-date-btn");
-    ASSERT_TRUE(layerShown("builder-date-dialog"));
-    shown<QCalendarWidget>("builder-date-calendar")->setSelectedDate(date);
-    click("builder-date-ok");
-    ASSERT_TRUE(layerShown("builder-time-dialog"));
-    shown<QTimeEdit>("builder-time-field")->setTime(time);
-    click("builder-time-ok");
-    ASSERT_TRUE(layerGone("builder-time-dialog"));
+    ASSERT_TRUE(layerShown("qor-date-picker"));
+    shown<QCalendarWidget>("qor-date-picker-month")->setSelectedDate(date);
+    click("qor-date-picker-ok");
+    ASSERT_TRUE(layerShown("qor-time-picker"));
+    shown<QTimeEdit>("qor-time-picker-field")->setTime(time);
+    click("qor-time-picker-ok");
+    ASSERT_TRUE(layerGone("qor-time-picker"));
   }
   void pickWeekdayStart(QDate date, QTime time) {
     click("wk-date-btn");
-    ASSERT_TRUE(layerShown("wk-pick-date-calendar"));
-    shown<QCalendarWidget>("wk-pick-date-calendar")->setSelectedDate(date);
-    click("wk-pick-date-ok");
-    ASSERT_TRUE(layerShown("wk-pick-time-field"));
-    shown<QTimeEdit>("wk-pick-time-field")->setTime(time);
-    click("wk-pick-time-ok");
-    ASSERT_TRUE(layerGone("wk-pick-time"));
+    ASSERT_TRUE(layerShown("qor-date-picker-month"));
+    shown<QCalendarWidget>("qor-date-picker-month")->setSelectedDate(date);
+    click("qor-date-picker-ok");
+    ASSERT_TRUE(layerShown("qor-time-picker-field"));
+    shown<QTimeEdit>("qor-time-picker-field")->setTime(time);
+    click("qor-time-picker-ok");
+    ASSERT_TRUE(layerGone("qor-time-picker"));
   }
   // The backend's rows of a table whose `key` column holds `value`.
   QList<QJsonObject> rows(const char* table, const char* key, const QString& value) const {
