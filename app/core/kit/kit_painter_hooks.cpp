@@ -37,4 +37,10 @@ size_t qHash(const KitCrest& c, size_t seed) {
   return combine(seed, c.quaternarySet);
 }
 
+const KitSponsor* KitV3Marks::at(KitSponsorZone zone) const {
+  for (const KitSponsor& s : sponsors)
+    if (s.zones().contains(zone)) return &s;
+  return nullptr;
+}
+
 }  // namespace qor

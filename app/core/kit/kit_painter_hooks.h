@@ -47,6 +47,9 @@ struct KitV3Marks {
   KitSponsorImages sponsorImages;
   std::function<void(QPainter&, const QRectF&)> crest;
   std::optional<QString> fontFamily;
+
+  // The first sponsor, in list order, that covers the zone; null when none.
+  const KitSponsor* at(KitSponsorZone zone) const;
 };
 
 // Paints a designed crest into a rectangle and leaves the painter as it found it.
