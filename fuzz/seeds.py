@@ -172,6 +172,23 @@ def kit_identity(demo):
     c.add('kit-zwift', b'{"kit":{"zwift_kit_id":"zwift-kit-1"},"colors":{"primary":"#000000"}}')
 
 
+def kit_v3(demo):
+    c = Corpus('kit_v3')
+    for team in demo['tables']['teams']:
+        design = team.get('card_design')
+        kit = design.get('kit') if isinstance(design, dict) else None
+        if isinstance(kit, dict) and isinstance(kit.get('v3'), dict):
+            c.add(f'design-{team.get("tag", "team")}', compact(kit['v3']))
+    c.add('every-key', compact({
+        'pattern': 'side_panels', 'colors': ['#0a1b2c', 'ffffff', '#C9A227', '#151515'], 'accent': '#FF2E93',
+        'angle': -30, 'scale': 1.234, 'density': 0.255, 'seed': 42, 'solid_sleeves': True,
+        'chest': 'crest', 'back': 'abbr'}))
+    c.add('out-of-range', b'{"pattern":"waves","colors":["#000001","-FFFFF","+12345","#000004","#000005"],'
+                          b'"angle":1e300,"scale":0,"density":-1e308,"seed":1e20}')
+    c.add('wrong-types', b'{"pattern":"camo","colors":["#000001","#000002"],"angle":"30","seed":[1]}')
+    c.add('in-a-kit', b'{"source":"custom","v3":{"pattern":"stars","colors":["#000000","#FFFFFF"],"accent":7}}')
+
+
 def prefs_file(demo):
     c = Corpus('prefs_file')
     c.add('moments', compact({
@@ -410,7 +427,7 @@ def live_frames(demo):
 def main():
     with open(DEMO, encoding='utf-8') as f:
         demo = json.load(f)
-    for make in (deep_links, realtime_frames, auth_answers, league_rows, kit_identity, prefs_file, instance_socket,
+    for make in (deep_links, realtime_frames, auth_answers, league_rows, kit_identity, kit_v3, prefs_file, instance_socket,
                  error_bodies, standings_bytes, deck_hub_frames, live_frames):
         make(demo)
     parts = demo_parts()
