@@ -433,7 +433,7 @@ void ResultsPanelSheet::rebuild() {
   }
   QWidget* body = Column{gap(QorSpace::s12), items, Stretch{}}.widget();
   if (body_) {
-    layout_->replaceWidget(body_, body);
+    delete layout_->replaceWidget(body_, body);  // the replaced item is ours to delete
     body_->hide();
     body_->deleteLater();
   } else {
