@@ -97,4 +97,15 @@ void QorStateText::paintEvent(QPaintEvent*) {
   painter.drawText(area, flags(), text_);
 }
 
+QorStateText* qorParagraph(const QString& text, const QFont& font, std::function<QColor()> color, const QString& key) {
+  auto* t = new QorStateText;
+  if (!key.isEmpty()) t->setObjectName(key);
+  t->setText(text);
+  t->setTextFont(font);
+  if (color) t->setColor(std::move(color));
+  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return t;
+}
+
 }  // namespace qor

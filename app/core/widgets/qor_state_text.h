@@ -55,4 +55,10 @@ class QorStateText : public QWidget {
   int maxTextWidth_ = 0;
 };
 
+// A paragraph of plain text: left and top aligned, wrapping, giving its row
+// no width of its own; `color` is read as it paints, so it follows a palette
+// switch (none: the text's own default). Under `key` when one is given.
+QorStateText* qorParagraph(const QString& text, const QFont& font, std::function<QColor()> color,
+                           const QString& key = {});
+
 }  // namespace qor

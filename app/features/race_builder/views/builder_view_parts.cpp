@@ -19,14 +19,7 @@
 namespace qor::builderview {
 
 QorStateText* text(const QString& content, int size, int weight, std::function<QColor()> colour, const QString& key) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(content);
-  t->setTextFont(QorType::font(size, weight));
-  t->setColor(std::move(colour));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(content, QorType::font(size, weight), std::move(colour), key);
 }
 
 QorStateText* sectionLabel(const QString& content, int size) {

@@ -72,14 +72,7 @@ std::optional<QString> trimmedOrNone(const QString& text) {
 
 QorStateText* paragraph(const QString& text, const QFont& font, std::function<QColor()> colour,
                         const QString& key = {}) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(text);
-  t->setTextFont(font);
-  t->setColor(std::move(colour));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(text, font, std::move(colour), key);
 }
 
 QLineEdit* lineField(const QString& key, const QString& text, bool numbers = false) {

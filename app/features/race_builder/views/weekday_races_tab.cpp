@@ -55,14 +55,7 @@ QString plural(qint64 n, const char* one, const char* many) {
 
 QorStateText* paragraph(const QString& text, const QFont& font, std::function<QColor()> colour,
                         const QString& key = {}) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(text);
-  t->setTextFont(font);
-  t->setColor(std::move(colour));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(text, font, std::move(colour), key);
 }
 
 QorStateText* centred(const QString& text, std::function<QColor()> colour, const QString& key) {

@@ -30,14 +30,7 @@ constexpr char16_t kCalendarIcon = 0xe878;  // event
 constexpr char16_t kSaveIcon = 0xe161;
 
 QorStateText* text(const QString& value, const QFont& font, std::function<QColor()> color, const QString& key = {}) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(value);
-  t->setTextFont(font);
-  t->setColor(std::move(color));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(value, font, std::move(color), key);
 }
 
 QWidget* labelled(const QString& label, QWidget* field) {

@@ -96,14 +96,7 @@ void CalendarTintBox::paintEvent(QPaintEvent*) {
 }
 
 QorStateText* calendarText(const QString& text, const QFont& font, std::function<QColor()> color, const QString& key) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(text);
-  t->setTextFont(font);
-  t->setColor(std::move(color));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(text, font, std::move(color), key);
 }
 
 QorStateText* calendarSection(const QString& title) {

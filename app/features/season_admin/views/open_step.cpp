@@ -37,14 +37,7 @@ const QString kOpenText = QStringLiteral(
     "and standings start only when you activate the season.");
 
 QorStateText* text(const QString& value, const QFont& font, std::function<QColor()> color, const QString& key = {}) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(value);
-  t->setTextFont(font);
-  t->setColor(std::move(color));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(value, font, std::move(color), key);
 }
 
 QorStateText* heading(const QString& value) {

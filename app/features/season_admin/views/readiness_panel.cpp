@@ -29,14 +29,7 @@ constexpr int kIcon = 18;
 constexpr int kLinePad = 4;
 
 QorStateText* text(const QString& value, const QFont& font, std::function<QColor()> color, const QString& key = {}) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(value);
-  t->setTextFont(font);
-  t->setColor(std::move(color));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(value, font, std::move(color), key);
 }
 
 QFont titleFont() {

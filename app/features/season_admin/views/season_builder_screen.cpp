@@ -50,14 +50,7 @@ constexpr char16_t kBackIcon = 0xe5c4;
 constexpr char16_t kNextIcon = 0xe5c8;
 
 QorStateText* text(const QString& value, const QFont& font, std::function<QColor()> color, const QString& key = {}) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(value);
-  t->setTextFont(font);
-  t->setColor(std::move(color));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(value, font, std::move(color), key);
 }
 
 // The 1 px line between the tiles and the step.

@@ -28,13 +28,7 @@ constexpr char16_t kPauseCircleOutline = 0xe1a2;
 constexpr char16_t kPlayCircleOutline = 0xe1c4;
 
 QorStateText* paragraph(const QString& text, const QFont& font, const QString& key = {}) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(text);
-  t->setTextFont(font);
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(text, font, {}, key);
 }
 
 // After a change: every listener of the league switches sees the new hold

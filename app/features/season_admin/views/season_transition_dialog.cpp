@@ -30,14 +30,7 @@ QString spaced(QString status) {
 
 QorStateText* paragraph(const QString& text, const QFont& font, std::function<QColor()> color,
                         const QString& key = {}) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(text);
-  t->setTextFont(font);
-  t->setColor(std::move(color));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(text, font, std::move(color), key);
 }
 
 QorStateText* heading(const QString& text) {

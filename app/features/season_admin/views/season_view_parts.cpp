@@ -66,14 +66,7 @@ class TintedBox : public QWidget {
 }  // namespace
 
 QorStateText* text(const QString& value, const QFont& font, ColorSource color, const QString& key) {
-  auto* t = new QorStateText;
-  if (!key.isEmpty()) t->setObjectName(key);
-  t->setText(value);
-  t->setTextFont(font);
-  t->setColor(std::move(color));
-  t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  return t;
+  return qorParagraph(value, font, std::move(color), key);
 }
 
 QColor legibleWarning() {
