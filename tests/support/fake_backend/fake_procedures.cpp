@@ -23,6 +23,7 @@
 #include "tests/support/fake_backend/fake_season_admin.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_stage_pages.h"
+#include "tests/support/fake_backend/fake_team_look.h"
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_team_week.h"
@@ -60,6 +61,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTeamWeek(backend);
   installFakeDiscordPanel(backend);
   installFakeSeasonAdmin(backend);
+  installFakeTeamLook(backend);
   seedFakeDemoMail(backend);
 }
 

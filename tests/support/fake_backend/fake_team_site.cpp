@@ -7,10 +7,8 @@
 
 namespace qor::test {
 
-namespace {
-
 // The owner of the team, its manager and the league's admins edit its look.
-bool editsTeamIdentity(FakeBackend& backend, const QString& user, const QString& team) {
+bool fakeEditsTeamIdentity(FakeBackend& backend, const QString& user, const QString& team) {
   bool teamKnown = false;
   for (const QJsonValue& v : backend.table(QStringLiteral("teams"))) {
     const QJsonObject row = v.toObject();
@@ -32,8 +30,6 @@ bool editsTeamIdentity(FakeBackend& backend, const QString& user, const QString&
   return false;
 }
 
-}  // namespace
-
 void installFakeTeamSite(FakeBackend& backend) {
   if (!backend.rpc().has(QStringLiteral("fn_is_team_identity_editor")))
     backend.onRpc(
@@ -42,7 +38,7 @@ void installFakeTeamSite(FakeBackend& backend) {
             return FakeReply::restError(403, QStringLiteral("42501"),
                                         QStringLiteral("permission denied for function fn_is_team_identity_editor"));
           return FakeReply::json(
-              editsTeamIdentity(backend, request.userId, args.value(QStringLiteral("p_team")).toString()));
+              fakeEditsTeamIdentity(backend, request.userId, args.value(QStringLiteral("p_team")).toString()));
         });
   if (backend.rpc().has(QStringLiteral("fn_team_trophy_winners"))) return;
   backend.onRpc(QStringLiteral("fn_team_trophy_winners"),

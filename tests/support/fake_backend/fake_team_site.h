@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QString>
+
 namespace qor::test {
 
 class FakeBackend;
+
+// Whether the user edits the team's look: its owner, its manager or a
+// league admin, and never for a dissolved team.
+bool fakeEditsTeamIdentity(FakeBackend& backend, const QString& user, const QString& team);
 
 // The team site's procedures as the hosted backend has it, over the fake's
 // own tables:
