@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/league/records/peloton_team_entry.h"
+#include "app/core/team_look/league_sponsor_deal.h"
 #include "app/core/team_identity/team_identity.h"
 
 #include <QByteArray>
@@ -27,6 +28,11 @@ class TeamIdentityEditor {
     std::function<void(std::optional<QByteArray>)> onLogo;
     // The logo intake applied to a picked file: the PNG to keep, or empty.
     std::function<QByteArray(const QByteArray& file)> prepareLogo;
+    // The team look page gives these; the founding wizard leaves them out.
+    LeagueSponsorLoader leagueSponsors;
+    SponsorLogoFetcher fetchSponsorLogo;
+    // Shown under the kit section, for the editor's current identity.
+    std::function<QWidget*(const TeamIdentity&)> kitExtras;
   };
   using Builder = std::function<QWidget*(const Args& args)>;
 

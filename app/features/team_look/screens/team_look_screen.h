@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/core/routing/route_arguments.h"
+#include "app/core/team_identity/team_identity.h"
+#include "app/core/team_look/league_sponsor_deal.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QPushButton;
+class QStackedLayout;
+
+namespace qor {
+
+class QorSpinner;
+class UnsavedChangesGuard;
+
+// The page on which team staff edit the team's whole look in the team
+// identity editor and save it in one step ("/my-team/look/:teamId"). A
+// complete save closes the page with true; a failed save keeps every edit
+// and the picked logo. The editor is held still while a save runs, so
+// nothing edited meanwhile is lost to the saved look.
+class TeamLookScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  TeamLookScreen(QString teamId, std::optional<TeamLookPreview> preview, QWidget* parent = nullptr);
+
+  bool isLoading() const { return loading_; }
+  bool isSaving() const { return saving_; }
+  // A new logo waits, or the working look differs from the loaded one.
+  bool isDirty() const;
+  const std::optional<TeamIdentity>& workingIdentity() const { return working_; }
+  const std::optional<QByteArray>& pendingLogo() const { return pendingLogo_; }
+  bool offersLeagueSponsors() const { return static_cast<bool>(leagueSponsors_); }
+
+  // The editor's two callbacks, as the page hands them down.
+  void setWorkingIdentity(TeamIdentity identity);
+  void setPendingLogo(std::optional<QByteArray> png);
+  void save();
+
+  // The active deals of the team's sponsor contracts, in listed order.
+  static QCoro::Task<QList<LeagueSponsorDeal>> leagueDealsOf(QString teamId);
+
+ Q_SIGNALS:
+  void loaded();
+  void saveEnded();
+
+ private:
+  static QCoro::Task<> load(QPointer<TeamLookScreen> self);
+  static QCoro::Task<> resolveLeagueSponsors(QPointer<TeamLookScreen> self);
+  static QCoro::Task<> runSave(QPointer<TeamLookScreen> self);
+  void rebuild();
+  void refreshBar();
+  QWidget* editorFor(const TeamIdentity& identity);
+  QWidget* kitExtras(const TeamIdentity& identity);
+  void close(bool saved);
+
+  QString teamId_;
+  std::optional<TeamLookPreview> preview_;
+  std::optional<TeamIdentity> loadedIdentity_;
+  std::optional<TeamIdentity> working_;
+  std::optional<QByteArray> pendingLogo_;
+  bool loading_ = true;
+  bool saving_ = false;
+  std::optional<QString> loadError_;
+  LeagueSponsorLoader leagueSponsors_;
+  std::function<QCoro::Task<std::optional<TeamIdentity>>(TeamIdentity)> awayDesigner_;
+  SponsorLogoFetcher logoFetcher_;
+
+  QPushButton* saveButton_ = nullptr;
+  QorSpinner* saveSpinner_ = nullptr;
+  UnsavedChangesGuard* guard_ = nullptr;
+  QStackedLayout* stack_ = nullptr;
+  QWidget* body_ = nullptr;
+};
+
+}  // namespace qor
