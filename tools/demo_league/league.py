@@ -31,14 +31,14 @@ SEASON = {
 # In racing order. `when` is the start; the next stage starts 45 minutes from now.
 STAGES = [
     # number, name, Zwift route id, world, km, climbing m, terrain, kind, when, raced
-    (1, 'Volcano Circuit', 9001, 'Watopia', 24.1, 180, 'flat', 'road_race', '@today-21dT19:00', True),
-    (2, 'UCI Worlds', 9005, 'Richmond', 16.2, 160, 'hilly', 'road_race', '@today-14dT19:00', True),
-    (3, 'Innsbruckring', 9006, 'Innsbruck', 23.6, 390, 'hilly', 'road_race', '@today-7dT19:00', True),
+    (1, 'Volcano Circuit', 9001, 'Watopia', 24.1, 180, 'flat', 'flat', '@today-21dT19:00', True),
+    (2, 'UCI Worlds', 9005, 'Richmond', 16.2, 160, 'hilly', 'hilly', '@today-14dT19:00', True),
+    (3, 'Innsbruckring', 9006, 'Innsbruck', 23.6, 390, 'hilly', 'hilly', '@today-7dT19:00', True),
     (4, 'Royal Pump Room 8', 9007, 'Yorkshire', 21.5, 250, 'hilly', 'team_time_trial', '@now+45m', False),
-    (5, 'Alpe du Zwift', 9008, 'Watopia', 12.2, 1036, 'mountain', 'road_race', '@today+7dT19:00', False),
-    (6, 'Greater London Flat', 9009, 'London', 14.7, 95, 'flat', 'road_race', '@today+14dT19:00', False),
-    (7, 'Casse-Pattes', 9010, 'France', 28.3, 410, 'hilly', 'road_race', '@today+21dT19:00', False),
-    (8, 'Neokyo All-Nighter', 9011, 'Makuri Islands', 25.9, 140, 'flat', 'road_race', '@today+28dT19:00', False),
+    (5, 'Alpe du Zwift', 9008, 'Watopia', 12.2, 1036, 'mountain', 'mountainous', '@today+7dT19:00', False),
+    (6, 'Greater London Flat', 9009, 'London', 14.7, 95, 'flat', 'flat', '@today+14dT19:00', False),
+    (7, 'Casse-Pattes', 9010, 'France', 28.3, 410, 'hilly', 'hilly', '@today+21dT19:00', False),
+    (8, 'Neokyo All-Nighter', 9011, 'Makuri Islands', 25.9, 140, 'flat', 'flat', '@today+28dT19:00', False),
 ]
 
 HARBOUR_FLYERS = '30000000-0000-4000-8000-000000000001'

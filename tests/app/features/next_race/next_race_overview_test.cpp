@@ -165,8 +165,7 @@ TEST_P(NextRaceOverviewTest, ShowsTheNextStageTheSeasonsStagesAndTheWeekdayOpens
     EXPECT_TRUE(shown("races-stage-next-" + stageId(4)));
     EXPECT_EQ(textOf("races-stage-detail-" + stageId(1)), "Watopia  \u00b7  24.1 km  \u00b7  180 m  \u00b7  Sun 6 Dec");
     EXPECT_EQ(shown<QorTextBox>("races-stage-type-" + stageId(4))->label(), "TEAM TIME TRIAL");
-    EXPECT_EQ(shown<QorTextBox>("races-stage-type-" + stageId(1))->label(), "ROAD_RACE")
-        << "a type without a label of its own is shown in capitals";
+    EXPECT_EQ(shown<QorTextBox>("races-stage-type-" + stageId(1))->label(), "FLAT");
 
     // Two columns from 610 px of grid, one below.
     auto* first = shown<StageRow>("races-stage-" + stageId(1));

@@ -198,7 +198,7 @@ TEST_F(RaceBuilderE2eTest, TheAdminEditsAStageThenAddsPublishesAndUnpublishesOne
   EXPECT_EQ(textOf("stage-editor-title"), "Edit stage 2");
   EXPECT_EQ(shown<QLineEdit>("div-cat-20000000-0000-4000-8000-000000000001")->text(), "A");
   EXPECT_EQ(shown<QLineEdit>("div-cat-20000000-0000-4000-8000-000000000002")->text(), "B");
-  EXPECT_EQ(shown<QComboBox>("stage-type")->currentData().toString(), "road_race");
+  EXPECT_EQ(shown<QComboBox>("stage-type")->currentData().toString(), "hilly");
   type("stage-description", "Two laps of the Worlds circuit; the Libby climb decides it.");
   click("stage-save");
   ASSERT_TRUE(waitFor([&] { return snackText() == "Stage saved"; })) << textOf("stage-editor-error").toStdString();
