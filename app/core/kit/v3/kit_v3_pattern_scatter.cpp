@@ -240,7 +240,15 @@ void paintPixel(const KitV3PatternArt& art, QPainter& p) {
 
 void paintMarble(const KitV3PatternArt& art, QPainter& p) {
   KitV3Random r = art.rng();
+  // The swirls share one colour, so one blurred layer of all nine looks as
+  // nine layers would, at a ninth of the cost.
   const QColor swirl = withOpacity(art.primary(), 0.6);
+  struct Swirl {
+    QPainterPath path;
+    double width;
+  };
+  QList<Swirl> swirls;
+  QRectF swirlBounds;
   for (int i = 0; i < 9; ++i) {
     const double y0 = r.rr(-20, 260);
     const double y1 = y0 + r.rr(-60, 60);
@@ -250,12 +258,16 @@ void paintMarble(const KitV3PatternArt& art, QPainter& p) {
     path.moveTo(-40, y0);
     path.cubicTo(QPointF(40, y1), QPointF(200, y2), QPointF(280, y3));
     const double width = r.rr(14, 36);
-    paintBlurred(p, 10, strokeBounds(path.boundingRect(), width), [&](QPainter& q) {
-      q.setBrush(Qt::NoBrush);
-      q.setPen(plainPen(swirl, width));
-      q.drawPath(path);
-    });
+    swirlBounds |= strokeBounds(path.boundingRect(), width);
+    swirls.append({path, width});
   }
+  paintBlurred(p, 10, swirlBounds, [&](QPainter& q) {
+    q.setBrush(Qt::NoBrush);
+    for (const Swirl& s : swirls) {
+      q.setPen(plainPen(swirl, s.width));
+      q.drawPath(s.path);
+    }
+  });
 
   struct Segment {
     QLineF line;
@@ -316,6 +328,9 @@ void paintMarble(const KitV3PatternArt& art, QPainter& p) {
 
 void paintTiedye(const KitV3PatternArt& art, QPainter& p, bool tiny) {
   const double scale = art.kit().scale();
+  const double width = 16 * scale;
+  QList<QPolygonF> arms;
+  QRectF bounds;
   for (int j = 0; j < 6; ++j) {
     QPolygonF arm;
     arm.reserve(121);
@@ -323,14 +338,19 @@ void paintTiedye(const KitV3PatternArt& art, QPainter& p, bool tiny) {
       const double t = k / 120.0 * 6 * kPi;
       arm.append(QPointF(120, 140) + polar(t + j * kPi / 3, 9 * scale * t));
     }
-    const QColor colour = art.cyc(j);
-    const double width = 16 * scale;
-    paintBlurred(p, tiny ? 2 : 5, strokeBounds(arm.boundingRect(), width), [&](QPainter& q) {
-      q.setBrush(Qt::NoBrush);
-      q.setPen(plainPen(colour, width));
-      q.drawPolyline(arm);
-    });
+    bounds |= strokeBounds(arm.boundingRect(), width);
+    arms.append(arm);
   }
+  // The arms are laid in order into one layer that is blurred as a whole:
+  // where they meet, their colours run into each other as separately blurred
+  // arms would, and the canvas takes one scaled image instead of six.
+  paintBlurred(p, tiny ? 2 : 5, bounds, [&](QPainter& q) {
+    q.setBrush(Qt::NoBrush);
+    for (int j = 0; j < 6; ++j) {
+      q.setPen(plainPen(art.cyc(j), width));
+      q.drawPolyline(arms[j]);
+    }
+  });
 }
 
 void paintStars(const KitV3PatternArt& art, QPainter& p) {

@@ -288,6 +288,11 @@ TEST(KitV3PatternArt, WobblyTakesOneDrawPerPointAndStaysNearItsRadius) {
 // ---------------------------------------------------------------------------
 // Shape lists
 
+// A copy: the painter that owns the list goes away with the expression.
+QList<KitV3PatternArt::Shape> shapesOf(const KitV3& k) {
+  return KitV3PatternArt(k).shapes();
+}
+
 QSet<QString> colourSet(const QList<KitV3PatternArt::Shape>& shapes, qsizetype from = 0, qsizetype to = -1) {
   QSet<QString> out;
   if (to < 0) to = shapes.size();
@@ -347,12 +352,12 @@ TEST(KitV3PatternArt, PanelsColoursFollowTheRoles) {
       {4, {light, dark, kPrimary, kSecond, kThird, kSecond}},
   };
   for (const Row& r : rows) {
-    const auto& shapes = KitV3PatternArt(kit(KitV3Pattern::panels, r.colours)).shapes();
+    const QList<KitV3PatternArt::Shape> shapes = shapesOf(kit(KitV3Pattern::panels, r.colours));
     ASSERT_EQ(shapes.size(), 6);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(hex(shapes[i].color), hex(r.want[i])) << r.colours << " " << i;
   }
   // The primary panel crosses the lower body from left to right.
-  const auto& shapes = KitV3PatternArt(kit(KitV3Pattern::panels)).shapes();
+  const QList<KitV3PatternArt::Shape> shapes = shapesOf(kit(KitV3Pattern::panels));
   EXPECT_TRUE(shapes[2].path.contains(QPointF(56 + 128 * 0.5, 30 + 206 * 0.66)));
   EXPECT_FALSE(shapes[2].path.contains(QPointF(56 + 128 * 0.5, 30 + 206 * 0.2)));
 }
@@ -364,17 +369,17 @@ TEST(KitV3PatternArt, CamoLayersAndCounts) {
   };
   const Row rows[] = {{0, 10}, {0.5, 16}, {1, 22}};
   for (const Row& r : rows) {
-    const auto& shapes = KitV3PatternArt(kit(KitV3Pattern::camo, 3, r.density)).shapes();
+    const QList<KitV3PatternArt::Shape> shapes = shapesOf(kit(KitV3Pattern::camo, 3, r.density));
     ASSERT_EQ(shapes.size(), 3 * r.perLayer) << r.density;
     const QColor layer[] = {kPrimary, kSecond, kSecond};
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(colourSet(shapes, i * r.perLayer, (i + 1) * r.perLayer), QSet<QString>{hex(layer[i])});
   }
-  const auto& two = KitV3PatternArt(kit(KitV3Pattern::camo, 2)).shapes();
+  const QList<KitV3PatternArt::Shape> two = shapesOf(kit(KitV3Pattern::camo, 2));
   EXPECT_EQ(colourSet(two), QSet<QString>{hex(kPrimary)});
   // Blob radii follow the scale.
   for (double scale : {0.5, 2.0}) {
-    for (const auto& s : KitV3PatternArt(kit(KitV3Pattern::camo, 3, 0.5, scale)).shapes())
+    for (const auto& s : shapesOf(kit(KitV3Pattern::camo, 3, 0.5, scale)))
       EXPECT_LE(s.path.boundingRect().width(), 2 * 22 * scale * 1.45 + 1e-9) << scale;
   }
 }
@@ -386,12 +391,12 @@ TEST(KitV3PatternArt, PolygonsMeshSizeAndTones) {
   };
   const Row rows[] = {{0.5, 20, 20}, {1.0, 10, 10}, {2.0, 5, 5}, {0.0, 20, 20}, {kNaN, 10, 10}};
   for (const Row& r : rows) {
-    const auto& shapes = KitV3PatternArt(kit(KitV3Pattern::polygons, 3, 0.5, r.scale)).shapes();
+    const QList<KitV3PatternArt::Shape> shapes = shapesOf(kit(KitV3Pattern::polygons, 3, 0.5, r.scale));
     EXPECT_EQ(shapes.size(), 2 * r.cols * r.rows) << r.scale;
   }
   // Each triangle is the accent colour or a blend of ground and primary; the
   // blend leans to the primary towards the lower right.
-  const auto& shapes = KitV3PatternArt(kit(KitV3Pattern::polygons, 3, 1.0, 1.0)).shapes();
+  const QList<KitV3PatternArt::Shape> shapes = shapesOf(kit(KitV3Pattern::polygons, 3, 1.0, 1.0));
   int accents = 0;
   double lowRight = 0, upLeft = 0;
   int nLowRight = 0, nUpLeft = 0;
@@ -564,8 +569,8 @@ TEST(KitV3PatternArt, MarbleSwirlsVeinsAndBranches) {
     for (int seed : {1, 2, 3}) {
       const KitV3PatternArt art(kit(KitV3Pattern::marble, 3, density, 1.0, seed));
       const QList<Op> ops = record([&](QPainter& p) { kitv3art::paintMarble(art, p); });
-      // Nine blurred swirls and one blurred layer of vein glow.
-      EXPECT_EQ(countOf(ops, Op::Image), 10);
+      // One blurred layer of swirls, one of vein glow.
+      EXPECT_EQ(countOf(ops, Op::Image), 2);
       const int veins = density == 0 ? 6 : 16;
       int cores = 0;
       for (const Op& op : ops) {
@@ -710,9 +715,9 @@ TEST(KitV3PatternArt, TiedyeChangesWithScaleAndTinyOnly) {
   EXPECT_EQ(full, paint(KitV3PatternArt(kit(KitV3Pattern::tiedye, 3, 0.1, 1.0, 4000, 90)), false));
   EXPECT_NE(full, paint(art, true));
   EXPECT_NE(full, paint(KitV3PatternArt(kit(KitV3Pattern::tiedye, 3, 0.5, 1.5, 1)), false));
-  // Six blurred arms, one layer each.
+  // The six arms are blurred together.
   const QList<Op> ops = record([&](QPainter& p) { kitv3art::paintTiedye(art, p, false); });
-  EXPECT_EQ(countOf(ops, Op::Image), 6);
+  EXPECT_EQ(countOf(ops, Op::Image), 1);
 }
 
 // ---------------------------------------------------------------------------
