@@ -2,6 +2,7 @@
 
 #include "app/core/kit/v3/kit_v3_colors.h"
 #include "app/core/kit/v3/kit_v3_pattern_art_internal.h"
+#include "tests/app/core/kit/golden_image.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -789,6 +790,54 @@ TEST(KitV3PatternArt, BlurredArtLeavesTheCanvasStateAsFound) {
     EXPECT_EQ(p.brush(), QBrush(Qt::green)) << int(s.pattern);
     EXPECT_DOUBLE_EQ(p.opacity(), 0.8);
     EXPECT_TRUE(p.hasClipping());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Stored pictures: any change to a draw, its order or the blur shows here.
+
+TEST(KitV3PatternArtGolden, ShapeListsAndScatteredArtMatchTheStoredPictures) {
+  const KitV3Pattern shapeLists[] = {KitV3Pattern::splash, KitV3Pattern::panels, KitV3Pattern::camo,
+                                     KitV3Pattern::polygons, KitV3Pattern::waves};
+  const QSize cell(96, 120);
+  constexpr int kColumns = 7;
+  for (int seed : {7, 4242}) {
+    QList<std::function<void(QPainter&)>> cells;
+    const KitV3::Options base = [seed] {
+      KitV3::Options o;
+      o.seed = seed;
+      o.angle = 25;
+      o.density = 0.6;
+      o.scale = 0.8;
+      return o;
+    }();
+    for (KitV3Pattern pattern : shapeLists) {
+      cells.append([pattern, base](QPainter& p) {
+        const KitV3PatternArt art(KitV3(pattern, colours(4), rgb(0xFFFFFF), base));
+        for (const auto& s : art.shapes()) p.fillPath(s.path, kitFill(s.color));
+      });
+    }
+    for (const ScatterRoutine& r : kScattered) {
+      // Pixel reads its row chances from the shared geometry, checked on its own.
+      if (r.pattern == KitV3Pattern::pixel) continue;
+      cells.append([r, base](QPainter& p) { r.paint(KitV3PatternArt(KitV3(r.pattern, colours(4), rgb(0xFFFFFF), base)), p); });
+    }
+    QImage sheet(kColumns * cell.width(), 2 * cell.height(), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+      p.save();
+      p.translate(int(i % kColumns) * cell.width(), int(i / kColumns) * cell.height());
+      p.setClipRect(QRect(QPoint(0, 0), cell));
+      p.scale(cell.width() / 240.0, cell.width() / 240.0);
+      p.fillRect(kitv3art::kOverdraw, kGround);
+      cells[i](p);
+      p.restore();
+    }
+    p.end();
+    const QString diff = test::compareWithGolden(sheet, QStringLiteral("v3_pattern_art_seed%1").arg(seed));
+    EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
   }
 }
 
