@@ -32,7 +32,7 @@ void gaussianBlur(QImage& image, double sigmaPx);
 // layer, blurs the layer with a gaussian of `sigma` design units and lays it
 // on the canvas. `bounds` is where the drawing can reach (before blurring).
 // The layer's resolution follows the canvas but stays coarse enough that the
-// kernel is at most a couple of pixels wide and the layer at most 1024
+// blur is at most 1.5 pixels of sigma and the layer at most 1024
 // pixels a side: the blurred art is smooth, so it scales up without loss.
 void paintBlurred(QPainter& p, double sigma, const QRectF& bounds, const std::function<void(QPainter&)>& draw);
 

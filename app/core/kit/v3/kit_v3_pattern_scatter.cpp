@@ -63,27 +63,21 @@ void gaussianBlur(QImage& image, double sigmaPx) {
   const int w = image.width();
   const int h = image.height();
   const size_t stride = size_t(w) * 4;
-  // Rows first into a float buffer, then columns back into the image; the
-  // byte order of a pixel does not matter, every channel is blurred alike.
+  const size_t pad = size_t(radius) * 4;
+  // Rows first into a float buffer, then columns back into the image. Each
+  // pass adds shifted copies of whole rows, weighted by the kernel: long
+  // straight loops the compiler turns into vector code. The byte order of a
+  // pixel does not matter, every channel is blurred alike.
   std::vector<float> horizontal(stride * size_t(h), 0.f);
-  std::vector<float> row(stride);
+  std::vector<float> padded(stride + 2 * pad, 0.f);
   for (int y = 0; y < h; ++y) {
     const uchar* src = image.constScanLine(y);
-    for (size_t i = 0; i < stride; ++i) row[i] = src[i];
+    for (size_t i = 0; i < stride; ++i) padded[pad + i] = src[i];
     float* out = horizontal.data() + stride * size_t(y);
-    for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      const int from = std::max(-radius, -x);
-      const int to = std::min(radius, w - 1 - x);
-      for (int t = from; t <= to; ++t) {
-        const float k = kernel[size_t(t + radius)];
-        const float* px = row.data() + size_t(x + t) * 4;
-        acc[0] += k * px[0];
-        acc[1] += k * px[1];
-        acc[2] += k * px[2];
-        acc[3] += k * px[3];
-      }
-      for (int c = 0; c < 4; ++c) out[size_t(x) * 4 + size_t(c)] = acc[c];
+    for (size_t t = 0; t < kernel.size(); ++t) {
+      const float k = kernel[t];
+      const float* in = padded.data() + t * 4;
+      for (size_t i = 0; i < stride; ++i) out[i] += k * in[i];
     }
   }
   std::vector<float> acc(stride);
@@ -96,16 +90,15 @@ void gaussianBlur(QImage& image, double sigmaPx) {
       const float* in = horizontal.data() + stride * size_t(y + t);
       for (size_t i = 0; i < stride; ++i) acc[i] += k * in[i];
     }
-    QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    uchar* out = image.scanLine(y);
+    for (size_t i = 0; i < stride; ++i) out[i] = uchar(std::min(255.f, acc[i] + 0.5f));
+    // Premultiplied: no colour channel may exceed alpha after rounding.
+    QRgb* px = reinterpret_cast<QRgb*>(out);
     for (int x = 0; x < w; ++x) {
-      // The pixel's native word order is that of qRgba on this machine,
-      // which is how the row was read above.
-      uchar* bytes = reinterpret_cast<uchar*>(out + x);
-      for (int c = 0; c < 4; ++c) bytes[c] = uchar(std::clamp(std::lround(acc[size_t(x) * 4 + size_t(c)]), 0L, 255L));
-      // Premultiplied: no colour channel may exceed alpha after rounding.
-      const QRgb v = out[x];
+      const QRgb v = px[x];
       const int a = qAlpha(v);
-      out[x] = qRgba(std::min(qRed(v), a), std::min(qGreen(v), a), std::min(qBlue(v), a), a);
+      if (qRed(v) > a || qGreen(v) > a || qBlue(v) > a)
+        px[x] = qRgba(std::min(qRed(v), a), std::min(qGreen(v), a), std::min(qBlue(v), a), a);
     }
   }
 }
@@ -122,9 +115,9 @@ void paintBlurred(QPainter& p, double sigma, const QRectF& bounds, const std::fu
   if (p.hasClipping()) region &= p.clipBoundingRect().adjusted(-m, -m, m, m);
   if (region.isEmpty()) return;
   const double deviceScale = std::sqrt(std::abs(p.deviceTransform().determinant()));
-  // Two pixels of sigma at most: the kernel stays small whatever the canvas
-  // size, and bilinear scaling of something this smooth loses nothing.
-  const double ppu = std::min({deviceScale, 2.0 / sigma, 1024 / region.width(), 1024 / region.height()});
+  // A pixel and a half of sigma at most: the kernel stays small whatever the
+  // canvas size, and bilinear scaling of something this smooth loses nothing.
+  const double ppu = std::min({deviceScale, 1.5 / sigma, 1024 / region.width(), 1024 / region.height()});
   if (!(ppu > 0) || !std::isfinite(ppu)) return;
   const int w = std::max(1, int(std::ceil(region.width() * ppu)));
   const int h = std::max(1, int(std::ceil(region.height() * ppu)));
