@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces of the pattern engine that its own files share and its tests call
+// Helpers of the pattern engine that its own files share and its tests call
 // directly: the colour blend, the blurred layer and the scattered and stroked
 // patterns as free routines over the painter's public accessors. Not for
 // other areas: they go through KitV3PatternArt.
