@@ -499,6 +499,30 @@ TEST(KitV3PatternArt, BrushStrokesCountsDrawsAndColours) {
   }
 }
 
+TEST(KitV3PatternArt, BristlesComeFromTheirOwnSourceInOrder) {
+  // The bristles read a second source seeded by the seed alone: start, end,
+  // bend, opacity, width, bristle after bristle.
+  for (int seed : {0, 11, 9999}) {
+    const KitV3PatternArt art(kit(KitV3Pattern::brush, 3, 0.0, 1.0, seed));
+    const auto strokes = art.brushStrokes();
+    const QList<Op> ops = record([&](QPainter& p) { kitv3art::paintBrush(art, p); });
+    ASSERT_EQ(ops.size(), 2 * 26);
+    KitV3Random bristles(quint32(seed * 13 + 5));
+    for (int i = 0; i < 2 * 26; ++i) {
+      const double x0 = bristles.rr(-30, 10);
+      const double x1 = 270 - 40 * bristles.draw();
+      bristles.draw();
+      const double opacity = bristles.rr(0.55, 1);
+      const double width = bristles.rr(1.2, 3.6);
+      EXPECT_NEAR(ops[i].bounds.left(), x0, 1e-6) << seed << " " << i;
+      EXPECT_NEAR(ops[i].bounds.right(), x1, 1e-6) << seed << " " << i;
+      EXPECT_NEAR(ops[i].pen.alphaF(), opacity, 0.01) << seed << " " << i;
+      EXPECT_DOUBLE_EQ(ops[i].penWidth, width);
+      EXPECT_EQ(hex(ops[i].pen), hex(strokes[i / 26].color));
+    }
+  }
+}
+
 TEST(KitV3PatternArt, ScatteredCountsFollowDensity) {
   // Density 0 still draws; density 1 draws the most.
   struct Row {
