@@ -22,7 +22,5 @@ double KitV3PatternArt::scalesTop() const { return 0; }
 double KitV3PatternArt::sideEdge(double) const { return 0; }
 double KitV3PatternArt::pixelProb(double) const { return 0; }
 double KitV3PatternArt::halftoneCov(bool, double) const { return 0; }
-int KitV3PatternArt::waveCount() const { return 3; }
-double KitV3PatternArt::waveY(int, double) const { return 0; }
 
 }  // namespace qor
