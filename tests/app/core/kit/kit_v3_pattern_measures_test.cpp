@@ -165,7 +165,10 @@ TEST(KitV3PatternMeasures, DISABLED_GroundOfShapeListsIsTheLastShapeHit) {
        {KitV3Pattern::splash, KitV3Pattern::panels, KitV3Pattern::camo, KitV3Pattern::polygons, KitV3Pattern::waves}) {
     const KitV3PatternArt art(patternKit(pattern, 4, {.density = 0.8, .seed = 321}));
     const QList<KitV3PatternArt::Shape>* before = &art.shapes();
-    ASSERT_FALSE(before->isEmpty()) << debugName(pattern).toStdString();
+    if (before->isEmpty()) {
+      ADD_FAILURE() << debugName(pattern).toStdString() << " has no shapes";
+      continue;
+    }
     int hits = 0;
     for (double y = -35; y < 290; y += 9) {
       for (double x = -35; x < 280; x += 9) {
