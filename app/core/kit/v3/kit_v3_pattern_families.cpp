@@ -141,7 +141,6 @@ void KitV3PatternArt::paint(QPainter& p, bool tiny) const {
   const double s = kit_.scale();
   const bool fourColours = kit_.colors().size() >= 4;
   const auto fill = [&p](const QRectF& r, const QColor& c) { p.fillRect(r, kitFill(c)); };
-  const auto fillPlain = [&p](const QRectF& r, const QColor& c) { p.fillRect(r, c); };
   const auto fillPolygon = [&p](const QPolygonF& poly, const QColor& c) {
     QPainterPath path;
     path.addPolygon(poly);
@@ -258,18 +257,28 @@ void KitV3PatternArt::paint(QPainter& p, bool tiny) const {
     case KitV3Pattern::plaid: {
       const double h = 44 * s;
       const double w = 14 * s;
+      // Bands of one direction never overlap one another (w < h, and the fine
+      // strips lie apart), so each set is one fill; the crossings of the two
+      // directions still show darker, as two translucent layers.
       const QColor wash = withOpacity(primary(), 0.55);
-      stepWhileBelow(-40, h, 280, [&](int, double v) { fillPlain(columnBand(v, v + w), wash); });
-      stepWhileBelow(-40, h, 290, [&](int, double v) { fillPlain(rowBand(v, v + w), wash); });
       const QColor fine = withOpacity(c3(), 0.8);
+      QPainterPath washColumns, washRows, c2Columns, c2Rows, c3Columns, c3Rows;
       stepWhileBelow(-40, h, 280, [&](int, double v) {
-        fillPlain(columnBand(v + 0.55 * h, v + 0.55 * h + 1.6), c2());
-        if (fourColours) fillPlain(columnBand(v + 0.78 * h, v + 0.78 * h + 1), fine);
+        washColumns.addRect(columnBand(v, v + w));
+        c2Columns.addRect(columnBand(v + 0.55 * h, v + 0.55 * h + 1.6));
+        c3Columns.addRect(columnBand(v + 0.78 * h, v + 0.78 * h + 1));
       });
       stepWhileBelow(-40, h, 290, [&](int, double v) {
-        fillPlain(rowBand(v + 0.55 * h, v + 0.55 * h + 1.6), c2());
-        if (fourColours) fillPlain(rowBand(v + 0.78 * h, v + 0.78 * h + 1), fine);
+        washRows.addRect(rowBand(v, v + w));
+        c2Rows.addRect(rowBand(v + 0.55 * h, v + 0.55 * h + 1.6));
+        c3Rows.addRect(rowBand(v + 0.78 * h, v + 0.78 * h + 1));
       });
+      p.fillPath(washColumns, wash);
+      p.fillPath(washRows, wash);
+      p.fillPath(c2Columns, c2());
+      if (fourColours) p.fillPath(c3Columns, fine);
+      p.fillPath(c2Rows, c2());
+      if (fourColours) p.fillPath(c3Rows, fine);
       break;
     }
 
@@ -339,7 +348,9 @@ void KitV3PatternArt::paint(QPainter& p, bool tiny) const {
 
     case KitV3Pattern::sashPin: {
       const QColor pin = withOpacity(c2(), 0.55);
-      stepWhileBelow(-40, 7, 280, [&](int, double v) { fillPlain(columnBand(v, v + 1), pin); });
+      QPainterPath pins;
+      stepWhileBelow(-40, 7, 280, [&](int, double v) { pins.addRect(columnBand(v, v + 1)); });
+      p.fillPath(pins, pin);
       turned(kSashPivot, radians(kit_.angle()),
              [&](QPainter& q) { q.fillRect(turnedBand(-15 * s, 15 * s), kitFill(primary())); });
       break;
