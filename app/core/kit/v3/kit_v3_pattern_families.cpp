@@ -33,7 +33,10 @@ QColor withOpacity(QColor c, double opacity) {
   return c;
 }
 
+// The linear blend at t, taken into 0 to 1; a t that is not a number (from a
+// point that is not one) gives the first colour.
 QColor blend(const QColor& a, const QColor& b, double t) {
+  t = std::isnan(t) ? 0.0 : std::clamp(t, 0.0, 1.0);
   const auto mix = [t](int x, int y) { return std::clamp(int(std::lround(x + (y - x) * t)), 0, 255); };
   return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
                 mix(a.alpha(), b.alpha()));

@@ -16,7 +16,10 @@ namespace {
 const QPointF kBodyCentre(120, 133);
 const QPointF kSashPivot(120, 129);
 
+// The linear blend at t, taken into 0 to 1; a t that is not a number (from a
+// point that is not one) gives the first colour.
 QColor blend(const QColor& a, const QColor& b, double t) {
+  t = std::isnan(t) ? 0.0 : std::clamp(t, 0.0, 1.0);
   const auto mix = [t](int x, int y) { return std::clamp(int(std::lround(x + (y - x) * t)), 0, 255); };
   return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
                 mix(a.alpha(), b.alpha()));
@@ -40,7 +43,9 @@ QColor KitV3PatternArt::groundAt(QPointF point) const {
       const QPointF dir = fadeDir();
       const QPointF start = kBodyCentre - dir * 113.3;
       const QPointF rel = point - start;
-      const double t = std::clamp((rel.x() * dir.x() + rel.y() * dir.y()) / 226.6, 0.0, 1.0);
+      const double along = (rel.x() * dir.x() + rel.y() * dir.y()) / 226.6;
+      // A point that is not a number reads as the start, never as an index.
+      const double t = std::isnan(along) ? 0.0 : std::clamp(along, 0.0, 1.0);
       const QList<QColor> cols = fadeCols();
       const int n = int(cols.size());
       const double c = t * (n - 1);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace qor {
@@ -274,6 +276,26 @@ TEST(KitV3PatternMeasures, LinesOverTheGround) {
   for (KitV3Pattern pattern : allKitV3Patterns()) {
     if (withLines.contains(pattern)) continue;
     EXPECT_TRUE(KitV3PatternArt(patternKit(pattern, 4)).linesOver().isEmpty()) << debugName(pattern).toStdString();
+  }
+}
+
+TEST(KitV3PatternMeasures, PointsFarOffTheFrameOrNotNumbersReadAsAColourOfTheKit) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const QList<QPointF> points{{nan, nan}, {120, nan}, {inf, -inf}, {1e300, -1e300}, {-1e9, 1e9}};
+  for (KitV3Pattern pattern : allKitV3Patterns()) {
+    const KitV3PatternArt art(patternKit(pattern, 4, {.angle = 45}));
+    QList<QColor> allowed{G, P, C2, C3};
+    allowed << KitV3PatternArt::spectrum();
+    for (const QPointF& at : points) {
+      const QColor c = art.groundAt(at);
+      art.busyAt(at);
+      // Blends (fade, halftone, scales, pixel) end on a kit colour far away.
+      const bool near = std::any_of(allowed.begin(), allowed.end(),
+                                    [&c](const QColor& a) { return colourDistance(a, c) <= 1; });
+      EXPECT_TRUE(near) << debugName(pattern).toStdString() << " at " << at.x() << "," << at.y() << ": "
+                        << colourText(c);
+    }
   }
 }
 
