@@ -611,8 +611,7 @@ TEST(KitV3PatternArt, MarbleSwirlsVeinsAndBranches) {
   }
 }
 
-// needs kit_v3_pattern_families.cpp (pixelProb)
-TEST(KitV3PatternArt, DISABLED_PixelRowsBeginByDensity) {
+TEST(KitV3PatternArt, PixelRowsBeginByDensity) {
   struct Row {
     double density;
     double firstFilled;  // the lowest row centre that may hold squares
@@ -721,7 +720,6 @@ TEST(KitV3PatternArt, HostileKitsAreSanitisedAndStillPaint) {
     KitV3::Options small;
     small.scale = 0.5;
     const KitV3PatternArt smallest(KitV3(s.pattern, colours(2), rgb(0xFFFFFF), small));
-    if (s.pattern == KitV3Pattern::pixel) continue;  // needs the row chances
     const QImage image = render(hostile, s.paint);
     EXPECT_EQ(image, render(smallest, s.paint)) << int(s.pattern);
     EXPECT_NE(image, render(KitV3PatternArt(KitV3(KitV3Pattern::plain, colours(2), rgb(0xFFFFFF), small)),
