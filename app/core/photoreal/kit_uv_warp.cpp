@@ -59,50 +59,79 @@ struct Sampler {
   qsizetype stride;
   int w;
   int h;
-
-  // Premultiplied ARGB at a source pixel position; pixel centres lie on
-  // half-integers, beyond the edges the edge pixels repeat.
-  void sample(double u, double v, int out[4]) const {
-    const double x = u - 0.5;
-    const double y = v - 0.5;
-    const double fx0 = std::floor(x);
-    const double fy0 = std::floor(y);
-    const int wx = int((x - fx0) * 256 + 0.5);
-    const int wy = int((y - fy0) * 256 + 0.5);
-    const int x0 = int(std::clamp(fx0, 0.0, double(w - 1)));
-    const int x1 = int(std::clamp(fx0 + 1, 0.0, double(w - 1)));
-    const int y0 = int(std::clamp(fy0, 0.0, double(h - 1)));
-    const int y1 = int(std::clamp(fy0 + 1, 0.0, double(h - 1)));
-    const auto* r0 = reinterpret_cast<const quint32*>(bits + y0 * stride);
-    const auto* r1 = reinterpret_cast<const quint32*>(bits + y1 * stride);
-    const quint32 p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
-    for (int c = 0; c < 4; ++c) {
-      const int shift = c * 8;
-      const int a = int((p00 >> shift) & 0xff), b = int((p10 >> shift) & 0xff);
-      const int cc = int((p01 >> shift) & 0xff), d = int((p11 >> shift) & 0xff);
-      const int top = a * (256 - wx) + b * wx;
-      const int bottom = cc * (256 - wx) + d * wx;
-      out[c] = (top * (256 - wy) + bottom * wy + (1 << 15)) >> 16;
-    }
-  }
 };
 
-void blendOver(quint32& dst, const int src[4], int coverage) {
-  int s[4];
-  for (int c = 0; c < 4; ++c) s[c] = coverage == 255 ? src[c] : (src[c] * coverage + 127) / 255;
-  const int inv = 255 - s[3];
-  quint32 out = 0;
-  for (int c = 0; c < 4; ++c) {
-    const int shift = c * 8;
-    const int d = int((dst >> shift) & 0xff);
-    const int v = std::min(255, s[c] + (d * inv + 127) / 255);
-    out |= quint32(v) << shift;
-  }
-  dst = out;
+// The destination of a mesh: premultiplied ARGB pixels, the pixels it may
+// touch and the optional coverage of a clip path.
+struct Target {
+  uchar* bits;
+  qsizetype stride;
+  QRect clip;
+  const uchar* mask;
+  qsizetype maskStride;
+};
+
+inline quint64 lanesBR(quint32 p) {
+  return quint64(p & 0xff) | (quint64((p >> 16) & 0xff) << 32);
 }
 
-void drawTriangle(QImage& target, const QRect& clip, const QImage* mask, const Sampler& src, FixedVertex a,
-                  FixedVertex b, FixedVertex c) {
+inline quint64 lanesGA(quint32 p) {
+  return quint64((p >> 8) & 0xff) | (quint64(p >> 24) << 32);
+}
+
+// One pixel: the source sampled bilinearly at a source position (pixel
+// centres on half-integers, edge pixels repeated beyond the edges), weighted
+// by the clip coverage and laid source-over onto the target pixel. Written
+// out in one piece: it runs for every pixel of every texture.
+inline void shade(quint32& dst, const Sampler& src, double u, double v, int coverage) {
+  const double x = u - 0.5;
+  const double y = v - 0.5;
+  const double fx = std::floor(x);
+  const double fy = std::floor(y);
+  const int wx = int((x - fx) * 256 + 0.5);
+  const int wy = int((y - fy) * 256 + 0.5);
+  int x0 = int(fx), y0 = int(fy);
+  int x1 = x0 + 1, y1 = y0 + 1;
+  const int maxX = src.w - 1, maxY = src.h - 1;
+  x0 = x0 < 0 ? 0 : (x0 > maxX ? maxX : x0);
+  x1 = x1 < 0 ? 0 : (x1 > maxX ? maxX : x1);
+  y0 = y0 < 0 ? 0 : (y0 > maxY ? maxY : y0);
+  y1 = y1 < 0 ? 0 : (y1 > maxY ? maxY : y1);
+  const auto* r0 = reinterpret_cast<const quint32*>(src.bits + y0 * src.stride);
+  const auto* r1 = reinterpret_cast<const quint32*>(src.bits + y1 * src.stride);
+  const quint32 p00 = r0[x0], p10 = r0[x1], p01 = r1[x0], p11 = r1[x1];
+  const quint32 w00 = quint32((256 - wx) * (256 - wy)), w10 = quint32(wx * (256 - wy));
+  const quint32 w01 = quint32((256 - wx) * wy), w11 = quint32(wx * wy);
+  // Blue and red, then green and alpha, two channels 32 bits apart a multiply.
+  const quint64 rb = lanesBR(p00) * w00 + lanesBR(p10) * w10 + lanesBR(p01) * w01 + lanesBR(p11) * w11;
+  const quint64 ag = lanesGA(p00) * w00 + lanesGA(p10) * w10 + lanesGA(p01) * w01 + lanesGA(p11) * w11;
+  int sb = int(((rb & 0xffffffffull) + (1u << 15)) >> 16);
+  int sr = int(((rb >> 32) + (1u << 15)) >> 16);
+  int sg = int(((ag & 0xffffffffull) + (1u << 15)) >> 16);
+  int sa = int(((ag >> 32) + (1u << 15)) >> 16);
+  if (coverage != 255) {
+    sb = (sb * coverage + 127) / 255;
+    sg = (sg * coverage + 127) / 255;
+    sr = (sr * coverage + 127) / 255;
+    sa = (sa * coverage + 127) / 255;
+  }
+  if (sa == 0) return;
+  if (sa >= 255) {
+    dst = (quint32(255) << 24) | (quint32(std::min(sr, 255)) << 16) | (quint32(std::min(sg, 255)) << 8) |
+          quint32(std::min(sb, 255));
+    return;
+  }
+  const quint32 d = dst;
+  const int inv = 255 - sa;
+  const int db = int(d & 0xff), dg = int((d >> 8) & 0xff), dr = int((d >> 16) & 0xff), da = int(d >> 24);
+  const int ob = std::min(255, sb + (db * inv + 127) / 255);
+  const int og = std::min(255, sg + (dg * inv + 127) / 255);
+  const int orr = std::min(255, sr + (dr * inv + 127) / 255);
+  const int oa = std::min(255, sa + (da * inv + 127) / 255);
+  dst = (quint32(oa) << 24) | (quint32(orr) << 16) | (quint32(og) << 8) | quint32(ob);
+}
+
+void drawTriangle(const Target& target, const Sampler& src, FixedVertex a, FixedVertex b, FixedVertex c) {
   int64_t area = edge(a, b, c.x, c.y);
   if (area == 0) return;
   if (area < 0) {
@@ -114,33 +143,37 @@ void drawTriangle(QImage& target, const QRect& clip, const QImage* mask, const S
   // Pixel px has its centre at px * kSub + kSub / 2.
   auto firstCentre = [](int64_t v) { return int(-floorDiv(-(v - kSub / 2), kSub)); };
   auto lastCentre = [](int64_t v) { return int(floorDiv(v - kSub / 2, kSub)); };
-  const int x0 = std::max(clip.left(), firstCentre(minX));
-  const int x1 = std::min(clip.right(), lastCentre(maxX));
-  const int y0 = std::max(clip.top(), firstCentre(minY));
-  const int y1 = std::min(clip.bottom(), lastCentre(maxY));
+  const int x0 = std::max(target.clip.left(), firstCentre(minX));
+  const int x1 = std::min(target.clip.right(), lastCentre(maxX));
+  const int y0 = std::max(target.clip.top(), firstCentre(minY));
+  const int y1 = std::min(target.clip.bottom(), lastCentre(maxY));
   if (x0 > x1 || y0 > y1) return;
-  const bool ownBC = ownsEdge(b, c), ownCA = ownsEdge(c, a), ownAB = ownsEdge(a, b);
+  // A pixel on an edge it does not own is left to the neighbour: a bias of
+  // one makes ">= 0" there mean "> 0".
+  const int64_t bias0 = ownsEdge(b, c) ? 0 : 1;
+  const int64_t bias1 = ownsEdge(c, a) ? 0 : 1;
+  const int64_t bias2 = ownsEdge(a, b) ? 0 : 1;
+  // Edge values step by these per pixel to the right.
+  const int64_t step0 = -(c.y - b.y) * kSub, step1 = -(a.y - c.y) * kSub, step2 = -(b.y - a.y) * kSub;
+  // The texture coordinate is affine in the pixel centre.
   const double inv = 1.0 / double(area);
+  const double cu = c.tex.x(), cv = c.tex.y();
+  const double du0 = a.tex.x() - cu, du1 = b.tex.x() - cu;
+  const double dv0 = a.tex.y() - cv, dv1 = b.tex.y() - cv;
   for (int py = y0; py <= y1; ++py) {
     const int64_t cy = int64_t(py) * kSub + kSub / 2;
-    auto* row = reinterpret_cast<quint32*>(target.scanLine(py));
-    const uchar* maskRow = mask ? mask->constScanLine(py) : nullptr;
-    for (int px = x0; px <= x1; ++px) {
-      const int64_t cx = int64_t(px) * kSub + kSub / 2;
-      const int64_t w0 = edge(b, c, cx, cy);
-      if (w0 < 0 || (w0 == 0 && !ownBC)) continue;
-      const int64_t w1 = edge(c, a, cx, cy);
-      if (w1 < 0 || (w1 == 0 && !ownCA)) continue;
-      const int64_t w2 = edge(a, b, cx, cy);
-      if (w2 < 0 || (w2 == 0 && !ownAB)) continue;
+    const int64_t cx0 = int64_t(x0) * kSub + kSub / 2;
+    int64_t w0 = edge(b, c, cx0, cy) - bias0;
+    int64_t w1 = edge(c, a, cx0, cy) - bias1;
+    int64_t w2 = edge(a, b, cx0, cy) - bias2;
+    auto* row = reinterpret_cast<quint32*>(target.bits + py * target.stride);
+    const uchar* maskRow = target.mask ? target.mask + py * target.maskStride : nullptr;
+    for (int px = x0; px <= x1; ++px, w0 += step0, w1 += step1, w2 += step2) {
+      if ((w0 | w1 | w2) < 0) continue;
       const int coverage = maskRow ? maskRow[px] : 255;
       if (coverage == 0) continue;
-      const double l0 = double(w0) * inv, l1 = double(w1) * inv, l2 = 1.0 - l0 - l1;
-      const QPointF t = a.tex * l0 + b.tex * l1 + c.tex * l2;
-      int colour[4];
-      src.sample(t.x(), t.y(), colour);
-      if (colour[3] == 0) continue;
-      blendOver(row[px], colour, coverage);
+      const double l0 = double(w0 + bias0) * inv, l1 = double(w1 + bias1) * inv;
+      shade(row[px], src, cu + du0 * l0 + du1 * l1, cv + dv0 * l0 + dv1 * l1, coverage);
     }
   }
 }
@@ -250,7 +283,10 @@ void drawMesh(QImage& target, const QTransform& toDevice, const QRect& clipRect,
                          : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QRect clip = clipRect.intersected(target.rect());
   if (clip.isEmpty()) return;
+  if (mask && (mask->size() != target.size() || mask->format() != QImage::Format_Alpha8)) return;
   const Sampler sampler{src.constBits(), src.bytesPerLine(), src.width(), src.height()};
+  const Target dst{target.bits(), target.bytesPerLine(), clip, mask ? mask->constBits() : nullptr,
+                   mask ? mask->bytesPerLine() : 0};
 
   const int cols = int(std::ceil(rect.width() / step));
   const int rows = int(std::ceil(rect.height() / step));
@@ -277,8 +313,7 @@ void drawMesh(QImage& target, const QTransform& toDevice, const QRect& clipRect,
     }
   }
   for (qsizetype i = 0; i + 2 < indices.size(); i += 3) {
-    drawTriangle(target, clip, mask, sampler, vertices[indices[i]], vertices[indices[i + 1]],
-                 vertices[indices[i + 2]]);
+    drawTriangle(dst, sampler, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
   }
 }
 
