@@ -43,8 +43,8 @@ KitTextureInputs inputs(bool generated) {
     KitV3Options o;
     o.seed = 42;
     o.solidSleeves = true;
-    const KitV3 kit(KitV3Pattern::camo, {QColor("#16352A"), QColor("#4B5320"), QColor("#B6FF3B")},
-                    QColor("#C9A227"), o);
+    const KitV3 kit(KitV3Pattern::camo, {QColor("#16352A"), QColor("#4B5320"), QColor("#B6FF3B")}, QColor("#C9A227"),
+                    o);
     in.rendition = in.rendition.withV3(KitV3Look{kit.toJson(), QStringLiteral("Northwind"), QStringLiteral("NW")});
   }
   return in;

@@ -128,9 +128,8 @@ QImage classicV3(const KitTextureInputs& in, double s) {
 
   QImage image(2 * w, h, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  const bool backSponsor = std::any_of(in.sponsors.begin(), in.sponsors.end(), [](const KitSponsor& sp) {
-    return sp.zones().contains(KitSponsorZone::back);
-  });
+  const bool backSponsor = std::any_of(in.sponsors.begin(), in.sponsors.end(),
+                                       [](const KitSponsor& sp) { return sp.zones().contains(KitSponsorZone::back); });
 
   for (KitSide side : {KitSide::front, KitSide::back}) {
     const int x0 = side == KitSide::front ? 0 : w;

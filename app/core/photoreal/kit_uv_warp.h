@@ -62,8 +62,8 @@ QPainterPath collarClip(KitSide side);
 // the target's size) when given. Every pixel centre inside the mesh is
 // covered by exactly one triangle, so neighbouring cells leave no seams and
 // blend no pixel twice; the colours go source-over onto the target.
-void drawMesh(QImage& target, const QTransform& toDevice, const QRect& clip, const QImage* mask,
-              const QImage& source, const QRectF& rect, double step, const std::function<QPointF(QPointF)>& map);
+void drawMesh(QImage& target, const QTransform& toDevice, const QRect& clip, const QImage* mask, const QImage& source,
+              const QRectF& rect, double step, const std::function<QPointF(QPointF)>& map);
 
 // An Alpha8 image of the target's size with the path (target units, through
 // `toDevice`) filled antialiased inside `clip`.

@@ -118,12 +118,14 @@ QTransform KitV3Painter::toNominal() {
 
 QImage KitV3Painter::uvTexture(const KitV3Look& look, const KitV3Marks& marks, double s) {
   readKit(look);  // an unreadable design fails before anything is allocated
-  return paintTexture(s, kMaxNominalScale, 96, 120, [&](QPainter& p, KitSide side) { paintUvPanel(p, look, side, marks); });
+  return paintTexture(s, kMaxNominalScale, 96, 120,
+                      [&](QPainter& p, KitSide side) { paintUvPanel(p, look, side, marks); });
 }
 
 QImage KitV3Painter::uvTextureV3(const KitV3Look& look, const KitV3Marks& marks, double s) {
   readKit(look);
-  return paintTexture(s, kMaxV3Scale, 240, 250, [&](QPainter& p, KitSide side) { paintUvPanelV3(p, look, side, marks); });
+  return paintTexture(s, kMaxV3Scale, 240, 250,
+                      [&](QPainter& p, KitSide side) { paintUvPanelV3(p, look, side, marks); });
 }
 
 void KitV3Painter::paintUvPanel(QPainter& p, const KitV3Look& look, KitSide side, const KitV3Marks& marks) {
@@ -211,7 +213,8 @@ void KitV3Painter::paintUvPanelV3(QPainter& p, const KitV3Look& look, KitSide si
     p.restore();
   }
 
-  if (side == KitSide::back) p.fillRect(QRectF(QPointF(0, 182), QPointF(240, 188)), QColor(0, 0, 0, qRound(0.16 * 255)));
+  if (side == KitSide::back)
+    p.fillRect(QRectF(QPointF(0, 182), QPointF(240, 188)), QColor(0, 0, 0, qRound(0.16 * 255)));
 
   kitv3marks::paintMarks(p, look, kit, art, side, marks, rectPath(QRectF(QPointF(-40, -40), QPointF(280, 290))),
                          KitV3Lod::full);

@@ -1,12 +1,12 @@
 // Kit textures for the photoreal plates: sizes and halves, the UV panels of
 // generated kits, the edge bleed and the warp of classic kits into the v3
 // layout, and the classic stand-in for designs that cannot be read.
+#include "app/core/photoreal/kit_uv_texture.h"
 #include "app/core/kit/kit_painter.h"
 #include "app/core/kit/kit_shapes.h"
 #include "app/core/kit/v3/kit_v3.h"
 #include "app/core/kit/v3/kit_v3_cut.h"
 #include "app/core/kit/v3/kit_v3_painter.h"
-#include "app/core/photoreal/kit_uv_texture.h"
 #include "app/core/photoreal/kit_uv_warp.h"
 #include "lib/base/log.h"
 #include "tests/app/core/kit/kit_test_kits.h"
@@ -27,8 +27,7 @@ const QColor kWhite("#FFFFFF");
 const QColor kRed("#C8102E");
 const QColor kGold("#FFD100");
 
-KitV3 generatedKit(QList<QColor> colors, QColor accent, bool solidSleeves,
-                   KitV3Pattern pattern = KitV3Pattern::plain) {
+KitV3 generatedKit(QList<QColor> colors, QColor accent, bool solidSleeves, KitV3Pattern pattern = KitV3Pattern::plain) {
   KitV3Options o;
   o.solidSleeves = solidSleeves;
   // No marks: the colours under test stay bare.
@@ -146,7 +145,11 @@ TEST(KitUvTextureTest, PanelsPaintGroundSleevesCuffsAndCollarInTheirColours) {
       {"nominal torso", Layout::nominal, false, KitSide::front, {48, 60}, kBlue},
       {"nominal sleeve, patterned", Layout::nominal, false, KitSide::front, flatSleeve, kBlue},
       {"nominal sleeve, solid", Layout::nominal, true, KitSide::front, flatSleeve, kRed},
-      {"nominal right sleeve, solid", Layout::nominal, true, KitSide::back, {96 - flatSleeve.x(), flatSleeve.y()},
+      {"nominal right sleeve, solid",
+       Layout::nominal,
+       true,
+       KitSide::back,
+       {96 - flatSleeve.x(), flatSleeve.y()},
        kRed},
       {"nominal cuff, patterned sleeves", Layout::nominal, false, KitSide::front, cuff, kRed},
       {"nominal cuff, solid sleeves", Layout::nominal, true, KitSide::front, cuff, kBlue},
@@ -289,9 +292,8 @@ TEST(KitUvTextureTest, DISABLED_PatternMirrorsOnTheBackOnlyWhenItsPatternSaysSo)
 TEST(KitUvTextureTest, DISABLED_CrestPainterIsGivenOnlyWithACrestRendition) {
   const KitCrestPaintFn previous = kitCrestPainter();
   int calls = 0;
-  setKitCrestPainter([&](QPainter&, const QRectF&, const KitCrest&, const std::optional<QString>&, const QString&) {
-    ++calls;
-  });
+  setKitCrestPainter(
+      [&](QPainter&, const QRectF&, const KitCrest&, const std::optional<QString>&, const QString&) { ++calls; });
   KitV3 kit = generatedKit({kBlue, kWhite}, kRed, false).copyWith({.chest = KitV3ChestMark::crest});
   for (bool withCrest : {false, true}) {
     calls = 0;
@@ -500,7 +502,7 @@ TEST(KitUvWarpTest, NecklineNeckAndTorsoMatchTheirLayouts) {
     double x;
     double y;
   };
-  const NeckCase necks[] = {{KitSide::front, 48, 28.8}, {KitSide::back, 48, 22.2}, {KitSide::front, 38.4, 19.2},
+  const NeckCase necks[] = {{KitSide::front, 48, 28.8},  {KitSide::back, 48, 22.2},  {KitSide::front, 38.4, 19.2},
                             {KitSide::back, 57.6, 19.2}, {KitSide::front, 10, 19.2}, {KitSide::back, 90, 19.2}};
   for (const NeckCase& c : necks) EXPECT_NEAR(kituv::neckY(c.side, c.x), c.y, 1e-6) << c.x;
   // Both dips meet the shoulder line where they start.
@@ -514,10 +516,10 @@ TEST(KitUvWarpTest, NecklineNeckAndTorsoMatchTheirLayouts) {
     QPointF flat;
   };
   const MapCase maps[] = {
-      {KitSide::front, {56, 36}, {21.6, 31.4}},    {KitSide::back, {56, 33.5}, {21.6, 23.4}},
-      {KitSide::front, {184, 234}, {74.4, 110}},   {KitSide::back, {184, 240}, {74.4, 110}},
-      {KitSide::front, {-4, 135}, {21.6, 70.7}},   {KitSide::front, {244, 135}, {74.4, 70.7}},
-      {KitSide::front, {120, -1000}, {48, 0}},     {KitSide::back, {120, 1000}, {48, 110}},
+      {KitSide::front, {56, 36}, {21.6, 31.4}},  {KitSide::back, {56, 33.5}, {21.6, 23.4}},
+      {KitSide::front, {184, 234}, {74.4, 110}}, {KitSide::back, {184, 240}, {74.4, 110}},
+      {KitSide::front, {-4, 135}, {21.6, 70.7}}, {KitSide::front, {244, 135}, {74.4, 70.7}},
+      {KitSide::front, {120, -1000}, {48, 0}},   {KitSide::back, {120, 1000}, {48, 110}},
   };
   for (const MapCase& c : maps) {
     const QPointF got = kituv::torso(c.uv, c.side);
@@ -553,9 +555,7 @@ TEST(KitUvWarpTest, SleeveAndCollarMapsStayInsideTheFlatParts) {
   };
   const SleeveCase cases[] = {
       {p[0], 0.03, 0.06},  // corners land a little inside the flat sleeve
-      {p[2], 0.97, 0.94},
-      {kituv::bilinear(p, 0.3, 0.7), 0.3, 0.7},
-      {kituv::bilinear(p, 0.5, 0.5), 0.5, 0.5},
+      {p[2], 0.97, 0.94},       {kituv::bilinear(p, 0.3, 0.7), 0.3, 0.7}, {kituv::bilinear(p, 0.5, 0.5), 0.5, 0.5},
       {{-30, -20}, 0.03, 0.06},  // far outside: clamped, never past the outline
   };
   for (const SleeveCase& c : cases) {
