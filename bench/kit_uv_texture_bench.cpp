@@ -1,10 +1,11 @@
 // Making the v3-layout kit texture that photoreal plates read, for a classic
 // kit (flat picture at 2.4 times the scale, bled, then warped through the
 // triangle meshes) and for a generated kit (painted straight into the UV
-// space). The photoreal view asks for scale clamp(w * dpr * 0.85 / 224 * 1.3,
-// 1.5, 6) in steps of 0.5: 3 is a 300-point view on a 2x screen, 6 the cap.
-// The view keeps the texture while the rounded scale stays, so this is the
-// cost of a first show or a resize across a step.
+// space). The argument is twice the scale. The photoreal view asks for
+// scale clamp(w * dpr * 0.85 / 224 * 1.3, 1.5, 6) in steps of 0.5: 3 is a
+// 300-point view on a 2x screen, 6 the cap. The view keeps the texture while
+// the rounded scale stays, so this is the cost of a first show or a resize
+// across a step.
 #include "app/core/kit/kit_rendition.h"
 #include "app/core/kit/v3/kit_v3.h"
 #include "app/core/photoreal/kit_uv_texture.h"
