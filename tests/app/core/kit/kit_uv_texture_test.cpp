@@ -446,6 +446,33 @@ TEST(KitUvTextureTest, ClassicWarpLeavesNoTransparentSeamsInsideTorsoOrSleeves) 
   }
 }
 
+TEST(KitUvTextureTest, EachSleeveOfTheWarpShowsItsOwnFlatSleeve) {
+  // The sleeve logo sits on the flat kit's right sleeve on the front and on
+  // its left one on the back: the warp must carry it to the same side.
+  const double s = 2;
+  KitTextureInputs in = inputsOf(test::classicRendition(KitTemplate::solid));
+  in.logos = {{KitLogoSlot::chest, KitLogoKind::none},
+              {KitLogoSlot::sleeve, KitLogoKind::monogram},
+              {KitLogoSlot::back, KitLogoKind::none}};
+  const QImage tex = KitV3UvTexture::paint(in, s);
+  const QColor sleeves = toQColor(in.rendition.colourOf(KitZone::sleeves));
+  auto marked = [&](KitSide side, bool left) {
+    int count = 0;
+    // Near its shoulder edge the quad reaches past the sleeve clip, where the torso shows.
+    for (double u = 0.3; u < 0.91; u += 0.02) {
+      for (double v = 0.1; v < 0.91; v += 0.02) {
+        const QPointF p = kituv::bilinear(kituv::uvSleeveQuad(), u, v);
+        if (!near(at(tex, Layout::v3, s, side, left ? p : KitV3Cut::mirrored(p)), sleeves, 40)) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(marked(KitSide::front, true), 0);
+  EXPECT_GT(marked(KitSide::front, false), 5);
+  EXPECT_GT(marked(KitSide::back, true), 5);
+  EXPECT_EQ(marked(KitSide::back, false), 0);
+}
+
 TEST(KitUvTextureTest, BackSponsorBandIsRepaintedFromTheTorsoOnTheBackOnly) {
   const double s = 3;
   const KitRendition kit = test::classicRendition(KitTemplate::solid);
