@@ -277,7 +277,7 @@ QPainterPath collarClip(KitSide side) {
 void drawMesh(QImage& target, const QTransform& toDevice, const QRect& clipRect, const QImage* mask,
               const QImage& source, const QRectF& rect, double step, const std::function<QPointF(QPointF)>& map) {
   if (source.isNull() || target.isNull() || !(step > 0)) return;
-  Q_ASSERT(target.format() == QImage::Format_ARGB32_Premultiplied);
+  if (target.format() != QImage::Format_ARGB32_Premultiplied) return;
   const QImage src = source.format() == QImage::Format_ARGB32_Premultiplied
                          ? source
                          : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -288,12 +288,13 @@ void drawMesh(QImage& target, const QTransform& toDevice, const QRect& clipRect,
   const Target dst{target.bits(), target.bytesPerLine(), clip, mask ? mask->constBits() : nullptr,
                    mask ? mask->bytesPerLine() : 0};
 
-  const int cols = int(std::ceil(rect.width() / step));
-  const int rows = int(std::ceil(rect.height() / step));
-  if (cols <= 0 || rows <= 0) return;
+  const double colCount = std::ceil(rect.width() / step);
+  const double rowCount = std::ceil(rect.height() / step);
   // The meshes of the texture stay small: their indices fit 16 bits.
+  if (!(colCount >= 1 && rowCount >= 1 && (colCount + 1) * (rowCount + 1) <= 65536)) return;
+  const int cols = int(colCount);
+  const int rows = int(rowCount);
   const int vertexCount = (cols + 1) * (rows + 1);
-  if (vertexCount > 65536) return;
   QList<FixedVertex> vertices;
   vertices.reserve(vertexCount);
   for (int j = 0; j <= rows; ++j) {
