@@ -52,12 +52,6 @@ QColor inkOn(const QColor& x, const QColor& g) {
 
 }  // namespace
 
-double kitContrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 bool isMetallicKitColor(const QColor& c) {
   return metallicSet().contains(c.rgba());
 }

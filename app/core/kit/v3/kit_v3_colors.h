@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/kit/kit_shapes.h"
 #include "app/core/kit/v3/kit_v3.h"
 
 #include <QBrush>
@@ -11,9 +12,7 @@
 
 namespace qor {
 
-// The text-contrast ratio of two colours (sRGB relative luminance), at least
-// 1 and symmetric.
-double kitContrast(const QColor& a, const QColor& b);
+// kitContrast (the text-contrast ratio of two colours) is the kit shapes' own.
 
 // Whether the colour is exactly one of the "Metallic look" swatches, alpha
 // included: those are painted with a sheen, anything else flat.

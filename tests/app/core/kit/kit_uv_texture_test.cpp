@@ -255,12 +255,12 @@ TEST(KitUvTextureTest, TrimIsTheSecondColourUnlessItIsTheAccent) {
   }
 }
 
-// needs kit_v3_pattern_families.cpp (the stand-in art paints only its ground)
-TEST(KitUvTextureTest, DISABLED_PatternMirrorsOnTheBackOnlyWhenItsPatternSaysSo) {
+TEST(KitUvTextureTest, PatternMirrorsOnTheBackOnlyWhenItsPatternSaysSo) {
   const double s = 4;
-  // Torso points clear of sleeves, collar, pockets and marks.
-  const QList<double> ys{60, 120, 160};
-  const QList<double> xs{70, 90, 105};
+  // Torso points clear of sleeves, collar, pockets and marks (the nominal
+  // layout keeps its cuffs over the upper flanks of the box).
+  const QList<double> ys{90, 130, 170};
+  const QList<double> xs{85, 100, 110};
   for (Layout layout : {Layout::nominal, Layout::v3}) {
     const double w = sideWidth(layout);
     auto toLayout = [&](QPointF design) {
