@@ -289,7 +289,7 @@ class Drape:
             return h
         drop = max(0.0, min(1.0, (y - 70) / 150))
         # Vertical folds that grow towards the hem, gently moving with the swing.
-        h = drop * (2.2 * math.sin(x * 0.16 + 0.6 + 0.5 * math.sin(phase)) + 1.4 * math.sin(x * 0.07 + 2.0))
+        h = drop * (3.3 * math.sin(x * 0.16 + 0.6 + 0.5 * math.sin(phase)) + 2.1 * math.sin(x * 0.07 + 2.0))
         # Drag lines from the shoulders toward the middle (the hanger's ends hold the cloth).
         for sx in (70.0, 170.0):
             d = abs(x - sx - (y - 50) * (0.25 if sx < 120 else -0.25))
@@ -297,7 +297,7 @@ class Drape:
         # Creases across the sleeves near the cuff.
         if in_sleeve(x, y):
             h += 1.2 * math.sin((x * 0.6 + y) * 0.22) * max(0.0, (y - 70) / 60)
-        h += 0.8 * value_noise(x * 0.05, y * 0.04, 13)
+        h += 1.2 * value_noise(x * 0.05, y * 0.04, 13)
         return h
 
     def base_normal(self, x, y, sleeve):
@@ -368,7 +368,7 @@ def shade_at(drape, x, y, t, part):
                 ao -= 0.22 * math.exp(-(((x - ax) / 10.0) ** 2 + ((y - 104) / 14.0) ** 2))
         if sleeve:
             ao -= 0.12 * math.exp(-((y - 104) / 16.0) ** 2) * (1 if abs(x - 120) > 60 else 0)
-    diffuse = (0.34 + 0.86 * lam) * ao
+    diffuse = (0.26 + 0.95 * lam) * ao
     if drape.kind != "flat":
         # Light falls off towards the hem a little.
         diffuse *= 1.0 - 0.12 * max(0.0, (y - 60) / 180)

@@ -234,7 +234,8 @@ double PhotorealJersey::textureScaleFor(bool v3, double width, double dpr) {
 
 const QImage& PhotorealJersey::textureAt(bool v3, double scale) {
   const double r = std::round(2 * scale) / 2;
-  if (!texture_.isNull() && textureScale_ == r) return texture_;
+  // Made at this scale already, also when the makers gave nothing: not again.
+  if (textureScale_ == r) return texture_;
   releaseTexture();
   textureScale_ = r;
   KitTextureInputs in{settings_.crest, fontFamily_, settings_.logos, settings_.monogram, settings_.rendition,

@@ -5,6 +5,7 @@
 #include "app/core/photoreal/photoreal_status.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_identity/team_identity.h"
+#include "lib/base/error.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/kit/kit_test_kits.h"
 #include "tests/app/core/kit/photoreal_test_plates.h"
@@ -267,7 +268,8 @@ TEST_F(PhotorealJerseyTest, AnimatedPlatesTickOnTheFrameTicker) {
   scope.assets().addFolder(kDesk + "hanger_front_anim",
                            plateJson(R"(, "cols": 4, "rows": 2, "frames": 8, "fps": 6, "layout": "v3")"), QSize(32, 20));
   scope.assets().addFolder(kDesk + "hanger_front", plateJson(R"(, "layout": "v3")"));
-  PhotorealJersey* j = show(settings(PhotorealJerseyView::hangerFront, true));
+  // Small: every frame repaints, and the shader runs on the CPU.
+  PhotorealJersey* j = show(settings(PhotorealJerseyView::hangerFront, true), QSize(1200, 900), QSize(40, 50));
   ASSERT_TRUE(settled(j));
   ASSERT_TRUE(j->tickerRunning());
   ASSERT_TRUE(j->painter()->framePosition());
@@ -486,6 +488,54 @@ TEST_F(PhotorealJerseyTest, TheShippedPlatesDressAHoopedKit) {
   }
   window_.reset();
   PhotorealPlateCache::setAppForTesting(&scope.cache());
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST_F(PhotorealJerseyTest, ATextureMakerThatThrowsNeitherAbortsNorAsksAgain) {
+  scope.assets().addFolder(kDesk + "hanger_back", plateJson(R"(, "layout": "v3")"));
+  int calls = 0;
+  PhotorealJerseySettings s = settings(PhotorealJerseyView::hangerBack);
+  s.textureFor = std::make_shared<const PhotorealTextureBuilder>([&calls](double) -> std::optional<QImage> {
+    ++calls;
+    throw Error(QStringLiteral("FormatException"), QStringLiteral("\"angle\" is no number"));
+  });
+  PhotorealJersey* j = show(std::move(s));
+  ASSERT_TRUE(settled(j));
+  EXPECT_EQ(calls, 1);
+  // The classic rendition's texture stands in; the same width asks nothing again.
+  j->resize(j->width() + 2, j->height());
+  EXPECT_EQ(calls, 1);
+}
+
+// needs kit_uv_texture.cpp: the classic kit's own v3 texture dresses the plates.
+TEST_F(PhotorealJerseyTest, DISABLED_AClassicKitIsDressedThroughItsOwnTexture) {
+  scope.assets().addFolder(kDesk + "torso_front", plateJson(R"(, "layout": "v3")"));
+  PhotorealJerseySettings s = settings(PhotorealJerseyView::torsoFront);
+  s.textureFor.reset();
+  PhotorealJersey* j = show(std::move(s));
+  ASSERT_TRUE(settled(j));
+  EXPECT_FALSE(j->showsFallback());
+  EXPECT_EQ(j->texture().width(), int(std::lround(240 * j->textureScale())) * 2);
+}
+
+// needs kit_uv_texture.cpp and kit_v3.cpp: a stored design that cannot be
+// read is drawn as the classic rendition, photoreal still.
+TEST_F(PhotorealJerseyTest, DISABLED_AHostileStoredDesignIsDressedClassic) {
+  scope.assets().addFolder(kDesk + "torso_back", plateJson(R"(, "layout": "v3")"));
+  PhotorealJerseySettings s = settings(PhotorealJerseyView::torsoBack);
+  s.textureFor.reset();
+  s.rendition = s.rendition.withV3(KitV3Look{
+      QJsonDocument::fromJson(R"({"pattern": "waves", "angle": "30", "scale": 0, "colors": ["#FF0000"]})").object(),
+      QStringLiteral("Alpha"), QStringLiteral("AB")});
+  PhotorealJersey* j = show(std::move(s));
+  ASSERT_TRUE(settled(j));
+  EXPECT_FALSE(j->showsFallback());
+  EXPECT_FALSE(j->texture().isNull());
 }
 
 }  // namespace
