@@ -10,6 +10,7 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
+#include "lib/routing/ticker_mode.h"
 #include "lib/ui/motion/motion.h"
 
 #include <QCryptographicHash>
@@ -125,6 +126,13 @@ PhotorealJersey::PhotorealJersey(PhotorealJerseySettings settings, QWidget* pare
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   connect(frame_.get(), &Notifier::changed, this, [this] { update(); });
+  // A page the router keeps but does not show pauses its animations.
+  connect(&routing::TickerMode::instance(), &routing::TickerMode::changed, this, [this] {
+    const bool was = ticker_->running();
+    syncTicker();
+    // The phone-motion flag follows the ticker.
+    if (was != ticker_->running()) rebuild();
+  });
   dependenciesChanged();
 }
 
@@ -265,7 +273,8 @@ const QImage& PhotorealJersey::textureAt(bool v3, double scale) {
 bool PhotorealJersey::tickerRunning() const { return ticker_->running(); }
 
 void PhotorealJersey::syncTicker() {
-  const bool run = settings_.animate && plates_ && plates_->frames >= 2 && !reducedMotion();
+  const bool run = settings_.animate && plates_ && plates_->frames >= 2 && !reducedMotion() &&
+                   routing::TickerMode::isEnabled(this);
   if (run && !ticker_->running()) {
     ticker_->start();
   } else if (!run && ticker_->running()) {
@@ -338,7 +347,11 @@ void PhotorealJersey::rebuild() {
   } else {
     showFallback();
   }
-  updateGeometry();
+  const double aspect = aspectRatio();
+  if (aspect != laidOutAspect_) {
+    laidOutAspect_ = aspect;
+    updateGeometry();
+  }
   update();
 }
 

@@ -164,6 +164,7 @@ class PhotorealJersey : public QWidget {
   bool loading_ = false;
   std::optional<PhotorealPainter> painter_;
   KitLive* fallback_ = nullptr;
+  double laidOutAspect_ = 0;
   QPointer<QWidget> watchedWindow_;
   // The last picture the shader drew, kept while nothing it depends on changes.
   QImage drawn_;

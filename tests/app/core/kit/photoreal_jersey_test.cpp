@@ -6,6 +6,7 @@
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_identity/team_identity.h"
 #include "lib/base/error.h"
+#include "lib/routing/ticker_mode.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/core/kit/kit_test_kits.h"
 #include "tests/app/core/kit/photoreal_test_plates.h"
@@ -286,6 +287,14 @@ TEST_F(PhotorealJerseyTest, AnimatedPlatesTickOnTheFrameTicker) {
     EXPECT_GE(j->framePosition(), 0);
     EXPECT_LT(j->framePosition(), 8);
   }
+  // A page the router keeps hidden pauses it; shown again, it plays from the start.
+  routing::TickerMode::setEnabled(window_.get(), false);
+  EXPECT_FALSE(j->tickerRunning());
+  EXPECT_EQ(j->framePosition(), 0.0);
+  routing::TickerMode::setEnabled(window_.get(), true);
+  EXPECT_TRUE(j->tickerRunning());
+  clock.advance(500ms);
+  EXPECT_NEAR(j->framePosition(), 3.0, 6 * 0.017);
   // Still from here on: the animated folder is no longer a candidate.
   PhotorealJerseySettings still = j->settings();
   still.animate = false;
