@@ -51,11 +51,17 @@ double requiredNumber(const QJsonObject& o, QLatin1String key) {
   return v.toDouble();
 }
 
-// A scale whose reciprocal becomes a uniform: positive, with a finite reciprocal.
+// Uniforms are floats: a scale's reciprocal and the exposure stay far inside
+// their range (a scale of 1e-300 has a reciprocal no float holds).
+constexpr double kMinScale = 1e-6;
+constexpr double kMaxScale = 1e6;
+constexpr double kMaxExposure = 1e6;
+
+// A scale whose reciprocal becomes a uniform: positive and within the bounds.
 double scaleOf(const QJsonObject& o, QLatin1String key) {
   const double s = requiredNumber(o, key);
-  if (!(s > 0) || !std::isfinite(s) || !std::isfinite(1.0 / s))
-    throw formatError(QStringLiteral("plate.json: \"%1\" must be a positive number").arg(key));
+  if (!(s >= kMinScale && s <= kMaxScale))
+    throw formatError(QStringLiteral("plate.json: \"%1\" must be a positive number from 1e-6 to 1e6").arg(key));
   return s;
 }
 
@@ -121,8 +127,8 @@ PhotorealPlates PhotorealPlates::fromJson(const QJsonObject& o) {
   p.diffuseScale = scaleOf(o, QLatin1String("diffuse_scale"));
   p.sheenScale = scaleOf(o, QLatin1String("sheen_scale"));
   p.exposure = requiredNumber(o, QLatin1String("exposure"));
-  if (!std::isfinite(p.exposure) || p.exposure < 0)
-    throw formatError(QStringLiteral("plate.json: \"exposure\" must not be negative"));
+  if (!(p.exposure >= 0 && p.exposure <= kMaxExposure))
+    throw formatError(QStringLiteral("plate.json: \"exposure\" must be from 0 to 1e6"));
 
   p.cols = countOf(o, QLatin1String("cols"), kMaxGrid);
   p.rows = countOf(o, QLatin1String("rows"), kMaxGrid);

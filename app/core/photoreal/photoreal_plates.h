@@ -48,9 +48,10 @@ struct PhotorealPlates {
   // The numbers of "plate.json" (no images). Throws qor::Error for a
   // required key that is missing, a present key of the wrong form, and for
   // numbers no set can be painted with: a size that is not two positive
-  // numbers, a scale that is not a positive number with a finite
-  // reciprocal, frames, columns or rows below 1, more frames than cells, a
-  // negative or absurd fps (see the .cpp for the bounds).
+  // numbers up to 8192, a scale outside 1e-6..1e6 (zero and negative ones
+  // too: their reciprocals are uniforms), an exposure outside 0..1e6,
+  // frames, columns or rows below 1, more frames than cells, an fps
+  // outside 0..240.
   static PhotorealPlates fromJson(const QJsonObject& json);
 
   // The cached load of an asset folder ("assets/photoreal/jersey_v3/desktop/

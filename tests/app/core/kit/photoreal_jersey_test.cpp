@@ -549,3 +549,19 @@ TEST_F(PhotorealJerseyTest, DISABLED_AHostileStoredDesignIsDressedClassic) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+TEST_F(PhotorealJerseyTest, InstallingPhotorealMakesItTheJerseyArtAndLoadsItsShader) {
+  FragmentProgram::unregisterAsset(PhotorealShaders::jerseyAsset());
+  EXPECT_EQ(JerseyArt::instance().hook(), QPointF(0.5, 0.0));  // the flat kind
+  installPhotoreal();
+  EXPECT_EQ(JerseyArt::instance().hook(), QPointF(0.548, 0.042));
+  EXPECT_TRUE(test::run(PhotorealShaders::jersey()));
+  JerseyArt::setInstance(nullptr);
+  EXPECT_EQ(JerseyArt::instance().hook(), QPointF(0.5, 0.0));
+}
+
+}  // namespace
+}  // namespace qor
