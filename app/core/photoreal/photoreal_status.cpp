@@ -1,5 +1,8 @@
 #include "app/core/photoreal/photoreal_status.h"
 
+#include "app/core/photoreal/photoreal_jersey.h"
+#include "app/core/photoreal/photoreal_jersey_shader.h"
+
 #include <QStringList>
 
 namespace qor {
@@ -58,6 +61,9 @@ bool photorealTrophiesOn() {
 void installPhotoreal() {
   PhotorealStatus::instance().installed_ = true;
   trophiesSwitch() = true;
+  // The jersey shader is a C++ program: loadable from here on.
+  registerPhotorealJerseyProgram();
+  JerseyArt::setInstance(std::make_shared<PhotorealJerseyArt>());
 }
 
 }  // namespace qor
