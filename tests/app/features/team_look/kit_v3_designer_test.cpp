@@ -496,28 +496,35 @@ TEST(KitV3ControlsTest, AnUnreadableStoredDesignStartsFromTheDefault) {
 }
 
 // The three own tabs at the designer's widths in both palettes, for a look.
+// The app's theme is on while they build, as in the app.
 TEST(KitV3ControlsTest, RendersItsTabsAtThreeWidthsInBothPalettes) {
   QJsonObject five = kThree;
   five.insert("tertiary", "#2A9D8F");
   const QorPalette& before = QorColors::active();
-  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
-    QorColors::activate(*palette);
+  const QString style = QApplication::style()->name();
+  const QPalette palette = QApplication::palette();
+  const QFont font = QApplication::font();
+  for (const QorPalette* p : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*p);
+    QorTheme::apply(QorTheme::forPalette(QorColors::active(), qorAccentThemes().front()));
     const QString tone = QorColors::isDark() ? QStringLiteral("dark") : QStringLiteral("light");
     for (int width : {600, 900, 1400}) {
       for (KitV3Tab tab : {KitV3Tab::pattern, KitV3Tab::colours, KitV3Tab::names}) {
         Host host(design(KitV3Pattern::camo, {"#1B2A4A", "#E63946", "#F4D35E"}, {.angle = 45}), teamWith(five));
         host.controls->openTab(tab);
         host.controls->selectSlot(1);
-        host.controls->resize(width, host.controls->heightForWidth(width) > 0
-                                         ? host.controls->heightForWidth(width)
-                                         : host.controls->sizeHint().height());
         pumpEvents();
-        const QString name = QStringLiteral("kit-v3-controls-%1-%2-%3").arg(memberName(tab), tone).arg(width);
-        grabAsShownToPng(host.controls.get(), QString(name));
+        host.controls->resize(width, host.controls->heightForWidth(width) > 0 ? host.controls->heightForWidth(width)
+                                                                              : host.controls->sizeHint().height());
+        pumpEvents();
+        grabToPng(host.controls.get(), QStringLiteral("kit-v3-controls-%1-%2-%3").arg(memberName(tab), tone).arg(width));
         EXPECT_GT(host.controls->height(), 100);
       }
     }
   }
+  QApplication::setStyle(style);
+  QApplication::setPalette(palette);
+  QApplication::setFont(font);
   QorColors::activate(before);
 }
 

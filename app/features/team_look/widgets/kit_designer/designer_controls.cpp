@@ -63,7 +63,7 @@ class NonePill : public QAbstractButton {
     setFocusPolicy(Qt::StrongFocus);
   }
   QSize sizeHint() const override {
-    const QFontMetrics fm(QorType::bodyStyle().font);
+    const QFontMetrics fm(QorType::bodyStyle().font.resolve(font()));
     return {std::max(kTap, fm.horizontalAdvance(label_) + 32), kTap};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -80,7 +80,7 @@ class NonePill : public QAbstractButton {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     const QorTextStyle style = QorType::bodyStyle(QorColors::textSecondary());
-    p.setFont(style.font);
+    p.setFont(style.font.resolve(font()));
     p.setPen(style.color);
     p.drawText(rect(), Qt::AlignCenter, label_);
   }
@@ -170,9 +170,12 @@ void DesignerChip::setLeading(QSize leadingSize, LeadingPaint paint) {
 }
 
 QSize DesignerChip::sizeHint() const {
-  const QFontMetrics fm(QorType::bodyStyle().font);
-  int w = 12 + fm.horizontalAdvance(label_) + 12;
+  // Measured in the selected chip's weight (the wider one), resolved against
+  // the widget's own font as the painter resolves it.
+  const QFontMetrics fm(QorType::bodyStyle(std::nullopt, 600).font.resolve(font()));
+  int w = 14 + fm.horizontalAdvance(label_) + 14;
   if (leading_) w += leadingSize_.width() + 8;
+  w += 2;
   return {std::max(w, kTap), kTap};
 }
 
@@ -195,7 +198,7 @@ void DesignerChip::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(pill.adjusted(-1, -1, 1, 1), 9, 9);
   }
-  qreal x = 12;
+  qreal x = 14;
   if (leading_) {
     const QRectF lead(x, (height() - leadingSize_.height()) / 2.0, leadingSize_.width(), leadingSize_.height());
     p.save();
@@ -205,11 +208,11 @@ void DesignerChip::paintEvent(QPaintEvent*) {
   }
   const QorTextStyle style = QorType::bodyStyle(on ? QorColors::textPrimary() : QorColors::textSecondary(),
                                                 on ? 600 : 400);
-  p.setFont(style.font);
+  p.setFont(style.font.resolve(font()));
   p.setPen(style.color);
   const QRectF textBox(x, 0, width() - x - 12, height());
   p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-             QFontMetrics(style.font).elidedText(label_, Qt::ElideRight, int(textBox.width())));
+             QFontMetrics(style.font.resolve(font())).elidedText(label_, Qt::ElideRight, int(textBox.width())));
 }
 
 // ---- PaletteRow ----
