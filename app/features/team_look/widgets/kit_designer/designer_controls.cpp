@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "lib/ui/layout/flow_layout.h"
 
 #include <QHBoxLayout>
@@ -22,10 +23,10 @@ namespace {
 constexpr int kTap = 44;
 constexpr int kPillHeight = 32;
 
+// One line of plain text: the designer's label rows elide rather than wrap.
 QLabel* plainLabel(const QString& text, const QorTextStyle& style) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  style.applyTo(label);
+  QLabel* label = qorPlainLabel(text, style);
+  label->setWordWrap(false);
   return label;
 }
 

@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/team_look/widgets/kit_designer/designer_controls.h"
 #include "lib/base/log.h"
@@ -155,13 +156,7 @@ constexpr int kTileWidth = 92;
 constexpr int kThumbWidth = 64;
 constexpr int kThumbHeight = kThumbWidth * 120 / 96;
 
-QLabel* plainText(const QString& text, const QorTextStyle& style, bool wrap = true) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(wrap);
-  style.applyTo(label);
-  return label;
-}
+QLabel* plainText(const QString& text, const QorTextStyle& style) { return qorPlainLabel(text, style); }
 
 QWidget* flowOf(const QList<QWidget*>& items, int spacing) {
   auto* box = new QWidget;
