@@ -26,11 +26,10 @@ class Page : public QWidget {
 };
 
 TeamIdentity team() {
-  return TeamIdentity::fromJson({{"colors", QJsonObject{{"primary", "#1B2A4A"},
-                                                        {"secondary", "#E63946"},
-                                                        {"accent", "#F4D35E"},
-                                                        {"tertiary", "#2A9D8F"}}}},
-                                QStringLiteral("Quorum Dynamo"), {.tag = QStringLiteral("QD")});
+  return TeamIdentity::fromJson(
+      {{"colors",
+        QJsonObject{{"primary", "#1B2A4A"}, {"secondary", "#E63946"}, {"accent", "#F4D35E"}, {"tertiary", "#2A9D8F"}}}},
+      QStringLiteral("Quorum Dynamo"), {.tag = QStringLiteral("QD")});
 }
 
 QWidget* controls(KitV3Tab tab) {
@@ -50,15 +49,16 @@ QWidget* sliders() {
   using namespace ui;
   auto* page = new Page;
   auto degrees = [](double v) -> QString { return QString::number(std::llround(v)) + QStringLiteral("°"); };
-  const QList<SnapSlider::Snap> angles{{0, QStringLiteral("0°")}, {45, QStringLiteral("45°")},
-                                       {90, QStringLiteral("90°")}};
+  const QList<SnapSlider::Snap> angles{
+      {0, QStringLiteral("0°")}, {45, QStringLiteral("45°")}, {90, QStringLiteral("90°")}};
   auto* onSnap = new SnapSlider(QStringLiteral("g-angle"), QStringLiteral("Angle"), 45, 0, 359, 359, degrees, angles,
                                 [](double) {});
   auto* between = new SnapSlider(QStringLiteral("g-turn"), QStringLiteral("Turn"), 212, 0, 359, 359, degrees, angles,
                                  [](double) {});
   auto* plain = new SnapSlider(
       QStringLiteral("g-density"), QStringLiteral("Density"), 0.4, 0, 1, 10,
-      [](double v) -> QString { return QString::number(std::llround(v * 100)) + QStringLiteral(" %"); }, {}, [](double) {});
+      [](double v) -> QString { return QString::number(std::llround(v * 100)) + QStringLiteral(" %"); }, {},
+      [](double) {});
   Column{padding(16), gap(12), onSnap, between, plain, Stretch{}}.into(page);
   return page;
 }
@@ -67,11 +67,11 @@ QWidget* paletteRows() {
   using namespace ui;
   auto* page = new Page;
   const TeamIdentity t = team();
-  auto* withNone = new PaletteRow(QStringLiteral("g-bibs"), t, std::nullopt, [](auto) {}, QStringLiteral("Auto"));
+  auto* withNone = new PaletteRow(
+      QStringLiteral("g-bibs"), t, std::nullopt, [](auto) {}, QStringLiteral("Auto"));
   auto* selected = new PaletteRow(QStringLiteral("g-helmet"), t, PaletteSlot::accent, [](auto) {});
   auto* strips = new QWidget;
-  Row{gap(8),
-      new PaletteStrip({QColor("#1B2A4A"), QColor("#E63946")}),
+  Row{gap(8), new PaletteStrip({QColor("#1B2A4A"), QColor("#E63946")}),
       new PaletteStrip({QColor("#1B2A4A"), QColor("#E63946"), QColor("#F4D35E"), QColor("#F1FAEE")}),
       new PaletteStrip({QColor("#0D1117"), QColor("#C0C0C0"), QColor("#39FF14")}), Stretch{}}
       .into(strips);
@@ -79,8 +79,10 @@ QWidget* paletteRows() {
   return page;
 }
 
-const GalleryRegistration pattern{QStringLiteral("kit-v3-controls-pattern"), [] { return controls(KitV3Tab::pattern); }};
-const GalleryRegistration colours{QStringLiteral("kit-v3-controls-colours"), [] { return controls(KitV3Tab::colours); }};
+const GalleryRegistration pattern{QStringLiteral("kit-v3-controls-pattern"),
+                                  [] { return controls(KitV3Tab::pattern); }};
+const GalleryRegistration colours{QStringLiteral("kit-v3-controls-colours"),
+                                  [] { return controls(KitV3Tab::colours); }};
 const GalleryRegistration names{QStringLiteral("kit-v3-controls-names"), [] { return controls(KitV3Tab::names); }};
 const GalleryRegistration snapSliders{QStringLiteral("designer-snap-slider"), sliders};
 const GalleryRegistration rows{QStringLiteral("designer-palette-row"), paletteRows};

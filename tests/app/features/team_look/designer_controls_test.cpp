@@ -1,6 +1,6 @@
+#include "app/features/team_look/widgets/kit_designer/designer_controls.h"
 #include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/team_identity/team_identity.h"
-#include "app/features/team_look/widgets/kit_designer/designer_controls.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QJsonObject>
@@ -40,17 +40,23 @@ TEST(PaletteRowTest, OffersTheSetSlotsAfterTheNonePillAndReportsTaps) {
     QStringList keys;
   };
   const QList<Case> cases{
-      {"three colours, labelled none", kThree, QStringLiteral("Team colour"),
+      {"three colours, labelled none",
+       kThree,
+       QStringLiteral("Team colour"),
        {"p-none", "p-primary", "p-secondary", "p-accent"}},
       {"three colours, no none", kThree, std::nullopt, {"p-primary", "p-secondary", "p-accent"}},
-      {"a fourth colour", four, QStringLiteral("None"), {"p-none", "p-primary", "p-secondary", "p-accent", "p-tertiary"}},
+      {"a fourth colour",
+       four,
+       QStringLiteral("None"),
+       {"p-none", "p-primary", "p-secondary", "p-accent", "p-tertiary"}},
       {"a fifth without a fourth", fifthOnly, std::nullopt, {"p-primary", "p-secondary", "p-accent", "p-quaternary"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::optional<PaletteSlot>> picks;
-    PaletteRow row(QStringLiteral("p"), teamWith(c.colors), PaletteSlot::secondary,
-                   [&](std::optional<PaletteSlot> s) { picks.push_back(s); }, c.noneLabel);
+    PaletteRow row(
+        QStringLiteral("p"), teamWith(c.colors), PaletteSlot::secondary,
+        [&](std::optional<PaletteSlot> s) { picks.push_back(s); }, c.noneLabel);
     QStringList keys;
     for (QAbstractButton* b : row.findChildren<QAbstractButton*>()) keys << b->objectName();
     EXPECT_EQ(keys, c.keys);
@@ -74,7 +80,8 @@ TEST(PaletteRowTest, OffersTheSetSlotsAfterTheNonePillAndReportsTaps) {
 TEST(PaletteRowTest, WithoutASelectionOnlyTheNonePillIsMarked) {
   QJsonObject four = kThree;
   four.insert("tertiary", "#2A9D8F");
-  PaletteRow row(QStringLiteral("p"), teamWith(four), std::nullopt, [](auto) {}, QStringLiteral("Auto"));
+  PaletteRow row(
+      QStringLiteral("p"), teamWith(four), std::nullopt, [](auto) {}, QStringLiteral("Auto"));
   for (QAbstractButton* b : row.findChildren<QAbstractButton*>())
     EXPECT_EQ(b->isChecked(), b->objectName() == QLatin1String("p-none")) << b->objectName().toStdString();
   EXPECT_EQ(row.findChild<QAbstractButton*>(QStringLiteral("p-tertiary"))->toolTip(), QStringLiteral("Fourth"));
@@ -88,18 +95,18 @@ TEST(SnapSliderTest, MarksTheSnapWithinAMillionthAndClampsOnlyThePosition) {
     const char* marked;  // nullptr: none
     int position;
   };
-  const QList<Case> cases{{45, "45°", 45}, {44.9999999, "45°", 45}, {46, nullptr, 46}, {0, "0°", 0},
-                          {400, nullptr, 359}, {-20, nullptr, 0}};
+  const QList<Case> cases{{45, "45°", 45}, {44.9999999, "45°", 45}, {46, nullptr, 46},
+                          {0, "0°", 0},    {400, nullptr, 359},     {-20, nullptr, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     QList<double> formatted;
-    SnapSlider s(QStringLiteral("a"), QStringLiteral("Angle"), c.value, 0, 359, 359,
-                 [&](double v) {
-                   formatted << v;
-                   return QString::number(v);
-                 },
-                 {{0, QStringLiteral("0°")}, {45, QStringLiteral("45°")}, {90, QStringLiteral("90°")}},
-                 [](double) {});
+    SnapSlider s(
+        QStringLiteral("a"), QStringLiteral("Angle"), c.value, 0, 359, 359,
+        [&](double v) {
+          formatted << v;
+          return QString::number(v);
+        },
+        {{0, QStringLiteral("0°")}, {45, QStringLiteral("45°")}, {90, QStringLiteral("90°")}}, [](double) {});
     for (const char* label : {"0°", "45°", "90°"}) {
       auto* chip = s.findChild<DesignerChip*>(QStringLiteral("a-snap-") + QString::fromUtf8(label));
       ASSERT_TRUE(chip);
@@ -113,8 +120,9 @@ TEST(SnapSliderTest, MarksTheSnapWithinAMillionthAndClampsOnlyThePosition) {
 
 TEST(SnapSliderTest, SliderStepsAndChipsReportRawValues) {
   QList<double> reported;
-  SnapSlider s(QStringLiteral("t"), QStringLiteral("Tiling"), 1.0, 0.5, 3.0, 25, [](double) { return QString(); },
-               {{0.5, QStringLiteral("×0.5")}, {2.0, QStringLiteral("×2")}}, [&](double v) { reported << v; });
+  SnapSlider s(
+      QStringLiteral("t"), QStringLiteral("Tiling"), 1.0, 0.5, 3.0, 25, [](double) { return QString(); },
+      {{0.5, QStringLiteral("×0.5")}, {2.0, QStringLiteral("×2")}}, [&](double v) { reported << v; });
   auto* slider = s.findChild<QSlider*>(QStringLiteral("t-slider"));
   ASSERT_TRUE(slider);
   EXPECT_EQ(slider->maximum(), 25);
@@ -134,9 +142,10 @@ TEST(SnapSliderTest, SliderStepsAndChipsReportRawValues) {
 }
 
 TEST(SnapSliderTest, WithoutSnapsShowsNoChips) {
-  SnapSlider s(QStringLiteral("d"), QStringLiteral("Density"), 0.4, 0, 1, 10,
-               [](double v) -> QString { return QString::number(std::llround(v * 100)) + QStringLiteral(" %"); }, {},
-               [](double) {});
+  SnapSlider s(
+      QStringLiteral("d"), QStringLiteral("Density"), 0.4, 0, 1, 10,
+      [](double v) -> QString { return QString::number(std::llround(v * 100)) + QStringLiteral(" %"); }, {},
+      [](double) {});
   EXPECT_TRUE(s.findChildren<DesignerChip*>().isEmpty());
   auto* label = s.findChild<DesignerLabel*>();
   ASSERT_TRUE(label);

@@ -1,3 +1,4 @@
+#include "app/features/team_look/widgets/kit_designer/kit_v3_designer.h"
 #include "app/core/kit/kit_swatches.h"
 #include "app/core/kit/v3/kit_v3_colors.h"
 #include "app/core/team_identity/team_identity.h"
@@ -5,7 +6,6 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/team_look/widgets/kit_designer/designer_controls.h"
-#include "app/features/team_look/widgets/kit_designer/kit_v3_designer.h"
 #include "lib/base/log.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/harness/test_helpers.h"
@@ -101,12 +101,18 @@ TEST(DefaultKitV3Test, PicksThePatternFromTheClassicTemplateAndTheFirstSuggestio
     KitV3Pattern pattern;
   };
   const QList<Case> cases{
-      {KitTemplate::sash, KitV3Pattern::sash},         {KitTemplate::chevron, KitV3Pattern::chevron},
-      {KitTemplate::fade, KitV3Pattern::fade},         {KitTemplate::solid, KitV3Pattern::fade},
-      {KitTemplate::hoops, KitV3Pattern::hoops},       {KitTemplate::bands, KitV3Pattern::hoops},
-      {KitTemplate::pinstripes, KitV3Pattern::pinstripes}, {KitTemplate::halves, KitV3Pattern::halves},
-      {KitTemplate::quarters, KitV3Pattern::halves},   {KitTemplate::panels, KitV3Pattern::chestBand},
-      {KitTemplate::blocks, KitV3Pattern::chestBand},  {KitTemplate::centreStripe, KitV3Pattern::stripes},
+      {KitTemplate::sash, KitV3Pattern::sash},
+      {KitTemplate::chevron, KitV3Pattern::chevron},
+      {KitTemplate::fade, KitV3Pattern::fade},
+      {KitTemplate::solid, KitV3Pattern::fade},
+      {KitTemplate::hoops, KitV3Pattern::hoops},
+      {KitTemplate::bands, KitV3Pattern::hoops},
+      {KitTemplate::pinstripes, KitV3Pattern::pinstripes},
+      {KitTemplate::halves, KitV3Pattern::halves},
+      {KitTemplate::quarters, KitV3Pattern::halves},
+      {KitTemplate::panels, KitV3Pattern::chestBand},
+      {KitTemplate::blocks, KitV3Pattern::chestBand},
+      {KitTemplate::centreStripe, KitV3Pattern::stripes},
   };
   ASSERT_EQ(cases.size(), allKitTemplates().size());
   for (const Case& c : cases) {
@@ -143,15 +149,24 @@ TEST(KitV3RoundingTest, AnglesAreWholeDegreesInACircleAndTenthsRoundHalfAwayFrom
     double in;
     int out;
   };
-  for (const AngleCase& c : QList<AngleCase>{{0, 0}, {44.5, 45}, {44.49, 44}, {359.4, 359}, {359.5, 0}, {360, 0},
-                                             {725.2, 5}, {-1, 359}, {-0.4, 0}, {qQNaN(), 0}, {qInf(), 0}})
+  for (const AngleCase& c : QList<AngleCase>{{0, 0},
+                                             {44.5, 45},
+                                             {44.49, 44},
+                                             {359.4, 359},
+                                             {359.5, 0},
+                                             {360, 0},
+                                             {725.2, 5},
+                                             {-1, 359},
+                                             {-0.4, 0},
+                                             {qQNaN(), 0},
+                                             {qInf(), 0}})
     EXPECT_EQ(kitV3RoundAngle(c.in), c.out) << c.in;
   struct TenthCase {
     double in;
     double out;
   };
-  for (const TenthCase& c : QList<TenthCase>{{0.25, 0.3}, {-0.25, -0.3}, {1.04, 1.0}, {0.5 + 1.5 * 7 / 15, 1.2},
-                                             {qQNaN(), 0.5}})
+  for (const TenthCase& c :
+       QList<TenthCase>{{0.25, 0.3}, {-0.25, -0.3}, {1.04, 1.0}, {0.5 + 1.5 * 7 / 15, 1.2}, {qQNaN(), 0.5}})
     EXPECT_EQ(kitV3RoundTenth(c.in, 0.5), c.out) << c.in;
   EXPECT_EQ(kitV3NextSeed(1), 7936);
   EXPECT_EQ(kitV3NextSeed(7936), 5201);
@@ -233,6 +248,20 @@ TEST(KitV3ControlsTest, ADragKeepsItsSliderUntilReleased) {
   EXPECT_NE(rebuilt, slider);
   EXPECT_EQ(rebuilt->value(), 90);
   EXPECT_EQ(host.handed.size(), 2u);
+
+  // A step from the keyboard rebuilds the tab at once and keeps the focus on
+  // the new slider, so that the next key press goes on from there.
+  QApplication::setActiveWindow(host.controls.get());
+  rebuilt->setFocus();
+  ASSERT_TRUE(rebuilt->hasFocus());
+  QTest::keyClick(rebuilt, Qt::Key_Right);
+  EXPECT_EQ(host.last().angle(), 91);
+  QSlider* again = host.at<QSlider>(QStringLiteral("v3-angle-slider"));
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, rebuilt);
+  EXPECT_TRUE(again->hasFocus());
+  QTest::keyClick(again, Qt::Key_Right);
+  EXPECT_EQ(host.last().angle(), 92);
 }
 
 // Which of the sliders and the shuffle show follows the pattern's flags;
@@ -249,7 +278,8 @@ TEST(KitV3ControlsTest, ShowsOnlyTheSettingsThePatternUses) {
     if (info.usesSeed) expected << "v3-shuffle";
     expected << "v3-solid-sleeves";
     QStringList shown;
-    for (const char* key : {"v3-angle-slider", "v3-scale-slider", "v3-density-slider", "v3-shuffle", "v3-solid-sleeves"})
+    for (const char* key :
+         {"v3-angle-slider", "v3-scale-slider", "v3-density-slider", "v3-shuffle", "v3-solid-sleeves"})
       if (shownIn(host.controls.get(), QString::fromUtf8(key))) shown << QString::fromUtf8(key);
     EXPECT_EQ(shown, expected);
   }
@@ -260,8 +290,13 @@ TEST(KitV3ControlsTest, ShowsOnlyTheSettingsThePatternUses) {
 
 TEST(KitV3ControlsTest, APatternTileChangesOnlyThePattern) {
   const KitV3 start = design(KitV3Pattern::pinstripes, {"#102030", "#F0E0D0", "#405060"},
-                             {.angle = 30, .scale = 1.5, .density = 0.2, .seed = 77, .solidSleeves = true,
-                              .chest = KitV3ChestMark::crest, .back = KitV3BackMark::none});
+                             {.angle = 30,
+                              .scale = 1.5,
+                              .density = 0.2,
+                              .seed = 77,
+                              .solidSleeves = true,
+                              .chest = KitV3ChestMark::crest,
+                              .back = KitV3BackMark::none});
   Host host(start);
   EXPECT_EQ(host.shownKeys(QStringLiteral("v3-pattern-")).size(), 30);
   EXPECT_TRUE(host.at<QAbstractButton>(QStringLiteral("v3-pattern-pinstripes"))->isChecked());
@@ -365,9 +400,8 @@ TEST(KitV3ControlsTest, CustomColourAcceptsSixHexDigitsWithOrWithoutAHash) {
     const char* typed;
     std::optional<QColor> set;
   };
-  const QList<Case> cases{{"1f4fb8", QColor("#1F4FB8")}, {"#1f4fb8", QColor("#1F4FB8")},
-                          {"a0B0c0", QColor("#A0B0C0")}, {"12345", std::nullopt},
-                          {"#12345", std::nullopt},        {"", std::nullopt}};
+  const QList<Case> cases{{"1f4fb8", QColor("#1F4FB8")}, {"#1f4fb8", QColor("#1F4FB8")}, {"a0B0c0", QColor("#A0B0C0")},
+                          {"12345", std::nullopt},       {"#12345", std::nullopt},       {"", std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Host host(design(KitV3Pattern::stripes));
@@ -455,7 +489,9 @@ TEST(KitV3ControlsTest, ANewIdentityKeepsTheTabTheSlotAndTheFieldText) {
         w->setObjectName(QStringLiteral("sponsors-view"));
         return w;
       },
-      [] { return QList<QWidget*>{new QLabel(QStringLiteral("figure a")), new QLabel(QStringLiteral("figure b"))}; });
+      [] {
+        return QList<QWidget*>{new QLabel(QStringLiteral("figure a")), new QLabel(QStringLiteral("figure b"))};
+      });
   controls.openTab(KitV3Tab::colours);
   controls.selectSlot(2);
   shownIn<QLineEdit>(&controls, QStringLiteral("v3-hex"))->setText(QStringLiteral("#ABC"));
@@ -517,7 +553,8 @@ TEST(KitV3ControlsTest, RendersItsTabsAtThreeWidthsInBothPalettes) {
         host.controls->resize(width, host.controls->heightForWidth(width) > 0 ? host.controls->heightForWidth(width)
                                                                               : host.controls->sizeHint().height());
         pumpEvents();
-        grabToPng(host.controls.get(), QStringLiteral("kit-v3-controls-%1-%2-%3").arg(memberName(tab), tone).arg(width));
+        grabToPng(host.controls.get(),
+                  QStringLiteral("kit-v3-controls-%1-%2-%3").arg(memberName(tab), tone).arg(width));
         EXPECT_GT(host.controls->height(), 100);
       }
     }

@@ -32,22 +32,32 @@ QLabel* plainLabel(const QString& text, const QorTextStyle& style) {
 
 const char* slotName(PaletteSlot slot) {
   switch (slot) {
-    case PaletteSlot::primary: return "primary";
-    case PaletteSlot::secondary: return "secondary";
-    case PaletteSlot::accent: return "accent";
-    case PaletteSlot::tertiary: return "tertiary";
-    case PaletteSlot::quaternary: return "quaternary";
+    case PaletteSlot::primary:
+      return "primary";
+    case PaletteSlot::secondary:
+      return "secondary";
+    case PaletteSlot::accent:
+      return "accent";
+    case PaletteSlot::tertiary:
+      return "tertiary";
+    case PaletteSlot::quaternary:
+      return "quaternary";
   }
   return "primary";
 }
 
 QString spokenName(PaletteSlot slot) {
   switch (slot) {
-    case PaletteSlot::primary: return QStringLiteral("Primary");
-    case PaletteSlot::secondary: return QStringLiteral("Secondary");
-    case PaletteSlot::accent: return QStringLiteral("Accent");
-    case PaletteSlot::tertiary: return QStringLiteral("Fourth");
-    case PaletteSlot::quaternary: return QStringLiteral("Fifth");
+    case PaletteSlot::primary:
+      return QStringLiteral("Primary");
+    case PaletteSlot::secondary:
+      return QStringLiteral("Secondary");
+    case PaletteSlot::accent:
+      return QStringLiteral("Accent");
+    case PaletteSlot::tertiary:
+      return QStringLiteral("Fourth");
+    case PaletteSlot::quaternary:
+      return QStringLiteral("Fifth");
   }
   return {};
 }
@@ -142,8 +152,12 @@ DesignerLabel::DesignerLabel(const QString& title, const std::optional<QString>&
   row->addWidget(value_);
 }
 
-QString DesignerLabel::title() const { return title_->text(); }
-QString DesignerLabel::value() const { return value_->isHidden() ? QString() : value_->text(); }
+QString DesignerLabel::title() const {
+  return title_->text();
+}
+QString DesignerLabel::value() const {
+  return value_->isHidden() ? QString() : value_->text();
+}
 
 void DesignerLabel::setValue(const QString& value) {
   value_->setText(value);
@@ -187,10 +201,9 @@ void DesignerChip::paintEvent(QPaintEvent*) {
   const QRectF pill = QRectF(0.5, (height() - kPillHeight) / 2.0 + 0.5, width() - 1.0, kPillHeight - 1.0);
   QColor fill = on ? QorColors::primary() : QorColors::surface();
   if (on) fill.setAlphaF(0.18);
-  if (underMouse() && isEnabled()) fill = QorColors::laidOver(QColor(QorColors::primary().red(),
-                                                                     QorColors::primary().green(),
-                                                                     QorColors::primary().blue(), 18),
-                                                              fill);
+  if (underMouse() && isEnabled())
+    fill = QorColors::laidOver(
+        QColor(QorColors::primary().red(), QorColors::primary().green(), QorColors::primary().blue(), 18), fill);
   p.setPen(QPen(on ? QorColors::primary() : QorColors::border(), on ? 1.5 : 1.0));
   p.setBrush(fill);
   p.drawRoundedRect(pill, 8, 8);
@@ -207,8 +220,8 @@ void DesignerChip::paintEvent(QPaintEvent*) {
     p.restore();
     x += leadingSize_.width() + 8;
   }
-  const QorTextStyle style = QorType::bodyStyle(on ? QorColors::textPrimary() : QorColors::textSecondary(),
-                                                on ? 600 : 400);
+  const QorTextStyle style =
+      QorType::bodyStyle(on ? QorColors::textPrimary() : QorColors::textSecondary(), on ? 600 : 400);
   p.setFont(style.font.resolve(font()));
   p.setPen(style.color);
   const QRectF textBox(x, 0, width() - x - 12, height());
@@ -310,7 +323,9 @@ int SnapSlider::positionOf(double value) const {
   return int(std::lround((clamped - min_) / (max_ - min_) * divisions_));
 }
 
-bool SnapSlider::isDragging() const { return slider_->isSliderDown(); }
+bool SnapSlider::isDragging() const {
+  return slider_->isSliderDown();
+}
 
 void SnapSlider::setValue(double value) {
   value_ = value;

@@ -48,27 +48,39 @@ const QList<KitV3Tab>& allKitV3Tabs() {
 
 QString label(KitV3Tab tab) {
   switch (tab) {
-    case KitV3Tab::pattern: return QStringLiteral("Pattern");
-    case KitV3Tab::colours: return QStringLiteral("Colours");
-    case KitV3Tab::names: return QStringLiteral("Names");
-    case KitV3Tab::sponsors: return QStringLiteral("Sponsors");
-    case KitV3Tab::figure: return QStringLiteral("Figure");
+    case KitV3Tab::pattern:
+      return QStringLiteral("Pattern");
+    case KitV3Tab::colours:
+      return QStringLiteral("Colours");
+    case KitV3Tab::names:
+      return QStringLiteral("Names");
+    case KitV3Tab::sponsors:
+      return QStringLiteral("Sponsors");
+    case KitV3Tab::figure:
+      return QStringLiteral("Figure");
   }
   return {};
 }
 
 QString memberName(KitV3Tab tab) {
   switch (tab) {
-    case KitV3Tab::pattern: return QStringLiteral("pattern");
-    case KitV3Tab::colours: return QStringLiteral("colours");
-    case KitV3Tab::names: return QStringLiteral("names");
-    case KitV3Tab::sponsors: return QStringLiteral("sponsors");
-    case KitV3Tab::figure: return QStringLiteral("figure");
+    case KitV3Tab::pattern:
+      return QStringLiteral("pattern");
+    case KitV3Tab::colours:
+      return QStringLiteral("colours");
+    case KitV3Tab::names:
+      return QStringLiteral("names");
+    case KitV3Tab::sponsors:
+      return QStringLiteral("sponsors");
+    case KitV3Tab::figure:
+      return QStringLiteral("figure");
   }
   return {};
 }
 
-QString debugName(KitV3Tab tab) { return QStringLiteral("KitV3Tab.") + memberName(tab); }
+QString debugName(KitV3Tab tab) {
+  return QStringLiteral("KitV3Tab.") + memberName(tab);
+}
 
 // ---- Model helpers ----
 
@@ -84,18 +96,26 @@ namespace {
 
 KitV3Pattern patternForTemplate(KitTemplate t) {
   switch (t) {
-    case KitTemplate::sash: return KitV3Pattern::sash;
-    case KitTemplate::chevron: return KitV3Pattern::chevron;
+    case KitTemplate::sash:
+      return KitV3Pattern::sash;
+    case KitTemplate::chevron:
+      return KitV3Pattern::chevron;
     case KitTemplate::fade:
-    case KitTemplate::solid: return KitV3Pattern::fade;
+    case KitTemplate::solid:
+      return KitV3Pattern::fade;
     case KitTemplate::hoops:
-    case KitTemplate::bands: return KitV3Pattern::hoops;
-    case KitTemplate::pinstripes: return KitV3Pattern::pinstripes;
+    case KitTemplate::bands:
+      return KitV3Pattern::hoops;
+    case KitTemplate::pinstripes:
+      return KitV3Pattern::pinstripes;
     case KitTemplate::halves:
-    case KitTemplate::quarters: return KitV3Pattern::halves;
+    case KitTemplate::quarters:
+      return KitV3Pattern::halves;
     case KitTemplate::panels:
-    case KitTemplate::blocks: return KitV3Pattern::chestBand;
-    case KitTemplate::centreStripe: return KitV3Pattern::stripes;
+    case KitTemplate::blocks:
+      return KitV3Pattern::chestBand;
+    case KitTemplate::centreStripe:
+      return KitV3Pattern::stripes;
   }
   return KitV3Pattern::fade;
 }
@@ -156,7 +176,9 @@ constexpr int kTileWidth = 92;
 constexpr int kThumbWidth = 64;
 constexpr int kThumbHeight = kThumbWidth * 120 / 96;
 
-QLabel* plainText(const QString& text, const QorTextStyle& style) { return qorPlainLabel(text, style); }
+QLabel* plainText(const QString& text, const QorTextStyle& style) {
+  return qorPlainLabel(text, style);
+}
 
 QWidget* flowOf(const QList<QWidget*>& items, int spacing) {
   auto* box = new QWidget;
@@ -317,7 +339,6 @@ KitV3 designOf(const TeamIdentity& identity) {
 }
 }  // namespace
 
-
 KitV3Controls::KitV3Controls(const TeamIdentity& identity, std::function<void(const TeamIdentity&)> onChanged,
                              SponsorsTab sponsorsTab, FigureTab figureTab, QWidget* parent)
     : QWidget(parent),
@@ -395,7 +416,6 @@ KitV3Controls::KitV3Controls(const TeamIdentity& identity, std::function<void(co
 
 KitV3Controls::~KitV3Controls() = default;
 
-
 void KitV3Controls::setIdentity(const TeamIdentity& identity) {
   identity_ = identity;
   design_ = designOf(identity);
@@ -429,15 +449,22 @@ void KitV3Controls::selectSlot(int slot) {
   if (tab_ == KitV3Tab::colours) rebuild();
 }
 
-QString KitV3Controls::customColourText() const { return hex_->text(); }
+QString KitV3Controls::customColourText() const {
+  return hex_->text();
+}
 
 QString KitV3Controls::slotLabel(int slot) {
   switch (slot) {
-    case 0: return QStringLiteral("Base");
-    case 1: return QStringLiteral("Pattern 1");
-    case 2: return QStringLiteral("Pattern 2");
-    case 3: return QStringLiteral("Pattern 3");
-    default: return QStringLiteral("Accent");
+    case 0:
+      return QStringLiteral("Base");
+    case 1:
+      return QStringLiteral("Pattern 1");
+    case 2:
+      return QStringLiteral("Pattern 2");
+    case 3:
+      return QStringLiteral("Pattern 3");
+    default:
+      return QStringLiteral("Accent");
   }
 }
 
@@ -516,9 +543,15 @@ void KitV3Controls::rebuild() {
   const KitV3 d = design();
   QWidget* next = nullptr;
   switch (tab_) {
-    case KitV3Tab::pattern: next = buildPattern(d); break;
-    case KitV3Tab::colours: next = buildColours(d); break;
-    case KitV3Tab::names: next = buildNames(d); break;
+    case KitV3Tab::pattern:
+      next = buildPattern(d);
+      break;
+    case KitV3Tab::colours:
+      next = buildColours(d);
+      break;
+    case KitV3Tab::names:
+      next = buildNames(d);
+      break;
     case KitV3Tab::sponsors: {
       next = new QWidget;
       auto* column = new QVBoxLayout(next);
@@ -593,7 +626,9 @@ QWidget* KitV3Controls::buildPattern(const KitV3& d) {
   if (info.usesDensity) {
     auto* s = new SnapSlider(
         QStringLiteral("v3-density"), QStringLiteral("Density"), d.density(), 0, 1, 10,
-        [](double v) -> QString { return QString::number(std::isfinite(v) ? std::llround(v * 100) : 0) + QStringLiteral(" %"); },
+        [](double v) -> QString {
+          return QString::number(std::isfinite(v) ? std::llround(v * 100) : 0) + QStringLiteral(" %");
+        },
         {}, [this](double v) { set(design().copyWith({.density = kitV3RoundTenth(v, 0.5)})); });
     s->setObjectName(QStringLiteral("v3-density"));
     sliders << s;
@@ -601,7 +636,8 @@ QWidget* KitV3Controls::buildPattern(const KitV3& d) {
   for (SnapSlider* s : sliders) {
     // A drag shows its values without rebuilding; the tab catches up when
     // the handle is let go (after the slider's own release handling).
-    connect(s->slider(), &QSlider::sliderReleased, this, [this] { rebuild(); }, Qt::QueuedConnection);
+    connect(
+        s->slider(), &QSlider::sliderReleased, this, [this] { rebuild(); }, Qt::QueuedConnection);
     column->addWidget(s);
   }
   if (info.usesSeed) {
