@@ -1,5 +1,8 @@
 #include "app/features/team_look/widgets/kit_designer/kit_v3_designer.h"
+#include "app/core/kit/kit_painter_hooks.h"
+#include "app/core/kit/kit_picture_cache.h"
 #include "app/core/kit/kit_swatches.h"
+#include "app/core/kit/v3/kit_v3_painter.h"
 #include "app/core/kit/v3/kit_v3_colors.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/theme/qor_colors.h"
@@ -309,6 +312,31 @@ TEST(KitV3ControlsTest, APatternTileChangesOnlyThePattern) {
   // The rest of the identity is handed back as it was.
   EXPECT_EQ(host.handed.back().name(), QStringLiteral("Quorum Dynamo"));
   EXPECT_EQ(host.handed.back().primaryHex(), host.current.primaryHex());
+}
+
+// needs kit_v3_painter.cpp and kit_v3_pattern_art.cpp (the generated-kit
+// painter and its pattern art): until then every tile paints the classic
+// stand-in of the kit.
+// Each tile shows the team's kit with its own pattern: two patterns give two
+// pictures, the same pattern at another tile position the same picture.
+TEST(KitV3ControlsTest, DISABLED_PatternTilesPaintTheKitWithTheirPattern) {
+  installKitV3Painter();
+  KitPictureCache::instance().clear();
+  {
+    Host host(design(KitV3Pattern::plain, {"#1B2A4A", "#E63946"}));
+    auto image = [&](const char* key) {
+      // The thumbnail alone: 64 x 80 under the tile's 6 px top, centred in its 92.
+      return host.at(QStringLiteral("v3-pattern-") + QString::fromUtf8(key))->grab(QRect(14, 6, 64, 80)).toImage();
+    };
+    const QImage plain = image("plain");
+    EXPECT_NE(plain, image("stripes"));
+    EXPECT_NE(plain, image("hoops"));
+    EXPECT_NE(image("stripes"), image("hoops"));
+    host.click(QStringLiteral("v3-pattern-stripes"));
+    EXPECT_EQ(kitV3Of(host.handed.back())->pattern(), KitV3Pattern::stripes);
+  }
+  setKitV3Painter({});
+  KitPictureCache::instance().clear();
 }
 
 TEST(KitV3ControlsTest, ShuffleStepsTheSeedAndTheSwitchSetsSolidSleeves) {
