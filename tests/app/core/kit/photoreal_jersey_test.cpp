@@ -521,8 +521,7 @@ TEST_F(PhotorealJerseyTest, ATextureMakerThatThrowsNeitherAbortsNorAsksAgain) {
   EXPECT_EQ(calls, 1);
 }
 
-// needs kit_uv_texture.cpp: the classic kit's own v3 texture dresses the plates.
-TEST_F(PhotorealJerseyTest, DISABLED_AClassicKitIsDressedThroughItsOwnTexture) {
+TEST_F(PhotorealJerseyTest, AClassicKitIsDressedThroughItsOwnTexture) {
   scope.assets().addFolder(kDesk + "torso_front", plateJson(R"(, "layout": "v3")"));
   PhotorealJerseySettings s = settings(PhotorealJerseyView::torsoFront);
   s.textureFor.reset();
@@ -532,9 +531,8 @@ TEST_F(PhotorealJerseyTest, DISABLED_AClassicKitIsDressedThroughItsOwnTexture) {
   EXPECT_EQ(j->texture().width(), int(std::lround(240 * j->textureScale())) * 2);
 }
 
-// needs kit_uv_texture.cpp and kit_v3.cpp: a stored design that cannot be
 // read is drawn as the classic rendition, photoreal still.
-TEST_F(PhotorealJerseyTest, DISABLED_AHostileStoredDesignIsDressedClassic) {
+TEST_F(PhotorealJerseyTest, AHostileStoredDesignIsDressedClassic) {
   scope.assets().addFolder(kDesk + "torso_back", plateJson(R"(, "layout": "v3")"));
   PhotorealJerseySettings s = settings(PhotorealJerseyView::torsoBack);
   s.textureFor.reset();
