@@ -54,10 +54,10 @@ QWidget* sponsorRows() {
                             KitSponsorKind::wordmark);
   auto* host = new Backdrop;
   Column{padding(16), gap(0),
-         new SponsorRow(logo, false, {}, {}, 0),
-         new SponsorRow(name, false, {}, {}, 1),
-         new SponsorRow(ended, true, {}, {}, 2),
-         new SponsorRow(longName, false, {}, {}, 3)}
+         new KitSponsorRow(logo, false, {}, {}, 0),
+         new KitSponsorRow(name, false, {}, {}, 1),
+         new KitSponsorRow(ended, true, {}, {}, 2),
+         new KitSponsorRow(longName, false, {}, {}, 3)}
       .into(host);
   return host;
 }

@@ -297,8 +297,9 @@ TEST_F(SponsorSheetTest, TheNewerIntakeWinsWhicheverEndsLast) {
     script->picks.clear();
     script->fetches.clear();
     open(identityWith({}, {}), std::nullopt, deals);
+    click(QStringLiteral("kind-logo"));
     click(QStringLiteral("pick"));
-    EXPECT_FALSE(button(QStringLiteral("pick"))->isEnabled());
+    ASSERT_FALSE(button(QStringLiteral("pick"))->isEnabled());
     // The deal chips stay open while the pick runs.
     click(QStringLiteral("deal-d1"));
     ASSERT_EQ(script->picks.size(), 1);
@@ -371,6 +372,7 @@ TEST_F(SponsorSheetTest, WithoutAPickerThePickButtonIsOff) {
 // The sheet may close while a logo is on its way: the answer is dropped.
 TEST_F(SponsorSheetTest, AnIntakeEndingAfterTheSheetWentAwayChangesNothing) {
   open(identityWith({}, {}));
+  click(QStringLiteral("kind-logo"));
   click(QStringLiteral("pick"));
   ASSERT_EQ(script->picks.size(), 1);
   window.reset();

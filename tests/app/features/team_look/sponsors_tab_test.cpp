@@ -89,7 +89,7 @@ class KitSponsorsTabTest : public VirtualTimeTest {
   }
   int rowCount() const {
     int n = 0;
-    while (shown<SponsorRow>(kKey + QString::number(n))) ++n;
+    while (shown<KitSponsorRow>(kKey + QString::number(n))) ++n;
     return n;
   }
 
@@ -254,13 +254,13 @@ TEST(SponsorRowTest, ShowsZonesKindAndRemovesWithoutEditing) {
                            KitSponsorKind::logo);
   QWidget host;
   auto* layout = new QVBoxLayout(&host);
-  auto* row = new SponsorRow(sponsor, true, [&] { ++taps; }, [&] { ++removes; }, 2);
+  auto* row = new KitSponsorRow(sponsor, true, [&] { ++taps; }, [&] { ++removes; }, 2);
   layout->addWidget(row);
   host.resize(400, 80);
   host.show();
   pumpEvents();
   EXPECT_EQ(row->objectName(), QStringLiteral("designer-sponsor-2"));
-  EXPECT_EQ(SponsorRow::subtitleOf(sponsor), QStringLiteral("Chest \u00b7 Back \u00b7 Logo"));
+  EXPECT_EQ(KitSponsorRow::subtitleOf(sponsor), QStringLiteral("Chest \u00b7 Back \u00b7 Logo"));
   QStringList texts;
   for (auto* line : row->findChildren<QorTextLine*>()) texts << line->text();
   // The name is shown as the characters it is.

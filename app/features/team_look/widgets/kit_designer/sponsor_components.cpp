@@ -111,14 +111,14 @@ void SponsorLogoPreview::paintEvent(QPaintEvent*) {
   }
 }
 
-QString SponsorRow::subtitleOf(const KitSponsor& sponsor) {
+QString KitSponsorRow::subtitleOf(const KitSponsor& sponsor) {
   QStringList parts;
   for (KitSponsorZone zone : sponsor.zones()) parts << label(zone);
   parts << label(sponsor.kind());
   return parts.join(QStringLiteral(" \u00b7 "));
 }
 
-SponsorRow::SponsorRow(const KitSponsor& sponsor, bool ended, std::function<void()> onTap,
+KitSponsorRow::KitSponsorRow(const KitSponsor& sponsor, bool ended, std::function<void()> onTap,
                        std::function<void()> onRemove, int index, QWidget* parent)
     : QAbstractButton(parent), onTap_(std::move(onTap)), onRemove_(std::move(onRemove)) {
   using namespace ui;
@@ -177,15 +177,15 @@ SponsorRow::SponsorRow(const KitSponsor& sponsor, bool ended, std::function<void
       .into(this);
 }
 
-QSize SponsorRow::sizeHint() const {
+QSize KitSponsorRow::sizeHint() const {
   return {320, kRowHeight + kRowGapBelow};
 }
 
-QSize SponsorRow::minimumSizeHint() const {
+QSize KitSponsorRow::minimumSizeHint() const {
   return {160, kRowHeight + kRowGapBelow};
 }
 
-void SponsorRow::paintEvent(QPaintEvent*) {
+void KitSponsorRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(0, 0, width(), kRowHeight).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -49,10 +49,10 @@ class SponsorLogoPreview : public QWidget {
 // ("Remove from the kit") that runs `onRemove`. Clicking the row runs `onTap`.
 // View keys "designer-sponsor-<index>", "designer-sponsor-ended-<index>",
 // "designer-sponsor-remove-<index>".
-class SponsorRow : public QAbstractButton {
+class KitSponsorRow : public QAbstractButton {
   Q_OBJECT
  public:
-  SponsorRow(const KitSponsor& sponsor, bool ended, std::function<void()> onTap, std::function<void()> onRemove,
+  KitSponsorRow(const KitSponsor& sponsor, bool ended, std::function<void()> onTap, std::function<void()> onRemove,
              int index, QWidget* parent = nullptr);
 
   QSize sizeHint() const override;

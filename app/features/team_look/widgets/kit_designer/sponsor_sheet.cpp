@@ -253,6 +253,8 @@ QCoro::Task<> SponsorSheet::runPipeline(QPointer<SponsorSheet> self, Source sour
   std::optional<QString> failure;
   try {
     const std::optional<QByteArray> bytes = co_await source();
+    // A sheet that went away meanwhile prepares nothing.
+    if (!self) co_return;
     if (bytes) {
       if (!prepare) throw LogoRejected(kUnreadable);
       png = co_await prepare(*bytes, kLogoMaxPngBytes, kLogoSizeLadder);

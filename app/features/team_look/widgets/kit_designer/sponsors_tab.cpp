@@ -94,7 +94,7 @@ void KitSponsorsTab::rebuild() {
   const QList<KitSponsor>& sponsors = identity_.kit().sponsors;
   QPointer<KitSponsorsTab> self(this);
   for (int i = 0; i < sponsors.size(); ++i) {
-    auto* row = new SponsorRow(
+    auto* row = new KitSponsorRow(
         sponsors.at(i), ended(sponsors.at(i)), [self, i] { startDetached(edit(self, i)); },
         [self, i] {
           if (self) self->remove(i);

@@ -30,7 +30,7 @@ class QorStateText;
 // leaves the tab without deals.
 //
 // View keys: "designer-sponsors", the rows "designer-sponsor-<position>"
-// (SponsorRow), "designer-sponsor-add", "designer-sponsor-full",
+// (KitSponsorRow), "designer-sponsor-add", "designer-sponsor-full",
 // "designer-sponsor-errors".
 class KitSponsorsTab : public QWidget {
   Q_OBJECT
