@@ -54,7 +54,10 @@ inline QCoro::Task<QList<LeagueSponsorDeal>> scriptedDeals(std::shared_ptr<Spons
   script->dealLoads += 1;
   if (script->dealsGate) co_await *script->dealsGate;
   if (script->dealsFail) throw std::runtime_error("no deals today");
-  co_return script->deals;
+  // A copy: QCoro's Task<T> moves from a plain lvalue handed to co_return,
+  // which would empty the script's list after the first load.
+  QList<LeagueSponsorDeal> deals = script->deals;
+  co_return deals;
 }
 
 inline KitSponsorCallbacks scriptedCallbacks(const std::shared_ptr<SponsorScript>& script, bool pick = true,

@@ -326,7 +326,9 @@ TEST_F(KitSponsorsTabTest, FitsItsWidthInBothPalettes) {
       for (QWidget* w : tab->findChildren<QWidget*>())
         if (w->isVisible()) EXPECT_LE(w->mapTo(tab, QPoint(w->width(), 0)).x(), tab->width()) << width;
       grabToPng(window.get(), QStringLiteral("sponsors_tab_%1_%2").arg(width).arg(tone));
+      EXPECT_TRUE(tab->deals().has_value()) << width;
       click(QStringLiteral("add"));
+      EXPECT_NE(button(QStringLiteral("deal-d1")), nullptr) << width;
       AdaptiveSheet* sheet = AdaptiveSheet::topmostIn(window.get());
       ASSERT_NE(sheet, nullptr);
       EXPECT_TRUE(window->rect().contains(sheet->panel()->geometry())) << width;

@@ -143,7 +143,10 @@ KitSponsorRow::KitSponsorRow(const KitSponsor& sponsor, bool ended, std::functio
   auto* subtitle = new QorTextLine(subtitleOf(sponsor));
   subtitle->setTextFont(QorType::captionStyle().font);
   subtitle->setColor(&QorColors::textSecondary);
-  subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // As wide as its text, the badge right after it; it gives way (elided)
+  // before the row grows.
+  subtitle->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  subtitle->setMinimumWidth(0);
   subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   QWidget* badge = nullptr;
@@ -167,8 +170,9 @@ KitSponsorRow::KitSponsorRow(const KitSponsor& sponsor, bool ended, std::functio
     if (onTap_) onTap_();
   });
 
-  std::vector<Item> under{grow(subtitle)};
+  std::vector<Item> under{Item(subtitle)};
   if (badge) under.emplace_back(badge);
+  under.emplace_back(Stretch{});
   Row{padding(QorSpace::s12, 0, QorSpace::s4, kRowGapBelow),
       gap(QorSpace::s12),
       preview,

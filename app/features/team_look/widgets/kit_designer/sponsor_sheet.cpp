@@ -156,7 +156,12 @@ SponsorSheet::SponsorSheet(TeamIdentity identity, std::optional<int> position,
   group->addButton(nameSegment_);
   connect(logoSegment_, &QPushButton::clicked, this, [this] { setKind(KitSponsorKind::logo); });
   connect(nameSegment_, &QPushButton::clicked, this, [this] { setKind(KitSponsorKind::wordmark); });
-  Row{gap(0), grow(logoSegment_), grow(nameSegment_)}.into(kindRow);
+  // Two equal halves side by side, as one segmented control.
+  for (QPushButton* segment : {logoSegment_, nameSegment_}) {
+    segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    segment->setMinimumWidth(120);
+  }
+  Row{gap(QorSpace::s4), grow(logoSegment_), grow(nameSegment_)}.into(kindRow);
   kindRow->setMaximumWidth(320);
 
   // 6. What the kind needs.
@@ -202,7 +207,7 @@ SponsorSheet::SponsorSheet(TeamIdentity identity, std::optional<int> position,
          heading(QStringLiteral("Where on the kit")),
          Wrap{gap(QorSpace::s8), std::move(zoneItems)},
          note(QStringLiteral("Up to three places. Shorts show on the full figure.")),
-         kindRow,
+         align(kindRow, Qt::AlignLeft),
          wordmarkNote_,
          logoBlock_,
          errorLine_,
