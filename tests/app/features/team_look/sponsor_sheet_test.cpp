@@ -308,14 +308,16 @@ TEST_F(SponsorSheetTest, TheNewerIntakeWinsWhicheverEndsLast) {
     auto newer = script->fetches.at(0).second;
     (c.olderEndsFirst ? older : newer).complete(c.olderEndsFirst ? c.olderAnswer : c.newerAnswer);
     pumpEvents();
-    // One intake still runs: no Done, no pick.
+    // One intake still runs: no Done, no pick, a spinner for the upload icon.
     EXPECT_TRUE(sheet->isBusy());
+    EXPECT_TRUE(button(QStringLiteral("pick"))->icon().isNull());
     EXPECT_FALSE(button(QStringLiteral("done"))->isEnabled());
     EXPECT_FALSE(button(QStringLiteral("pick"))->isEnabled());
     (c.olderEndsFirst ? newer : older).complete(c.olderEndsFirst ? c.newerAnswer : c.olderAnswer);
     pumpEvents();
     EXPECT_FALSE(sheet->isBusy());
     EXPECT_TRUE(button(QStringLiteral("done"))->isEnabled());
+    EXPECT_FALSE(button(QStringLiteral("pick"))->icon().isNull());
     if (c.newerAnswer == "bad") {
       EXPECT_EQ(sheet->pendingPng(), std::nullopt);
     } else {

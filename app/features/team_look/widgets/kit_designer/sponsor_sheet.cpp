@@ -360,11 +360,13 @@ void SponsorSheet::refresh() {
 
   pickButton_->setText(!pendingPng_ && !logoUrl_ ? QStringLiteral("Pick the logo\u2026") : QStringLiteral("Replace\u2026"));
   pickButton_->setEnabled(!busy && callbacks_.pickLogo && !finished_);
-  if (busy) {
+  // The spinner takes the upload icon's place while an intake runs.
+  if (busy && !pickSpinner_->isVisibleTo(pickButton_)) {
+    pickIcon_ = pickButton_->icon();
     pickButton_->setIcon(QIcon());
     pickSpinner_->show();
-  } else {
-    setMaterialButtonIcon(pickButton_, kUploadIcon, QorSize::iconMd, QorColors::primary());
+  } else if (!busy && pickSpinner_->isVisibleTo(pickButton_)) {
+    pickButton_->setIcon(pickIcon_);
     pickSpinner_->hide();
   }
   logoErrorLine_->setText(logoError_.value_or(QString()));

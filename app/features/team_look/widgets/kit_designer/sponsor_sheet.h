@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -138,6 +139,7 @@ class SponsorSheet : public QWidget {
   QString previewKey_;
   QPushButton* pickButton_ = nullptr;
   QWidget* pickSpinner_ = nullptr;
+  QIcon pickIcon_;
   QorStateText* logoErrorLine_ = nullptr;
   QCheckBox* permissionBox_ = nullptr;
   QorStateText* errorLine_ = nullptr;
