@@ -72,3 +72,26 @@ TEST(LogoFilePickTest, PicksThroughTheFileDialog) {
 
 }  // namespace
 }  // namespace qor
+
+namespace qor {
+namespace {
+
+// The hosts' preparation runs prepareLogoPng off the UI thread and keeps
+// its rejection as a rejection.
+TEST(LogoPrepareTest, MakesAPngOrRejectsWithTheUsersText) {
+  const auto prepare = prepareLogoPngCallback();
+  const QByteArray png = test::run(prepare(test::pngBytes(2000, 1000), kLogoMaxPngBytes, kLogoSizeLadder));
+  const QImage image = QImage::fromData(png, "PNG");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(1024, 512));
+  EXPECT_LE(png.size(), kLogoMaxPngBytes);
+  try {
+    test::run(prepare(QByteArray("not an image"), kLogoMaxPngBytes, kLogoSizeLadder));
+    ADD_FAILURE() << "garbage was accepted";
+  } catch (const LogoRejected& rejected) {
+    EXPECT_FALSE(rejected.message().isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace qor
