@@ -3,8 +3,11 @@
 // fetch bounded in time on the app's clock.
 #include "app/features/team_look/services/sponsor_logo_fetch.h"
 
+#include "app/core/backend/connection_reporting_client.h"
+#include "app/core/backend/qor_http_client.h"
 #include "lib/net/http_types.h"
 #include "lib/net/net_errors.h"
+#include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/harness/scripted_http_client.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -202,6 +205,63 @@ TEST(SponsorLogoUrlTest, OnlyHttpsWithAHostIsFetchable) {
   local.allowLoopbackHttp = true;
   EXPECT_TRUE(isFetchableLogoUrl(QUrl("http://localhost:8000/x.png"), local));
   EXPECT_FALSE(isFetchableLogoUrl(QUrl("http://10.0.0.1/x.png"), local));
+}
+
+using test::FakeBackend;
+using test::FakeReply;
+using test::FakeRequest;
+
+// Through the app's real socket stack against a loopback server (the local
+// run's case): redirects reach the fetcher instead of being followed by the
+// socket client, and a streamed body over the cap is cut off.
+TEST(SponsorLogoFetchStackTest, RedirectsAndCapsHoldOnTheRealStack) {
+  FakeBackend server;
+  ASSERT_TRUE(server.listen());
+  const QString base = server.url().toString(QUrl::StripTrailingSlash);
+  server.onRoute("GET", QStringLiteral("/logos/a.png"),
+                 [](const FakeRequest&) { return std::optional<FakeReply>(FakeReply::text("logo-bytes", 200, "image/png")); });
+  server.onRoute("GET", QStringLiteral("/go/"), [base](const FakeRequest&) {
+    FakeReply reply = FakeReply::empty(302);
+    reply.setHeader("Location", (base + QStringLiteral("/logos/a.png")).toUtf8());
+    return std::optional<FakeReply>(reply);
+  });
+  server.onRoute("GET", QStringLiteral("/big/"), [](const FakeRequest&) {
+    FakeReply reply;
+    reply.status = 200;
+    reply.setHeader("Content-Type", "image/png");
+    // Chunked, with no length to refuse it by: the cap must stop the reading.
+    for (int i = 0; i < 12; ++i) reply.chunks << QByteArray(1024 * 1024, 'z');
+    return std::optional<FakeReply>(reply);
+  });
+
+  struct Case {
+    const char* name;
+    QString path;
+    int maxRedirects;
+    std::optional<QByteArray> expected;
+    QStringList served;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "/logos/a.png", 5, QByteArray("logo-bytes"), {"/logos/a.png"}},
+      {"one redirect", "/go/x", 5, QByteArray("logo-bytes"), {"/go/x", "/logos/a.png"}},
+      // With no redirects allowed the server sees only the first request.
+      {"redirect not followed", "/go/x", 0, std::nullopt, {"/go/x"}},
+      {"over the cap", "/big/x", 5, std::nullopt, {"/big/x"}},
+  };
+  for (const Case& c : cases) {
+    server.clearRequests();
+    std::shared_ptr<net::HttpClient> client(createQorHttpClient().release());
+    SponsorLogoFetchLimits limits;
+    limits.allowLoopbackHttp = true;
+    limits.maxRedirects = c.maxRedirects;
+    const auto got = test::run(fetchSponsorLogoWith(client, base + c.path, limits));
+    EXPECT_EQ(got, c.expected) << c.name;
+    QStringList served;
+    for (const FakeRequest& r : server.requests()) served << r.path;
+    EXPECT_EQ(served, c.served) << c.name;
+    client->close(true);
+    test::pumpEvents();
+  }
 }
 
 }  // namespace
