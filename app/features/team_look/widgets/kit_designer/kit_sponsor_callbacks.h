@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/team_identity/logo_intake.h"
+#include "app/core/team_look/league_sponsor_deal.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,17 +13,6 @@
 #include <optional>
 
 namespace qor {
-
-// One active sponsor deal of a team in the league, offered to the kit's
-// sponsor slots as a ready-made sponsor. The team look screen makes them
-// from the team's active sponsor contracts.
-struct LeagueSponsorDeal {
-  QString id;
-  QString name;
-  std::optional<QString> logoUrl;
-
-  bool operator==(const LeagueSponsorDeal&) const = default;
-};
 
 // What the kit designer's hosts lend its sponsor tab and sheet: where a logo
 // comes from, how it is made ready, which league deals the team has and how
@@ -37,9 +27,9 @@ struct KitSponsorCallbacks {
   // `ladder` in order; throws LogoRejected with the user's text.
   using PrepareLogo = std::function<QCoro::Task<QByteArray>(QByteArray bytes, qsizetype maxBytes, QList<int> ladder)>;
   // The team's active league sponsor deals.
-  using LeagueSponsors = std::function<QCoro::Task<QList<LeagueSponsorDeal>>()>;
+  using LeagueSponsors = LeagueSponsorLoader;
   // The bytes found at a deal's logo address, or none; never fails.
-  using FetchSponsorLogo = std::function<QCoro::Task<std::optional<QByteArray>>(QString url)>;
+  using FetchSponsorLogo = SponsorLogoFetcher;
 
   PickLogo pickLogo;
   PrepareLogo prepareLogo;
