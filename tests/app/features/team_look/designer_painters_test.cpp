@@ -146,7 +146,8 @@ TEST(PatternSwatchPainter, PaintsThePatternInItsColoursOverTheBase) {
     SCOPED_TRACE(jsonName(c.pattern).toStdString());
     const PatternSwatchPainter painter{c.pattern, base, ink, c.second};
     const QImage image = paintAt([&](QPainter& p, QSizeF s) { painter.paint(p, s); }, QSize(128, 96));
-    EXPECT_GT(countOf(image, base), 0);
+    // One colour leaves the base between the cells; two cover it.
+    EXPECT_EQ(countOf(image, base) > 0, !c.secondShown);
     EXPECT_GT(countOf(image, ink), 0);
     EXPECT_EQ(countOf(image, second) > 0, c.secondShown);
     // The whole area is painted: nothing stays transparent.

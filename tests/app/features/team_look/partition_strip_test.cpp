@@ -58,7 +58,7 @@ TEST(PartitionThumbRendition, SectionsInTheTeamColoursFittedToThePartition) {
     EXPECT_FALSE(r.v3);
     ASSERT_TRUE(r.slotColours);
     for (PaletteSlot slot : allPaletteSlots())
-      EXPECT_EQ(r.slotColours->value(slot), kitshape::toKitRgb(identity.colorOf(slot)));
+      EXPECT_EQ(r.slotColours->value(slot), toKitRgb(identity.colorOf(slot)));
   }
 }
 
@@ -87,11 +87,11 @@ TEST(PartitionThumbRendition, SleevesAndCollarFollowTheKitsSlotsElseSecondary) {
     const KitRendition r = partitionThumbRendition(withKit(identity, kit), KitPartition::perFess);
     EXPECT_EQ(r.layers->parts.sleeves.slot, c.sleeves);
     EXPECT_EQ(r.layers->parts.collar, c.collar);
-    EXPECT_EQ(r.zones.value(KitZone::sleeves), kitshape::toKitRgb(identity.colorOf(c.sleeves)));
-    EXPECT_EQ(r.zones.value(KitZone::collar), kitshape::toKitRgb(identity.colorOf(c.collar)));
-    EXPECT_EQ(r.zones.value(KitZone::body), kitshape::toKitRgb(identity.colorOf(c.body)));
+    EXPECT_EQ(r.zones.value(KitZone::sleeves), toKitRgb(identity.colorOf(c.sleeves)));
+    EXPECT_EQ(r.zones.value(KitZone::collar), toKitRgb(identity.colorOf(c.collar)));
+    EXPECT_EQ(r.zones.value(KitZone::body), toKitRgb(identity.colorOf(c.body)));
     EXPECT_EQ(r.zones.value(KitZone::pattern),
-              kitshape::toKitRgb(identity.colorOf(c.zones.value(KitZone::pattern, PaletteSlot::accent))));
+              toKitRgb(identity.colorOf(c.zones.value(KitZone::pattern, PaletteSlot::accent))));
   }
 }
 

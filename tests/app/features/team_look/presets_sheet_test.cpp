@@ -6,6 +6,7 @@
 
 #include "app/core/kit/kit_presets.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/team_look/widgets/kit_designer/designer_components.h"
 #include "app/features/team_look/widgets/kit_designer/layered_kit.h"
@@ -328,7 +329,7 @@ TEST_F(PresetsSheetOpenTest, APickClosesTheSheetBeforeTheLayersAreApplied) {
   auto* list = window.findChild<QScrollArea*>(QStringLiteral("designer-presets-sheet"));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->height(), 700);
-  auto* title = window.findChild<QLabel*>(QStringLiteral("adaptive-sheet-title"));
+  auto* title = window.findChild<QorTextLine*>(QStringLiteral("adaptive-sheet-title"));
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), QStringLiteral("Presets"));
 

@@ -185,10 +185,14 @@ KitConfirmRow::KitConfirmRow(const TeamIdentity& identity, std::function<void(co
   });
 }
 
+void KitConfirmRow::mousePressEvent(QMouseEvent* event) {
+  event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void KitConfirmRow::mouseReleaseEvent(QMouseEvent* event) {
   // The whole row toggles, as a list tile does.
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) box_->click();
-  QWidget::mouseReleaseEvent(event);
+  event->accept();
 }
 
 // ---- KitThumb ----

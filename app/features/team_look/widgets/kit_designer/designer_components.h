@@ -46,6 +46,8 @@ inline QString kitV3TabText(KitV3Tab tab) {
 // middle) to the surface at the rim, with a subtle outline. Key
 // "designer-stage". Takes the child over.
 class KitStage : public QWidget {
+  Q_OBJECT
+
  public:
   explicit KitStage(QWidget* child, QWidget* parent = nullptr);
   QWidget* child() const { return child_; }
@@ -62,6 +64,8 @@ class KitStage : public QWidget {
 // identity with the kit's in-game flag set to the new state; the row keeps
 // nothing itself, the owner rebuilds it.
 class KitConfirmRow : public QWidget {
+  Q_OBJECT
+
  public:
   KitConfirmRow(const TeamIdentity& identity, std::function<void(const TeamIdentity&)> onChanged,
                 QWidget* parent = nullptr);
@@ -70,6 +74,7 @@ class KitConfirmRow : public QWidget {
   QCheckBox* box() const { return box_; }
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
@@ -81,6 +86,8 @@ class KitConfirmRow : public QWidget {
 // below. Drawn from the kit picture cache; a new rendition repaints only
 // when the picture key differs.
 class KitThumb : public QWidget {
+  Q_OBJECT
+
  public:
   KitThumb(const KitRendition& rendition, int width, QWidget* parent = nullptr);
 
@@ -103,6 +110,8 @@ class KitThumb : public QWidget {
 // The torso divided by the stack's partition, 48 x 60, the selected section
 // in the theme's primary colour and the rest in the light surface colour.
 class SectionMap : public QWidget {
+  Q_OBJECT
+
  public:
   SectionMap(const KitStack& stack, int section, QWidget* parent = nullptr);
   const SectionMapPainter& painter() const { return painter_; }
@@ -119,6 +128,8 @@ class SectionMap : public QWidget {
 // colour. Keys "<prefix>-none" and "<prefix>-<pattern key>"; a tap calls
 // back with the tile's pattern or none.
 class PatternGrid : public QWidget {
+  Q_OBJECT
+
  public:
   PatternGrid(const QString& keyPrefix, std::optional<KitPattern> selected, const QColor& baseColor,
               const QColor& patternColor, const std::optional<QColor>& patternColor2,
@@ -133,6 +144,8 @@ class PatternGrid : public QWidget {
 // the current one outlined. Keys "designer-emblem-none" and
 // "designer-emblem-<id>"; a tap calls back with the id or none.
 class EmblemGrid : public QWidget {
+  Q_OBJECT
+
  public:
   EmblemGrid(const std::optional<QString>& current, std::function<void(std::optional<QString>)> onPick,
              QWidget* parent = nullptr);
@@ -147,6 +160,8 @@ class EmblemGrid : public QWidget {
 // A caption under a picker tile: centred, plain text, at most `maxLines`
 // lines with an ellipsis on the last one, at a line height of 1.1.
 class TileCaption : public QWidget {
+  Q_OBJECT
+
  public:
   TileCaption(const QString& text, const QFont& font, const QColor& color, int width, int maxLines = 2,
               QWidget* parent = nullptr);
@@ -168,6 +183,8 @@ class TileCaption : public QWidget {
 // A section heading of the identity editor: extra-bold muted letters,
 // spaced, 8 px above what follows.
 class Sec : public QWidget {
+  Q_OBJECT
+
  public:
   explicit Sec(const QString& title, QWidget* parent = nullptr);
 };

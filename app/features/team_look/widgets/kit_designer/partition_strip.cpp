@@ -74,9 +74,9 @@ KitRendition partitionThumbRendition(const TeamIdentity& identity, KitPartition 
   r.undrawn = false;
   r.layers = layers;
   for (KitZone zone : allKitZones())
-    r.zones.insert(zone, kitshape::toKitRgb(identity.colorOf(kit.zones.value(zone, defaultZoneSlot(zone)))));
+    r.zones.insert(zone, toKitRgb(identity.colorOf(kit.zones.value(zone, defaultZoneSlot(zone)))));
   KitSlotColours slots;
-  for (PaletteSlot slot : allPaletteSlots()) slots.insert(slot, kitshape::toKitRgb(identity.colorOf(slot)));
+  for (PaletteSlot slot : allPaletteSlots()) slots.insert(slot, toKitRgb(identity.colorOf(slot)));
   r.slotColours = slots;
   return r;
 }

@@ -27,6 +27,8 @@ int partitionStripOffset(KitPartition selected);
 // the selected one; the strip never changes its own selection, the owner
 // rebuilds it. It scrolls to the selection once, when it is first laid out.
 class PartitionStrip : public QScrollArea {
+  Q_OBJECT
+
  public:
   static constexpr int kHeight = 104;
   static constexpr int kTileWidth = 72;

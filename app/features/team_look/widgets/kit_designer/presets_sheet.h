@@ -34,6 +34,8 @@ enum class PresetsSheetMode { homeKit, awayKit };
 // starting from the one given: the design behind it does not change while
 // it is open, so Save always stores the design shown when it opened.
 class PresetsSheet : public QWidget {
+  Q_OBJECT
+
  public:
   using Apply = std::function<void(const KitLayers&, std::optional<KitTemplate>)>;
   using Change = std::function<void(const TeamIdentity&)>;
