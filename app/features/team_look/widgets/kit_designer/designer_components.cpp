@@ -319,7 +319,9 @@ TileCaption::TileCaption(const QString& text, const QFont& font, const QColor& c
     lines_.append(rest.left(cut).trimmed());
     rest = rest.mid(cut).trimmed();
   }
-  setFixedSize(width, int(lineHeight_ * std::max<qsizetype>(1, lines_.size())));
+  // The box keeps room for every line allowed, so tiles of one row line up
+  // whether their labels take one line or two.
+  setFixedSize(width, int(lineHeight_ * std::max(1, maxLines)));
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -329,6 +331,7 @@ void TileCaption::paintEvent(QPaintEvent*) {
   p.setPen(color_);
   for (int i = 0; i < lines_.size(); ++i)
     p.drawText(QRectF(0, i * lineHeight_, width(), lineHeight_), Qt::AlignHCenter | Qt::AlignVCenter, lines_[i]);
+
 }
 
 // ---- Sec ----

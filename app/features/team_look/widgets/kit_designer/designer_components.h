@@ -158,7 +158,8 @@ class EmblemGrid : public QWidget {
 };
 
 // A caption under a picker tile: centred, plain text, at most `maxLines`
-// lines with an ellipsis on the last one, at a line height of 1.1.
+// lines with an ellipsis on the last one, at a line height of 1.1; as tall
+// as `maxLines` lines whatever the text.
 class TileCaption : public QWidget {
   Q_OBJECT
 

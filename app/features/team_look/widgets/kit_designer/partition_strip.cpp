@@ -114,8 +114,10 @@ PartitionStrip::PartitionStrip(const TeamIdentity& identity, KitPartition select
     target->setFillsChild(true);
     target->setObjectName(QStringLiteral("designer-partition-") + jsonName(partition));
     target->setProperty("selected", isSelected);
-    target->setFixedWidth(kTileWidth);
-    row->addWidget(target);
+    // The tile leaves the strip's foot to the scroll bar, which would
+    // otherwise cover the labels.
+    target->setFixedSize(kTileWidth, kHeight - 10);
+    row->addWidget(target, 0, Qt::AlignTop);
   }
   row->addStretch(1);
   setWidget(content);
