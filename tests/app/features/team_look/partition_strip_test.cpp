@@ -147,6 +147,9 @@ TEST(PartitionStrip, OneTilePerPartitionInOrderEachTapReportingItsPartition) {
   auto* vee = strip.findChild<TapTarget*>(QStringLiteral("designer-partition-per_chevron"));
   ASSERT_NE(vee, nullptr);
   EXPECT_EQ(vee->accessibleName(), QStringLiteral("Vee"));
+  EXPECT_TRUE(vee->accessibleDescription().isEmpty());
+  EXPECT_EQ(strip.findChild<TapTarget*>(QStringLiteral("designer-partition-chief"))->accessibleDescription(),
+            QStringLiteral("Selected"));
   EXPECT_EQ(vee->width(), 72);
   // Its thumbnail shows the partition in the team's colours.
   auto* thumb = vee->findChild<KitThumb*>();

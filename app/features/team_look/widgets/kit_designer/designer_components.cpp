@@ -113,6 +113,8 @@ TapTarget* tileTarget(QWidget* tile, std::function<void()> onTap, const QString&
   auto* target = new TapTarget(tile, std::move(onTap), label, label, 8);
   target->setObjectName(key);
   target->setProperty("selected", selected);
+  // The target is announced as a button; the description says which is chosen.
+  if (selected) target->setAccessibleDescription(QStringLiteral("Selected"));
   return target;
 }
 

@@ -114,6 +114,7 @@ PartitionStrip::PartitionStrip(const TeamIdentity& identity, KitPartition select
     target->setFillsChild(true);
     target->setObjectName(QStringLiteral("designer-partition-") + jsonName(partition));
     target->setProperty("selected", isSelected);
+    if (isSelected) target->setAccessibleDescription(QStringLiteral("Selected"));
     // The tile leaves the strip's foot to the scroll bar, which would
     // otherwise cover the labels.
     target->setFixedSize(kTileWidth, kHeight - 10);
