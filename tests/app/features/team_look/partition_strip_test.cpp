@@ -8,6 +8,7 @@
 #include "tests/app/features/team_look/team_look_test_kit.h"
 #include "tests/support/harness/test_helpers.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -126,6 +127,33 @@ TEST(PartitionStrip, OpensWithTheTileBeforeTheSelectedOneAtTheLeftEdge) {
     EXPECT_EQ(strip.horizontalScrollBar()->value(), c.offset);
     EXPECT_EQ(strip.height(), 104);
   }
+}
+
+TEST(PartitionStrip, ALaterSelectionKeepsTheScrollPosition) {
+  PartitionStrip strip(team(), KitPartition::plain, {});
+  strip.resize(140, PartitionStrip::kHeight);
+  strip.show();
+  pumpEvents();
+  ASSERT_EQ(strip.horizontalScrollBar()->value(), 0);
+  strip.horizontalScrollBar()->setValue(500);
+  // A tile in view holds the focus, as after a tap: the new tiles must not
+  // walk the focus (and the view) along the strip.
+  auto* focused = strip.findChild<TapTarget*>(QStringLiteral("designer-partition-per_bend_sinister"));
+  focused->setFocus();
+  strip.horizontalScrollBar()->setValue(500);
+  strip.setState(team(true), KitPartition::sidePanels);
+  pumpEvents();
+  EXPECT_EQ(strip.horizontalScrollBar()->value(), 500);
+  EXPECT_EQ(strip.selected(), KitPartition::sidePanels);
+  QStringList selected;
+  for (const TapTarget* t : strip.findChildren<TapTarget*>())
+    if (t->property("selected").toBool()) selected << t->objectName();
+  EXPECT_EQ(selected, QStringList{QStringLiteral("designer-partition-side_panels")});
+  // The focus stays on the same partition's new tile.
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("designer-partition-per_bend_sinister"));
+  auto* thumb = strip.findChild<TapTarget*>(QStringLiteral("designer-partition-quarterly"))->findChild<KitThumb*>();
+  EXPECT_EQ(thumb->painter().key.rendition, partitionThumbRendition(team(true), KitPartition::quarterly));
 }
 
 TEST(PartitionStrip, OneTilePerPartitionInOrderEachTapReportingItsPartition) {

@@ -6,6 +6,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "app/features/team_look/widgets/kit_designer/designer_components.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -97,17 +98,49 @@ PartitionStrip::PartitionStrip(const TeamIdentity& identity, KitPartition select
   setWidgetResizable(true);
   viewport()->setAutoFillBackground(false);
 
-  auto* content = new QWidget;
-  content->setAutoFillBackground(false);
-  auto* row = new QHBoxLayout(content);
+  content_ = new QWidget;
+  content_->setAutoFillBackground(false);
+  auto* row = new QHBoxLayout(content_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(kGap);
-  auto choose = std::make_shared<std::function<void(KitPartition)>>(std::move(onChoice));
+  choose_ = std::make_shared<std::function<void(KitPartition)>>(std::move(onChoice));
+  buildTiles(identity);
+  setWidget(content_);
+
+  // The offset is taken once, from the selection the strip was built with;
+  // it waits for the content's width, since the scroll bar clamps to it.
+  QObject::connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+    if (pendingOffset_ < 0 || max <= 0) return;
+    horizontalScrollBar()->setValue(std::min(pendingOffset_, max));
+    pendingOffset_ = -1;
+  });
+}
+
+void PartitionStrip::buildTiles(const TeamIdentity& identity) {
+  auto* row = static_cast<QHBoxLayout*>(content_->layout());
+  // Hiding a focused tile would pass the focus on from tile to tile, and the
+  // scroll area would follow it to the end: park the focus on the content
+  // and give it back to the same partition's new tile.
+  std::optional<QString> focusedKey;
+  QWidget* focused = QApplication::focusWidget();
+  for (QWidget* w = focused; w && w != content_; w = w->parentWidget()) {
+    if (w->parentWidget() == content_) {
+      focusedKey = w->objectName();
+      content_->setFocus();
+    }
+  }
+  while (QLayoutItem* item = row->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
   for (KitPartition partition : allKitPartitions()) {
-    const bool isSelected = partition == selected;
+    const bool isSelected = partition == selected_;
     auto* target = new TapTarget(
         new PartitionTile(identity, partition, isSelected),
-        [choose, partition] {
+        [choose = choose_, partition] {
           if (*choose) (*choose)(partition);
         },
         QString(), label(partition), 8);
@@ -119,17 +152,15 @@ PartitionStrip::PartitionStrip(const TeamIdentity& identity, KitPartition select
     // otherwise cover the labels.
     target->setFixedSize(kTileWidth, kHeight - 10);
     row->addWidget(target, 0, Qt::AlignTop);
+    if (focusedKey == target->objectName()) target->setFocus();
   }
   row->addStretch(1);
-  setWidget(content);
+}
 
-  // The offset is taken once, from the selection the strip was built with;
-  // it waits for the content's width, since the scroll bar clamps to it.
-  QObject::connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
-    if (pendingOffset_ < 0 || max <= 0) return;
-    horizontalScrollBar()->setValue(std::min(pendingOffset_, max));
-    pendingOffset_ = -1;
-  });
+void PartitionStrip::setState(const TeamIdentity& identity, KitPartition selected) {
+  // The tiles are as wide as before, so the scroll range and position stay.
+  selected_ = selected;
+  buildTiles(identity);
 }
 
 }  // namespace qor

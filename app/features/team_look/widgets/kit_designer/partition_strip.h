@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 #include <functional>
+#include <memory>
 
 namespace qor {
 
@@ -25,7 +26,9 @@ int partitionStripOffset(KitPartition selected);
 // thumbnail in the team's colours and its label, the selected one outlined
 // in the primary colour. A tap calls back with the tile's partition, also
 // the selected one; the strip never changes its own selection, the owner
-// rebuilds it. It scrolls to the selection once, when it is first laid out.
+// rebuilds it, or hands it the new state through `setState`. It scrolls to the
+// selection once, when it is first laid out; later selections keep the
+// user's scroll position.
 class PartitionStrip : public QScrollArea {
   Q_OBJECT
 
@@ -38,9 +41,15 @@ class PartitionStrip : public QScrollArea {
                  QWidget* parent = nullptr);
 
   KitPartition selected() const { return selected_; }
+  // New tiles for a new identity or selection, at the same scroll position.
+  void setState(const TeamIdentity& identity, KitPartition selected);
 
  private:
+  void buildTiles(const TeamIdentity& identity);
+
   KitPartition selected_;
+  std::shared_ptr<std::function<void(KitPartition)>> choose_;
+  QWidget* content_ = nullptr;
   int pendingOffset_ = 0;
 };
 

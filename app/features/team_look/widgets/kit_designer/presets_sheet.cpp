@@ -13,6 +13,7 @@
 #include "app/features/team_look/widgets/kit_designer/layered_kit.h"
 #include "lib/ui/layout/flow_layout.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,11 @@ void PresetsSheet::setError(const QString& text) {
 }
 
 void PresetsSheet::rebuildOwn() {
+  // A focused row (its Delete, say) would hand the focus from row to row as
+  // they hide, scrolling the sheet along: park it on the sheet.
+  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused) && focused != name_ &&
+                                                      focused != saveButton_)
+    setFocus();
   while (QLayoutItem* item = own_->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
