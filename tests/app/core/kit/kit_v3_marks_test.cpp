@@ -306,6 +306,7 @@ TEST(KitV3Marks, SleeveSponsorsFollowTheSleeveAndStandUpright) {
   for (bool solid : {true, false}) {
     KitV3Options o;
     o.solidSleeves = solid;
+    o.chest = KitV3ChestMark::none;
     const KitV3 kit = kitOf(KitV3Pattern::plain, {kWhite, kNavy}, kRed, o);
     const Drawn d = drawMarks(kit, KitSide::front, KitV3Lod::full, marks);
     ASSERT_EQ(d.texts.size(), 2) << solid;
