@@ -64,7 +64,7 @@ void blurAlpha(std::vector<float>& a, int w, int h, double sigma) {
 }
 
 struct Mask {
-  QImage alpha;  // Format_Alpha8
+  QImage image;  // the alpha mask (Format_Alpha8), then the tinted picture
   QRect device;  // where it lands, in device pixels
 };
 
@@ -72,8 +72,8 @@ QMutex& cacheMutex() {
   static QMutex m;
   return m;
 }
-// Keyed by the shape's tag and the transform's scale and sub-pixel offset;
-// the mask is stored relative to the whole-pixel origin.
+// Keyed by the shape's tag, the colour and the transform's scale and
+// sub-pixel offset; the picture is stored relative to the whole-pixel origin.
 QCache<QByteArray, Mask>& maskCache() {
   static QCache<QByteArray, Mask> cache(24 * 1024 * 1024);
   return cache;
@@ -139,34 +139,35 @@ void paintBlurred(QPainter& p, const QByteArray& tag, const QPainterPath& path, 
                          ',' + QByteArray::number(local.m21(), 'g', 6) + ',' + QByteArray::number(local.m22(), 'g', 6) +
                          ',' + QByteArray::number(std::round(local.dx() * 8) / 8) + ',' +
                          QByteArray::number(std::round(local.dy() * 8) / 8);
+  const QByteArray tintedKey = key + '#' + QByteArray::number(color.rgba(), 16);
   Mask mask;
   {
     QMutexLocker lock(&cacheMutex());
-    if (const Mask* hit = maskCache().object(key)) mask = *hit;
+    if (const Mask* hit = maskCache().object(tintedKey)) mask = *hit;
   }
-  if (mask.alpha.isNull()) {
+  if (mask.image.isNull()) {
     mask = makeMask(path, strokeWidth, sigma, local);
-    QMutexLocker lock(&cacheMutex());
-    maskCache().insert(key, new Mask(mask), int(std::min<qsizetype>(mask.alpha.sizeInBytes(), INT_MAX)));
-  }
-
-  const QRgb premul = qPremultiply(color.rgba());
-  QImage tinted(mask.alpha.size(), QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < tinted.height(); ++y) {
-    const uchar* in = mask.alpha.constScanLine(y);
-    QRgb* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-    for (int x = 0; x < tinted.width(); ++x) {
-      const uint k = in[x];
-      out[x] = qRgba(qRed(premul) * k / 255, qGreen(premul) * k / 255, qBlue(premul) * k / 255,
-                     qAlpha(premul) * k / 255);
+    const QRgb premul = qPremultiply(color.rgba());
+    QImage tinted(mask.image.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < tinted.height(); ++y) {
+      const uchar* in = mask.image.constScanLine(y);
+      QRgb* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+      for (int x = 0; x < tinted.width(); ++x) {
+        const uint k = in[x];
+        out[x] = qRgba(qRed(premul) * k / 255, qGreen(premul) * k / 255, qBlue(premul) * k / 255,
+                       qAlpha(premul) * k / 255);
+      }
     }
+    mask.image = tinted;
+    QMutexLocker lock(&cacheMutex());
+    maskCache().insert(tintedKey, new Mask(mask), int(std::min<qsizetype>(mask.image.sizeInBytes(), INT_MAX)));
   }
   p.save();
   p.setViewTransformEnabled(false);
   p.setWorldTransform(whole);
   p.setCompositionMode(mode);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  p.drawImage(QRectF(mask.device), tinted);
+  p.drawImage(QRectF(mask.device), mask.image);
   p.restore();
 }
 
