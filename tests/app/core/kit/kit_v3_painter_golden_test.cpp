@@ -74,6 +74,7 @@ TEST(KitV3PainterGolden, JerseysMatchTheStoredPictures) {
     bool shaded;
   };
   for (const Case& c : {Case{"v3_jersey_small", {96, 100}, KitV3Lod::small, false},
+                        Case{"v3_jersey_small_shaded", {96, 100}, KitV3Lod::small, true},
                         Case{"v3_jersey_full", {240, 250}, KitV3Lod::full, false},
                         Case{"v3_jersey_full_shaded", {240, 250}, KitV3Lod::full, true}}) {
     const QString diff = test::compareWithGolden(sheet(c.cell, c.lod, c.shaded), QString::fromLatin1(c.name));
