@@ -132,6 +132,10 @@ void paintBlurred(QPainter& p, const QByteArray& tag, const QPainterPath& path, 
                   const QColor& color, double sigma, QPainter::CompositionMode mode) {
   const QTransform t = p.combinedTransform();
   if (!t.isInvertible() || !std::isfinite(t.m11() + t.m12() + t.m21() + t.m22() + t.dx() + t.dy())) return;
+  // A canvas zoomed or moved beyond any screen has no pixels worth a blur.
+  const QRectF reach = t.mapRect(path.controlPointRect());
+  if (!(std::abs(reach.left()) < 1e6 && std::abs(reach.top()) < 1e6 && reach.width() < 1e6 && reach.height() < 1e6))
+    return;
   const QTransform whole = QTransform::fromTranslate(std::floor(t.dx()), std::floor(t.dy()));
   const QTransform local = t * whole.inverted();
   const QByteArray key = tag + '|' + QByteArray::number(strokeWidth) + '|' + QByteArray::number(sigma) + '|' +

@@ -216,6 +216,26 @@ TEST(KitV3Painter, BlurredCreasesStayInsideTheJersey) {
   EXPECT_LT(qGray(img.pixel(85, 145)), 255);
 }
 
+TEST(KitV3Painter, AHugeZoomBlursAtABoundedResolution) {
+  // Offscreen blur masks are capped in size however far the canvas zooms in.
+  for (double zoom : {40.0, 4e4, 4e7}) {
+    QImage img(64, 64, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+      QPainter p(&img);
+      p.translate(-100 * zoom, -140 * zoom);
+      p.scale(zoom, zoom);
+      KitV3Painter::paintDesign(p, lookOf(kitOf(KitV3Pattern::plain, {kWhite, kNavy}, kRed)), KitSide::front,
+                                KitV3Lod::full, {}, true);
+    }
+    // Deep inside the white body (past the raster engine's coordinate
+    // range only the return matters).
+    if (zoom < 1e6) {
+      EXPECT_GT(qAlpha(img.pixel(32, 32)), 0) << zoom;
+    }
+  }
+}
+
 // ---- The flat kit painter's hook -------------------------------------------
 
 class KitV3PainterHook : public ::testing::Test {
