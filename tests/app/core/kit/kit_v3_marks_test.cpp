@@ -216,8 +216,7 @@ TEST(KitV3Marks, BarsTakeTheSecondColourTheAccentAndTheThird) {
             d.rects[2].map(d.rects[2].path.boundingRect().center()).x());
 }
 
-// needs kit_v3_pattern_measures.cpp
-TEST(KitV3Marks, DISABLED_OnABusyPatternEveryTextMarkGetsAPlateInTheFirstColour) {
+TEST(KitV3Marks, OnABusyPatternEveryTextMarkGetsAPlateInTheFirstColour) {
   const KitV3 kit = kitOf(KitV3Pattern::plaid, {kNavy, kWhite, kRed}, kRed);
   for (KitSide side : {KitSide::front, KitSide::back}) {
     const Drawn d = drawMarks(kit, side, KitV3Lod::full, everySponsor());
