@@ -306,12 +306,13 @@ TEST_F(ZwiftKitPickerTest, DismissingThePickerAnswersNone) {
   EXPECT_FALSE(**result);
 }
 
-// The picker in its sheet as the app draws it at three widths in both
-// palettes (pictures under QOR_TEST_OUTPUT), a kit selected.
+// The picker in its sheet as the app draws it at four widths in both
+// palettes (pictures under QOR_TEST_OUTPUT), a kit selected (its detail
+// sheet open over the picker on the compact window).
 TEST_F(ZwiftKitPickerTest, FitsItsSheetInBothPalettes) {
   for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
     QorColors::activate(*palette);
-    for (int width : {600, 900, 1400}) {
+    for (int width : {420, 600, 900, 1400}) {
       openWindow({width, 820});
       loadCatalogue();
       auto result = std::make_shared<std::optional<std::optional<QString>>>();

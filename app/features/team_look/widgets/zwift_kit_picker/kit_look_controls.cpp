@@ -6,6 +6,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -158,7 +159,14 @@ QFont KitChoiceChip::labelFont() const {
 QSize KitChoiceChip::sizeHint() const {
   const QFontMetrics fm(QorType::font(13, 800));  // the widest weight: no reflow on selection
   const int icon = icon_ ? kChipIcon + 6 : 0;
-  return {fm.horizontalAdvance(text()) + icon + 2 * kChipPadding, QorSize::tapTarget};
+  // A few pixels to spare: the frame's half-pixel inset and rounding never cut the label.
+  return {fm.horizontalAdvance(text()) + icon + 2 * kChipPadding + 4, QorSize::tapTarget};
+}
+
+bool KitChoiceChip::event(QEvent* event) {
+  // The label's font follows the app's fonts: a change of them re-measures the chip.
+  if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::StyleChange) updateGeometry();
+  return QAbstractButton::event(event);
 }
 
 void KitChoiceChip::paintEvent(QPaintEvent*) {

@@ -33,6 +33,7 @@ class KitChoiceChip : public QAbstractButton {
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
+  bool event(QEvent* event) override;
   void nextCheckState() override {}
   void paintEvent(QPaintEvent* event) override;
 

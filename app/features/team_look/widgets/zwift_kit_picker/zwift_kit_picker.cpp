@@ -166,16 +166,17 @@ ZwiftKitPicker::ZwiftKitPicker(TeamIdentity identity, std::optional<QString> sel
     refresh();
   });
   chipRow->addWidget(drawn_);
+  chipRow->addStretch(1);
   auto* chipScroll = new QScrollArea(this);
   chipScroll->setObjectName(QStringLiteral("kit-picker-filters"));
   chipScroll->setFrameShape(QFrame::NoFrame);
   chipScroll->setWidget(chips);
-  chipScroll->setWidgetResizable(false);
+  chips->setAutoFillBackground(false);
+  // Resizable: the row is never narrower than its chips, so none is cut.
+  chipScroll->setWidgetResizable(true);
   chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   chipScroll->viewport()->setAutoFillBackground(false);
-  chips->setAutoFillBackground(false);
-  chips->adjustSize();
   // Room for the bar is always kept, so the row never jumps when it comes and goes.
   chipScroll->setFixedHeight(chips->sizeHint().height() + chipScroll->horizontalScrollBar()->sizeHint().height());
 
@@ -191,6 +192,7 @@ ZwiftKitPicker::ZwiftKitPicker(TeamIdentity identity, std::optional<QString> sel
   gridScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   gridScroll_->viewport()->setAutoFillBackground(false);
   gridScroll_->setWidget(grid_);
+  grid_->setAutoFillBackground(false);  // the sheet's surface shows through
 
   licence_ = qorFlowLabel(licenceText(), QorType::captionStyle(QorColors::textMuted()),
                           QStringLiteral("kit-picker-licence"));
@@ -318,6 +320,7 @@ void ZwiftKitPicker::refreshPanel() {
       BuiltPlaces::offered(kitRequestLocation(chosen)) ? request : std::function<void()>());
   delete panelScroll_->takeWidget();
   panelScroll_->setWidget(detail);
+  detail->setAutoFillBackground(false);
 }
 
 void ZwiftKitPicker::placePanel() {
