@@ -56,7 +56,16 @@ ZwiftKitDetail::ZwiftKitDetail(const TeamIdentity& identity, const ZwiftKit& kit
   options.showName = true;
   options.turnable = false;
   options.side = KitSide::front;
-  column->addWidget(new KitHero(identity, options, this), 0, Qt::AlignHCenter);
+  // Kept small enough that the kit's buttons stay in sight in a compact
+  // sheet; its row measures its height at the width it really gets.
+  auto* heroRow = new QHBoxLayout();
+  heroRow->setContentsMargins(0, 0, 0, 0);
+  auto* hero = new KitHero(identity, options, this);
+  hero->setMaximumWidth(168);
+  heroRow->addStretch(1);
+  heroRow->addWidget(hero, 100);
+  heroRow->addStretch(1);
+  column->addLayout(heroRow);
 
   QLabel* category = qorPlainLabel(label(kit.category), QorType::bodyStyle(QorColors::textMuted()),
                                    QStringLiteral("kit-detail-category"));
