@@ -317,7 +317,8 @@ TEST_F(IdentityKitSectionTest, FitsItsWidthInBothPalettes) {
       auto* column = new QVBoxLayout(box);
       column->setContentsMargins(16, 16, 16, 16);
       IdentityKitSectionArgs args;
-      args.identity = identityWithKit(zwiftKit("polka-leader"));
+      // A kit without a drawing at 600 px, a drawn one with its colours chip wider.
+      args.identity = identityWithKit(zwiftKit(width == 600 ? "polka-leader" : "sprint-leader"));
       column->addWidget(new IdentityKitSection(std::move(args)));
       column->addStretch(1);
       place(box);

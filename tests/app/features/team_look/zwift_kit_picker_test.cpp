@@ -222,6 +222,15 @@ TEST_F(ZwiftKitPickerTest, AKitWithoutADrawingIsBadgedAndCanBeRequested) {
   EXPECT_EQ(query.queryItemValue("type"), "feature_request");
   EXPECT_EQ(query.queryItemValue("title", QUrl::FullyDecoded), "Kit rendition request: Polka Leader (polka-leader)");
   EXPECT_TRUE(picked.isEmpty());
+
+  // Names and ids travel encoded: "&" and "#" do not cut the title short.
+  ZwiftKit odd;
+  odd.id = QStringLiteral("salt&pepper#1");
+  odd.name = QStringLiteral("Salt & Pepper?");
+  const QUrlQuery oddQuery(QUrl(ZwiftKitPicker::kitRequestLocation(odd)));
+  EXPECT_EQ(oddQuery.queryItems().size(), 2);
+  EXPECT_EQ(oddQuery.queryItemValue("title", QUrl::FullyDecoded),
+            "Kit rendition request: Salt & Pepper? (salt&pepper#1)");
 }
 
 TEST_F(ZwiftKitPickerTest, RequestIsNotOfferedWhileTheFeedbackFormIsNotBuilt) {

@@ -348,7 +348,7 @@ QCoro::Task<> IdentityKitSection::design(QPointer<IdentityKitSection> self) {
 
 void IdentityKitSection::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) restyle();
 }
 
 void IdentityKitSection::restyle() {

@@ -338,7 +338,7 @@ void ZwiftKitPicker::resizeEvent(QResizeEvent* event) {
 
 void ZwiftKitPicker::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) restyle();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) restyle();
 }
 
 void ZwiftKitPicker::restyle() {
@@ -400,6 +400,7 @@ void ZwiftKitPicker::requestKit(const ZwiftKit& kit) {
 
 QCoro::Task<std::optional<QString>> ZwiftKitPicker::show(QPointer<QWidget> context, TeamIdentity identity,
                                                          std::optional<QString> selectedId) {
+  if (!context) co_return std::nullopt;
   AdaptiveSheetOptions options;
   options.title = QStringLiteral("Zwift kit");
   options.scrollable = false;
