@@ -161,6 +161,8 @@ IdentityKitSection::IdentityKitSection(IdentityKitSectionArgs args, QWidget* par
     for (KitLogoKind kind : logoKinds()) segments << KitSegmentedChoice::Segment(jsonName(kind), kindLabel(kind));
     auto* choice = new KitSegmentedChoice(QStringLiteral("look-kit-logo-") + jsonName(slot), segments,
                                           [this, slot](int index) { setSlot(slot, logoKinds().value(index)); }, this);
+    // Three words need no more: on a wide page the control stays a control, not a banner.
+    choice->setMaximumWidth(480);
     slots_.insert(int(slot), choice);
     QLabel* name = qorPlainLabel(slotLabel(slot), QorType::bodyStyle(QorColors::textMuted()));
     name->setFixedWidth(64);
@@ -170,6 +172,7 @@ IdentityKitSection::IdentityKitSection(IdentityKitSectionArgs args, QWidget* par
     row->setSpacing(0);
     row->addWidget(name);
     row->addWidget(choice, 1);
+    row->addStretch(0);
     slotRows->addLayout(row);
   }
 
