@@ -1,5 +1,7 @@
 #include "app/features/team_look/widgets/identity_editor/identity_kit_section.h"
 
+#include "app/features/team_look/widgets/kit_designer/designer_components.h"
+
 #include "app/core/team_identity/kit/kit_hero.h"
 #include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/theme/qor_colors.h"
@@ -252,8 +254,7 @@ void IdentityKitSection::rebuild() {
 
   disclaimer_->setVisible(zwift);
   confirm_->setChecked(kit.confirmedInGame);
-  confirm_->setSubtitle(zwift ? QStringLiteral("Your riders race in this Zwift kit — the team page says so.")
-                              : QStringLiteral("Your riders race in a kit that looks like this."));
+  confirm_->setSubtitle(KitConfirmRow::subtitleFor(args_.identity));
   figure_->setChecked(fullFigure_);
   placeSwatch();
   placeHero();
@@ -339,10 +340,11 @@ QCoro::Task<> IdentityKitSection::design(QPointer<IdentityKitSection> self) {
   self->dialogOpen_ = true;
   KitDesignerOpenArgs args;
   args.identity = self->args_.identity;
-  args.pickLogo = self->args_.pickLogo;
-  args.prepareLogo = self->args_.prepareLogo;
-  args.leagueSponsors = self->args_.leagueSponsors;
-  args.fetchSponsorLogo = self->args_.fetchSponsorLogo;
+  args.callbacks.pickLogo = self->args_.pickLogo;
+  // The designer's sheets prepare logos off the window's thread.
+  args.callbacks.prepareLogo = prepareLogoPngCallback();
+  args.callbacks.leagueSponsors = self->args_.leagueSponsors;
+  args.callbacks.fetchSponsorLogo = self->args_.fetchSponsorLogo;
   const std::optional<TeamIdentity> designed = co_await KitDesignerPage::open(QPointer<QWidget>(self.data()), std::move(args));
   if (!self) co_return;
   self->dialogOpen_ = false;
