@@ -60,7 +60,7 @@ TEST_F(TeamLookScreenE2eTest, ManagerChangesColourAndMottoAndTheBackendStoresThe
   screen = place(new TeamLookScreen(kFlyers, std::nullopt));
   ASSERT_TRUE(waitFor([this] { return !screen->isLoading(); }));
   settle();
-  ASSERT_NE(shown("team-identity-editor"), nullptr);
+  ASSERT_NE(shown("look-editor"), nullptr);
   EXPECT_FALSE(screen->isDirty());
 
   pickColour("primary", QColor(0x22, 0x88, 0x44));

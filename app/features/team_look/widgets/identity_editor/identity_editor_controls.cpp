@@ -549,7 +549,7 @@ char16_t iconGlyph(CardIcon icon) {
 
 char16_t statGlyph(CardStat stat) {
   switch (stat) {
-    case CardStat::rank: return 0xf0c3;        // leaderboard
+    case CardStat::rank: return 0xe242;        // format_list_numbered
     case CardStat::zrs: return 0xe9e4;         // speed
     case CardStat::evaluation: return 0xe83a;  // star_border
     case CardStat::jersey: return 0xf19e;      // checkroom

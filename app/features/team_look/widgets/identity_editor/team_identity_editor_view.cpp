@@ -231,6 +231,7 @@ void TeamIdentityEditorView::build() {
   opacityLine->setSpacing(QorSpace::s8);
   QorStateText* opacityWord = plainLine(QStringLiteral("Opacity"), QorType::bodyStyle().font, &QorColors::textMuted);
   opacityWord->setWordWrap(false);
+  opacityWord->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   opacityLine->addWidget(opacityWord);
   opacity_ = new QSlider(Qt::Horizontal);
   opacity_->setObjectName(QStringLiteral("look-opacity"));
@@ -245,6 +246,7 @@ void TeamIdentityEditorView::build() {
   opacityLine->addWidget(opacity_, 1);
   opacityText_ = plainLine(QString(), QorType::bodyStyle().font, &QorColors::textPrimary, QStringLiteral("look-opacity-text"));
   opacityText_->setWordWrap(false);
+  opacityText_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   opacityText_->setMinimumWidth(40);
   opacityLine->addWidget(opacityText_);
   column->addWidget(opacityRow_);
@@ -313,6 +315,8 @@ void TeamIdentityEditorView::build() {
                             QorType::captionStyle(std::nullopt, 400).font, &QorColors::textMuted,
                             QStringLiteral("look-motto-counter"));
   mottoCounter_->setWordWrap(false);
+  mottoCounter_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  mottoCounter_->setMinimumWidth(QFontMetrics(QorType::captionStyle().font).horizontalAdvance(QStringLiteral("60/60")) + 4);
   mottoRow->addWidget(mottoCounter_);
   column->addWidget(mottoBox);
 
