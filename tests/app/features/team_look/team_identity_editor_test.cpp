@@ -245,6 +245,12 @@ TEST_F(TeamIdentityEditorTest, FoundedYearMessagesShowUnderTheFieldAndInTheList)
   EXPECT_TRUE(textsOf("look-error").contains(message));
   EXPECT_NE(shown("look-errors"), nullptr);
 
+  // A paste keeps its digits, four at most.
+  type("look-founded", "19a9 x52");
+  EXPECT_EQ(field("look-founded")->text(), "1995");
+  EXPECT_EQ(received.last().foundedYear(), 1995);
+  EXPECT_EQ(shown("look-founded-error"), nullptr);
+
   type("look-founded", "");
   settle();
   EXPECT_EQ(received.last().foundedYear(), std::nullopt);

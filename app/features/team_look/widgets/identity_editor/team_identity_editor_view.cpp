@@ -26,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -326,12 +325,21 @@ void TeamIdentityEditorView::build() {
   founded_->setObjectName(QStringLiteral("look-founded"));
   founded_->setFont(QorType::bodyStyle().font);
   founded_->setMinimumHeight(44);
-  founded_->setMaxLength(4);
   founded_->setInputMethodHints(Qt::ImhDigitsOnly);
-  founded_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), founded_));
   founded_->setPlaceholderText(QString::number(localYear()));
   founded_->setMaximumWidth(200);
   connect(founded_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    // Digits only: a paste keeps its digits rather than being refused whole.
+    QString digits;
+    for (const QChar ch : text)
+      if (ch >= u'0' && ch <= u'9') digits.append(ch);
+    digits.truncate(4);
+    if (digits != text) {
+      const int caret = std::min<int>(founded_->cursorPosition(), digits.size());
+      founded_->setText(digits);  // the nested change applies it
+      founded_->setCursorPosition(caret);
+      return;
+    }
     bool ok = false;
     const int year = text.trimmed().toInt(&ok);
     TeamIdentityChanges c;
