@@ -208,6 +208,35 @@ TEST_F(TeamIdentityEditorTest, ColourRowsShowTheirHexAndTheAccentCanGoBackToTheA
   EXPECT_EQ(shown("look-colour-accent-clear"), nullptr);
 }
 
+TEST_F(TeamIdentityEditorTest, TheHueRingTurnsTheHueAndTheSquarePicksTheShade) {
+  open(start());
+  clickTile("look-colour-primary");
+  expectLayerFits(QStringLiteral("team_identity_colour_sheet"));
+  auto* picker = window->findChild<HueRingPicker*>();
+  ASSERT_NE(picker, nullptr);
+  picker->setColor(QColor(255, 0, 0));
+  const int side = std::min(picker->width(), picker->height()) - 4;
+  const int left = (picker->width() - side) / 2;
+  const int middle = picker->height() / 2;
+  // The ring's left point is the hue half-way round: cyan at full shade.
+  QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(left + 10, middle));
+  EXPECT_EQ(colourHexText(picker->color()), "#00FFFF");
+  // The square's bottom edge is black, whatever the hue.
+  const int squareHalf = int((side / 2.0 - 26) / std::sqrt(2.0));
+  QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() / 2, middle + squareHalf - 1));
+  EXPECT_LT(picker->color().valueF(), 0.02);
+  // Its top right corner is the hue itself.
+  QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() / 2 + squareHalf - 1, middle - squareHalf + 1));
+  EXPECT_GT(picker->color().hsvSaturationF(), 0.98);
+  EXPECT_GT(picker->color().valueF(), 0.98);
+  EXPECT_NEAR(picker->color().hsvHueF(), 0.5, 0.01);
+  click("look-colour-apply");
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  ASSERT_EQ(received.size(), 1);
+  EXPECT_EQ(hexToColor(received.last().primaryHex())->hsvHue(), 180);
+}
+
 TEST_F(TeamIdentityEditorTest, ContrastWarningShowsForClosePrimaryAndSecondaryOnly) {
   TeamIdentityChanges close;
   close.secondaryHex = QStringLiteral("#101418");
