@@ -504,7 +504,7 @@ TEST_F(TeamIdentityEditorTest, InstalledBuilderRendersInBothPalettes) {
   c.motto = QStringLiteral("Out of the harbour, into the wind");
   c.sponsors = QStringList{QStringLiteral("Harbourline")};
   const TeamIdentity identity = start().copyWith(c);
-  for (const int width : {600, 900, 1400})
+  for (const int width : {360, 600, 900, 1400})
     for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
       QorColors::activate(*palette);
       window->resize(width, 2000);
@@ -516,6 +516,11 @@ TEST_F(TeamIdentityEditorTest, InstalledBuilderRendersInBothPalettes) {
       place(scroll);
       openMore();
       settle();
+      // The card keeps its proportions, narrowed where the page is narrow.
+      QWidget* card = shown("look-preview-card");
+      ASSERT_NE(card, nullptr);
+      EXPECT_EQ(card->width(), std::min(320, card->width()));
+      EXPECT_EQ(card->height(), card->width() * 200 / 320);
       // Nothing runs past the page's right edge (the preset strip scrolls sideways).
       for (QWidget* w : made->findChildren<QWidget*>())
         if (w->isVisible() && qobject_cast<QAbstractButton*>(w) && !w->objectName().startsWith("look-preset-"))

@@ -503,12 +503,25 @@ void TeamIdentityEditorView::refresh() {
 
 void TeamIdentityEditorView::refreshPreview() {
   auto* card = new TeamCard(args_.preview, identity_, false, pendingLogo_);
-  card->setFixedSize(320, 200);
   card->setObjectName(QStringLiteral("look-preview-card"));
   replaceChild(previewCardHolder_, card);
   auto* badge = new TeamBadge(identity_, TeamBadgeSize::m, pendingLogo_);
   badge->setObjectName(QStringLiteral("look-preview-badge"));
   replaceChild(previewBadgeHolder_, badge);
+}
+
+void TeamIdentityEditorView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitPreview();
+}
+
+// The card at 320 x 200, narrowed (never widened) in proportion where the
+// page is too narrow for it beside the badge.
+void TeamIdentityEditorView::fitPreview() {
+  const int badgeColumn = std::max(64, previewBadgeHolder_->sizeHint().width()) + QorSpace::s16;
+  const int w = std::clamp(width() - badgeColumn, 160, 320);
+  const QSize size(w, w * 200 / 320);
+  if (previewCardHolder_->size() != size) previewCardHolder_->setFixedSize(size);
 }
 
 void TeamIdentityEditorView::refreshLogo() {

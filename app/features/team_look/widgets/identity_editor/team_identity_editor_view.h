@@ -66,7 +66,11 @@ class TeamIdentityEditorView : public QWidget {
   // empty. Refuses a file over kLogoFileMaxBytes without reading it.
   static QCoro::Task<std::optional<QByteArray>> pickWithFilePicker(QPointer<QWidget> parent);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void fitPreview();
   void build();
   void refresh();
   void refreshPreview();
