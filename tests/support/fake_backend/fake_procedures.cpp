@@ -24,6 +24,7 @@
 #include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_stage_pages.h"
 #include "tests/support/fake_backend/fake_team_look.h"
+#include "tests/support/fake_backend/fake_team_identity.h"
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_team_week.h"
@@ -62,6 +63,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeDiscordPanel(backend);
   installFakeSeasonAdmin(backend);
   installFakeTeamLook(backend);
+  installFakeTeamIdentity(backend);
   seedFakeDemoMail(backend);
 }
 
