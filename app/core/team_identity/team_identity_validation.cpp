@@ -144,7 +144,7 @@ QStringList TeamIdentity::validate(const std::function<bool(const QString&)>& kn
 
   // Sponsors.
   if (d.sponsors.size() > 3) out.append(QStringLiteral("sponsors: max 3"));
-  if (std::any_of(d.sponsors.begin(), d.sponsors.end(), [](const QString& s) { return s.trimmed().size() > 40; }))
+  if (std::any_of(d.sponsors.begin(), d.sponsors.end(), [](const QString& s) { return graphemeCount(s.trimmed()) > 40; }))
     out.append(QStringLiteral("sponsors: each max 40 characters"));
   QStringList teamSponsors;
   for (const QString& s : d.sponsors)
@@ -155,7 +155,7 @@ QStringList TeamIdentity::validate(const std::function<bool(const QString&)>& kn
   if (d.socialLinks.size() > 6) out.append(QStringLiteral("social_links: max 6"));
   for (const CardSocialLink& link : d.socialLinks) {
     const QString handle = link.handle().trimmed();
-    if (handle.isEmpty() || handle.size() > 40 || matches(controlRule(), handle)) {
+    if (handle.isEmpty() || graphemeCount(handle) > 40 || matches(controlRule(), handle)) {
       out.append(QStringLiteral("social_links: handles are 1-40 characters"));
       break;
     }

@@ -24,6 +24,7 @@
 #include "app/features/sponsors/sponsors_api.h"
 #include "app/features/team_look/services/sponsor_logo_fetch.h"
 #include "app/features/team_look/widgets/away_kit_card.h"
+#include "app/features/team_look/widgets/kit_designer/kit_designer_page.h"
 #include "app/features/team_look/widgets/kit_history_card.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -173,7 +174,19 @@ QWidget* TeamLookScreen::kitExtras(const TeamIdentity& identity) {
   auto* rows = new QVBoxLayout(column);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
-  rows->addWidget(new AwayKitCard(teamId_, identity, awayDesigner_));
+  AwayKitCard::OpenDesigner designer;
+  if (KitDesignerPage::isAvailable()) {
+    QPointer<QWidget> context(this);
+    // The away kit opens without the sponsor and logo callbacks: its sponsors
+    // are names only, and its own presets cannot be saved there.
+    designer = [context](TeamIdentity start) {
+      KitDesignerOpenArgs args;
+      args.identity = std::move(start);
+      args.awayKit = true;
+      return KitDesignerPage::open(context, std::move(args));
+    };
+  }
+  rows->addWidget(new AwayKitCard(teamId_, identity, std::move(designer)));
   rows->addWidget(new KitHistoryCard(teamId_));
   return column;
 }

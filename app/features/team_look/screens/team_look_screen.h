@@ -70,7 +70,6 @@ class TeamLookScreen : public QWidget {
   bool saving_ = false;
   std::optional<QString> loadError_;
   LeagueSponsorLoader leagueSponsors_;
-  std::function<QCoro::Task<std::optional<TeamIdentity>>(TeamIdentity)> awayDesigner_;
 
   QPushButton* saveButton_ = nullptr;
   QorSpinner* saveSpinner_ = nullptr;

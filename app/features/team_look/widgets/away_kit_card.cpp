@@ -156,6 +156,8 @@ void AwayKitCard::rebuild() {
   designButton->setEnabled(!busy_);
   QPointer<AwayKitCard> self(this);
   connect(designButton, &QPushButton::clicked, this, [self] { startDetached(design(self)); });
+  // Without a designer to open there is no way to design it here.
+  designButton->setVisible(static_cast<bool>(openDesigner_));
   buttons->addWidget(designButton);
   if (awayKit_) {
     QPushButton* remove = qorButton(QStringLiteral("Remove"), QStringLiteral("look-away-remove"), QorButtonKind::text);
