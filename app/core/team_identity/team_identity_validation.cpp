@@ -3,6 +3,7 @@
 #include "app/core/kit/kit_validation.h"
 #include "app/core/team_identity/emblems/emblem_library.h"
 #include "app/core/team_identity/team_identity.h"
+#include "app/core/utils/graphemes.h"
 #include "lib/base/clock.h"
 
 #include <QDateTime>
@@ -99,7 +100,8 @@ QStringList TeamIdentity::validate(const std::function<bool(const QString&)>& kn
     const KitPreset& preset = d.kitPresets[i];
     const QString path = QStringLiteral("kit_presets[%1]").arg(i);
     const QString name = preset.name.trimmed();
-    if (name.isEmpty() || name.size() > 30 || matches(controlRule(), name))
+    // Characters a reader sees: an emoji name is not refused for its UTF-16 length.
+    if (name.isEmpty() || graphemeCount(name) > 30 || matches(controlRule(), name))
       out.append(path + QStringLiteral(".name: 1-30 characters"));
     KitLayersCheck check;
     check.checkChest = false;

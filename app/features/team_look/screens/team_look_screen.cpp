@@ -22,6 +22,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/sponsors/sponsors_api.h"
+#include "app/features/team_look/services/sponsor_logo_fetch.h"
 #include "app/features/team_look/widgets/away_kit_card.h"
 #include "app/features/team_look/widgets/kit_history_card.h"
 #include "lib/base/error.h"
@@ -201,7 +202,7 @@ QWidget* TeamLookScreen::editorFor(const TeamIdentity& identity) {
   };
   args.prepareLogo = [](const QByteArray& file) { return prepareLogoPng(file, kLogoMaxPngBytes, kLogoSizeLadder); };
   args.leagueSponsors = leagueSponsors_;
-  args.fetchSponsorLogo = logoFetcher_;
+  args.fetchSponsorLogo = sponsorLogoFetcher();
   args.kitExtras = [self](const TeamIdentity& current) -> QWidget* {
     return self ? self->kitExtras(current) : nullptr;
   };

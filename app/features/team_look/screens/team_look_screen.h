@@ -71,7 +71,6 @@ class TeamLookScreen : public QWidget {
   std::optional<QString> loadError_;
   LeagueSponsorLoader leagueSponsors_;
   std::function<QCoro::Task<std::optional<TeamIdentity>>(TeamIdentity)> awayDesigner_;
-  SponsorLogoFetcher logoFetcher_;
 
   QPushButton* saveButton_ = nullptr;
   QorSpinner* saveSpinner_ = nullptr;

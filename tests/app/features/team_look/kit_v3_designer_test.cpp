@@ -534,7 +534,7 @@ TEST(KitV3ControlsTest, ANewIdentityKeepsTheTabTheSlotAndTheFieldText) {
   EXPECT_EQ(sponsorBuilds, 1);
   controls.openTab(KitV3Tab::figure);
   EXPECT_EQ(controls.findChild<QWidget*>(QStringLiteral("v3-tab-content-figure"))->findChildren<QLabel*>().size(), 2);
-  EXPECT_EQ(debugName(KitV3Tab::names), QStringLiteral("KitV3Tab.names"));
+  EXPECT_EQ(kitV3TabText(KitV3Tab::names), QStringLiteral("KitV3Tab.names"));
   pumpEvents();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/team_identity/team_identity.h"
-#include "app/core/team_look/league_sponsor_deal.h"
+#include "app/features/team_look/widgets/kit_designer/kit_sponsor_callbacks.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -21,11 +21,8 @@ namespace qor {
 // with undo and gives back the whole designed identity; it saves nothing.
 struct KitDesignerOpenArgs {
   TeamIdentity identity;
-  // Optional: the user's pick of an image file (none when cancelled).
-  std::function<QCoro::Task<std::optional<QByteArray>>()> pickLogo;
-  std::function<QByteArray(const QByteArray& file)> prepareLogo;
-  LeagueSponsorLoader leagueSponsors;
-  SponsorLogoFetcher fetchSponsorLogo;
+  // Handed unchanged to the kit's sponsors tab; each may be empty.
+  KitSponsorCallbacks callbacks;
   // The away kit: own presets cannot be saved or deleted there.
   bool awayKit = false;
 };

@@ -63,24 +63,9 @@ QString label(KitV3Tab tab) {
 }
 
 QString memberName(KitV3Tab tab) {
-  switch (tab) {
-    case KitV3Tab::pattern:
-      return QStringLiteral("pattern");
-    case KitV3Tab::colours:
-      return QStringLiteral("colours");
-    case KitV3Tab::names:
-      return QStringLiteral("names");
-    case KitV3Tab::sponsors:
-      return QStringLiteral("sponsors");
-    case KitV3Tab::figure:
-      return QStringLiteral("figure");
-  }
-  return {};
+  return enumName(tab);
 }
 
-QString debugName(KitV3Tab tab) {
-  return QStringLiteral("KitV3Tab.") + memberName(tab);
-}
 
 // ---- Model helpers ----
 

@@ -2,6 +2,7 @@
 
 #include "app/core/kit/v3/kit_v3.h"
 #include "app/core/team_identity/team_identity.h"
+#include "app/features/team_look/widgets/kit_designer/designer_components.h"
 
 #include <QColor>
 #include <QList>
@@ -20,16 +21,11 @@ namespace qor {
 
 class DesignerChip;
 
-// The tabs of the generated-kit controls, in their order.
-enum class KitV3Tab { pattern, colours, names, sponsors, figure };
-
 const QList<KitV3Tab>& allKitV3Tabs();
 // "Pattern", "Colours", "Names", "Sponsors", "Figure".
 QString label(KitV3Tab tab);
 // The member's name ("names"): the tab chips' keys end in it.
 QString memberName(KitV3Tab tab);
-// "KitV3Tab.names" and the like; for diagnostics only.
-QString debugName(KitV3Tab tab);
 
 // The team's colours as generated kits read them: primary, secondary and
 // accent always, then the tertiary and quaternary where the identity has them.

@@ -1,0 +1,44 @@
+#include "app/features/team_look/services/logo_file_pick.h"
+
+#include "lib/ui/file_dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace qor {
+
+namespace {
+
+const QString kTooLarge = QStringLiteral("That image is larger than 20 MB");
+const QString kUnreadable = QStringLiteral("Could not read that image");
+
+QCoro::Task<std::optional<QByteArray>> pickFile(QPointer<QWidget> context) {
+  if (!context) co_return std::nullopt;
+  FileDialogOptions options;
+  options.title = QStringLiteral("Pick the logo");
+  options.nameFilters = {QStringLiteral("Images (*.png *.jpg *.jpeg *.webp)")};
+  const std::optional<QString> path = co_await fileDialogs().openFile(context, options);
+  if (!path || !context) co_return std::nullopt;
+  co_return readPickedLogoFile(*path);
+}
+
+}  // namespace
+
+QByteArray readPickedLogoFile(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() || !info.isFile()) throw LogoRejected(kUnreadable);
+  if (info.size() > kLogoFileMaxBytes) throw LogoRejected(kTooLarge);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw LogoRejected(kUnreadable);
+  // One byte past the limit tells a file that grew since it was measured.
+  const QByteArray bytes = file.read(kLogoFileMaxBytes + 1);
+  if (bytes.size() > kLogoFileMaxBytes) throw LogoRejected(kTooLarge);
+  if (bytes.isEmpty()) throw LogoRejected(kUnreadable);
+  return bytes;
+}
+
+KitSponsorCallbacks::PickLogo logoFilePicker(QPointer<QWidget> context) {
+  return [context] { return pickFile(context); };
+}
+
+}  // namespace qor
