@@ -20,6 +20,7 @@
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -578,8 +579,7 @@ void KitDesigner::rebuildControls() {
   if (!focused.isEmpty())
     if (QWidget* again = next->findChild<QWidget*>(focused)) again->setFocus(Qt::OtherFocusReason);
   if (controlsScroll_) {
-    next->adjustSize();
-    controlsScroll_->widget()->adjustSize();
+    if (QLayout* l = controlsScroll_->widget()->layout()) l->activate();
     controlsScroll_->verticalScrollBar()->setValue(scrolled);
   }
 }
@@ -853,7 +853,7 @@ QWidget* KitDesigner::buildLayeredControls() {
   if (st.partition != KitPartition::plain) {
     auto* turn = new SnapSlider(
         QStringLiteral("designer-turn"), QStringLiteral("Turn"), st.angle, 0, 359, 359,
-        [](double v) { return QString::number(designerAngle(v)) + QStringLiteral("°"); },
+        [](double v) -> QString { return QString::number(designerAngle(v)) + QStringLiteral("°"); },
         {{0, QStringLiteral("0°")}, {45, QStringLiteral("45°")}, {90, QStringLiteral("90°")}}, [self](double raw) {
           if (!self) return;
           KitStack s = self->stack();
@@ -866,7 +866,7 @@ QWidget* KitDesigner::buildLayeredControls() {
   if (usesSize(st.partition)) {
     auto* band = new SnapSlider(
         QStringLiteral("designer-band"), QStringLiteral("Band width"), st.size, 0.5, 3.0, 25,
-        [](double v) { return QStringLiteral("×") + QString::number(std::isfinite(v) ? v : 1.0, 'f', 1); },
+        [](double v) -> QString { return QStringLiteral("×") + QString::number(std::isfinite(v) ? v : 1.0, 'f', 1); },
         {{0.5, QStringLiteral("×0.5")}, {1.0, QStringLiteral("×1")}, {2.0, QStringLiteral("×2")}}, [self](double raw) {
           if (!self) return;
           KitStack s = self->stack();

@@ -4,7 +4,10 @@
 #include "app/core/team_identity/team_identity.h"
 #include "app/features/team_look/widgets/kit_designer/designer_components.h"
 #include "app/features/team_look/widgets/kit_designer/kit_sponsor_callbacks.h"
+#include "app/features/team_look/widgets/kit_designer/kit_v3_designer.h"
+#include "app/features/team_look/widgets/kit_designer/partition_strip.h"
 #include "app/features/team_look/widgets/kit_designer/presets_sheet.h"
+#include "app/features/team_look/widgets/kit_designer/sponsors_tab.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -69,7 +72,7 @@ class KitDesigner : public QWidget {
   // At least this available width shows the preview beside the controls.
   static constexpr int kWideWidth = 840;
 
-  KitDesigner(TeamIdentity identity, const TeamIdentity& opened, OnChanged onChanged, Options options = {},
+  KitDesigner(TeamIdentity identity, const TeamIdentity& opened, OnChanged onChanged, Options options,
               QWidget* parent = nullptr);
   ~KitDesigner() override;
 

@@ -24,24 +24,6 @@ namespace {
 
 constexpr char16_t kIconUndo = 0xe166;
 
-QCoro::Task<QByteArray> prepareWith(std::function<QByteArray(const QByteArray&)> prepare, QByteArray bytes) {
-  co_return prepare(bytes);
-}
-
-// The opener's callbacks as the designer's sponsor tab takes them.
-KitSponsorCallbacks sponsorCallbacksOf(const KitDesignerOpenArgs& args) {
-  KitSponsorCallbacks out;
-  out.pickLogo = args.pickLogo;
-  if (args.prepareLogo) {
-    out.prepareLogo = [prepare = args.prepareLogo](QByteArray bytes, qsizetype, QList<int>) {
-      return prepareWith(prepare, std::move(bytes));
-    };
-  }
-  out.leagueSponsors = args.leagueSponsors;
-  out.fetchSponsorLogo = args.fetchSponsorLogo;
-  return out;
-}
-
 // The designer page as a layer over the whole window: it comes in from the
 // trailing edge like a pushed page, and Back, Escape and Cancel all go
 // through the layer's dismissal, which asks the page's guard first.
@@ -133,7 +115,7 @@ KitDesignerPageView::KitDesignerPageView(KitDesignerOpenArgs args, std::function
 
   KitDesigner::Options options;
   options.initialTab = KitDesignerTab::background;
-  options.callbacks = sponsorCallbacksOf(args);
+  options.callbacks = args.callbacks;
   options.awayKit = args.awayKit;
   designer_ = new KitDesigner(
       current_, args.identity,

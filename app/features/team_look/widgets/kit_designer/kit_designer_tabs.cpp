@@ -220,7 +220,6 @@ QList<QWidget*> symbol(const TeamIdentity& identity, const KitSection& section, 
   out << new DesignerLabel(QStringLiteral("Symbol"));
   auto* grid = new EmblemGrid(section.symbol,
                               [set](std::optional<QString> id) { set([&](KitSection& n) { n.symbol = id; }); });
-  grid->setObjectName(QStringLiteral("designer-emblems"));
   out << grid;
   if (!section.symbol) return out;
   out << new DesignerLabel(QStringLiteral("Colour"));
@@ -257,7 +256,7 @@ QList<QWidget*> symbol(const TeamIdentity& identity, const KitSection& section, 
                  QStringLiteral("designer-back-taken"));
   if (section.placement == KitSymbolPlacement::row || section.placement == KitSymbolPlacement::repeat) {
     const bool repeat = section.placement == KitSymbolPlacement::repeat;
-    auto format = [repeat](double v) {
+    auto format = [repeat](double v) -> QString {
       const QString n = QString::number(designerInstances(v));
       return repeat ? n + QStringLiteral(" × ") + n : n;
     };
