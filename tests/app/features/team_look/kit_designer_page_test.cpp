@@ -103,8 +103,11 @@ class KitDesignerPageTest : public ViewWindowTest {
   }
   int questions() const { return int(allShown<QPushButton>(QStringLiteral("unsaved-keep")).size()); }
   void pressEscape() {
+    // Escape where the user is: the focused control, else the page itself.
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+    QWidget* at = focus && page() && page()->isAncestorOf(focus) ? focus : page();
+    ASSERT_NE(at, nullptr);
+    QTest::keyClick(at, Qt::Key_Escape);
     pastMotion();
   }
 
@@ -236,7 +239,7 @@ TEST_F(KitDesignerPageTest, ALayeredKitIsDesignedUndoneAndReturned) {
   s.pattern = KitPattern::zigzag;
   s.angle = 90;
   expected.front = expected.front.withSection(1, s);
-  EXPECT_EQ(page()->historySize(), 3);
+  EXPECT_EQ(page()->historySize(), 2) << "two edits left after the undo";
   tap("designer-done");
   ASSERT_TRUE(answer->done && answer->value->has_value());
   EXPECT_EQ(*(*answer->value)->kit().layers, expected);
