@@ -1,7 +1,10 @@
 #include "app/features/team_look/widgets/kit_designer/kit_designer_page.h"
 
 #include "app/core/kit/kit_presets.h"
+#include "app/core/kit/kit_painter_hooks.h"
+#include "app/core/kit/kit_picture_cache.h"
 #include "app/core/kit/v3/kit_v3.h"
+#include "app/core/kit/v3/kit_v3_painter.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/team_look/widgets/kit_designer/designer_controls.h"
 #include "app/features/team_look/widgets/kit_designer/kit_designer.h"
@@ -283,6 +286,8 @@ TEST_F(KitDesignerPageTest, TheAwayKitsPresetsOfferNeitherSaveNorDelete) {
 // ---- How it looks ----
 
 TEST_F(KitDesignerPageTest, ThePageFitsAtThreeWidthsInBothPalettes) {
+  installKitV3Painter();
+  KitPictureCache::instance().clear();
   for (const int width : {600, 900, 1400})
     for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()})
       for (bool generated : {false, true}) {
@@ -305,6 +310,9 @@ TEST_F(KitDesignerPageTest, ThePageFitsAtThreeWidthsInBothPalettes) {
                         .arg(generated ? "generated" : "classic"));
       }
   QorColors::activate(QorPalette::dark());
+  closeWindow();
+  setKitV3Painter({});
+  KitPictureCache::instance().clear();
 }
 
 }  // namespace
