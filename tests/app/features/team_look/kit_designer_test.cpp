@@ -1,6 +1,9 @@
 #include "app/features/team_look/widgets/kit_designer/kit_designer.h"
 
 #include "app/core/kit/kit_presets.h"
+#include "app/core/kit/kit_random.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
+#include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/kit/v3/kit_v3.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
@@ -443,6 +446,70 @@ TEST_F(KitDesignerTest, StartingFromAZwiftKitChangesNothingWithoutADrawnKit) {
       EXPECT_EQ(snackText(), c.snack);
     }
   }
+}
+
+TEST_F(KitDesignerTest, ADrawnZwiftKitBecomesAnOwnLayeredDesign) {
+  run(ZwiftKitCatalog::instance().ensureLoaded(), &clock);
+  ASSERT_TRUE(ZwiftKitCatalog::instance().isLoaded());
+  const QList<ZwiftKit> drawn = ZwiftKitCatalog::instance().search(QString(), std::nullopt, true);
+  ASSERT_FALSE(drawn.isEmpty());
+  const ZwiftKit& kit = drawn.first();
+
+  // "Design our own from this kit" on the Zwift kit itself.
+  open(zwiftTeam(kit.id));
+  EXPECT_EQ(textOf("designer-zwift-name"), kit.name);
+  tap("designer-own-from-zwift");
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(current.kit().source, KitSource::custom);
+  EXPECT_FALSE(current.kit().zwiftKitId.has_value()) << "the Zwift kit id is cleared";
+  ASSERT_TRUE(current.kit().layers.has_value());
+  EXPECT_EQ(current.kit().kitTemplate, kit.rendition->kitTemplate);
+  EXPECT_TRUE(has("designer-tabs")) << "now a layered kit";
+
+  // "Start from a Zwift kit" on a layered kit, from the back's section III.
+  KitDesigner::Options options;
+  options.pickZwiftKit = [id = kit.id](QPointer<QWidget>, TeamIdentity, std::optional<QString>)
+      -> QCoro::Task<std::optional<QString>> { co_return id; };
+  open(layeredTeam(), std::nullopt, std::move(options));
+  shown<QCheckBox>("designer-back-differs")->click();
+  settle();
+  tap("designer-section-2");
+  tap("designer-from-zwift");
+  settle();
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(designer->sectionIndex(), 0);
+  EXPECT_FALSE(designer->editBack());
+  EXPECT_EQ(*current.kit().layers, *stackFromZwiftRendition(kit.rendition, kitPaletteOf(current)));
+}
+
+// ---- The validation block ----
+
+TEST_F(KitDesignerTest, AChestSymbolUnderANewChestLogoIsReportedAndStillEditable) {
+  KitLayers layers = teamlook::quarteredLayers();
+  KitSection s = layers.front.sections[0];
+  s.symbol = QStringLiteral("star");
+  s.placement = KitSymbolPlacement::chest;
+  layers.front = layers.front.withSection(0, s);
+  TeamIdentity id = layeredTeam(layers);
+  KitSpec kit = id.kit();
+  kit.logos[KitLogoSlot::chest] = KitLogoKind::none;
+  open(id.copyWith({.kit = kit}));
+  EXPECT_FALSE(has("designer-errors"));
+  tap("designer-tab-logos");
+  tap("designer-logo-chest-crest");
+  EXPECT_EQ(layersNow().front.sections[0].placement, KitSymbolPlacement::chest) << "the placement is kept";
+  ASSERT_TRUE(has("designer-errors"));
+  ASSERT_EQ(designer->shownErrors().size(), 1);
+  const QString message = designer->shownErrors().first();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("kit.layers"))) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(
+      QStringLiteral(".placement: the crest sits on the chest — set the chest logo to none first")))
+      << message.toStdString();
+  // The block informs only: the controls still edit.
+  tap("designer-tab-symbol");
+  tap("designer-placement-centre");
+  EXPECT_EQ(layersNow().front.sections[0].placement, KitSymbolPlacement::centre);
+  EXPECT_FALSE(has("designer-errors"));
 }
 
 // ---- The preview ----
