@@ -15,6 +15,8 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QSlider>
@@ -587,6 +589,29 @@ TEST_F(KitDesignerTest, ASliderBeingDraggedIsNotRebuiltUnderThePointer) {
   // Let go, the controls catch up (the snap chips show the new value).
   EXPECT_TRUE(has("designer-angle"));
   EXPECT_EQ(shown<SnapSlider>("designer-angle")->value(), 31);
+}
+
+TEST_F(KitDesignerTest, AnEditKeepsTheScrollPositionAndTheFocus) {
+  window->resize(600, 700);
+  open(layeredTeam());
+  auto* scroll = shown<QScrollArea>("designer-scroll");
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_GT(scroll->verticalScrollBar()->maximum(), 300);
+  scroll->verticalScrollBar()->setValue(300);
+  settle();
+  QWidget* ring = shown("designer-base-accent");
+  ASSERT_NE(ring, nullptr);
+  ring->setFocus();
+  QTest::keyClick(ring, Qt::Key_Space);
+  settle();
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(layersNow().front.sections[0].slot, PaletteSlot::accent);
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), 300);
+  // The window's focus child (the offscreen window need not be the active one).
+  QWidget* focused = window->focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->objectName(), QStringLiteral("designer-base-accent"));
+  EXPECT_TRUE(focused->isVisible()) << "the new ring, focused as the old one was";
 }
 
 TEST_F(KitDesignerTest, TheSponsorsTabIsKeptAcrossEdits) {
