@@ -914,7 +914,8 @@ QWidget* KitDesigner::buildLayeredControls() {
   trow->addStretch(1);
   tabs->setWidget(tabStrip);
   tabs->setWidgetResizable(true);
-  tabs->setFixedHeight(tabStrip->sizeHint().height() + 4);
+  // Room for the scroll bar under the chips where they overflow, so it never covers them.
+  tabs->setFixedHeight(tabStrip->sizeHint().height() + tabs->horizontalScrollBar()->sizeHint().height() + 4);
   tabs->viewport()->setAutoFillBackground(false);
   items << tabs;
   items << dividerLine();
