@@ -1,8 +1,8 @@
 #include "app/features/team_look/widgets/kit_designer/kit_designer_page.h"
 
-#include "app/core/kit/kit_presets.h"
 #include "app/core/kit/kit_painter_hooks.h"
 #include "app/core/kit/kit_picture_cache.h"
+#include "app/core/kit/kit_presets.h"
 #include "app/core/kit/v3/kit_v3.h"
 #include "app/core/kit/v3/kit_v3_painter.h"
 #include "app/core/widgets/tap_target.h"
@@ -142,7 +142,8 @@ TEST_F(KitDesignerPageTest, FiftyOneChangesLeaveFiftyUndosBackToTheFirstChange) 
     ++undos;
   }
   EXPECT_EQ(undos, 50);
-  EXPECT_EQ(kitOf(view->current()), kitOf(changes.front())) << "the 50th undo shows the first change, not the opened kit";
+  EXPECT_EQ(kitOf(view->current()), kitOf(changes.front()))
+      << "the 50th undo shows the first change, not the opened kit";
   EXPECT_NE(kitOf(view->current()), kitOf(opened));
   EXPECT_EQ(kitOf(designer->identity()), kitOf(view->current()));
   EXPECT_FALSE(answer->done);
@@ -155,8 +156,8 @@ TEST_F(KitDesignerPageTest, DoneReturnsALayeredCustomKitOrTheZwiftKitAsItWas) {
     const char* name;
     TeamIdentity opened;
   };
-  for (const Case& c : {Case{"classic template kit", team()}, Case{"layered kit", layeredTeam()},
-                        Case{"zwift kit", zwiftTeam()}}) {
+  for (const Case& c :
+       {Case{"classic template kit", team()}, Case{"layered kit", layeredTeam()}, Case{"zwift kit", zwiftTeam()}}) {
     SCOPED_TRACE(c.name);
     auto answer = openPage(c.opened);
     tap("designer-done");
@@ -272,7 +273,8 @@ TEST_F(KitDesignerPageTest, AGeneratedKitIsDesignedUndoneAndReturned) {
 TEST_F(KitDesignerPageTest, TheAwayKitsPresetsOfferNeitherSaveNorDelete) {
   for (bool away : {false, true}) {
     SCOPED_TRACE(away ? "away" : "home");
-    TeamIdentity id = layeredTeam().copyWith({.kitPresets = QList<KitPreset>{{QStringLiteral("Ours"), teamlook::quarteredLayers()}}});
+    TeamIdentity id =
+        layeredTeam().copyWith({.kitPresets = QList<KitPreset>{{QStringLiteral("Ours"), teamlook::quarteredLayers()}}});
     auto answer = openPage(id, away);
     tap("designer-presets");
     ASSERT_NE(shown("designer-presets-content"), nullptr);

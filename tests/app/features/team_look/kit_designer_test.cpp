@@ -2,9 +2,9 @@
 
 #include "app/core/kit/kit_presets.h"
 #include "app/core/kit/kit_random.h"
-#include "app/core/team_identity/kit/kit_resolver.h"
-#include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/kit/v3/kit_v3.h"
+#include "app/core/kit/zwift_kit_catalog.h"
+#include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/team_look/widgets/kit_designer/designer_controls.h"
@@ -15,10 +15,10 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QCheckBox>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -428,11 +428,12 @@ TEST_F(KitDesignerTest, StartingFromAZwiftKitChangesNothingWithoutADrawnKit) {
     std::optional<QString> picked;
     QString snack;
   };
-  for (const Case& c : {Case{std::nullopt, QString()}, Case{QStringLiteral("no-such-kit"), KitDesigner::notDrawnText()}}) {
+  for (const Case& c :
+       {Case{std::nullopt, QString()}, Case{QStringLiteral("no-such-kit"), KitDesigner::notDrawnText()}}) {
     KitDesigner::Options options;
     int asked = 0;
-    options.pickZwiftKit = [&asked, c](QPointer<QWidget>, TeamIdentity, std::optional<QString> selected)
-        -> QCoro::Task<std::optional<QString>> {
+    options.pickZwiftKit = [&asked, c](QPointer<QWidget>, TeamIdentity,
+                                       std::optional<QString> selected) -> QCoro::Task<std::optional<QString>> {
       ++asked;
       EXPECT_FALSE(selected.has_value());
       co_return c.picked;
@@ -470,8 +471,8 @@ TEST_F(KitDesignerTest, ADrawnZwiftKitBecomesAnOwnLayeredDesign) {
 
   // "Start from a Zwift kit" on a layered kit, from the back's section III.
   KitDesigner::Options options;
-  options.pickZwiftKit = [id = kit.id](QPointer<QWidget>, TeamIdentity, std::optional<QString>)
-      -> QCoro::Task<std::optional<QString>> { co_return id; };
+  options.pickZwiftKit = [id = kit.id](QPointer<QWidget>, TeamIdentity,
+                                       std::optional<QString>) -> QCoro::Task<std::optional<QString>> { co_return id; };
   open(layeredTeam(), std::nullopt, std::move(options));
   shown<QCheckBox>("designer-back-differs")->click();
   settle();
@@ -504,8 +505,8 @@ TEST_F(KitDesignerTest, AChestSymbolUnderANewChestLogoIsReportedAndStillEditable
   ASSERT_EQ(designer->shownErrors().size(), 1);
   const QString message = designer->shownErrors().first();
   EXPECT_TRUE(message.startsWith(QStringLiteral("kit.layers"))) << message.toStdString();
-  EXPECT_TRUE(message.endsWith(
-      QStringLiteral(".placement: the crest sits on the chest — set the chest logo to none first")))
+  EXPECT_TRUE(
+      message.endsWith(QStringLiteral(".placement: the crest sits on the chest — set the chest logo to none first")))
       << message.toStdString();
   // The block informs only: the controls still edit.
   tap("designer-tab-symbol");

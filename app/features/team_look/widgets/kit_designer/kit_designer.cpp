@@ -45,7 +45,7 @@ namespace qor {
 namespace {
 
 // Icons of the designer's buttons (Material Icons code points).
-constexpr char16_t kIconHanger = 0xf19e;  // checkroom
+constexpr char16_t kIconHanger = 0xf19e;   // checkroom
 constexpr char16_t kIconPresets = 0xe41d;  // style
 constexpr char16_t kIconDice = 0xeb40;     // casino
 constexpr char16_t kIconBrush = 0xe3ae;    // brush
@@ -562,7 +562,9 @@ void KitDesigner::rebuildControls() {
     controlsHost_->removeWidget(controls_);
     controls_->deleteLater();
   }
-  QWidget* next = isZwiftKit() ? buildZwiftControls() : isGenerated() ? buildGeneratedControls() : buildLayeredControls();
+  QWidget* next = isZwiftKit()    ? buildZwiftControls()
+                  : isGenerated() ? buildGeneratedControls()
+                                  : buildLayeredControls();
   next->setObjectName(QStringLiteral("designer-controls"));
   controls_ = next;
   controlsHost_->insertWidget(0, next);
@@ -609,7 +611,8 @@ QWidget* KitDesigner::buildPreview() {
     for (KitSide side : {KitSide::front, KitSide::back}) {
       const bool front = side == KitSide::front;
       auto* col = new QVBoxLayout;
-      col->addWidget(hero(side, false, front ? QStringLiteral("designer-hero-front") : QStringLiteral("designer-hero-back")));
+      col->addWidget(
+          hero(side, false, front ? QStringLiteral("designer-hero-front") : QStringLiteral("designer-hero-back")));
       QLabel* caption = qorPlainLabel(front ? QStringLiteral("Front") : QStringLiteral("Back"),
                                       QorType::captionStyle(QorColors::textMuted()));
       caption->setAlignment(Qt::AlignHCenter);
@@ -640,8 +643,8 @@ QWidget* KitDesigner::buildPreview() {
 QWidget* KitDesigner::buildCommonEnd() {
   QList<QWidget*> items;
   if (isZwiftKit()) {
-    QLabel* note = text(disclaimerText(), QorType::captionStyle(QorColors::textMuted()),
-                        QStringLiteral("designer-disclaimer"));
+    QLabel* note =
+        text(disclaimerText(), QorType::captionStyle(QorColors::textMuted()), QStringLiteral("designer-disclaimer"));
     note->setAlignment(Qt::AlignHCenter);
     items << note;
   }
@@ -667,7 +670,8 @@ QWidget* KitDesigner::buildCommonEnd() {
 
 QWidget* KitDesigner::styleSwitch() {
   QPointer<KitDesigner> self(this);
-  return new DesignerSegments(QStringLiteral("designer-style"), {QStringLiteral("New jersey"), QStringLiteral("Classic")},
+  return new DesignerSegments(QStringLiteral("designer-style"),
+                              {QStringLiteral("New jersey"), QStringLiteral("Classic")},
                               {QStringLiteral("new"), QStringLiteral("classic")}, isGenerated() ? 0 : 1, [self](int i) {
                                 if (self) self->setGenerated(i == 0);
                               });
@@ -724,17 +728,20 @@ QWidget* KitDesigner::buildZwiftControls() {
   const std::optional<QString> zid = identity_.kit().zwiftKitId;
   const std::optional<ZwiftKit> kit = ZwiftKitCatalog::instance().byId(zid);
   const QString heading = kit ? kit->name : QStringLiteral("Zwift kit ") + zid.value_or(QString());
-  items << qorPlainLabel(heading, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("designer-zwift-name"));
-  items << text(QStringLiteral("Your team races in this Zwift kit. Design your own kit from its cut, or from a preset."),
-                QorType::bodyStyle(QorColors::textMuted()));
+  items << qorPlainLabel(heading, QorType::headingStyle(QorColors::textPrimary()),
+                         QStringLiteral("designer-zwift-name"));
+  items << text(
+      QStringLiteral("Your team races in this Zwift kit. Design your own kit from its cut, or from a preset."),
+      QorType::bodyStyle(QorColors::textMuted()));
   auto* buttons = new QWidget;
   auto* row = new QHBoxLayout(buttons);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   QPointer<KitDesigner> self(this);
   if (kit && kit->rendition && !kit->rendition->undrawn) {
-    QPushButton* own = qorButton(QStringLiteral("Design our own from this kit"), QStringLiteral("designer-own-from-zwift"),
-                                 QorButtonKind::filled, QorButtonTone::accent, kIconBrush);
+    QPushButton* own =
+        qorButton(QStringLiteral("Design our own from this kit"), QStringLiteral("designer-own-from-zwift"),
+                  QorButtonKind::filled, QorButtonTone::accent, kIconBrush);
     own->setMinimumHeight(44);
     connect(own, &QPushButton::clicked, this, [self] {
       if (self) self->designFromZwiftKit();
@@ -782,8 +789,9 @@ QWidget* KitDesigner::buildLayeredControls() {
   if (banner_) {
     auto* banner = new QFrame;
     banner->setObjectName(QStringLiteral("designer-converted"));
-    banner->setStyleSheet(QStringLiteral("#designer-converted { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                              .arg(QorColors::surface().name(), QorColors::border().name()));
+    banner->setStyleSheet(
+        QStringLiteral("#designer-converted { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(QorColors::surface().name(), QorColors::border().name()));
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 4, 4, 4);
     QLabel* icon = new QLabel(QString(QChar(kIconAutoFix)));
@@ -854,7 +862,8 @@ QWidget* KitDesigner::buildLayeredControls() {
     auto* turn = new SnapSlider(
         QStringLiteral("designer-turn"), QStringLiteral("Turn"), st.angle, 0, 359, 359,
         [](double v) -> QString { return QString::number(designerAngle(v)) + QStringLiteral("°"); },
-        {{0, QStringLiteral("0°")}, {45, QStringLiteral("45°")}, {90, QStringLiteral("90°")}}, [self](double raw) {
+        {{0, QStringLiteral("0°")}, {45, QStringLiteral("45°")}, {90, QStringLiteral("90°")}},
+        [self](double raw) {
           if (!self) return;
           KitStack s = self->stack();
           s.angle = designerAngle(raw);
@@ -867,7 +876,8 @@ QWidget* KitDesigner::buildLayeredControls() {
     auto* band = new SnapSlider(
         QStringLiteral("designer-band"), QStringLiteral("Band width"), st.size, 0.5, 3.0, 25,
         [](double v) -> QString { return QStringLiteral("×") + QString::number(std::isfinite(v) ? v : 1.0, 'f', 1); },
-        {{0.5, QStringLiteral("×0.5")}, {1.0, QStringLiteral("×1")}, {2.0, QStringLiteral("×2")}}, [self](double raw) {
+        {{0.5, QStringLiteral("×0.5")}, {1.0, QStringLiteral("×1")}, {2.0, QStringLiteral("×2")}},
+        [self](double raw) {
           if (!self) return;
           KitStack s = self->stack();
           s.size = designerTiling(raw);

@@ -33,9 +33,8 @@ class SnapSlider;
 
 // Picks a Zwift kit for the designer's "Start from a Zwift kit": the picked
 // id, or none when the picker closed without a pick.
-using ZwiftKitPick =
-    std::function<QCoro::Task<std::optional<QString>>(QPointer<QWidget> context, TeamIdentity identity,
-                                                      std::optional<QString> selectedId)>;
+using ZwiftKitPick = std::function<QCoro::Task<std::optional<QString>>(QPointer<QWidget> context, TeamIdentity identity,
+                                                                       std::optional<QString> selectedId)>;
 // The picker the designer opens unless it is given another. Until the Zwift
 // kit picker sheet is part of the build it answers none at once.
 QCoro::Task<std::optional<QString>> pickZwiftKitForDesigner(QPointer<QWidget> context, TeamIdentity identity,

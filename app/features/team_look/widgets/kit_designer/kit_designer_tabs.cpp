@@ -20,14 +20,14 @@ namespace qor {
 namespace {
 
 constexpr std::array<KitPattern, 14> kPatternOrder{
-    KitPattern::checky, KitPattern::chequered,   KitPattern::stripes, KitPattern::pinstripes, KitPattern::lozenges,
-    KitPattern::zigzag, KitPattern::polka,       KitPattern::scales,  KitPattern::waves,      KitPattern::hexmesh,
-    KitPattern::crenellated, KitPattern::camo,   KitPattern::carbon,  KitPattern::fade};
+    KitPattern::checky,      KitPattern::chequered, KitPattern::stripes, KitPattern::pinstripes, KitPattern::lozenges,
+    KitPattern::zigzag,      KitPattern::polka,     KitPattern::scales,  KitPattern::waves,      KitPattern::hexmesh,
+    KitPattern::crenellated, KitPattern::camo,      KitPattern::carbon,  KitPattern::fade};
 
-const QList<SnapSlider::Snap> kTilingSnaps{{0.5, QStringLiteral("×0.5")}, {1.0, QStringLiteral("×1")},
-                                           {2.0, QStringLiteral("×2")}};
-const QList<SnapSlider::Snap> kAngleSnaps{{0, QStringLiteral("0°")}, {45, QStringLiteral("45°")},
-                                          {90, QStringLiteral("90°")}};
+const QList<SnapSlider::Snap> kTilingSnaps{
+    {0.5, QStringLiteral("×0.5")}, {1.0, QStringLiteral("×1")}, {2.0, QStringLiteral("×2")}};
+const QList<SnapSlider::Snap> kAngleSnaps{
+    {0, QStringLiteral("0°")}, {45, QStringLiteral("45°")}, {90, QStringLiteral("90°")}};
 
 QString timesText(double v) {
   return QStringLiteral("×") + QString::number(std::isfinite(v) ? v : 1.0, 'f', 1);
@@ -78,9 +78,8 @@ PaletteRow* paletteRow(const QString& key, const TeamIdentity& identity, std::op
 }  // namespace
 
 const QList<KitDesignerTab>& allKitDesignerTabs() {
-  static const QList<KitDesignerTab> all{KitDesignerTab::background, KitDesignerTab::symbol,
-                                         KitDesignerTab::parts,      KitDesignerTab::logos,
-                                         KitDesignerTab::sponsors,   KitDesignerTab::figure};
+  static const QList<KitDesignerTab> all{KitDesignerTab::background, KitDesignerTab::symbol,   KitDesignerTab::parts,
+                                         KitDesignerTab::logos,      KitDesignerTab::sponsors, KitDesignerTab::figure};
   return all;
 }
 
@@ -218,8 +217,8 @@ QList<QWidget*> symbol(const TeamIdentity& identity, const KitSection& section, 
   const bool chestTaken = logoSlotTaken(identity, KitLogoSlot::chest);
   const bool backTaken = logoSlotTaken(identity, KitLogoSlot::back);
   out << new DesignerLabel(QStringLiteral("Symbol"));
-  auto* grid = new EmblemGrid(section.symbol,
-                              [set](std::optional<QString> id) { set([&](KitSection& n) { n.symbol = id; }); });
+  auto* grid =
+      new EmblemGrid(section.symbol, [set](std::optional<QString> id) { set([&](KitSection& n) { n.symbol = id; }); });
   out << grid;
   if (!section.symbol) return out;
   out << new DesignerLabel(QStringLiteral("Colour"));
@@ -243,8 +242,7 @@ QList<QWidget*> symbol(const TeamIdentity& identity, const KitSection& section, 
     chip->setObjectName(QStringLiteral("designer-placement-") + jsonName(p));
     if ((p == KitSymbolPlacement::chest && chestTaken) || (p == KitSymbolPlacement::back && backTaken))
       chip->setEnabled(false);
-    QObject::connect(chip, &QAbstractButton::clicked, chip,
-                     [set, p] { set([&](KitSection& n) { n.placement = p; }); });
+    QObject::connect(chip, &QAbstractButton::clicked, chip, [set, p] { set([&](KitSection& n) { n.placement = p; }); });
     flow->addWidget(chip);
   }
   out << chips;
@@ -260,17 +258,15 @@ QList<QWidget*> symbol(const TeamIdentity& identity, const KitSection& section, 
       const QString n = QString::number(designerInstances(v));
       return repeat ? n + QStringLiteral(" × ") + n : n;
     };
-    auto* s = new SnapSlider(QStringLiteral("designer-instances"), QStringLiteral("Instances"), section.instances, 1,
-                             8, 7, format, {}, [set](double raw) {
-                               set([&](KitSection& n) { n.instances = designerInstances(raw); });
-                             });
+    auto* s = new SnapSlider(QStringLiteral("designer-instances"), QStringLiteral("Instances"), section.instances, 1, 8,
+                             7, format, {},
+                             [set](double raw) { set([&](KitSection& n) { n.instances = designerInstances(raw); }); });
     s->setObjectName(QStringLiteral("designer-instances"));
     out << s;
   }
-  auto* scale = new SnapSlider(QStringLiteral("designer-scale"), QStringLiteral("Scale"), section.scale, 0.3, 1.5, 12,
-                               timesText, {}, [set](double raw) {
-                                 set([&](KitSection& n) { n.scale = designerScale(raw); });
-                               });
+  auto* scale =
+      new SnapSlider(QStringLiteral("designer-scale"), QStringLiteral("Scale"), section.scale, 0.3, 1.5, 12, timesText,
+                     {}, [set](double raw) { set([&](KitSection& n) { n.scale = designerScale(raw); }); });
   scale->setObjectName(QStringLiteral("designer-scale"));
   out << scale;
   return out;
@@ -284,8 +280,7 @@ QList<QWidget*> partPattern(const QString& keyPrefix, const TeamIdentity& identi
     change(next);
     if (onChanged) onChanged(next);
   };
-  out << new DesignerLabel(QStringLiteral("Pattern"),
-                           part.pattern ? label(*part.pattern) : QStringLiteral("None"));
+  out << new DesignerLabel(QStringLiteral("Pattern"), part.pattern ? label(*part.pattern) : QStringLiteral("None"));
   auto* box = new QComboBox;
   box->setObjectName(keyPrefix + QStringLiteral("-pattern"));
   box->setItemDelegate(new TallItems(box));
@@ -327,10 +322,11 @@ QList<QWidget*> parts(const TeamIdentity& identity, const KitLayers& layers, con
   };
   const KitParts& p = layers.parts;
   out << new DesignerLabel(QStringLiteral("Sleeves"));
-  out << paletteRow(QStringLiteral("designer-sleeves"), identity, p.sleeves.slot, [setParts](std::optional<PaletteSlot> s) {
-    // Sleeves always have a colour.
-    setParts([&](KitParts& n) { n.sleeves.slot = s.value_or(PaletteSlot::secondary); });
-  });
+  out << paletteRow(QStringLiteral("designer-sleeves"), identity, p.sleeves.slot,
+                    [setParts](std::optional<PaletteSlot> s) {
+                      // Sleeves always have a colour.
+                      setParts([&](KitParts& n) { n.sleeves.slot = s.value_or(PaletteSlot::secondary); });
+                    });
   out << partPattern(QStringLiteral("designer-sleeves"), identity, p.sleeves,
                      [setParts](const KitPart& part) { setParts([&](KitParts& n) { n.sleeves = part; }); });
   out << new DesignerLabel(QStringLiteral("Side panels"));

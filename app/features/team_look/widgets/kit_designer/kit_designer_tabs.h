@@ -28,10 +28,10 @@ QString kitSectionNumeral(int index);
 // What the sliders store of the raw values they report. Values that are not
 // numbers fall back to the field's default, so a stray NaN never reaches a
 // painter's loop.
-double designerTiling(double raw);    // rounded to 3 decimals, kept in 0.5 to 3
-int designerAngle(double raw);        // whole degrees, halves away from zero, then into 0 to 359
-int designerInstances(double raw);    // a whole count, kept in 1 to 8
-double designerScale(double raw);     // rounded to 3 decimals, kept in 0.3 to 1.5
+double designerTiling(double raw);  // rounded to 3 decimals, kept in 0.5 to 3
+int designerAngle(double raw);      // whole degrees, halves away from zero, then into 0 to 359
+int designerInstances(double raw);  // a whole count, kept in 1 to 8
+double designerScale(double raw);   // rounded to 3 decimals, kept in 0.3 to 1.5
 
 // A row of two or three segments, one of them selected, each at least 44
 // high and without a check mark. Key of the row as given; each segment keyed
