@@ -292,24 +292,29 @@ TEST_F(KitDesignerPageTest, ThePageFitsAtThreeWidthsInBothPalettes) {
   KitPictureCache::instance().clear();
   for (const int width : {600, 900, 1400})
     for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()})
-      for (bool generated : {false, true}) {
+      for (const char* kind : {"classic", "generated", "template"}) {
         SCOPED_TRACE(width);
+        SCOPED_TRACE(kind);
+        const bool generated = QLatin1String(kind) == QLatin1String("generated");
         QorColors::activate(*palette);
         closeWindow();
         openWindow(QSize(width, 1000));
-        TeamIdentity id = layeredTeam();
+        // A layered kit, the same as a generated kit, and a classic template
+        // kit that the designer shows converted (with its banner).
+        TeamIdentity id = QLatin1String(kind) == QLatin1String("template") ? team() : layeredTeam();
         if (generated) id = withKitV3(id, defaultKitV3(id));
         openPage(id);
         ASSERT_NE(page(), nullptr);
         EXPECT_EQ(page()->designer()->isWide(), width >= KitDesigner::kWideWidth);
         EXPECT_EQ(page()->designer()->isGenerated(), generated);
+        EXPECT_EQ(shown("designer-converted") != nullptr, QLatin1String(kind) == QLatin1String("template"));
         QWidget* scroll = shown("designer-scroll");
         ASSERT_NE(scroll, nullptr);
         EXPECT_LE(scroll->geometry().right(), window->width());
         grabAsShown(QStringLiteral("kit_designer_page_%1_%2_%3")
                         .arg(width)
                         .arg(palette->isDark() ? "dark" : "light")
-                        .arg(generated ? "generated" : "classic"));
+                        .arg(QLatin1String(kind)));
       }
   QorColors::activate(QorPalette::dark());
   closeWindow();

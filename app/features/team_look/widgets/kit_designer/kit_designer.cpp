@@ -7,6 +7,7 @@
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/snack_bar.h"
@@ -154,6 +155,18 @@ class SwipeArea : public QWidget {
   bool down_ = false;
   QPointF start_, last_, prev_;
   UtcTime startAt_{}, lastAt_{}, prevAt_{};
+};
+
+// The conversion banner's box: the surface colour, a border, radius 8.
+class BannerBox : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QorColors::border(), 1));
+    p.setBrush(QorColors::surface());
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  }
 };
 
 // A switch row: a check box at the trailing side of a title and subtitle.
@@ -794,11 +807,9 @@ QWidget* KitDesigner::buildLayeredControls() {
             .arg(QorColors::surface().name(), QorColors::border().name()));
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 4, 4, 4);
-    QLabel* icon = new QLabel(QString(QChar(kIconAutoFix)));
+    auto* icon = new QLabel(QString(QChar(kIconAutoFix)));
     icon->setObjectName(QStringLiteral("designer-converted-icon"));
-    QFont iconFont(QStringLiteral("Material Icons"));
-    iconFont.setPixelSize(20);
-    icon->setFont(iconFont);
+    if (const std::optional<QFont> font = materialIconFont(20)) icon->setFont(*font);
     QPalette ip = icon->palette();
     ip.setColor(QPalette::WindowText, QorColors::primary());
     icon->setPalette(ip);
