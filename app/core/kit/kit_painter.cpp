@@ -73,9 +73,10 @@ void KitPainter::paintNominal(QPainter& p, KitV3Lod level) const {
         kitCrestPainter()(q, rect, *crest, fontFamily, monogram);
       };
     }
-    kitV3Painter()(p, *r.v3, side, level, marks, shaded);
-    p.restore();
-    return;
+    if (kitV3Painter()(p, *r.v3, side, level, marks, shaded)) {
+      p.restore();
+      return;
+    }
   }
   if (!r.layers) {
     const QPainterPath body = bodyPath(side);

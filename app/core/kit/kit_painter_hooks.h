@@ -55,9 +55,11 @@ struct KitV3Marks {
 // Paints a designed crest into a rectangle and leaves the painter as it found it.
 using KitCrestPaintFn = std::function<void(QPainter&, const QRectF&, const KitCrest&,
                                            const std::optional<QString>& fontFamily, const QString& monogram)>;
-// Paints a generated look into the nominal kit box.
+// Paints a generated look into the nominal kit box. False when the look
+// cannot be painted (a stored design that does not read): nothing was drawn
+// and the kit painter paints the classic rendition instead.
 using KitV3PaintFn =
-    std::function<void(QPainter&, const KitV3Look&, KitSide, KitV3Lod, const KitV3Marks&, bool shaded)>;
+    std::function<bool(QPainter&, const KitV3Look&, KitSide, KitV3Lod, const KitV3Marks&, bool shaded)>;
 
 // The painters of crests and generated looks belong to other parts of the
 // app; they install themselves here at start-up. Until then a crest slot shows

@@ -288,8 +288,7 @@ TEST(KitUvTextureTest, PatternMirrorsOnTheBackOnlyWhenItsPatternSaysSo) {
   }
 }
 
-// needs kit_v3_marks.cpp (the stand-in marks never call the crest painter)
-TEST(KitUvTextureTest, DISABLED_CrestPainterIsGivenOnlyWithACrestRendition) {
+TEST(KitUvTextureTest, CrestPainterIsGivenOnlyWithACrestRendition) {
   const KitCrestPaintFn previous = kitCrestPainter();
   int calls = 0;
   setKitCrestPainter(

@@ -242,7 +242,10 @@ TEST_F(PhotorealJerseyTest, PlatesShaderAndTextureDrawTheJersey) {
   ASSERT_FALSE(j->showsFallback());
   EXPECT_FALSE(j->fallback() && j->fallback()->isVisible());
   EXPECT_DOUBLE_EQ(j->aspectRatio(), 0.8);
-  EXPECT_EQ(textures.calls, 1);
+  // The window may still settle its size once after the first paint (a
+  // loaded machine), which is a new texture scale; reuse has its own test.
+  EXPECT_GE(textures.calls, 1);
+  EXPECT_LE(textures.calls, 2);
   EXPECT_FALSE(j->texture().isNull());
   EXPECT_FALSE(j->painter()->framePosition());  // a still set
   EXPECT_TRUE(PhotorealStatus::instance().shown().contains("jersey plates hanger_front"));

@@ -314,12 +314,9 @@ TEST(KitV3ControlsTest, APatternTileChangesOnlyThePattern) {
   EXPECT_EQ(host.handed.back().primaryHex(), host.current.primaryHex());
 }
 
-// needs kit_v3_painter.cpp and kit_v3_pattern_art.cpp (the generated-kit
-// painter and its pattern art): until then every tile paints the classic
-// stand-in of the kit.
 // Each tile shows the team's kit with its own pattern: two patterns give two
 // pictures, the same pattern at another tile position the same picture.
-TEST(KitV3ControlsTest, DISABLED_PatternTilesPaintTheKitWithTheirPattern) {
+TEST(KitV3ControlsTest, PatternTilesPaintTheKitWithTheirPattern) {
   installKitV3Painter();
   KitPictureCache::instance().clear();
   {

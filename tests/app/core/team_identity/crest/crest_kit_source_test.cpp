@@ -98,6 +98,7 @@ class CrestKitSource : public ::testing::Test {
   }
   void TearDown() override {
     setKitCrestPainter({});
+    setKitV3Painter({});
     KitPictureCache::instance().clear();
   }
 };
