@@ -5,6 +5,7 @@
 #include "app/core/kit/v3/kit_v3.h"
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/team_look/widgets/kit_designer/designer_controls.h"
@@ -483,6 +484,22 @@ TEST_F(KitDesignerTest, ADrawnZwiftKitBecomesAnOwnLayeredDesign) {
   EXPECT_EQ(designer->sectionIndex(), 0);
   EXPECT_FALSE(designer->editBack());
   EXPECT_EQ(*current.kit().layers, *stackFromZwiftRendition(kit.rendition, kitPaletteOf(current)));
+}
+
+TEST_F(KitDesignerTest, StartFromAZwiftKitOpensThePickerSheetAndItsDismissalChangesNothing) {
+  run(ZwiftKitCatalog::instance().ensureLoaded(), &clock);
+  open(layeredTeam());
+  tap("designer-from-zwift");
+  clock.advance(400ms);
+  settle();
+  AdaptiveSheet* sheet = AdaptiveSheet::topmostIn(window.get());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(textOf("adaptive-sheet-title"), QStringLiteral("Zwift kit"));
+  tap("adaptive-sheet-close");
+  clock.advance(400ms);
+  settle();
+  EXPECT_EQ(AdaptiveSheet::topmostIn(window.get()), nullptr);
+  EXPECT_TRUE(handed.empty());
 }
 
 // ---- The validation block ----

@@ -18,6 +18,7 @@
 #include "app/features/team_look/widgets/kit_designer/layered_kit.h"
 #include "app/features/team_look/widgets/kit_designer/partition_strip.h"
 #include "app/features/team_look/widgets/kit_designer/sponsors_tab.h"
+#include "app/features/team_look/widgets/zwift_kit_picker/zwift_kit_picker.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
 #include "lib/base/log.h"
@@ -203,8 +204,11 @@ ZwiftKitPick& defaultPick() {
 
 }  // namespace
 
-QCoro::Task<std::optional<QString>> pickZwiftKitForDesigner(QPointer<QWidget>, TeamIdentity, std::optional<QString>) {
-  co_return std::nullopt;
+QCoro::Task<std::optional<QString>> pickZwiftKitForDesigner(QPointer<QWidget> context, TeamIdentity identity,
+                                                            std::optional<QString> selectedId) {
+  QCoro::Task<std::optional<QString>> picked =
+      ZwiftKitPicker::show(std::move(context), std::move(identity), std::move(selectedId));
+  co_return co_await std::move(picked);
 }
 
 QString KitDesigner::disclaimerText() {

@@ -35,8 +35,8 @@ class SnapSlider;
 // id, or none when the picker closed without a pick.
 using ZwiftKitPick = std::function<QCoro::Task<std::optional<QString>>(QPointer<QWidget> context, TeamIdentity identity,
                                                                        std::optional<QString> selectedId)>;
-// The picker the designer opens unless it is given another. Until the Zwift
-// kit picker sheet is part of the build it answers none at once.
+// The picker the designer opens unless it is given another: the Zwift kit
+// picker sheet, with no kit selected.
 QCoro::Task<std::optional<QString>> pickZwiftKitForDesigner(QPointer<QWidget> context, TeamIdentity identity,
                                                             std::optional<QString> selectedId);
 
