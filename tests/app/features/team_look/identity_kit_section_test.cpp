@@ -95,8 +95,8 @@ TEST_F(IdentityKitSectionTest, SummarySaysWhichKitItIsForEverySourceAndCatalogue
     EXPECT_EQ(shown<QAbstractButton>("look-kit-change")->text(), c.change);
     EXPECT_EQ(shown("look-kit-use-colours") != nullptr, c.coloursChip);
     EXPECT_EQ(shown("look-kit-disclaimer") != nullptr, c.disclaimer);
-    // The designer is not built yet: nothing offers it.
-    EXPECT_EQ(shown("look-kit-design"), nullptr);
+    // The kit designer is part of the build: every kit offers it.
+    EXPECT_NE(shown("look-kit-design"), nullptr);
     delete section;
   }
 
@@ -243,7 +243,8 @@ TEST_F(IdentityKitSectionTest, FullFigureStaysInTheSectionAndSurvivesNewIdentiti
   EXPECT_EQ(hero->shownSide(), KitSide::back);
   figure->setFocus();
   section->setIdentity(identityWithKit(customKit(KitTemplate::hoops)));
-  EXPECT_EQ(QApplication::focusWidget(), figure);
+  // The window's focus child: the offscreen window need not be the active one.
+  EXPECT_EQ(window->focusWidget(), figure);
 }
 
 TEST_F(IdentityKitSectionTest, PickingAZwiftKitKeepsTheRestOfTheKit) {

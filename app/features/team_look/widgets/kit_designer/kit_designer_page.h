@@ -9,8 +9,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <deque>
 #include <functional>
 #include <optional>
+
+class QPushButton;
 
 namespace qor {
 
@@ -24,6 +27,10 @@ struct KitDesignerOpenArgs {
   bool awayKit = false;
 };
 
+class KitDesigner;
+class TapTarget;
+class UnsavedChangesGuard;
+
 class KitDesignerPage {
  public:
   KitDesignerPage() = delete;
@@ -33,6 +40,52 @@ class KitDesignerPage {
   // Opens the designer full-screen over the context's page; the designed
   // identity, or none when it was cancelled.
   static QCoro::Task<std::optional<TeamIdentity>> open(QPointer<QWidget> context, KitDesignerOpenArgs args);
+
+  // At most this many edits can be undone.
+  static constexpr int kHistoryLimit = 50;
+  // What Done returns for an identity: a custom kit as a layered kit (its
+  // classic zones and params recomputed from its layers), a Zwift kit as it is.
+  static TeamIdentity doneIdentity(const TeamIdentity& identity);
+};
+
+// The page's content: the app bar ("Kit designer", Cancel, Undo, Done) over
+// one kit designer, with the undo history. The designer is made once and is
+// handed each new identity; the page holds the only working identity. While
+// the history holds edits, leaving by Cancel, Back or Escape asks through
+// the unsaved-changes guard first.
+class KitDesignerPageView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `onDone` gets the identity Done returns; `onCancel` is asked to leave
+  // (the page's layer asks the guard and then closes).
+  KitDesignerPageView(KitDesignerOpenArgs args, std::function<void(const TeamIdentity&)> onDone,
+                      std::function<void()> onCancel, QWidget* parent = nullptr);
+  ~KitDesignerPageView() override;
+
+  const TeamIdentity& current() const { return current_; }
+  int historySize() const { return int(history_.size()); }
+  bool canUndo() const { return !history_.empty(); }
+  KitDesigner* designer() const { return designer_; }
+  UnsavedChangesGuard* guard() const { return guard_; }
+
+  // The change handler: every edit of the designer comes through here.
+  void change(const TeamIdentity& identity);
+  void undo();
+  void done();
+  void cancel();
+
+ private:
+  void showState();
+
+  TeamIdentity current_;
+  std::deque<TeamIdentity> history_;
+  std::function<void(const TeamIdentity&)> onDone_;
+  std::function<void()> onCancel_;
+  KitDesigner* designer_ = nullptr;
+  UnsavedChangesGuard* guard_ = nullptr;
+  TapTarget* undo_ = nullptr;
+  QPushButton* done_ = nullptr;
 };
 
 }  // namespace qor
