@@ -409,9 +409,15 @@ void MailComposeScreen::rebuild() {
     previewColumn_ = frame;
     if (QScrollBar* bar = scrollOf(frame); bar && scrolled > 0) {
       bar->setValue(scrolled);
-      QObject::connect(
-          bar, &QScrollBar::rangeChanged, bar,
-          [bar, scrolled](int, int max) { bar->setValue(std::min(scrolled, max)); }, Qt::SingleShotConnection);
+      // The new column's range grows over several layout passes: keep the
+      // reader's place through every one until it fits, unless the reader
+      // scrolls meanwhile.
+      auto* restoring = new QObject(bar);
+      QObject::connect(bar, &QScrollBar::rangeChanged, restoring, [bar, scrolled, restoring](int, int max) {
+        bar->setValue(std::min(scrolled, max));
+        if (max >= scrolled) restoring->deleteLater();
+      });
+      QObject::connect(bar, &QScrollBar::actionTriggered, restoring, [restoring](int) { restoring->deleteLater(); });
     }
   } else {
     const QString summary = QStringLiteral("How ") + state_->receiverWord() + QStringLiteral(" sees it");

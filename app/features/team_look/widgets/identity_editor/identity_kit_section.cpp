@@ -283,7 +283,8 @@ void IdentityKitSection::placeHero() {
     focused = QApplication::focusWidget()->objectName();
   auto* hero = new KitHero(args_.identity, options, heroHolder_);
   if (hero_) {
-    heroHolder_->layout()->replaceWidget(hero_, hero);
+    // The layout hands back the item that held the old preview; it is ours.
+    delete heroHolder_->layout()->replaceWidget(hero_, hero);
     delete hero_;
   } else {
     static_cast<QVBoxLayout*>(heroHolder_->layout())->addWidget(hero, 0, Qt::AlignHCenter);
