@@ -334,7 +334,7 @@ TEST_F(TeamIdentityEditorTest, EditsKeepTheFieldBeingTypedInAndTheOpenMoreTile) 
   QTest::keyClicks(motto, " still");
   settle();
   EXPECT_EQ(field("look-motto"), motto);  // the same field, not a rebuilt one
-  EXPECT_TRUE(motto->hasFocus());
+  EXPECT_EQ(window->focusWidget(), motto);  // the window keeps it as its focus (offscreen windows need not be active)
   EXPECT_EQ(motto->text(), "Onward still");
   EXPECT_EQ(received.last().templateId(), QStringLiteral("forest"));
   EXPECT_EQ(received.last().motto(), QStringLiteral("Onward still"));
