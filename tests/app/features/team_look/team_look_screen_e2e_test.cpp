@@ -5,6 +5,7 @@
 #include "app/features/team_look/screens/team_look_screen.h"
 #include "app/features/team_look/widgets/identity_editor/identity_editor_controls.h"
 #include "app/features/team_look/widgets/identity_editor/team_identity_editor_view.h"
+#include "app/core/widgets/tap_target.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QLineEdit>
@@ -51,8 +52,80 @@ class TeamLookScreenE2eTest : public ViewWindowTest {
     settle();
   }
 
+  TeamLookScreen* openScreen() {
+    screen = place(new TeamLookScreen(kFlyers, std::nullopt));
+    EXPECT_TRUE(waitFor([this] { return !screen->isLoading(); }));
+    settle();
+    return screen;
+  }
+  // Taps a control of the page or of a layer over it, then lets motion end.
+  void tap(const QString& key) {
+    QWidget* w = shown(key);
+    ASSERT_NE(w, nullptr) << key.toStdString();
+    if (auto* t = qobject_cast<TapTarget*>(w)) {
+      ASSERT_TRUE(t->isEnabled()) << key.toStdString();
+      t->press();
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      ASSERT_TRUE(b->isEnabled()) << key.toStdString();
+      b->click();
+    } else {
+      FAIL() << "not tappable: " << key.toStdString();
+    }
+    settle();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  }
+  void save() {
+    bool ended = false;
+    QObject::connect(screen, &TeamLookScreen::saveEnded, screen, [&ended] { ended = true; });
+    click("look-save");
+    ASSERT_TRUE(waitFor([&ended] { return ended; }));
+    settle();
+  }
+
   TeamLookScreen* screen = nullptr;
 };
+
+TEST_F(TeamLookScreenE2eTest, ManagerDesignsAGeneratedKitUndoesOneStepSavesAndFindsItOnReopening) {
+  openScreen();
+  tap("look-kit-design");
+  ASSERT_NE(shown("designer-done"), nullptr) << "the kit designer opens over the page";
+  tap("designer-style-new");
+  tap("v3-pattern-camo");
+  tap("v3-pattern-waves");
+  tap("designer-undo");
+  tap("designer-done");
+  ASSERT_EQ(shown("designer-done"), nullptr);
+  ASSERT_TRUE(screen->isDirty());
+  save();
+
+  const QJsonObject kit = rowOf("teams").value("card_design").toObject().value("kit").toObject();
+  EXPECT_EQ(kit.value("v3").toObject().value("pattern").toString(), "camo");
+  EXPECT_TRUE(kit.value("layers").isObject()) << "the layered design waits under the generated one";
+
+  // Opened again, the page starts from the stored generated kit.
+  delete screen;
+  openScreen();
+  ASSERT_TRUE(screen->workingIdentity());
+  const std::optional<QJsonObject> v3 = screen->workingIdentity()->kit().v3;
+  ASSERT_TRUE(v3);
+  EXPECT_EQ(v3->value("pattern").toString(), "camo");
+}
+
+TEST_F(TeamLookScreenE2eTest, ManagerDesignsALayeredAwayKitThatIsSavedAtOnce) {
+  openScreen();
+  ASSERT_TRUE(waitFor([this] { return shown("look-away-design") != nullptr; }));
+  tap("look-away-design");
+  ASSERT_NE(shown("designer-done"), nullptr);
+  tap("designer-style-classic");
+  tap("designer-done");
+  ASSERT_TRUE(waitFor([this] { return snackText() == "Away kit saved"; }));
+  const QJsonObject away = rowOf("teams").value("kit_away").toObject();
+  EXPECT_TRUE(away.value("layers").isObject());
+  EXPECT_TRUE(away.value("v3").isNull()) << "the away kit left as a classic layered kit";
+  // Saved on its own: the team look itself has nothing to save.
+  EXPECT_FALSE(screen->isDirty());
+}
 
 TEST_F(TeamLookScreenE2eTest, ManagerChangesColourAndMottoAndTheBackendStoresThem) {
   const QJsonObject before = rowOf("teams");
