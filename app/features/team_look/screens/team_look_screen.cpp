@@ -88,9 +88,12 @@ TeamLookScreen::TeamLookScreen(QString teamId, std::optional<TeamLookPreview> pr
   outer->addWidget(guard_, 1);
   refreshBar();
 
-  QPointer<TeamLookScreen> self(this);
-  startDetached(load(self));
-  startDetached(resolveLeagueSponsors(self));
+  // The deals are asked for only when the sponsor sheet opens; a team outside
+  // the league is offered none. Resolving the status up front would mean
+  // building the editor a second time under the user's hands.
+  const QString dealsOf = teamId_;
+  leagueSponsors_ = [dealsOf]() { return leagueDealsIfInLeague(dealsOf); };
+  startDetached(load(QPointer<TeamLookScreen>(this)));
 }
 
 bool TeamLookScreen::isDirty() const {
@@ -153,20 +156,16 @@ QCoro::Task<QList<LeagueSponsorDeal>> TeamLookScreen::leagueDealsOf(QString team
   co_return deals;
 }
 
-QCoro::Task<> TeamLookScreen::resolveLeagueSponsors(QPointer<TeamLookScreen> self) {
-  const QString teamId = self->teamId_;
+QCoro::Task<QList<LeagueSponsorDeal>> TeamLookScreen::leagueDealsIfInLeague(QString teamId) {
   std::optional<QString> status;
   try {
     status = co_await LeagueStatusCache::instance().statusOf(teamId);
   } catch (const std::exception& e) {
     log("TeamLook", QStringLiteral("league status unknown, no league deals offered: ") + errorText(e));
-    co_return;
+    co_return {};
   }
-  if (!self || !status || !LeagueStatus::inLeague(status)) co_return;
-  self->leagueSponsors_ = [teamId]() { return leagueDealsOf(teamId); };
-  // The editor already shown keeps its own copy of the callbacks: build it
-  // again so that its sponsor sheet offers the deals, unless edits would be lost.
-  if (self->working_ && !self->isDirty()) self->rebuild();
+  if (!status || !LeagueStatus::inLeague(status)) co_return {};
+  co_return co_await leagueDealsOf(std::move(teamId));
 }
 
 QWidget* TeamLookScreen::kitExtras(const TeamIdentity& identity) {

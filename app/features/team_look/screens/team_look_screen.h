@@ -37,7 +37,6 @@ class TeamLookScreen : public QWidget {
   bool isDirty() const;
   const std::optional<TeamIdentity>& workingIdentity() const { return working_; }
   const std::optional<QByteArray>& pendingLogo() const { return pendingLogo_; }
-  bool offersLeagueSponsors() const { return static_cast<bool>(leagueSponsors_); }
 
   // The editor's two callbacks, as the page hands them down.
   void setWorkingIdentity(TeamIdentity identity);
@@ -46,6 +45,9 @@ class TeamLookScreen : public QWidget {
 
   // The active deals of the team's sponsor contracts, in listed order.
   static QCoro::Task<QList<LeagueSponsorDeal>> leagueDealsOf(QString teamId);
+  // The same for a team in the league; none for a team outside it or whose
+  // league status cannot be read.
+  static QCoro::Task<QList<LeagueSponsorDeal>> leagueDealsIfInLeague(QString teamId);
 
  Q_SIGNALS:
   void loaded();
@@ -53,7 +55,6 @@ class TeamLookScreen : public QWidget {
 
  private:
   static QCoro::Task<> load(QPointer<TeamLookScreen> self);
-  static QCoro::Task<> resolveLeagueSponsors(QPointer<TeamLookScreen> self);
   static QCoro::Task<> runSave(QPointer<TeamLookScreen> self);
   void rebuild();
   void refreshBar();

@@ -78,7 +78,7 @@ TEST_F(TeamLookScreenTest, UnknownTeamShowsWhyAndCannotBeSaved) {
 
 TEST_F(TeamLookScreenTest, EditorGetsThePreviewAndTheTeam) {
   open(kFlyers, TeamLookPreview{"Pro", 7, 321});
-  ASSERT_GE(editorsMade, 1);
+  EXPECT_EQ(editorsMade, 1) << "the editor is built once, not again under the user's hands";
   EXPECT_EQ(lastArgs.preview.id, kFlyers);
   EXPECT_EQ(lastArgs.preview.name, "Harbour Flyers");
   EXPECT_EQ(lastArgs.preview.divisionName, std::optional<QString>("Pro"));
@@ -160,8 +160,6 @@ TEST_F(TeamLookScreenTest, LookSavedWithoutItsLogoStaysOpenAndDirty) {
 
 TEST_F(TeamLookScreenTest, TeamInTheLeagueIsOfferedItsActiveDeals) {
   open();
-  ASSERT_TRUE(waitFor([this] { return screen->offersLeagueSponsors(); }));
-  settle();
   ASSERT_TRUE(lastArgs.leagueSponsors);
   const QList<LeagueSponsorDeal> deals = run(lastArgs.leagueSponsors());
   QStringList active;

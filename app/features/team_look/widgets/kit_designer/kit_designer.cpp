@@ -35,7 +35,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -591,9 +590,13 @@ void KitDesigner::rebuildControls() {
   for (SnapSlider* s : next->findChildren<SnapSlider*>())
     connect(s->slider(), &QSlider::sliderReleased, this, [self] {
       if (self)
-        QTimer::singleShot(0, self, [self] {
-          if (self && !self->sliderHeld()) self->rebuildControls();
-        });
+        // After the release has been handled everywhere, not inside it.
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+              if (self && !self->sliderHeld()) self->rebuildControls();
+            },
+            Qt::QueuedConnection);
     });
   if (!focused.isEmpty())
     if (QWidget* again = next->findChild<QWidget*>(focused)) again->setFocus(Qt::OtherFocusReason);
