@@ -350,7 +350,12 @@ TEST_F(KitDesignerTest, RandomiseAndAPresetSelectSectionOneOfTheFront) {
   EXPECT_TRUE(differed);
   EXPECT_EQ(current.kit().source, KitSource::custom);
 
+  // A random design may have a single section; hand back a four-section
+  // stack so there is a second section to leave.
+  designer->setIdentity(layeredTeam());
+  settle();
   tap("designer-section-1");
+  ASSERT_EQ(designer->sectionIndex(), 1);
   designer->applyPreset(teamlook::quarteredLayers(), KitTemplate::hoops);
   settle();
   EXPECT_EQ(designer->sectionIndex(), 0);
