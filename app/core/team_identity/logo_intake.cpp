@@ -11,7 +11,6 @@ namespace qor {
 
 namespace {
 
-constexpr qsizetype kMaxFileBytes = 16 * 1024 * 1024;
 constexpr int kMaxSide = 8192;
 // Room for one full frame at the largest accepted size (8192 x 8192 x 4
 // bytes), so a file that claims more is stopped before it allocates.
@@ -55,7 +54,7 @@ QSize targetFor(const QSize& size, int step) {
 
 QByteArray prepareLogoPng(const QByteArray& file, qsizetype maxBytes, const QList<int>& ladder) {
   if (file.isEmpty()) throw LogoRejected(QStringLiteral("That file is empty"));
-  if (file.size() > kMaxFileBytes) throw LogoRejected(QStringLiteral("That file is too large \u2014 16 MB max"));
+  if (file.size() > kLogoMaxFileBytes) throw LogoRejected(kLogoFileTooLarge);
 
   QSize size;
   {

@@ -16,6 +16,10 @@ class LogoRejected : public Error {
 };
 
 inline constexpr qsizetype kLogoMaxPngBytes = 512 * 1024;
+// The largest image file a logo is made from.
+inline constexpr qsizetype kLogoMaxFileBytes = 16 * 1024 * 1024;
+// The refusal of a file over kLogoMaxFileBytes, wherever it is measured.
+inline const QString kLogoFileTooLarge = QStringLiteral("That file is too large \u2014 16 MB max");
 inline const QList<int> kLogoSizeLadder{1024, 768, 512, 384};
 
 // The picked file as a PNG of at most `maxBytes` whose longer side is at

@@ -40,12 +40,16 @@ void installFakeTeamIdentity(FakeBackend& backend) {
     const QJsonValue identityValue = args.value(QStringLiteral("p_identity"));
     if (!identityValue.isObject())
       return FakeReply::restError(400, QStringLiteral("22023"), QStringLiteral("p_identity must be an object"));
-    QJsonObject design = identityValue.toObject();
+    QJsonObject given = identityValue.toObject();
     QJsonObject columns;
     for (const QString& column : kRowColumns) {
-      if (design.contains(column)) columns.insert(column, design.value(column));
-      design.remove(column);
+      if (given.contains(column)) columns.insert(column, given.value(column));
+      given.remove(column);
     }
+    // A whole identity (it carries its version) replaces the stored design;
+    // a map of a few keys ({"logo_url": …}, {"kit_card": …}) changes only those.
+    const bool whole = given.contains(QStringLiteral("version"));
+    QJsonObject design;
 
     QJsonObject answer;
     QJsonArray teams = backend.table(QStringLiteral("teams"));
@@ -58,6 +62,9 @@ void installFakeTeamIdentity(FakeBackend& backend) {
         if (!columns.contains(column) || row.value(column) == columns.value(column)) continue;
         if (const QString old = teamAssetPath(row.value(column)); !old.isEmpty()) answer.insert(key, old);
       }
+      design = whole ? given : row.value(QStringLiteral("card_design")).toObject();
+      if (!whole)
+        for (auto it = given.begin(); it != given.end(); ++it) design.insert(it.key(), it.value());
       row.insert(QStringLiteral("card_design"), design);
       for (auto it = columns.begin(); it != columns.end(); ++it) row.insert(it.key(), it.value());
       teams[i] = row;

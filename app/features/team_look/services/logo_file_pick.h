@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/team_identity/logo_intake.h"
 #include "app/features/team_look/widgets/kit_designer/kit_sponsor_callbacks.h"
 
 #include <QByteArray>
@@ -9,19 +10,21 @@
 
 namespace qor {
 
-// The largest image file a logo is made from; a larger one is refused by
-// its size on disk, before a byte of it is read.
+// The largest file a pick reads. A file over it is refused by its size on
+// disk, before a byte of it is read; the intake (prepareLogoPng) then holds
+// what is read to its own, smaller limit with the same words.
 inline constexpr qint64 kLogoFileMaxBytes = 20 * 1024 * 1024;
 
-// The bytes of a picked logo file. Throws LogoRejected ("That image is
-// larger than 20 MB", "Could not read that image") for a file too large on
-// disk, one that grew past the limit while it was read, a missing or
-// unreadable one and an empty one.
+// The bytes of a picked logo file. Refused as well when it grew past
+// kLogoFileMaxBytes while it was read. Throws LogoRejected with the
+// intake's own texts: too large, "Could not read that file" (missing, a
+// folder, unreadable) and "That file is empty".
 QByteArray readPickedLogoFile(const QString& path);
 
 // A PickLogo through the app's file dialog over `context` for PNG, JPG,
 // JPEG and WebP images: none when cancelled (or `context` went away), else
-// readPickedLogoFile of the chosen file.
+// readPickedLogoFile of the chosen file. The crest and the kit's sponsors
+// both pick through it.
 KitSponsorCallbacks::PickLogo logoFilePicker(QPointer<QWidget> context);
 
 }  // namespace qor

@@ -34,11 +34,11 @@ TEST(LogoFilePickTest, RefusesAFileByItsSizeOnDisk) {
   const std::vector<Case> cases = {
       {"small", fileOf(dir, "small.png", 8), "", 8},
       {"at the limit", fileOf(dir, "limit.png", kLogoFileMaxBytes), "", kLogoFileMaxBytes},
-      {"over the limit", fileOf(dir, "big.png", kLogoFileMaxBytes + 1), "That image is larger than 20 MB", 0},
-      {"huge", fileOf(dir, "huge.png", qint64(4) * 1024 * 1024 * 1024), "That image is larger than 20 MB", 0},
-      {"empty", fileOf(dir, "empty.png", 0), "Could not read that image", 0},
-      {"missing", dir.filePath(QStringLiteral("nothing.png")), "Could not read that image", 0},
-      {"a folder", dir.path(), "Could not read that image", 0},
+      {"over the limit", fileOf(dir, "big.png", kLogoFileMaxBytes + 1), "That file is too large — 16 MB max", 0},
+      {"huge", fileOf(dir, "huge.png", qint64(4) * 1024 * 1024 * 1024), "That file is too large — 16 MB max", 0},
+      {"empty", fileOf(dir, "empty.png", 0), "That file is empty", 0},
+      {"missing", dir.filePath(QStringLiteral("nothing.png")), "Could not read that file", 0},
+      {"a folder", dir.path(), "Could not read that file", 0},
   };
   for (const Case& c : cases) {
     try {

@@ -9,6 +9,7 @@
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/features/team_look/services/logo_file_pick.h"
 #include "app/features/team_look/widgets/identity_editor/identity_editor_controls.h"
 #include "app/features/team_look/widgets/identity_editor/team_identity_editor_view.h"
 #include "lib/ui/file_dialogs.h"

@@ -1,14 +1,21 @@
 // The team look page with the real identity editor against the local
 // backend and the demo league: a manager changes the primary colour and the
-// motto, saves, and the stored team row and badge view carry the new look.
+// motto, saves, and the stored team row and badge view carry the new look;
+// a crest and a kit sponsor's logo are picked, uploaded and stored.
 #include "app/core/team_look/team_identity_editor.h"
 #include "app/features/team_look/screens/team_look_screen.h"
 #include "app/features/team_look/widgets/identity_editor/identity_editor_controls.h"
 #include "app/features/team_look/widgets/identity_editor/team_identity_editor_view.h"
 #include "app/core/widgets/tap_target.h"
+#include "lib/ui/file_dialogs.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/harness/test_helpers.h"
 
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -110,6 +117,60 @@ TEST_F(TeamLookScreenE2eTest, ManagerDesignsAGeneratedKitUndoesOneStepSavesAndFi
   const std::optional<QJsonObject> v3 = screen->workingIdentity()->kit().v3;
   ASSERT_TRUE(v3);
   EXPECT_EQ(v3->value("pattern").toString(), "camo");
+}
+
+// The crest and a kit sponsor's logo both come through the file pick; one
+// save uploads them to the team's storage and stores their addresses.
+TEST_F(TeamLookScreenE2eTest, ManagerPicksACrestAndASponsorLogoAndOneSaveUploadsBoth) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto writePng = [&dir](const char* name, QColor colour) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test::pngBytes(300, 200, colour));
+    return path;
+  };
+  ScriptedFileDialogs files;
+  setFileDialogsForTesting(&files);
+  openScreen();
+
+  files.enqueue(writePng("crest.png", QColor(0xcc, 0x22, 0x22)));
+  tap("look-logo-pick");
+  ASSERT_TRUE(waitFor([this] { return shown("look-logo-remove") != nullptr; })) << "the picked crest is shown";
+  EXPECT_TRUE(screen->isDirty());
+
+  tap("look-kit-design");
+  tap("designer-tab-sponsors");
+  tap("designer-sponsor-add");
+  ASSERT_NE(shown("designer-sponsor-sheet"), nullptr);
+  shown<QLineEdit>("designer-sponsor-name")->setText(QStringLiteral("Harbour Coffee"));
+  tap("designer-sponsor-zone-back");  // the chest is Harbourline's
+  tap("designer-sponsor-kind-logo");
+  files.enqueue(writePng("coffee.png", QColor(0x22, 0x66, 0xcc)));
+  tap("designer-sponsor-pick");
+  ASSERT_TRUE(waitFor([this] { return shown("sponsor-logo-preview") != nullptr && enabled("designer-sponsor-pick"); }));
+  shown<QCheckBox>("designer-sponsor-permission")->setChecked(true);
+  tap("designer-sponsor-done");
+  ASSERT_EQ(shown("designer-sponsor-sheet"), nullptr);
+  tap("designer-done");
+  save();
+  setFileDialogsForTesting(nullptr);
+
+  const QJsonObject row = rowOf("teams");
+  const QString crest = row.value("logo_url").toString();
+  EXPECT_TRUE(crest.contains(kFlyers)) << crest.toStdString();
+  QJsonObject sponsor;
+  for (const QJsonValue& v : row.value("card_design").toObject().value("kit").toObject().value("sponsors").toArray())
+    if (v.toObject().value("name").toString() == "Harbour Coffee") sponsor = v.toObject();
+  ASSERT_FALSE(sponsor.isEmpty()) << "the sponsor is on the stored kit: "
+                                  << QJsonDocument(row.value("card_design").toObject()).toJson().toStdString();
+  const QString logo = sponsor.value("logo_url").toString();
+  EXPECT_TRUE(logo.contains(kFlyers)) << logo.toStdString();
+  EXPECT_NE(logo, crest);
+  // The crest is saved on its own after the look; the look stays whole.
+  EXPECT_EQ(row.value("card_design").toObject().value("colors").toObject().value("primary").toString(), "#1565C0");
+  EXPECT_FALSE(screen->isDirty()) << "nothing is left waiting";
 }
 
 TEST_F(TeamLookScreenE2eTest, ManagerDesignsALayeredAwayKitThatIsSavedAtOnce) {

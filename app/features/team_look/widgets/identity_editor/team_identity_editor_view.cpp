@@ -1,5 +1,7 @@
 #include "app/features/team_look/widgets/identity_editor/team_identity_editor_view.h"
 
+#include "app/features/team_look/services/logo_file_pick.h"
+
 #include "app/core/kit/zwift_kit_catalog.h"
 #include "app/core/team_card/team_card.h"
 #include "app/core/team_identity/logo_intake.h"
@@ -13,6 +15,7 @@
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
+#include "app/features/team_look/services/logo_file_pick.h"
 #include "app/features/team_look/widgets/identity_editor/identity_editor_controls.h"
 #include "app/features/team_look/widgets/identity_editor/identity_kit_section.h"
 #include "app/features/team_look/widgets/identity_editor/sponsors_links_editors.h"
@@ -195,6 +198,8 @@ void TeamIdentityEditorView::build() {
   kitArgs.onChanged = [self](const TeamIdentity& changed) {
     if (self) self->apply(changed);
   };
+  // The kit's sponsors pick their logos through the same file pick as the crest.
+  kitArgs.pickLogo = logoFilePicker(QPointer<QWidget>(this));
   kitArgs.prepareLogo = args_.prepareLogo;
   kitArgs.leagueSponsors = args_.leagueSponsors;
   kitArgs.fetchSponsorLogo = args_.fetchSponsorLogo;
@@ -567,7 +572,7 @@ QCoro::Task<> TeamIdentityEditorView::runPick(QPointer<TeamIdentityEditorView> s
   std::optional<QByteArray> file;
   std::optional<QString> refused;
   try {
-    file = co_await pickWithFilePicker(QPointer<QWidget>(self.data()));
+    file = co_await logoFilePicker(QPointer<QWidget>(self.data()))();
   } catch (const LogoRejected& e) {
     refused = e.message();
   } catch (const std::exception& e) {
@@ -609,24 +614,6 @@ QCoro::Task<> TeamIdentityEditorView::runPick(QPointer<TeamIdentityEditorView> s
     co_return;
   }
   self->refreshLogo();
-}
-
-QCoro::Task<std::optional<QByteArray>> TeamIdentityEditorView::pickWithFilePicker(QPointer<QWidget> parent) {
-  FileDialogOptions options;
-  options.title = QStringLiteral("Choose a logo");
-  options.nameFilters = {QStringLiteral("Images (*.png *.jpg *.jpeg *.webp)")};
-  const std::optional<QString> path = co_await fileDialogs().openFile(parent.data(), options);
-  if (!path || path->isEmpty()) co_return std::nullopt;
-  const QFileInfo info(*path);
-  // Checked on disk before anything is read: a huge file never reaches memory.
-  if (info.size() > kLogoFileMaxBytes) throw LogoRejected(QStringLiteral("That file is too large — 16 MB max"));
-  QFile file(*path);
-  if (!file.open(QIODevice::ReadOnly)) throw LogoRejected(QStringLiteral("Could not read that file"));
-  // Bounded as well: the file may have grown since it was measured.
-  const QByteArray bytes = file.read(kLogoFileMaxBytes + 1);
-  if (bytes.size() > kLogoFileMaxBytes) throw LogoRejected(QStringLiteral("That file is too large — 16 MB max"));
-  if (bytes.isEmpty()) co_return std::nullopt;
-  co_return bytes;
 }
 
 QWidget* makeTeamIdentityEditorView(const TeamIdentityEditor::Args& args) {

@@ -34,9 +34,6 @@ class QorStateText;
 class SocialLinksEditor;
 class StatToggleGrid;
 
-// A picked logo file larger than this is refused before it is read.
-inline constexpr qint64 kLogoFileMaxBytes = 20LL * 1024 * 1024;
-
 // The team identity editor: one column of the preview, presets and shuffle,
 // colours, kit, pattern and background, logo, motto, founded year and the
 // "More" tile. It keeps a working identity and hands every change, a whole
@@ -61,10 +58,6 @@ class TeamIdentityEditorView : public QWidget {
   // The logo block's pick: the file dialog, the size check on disk, the intake.
   void pickLogo();
   void removeLogo();
-
-  // The file the user picks as a logo: its bytes, none when cancelled or
-  // empty. Refuses a file over kLogoFileMaxBytes without reading it.
-  static QCoro::Task<std::optional<QByteArray>> pickWithFilePicker(QPointer<QWidget> parent);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,150 @@
+// The team look as tools/run serves it: the demo league's manager opens the
+// look from the team page through the app's own router and features, turns
+// the crest into a hex, designs a generated kit, saves, and finds the new
+// look on the team page, the home and the standings.
+#include "app/core/feature/built_places.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/feature/screen_registry.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/team_identity/team_badge_cache.h"
+#include "app/core/team_identity/widgets/team_badge.h"
+#include "app/core/widgets/tap_target.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/features/home/views/rl_section.h"
+#include "app/features/race_review/race_review_api.h"
+#include "app/features/team_look/screens/team_look_screen.h"
+#include "app/main/module_install.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
+
+class TeamLookDemoLeagueTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+    FeatureRegistry::instance().clear();
+    keptDebriefSheet = debriefMailSheet();
+    installModule(FeatureRegistry::instance());
+    openWindow({1400, 900});
+  }
+  void TearDown() override {
+    settle();
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    leaveDemoLeague();
+    BuiltPlaces::setReader({});
+    FeatureRegistry::instance().clear();
+    ScreenRegistry::instance().clear();
+    debriefMailSheet() = std::move(keptDebriefSheet);
+    ViewWindowTest::TearDown();
+  }
+  // Taps a control of the page or of a layer over it, then lets motion end.
+  void tap(const QString& key) {
+    ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
+    QWidget* w = shown(key);
+    if (auto* t = qobject_cast<TapTarget*>(w)) {
+      ASSERT_TRUE(t->isEnabled()) << key.toStdString();
+      t->press();
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      ASSERT_TRUE(b->isEnabled()) << key.toStdString();
+      b->click();
+    } else {
+      QTest::mouseClick(w, Qt::LeftButton);
+    }
+    settle();
+    clock.advance(400ms);
+    settle();
+  }
+  void go(const QString& location) {
+    appRouter().go(location);
+    settle();
+    clock.advance(1s);
+    settle();
+  }
+  void openRosterTab() {
+    ASSERT_TRUE(waitFor([&] { return shown<QTabBar>("my-team-tabs") != nullptr; }));
+    shown<QTabBar>("my-team-tabs")->setCurrentIndex(1);
+    ASSERT_TRUE(waitFor([&] { return shown("my-team-look") != nullptr; }));
+    settle();
+  }
+  // Badges of the Flyers on show.
+  QList<TeamBadge*> flyersBadges() const {
+    QList<TeamBadge*> found;
+    for (TeamBadge* b : window->findChildren<TeamBadge*>())
+      if (b->isVisible() && b->identity().name() == QStringLiteral("Harbour Flyers")) found.append(b);
+    return found;
+  }
+  DebriefMailSheet keptDebriefSheet;
+};
+
+TEST_F(TeamLookDemoLeagueTest, TheManagerChangesCrestAndKitAndSeesThemAcrossTheLeague) {
+  signInAs("manager@demo.qorvane.test");
+  useSignedInAppRouter(QStringLiteral("/my-team"));
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  openRosterTab();
+  tap("my-team-look");
+  ASSERT_TRUE(waitFor([&] {
+    auto* screen = window->findChild<TeamLookScreen*>();
+    return screen && !screen->isLoading() && shown("look-editor");
+  }));
+  settle();
+
+  tap("look-more");
+  tap("look-badge-shape-hex");
+  tap("look-kit-design");
+  tap("designer-style-new");
+  tap("v3-pattern-camo");
+  tap("designer-done");
+  auto* screen = window->findChild<TeamLookScreen*>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->isDirty());
+  QPointer<TeamLookScreen> page(screen);
+  tap("look-save");
+  // Saved, the page goes back to the team page.
+  ASSERT_TRUE(waitFor([&page] { return !page || !page->isVisible(); }));
+  grabAsShown("team_look_walk_saved");
+
+  // Every page reads the look from the badge cache, which the save reloads.
+  ASSERT_TRUE(waitFor([] {
+    const TeamIdentity id = TeamBadgeCache::instance().identityOf(kFlyers, QStringLiteral("Harbour Flyers"));
+    return id.badgeShape() == TeamBadgeShape::hex && id.kit().v3 &&
+           id.kit().v3->value("pattern").toString() == QStringLiteral("camo");
+  }));
+
+  go(QStringLiteral("/my-team"));
+  openRosterTab();
+  grabAsShown("team_look_walk_my_team");
+  const QList<TeamBadge*> onTeamPage = flyersBadges();
+  ASSERT_FALSE(onTeamPage.isEmpty()) << "the team page shows the team's badge";
+  for (TeamBadge* b : onTeamPage) EXPECT_EQ(b->identity().badgeShape(), TeamBadgeShape::hex);
+
+  // The home at full height: its standings card sits below the fold.
+  window->resize(1400, 2600);
+  go(QStringLiteral("/"));
+  // The team report folds open on the home and shows the division's table.
+  ASSERT_TRUE(waitFor([&] { return shown<RlSection>("home-section-team-report") != nullptr; }));
+  shown<RlSection>("home-section-team-report")->section()->header()->click();
+  settle();
+  clock.advance(1s);
+  settle();
+  grabAsShown("team_look_walk_home");
+  window->resize(1400, 900);
+  go(QStringLiteral("/standings"));
+  grabAsShown("team_look_walk_standings");
+}
+
+}  // namespace
+}  // namespace qor::test
