@@ -1,13 +1,13 @@
 #include "app/core/audio/audio_player.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/features/briefing/services/bus_ambience.h"
+#include "app/features/briefing_room/scene/bus_ambience.h"
 #include "app/features/ds_live/services/asset_chain_radio_player.h"
 #include "app/features/ds_live/services/car_ambience.h"
 #include "tests/support/harness/test_helpers.h"
 
 namespace qor {
 
-void installBriefingFeature(FeatureRegistry& registry);
+void installBriefingRoomFeature(FeatureRegistry& registry);
 void installDsLiveFeature(FeatureRegistry& registry);
 
 namespace {
@@ -21,7 +21,7 @@ class FeatureSoundPlayersTest : public ::testing::Test {
 
 TEST_F(FeatureSoundPlayersTest, TheBusStopsTheLastStartedAssetAndNothingBeforeAStart) {
   FeatureRegistry registry;
-  installBriefingFeature(registry);
+  installBriefingRoomFeature(registry);
   installDsLiveFeature(registry);
   test::run(registry.runStartup(StartupStep::soundPlayers));
   test::run(BusAmbience::player().stop());

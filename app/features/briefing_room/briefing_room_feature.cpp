@@ -1,6 +1,6 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/features/briefing/services/fn_ambience_player.h"
+#include "app/features/briefing_room/scene/fn_ambience_player.h"
 
 namespace qor {
 
@@ -34,7 +34,7 @@ QCoro::Task<> wireBusPlayer() {
 
 }  // namespace
 
-void installBriefingFeature(FeatureRegistry& registry) {
+void installBriefingRoomFeature(FeatureRegistry& registry) {
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("briefing"), [] { return wireBusPlayer(); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/briefing/services/bus_ambience.h"
+#include "app/features/briefing_room/scene/bus_ambience.h"
 
 #include <functional>
 

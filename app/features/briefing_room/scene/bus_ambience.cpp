@@ -1,4 +1,4 @@
-#include "app/features/briefing/services/bus_ambience.h"
+#include "app/features/briefing_room/scene/bus_ambience.h"
 
 namespace qor {
 
