@@ -3,7 +3,7 @@
 // the frame and the cross-faded next frame through the windscreen's
 // projective transform. Together they must stay well inside a 60 Hz frame.
 #include "app/features/ds_live/car/car_assets.h"
-#include "app/features/ds_live/car/quad_transform.h"
+#include "lib/ui/quad_transform.h"
 #include "app/features/ds_live/car/road_loop.h"
 #include "bench/support/run_task.h"
 

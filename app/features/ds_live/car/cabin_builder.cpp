@@ -1,7 +1,7 @@
 #include "app/features/ds_live/car/cabin_builder.h"
 
 #include "app/features/ds_live/car/car_painters.h"
-#include "app/features/ds_live/car/quad_transform.h"
+#include "lib/ui/quad_transform.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/ui/shader/fragment_shader.h"

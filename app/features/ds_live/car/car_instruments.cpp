@@ -7,7 +7,7 @@
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/ds_live/car/quad_transform.h"
+#include "lib/ui/quad_transform.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/views/live_style.h"
 #include "app/features/ds_live/views/radio_badge.h"

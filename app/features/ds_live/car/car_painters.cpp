@@ -1,7 +1,7 @@
 #include "app/features/ds_live/car/car_painters.h"
 
 #include "app/core/theme/qor_colors.h"
-#include "app/features/ds_live/car/quad_transform.h"
+#include "lib/ui/quad_transform.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

@@ -1,5 +1,5 @@
 // The perspective mapping onto a quad and the light tint of a colour.
-#include "app/features/ds_live/car/quad_transform.h"
+#include "lib/ui/quad_transform.h"
 
 #include <gtest/gtest.h>
 

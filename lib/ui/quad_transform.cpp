@@ -1,4 +1,4 @@
-#include "app/features/ds_live/car/quad_transform.h"
+#include "lib/ui/quad_transform.h"
 
 #include <QPolygonF>
 
