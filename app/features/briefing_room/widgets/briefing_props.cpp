@@ -45,6 +45,18 @@ QorTextStyle briefingScreenText(double size, std::optional<QColor> color, double
   return style;
 }
 
+QColor pointColor(BoardPointKind kind) {
+  switch (kind) {
+    case BoardPointKind::sprint:
+      return BusPalette::inkGreen();
+    case BoardPointKind::kom:
+      return BusPalette::inkRed();
+    case BoardPointKind::finish:
+      break;
+  }
+  return BusPalette::inkBlack();
+}
+
 BriefingTablet::BriefingTablet(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
   if (child_) child_->setParent(this);
   glare_ = new TabletGlare(this);

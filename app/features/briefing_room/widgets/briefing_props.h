@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/theme/qor_type.h"
+#include "app/features/briefing_room/briefing_route.h"
 
 #include <QColor>
 #include <QPointer>
@@ -14,6 +15,10 @@ namespace qor {
 // figures, the screen text colour and weight 600 unless told otherwise.
 QorTextStyle briefingScreenText(double size, std::optional<QColor> color = std::nullopt, double letterSpacing = 0,
                                 int weight = 600);
+
+// The colour of a key point, alike on the route, its chips and the magnets:
+// sprint green, KOM red, finish black.
+QColor pointColor(BoardPointKind kind);
 
 // A tablet of the bus: a black case with rounded corners, a soft shadow and
 // a 7 px bezel around a dark screen that holds `child`, under a faint glare
