@@ -9,9 +9,9 @@ PlateLights PlateLights::lerp(const PlateLights& a, const PlateLights& b, double
           mix(a.galley, b.galley),   mix(a.exposure, b.exposure)};
 }
 
-PlateLights PlateLights::withLed(double level) const {
+PlateLights PlateLights::copyWith(double ledLevel) const {
   PlateLights copy = *this;
-  copy.led = level;
+  copy.led = ledLevel;
   return copy;
 }
 

@@ -23,7 +23,7 @@ struct PlateLights {
 
   // Every level, the exposure included, a·(1 − t) + b·t; t is not clamped.
   static PlateLights lerp(const PlateLights& a, const PlateLights& b, double t);
-  PlateLights withLed(double level) const;
+  PlateLights copyWith(double ledLevel) const;
 
   friend bool operator==(const PlateLights&, const PlateLights&) = default;
 };

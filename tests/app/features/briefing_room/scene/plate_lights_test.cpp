@@ -44,9 +44,9 @@ TEST(BusPlateLightsTest, LerpIsUnclampedAndCoversTheExposure) {
   EXPECT_DOUBLE_EQ(PlateLights::lerp(a, b, 0.5).ambient, 0.57);
   EXPECT_DOUBLE_EQ(PlateLights::lerp(a, b, 2).ambient, 1.86);
   EXPECT_DOUBLE_EQ(PlateLights::lerp(a, b, 0.5).exposure, 1);
-  const PlateLights off = b.withLed(0);
+  const PlateLights off = b.copyWith(0);
   EXPECT_EQ(off.led, 0);
-  EXPECT_EQ(off.withLed(b.led), b);
+  EXPECT_EQ(off.copyWith(b.led), b);
 }
 
 TEST(BusPlateLightsTest, WeatherVector) {
