@@ -75,6 +75,9 @@ class MagnetBoard {
   static constexpr qsizetype kMaxPoints = 4;
 
   MagnetBoard(std::shared_ptr<LineupBoardModel> model, WhiteboardRoute route);
+  // Over a model of its own, such as a loaded briefing's fresh model.
+  MagnetBoard(LineupBoardModel model, WhiteboardRoute route)
+      : MagnetBoard(std::make_shared<LineupBoardModel>(std::move(model)), std::move(route)) {}
 
   LineupBoardModel& model() { return *model_; }
   const LineupBoardModel& model() const { return *model_; }

@@ -1,4 +1,5 @@
 #include "app/features/briefing_room/briefing_magnets.h"
+#include "app/features/briefing_room/models/briefing_data.h"
 
 #include <QSet>
 
@@ -368,6 +369,29 @@ TEST(MagnetInstructions, ComposeAndParseAreInverse) {
       EXPECT_EQ(back.note, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed)) << text->toStdString();
     }
   }
+}
+
+TEST(MagnetBoard, ABriefingsEightStartingPlacesAreAllOnTheBoard) {
+  BriefingData data;
+  data.editable = true;
+  data.starterSlots = 8;  // a stage board's default
+  data.reserveSlots = 2;
+  for (char c = 'a'; c <= 'k'; ++c) {
+    LineupRider r;
+    r.riderId = QString(QLatin1Char(c));
+    data.riders.append(r);
+  }
+  for (int i = 0; i < 7; ++i) data.starters.append({data.riders[i], std::nullopt, std::nullopt, std::nullopt});
+  MagnetBoard board(data.model(), route());
+  qsizetype starterZones = 0;
+  for (const MagnetZone& z : board.zones()) starterZones += std::holds_alternative<StarterZone>(z) ? 1 : 0;
+  EXPECT_EQ(starterZones, 8);
+  EXPECT_EQ(board.starterRows().last(), (QList<qint64>{7, 8}));
+  // The eighth place takes a bench rider; the briefing itself is left as loaded.
+  EXPECT_TRUE(board.drop("k", StarterZone{8}).ok);
+  EXPECT_EQ(board.model().draft().starters.size(), 8);
+  EXPECT_EQ(data.starters.size(), 7);
+  EXPECT_EQ(board.drop("j", PointZone{"finish"}).message, QStringLiteral("All 8 starting places are taken."));
 }
 
 }  // namespace
