@@ -470,17 +470,43 @@ void galley(QPainter& p, const BusPalette& pal) {
   p.drawEllipse(w(0.93, 0.3), 6, 6);
 }
 
+// The bulkhead's fine hatch: some two hundred faint antialiased lines that
+// are the same on every paint, so they are drawn once per device scale and
+// kept as an image.
+void paintHatch(QPainter& p, const QRectF& B) {
+  const QTransform world = p.worldTransform();
+  const QRect device = world.mapRect(B).toAlignedRect();
+  struct Cache {
+    QTransform world;
+    QRect device;
+    QImage image;
+  };
+  static Cache cache;
+  if (cache.image.isNull() || cache.world != world || cache.device != device) {
+    QImage image(device.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter q(&image);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setWorldTransform(world * QTransform::fromTranslate(-device.left(), -device.top()));
+    q.setClipRect(B);
+    q.setPen(QPen(withAlpha(kWhite, 0.018), 1));
+    for (double x = -248; x < 1110; x += 6) q.drawLine(QPointF(x, 690), QPointF(x + 578, 112));
+    q.end();
+    cache = {world, device, std::move(image)};
+  }
+  p.save();
+  p.resetTransform();
+  p.drawImage(device.topLeft(), cache.image);
+  p.restore();
+}
+
 void bulkhead(QPainter& p, const BusInteriorPainter& in) {
   const QRectF B(QPointF(330, 112), QPointF(1110, 690));
   QLinearGradient g(0, B.top(), 0, B.bottom());
   g.setColorAt(0, BusPalette::panelLight());
   g.setColorAt(1, BusPalette::panel());
   p.fillRect(B, g);
-  p.save();
-  p.setClipRect(B, Qt::IntersectClip);
-  p.setPen(QPen(withAlpha(kWhite, 0.018), 1));
-  for (double x = -248; x < 1110; x += 6) p.drawLine(QPointF(x, 690), QPointF(x + 578, 112));
-  p.restore();
+  paintHatch(p, B);
   p.fillRect(QRectF(QPointF(330, 112), QPointF(1110, 114)), withAlpha(in.palette.team(), 0.6));
   QLinearGradient band(0, 112, 0, 138);
   band.setColorAt(0, withAlpha(in.palette.team(), 0.1));
