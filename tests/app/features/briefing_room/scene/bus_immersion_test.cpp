@@ -93,6 +93,18 @@ TEST(BusMotionTest, ParallaxShiftGrowsWithTheDistanceFromTheReferenceDepth) {
   EXPECT_NEAR(near.y(), -2.75, 1e-9);
 }
 
+TEST(BusParallaxTest, TheLayerFollowsTheCamera) {
+  BusMotion motion;
+  auto* layer = new QWidget;
+  BusParallax parallax(&motion, 1.139, QSizeF(1000, 500), layer);
+  parallax.resize(300, 200);
+  parallax.show();
+  QApplication::processEvents();
+  EXPECT_EQ(layer->geometry(), QRect(0, 0, 300, 200));
+  motion.set({.parallax = QPointF(1, -0.5)});
+  EXPECT_EQ(layer->geometry(), QRect(-22, 6, 300, 200));
+}
+
 // A host in a shown window over a plain child, on virtual time.
 class BusImmersionTest : public VirtualTimeTest {
  protected:
