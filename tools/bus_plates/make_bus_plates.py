@@ -14,6 +14,10 @@
                        the glow of the glass and what it throws into the cabin
   mask.webp            R team-colour trim, G window glass, B screens
   glare.webp           reflections laid over the screens and the whiteboard
+  kit/                 the photoreal hanger plates (copied from
+                       assets/photoreal/jersey_v3) where the team's jersey
+                       hangs left of the whiteboard; desktop only, the phone's
+                       view does not reach that wall
   depth.webp           R the depth of each pixel, 0 near to 1 far
   board_mask.webp      alpha: where the whiteboard is seen
   logo_uv.webp, logo_slot.webp, logo_shade.webp
@@ -488,6 +492,31 @@ def anchor_of(r, xc, z):
     return [round(x / r.aspect, 4), round(y, 4)]
 
 
+# ---------------------------------------------------------------- kit layer
+
+KIT_FILES = ("plate.json", "uv.webp", "shade.webp", "props.webp")
+# Where the team's jersey hangs: on the front wall, left of the whiteboard
+# (x from, x to, y from, y to; the hanger plate is 4 wide to 5 high).
+KIT_HANG = (-1.24, -0.92, 0.98, 1.38)
+
+
+def kit_layer(r, out, name):
+    """The photoreal hanger plates of tools/photoreal_plates, copied into the
+    set's "kit" folder, and the layer's rectangle; none where the hanger lies
+    outside the plate (the phone's narrower view)."""
+    x0, x1, y0, y1 = KIT_HANG
+    (u0, v0), (u1, v1) = r.project(np.array([x0, y1, FRONT - 0.03])), r.project(np.array([x1, y0, FRONT - 0.03]))
+    rect = [u0 / r.aspect, v0, (u1 - u0) / r.aspect, v1 - v0]
+    if rect[0] < 0 or rect[0] + rect[2] > 1:
+        return None
+    src = os.path.join(ROOT, "assets", "photoreal", "jersey_v3", name, "hanger_front")
+    os.makedirs(os.path.join(out, "kit"), exist_ok=True)
+    for f in KIT_FILES:
+        with open(os.path.join(src, f), "rb") as fin, open(os.path.join(out, "kit", f), "wb") as fout:
+            fout.write(fin.read())
+    return {"dir": "kit", "rect": [round(x, 4) for x in rect]}
+
+
 # ---------------------------------------------------------------- step-in
 
 def stepin_frames(cfg, frames=10):
@@ -566,6 +595,9 @@ def make_set(name, cfg):
                                         "plate_0", "plate_1", "plate_2", "jersey_0", "jersey_1")}
     anchors = {"seat_near_l": anchor_of(r, -0.8, 0.9), "seat_near_r": anchor_of(r, 0.8, 0.9),
                "seat_mid_l": anchor_of(r, -0.8, 1.65), "seat_mid_r": anchor_of(r, 0.8, 1.65)}
+    kit = kit_layer(r, out, name)
+    if kit:
+        files += ["kit/" + f for f in KIT_FILES]
     pw, ph = cfg["plate"]
     manifest = {
         "width": pw,
@@ -578,6 +610,7 @@ def make_set(name, cfg):
         "anchors": anchors,
         "logo_layer": {"rect": [0, 0, 1, 1], "size": [w, h], "uv": "logo_uv.webp", "slot": "logo_slot.webp",
                        "shade": "logo_shade.webp", "slots": LOGO_SLOTS, "diffuse_scale": 1.0, "gloss_scale": 1.0},
+        **({"kit_layer": kit} if kit else {}),
         "depth": {"file": "depth.webp"},
         "board_mask": {"file": "board_mask.webp"},
         "outside": {terrain: {t: {"file": "outside/%s_%s.webp" % (terrain, t), "scale": 1.0} for t in TIMES}

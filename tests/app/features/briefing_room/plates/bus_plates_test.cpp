@@ -1,3 +1,4 @@
+#include "app/core/photoreal/photoreal_plates.h"
 #include "app/features/briefing_room/scene/bus_plates.h"
 
 #include "tests/support/harness/test_helpers.h"
@@ -94,6 +95,14 @@ TEST_F(BusPlatesTest, TheGeneratedSetsLoadWithEveryPiece) {
       EXPECT_TRUE(m.quads.contains(quad)) << quad;
     for (const char* seat : {"seat_mid_l", "seat_mid_r", "seat_near_l", "seat_near_r"}) EXPECT_TRUE(m.anchors.contains(seat));
     EXPECT_TRUE(plates->depth());
+    // The desktop's jersey hangs on the front wall in photoreal plates of
+    // its own folder; the phone's view does not reach it.
+    if (c.set == u"desktop") {
+      ASSERT_EQ(plates->kitDir(), "assets/briefing_bus/desktop/kit");
+      EXPECT_TRUE(test::run(PhotorealPlates::load(*plates->kitDir())));
+    } else {
+      EXPECT_FALSE(plates->kitDir());
+    }
     ASSERT_TRUE(m.logoLayer);
     EXPECT_FALSE(plates->logoProgram());  // the logo program is not registered here
     ASSERT_TRUE(plates->stepIn());
