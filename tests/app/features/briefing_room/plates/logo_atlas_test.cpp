@@ -104,6 +104,56 @@ TEST(LogoAtlasTest, SlotsResolveToSponsorsCrestOrTheProductMark) {
   EXPECT_FALSE(hasCrest(none));
 }
 
+// The inked share of a rectangle of the image.
+double inked(const QImage& image, QRectF area) {
+  int on = 0, all = 0;
+  for (int y = int(area.top()); y < int(area.bottom()); ++y)
+    for (int x = int(area.left()); x < int(area.right()); ++x, ++all) on += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+  return all ? double(on) / all : 0;
+}
+
+// How many rows hold any ink.
+int inkedRows(const QImage& image) {
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) > 0) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+TEST(LogoAtlasTest, WordmarksStackInSquareBoxesAndSitSideBySideInWideOnes) {
+  const TeamIdentity team = withSponsors({});
+  const MerchInk ink{QColor(Qt::black), QColor(Qt::black)};
+  const auto paint = [&](QSize size, const QStringList& names) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paintWordmarks(p, QRectF(QPointF(0, 0), size), names, ink, "DejaVu Sans");
+    return image;
+  };
+  // Square, two names: one above the other, so both halves of the height hold ink.
+  const QImage square = paint({200, 200}, {"NORD", "ALPS"});
+  EXPECT_GT(inked(square, {0, 0, 200, 90}), 0.02);
+  EXPECT_GT(inked(square, {0, 110, 200, 90}), 0.02);
+  // Wide, two names: next to each other, each half of the width inked.
+  const QImage wide = paint({600, 100}, {"NORD", "ALPS"});
+  EXPECT_GT(inked(wide, {0, 0, 280, 100}), 0.02);
+  EXPECT_GT(inked(wide, {320, 0, 280, 100}), 0.02);
+  // One name never stacks: a square holds it on one line around the middle.
+  const QImage one = paint({200, 200}, {"NORDBANK"});
+  EXPECT_EQ(inked(one, {0, 0, 200, 40}), 0);
+  EXPECT_GT(inked(one, {0, 80, 200, 40}), 0.02);
+  // A two-word name in a box of about its width gets a line a word, far
+  // larger than one line; in a wide, low box it stays on one line.
+  EXPECT_GT(inkedRows(paint({160, 120}, {"ALPEN MILCH"})), 40);
+  EXPECT_LT(inkedRows(paint({600, 60}, {"ALPEN MILCH"})), 35);
+}
+
 TEST(LogoAtlasTest, InkFollowsTheToneAndLiftsDarkColours) {
   const TeamIdentity team = withSponsors({});
   const MerchInk light = inkFor("light", team);
