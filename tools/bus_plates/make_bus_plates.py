@@ -142,8 +142,13 @@ def col(*c):
 class Surface:
     """A planar polygon of the cabin (3D corners), its colour and what it gives off."""
 
-    def __init__(self, name, corners, albedo, emit=None, trim=0.0, glass=0.0, screen=0.0, logo=None, kit=0.0):
+    def __init__(self, name, corners, albedo, emit=None, trim=0.0, glass=0.0, screen=0.0, logo=None, kit=0.0,
+                 pattern=None, axes=None):
         self.name = name
+        # The pattern's frame: an origin, the s edge and the t edge.
+        c = [np.array(x, dtype=np.float64) for x in corners]
+        self.axes = axes and tuple(np.array(x, dtype=np.float64) for x in axes) or (c[0], c[1] - c[0], c[3] - c[0])
+        self.pattern = pattern  # (s, t) across the first edge and down the fourth -> albedo factor
         self.corners = [np.array(c, dtype=np.float64) for c in corners]
         self.albedo = col(*albedo)
         self.emit = emit or {}  # group -> rgb
@@ -152,6 +157,35 @@ class Surface:
         a, b, c = self.corners[0], self.corners[1], self.corners[2]
         n = np.cross(b - a, c - a)
         self.normal = n / (np.linalg.norm(n) + 1e-12)
+
+
+# Surface patterns: s, t across the surface (0..1), its edge lengths in metres.
+
+def fabric(s, t, w, h):
+    ribs = 0.5 + 0.5 * np.cos(s * w / 0.07 * 2 * math.pi)
+    top = np.clip(t * 6, 0, 1)  # the rounded top catches less of the room's light
+    return (0.86 + 0.14 * ribs) * (0.75 + 0.25 * top)
+
+
+def planks(s, t, w, h):
+    seam = (np.abs(((s * w) / 0.2) % 1 - 0.5) > 0.47).astype(np.float64)
+    grain = 0.5 + 0.5 * np.sin(t * h * 9.0 + np.sin(s * w * 31.0) * 2)
+    return (0.9 + 0.1 * grain) * (1 - 0.35 * seam)
+
+
+def carpet(s, t, w, h):
+    return 0.92 + 0.08 * np.sin(s * w * 170.0) * np.sin(t * h * 190.0)
+
+
+def panels(s, t, w, h):
+    seam = (np.abs(((t * h) / 0.6) % 1 - 0.5) > 0.485) | (np.abs(((s * w) / 0.62) % 1 - 0.5) > 0.485)
+    return 1 - 0.22 * seam.astype(np.float64)
+
+
+def wall_panels(s, t, w, h):
+    seam = np.abs(((s * w) / 0.9) % 1 - 0.5) > 0.49
+    low = np.clip((t * h - 1.3) * 4, 0, 1)  # darker below the windows
+    return (1 - 0.25 * seam.astype(np.float64)) * (1 - 0.25 * low)
 
 
 def box_front(name, x0, x1, y0, y1, z, albedo, **kw):
@@ -163,9 +197,13 @@ def seat(name, xc, z, w=0.74):
     """A seat seen from behind: its back, headrest and side; then its cushion edge."""
     x0, x1 = xc - w / 2, xc + w / 2
     out = [
-        box_front(name + "_back", x0, x1, 0.42, 1.12, z, (0.16, 0.17, 0.2)),
-        box_front(name + "_trim", x0 + 0.04, x1 - 0.04, 1.0, 1.06, z - 0.005, (0.5, 0.5, 0.52), trim=1.0),
-        box_front(name + "_head", xc - 0.2, xc + 0.2, 1.14, 1.38, z + 0.03, (0.2, 0.21, 0.24)),
+        Surface(name + "_back", [(x0 + 0.06, 1.16, z), (x1 - 0.06, 1.16, z), (x1, 1.08, z), (x1, 0.42, z),
+                                 (x0, 0.42, z), (x0, 1.08, z)], (0.2, 0.21, 0.25), pattern=fabric,
+                axes=((x0, 1.16, z), (w, 0, 0), (0, -0.74, 0))),
+        box_front(name + "_trim", x0 + 0.04, x1 - 0.04, 1.0, 1.05, z - 0.005, (0.5, 0.5, 0.52), trim=1.0),
+        Surface(name + "_head", [(xc - 0.15, 1.36, z + 0.03), (xc + 0.15, 1.36, z + 0.03), (xc + 0.18, 1.3, z + 0.03),
+                                 (xc + 0.18, 1.17, z + 0.03), (xc - 0.18, 1.17, z + 0.03), (xc - 0.18, 1.3, z + 0.03)],
+                (0.22, 0.23, 0.27), pattern=fabric, axes=((xc - 0.18, 1.36, z), (0.36, 0, 0), (0, -0.19, 0))),
     ]
     inner = x1 if xc < 0 else x0
     out.append(Surface(name + "_side", [(inner, 1.12, z), (inner, 1.12, z + 0.55), (inner, 0.42, z + 0.55),
@@ -177,12 +215,16 @@ def cabin():
     s = []
     W, C, F = HALF_W, CEIL, FRONT
     near = -2.0  # behind the camera: the surfaces reach past the image border
-    s.append(Surface("floor", [(-W, 0, F), (W, 0, F), (W, 0, near), (-W, 0, near)], (0.2, 0.19, 0.18)))
+    s.append(Surface("floor", [(-W, 0, F), (W, 0, F), (W, 0, near), (-W, 0, near)], (0.2, 0.19, 0.18),
+                     pattern=planks))
     s.append(Surface("aisle", [(-0.34, 0.001, F), (0.34, 0.001, F), (0.34, 0.001, near), (-0.34, 0.001, near)],
-                     (0.3, 0.27, 0.24)))
-    s.append(Surface("ceiling", [(-W, C, near), (W, C, near), (W, C, F), (-W, C, F)], (0.62, 0.62, 0.64)))
-    s.append(Surface("wall_l", [(-W, C, near), (-W, C, F), (-W, 0, F), (-W, 0, near)], (0.24, 0.25, 0.28)))
-    s.append(Surface("wall_r", [(W, C, F), (W, C, near), (W, 0, near), (W, 0, F)], (0.24, 0.25, 0.28)))
+                     (0.3, 0.27, 0.24), pattern=carpet))
+    s.append(Surface("ceiling", [(-W, C, near), (W, C, near), (W, C, F), (-W, C, F)], (0.62, 0.62, 0.64),
+                     pattern=panels))
+    s.append(Surface("wall_l", [(-W, C, near), (-W, C, F), (-W, 0, F), (-W, 0, near)], (0.24, 0.25, 0.28),
+                     pattern=wall_panels))
+    s.append(Surface("wall_r", [(W, C, F), (W, C, near), (W, 0, near), (W, 0, F)], (0.24, 0.25, 0.28),
+                     pattern=wall_panels))
     # Luggage racks along both walls under the ceiling.
     s.append(Surface("rack_l", [(-W, 1.86, near), (-W, 1.86, F), (-0.8, 1.86, F), (-0.8, 1.86, near)],
                      (0.3, 0.31, 0.34)))
@@ -310,7 +352,13 @@ class Render:
         t = ((s.corners[0] - self.cam) @ n) / np.where(np.abs(denom) < 1e-9, 1e-9, denom)
         hit = self.cam + self.ray * t[..., None]
         m = cover > 0
-        self.albedo[m] = s.albedo
+        if s.pattern is None:
+            self.albedo[m] = s.albedo
+        else:
+            a, ex, ey = s.axes
+            rel = hit[m] - a
+            st_s, st_t = (rel @ ex) / (ex @ ex), (rel @ ey) / (ey @ ey)
+            self.albedo[m] = s.albedo * s.pattern(st_s, st_t, np.linalg.norm(ex), np.linalg.norm(ey))[..., None]
         self.normal[m] = n if n @ (self.cam - s.corners[0]) > 0 else -n
         self.pos[m] = hit[m]
         for k in ("trim", "glass", "screen", "kit"):
