@@ -61,9 +61,9 @@ SS = 2  # supersampling of the shapes
 SETS = {
     # plate size (logical), render size, camera focal length (in image heights),
     # vanishing point height, camera x
-    "desktop": {"plate": (1440, 900), "render": (480, 300), "focal": 0.62, "cy": 0.42, "cam_x": 0.0,
+    "desktop": {"plate": (1440, 900), "render": (720, 450), "focal": 0.62, "cy": 0.42, "cam_x": 0.0,
                 "film": (240, 150)},
-    "phone": {"plate": (360, 640), "render": (180, 320), "focal": 0.95, "cy": 0.45, "cam_x": -0.12,
+    "phone": {"plate": (360, 640), "render": (270, 480), "focal": 0.8, "cy": 0.45, "cam_x": -0.15,
               "film": (90, 160)},
 }
 
