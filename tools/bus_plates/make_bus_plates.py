@@ -274,14 +274,14 @@ def cabin():
     for z, tag in ((1.55, "mid"), (0.8, "near")):
         for side, xc in (("l", -0.8), ("r", 0.8)):
             s += seat("seat_%s_%s" % (tag, side), xc, z)
-    # Tablets on the near seat backs.
-    s.append(box_front("tablet_left", -1.02, -0.58, 0.64, 0.92, 0.79, (0.04, 0.05, 0.07), screen=1.0,
+    # Tablets on the near seat backs, towards the aisle.
+    s.append(box_front("tablet_left", -0.9, -0.5, 0.58, 0.86, 0.785, (0.04, 0.05, 0.07), screen=1.0,
                        emit={"screen": (0.3, 0.4, 0.62)}))
-    s.append(box_front("tablet_right", 0.58, 1.02, 0.64, 0.92, 0.79, (0.04, 0.05, 0.07), screen=1.0,
+    s.append(box_front("tablet_right", 0.5, 0.9, 0.58, 0.86, 0.785, (0.04, 0.05, 0.07), screen=1.0,
                        emit={"screen": (0.3, 0.4, 0.62)}))
-    # Name plates on the mid and far seat backs.
-    for i, (xc, z) in enumerate(((-0.8, 1.54), (0.8, 1.54), (-0.8, 0.79))):
-        s.append(box_front("plate_%d" % i, xc - 0.16, xc + 0.16, 0.46 if z < 1 else 0.86, 0.52 if z < 1 else 0.93, z, (0.7, 0.66, 0.5)))
+    # Name plates on the seat backs, under the trim.
+    for i, (xc, z) in enumerate(((-0.8, 1.54), (0.8, 1.54), (0.8, 0.79))):
+        s.append(box_front("plate_%d" % i, xc - 0.16, xc + 0.16, 0.9, 0.96, z, (0.7, 0.66, 0.5)))
     # Logo prints on the near and mid headrests.
     for i, (xc, z) in enumerate(((-0.8, 0.82), (0.8, 0.82), (-0.8, 1.57))):
         s.append(box_front("logo_%d" % i, xc - 0.14, xc + 0.14, 1.18, 1.34, z - 0.005, (0.22, 0.23, 0.26),
