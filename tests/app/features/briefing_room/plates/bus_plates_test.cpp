@@ -91,6 +91,8 @@ TEST_F(BusPlatesTest, TheGeneratedSetsLoadWithEveryPiece) {
     const PlateManifest& m = plates->manifest();
     EXPECT_TRUE(m.complete());
     for (const QString& file : m.files()) EXPECT_FALSE(plates->images()[file].isNull()) << file.toStdString();
+    EXPECT_TRUE(plates->images()[QStringLiteral("nothing.webp")].isNull());
+    EXPECT_TRUE(plates->images()[std::optional<QString>()].isNull());
     for (const char* quad : {"whiteboard", "tv", "tablet_left", "tablet_right", "crest", "plate_0", "plate_1", "plate_2"})
       EXPECT_TRUE(m.quads.contains(quad)) << quad;
     for (const char* seat : {"seat_mid_l", "seat_mid_r", "seat_near_l", "seat_near_r"}) EXPECT_TRUE(m.anchors.contains(seat));
@@ -246,7 +248,11 @@ TEST_F(BusPlatesTest, OutsideViewsLoadLazilyAndKeepOnlyTheNewestFile) {
   const auto plates = test::run(BusPlates::load("phone"));
   ASSERT_TRUE(plates);
 
+  // Two callers before the file has arrived share its one read.
+  QCoro::Task<std::shared_ptr<const PlateOutside>> early = plates->outside("village", "day");
   const auto village = test::run(plates->outside("village", "day"));
+  EXPECT_EQ(test::run(std::move(early)), village);
+  EXPECT_EQ(store->reads.value(dir + "o_village.png"), 1);
   ASSERT_TRUE(village);
   EXPECT_EQ(village->scale, 2);
   EXPECT_EQ(village->tint, 0.3);
@@ -256,6 +262,7 @@ TEST_F(BusPlatesTest, OutsideViewsLoadLazilyAndKeepOnlyTheNewestFile) {
   EXPECT_EQ(plates->cachedOutsideFiles(), QStringList{"o_city.png"});
   test::run(plates->outside("village", "day"));
   EXPECT_EQ(store->reads.value(dir + "o_village.png"), 2);  // dropped, so read anew
+  EXPECT_EQ(plates->lastOutside()->image.size(), QSize(4, 4));
 
   // The step-in's view: the coast's only pass, the first sky; cached under both files.
   ASSERT_TRUE(plates->stepIn());
