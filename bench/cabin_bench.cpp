@@ -8,7 +8,7 @@
 #include "app/features/ds_live/car/cabin_builder.h"
 #include "app/features/ds_live/car/car_assets.h"
 #include "app/features/ds_live/car/car_painters.h"
-#include "app/features/ds_live/car/plate_lights.h"
+#include "app/core/photoreal/plate_light_program.h"
 #include "app/features/ds_live/car/road_loop.h"
 #include "bench/support/run_task.h"
 

@@ -42,7 +42,7 @@ void BM_RoadLoopPaintFrame1080(benchmark::State& state) {
                                      boundsOf({plates->manifest.main().begin(), plates->manifest.main().end()}));
   std::array<QPointF, 4> quad{};
   for (size_t i = 0; i < 4; ++i) quad[i] = fit.map(plates->manifest.road[i], plates->manifest.size);
-  const QTransform onto = *quadTransform(road.manifest.size, quad);
+  const QTransform onto = *quadPainterTransform(road.manifest.size, quad);
   const QRectF filmRect(QPointF(0, 0), road.manifest.size);
   QImage target(view.toSize(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/features/briefing_room/scene/bus_plates.h"
 #include "app/features/briefing_room/scene/fn_ambience_player.h"
 
 namespace qor {
@@ -35,6 +36,8 @@ QCoro::Task<> wireBusPlayer() {
 }  // namespace
 
 void installBriefingRoomFeature(FeatureRegistry& registry) {
+  // The bus's plate sets check their programs once, at their first load.
+  registerBusPlatePrograms();
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("briefing"), [] { return wireBusPlayer(); });
 }
 

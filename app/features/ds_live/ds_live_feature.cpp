@@ -1,6 +1,6 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/feature/feature_registry.h"
-#include "app/features/ds_live/car/plate_lights.h"
+#include "app/core/photoreal/plate_light_program.h"
 #include "app/features/ds_live/car/team_car_switch.h"
 #include "app/features/ds_live/controllers/live_race_controller.h"
 #include "app/features/ds_live/screens/ds_live_screens.h"

@@ -1,5 +1,7 @@
 #include "app/features/briefing_room/scene/bus_plates.h"
 
+#include "app/core/photoreal/plate_light_program.h"
+
 #include "lib/base/unhandled.h"
 
 #include <QBuffer>
@@ -278,31 +280,6 @@ void BusPlates::resetForTesting(std::shared_ptr<PlateAssetStore> store) {
 
 namespace {
 
-// The passes added by their levels and scales, the window pass of the time
-// of day among them, times the exposure; where the mask marks glass (green)
-// the outside view shows through.
-FragmentColor plainPlateLights(const FragmentInput& in) {
-  const FragmentShader& s = in.shader;
-  const QPointF uv(in.fragCoord.x() / in.size.width(), in.fragCoord.y() / in.size.height());
-  float r = 0, g = 0, b = 0;
-  for (int i = 0; i < 7; ++i) {
-    const float k = s.floatUniform(2 + i) * s.floatUniform(10 + i);
-    const FragmentColor c = s.sample(i, uv);
-    r += c.r * k;
-    g += c.g * k;
-    b += c.b * k;
-  }
-  const float exposure = s.floatUniform(9);
-  r *= exposure, g *= exposure, b *= exposure;
-  if (s.floatUniform(43) > 0.5f) {
-    const float glass = s.sample(7, uv).g;
-    const FragmentColor o = s.sample(8, uv);
-    const float k = s.floatUniform(41) * s.floatUniform(42) * glass;
-    r += o.r * k, g += o.g * k, b += o.b * k;
-  }
-  return FragmentColor{std::min(r, 1.0f), std::min(g, 1.0f), std::min(b, 1.0f), 1.0f};
-}
-
 // The clip's video frame as it is.
 FragmentColor plainStepIn(const FragmentInput& in) {
   const QPointF uv(in.fragCoord.x() / in.size.width(), in.fragCoord.y() / in.size.height());
@@ -314,7 +291,7 @@ FragmentColor plainStepIn(const FragmentInput& in) {
 }  // namespace
 
 void registerBusPlatePrograms() {
-  FragmentProgram::registerAsset(BusPlates::plateLightsAsset(), &plainPlateLights);
+  registerPlateLightProgram();
   FragmentProgram::registerAsset(StepInClip::shaderAsset(), &plainStepIn);
 }
 

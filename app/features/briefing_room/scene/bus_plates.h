@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/core/photoreal/plate_light_program.h"
 #include "app/features/briefing_room/scene/plate_manifest.h"
-#include "app/features/briefing_room/scene/quad_transform.h"
+#include "app/features/briefing_room/scene/plate_depth.h"
 #include "lib/base/async.h"
 #include "lib/ui/shader/fragment_shader.h"
 
@@ -158,7 +159,7 @@ class BusPlates {
  public:
   BusPlates() = delete;
 
-  static QString plateLightsAsset() { return QStringLiteral("shaders/plate_lights.frag"); }
+  static QString plateLightsAsset() { return plateLightProgramAsset(); }
   static QString plateLogosAsset() { return QStringLiteral("shaders/plate_logos.frag"); }
   static QString folder(const QString& set) { return QStringLiteral("assets/briefing_bus/") + set; }
   // The plate size of a known set in logical pixels.
@@ -173,10 +174,9 @@ class BusPlates {
   static void resetForTesting(std::shared_ptr<PlateAssetStore> store = nullptr);
 };
 
-// Makes the bus shaders loadable: the plate light program and the step-in
-// program, drawn plainly (the passes added by their levels; the clip's
-// video frame) until their full programs replace them under the same paths.
-// The logo program is left out: a set loads without it.
+// Makes the bus shaders loadable: the plate light program the team car
+// shares, and the step-in program, which shows the clip's video frame as it
+// is. The logo program is left out: a set loads without it.
 void registerBusPlatePrograms();
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/photoreal/plate_light_program.h"
 #include "app/features/ds_live/car/car_fit.h"
 #include "lib/base/async.h"
 #include "lib/ui/shader/fragment_shader.h"
@@ -152,7 +153,7 @@ struct TeamCarScene {
 // the plate-light program is checked once for both layouts.
 class TeamCarAssets {
  public:
-  static QString shaderAsset() { return QStringLiteral("shaders/plate_lights.frag"); }
+  static QString shaderAsset() { return plateLightProgramAsset(); }
 
   explicit TeamCarAssets(std::shared_ptr<CarAssetBundle> bundle);
   // The app's caches, over the module's own assets.

@@ -143,13 +143,13 @@ QuadMapped::QuadMapped(QWidget* child, QSize size, const std::array<QPointF, 4>&
   child_->setAttribute(Qt::WA_TransparentForMouseEvents);
   child_->setGeometry(QRect(QPoint(0, 0), size_));
   child_->setGraphicsEffect(projection_);
-  projection_->setTransform(quadTransform(QSizeF(size_), quad_));
+  projection_->setTransform(quadPainterTransform(QSizeF(size_), quad_));
 }
 
 void QuadMapped::setQuad(const std::array<QPointF, 4>& quad) {
   if (quad == quad_) return;
   quad_ = quad;
-  projection_->setTransform(quadTransform(QSizeF(size_), quad_));
+  projection_->setTransform(quadPainterTransform(QSizeF(size_), quad_));
 }
 
 std::optional<QTransform> QuadMapped::transform() const {

@@ -319,7 +319,7 @@ void OutsidePainter::paint(QPainter& p, QSizeF size) const {
     const QSizeF film = road->manifest.size;
     CarQuad quad{};
     for (size_t i = 0; i < 4; ++i) quad[i] = fit.map(m.road[i], m.size);
-    if (const std::optional<QTransform> onto = quadTransform(film, quad)) {
+    if (const std::optional<QTransform> onto = quadPainterTransform(film, quad)) {
       lp.setTransform(*onto, true);
       const double grow = 0.015 * film.width();
       const QRectF dest = QRectF(QPointF(0, 0), film).adjusted(-grow, -grow, grow, grow);
@@ -405,7 +405,7 @@ void OutsidePainter::paintSticker(QPainter& p, const QRectF& plate, const QRectF
   if (!quad || sticker.isEmpty()) return;
   CarQuad mapped{};
   for (size_t i = 0; i < 4; ++i) mapped[i] = fit.map((*quad)[i], m.size);
-  const std::optional<QTransform> onto = quadTransform(QSizeF(1000, 90), mapped);
+  const std::optional<QTransform> onto = quadPainterTransform(QSizeF(1000, 90), mapped);
   if (!onto) return;
   const double shade = time == TeamCarTime::day ? 0.8 : time == TeamCarTime::dusk ? 0.84 : 0.9;
   const double ink = time == TeamCarTime::day ? 0.17 : time == TeamCarTime::dusk ? 0.12 : 0.06;

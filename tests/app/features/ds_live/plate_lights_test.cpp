@@ -1,7 +1,7 @@
 // The plate-light program: the team car's cabin lit through it for each time
 // of day and in the team's colours, the inputs the bus adds, its fast row
 // form against the pixel form, and its check at the team car's load.
-#include "app/features/ds_live/car/plate_lights.h"
+#include "app/core/photoreal/plate_light_program.h"
 
 #include "app/core/photoreal/photoreal_shader_check.h"
 #include "app/core/photoreal/photoreal_status.h"

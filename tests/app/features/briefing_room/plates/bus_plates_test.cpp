@@ -279,17 +279,6 @@ TEST_F(BusPlatesTest, OutsideViewsLoadLazilyAndKeepOnlyTheNewestFile) {
   EXPECT_EQ(store->totalReads(), reads);
 }
 
-TEST_F(BusPlatesTest, ThePlainPlateProgramAddsThePassesByTheirLevels) {
-  QImage grey(2, 2, QImage::Format_RGBA8888);
-  grey.fill(QColor(51, 51, 51));
-  FragmentShader shader(FragmentProgram::fromAsset(BusPlates::plateLightsAsset()));
-  for (int i = 0; i < 10; ++i) shader.setImageSampler(i, grey);
-  for (int i = 2; i <= 8; ++i) shader.setFloat(i, i == 2 ? 1.0f : 0.0f);  // ambient only
-  shader.setFloat(9, 2);                                                 // exposure
-  for (int i = 10; i <= 16; ++i) shader.setFloat(i, 1);
-  const QImage out = shader.render(QSize(2, 2));
-  EXPECT_NEAR(QColor(out.pixel(0, 0)).red(), 102, 1);
-}
 
 }  // namespace
 }  // namespace qor

@@ -56,8 +56,12 @@ FragmentColor plateLightPixel(const FragmentInput& in);
 // full render uses.
 void plateLightRow(const FragmentRow& row);
 
-// Makes the program loadable under TeamCarAssets::shaderAsset(); the team
-// car checks it once, at its first load, so this runs at the feature's install.
+// Where the program is registered.
+inline QString plateLightProgramAsset() { return QStringLiteral("shaders/plate_lights.frag"); }
+
+// Makes the program loadable under plateLightProgramAsset(); the team car and
+// the bus check it once, at their first load, so their features' installs run
+// this (again is harmless: the same program replaces itself).
 void registerPlateLightProgram();
 
 }  // namespace qor

@@ -1,6 +1,4 @@
-#include "app/features/ds_live/car/plate_lights.h"
-
-#include "app/features/ds_live/car/car_assets.h"
+#include "app/core/photoreal/plate_light_program.h"
 
 #include <QImage>
 
@@ -295,7 +293,7 @@ void plateLightRow(const FragmentRow& row) {
 }
 
 void registerPlateLightProgram() {
-  FragmentProgram::registerAsset(TeamCarAssets::shaderAsset(), plateLightPixel, plateLightRow);
+  FragmentProgram::registerAsset(plateLightProgramAsset(), plateLightPixel, plateLightRow);
 }
 
 }  // namespace qor
