@@ -4,6 +4,7 @@
 #include "app/core/navigation/deep_links.h"
 #include "app/main/app_root.h"
 #include "app/main/first_frame_quit.h"
+#include "app/main/load_time_pages.h"
 #include "app/main/startup.h"
 #include "app/main/view_controller_deep_links.h"
 #include "lib/backend/backend_config.h"
@@ -31,6 +32,8 @@ QString sessionKeyFor(const QUrl& projectUrl) {
 }  // namespace
 
 std::unique_ptr<QWidget> appEntry(const QStringList& arguments, QSize viewSize, qreal viewRatio) {
+  // The module is loaded and bound: its relocation tables are read.
+  dropModuleLoadTimePages();
   QCoreApplication::setOrganizationName(QStringLiteral("Qorvane"));
   // The profile decides the folders and the credential-store entries, so it
   // comes before anything reads them. The host refuses a malformed option

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/moments/views/welcome_moment.h"
 #include "app/l10n/generated/app_localizations.h"
+#include "app/main/heap_trim.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/back_dispatcher.h"
 #include "lib/routing/router.h"
@@ -62,6 +63,8 @@ QorApp::QorApp(QWidget* parent) : QWidget(parent), scope_(new QorPaletteScope(th
   scope_->setSubtree(this);
 
   routing::Router& router = appRouter();
+  // A navigation, a sign-in or a sign-out builds pages and drops others.
+  connect(&router, &routing::Router::locationChanged, this, [] { trimHeapWhenSettled(); });
 
   auto* auth = new AuthStateListenerStandIn(this);
   auto* welcome = new WelcomeMoment(auth);

@@ -24,6 +24,7 @@
 #include "app/core/widgets/backdrop/qor_living_background.h"
 #include "app/main/app_root.h"
 #include "app/main/error_hooks.h"
+#include "app/main/heap_trim.h"
 #include "app/main/module_install.h"
 #include "app/main/qor_app.h"
 #include "app/main/startup_sound.h"
@@ -68,6 +69,7 @@ void holdPreferenceWritesUntilFirstFrame(AppRoot* root) {
     store->releaseSaves();
   };
   root->afterFirstFrame(release);
+  root->afterFirstFrame(trimHeapWhenSettled);
   if (auto* app = QCoreApplication::instance())
     QObject::connect(app, &QCoreApplication::aboutToQuit, &startupContext(), release);
 }

@@ -177,23 +177,51 @@ Road computeRoad(QorBackdropSeason season, double W, double H, double T) {
   return road;
 }
 
+// What sets a particle apart from the others: its hashes, the same at every
+// moment, so they are worked out once rather than four sines a particle a
+// frame.
+struct ParticleSeed {
+  double speed, y, x, r;
+};
+
+const std::vector<ParticleSeed>& particleSeeds(int count) {
+  static const std::vector<ParticleSeed> seeds = [] {
+    int most = 0;
+    for (auto s :
+         {QorBackdropSeason::spring, QorBackdropSeason::summer, QorBackdropSeason::autumn, QorBackdropSeason::winter})
+      most = std::max(most, lookOf(s).count);
+    std::vector<ParticleSeed> out;
+    out.reserve(size_t(most));
+    for (int n = 0; n < most; ++n) {
+      const double m = 12.9898 * n;
+      out.push_back({0.6 + 0.8 * hash(m + 234.699), hash(m + 78.233), hash(m + 156.466), hash(m + 312.932)});
+    }
+    return out;
+  }();
+  Q_ASSERT(count <= int(seeds.size()));
+  return seeds;
+}
+
 std::vector<Particle> computeParticles(QorBackdropSeason season, double W, double H, double T) {
   const SeasonLook look = lookOf(season);
+  const std::vector<ParticleSeed>& seeds = particleSeeds(look.count);
   std::vector<Particle> out;
   out.reserve(size_t(look.count));
   for (int n = 0; n < look.count; ++n) {
-    const double m = 12.9898 * n;
-    const double speed = 0.6 + 0.8 * hash(m + 234.699);
-    const double y = fmod1(hash(m + 78.233) + look.fall * T * speed) * H;
-    const double x = fmod1(hash(m + 156.466) + look.drift * T * speed) * W + 10 * std::sin(0.3 * T + n);
-    out.push_back({QPointF(x, y), hash(m + 312.932), 0.4 * T * speed + n});
+    const ParticleSeed& seed = seeds[size_t(n)];
+    const double speed = seed.speed;
+    const double y = fmod1(seed.y + look.fall * T * speed) * H;
+    const double x = fmod1(seed.x + look.drift * T * speed) * W + 10 * std::sin(0.3 * T + n);
+    out.push_back({QPointF(x, y), seed.r, 0.4 * T * speed + n});
   }
   return out;
 }
 
 // Where the moving parts stand at a moment. A frame asks three times: for
 // the region that changed (the moment before and this one) and to paint
-// this one, so the last few moments are kept.
+// this one; the part under a veil moves on from the moment of its last step,
+// a quarter of a second (eight frames) back. So the moments of the last
+// third of a second are kept.
 struct Moment {
   QorBackdropSeason season;
   double W, H, T;
@@ -202,7 +230,7 @@ struct Moment {
 };
 
 std::shared_ptr<const Moment> momentAt(QorBackdropSeason season, double W, double H, double T) {
-  thread_local std::array<std::shared_ptr<const Moment>, 4> kept;
+  thread_local std::array<std::shared_ptr<const Moment>, 12> kept;
   thread_local size_t next = 0;
   for (const auto& m : kept) {
     if (m && m->season == season && m->W == W && m->H == H && m->T == T) return m;

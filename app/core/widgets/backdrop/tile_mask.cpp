@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qor {
 
@@ -22,6 +23,25 @@ void TileMask::add(const QRectF& box, double by) {
   for (int y = y0; y <= y1; ++y) std::fill_n(tiles_.begin() + y * columns_ + x0, std::max(0, x1 - x0 + 1), uint8_t(1));
 }
 
+namespace {
+
+// The first byte from `from` on, before `end`, that is (`set`) or is not zero.
+const uint8_t* nextTile(const uint8_t* from, const uint8_t* end, bool set) {
+  // Eight tiles at a time across runs of clear ones: most of a row is clear.
+  if (set) {
+    while (end - from >= 8) {
+      uint64_t word;
+      std::memcpy(&word, from, 8);
+      if (word) break;
+      from += 8;
+    }
+  }
+  while (from < end && bool(*from) != set) ++from;
+  return from;
+}
+
+}  // namespace
+
 QRegion TileMask::region() const {
   // One band a run of tile rows with the same runs of tiles, the runs merged:
   // the sorted, coalesced form that setRects takes and QRegion keeps.
@@ -32,23 +52,26 @@ QRegion TileMask::region() const {
     for (const auto& [left, right] : band) rects.emplace_back(left, bandTop, right - left, bandBottom - bandTop);
   };
   for (int y = 0; y < rows_; ++y) {
-    runs.clear();
-    for (int x = 0; x < columns_;) {
-      if (!tiles_[size_t(y * columns_ + x)]) {
-        ++x;
-        continue;
-      }
-      const int from = x;
-      while (x < columns_ && tiles_[size_t(y * columns_ + x)]) ++x;
-      runs.emplace_back(from * kTile, std::min(x * kTile, size_.width()));
-    }
+    const uint8_t* row = tiles_.data() + size_t(y) * size_t(columns_);
     const int top = y * kTile, bottom = std::min(top + kTile, size_.height());
+    // A row marked as the one above has its runs, which the band holds.
+    if (y > 0 && top == bandBottom && std::memcmp(row, row - columns_, size_t(columns_)) == 0) {
+      bandBottom = bottom;
+      continue;
+    }
+    runs.clear();
+    const uint8_t* const end = row + columns_;
+    for (const uint8_t* at = nextTile(row, end, true); at < end; at = nextTile(at, end, true)) {
+      const uint8_t* const to = nextTile(at, end, false);
+      runs.emplace_back(int(at - row) * kTile, std::min(int(to - row) * kTile, size_.width()));
+      at = to;
+    }
     if (!band.empty() && runs == band && top == bandBottom) {
       bandBottom = bottom;
       continue;
     }
     emit();
-    band = runs;
+    band.swap(runs);
     bandTop = top;
     bandBottom = bottom;
   }

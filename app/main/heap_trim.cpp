@@ -1,0 +1,40 @@
+#include "app/main/heap_trim.h"
+
+#include "lib/base/clock.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace qor {
+
+namespace {
+
+// Kept for the life of the process: a pending trim is not cancelled on the
+// way out, after the clock that holds it may be gone.
+TimerHandle& pending() {
+  static auto* handle = new TimerHandle;
+  return *handle;
+}
+
+int& trims() {
+  static int count = 0;
+  return count;
+}
+
+}  // namespace
+
+void trimHeapWhenSettled() {
+  pending() = clock().singleShot(Micros(qint64(kHeapTrimQuietMs) * 1000), [] {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    ++trims();
+  });
+}
+
+int heapTrimsDone() {
+  return trims();
+}
+
+}  // namespace qor
