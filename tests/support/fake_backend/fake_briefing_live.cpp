@@ -496,11 +496,10 @@ FakeReply draftSave(FakeBackend& backend, const QJsonObject& args, const FakeReq
         QJsonArray conflicts;
         const QJsonObject ink = a.value("p_ink").toObject();
         for (auto it = ink.constBegin(); it != ink.constEnd(); ++it) {
-          const QJsonObject held = stored.value(it.key()).toObject();
-          const QDateTime heldAt = QDateTime::fromString(str(held, "at"), Qt::ISODateWithMs);
-          const QDateTime baseAt = QDateTime::fromString(base.value(it.key()).toString(), Qt::ISODateWithMs);
-          // Someone else saved this slide after the version the caller started from.
-          if (heldAt.isValid() && (!baseAt.isValid() || baseAt != heldAt)) {
+          // Someone else saved this slide after the version the caller started
+          // from: the stored time stamp is not the base, compared as the texts they are.
+          const QString heldAt = str(stored.value(it.key()).toObject(), "at");
+          if (!heldAt.isEmpty() && base.value(it.key()) != QJsonValue(heldAt)) {
             conflicts.append(it.key());
             continue;
           }

@@ -7,6 +7,7 @@
 #include "app/features/lineup_board/lineup_board_api.h"
 #include "app/features/race_day/race_day_api.h"
 
+#include <QJsonDocument>
 #include <QTextBoundaryFinder>
 
 namespace qor {
@@ -245,6 +246,112 @@ std::optional<QString> BriefingContext::avatarOf(const QString& name, const std:
 QString BriefingContext::selfKey(const QString& userId) const {
   if (rk && !rk->isEmpty()) return *rk;
   return QStringLiteral("me:") + userId;
+}
+
+std::optional<BriefingDraft> BriefingDraft::fromJson(const QJsonValue& value) {
+  if (!value.isObject()) return BriefingDraft();
+  const QJsonObject o = value.toObject();
+  try {
+    BriefingDraft d;
+    const QJsonValue deck = o.value(QStringLiteral("deck"));
+    if (deck.isObject()) {
+      d.deck = SlideDeck::fromJson(deck.toObject().value(QStringLiteral("deck")));
+      d.lights = LightState::fromJson(deck.toObject().value(QStringLiteral("lights")));
+    }
+    d.ink = DeckInk::fromJson(o.value(QStringLiteral("ink")));
+    d.savedAt = readDateTime(o.value(QStringLiteral("saved_at")));
+    d.savedBy = strict::optText(o, u"saved_by");
+    d.lockedBy = strict::optText(o, u"locked_by");
+    return d;
+  } catch (const RecordFormatError&) {
+    return std::nullopt;
+  }
+}
+
+BriefingDraftSaved BriefingDraftSaved::fromAnswer(const QJsonObject& answer) {
+  BriefingDraftSaved out;
+  const QJsonObject at = mapOf(answer.value(QStringLiteral("at")));
+  for (auto it = at.constBegin(); it != at.constEnd(); ++it)
+    if (readDateTime(it.value())) out.at.insert(it.key(), it.value().toString());
+  const QJsonValue conflicts = answer.value(QStringLiteral("conflicts"));
+  for (const QJsonValue& id : conflicts.toArray()) {
+    if (id.isString())
+      out.conflicts.append(id.toString());
+    else if (id.isDouble() || id.isBool())
+      out.conflicts.append(id.toVariant().toString());
+  }
+  try {
+    out.ink = DeckInk::fromJson(answer.value(QStringLiteral("ink")));
+  } catch (const RecordFormatError&) {
+    out.ink = DeckInk();
+  }
+  return out;
+}
+
+QJsonObject briefingDraftArguments(const SlideDeck& deck, const LightState& lights, const DeckInk& ink,
+                                   const QSet<QString>& slides) {
+  QJsonObject base;
+  for (const QString& slide : slides) {
+    const auto at = ink.times().constFind(slide);
+    if (at != ink.times().constEnd()) base.insert(slide, at.value());
+  }
+  return QJsonObject{{QStringLiteral("p_deck"),
+                      QJsonObject{{QStringLiteral("deck"), deck.toJson()}, {QStringLiteral("lights"), lights.toJson()}}},
+                     {QStringLiteral("p_ink"), ink.toJson(slides)},
+                     {QStringLiteral("p_base"), base}};
+}
+
+std::optional<BriefingSnapshot> BriefingSnapshot::fromJson(const QJsonValue& value) {
+  const QJsonObject o = mapOf(value);
+  std::optional<SlideDeck> deck = SlideDeck::fromJson(o.value(QStringLiteral("deck")));
+  if (!deck) return std::nullopt;
+  try {
+    BriefingSnapshot s;
+    s.deck = std::move(*deck);
+    for (const QJsonObject& r : objectsOf(o.value(QStringLiteral("lineup"))))
+      if (std::optional<LiveLineupRider> rider = LiveLineupRider::fromJson(r)) s.lineup.append(std::move(*rider));
+    s.saved = o.value(QStringLiteral("saved")) != QJsonValue(false);
+    s.ink = DeckInk::fromJson(o.value(QStringLiteral("ink")));
+    s.lights = LightState::fromJson(o.value(QStringLiteral("lights")));
+    return s;
+  } catch (const RecordFormatError&) {
+    return std::nullopt;
+  }
+}
+
+QJsonObject BriefingSnapshot::toJson() const {
+  QJsonArray riders;
+  for (const LiveLineupRider& r : lineup) riders.append(r.toJson());
+  QJsonObject out{{QStringLiteral("v"), 1},
+                  {QStringLiteral("deck"), deck.toJson()},
+                  {QStringLiteral("lineup"), riders},
+                  {QStringLiteral("saved"), saved},
+                  {QStringLiteral("lights"), lights.toJson()}};
+  if (!ink.isEmpty()) out.insert(QStringLiteral("ink"), ink.toJson());
+  return out;
+}
+
+QByteArray BriefingSnapshot::text() const {
+  return QJsonDocument(toJson()).toJson(QJsonDocument::Compact);
+}
+
+qsizetype BriefingSnapshot::bytes() const {
+  return text().size();
+}
+
+QJsonObject stateMessage(const SlideDeck& deck, const LineupDraft& lineup, const std::optional<QString>& focus,
+                         const DeckInk& ink, const LightState& lights, bool saved, qint64 seq) {
+  QJsonArray riders;
+  for (const LiveLineupRider& r : liveLineupOf(lineup)) riders.append(r.toJson());
+  QJsonObject out{{QStringLiteral("v"), 1},
+                  {QStringLiteral("seq"), seq},
+                  {QStringLiteral("deck"), deck.toJson()},
+                  {QStringLiteral("lineup"), riders},
+                  {QStringLiteral("saved"), saved},
+                  {QStringLiteral("ink"), ink.toJson()},
+                  {QStringLiteral("lights"), lights.toJson()}};
+  if (focus) out.insert(QStringLiteral("focus"), *focus);
+  return out;
 }
 
 QList<LiveLineupRider> liveLineupOf(const LineupDraft& draft) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/core/lineups/race_role.h"
+#include "app/features/briefing_room/live/briefing_ink.h"
+#include "app/features/briefing_room/live/briefing_lights.h"
+#include "app/features/briefing_room/models/briefing_slides.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -9,6 +12,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -167,6 +171,63 @@ struct BriefingContext {
   // one (staff who do not ride), so that two such users never share a key.
   QString selfKey(const QString& userId) const;
 };
+
+// The presenter's unpublished preparation: the answer of "fn_briefing_draft".
+struct BriefingDraft {
+  std::optional<SlideDeck> deck;  // none when the stored deck cannot be read
+  LightState lights = LightState::defaults();
+  DeckInk ink;  // with each slide's server time stamp
+  std::optional<QDateTime> savedAt;
+  std::optional<QString> savedBy;
+  std::optional<QString> lockedBy;
+
+  // An answer that is not an object is the empty draft; none when a strict
+  // field ("saved_by", "locked_by", the lights' level, a stroke) has the wrong kind.
+  static std::optional<BriefingDraft> fromJson(const QJsonValue& value);
+};
+
+// What the backend answered to a draft save besides "ok" and "reason".
+struct BriefingDraftSaved {
+  QHash<QString, QString> at;  // slide id -> the new server time stamp, as sent
+  QStringList conflicts;       // slides someone else changed meanwhile
+  DeckInk ink;                 // the server's ink; empty when it cannot be read
+
+  static BriefingDraftSaved fromAnswer(const QJsonObject& answer);
+};
+
+// The arguments of "fn_briefing_draft_save" for the slides whose own ink
+// changed: "p_deck" {deck, lights}, "p_ink" (exactly those slides, an empty
+// list for a wiped one) and "p_base" (each of them that has a server time
+// stamp, as the server sent it, so that the server can tell a stale save).
+QJsonObject briefingDraftArguments(const SlideDeck& deck, const LightState& lights, const DeckInk& ink,
+                                   const QSet<QString>& slides);
+
+// The saved briefing that late riders replay.
+struct BriefingSnapshot {
+  // The most a snapshot may hold, in bytes of its compact UTF-8 JSON text.
+  static constexpr qsizetype kMaxBytes = 131072;
+
+  SlideDeck deck;
+  QList<LiveLineupRider> lineup;
+  bool saved = true;  // the line-up board was saved when the snapshot was taken
+  DeckInk ink;
+  LightState lights = LightState::defaults();
+
+  // None when "deck" is no readable deck or a strict field has the wrong kind.
+  static std::optional<BriefingSnapshot> fromJson(const QJsonValue& value);
+  // "v": 1, "deck", "lineup", "saved", "ink" (only when there is ink), "lights".
+  QJsonObject toJson() const;
+  // The compact UTF-8 text that is sent; bytes() is its length.
+  QByteArray text() const;
+  qsizetype bytes() const;
+  bool fits() const { return bytes() <= kMaxBytes; }
+};
+
+// The presenter's full state as broadcast under "state": "v", "seq", "deck",
+// "lineup" (the live line-up of the working line-up), "saved", "ink" (an
+// empty object without ink), "lights", and "focus" only with a shown rider card.
+QJsonObject stateMessage(const SlideDeck& deck, const LineupDraft& lineup, const std::optional<QString>& focus,
+                         const DeckInk& ink, const LightState& lights, bool saved, qint64 seq);
 
 // The live line-up of a working line-up: starters with slot 1, 2, ... then
 // reserves with res 1, 2, ...; the override reasons do not travel.

@@ -324,6 +324,35 @@ QCoro::Task<LiveResult> SupabaseBriefingLiveApi::radioBack(RaceDayKind kind, QSt
              QJsonObject{{QStringLiteral("p_kind"), raceDayKindName(kind)}, {QStringLiteral("p_race"), race}});
 }
 
+QCoro::Task<std::optional<BriefingDraft>> SupabaseBriefingLiveApi::draft(RaceDayKind kind, QString race,
+                                                                         QString mode) {
+  const std::optional<QJsonValue> answer = co_await read(QStringLiteral("fn_briefing_draft"), identity(kind, race, mode));
+  if (!answer) co_return std::nullopt;
+  co_return BriefingDraft::fromJson(*answer);
+}
+
+QCoro::Task<LiveResult> SupabaseBriefingLiveApi::saveDraft(RaceDayKind kind, QString race, QString mode,
+                                                          SlideDeck deck, LightState lights, DeckInk ink,
+                                                          QSet<QString> slides) {
+  QJsonObject args = identity(kind, race, mode);
+  const QJsonObject draft = briefingDraftArguments(deck, lights, ink, slides);
+  for (auto it = draft.constBegin(); it != draft.constEnd(); ++it) args.insert(it.key(), it.value());
+  return res(QStringLiteral("fn_briefing_draft_save"), args);
+}
+
+QCoro::Task<LiveResult> SupabaseBriefingLiveApi::save(RaceDayKind kind, QString race, QString mode,
+                                                     BriefingSnapshot snapshot) {
+  return res(QStringLiteral("fn_briefing_save"),
+             with(identity(kind, race, mode), {{QStringLiteral("p_state"), snapshot.toJson()}}));
+}
+
+QCoro::Task<std::optional<BriefingSnapshot>> SupabaseBriefingLiveApi::replay(RaceDayKind kind, QString race,
+                                                                            QString mode) {
+  const std::optional<QJsonValue> answer = co_await read(QStringLiteral("fn_briefing_replay"), identity(kind, race, mode));
+  if (!answer || !answer->isObject()) co_return std::nullopt;
+  co_return BriefingSnapshot::fromJson(answer->toObject().value(QStringLiteral("state")));
+}
+
 std::unique_ptr<BriefingChannel> SupabaseBriefingLiveApi::channel(QString topic, QString key) {
   return std::make_unique<BriefingRealtimeChannel>(client(), topic, std::move(key));
 }

@@ -138,6 +138,14 @@ class BriefingLiveApi {
   virtual QCoro::Task<LiveResult> ready(RaceDayKind kind, QString race, QString mode, bool ready,
                                         std::optional<BriefingChecklist> checklist) = 0;
   virtual QCoro::Task<LiveResult> radioBack(RaceDayKind kind, QString race) = 0;
+  virtual QCoro::Task<std::optional<BriefingDraft>> draft(RaceDayKind kind, QString race, QString mode) = 0;
+  // Saves the deck and lights with the own ink of `slides` (those changed
+  // since their last save), based on their server time stamps in `ink`.
+  // The answer carries "at", "conflicts" and "ink" (BriefingDraftSaved).
+  virtual QCoro::Task<LiveResult> saveDraft(RaceDayKind kind, QString race, QString mode, SlideDeck deck,
+                                            LightState lights, DeckInk ink, QSet<QString> slides) = 0;
+  virtual QCoro::Task<LiveResult> save(RaceDayKind kind, QString race, QString mode, BriefingSnapshot snapshot) = 0;
+  virtual QCoro::Task<std::optional<BriefingSnapshot>> replay(RaceDayKind kind, QString race, QString mode) = 0;
 
   // Opens the briefing channel with the presence key `key`; the caller owns it and closes it.
   virtual std::unique_ptr<BriefingChannel> channel(QString topic, QString key) = 0;
@@ -163,6 +171,11 @@ class SupabaseBriefingLiveApi : public BriefingLiveApi {
   QCoro::Task<LiveResult> ready(RaceDayKind kind, QString race, QString mode, bool ready,
                                 std::optional<BriefingChecklist> checklist) override;
   QCoro::Task<LiveResult> radioBack(RaceDayKind kind, QString race) override;
+  QCoro::Task<std::optional<BriefingDraft>> draft(RaceDayKind kind, QString race, QString mode) override;
+  QCoro::Task<LiveResult> saveDraft(RaceDayKind kind, QString race, QString mode, SlideDeck deck, LightState lights,
+                                    DeckInk ink, QSet<QString> slides) override;
+  QCoro::Task<LiveResult> save(RaceDayKind kind, QString race, QString mode, BriefingSnapshot snapshot) override;
+  QCoro::Task<std::optional<BriefingSnapshot>> replay(RaceDayKind kind, QString race, QString mode) override;
 
   std::unique_ptr<BriefingChannel> channel(QString topic, QString key) override;
   std::unique_ptr<BriefingServerFeed> serverFeed(QString topic) override;

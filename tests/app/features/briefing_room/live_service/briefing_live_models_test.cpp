@@ -217,6 +217,149 @@ TEST(BriefingLiveModels, TheLiveLineupTravelsAndLandsOnRaceDay) {
   EXPECT_EQ(out.reserves[1].reserveRank, std::nullopt) << "neither slot nor res: a reserve without a position";
 }
 
+InkStroke arrow(const char* id) {
+  return InkStroke{QString::fromLatin1(id), InkTool::arrow, InkColor::red, {QPointF(0.1, 0.2), QPointF(0.5, 0.5)},
+                   std::nullopt};
+}
+
+TEST(BriefingLiveModels, DraftsReadLenientlyButNotWithWrongKinds) {
+  const std::optional<BriefingDraft> none = BriefingDraft::fromJson(QJsonValue());
+  ASSERT_TRUE(none) << "no stored draft is the empty draft";
+  EXPECT_FALSE(none->deck);
+  EXPECT_EQ(none->lights, LightState::defaults());
+  EXPECT_TRUE(none->ink.isEmpty());
+  EXPECT_FALSE(none->savedAt || none->savedBy || none->lockedBy);
+
+  const struct {
+    const char* answer;
+    bool readable;
+  } cases[] = {
+      {R"({"saved_by":3})", false},
+      {R"({"locked_by":["Ann"]})", false},
+      {R"({"deck":{"lights":{"house":"dim"}}})", false},
+      {R"({"ink":{"board":[{"i":"a","t":"pen","p":["x",1]}]}})", false},
+      {R"({"deck":"nope","saved_at":"soon","ink":[]})", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BriefingDraft::fromJson(json(c.answer)).has_value(), c.readable) << c.answer;
+
+  const std::optional<BriefingDraft> inkOnly = BriefingDraft::fromJson(
+      json(R"({"deck":7,"ink":{"board":{"s":[{"i":"a","t":"arrow","c":"red","p":[100,200,500,500]}],"at":"2026-12-29T20:15:00+00:00"}}})"));
+  ASSERT_TRUE(inkOnly);
+  EXPECT_FALSE(inkOnly->deck);
+  EXPECT_EQ(inkOnly->lights, LightState::defaults());
+  EXPECT_EQ(inkOnly->ink.of("board"), QList<InkStroke>{arrow("a")});
+  EXPECT_EQ(inkOnly->ink.times().value("board"), "2026-12-29T20:15:00+00:00");
+
+  const SlideDeck deck = SlideDeck::standard().addNote("Rotation", "Pull *30 s*");
+  const LightState dim = LightState::defaults().withHouse(0.4).withLed(LedColour::secondary);
+  QJsonObject stored{{"deck", QJsonObject{{"deck", deck.toJson()}, {"lights", dim.toJson()}}},
+                     {"saved_at", "2026-12-29T20:16:00Z"},
+                     {"saved_by", "Mara"},
+                     {"locked_by", QJsonValue()}};
+  const std::optional<BriefingDraft> full = BriefingDraft::fromJson(stored);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->deck, deck);
+  EXPECT_EQ(full->lights, dim);
+  EXPECT_EQ(full->savedBy, "Mara");
+  EXPECT_EQ(full->lockedBy, std::nullopt);
+  EXPECT_TRUE(full->savedAt);
+}
+
+TEST(BriefingLiveModels, ADraftSaveSendsOnlyTheChangedSlidesOnTheirBases) {
+  const DeckInk ink = DeckInk()
+                          .add("board", arrow("a"))
+                          .add("race", arrow("b"))
+                          .withTimes({{"board", "2026-12-29T20:15:00.123456+00:00"}, {"race", "2026-12-29T20:16:00Z"}});
+  const QJsonObject args =
+      briefingDraftArguments(SlideDeck::standard(), LightState::defaults(), ink.clear("race"), {"race", "route", "board"});
+  EXPECT_EQ(args.value("p_deck").toObject().value("deck").toObject(), SlideDeck::standard().toJson());
+  EXPECT_EQ(args.value("p_deck").toObject().value("lights").toObject(), LightState::defaults().toJson());
+  const QJsonObject sent = args.value("p_ink").toObject();
+  EXPECT_EQ(sent.keys(), (QStringList{"board", "race", "route"}));
+  EXPECT_EQ(sent.value("race").toArray(), QJsonArray()) << "a wiped slide travels as an empty list";
+  EXPECT_EQ(args.value("p_base").toObject(),
+            (QJsonObject{{"board", "2026-12-29T20:15:00.123456+00:00"}, {"race", "2026-12-29T20:16:00Z"}}))
+      << "the bases go back as the server wrote them, microseconds and all";
+
+  const BriefingDraftSaved saved = BriefingDraftSaved::fromAnswer(json(
+      R"({"ok":true,"at":{"board":"2026-12-30T10:00:00.5Z","race":"later","route":7},"conflicts":["race",4,null],
+          "ink":{"race":{"s":[{"i":"z","t":"arrow","c":"red","p":[100,200,500,500]}],"at":"2026-12-30T09:59:00Z"}}})")
+                                                                  .toObject());
+  EXPECT_EQ(saved.at, (QHash<QString, QString>{{"board", "2026-12-30T10:00:00.5Z"}}));
+  EXPECT_EQ(saved.conflicts, (QStringList{"race", "4"}));
+  EXPECT_EQ(saved.ink.of("race"), QList<InkStroke>{arrow("z")});
+  EXPECT_TRUE(BriefingDraftSaved::fromAnswer(json(R"({"ink":{"x":[{"i":"a","t":"pen","p":[true,1]}]}})").toObject())
+                  .ink.isEmpty());
+}
+
+TEST(BriefingLiveModels, SnapshotsRoundTripWithinTheirSize) {
+  BriefingSnapshot snapshot;
+  snapshot.deck = SlideDeck::standard().goTo("plan");
+  snapshot.lineup = {{"Ann", 1, std::nullopt, RaceRole::leader, "Win"}, {"Ben", std::nullopt, 1, std::nullopt, std::nullopt}};
+  snapshot.saved = false;
+  snapshot.lights = LightState::defaults().withCinema(true);
+  EXPECT_FALSE(snapshot.toJson().contains("ink")) << "no ink, no key";
+  EXPECT_EQ(snapshot.toJson().value("v"), 1);
+  snapshot.ink = DeckInk().add("plan", arrow("a"));
+  const std::optional<BriefingSnapshot> back = BriefingSnapshot::fromJson(snapshot.toJson());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->deck, snapshot.deck);
+  EXPECT_EQ(back->lineup, snapshot.lineup);
+  EXPECT_FALSE(back->saved);
+  EXPECT_EQ(back->ink, snapshot.ink);
+  EXPECT_EQ(back->lights, snapshot.lights);
+
+  const struct {
+    const char* state;
+    bool readable;
+    bool saved;
+  } cases[] = {
+      {R"({"deck":{"slides":[{"id":"board","kind":"board","on":true}],"current":0}})", true, true},
+      {R"({"deck":{"slides":[{"id":"board","kind":"board","on":true}]},"saved":"no","lineup":[{"n":""},{"n":"A"}]})", true,
+       true},
+      {R"({"deck":{"slides":"x"}})", false, false},
+      {R"({"lineup":[]})", false, false},
+      {R"({"deck":{"slides":[]},"lights":{"house":[1]}})", false, false},
+  };
+  for (const auto& c : cases) {
+    const std::optional<BriefingSnapshot> read = BriefingSnapshot::fromJson(json(c.state));
+    ASSERT_EQ(read.has_value(), c.readable) << c.state;
+    if (read) EXPECT_EQ(read->saved, c.saved) << c.state;
+  }
+
+  // The limit counts the bytes of the compact UTF-8 text: "é" is two of them.
+  BriefingSnapshot big;
+  big.lineup = {{"Ann", 1, std::nullopt, std::nullopt, QString()}};
+  const qsizetype rest = BriefingSnapshot::kMaxBytes - big.bytes();
+  big.lineup[0].note = QString(rest / 2, QChar(0xE9)) + QString(rest % 2, QLatin1Char('x'));
+  EXPECT_EQ(big.bytes(), 131072);
+  EXPECT_EQ(big.bytes(), big.text().size());
+  EXPECT_TRUE(big.fits());
+  big.lineup[0].note = *big.lineup[0].note + QLatin1Char('x');
+  EXPECT_EQ(big.bytes(), 131073);
+  EXPECT_FALSE(big.fits());
+}
+
+TEST(BriefingLiveModels, TheStateMessageCarriesTheWholePicture) {
+  LineupDraft draft;
+  LineupPick pick;
+  pick.rider.name = QStringLiteral("Ann");
+  draft.starters = {pick};
+  const SlideDeck deck = SlideDeck::standard();
+  const QJsonObject bare = stateMessage(deck, draft, std::nullopt, DeckInk(), LightState::defaults(), true, 4);
+  EXPECT_EQ(bare.keys(), (QStringList{"deck", "ink", "lights", "lineup", "saved", "seq", "v"}))
+      << "no focus without a rider card, and always an ink";
+  EXPECT_EQ(bare.value("ink").toObject(), QJsonObject());
+  EXPECT_EQ(bare.value("seq"), 4);
+  EXPECT_EQ(bare.value("lineup").toArray(), (QJsonArray{QJsonObject{{"n", "Ann"}, {"slot", 1}}}));
+  EXPECT_EQ(bare.value("deck").toObject(), deck.toJson());
+  const DeckInk ink = DeckInk().add("board", arrow("a"));
+  const QJsonObject focused = stateMessage(deck, draft, QString("Ann"), ink, LightState::defaults(), false, 5);
+  EXPECT_EQ(focused.value("focus"), "Ann");
+  EXPECT_EQ(focused.value("saved"), false);
+  EXPECT_EQ(DeckInk::fromJson(focused.value("ink")), ink);
+}
+
 TEST(BriefingLiveModels, PresencePayloadsAndSlideReports) {
   EXPECT_EQ(briefingPresencePayload("r1"), json(R"({"k":"r1"})").toObject());
   EXPECT_EQ(briefingPresencePayload("r1", QString("p1"), 2), json(R"({"k":"r1","poll":"p1","a":2})").toObject());
