@@ -1,5 +1,6 @@
 #include "app/features/briefing_room/live/briefing_live_service.h"
 
+#include "app/core/utils/json_readers.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_socket.h"
 #include "lib/base/log.h"
@@ -154,6 +155,15 @@ TEST_F(BriefingLiveServiceTest, TheStaffMayPresentTheRidersFollowAndOutsidersRea
       {"nobody presents a slide",
        [&] { return manager.api->slide(RaceDayKind::stage, kStage4, kBriefing, briefingSlideReport("race", "Race", 2, 9)); },
        "You are not presenting."},
+      {"a rider saves the briefing",
+       [&] { return rider.api->save(RaceDayKind::stage, kStage4, kBriefing, BriefingSnapshot()); },
+       "Only the team's staff save the briefing."},
+      {"a rider saves a draft",
+       [&] {
+         return rider.api->saveDraft(RaceDayKind::stage, kStage4, kBriefing, SlideDeck::standard(),
+                                     LightState::defaults(), DeckInk(), {});
+       },
+       "Only the team's staff prepare the briefing."},
       {"a rider answers a hand",
        [&] { return rider.api->handAck(RaceDayKind::stage, kStage4, kBriefing, kTomas, "word", false); },
        "Only the presenter answers hands."},
@@ -259,6 +269,88 @@ TEST_F(BriefingLiveServiceTest, StaffWithoutARiderKeyPresentUnderTheirOwnKey) {
       << "starting again is the same session";
   EXPECT_EQ(run(manager.api->start(RaceDayKind::stage, kStage4, kBriefing, false, std::nullopt)).reason(),
             "Staff is presenting already.");
+}
+
+// The manager's draft of stage 4 is saved slide by slide on the server's
+// time stamps: a save from a stale base keeps the other save's drawing.
+TEST_F(BriefingLiveServiceTest, TheDraftIsSavedOnTheServersTimeStamps) {
+  signInOwnClient(rider, "rider@demo.qorvane.test");
+  EXPECT_FALSE(run(rider.api->draft(RaceDayKind::stage, kStage4, kBriefing))) << "only staff read the draft";
+
+  const std::optional<BriefingDraft> draft = run(manager.api->draft(RaceDayKind::stage, kStage4, kBriefing));
+  ASSERT_TRUE(draft && draft->deck);
+  EXPECT_EQ(draft->deck->slides().last().label(), "Team time trial");
+  EXPECT_EQ(draft->lights.led(), LedColour::secondary);
+  EXPECT_EQ(draft->ink.of("board").size(), 2);
+  EXPECT_EQ(draft->savedBy, "Mara Lind");
+  const QString boardBase = draft->ink.times().value("board");
+  EXPECT_FALSE(boardBase.isEmpty());
+
+  const InkStroke circle{"m1", InkTool::circle, InkColor::team, {QPointF(0.5, 0.5), QPointF(0.6, 0.5)}, std::nullopt};
+  const DeckInk mine = draft->ink.add("board", circle).clear("note-1");
+  const LiveResult saved = run(manager.api->saveDraft(RaceDayKind::stage, kStage4, kBriefing, *draft->deck,
+                                                      draft->lights.withHouse(0.4), mine, {"board", "note-1"}));
+  ASSERT_TRUE(saved.ok());
+  const BriefingDraftSaved first = BriefingDraftSaved::fromAnswer(saved.answer());
+  EXPECT_TRUE(first.conflicts.isEmpty());
+  EXPECT_EQ(QSet<QString>(first.at.keyBegin(), first.at.keyEnd()), (QSet<QString>{"board", "note-1"}));
+  EXPECT_NE(first.at.value("board"), boardBase);
+  EXPECT_EQ(first.ink.of("board").size(), 3);
+  EXPECT_TRUE(first.ink.of("note-1").isEmpty()) << "the wiped slide is wiped on the server too";
+
+  // A second editor still holds the old base of the board.
+  const DeckInk stale = draft->ink.add("board", InkStroke{"x1", InkTool::pen, InkColor::blue,
+                                                          {QPointF(0.1, 0.1)}, std::nullopt});
+  const LiveResult late = run(manager.api->saveDraft(RaceDayKind::stage, kStage4, kBriefing, *draft->deck,
+                                                     draft->lights, stale, {"board"}));
+  ASSERT_TRUE(late.ok());
+  const BriefingDraftSaved second = BriefingDraftSaved::fromAnswer(late.answer());
+  EXPECT_EQ(second.conflicts, QStringList{"board"});
+  EXPECT_EQ(second.ink.of("board"), mine.of("board")) << "the first save's drawing is what the server keeps";
+
+  const std::optional<BriefingDraft> again = run(manager.api->draft(RaceDayKind::stage, kStage4, kBriefing));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->lights.house(), 0.6) << "the late save stored its own deck and lights";
+  EXPECT_EQ(again->ink.of("board"), mine.of("board"));
+  EXPECT_EQ(again->ink.times().value("board"), first.at.value("board"));
+}
+
+// The saved briefing is replayed by a rider; a snapshot past the limit is refused.
+TEST_F(BriefingLiveServiceTest, ASavedBriefingIsReplayedByTheRiders) {
+  signInOwnClient(rider, "rider@demo.qorvane.test");
+  listen(rider);
+  const std::optional<BriefingSnapshot> demo = run(rider.api->replay(RaceDayKind::stage, kStage4, kBriefing));
+  ASSERT_TRUE(demo);
+  EXPECT_EQ(demo->lineup.size(), 5);
+  EXPECT_TRUE(demo->lights.cinema());
+  EXPECT_EQ(demo->ink.of("key_points").size(), 1);
+  EXPECT_TRUE(context(rider)->savedAt) << "the context tells when it was saved";
+  EXPECT_FALSE(run(rider.api->replay(RaceDayKind::stage, kStage4, "debrief"))) << "nothing saved for the debrief";
+
+  BriefingSnapshot snapshot;
+  snapshot.deck = SlideDeck::standard().goTo("roles");
+  snapshot.lineup = {{"Mara Lind", 1, std::nullopt, RaceRole::roadCaptain, "Call the rotation"},
+                     {"Tomas Reyes", 2, std::nullopt, RaceRole::sprinter, std::nullopt}};
+  snapshot.ink = DeckInk().add("roles", InkStroke{"r1", InkTool::text, InkColor::green, {QPointF(0.2, 0.3)}, "Here"});
+  snapshot.lights = LightState::defaults().withSpot(true);
+  ASSERT_TRUE(run(manager.api->save(RaceDayKind::stage, kStage4, kBriefing, snapshot)).ok());
+  ASSERT_TRUE(waitUntil([&] { return rider.heardOnFeed.names().contains("saved"); }));
+  EXPECT_TRUE(readDateTime(rider.heardOnFeed.events.last().second.value("saved_at")));
+
+  const std::optional<BriefingSnapshot> replayed = run(rider.api->replay(RaceDayKind::stage, kStage4, kBriefing));
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(replayed->deck, snapshot.deck);
+  EXPECT_EQ(replayed->lineup, snapshot.lineup);
+  EXPECT_EQ(replayed->ink, snapshot.ink);
+  EXPECT_EQ(replayed->lights, snapshot.lights);
+  EXPECT_TRUE(replayed->saved);
+
+  BriefingSnapshot big = snapshot;
+  big.lineup[1].note = QString(BriefingSnapshot::kMaxBytes, QLatin1Char('x'));
+  const LiveResult refused = run(manager.api->save(RaceDayKind::stage, kStage4, kBriefing, big));
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.reason(), "The briefing is too big to save \u2014 shorten the notes.");
+  EXPECT_EQ(run(rider.api->replay(RaceDayKind::stage, kStage4, kBriefing))->lineup, snapshot.lineup);
 }
 
 // Failures never throw: a changing call answers the network refusal (and
