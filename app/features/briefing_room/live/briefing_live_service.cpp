@@ -77,7 +77,7 @@ class BriefingRealtimeChannel final : public BriefingChannel {
     backend::RealtimeChannel* channel = client_.realtime().channel(topic, options);
     channel->onBroadcast(QStringLiteral("*"), this, [this](const QJsonObject& message) {
       if (closed_) return;
-      if (std::optional<std::pair<QString, QJsonObject>> e = eventOf(message)) Q_EMIT event(e->first, e->second);
+      if (std::optional<std::pair<QString, QJsonObject>> e = eventOf(message)) Q_EMIT received(e->first, e->second);
     });
     channel->onPresenceSync(this, [this] { sync(); });
     channel->onPresenceJoin(this, [this](const QString&, const backend::PresenceMetas&, const backend::PresenceMetas&) {
@@ -160,7 +160,7 @@ class BriefingRealtimeFeed final : public BriefingServerFeed {
     backend::RealtimeChannel* channel = client_.realtime().channel(topic, options);
     channel->onBroadcast(QStringLiteral("*"), this, [this](const QJsonObject& message) {
       if (closed_) return;
-      if (std::optional<std::pair<QString, QJsonObject>> e = eventOf(message)) Q_EMIT event(e->first, e->second);
+      if (std::optional<std::pair<QString, QJsonObject>> e = eventOf(message)) Q_EMIT received(e->first, e->second);
     });
     channel->subscribe();
     channel_ = channel;

@@ -80,7 +80,7 @@ class BriefingChannel : public QObject {
 
  Q_SIGNALS:
   // Every broadcast received: its event name and its payload (empty when it was no object).
-  void event(const QString& name, const QJsonObject& payload);
+  void received(const QString& event, const QJsonObject& payload);
   // Somebody joined the presence.
   void joined();
 };
@@ -94,7 +94,7 @@ class BriefingServerFeed : public QObject {
   virtual QCoro::Task<> close() = 0;
 
  Q_SIGNALS:
-  void event(const QString& name, const QJsonObject& payload);
+  void received(const QString& event, const QJsonObject& payload);
 };
 
 // The user's own context channel, which tells the local deck hub what the user looks at.

@@ -88,7 +88,7 @@ class BriefingLiveServiceTest : public ViewWindowTest {
     const std::optional<BriefingContext> c = context(side);
     ASSERT_TRUE(c && c->serverTopic);
     side.feed = side.api->serverFeed(*c->serverTopic);
-    QObject::connect(side.feed.get(), &BriefingServerFeed::event, side.feed.get(),
+    QObject::connect(side.feed.get(), &BriefingServerFeed::received, side.feed.get(),
                      [&side](const QString& name, const QJsonObject& payload) {
                        side.heardOnFeed.events.append({name, payload});
                      });
@@ -98,7 +98,7 @@ class BriefingLiveServiceTest : public ViewWindowTest {
     const std::optional<BriefingContext> c = context(side);
     ASSERT_TRUE(c);
     side.channel = side.api->channel(c->topic, key);
-    QObject::connect(side.channel.get(), &BriefingChannel::event, side.channel.get(),
+    QObject::connect(side.channel.get(), &BriefingChannel::received, side.channel.get(),
                      [&side](const QString& name, const QJsonObject& payload) {
                        side.heardOnChannel.events.append({name, payload});
                      });
