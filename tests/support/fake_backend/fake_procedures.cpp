@@ -2,6 +2,7 @@
 
 #include "tests/support/fake_backend/fake_availability.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_briefing_live.h"
 #include "tests/support/fake_backend/fake_call_keys.h"
 #include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_deck.h"
@@ -59,6 +60,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeDeck(backend);
   installFakeDsLive(backend);
   installFakeRadio(backend);
+  installFakeBriefingLive(backend);
   installFakeTeamWeek(backend);
   installFakeDiscordPanel(backend);
   installFakeSeasonAdmin(backend);
