@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QList>
 #include <QPointF>
+#include <QPolygonF>
+#include <QSizeF>
 #include <QString>
 #include <QTime>
 
 #include <array>
 
+class QPainter;
+
 namespace qor {
+
+class BusMotion;
+class FragmentShader;
+struct PlateImages;
+struct PlateManifest;
+struct PlateOutside;
 
 // The light levels of the photo plates: one per light group and the
 // exposure that multiplies the whole picture. Levels are factors handed to
@@ -55,5 +66,41 @@ PlateLights lightsForTimeOfDay(const PlateLights& lights, const QString& timeOfD
 // The plate shader's weather input: overcast 1, 0, 0, 0; rain 1, 1, 0, 0;
 // anything else 0, 0, 0, 0.
 std::array<double, 4> plateWeatherVector(const QString& weather);
+
+// Fills every float uniform and image sampler of one instance of the plate
+// light program: the levels and the manifest's pass scales, the tints, the
+// focus, the camera's parallax (with a motion and a depth image), the live
+// breathing and flicker (with a live motion), the outside view and the
+// weather. The manifest must be complete, as a loaded set's is.
+void configurePlateShader(FragmentShader& shader, const PlateManifest& manifest, const PlateImages& images,
+                          const PlateFrame& frame, QSizeF canvas, const BusMotion* motion, double gain = 1,
+                          const PlateOutside* outside = nullptr);
+
+// The lit plate behind the photo scene: one full-canvas pass of the plate
+// light program. It repaints on every change of its motion too.
+struct PlatePainter {
+  const PlateManifest* manifest = nullptr;
+  const PlateImages* images = nullptr;
+  PlateFrame frame;
+  const BusMotion* motion = nullptr;
+  const PlateOutside* outside = nullptr;
+
+  void paint(QPainter& p, QSizeF size) const;
+  bool shouldRepaint(const PlatePainter& old) const;
+};
+
+// The same lighting multiplied over drawn content inside polygons (canvas
+// pixels): the team's jerseys, the whiteboard. Polygons of fewer than three
+// points draw nothing.
+struct PlateLightOverlay {
+  const PlateManifest* manifest = nullptr;
+  const PlateImages* images = nullptr;
+  PlateFrame frame;
+  QList<QPolygonF> polygons;
+  double gain = 1;
+
+  void paint(QPainter& p, QSizeF size) const;
+  bool shouldRepaint(const PlateLightOverlay& old) const;
+};
 
 }  // namespace qor

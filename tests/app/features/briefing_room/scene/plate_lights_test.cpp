@@ -59,3 +59,112 @@ TEST(BusPlateLightsTest, WeatherVector) {
 
 }  // namespace
 }  // namespace qor
+
+#include "app/features/briefing_room/scene/bus_immersion.h"
+#include "app/features/briefing_room/scene/bus_plates.h"
+#include "app/features/briefing_room/scene/plate_manifest.h"
+#include "lib/ui/shader/fragment_shader.h"
+#include "tests/support/harness/test_helpers.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace qor {
+namespace {
+
+class PlateShaderInputsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerBusPlatePrograms();
+    BusPlates::resetForTesting();
+    plates = test::run(BusPlates::load(QStringLiteral("desktop")));
+    ASSERT_TRUE(plates);
+  }
+  void TearDown() override { BusPlates::resetForTesting(); }
+  FragmentShader configured(const PlateManifest& manifest, const PlateFrame& frame, const BusMotion* motion,
+                            const PlateOutside* outside = nullptr) {
+    FragmentShader shader(plates->program());
+    configurePlateShader(shader, manifest, plates->images(), frame, QSizeF(1440, 900), motion, 1, outside);
+    return shader;
+  }
+  std::shared_ptr<const PhotoPlates> plates;
+};
+
+TEST_F(PlateShaderInputsTest, TheFrameTheMotionAndTheSetFillTheirPlaces) {
+  PlateFrame frame;
+  frame.lights = PlateLights{0.5, 0.6, 0.7, 0.8, 0.9, 1.1, 1.2, 1.3};
+  frame.weather = QStringLiteral("rain");
+  frame.ledTint = {1, 0.5, 0.25};
+  const FragmentShader still = configured(plates->manifest(), frame, nullptr);
+  EXPECT_FLOAT_EQ(still.floatUniform(0), 1440);
+  EXPECT_FLOAT_EQ(still.floatUniform(2), 0.5f);
+  EXPECT_FLOAT_EQ(still.floatUniform(9), 1.3f);
+  EXPECT_FLOAT_EQ(still.floatUniform(19), 0.5f);
+  EXPECT_FLOAT_EQ(still.floatUniform(35), 0.139f);
+  // Without a motion nothing moves, breathes or flickers.
+  for (int i : {33, 34, 37, 38}) EXPECT_EQ(still.floatUniform(i), 0.0f) << i;
+  for (int i : {39, 40}) EXPECT_EQ(still.floatUniform(i), 1.0f) << i;
+  EXPECT_EQ(still.floatUniform(45), 1.0f);
+  EXPECT_EQ(still.floatUniform(46), 1.0f) << "rain";
+  EXPECT_EQ(still.floatUniform(43), 0.0f) << "no outside view";
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(still.imageSampler(i)) << "sampler " << i << " has an image";
+
+  BusMotion motion;
+  motion.set({.clock = 1.5, .live = true, .parallax = QPointF(0.5, -1)});
+  const FragmentShader moving = configured(plates->manifest(), frame, &motion);
+  const bool hasDepth = moving.floatUniform(36) == 1.0f;
+  EXPECT_EQ(hasDepth, bool(plates->manifest().depthFile));
+  if (hasDepth) {
+    EXPECT_FLOAT_EQ(moving.floatUniform(33), -0.5f * 0.022f);
+    EXPECT_FLOAT_EQ(moving.floatUniform(34), 1.0f * 0.022f);
+  }
+  EXPECT_FLOAT_EQ(moving.floatUniform(37), 1.5f);
+  EXPECT_FLOAT_EQ(moving.floatUniform(38), 0.1f);
+  EXPECT_FLOAT_EQ(moving.floatUniform(39), float(1 + 0.035 * std::sin(2 * M_PI * 1.5 / 6.5)));
+
+  // A set without depth: no parallax even with a motion, sampler 9 is the mask.
+  PlateManifest flat = plates->manifest();
+  flat.depthFile.reset();
+  const FragmentShader noDepth = configured(flat, frame, &motion);
+  EXPECT_EQ(noDepth.floatUniform(36), 0.0f);
+  EXPECT_EQ(noDepth.floatUniform(33), 0.0f);
+  EXPECT_EQ(noDepth.floatUniform(34), 0.0f);
+  ASSERT_TRUE(noDepth.imageSampler(9));
+  EXPECT_EQ(*noDepth.imageSampler(9), *noDepth.imageSampler(7));
+
+  PlateOutside outside;
+  outside.image = QImage(4, 4, QImage::Format_RGBA8888);
+  outside.image.fill(Qt::blue);
+  outside.tint = 0.5;
+  outside.scale = 1.2;
+  const FragmentShader withView = configured(plates->manifest(), frame, nullptr, &outside);
+  EXPECT_FLOAT_EQ(withView.floatUniform(41), 0.5f * 0.8f);
+  EXPECT_FLOAT_EQ(withView.floatUniform(42), 1.2f);
+  EXPECT_EQ(withView.floatUniform(43), 1.0f);
+}
+
+TEST_F(PlateShaderInputsTest, TheOverlaySkipsPolygonsOfFewerThanThreePoints) {
+  QImage canvas(160, 100, QImage::Format_ARGB32_Premultiplied);
+  canvas.fill(Qt::white);
+  PlateLightOverlay overlay{&plates->manifest(), &plates->images(), PlateFrame{}, {QPolygonF{QPointF(0, 0), QPointF(50, 50)}}, 1.9};
+  {
+    QPainter p(&canvas);
+    overlay.paint(p, canvas.size());
+  }
+  EXPECT_EQ(canvas.pixel(25, 25), QColor(Qt::white).rgb());
+  overlay.polygons = {QPolygonF{QPointF(0, 0), QPointF(160, 0), QPointF(160, 100), QPointF(0, 100)}};
+  {
+    QPainter p(&canvas);
+    overlay.paint(p, canvas.size());
+  }
+  EXPECT_NE(canvas.pixel(80, 50), QColor(Qt::white).rgb()) << "the lighting multiplies over the content";
+  PlatePainter painter{&plates->manifest(), &plates->images(), PlateFrame{}, nullptr, nullptr};
+  PlatePainter same = painter;
+  EXPECT_FALSE(painter.shouldRepaint(same));
+  same.frame.weather = QStringLiteral("rain");
+  EXPECT_TRUE(painter.shouldRepaint(same));
+}
+
+}  // namespace
+}  // namespace qor
