@@ -208,6 +208,50 @@ TEST_F(BriefingRoomServiceTest, SaveFailuresReachTheCaller) {
   EXPECT_EQ(drive(api.extras(data)).planLabel, std::nullopt) << "no team: the empty extras";
 }
 
+TEST_F(BriefingRoomServiceTest, ExtrasWithMissingPartsAreSmallerNotFailed) {
+  signInAs("manager@demo.qorvane.test");
+  const BriefingData data = load(RaceDayKind::stage, kStage4);
+  for (const char* path : {"/rest/v1/rpc/fn_team_stage_plan", "/rest/v1/rpc/fn_stage_briefing_facts",
+                           "/rest/v1/rpc/fn_stage_startlist"})
+    failPath(QString::fromLatin1(path));
+  const BriefingExtras extras = drive(api.extras(data));
+  EXPECT_EQ(extras.plan, std::nullopt);
+  EXPECT_EQ(extras.planLabel, std::nullopt);
+  EXPECT_FALSE(extras.facts.has_value());
+  EXPECT_EQ(extras.lastRace, std::nullopt) << "no facts: no route history";
+  EXPECT_TRUE(extras.startlist.isEmpty());
+  EXPECT_TRUE(extras.zwift.isEmpty());
+}
+
+TEST_F(BriefingRoomServiceTest, ARacedStagesOutcomeReadsEveryPageOfResults) {
+  signInAs("manager@demo.qorvane.test");
+  // Stage 4's briefing, read as if it were stage 3, raced a week ago (the
+  // demo's race days of raced stages name no team).
+  BriefingData data = load(RaceDayKind::stage, kStage4);
+  data.day.id = QStringLiteral("40000000-0000-4000-8000-000000000003");
+  data.day.startsAt = clock.nowDateTime().addDays(-7);
+  // The hosted row cap, and a field big enough that the team's rows lie
+  // beyond the first page (their ids sort after these).
+  backend.rest().setMaxRows(1000);
+  QJsonArray results = backend.table(QStringLiteral("stage_results"));
+  for (int i = 0; i < 1000; ++i)
+    results.append(QJsonObject{{"id", QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'))},
+                               {"stage_id", data.day.id},
+                               {"team_id", "30000000-0000-4000-8000-000000000009"},
+                               {"rider_id", "50000000-0000-4000-8000-000000000099"},
+                               {"position", 100 + i}});
+  backend.setTable(QStringLiteral("stage_results"), results);
+  const BriefingExtras extras = drive(api.extras(data));
+  ASSERT_TRUE(extras.outcome.has_value());
+  EXPECT_EQ(extras.outcome->title, data.day.title);
+  QList<qint64> places;
+  for (const OutcomeRider& r : extras.outcome->riders) places << r.place.left(r.place.size() - 2).toLongLong();
+  EXPECT_EQ(extras.outcome->riders.size(), 6) << "the first six of the team's finishers, all on the second page";
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+  EXPECT_EQ(extras.outcome->place(), extras.outcome->riders.first().place);
+  EXPECT_EQ(extras.outcome->points, std::nullopt);
+}
+
 TEST_F(BriefingRoomServiceTest, TheNextZrlRoundIsBriefedWithItsMatchedRoute) {
   signInAs("manager@demo.qorvane.test");
   const BriefingData data = load(RaceDayKind::zrl, kNextRound);
