@@ -287,6 +287,68 @@ TEST_F(BriefingRoomServiceTest, TheNextZrlRoundIsBriefedWithItsMatchedRoute) {
   EXPECT_EQ(drive(api.fingerprint(data)), saved.fingerprint);
 }
 
+TEST_F(BriefingRoomServiceTest, ZrlLineupContextsShapeTheBoard) {
+  // Changes one field of the next round as stored.
+  const auto setRound = [this](const char* key, const QJsonValue& value) {
+    QJsonArray boards = backend.table(QStringLiteral("zrl_boards"));
+    QJsonObject board = boards[0].toObject();
+    QJsonArray rounds = board.value("rounds").toArray();
+    for (qsizetype i = 0; i < rounds.size(); ++i) {
+      QJsonObject round = rounds[i].toObject();
+      if (round.value("event_id").toString() == kNextRound) round.insert(QLatin1String(key), value);
+      rounds[i] = round;
+    }
+    board.insert("rounds", rounds);
+    boards[0] = board;
+    backend.setTable(QStringLiteral("zrl_boards"), boards);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    bool editable;
+    std::optional<QString> reason;
+    qint64 starterSlots;
+  };
+  const Case cases[] = {
+      {"locked without a text", [&] { setRound("locked", true); }, false, QStringLiteral("The line-up is locked."), 5},
+      {"locked with a text",
+       [&] {
+         setRound("locked", true);
+         setRound("closed", QStringLiteral("WTRL has the line-up."));
+       },
+       false, QStringLiteral("WTRL has the line-up."), 5},
+      {"no wanted starters: the context's count",
+       [&] {
+         setRound("starters_wanted", 0);
+         backend.onRpc(QStringLiteral("fn_lineup_board_context"), [](const QJsonObject&, const FakeRequest&) {
+           return FakeReply::json(QJsonObject{{"target_id", "x"}, {"caps", QJsonObject{{"starters", 4}}},
+                                              {"riders", QJsonArray{}}});
+         });
+       },
+       true, std::nullopt, 4},
+      {"a failed context read",
+       [&] { failPath(QStringLiteral("/rest/v1/rpc/fn_lineup_board_context")); }, false,
+       QStringLiteral("Could not load the line-up board."), 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadDemoLeague();
+    signInAs("manager@demo.qorvane.test");
+    c.arrange();
+    const BriefingData data = load(RaceDayKind::zrl, kNextRound);
+    EXPECT_EQ(data.editable, c.editable);
+    EXPECT_EQ(data.reason, c.reason);
+    EXPECT_EQ(data.starterSlots, c.starterSlots);
+    backend.clearFaults();
+  }
+  // A pick whose rider the context does not list keeps the pick's own name.
+  const BriefingData data = load(RaceDayKind::zrl, kNextRound);
+  ASSERT_EQ(data.starters.size(), 3);
+  EXPECT_EQ(data.starters[0].rider.name, "Cleo Petit");
+  EXPECT_TRUE(data.riders.isEmpty()) << "the programmed context lists nobody";
+  EXPECT_EQ(data.starters[0].role, RaceRole::leader);
+}
+
 TEST_F(BriefingRoomServiceTest, AStartedZrlRoundIsFinal) {
   signInAs("manager@demo.qorvane.test");
   const BriefingData data = load(RaceDayKind::zrl, kLastRound);
