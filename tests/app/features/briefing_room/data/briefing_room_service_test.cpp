@@ -6,6 +6,7 @@
 #include "app/core/utils/league_time.h"
 #include "app/features/briefing_room/services/briefing_room_service.h"
 #include "lib/backend/backend_client.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "tests/app/features/view_window_fixture.h"
 
@@ -362,6 +363,76 @@ TEST_F(BriefingRoomServiceTest, AStartedZrlRoundIsFinal) {
   EXPECT_EQ(extras.outcome->place(), "2nd");
   EXPECT_EQ(extras.outcome->points, 51.0);
   ASSERT_EQ(extras.roundLines.size(), 1) << "only the races before this one";
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The local backend refuses the briefing's ZRL writes and reads as the hosted one does.
+class FakeBriefingRoomTest : public BriefingRoomServiceTest {
+ protected:
+  // The error code of a procedure call; empty when it was answered.
+  QString refusal(const char* procedure, QJsonObject args) {
+    auto task = SupabaseService::client().rpc(QString::fromLatin1(procedure), std::move(args));
+    Settled<QJsonValue> settled = run(qor::settle(std::move(task)), &clock);
+    if (!settled.failure) return {};
+    return withException<Error>(settled.failure, [](const Error& e) { return e.code(); }, QStringLiteral("?"));
+  }
+  static QJsonObject entry(const QString& rider, bool reserve = false) {
+    return QJsonObject{{"rider_id", rider}, {"reserve", reserve}};
+  }
+};
+
+TEST_F(FakeBriefingRoomTest, RefusalsOfTheZrlProcedures) {
+  const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+  const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  const QString kCleo = QStringLiteral("50000000-0000-4000-8000-000000000002");
+  const QString kDario = QStringLiteral("50000000-0000-4000-8000-000000000003");
+  struct Case {
+    const char* name;
+    const char* account;  // none: signed out
+    const char* procedure;
+    QJsonObject args;
+    const char* code;  // "": answered
+  };
+  const QJsonArray six{entry(kMara), entry(kTomas), entry(kCleo), entry(kDario), entry(kElin), entry(kBen)};
+  const Case cases[] = {
+      {"signed out", nullptr, "fn_zrl_board", {{"p_event", kNextRound}, {"p_limit", 1}}, "42501"},
+      {"a member reads the board", "rider@demo.qorvane.test", "fn_zrl_board", {{"p_event", kNextRound}}, ""},
+      {"a member is not staff", "rider@demo.qorvane.test", "fn_lineup_board_context",
+       {{"p_kind", "zrl"}, {"p_target", kNextRound}}, "42501"},
+      {"another kind", "manager@demo.qorvane.test", "fn_lineup_board_context",
+       {{"p_kind", "stage"}, {"p_target", kNextRound}}, "22023"},
+      {"no such round", "manager@demo.qorvane.test", "fn_lineup_board_context",
+       {{"p_kind", "zrl"}, {"p_target", "nope"}}, "P0002"},
+      {"a member saves", "rider@demo.qorvane.test", "fn_set_zrl_lineup_v2",
+       {{"p_event", kNextRound}, {"p_riders", QJsonArray{entry(kCleo)}}}, "42501"},
+      {"a started round", "manager@demo.qorvane.test", "fn_set_zrl_lineup_v2",
+       {{"p_event", kLastRound}, {"p_riders", QJsonArray{entry(kCleo)}}}, "P0001"},
+      {"a rider off the roster", "manager@demo.qorvane.test", "fn_set_zrl_lineup_v2",
+       {{"p_event", kNextRound}, {"p_riders", QJsonArray{entry(QStringLiteral("nobody"))}}}, "22023"},
+      {"six starters for five places", "manager@demo.qorvane.test", "fn_set_zrl_lineup_v2",
+       {{"p_event", kNextRound}, {"p_riders", six}}, "22023"},
+      {"another team's season", "newcomer@demo.qorvane.test", "fn_zrl_season_board",
+       {{"p_team", kTeam}, {"p_label", QJsonValue()}}, "42501"},
+      {"another team's tactics", "newcomer@demo.qorvane.test", "fn_team_tactics", {{"p_team", kTeam}}, "42501"},
+      {"Zwift data without a list", "rider@demo.qorvane.test", "fn_rider_zwift_many", {{"p_riders", "x"}}, "22023"},
+      {"the staff save (last: each case starts from the seed)", "manager@demo.qorvane.test", "fn_set_zrl_lineup_v2",
+       {{"p_event", kNextRound}, {"p_riders", QJsonArray{entry(kCleo), entry(kBen, true)}}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadDemoLeague();
+    if (c.account) signInAs(c.account);
+    EXPECT_EQ(refusal(c.procedure, c.args), QString::fromLatin1(c.code));
+  }
+  // What the staff saved is the round's line-up now.
+  const BriefingData data = load(RaceDayKind::zrl, kNextRound);
+  EXPECT_EQ(names(data.starters), QStringList({"Cleo Petit"}));
+  EXPECT_EQ(names(data.reserves), QStringList({"Ben Ivanova"}));
 }
 
 }  // namespace
