@@ -3,6 +3,7 @@
 #include "tests/support/fake_backend/fake_availability.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_briefing_live.h"
+#include "tests/support/fake_backend/fake_briefing_room.h"
 #include "tests/support/fake_backend/fake_call_keys.h"
 #include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_deck.h"
@@ -66,6 +67,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeSeasonAdmin(backend);
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);
+  installFakeBriefingRoom(backend);
   seedFakeDemoMail(backend);
 }
 
