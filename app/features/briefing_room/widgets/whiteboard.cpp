@@ -170,6 +170,9 @@ class BenchTrayView : public QWidget {
   QList<QWidget*> magnets;
   QLabel* more = nullptr;
   FlowRow* flow = nullptr;  // the compact tray
+  qsizetype benchSize = 0;
+  // The narrowest bench magnet that still shows a name.
+  static constexpr int kLeastMagnet = 84;
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override {
@@ -184,19 +187,35 @@ class BenchTrayView : public QWidget {
       flow->setGeometry(6, 6, std::max(1, width() - 12), height() - 12);
       return;
     }
-    // The wide tray: label, the magnets sharing the room, then "+n".
+    // The wide tray: label, the magnets sharing the room, then "+n". A
+    // narrow tray shows fewer magnets rather than nameless ones.
     int x = 6;
     label->setGeometry(x, 0, label->sizeHint().width(), height());
     x += label->width() + 6;
-    const int moreWidth = more ? more->sizeHint().width() + 6 : 0;
+    if (benchSize == 0) {
+      more->setGeometry(x, 0, std::max(1, width() - x), height());  // "Everyone is placed"
+      return;
+    }
+    int count = int(magnets.size());
+    auto moreText = [&](int shownCount) { return QStringLiteral("+%1").arg(benchSize - shownCount); };
+    while (count > 0) {
+      const int moreWidth = benchSize > count ? QFontMetrics(more->font()).horizontalAdvance(moreText(count)) + 8 : 0;
+      const int room = width() - x - moreWidth - 4;
+      if ((room - 4 * (count - 1)) / count >= kLeastMagnet) break;
+      --count;
+    }
+    more->setText(benchSize > count ? moreText(count) : QString());
+    const int moreWidth = benchSize > count ? more->sizeHint().width() + 8 : 0;
     const int room = width() - x - moreWidth - 4;
-    const int count = int(magnets.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < magnets.size(); ++i) {
+      magnets[i]->setVisible(i < count);
+      if (i >= count) continue;
       const int w = std::max(1, (room - 4 * (count - 1)) / count);
       magnets[i]->setGeometry(x, 4, w, height() - 8);
       x += w + 4;
     }
-    if (more) more->setGeometry(x + 2, 0, moreWidth, height());
+    more->setGeometry(x + 2, 0, moreWidth, height());
+    more->setVisible(benchSize > count);
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -634,12 +653,10 @@ QWidget* Whiteboard::benchTray(double height, QWidget* parent) {
           riders.removeOne(*setup_.moment.inHand);
           riders.prepend(*setup_.moment.inHand);
         }
+        tray->benchSize = riders.size();
         for (int i = 0; i < std::min<qsizetype>(2, riders.size()); ++i) tray->magnets << benchMagnet(riders[i]);
-        if (riders.size() > 2) {
-          tray->more = boardLabel(QStringLiteral("+%1").arg(riders.size() - 2),
-                                  briefingBoardText(12, BusPalette::inkMuted(), 0, 800), tray);
-          tray->more->setObjectName(QStringLiteral("bench-more"));
-        }
+        tray->more = boardLabel(QString(), briefingBoardText(12, BusPalette::inkMuted(), 0, 800), tray);
+        tray->more->setObjectName(QStringLiteral("bench-more"));
         return tray;
       },
       QStringLiteral("zone-bench"), parent);

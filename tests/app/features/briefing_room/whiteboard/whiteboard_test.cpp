@@ -224,6 +224,7 @@ TEST_F(WhiteboardTest, DraggingAMagnetHandsTheDropToTheScreen) {
   EXPECT_EQ(board->hoveredZone(), MagnetZone(StarterZone{2}));
   EXPECT_TRUE(zoneView(QStringLiteral("zone-starter-2"))->lit());
   EXPECT_NE(shown(QStringLiteral("lit-ring")), nullptr);
+  grabAsShown(QStringLiteral("whiteboard-dragging"));
   const QPoint chip = centreOf(QStringLiteral("zone-point-kom-2"));
   moveTo(chip);
   EXPECT_TRUE(inZone<PointChip>(QStringLiteral("zone-point-kom-2"))->lit());
@@ -497,6 +498,13 @@ TEST_F(WhiteboardTest, WideAndCompactBoardsLookRight) {
         window->resize(width, compact ? 1250 : 640);
         settle();
         EXPECT_GE(board->height(), board->heightForWidth(width) - 1);
+        if (!compact) {
+          // However narrow the tray, the magnets it shows and "+n" count the whole bench.
+          const int benchShown = int(visibleIn<RiderMagnet>(shown(QStringLiteral("zone-bench"))).size());
+          EXPECT_GE(benchShown, 1) << width;
+          const QString more = textOf(QStringLiteral("bench-more"));
+          EXPECT_EQ(benchShown + (more.isEmpty() ? 0 : more.mid(1).toInt()), 6) << width;
+        }
         grabAsShown(QStringLiteral("whiteboard-%1-%2-%3")
                         .arg(compact ? "compact" : "wide", mode == QorThemeMode::dark ? "dark" : "light")
                         .arg(width));
