@@ -308,13 +308,15 @@ class MagnetHandle : public QWidget {
     pressed_ = false;
     longPress_.cancel();
     if (!rect().contains(event->position().toPoint())) return;
-    if (const auto& onTap = board_->setup().interaction->onTapMagnet) onTap(riderId_);
+    if (const auto onTap = board_->setup().interaction->onTapMagnet) onTap(riderId_);
   }
 
  private:
   void start(QPoint at) {
     pressed_ = false;
     longPress_.cancel();
+    // A build that replaced this magnet while the finger was down wins.
+    if (!isVisible()) return;
     RiderMagnetLook ghost = look_;
     ghost.ghost = true;
     delete magnet_;
@@ -433,7 +435,7 @@ void BoardZoneView::mouseReleaseEvent(QMouseEvent* event) {
   if (!pressed_) return;
   pressed_ = false;
   if (!rect().contains(event->position().toPoint())) return;
-  if (const auto& onTap = owner_->setup().interaction->onTapZone) onTap(zone_);
+  if (const auto onTap = owner_->setup().interaction->onTapZone) onTap(zone_);
 }
 
 // ---- the board ---------------------------------------------------------------

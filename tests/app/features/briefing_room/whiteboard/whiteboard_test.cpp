@@ -479,6 +479,14 @@ TEST_F(WhiteboardTest, EveryPlaceOfTheDraftIsShownInBothLayouts) {
   QStringList texts;
   for (QLabel* l : visibleIn<QLabel>(shown(QStringLiteral("zone-bench")))) texts << l->text();
   EXPECT_TRUE(texts.contains(QStringLiteral("Everyone is placed")));
+
+  // In the bus scene the board draws no frame and keeps a 16 px margin.
+  WhiteboardSetup inScene = setup(true);
+  inScene.inScene = true;
+  board->rebuild(inScene);
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("whiteboard-content"))->pos(), QPoint(16, 16));
+  EXPECT_EQ(board->heightForWidth(900) - shown(QStringLiteral("whiteboard-content"))->height(), 32);
 }
 
 // The wide and the compact board at three widths in both palettes, with
@@ -498,7 +506,11 @@ TEST_F(WhiteboardTest, WideAndCompactBoardsLookRight) {
         window->resize(width, compact ? 1250 : 640);
         settle();
         EXPECT_GE(board->height(), board->heightForWidth(width) - 1);
-        if (!compact) {
+        if (compact) {
+          EXPECT_EQ(textOf(QStringLiteral("whiteboard-in-hand-text")),
+                    magnetName(lineup->name(QStringLiteral("i"))) +
+                        QStringLiteral(" is in your hand. Tap a slot, a role or a route point."));
+        } else {
           // However narrow the tray, the magnets it shows and "+n" count the whole bench.
           const int benchShown = int(visibleIn<RiderMagnet>(shown(QStringLiteral("zone-bench"))).size());
           EXPECT_GE(benchShown, 1) << width;
