@@ -1,5 +1,7 @@
 #include "app/features/briefing_room/live/briefing_live_models.h"
 
+#include <algorithm>
+
 #include "app/core/utils/graphemes.h"
 #include "app/core/utils/json_readers.h"
 #include "app/core/utils/record_format_error.h"
@@ -393,6 +395,11 @@ QJsonObject briefingPresencePayload(const QString& key, const std::optional<QStr
   if (pollId) out.insert(QStringLiteral("poll"), *pollId);
   if (answer) out.insert(QStringLiteral("a"), *answer);
   return out;
+}
+
+QString LiveBoard::readyLabel() const {
+  const qint64 n = ready.size();
+  return QString::number(n) + QStringLiteral(" / ") + QString::number(std::max(of, n)) + QStringLiteral(" ready");
 }
 
 }  // namespace qor

@@ -71,6 +71,9 @@ struct LiveBoard {
   QList<BusSeat> inBus;
   qint64 of = 0;  // riders expected
 
+  // "3 / 5 ready": the ready count over the larger of the riders expected and it.
+  QString readyLabel() const;
+
   // Anything that is not an object is the empty board; none when "present"
   // or "of" is there but no number.
   static std::optional<LiveBoard> fromJson(const QJsonValue& value);
