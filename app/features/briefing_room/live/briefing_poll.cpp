@@ -6,6 +6,7 @@
 #include "lib/ui/layout/flow_layout.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -72,7 +73,8 @@ class BusButton : public QAbstractButton {
     QStyle::State state = QStyle::State_Enabled;
     if (underMouse()) state |= QStyle::State_MouseOver;
     if (isDown()) state |= QStyle::State_Sunken;
-    if (hasFocus()) state |= QStyle::State_HasFocus;
+    // The ring only for keyboard focus: a view shown or clicked keeps it quiet.
+    if (hasFocus() && focusVisible_) state |= QStyle::State_HasFocus;
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     style_.paintBox(p, box, state);
     const QFontMetrics fm(style_.font);
@@ -81,14 +83,25 @@ class BusButton : public QAbstractButton {
     const qreal left = box.center().x() - (textWidth + iconWidth) / 2.0;
     if (check_) drawMaterialIcon(p, QRectF(left, box.center().y() - 9, 18, 18), materialicon::check, 18, style_.foreground);
     p.setFont(style_.font);
-    p.setPen(style_.foreground);
+    p.setPen(style_.labelColor(state));
     p.drawText(QRectF(left + iconWidth, box.top(), box.right() - left - iconWidth, box.height()),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    const Qt::FocusReason r = event->reason();
+    focusVisible_ = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    focusVisible_ = false;
+    QAbstractButton::focusOutEvent(event);
   }
 
  private:
   QorButtonStyle style_;
   bool check_;
+  bool focusVisible_ = false;
 };
 
 QLabel* plainLabel(const QString& text, const QorTextStyle& style, QWidget* parent) {
