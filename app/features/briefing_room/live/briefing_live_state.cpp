@@ -149,7 +149,8 @@ BriefingLive BriefingLive::applyOrThrow(const QString& event, const QJsonObject&
     if (!takesSeq(seq)) return *this;
     BriefingLive out = *this;
     out.presenting_ = true;
-    if (std::optional<SlideDeck> deck = SlideDeck::fromJson(p.value(QStringLiteral("deck")))) out.deck_ = std::move(deck);
+    if (std::optional<SlideDeck> deck = SlideDeck::fromJson(p.value(QStringLiteral("deck"))))
+      out.deck_ = std::move(deck);
     const QJsonValue lineup = p.value(QStringLiteral("lineup"));
     if (lineup.isArray()) {
       QList<LiveLineupRider> riders;

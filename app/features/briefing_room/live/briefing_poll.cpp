@@ -81,7 +81,8 @@ class BusButton : public QAbstractButton {
     const int textWidth = fm.horizontalAdvance(text());
     const int iconWidth = check_ ? 18 + 6 : 0;
     const qreal left = box.center().x() - (textWidth + iconWidth) / 2.0;
-    if (check_) drawMaterialIcon(p, QRectF(left, box.center().y() - 9, 18, 18), materialicon::check, 18, style_.foreground);
+    if (check_)
+      drawMaterialIcon(p, QRectF(left, box.center().y() - 9, 18, 18), materialicon::check, 18, style_.foreground);
     p.setFont(style_.font);
     p.setPen(style_.labelColor(state));
     p.drawText(QRectF(left + iconWidth, box.top(), box.right() - left - iconWidth, box.height()),

@@ -45,9 +45,10 @@ QJsonObject laser(const QString& id) {
 }
 
 QJsonObject inkAdd(const QString& slide, const QString& id) {
-  return QJsonObject{{QStringLiteral("slide"), slide},
-                     {QStringLiteral("op"), QStringLiteral("add")},
-                     {QStringLiteral("stroke"), penStroke(id, InkColor::red, {QPointF(0.1, 0.1), QPointF(0.5, 0.5)}).toJson()}};
+  return QJsonObject{
+      {QStringLiteral("slide"), slide},
+      {QStringLiteral("op"), QStringLiteral("add")},
+      {QStringLiteral("stroke"), penStroke(id, InkColor::red, {QPointF(0.1, 0.1), QPointF(0.5, 0.5)}).toJson()}};
 }
 
 TEST(BriefingLiveTest, InitialStateIsEmpty) {
@@ -92,8 +93,11 @@ TEST(BriefingLiveTest, StateSequenceRules) {
 TEST(BriefingLiveTest, SequenceStartsAgainAfterLiveAndEnd) {
   for (const char* reset : {"live", "end"}) {
     SCOPED_TRACE(reset);
-    const BriefingLive s = run({{"live", live()}, {"state", state(7)}, {reset, live()},
-                                {"live", live()}, {"state", state(2, json(R"({"focus":"Bo"})"))}});
+    const BriefingLive s = run({{"live", live()},
+                                {"state", state(7)},
+                                {reset, live()},
+                                {"live", live()},
+                                {"state", state(2, json(R"({"focus":"Bo"})"))}});
     EXPECT_EQ(s.seq(), 2);
     EXPECT_EQ(s.focusName(), QStringLiteral("Bo"));
   }
@@ -217,8 +221,8 @@ TEST(BriefingLiveTest, BoardAndWord) {
       EXPECT_EQ(s.word(), talking.word());
     }
   }
-  const BriefingLive seated = talking.apply("bus", json(R"({"board":{"present":3,"in":[{"rk":"r2","name":"Bo"}]}})"),
-                                            Micros{0}, kWall);
+  const BriefingLive seated =
+      talking.apply("bus", json(R"({"board":{"present":3,"in":[{"rk":"r2","name":"Bo"}]}})"), Micros{0}, kWall);
   EXPECT_EQ(seated.board().present, 3);
   EXPECT_EQ(seated.board().inBus.size(), 1);
   EXPECT_EQ(seated.apply("ready", json(R"({"board":null})"), Micros{0}, kWall).board(), LiveBoard{});
@@ -234,8 +238,8 @@ TEST(BriefingLiveTest, SavedRecordsNowWithoutTime) {
 }
 
 TEST(BriefingLiveTest, InkEvents) {
-  const BriefingLive two = run({{"live", live()}, {"ink", inkAdd("s1", "k1")}, {"ink", inkAdd("s1", "k2")},
-                                {"ink", inkAdd("s2", "k3")}});
+  const BriefingLive two =
+      run({{"live", live()}, {"ink", inkAdd("s1", "k1")}, {"ink", inkAdd("s1", "k2")}, {"ink", inkAdd("s2", "k3")}});
   EXPECT_EQ(two.ink().of("s1").size(), 2);
   struct Case {
     const char* name;
@@ -277,7 +281,8 @@ TEST(BriefingLiveTest, LaserTrail) {
   EXPECT_EQ(s.visibleStrokes(milliseconds(4600)).size(), 0);
   // A full list keeps its 48; the new one is cut off.
   BriefingLive full = run({{"live", live()}});
-  for (int i = 0; i < BriefingLive::kMaxStrokes; ++i) full = full.apply("laser", laser(QString::number(i)), Micros{0}, kWall);
+  for (int i = 0; i < BriefingLive::kMaxStrokes; ++i)
+    full = full.apply("laser", laser(QString::number(i)), Micros{0}, kWall);
   full = full.apply("laser", laser("new"), Micros{0}, kWall);
   ASSERT_EQ(full.strokes().size(), BriefingLive::kMaxStrokes);
   EXPECT_EQ(full.strokes().last().id, QString::number(BriefingLive::kMaxStrokes - 1));
@@ -289,8 +294,8 @@ TEST(BriefingLiveTest, CopyWithClearsWin) {
   const BriefingLive s = BriefingLive::initial().copyWith({.word = LiveWord{"r1", "Ana", false}, .focusName = "Bo"});
   EXPECT_TRUE(s.word() && s.focusName());
   EXPECT_EQ(s.copyWith({.seq = 5}).word(), s.word());
-  const BriefingLive cleared = s.copyWith({.word = LiveWord{"r2", "Bo", false}, .focusName = "Cy", .clearWord = true,
-                                           .clearFocus = true});
+  const BriefingLive cleared =
+      s.copyWith({.word = LiveWord{"r2", "Bo", false}, .focusName = "Cy", .clearWord = true, .clearFocus = true});
   EXPECT_FALSE(cleared.word() || cleared.focusName());
 }
 

@@ -117,7 +117,8 @@ class PollViewTest : public ::testing::Test {
 
 TEST_F(PollViewTest, CardSendsEveryPress) {
   QList<int> sent;
-  PollCard card(poll(), 2, [&](int i) { sent.append(i); }, busPalette());
+  PollCard card(
+      poll(), 2, [&](int i) { sent.append(i); }, busPalette());
   card.resize(600, 220);
   card.show();
   QApplication::processEvents();
@@ -142,7 +143,8 @@ TEST_F(PollViewTest, CardSendsEveryPress) {
 
 TEST_F(PollViewTest, ResultsShowTallyAndClose) {
   int closed = 0;
-  PollResults results(poll(), PollTally{{3, 1, 0}, 5}, [&] { ++closed; }, busPalette());
+  PollResults results(
+      poll(), PollTally{{3, 1, 0}, 5}, [&] { ++closed; }, busPalette());
   results.resize(600, 260);
   results.show();
   QApplication::processEvents();
@@ -169,8 +171,10 @@ TEST_F(PollViewTest, ResultsShowTallyAndClose) {
 }
 
 TEST_F(PollViewTest, OtherPeoplesTextsArePlain) {
-  const BriefingPoll markup{QStringLiteral("p1"), QStringLiteral("<b>Go</b> & <img src=x>"),
-                            {QStringLiteral("<i>A</i>"), QStringLiteral("B&C")}, false};
+  const BriefingPoll markup{QStringLiteral("p1"),
+                            QStringLiteral("<b>Go</b> & <img src=x>"),
+                            {QStringLiteral("<i>A</i>"), QStringLiteral("B&C")},
+                            false};
   PollCard card(markup, std::nullopt, {}, busPalette());
   PollResults results(markup, PollTally::empty(markup), {}, busPalette());
   for (QWidget* view : {static_cast<QWidget*>(&card), static_cast<QWidget*>(&results)}) {
@@ -194,7 +198,8 @@ TEST_F(PollViewTest, DrawsAtEveryWidthInBothPalettes) {
         PollCard card(longPoll, 1, {}, bus);
         PollResults results(longPoll, PollTally{{3, 1, 0, 2}, 8}, {}, bus);
         for (QWidget* view : {static_cast<QWidget*>(&card), static_cast<QWidget*>(&results)}) {
-          view->resize(width, view->heightForWidth(width) > 0 ? view->heightForWidth(width) : view->sizeHint().height());
+          view->resize(width,
+                       view->heightForWidth(width) > 0 ? view->heightForWidth(width) : view->sizeHint().height());
           view->show();
           QApplication::processEvents();
           grabToPng(view, QStringLiteral("%1_%2_%3_team_%4").arg(view->objectName()).arg(width).arg(tone).arg(team));
@@ -202,8 +207,8 @@ TEST_F(PollViewTest, DrawsAtEveryWidthInBothPalettes) {
           for (QWidget* child : view->findChildren<QWidget*>()) {
             if (!child->isVisible() || child->objectName().isEmpty()) continue;
             const QRect r(child->mapTo(view, QPoint()), child->size());
-            EXPECT_TRUE(view->rect().contains(r)) << view->objectName().toStdString() << " "
-                                                  << child->objectName().toStdString() << " " << width;
+            EXPECT_TRUE(view->rect().contains(r))
+                << view->objectName().toStdString() << " " << child->objectName().toStdString() << " " << width;
           }
         }
       }
