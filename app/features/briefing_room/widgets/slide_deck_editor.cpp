@@ -126,11 +126,15 @@ SlideDeckEditor::SlideDeckEditor(SlideDeck deck, CurrentDeck currentDeck, Change
   save_->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
   connect(save_, &QPushButton::clicked, this, [this] { saveNote(); });
 
+  QLabel* heading =
+      qorPlainLabel(QStringLiteral("Slides on the TV"), QorType::headingStyle(), QStringLiteral("deck-heading"));
+  QLabel* intro =
+      qorFlowLabel(QStringLiteral("Switch slides on or off and change their order. Riders see them when you present."),
+                   QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("deck-intro"));
   Column{padding(kMargin),
          gap(QorSpace::s12),
-         qorPlainLabel(QStringLiteral("Slides on the TV"), QorType::headingStyle(), QStringLiteral("deck-heading")),
-         qorFlowLabel(QStringLiteral("Switch slides on or off and change their order. Riders see them when you present."),
-                      QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("deck-intro")),
+         heading,
+         intro,
          list_,
          divider,
          formHeading_,
@@ -139,11 +143,16 @@ SlideDeckEditor::SlideDeckEditor(SlideDeck deck, CurrentDeck currentDeck, Change
          Row{Stretch{}, save_}}
       .into(this);
 
-  auto paintDivider = [divider] {
+  // Colours are read from the palette when it changes, not kept from the build.
+  auto paintDivider = [this, divider, heading, intro] {
     QPalette pal = divider->palette();
     pal.setColor(QPalette::Window, QorColors::border());
     divider->setAutoFillBackground(true);
     divider->setPalette(pal);
+    QorType::headingStyle().applyTo(heading);
+    QorType::headingStyle().applyTo(formHeading_);
+    QorType::bodyStyle(QorColors::textSecondary()).applyTo(intro);
+    QorType::captionStyle(QorColors::textMuted(), 400).applyTo(textHelper_);
   };
   paintDivider();
   connect(&qorThemeChanges(), &Notifier::changed, this, [this, paintDivider] {

@@ -6,6 +6,9 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "app/core/theme/qor_type.h"
+#include "lib/base/notifier.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/qor_reorder_list.h"
 #include "app/core/widgets/qor_switch.h"
@@ -353,6 +356,24 @@ TEST_F(SlideDeckEditorTest, OutsideTitlesShowAsTheirCharacters) {
   EXPECT_EQ(titleField()->text(), odd);
   EXPECT_EQ(textField()->toPlainText(), odd);
   EXPECT_EQ(at<QLabel>("deck-form-heading")->textFormat(), Qt::PlainText);
+}
+
+TEST_F(SlideDeckEditorTest, APaletteChangeRecoloursTheSheet) {
+  const bool wasDark = QorColors::active().isDark();
+  QorColors::activate(QorPalette::light());
+  QList<BriefingSlide> slides = SlideDeck::standard().slides();
+  slides[1].note = QStringLiteral("Go early");
+  open(SlideDeck(slides, 0));
+  QorColors::activate(QorPalette::dark());
+  qorThemeChanges().notify();
+  test::pumpEvents();
+  EXPECT_EQ(at<QLabel>("deck-heading")->palette().color(QPalette::WindowText), QorType::headingStyle().color);
+  EXPECT_EQ(at<QLabel>("deck-form-heading")->palette().color(QPalette::WindowText), QorType::headingStyle().color);
+  EXPECT_EQ(at<QLabel>("deck-intro")->palette().color(QPalette::WindowText), QorColors::textSecondary());
+  EXPECT_EQ(at<QorTextLine>("deck-label-race")->color(), QorColors::textPrimary());
+  EXPECT_TRUE(reported.isEmpty());
+  QorColors::activate(wasDark ? QorPalette::dark() : QorPalette::light());
+  qorThemeChanges().notify();
 }
 
 TEST_F(SlideDeckEditorTest, ADeckChangedElsewhereShowsWithoutAReport) {
