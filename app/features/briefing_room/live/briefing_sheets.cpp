@@ -7,6 +7,7 @@
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/qor_switch.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -100,13 +101,14 @@ PresentSheet::PresentSheet(QorModal& modal, bool discord, QDateTime now)
     : modal_(&modal), discord_(discord), now_(std::move(now)), post_(discord) {
   using namespace ui;
   setObjectName(QStringLiteral("briefing-present"));
-  auto* postBox = new QCheckBox(QStringLiteral("Post \u201cBriefing is live\u201d on Discord"));
-  postBox->setObjectName(QStringLiteral("present-post"));
-  postBox->setMinimumHeight(44);
-  postBox->setChecked(post_);
-  postBox->setEnabled(discord_);
-  QorType::bodyStyle(QorColors::textPrimary(), 600).applyTo(postBox);
-  connect(postBox, &QCheckBox::toggled, this, [this](bool on) { post_ = on; });
+  auto* postSwitch = new QorSwitch;
+  postSwitch->setObjectName(QStringLiteral("present-post"));
+  postSwitch->setChecked(post_);
+  postSwitch->setEnabled(discord_);
+  const QString postTitle = QStringLiteral("Post \u201cBriefing is live\u201d on Discord");
+  postSwitch->setAccessibleName(postTitle);
+  connect(postSwitch, &QorSwitch::toggled, this, [this](bool on) { post_ = on; });
+  QLabel* postLabel = qorPlainLabel(postTitle, QorType::bodyStyle(QorColors::textPrimary(), 600));
   QLabel* postNote = qorFlowLabel(discord_ ? QStringLiteral("In the team channel, with a link to the bus")
                                            : QStringLiteral("The team is not on the Qorvane Dizuro Discord yet"),
                                   QorType::captionStyle(QorColors::textSecondary()));
@@ -136,7 +138,7 @@ PresentSheet::PresentSheet(QorModal& modal, bool discord, QDateTime now)
          gap(QorSpace::s12),
          heading(QStringLiteral("Present the briefing")),
          lead(QStringLiteral("Riders follow your board, slides and pen live on their phones. Talk to them on Team Radio.")),
-         Column{gap(QorSpace::s2), postBox, postNote},
+         Row{gap(QorSpace::s12), grow(Column{gap(QorSpace::s2), postLabel, postNote}), postSwitch},
          qorPlainLabel(QStringLiteral("Or remind the team for a later briefing"),
                        QorType::captionStyle(QorColors::textSecondary(), 600)),
          Wrap{gap(QorSpace::s8), std::move(chips)},

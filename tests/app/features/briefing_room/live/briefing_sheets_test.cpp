@@ -82,7 +82,7 @@ TEST_F(BriefingSheetsTest, PresentingWithAndWithoutDiscord) {
   std::optional<std::optional<PresentAnswer>> answer;
   startDetached(into(showPresentSheet(&window, true, six), &answer));
   settle();
-  EXPECT_TRUE(shown<QCheckBox>("present-post")->isChecked());
+  EXPECT_TRUE(shown<QAbstractButton>("present-post")->isChecked());
   EXPECT_EQ(shown<QPushButton>("present-remind-60")->text(), QStringLiteral("In 1 h"));
   EXPECT_EQ(shown<QPushButton>("present-remind-30")->text(), QStringLiteral("In 30 min"));
   click("present-remind-60");
@@ -95,8 +95,8 @@ TEST_F(BriefingSheetsTest, PresentingWithAndWithoutDiscord) {
   answer.reset();
   startDetached(into(showPresentSheet(&window, false, six), &answer));
   settle();
-  EXPECT_FALSE(shown<QCheckBox>("present-post")->isEnabled());
-  EXPECT_FALSE(shown<QCheckBox>("present-post")->isChecked());
+  EXPECT_FALSE(shown<QAbstractButton>("present-post")->isEnabled());
+  EXPECT_FALSE(shown<QAbstractButton>("present-post")->isChecked());
   EXPECT_FALSE(shown<QPushButton>("present-remind-30")->isEnabled());
   click("present-start");
   ASSERT_TRUE(answer && *answer);
