@@ -3,6 +3,7 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "lib/ui/layout/flow_layout.h"
 
 #include <QAbstractButton>
@@ -276,7 +277,8 @@ PollResults::PollResults(BriefingPoll poll, PollTally tally, std::function<void(
     name->setFont(regular);
     name->setFixedWidth(kLabelWidth);
     name->setText(QFontMetrics(regular).elidedText(poll.o[i], Qt::ElideRight, kLabelWidth));
-    name->setToolTip(poll.o[i]);
+    // The whole option when the label elides it, shown as the characters it is.
+    setPlainToolTip(name, poll.o[i]);
     QPalette pal = name->palette();
     pal.setColor(QPalette::WindowText, BusPalette::text());
     name->setPalette(pal);
