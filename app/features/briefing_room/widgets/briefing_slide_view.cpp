@@ -16,8 +16,9 @@ namespace qor {
 
 namespace {
 
+// Opacity in whole 8-bit steps, as every other colour of the bus.
 QColor withAlpha(QColor c, double opacity) {
-  c.setAlphaF(float(opacity));
+  c.setAlpha(int(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)));
   return c;
 }
 
@@ -210,12 +211,20 @@ void Sketch::path(const QPainterPath& path, const QPen& pen, const QBrush& brush
   marks_.append(std::move(m));
 }
 
-double Sketch::fact(double x, double y, double width, const QString& label, const QString& value) {
-  const TextRule valueRule{18, inks_.ink, 700};
+double Sketch::labelColumn(const QList<slide_figures::Fact>& facts) {
+  double widest = 0;
+  for (const slide_figures::Fact& f : facts) widest = std::max(widest, widthOf(f.label, TextRule{14}));
+  return std::min(150.0, std::ceil(widest) + 16);
+}
+
+double Sketch::fact(double x, double y, double width, const QString& label, const QString& value, double labelWidth) {
+  // A long value (a start label, an objective) takes a second line rather
+  // than losing its end.
+  const TextRule valueRule{18, inks_.ink, 700, 1.25, 0, false, 2};
   const TextRule labelRule{14, inks_.dim};
   const double baseline = y + baselineBelowTop(valueRule);
-  textOnBaseline(x, baseline, std::min(150.0, width), label, labelRule, QStringLiteral("fact-label"));
-  const double h = text(x + 150, y, width - 150, value, valueRule, QStringLiteral("fact:") + label);
+  textOnBaseline(x, baseline, std::min(labelWidth, width), label, labelRule, QStringLiteral("fact-label"));
+  const double h = text(x + labelWidth, y, width - labelWidth, value, valueRule, QStringLiteral("fact:") + label);
   return h + 8;
 }
 
@@ -491,6 +500,14 @@ int BriefingSlideWidget::heightForWidth(int width) const {
 
 void BriefingSlideWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // Shown on its own, a slide in the board look lies on the board's white.
+  if (view_.onBoard() && !board_) {
+    const QSizeF size = view_.size();
+    const double scale = std::min(width() / size.width(), height() / size.height());
+    const QSizeF shown = size * scale;
+    p.fillRect(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown),
+               BusPalette::boardWhite());
+  }
   if (board_)
     BriefingSlideView::paintWhiteboard(p, board_.get(), QRectF(rect()));
   else

@@ -114,8 +114,9 @@ void gradientProfile(Sketch& s, const StageProfile& profile, const QRectF& box) 
 void race(Sketch& s, const SlideContext& c, const QRectF& body) {
   const double leftWidth = (body.width() - 24) * 5 / 11;
   double y = body.top();
-  for (const slide_figures::Fact& f : slide_figures::raceFacts(c.data, c.board))
-    y += s.fact(body.left(), y, leftWidth, f.label, f.value);
+  const QList<slide_figures::Fact> facts = slide_figures::raceFacts(c.data, c.board);
+  const double labels = Sketch::labelColumn(facts);
+  for (const slide_figures::Fact& f : facts) y += s.fact(body.left(), y, leftWidth, f.label, f.value, labels);
   const QRectF right(body.left() + leftWidth + 24, body.top(), body.width() - leftWidth - 24, body.height());
   if (c.board.route().points.isEmpty()) {
     s.empty(right, QStringLiteral("Route not known"));

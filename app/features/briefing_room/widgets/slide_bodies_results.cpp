@@ -58,7 +58,7 @@ void standings(Sketch& s, const SlideContext& c, const QRectF& body) {
     y += label(s, body.left(), y, body.width(), QStringLiteral("Our ZRL season so far"));
     for (const slide_figures::Fact& f : st->facts) {
       if (y >= body.bottom()) break;
-      y += s.fact(body.left(), y, body.width(), f.label, f.value);
+      y += s.fact(body.left(), y, body.width(), f.label, f.value, Sketch::labelColumn(st->facts));
     }
     return;
   }
@@ -67,13 +67,14 @@ void standings(Sketch& s, const SlideContext& c, const QRectF& body) {
   y += s.text(body.left(), y, leftWidth, *st->position, TextRule{48, inks.accent, 800, 1.1},
               QStringLiteral("stakes-position"));
   y += 8;
-  for (const slide_figures::Fact& f : st->facts) y += s.fact(body.left(), y, leftWidth, f.label, f.value);
+  for (const slide_figures::Fact& f : st->facts)
+    y += s.fact(body.left(), y, leftWidth, f.label, f.value, Sketch::labelColumn(st->facts));
   if (!jerseys) return;
   const double rx = body.left() + leftWidth + 24;
   const double rw = body.right() - rx;
   double ry = body.top();
   ry += label(s, rx, ry, rw, QStringLiteral("Jersey leaders going in"));
-  for (const slide_figures::Fact& f : st->jerseys) ry += s.fact(rx, ry, rw, f.label, f.value);
+  for (const slide_figures::Fact& f : st->jerseys) ry += s.fact(rx, ry, rw, f.label, f.value, Sketch::labelColumn(st->jerseys));
 }
 
 void outcome(Sketch& s, const SlideContext& c, const QRectF& body, const std::optional<RaceOutcome>& outcome,

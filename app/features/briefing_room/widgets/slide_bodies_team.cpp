@@ -101,14 +101,20 @@ void teamStatus(Sketch& s, const SlideContext& c, const QRectF& body) {
   if (groups.isEmpty())
     y += s.text(body.left(), y, leftWidth, QStringLiteral("\u2014 not shared for this race"), TextRule{18, inks.ink},
                 QStringLiteral("status-none"));
+  // The group column is 110 wide, or as wide as the widest group's figure.
+  double groupWidth = 110;
+  for (const slide_figures::AvailabilityGroup& g : groups)
+    groupWidth = std::max(groupWidth, Sketch::widthOf(g.name + QStringLiteral(" \u00b7 ") + QString::number(g.riders.size()),
+                                                      TextRule{18, inks.ink, 800}) + 12);
+  groupWidth = std::min(groupWidth, leftWidth / 2);
   for (const slide_figures::AvailabilityGroup& g : groups) {
     const QColor colour = g.name == QLatin1String("In") ? inks.good : g.name == QLatin1String("Out") ? inks.alert : inks.ink;
     const TextRule groupRule{18, colour, 800};
     const TextRule namesRule{14, inks.ink, 500, 1.25, 0, false, 2};
     const double baseline = y + Sketch::baselineBelowTop(groupRule);
-    const double h1 = s.text(body.left(), y, 110, g.name + QStringLiteral(" \u00b7 ") + QString::number(g.riders.size()),
+    const double h1 = s.text(body.left(), y, groupWidth, g.name + QStringLiteral(" \u00b7 ") + QString::number(g.riders.size()),
                              groupRule, QStringLiteral("group:") + g.name);
-    const double h2 = s.textOnBaseline(body.left() + 110, baseline, leftWidth - 110, g.riders.join(QStringLiteral(", ")),
+    const double h2 = s.textOnBaseline(body.left() + groupWidth, baseline, leftWidth - groupWidth, g.riders.join(QStringLiteral(", ")),
                                        namesRule, QStringLiteral("group-riders:") + g.name);
     y += std::max(h1, h2) + 6;
   }

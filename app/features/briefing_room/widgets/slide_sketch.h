@@ -64,9 +64,13 @@ class Sketch {
   void ellipse(const QPointF& centre, double radius, const QColor& color, const QString& key = {});
   void path(const QPainterPath& path, const QPen& pen, const QBrush& brush, const QString& key = {});
 
-  // A fact row: the label in a column 150 wide, the value in the rest, on
-  // one baseline; its height with the 8 below.
-  double fact(double x, double y, double width, const QString& label, const QString& value);
+  // A fact row: the label in a column 150 wide (or `labelWidth`), the value
+  // in the rest, on one baseline; its height with the 8 below.
+  double fact(double x, double y, double width, const QString& label, const QString& value,
+              double labelWidth = 150);
+  // The label column of a set of fact rows: 150, or less when every label is
+  // short, so that the values keep the room.
+  static double labelColumn(const QList<slide_figures::Fact>& facts);
   // A message centred in the body.
   void empty(const QRectF& body, const QString& text);
 
