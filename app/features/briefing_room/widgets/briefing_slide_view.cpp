@@ -74,7 +74,9 @@ QFont fontOf(const TextRule& rule) {
 
 QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines) {
   // Other users' texts may hold line breaks; a slide line is one paragraph.
-  QString flat = text;
+  // Nothing longer than a slide can show is laid out, and the cut keeps
+  // whole characters.
+  QString flat = slide_text::cut(text, 600);
   flat.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
   const QFontMetricsF metrics(font);
   if (width <= 0) return {};
@@ -369,10 +371,15 @@ void BriefingSlideView::layout() const {
       note(s, c, body);
       break;
   }
-  // What a body could not fit is cut at the body's bottom, never drawn over
-  // the frame: lines wholly below it are dropped.
-  for (qsizetype i = marks->size() - 1; i >= bodyStart; --i)
-    if ((*marks)[i].box.top() >= body.bottom() - 0.5 && (*marks)[i].box.height() > 0) marks->removeAt(i);
+  // What a body could not fit is left out at the body's bottom, never drawn
+  // over the frame: a text that does not fit whole is dropped (half a line
+  // reads as a fault), a shape is cut at the bottom when painted.
+  for (qsizetype i = marks->size() - 1; i >= bodyStart; --i) {
+    const SlideMark& m = (*marks)[i];
+    const bool text = m.kind == SlideMark::Kind::text;
+    if ((text && m.box.bottom() > body.bottom() + 0.5) || (!text && m.box.top() >= body.bottom() - 0.5))
+      marks->removeAt(i);
+  }
 }
 
 namespace {

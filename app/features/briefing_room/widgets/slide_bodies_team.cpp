@@ -70,7 +70,10 @@ void roles(Sketch& s, const SlideContext& c, const QRectF& body) {
   }
   const SlideInks& inks = s.inks();
   const double cellWidth = (body.width() - 16) / 3;
-  const double cellHeight = cellWidth / 2.15;
+  // Cells of width-to-height 2.15, lower when the rows would not fit the
+  // body: every starter keeps a card.
+  const qsizetype rows = (cards.size() + 2) / 3;
+  const double cellHeight = std::min(cellWidth / 2.15, (body.height() - 8 * double(rows - 1)) / double(rows));
   for (qsizetype i = 0; i < cards.size(); ++i) {
     const slide_figures::RoleCard& card = cards[i];
     const QRectF cell(body.left() + double(i % 3) * (cellWidth + 8), body.top() + double(i / 3) * (cellHeight + 8),

@@ -192,6 +192,36 @@ class SlideViewTest : public ViewWindowTest {
     if (window) closeWindow();
     ViewWindowTest::TearDown();
   }
+
+  // No text runs past the slide's margins or below its body, none is wider
+  // than its box, and no two texts overlap.
+  static void expectFits(const BriefingSlideView& v, const std::string& name) {
+    const QRectF inner = QRectF(QPointF(0, 0), QSizeF(v.size())).adjusted(32, 24, -32, -16);
+    const QList<SlideMark>& marks = v.marks();
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+      const SlideMark& m = marks[i];
+      if (m.kind != SlideMark::Kind::text) continue;
+      const std::string what = name + " " + m.key.toStdString();
+      EXPECT_GE(m.box.left(), inner.left() - 0.5) << what;
+      EXPECT_LE(m.box.right(), inner.right() + 0.5) << what;
+      EXPECT_LE(m.box.bottom(), inner.bottom() + 0.5) << what;
+      if (m.formats.isEmpty()) {
+        for (const QString& line : m.lines) {
+          EXPECT_LE(QFontMetricsF(m.font).horizontalAdvance(line), m.box.width() + 1) << what;
+        }
+      }
+      for (qsizetype j = i + 1; j < marks.size(); ++j) {
+        if (marks[j].kind != SlideMark::Kind::text) continue;
+        const QRectF overlap = m.box.intersected(marks[j].box);
+        EXPECT_LT(overlap.width() * overlap.height(), 2.0) << what << " / " << marks[j].key.toStdString();
+      }
+    }
+  }
+  static int count(const BriefingSlideView& v, const char* key) {
+    int n = 0;
+    for (const SlideMark& m : v.marks()) n += m.key == QLatin1String(key) ? 1 : 0;
+    return n;
+  }
 };
 
 TEST_F(SlideViewTest, TheWhiteboardSlideIsTheReadOnlyBoard) {
@@ -248,26 +278,7 @@ TEST_F(SlideViewTest, EverySlideFitsItsFrame) {
     for (const bool onBoard : {false, true}) {
       for (const BriefingSlide& slide : slides) {
         const BriefingSlideView v = b.view(slide, onBoard, 2, 11);
-        const QRectF inner = QRectF(QPointF(0, 0), QSizeF(v.size())).adjusted(32, 24, -32, -16);
-        const QList<SlideMark>& marks = v.marks();
-        for (qsizetype i = 0; i < marks.size(); ++i) {
-          const SlideMark& m = marks[i];
-          if (m.kind != SlideMark::Kind::text) continue;
-          const std::string what = slide.id.toStdString() + (onBoard ? " board " : " tv ") + m.key.toStdString();
-          EXPECT_GE(m.box.left(), inner.left() - 0.5) << what;
-          EXPECT_LE(m.box.right(), inner.right() + 0.5) << what;
-          EXPECT_LE(m.box.bottom(), inner.bottom() + 0.5) << what;
-          if (m.formats.isEmpty()) {
-            for (const QString& line : m.lines) {
-              EXPECT_LE(QFontMetricsF(m.font).horizontalAdvance(line), m.box.width() + 1) << what;
-            }
-          }
-          for (qsizetype j = i + 1; j < marks.size(); ++j) {
-            if (marks[j].kind != SlideMark::Kind::text) continue;
-            const QRectF overlap = m.box.intersected(marks[j].box);
-            EXPECT_LT(overlap.width() * overlap.height(), 2.0) << what << " / " << marks[j].key.toStdString();
-          }
-        }
+        expectFits(v, slide.id.toStdString() + (onBoard ? " board" : " tv"));
         widget->setView(v);
         for (const int width : {600, 900, 1400}) {
           widget->setFixedSize(width, widget->heightForWidth(width));
@@ -282,6 +293,71 @@ TEST_F(SlideViewTest, EverySlideFitsItsFrame) {
     }
   }
   setThemeMode(QorThemeMode::system);
+}
+
+
+// More than the slides have room for: eight starters with long notes, seven
+// teams without Zwift data, a long outcome and a long note. What does not
+// fit is left out whole; every starter keeps a card.
+TEST_F(SlideViewTest, CrowdedSlidesLeaveOutWhatDoesNotFit) {
+  SlideBriefing b;
+  for (int i = 6; i < 10; ++i) {
+    LineupRider r;
+    r.riderId = QStringLiteral("r%1").arg(i + 1);
+    r.name = QStringLiteral("Extra Rider%1 With A Long Family Name").arg(i);
+    b.data.riders.append(r);
+  }
+  b.data.starters.clear();
+  for (int i = 0; i < 8; ++i)
+    b.data.starters.append(LineupPick{b.data.riders[i], RaceRole::domestique,
+                                      QStringLiteral("Route: KOM 1 (km 9.0). Keep the leader out of the wind until the "
+                                                     "last climb, then take the bottles back to the car."),
+                                      std::nullopt});
+  b.extras.zwift.clear();
+  b.extras.startlist.clear();
+  for (int t = 0; t < 7; ++t)
+    for (int r = 0; r < 5; ++r) {
+      StartlistEntry e;
+      e.divisionId = QStringLiteral("b");
+      e.teamId = QStringLiteral("t%1").arg(t);
+      e.teamName = QStringLiteral("The Long Named Cycling Team %1 Of The Harbour").arg(t);
+      e.riderId = QStringLiteral("t%1r%2").arg(t).arg(r);
+      e.riderName = QStringLiteral("Rider%1 Surname%2").arg(t).arg(r);
+      b.extras.startlist.append(e);
+    }
+  for (int i = 0; i < 10; ++i)
+    b.extras.outcome->riders.append({QStringLiteral("Extra Rider%1 With A Long Family Name").arg(i), QStringLiteral("%1th").arg(20 + i)});
+  b.extras.lastRace = b.extras.outcome;
+  QString longNote = QStringLiteral("# Long\n");
+  for (int i = 0; i < 30; ++i) longNote += QStringLiteral("- Line %1 of the note with **bold** words\n").arg(i);
+  openWindow({900, 800});
+  auto* widget = place(new BriefingSlideWidget(b.view(slideOf(SlideKind::roles))));
+  layout->addStretch();
+  for (const bool onBoard : {false, true}) {
+    for (const SlideKind kind : {SlideKind::roles, SlideKind::opponents, SlideKind::lastRace, SlideKind::debrief,
+                                 SlideKind::note, SlideKind::teamStatus}) {
+      const BriefingSlideView v =
+          b.view(slideOf(kind, kind == SlideKind::note ? longNote : QStringLiteral("A caption that takes its room")), onBoard);
+      const std::string name = slideKindKey(kind).toStdString() + (onBoard ? " board" : " tv");
+      expectFits(v, name);
+      if (kind == SlideKind::roles) {
+        EXPECT_EQ(count(v, "role-card"), 8) << name;
+        EXPECT_EQ(count(v, "role-name"), 8) << name;
+      }
+      if (kind == SlideKind::opponents) {
+        EXPECT_LE(count(v, "opponent-team"), 5) << name;
+        EXPECT_EQ(count(v, "opponents-footnote"), 1) << name;
+      }
+      if (kind == SlideKind::lastRace) {
+        EXPECT_LE(count(v, "outcome-line"), 6) << name;
+      }
+      widget->setView(v);
+      widget->setFixedSize(900, widget->heightForWidth(900));
+      settle();
+      grabAsShownToPng(widget, QStringLiteral("slide-crowded-%1-%2").arg(slideKindKey(kind), onBoard ? "board" : "tv"),
+                       [this] { settle(); });
+    }
+  }
 }
 
 }  // namespace
