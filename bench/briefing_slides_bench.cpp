@@ -28,7 +28,8 @@ void BM_SlidePaint(benchmark::State& state) {
     QPainter p(&frame);
     view.paint(p, QRectF(0, 0, 1920, 1080));
   }
-  state.SetLabel(QString(qor::slideKindKey(kind) + (onBoard ? QStringLiteral(" board") : QStringLiteral(" tv"))).toStdString());
+  state.SetLabel(
+      QString(qor::slideKindKey(kind) + (onBoard ? QStringLiteral(" board") : QStringLiteral(" tv"))).toStdString());
 }
 BENCHMARK(BM_SlidePaint)->ArgsProduct({benchmark::CreateDenseRange(0, 12, 1), {0, 1}})->Unit(benchmark::kMillisecond);
 

@@ -23,7 +23,8 @@ QColor withAlpha(QColor c, double opacity) {
 }
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                          float(a.greenF() + (b.greenF() - a.greenF()) * t),
                           float(a.blueF() + (b.blueF() - a.blueF()) * t), 1.0f);
 }
 
@@ -252,7 +253,9 @@ BriefingSlideView::BriefingSlideView(BriefingSlide slide, BriefingData data, Bri
       count_(count),
       onBoard_(onBoard) {}
 
-SlideInks BriefingSlideView::inks() const { return onBoard_ ? SlideInks::board(palette_) : SlideInks::tv(palette_); }
+SlideInks BriefingSlideView::inks() const {
+  return onBoard_ ? SlideInks::board(palette_) : SlideInks::tv(palette_);
+}
 
 QSize BriefingSlideView::size() const {
   if (slide_.kind == SlideKind::board) return kBoardSlide;
@@ -316,14 +319,16 @@ void BriefingSlideView::layout() const {
   y += kHeaderHeight;
 
   // The presenter's own line under the header.
-  const QString caption = slide_.kind == SlideKind::note ? QString() : slide_text::trimmed(slide_.note.value_or(QString()));
+  const QString caption =
+      slide_.kind == SlideKind::note ? QString() : slide_text::trimmed(slide_.note.value_or(QString()));
   if (!caption.isEmpty()) {
     y += 8;
     const TextRule captionRule{18, inks.accent, 700, 1.25, 0, false, 2};
-    const double h = Sketch::lineOf(captionRule) *
-                     double(wrapLines(caption, fontOf(captionRule), width - 14, 2).size());
+    const double h =
+        Sketch::lineOf(captionRule) * double(wrapLines(caption, fontOf(captionRule), width - 14, 2).size());
     s.fill(QRectF(left, y + (std::max(h, 24.0) - 24) / 2, 4, 24), inks.accent, 0, QStringLiteral("slide-caption-bar"));
-    s.text(left + 14, y + std::max(0.0, (24 - h) / 2), width - 14, caption, captionRule, QStringLiteral("slide-caption"));
+    s.text(left + 14, y + std::max(0.0, (24 - h) / 2), width - 14, caption, captionRule,
+           QStringLiteral("slide-caption"));
     y += std::max(h, 24.0);
   }
   y += 16;

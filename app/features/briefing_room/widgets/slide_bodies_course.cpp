@@ -161,7 +161,8 @@ void routeAnalysis(Sketch& s, const SlideContext& c, const QRectF& body) {
   for (const QString& line : a->climbs) ly += s.text(body.left(), ly, column, line, lineRule, QStringLiteral("climb"));
   ly += 8;
   ly += label(s, body.left(), ly, column, QStringLiteral("Sprints (a lap)"));
-  for (const QString& line : a->sprints) ly += s.text(body.left(), ly, column, line, lineRule, QStringLiteral("sprint"));
+  for (const QString& line : a->sprints)
+    ly += s.text(body.left(), ly, column, line, lineRule, QStringLiteral("sprint"));
 
   const double rx = body.left() + column + 16;
   double ry = y;
@@ -194,7 +195,8 @@ void keyPoints(Sketch& s, const SlideContext& c, const QRectF& body) {
     s.text(x, textTop, detailWidth, row.detail, big, QStringLiteral("point-detail"));
     x += detailWidth + 8;
     if (row.riders)
-      s.text(x, textTop, body.right() - x, *row.riders, TextRule{18, s.inks().accent, 700}, QStringLiteral("point-riders"));
+      s.text(x, textTop, body.right() - x, *row.riders, TextRule{18, s.inks().accent, 700},
+             QStringLiteral("point-riders"));
     else
       s.text(x, textTop, body.right() - x, QStringLiteral("\u2014"), TextRule{18, s.inks().faint, 700},
              QStringLiteral("point-riders"));

@@ -14,19 +14,25 @@ namespace {
 const QString kDot = QStringLiteral(" \u00b7 ");
 const QString kDash = QStringLiteral("\u2014");
 
-QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
-QString whole(double value) { return QString::number(std::llround(value)); }
+QString oneDecimal(double value) {
+  return QString::number(value, 'f', 1);
+}
+QString whole(double value) {
+  return QString::number(std::llround(value));
+}
 
 QString lapsText(qint64 laps) {
   return QString::number(laps) + QStringLiteral(" lap") + (laps == 1 ? QString() : QStringLiteral("s"));
 }
 
-double lengthOf(const RouteSegment& s) { return s.toKm.value_or(0) - s.fromKm.value_or(0); }
+double lengthOf(const RouteSegment& s) {
+  return s.toKm.value_or(0) - s.fromKm.value_or(0);
+}
 
 QColor blend(const QColor& a, const QColor& b, double t) {
-  return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                          float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                          float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+  return QColor::fromRgbF(
+      float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+      float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 QString pointTag(const MagnetBoard& board, const QString& pointId) {
@@ -40,7 +46,9 @@ QString counted(qint64 count, const QString& noun) {
   return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-QString counter(int index, int count) { return QString::number(index + 1) + QStringLiteral(" / ") + QString::number(count); }
+QString counter(int index, int count) {
+  return QString::number(index + 1) + QStringLiteral(" / ") + QString::number(count);
+}
 
 QString distinctLine(const QList<std::optional<QString>>& values) {
   QStringList out;
@@ -68,9 +76,8 @@ QList<Fact> raceFacts(const BriefingData& data, const MagnetBoard& board) {
   const QString format = distinctLine({data.day.detailLine});
   if (!format.isEmpty()) out.append({QStringLiteral("Format"), format});
   const LineupDraft& draft = board.model().draft();
-  out.append({QStringLiteral("Line-up"),
-              counted(draft.starters.size(), QStringLiteral("starter")) + kDot +
-                  counted(draft.reserves.size(), QStringLiteral("reserve"))});
+  out.append({QStringLiteral("Line-up"), counted(draft.starters.size(), QStringLiteral("starter")) + kDot +
+                                             counted(draft.reserves.size(), QStringLiteral("reserve"))});
   return out;
 }
 
@@ -172,7 +179,8 @@ QList<DialLine> planDials(const RacePlan& plan) {
   for (const PlanDial dial : allPlanDials()) {
     const auto it = plan.dials.find(dial);
     if (it == plan.dials.end()) continue;
-    out.append({planDialLabel(dial), std::clamp(it->second, 0, 5), planDialStepLabel(dial, std::clamp(it->second, 1, 5))});
+    out.append(
+        {planDialLabel(dial), std::clamp(it->second, 0, 5), planDialStepLabel(dial, std::clamp(it->second, 1, 5))});
   }
   return out;
 }
@@ -316,8 +324,10 @@ std::optional<Stakes> stakes(const BriefingExtras& extras) {
   const TeamStanding& st = *team->standing;
   s.position = ordinal(st.position) + QStringLiteral(" of ") + QString::number(st.teams);
   s.facts.append({QStringLiteral("Points"), QString::number(st.points)});
-  if (st.gapToAbove) s.facts.append({QStringLiteral("To the team above"), QString::number(*st.gapToAbove) + QStringLiteral(" pts")});
-  if (st.gapToLeader) s.facts.append({QStringLiteral("To the leader"), QString::number(*st.gapToLeader) + QStringLiteral(" pts")});
+  if (st.gapToAbove)
+    s.facts.append({QStringLiteral("To the team above"), QString::number(*st.gapToAbove) + QStringLiteral(" pts")});
+  if (st.gapToLeader)
+    s.facts.append({QStringLiteral("To the leader"), QString::number(*st.gapToLeader) + QStringLiteral(" pts")});
   if (team->objective && !team->objective->trimmed().isEmpty())
     s.facts.append({QStringLiteral("Objective"), team->objective->trimmed()});
   const QList<DivisionJerseys>& jerseys = extras.facts->jerseys;
@@ -341,7 +351,8 @@ QList<DebriefRow> debriefRows(const BriefingExtras& extras, const MagnetBoard& b
   QList<DebriefRow> out;
   for (const LineupPick& pick : board.model().draft().starters.mid(0, 6)) {
     const std::optional<QString> result = extras.outcome ? extras.outcome->resultOf(pick.rider.name) : std::nullopt;
-    out.append({magnetName(pick.rider.name), roleLine(board, pick.riderId(), pick.role, kDash), result.value_or(kDash)});
+    out.append(
+        {magnetName(pick.rider.name), roleLine(board, pick.riderId(), pick.role, kDash), result.value_or(kDash)});
   }
   return out;
 }
@@ -351,7 +362,9 @@ std::optional<QString> pointsText(const RaceOutcome& outcome, const QString& uni
   return whole(*outcome.points) + QLatin1Char(' ') + unit;
 }
 
-double podiumUnit(double height) { return std::clamp(height - 52, 24.0, 400.0); }
+double podiumUnit(double height) {
+  return std::clamp(height - 52, 24.0, 400.0);
+}
 
 QList<PodiumStep> podiumSteps(const QList<OutcomeRider>& podium, double width, double height) {
   const double unit = podiumUnit(height);

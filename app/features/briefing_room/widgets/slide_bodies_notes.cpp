@@ -43,7 +43,8 @@ void note(Sketch& s, const SlideContext& c, const QRectF& body) {
       y += Sketch::lineOf(base) + 4;
       continue;
     }
-    y += s.rich(x, y, body.right() - x, text, formats, base, line.heading ? QStringLiteral("note-heading") : QStringLiteral("note-line"));
+    y += s.rich(x, y, body.right() - x, text, formats, base,
+                line.heading ? QStringLiteral("note-heading") : QStringLiteral("note-line"));
     y += line.heading ? 8 : 4;
   }
 }
@@ -53,12 +54,9 @@ void calls(Sketch& s, const SlideContext& c, const QRectF& body) {
   const SlideInks& inks = s.inks();
   const double column = (body.width() - 24) / 2;
   static const std::pair<const char*, const char*> kCalls[] = {
-      {"FOLLOW", "stay on the named wheel"},
-      {"GET READY", "the move is coming \u2014 be in position"},
-      {"GO", "now: the attack / the sprint"},
-      {"REGROUP", "everyone back together"},
-      {"PROTECT", "keep the leader out of the wind"},
-      {"EASE", "save energy, sit in"},
+      {"FOLLOW", "stay on the named wheel"},          {"GET READY", "the move is coming \u2014 be in position"},
+      {"GO", "now: the attack / the sprint"},         {"REGROUP", "everyone back together"},
+      {"PROTECT", "keep the leader out of the wind"}, {"EASE", "save energy, sit in"},
   };
   static const char* const kChecks[] = {
       "Join Team Radio on Discord before the start",
@@ -72,7 +70,9 @@ void calls(Sketch& s, const SlideContext& c, const QRectF& body) {
   const TextRule callRule{18, inks.accent, 800};
   const TextRule meaningRule{14, inks.ink, 500, 1.25, 0, false, 2};
   double y = body.top();
-  y += s.text(body.left(), y, column, QStringLiteral("The calls you will hear"), labelRule, QStringLiteral("calls-label")) + 6;
+  y += s.text(body.left(), y, column, QStringLiteral("The calls you will hear"), labelRule,
+              QStringLiteral("calls-label")) +
+       6;
   for (const auto& [call, meaning] : kCalls) {
     const double baseline = y + Sketch::baselineBelowTop(callRule);
     const double h1 = s.text(body.left(), y, 130, QString::fromUtf8(call), callRule, QStringLiteral("call"));

@@ -74,7 +74,8 @@ void standings(Sketch& s, const SlideContext& c, const QRectF& body) {
   const double rw = body.right() - rx;
   double ry = body.top();
   ry += label(s, rx, ry, rw, QStringLiteral("Jersey leaders going in"));
-  for (const slide_figures::Fact& f : st->jerseys) ry += s.fact(rx, ry, rw, f.label, f.value, Sketch::labelColumn(st->jerseys));
+  for (const slide_figures::Fact& f : st->jerseys)
+    ry += s.fact(rx, ry, rw, f.label, f.value, Sketch::labelColumn(st->jerseys));
 }
 
 void outcome(Sketch& s, const SlideContext& c, const QRectF& body, const std::optional<RaceOutcome>& outcome,

@@ -40,7 +40,8 @@ void plan(Sketch& s, const SlideContext& c, const QRectF& body) {
     const double x = body.left() + numberWidth + 12;
     const double w = leftWidth - numberWidth - 12;
     double h = s.text(x, y, w, phase.title, TextRule{18, inks.ink, 700}, QStringLiteral("phase"));
-    if (!phase.note.isEmpty()) h += s.text(x, y + h, w, phase.note, TextRule{14, inks.dim}, QStringLiteral("phase-note"));
+    if (!phase.note.isEmpty())
+      h += s.text(x, y + h, w, phase.note, TextRule{14, inks.dim}, QStringLiteral("phase-note"));
     y += h + 8;
   }
 
@@ -107,18 +108,24 @@ void teamStatus(Sketch& s, const SlideContext& c, const QRectF& body) {
   // The group column is 110 wide, or as wide as the widest group's figure.
   double groupWidth = 110;
   for (const slide_figures::AvailabilityGroup& g : groups)
-    groupWidth = std::max(groupWidth, Sketch::widthOf(g.name + QStringLiteral(" \u00b7 ") + QString::number(g.riders.size()),
-                                                      TextRule{18, inks.ink, 800}) + 12);
+    groupWidth =
+        std::max(groupWidth, Sketch::widthOf(g.name + QStringLiteral(" \u00b7 ") + QString::number(g.riders.size()),
+                                             TextRule{18, inks.ink, 800}) +
+                                 12);
   groupWidth = std::min(groupWidth, leftWidth / 2);
   for (const slide_figures::AvailabilityGroup& g : groups) {
-    const QColor colour = g.name == QLatin1String("In") ? inks.good : g.name == QLatin1String("Out") ? inks.alert : inks.ink;
+    const QColor colour = g.name == QLatin1String("In")    ? inks.good
+                          : g.name == QLatin1String("Out") ? inks.alert
+                                                           : inks.ink;
     const TextRule groupRule{18, colour, 800};
     const TextRule namesRule{14, inks.ink, 500, 1.25, 0, false, 2};
     const double baseline = y + Sketch::baselineBelowTop(groupRule);
-    const double h1 = s.text(body.left(), y, groupWidth, g.name + QStringLiteral(" \u00b7 ") + QString::number(g.riders.size()),
-                             groupRule, QStringLiteral("group:") + g.name);
-    const double h2 = s.textOnBaseline(body.left() + groupWidth, baseline, leftWidth - groupWidth, g.riders.join(QStringLiteral(", ")),
-                                       namesRule, QStringLiteral("group-riders:") + g.name);
+    const double h1 =
+        s.text(body.left(), y, groupWidth, g.name + QStringLiteral(" \u00b7 ") + QString::number(g.riders.size()),
+               groupRule, QStringLiteral("group:") + g.name);
+    const double h2 =
+        s.textOnBaseline(body.left() + groupWidth, baseline, leftWidth - groupWidth,
+                         g.riders.join(QStringLiteral(", ")), namesRule, QStringLiteral("group-riders:") + g.name);
     y += std::max(h1, h2) + 6;
   }
 
@@ -155,7 +162,8 @@ void opponents(Sketch& s, const SlideContext& c, const QRectF& body) {
   const TextRule head{14, inks.dim};
   double y = body.top();
   s.text(body.left(), y, teamWidth - 8, QStringLiteral("Team"), head, QStringLiteral("opponents-head"));
-  if (o.zwiftKnown) s.text(body.left() + teamWidth, y, veloWidth - 8, QStringLiteral("vELO"), head, QStringLiteral("opponents-head"));
+  if (o.zwiftKnown)
+    s.text(body.left() + teamWidth, y, veloWidth - 8, QStringLiteral("vELO"), head, QStringLiteral("opponents-head"));
   s.text(leadersX, y, leadersWidth, o.zwiftKnown ? QStringLiteral("Likely leaders") : QStringLiteral("Riders"), head,
          QStringLiteral("opponents-head"));
   s.text(usX, y, usWidth, QStringLiteral("vs us"), head, QStringLiteral("opponents-head"));
@@ -163,7 +171,8 @@ void opponents(Sketch& s, const SlideContext& c, const QRectF& body) {
   const double footnoteHeight = o.zwiftKnown ? 0 : Sketch::lineOf(TextRule{12}) + 4;
   for (const slide_figures::OpponentRow& row : o.rows) {
     if (y >= body.bottom() - footnoteHeight) break;
-    double h = s.text(body.left(), y, teamWidth - 8, row.team, TextRule{18, inks.ink, 800}, QStringLiteral("opponent-team"));
+    double h =
+        s.text(body.left(), y, teamWidth - 8, row.team, TextRule{18, inks.ink, 800}, QStringLiteral("opponent-team"));
     if (row.jersey)
       h += s.text(body.left(), y + h, teamWidth - 8, *row.jersey, TextRule{12, inks.accent, 700},
                   QStringLiteral("opponent-jersey"));

@@ -66,8 +66,7 @@ class Sketch {
 
   // A fact row: the label in a column 150 wide (or `labelWidth`), the value
   // in the rest, on one baseline; its height with the 8 below.
-  double fact(double x, double y, double width, const QString& label, const QString& value,
-              double labelWidth = 150);
+  double fact(double x, double y, double width, const QString& label, const QString& value, double labelWidth = 150);
   // The label column of a set of fact rows: 150, or less when every label is
   // short, so that the values keep the room.
   static double labelColumn(const QList<slide_figures::Fact>& facts);

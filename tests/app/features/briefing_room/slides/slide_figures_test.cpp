@@ -21,10 +21,10 @@ QStringList factTexts(const QList<Fact>& facts) {
 TEST(SlideFigures, RaceFactsFollowTheRouteLapsAndLineUp) {
   SlideBriefing b;
   // Distance is the whiteboard route's total, climbing the laps' elevation plus the lead-in.
-  EXPECT_EQ(factTexts(raceFacts(b.data, b.board())),
-            (QStringList{"Start: Sat 7 Jun 19:05 Copenhagen", "Where: Watopia · Harbour Loop",
-                         "Distance: 29.5 km · 2 laps", "Climbing: ≈ 372 m", "Format: Points race",
-                         "Line-up: 4 starters · 1 reserve"}));
+  EXPECT_EQ(
+      factTexts(raceFacts(b.data, b.board())),
+      (QStringList{"Start: Sat 7 Jun 19:05 Copenhagen", "Where: Watopia · Harbour Loop", "Distance: 29.5 km · 2 laps",
+                   "Climbing: ≈ 372 m", "Format: Points race", "Line-up: 4 starters · 1 reserve"}));
   // No route facts: no distance and no climbing; one lap and one starter are singular.
   b.data.route.reset();
   b.data.laps = 1;
@@ -36,8 +36,9 @@ TEST(SlideFigures, RaceFactsFollowTheRouteLapsAndLineUp) {
                          "Line-up: 1 starter · 0 reserves"}));
   b.data.route = SlideBriefing().data.route;
   EXPECT_EQ(raceFacts(b.data, b.board())[2].value, QStringLiteral("29.5 km · 1 lap"));
-  EXPECT_EQ(distinctLine({QStringLiteral("A"), std::nullopt, QStringLiteral(" "), QStringLiteral("B"), QStringLiteral("A")}),
-            QStringLiteral("A · B"));
+  EXPECT_EQ(
+      distinctLine({QStringLiteral("A"), std::nullopt, QStringLiteral(" "), QStringLiteral("B"), QStringLiteral("A")}),
+      QStringLiteral("A · B"));
 }
 
 TEST(SlideFigures, GradesOfSegments) {
@@ -46,8 +47,8 @@ TEST(SlideFigures, GradesOfSegments) {
     const char* text;
   };
   for (const Case& c : {Case{7, 9, 90, std::nullopt, "2.0 km · 4.5 %"}, Case{7, 9, 90, 6.25, "2.0 km · 6.3 %"},
-                        Case{7, 9, std::nullopt, std::nullopt, "2.0 km"},
-                        Case{5, 5, 40, std::nullopt, "0.0 km"}, Case{std::nullopt, 1.5, std::nullopt, 3, "1.5 km · 3.0 %"}}) {
+                        Case{7, 9, std::nullopt, std::nullopt, "2.0 km"}, Case{5, 5, 40, std::nullopt, "0.0 km"},
+                        Case{std::nullopt, 1.5, std::nullopt, 3, "1.5 km · 3.0 %"}}) {
     RouteSegment s;
     s.fromKm = c.from;
     s.toKm = c.to;
@@ -72,8 +73,9 @@ TEST(SlideFigures, RouteAnalysisNamesClimbsSprintsSplitAndHistory) {
     bool history;
     const char* split;
   };
-  for (const Case& c : {Case{false, true, "In the sprint (no climbs)"}, Case{false, false, "— no race on this route yet"},
-                        Case{true, false, "— no race on this route yet"}}) {
+  for (const Case& c :
+       {Case{false, true, "In the sprint (no climbs)"}, Case{false, false, "— no race on this route yet"},
+        Case{true, false, "— no race on this route yet"}}) {
     SlideBriefing v;
     if (!c.climbs) v.data.route->segments = v.data.route->segments.mid(0, 1);
     if (!c.history) v.extras.facts->history.clear();
@@ -112,8 +114,9 @@ TEST(SlideFigures, StarterLinesKeyPointsAndRoles) {
   QStringList cards;
   for (const RoleCard& c : roleCards(b.data, board))
     cards.append(QString::number(c.number) + u' ' + c.name + u'|' + c.role + u'|' + c.note);
-  EXPECT_EQ(cards, (QStringList{"1 Cleo P.|Leader · K1 · F|Save it for the top.", "2 Mara L.|Road captain · S1|Call the moves.",
-                                "3 Tomas B.|No role|", "4 Jonas V.|Domestique|Bottles."}));
+  EXPECT_EQ(cards, (QStringList{"1 Cleo P.|Leader · K1 · F|Save it for the top.",
+                                "2 Mara L.|Road captain · S1|Call the moves.", "3 Tomas B.|No role|",
+                                "4 Jonas V.|Domestique|Bottles."}));
   QStringList points;
   for (const KeyPointRow& r : keyPointRows(b.data, board)) points.append(r.tag + u'=' + r.riders.value_or("—"));
   EXPECT_EQ(points.first(), QStringLiteral("S1=Mara L."));
@@ -122,7 +125,8 @@ TEST(SlideFigures, StarterLinesKeyPointsAndRoles) {
   EXPECT_EQ(points.last(), QStringLiteral("F=Cleo P."));
 
   QStringList debrief;
-  for (const DebriefRow& r : debriefRows(b.extras, board)) debrief.append(r.name + u'|' + r.planned + u'|' + r.happened);
+  for (const DebriefRow& r : debriefRows(b.extras, board))
+    debrief.append(r.name + u'|' + r.planned + u'|' + r.happened);
   EXPECT_EQ(debrief, (QStringList{"Cleo P.|Leader · K1 · F|2nd", "Mara L.|Road captain · S1|5th", "Tomas B.|—|9th",
                                   "Jonas V.|Domestique|—"}));
 }
@@ -139,9 +143,10 @@ TEST(SlideFigures, PlanPhasesAndDials) {
   QStringList dials;
   for (const DialLine& d : planDials(plan)) dials.append(d.label + u'=' + QString::number(d.lit) + u'/' + d.step);
   // In the dial order; 0 lights nothing but reads as the first step, 7 lights all five.
-  EXPECT_EQ(dials, (QStringList{planDialLabel(PlanDial::aggression) + "=0/" + planDialStepLabel(PlanDial::aggression, 1),
-                                planDialLabel(PlanDial::breakaway) + "=3/" + planDialStepLabel(PlanDial::breakaway, 3),
-                                planDialLabel(PlanDial::climbing) + "=5/" + planDialStepLabel(PlanDial::climbing, 5)}));
+  EXPECT_EQ(dials,
+            (QStringList{planDialLabel(PlanDial::aggression) + "=0/" + planDialStepLabel(PlanDial::aggression, 1),
+                         planDialLabel(PlanDial::breakaway) + "=3/" + planDialStepLabel(PlanDial::breakaway, 3),
+                         planDialLabel(PlanDial::climbing) + "=5/" + planDialStepLabel(PlanDial::climbing, 5)}));
 }
 
 TEST(SlideFigures, AvailabilityGroupsComeFromTheTeamFactsFirst) {
@@ -149,10 +154,10 @@ TEST(SlideFigures, AvailabilityGroupsComeFromTheTeamFactsFirst) {
     std::optional<StageAvailability> answer;
     const char* group;
   };
-  for (const Case& c : {Case{StageAvailability::yes, "In"}, Case{StageAvailability::maybe, "Maybe"},
-                        Case{StageAvailability::no, "Out"}, Case{StageAvailability::injured, "Out"},
-                        Case{StageAvailability::unavailable, "Out"}, Case{StageAvailability::unknown, "No answer"},
-                        Case{std::nullopt, "No answer"}}) {
+  for (const Case& c :
+       {Case{StageAvailability::yes, "In"}, Case{StageAvailability::maybe, "Maybe"}, Case{StageAvailability::no, "Out"},
+        Case{StageAvailability::injured, "Out"}, Case{StageAvailability::unavailable, "Out"},
+        Case{StageAvailability::unknown, "No answer"}, Case{std::nullopt, "No answer"}}) {
     EXPECT_EQ(availabilityGroup(c.answer), QString::fromUtf8(c.group)) << c.group;
   }
   SlideBriefing b;
@@ -166,7 +171,8 @@ TEST(SlideFigures, AvailabilityGroupsComeFromTheTeamFactsFirst) {
   EXPECT_EQ(text(availabilityGroups(b.data, b.extras)),
             (QStringList{"In:Cleo P.,Mara L.", "Maybe:Tomas B.", "Out:Jonas V.,Ines D."}));
   // Team riders listed: only they count, even when none of them answered.
-  b.extras.facts->team->riders = {FactRider{.name = QStringLiteral("Ada Lovelace")}, FactRider{.name = QStringLiteral("Bo")}};
+  b.extras.facts->team->riders = {FactRider{.name = QStringLiteral("Ada Lovelace")},
+                                  FactRider{.name = QStringLiteral("Bo")}};
   EXPECT_EQ(text(availabilityGroups(b.data, b.extras)), (QStringList{"No answer:Ada L.,Bo"}));
   b.extras.facts.reset();
   for (LineupRider& r : b.data.riders) r.availability.reset();
@@ -185,7 +191,8 @@ TEST(SlideFigures, ObjectiveAndLastResults) {
     bool lastRace;
     QStringList shown;
   };
-  const QList<ZrlRoundLine> six{line("R1", 1), line("R2", 2), line("R3", 3), line("R4", 11), line("R5", 5), line("R6", 6)};
+  const QList<ZrlRoundLine> six{line("R1", 1),  line("R2", 2), line("R3", 3),
+                                line("R4", 11), line("R5", 5), line("R6", 6)};
   for (const Case& c : {Case{{}, false, {"—"}}, Case{{}, true, {"Stage 6 · Volcano Circuit · 4th"}},
                         Case{{line("R1", std::nullopt)}, true, {}}, Case{{line("R1", std::nullopt)}, false, {"—"}},
                         Case{six, true, {"R6 · 6th", "R5 · 5th", "R4 · 11th"}}}) {
@@ -208,7 +215,8 @@ TEST(SlideFigures, OppositionRowsAndLikelyLeaders) {
   EXPECT_EQ(o.rows[0].team, QStringLiteral("Storm Riders"));
   EXPECT_EQ(o.rows[0].jersey, QStringLiteral("Yellow jersey"));
   EXPECT_EQ(o.rows[0].velo, QStringLiteral("1565"));
-  EXPECT_EQ(o.rows[0].leaders, QStringLiteral("Kai Y. · Nina S. (A · 1510)")) << "vELO without category: the name alone";
+  EXPECT_EQ(o.rows[0].leaders, QStringLiteral("Kai Y. · Nina S. (A · 1510)"))
+      << "vELO without category: the name alone";
   EXPECT_EQ(o.rows[1].jersey, QStringLiteral("Red (KOM) jersey"));
   // Without Zwift data: four riders each by name, no vELO.
   b.extras.zwift.clear();
@@ -224,8 +232,8 @@ TEST(SlideFigures, StakesOfAStandingAndOfAZrlSeason) {
   std::optional<Stakes> s = stakes(b.extras);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->position, QStringLiteral("3rd of 12"));
-  EXPECT_EQ(factTexts(s->facts), (QStringList{"Points: 412", "To the team above: 8 pts", "To the leader: 60 pts",
-                                              "Objective: Top five"}));
+  EXPECT_EQ(factTexts(s->facts),
+            (QStringList{"Points: 412", "To the team above: 8 pts", "To the leader: 60 pts", "Objective: Top five"}));
   // The team's division's leaders, the first four, the key's first letter in capitals.
   EXPECT_EQ(factTexts(s->jerseys), (QStringList{"Yellow: Nina Storm · Storm Riders", "Green: Ole Fast",
                                                 "Red: Pia Hill · Peak Club", "White: Kai Young · Storm Riders"}));
@@ -239,7 +247,8 @@ TEST(SlideFigures, StakesOfAStandingAndOfAZrlSeason) {
 
   b.extras.facts->team->standing.reset();
   EXPECT_FALSE(stakes(b.extras)) << "no standing and no round lines";
-  b.extras.roundLines = {{QStringLiteral("R1"), std::nullopt, std::nullopt}, {QStringLiteral("R2"), 2, 41.6},
+  b.extras.roundLines = {{QStringLiteral("R1"), std::nullopt, std::nullopt},
+                         {QStringLiteral("R2"), 2, 41.6},
                          {QStringLiteral("R3"), 11, std::nullopt}};
   s = stakes(b.extras);
   ASSERT_TRUE(s);

@@ -27,8 +27,9 @@ struct SlideBriefing {
     data.day.detailLine = QStringLiteral("Points race");
     data.day.teamId = QStringLiteral("us");
     const char* names[] = {"Cleo Petit", "Mara Lind", "Tomas Berg", "Jonas Vik", "Ines Duarte", "Ravi Menon"};
-    const StageAvailability answers[] = {StageAvailability::yes, StageAvailability::yes, StageAvailability::maybe,
-                                         StageAvailability::no, StageAvailability::injured, StageAvailability::unknown};
+    const StageAvailability answers[] = {StageAvailability::yes,     StageAvailability::yes,
+                                         StageAvailability::maybe,   StageAvailability::no,
+                                         StageAvailability::injured, StageAvailability::unknown};
     for (int i = 0; i < 6; ++i) {
       LineupRider r;
       r.riderId = QStringLiteral("r%1").arg(i + 1);
@@ -39,9 +40,10 @@ struct SlideBriefing {
     const auto pick = [this](int i, std::optional<RaceRole> role, std::optional<QString> instructions) {
       return LineupPick{data.riders[i], role, std::move(instructions), std::nullopt};
     };
-    data.starters = {pick(0, RaceRole::leader, QStringLiteral("Route: KOM 1 (km 9.0), Finish (km 29.5). Save it for the top.")),
-                     pick(1, RaceRole::roadCaptain, QStringLiteral("Route: Sprint 1 (km 3.4). Call the moves.")),
-                     pick(2, std::nullopt, std::nullopt), pick(3, RaceRole::domestique, QStringLiteral("Bottles."))};
+    data.starters = {
+        pick(0, RaceRole::leader, QStringLiteral("Route: KOM 1 (km 9.0), Finish (km 29.5). Save it for the top.")),
+        pick(1, RaceRole::roadCaptain, QStringLiteral("Route: Sprint 1 (km 3.4). Call the moves.")),
+        pick(2, std::nullopt, std::nullopt), pick(3, RaceRole::domestique, QStringLiteral("Bottles."))};
     data.reserves = {pick(4, std::nullopt, std::nullopt)};
     RouteFacts facts;
     facts.name = QStringLiteral("Harbour Loop");
@@ -53,13 +55,22 @@ struct SlideBriefing {
     QJsonArray rows;
     for (int i = 0; i < 300; ++i) rows.append(QJsonArray{15.3 * i / 299, 40 + 60 * std::sin(i / 23.0)});
     facts.profile = rows;
-    facts.segments = {RouteSegment{.ord = 1, .fromKm = 3, .toKm = 3.4, .name = QStringLiteral("Banner"),
-                                   .type = QStringLiteral("sprint")},
-                      RouteSegment{.ord = 2, .fromKm = 7, .toKm = 9, .name = QStringLiteral("Hill"),
-                                   .type = QStringLiteral("climb"), .climbType = QStringLiteral("2"),
-                                   .elevationM = 90},
-                      RouteSegment{.ord = 3, .fromKm = 11, .toKm = 11.5, .name = QStringLiteral("Ramp"),
-                                   .type = QStringLiteral("climb"), .avgIncline = 7.5}};
+    facts.segments = {
+        RouteSegment{
+            .ord = 1, .fromKm = 3, .toKm = 3.4, .name = QStringLiteral("Banner"), .type = QStringLiteral("sprint")},
+        RouteSegment{.ord = 2,
+                     .fromKm = 7,
+                     .toKm = 9,
+                     .name = QStringLiteral("Hill"),
+                     .type = QStringLiteral("climb"),
+                     .climbType = QStringLiteral("2"),
+                     .elevationM = 90},
+        RouteSegment{.ord = 3,
+                     .fromKm = 11,
+                     .toKm = 11.5,
+                     .name = QStringLiteral("Ramp"),
+                     .type = QStringLiteral("climb"),
+                     .avgIncline = 7.5}};
     data.route = facts;
     data.laps = 2;
     route = WhiteboardRoute::fromProfile(buildStageProfile(facts, 2));
@@ -88,14 +99,18 @@ struct SlideBriefing {
     f.team = team;
     DivisionJerseys a;
     a.divisionName = QStringLiteral("Division A");
-    a.leaders = {JerseyLeader{QStringLiteral("yellow"), std::nullopt, QStringLiteral("Alex Alpha"), QStringLiteral("Alpha CC")}};
+    a.leaders = {
+        JerseyLeader{QStringLiteral("yellow"), std::nullopt, QStringLiteral("Alex Alpha"), QStringLiteral("Alpha CC")}};
     DivisionJerseys b;
     b.divisionName = QStringLiteral("Division B");
-    b.leaders = {JerseyLeader{QStringLiteral("yellow"), std::nullopt, QStringLiteral("Nina Storm"), QStringLiteral("Storm Riders")},
-                 JerseyLeader{QStringLiteral("green"), std::nullopt, QStringLiteral("Ole Fast"), std::nullopt},
-                 JerseyLeader{QStringLiteral("red"), std::nullopt, QStringLiteral("Pia Hill"), QStringLiteral("Peak Club")},
-                 JerseyLeader{QStringLiteral("white"), std::nullopt, QStringLiteral("Kai Young"), QStringLiteral("Storm Riders")},
-                 JerseyLeader{QStringLiteral("polka"), std::nullopt, QStringLiteral("Lee Fifth"), std::nullopt}};
+    b.leaders = {
+        JerseyLeader{QStringLiteral("yellow"), std::nullopt, QStringLiteral("Nina Storm"),
+                     QStringLiteral("Storm Riders")},
+        JerseyLeader{QStringLiteral("green"), std::nullopt, QStringLiteral("Ole Fast"), std::nullopt},
+        JerseyLeader{QStringLiteral("red"), std::nullopt, QStringLiteral("Pia Hill"), QStringLiteral("Peak Club")},
+        JerseyLeader{QStringLiteral("white"), std::nullopt, QStringLiteral("Kai Young"),
+                     QStringLiteral("Storm Riders")},
+        JerseyLeader{QStringLiteral("polka"), std::nullopt, QStringLiteral("Lee Fifth"), std::nullopt}};
     f.jerseys = {a, b};
     RouteHistoryStage earlier;
     earlier.stageNumber = 3;
@@ -116,22 +131,24 @@ struct SlideBriefing {
       e.slot = 1;
       return e;
     };
-    extras.startlist = {entry("us", "Harbour Flyers", "r1", "Cleo Petit"),
-                        entry("storm", "Storm Riders", "s1", "Nina Storm"),
-                        entry("storm", "Storm Riders", "s2", "Kai Young"),
-                        entry("storm", "Storm Riders", "s3", "Bo Third"),
-                        entry("peak", "Peak Club", "p1", "Pia Hill"),
-                        entry("peak", "Peak Club", "p2", "Tor Low")};
+    extras.startlist = {
+        entry("us", "Harbour Flyers", "r1", "Cleo Petit"), entry("storm", "Storm Riders", "s1", "Nina Storm"),
+        entry("storm", "Storm Riders", "s2", "Kai Young"), entry("storm", "Storm Riders", "s3", "Bo Third"),
+        entry("peak", "Peak Club", "p1", "Pia Hill"),      entry("peak", "Peak Club", "p2", "Tor Low")};
     extras.zwift = {{QStringLiteral("s1"), BriefingZwiftData{QStringLiteral("A"), 1510.4}},
                     {QStringLiteral("s2"), BriefingZwiftData{std::nullopt, 1620}},
                     {QStringLiteral("s3"), BriefingZwiftData{QStringLiteral("B"), std::nullopt}},
                     {QStringLiteral("p1"), BriefingZwiftData{QStringLiteral("A"), 1400}}};
     extras.roundLines = {};
-    extras.lastRace = RaceOutcome{QStringLiteral("Stage 6 \u00b7 Volcano Circuit"), 4, std::nullopt,
-                                  {{QStringLiteral("Cleo Petit"), QStringLiteral("7th")},
-                                   {QStringLiteral("Mara Lind"), QStringLiteral("12th")}},
-                                  {}};
-    extras.outcome = RaceOutcome{QStringLiteral("Stage 7 \u00b7 Harbour Loop"), 2, 41.6,
+    extras.lastRace = RaceOutcome{
+        QStringLiteral("Stage 6 \u00b7 Volcano Circuit"),
+        4,
+        std::nullopt,
+        {{QStringLiteral("Cleo Petit"), QStringLiteral("7th")}, {QStringLiteral("Mara Lind"), QStringLiteral("12th")}},
+        {}};
+    extras.outcome = RaceOutcome{QStringLiteral("Stage 7 \u00b7 Harbour Loop"),
+                                 2,
+                                 41.6,
                                  {{QStringLiteral("Tomas Berg"), QStringLiteral("9th")},
                                   {QStringLiteral("Cleo Petit"), QStringLiteral("2nd")},
                                   {QStringLiteral("Mara Lind"), QStringLiteral("5th")}},
@@ -140,7 +157,8 @@ struct SlideBriefing {
 
   MagnetBoard board() const { return MagnetBoard(data.model(), route); }
   static const TeamIdentity& team() {
-    static const TeamIdentity identity = TeamIdentity::fallback(QStringLiteral("Harbour Flyers"), QStringLiteral("HBF"));
+    static const TeamIdentity identity =
+        TeamIdentity::fallback(QStringLiteral("Harbour Flyers"), QStringLiteral("HBF"));
     return identity;
   }
   BriefingSlideView view(const BriefingSlide& slide, bool onBoard = false, std::optional<int> index = 2,

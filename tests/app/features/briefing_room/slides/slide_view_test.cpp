@@ -98,7 +98,8 @@ TEST(SlideFrameTest, EachKindDrawsItsBody) {
   };
   for (const Case& c : {
            Case{SlideKind::race, "Line-up", "Route not known"},
-           Case{SlideKind::route, "Where it usually splits", "Route not known — the ZRL round names no route Qorvane Dizuro has."},
+           Case{SlideKind::route, "Where it usually splits",
+                "Route not known — the ZRL round names no route Qorvane Dizuro has."},
            Case{SlideKind::keyPoints, "KOM 1 · Cat 2 · km 9.0", "No sprints or climbs known for this route."},
            Case{SlideKind::plan, "Ride for Cleo on the last climb; Mara covers the early moves.",
                 "No race plan yet — the DS writes it on the race page."},
@@ -144,8 +145,10 @@ TEST(SlideFrameTest, NoteMarkup) {
   const SlideBriefing b;
   EXPECT_EQ(b.view(slideOf(SlideKind::note, QStringLiteral("\n  \n"))).mark(QStringLiteral("slide-empty"))->text(),
             QStringLiteral("An empty note."));
-  EXPECT_EQ(b.view(slideOf(SlideKind::note)).mark(QStringLiteral("slide-empty"))->text(), QStringLiteral("An empty note."));
-  const BriefingSlideView v = b.view(slideOf(SlideKind::note, QStringLiteral("# Go *early*\n- stay **left**\nplain <b>x</b>")));
+  EXPECT_EQ(b.view(slideOf(SlideKind::note)).mark(QStringLiteral("slide-empty"))->text(),
+            QStringLiteral("An empty note."));
+  const BriefingSlideView v =
+      b.view(slideOf(SlideKind::note, QStringLiteral("# Go *early*\n- stay **left**\nplain <b>x</b>")));
   const SlideMark heading = *v.mark(QStringLiteral("note-heading"));
   EXPECT_EQ(heading.text(), QStringLiteral("Go early"));
   EXPECT_EQ(heading.font.pixelSize(), 32);
@@ -166,7 +169,8 @@ TEST(SlideFrameTest, NoteMarkup) {
 TEST(SlideFrameTest, LooksDifferOnlyInColoursAndHeight) {
   const SlideBriefing b;
   for (const SlideKind kind : {SlideKind::race, SlideKind::calls, SlideKind::standings, SlideKind::note}) {
-    const BriefingSlide slide = slideOf(kind, kind == SlideKind::note ? QStringLiteral("# Hi\n- one") : QStringLiteral("Go"));
+    const BriefingSlide slide =
+        slideOf(kind, kind == SlideKind::note ? QStringLiteral("# Hi\n- one") : QStringLiteral("Go"));
     const BriefingSlideView tv = b.view(slide, false);
     const BriefingSlideView board = b.view(slide, true);
     EXPECT_EQ(tv.size(), QSize(768, 432));
@@ -295,7 +299,6 @@ TEST_F(SlideViewTest, EverySlideFitsItsFrame) {
   setThemeMode(QorThemeMode::system);
 }
 
-
 // More than the slides have room for: eight starters with long notes, seven
 // teams without Zwift data, a long outcome and a long note. What does not
 // fit is left out whole; every starter keeps a card.
@@ -326,7 +329,8 @@ TEST_F(SlideViewTest, CrowdedSlidesLeaveOutWhatDoesNotFit) {
       b.extras.startlist.append(e);
     }
   for (int i = 0; i < 10; ++i)
-    b.extras.outcome->riders.append({QStringLiteral("Extra Rider%1 With A Long Family Name").arg(i), QStringLiteral("%1th").arg(20 + i)});
+    b.extras.outcome->riders.append(
+        {QStringLiteral("Extra Rider%1 With A Long Family Name").arg(i), QStringLiteral("%1th").arg(20 + i)});
   b.extras.lastRace = b.extras.outcome;
   QString longNote = QStringLiteral("# Long\n");
   for (int i = 0; i < 30; ++i) longNote += QStringLiteral("- Line %1 of the note with **bold** words\n").arg(i);
@@ -336,8 +340,8 @@ TEST_F(SlideViewTest, CrowdedSlidesLeaveOutWhatDoesNotFit) {
   for (const bool onBoard : {false, true}) {
     for (const SlideKind kind : {SlideKind::roles, SlideKind::opponents, SlideKind::lastRace, SlideKind::debrief,
                                  SlideKind::note, SlideKind::teamStatus}) {
-      const BriefingSlideView v =
-          b.view(slideOf(kind, kind == SlideKind::note ? longNote : QStringLiteral("A caption that takes its room")), onBoard);
+      const BriefingSlideView v = b.view(
+          slideOf(kind, kind == SlideKind::note ? longNote : QStringLiteral("A caption that takes its room")), onBoard);
       const std::string name = slideKindKey(kind).toStdString() + (onBoard ? " board" : " tv");
       expectFits(v, name);
       if (kind == SlideKind::roles) {
