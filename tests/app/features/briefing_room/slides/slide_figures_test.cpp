@@ -2,6 +2,7 @@
 // race splits, the gradient colours, role lines, availability groups, last
 // results, likely leaders, stakes and the podium's geometry.
 #include "app/features/briefing_room/widgets/slide_bodies.h"
+#include "app/features/briefing_room/widgets/slide_sketch.h"
 
 #include "tests/app/features/briefing_room/slides/slide_fixture.h"
 
@@ -287,6 +288,83 @@ TEST(SlideFigures, PodiumStepsStandSecondFirstThird) {
   EXPECT_EQ(filled(three.mid(0, 2)), QStringLiteral("xx."));
   EXPECT_EQ(counted(1, QStringLiteral("reserve")), QStringLiteral("1 reserve"));
   EXPECT_EQ(counted(0, QStringLiteral("reserve")), QStringLiteral("0 reserves"));
+}
+
+// The gradient profile colours each piece by its own gradient and lays a
+// flat profile along its foot; the race slide's profile fills 80 % of its
+// drawing whatever the relief, with its key points on it.
+TEST(SlideFigures, ProfilesMapAndColourTheirPieces) {
+  const SlideInks inks = SlideInks::board(BusPalette::of(SlideBriefing::team()));
+  const auto pieces = [&inks](const QList<ProfilePoint>& points, QList<SlideMark>* out = nullptr) {
+    QList<SlideMark> marks;
+    slide_sketch::Sketch s(marks, inks);
+    StageProfile profile;
+    profile.points = points;
+    profile.totalKm = points.isEmpty() ? 0 : points.last().km;
+    slide_sketch::gradientProfile(s, profile, QRectF(0, 0, 400, 100));
+    QList<QColor> colours;
+    for (const SlideMark& m : marks)
+      if (m.key == QLatin1String("gradient-piece")) colours.append(m.pen.color());
+    if (out) *out = marks;
+    return colours;
+  };
+  const QColor middle = gradientColour(4, inks);
+  // 6 % and 3 % are the middle colour (one stroke), a descent the easy one, 10 % the steep one.
+  EXPECT_EQ(pieces({{0, 0}, {1, 60}, {2, 90}, {3, 0}, {4, 100}}), (QList<QColor>{middle, inks.good, inks.alert}));
+  EXPECT_TRUE(pieces({{0, 10}}).isEmpty()) << "one point draws nothing";
+  QList<SlideMark> flat;
+  pieces({{0, 50}, {2, 50}, {4, 50}}, &flat);
+  const SlideMark line =
+      *std::find_if(flat.begin(), flat.end(), [](const SlideMark& m) { return m.key == "gradient-piece"; });
+  for (int i = 0; i < line.path.elementCount(); ++i) {
+    EXPECT_DOUBLE_EQ(line.path.elementAt(i).y, 100 - 6);
+  }
+
+  WhiteboardRoute route;
+  route.points = {QPointF(0, 0.4), QPointF(0.5, 0.45), QPointF(1, 0.5)};
+  BoardKeyPoint finish;
+  finish.kind = BoardPointKind::finish;
+  finish.x = 1;
+  finish.y = 0.5;
+  BoardKeyPoint kom;
+  kom.kind = BoardPointKind::kom;
+  kom.id = QStringLiteral("kom-1");
+  kom.x = 0.5;
+  kom.y = 0.45;
+  route.keyPoints = {kom, finish};
+  QList<SlideMark> marks;
+  slide_sketch::Sketch s(marks, inks);
+  slide_sketch::profile(s, route, QRectF(0, 0, 200, 200));
+  const double d = 0.9 * 200;
+  QList<QPointF> discs;
+  QList<QColor> colours;
+  for (const SlideMark& m : marks)
+    if (m.key.startsWith(QLatin1String("profile-point:"))) {
+      discs.append(m.box.center());
+      colours.append(m.color);
+    }
+  ASSERT_EQ(discs.size(), 2);
+  EXPECT_DOUBLE_EQ(discs[0].y(), 0.15 * d + 0.5 * 0.8 * d);
+  EXPECT_DOUBLE_EQ(discs[1].y(), 0.15 * d + 0.8 * d);
+  EXPECT_DOUBLE_EQ(discs[1].x(), 200);
+  EXPECT_EQ(colours, (QList<QColor>{inks.alert, inks.ink}));
+  const SlideMark area =
+      *std::find_if(marks.begin(), marks.end(), [](const SlideMark& m) { return m.key == "profile-area"; });
+  EXPECT_DOUBLE_EQ(area.box.bottom(), d) << "the fill closes at 90 % of the height";
+
+  // Ten key points: the slide lists the first eight.
+  SlideBriefing b;
+  for (int i = 0; i < 10; ++i) {
+    BoardKeyPoint k;
+    k.id = QStringLiteral("sprint-%1").arg(i + 1);
+    k.kind = BoardPointKind::sprint;
+    k.tag = QStringLiteral("S%1").arg(i + 1);
+    b.route.keyPoints.append(k);
+  }
+  b.route.keyPoints = b.route.keyPoints.mid(b.route.keyPoints.size() - 10);
+  const QList<KeyPointRow> rows = keyPointRows(b.data, b.board());
+  ASSERT_EQ(rows.size(), 8);
+  EXPECT_EQ(rows.last().tag, QStringLiteral("S8"));
 }
 
 }  // namespace
