@@ -94,7 +94,7 @@ struct RoleCard {
   QString role;
   QString note;
 };
-QList<RoleCard> roleCards(const BriefingData& data, const MagnetBoard& board);
+QList<RoleCard> roleCards(const MagnetBoard& board);
 
 // "In", "Maybe", "Out" or "No answer".
 QString availabilityGroup(const std::optional<StageAvailability>& answer);

@@ -185,8 +185,7 @@ QList<DialLine> planDials(const RacePlan& plan) {
   return out;
 }
 
-QList<RoleCard> roleCards(const BriefingData& data, const MagnetBoard& board) {
-  Q_UNUSED(data);
+QList<RoleCard> roleCards(const MagnetBoard& board) {
   QList<RoleCard> out;
   int n = 0;
   for (const LineupPick& pick : board.model().draft().starters) {

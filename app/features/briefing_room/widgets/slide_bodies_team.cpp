@@ -64,7 +64,7 @@ void plan(Sketch& s, const SlideContext& c, const QRectF& body) {
 }
 
 void roles(Sketch& s, const SlideContext& c, const QRectF& body) {
-  const QList<slide_figures::RoleCard> cards = slide_figures::roleCards(c.data, c.board);
+  const QList<slide_figures::RoleCard> cards = slide_figures::roleCards(c.board);
   if (cards.isEmpty()) {
     s.empty(body, QStringLiteral("Nobody is in the line-up yet."));
     return;

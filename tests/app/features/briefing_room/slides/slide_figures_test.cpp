@@ -113,7 +113,7 @@ TEST(SlideFigures, StarterLinesKeyPointsAndRoles) {
   SlideBriefing b;
   const MagnetBoard board = b.board();
   QStringList cards;
-  for (const RoleCard& c : roleCards(b.data, board))
+  for (const RoleCard& c : roleCards(board))
     cards.append(QString::number(c.number) + u' ' + c.name + u'|' + c.role + u'|' + c.note);
   EXPECT_EQ(cards, (QStringList{"1 Cleo P.|Leader · K1 · F|Save it for the top.",
                                 "2 Mara L.|Road captain · S1|Call the moves.", "3 Tomas B.|No role|",
