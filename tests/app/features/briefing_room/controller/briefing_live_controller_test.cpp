@@ -237,16 +237,22 @@ TEST_F(BriefingLiveControllerTest, LateRidersAndFreshFollowersGetTheStateAgain) 
   BriefingLiveController& follower = *rider.ctl;
   ASSERT_TRUE(waitUntil([&] { return follower.live().deck() == race && follower.poll(); }));
   EXPECT_EQ(follower.poll()->o, QStringList({"Hard", "Steady"}));
-  follower.answerPoll(1);
-  ASSERT_TRUE(waitUntil([&] { return presenter.pollTally() && presenter.pollTally()->counts == QList<int>({0, 1}); }));
+  // The rider's join was heard (the state came from it): nobody else joins from here on.
+  ASSERT_TRUE(waitUntil([&] { return presenter.present() == 2; }));
 
+  // The presenter's feed announces the session (again): the rider starts
+  // from a clean slate and gets the state once more.
   const qsizetype states = sent("state").size();
   pushFakeBriefingFeedEvent(backend, kStage4, kTeam, kBriefing, "live",
                             {{"presenter", "Mara Lind"}, {"label", "Manager"}, {"rk", kMara}});
   ASSERT_TRUE(waitUntil([&] { return sent("state").size() == states + 1; }));
-  ASSERT_TRUE(waitUntil([&] { return follower.live().deck() == race; }));
+  ASSERT_TRUE(waitUntil([&] { return follower.live().seq() == 1; }));
+  EXPECT_EQ(follower.live().deck(), race);
   EXPECT_TRUE(presenter.presentingMe());
 
+  follower.answerPoll(1);
+  ASSERT_TRUE(waitUntil([&] { return presenter.pollTally() && presenter.pollTally()->counts == QList<int>({0, 1}); }));
+  EXPECT_EQ(follower.myPollAnswer(), 1);
   presenter.closePoll();
   ASSERT_TRUE(waitUntil([&] { return !follower.poll(); }));
   EXPECT_EQ(follower.myPollAnswer(), std::nullopt);
@@ -417,6 +423,69 @@ TEST_F(BriefingLiveControllerTest, TogglesWaitForTheirCall) {
   run(ctl.toggleHand());
   EXPECT_TRUE(ctl.handUp());
   EXPECT_EQ(ctl.message(), "No connection \u2014 try again.");
+}
+
+// An open that reads no context, or whose controller closed while it read,
+// joins nothing and tells nobody.
+TEST_F(BriefingLiveControllerTest, AnOpenWithoutAContextJoinsNothing) {
+  signIn(rider, "rider@demo.qorvane.test", kTomas);
+  struct Case {
+    const char* what;
+    bool failRead;
+  };
+  for (const Case c : {Case{"the read fails", true}, Case{"closed while reading", false}}) {
+    SCOPED_TRACE(c.what);
+    rider.ctl = std::make_unique<BriefingLiveController>(*rider.hooked, RaceDayKind::stage, kBriefing,
+                                                         [this] { return clock.nowDateTime(); }, kStage4, kTomas);
+    BriefingLiveController* ctl = rider.ctl.get();
+    int notified = 0;
+    QObject::connect(ctl, &Notifier::changed, ctl, [&notified] { ++notified; });
+    if (c.failRead) {
+      backend.failWith("/rest/v1/rpc/fn_briefing_context", 503, {}, 1);
+    } else {
+      rider.hooked->afterContext = [ctl]() -> QCoro::Task<> { co_await ctl->close(); };
+    }
+    const qsizetype enters = calls("fn_briefing_enter");
+    run(ctl->open());
+    EXPECT_FALSE(ctl->isOpen());
+    EXPECT_EQ(ctl->context(), std::nullopt);
+    EXPECT_EQ(notified, 0);
+    EXPECT_EQ(calls("fn_briefing_enter"), enters);
+  }
+  EXPECT_EQ(backend.realtime().subscriberCount(kTopic), 0);
+}
+
+// The presenter answers a raised hand: the word with a move to Radio 1:1
+// tells when it is queued, and a lowered hand comes down on the rider's side.
+TEST_F(BriefingLiveControllerTest, ThePresenterAnswersHands) {
+  signIn(manager, "manager@demo.qorvane.test", kMara);
+  signIn(rider, "rider@demo.qorvane.test", kTomas);
+  open(manager);
+  open(rider);
+  BriefingLiveController& presenter = *manager.ctl;
+  BriefingLiveController& follower = *rider.ctl;
+  ASSERT_TRUE(run(presenter.start(false)));
+  struct Case {
+    const char* action;
+    bool pull;
+    std::optional<QString> message;
+    bool handUpAfter;
+  };
+  const Case cases[] = {
+      {"word", true, QString("Moving you both to Radio 1:1 — it takes up to a minute"), true},
+      {"ack", false, std::nullopt, true},
+      {"lower", false, std::nullopt, false},
+  };
+  run(follower.toggleHand());
+  ASSERT_TRUE(waitUntil([&] { return presenter.live().board().hands.size() == 1; }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    presenter.setMessage(std::nullopt);
+    run(presenter.answerHand(kTomas, c.action, c.pull));
+    EXPECT_EQ(presenter.message(), c.message);
+    ASSERT_TRUE(waitUntil([&] { return follower.handUp() == c.handUpAfter; }));
+  }
+  EXPECT_EQ(follower.live().word(), std::nullopt) << "the lowered hand lost the word";
 }
 
 // A start whose answer was lost may have started the session and told the
