@@ -88,6 +88,7 @@ class BriefingRealtimeChannel final : public BriefingChannel {
       if (status != backend::RealtimeStatus::Subscribed || closed_ || !channel_) return;
       QCoro::Task<backend::PushStatus> tracking = channel_->track(tracked_);
       (void)tracking;
+      Q_EMIT subscribed();
     });
     channel_ = channel;
   }
@@ -162,7 +163,9 @@ class BriefingRealtimeFeed final : public BriefingServerFeed {
       if (closed_) return;
       if (std::optional<std::pair<QString, QJsonObject>> e = eventOf(message)) Q_EMIT received(e->first, e->second);
     });
-    channel->subscribe();
+    channel->subscribe(this, [this](backend::RealtimeStatus status, const QString&) {
+      if (status == backend::RealtimeStatus::Subscribed && !closed_) Q_EMIT subscribed();
+    });
     channel_ = channel;
   }
 

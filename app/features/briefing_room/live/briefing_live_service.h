@@ -83,6 +83,8 @@ class BriefingChannel : public QObject {
   void received(const QString& event, const QJsonObject& payload);
   // Somebody joined the presence.
   void joined();
+  // The channel's join was answered: from now on its broadcasts arrive (again after each rejoin).
+  void subscribed();
 };
 
 // The server feed, on which the backend announces changes of the session.
@@ -95,6 +97,8 @@ class BriefingServerFeed : public QObject {
 
  Q_SIGNALS:
   void received(const QString& event, const QJsonObject& payload);
+  // The feed's join was answered: from now on its events arrive (again after each rejoin).
+  void subscribed();
 };
 
 // The user's own context channel, which tells the local deck hub what the user looks at.
