@@ -2,7 +2,9 @@
 // manager's room of stage 4 in both layouts, the read-only room of a rider,
 // the load failures, the whiteboard's edits and the checked save.
 #include "app/core/backend/supabase_service.h"
+#include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme.h"
+#include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/briefing_room/live/briefing_live_controller.h"
 #include "app/features/briefing_room/room/briefing_room_layouts.h"
@@ -334,6 +336,36 @@ TEST_F(BriefingRoomScreenTest, TheBusTabletsLightsAndPlatesFollowTheRoom) {
   EXPECT_DOUBLE_EQ(s.kitLight(), 0.28 * 0.4);
   EXPECT_DOUBLE_EQ(s.printLight(), 0.32);
   grabAsShown(QStringLiteral("briefing-room-stacked-card"));
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The room as the manager sees it while she presents, in both palettes and
+// at three widths (the stacked column at 600 and 900, the bus at 1400).
+TEST_F(BriefingRoomScreenTest, TheRoomRendersInBothPalettesAtThreeWidths) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  ASSERT_TRUE(liveReady());
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (const QSize size : {QSize(600, 900), QSize(900, 900), QSize(1400, 900)}) {
+      window->resize(size);
+      settle();
+      EXPECT_EQ(room->view(), size.width() >= 1400 ? BriefingRoomScreen::View::wide : BriefingRoomScreen::View::stacked);
+      // Nothing of the tool bar runs off the window.
+      for (QWidget* w : room->findChildren<QWidget*>(QStringLiteral("briefing-toolbar"))) {
+        if (!w->isVisible()) continue;
+        EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), size.width() + 1) << size.width();
+      }
+      grabAsShown(QStringLiteral("briefing-room-%1-%2").arg(mode == QorThemeMode::dark ? "dark" : "light").arg(size.width()));
+    }
+  }
+  setThemeMode(QorThemeMode::system);
 }
 
 }  // namespace
