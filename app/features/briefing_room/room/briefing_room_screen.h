@@ -21,6 +21,7 @@ namespace qor {
 // reload the briefing under an editor's unsaved line-up; the room reloads
 // only when its user asks (Retry, Reload) or a replay closes.
 class BriefingRoomScreen : public QWidget {
+  Q_OBJECT
  public:
   static constexpr double kWideWidth = 0.88 * 1440;
   static constexpr double kWideHeight = 0.88 * 900;
