@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -32,11 +32,38 @@ namespace {
 
 // ---------------------------------------------------------------- painted layers
 
+// The lit plate, which repaints on every camera step, is shaded at a
+// fraction of the device pixels and drawn scaled up: a full 1920 x 1080
+// pass takes longer than a frame, half of it well within one, and the soft
+// photographic light loses nothing visible.
+struct ScaledPlatePainter {
+  PlatePainter plate;
+  double renderScale = PhotoBusScene::kPlateRenderScale;
+
+  void paint(QPainter& p, QSizeF size) const {
+    const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(std::max(1, int(std::ceil(size.width() * ratio * renderScale))),
+                       std::max(1, int(std::ceil(size.height() * ratio * renderScale))));
+    QImage low(pixels, QImage::Format_ARGB32_Premultiplied);
+    low.fill(Qt::black);
+    {
+      QPainter lp(&low);
+      plate.paint(lp, QSizeF(pixels));
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), size), low);
+    p.restore();
+  }
+  bool shouldRepaint(const ScaledPlatePainter& old) const {
+    return plate.shouldRepaint(old.plate) || renderScale != old.renderScale;
+  }
+  bool followsMotion() const { return plate.motion != nullptr; }
+};
+
 template <class P>
 bool repaintsOnMotion(const P& painter) {
-  if constexpr (std::is_same_v<P, PlatePainter>) {
-    return painter.motion != nullptr;
-  } else if constexpr (requires { painter.followsMotion(); }) {
+  if constexpr (requires { painter.followsMotion(); }) {
     return painter.followsMotion();
   } else {
     return false;
@@ -126,6 +153,9 @@ class PhotoQuadView : public QGraphicsView {
       if (view) {
         view->setParent(nullptr);
         proxy_->setWidget(view);
+        // The view came as a window: on the quad it is a plain item, no
+        // title bar or frame of a window drawn around it.
+        proxy_->setWindowFlags(Qt::Widget);
         // The proxy shows only what its widget shows.
         view->show();
       }
@@ -179,6 +209,34 @@ class PhotoQuadView : public QGraphicsView {
 
 // ---------------------------------------------------------------- the whiteboard group
 
+// Keeps what a widget draws only where the mask image is opaque: the mask
+// is stretched over the whole widget (medium filtering) and laid over its
+// drawing with destination-in.
+class BoardMaskEffect : public QGraphicsEffect {
+ public:
+  BoardMaskEffect(QImage mask, QObject* parent) : QGraphicsEffect(parent), mask_(std::move(mask)) {}
+
+ protected:
+  void draw(QPainter* painter) override {
+    QPoint offset;
+    QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (pixmap.isNull()) return;
+    const QRectF whole = sourceBoundingRect(Qt::LogicalCoordinates);
+    {
+      QPainter pp(&pixmap);
+      pp.setRenderHint(QPainter::SmoothPixmapTransform);
+      pp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+      // The pixmap may hold only part of the widget (its exposed or masked
+      // part), starting at `offset`.
+      pp.drawImage(QRectF(whole.topLeft() - QPointF(offset), whole.size()), mask_);
+    }
+    painter->drawPixmap(offset, pixmap);
+  }
+
+ private:
+  QImage mask_;
+};
+
 struct BoardInputs {
   PlateQuad quad;
   ScreenContent content;
@@ -212,7 +270,6 @@ class PhotoBoardGroup : public QWidget {
   }
 
   void set(const BoardInputs& in) {
-    quad_ = in.quad;
     const auto poly = std::make_shared<const QPolygonF>(quadPolygon(in.quad));
     const auto quad = std::make_shared<const PlateQuad>(in.quad);
     fill_->setPainter({poly, BusPalette::boardWhite()});
@@ -256,9 +313,6 @@ class PhotoBoardGroup : public QWidget {
       w->setGeometry(rect());
       w->raise();
     }
-    // The pointer reaches what lies below everywhere but on the board (its
-    // edge light reaches a pixel or two beyond the quad).
-    setMask(QRegion(quadPolygon(quad_).boundingRect().adjusted(-3, -3, 3, 3).toAlignedRect()));
   }
   // The group drawn into its own layer and kept where the mask is opaque.
   void applyMask() {
@@ -266,10 +320,7 @@ class PhotoBoardGroup : public QWidget {
       setGraphicsEffect(nullptr);
       return;
     }
-    auto* effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(1);
-    effect->setOpacityMask(QBrush(mask_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    setGraphicsEffect(effect);
+    setGraphicsEffect(new BoardMaskEffect(mask_, this));
   }
 
   PhotoPainterLayer<PolygonFill>* fill_;
@@ -278,7 +329,6 @@ class PhotoBoardGroup : public QWidget {
   PhotoPainterLayer<BusGlarePainter>* glare_;
   PhotoPainterLayer<BoardEdgeGlare>* edge_;
   PhotoPainterLayer<BoardSurfacePainter>* surface_;
-  PlateQuad quad_{};
   QImage mask_;
   qint64 maskKey_ = 0;
 };
@@ -595,7 +645,8 @@ void PhotoBusScene::build() {
   };
 
   // 1. The lit plate.
-  paintLayer(QStringLiteral("plate"), PlatePainter{&m, &images, photo_.frame, motion, photo_.outside.get()});
+  paintLayer(QStringLiteral("plate"),
+             ScaledPlatePainter{PlatePainter{&m, &images, photo_.frame, motion, photo_.outside.get()}});
 
   // 2. The team's own jersey in photoreal plates.
   if (m.kitLayer && plates.kitDir()) {

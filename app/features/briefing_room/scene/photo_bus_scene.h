@@ -92,6 +92,8 @@ struct PlateNamePainter {
 class PhotoBusScene : public QWidget {
  public:
   static constexpr double kReferenceDepth = 0.139;
+  // The share of the device pixels the lit plate is shaded at, per axis.
+  static constexpr double kPlateRenderScale = 0.5;
 
   PhotoBusScene(TeamIdentity identity, BusPalette palette, QMap<QString, ScreenContent> screens, QStringList plateNames,
                 PhotoSceneInputs photo, QWidget* parent = nullptr);

@@ -208,9 +208,15 @@ void StepInPainter::paint(QPainter& p, QSizeF size) const {
   if (!clip || size.isEmpty()) return;
   FragmentShader shader(clip->program());
   configure(shader, size);
+  // It repaints every frame of the step: shaded at half the device pixels
+  // (the clip is smaller still) and drawn scaled up.
+  const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const QSize pixels(std::max(1, int(std::ceil(size.width() * ratio / 2))),
+                     std::max(1, int(std::ceil(size.height() * ratio / 2))));
+  const QImage picture = shader.render(pixels);
   p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  shader.paint(p, QRectF(QPointF(0, 0), size));
+  p.drawImage(QRectF(QPointF(0, 0), size), picture);
   p.restore();
 }
 

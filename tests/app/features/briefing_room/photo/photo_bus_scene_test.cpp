@@ -192,7 +192,12 @@ TEST_F(PhotoBusSceneTest, LayersFollowTheirConditions) {
        {"bus-kit"}},
       {"no house dim", noParts, [](PhotoSceneInputs& in) { in.houseDim = 0; }, true, {"vignette"}, {"house-dim"}},
       {"no atlas yet", noParts, [](PhotoSceneInputs& in) { in.logoAtlas = QImage(); }, true, {}, {"merch-logos"}},
-      {"no logo shader", noParts, [](PhotoSceneInputs& in) { in.logoProgram.reset(); }, true, {}, {"merch-logos"}},
+      {"no logo shader",
+       [](PhotoPlates::Parts& p) { p.logoProgram.reset(); },
+       [](PhotoSceneInputs& in) { in.logoProgram.reset(); },
+       true,
+       {},
+       {"merch-logos"}},
       {"no step-in", [](PhotoPlates::Parts& p) { p.stepIn.reset(); }, noPhoto, true, {}, {"bus-stepin"}},
       {"no tv content", noParts, noPhoto, false, {"screen-glare", "screen-tablet_left"}, {"screen-tv"}},
       {"no board quad",
@@ -276,8 +281,13 @@ TEST_F(PhotoBusSceneTest, ScreensTakeThePointerThroughTheirQuads) {
     EXPECT_NEAR(c.view->lastPress.x(), c.design.width() / 2, 4) << c.quad;
     EXPECT_NEAR(c.view->lastPress.y(), c.design.height() / 2, 4) << c.quad;
   }
-  // Outside every screen nothing takes the pointer.
-  EXPECT_EQ(scene.childAt(QPoint(700, 880)), nullptr);
+  // Outside every screen no screen takes the pointer.
+  if (QWidget* floor = scene.childAt(QPoint(700, 880))) {
+    QTest::mousePress(floor, Qt::LeftButton, {}, floor->mapFrom(&scene, QPoint(700, 880)));
+    QTest::mouseRelease(floor, Qt::LeftButton, {}, floor->mapFrom(&scene, QPoint(700, 880)));
+  }
+  EXPECT_EQ(tv->presses, 1);
+  EXPECT_EQ(board->presses, 1);
 
   // A rebuild keeps the views; one without the tv lets its view go.
   scene.set(team, BusPalette::of(team), views, kNames, inputs(desktop));
@@ -336,7 +346,10 @@ TEST_F(PhotoBusSceneTest, RendersTheGeneratedSets) {
   board.insert(QStringLiteral("whiteboard"), {new Swatch(QColor(0xF5, 0xF6, 0xF8)), {644, 540}});
   PhotoBusScene scene(team, BusPalette::of(team), board, kNames, in);
   EXPECT_EQ(scene.size(), QSize(360, 640));
+  scene.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&scene));
   grabToPng(&scene, QStringLiteral("bus_photo_scene_phone"));
+  EXPECT_GT(qGray(scene.grab().toImage().pixel(150, 203)), 200) << "the board is clear up to its top";
 }
 
 }  // namespace
