@@ -246,6 +246,7 @@ struct BusStepInLayer::Run {
   bool advancing = false;
   bool failed = false;
   bool released = false;
+  bool played = false;  // a cover has shown
 
   int target() const {
     return motion ? BusStepInLayer::targetFor(motion->stepVideo(), clip->ref().frames) : shownIndex;
@@ -274,12 +275,10 @@ BusStepInLayer::BusStepInLayer(Config config, QWidget* parent, ClipDecoderFactor
   run_->videoFrame = run_->clip->firstVideoFrame();
   run_->dataFrame = run_->clip->firstDataFrame();
   if (motion_) connect(motion_, &Notifier::changed, this, &BusStepInLayer::onMotion);
-  if (motion_ && motion_->stepCover() > 0) {
-    onMotion();
-  } else {
-    // The step was over before the layer came: it shows nothing at all.
-    release();
-  }
+  // Without a cover yet (the step is over, or the host has not started it:
+  // the host starts it after building its scene) the layer shows nothing
+  // and decodes nothing until a step begins.
+  if (motion_ && motion_->stepCover() > 0) onMotion();
 }
 
 BusStepInLayer::~BusStepInLayer() {
@@ -334,9 +333,11 @@ double BusStepInLayer::opacity() const {
 
 void BusStepInLayer::onMotion() {
   if (!motion_ || motion_->stepCover() <= 0) {
-    release();
+    // Once a step has shown, its end lets everything go for good.
+    if (run_->played) release();
     return;
   }
+  run_->played = true;
   update();
   if (!run_->advancing && !run_->failed && !run_->released && run_->shownIndex < run_->target())
     startDetached(advance(run_));
@@ -365,7 +366,8 @@ QImage BusStepInLayer::kitTexture() {
 }
 
 std::optional<StepInPainter> BusStepInLayer::painter() {
-  if (!motion_ || motion_->stepCover() <= 0 || run_->released || run_->videoFrame.isNull() || run_->dataFrame.isNull())
+  if (!motion_ || motion_->stepCover() <= 0 || !run_->played || run_->released || run_->videoFrame.isNull() ||
+      run_->dataFrame.isNull())
     return std::nullopt;
   return StepInPainter{run_->clip, run_->videoFrame, run_->dataFrame, kitTexture(), frame_, outside_, motion_->clock()};
 }

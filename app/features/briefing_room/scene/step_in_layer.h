@@ -68,7 +68,9 @@ struct StepInPainter {
 // it out at the end of the step. Frames are decoded on demand, strictly in
 // order, one pair at a time; only the newest decoded pair shows. Once the
 // cover is gone (the step ended or was skipped) the layer frees its
-// decoders, frames and texture and draws nothing more: it plays once.
+// decoders, frames and texture and draws nothing more: it plays once. A
+// layer made before its host starts the step (the motion still at its end)
+// waits for the step instead of treating it as over.
 //
 // A decode that is under way when the layer releases or is deleted keeps
 // its decoders and frames alive until it ends (they are shared with the

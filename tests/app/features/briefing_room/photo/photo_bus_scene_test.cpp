@@ -354,3 +354,100 @@ TEST_F(PhotoBusSceneTest, RendersTheGeneratedSets) {
 
 }  // namespace
 }  // namespace qor::test
+
+#include "lib/ui/app_lifecycle.h"
+#include "lib/ui/reduce_motion.h"
+
+namespace qor::test {
+namespace {
+
+// The scene inside the immersion host on virtual time: the step-in clip
+// follows the host's ticker, stands still while the window is hidden or
+// minimised, and lets go of everything at the end; the camera then moves
+// the layers that have a depth and leaves the board where it is.
+class PhotoBusImmersionTest : public VirtualTimeTest {
+ protected:
+  void SetUp() override {
+    VirtualTimeTest::SetUp();
+    setPlatformReduceMotionForTesting(std::optional<bool>(false));
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+    registerBusStepInProgram();
+    registerPhotorealJerseyProgram();
+  }
+  void TearDown() override {
+    window.reset();
+    pumpEvents();
+    AppLifecycle::instance().setStateForTesting(std::nullopt);
+    setPlatformReduceMotionForTesting(std::nullopt);
+    registerBusPlatePrograms();
+  }
+  void runFor(std::chrono::milliseconds span) {
+    for (std::chrono::milliseconds t{0}; t < span; t += std::chrono::milliseconds(16))
+      clock.advance(std::chrono::milliseconds(16));
+    pumpEvents();
+  }
+  BusMotion motion;
+  std::unique_ptr<QWidget> window;
+};
+
+TEST_F(PhotoBusImmersionTest, TheStepInFollowsTheTickerAndTheCameraMovesDepthLayers) {
+  using std::chrono::milliseconds;
+  // The phone set: the small plate keeps the many repaints cheap.
+  const std::shared_ptr<PhotoPlates> plates = generatedPlates(QStringLiteral("phone"));
+  const TeamIdentity team = photoTeam();
+  PhotoSceneInputs in;
+  in.plates = plates;
+  in.motion = &motion;
+  window = std::make_unique<QWidget>();
+  window->resize(360, 640);
+  auto* scene = new PhotoBusScene(team, BusPalette::of(team), screens(), kNames, in);
+  auto* host = new BusImmersion(&motion, scene, true, true, window.get());
+  host->setGeometry(0, 0, 360, 640);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  BusStepInLayer* stepIn = scene->stepInLayer();
+  ASSERT_TRUE(stepIn);
+  const int frames = plates->stepIn()->ref().frames;
+
+  runFor(milliseconds(800));
+  ASSERT_TRUE(waitUntil([&] { return !stepIn->advancing(); }));
+  const int shown = stepIn->shownIndex();
+  EXPECT_EQ(shown, BusStepInLayer::targetFor(motion.stepVideo(), frames));
+  EXPECT_GT(shown, 0);
+  QString dir = qEnvironmentVariable("QOR_TEST_OUTPUT");
+  if (dir.isEmpty()) dir = QDir::tempPath() + QStringLiteral("/qor-test-output");
+  QDir().mkpath(dir);
+  window->grab().save(dir + QStringLiteral("/bus_photo_scene_step_in.png"));
+
+  // Hidden, then minimised: the clip stands where it was.
+  window->hide();
+  runFor(milliseconds(1000));
+  window->show();
+  pumpEvents();
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::hidden);
+  runFor(milliseconds(1000));
+  EXPECT_EQ(stepIn->shownIndex(), shown);
+  EXPECT_FALSE(stepIn->advancing());
+  AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+
+  // The rest of the step: the clip ends and the layer lets everything go.
+  runFor(milliseconds(2000));
+  EXPECT_DOUBLE_EQ(motion.enter(), 1);
+  ASSERT_TRUE(waitUntil([&] { return !stepIn->advancing(); }));
+  EXPECT_TRUE(stepIn->released());
+  EXPECT_FALSE(stepIn->hasDecoders());
+
+  // The camera: depth layers move, the board group does not.
+  QWidget* kit = static_cast<BusParallax*>(scene->layer("plate-name-0"))->child();
+  QWidget* board = scene->layer("board");
+  const QRect kitBefore = kit->geometry();
+  const QRect boardBefore = board->geometry();
+  const QRegion tvBefore = scene->layer("screen-tv")->mask();
+  motion.set({.parallax = QPointF(1, 1)});
+  EXPECT_NE(kit->geometry(), kitBefore);
+  EXPECT_EQ(board->geometry(), boardBefore);
+  EXPECT_NE(scene->layer("screen-tv")->mask(), tvBefore) << "the tv moves with its depth";
+}
+
+}  // namespace
+}  // namespace qor::test

@@ -230,7 +230,7 @@ TEST_F(StepInLayerTest, PlaysTheClipFadesAndLetsGo) {
   EXPECT_FALSE(layer.hasDecoders());
 }
 
-TEST_F(StepInLayerTest, ALayerAfterTheStepDrawsNothingAndDecodesNothing) {
+TEST_F(StepInLayerTest, ALayerMadeAfterTheStepWaitsForOne) {
   auto gate = std::make_shared<Gate>();
   BusMotion motion;
   enter(motion, 1);
@@ -240,6 +240,17 @@ TEST_F(StepInLayerTest, ALayerAfterTheStepDrawsNothingAndDecodesNothing) {
   motion.set({.clock = 2});
   EXPECT_EQ(gate->started, 0);
   EXPECT_FALSE(layer.hasDecoders());
+  // The host builds its scene before it starts the step: the step then plays.
+  enter(motion, 0);
+  EXPECT_TRUE(layer.painter());
+  EXPECT_EQ(gate->started, 0) << "frame 0 comes with the clip";
+  enter(motion, 0.5);
+  EXPECT_EQ(gate->started, 2);
+  enter(motion, 1);
+  EXPECT_TRUE(layer.released());
+  gate->deliver();
+  pumpEvents();
+  EXPECT_FALSE(gate->decodersAlive());
 }
 
 // Skip or close while a frame is being decoded: the decoders stay with the
