@@ -99,6 +99,25 @@ TEST(BusGlarePainterTest, SweepGlareAndShifts) {
   EXPECT_TRUE(other.shouldRepaint(moving));
 }
 
+// One flat kit per jersey quad, stretched onto it; nothing elsewhere.
+TEST(KitsPainterTest, AKitOnEveryQuad) {
+  const TeamIdentity team = photoTeam();
+  const QList<PlateQuad> jerseys{box(40, 40, 48, 60), box(250, 120, 96, 120)};
+  const QImage image = paint(KitsPainter{team, quads(jerseys), QStringLiteral("Inter")});
+  for (const PlateQuad& q : jerseys) {
+    const QRect r = QRectF(q[0], q[2]).toRect();
+    EXPECT_GT(brightIn(image, r), r.width() * r.height() / 3);
+  }
+  EXPECT_EQ(brightIn(image, QRect(120, 20, 100, 80)), 0);
+  const KitsPainter same{team, quads(jerseys), QStringLiteral("Inter")};
+  EXPECT_TRUE(same.shouldRepaint(KitsPainter{team, quads(jerseys), QStringLiteral("Inter")}))
+      << "a new quad list repaints";
+  const QuadList shared = quads(jerseys);
+  EXPECT_FALSE((KitsPainter{team, shared, {}}.shouldRepaint(KitsPainter{team, shared, {}})));
+  EXPECT_TRUE(
+      (KitsPainter{photoTeam(QStringLiteral("#FFFFFF")), shared, {}}.shouldRepaint(KitsPainter{team, shared, {}})));
+}
+
 TEST(FollowersPainterTest, SeatsNearFarAndSpeaking) {
   const QSizeF size(400, 300);
   BusMotion motion;
