@@ -3,6 +3,8 @@
 #include "app/features/briefing_room/room/briefing_room_screen.h"
 #include "app/features/briefing_room/scene/bus_plates.h"
 #include "app/features/briefing_room/scene/fn_ambience_player.h"
+#include "app/features/briefing_room/scene/photo_scene_painters.h"
+#include "app/features/briefing_room/scene/step_in_layer.h"
 
 namespace qor {
 
@@ -39,6 +41,8 @@ QCoro::Task<> wireBusPlayer() {
 void installBriefingRoomFeature(FeatureRegistry& registry) {
   // The bus's plate sets check their programs once, at their first load.
   registerBusPlatePrograms();
+  registerBusStepInProgram();
+  registerPlateLogosProgram();
   registry.registerScreen(QStringLiteral("BriefingRoomScreen"), [](const ScreenRequest& request) -> QWidget* {
     return new BriefingRoomScreen(request.value<RaceDayKind>(QStringLiteral("kind")).value_or(RaceDayKind::stage),
                                   request.text(QStringLiteral("id")).value_or(QString()));

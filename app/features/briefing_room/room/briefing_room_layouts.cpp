@@ -10,6 +10,8 @@
 #include "app/features/briefing_room/scene/bus_banner_painter.h"
 #include "app/features/briefing_room/scene/bus_immersion.h"
 #include "app/features/briefing_room/scene/bus_plates.h"
+#include "app/features/briefing_room/scene/photo_bus_scene.h"
+#include "app/features/briefing_room/widgets/briefing_avatar.h"
 #include "app/features/briefing_room/scene/vector_bus_interior.h"
 #include "app/features/briefing_room/scene/vector_bus_scene.h"
 #include "app/features/briefing_room/widgets/briefing_tablets.h"
@@ -153,12 +155,18 @@ class Strip : public QWidget {
  public:
   using QWidget::QWidget;
   QWidget* banner = nullptr;
+  QWidget* photo = nullptr;
   QWidget* shade = nullptr;
   QWidget* toolbar = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent*) override {
     if (banner) banner->setGeometry(rect());
+    if (photo) {
+      const QSize scene = photo->minimumSize();
+      photo->setGeometry((width() - scene.width()) / 2, -64, scene.width(), scene.height());
+      photo->lower();
+    }
     if (shade) shade->setGeometry(0, height() - 64, width(), 64);
     if (toolbar) {
       toolbar->setGeometry(0, 0, width(), 56);
@@ -212,26 +220,28 @@ void BriefingRoomWide::build() {
   BriefingRoomScreenState& s = *state_;
   const BusPalette palette = s.palette();
   const TeamIdentity identity = s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team")));
-  // The photo scene takes over once its plates are in; until then the drawn bus shows.
-  photo_ = false;
-  vector_ = new VectorBusScene(identity, palette, briefingroom::screens(s, palette, false, true), s.plateNames());
-  vector_->setObjectName(QStringLiteral("briefing-vector"));
-  auto* immersion = new BusImmersion(&s.motion(), vector_, true, false, this);
-  immersion->setObjectName(QStringLiteral("bus-immersion"));
-  scene_ = immersion;
+  buildScene();
   veil_ = new Veil(this);
   shade_ = new Shade(QColor(0, 0, 0, 158), QColor(0, 0, 0, 0), this);
 
   QPointer<BriefingRoomScreenState> self(state_);
   boardControls_ = new RoomPart(
-      state_, [self] { return self ? slideControlsKey(*self) : QString(); },
+      state_,
+      [self]() -> QString { return self ? slideControlsKey(*self) + QString::number(bool(self->desktopPlates())) : QString(); },
       [self]() -> QWidget* {
         if (!self) return nullptr;
-        auto* pill = new Pill(briefingroom::slideControls(*self, false, false), 0.55, 24);
+        // Over the photo the controls are a smaller pill under the board's own frame.
+        const bool photo = bool(self->desktopPlates());
+        auto* pill = photo ? new Pill(briefingroom::slideControls(*self, false, true), 0.38, 22)
+                           : new Pill(briefingroom::slideControls(*self, false, false), 0.55, 24);
         pill->setObjectName(QStringLiteral("board-controls"));
         return pill;
       },
       this);
+  // Controls over the photo appear as the step-in ends.
+  connect(&s.motion(), &Notifier::changed, boardControls_, [this] {
+    if (photo_ && state_) boardControls_->setVisible(state_->motion().stepCover() <= 0);
+  });
   bigScreen_ = new RoomPart(
       state_, [self]() -> QString { return self ? QString::number(self->bigScreen()) + slideControlsKey(*self) +
                                          QString::number(self->live() && self->live()->presentingMe())
@@ -335,16 +345,92 @@ void BriefingRoomWide::build() {
       this);
 }
 
+// The photo scene when the desktop plates are in, else the drawn bus; the
+// screens are made once a scene and follow the room by themselves.
+void BriefingRoomWide::buildScene() {
+  BriefingRoomScreenState& s = *state_;
+  const BusPalette palette = s.palette();
+  const TeamIdentity identity = s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team")));
+  if (scene_) {
+    scene_->hide();
+    scene_->deleteLater();
+  }
+  vector_ = nullptr;
+  photoScene_ = nullptr;
+  photo_ = bool(s.desktopPlates());
+  QWidget* child = nullptr;
+  if (photo_) {
+    photoScene_ = new PhotoBusScene(identity, palette, briefingroom::screens(s, palette, true, true), s.plateNames(),
+                                    photoInputs());
+    photoScene_->setObjectName(QStringLiteral("briefing-photo"));
+    child = photoScene_;
+  } else {
+    vector_ = new VectorBusScene(identity, palette, briefingroom::screens(s, palette, false, true), s.plateNames());
+    vector_->setObjectName(QStringLiteral("briefing-vector"));
+    child = vector_;
+  }
+  const bool stepIn = photo_ && s.desktopPlates()->stepIn() && s.takeStepIn();
+  auto* immersion = new BusImmersion(&s.motion(), child, true, stepIn, this);
+  immersion->setObjectName(QStringLiteral("bus-immersion"));
+  scene_ = immersion;
+  scene_->lower();
+  scene_->show();
+  sceneKey_.clear();
+  photoKey_.clear();
+}
+
+PhotoSceneInputs BriefingRoomWide::photoInputs() const {
+  const BriefingRoomScreenState& s = *state_;
+  PhotoSceneInputs in;
+  in.plates = s.desktopPlates();
+  in.frame = s.frame(s.palette(), {0.62, 0.66, 0.75});
+  const std::optional<BriefingContext> context = s.live() ? s.live()->context() : std::nullopt;
+  for (const BusSeat& seat : s.seated()) {
+    in.followers << BriefingAvatar::initialsOf(seat.name);
+    in.seatPhotos << SeatPhoto{seat.name, context ? context->avatarOf(seat.name, seat.rk) : std::nullopt};
+  }
+  if (s.live() && s.live()->canEdit()) in.seats = QStringList{QStringLiteral("seat_near_r")};
+  in.logoProgram = s.desktopPlates() ? s.desktopPlates()->logoProgram() : std::nullopt;
+  in.logoAtlas = s.desktopLogos();
+  in.printLight = s.printLight();
+  in.houseDim = s.lights().houseDim();
+  in.motion = &const_cast<BriefingRoomScreenState&>(s).motion();
+  in.outside = s.desktopOutside();
+  in.kitLight = s.kitLight();
+  in.stepOutside = s.desktopStepInOutside();
+  return in;
+}
+
 void BriefingRoomWide::sync() {
   if (!state_) return;
   BriefingRoomScreenState& s = *state_;
   const BusPalette palette = s.palette();
   const QString key = palette.team().name(QColor::HexArgb) + (s.identity() ? s.identity()->name() : QString()) +
                       s.plateNames().join(QLatin1Char(','));
+  if (photo_ != bool(s.desktopPlates())) buildScene();
   if (key != sceneKey_ && vector_) {
     sceneKey_ = key;
     const TeamIdentity identity = s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team")));
     vector_->set(identity, palette, briefingroom::screens(s, palette, false, true), s.plateNames());
+  }
+  if (photoScene_) {
+    const PhotoSceneInputs in = photoInputs();
+    const PlateFrame& f = in.frame;
+    QString photoKey = key + in.followers.join(QLatin1Char(',')) + in.seats.join(QLatin1Char(',')) +
+                       QString::number(in.logoAtlas.cacheKey()) + QString::number(in.printLight) +
+                       QString::number(in.houseDim) + QString::number(quintptr(in.outside.get())) +
+                       QString::number(in.kitLight) + QString::number(quintptr(in.stepOutside.get())) + f.weather +
+                       f.timeOfDay + QString::number(f.lights.ambient) + QString::number(f.ledTint[0]) +
+                       QString::number(f.ledTint[1]) + QString::number(f.ledTint[2]);
+    for (const SeatPhoto& seat : in.seatPhotos) photoKey += seat.name + seat.photoUrl.value_or(QString());
+    if (photoKey != photoKey_) {
+      const bool first = photoKey_.isEmpty();
+      photoKey_ = photoKey;
+      if (!first) {
+        const TeamIdentity identity = s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team")));
+        photoScene_->set(identity, palette, briefingroom::screens(s, palette, true, true), s.plateNames(), in);
+      }
+    }
   }
   veil_->setOpacity(photo_ ? 0 : veilOpacity(s.lights().houseDim(), s.brightness()));
   place();
@@ -354,19 +440,23 @@ void BriefingRoomWide::placeFloating(QWidget* widget, double left, double top, s
                                      std::optional<double> right) {
   if (!widget) return;
   const double k = scale_;
+  // Controls anchored to both sides keep to the part of the canvas on show.
+  const QRectF shown = right ? canvas_.intersected(QRectF(rect())) : canvas_;
   double w = width ? *width * k : 0;
-  if (right) w = canvas_.width() - (left + *right) * k;
+  if (right) w = shown.width() - (left + *right) * k;
   if (!width && !right) w = widget->sizeHint().width();
   const int h = widget->hasHeightForWidth() ? widget->heightForWidth(int(w)) : widget->sizeHint().height();
-  widget->setGeometry(QRect(int(canvas_.left() + left * k), int(canvas_.top() + top * k), int(w), h));
+  widget->setGeometry(QRect(int(shown.left() + left * k), int(canvas_.top() + top * k), int(w), h));
 }
 
 void BriefingRoomWide::place() {
   if (!state_) return;
   const QSizeF size = canvasSize();
   const double byWidth = std::clamp(width() / size.width(), kMinScale, kMaxScale);
-  // The box is limited to the page: a short window shows the whole canvas, smaller.
-  scale_ = std::min({byWidth, width() / size.width(), height() / size.height()});
+  // The box is limited to the page: a short window shows the whole canvas,
+  // smaller. The photo scene is drawn at its plates' own size, centred (and
+  // cut at the edges of a window smaller than the plates).
+  scale_ = photo_ ? 1.0 : std::min({byWidth, width() / size.width(), height() / size.height()});
   const QSizeF scaled = size * scale_;
   canvas_ = QRectF(QPointF((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
   const QRect canvas = canvas_.toAlignedRect();
@@ -375,7 +465,19 @@ void BriefingRoomWide::place() {
   veil_->raise();
   shade_->setGeometry(canvas.left(), canvas.top(), canvas.width(), int(96 * scale_));
   shade_->raise();
-  placeFloating(boardControls_, 398, 690, 644);
+  const std::optional<PlateQuad> board =
+      photoScene_ ? state_->desktopPlates()->manifest().quad(QStringLiteral("whiteboard"), size) : std::nullopt;
+  if (board) {
+    const QPointF mid = ((*board)[2] + (*board)[3]) / 2;
+    const double top = std::min((*board)[2].y(), (*board)[3].y()) - 52;
+    QWidget* pill = boardControls_->content();
+    const int w = pill ? std::min(600, pill->sizeHint().width()) : 600;
+    const int h = pill ? pill->sizeHint().height() : 48;
+    boardControls_->setGeometry(QRect(int(canvas_.left() + mid.x() - w / 2.0), int(canvas_.top() + top), w, h));
+    boardControls_->setVisible(state_->motion().stepCover() <= 0);
+  } else {
+    placeFloating(boardControls_, 398, 690, 644);
+  }
   boardControls_->raise();
   if (QWidget* big = bigScreen_->content()) {
     bigScreen_->setGeometry(canvas);
@@ -613,6 +715,64 @@ void BriefingRoomStacked::sync() {
     banner_->set(BusBannerPainter{s.palette(), s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team"))),
                                   s.plateNames(), QApplication::font().family()});
   }
+  if (s.phonePlates() && !photoScene_) buildPhoto();
+  if (photoScene_) {
+    PhotoSceneInputs in;
+    in.plates = s.phonePlates();
+    in.frame = s.frame(s.palette());
+    in.logoProgram = s.phonePlates()->logoProgram();
+    in.logoAtlas = s.phoneLogos();
+    in.printLight = s.printLight();
+    in.houseDim = s.lights().houseDim();
+    in.motion = &s.motion();
+    in.outside = s.phoneOutside();
+    in.kitLight = s.kitLight();
+    in.stepOutside = s.phoneStepInOutside();
+    const PlateFrame& f = in.frame;
+    const QString photoKey = key + QString::number(in.logoAtlas.cacheKey()) + QString::number(in.printLight) +
+                             QString::number(in.houseDim) + QString::number(quintptr(in.outside.get())) +
+                             QString::number(in.kitLight) + QString::number(quintptr(in.stepOutside.get())) +
+                             f.weather + f.timeOfDay + QString::number(f.lights.ambient) +
+                             QString::number(f.ledTint[0]) + QString::number(f.ledTint[1]);
+    if (photoKey != photoKey_) {
+      photoKey_ = photoKey;
+      QMap<QString, ScreenContent> screens;
+      briefingroom::WhiteboardLook look;
+      look.inScene = true;
+      look.interactive = false;
+      look.fullSubtitle = false;
+      look.avatars = false;
+      screens.insert(QStringLiteral("whiteboard"),
+                     ScreenContent{briefingroom::whiteboard(s, s.palette(), look), QSize(644, 540)});
+      photoScene_->set(s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team"))), s.palette(), screens,
+                       s.plateNames(), in);
+    }
+  }
+}
+
+// The phone plates arrived: the strip grows and shows the photo of the bus,
+// moved up by 64 and cut to the strip; it takes no pointer.
+void BriefingRoomStacked::buildPhoto() {
+  BriefingRoomScreenState& s = *state_;
+  PhotoSceneInputs in;
+  in.plates = s.phonePlates();
+  in.frame = s.frame(s.palette());
+  in.motion = &s.motion();
+  photoScene_ = new PhotoBusScene(s.identity().value_or(TeamIdentity::fallback(QStringLiteral("Team"))), s.palette(),
+                                  {}, s.plateNames(), in);
+  photoScene_->setObjectName(QStringLiteral("briefing-photo-phone"));
+  const bool stepIn = bool(s.phonePlates()->stepIn()) && s.takeStepIn();
+  auto* immersion = new BusImmersion(&s.motion(), photoScene_, false, stepIn, strip_);
+  immersion->setObjectName(QStringLiteral("bus-immersion-phone"));
+  immersion->setAttribute(Qt::WA_TransparentForMouseEvents);
+  immersion->setFixedSize(photoScene_->sizeHint());
+  photoHost_ = immersion;
+  auto* strip = static_cast<Strip*>(strip_);
+  strip->photo = immersion;
+  strip_->setFixedHeight(kPhotoStripHeight);
+  banner_->hide();
+  immersion->show();
+  photoKey_.clear();
 }
 
 }  // namespace qor

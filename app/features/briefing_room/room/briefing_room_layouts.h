@@ -7,6 +7,8 @@ namespace qor {
 
 class BriefingRoomScreenState;
 class BusBanner;
+class PhotoBusScene;
+struct PhotoSceneInputs;
 class BusImmersion;
 class RoomPart;
 class VectorBusScene;
@@ -38,6 +40,8 @@ class BriefingRoomWide : public QWidget {
  private:
   class Veil;
   void build();
+  void buildScene();
+  PhotoSceneInputs photoInputs() const;
   void sync();
   void place();
   void placeFloating(QWidget* widget, double left, double top, std::optional<double> width,
@@ -49,7 +53,9 @@ class BriefingRoomWide : public QWidget {
   QRectF canvas_;
   QString sceneKey_;
   VectorBusScene* vector_ = nullptr;
+  PhotoBusScene* photoScene_ = nullptr;
   QWidget* scene_ = nullptr;
+  QString photoKey_;
   Veil* veil_ = nullptr;
   QWidget* shade_ = nullptr;
   RoomPart* boardControls_ = nullptr;
@@ -73,11 +79,15 @@ class BriefingRoomStacked : public QWidget {
 
  private:
   void sync();
+  void buildPhoto();
 
   QPointer<BriefingRoomScreenState> state_;
   BusBanner* banner_ = nullptr;
   QWidget* strip_ = nullptr;
+  PhotoBusScene* photoScene_ = nullptr;
+  QWidget* photoHost_ = nullptr;
   QString stripKey_;
+  QString photoKey_;
 };
 
 }  // namespace qor

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace qor {
 
@@ -139,6 +140,9 @@ class BriefingRoomScreenState : public Notifier {
   const std::shared_ptr<PhotoPlates>& desktopPlates() const { return desktopPlates_; }
   const std::shared_ptr<PhotoPlates>& phonePlates() const { return phonePlates_; }
   BusMotion& motion();
+  // The step into the bus plays once a room: a layout made later (the window
+  // grew or shrank) shows the bus settled.
+  bool takeStepIn() { return !std::exchange(stepInTaken_, true); }
   const std::shared_ptr<const PlateOutside>& desktopOutside() const { return desktopOutside_; }
   const std::shared_ptr<const PlateOutside>& phoneOutside() const { return phoneOutside_; }
   const std::shared_ptr<const StepInOutside>& desktopStepInOutside() const { return desktopStepInOutside_; }
@@ -281,6 +285,7 @@ class BriefingRoomScreenState : public Notifier {
   std::shared_ptr<PhotoPlates> desktopPlates_;
   std::shared_ptr<PhotoPlates> phonePlates_;
   BusMotion* motion_ = nullptr;
+  bool stepInTaken_ = false;
   std::shared_ptr<const PlateOutside> desktopOutside_;
   std::shared_ptr<const PlateOutside> phoneOutside_;
   std::shared_ptr<const StepInOutside> desktopStepInOutside_;

@@ -9,6 +9,10 @@
 #include "app/features/briefing_room/live/briefing_live_controller.h"
 #include "app/features/briefing_room/room/briefing_room_layouts.h"
 #include "app/features/briefing_room/room/briefing_room_screen.h"
+#include "app/features/briefing_room/scene/bus_immersion.h"
+#include "app/features/briefing_room/scene/bus_plates.h"
+#include "app/features/briefing_room/scene/photo_scene_painters.h"
+#include "app/features/briefing_room/scene/step_in_layer.h"
 #include "app/features/briefing_room/widgets/whiteboard.h"
 #include "lib/backend/realtime_socket.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -27,6 +31,11 @@ class BriefingRoomScreenTest : public ViewWindowTest {
     backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
     ViewWindowTest::SetUp();
     loadDemoLeague();
+    // The plate programs as the module's start-up registers them, and plates read afresh.
+    registerBusPlatePrograms();
+    registerBusStepInProgram();
+    registerPlateLogosProgram();
+    BusPlates::resetForTesting();
   }
   void TearDown() override {
     backend.clearFaults();
@@ -350,11 +359,18 @@ TEST_F(BriefingRoomScreenTest, TheRoomRendersInBothPalettesAtThreeWidths) {
   signInAs("manager@demo.qorvane.test");
   open(QSize(1400, 900));
   ASSERT_TRUE(liveReady());
+  ASSERT_TRUE(waitFor([&] { return state().desktopPlates() && state().phonePlates(); }));
+  // The step-in has run on the frame ticker: the bus is settled.
+  for (int i = 0; i < 200; ++i) clock.advance(std::chrono::milliseconds(16));
+  settle();
+  EXPECT_GE(state().motion().enter(), 1.0);
   for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
     setThemeMode(mode);
     QorPaletteScope scope;
     for (const QSize size : {QSize(600, 900), QSize(900, 900), QSize(1400, 900)}) {
       window->resize(size);
+      settle();
+      for (int i = 0; i < 20; ++i) clock.advance(std::chrono::milliseconds(16));
       settle();
       EXPECT_EQ(room->view(), size.width() >= 1400 ? BriefingRoomScreen::View::wide : BriefingRoomScreen::View::stacked);
       // Nothing of the tool bar runs off the window.
