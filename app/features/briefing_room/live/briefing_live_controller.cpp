@@ -153,7 +153,8 @@ void BriefingLiveController::takeContext(const BriefingContext& context) {
 }
 
 QCoro::Task<> BriefingLiveController::open() {
-  if (opening_ || context_ || closed_) co_return;
+  // Again after a failed open (a refresh may have read the context meanwhile), never twice.
+  if (opening_ || channel_ || closed_) co_return;
   opening_ = true;
   if (!userId_) userId_ = currentUserIdProvider();
   QPointer<BriefingLiveController> self(this);
@@ -216,10 +217,12 @@ void BriefingLiveController::onSubscribed() {
 
 QCoro::Task<> BriefingLiveController::refresh() {
   QPointer<BriefingLiveController> self(this);
+  const quint64 generation = ++refreshGeneration_;
   for (int attempt = 1; attempt <= kRefreshAttempts; ++attempt) {
     const quint64 mark = feedEventCount_;
     const std::optional<BriefingContext> context = co_await api_.context(kind_, raceId_, mode_);
-    if (!self || closed_ || !context) co_return;
+    // Only the newest refresh applies what it read.
+    if (!self || closed_ || !context || generation != refreshGeneration_) co_return;
     // The feed spoke while the read was under way: the answer may be older than what it said.
     if (feedEventCount_ != mark && attempt < kRefreshAttempts) continue;
 

@@ -74,6 +74,7 @@ class BriefingLiveController : public Notifier {
   // A one-shot line for the user; the screen shows it and clears it.
   const std::optional<QString>& message() const { return message_; }
   void setMessage(std::optional<QString> message);
+  void clearMessage() { setMessage(std::nullopt); }
   const std::optional<SlideDeck>& draftDeck() const { return draftDeck_; }
   const std::optional<QDateTime>& draftSavedAt() const { return draftSavedAt_; }
   bool savingDraft() const { return savingDraft_; }
@@ -192,6 +193,7 @@ class BriefingLiveController : public Notifier {
   bool refreshedAfterSubscribe_ = false;
   // Events of the server feed handled so far: a refresh whose read they crossed reads again.
   quint64 feedEventCount_ = 0;
+  quint64 refreshGeneration_ = 0;
   bool closed_ = false;
   bool opening_ = false;
   // Set by a start that succeeded (or a context that says so), cleared by
