@@ -219,17 +219,19 @@ QCoro::Task<> BriefingLiveController::refresh() {
   QPointer<BriefingLiveController> self(this);
   const quint64 generation = ++refreshGeneration_;
   for (int attempt = 1; attempt <= kRefreshAttempts; ++attempt) {
-    const quint64 mark = feedEventCount_;
+    const quint64 mark = feedEventCount_ + ownChanges_;
     const std::optional<BriefingContext> context = co_await api_.context(kind_, raceId_, mode_);
     // Only the newest refresh applies what it read.
     if (!self || closed_ || !context || generation != refreshGeneration_) co_return;
-    // The feed spoke while the read was under way: the answer may be older than what it said.
-    if (feedEventCount_ != mark && attempt < kRefreshAttempts) continue;
+    // The feed spoke, or the user's own start, stop, hand or ready went
+    // through, while the read was under way: the answer may be older than that.
+    if (feedEventCount_ + ownChanges_ != mark && attempt < kRefreshAttempts) continue;
 
     const bool firstContext = !context_;
     context_ = *context;
-    handUp_ = context->hand;
-    ready_ = context->ready;
+    // A tap whose call still runs shows what the user asked for.
+    if (!handBusy_) handUp_ = context->hand;
+    if (!readyBusy_) ready_ = context->ready;
     if (firstContext) checklist_ = context->checklist;
     BriefingLive::Changes board;
     board.board = context->board;
@@ -391,6 +393,7 @@ QCoro::Task<bool> BriefingLiveController::start(bool post, std::optional<QDateTi
   mine.presenterRk = selfKey();
   live_ = live_.copyWith(mine);
   iPresent_ = true;
+  ++ownChanges_;
   message_ = result.answer().value(QStringLiteral("posted")) == QJsonValue(true)
                  ? QStringLiteral("Presenting \u2014 the team was told on Discord")
                  : QStringLiteral("Presenting");
@@ -406,6 +409,7 @@ QCoro::Task<> BriefingLiveController::stop() {
   if (!result.ok()) message_ = refusal(result, "Could not stop.");
   live_ = live_.apply(QStringLiteral("end"), {}, clock().monotonic(), nowTime());
   endOwnSession();
+  ++ownChanges_;
   notify();
 }
 
@@ -454,6 +458,7 @@ QCoro::Task<> BriefingLiveController::toggleHand() {
   const LiveResult result = co_await api_.hand(kind_, raceId_, mode_, up);
   if (!self) co_return;
   handBusy_ = false;
+  ++ownChanges_;
   if (result.ok()) {
     if (std::optional<LiveBoard> board = boardOf(result)) {
       BriefingLive::Changes changes;
@@ -478,6 +483,7 @@ QCoro::Task<> BriefingLiveController::setReady(bool ready, std::optional<Briefin
   const LiveResult result = co_await api_.ready(kind_, raceId_, mode_, ready, checklist);
   if (!self) co_return;
   readyBusy_ = false;
+  ++ownChanges_;
   if (result.ok()) {
     if (std::optional<LiveBoard> board = boardOf(result)) {
       BriefingLive::Changes changes;

@@ -194,6 +194,8 @@ class BriefingLiveController : public Notifier {
   // Events of the server feed handled so far: a refresh whose read they crossed reads again.
   quint64 feedEventCount_ = 0;
   quint64 refreshGeneration_ = 0;
+  // The user's own session, hand and ready changes that went through: a refresh whose read they crossed reads again.
+  quint64 ownChanges_ = 0;
   bool closed_ = false;
   bool opening_ = false;
   // Set by a start that succeeded (or a context that says so), cleared by
