@@ -209,9 +209,10 @@ QCoro::Task<> BriefingLiveController::open() {
 
 void BriefingLiveController::onSubscribed() {
   // The context was read before the channels listened: a "live" or "end"
-  // sent in between reached nobody, so read it once more now that they do.
-  if (!channelSubscribed_ || !feedSubscribed_ || refreshedAfterSubscribe_ || closed_) return;
-  refreshedAfterSubscribe_ = true;
+  // sent in between reached nobody, so read it once more when both do. A
+  // later report is a rejoin after the connection dropped, which may have
+  // missed the same: read again then too.
+  if (!channelSubscribed_ || !feedSubscribed_ || closed_) return;
   startDetached(refresh());
 }
 

@@ -190,7 +190,6 @@ class BriefingLiveController : public Notifier {
   QList<QMetaObject::Connection> connections_;
   bool channelSubscribed_ = false;
   bool feedSubscribed_ = false;
-  bool refreshedAfterSubscribe_ = false;
   // Events of the server feed handled so far: a refresh whose read they crossed reads again.
   quint64 feedEventCount_ = 0;
   quint64 refreshGeneration_ = 0;

@@ -331,6 +331,24 @@ TEST_F(BriefingLiveControllerTest, WhatHappensBeforeTheChannelsListenIsCaughtUp)
   }
 }
 
+// A session that starts while the rider's connection is down is read when
+// the channels join again.
+TEST_F(BriefingLiveControllerTest, ARejoinReadsWhatTheDropMissed) {
+  signIn(rider, "rider@demo.qorvane.test", kTomas);
+  open(rider);
+  EXPECT_FALSE(rider.ctl->live().presenting());
+  backend.realtime().setRefuseConnections(true);
+  backend.realtime().dropAll();
+  ASSERT_TRUE(waitUntil([&] { return backend.realtime().openConnections() == 0; }));
+  signIn(manager, "manager@demo.qorvane.test", kMara);
+  ASSERT_TRUE(run(manager.api->start(RaceDayKind::stage, kStage4, kBriefing, false, std::nullopt)).ok());
+  backend.realtime().setRefuseConnections(false);
+  ASSERT_TRUE(waitFor([&] { return rider.ctl->live().presenting(); }));
+  EXPECT_EQ(rider.ctl->live().presenterName(), "Mara Lind");
+  EXPECT_TRUE(rider.ctl->followingSomeone());
+  ASSERT_TRUE(run(manager.api->stop(RaceDayKind::stage, kStage4, kBriefing)).ok());
+}
+
 // The user starts presenting while the read after the joins is under way:
 // the answer from before the start does not end the session the user runs.
 TEST_F(BriefingLiveControllerTest, AReadOlderThanTheUsersOwnStartIsReadAgain) {
