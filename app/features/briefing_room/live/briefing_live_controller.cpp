@@ -80,8 +80,10 @@ void BriefingLiveController::setFollowing(bool following) {
 
 void BriefingLiveController::setMessage(std::optional<QString> message) {
   if (message_ == message) return;
+  const bool shown = message.has_value();
   message_ = std::move(message);
-  notify();
+  // Clearing is the screen taking the line it was told about: nothing to tell again.
+  if (shown) notify();
 }
 
 // --- derived ------------------------------------------------------------------

@@ -71,7 +71,8 @@ class BriefingLiveController : public Notifier {
   // Written by the screen only; the controller never reads it.
   bool following() const { return following_; }
   void setFollowing(bool following);
-  // A one-shot line for the user; the screen shows it and clears it.
+  // A one-shot line for the user; the screen shows it and clears it
+  // (clearing notifies nobody, so a listener may clear it while notified).
   const std::optional<QString>& message() const { return message_; }
   void setMessage(std::optional<QString> message);
   void clearMessage() { setMessage(std::nullopt); }
