@@ -1,5 +1,6 @@
 #include "app/core/audio/loop_player.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/features/briefing_room/room/briefing_room_screen.h"
 #include "app/features/briefing_room/scene/bus_plates.h"
 #include "app/features/briefing_room/scene/fn_ambience_player.h"
 
@@ -38,6 +39,10 @@ QCoro::Task<> wireBusPlayer() {
 void installBriefingRoomFeature(FeatureRegistry& registry) {
   // The bus's plate sets check their programs once, at their first load.
   registerBusPlatePrograms();
+  registry.registerScreen(QStringLiteral("BriefingRoomScreen"), [](const ScreenRequest& request) -> QWidget* {
+    return new BriefingRoomScreen(request.value<RaceDayKind>(QStringLiteral("kind")).value_or(RaceDayKind::stage),
+                                  request.text(QStringLiteral("id")).value_or(QString()));
+  });
   registry.addStartup(StartupStep::soundPlayers, QStringLiteral("briefing"), [] { return wireBusPlayer(); });
 }
 

@@ -6,6 +6,8 @@
 #include "app/features/stage_lineups/views/lineup_picker.h"
 #include "app/features/stage_lineups/views/lineup_team_view.h"
 #include "app/features/stage_lineups/views/stage_lineup_section.h"
+// The reason asked for a rider who cannot race (the briefing room's whiteboard asks it too).
+#include "app/features/stage_lineups/views/override_dialog.h"
 // Availability: the rider's stage availability card and sheet (the races
 // overview hosts the card for the coming stage; the stage page and the inbox
 // open the sheet), the team availability matrix with its views (the coach

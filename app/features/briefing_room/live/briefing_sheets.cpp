@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace qor {
@@ -227,6 +228,57 @@ void PollSheet::send() {
   for (QLineEdit* field : std::as_const(options_)) texts << field->text();
   const std::optional<PollAnswer> answer = answerOf(question_->text(), texts);
   if (answer && modal_) modal_->close(QVariant::fromValue(*answer));
+}
+
+// ---------------------------------------------------------------- debrief mail
+
+std::optional<QString> DebriefMailSheet::answerOf(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.size() < kMinLength) return std::nullopt;
+  return trimmed;
+}
+
+DebriefMailSheet::DebriefMailSheet(QorModal& modal, const QString& text) : modal_(&modal) {
+  using namespace ui;
+  setObjectName(QStringLiteral("briefing-debrief-mail"));
+  field_ = new QPlainTextEdit;
+  field_->setObjectName(QStringLiteral("debrief-mail-text"));
+  field_->setAccessibleName(QStringLiteral("Debrief mail"));
+  field_->setPlainText(text.left(kMaxLength));
+  const int line = field_->fontMetrics().lineSpacing();
+  field_->setMinimumHeight(line * 8 + 16);
+  field_->setMaximumHeight(line * 16 + 16);
+  // The mail's field holds at most 1000 characters, however it is filled.
+  connect(field_, &QPlainTextEdit::textChanged, this, [this] {
+    const QString now = field_->toPlainText();
+    if (now.size() <= kMaxLength) return;
+    QTextCursor cursor = field_->textCursor();
+    const int at = cursor.position();
+    field_->setPlainText(now.left(kMaxLength));
+    cursor = field_->textCursor();
+    cursor.setPosition(std::min(at, kMaxLength));
+    field_->setTextCursor(cursor);
+  });
+  QPushButton* sendButton = filled(QStringLiteral("Send to the team"), QStringLiteral("debrief-mail-send"));
+  setMaterialButtonIcon(sendButton, 0xe158 /* mail */, 18, QorColors::onPrimary());
+  connect(sendButton, &QPushButton::clicked, this, [this] { send(); });
+  Column{padding(QorSpace::s24),
+         gap(QorSpace::s12),
+         heading(QStringLiteral("Send the debrief")),
+         lead(QStringLiteral("Every rider of the team gets it as a mail. Change anything you like first.")),
+         field_,
+         Row{Stretch{}, sendButton}}
+      .into(this);
+}
+
+void DebriefMailSheet::send() {
+  const std::optional<QString> answer = answerOf(field_->toPlainText());
+  if (answer && modal_) modal_->close(QVariant(*answer));
+}
+
+QCoro::Task<std::optional<QString>> showDebriefMailSheet(QWidget* context, QString text) {
+  QorModal::Builder builder = [text](QorModal& modal) -> QWidget* { return new DebriefMailSheet(modal, text); };
+  co_return co_await showQorSheet<QString>(context, std::move(builder));
 }
 
 QCoro::Task<std::optional<ChecklistAnswer>> showChecklistSheet(QWidget* context, QMap<QString, bool> checklist,

@@ -14,6 +14,8 @@
 class QLineEdit;
 class QPushButton;
 
+class QPlainTextEdit;
+
 namespace qor {
 
 class QorModal;
@@ -97,10 +99,29 @@ class PollSheet : public QWidget {
   QList<QLineEdit*> options_;
 };
 
+// "Send the debrief": the prepared debrief mail, editable (key
+// "debrief-mail-text", at most 1000 characters); "Send to the team"
+// ("debrief-mail-send") closes with the trimmed text when it has at least 3
+// characters, and does nothing with fewer.
+class DebriefMailSheet : public QWidget {
+ public:
+  static constexpr int kMaxLength = 1000;
+  static constexpr int kMinLength = 3;
+  DebriefMailSheet(QorModal& modal, const QString& text);
+  // The text to send: trimmed, none below the minimum.
+  static std::optional<QString> answerOf(const QString& text);
+
+ private:
+  void send();
+  QPointer<QorModal> modal_;
+  QPlainTextEdit* field_ = nullptr;
+};
+
 QCoro::Task<std::optional<ChecklistAnswer>> showChecklistSheet(QWidget* context, QMap<QString, bool> checklist,
                                                                bool ready);
 QCoro::Task<std::optional<PresentAnswer>> showPresentSheet(QWidget* context, bool discord, QDateTime now);
 QCoro::Task<std::optional<PollAnswer>> showPollSheet(QWidget* context);
+QCoro::Task<std::optional<QString>> showDebriefMailSheet(QWidget* context, QString text);
 
 }  // namespace qor
 

@@ -698,7 +698,7 @@ void Whiteboard::buildContent() {
   bench_ = benchTray(compact ? 56 : 52, content_);
   updateLit();
   content_->setGeometry(contentRect(size()));
-  layoutContent(content_->width(), true);
+  layoutContent(content_->width(), true, content_->height());
   content_->show();
   dragLayer_->raise();
   updateGeometry();
@@ -727,40 +727,48 @@ QSize Whiteboard::sizeHint() const {
   return {w, heightForWidth(w)};
 }
 
-int Whiteboard::layoutContent(int width, bool apply) {
-  return setup_.compact ? layoutCompact(width, apply) : layoutWide(width, apply);
+int Whiteboard::layoutContent(int width, bool apply, int maxHeight) {
+  return setup_.compact ? layoutCompact(width, apply) : layoutWide(width, apply, maxHeight);
 }
 
-int Whiteboard::layoutWide(int width, bool apply) {
+int Whiteboard::layoutWide(int width, bool apply, int maxHeight) {
   const int W = width;
   const double column = (W - 16) / 3.0;
   auto left = [&](int c) { return int(std::lround(c * (column + 8))); };
   const int cw = int(std::floor(column));
   const int rolesHeight = roles_->heightForWidth(W);
+  const QList<QList<qint64>> starterRows = setup_.board.starterRows(kStartersPerRow);
+  const QList<QList<qint64>> reserveRows = setup_.board.reserveRows(kReservesPerRow);
+  const int rows = int(starterRows.size()) + std::max<int>(1, int(reserveRows.size()));
+  // Every place of the draft, three starters and two reserves a row: the
+  // board grows with the draft, and where its height is fixed (a screen of
+  // the bus) the route drawing and then the rows shrink so every place shows.
+  int routeHeight = 210;
+  int pitch = 60;
+  auto natural = [&] { return std::max(40 + routeHeight + 46, 40 + routeHeight + rolesHeight + 2) + rows * pitch + 2 - 8; };
+  if (natural() > maxHeight) routeHeight = std::max(120, routeHeight - (natural() - maxHeight));
+  if (natural() > maxHeight && rows > 0) pitch = std::max(40, pitch - (natural() - maxHeight + rows - 1) / rows);
+  const int cell = pitch - 8;
+  const int rolesTop = 40 + routeHeight;
   if (apply) {
     header_->setGeometry(0, 0, W, header_->heightForWidth(W));
-    route_->place(QPoint(0, 30), W, 210);
-    roles_->setGeometry(0, 250, W, rolesHeight);
+    route_->place(QPoint(0, 30), W, routeHeight);
+    roles_->setGeometry(0, rolesTop, W, rolesHeight);
   }
-  // Every place of the draft, three starters and two reserves a row; the
-  // board grows with the draft, and with role chips that wrap on a narrow
-  // board.
-  int top = std::max(296, 250 + rolesHeight + 2);
-  const QList<QList<qint64>> starterRows = setup_.board.starterRows(kStartersPerRow);
+  int top = std::max(rolesTop + 46, rolesTop + rolesHeight + 2);
   for (const QList<qint64>& row : starterRows) {
     for (int c = 0; c < row.size(); ++c)
-      if (apply && row[c] - 1 < starterCells_.size()) starterCells_[row[c] - 1]->setGeometry(left(c), top, cw, 52);
-    top += 60;
+      if (apply && row[c] - 1 < starterCells_.size()) starterCells_[row[c] - 1]->setGeometry(left(c), top, cw, cell);
+    top += pitch;
   }
   top += 2;
-  const QList<QList<qint64>> reserveRows = setup_.board.reserveRows(kReservesPerRow);
-  if (apply) bench_->setGeometry(left(2), top, cw, 52);
+  if (apply) bench_->setGeometry(left(2), top, cw, cell);
   for (const QList<qint64>& row : reserveRows) {
     for (int c = 0; c < row.size(); ++c)
-      if (apply && row[c] - 1 < reserveCells_.size()) reserveCells_[row[c] - 1]->setGeometry(left(c), top, cw, 52);
-    top += 60;
+      if (apply && row[c] - 1 < reserveCells_.size()) reserveCells_[row[c] - 1]->setGeometry(left(c), top, cw, cell);
+    top += pitch;
   }
-  if (reserveRows.isEmpty()) top += 60;
+  if (reserveRows.isEmpty()) top += pitch;
   return top - 8;
 }
 
@@ -881,7 +889,7 @@ void Whiteboard::endDrag(QPoint at, bool drop) {
 
 void Whiteboard::resizeEvent(QResizeEvent*) {
   content_->setGeometry(contentRect(size()));
-  layoutContent(content_->width(), true);
+  layoutContent(content_->width(), true, content_->height());
   dragLayer_->setGeometry(rect());
 }
 

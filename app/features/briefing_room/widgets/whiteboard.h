@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -179,8 +180,9 @@ class Whiteboard : public QWidget {
   void buildContent();
   QRect contentRect(QSize size) const;
   int inset() const;
-  int layoutContent(int width, bool apply);
-  int layoutWide(int width, bool apply);
+  // Lays out for `width`; the wide board fits its rows into `maxHeight`.
+  int layoutContent(int width, bool apply, int maxHeight = std::numeric_limits<int>::max());
+  int layoutWide(int width, bool apply, int maxHeight);
   int layoutCompact(int width, bool apply);
   void updateLit();
 

@@ -1,0 +1,160 @@
+// The briefing room as tools/run serves it: the demo league's manager opens
+// stage 4's room from the stage page through the app's own router and
+// features and presents; the rider, in a second app on a client of his own,
+// follows her slides.
+#include "app/core/backend/supabase_service.h"
+#include "app/core/config/app_flags.h"
+#include "app/core/feature/built_places.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/feature/screen_registry.h"
+#include "app/core/routing/app_router.h"
+#include "app/features/briefing_room/live/briefing_live_controller.h"
+#include "app/features/briefing_room/live/briefing_live_service.h"
+#include "app/features/briefing_room/room/briefing_room_screen.h"
+#include "app/features/briefing_room/services/briefing_room_service.h"
+#include "app/features/race_review/race_review_api.h"
+#include "app/main/module_install.h"
+#include "lib/backend/backend_client.h"
+#include "lib/backend/realtime_socket.h"
+#include "lib/base/secret_store.h"
+#include "lib/deck/shared_deck_hub.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QAbstractButton>
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+
+class RiderRoomApi : public BriefingRoomApi {
+ public:
+  explicit RiderRoomApi(BriefingData data) : data_(std::move(data)) {}
+  QCoro::Task<std::optional<BriefingData>> load(RaceDayKind, QString) override { co_return data_; }
+  QCoro::Task<> save(BriefingData, LineupDraft) override { co_return; }
+  QCoro::Task<BriefingExtras> extras(BriefingData) override { co_return BriefingExtras{}; }
+
+ private:
+  BriefingData data_;
+};
+
+class BriefingRoomDemoLeagueTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+    FeatureRegistry::instance().clear();
+    keptDebriefSheet = debriefMailSheet();
+    installModule(FeatureRegistry::instance());
+    openWindow({1400, 900});
+  }
+  void TearDown() override {
+    settle();
+    riderWindow.reset();
+    closeWindow();
+    settle();
+    if (riderClient) run(riderClient->realtime().removeAllChannels());
+    run(SupabaseService::client().realtime().removeAllChannels());
+    settle();
+    riderApi.reset();
+    riderClient.reset();
+    setAppRouterForTesting(nullptr);
+    leaveDemoLeague();
+    BuiltPlaces::setReader({});
+    FeatureRegistry::instance().clear();
+    ScreenRegistry::instance().clear();
+    debriefMailSheet() = std::move(keptDebriefSheet);
+    ViewWindowTest::TearDown();
+  }
+  void tap(const QString& key) {
+    ASSERT_TRUE(waitFor([&] { return shown(key) != nullptr; })) << key.toStdString();
+    auto* b = shown<QAbstractButton>(key);
+    ASSERT_NE(b, nullptr) << key.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << key.toStdString();
+    b->click();
+    settle();
+    clock.advance(400ms);
+    settle();
+  }
+
+  DebriefMailSheet keptDebriefSheet;
+  MemorySecretStore riderSecrets;
+  std::unique_ptr<backend::BackendClient> riderClient;
+  std::unique_ptr<SupabaseBriefingLiveApi> riderApi;
+  std::unique_ptr<RiderRoomApi> riderRoomApi;
+  std::unique_ptr<QWidget> riderWindow;
+};
+
+TEST_F(BriefingRoomDemoLeagueTest, TheManagerPresentsFromTheStagePageAndTheRiderFollows) {
+  // The rider's own view of the briefing, read before the manager signs in here.
+  signInAs("rider@demo.qorvane.test");
+  std::optional<BriefingData> riderData = run(SupabaseBriefingRoomApi().load(RaceDayKind::stage, kStage4), &clock);
+  ASSERT_TRUE(riderData.has_value());
+  riderRoomApi = std::make_unique<RiderRoomApi>(*riderData);
+
+  signInAs("manager@demo.qorvane.test");
+  run(AppFlags::instance().refresh());
+  ASSERT_TRUE(briefingRoomEnabled()) << "the demo league switches the room on";
+  useSignedInAppRouter(QStringLiteral("/stage/") + kStage4);
+  layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
+  tap(QStringLiteral("stage-briefing-room"));
+  clock.advance(1s);
+  settle();
+  ASSERT_TRUE(waitFor([&] {
+    auto* room = window->findChild<BriefingRoomScreen*>();
+    return room && room->isVisible() && room->state().live() && room->state().live()->context();
+  }));
+  auto* room = window->findChild<BriefingRoomScreen*>();
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/briefing/stage/") + kStage4);
+  settle();
+  grabAsShown(QStringLiteral("briefing_walk_room"));
+
+  // The rider's app, signed in on a client of its own.
+  backend::BackendConfig config;
+  config.projectUrl = backend.url();
+  config.publishableKey = QStringLiteral("sb_publishable_test");
+  config.http = &SupabaseService::http();
+  riderClient = std::make_unique<backend::BackendClient>(config, &riderSecrets);
+  run(riderClient->initialize());
+  run(riderClient->auth().signInWithPassword(QStringLiteral("rider@demo.qorvane.test"), QStringLiteral("demo-league")));
+  riderApi = std::make_unique<SupabaseBriefingLiveApi>(riderClient.get());
+  BriefingRoomServices services;
+  services.roomApi = riderRoomApi.get();
+  services.liveApi = riderApi.get();
+  services.userId = riderClient->auth().currentUser()->id;
+  services.deckHub = [] { return std::unique_ptr<deck::DeckHubHandle>(); };
+  services.contextChannel = [this]() -> std::unique_ptr<MeContextChannel> {
+    return std::make_unique<SupabaseMeContextChannel>(riderClient.get());
+  };
+  riderWindow = std::make_unique<QWidget>();
+  riderWindow->resize(1400, 900);
+  auto* riderLayout = new QVBoxLayout(riderWindow.get());
+  riderLayout->setContentsMargins(0, 0, 0, 0);
+  auto* riderRoom = new BriefingRoomScreen(RaceDayKind::stage, kStage4, services);
+  riderLayout->addWidget(riderRoom);
+  riderWindow->show();
+  ASSERT_TRUE(waitFor([&] { return riderRoom->state().live() && riderRoom->state().live()->context(); }));
+
+  tap(QStringLiteral("briefing-present"));
+  tap(QStringLiteral("present-start"));
+  ASSERT_TRUE(waitFor([&] { return room->state().live()->presentingMe() && riderRoom->state().live()->followingSomeone(); }));
+  tap(QStringLiteral("slide-next"));
+  tap(QStringLiteral("slide-next"));
+  const QString slide = room->state().currentSlide().id;
+  ASSERT_TRUE(waitFor([&] {
+    clock.advance(200ms);
+    return riderRoom->state().currentSlide().id == slide;
+  }));
+  settle();
+  grabAsShown(QStringLiteral("briefing_walk_presenting"));
+  grabAsShownToPng(riderWindow.get(), QStringLiteral("briefing_walk_rider_follows"));
+}
+
+}  // namespace
+}  // namespace qor::test

@@ -1,0 +1,235 @@
+// Two briefing rooms of stage 4 against the local backend, each on a backend
+// client of its own: the manager Mara presents from hers, the rider Tomas
+// follows in his. Slides, ink, lights and a poll reach the rider; his hand
+// reaches the presenter. After the race the debrief mail goes out once.
+#include "app/core/backend/supabase_service.h"
+#include "app/features/briefing_room/live/briefing_live_controller.h"
+#include "app/features/briefing_room/live/briefing_live_service.h"
+#include "app/features/briefing_room/room/briefing_room_screen.h"
+#include "app/features/briefing_room/services/briefing_room_service.h"
+#include "lib/backend/backend_client.h"
+#include "lib/backend/realtime_socket.h"
+#include "lib/deck/shared_deck_hub.h"
+#include "lib/base/secret_store.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QTest>
+
+namespace qor::test {
+namespace {
+
+const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+
+// The rider's room reads the briefing he loaded himself.
+class LoadedRoomApi : public BriefingRoomApi {
+ public:
+  explicit LoadedRoomApi(BriefingData data) : data_(std::move(data)) {}
+  QCoro::Task<std::optional<BriefingData>> load(RaceDayKind, QString) override { co_return data_; }
+  QCoro::Task<> save(BriefingData, LineupDraft) override { co_return; }
+  QCoro::Task<BriefingExtras> extras(BriefingData) override { co_return BriefingExtras{}; }
+
+ private:
+  BriefingData data_;
+};
+
+class BriefingRoomLiveTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+  }
+  void TearDown() override {
+    riderRoom = nullptr;
+    managerRoom = nullptr;
+    riderWindow.reset();
+    closeWindow();
+    settle();
+    if (riderClient) run(riderClient->realtime().removeAllChannels());
+    run(SupabaseService::client().realtime().removeAllChannels());
+    settle();
+    riderApi.reset();
+    riderClient.reset();
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+
+  // Tomas signs in on a client of his own and loads his view of the briefing
+  // (through the app, before Mara signs in there).
+  void openRiderSide() {
+    signInAs("rider@demo.qorvane.test");
+    std::optional<BriefingData> data = run(SupabaseBriefingRoomApi().load(RaceDayKind::stage, kStage4), &clock);
+    ASSERT_TRUE(data.has_value());
+    ASSERT_FALSE(data->editable);
+    riderRoomApi = std::make_unique<LoadedRoomApi>(*data);
+    backend::BackendConfig config;
+    config.projectUrl = backend.url();
+    config.publishableKey = QStringLiteral("sb_publishable_test");
+    config.http = &SupabaseService::http();
+    riderClient = std::make_unique<backend::BackendClient>(config, &riderSecrets);
+    run(riderClient->initialize());
+    run(riderClient->auth().signInWithPassword(QStringLiteral("rider@demo.qorvane.test"), QStringLiteral("demo-league")));
+    riderApi = std::make_unique<SupabaseBriefingLiveApi>(riderClient.get());
+  }
+  void openRooms() {
+    openRiderSide();
+    signInAs("manager@demo.qorvane.test");
+    openWindow(QSize(1400, 900));
+    managerRoom = place(new BriefingRoomScreen(RaceDayKind::stage, kStage4));
+
+    BriefingRoomServices services;
+    services.roomApi = riderRoomApi.get();
+    services.liveApi = riderApi.get();
+    services.userId = riderClient->auth().currentUser()->id;
+    services.deckHub = [] { return std::unique_ptr<deck::DeckHubHandle>(); };
+    services.contextChannel = [this]() -> std::unique_ptr<MeContextChannel> {
+      return std::make_unique<SupabaseMeContextChannel>(riderClient.get());
+    };
+    riderWindow = std::make_unique<QWidget>();
+    riderWindow->resize(900, 800);
+    auto* layout = new QVBoxLayout(riderWindow.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    riderRoom = new BriefingRoomScreen(RaceDayKind::stage, kStage4, services);
+    layout->addWidget(riderRoom);
+    riderWindow->show();
+    ASSERT_TRUE(waitFor([&] { return contextOf(managerRoom) && contextOf(riderRoom); }));
+    settle();
+  }
+  static bool contextOf(BriefingRoomScreen* room) {
+    return room->state().live() && room->state().live()->context().has_value();
+  }
+  BriefingLiveController& managerLive() { return *managerRoom->state().live(); }
+  BriefingLiveController& riderLive() { return *riderRoom->state().live(); }
+  template <class W = QWidget>
+  W* inRider(const QString& name) const {
+    return findShown<W>(riderWindow.get(), name);
+  }
+  // A sheet's way in and out run on the virtual clock.
+  void passSheet() {
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+  }
+
+  MemorySecretStore riderSecrets;
+  std::unique_ptr<backend::BackendClient> riderClient;
+  std::unique_ptr<SupabaseBriefingLiveApi> riderApi;
+  std::unique_ptr<LoadedRoomApi> riderRoomApi;
+  std::unique_ptr<QWidget> riderWindow;
+  BriefingRoomScreen* managerRoom = nullptr;
+  BriefingRoomScreen* riderRoom = nullptr;
+};
+
+TEST_F(BriefingRoomLiveTest, TheRiderFollowsThePresentersSlidesInkLightsAndPollAndRaisesAHand) {
+  openRooms();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(managerLive().context()->presenter);
+  EXPECT_FALSE(riderLive().context()->presenter);
+  EXPECT_EQ(inRider(QStringLiteral("briefing-present")), nullptr) << "riders do not present";
+
+  // Mara presents, without a Discord post.
+  click(QStringLiteral("briefing-present"));
+  passSheet();
+  click(QStringLiteral("present-start"));
+  passSheet();
+  ASSERT_TRUE(waitFor([&] { return managerLive().presentingMe(); }));
+  ASSERT_TRUE(waitFor([&] { return riderLive().followingSomeone(); }));
+  EXPECT_TRUE(managerRoom->state().lastSnack().startsWith(QStringLiteral("Presenting")));
+  settle();
+  EXPECT_FALSE(enabled(QStringLiteral("briefing-present")));
+  ASSERT_TRUE(waitFor([&] { return inRider(QStringLiteral("briefing-live-chip")) != nullptr; }));
+
+  // Her next slide shows in his room.
+  click(QStringLiteral("slide-next"));
+  const QString slide = managerRoom->state().currentSlide().id;
+  ASSERT_TRUE(waitFor([&] { clock.advance(std::chrono::milliseconds(200)); return riderRoom->state().currentSlide().id == slide; }));
+  // Her ink on that slide, and her lights.
+  InkStroke stroke;
+  stroke.id = QStringLiteral("s1");
+  stroke.tool = InkTool::pen;
+  stroke.points = {QPointF(0.1, 0.1), QPointF(0.5, 0.5)};
+  managerLive().addInk(slide, stroke);
+  managerRoom->state().setLights(managerRoom->state().lights().withCinema(true));
+  ASSERT_TRUE(waitFor([&] {
+    clock.advance(std::chrono::milliseconds(200));
+    return !riderRoom->state().inkOf(slide).isEmpty() && riderRoom->state().lights().cinema();
+  }));
+
+  // A quick poll: he answers, she sees the answer come in.
+  click(QStringLiteral("poll-start"));
+  passSheet();
+  QWidget* preset = shown(QStringLiteral("poll-preset-0"));
+  ASSERT_NE(preset, nullptr);
+  QTest::mouseClick(preset, Qt::LeftButton, {}, preset->rect().center());
+  passSheet();
+  ASSERT_TRUE(waitFor([&] { return inRider<QAbstractButton>(QStringLiteral("poll-answer-0")) != nullptr; }));
+  inRider<QAbstractButton>(QStringLiteral("poll-answer-0"))->click();
+  ASSERT_TRUE(waitFor([&] {
+    const std::optional<PollTally> tally = managerLive().pollTally();
+    return tally && !tally->counts.isEmpty() && tally->counts[0] == 1;
+  }));
+
+  // He raises his hand; it reaches her queue.
+  QWidget* hand = inRider(QStringLiteral("live-hand"));
+  ASSERT_NE(hand, nullptr);
+  QTest::mouseClick(hand, Qt::LeftButton, {}, hand->rect().center());
+  ASSERT_TRUE(waitFor([&] {
+    for (const HandEntry& h : managerLive().live().board().hands)
+      if (h.rk == kTomas) return true;
+    return false;
+  }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("hand-") + kTomas) != nullptr; }));
+
+  // She stops; his room is a plain room again.
+  click(QStringLiteral("briefing-stop"));
+  ASSERT_TRUE(waitFor([&] { return !riderLive().followingSomeone(); }));
+}
+
+// Two hours after the start the room is a debrief: the mail is sent once,
+// however often "Send to the team" is pressed, and a failed send keeps the text.
+TEST_F(BriefingRoomLiveTest, TheDebriefMailGoesOutOnce) {
+  clock.advance(std::chrono::hours(3));
+  signInAs("manager@demo.qorvane.test");
+  openWindow(QSize(1400, 900));
+  managerRoom = place(new BriefingRoomScreen(RaceDayKind::stage, kStage4));
+  ASSERT_TRUE(waitFor([&] { return contextOf(managerRoom); }));
+  settle();
+  EXPECT_EQ(managerLive().mode(), QStringLiteral("debrief"));
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("briefing-present"))->text(), QStringLiteral("Present debrief"));
+
+  // A failed send keeps what was written.
+  FakeFault fault;
+  fault.kind = FakeFault::Kind::Error;
+  fault.pathPrefix = QStringLiteral("/rest/v1/rpc/fn_send_team_message");
+  fault.status = 400;
+  fault.body = R"({"code":"P0001","message":"boom"})";
+  backend.addFault(fault);
+  click(QStringLiteral("debrief-mail"));
+  passSheet();
+  EXPECT_FALSE(enabled(QStringLiteral("debrief-mail"))) << "one debrief at a time";
+  type(QStringLiteral("debrief-mail-text"), QStringLiteral("Well ridden, all of you."));
+  click(QStringLiteral("debrief-mail-send"));
+  passSheet();
+  ASSERT_TRUE(waitFor([&] { return !managerRoom->state().debriefBusy(); }));
+  EXPECT_EQ(managerRoom->state().lastSnack(), QStringLiteral("The debrief could not be sent."));
+  backend.clearFaults();
+
+  const qsizetype before = rpcRequests("fn_send_team_message").size();
+  click(QStringLiteral("debrief-mail"));
+  passSheet();
+  EXPECT_EQ(shown<QPlainTextEdit>(QStringLiteral("debrief-mail-text"))->toPlainText(),
+            QStringLiteral("Well ridden, all of you."));
+  type(QStringLiteral("debrief-mail-text"), QStringLiteral("ok"));
+  click(QStringLiteral("debrief-mail-send"));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("debrief-mail-text")), nullptr) << "two characters cannot be sent";
+  type(QStringLiteral("debrief-mail-text"), QStringLiteral("Well ridden, all of you."));
+  click(QStringLiteral("debrief-mail-send"));
+  passSheet();
+  ASSERT_TRUE(waitFor([&] { return !managerRoom->state().debriefBusy(); }));
+  EXPECT_EQ(rpcRequests("fn_send_team_message").size(), before + 1);
+  EXPECT_TRUE(managerRoom->state().lastSnack().startsWith(QStringLiteral("Debrief sent \u00b7 ")));
+}
+
+}  // namespace
+}  // namespace qor::test

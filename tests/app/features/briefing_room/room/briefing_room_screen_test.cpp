@@ -1,0 +1,372 @@
+// The briefing room screen against the local backend's demo league: the
+// manager's room of stage 4 in both layouts, the read-only room of a rider,
+// the load failures, the whiteboard's edits and the checked save.
+#include "app/core/backend/supabase_service.h"
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme.h"
+#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/plain_tool_tip.h"
+#include "app/features/briefing_room/live/briefing_live_controller.h"
+#include "app/features/briefing_room/room/briefing_room_layouts.h"
+#include "app/features/briefing_room/room/briefing_room_screen.h"
+#include "app/features/briefing_room/widgets/whiteboard.h"
+#include "lib/backend/realtime_socket.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QJsonArray>
+
+namespace qor::test {
+namespace {
+
+const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+const QString kTeam = QStringLiteral("30000000-0000-4000-8000-000000000001");
+
+class BriefingRoomScreenTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+  }
+  void TearDown() override {
+    backend.clearFaults();
+    room = nullptr;
+    closeWindow();
+    run(SupabaseService::client().realtime().removeAllChannels());
+    settle();
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+  // Opens stage 4's room in a window of that size and waits for the briefing.
+  void open(QSize size, const QString& id = kStage4) {
+    openWindow(size);
+    room = place(new BriefingRoomScreen(RaceDayKind::stage, id));
+    ASSERT_TRUE(waitFor([&] { return !room->state().loading(); }));
+    settle();
+  }
+  BriefingRoomScreenState& state() { return room->state(); }
+  bool liveReady() {
+    return waitFor([&] { return state().live() && state().live()->context().has_value(); });
+  }
+
+  BriefingRoomScreen* room = nullptr;
+};
+
+TEST_F(BriefingRoomScreenTest, TheManagersRoomShowsTheBusOrTheColumnByTheWindowsSize) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  ASSERT_TRUE(state().data().has_value());
+  EXPECT_EQ(room->view(), BriefingRoomScreen::View::wide);
+  EXPECT_TRUE(state().data()->editable);
+  EXPECT_EQ(textOf(QStringLiteral("briefing-title")), QStringLiteral("Briefing room"));
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("briefing-save"))->text(), QStringLiteral("Saved"));
+  EXPECT_FALSE(enabled(QStringLiteral("briefing-save")));
+  ASSERT_TRUE(liveReady());
+  settle();
+  EXPECT_NE(shown(QStringLiteral("briefing-present")), nullptr);
+  grabAsShown(QStringLiteral("briefing-room-wide"));
+
+  window->resize(900, 700);
+  settle();
+  EXPECT_EQ(room->view(), BriefingRoomScreen::View::stacked);
+  grabAsShown(QStringLiteral("briefing-room-stacked"));
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+const QString kFelix = QStringLiteral("50000000-0000-4000-8000-000000000005");  // cannot race stage 4
+const QString kBen = QStringLiteral("50000000-0000-4000-8000-000000000001");
+const QString kCleo = QStringLiteral("50000000-0000-4000-8000-000000000002");
+
+void failPath(FakeBackend& backend, const QString& path) {
+  FakeFault fault;
+  fault.kind = FakeFault::Kind::Error;
+  fault.pathPrefix = path;
+  fault.status = 500;
+  fault.body = R"({"code":"XX000","message":"boom"})";
+  backend.addFault(fault);
+}
+
+QKeyEvent key(int code, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  return QKeyEvent(QEvent::KeyPress, code, mods, text);
+}
+
+// A first load that fails offers Retry, which loads the room; a race that is
+// not there for the user offers nothing.
+TEST_F(BriefingRoomScreenTest, AFailedFirstLoadOffersRetryAndAMissingRaceDoesNot) {
+  signInAs("manager@demo.qorvane.test");
+  failPath(backend, QStringLiteral("/rest/v1/stages"));
+  open(QSize(1400, 900));
+  EXPECT_EQ(room->view(), BriefingRoomScreen::View::message);
+  EXPECT_EQ(textOf(QStringLiteral("briefing-message-text")), QStringLiteral("The briefing room could not be loaded."));
+  EXPECT_EQ(textOf(QStringLiteral("briefing-title")), QStringLiteral("Briefing room")) << "Back and the title stay";
+  backend.clearFaults();
+  click(QStringLiteral("briefing-retry"));
+  ASSERT_TRUE(waitFor([&] { return room->view() == BriefingRoomScreen::View::wide; }));
+
+  room = nullptr;
+  closeWindow();
+  open(QSize(1400, 900), QStringLiteral("40000000-0000-4000-8000-0000000000ff"));
+  EXPECT_EQ(textOf(QStringLiteral("briefing-message-text")), QStringLiteral("This race is not there for you."));
+  EXPECT_EQ(shown(QStringLiteral("briefing-retry")), nullptr);
+}
+
+// The wide layout starts at 0.88 of the desktop plates' size, inclusive.
+TEST_F(BriefingRoomScreenTest, TheWideLayoutNeedsEightyEightPercentOfTheDesktopPlates) {
+  struct Case {
+    QSizeF size;
+    bool wide;
+  };
+  for (const Case& c : {Case{{1267.2, 792}, true}, Case{{1266.2, 792}, false}, Case{{1267.2, 791}, false},
+                        Case{{2880, 1600}, true}}) {
+    EXPECT_EQ(BriefingRoomScreen::wideFits(c.size), c.wide) << c.size.width() << "x" << c.size.height();
+  }
+  EXPECT_DOUBLE_EQ(BriefingRoomWide::veilOpacity(0, 1), 0);
+  EXPECT_DOUBLE_EQ(BriefingRoomWide::veilOpacity(0, 0.6), 0.2);
+  EXPECT_DOUBLE_EQ(BriefingRoomWide::veilOpacity(1, 0), 0.8) << "never darker than 0.8";
+}
+
+// A rider's room is read-only: the pill says why, nothing moves.
+TEST_F(BriefingRoomScreenTest, ARidersRoomIsViewOnly) {
+  signInAs("rider@demo.qorvane.test");
+  open(QSize(1400, 900));
+  ASSERT_TRUE(state().data().has_value());
+  EXPECT_FALSE(state().data()->editable);
+  QWidget* pill = shown(QStringLiteral("briefing-view-only"));
+  ASSERT_NE(pill, nullptr);
+  EXPECT_EQ(toolTipShownText(pill->toolTip()), state().data()->reason.value_or(QStringLiteral("Only line-up editors move the magnets.")));
+  EXPECT_EQ(shown(QStringLiteral("briefing-save")), nullptr);
+  EXPECT_FALSE(state().interaction(true).has_value());
+  const QKeyEvent right = key(Qt::Key_Right);
+  EXPECT_FALSE(state().onKey(right)) << "a read-only board passes the arrows on";
+}
+
+// The keyboard reaches every zone of the board: 8 starting and 2 reserve
+// places, 8 roles, 3 route points and the bench.
+TEST_F(BriefingRoomScreenTest, TheKeyboardMovesTheFocusLiftsAndPlacesRiders) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  ASSERT_TRUE(liveReady());
+  const int zones = int(state().board()->zones().size());
+  ASSERT_EQ(zones, 22);
+  EXPECT_TRUE(state().onKey(key(Qt::Key_Left)));
+  EXPECT_EQ(state().cursor(), zones - 1) << "from no focus Left lands on the bench";
+  EXPECT_TRUE(state().onKey(key(Qt::Key_Right)));
+  EXPECT_EQ(state().cursor(), 0);
+  EXPECT_TRUE(state().onKey(key(Qt::Key_Right)));
+  EXPECT_EQ(state().cursor(), 1);
+
+  // Enter on the first starter lifts her; 3 makes her the climber.
+  EXPECT_TRUE(state().onKey(key(Qt::Key_Left)));
+  EXPECT_TRUE(state().onKey(key(Qt::Key_Return)));
+  EXPECT_EQ(state().armedId(), std::optional<QString>(kCleo));
+  EXPECT_TRUE(state().onKey(key(Qt::Key_3, QStringLiteral("3"))));
+  settle();
+  EXPECT_EQ(state().board()->model().draft().starters.first().role, RaceRole::climber);
+  EXPECT_TRUE(state().dirty());
+  EXPECT_FALSE(state().onKey(key(Qt::Key_9, QStringLiteral("9")))) << "9 is passed on";
+
+  // The light keys are the editor's, and only without Ctrl, Alt or Meta.
+  const bool cinema = state().lights().cinema();
+  EXPECT_FALSE(state().onKey(key(Qt::Key_C, QStringLiteral("c"), Qt::ControlModifier)));
+  EXPECT_EQ(state().lights().cinema(), cinema);
+  EXPECT_TRUE(state().onKey(key(Qt::Key_C, QStringLiteral("c"))));
+  EXPECT_EQ(state().lights().cinema(), !cinema);
+
+  // Page Down steps the deck; the big screen takes the arrows for slides.
+  const int slide = state().deck().current();
+  EXPECT_TRUE(state().onKey(key(Qt::Key_PageDown)));
+  EXPECT_EQ(state().deck().current(), slide + 1);
+  state().setBigScreen(true);
+  EXPECT_TRUE(state().onKey(key(Qt::Key_Left)));
+  EXPECT_EQ(state().deck().current(), slide);
+  EXPECT_TRUE(state().onKey(key(Qt::Key_Escape)));
+  EXPECT_FALSE(state().bigScreen());
+}
+
+// A benched rider who cannot race needs a reason before a starting place;
+// a cancelled dialog leaves the rider where she was, and a drop whose board
+// was replaced meanwhile (a reload) goes nowhere.
+TEST_F(BriefingRoomScreenTest, ADropThatNeedsAReasonAsksAndGoesOnlyOntoItsOwnBoard) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  auto dropFelix = [&] { startDetached(state().drop(kFelix, StarterZone{5})); settle(); };
+  // A dialog that closes is gone once its way out has run.
+  auto gone = [&] {
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+  };
+
+  dropFelix();
+  ASSERT_NE(shown(QStringLiteral("override-reason")), nullptr);
+  topLayer()->close();
+  gone();
+  EXPECT_TRUE(std::holds_alternative<BenchZone>(*state().zoneOf(kFelix)));
+  EXPECT_FALSE(state().armedId().has_value());
+
+  // The room is loaded again while the dialog is open: the drop is dropped.
+  dropFelix();
+  ASSERT_NE(shown(QStringLiteral("override-reason")), nullptr);
+  run(state().load());
+  settle();
+  type(QStringLiteral("override-reason"), QStringLiteral("Team car driver"));
+  click(QStringLiteral("override-confirm"));
+  gone();
+  EXPECT_TRUE(std::holds_alternative<BenchZone>(*state().zoneOf(kFelix)));
+
+  dropFelix();
+  ASSERT_NE(shown(QStringLiteral("override-reason")), nullptr);
+  type(QStringLiteral("override-reason"), QStringLiteral("Team car driver"));
+  click(QStringLiteral("override-confirm"));
+  gone();
+  EXPECT_EQ(state().zoneOf(kFelix), std::optional<MagnetZone>(StarterZone{5}));
+  EXPECT_EQ(state().board()->model().draft().starters.last().overrideReason, QStringLiteral("Team car driver"));
+}
+
+// What is saved is the line-up as it was when Save was pressed: an edit made
+// while the save runs stays unsaved. A line-up changed by somebody else is
+// not saved over: the tool bar offers Reload.
+TEST_F(BriefingRoomScreenTest, SavingSendsACopyAndStopsAtAnotherEditorsChange) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  run(state().drop(kBen, StarterZone{5}));
+  settle();
+  ASSERT_TRUE(state().dirty());
+  EXPECT_EQ(textOf(QStringLiteral("lineup-unsaved")), QStringLiteral("Unsaved line-up changes"));
+
+  click(QStringLiteral("briefing-save"));
+  ASSERT_TRUE(state().saving());
+  settle();
+  run(state().drop(QStringLiteral("50000000-0000-4000-8000-000000000003"), StarterZone{6}));  // while it runs
+  ASSERT_TRUE(waitFor([&] { return !state().saving(); }));
+  EXPECT_TRUE(state().dirty()) << "the edit made meanwhile is not reported as saved";
+  const QJsonArray sent = rpcRequests("fn_team_save_lineup").last().json().toObject().value("p_riders").toArray();
+  EXPECT_EQ(sent.size(), 5) << "four starters and Ben";
+
+  // Somebody else saves; our next save sends nothing and shows the conflict.
+  run(SupabaseService::client().rpc(
+      "fn_team_save_lineup", {{"p_stage", kStage4},
+                              {"p_team", kTeam},
+                              {"p_riders", QJsonArray{QJsonObject{{"rider_id", kBen}, {"reserve", false}}}},
+                              {"p_override", false}}));
+  const qsizetype before = rpcRequests("fn_team_save_lineup").size();
+  run(state().save());
+  settle();
+  EXPECT_TRUE(state().conflict());
+  EXPECT_EQ(rpcRequests("fn_team_save_lineup").size(), before);
+  EXPECT_NE(shown(QStringLiteral("lineup-conflict")), nullptr);
+  click(QStringLiteral("lineup-reload"));
+  ASSERT_TRUE(waitFor([&] { return !state().conflict() && !state().loading(); }));
+  settle();
+  EXPECT_EQ(state().board()->model().draft().starters.size(), 1) << "the other editor's line-up";
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The deck's keys as the room answers them before anybody presents.
+TEST_F(BriefingRoomScreenTest, TheDeckKeysStepThePenSlidesAndHand) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  ASSERT_TRUE(liveReady());
+  BriefingRoomScreenState& s = state();
+
+  // The pen: arrow, circle, none; from any other tool the arrow.
+  QList<std::optional<InkMode>> seen;
+  for (int i = 0; i < 3; ++i) {
+    s.onDeckPress(QStringLiteral("briefing.pen"));
+    seen << s.inkMode();
+  }
+  EXPECT_EQ(seen, (QList<std::optional<InkMode>>{InkMode::arrow, InkMode::circle, std::nullopt}));
+  s.setInkMode(InkMode::pen);
+  s.onDeckPress(QStringLiteral("briefing.pen"));
+  EXPECT_EQ(s.inkMode(), InkMode::arrow);
+
+  // Next on the last slide does nothing.
+  const int last = int(s.deck().shown().size()) - 1;
+  for (int i = 0; i < last + 2; ++i) s.onDeckPress(QStringLiteral("briefing.next"));
+  EXPECT_EQ(s.deck().current(), last);
+  EXPECT_FALSE(s.inkMode().has_value()) << "a slide step puts the pen away";
+  s.onDeckPress(QStringLiteral("briefing.prev"));
+  EXPECT_EQ(s.deck().current(), last - 1);
+  EXPECT_EQ(s.slideDirection(), -1);
+
+  // Nobody presents: the hand key sends nothing; open.briefing stays here.
+  const qsizetype hands = rpcRequests("fn_briefing_hand").size();
+  s.onDeckPress(QStringLiteral("briefing.hand"));
+  s.onDeckPress(QStringLiteral("open.briefing"));
+  settle();
+  EXPECT_EQ(rpcRequests("fn_briefing_hand").size(), hands);
+  EXPECT_FALSE(s.live()->handUp());
+}
+
+// What the bus's tablets, lights and seat plates show.
+TEST_F(BriefingRoomScreenTest, TheBusTabletsLightsAndPlatesFollowTheRoom) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(900, 700));
+  ASSERT_TRUE(liveReady());
+  BriefingRoomScreenState& s = state();
+  EXPECT_EQ(s.plateNames(), (QStringList{QStringLiteral("Cleo"), QStringLiteral("Tomas"), QStringLiteral("Mara")}));
+
+  // A rider on the bench without a pick: the card says so.
+  s.tapMagnet(QStringLiteral("50000000-0000-4000-8000-000000000003"));  // Dario
+  const std::optional<RiderCardData> card = s.cardData();
+  ASSERT_TRUE(card.has_value());
+  EXPECT_EQ(card->roleLabel, QStringLiteral("Bench"));
+  const auto place = std::find_if(card->facts.begin(), card->facts.end(), [](const auto& f) { return f.first == "Place"; });
+  ASSERT_NE(place, card->facts.end());
+  EXPECT_EQ(place->second, QStringLiteral("Bench"));
+  const auto route = std::find_if(card->facts.begin(), card->facts.end(), [](const auto& f) { return f.first == "Route"; });
+  ASSERT_NE(route, card->facts.end());
+  EXPECT_EQ(route->second, QStringLiteral("\u2014"));
+
+  // Full house light: the prints at 1.0; cinema: the kit at 0.28, dimmed to 0.112 at brightness 0.3.
+  s.setLights(LightState::defaults());
+  EXPECT_DOUBLE_EQ(s.printLight(), 1.0);
+  EXPECT_DOUBLE_EQ(s.kitLight(), 1.0);
+  s.setLights(LightState::defaults().withCinema(true));
+  s.setBrightness(0.3);
+  EXPECT_DOUBLE_EQ(s.kitLight(), 0.28 * 0.4);
+  EXPECT_DOUBLE_EQ(s.printLight(), 0.32);
+  grabAsShown(QStringLiteral("briefing-room-stacked-card"));
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The room as the manager sees it while she presents, in both palettes and
+// at three widths (the stacked column at 600 and 900, the bus at 1400).
+TEST_F(BriefingRoomScreenTest, TheRoomRendersInBothPalettesAtThreeWidths) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  ASSERT_TRUE(liveReady());
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (const QSize size : {QSize(600, 900), QSize(900, 900), QSize(1400, 900)}) {
+      window->resize(size);
+      settle();
+      EXPECT_EQ(room->view(), size.width() >= 1400 ? BriefingRoomScreen::View::wide : BriefingRoomScreen::View::stacked);
+      // Nothing of the tool bar runs off the window.
+      for (QWidget* w : room->findChildren<QWidget*>(QStringLiteral("briefing-toolbar"))) {
+        if (!w->isVisible()) continue;
+        EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), size.width() + 1) << size.width();
+      }
+      grabAsShown(QStringLiteral("briefing-room-%1-%2").arg(mode == QorThemeMode::dark ? "dark" : "light").arg(size.width()));
+    }
+  }
+  setThemeMode(QorThemeMode::system);
+}
+
+}  // namespace
+}  // namespace qor::test
