@@ -158,7 +158,6 @@ class BriefingLiveController : public Notifier {
   void sendState();
   void sendLaser();
   void send(const QString& event, const QJsonObject& payload);
-  void applyLive(const QString& event, const QJsonObject& payload = {});
   // The session ended or someone else took it: this client presents no more.
   void endOwnSession();
   QCoro::Task<bool> runDraftSave(std::optional<SlideDeck> deck, bool quiet);
