@@ -80,8 +80,10 @@ void BriefingLiveController::setFollowing(bool following) {
 
 void BriefingLiveController::setMessage(std::optional<QString> message) {
   if (message_ == message) return;
+  const bool shown = message.has_value();
   message_ = std::move(message);
-  notify();
+  // Clearing is the screen taking the line it was told about: nothing to tell again.
+  if (shown) notify();
 }
 
 // --- derived ------------------------------------------------------------------
@@ -153,7 +155,8 @@ void BriefingLiveController::takeContext(const BriefingContext& context) {
 }
 
 QCoro::Task<> BriefingLiveController::open() {
-  if (opening_ || context_ || closed_) co_return;
+  // Again after a failed open (a refresh may have read the context meanwhile), never twice.
+  if (opening_ || channel_ || closed_) co_return;
   opening_ = true;
   if (!userId_) userId_ = currentUserIdProvider();
   QPointer<BriefingLiveController> self(this);
@@ -208,25 +211,30 @@ QCoro::Task<> BriefingLiveController::open() {
 
 void BriefingLiveController::onSubscribed() {
   // The context was read before the channels listened: a "live" or "end"
-  // sent in between reached nobody, so read it once more now that they do.
-  if (!channelSubscribed_ || !feedSubscribed_ || refreshedAfterSubscribe_ || closed_) return;
-  refreshedAfterSubscribe_ = true;
+  // sent in between reached nobody, so read it once more when both do. A
+  // later report is a rejoin after the connection dropped, which may have
+  // missed the same: read again then too.
+  if (!channelSubscribed_ || !feedSubscribed_ || closed_) return;
   startDetached(refresh());
 }
 
 QCoro::Task<> BriefingLiveController::refresh() {
   QPointer<BriefingLiveController> self(this);
+  const quint64 generation = ++refreshGeneration_;
   for (int attempt = 1; attempt <= kRefreshAttempts; ++attempt) {
-    const quint64 mark = feedEventCount_;
+    const quint64 mark = feedEventCount_ + ownChanges_;
     const std::optional<BriefingContext> context = co_await api_.context(kind_, raceId_, mode_);
-    if (!self || closed_ || !context) co_return;
-    // The feed spoke while the read was under way: the answer may be older than what it said.
-    if (feedEventCount_ != mark && attempt < kRefreshAttempts) continue;
+    // Only the newest refresh applies what it read.
+    if (!self || closed_ || !context || generation != refreshGeneration_) co_return;
+    // The feed spoke, or the user's own start, stop, hand or ready went
+    // through, while the read was under way: the answer may be older than that.
+    if (feedEventCount_ + ownChanges_ != mark && attempt < kRefreshAttempts) continue;
 
     const bool firstContext = !context_;
     context_ = *context;
-    handUp_ = context->hand;
-    ready_ = context->ready;
+    // A tap whose call still runs shows what the user asked for.
+    if (!handBusy_) handUp_ = context->hand;
+    if (!readyBusy_) ready_ = context->ready;
     if (firstContext) checklist_ = context->checklist;
     BriefingLive::Changes board;
     board.board = context->board;
@@ -388,6 +396,7 @@ QCoro::Task<bool> BriefingLiveController::start(bool post, std::optional<QDateTi
   mine.presenterRk = selfKey();
   live_ = live_.copyWith(mine);
   iPresent_ = true;
+  ++ownChanges_;
   message_ = result.answer().value(QStringLiteral("posted")) == QJsonValue(true)
                  ? QStringLiteral("Presenting \u2014 the team was told on Discord")
                  : QStringLiteral("Presenting");
@@ -403,6 +412,7 @@ QCoro::Task<> BriefingLiveController::stop() {
   if (!result.ok()) message_ = refusal(result, "Could not stop.");
   live_ = live_.apply(QStringLiteral("end"), {}, clock().monotonic(), nowTime());
   endOwnSession();
+  ++ownChanges_;
   notify();
 }
 
@@ -451,6 +461,7 @@ QCoro::Task<> BriefingLiveController::toggleHand() {
   const LiveResult result = co_await api_.hand(kind_, raceId_, mode_, up);
   if (!self) co_return;
   handBusy_ = false;
+  ++ownChanges_;
   if (result.ok()) {
     if (std::optional<LiveBoard> board = boardOf(result)) {
       BriefingLive::Changes changes;
@@ -475,6 +486,7 @@ QCoro::Task<> BriefingLiveController::setReady(bool ready, std::optional<Briefin
   const LiveResult result = co_await api_.ready(kind_, raceId_, mode_, ready, checklist);
   if (!self) co_return;
   readyBusy_ = false;
+  ++ownChanges_;
   if (result.ok()) {
     if (std::optional<LiveBoard> board = boardOf(result)) {
       BriefingLive::Changes changes;

@@ -71,9 +71,11 @@ class BriefingLiveController : public Notifier {
   // Written by the screen only; the controller never reads it.
   bool following() const { return following_; }
   void setFollowing(bool following);
-  // A one-shot line for the user; the screen shows it and clears it.
+  // A one-shot line for the user; the screen shows it and clears it
+  // (clearing notifies nobody, so a listener may clear it while notified).
   const std::optional<QString>& message() const { return message_; }
   void setMessage(std::optional<QString> message);
+  void clearMessage() { setMessage(std::nullopt); }
   const std::optional<SlideDeck>& draftDeck() const { return draftDeck_; }
   const std::optional<QDateTime>& draftSavedAt() const { return draftSavedAt_; }
   bool savingDraft() const { return savingDraft_; }
@@ -156,7 +158,6 @@ class BriefingLiveController : public Notifier {
   void sendState();
   void sendLaser();
   void send(const QString& event, const QJsonObject& payload);
-  void applyLive(const QString& event, const QJsonObject& payload = {});
   // The session ended or someone else took it: this client presents no more.
   void endOwnSession();
   QCoro::Task<bool> runDraftSave(std::optional<SlideDeck> deck, bool quiet);
@@ -189,9 +190,11 @@ class BriefingLiveController : public Notifier {
   QList<QMetaObject::Connection> connections_;
   bool channelSubscribed_ = false;
   bool feedSubscribed_ = false;
-  bool refreshedAfterSubscribe_ = false;
   // Events of the server feed handled so far: a refresh whose read they crossed reads again.
   quint64 feedEventCount_ = 0;
+  quint64 refreshGeneration_ = 0;
+  // The user's own session, hand and ready changes that went through: a refresh whose read they crossed reads again.
+  quint64 ownChanges_ = 0;
   bool closed_ = false;
   bool opening_ = false;
   // Set by a start that succeeded (or a context that says so), cleared by

@@ -331,6 +331,39 @@ TEST_F(BriefingLiveControllerTest, WhatHappensBeforeTheChannelsListenIsCaughtUp)
   }
 }
 
+// A session that starts while the rider's connection is down is read when
+// the channels join again.
+TEST_F(BriefingLiveControllerTest, ARejoinReadsWhatTheDropMissed) {
+  signIn(rider, "rider@demo.qorvane.test", kTomas);
+  open(rider);
+  EXPECT_FALSE(rider.ctl->live().presenting());
+  backend.realtime().setRefuseConnections(true);
+  backend.realtime().dropAll();
+  ASSERT_TRUE(waitUntil([&] { return backend.realtime().openConnections() == 0; }));
+  signIn(manager, "manager@demo.qorvane.test", kMara);
+  ASSERT_TRUE(run(manager.api->start(RaceDayKind::stage, kStage4, kBriefing, false, std::nullopt)).ok());
+  backend.realtime().setRefuseConnections(false);
+  ASSERT_TRUE(waitFor([&] { return rider.ctl->live().presenting(); }));
+  EXPECT_EQ(rider.ctl->live().presenterName(), "Mara Lind");
+  EXPECT_TRUE(rider.ctl->followingSomeone());
+  ASSERT_TRUE(run(manager.api->stop(RaceDayKind::stage, kStage4, kBriefing)).ok());
+}
+
+// The user starts presenting while the read after the joins is under way:
+// the answer from before the start does not end the session the user runs.
+TEST_F(BriefingLiveControllerTest, AReadOlderThanTheUsersOwnStartIsReadAgain) {
+  signIn(manager, "manager@demo.qorvane.test", kMara);
+  BriefingLiveController* ctl = manager.ctl.get();
+  manager.hooked->hookRead = 2;
+  manager.hooked->afterContext = [ctl]() -> QCoro::Task<> { co_await ctl->start(false); };
+  run(ctl->open());
+  ASSERT_TRUE(waitUntil([&] { return manager.contexts == 3; }));
+  settle();
+  EXPECT_TRUE(ctl->presentingMe());
+  EXPECT_TRUE(ctl->live().presenting());
+  EXPECT_TRUE(session().value("presenting").toBool());
+}
+
 // Draft saves run one at a time on the time stamps the last one brought
 // back: ink drawn while a save runs stays to be saved, and the user's own
 // strokes never come back as someone else's.

@@ -14,13 +14,17 @@ class HookedBriefingApi : public BriefingLiveApi {
 
   // Called after every context read, before the caller gets it.
   std::function<void()> afterRead;
-  // Runs once, after the next context read and before the caller gets it.
+  // Runs once, after a context read and before the caller gets it: after
+  // read number `hookRead` (counted from 1), or the next one when 0.
   std::function<QCoro::Task<>()> afterContext;
+  int hookRead = 0;
+  int reads = 0;
 
   QCoro::Task<std::optional<BriefingContext>> context(RaceDayKind kind, QString race, QString mode) override {
     std::optional<BriefingContext> read = co_await inner_.context(kind, race, mode);
+    ++reads;
     if (afterRead) afterRead();
-    if (afterContext) {
+    if (afterContext && (hookRead == 0 || hookRead == reads)) {
       const std::function<QCoro::Task<>()> hook = std::exchange(afterContext, {});
       co_await hook();
     }
