@@ -612,7 +612,7 @@ BriefingRoomStacked::BriefingRoomStacked(BriefingRoomScreenState* state, QWidget
   board->setObjectName(QStringLiteral("phone-slide"));
   auto* controls = new RoomPart(
       state_, [self] { return self ? slideControlsKey(*self) : QString(); },
-      [self]() -> QWidget* { return self ? briefingroom::slideControls(*self, false, false) : nullptr; });
+      [self]() -> QWidget* { return self ? briefingroom::slideControls(*self, false, false, false) : nullptr; });
   auto* ink = new RoomPart(
       state_,
       [self]() -> QString {

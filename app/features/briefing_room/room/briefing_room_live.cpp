@@ -4,6 +4,7 @@
 
 #include "app/core/errors/write_outcome.h"
 #include "app/core/moments/qor_feedback.h"
+#include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/briefing_room/live/briefing_debrief.h"
 #include "app/features/briefing_room/live/briefing_deck_link.h"
 #include "app/features/briefing_room/live/briefing_live_controller.h"
@@ -257,6 +258,11 @@ void BriefingRoomScreenState::onDeckPress(const QString& action) {
 QCoro::Task<> BriefingRoomScreenState::openReplay() {
   if (!live_) co_return;
   QPointer<BriefingRoomScreenState> self(this);
+  // The replay shows the saved line-up in place of the board: unsaved edits ask first.
+  if (dirty()) {
+    const bool discard = co_await UnsavedChangesGuard::confirmDiscardChanges(host_);
+    if (!self || self->disposed_ || !discard || !self->live_) co_return;
+  }
   std::optional<BriefingSnapshot> snapshot = co_await live_->replay();
   if (!self || self->disposed_) co_return;
   if (!snapshot) {

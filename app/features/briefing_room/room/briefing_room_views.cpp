@@ -18,6 +18,7 @@
 #include "app/features/briefing_room/room/briefing_room_state.h"
 #include "app/features/briefing_room/room/room_part.h"
 #include "app/features/briefing_room/scene/bus_ambience.h"
+#include "app/features/briefing_room/services/briefing_room_service.h"
 #include "app/features/briefing_room/widgets/briefing_slide_view.h"
 #include "app/features/briefing_room/widgets/briefing_tablets.h"
 #include "app/features/briefing_room/widgets/whiteboard.h"
@@ -145,6 +146,12 @@ QWidget* toolbar(BriefingRoomScreenState& state, bool withData) {
       QWidget* pill = chip(QStringLiteral("View only"), QStringLiteral("briefing-view-only"));
       setPlainToolTip(pill, data->reason.value_or(QStringLiteral("Only line-up editors move the magnets.")));
       items.emplace_back(pill);
+      // A board that could not be read is read-only for now, not for good.
+      if (data->reason == briefingBoardLoadFailedText()) {
+        items.emplace_back(textButton(QStringLiteral("Reload"), [self] {
+          if (self) startDetached(self->load());
+        }, QStringLiteral("briefing-reload")));
+      }
     } else if (state.conflict()) {
       items.emplace_back(chip(QStringLiteral("Line-up changed by another editor"), QStringLiteral("lineup-conflict")));
       items.emplace_back(textButton(QStringLiteral("Reload"), [self] {
@@ -197,7 +204,7 @@ QWidget* message(BriefingRoomScreenState& state, const QString& text, bool retry
 
 // ---- slides ----
 
-QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact) {
+QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact, bool enlarge) {
   using namespace ui;
   auto* row = new QWidget;
   row->setObjectName(QStringLiteral("slide-controls"));
@@ -232,7 +239,7 @@ QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact)
   } else {
     items.emplace_back(grow(title));
   }
-  if (!close) {
+  if (!close && enlarge) {
     items.emplace_back(iconButton(kIconEnlarge, compact ? 16 : 20, QStringLiteral("Show the board large"),
                                   QStringLiteral("board-focus"), [self] {
                                     if (self) self->setBigScreen(true);

@@ -41,7 +41,8 @@ QWidget* message(BriefingRoomScreenState& state, const QString& text, bool retry
 
 // Previous, the counter, next, the slide's title, "Show the board large"
 // (or "Back to the board" with `close`) and the deck editor for staff.
-QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact);
+// `enlarge` false leaves out "Show the board large" (the stacked layout has no big screen).
+QWidget* slideControls(BriefingRoomScreenState& state, bool close, bool compact, bool enlarge = true);
 // The live row's chips and buttons for the user's role; none when empty.
 QWidget* liveRow(BriefingRoomScreenState& state, bool compact);
 // The draft status chip and "Save draft"; none for users who may not edit.

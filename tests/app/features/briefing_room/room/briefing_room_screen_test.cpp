@@ -9,6 +9,7 @@
 #include "app/features/briefing_room/live/briefing_live_controller.h"
 #include "app/features/briefing_room/room/briefing_room_layouts.h"
 #include "app/features/briefing_room/room/briefing_room_screen.h"
+#include "app/features/briefing_room/room/briefing_room_views.h"
 #include "app/features/briefing_room/scene/bus_immersion.h"
 #include "app/features/briefing_room/scene/bus_plates.h"
 #include "app/features/briefing_room/scene/photo_scene_painters.h"
@@ -382,6 +383,97 @@ TEST_F(BriefingRoomScreenTest, TheRoomRendersInBothPalettesAtThreeWidths) {
     }
   }
   setThemeMode(QorThemeMode::system);
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// A horizontal fling faster than 200 logical px/s steps the deck; a slower one does not.
+TEST_F(BriefingRoomScreenTest, ASwipeFasterThan200StepsTheDeck) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  state().slide(1);  // off the board slide: swipes count
+  ASSERT_TRUE(briefingroom::swipesSlides(state()));
+  struct Case {
+    double velocity;
+    int step;
+  };
+  for (const Case& c : {Case{200, 0}, Case{-200, 0}, Case{-201, 1}, Case{201, -1}}) {
+    const int before = state().deck().current();
+    briefingroom::swipe(state(), c.velocity);
+    EXPECT_EQ(state().deck().current() - before, c.step) << c.velocity;
+  }
+  state().setInkMode(InkMode::pen);
+  EXPECT_FALSE(briefingroom::swipesSlides(state())) << "ink is never read as a swipe";
+}
+
+// Enter on the bench goes from one bench rider to the next, so the keys reach
+// every rider there; the stacked column offers no big screen.
+TEST_F(BriefingRoomScreenTest, TheKeysReachEveryBenchRider) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(900, 900));
+  EXPECT_EQ(shown(QStringLiteral("board-focus")), nullptr) << "no \"Show the board large\" in the column";
+  const QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  const QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  ASSERT_TRUE(state().onKey(left));  // the bench
+  QStringList lifted;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(state().onKey(enter));
+    lifted << state().armedId().value_or(QString());
+  }
+  const QStringList bench = state().board()->benchRiders();
+  ASSERT_EQ(bench.size(), 2) << "Dario and Felix; Ben is the reserve";
+  EXPECT_EQ(lifted, (QStringList{bench[0], bench[1], bench[0]}));
+}
+
+// Replaying the saved briefing over unsaved line-up changes asks first.
+TEST_F(BriefingRoomScreenTest, AReplayOverUnsavedChangesAsksFirst) {
+  signInAs("manager@demo.qorvane.test");
+  open(QSize(1400, 900));
+  ASSERT_TRUE(liveReady());
+  run(state().drop(QStringLiteral("50000000-0000-4000-8000-000000000001"), StarterZone{5}));
+  ASSERT_TRUE(state().dirty());
+  auto passDialog = [&] {
+    clock.advance(std::chrono::milliseconds(500));
+    settle();
+  };
+  startDetached(state().openReplay());
+  passDialog();
+  click(QStringLiteral("unsaved-keep"));
+  passDialog();
+  EXPECT_FALSE(state().replay().has_value());
+  EXPECT_TRUE(state().dirty()) << "the edit stays";
+
+  startDetached(state().openReplay());
+  passDialog();
+  click(QStringLiteral("unsaved-discard"));
+  ASSERT_TRUE(waitFor([&] { return state().replay().has_value(); }));
+  settle();
+  EXPECT_FALSE(state().dirty());
+  EXPECT_FALSE(state().interaction(true).has_value() && state().data()->editable) << "the replay's board is read-only";
+  EXPECT_NE(shown(QStringLiteral("replay-chip")), nullptr);
+}
+
+// A line-up board that could not be read leaves the room read-only with the
+// reason, and "Reload" reads it again.
+TEST_F(BriefingRoomScreenTest, ABoardThatCouldNotBeReadOffersReload) {
+  signInAs("manager@demo.qorvane.test");
+  FakeFault fault;
+  fault.kind = FakeFault::Kind::Error;
+  fault.pathPrefix = QStringLiteral("/rest/v1/rpc/fn_team_stage_lineup");
+  fault.status = 500;
+  fault.body = R"({"code":"XX000","message":"boom"})";
+  backend.addFault(fault);
+  open(QSize(1400, 900));
+  ASSERT_TRUE(state().data().has_value());
+  EXPECT_FALSE(state().data()->editable);
+  EXPECT_EQ(state().data()->reason, QStringLiteral("Could not load the line-up board."));
+  backend.clearFaults();
+  click(QStringLiteral("briefing-reload"));
+  ASSERT_TRUE(waitFor([&] { return state().data() && state().data()->editable; }));
 }
 
 }  // namespace
