@@ -39,7 +39,7 @@ qor::WhiteboardSetup setup(const std::shared_ptr<qor::LineupBoardModel>& model) 
   qor::WhiteboardSetup s(qor::MagnetBoard(model, route), qor::BusPalette::of(team));
   s.title = QStringLiteral("STAGE 3");
   s.subtitle = QStringLiteral("42 km");
-  s.shortName = [](const QString& id) { return QStringLiteral("Rider ") + id; };
+  s.shortName = [](const QString& id) -> QString { return QStringLiteral("Rider ") + id; };
   s.initials = [](const QString& id) { return id.left(2).toUpper(); };
   s.interaction = qor::BoardInteraction{};
   return s;

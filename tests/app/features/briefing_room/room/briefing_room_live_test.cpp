@@ -138,6 +138,14 @@ TEST_F(BriefingRoomLiveTest, TheRiderFollowsThePresentersSlidesInkLightsAndPollA
   settle();
   EXPECT_FALSE(enabled(QStringLiteral("briefing-present")));
   ASSERT_TRUE(waitFor([&] { return inRider(QStringLiteral("briefing-live-chip")) != nullptr; }));
+  // A rider who may not edit the line-up sees the presenter's, read-only.
+  ASSERT_TRUE(waitFor([&] {
+    clock.advance(std::chrono::milliseconds(200));
+    return !riderRoom->state().followedLineup().isEmpty();
+  }));
+  EXPECT_FALSE(riderRoom->state().data()->editable);
+  EXPECT_EQ(riderRoom->state().board()->model().draft().starters.size(),
+            managerRoom->state().board()->model().draft().starters.size());
 
   // Her next slide shows in his room.
   click(QStringLiteral("slide-next"));
