@@ -11,11 +11,13 @@
 #include "app/features/briefing_room/live/briefing_live_controller.h"
 #include "app/features/briefing_room/live/briefing_live_service.h"
 #include "app/features/briefing_room/room/briefing_room_screen.h"
+#include "app/features/briefing_room/scene/bus_plates.h"
 #include "app/features/briefing_room/services/briefing_room_service.h"
 #include "app/features/race_review/race_review_api.h"
 #include "app/main/module_install.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_socket.h"
+#include "lib/ui/reduce_motion.h"
 #include "lib/base/secret_store.h"
 #include "lib/deck/shared_deck_hub.h"
 #include "lib/routing/router.h"
@@ -31,6 +33,11 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
+
+class NoPlates : public PlateAssetStore {
+ public:
+  QCoro::Task<std::optional<QByteArray>> read(QString) override { co_return std::nullopt; }
+};
 
 class RiderRoomApi : public BriefingRoomApi {
  public:
@@ -49,9 +56,13 @@ class BriefingRoomDemoLeagueTest : public ViewWindowTest {
     backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
     ViewWindowTest::SetUp();
     loadDemoLeague();
+    // The bus stands still: its motion would repaint it on every virtual frame.
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
     FeatureRegistry::instance().clear();
     keptDebriefSheet = debriefMailSheet();
     installModule(FeatureRegistry::instance());
+    // The drawn bus: a lit plate on every frame is slow under the sanitizers.
+    BusPlates::resetForTesting(std::make_shared<NoPlates>());
     openWindow({1400, 900});
   }
   void TearDown() override {
@@ -65,10 +76,12 @@ class BriefingRoomDemoLeagueTest : public ViewWindowTest {
     riderApi.reset();
     riderClient.reset();
     setAppRouterForTesting(nullptr);
+    setPlatformReduceMotionForTesting(std::nullopt);
     leaveDemoLeague();
     BuiltPlaces::setReader({});
     FeatureRegistry::instance().clear();
     ScreenRegistry::instance().clear();
+    BusPlates::resetForTesting();
     debriefMailSheet() = std::move(keptDebriefSheet);
     ViewWindowTest::TearDown();
   }

@@ -9,6 +9,7 @@
 #include "app/features/briefing_room/services/briefing_room_service.h"
 #include "lib/backend/backend_client.h"
 #include "lib/backend/realtime_socket.h"
+#include "lib/ui/reduce_motion.h"
 #include "lib/deck/shared_deck_hub.h"
 #include "lib/base/secret_store.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -39,6 +40,8 @@ class BriefingRoomLiveTest : public ViewWindowTest {
     backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
     ViewWindowTest::SetUp();
     loadDemoLeague();
+    // The bus stands still: its motion would repaint it on every virtual frame.
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
   }
   void TearDown() override {
     riderRoom = nullptr;
@@ -51,6 +54,7 @@ class BriefingRoomLiveTest : public ViewWindowTest {
     settle();
     riderApi.reset();
     riderClient.reset();
+    setPlatformReduceMotionForTesting(std::nullopt);
     leaveDemoLeague();
     ViewWindowTest::TearDown();
   }

@@ -16,6 +16,7 @@
 #include "app/features/briefing_room/scene/step_in_layer.h"
 #include "app/features/briefing_room/widgets/whiteboard.h"
 #include "lib/backend/realtime_socket.h"
+#include "lib/ui/reduce_motion.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
@@ -26,20 +27,27 @@ namespace {
 const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
 const QString kTeam = QStringLiteral("30000000-0000-4000-8000-000000000001");
 
+// A module without plates: the room draws its bus.
+class NoPlates : public PlateAssetStore {
+ public:
+  QCoro::Task<std::optional<QByteArray>> read(QString) override { co_return std::nullopt; }
+};
+
 class BriefingRoomScreenTest : public ViewWindowTest {
  protected:
   void SetUp() override {
     backend::realtime_socket::setLibraryForTesting(QStringLiteral(QOR_TEST_REALTIME_SOCKET_LIBRARY));
     ViewWindowTest::SetUp();
     loadDemoLeague();
-    // The plate programs as the module's start-up registers them, and plates read afresh.
-    registerBusPlatePrograms();
-    registerBusStepInProgram();
-    registerPlateLogosProgram();
-    BusPlates::resetForTesting();
+    // The drawn bus, still: the photo plates and the bus's motion are the
+    // render test's (a lit plate on every frame is slow under the sanitizers).
+    BusPlates::resetForTesting(std::make_shared<NoPlates>());
+    setPlatformReduceMotionForTesting(std::optional<bool>(true));
   }
   void TearDown() override {
     backend.clearFaults();
+    setPlatformReduceMotionForTesting(std::nullopt);
+    BusPlates::resetForTesting();
     room = nullptr;
     closeWindow();
     run(SupabaseService::client().realtime().removeAllChannels());
@@ -357,21 +365,22 @@ namespace {
 // The room as the manager sees it while she presents, in both palettes and
 // at three widths (the stacked column at 600 and 900, the bus at 1400).
 TEST_F(BriefingRoomScreenTest, TheRoomRendersInBothPalettesAtThreeWidths) {
+  // The photo plates as the module's start-up makes them loadable.
+  registerBusPlatePrograms();
+  registerBusStepInProgram();
+  registerPlateLogosProgram();
+  BusPlates::resetForTesting();
   signInAs("manager@demo.qorvane.test");
   open(QSize(1400, 900));
   ASSERT_TRUE(liveReady());
   ASSERT_TRUE(waitFor([&] { return state().desktopPlates() && state().phonePlates(); }));
-  // The step-in has run on the frame ticker: the bus is settled.
-  for (int i = 0; i < 200; ++i) clock.advance(std::chrono::milliseconds(16));
   settle();
-  EXPECT_GE(state().motion().enter(), 1.0);
+  EXPECT_GE(state().motion().enter(), 1.0) << "without motion the bus shows settled";
   for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
     setThemeMode(mode);
     QorPaletteScope scope;
     for (const QSize size : {QSize(600, 900), QSize(900, 900), QSize(1400, 900)}) {
       window->resize(size);
-      settle();
-      for (int i = 0; i < 20; ++i) clock.advance(std::chrono::milliseconds(16));
       settle();
       EXPECT_EQ(room->view(), size.width() >= 1400 ? BriefingRoomScreen::View::wide : BriefingRoomScreen::View::stacked);
       // Nothing of the tool bar runs off the window.
