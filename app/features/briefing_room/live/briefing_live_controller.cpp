@@ -451,6 +451,14 @@ void BriefingLiveController::schedule() {
 
 // --- rider actions ------------------------------------------------------------
 
+void BriefingLiveController::takeBoard(const LiveResult& result) {
+  if (std::optional<LiveBoard> board = boardOf(result)) {
+    BriefingLive::Changes changes;
+    changes.board = std::move(board);
+    live_ = live_.copyWith(changes);
+  }
+}
+
 QCoro::Task<> BriefingLiveController::toggleHand() {
   if (handBusy_ || closed_) co_return;
   handBusy_ = true;
@@ -463,11 +471,7 @@ QCoro::Task<> BriefingLiveController::toggleHand() {
   handBusy_ = false;
   ++ownChanges_;
   if (result.ok()) {
-    if (std::optional<LiveBoard> board = boardOf(result)) {
-      BriefingLive::Changes changes;
-      changes.board = std::move(board);
-      live_ = live_.copyWith(changes);
-    }
+    takeBoard(result);
   } else {
     handUp_ = !up;
     message_ = refusal(result, "Could not raise your hand.");
@@ -488,11 +492,7 @@ QCoro::Task<> BriefingLiveController::setReady(bool ready, std::optional<Briefin
   readyBusy_ = false;
   ++ownChanges_;
   if (result.ok()) {
-    if (std::optional<LiveBoard> board = boardOf(result)) {
-      BriefingLive::Changes changes;
-      changes.board = std::move(board);
-      live_ = live_.copyWith(changes);
-    }
+    takeBoard(result);
   } else {
     ready_ = previous;
     message_ = refusal(result, "Could not mark you ready.");
@@ -505,11 +505,7 @@ QCoro::Task<> BriefingLiveController::answerHand(QString rk, QString action, boo
   const LiveResult result = co_await api_.handAck(kind_, raceId_, mode_, rk, action, pull);
   if (!self) co_return;
   if (result.ok()) {
-    if (std::optional<LiveBoard> board = boardOf(result)) {
-      BriefingLive::Changes changes;
-      changes.board = std::move(board);
-      live_ = live_.copyWith(changes);
-    }
+    takeBoard(result);
     const QJsonValue pulled = result.answer().value(QStringLiteral("pull"));
     if (action == u"word" && pull && pulled.isString()) {
       message_ = pulled.toString() == u"queued" ? QStringLiteral("Moving you both to Radio 1:1 \u2014 it takes up to a minute")

@@ -160,6 +160,8 @@ class BriefingLiveController : public Notifier {
   void send(const QString& event, const QJsonObject& payload);
   // The session ended or someone else took it: this client presents no more.
   void endOwnSession();
+  // The shared board a changing call answered with, when it carries one.
+  void takeBoard(const LiveResult& result);
   QCoro::Task<bool> runDraftSave(std::optional<SlideDeck> deck, bool quiet);
   void takeContext(const BriefingContext& context);
   QDateTime nowTime() const;
