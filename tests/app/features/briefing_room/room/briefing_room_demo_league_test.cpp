@@ -23,6 +23,7 @@
 #include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
+#include "tests/app/features/briefing_room/room/rider_room_support.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QAbstractButton>
@@ -33,22 +34,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
-
-class NoPlates : public PlateAssetStore {
- public:
-  QCoro::Task<std::optional<QByteArray>> read(QString) override { co_return std::nullopt; }
-};
-
-class RiderRoomApi : public BriefingRoomApi {
- public:
-  explicit RiderRoomApi(BriefingData data) : data_(std::move(data)) {}
-  QCoro::Task<std::optional<BriefingData>> load(RaceDayKind, QString) override { co_return data_; }
-  QCoro::Task<> save(BriefingData, LineupDraft) override { co_return; }
-  QCoro::Task<BriefingExtras> extras(BriefingData) override { co_return BriefingExtras{}; }
-
- private:
-  BriefingData data_;
-};
 
 class BriefingRoomDemoLeagueTest : public ViewWindowTest {
  protected:
@@ -67,14 +52,14 @@ class BriefingRoomDemoLeagueTest : public ViewWindowTest {
   }
   void TearDown() override {
     settle();
-    riderWindow.reset();
+    rider.closeWindow();
     closeWindow();
     settle();
-    if (riderClient) run(riderClient->realtime().removeAllChannels());
+    if (rider.client) run(rider.client->realtime().removeAllChannels());
     run(SupabaseService::client().realtime().removeAllChannels());
     settle();
-    riderApi.reset();
-    riderClient.reset();
+    rider.liveApi.reset();
+    rider.client.reset();
     setAppRouterForTesting(nullptr);
     setPlatformReduceMotionForTesting(std::nullopt);
     leaveDemoLeague();
@@ -97,11 +82,7 @@ class BriefingRoomDemoLeagueTest : public ViewWindowTest {
   }
 
   DebriefMailSheet keptDebriefSheet;
-  MemorySecretStore riderSecrets;
-  std::unique_ptr<backend::BackendClient> riderClient;
-  std::unique_ptr<SupabaseBriefingLiveApi> riderApi;
-  std::unique_ptr<RiderRoomApi> riderRoomApi;
-  std::unique_ptr<QWidget> riderWindow;
+  RiderRoom rider;
 };
 
 TEST_F(BriefingRoomDemoLeagueTest, TheManagerPresentsFromTheStagePageAndTheRiderFollows) {
@@ -109,7 +90,6 @@ TEST_F(BriefingRoomDemoLeagueTest, TheManagerPresentsFromTheStagePageAndTheRider
   signInAs("rider@demo.qorvane.test");
   std::optional<BriefingData> riderData = run(SupabaseBriefingRoomApi().load(RaceDayKind::stage, kStage4), &clock);
   ASSERT_TRUE(riderData.has_value());
-  riderRoomApi = std::make_unique<RiderRoomApi>(*riderData);
 
   signInAs("manager@demo.qorvane.test");
   run(AppFlags::instance().refresh());
@@ -129,29 +109,9 @@ TEST_F(BriefingRoomDemoLeagueTest, TheManagerPresentsFromTheStagePageAndTheRider
   grabAsShown(QStringLiteral("briefing_walk_room"));
 
   // The rider's app, signed in on a client of its own.
-  backend::BackendConfig config;
-  config.projectUrl = backend.url();
-  config.publishableKey = QStringLiteral("sb_publishable_test");
-  config.http = &SupabaseService::http();
-  riderClient = std::make_unique<backend::BackendClient>(config, &riderSecrets);
-  run(riderClient->initialize());
-  run(riderClient->auth().signInWithPassword(QStringLiteral("rider@demo.qorvane.test"), QStringLiteral("demo-league")));
-  riderApi = std::make_unique<SupabaseBriefingLiveApi>(riderClient.get());
-  BriefingRoomServices services;
-  services.roomApi = riderRoomApi.get();
-  services.liveApi = riderApi.get();
-  services.userId = riderClient->auth().currentUser()->id;
-  services.deckHub = [] { return std::unique_ptr<deck::DeckHubHandle>(); };
-  services.contextChannel = [this]() -> std::unique_ptr<MeContextChannel> {
-    return std::make_unique<SupabaseMeContextChannel>(riderClient.get());
-  };
-  riderWindow = std::make_unique<QWidget>();
-  riderWindow->resize(1400, 900);
-  auto* riderLayout = new QVBoxLayout(riderWindow.get());
-  riderLayout->setContentsMargins(0, 0, 0, 0);
-  auto* riderRoom = new BriefingRoomScreen(RaceDayKind::stage, kStage4, services);
-  riderLayout->addWidget(riderRoom);
-  riderWindow->show();
+  rider.signIn(backend.url(), *riderData, [this](auto task) { run(std::move(task)); });
+  rider.open(RaceDayKind::stage, kStage4, QSize(1400, 900));
+  BriefingRoomScreen* riderRoom = rider.room;
   ASSERT_TRUE(waitFor([&] { return riderRoom->state().live() && riderRoom->state().live()->context(); }));
 
   tap(QStringLiteral("briefing-present"));
@@ -166,7 +126,7 @@ TEST_F(BriefingRoomDemoLeagueTest, TheManagerPresentsFromTheStagePageAndTheRider
   }));
   settle();
   grabAsShown(QStringLiteral("briefing_walk_presenting"));
-  grabAsShownToPng(riderWindow.get(), QStringLiteral("briefing_walk_rider_follows"));
+  grabAsShownToPng(rider.window.get(), QStringLiteral("briefing_walk_rider_follows"));
 }
 
 }  // namespace

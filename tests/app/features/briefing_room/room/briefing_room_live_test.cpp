@@ -12,6 +12,7 @@
 #include "lib/ui/reduce_motion.h"
 #include "lib/deck/shared_deck_hub.h"
 #include "lib/base/secret_store.h"
+#include "tests/app/features/briefing_room/room/rider_room_support.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QTest>
@@ -21,18 +22,6 @@ namespace {
 
 const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
 const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
-
-// The rider's room reads the briefing he loaded himself.
-class LoadedRoomApi : public BriefingRoomApi {
- public:
-  explicit LoadedRoomApi(BriefingData data) : data_(std::move(data)) {}
-  QCoro::Task<std::optional<BriefingData>> load(RaceDayKind, QString) override { co_return data_; }
-  QCoro::Task<> save(BriefingData, LineupDraft) override { co_return; }
-  QCoro::Task<BriefingExtras> extras(BriefingData) override { co_return BriefingExtras{}; }
-
- private:
-  BriefingData data_;
-};
 
 class BriefingRoomLiveTest : public ViewWindowTest {
  protected:
@@ -44,59 +33,33 @@ class BriefingRoomLiveTest : public ViewWindowTest {
     setPlatformReduceMotionForTesting(std::optional<bool>(true));
   }
   void TearDown() override {
-    riderRoom = nullptr;
     managerRoom = nullptr;
-    riderWindow.reset();
+    rider.closeWindow();
     closeWindow();
     settle();
-    if (riderClient) run(riderClient->realtime().removeAllChannels());
+    if (rider.client) run(rider.client->realtime().removeAllChannels());
     run(SupabaseService::client().realtime().removeAllChannels());
     settle();
-    riderApi.reset();
-    riderClient.reset();
+    rider.liveApi.reset();
+    rider.client.reset();
     setPlatformReduceMotionForTesting(std::nullopt);
     leaveDemoLeague();
     ViewWindowTest::TearDown();
   }
 
-  // Tomas signs in on a client of his own and loads his view of the briefing
-  // (through the app, before Mara signs in there).
-  void openRiderSide() {
+  // Tomas loads his view of the briefing through the app, before Mara signs
+  // in there, and then signs in on a client of his own.
+  void openRooms() {
     signInAs("rider@demo.qorvane.test");
     std::optional<BriefingData> data = run(SupabaseBriefingRoomApi().load(RaceDayKind::stage, kStage4), &clock);
     ASSERT_TRUE(data.has_value());
     ASSERT_FALSE(data->editable);
-    riderRoomApi = std::make_unique<LoadedRoomApi>(*data);
-    backend::BackendConfig config;
-    config.projectUrl = backend.url();
-    config.publishableKey = QStringLiteral("sb_publishable_test");
-    config.http = &SupabaseService::http();
-    riderClient = std::make_unique<backend::BackendClient>(config, &riderSecrets);
-    run(riderClient->initialize());
-    run(riderClient->auth().signInWithPassword(QStringLiteral("rider@demo.qorvane.test"), QStringLiteral("demo-league")));
-    riderApi = std::make_unique<SupabaseBriefingLiveApi>(riderClient.get());
-  }
-  void openRooms() {
-    openRiderSide();
+    rider.signIn(backend.url(), *data, [this](auto task) { run(std::move(task)); });
     signInAs("manager@demo.qorvane.test");
     openWindow(QSize(1400, 900));
     managerRoom = place(new BriefingRoomScreen(RaceDayKind::stage, kStage4));
-
-    BriefingRoomServices services;
-    services.roomApi = riderRoomApi.get();
-    services.liveApi = riderApi.get();
-    services.userId = riderClient->auth().currentUser()->id;
-    services.deckHub = [] { return std::unique_ptr<deck::DeckHubHandle>(); };
-    services.contextChannel = [this]() -> std::unique_ptr<MeContextChannel> {
-      return std::make_unique<SupabaseMeContextChannel>(riderClient.get());
-    };
-    riderWindow = std::make_unique<QWidget>();
-    riderWindow->resize(900, 800);
-    auto* layout = new QVBoxLayout(riderWindow.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    riderRoom = new BriefingRoomScreen(RaceDayKind::stage, kStage4, services);
-    layout->addWidget(riderRoom);
-    riderWindow->show();
+    rider.open(RaceDayKind::stage, kStage4, QSize(900, 800));
+    riderRoom = rider.room;
     ASSERT_TRUE(waitFor([&] { return contextOf(managerRoom) && contextOf(riderRoom); }));
     settle();
   }
@@ -107,7 +70,7 @@ class BriefingRoomLiveTest : public ViewWindowTest {
   BriefingLiveController& riderLive() { return *riderRoom->state().live(); }
   template <class W = QWidget>
   W* inRider(const QString& name) const {
-    return findShown<W>(riderWindow.get(), name);
+    return findShown<W>(rider.window.get(), name);
   }
   // A sheet's way in and out run on the virtual clock.
   void passSheet() {
@@ -115,11 +78,7 @@ class BriefingRoomLiveTest : public ViewWindowTest {
     settle();
   }
 
-  MemorySecretStore riderSecrets;
-  std::unique_ptr<backend::BackendClient> riderClient;
-  std::unique_ptr<SupabaseBriefingLiveApi> riderApi;
-  std::unique_ptr<LoadedRoomApi> riderRoomApi;
-  std::unique_ptr<QWidget> riderWindow;
+  RiderRoom rider;
   BriefingRoomScreen* managerRoom = nullptr;
   BriefingRoomScreen* riderRoom = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "app/features/briefing_room/widgets/whiteboard.h"
 #include "lib/backend/realtime_socket.h"
 #include "lib/ui/reduce_motion.h"
+#include "tests/app/features/briefing_room/room/rider_room_support.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
@@ -26,12 +27,6 @@ namespace {
 
 const QString kStage4 = QStringLiteral("40000000-0000-4000-8000-000000000004");
 const QString kTeam = QStringLiteral("30000000-0000-4000-8000-000000000001");
-
-// A module without plates: the room draws its bus.
-class NoPlates : public PlateAssetStore {
- public:
-  QCoro::Task<std::optional<QByteArray>> read(QString) override { co_return std::nullopt; }
-};
 
 class BriefingRoomScreenTest : public ViewWindowTest {
  protected:
