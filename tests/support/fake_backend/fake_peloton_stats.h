@@ -10,11 +10,13 @@ class FakeBackend;
 // - "rider_attributes" by "rider_id": "fitness", "fatigue" and the ratings;
 // - "peloton_rider_stats" by "rider_id": "fitness_peak", "morale",
 //   "stage_wins", "gc_position", "gc_division_tier".
-// The demo seed gives a rider's columns of one table in more than one area
-// file (the ratings in one, birth year or fitness in another); the area files
-// concatenate, so rows of the same key are folded here into the first one,
-// later columns added to it, as the one row the database holds. Reads are the
-// fake's plain table reads ("in" filters included); nothing is programmed.
+// The demo seed's area files add rows but cannot add columns to another
+// area's rows, so the peloton's file stages a rider's birth year, fitness and
+// fatigue in "peloton_seed_figures" ("rider_id", "birth_year", "fitness",
+// "fatigue"); installing moves them onto the rider's "riders" and
+// "rider_attributes" rows (a rider without a ratings row gets one) and drops
+// the staging table. Reads are the fake's plain table reads; nothing is
+// programmed.
 void installFakePelotonStats(FakeBackend& backend);
 
 }  // namespace qor::test

@@ -130,7 +130,8 @@ TEST_F(PelotonStatsServiceTest, OneBadRowOrOneFailedTableBlanksOnlyItsOwnFigures
 TEST_F(PelotonStatsServiceTest, DemoLeagueRidersHaveFiguresThatMatchTheirResults) {
   const test::FakeSeedResult seeded = test::loadFakeDemoLeague(backend);
   ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
-  EXPECT_EQ(backend.table("riders").size(), 55);  // the birth years joined the riders' own rows
+  EXPECT_FALSE(backend.rest().hasTable("peloton_seed_figures"));  // moved onto the riders' own rows
+  EXPECT_EQ(backend.table("riders").size(), 55);
   EXPECT_EQ(backend.table("rider_attributes").size(), 55);
   QList<PelotonRiderEntry> entries;
   for (const QJsonValue& r : backend.table("riders")) entries.append(entry(r.toObject().value("id").toString()));
