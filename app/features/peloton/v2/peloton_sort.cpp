@@ -44,7 +44,9 @@ constexpr std::array<KeyInfo, kSortKeyCount> kKeys = {{
     {SortKey::attrTec, u"attrTec", true},
 }};
 
-const KeyInfo& infoOf(SortKey key) { return kKeys[static_cast<std::size_t>(key)]; }
+const KeyInfo& infoOf(SortKey key) {
+  return kKeys[static_cast<std::size_t>(key)];
+}
 
 std::optional<double> finite(std::optional<double> v) {
   if (v && !std::isfinite(*v)) return std::nullopt;
@@ -56,11 +58,15 @@ int compareText(const QString& a, const QString& b) {
   return QString::compare(a.toLower(), b.toLower(), Qt::CaseSensitive);
 }
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v) {
+  return (v > 0) - (v < 0);
+}
 
 }  // namespace
 
-QString sortKeyName(SortKey key) { return QString::fromUtf16(infoOf(key).name); }
+QString sortKeyName(SortKey key) {
+  return QString::fromUtf16(infoOf(key).name);
+}
 
 std::optional<SortKey> sortKeyFromName(const QString& name) {
   for (const KeyInfo& info : kKeys) {
@@ -69,18 +75,28 @@ std::optional<SortKey> sortKeyFromName(const QString& name) {
   return std::nullopt;
 }
 
-bool sortKeyStartsDescending(SortKey key) { return infoOf(key).descending; }
+bool sortKeyStartsDescending(SortKey key) {
+  return infoOf(key).descending;
+}
 
 std::optional<QString> sortKeyAttrCode(SortKey key) {
   switch (key) {
-    case SortKey::attrSpr: return QStringLiteral("SPR");
-    case SortKey::attrClm: return QStringLiteral("CLM");
-    case SortKey::attrTT: return QStringLiteral("TT");
-    case SortKey::attrEnd: return QStringLiteral("END");
-    case SortKey::attrAcc: return QStringLiteral("ACC");
-    case SortKey::attrRec: return QStringLiteral("REC");
-    case SortKey::attrDsc: return QStringLiteral("DSC");
-    default: return std::nullopt;
+    case SortKey::attrSpr:
+      return QStringLiteral("SPR");
+    case SortKey::attrClm:
+      return QStringLiteral("CLM");
+    case SortKey::attrTT:
+      return QStringLiteral("TT");
+    case SortKey::attrEnd:
+      return QStringLiteral("END");
+    case SortKey::attrAcc:
+      return QStringLiteral("ACC");
+    case SortKey::attrRec:
+      return QStringLiteral("REC");
+    case SortKey::attrDsc:
+      return QStringLiteral("DSC");
+    default:
+      return std::nullopt;
   }
 }
 
@@ -97,45 +113,66 @@ PelotonSort choosePelotonSort(PelotonSort current, SortKey key) {
 
 QString ridersViewName(PelotonRidersView view) {
   switch (view) {
-    case PelotonRidersView::general: return QStringLiteral("general");
-    case PelotonRidersView::attributes: return QStringLiteral("attributes");
-    case PelotonRidersView::season: return QStringLiteral("season");
-    case PelotonRidersView::fitness: return QStringLiteral("fitness");
+    case PelotonRidersView::general:
+      return QStringLiteral("general");
+    case PelotonRidersView::attributes:
+      return QStringLiteral("attributes");
+    case PelotonRidersView::season:
+      return QStringLiteral("season");
+    case PelotonRidersView::fitness:
+      return QStringLiteral("fitness");
   }
   return {};
 }
 
 QString ridersViewLabel(PelotonRidersView view) {
   switch (view) {
-    case PelotonRidersView::general: return QStringLiteral("General");
-    case PelotonRidersView::attributes: return QStringLiteral("Attributes");
-    case PelotonRidersView::season: return QStringLiteral("Season");
-    case PelotonRidersView::fitness: return QStringLiteral("Fitness");
+    case PelotonRidersView::general:
+      return QStringLiteral("General");
+    case PelotonRidersView::attributes:
+      return QStringLiteral("Attributes");
+    case PelotonRidersView::season:
+      return QStringLiteral("Season");
+    case PelotonRidersView::fitness:
+      return QStringLiteral("Fitness");
   }
   return {};
 }
 
 int ridersViewRowHeight(PelotonRidersView view) {
   switch (view) {
-    case PelotonRidersView::general: return 38;
-    case PelotonRidersView::attributes: return 36;
-    case PelotonRidersView::season: return 38;
-    case PelotonRidersView::fitness: return 40;
+    case PelotonRidersView::general:
+      return 38;
+    case PelotonRidersView::attributes:
+      return 36;
+    case PelotonRidersView::season:
+      return 38;
+    case PelotonRidersView::fitness:
+      return 40;
   }
   return 38;
 }
 
 std::optional<double> pelotonSortValue(SortKey key, const PelotonSortFacts& r) {
   switch (key) {
-    case SortKey::zrs: return finite(r.zrs);
-    case SortKey::value: return finite(r.marketValue);
-    case SortKey::age: return finite(r.age);
-    case SortKey::evalStars: return finite(r.stars);
-    case SortKey::fitness: return finite(r.fitness);
-    case SortKey::wins: return finite(r.stageWins);
-    case SortKey::morale: return finite(r.morale);
-    case SortKey::fitnessPeak: return finite(r.fitnessPeak);
-    case SortKey::fatigue: return finite(r.fatigue);
+    case SortKey::zrs:
+      return finite(r.zrs);
+    case SortKey::value:
+      return finite(r.marketValue);
+    case SortKey::age:
+      return finite(r.age);
+    case SortKey::evalStars:
+      return finite(r.stars);
+    case SortKey::fitness:
+      return finite(r.fitness);
+    case SortKey::wins:
+      return finite(r.stageWins);
+    case SortKey::morale:
+      return finite(r.morale);
+    case SortKey::fitnessPeak:
+      return finite(r.fitnessPeak);
+    case SortKey::fatigue:
+      return finite(r.fatigue);
     case SortKey::classRank:
       if (!r.gcPlace) return std::nullopt;
       // In double: a tier of 30000 would overflow int once multiplied.
@@ -177,7 +214,8 @@ int comparePelotonRiders(const PelotonSortFacts& a, const PelotonSortFacts& b, P
       if (sort.descending) result = -result;
       break;
     case SortKey::team:
-      result = sign(compareText(a.teamName.value_or(QStringLiteral("zzz")), b.teamName.value_or(QStringLiteral("zzz"))));
+      result =
+          sign(compareText(a.teamName.value_or(QStringLiteral("zzz")), b.teamName.value_or(QStringLiteral("zzz"))));
       if (sort.descending) result = -result;
       break;
     case SortKey::quality:
@@ -191,6 +229,16 @@ int comparePelotonRiders(const PelotonSortFacts& a, const PelotonSortFacts& b, P
   }
   if (result != 0) return result;
   return sign(compareText(a.displayName, b.displayName));
+}
+
+QString pelotonEmptyRidersText(bool followingOnly, bool followsAnyone) {
+  if (followingOnly && !followsAnyone) {
+    return QStringLiteral(
+        "You don't follow anyone yet. Open a rider and tap Follow: their results, transfers and milestones then show "
+        "here and in your Home highlights.");
+  }
+  if (followingOnly) return QStringLiteral("None of the riders you follow match these filters.");
+  return QStringLiteral("No riders match your filters.");
 }
 
 }  // namespace qor

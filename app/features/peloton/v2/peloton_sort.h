@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -134,13 +135,29 @@ QList<Row> sortPelotonRiders(const QList<Row>& rows, PelotonSort sort, FactsOf f
   for (const Row& row : rows) facts.append(factsOf(row));
   QList<qsizetype> order(rows.size());
   for (qsizetype i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
-    return comparePelotonRiders(facts[x], facts[y], sort) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](qsizetype x, qsizetype y) { return comparePelotonRiders(facts[x], facts[y], sort) < 0; });
   QList<Row> sorted;
   sorted.reserve(rows.size());
   for (qsizetype i : order) sorted.append(rows[i]);
   return sorted;
 }
+
+// The rows to show before the cards view's own filters: the given rows, only
+// the followed ones when `followingOnly`, sorted under `sort`.
+template <class Row, class IdOf, class FactsOf>
+QList<Row> pelotonSortedRiders(const QList<Row>& rows, bool followingOnly, const QSet<QString>& followedIds,
+                               PelotonSort sort, IdOf idOf, FactsOf factsOf) {
+  if (!followingOnly) return sortPelotonRiders(rows, sort, factsOf);
+  QList<Row> followed;
+  for (const Row& row : rows) {
+    if (followedIds.contains(idOf(row))) followed.append(row);
+  }
+  return sortPelotonRiders(followed, sort, factsOf);
+}
+
+// The text of an empty rider list: following nobody, none of the followed
+// riders left, or no rider left.
+QString pelotonEmptyRidersText(bool followingOnly, bool followsAnyone);
 
 }  // namespace qor

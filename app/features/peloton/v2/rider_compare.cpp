@@ -16,7 +16,9 @@ std::optional<double> finite(std::optional<double> v) {
   return v;
 }
 
-QString plain(double v) { return QString::number(v); }
+QString plain(double v) {
+  return QString::number(v);
+}
 
 std::optional<double> categoryValue(const RiderCompareFacts& r) {
   if (!r.category || r.category->isEmpty()) return std::nullopt;
@@ -52,28 +54,25 @@ std::optional<double> attrOf(const RiderCompareFacts& r, const QString& code) {
   return finite(*it);
 }
 
-// The name of the rider ranked first by `value`; none with fewer than two
-// values or a shared first place.
-template <class Value>
-std::optional<QString> top(const QList<RiderCompareFacts>& riders, Value value, bool lowest) {
-  QList<std::pair<double, QString>> ranked;
-  for (const RiderCompareFacts& r : riders) {
-    if (const std::optional<double> v = value(r)) ranked.append({*v, r.displayName});
-  }
-  if (ranked.size() < 2) return std::nullopt;
-  std::stable_sort(ranked.begin(), ranked.end(), [lowest](const auto& a, const auto& b) {
-    return lowest ? a.first < b.first : a.first > b.first;
-  });
-  if (ranked[0].first == ranked[1].first) return std::nullopt;
-  return ranked[0].second;
-}
+// The rider ranked first by `value`, with that value; none with fewer than
+// two values or a shared first place. The value is the top rider's own: two
+// compared riders may share a display name.
+struct Top {
+  QString name;
+  double value = 0;
+};
 
 template <class Value>
-std::optional<double> valueOfNamed(const QList<RiderCompareFacts>& riders, const QString& name, Value value) {
+std::optional<Top> top(const QList<RiderCompareFacts>& riders, Value value, bool lowest) {
+  QList<Top> ranked;
   for (const RiderCompareFacts& r : riders) {
-    if (r.displayName == name) return value(r);
+    if (const std::optional<double> v = value(r)) ranked.append({r.displayName, *v});
   }
-  return std::nullopt;
+  if (ranked.size() < 2) return std::nullopt;
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [lowest](const Top& a, const Top& b) { return lowest ? a.value < b.value : a.value > b.value; });
+  if (ranked[0].value == ranked[1].value) return std::nullopt;
+  return ranked[0];
 }
 
 }  // namespace
@@ -101,15 +100,15 @@ QList<CompareRow> compareRows(const QList<RiderCompareFacts>& riders) {
                           return std::round(*z);
                         }),
                plain, true, false});
-  rows.append({QStringLiteral("Age"), valuesOf(riders, [](const RiderCompareFacts& r) { return finite(r.age); }),
-               plain, false, false});
+  rows.append({QStringLiteral("Age"), valuesOf(riders, [](const RiderCompareFacts& r) { return finite(r.age); }), plain,
+               false, false});
   rows.append({QStringLiteral("Value"), valuesOf(riders, marketValue), [](double v) { return formatCreditsCompact(v); },
                false, false});
   rows.append({QStringLiteral("Wins (season)"),
                valuesOf(riders, [](const RiderCompareFacts& r) { return finite(r.stageWins); }), plain, true, false});
   for (const QString& code : attrCodes()) {
-    rows.append({code, valuesOf(riders, [&code](const RiderCompareFacts& r) { return attrOf(r, code); }), plain, true,
-                 true});
+    rows.append(
+        {code, valuesOf(riders, [&code](const RiderCompareFacts& r) { return attrOf(r, code); }), plain, true, true});
   }
   return rows;
 }
@@ -135,31 +134,27 @@ std::optional<qsizetype> bestOf(const CompareRow& row) {
 
 QStringList compareInShort(const QList<RiderCompareFacts>& riders) {
   QStringList lines;
-  const std::pair<const char*, const char*> kBest[] = {{"CLM", "climber"}, {"SPR", "sprinter"}, {"TT", "time-trialist"}};
+  const std::pair<const char*, const char*> kBest[] = {
+      {"CLM", "climber"}, {"SPR", "sprinter"}, {"TT", "time-trialist"}};
   for (const auto& [codeText, word] : kBest) {
     const QString code = QString::fromLatin1(codeText);
-    const auto attr = [&code](const RiderCompareFacts& r) { return attrOf(r, code); };
-    const std::optional<QString> name = top(riders, attr, false);
-    if (!name) continue;
-    const std::optional<double> value = valueOfNamed(riders, *name, attr);
-    lines.append(QStringLiteral("Best %1: %2 (%3 %4)")
-                     .arg(QString::fromLatin1(word), *name, code, value ? plain(*value) : QStringLiteral("\u2014")));
+    if (const std::optional<Top> best = top(
+            riders, [&code](const RiderCompareFacts& r) { return attrOf(r, code); }, false)) {
+      lines.append(
+          QStringLiteral("Best %1: %2 (%3 %4)").arg(QString::fromLatin1(word), best->name, code, plain(best->value)));
+    }
   }
-  const auto age = [](const RiderCompareFacts& r) { return finite(r.age); };
-  if (const std::optional<QString> name = top(riders, age, true)) {
-    const std::optional<double> value = valueOfNamed(riders, *name, age);
-    lines.append(QStringLiteral("Youngest: %1 (%2)").arg(*name, value ? plain(*value) : QStringLiteral("\u2014")));
+  if (const std::optional<Top> youngest = top(
+          riders, [](const RiderCompareFacts& r) { return finite(r.age); }, true)) {
+    lines.append(QStringLiteral("Youngest: %1 (%2)").arg(youngest->name, plain(youngest->value)));
   }
   const auto wins = [](const RiderCompareFacts& r) { return finite(r.stageWins); };
-  if (const std::optional<QString> name = top(riders, wins, false)) {
-    const std::optional<double> value = valueOfNamed(riders, *name, wins);
-    if (value && *value > 0) lines.append(QStringLiteral("Most wins: %1 (%2)").arg(*name, plain(*value)));
+  if (const std::optional<Top> most = top(riders, wins, false); most && most->value > 0) {
+    lines.append(QStringLiteral("Most wins: %1 (%2)").arg(most->name, plain(most->value)));
   }
-  if (const std::optional<QString> name = top(riders, marketValue, true)) {
-    const std::optional<double> value = valueOfNamed(riders, *name, marketValue);
-    if (value) {
-      lines.append(QStringLiteral("Lowest value: %1 (%2, estimated)").arg(*name, formatCreditsCompact(*value)));
-    }
+  if (const std::optional<Top> cheapest = top(riders, marketValue, true)) {
+    lines.append(
+        QStringLiteral("Lowest value: %1 (%2, estimated)").arg(cheapest->name, formatCreditsCompact(cheapest->value)));
   }
   QStringList free;
   for (const RiderCompareFacts& r : riders) {
@@ -174,9 +169,13 @@ double compareBarFraction(double value) {
   return std::clamp(value / 100.0, 0.0, 1.0);
 }
 
-bool compareIsNarrow(double width) { return width < 720; }
+bool compareIsNarrow(double width) {
+  return width < 720;
+}
 
-int comparePageSize(bool narrow) { return narrow ? 2 : 4; }
+int comparePageSize(bool narrow) {
+  return narrow ? 2 : 4;
+}
 
 int comparePageCount(qsizetype riders, bool narrow) {
   const int size = comparePageSize(narrow);

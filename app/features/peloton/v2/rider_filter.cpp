@@ -49,44 +49,64 @@ size_t unorderedHash(const QStringList& values) {
 
 QString riderFacetGroupLabel(RiderFacet facet) {
   switch (facet) {
-    case RiderFacet::status: return QStringLiteral("Status");
-    case RiderFacet::category: return QStringLiteral("Category");
-    case RiderFacet::league: return QStringLiteral("League");
-    case RiderFacet::region: return QStringLiteral("Region");
-    case RiderFacet::division: return QStringLiteral("Division");
-    case RiderFacet::nation: return QStringLiteral("Nationality");
-    case RiderFacet::team: return QStringLiteral("Team");
+    case RiderFacet::status:
+      return QStringLiteral("Status");
+    case RiderFacet::category:
+      return QStringLiteral("Category");
+    case RiderFacet::league:
+      return QStringLiteral("League");
+    case RiderFacet::region:
+      return QStringLiteral("Region");
+    case RiderFacet::division:
+      return QStringLiteral("Division");
+    case RiderFacet::nation:
+      return QStringLiteral("Nationality");
+    case RiderFacet::team:
+      return QStringLiteral("Team");
   }
   return {};
 }
 
 QString riderFacetName(RiderFacet facet) {
   switch (facet) {
-    case RiderFacet::status: return QStringLiteral("status");
-    case RiderFacet::category: return QStringLiteral("category");
-    case RiderFacet::league: return QStringLiteral("league");
-    case RiderFacet::region: return QStringLiteral("region");
-    case RiderFacet::division: return QStringLiteral("division");
-    case RiderFacet::nation: return QStringLiteral("nation");
-    case RiderFacet::team: return QStringLiteral("team");
+    case RiderFacet::status:
+      return QStringLiteral("status");
+    case RiderFacet::category:
+      return QStringLiteral("category");
+    case RiderFacet::league:
+      return QStringLiteral("league");
+    case RiderFacet::region:
+      return QStringLiteral("region");
+    case RiderFacet::division:
+      return QStringLiteral("division");
+    case RiderFacet::nation:
+      return QStringLiteral("nation");
+    case RiderFacet::team:
+      return QStringLiteral("team");
   }
   return {};
 }
 
 QString riderRangeLabel(RiderRange range) {
   switch (range) {
-    case RiderRange::age: return QStringLiteral("Age");
-    case RiderRange::zrs: return QStringLiteral("ZRS");
-    case RiderRange::velo: return QStringLiteral("vELO");
+    case RiderRange::age:
+      return QStringLiteral("Age");
+    case RiderRange::zrs:
+      return QStringLiteral("ZRS");
+    case RiderRange::velo:
+      return QStringLiteral("vELO");
   }
   return {};
 }
 
 QString riderRangeName(RiderRange range) {
   switch (range) {
-    case RiderRange::age: return QStringLiteral("age");
-    case RiderRange::zrs: return QStringLiteral("zrs");
-    case RiderRange::velo: return QStringLiteral("velo");
+    case RiderRange::age:
+      return QStringLiteral("age");
+    case RiderRange::zrs:
+      return QStringLiteral("zrs");
+    case RiderRange::velo:
+      return QStringLiteral("velo");
   }
   return {};
 }
@@ -156,8 +176,7 @@ int RiderFilter::activeGroups() const {
   return groups;
 }
 
-QList<RiderFilterChip> RiderFilter::chips(
-    const std::function<QString(RiderFacet, const QString&)>& valueLabel) const {
+QList<RiderFilterChip> RiderFilter::chips(const std::function<QString(RiderFacet, const QString&)>& valueLabel) const {
   QList<RiderFilterChip> result;
   for (const FacetEntry& e : facets_) {
     if (e.second.isEmpty()) continue;
@@ -269,7 +288,8 @@ RiderFilter RiderFilter::fromJson(const QJsonObject& json) {
     if (!value.isArray()) continue;
     const QJsonArray pair = value.toArray();
     if (pair.size() != 2 || !pair[0].isDouble() || !pair[1].isDouble()) continue;
-    filter.ranges_.append({range, RiderRangeBounds{truncatedInt(pair[0].toDouble()), truncatedInt(pair[1].toDouble())}});
+    filter.ranges_.append(
+        {range, RiderRangeBounds{truncatedInt(pair[0].toDouble()), truncatedInt(pair[1].toDouble())}});
   }
   return filter;
 }

@@ -20,8 +20,9 @@ namespace qor {
 // member's name is also its key in the saved JSON form.
 enum class RiderFacet { status, category, league, region, division, nation, team };
 
-inline constexpr std::array<RiderFacet, 7> kRiderFacets = {
-    RiderFacet::status, RiderFacet::category, RiderFacet::league, RiderFacet::region, RiderFacet::division, RiderFacet::nation, RiderFacet::team};
+inline constexpr std::array<RiderFacet, 7> kRiderFacets = {RiderFacet::status, RiderFacet::category, RiderFacet::league,
+                                                           RiderFacet::region, RiderFacet::division, RiderFacet::nation,
+                                                           RiderFacet::team};
 
 // "Status", "Category", ..., "Team".
 QString riderFacetGroupLabel(RiderFacet facet);
@@ -79,7 +80,7 @@ struct RiderFilterChip;
 // Qt containers), so editing one facet never copies the ranges.
 class RiderFilter {
  public:
-  using FacetEntry = std::pair<RiderFacet, QStringList>;   // the list holds no duplicates
+  using FacetEntry = std::pair<RiderFacet, QStringList>;  // the list holds no duplicates
   using RangeEntry = std::pair<RiderRange, RiderRangeBounds>;
 
   RiderFilter() = default;

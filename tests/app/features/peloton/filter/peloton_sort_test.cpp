@@ -28,11 +28,11 @@ QStringList sorted(const QList<PelotonSortFacts>& rows, SortKey key, bool descen
 }
 
 TEST(PelotonSortKeys, NamesIndicesAndFirstDirections) {
-  const QStringList names = {"name",        "zrs",       "value",     "age",       "evalStars", "fitness",
-                             "wins",        "classRank", "team",      "morale",    "fitnessPeak", "fatigue",
-                             "freshness",   "preSeason", "quality",   "attrFlt",   "attrClm",   "attrSpr",
-                             "attrTT",      "attrPwr",   "attrEnd",   "attrRec",   "attrFtp",   "attrPac",
-                             "attrTac",     "attrPos",   "attrAcc",   "attrDsc",   "attrTec"};
+  const QStringList names = {"name",      "zrs",       "value",   "age",     "evalStars",   "fitness",
+                             "wins",      "classRank", "team",    "morale",  "fitnessPeak", "fatigue",
+                             "freshness", "preSeason", "quality", "attrFlt", "attrClm",     "attrSpr",
+                             "attrTT",    "attrPwr",   "attrEnd", "attrRec", "attrFtp",     "attrPac",
+                             "attrTac",   "attrPos",   "attrAcc", "attrDsc", "attrTec"};
   ASSERT_EQ(names.size(), kSortKeyCount);
   const QSet<QString> ascending = {"name", "team", "classRank", "fatigue", "preSeason", "quality"};
   for (int i = 0; i < kSortKeyCount; ++i) {
@@ -48,8 +48,8 @@ TEST(PelotonSortKeys, NamesIndicesAndFirstDirections) {
     SortKey key;
     const char* label;
   };
-  const Label labels[] = {{SortKey::zrs, "ZRS"},    {SortKey::attrTT, "TT"},   {SortKey::attrDsc, "DSC"},
-                          {SortKey::attrFlt, "Name"}, {SortKey::age, "Name"}, {SortKey::name, "Name"}};
+  const Label labels[] = {{SortKey::zrs, "ZRS"},      {SortKey::attrTT, "TT"}, {SortKey::attrDsc, "DSC"},
+                          {SortKey::attrFlt, "Name"}, {SortKey::age, "Name"},  {SortKey::name, "Name"}};
   for (const Label& l : labels) EXPECT_EQ(sortKeyFallbackLabel(l.key), QString::fromUtf8(l.label));
 }
 
@@ -96,19 +96,36 @@ TEST(PelotonSortValues, EachKeyReadsItsFigure) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {SortKey::zrs, &full, 300},           {SortKey::value, &full, 1.5e6},     {SortKey::age, &full, 24},
-      {SortKey::evalStars, &full, 4},       {SortKey::fitness, &full, 80},      {SortKey::wins, &full, 3},
-      {SortKey::morale, &full, 60},         {SortKey::fitnessPeak, &full, 90},  {SortKey::fatigue, &full, 30},
-      {SortKey::classRank, &full, 200007},  {SortKey::classRank, &noTier, 99900004},
+      {SortKey::zrs, &full, 300},
+      {SortKey::value, &full, 1.5e6},
+      {SortKey::age, &full, 24},
+      {SortKey::evalStars, &full, 4},
+      {SortKey::fitness, &full, 80},
+      {SortKey::wins, &full, 3},
+      {SortKey::morale, &full, 60},
+      {SortKey::fitnessPeak, &full, 90},
+      {SortKey::fatigue, &full, 30},
+      {SortKey::classRank, &full, 200007},
+      {SortKey::classRank, &noTier, 99900004},
       {SortKey::classRank, &halfFresh, std::nullopt},
-      {SortKey::freshness, &full, 50},      {SortKey::freshness, &halfFresh, std::nullopt},
-      {SortKey::attrSpr, &full, 81},        {SortKey::attrClm, &full, 72},      {SortKey::attrTT, &full, 60},
-      {SortKey::attrEnd, &full, 70},        {SortKey::attrAcc, &full, 65},      {SortKey::attrRec, &full, 55},
-      {SortKey::attrDsc, &full, 50},        {SortKey::attrFlt, &full, std::nullopt},
-      {SortKey::attrTec, &full, std::nullopt}, {SortKey::attrSpr, &noTier, std::nullopt},
-      {SortKey::name, &full, std::nullopt}, {SortKey::team, &full, std::nullopt},
-      {SortKey::preSeason, &full, std::nullopt}, {SortKey::quality, &full, std::nullopt},
-      {SortKey::zrs, &broken, std::nullopt}, {SortKey::freshness, &broken, std::nullopt},
+      {SortKey::freshness, &full, 50},
+      {SortKey::freshness, &halfFresh, std::nullopt},
+      {SortKey::attrSpr, &full, 81},
+      {SortKey::attrClm, &full, 72},
+      {SortKey::attrTT, &full, 60},
+      {SortKey::attrEnd, &full, 70},
+      {SortKey::attrAcc, &full, 65},
+      {SortKey::attrRec, &full, 55},
+      {SortKey::attrDsc, &full, 50},
+      {SortKey::attrFlt, &full, std::nullopt},
+      {SortKey::attrTec, &full, std::nullopt},
+      {SortKey::attrSpr, &noTier, std::nullopt},
+      {SortKey::name, &full, std::nullopt},
+      {SortKey::team, &full, std::nullopt},
+      {SortKey::preSeason, &full, std::nullopt},
+      {SortKey::quality, &full, std::nullopt},
+      {SortKey::zrs, &broken, std::nullopt},
+      {SortKey::freshness, &broken, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pelotonSortValue(c.key, *c.rider), c.value)
@@ -123,8 +140,8 @@ TEST(PelotonSortOrder, MissingLastInBothDirectionsTiesByNameAscending) {
   ann.fitness = 70;
   PelotonSortFacts cyd = rider("Cyd");
   cyd.fitness = 90;
-  PelotonSortFacts zed = rider("Zed");   // no figures
-  PelotonSortFacts abe = rider("abe");   // no figures
+  PelotonSortFacts zed = rider("Zed");  // no figures
+  PelotonSortFacts abe = rider("abe");  // no figures
   const QList<PelotonSortFacts> rows = {zed, bea, cyd, abe, ann};
   EXPECT_EQ(sorted(rows, SortKey::fitness, true), (QStringList{"Cyd", "Ann", "bea", "abe", "Zed"}));
   EXPECT_EQ(sorted(rows, SortKey::fitness, false), (QStringList{"Ann", "bea", "Cyd", "abe", "Zed"}));
@@ -153,9 +170,8 @@ TEST(PelotonSortOrder, TextKeysAndTheClassification) {
     r.specialtyLabel = QString::fromUtf8(label);
     rows.append(r);
   }
-  EXPECT_EQ(sorted(rows, SortKey::quality, false),
-            (QStringList{"Baroudeur", "Classics", "Climber", "Puncher", "Sprinter", "Stage racer", "Time-trialist",
-                         "None"}));
+  EXPECT_EQ(sorted(rows, SortKey::quality, false), (QStringList{"Baroudeur", "Classics", "Climber", "Puncher",
+                                                                "Sprinter", "Stage racer", "Time-trialist", "None"}));
   EXPECT_EQ(sorted(rows, SortKey::quality, true).first(), QStringLiteral("None"));
 
   PelotonSortFacts alpha = rider("x1");
@@ -178,6 +194,27 @@ TEST(PelotonSortOrder, TextKeysAndTheClassification) {
                                              placed("d1p2", 1, 2)};
   EXPECT_EQ(sorted(standings, SortKey::classRank, false), (QStringList{"d1p2", "d1p9", "d2p1", "noTier", "noPlace"}));
   EXPECT_EQ(sorted(standings, SortKey::classRank, true), (QStringList{"noTier", "d2p1", "d1p9", "d1p2", "noPlace"}));
+}
+
+TEST(PelotonSortOrder, FollowingOnlyKeepsTheFollowedAndNamesTheEmptyList) {
+  PelotonSortFacts ann = rider("Ann");
+  ann.zrs = 100;
+  PelotonSortFacts bo = rider("Bo");
+  bo.zrs = 300;
+  PelotonSortFacts cy = rider("Cy");
+  cy.zrs = 200;
+  const QList<PelotonSortFacts> rows = {ann, bo, cy};
+  const auto idOf = [](const PelotonSortFacts& r) { return r.displayName.toLower(); };
+  const auto factsOf = [](const PelotonSortFacts& r) { return r; };
+  const PelotonSort byZrs{SortKey::zrs, true};
+  EXPECT_EQ(namesOf(pelotonSortedRiders(rows, false, {"ann"}, byZrs, idOf, factsOf)), (QStringList{"Bo", "Cy", "Ann"}));
+  EXPECT_EQ(namesOf(pelotonSortedRiders(rows, true, {"ann", "cy"}, byZrs, idOf, factsOf)), (QStringList{"Cy", "Ann"}));
+  EXPECT_TRUE(pelotonSortedRiders(rows, true, {}, byZrs, idOf, factsOf).isEmpty());
+
+  EXPECT_TRUE(
+      pelotonEmptyRidersText(true, false).startsWith("You don't follow anyone yet. Open a rider and tap Follow"));
+  EXPECT_EQ(pelotonEmptyRidersText(true, true), QStringLiteral("None of the riders you follow match these filters."));
+  EXPECT_EQ(pelotonEmptyRidersText(false, false), QStringLiteral("No riders match your filters."));
 }
 
 TEST(PelotonRidersViews, LabelsKeysAndRowHeights) {

@@ -83,12 +83,9 @@ TEST(RiderCompareRows, BestNeedsTwoValuesAndOneWinner) {
     std::optional<qsizetype> best;
   };
   const Case cases[] = {
-      {"one value", {5, std::nullopt}, true, std::nullopt},
-      {"shared top", {5, 9, 9}, true, std::nullopt},
-      {"shared bottom is fine", {5, 5, 9}, true, 2},
-      {"lowest wins", {23, 19, std::nullopt, 30}, false, 1},
-      {"shared lowest", {19, 19}, false, std::nullopt},
-      {"none", {}, true, std::nullopt},
+      {"one value", {5, std::nullopt}, true, std::nullopt}, {"shared top", {5, 9, 9}, true, std::nullopt},
+      {"shared bottom is fine", {5, 5, 9}, true, 2},        {"lowest wins", {23, 19, std::nullopt, 30}, false, 1},
+      {"shared lowest", {19, 19}, false, std::nullopt},     {"none", {}, true, std::nullopt},
   };
   for (const Case& c : cases) {
     CompareRow row;
@@ -115,12 +112,18 @@ TEST(RiderCompareInShort, LinesOnlyWhereOneRiderStandsOut) {
   c.stageWins = 0;
   c.marketValue = 90000;
   c.hasTeam = false;
-  EXPECT_EQ(compareInShort({a, b, c}),
-            (QStringList{"Best climber: Ana (CLM 80)", "Best time-trialist: Cy (TT 71)", "Youngest: Ana (19)",
-                         "Lowest value: Cy (" + formatCreditsCompact(90000) + ", estimated)",
-                         "Free to sign now: Ana, Cy"}));
+  EXPECT_EQ(
+      compareInShort({a, b, c}),
+      (QStringList{"Best climber: Ana (CLM 80)", "Best time-trialist: Cy (TT 71)", "Youngest: Ana (19)",
+                   "Lowest value: Cy (" + formatCreditsCompact(90000) + ", estimated)", "Free to sign now: Ana, Cy"}));
   b.stageWins = 3;
   EXPECT_TRUE(compareInShort({a, b}).contains("Most wins: Bo (3)"));
+  // Namesakes: the line shows the top rider's own figure.
+  RiderCompareFacts sam1 = rider("Sam");
+  sam1.attrs = {{"CLM", 60}};
+  RiderCompareFacts sam2 = rider("Sam");
+  sam2.attrs = {{"CLM", 80}};
+  EXPECT_EQ(compareInShort({sam1, sam2, b}).first(), QStringLiteral("Best climber: Sam (CLM 80)"));
   // One rider alone stands out against nobody.
   EXPECT_EQ(compareInShort({b}), QStringList());
   EXPECT_EQ(compareInShort({a}), (QStringList{"Free to sign now: Ana"}));

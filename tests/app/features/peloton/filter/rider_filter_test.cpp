@@ -11,7 +11,9 @@
 namespace qor {
 namespace {
 
-QJsonObject parse(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonObject parse(const char* text) {
+  return QJsonDocument::fromJson(QByteArray(text)).object();
+}
 
 QString compact(const QJsonObject& json) {
   return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
@@ -119,9 +121,8 @@ TEST(RiderFilterMatch, FacetsAndRangesNarrowTheRiders) {
 }
 
 TEST(RiderFilterMatch, SkipIgnoresOnlyThatFacetAndCountsUseIt) {
-  const RiderFilter filter = RiderFilter::empty()
-                                 .toggle(RiderFacet::category, "A")
-                                 .withRange(RiderRange::age, RiderRangeBounds{25, 30});
+  const RiderFilter filter =
+      RiderFilter::empty().toggle(RiderFacet::category, "A").withRange(RiderRange::age, RiderRangeBounds{25, 30});
   RiderFilterFacts young = teamRider();
   young.age = 19;
   EXPECT_FALSE(filter.matches(teamRider()));
@@ -154,7 +155,7 @@ TEST(RiderFilterEdits, ToggleKeepsPlacesAndEqualityIgnoresOrder) {
   EXPECT_TRUE(off.isEmpty());
   EXPECT_EQ(off.activeGroups(), 0);
   EXPECT_TRUE(off.toJson().isEmpty());
-  ASSERT_EQ(off.facets().size(), 1);  // the emptied facet keeps its place
+  ASSERT_EQ(off.facets().size(), 1);                              // the emptied facet keeps its place
   EXPECT_TRUE(on.of(RiderFacet::status) == QStringList{"free"});  // the source is unchanged
 
   const RiderFilter x = RiderFilter::empty()
@@ -218,10 +219,9 @@ TEST(RiderFilterChips, OneChipPerGroupEachRemovingItsGroup) {
   EXPECT_EQ(chips[3].without.activeGroups(), 4);
 
   const RiderFilter unknownTeam = RiderFilter::empty().toggle(RiderFacet::team, "nobody");
-  EXPECT_EQ(unknownTeam.chips([&](RiderFacet f, const QString& v) { return riderFacetLabel(f, v, teams); })
-                .first()
-                .text,
-            QStringLiteral("Team Team"));
+  EXPECT_EQ(
+      unknownTeam.chips([&](RiderFacet f, const QString& v) { return riderFacetLabel(f, v, teams); }).first().text,
+      QStringLiteral("Team Team"));
 }
 
 TEST(RiderFilterChips, ValueLabels) {
@@ -232,13 +232,13 @@ TEST(RiderFilterChips, ValueLabels) {
     const char* label;
   };
   const Case cases[] = {
-      {RiderFacet::status, "free", "Free agent"},  {RiderFacet::status, "team", "On a team"},
-      {RiderFacet::status, "other", "On a team"},  {RiderFacet::league, "open", "Open"},
-      {RiderFacet::league, " Women ", "Women"},    {RiderFacet::league, "mixed", "mixed"},
-      {RiderFacet::region, "purple", "Purple"},    {RiderFacet::region, "YELLOW", "Yellow"},
-      {RiderFacet::region, "orange", "orange"},    {RiderFacet::team, "t1", "Ventoux Velo"},
-      {RiderFacet::team, "t2", "Team"},            {RiderFacet::category, "A", "A"},
-      {RiderFacet::division, "B2", "B2"},          {RiderFacet::nation, "DK", "DK"},
+      {RiderFacet::status, "free", "Free agent"}, {RiderFacet::status, "team", "On a team"},
+      {RiderFacet::status, "other", "On a team"}, {RiderFacet::league, "open", "Open"},
+      {RiderFacet::league, " Women ", "Women"},   {RiderFacet::league, "mixed", "mixed"},
+      {RiderFacet::region, "purple", "Purple"},   {RiderFacet::region, "YELLOW", "Yellow"},
+      {RiderFacet::region, "orange", "orange"},   {RiderFacet::team, "t1", "Ventoux Velo"},
+      {RiderFacet::team, "t2", "Team"},           {RiderFacet::category, "A", "A"},
+      {RiderFacet::division, "B2", "B2"},         {RiderFacet::nation, "DK", "DK"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(riderFacetLabel(c.facet, QString::fromUtf8(c.value), teams), QString::fromUtf8(c.label)) << c.value;
