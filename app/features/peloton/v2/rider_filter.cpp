@@ -111,6 +111,12 @@ QString riderRangeName(RiderRange range) {
   return {};
 }
 
+std::optional<QString> riderNationCode(const QString& location) {
+  const QString code = nationalityCode(location);
+  if (code == QStringLiteral("\u2014")) return std::nullopt;
+  return code;
+}
+
 const RiderFilter& RiderFilter::empty() {
   static const RiderFilter kEmpty;
   return kEmpty;
@@ -208,11 +214,8 @@ std::optional<QString> RiderFilter::valueOf(const RiderFilterFacts& rider, Rider
     case RiderFacet::division:
       if (!onTeam || !rider.zrlLine) return std::nullopt;
       return rider.zrlLine->divisionLabel;
-    case RiderFacet::nation: {
-      const QString code = nationalityCode(rider.location);
-      if (code == QStringLiteral("\u2014")) return std::nullopt;
-      return code;
-    }
+    case RiderFacet::nation:
+      return riderNationCode(rider.location);
     case RiderFacet::team:
       return rider.teamId;
   }

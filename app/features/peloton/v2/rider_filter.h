@@ -73,6 +73,10 @@ struct RiderFilterFacts {
   std::optional<RiderFilterZrlLine> zrlLine;
 };
 
+// The nationality code of a rider's location text; none when the text names
+// no country. The rider value's `nat` and the nationality facet both read it.
+std::optional<QString> riderNationCode(const QString& location);
+
 struct RiderFilterChip;
 
 // The value that narrows the loaded rider list. Immutable: every change gives

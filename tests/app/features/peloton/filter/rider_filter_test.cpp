@@ -72,6 +72,8 @@ TEST(RiderFilterValues, EachFacetReadsItsPartOfTheRider) {
       {"no team", freeRider(), RiderFacet::team, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(RiderFilter::valueOf(c.rider, c.facet), c.value) << c.what;
+  EXPECT_EQ(riderNationCode("Danish / Denmark"), QStringLiteral("DK"));
+  EXPECT_EQ(riderNationCode(""), std::nullopt);
 }
 
 TEST(RiderFilterMatch, FacetsAndRangesNarrowTheRiders) {
