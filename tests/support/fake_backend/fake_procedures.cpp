@@ -14,6 +14,7 @@
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
+#include "tests/support/fake_backend/fake_peloton_lookup.h"
 #include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_race_builder.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
@@ -68,6 +69,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);
   installFakeBriefingRoom(backend);
+  installFakePelotonLookup(backend);
   seedFakeDemoMail(backend);
 }
 
