@@ -15,6 +15,7 @@
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_peloton_stats.h"
+#include "tests/support/fake_backend/fake_peloton_lookup.h"
 #include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_race_builder.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
@@ -70,6 +71,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTeamIdentity(backend);
   installFakeBriefingRoom(backend);
   installFakePelotonStats(backend);
+  installFakePelotonLookup(backend);
   seedFakeDemoMail(backend);
 }
 
