@@ -93,47 +93,7 @@ FakeReply staffEmails(FakeBackend& backend, const QJsonObject& args, const FakeR
   return FakeReply::json(out);
 }
 
-FakeReply teamNumbers(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (request.userId.isEmpty()) return refuse(QStringLiteral("42501"), QStringLiteral("not signed in"));
-  const QString teamId = args.value(QStringLiteral("p_team")).toString();
-  QJsonArray out;
-  for (const QJsonValue& v : backend.table(kTeamRiders)) {
-    const QJsonObject r = v.toObject();
-    if (text(r, "team_id") != teamId || text(r, "status") != u"active" || !r.value(u"jersey_number").isDouble()) continue;
-    out.append(QJsonObject{{QStringLiteral("rider_id"), r.value(u"rider_id")},
-                           {QStringLiteral("jersey_number"), r.value(u"jersey_number")}});
-  }
-  return FakeReply::json(out);
-}
 
-FakeReply setNumber(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (request.userId.isEmpty()) return refuse(QStringLiteral("42501"), QStringLiteral("not signed in"));
-  const QString teamId = args.value(QStringLiteral("p_team")).toString();
-  const QString riderId = args.value(QStringLiteral("p_rider")).toString();
-  const QJsonValue number = args.value(QStringLiteral("p_number"));
-  if (!isLeagueAdmin(backend, request.userId) && !isOfficer(backend, request.userId, teamId))
-    return refuse(QStringLiteral("42501"), QStringLiteral("only the team's staff may set numbers"));
-  if (!number.isNull() && (!number.isDouble() || number.toDouble() != static_cast<qint64>(number.toDouble()) ||
-                           number.toDouble() < 1 || number.toDouble() > 99))
-    return refuse(QStringLiteral("22023"), QStringLiteral("a jersey number is 1 to 99"));
-  QJsonArray rows = backend.table(kTeamRiders);
-  qsizetype at = -1;
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    const QJsonObject r = rows[i].toObject();
-    if (text(r, "team_id") != teamId || text(r, "status") != u"active") continue;
-    if (text(r, "rider_id") == riderId) {
-      at = i;
-    } else if (!number.isNull() && r.value(u"jersey_number") == number) {
-      return refuse(QStringLiteral("23505"), QStringLiteral("that number is taken in the team"));
-    }
-  }
-  if (at < 0) return refuse(QStringLiteral("P0002"), QStringLiteral("no such rider in the team"));
-  QJsonObject row = rows[at].toObject();
-  row.insert(QStringLiteral("jersey_number"), number.isNull() ? QJsonValue(QJsonValue::Null) : number);
-  rows[at] = row;
-  backend.setTable(kTeamRiders, rows);
-  return FakeReply::json(QJsonValue(QJsonValue::Null));
-}
 
 // Every roster row has the column; the demo's numbers fill it.
 void numberRosters(FakeBackend& backend) {
@@ -152,6 +112,7 @@ void numberRosters(FakeBackend& backend) {
     rows[i] = r;
   }
   backend.setTable(kTeamRiders, rows);
+  backend.rest().removeTable(QStringLiteral("jersey_numbers"));
 }
 
 void install(FakeBackend& backend, const char* name,
@@ -169,8 +130,6 @@ void installFakePelotonLookup(FakeBackend& backend) {
   numberRosters(backend);
   install(backend, "fn_peloton_team_zrl", teamZrl);
   install(backend, "fn_team_staff_emails", staffEmails);
-  install(backend, "fn_team_jersey_numbers", teamNumbers);
-  install(backend, "fn_set_jersey_number", setNumber);
 }
 
 }  // namespace qor::test

@@ -2,6 +2,8 @@
 
 #include "tests/support/fake_backend/fake_backend.h"
 
+#include <cmath>
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -406,11 +408,13 @@ FakeReply snooze(FakeBackend& b, const QJsonObject& args, const FakeRequest& req
   return FakeReply::json(QJsonValue::Null);
 }
 
+// Numbers live on the rider's active roster row, where the peloton reads them too.
 FakeReply teamNumbers(FakeBackend& b, const QJsonObject& args, const FakeRequest&) {
   QJsonArray out;
-  for (const QJsonValue& v : b.table(QStringLiteral("team_jersey_numbers"))) {
+  for (const QJsonValue& v : b.table(QStringLiteral("team_riders"))) {
     const QJsonObject r = v.toObject();
-    if (text(r, "team_id") == text(args, "p_team"))
+    if (text(r, "team_id") == text(args, "p_team") && text(r, "status") == u"active" &&
+        r.value(u"jersey_number").isDouble())
       out.append(QJsonObject{{QStringLiteral("rider_id"), r.value(u"rider_id")},
                              {QStringLiteral("jersey_number"), r.value(u"jersey_number")}});
   }
@@ -424,23 +428,25 @@ FakeReply setNumber(FakeBackend& b, const QJsonObject& args, const FakeRequest& 
   if (!self && !mayAssign(b, request, team) && !callerHolds(b, request, team, QStringLiteral("roster.numbers")))
     return refuse(QStringLiteral("You may not set this number"), QStringLiteral("42501"));
   const QJsonValue number = args.value(u"p_number");
-  QJsonArray kept;
-  for (const QJsonValue& v : b.table(QStringLiteral("team_jersey_numbers"))) {
-    const QJsonObject r = v.toObject();
-    if (text(r, "team_id") != team) {
-      kept.append(r);
-      continue;
-    }
-    if (text(r, "rider_id") == rider) continue;
-    if (number.isDouble() && r.value(u"jersey_number").toInt() == number.toInt())
+  if (!number.isNull() && (!number.isDouble() || number.toDouble() != std::trunc(number.toDouble()) ||
+                           number.toDouble() < 1 || number.toDouble() > 99))
+    return refuse(QStringLiteral("A jersey number is 1 to 99"), QStringLiteral("22023"));
+  QJsonArray rows = b.table(QStringLiteral("team_riders"));
+  qsizetype at = -1;
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const QJsonObject r = rows[i].toObject();
+    if (text(r, "team_id") != team || text(r, "status") != u"active") continue;
+    if (text(r, "rider_id") == rider)
+      at = i;
+    else if (number.isDouble() && r.value(u"jersey_number").isDouble() &&
+             r.value(u"jersey_number").toInt() == number.toInt())
       return refuse(QStringLiteral("That number is taken"));
-    kept.append(r);
   }
-  if (number.isDouble())
-    kept.append(QJsonObject{{QStringLiteral("team_id"), team},
-                            {QStringLiteral("rider_id"), rider},
-                            {QStringLiteral("jersey_number"), number.toInt()}});
-  b.setTable(QStringLiteral("team_jersey_numbers"), kept);
+  if (at < 0) return refuse(QStringLiteral("No such rider in the team"), QStringLiteral("P0002"));
+  QJsonObject row = rows[at].toObject();
+  row.insert(QStringLiteral("jersey_number"), number.isDouble() ? QJsonValue(number.toInt()) : QJsonValue(QJsonValue::Null));
+  rows[at] = row;
+  b.setTable(QStringLiteral("team_riders"), rows);
   return FakeReply::json(QJsonValue::Null);
 }
 

@@ -1,5 +1,6 @@
 #include "app/core/stages/routes/route_catalogue.h"
 
+#include <utility>
 #include "app/core/utils/strict_fields.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/backend/supabase_service.h"
@@ -48,7 +49,8 @@ QString routeKey(const QString& world, const QString& name) {
 }
 
 QCoro::Task<QList<RouteCatalogueEntry>> SupabaseRouteCatalogue::entries() {
-  if (entries_) co_return *entries_;
+  // A const copy: QCoro moves from a non-const lvalue it is given, which would empty the cache.
+  if (entries_) co_return std::as_const(*entries_);
   const auto result = co_await SupabaseService::client()
                           .from(QStringLiteral("zwift_routes"))
                           .select(QStringLiteral("id, slug, world, name, distance_km, elevation_m, lead_in_km, "

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/core/league/records/peloton_rider_entry.h"
 #include "app/core/team_identity/team_identity.h"
+#include "app/features/peloton/v2/peloton_extras.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -13,24 +15,6 @@
 #include <optional>
 
 namespace qor {
-
-// One rider of a peloton list: the rider row with its current team and
-// division. Rider card loaders fill only id, name, market value, free-agent
-// flag and ZRS.
-struct PelotonRiderEntry {
-  QString id;
-  QString displayName = QStringLiteral("Unknown");
-  std::optional<QString> avatarUrl;
-  std::optional<QString> specialty;
-  std::optional<QString> location;
-  std::optional<double> zrs;
-  qint64 marketValue = 0;
-  bool isFreeAgent = false;
-  std::optional<QString> teamId;
-  std::optional<QString> teamName;
-  std::optional<QString> teamTag;
-  std::optional<QString> divisionName;
-};
 
 // An attribute rating the directory shows, with the "rider_attributes"
 // column it is read from.
@@ -117,6 +101,8 @@ struct PelotonRiderView {
   std::optional<QString> veloCategory;
   std::optional<int> jerseyNumber;
   bool followed = false;
+  // The ZRL entry line of the rider's team; none without a team or a line.
+  std::optional<TeamZrlLine> zrlLine;
 
   const QString& name() const { return entry.displayName; }
 };

@@ -165,7 +165,8 @@ QCoro::Task<JerseyNumberMap> PelotonExtrasService::jerseyNumbers() {
 }
 
 QCoro::Task<TeamZrlMap> PelotonExtrasService::teamZrl() {
-  if (zrlCache_ && zrlFetchedAt_ && clock().monotonic() - *zrlFetchedAt_ < kZrlFreshFor) co_return *zrlCache_;
+  if (zrlCache_ && zrlFetchedAt_ && clock().monotonic() - *zrlFetchedAt_ < kZrlFreshFor)
+    co_return std::as_const(*zrlCache_);  // a copy: QCoro moves from a non-const lvalue
   const Settled<QJsonValue> answer =
       co_await settle(SupabaseService::client().rpc(QStringLiteral("fn_peloton_team_zrl")));
   if (answer.failure) {

@@ -198,14 +198,6 @@ std::optional<double> pelotonSortValue(SortKey key, const PelotonSortFacts& r) {
   }
 }
 
-int compareMissingLast(std::optional<double> a, std::optional<double> b, bool descending) {
-  if (!a && !b) return 0;
-  if (!a) return 1;
-  if (!b) return -1;
-  const int natural = (*a > *b) - (*a < *b);
-  return descending ? -natural : natural;
-}
-
 int comparePelotonRiders(const PelotonSortFacts& a, const PelotonSortFacts& b, PelotonSort sort) {
   int result = 0;
   switch (sort.key) {

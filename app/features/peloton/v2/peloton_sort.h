@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+#include "app/features/peloton/utils/peloton_rider_stats.h"
+
 namespace qor {
 
 // The rider list's sort keys; the order is the members' index.
@@ -116,11 +118,6 @@ struct PelotonSortFacts {
 // The comparable number of a rider for a numeric key; none for the text keys
 // and for missing figures (a figure that is not a finite number is missing).
 std::optional<double> pelotonSortValue(SortKey key, const PelotonSortFacts& rider);
-
-// Two missing values are equal, a missing value comes after a present one in
-// both directions, present values compare numerically (reversed when
-// descending). Negative, zero or positive.
-int compareMissingLast(std::optional<double> a, std::optional<double> b, bool descending);
 
 // The order of two riders under `sort`, the lower-cased names breaking ties
 // ascending whatever the direction. Negative when a comes first.

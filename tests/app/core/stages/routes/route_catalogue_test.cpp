@@ -65,7 +65,8 @@ TEST_F(RouteCatalogueTest, TheListIsReadOnceInWorldThenNameOrder) {
   const RouteCatalogueEntry unnamed = list[0].id == 9 ? list[0] : list[1];
   EXPECT_EQ(unnamed.world, "");
   EXPECT_EQ(unnamed.name, "Route");
-  await(catalogue.entries());
+  EXPECT_EQ(await(catalogue.entries()).size(), 2);  // the cached list, whole every time
+  EXPECT_EQ(await(catalogue.entries()).size(), 2);
   EXPECT_EQ(tableRequests("zwift_routes").size(), 1);
 }
 

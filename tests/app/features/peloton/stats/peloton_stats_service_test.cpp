@@ -34,9 +34,13 @@ class PelotonStatsServiceTest : public test::FakeBackendServiceTest {
     QJsonArray riders, attributes, stats;
     for (int i = 0; i < n; ++i) {
       riders.append(QJsonObject{{"id", riderId(i)}, {"birth_year", 1990}});
-      attributes.append(QJsonObject{{"rider_id", riderId(i)}, {"fitness", 80}, {"fatigue", 15}, {"sprint", 60 + i % 30}});
-      stats.append(QJsonObject{{"rider_id", riderId(i)}, {"morale", 70}, {"stage_wins", i % 3}, {"gc_position", i + 1},
-                               {"gc_division_tier", 1}});
+      // Every column the tables have, the figures a rider lacks as nulls.
+      QJsonObject a{{"rider_id", riderId(i)}, {"fitness", 80}, {"fatigue", 15}, {"sprint", 60 + i % 30}};
+      for (const char* column : {"climbing", "time_trial", "endurance", "acceleration", "recovery", "technical_descent"})
+        a.insert(column, QJsonValue::Null);
+      attributes.append(a);
+      stats.append(QJsonObject{{"rider_id", riderId(i)}, {"fitness_peak", QJsonValue::Null}, {"morale", 70},
+                               {"stage_wins", i % 3}, {"gc_position", i + 1}, {"gc_division_tier", 1}});
     }
     backend.setTable("riders", riders);
     backend.setTable("rider_attributes", attributes);
@@ -73,8 +77,7 @@ TEST_F(PelotonStatsServiceTest, ReadsInBatchesOfFiftyIdsAndKeepsTheListOrder) {
     EXPECT_EQ(sizes, (QList<qsizetype>{20, 50, 50})) << table;
   }
   EXPECT_EQ(tableRequests("rider_attributes").first().queryValue(u"select"),
-            "rider_id, fitness, fatigue, sprint, climbing, time_trial, endurance, acceleration, recovery, "
-            "technical_descent");
+            "rider_id,fitness,fatigue,sprint,climbing,time_trial,endurance,acceleration,recovery,technical_descent");
 
   ASSERT_EQ(stats.size(), 120);
   EXPECT_EQ(stats.ids().first(), riderId(119));
