@@ -17,6 +17,7 @@
 #include "app/core/widgets/people/presence_dot.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_chip.h"
+#include "app/core/widgets/qor_pill.h"
 #include "app/core/messaging/views/qor_emoji_picker.h"
 #include "app/core/widgets/qor_empty_state.h"
 #include "app/core/widgets/qor_spinner.h"
@@ -100,6 +101,15 @@ const GalleryRegistration chips{
           {row({new QorChip(QStringLiteral("Sprinter"), QorColors::success()),
                 new QorTagChip(QStringLiteral("Climber"), QorColors::warning(), QStringLiteral("Goes uphill")),
                 new QorTagChip(QStringLiteral("DNF"), QorColors::error()), new BetaPill()}),
+           row({[] {
+                  auto* all = new QorPill(QStringLiteral("ALL"), QStringLiteral("gallery-pill-all"),
+                                          &QorColors::textPrimary);
+                  all->setSelected(true);
+                  return all;
+                }(),
+                new QorPill(QStringLiteral("CLM"), QStringLiteral("gallery-pill-clm"), &QorColors::warning),
+                new QorPill(QStringLiteral("FOLLOWING"), QStringLiteral("gallery-pill-following"),
+                            &QorColors::success)}),
            new EstimatedNote(QStringLiteral("TT and END have no race data behind them yet."),
                              QStringLiteral("Estimated: no race data behind this value yet.")),
            row({new QorStatTile(QStringLiteral("Points"), 1240, {}, true),

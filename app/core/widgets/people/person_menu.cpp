@@ -208,7 +208,7 @@ QCoro::Task<> showPersonMenu(QWidget* context, PersonRef person, bool closeSheet
   }
   if (!router) co_return;
   const QString location = entry.action == PersonAction::mail ? mailComposeRoute({person.riderId}, person.name)
-                                                              : riderCvRoute(person.riderId);
+                                                              : riderProfileRoute(person.riderId);
   startDetached(pushRoute(router, location));
 }
 

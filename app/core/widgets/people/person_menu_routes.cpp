@@ -17,4 +17,8 @@ QString riderCvRoute(const QString& riderId) {
   return QStringLiteral("/rider/") + QString::fromLatin1(QUrl::toPercentEncoding(riderId)) + QStringLiteral("/cv");
 }
 
+QString riderProfileRoute(const QString& riderId) {
+  return QStringLiteral("/peloton?rider=") + QString::fromLatin1(QUrl::toPercentEncoding(riderId));
+}
+
 }  // namespace qor

@@ -185,7 +185,7 @@ TEST_F(PersonMenuRouterTest, SendMailAndViewProfileFromASheetShowTheirPages) {
     QString location;
   };
   const Case cases[] = {{"person-menu-mail", mailComposeRoute({QStringLiteral("r1")}, QStringLiteral("Ann"))},
-                        {"person-menu-profile", riderCvRoute(QStringLiteral("r1"))}};
+                        {"person-menu-profile", riderProfileRoute(QStringLiteral("r1"))}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     makeRouter(QStringLiteral("/calendar"));

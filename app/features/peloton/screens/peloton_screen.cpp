@@ -1,0 +1,540 @@
+#include "app/features/peloton/screens/peloton_screen.h"
+
+#include "app/core/backend/supabase_service.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/league/league_data_service.h"
+#include "app/core/league/records/peloton_rider_profile.h"
+#include "app/core/routing/route_links.h"
+#include "app/core/shell/app_shell_tab.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/load_error_view.h"
+#include "app/core/widgets/qor_page.h"
+#include "app/core/widgets/qor_spinner.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/features/peloton/screens/peloton_rider_columns.h"
+#include "app/features/peloton/screens/peloton_riders_tab.h"
+#include "app/features/peloton/services/peloton_stats_service.h"
+#include "lib/base/log.h"
+#include "lib/base/notifier.h"
+#include "lib/base/async.h"
+#include "lib/base/unhandled.h"
+#include "app/core/errors/error_texts.h"
+#include "app/core/widgets/adaptive/adaptive_table.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorotask.h>
+
+namespace qor {
+
+namespace {
+
+PelotonScreen::RiderSheetOpener& riderSheetOpener() {
+  static PelotonScreen::RiderSheetOpener opener;
+  return opener;
+}
+PelotonScreen::TeamSheetOpener& teamSheetOpener() {
+  static PelotonScreen::TeamSheetOpener opener;
+  return opener;
+}
+PelotonScreen::FollowWriter& followWriter() {
+  static PelotonScreen::FollowWriter writer;
+  return writer;
+}
+
+const QString kArea = QStringLiteral("Peloton");
+
+// The viewer's followed riders; throws when they cannot be read (the caller keeps what it had).
+QCoro::Task<QSet<QString>> readFollowedIds() {
+  const std::optional<QString> me = SupabaseService::currentUserId();
+  if (!me) co_return QSet<QString>{};
+  const backend::RestResult result = co_await SupabaseService::client()
+                                         .from(QStringLiteral("rider_follows"))
+                                         .select(QStringLiteral("followed_id"))
+                                         .eq(QStringLiteral("follower_id"), *me)
+                                         .execute();
+  QSet<QString> out;
+  for (const QJsonValue& v : result.rows()) {
+    const QJsonValue id = v.toObject().value(QStringLiteral("followed_id"));
+    if (id.isString()) out.insert(id.toString());
+  }
+  co_return out;
+}
+
+}  // namespace
+
+void PelotonScreen::setRiderSheetOpener(RiderSheetOpener opener) { riderSheetOpener() = std::move(opener); }
+void PelotonScreen::setTeamSheetOpener(TeamSheetOpener opener) { teamSheetOpener() = std::move(opener); }
+void PelotonScreen::setFollowWriter(FollowWriter writer) { followWriter() = std::move(writer); }
+
+bool PelotonScreen::isCanonicalId(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral(
+      "^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
+  return pattern.match(text).hasMatch();
+}
+
+PelotonScreen* PelotonScreen::fromRequest(const ScreenRequest& request) {
+  Config config;
+  config.rider = request.text(QStringLiteral("rider"));
+  config.team = request.text(QStringLiteral("team"));
+  return new PelotonScreen(config, request.state.location);
+}
+
+PelotonScreen::PelotonScreen(Config config, QString builtFor, QWidget* parent)
+    : QorScreen(parent), config_(std::move(config)) {
+  setObjectName(QStringLiteral("peloton-screen"));
+  links_ = new RouteLinks(this, QStringLiteral("/peloton"), std::move(builtFor), [this](const routing::QueryItems& q) {
+    QHash<QString, QString> query;
+    for (const auto& [k, v] : q) query.insert(k, v);
+    onRouteLink(query);
+  });
+  // The cache's team list shows in the first frame; the first load refreshes it quietly.
+  if (const auto cached = LeagueCache::instance().peekPelotonTeams()) {
+    teams_ = *cached;
+    divisions_ = LeagueDataService::groupDivisions(teams_);
+    sharedLoading_ = false;
+  }
+  connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] { onCacheChanged(); });
+  startDetached(loadRiders(false));
+  openDeepLinkedRider();
+  openDeepLinkedTeam();
+}
+
+PelotonScreen::~PelotonScreen() = default;
+
+// ---- team list ----
+
+QCoro::Task<QorScreen::Keep> PelotonScreen::fetch(LoadOptions options) {
+  const bool silent = options.silent || !sharedLoading_;
+  QPointer<PelotonScreen> self(this);
+  if (!silent) {
+    sharedLoading_ = true;
+    repaint();
+  }
+  std::optional<LeagueSeason> season;
+  QList<PelotonTeamEntry> teams;
+  std::exception_ptr failure;
+  try {
+    season = co_await LeagueCache::instance().leagueSeason();
+    if (season) teams = co_await LeagueCache::instance().pelotonTeams(season->id);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  co_return [self, season, teams, failure, silent] {
+    if (!self) return;
+    if (failure) {
+      if (!silent) {
+        self->sharedError_ = failure;
+        self->sharedLoading_ = false;
+      }
+      self->repaint();
+      return;
+    }
+    if (season) {
+      self->teams_ = teams;
+      self->divisions_ = LeagueDataService::groupDivisions(teams);
+    }
+    self->sharedLoading_ = false;
+    self->sharedError_ = nullptr;
+    Q_EMIT self->teamsChanged();
+    self->repaint();
+    self->showPendingTeam();
+  };
+}
+
+void PelotonScreen::loadShared(bool silent) { reload({.force = false, .silent = silent}); }
+
+// ---- rider search ----
+
+QCoro::Task<> PelotonScreen::loadRiders(bool silent) {
+  QPointer<PelotonScreen> self(this);
+  if (!silent) {
+    ridersLoading_ = true;
+    ridersError_ = nullptr;
+    repaint();
+  }
+  LeagueDataService::PelotonSearch search;
+  search.query = searchText_.trimmed();
+  search.specialty = specialty_;
+  search.limit = kSearchLimit;
+  // The following-only list reads the followed riders themselves, not the
+  // followed ones that happen to be among the strongest 200.
+  if (followingOnly_) search.ids = QStringList(followedIds_.cbegin(), followedIds_.cend());
+  const quint64 generation = ++loadGeneration_;
+  const QString searchedText = search.query;
+  const std::optional<QString> searchedType = specialty_;
+
+  QList<PelotonRiderEntry> rows;
+  QHash<QString, RiderLastSeen> seen;
+  PelotonStatsMap stats;
+  std::optional<QSet<QString>> followed;
+  std::exception_ptr failure;
+  try {
+    rows = co_await LeagueDataService::instance().searchPelotonFull(search);
+    QStringList ids;
+    for (const PelotonRiderEntry& r : rows) ids << r.id;
+    auto seenRead = LeagueDataService::instance().lastSeenFor(ids);
+    auto statsRead = settle(PelotonStatsService::instance().statsFor(rows));
+    auto followedRead = settle(readFollowedIds());
+    seen = co_await std::move(seenRead);
+    Settled<PelotonStatsMap> statsAnswer = co_await std::move(statsRead);
+    Settled<QSet<QString>> followedAnswer = co_await std::move(followedRead);
+    if (statsAnswer.value) stats = std::move(*statsAnswer.value);
+    if (followedAnswer.value) followed = std::move(*followedAnswer.value);
+    else log(kArea, QStringLiteral("followed riders could not be read; the last set stays"));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || self->loadGeneration_ != generation) co_return;
+  if (failure) {
+    if (silent) co_return;
+    self->ridersError_ = failure;
+    self->ridersLoading_ = false;
+    self->repaint();
+    co_return;
+  }
+  if (silent && (self->searchText_.trimmed() != searchedText || self->specialty_ != searchedType)) co_return;
+  self->riders_ = rows;
+  self->lastSeen_ = seen;
+  self->stats_ = stats;
+  if (followed) self->followedIds_ = *followed;
+  self->searchCapped_ = !search.ids && rows.size() >= kSearchLimit;
+  self->ridersLoading_ = false;
+  self->ridersError_ = nullptr;
+  self->ridersLoadedAt_ = clock().now();
+  Q_EMIT self->ridersChanged();
+  self->repaint();
+}
+
+void PelotonScreen::onSearchChanged(const QString& text) {
+  searchText_ = text;
+  // A new timer replaces (and so cancels) the pending one: a burst of keys makes one search.
+  QPointer<PelotonScreen> self(this);
+  searchDebounce_ = clock().singleShot(std::chrono::duration_cast<Micros>(kSearchDebounce), [self] {
+    if (self) startDetached(self->loadRiders(false));
+  });
+}
+
+void PelotonScreen::setSearchText(const QString& text) {
+  searchText_ = text;
+  repaint();
+}
+
+void PelotonScreen::v2SetSpecialty(std::optional<QString> specialty) {
+  specialty_ = std::move(specialty);
+  startDetached(loadRiders(false));
+}
+
+void PelotonScreen::setFollowingOnly(bool on) {
+  if (followingOnly_ == on) return;
+  followingOnly_ = on;
+  startDetached(loadRiders(false));
+}
+
+void PelotonScreen::handleSort(SortKey key) {
+  sort_ = choosePelotonSort(sort_, key);
+  repaint();
+}
+
+void PelotonScreen::setRidersView(PelotonRidersView view) {
+  if (ridersView_ == view) return;
+  ridersView_ = view;
+  repaint();
+}
+
+QList<PelotonRiderEntry> PelotonScreen::sortedRiders() const {
+  return pelotonSortedRiders(
+      riders_, followingOnly_, followedIds_, sort_, [](const PelotonRiderEntry& r) { return r.id; },
+      [this](const PelotonRiderEntry& r) { return pelotonSortFacts(r, statsOf(r)); });
+}
+
+QList<PelotonRiderEntry> PelotonScreen::shownRiders() const {
+  const QList<PelotonRiderEntry> sorted = sortedRiders();
+  return shownFilter_ ? shownFilter_(sorted) : sorted;
+}
+
+// ---- followed riders ----
+
+void PelotonScreen::refreshFollowed() { startDetached(refreshFollowedTask(QPointer<PelotonScreen>(this))); }
+
+QCoro::Task<> PelotonScreen::refreshFollowedTask(QPointer<PelotonScreen> self) {
+  const Settled<QSet<QString>> answer = co_await settle(readFollowedIds());
+  if (!self) co_return;
+  if (!answer.value) {
+    log(kArea, QStringLiteral("followed riders could not be read; the last set stays"));
+    co_return;
+  }
+  self->followedIds_ = *answer.value;
+  self->repaint();
+}
+
+bool PelotonScreen::followBusy(const QString& riderId) const { return followBusy_.contains(riderId); }
+
+void PelotonScreen::toggleFollow(const QString& riderId) {
+  if (followBusy_.contains(riderId) || !followWriter()) return;
+  followBusy_.insert(riderId);
+  repaint();
+  startDetached(toggleFollowTask(QPointer<PelotonScreen>(this), riderId, !followedIds_.contains(riderId)));
+}
+
+QCoro::Task<> PelotonScreen::toggleFollowTask(QPointer<PelotonScreen> self, QString riderId, bool follow) {
+  const FollowWriter writer = followWriter();
+  const Settled<> done = co_await settle(writer(riderId, follow));
+  if (!self) co_return;
+  self->followBusy_.remove(riderId);
+  if (done.failure) {
+    showSnackBar(self, (follow ? QStringLiteral("Could not follow the rider. ") : QStringLiteral("Could not unfollow the rider. ")) +
+                           friendlyErrorText(done.failure));
+  }
+  // The truth comes from the backend, also after a failure.
+  self->refreshFollowed();
+}
+
+void PelotonScreen::openRiderMenu(const PelotonRiderView& rider) {
+  openRiderProfile(rider.entry.id, rider.entry.displayName, rider.entry.avatarUrl);
+}
+
+// ---- deep links and sheets ----
+
+void PelotonScreen::openDeepLinkedRider() {
+  if (!config_.rider || !isCanonicalId(*config_.rider)) return;
+  const QString id = *config_.rider;
+  QTimer::singleShot(0, this, [this, id] {
+    if (pageVisible() || isVisible()) openRiderProfile(id, QStringLiteral("Rider"), std::nullopt);
+  });
+}
+
+void PelotonScreen::openDeepLinkedTeam() {
+  if (!config_.team || !isCanonicalId(*config_.team)) return;
+  pendingTeamId_ = *config_.team;
+  QTimer::singleShot(0, this, [this] { showPendingTeam(); });
+}
+
+void PelotonScreen::onRouteLink(const QHash<QString, QString>& query) {
+  if (query.contains(QStringLiteral("rider"))) {
+    config_.rider = query.value(QStringLiteral("rider"));
+    openDeepLinkedRider();
+  }
+  if (query.contains(QStringLiteral("team"))) {
+    config_.team = query.value(QStringLiteral("team"));
+    openDeepLinkedTeam();
+  }
+}
+
+void PelotonScreen::showPendingTeam() {
+  if (!pendingTeamId_ || !(pageVisible() || isVisible()) || sharedLoading_) return;
+  const QString id = *std::exchange(pendingTeamId_, std::nullopt);
+  for (const PelotonTeamEntry& team : teams_) {
+    if (team.id != id) continue;
+    if (teamSheetOpener()) {
+      QPointer<PelotonScreen> self(this);
+      teamSheetOpener()(this, team, [self](const TeamRosterEntry& rider) {
+        if (self) self->openRosterRider(rider);
+      });
+    }
+    return;
+  }
+  showSnackBar(this, QStringLiteral("That team is not in the league this season."));
+}
+
+void PelotonScreen::openRosterRider(const TeamRosterEntry& rider) {
+  openRiderProfile(rider.riderId, rider.displayName, rider.avatarUrl);
+}
+
+void PelotonScreen::openRiderProfile(const QString& riderId, const QString& displayName,
+                                     const std::optional<QString>& avatarUrl) {
+  startDetached(openProfile(QPointer<PelotonScreen>(this), riderId, displayName, avatarUrl));
+}
+
+QCoro::Task<> PelotonScreen::openProfile(QPointer<PelotonScreen> self, QString riderId, QString displayName,
+                                         std::optional<QString> avatarUrl) {
+  self->openingProfile_ = true;
+  self->showBusyLayer(true);
+  const Settled<std::optional<PelotonRiderProfile>> profile =
+      co_await settle(LeagueDataService::instance().fetchRiderProfile(riderId));
+  if (!self) co_return;
+  std::optional<RiderLastSeen> seen;
+  if (self->lastSeen_.contains(riderId)) {
+    seen = self->lastSeen_.value(riderId);
+  } else {
+    const QStringList one{riderId};
+    const QHash<QString, RiderLastSeen> read = co_await LeagueDataService::instance().lastSeenFor(one);
+    if (!self) co_return;
+    if (read.contains(riderId)) seen = read.value(riderId);
+  }
+  self->openingProfile_ = false;
+  self->showBusyLayer(false);
+  if (!(self->pageVisible() || self->isVisible()) || !riderSheetOpener()) co_return;
+  PelotonRiderSheetRequest request;
+  if (profile.value) request.profile = *profile.value;
+  request.displayName = displayName;
+  request.avatarUrl = avatarUrl;
+  request.riderId = riderId;
+  request.lastSeen = seen;
+  std::function<void()> onClosed = [self] {
+    if (self) self->refreshFollowed();
+  };
+  riderSheetOpener()(self, std::move(request), std::move(onClosed));
+}
+
+void PelotonScreen::showBusyLayer(bool shown) {
+  if (!shown) {
+    if (busyLayer_) busyLayer_->deleteLater();
+    busyLayer_ = nullptr;
+    return;
+  }
+  if (busyLayer_) return;
+  auto* layer = new QWidget(this);
+  layer->setObjectName(QStringLiteral("peloton-opening-profile"));
+  layer->setAttribute(Qt::WA_StyledBackground);
+  layer->setStyleSheet(QStringLiteral("background: rgba(0,0,0,102);"));
+  auto* column = new QVBoxLayout(layer);
+  column->addWidget(new QorSpinner(46), 0, Qt::AlignCenter);
+  layer->setGeometry(rect());
+  layer->show();
+  layer->raise();
+  busyLayer_ = layer;
+}
+
+// ---- revisits ----
+
+void PelotonScreen::revisited() {
+  if (!sharedLoading_) loadShared(true);
+  const bool due = ridersReloadFlagged_ || !ridersLoadedAt_ || clock().now() - *ridersLoadedAt_ >= std::chrono::seconds(60);
+  if (!ridersLoading_ && (due || reloadDue())) {
+    ridersReloadFlagged_ = false;
+    startDetached(loadRiders(true));
+  }
+  showPendingTeam();
+}
+
+void PelotonScreen::onCacheChanged() {
+  if (!(pageVisible() || isVisible())) {
+    ridersReloadFlagged_ = true;
+    return;
+  }
+  if (!sharedLoading_) loadShared(true);
+}
+
+// ---- page ----
+
+void PelotonScreen::showContent() { setContent(buildPage()); }
+
+QWidget* PelotonScreen::createLoadingView() { return buildPage(); }
+
+QWidget* PelotonScreen::buildPage() {
+  QPointer<PelotonScreen> self(this);
+  auto* tabs = new ShellTabBuilder(QStringLiteral("/peloton"), [self](int index) -> QWidget* {
+    return self ? self->buildTab(index) : new QWidget;
+  });
+  tabs_ = tabs;
+  return new QorPage(tabs, QorPage::kDefaultMaxWidth, false);
+}
+
+QWidget* PelotonScreen::buildTab(int index) {
+  if (index == 1) {
+    auto* tab = new PelotonRidersTab(*this);
+    ridersTab_ = tab;
+    return tab;
+  }
+  if (index == 2) return rulesBody();
+  return teamsTab();
+}
+
+// The teams of the season as a table; a tap opens the team's sheet.
+QWidget* PelotonScreen::teamsTab() {
+  QList<AdaptiveColumn> columns;
+  const QList<PelotonTeamColumn> teamColumns = pelotonTeamColumns();
+  QPointer<PelotonScreen> self(this);
+  for (qsizetype i = 0; i < teamColumns.size(); ++i) {
+    AdaptiveColumn c = teamColumns[i].column;
+    if (teamColumns[i].paint) {
+      const auto paint = teamColumns[i].paint;
+      c.paintCell = [self, paint](QPainter& p, const QRect& r, int row) {
+        if (self && row >= 0 && row < self->teams_.size()) paint(p, r, self->teams_[row]);
+      };
+    }
+    columns << c;
+  }
+  auto* table = new AdaptiveTable(columns, 12);
+  table->setObjectName(QStringLiteral("peloton-teams-table"));
+  table->setRowHeight(44);
+  table->setStorageId(QStringLiteral("peloton-teams"));
+  table->setEmptyText(QStringLiteral("No teams in the league this season."));
+  const auto fill = [self, table, teamColumns] {
+    if (!self) return;
+    table->setLoading(self->sharedLoading_ && self->teams_.isEmpty(), 8, QStringLiteral("Loading teams"));
+    table->setRows(
+        int(self->teams_.size()),
+        [self, teamColumns](int row) {
+          QStringList cells;
+          if (!self || row < 0 || row >= self->teams_.size()) return cells;
+          for (const PelotonTeamColumn& c : teamColumns) cells << c.text(self->teams_[row]);
+          return cells;
+        },
+        {});
+  };
+  table->setRowKey([self](int row) {
+    return self && row >= 0 && row < self->teams_.size() ? QStringLiteral("team-row-") + self->teams_[row].id : QString();
+  });
+  table->setTapCallback([self](int row) {
+    if (!self || row < 0 || row >= self->teams_.size() || !teamSheetOpener()) return;
+    const PelotonTeamEntry team = self->teams_[row];
+    teamSheetOpener()(self, team, [self](const TeamRosterEntry& rider) {
+      if (self) self->openRosterRider(rider);
+    });
+  });
+  fill();
+  connect(this, &PelotonScreen::teamsChanged, table, fill);
+  if (sharedError_ && !sharedLoading_) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->addWidget(new LoadErrorView(sharedError_, QStringLiteral("the teams"), [self] {
+      if (self) self->loadShared(false);
+    }));
+    column->addWidget(table, 1);
+    return box;
+  }
+  return table;
+}
+
+void PelotonScreen::repaint() {
+  if (ridersTab_) ridersTab_->refresh();
+  Q_EMIT stateChanged();
+}
+
+QWidget* PelotonScreen::rulesBody() {
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("peloton-rules"));
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* title = new QLabel(QStringLiteral("RULES"));
+  title->setFont(QorType::font(13, 800));
+  title->setContentsMargins(16, 12, 16, 12);
+  column->addWidget(title);
+  auto* divider = new QWidget;
+  divider->setFixedHeight(1);
+  divider->setAutoFillBackground(true);
+  QPalette palette = divider->palette();
+  palette.setColor(QPalette::Window, QorColors::borderSubtle());
+  divider->setPalette(palette);
+  column->addWidget(divider);
+  auto* rules = new QLabel(QStringLiteral("The league rules show here once the league has published them."));
+  rules->setObjectName(QStringLiteral("peloton-rules-text"));
+  rules->setWordWrap(true);
+  rules->setTextFormat(Qt::PlainText);
+  rules->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  rules->setFont(QorType::bodyStyle().font);
+  rules->setContentsMargins(16, 16, 16, 16);
+  column->addWidget(rules, 1);
+  return body;
+}
+
+}  // namespace qor

@@ -1,0 +1,304 @@
+// The peloton screen over the demo league: the riders tab's search, types,
+// following switch, sorts and views, the deep links and the teams tab.
+#include "app/core/backend/supabase_service.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/shell/app_shell_tab.h"
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme.h"
+#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/adaptive/adaptive_table.h"
+#include "app/core/widgets/qor_pill.h"
+#include "app/features/peloton/screens/peloton_rider_columns.h"
+#include "app/features/peloton/screens/peloton_screen.h"
+#include "app/features/peloton/services/peloton_stats_service.h"
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qor::test {
+namespace {
+
+const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
+
+class PelotonScreenTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+    LeagueCache::instance().clear();
+    appShellTab().setValue({QStringLiteral("/peloton"), 1});
+    PelotonScreen::setRiderSheetOpener([this](QWidget*, PelotonRiderSheetRequest request, std::function<void()> closed) {
+      opened << request.riderId;
+      openedNames << request.displayName;
+      if (closed) closed();
+    });
+    PelotonScreen::setTeamSheetOpener([this](QWidget*, const PelotonTeamEntry& team, auto) { teamsOpened << team.id; });
+  }
+  void TearDown() override {
+    closeWindow();
+    PelotonScreen::setRiderSheetOpener({});
+    PelotonScreen::setTeamSheetOpener({});
+    PelotonScreen::setFollowWriter({});
+    appShellTab().setValue({});
+    LeagueCache::instance().clear();
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+  PelotonScreen* open(int width, PelotonScreen::Config config = {}) {
+    openWindow(QSize(width, 900));
+    auto* screen = place(new PelotonScreen(config));
+    waitFor([screen] { return !screen->ridersLoading() && !screen->sharedLoading(); });
+    settle();
+    return screen;
+  }
+  QString countText() { return shown<QLabel>("peloton-rider-count")->text(); }
+  QStringList shownIds(PelotonScreen* screen) {
+    QStringList ids;
+    for (const PelotonRiderEntry& e : screen->shownRiders()) ids << e.id;
+    return ids;
+  }
+  void click(const char* key) {
+    auto* button = shown<QAbstractButton>(key);
+    ASSERT_NE(button, nullptr) << key;
+    button->click();
+    // Sheets open and close on the frame clock.
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  }
+  // Rider searches sent (the figures' own read of "riders" is not one).
+  qsizetype searches() const {
+    qsizetype n = 0;
+    for (const FakeRequest& r : tableRequests("riders"))
+      if (r.queryValue(u"select").contains(u"display_name")) ++n;
+    return n;
+  }
+  QStringList opened, openedNames, teamsOpened;
+};
+
+TEST_F(PelotonScreenTest, TheRidersTabSearchesByNameAndTypeOnTheServerAndSortsInMemory) {
+  signInAs("manager@demo.qorvane.test");
+  PelotonScreen* screen = open(1280);
+  const qsizetype all = screen->riders().size();
+  ASSERT_GT(all, 20);
+  EXPECT_EQ(countText(), QStringLiteral("%1 riders").arg(all));
+  EXPECT_FALSE(shown("peloton-search-capped")) << "the demo league fits in one search";
+  // ZRS descending by default, missing figures last.
+  const QList<PelotonRiderEntry> rows = screen->shownRiders();
+  for (qsizetype i = 1; i < rows.size(); ++i) {
+    if (rows[i].zrs && rows[i - 1].zrs) EXPECT_GE(*rows[i - 1].zrs, *rows[i].zrs);
+  }
+
+  click("peloton-type-clm");
+  waitFor([screen] { return !screen->ridersLoading(); });
+  settle();
+  ASSERT_FALSE(screen->riders().isEmpty());
+  for (const PelotonRiderEntry& e : screen->riders()) EXPECT_EQ(e.specialty, QStringLiteral("climber"));
+  EXPECT_TRUE(shown<QorPill>("peloton-type-clm")->isSelected());
+  click("peloton-type-all");
+  waitFor([screen] { return !screen->ridersLoading(); });
+
+  // Typing searches once, 250 ms after the last key.
+  const qsizetype before = searches();
+  QLineEdit* field = shown<QLineEdit>("peloton-rider-search");
+  const QString name = screen->riders().first().displayName;
+  for (const QString& part : {name.left(1), name.left(2), name.left(4)}) {
+    field->setText(part);
+    Q_EMIT field->textEdited(part);
+    clock.advance(std::chrono::milliseconds(100));
+    settle();
+  }
+  clock.advance(PelotonScreen::kSearchDebounce);
+  waitFor([screen] { return !screen->ridersLoading(); });
+  settle();
+  EXPECT_EQ(searches() - before, 1);
+  for (const PelotonRiderEntry& e : screen->riders()) EXPECT_TRUE(e.displayName.contains(name.left(4), Qt::CaseInsensitive));
+
+  // A header tap sorts by name ascending, the same one again reverses it.
+  field->setText({});
+  Q_EMIT field->textEdited({});
+  clock.advance(PelotonScreen::kSearchDebounce);
+  waitFor([screen, all] { return !screen->ridersLoading() && screen->riders().size() == all; });
+  screen->handleSort(SortKey::name);
+  QList<PelotonRiderEntry> byName = screen->shownRiders();
+  EXPECT_LE(byName.first().displayName.toLower(), byName.last().displayName.toLower());
+  screen->handleSort(SortKey::name);
+  byName = screen->shownRiders();
+  EXPECT_GE(byName.first().displayName.toLower(), byName.last().displayName.toLower());
+}
+
+TEST_F(PelotonScreenTest, TheSortSheetAndTheViewsKeepTheirRules) {
+  signInAs("manager@demo.qorvane.test");
+  PelotonScreen* screen = open(1280);
+  click("peloton-view-fitness");
+  settle();
+  EXPECT_EQ(screen->ridersView(), PelotonRidersView::fitness);
+  EXPECT_TRUE(shown("peloton-form-estimated"));
+  click("peloton-sort-btn");
+  settle();
+  click("peloton-sort-fatigue");
+  settle();
+  EXPECT_EQ(screen->sort().key, SortKey::fatigue);
+  EXPECT_FALSE(screen->sort().descending) << "least tired first";
+  EXPECT_EQ(shown<QPushButton>("peloton-sort-btn")->text(), QStringLiteral("\u2191 Sorted by Tiredness"));
+  click("peloton-sort-btn");
+  settle();
+  click("peloton-sort-fatigue");
+  settle();
+  EXPECT_TRUE(screen->sort().descending) << "the current key again reverses";
+  click("peloton-view-attributes");
+  settle();
+  EXPECT_TRUE(shown("peloton-attributes-estimated"));
+  EXPECT_EQ(shown<QPushButton>("peloton-sort-btn")->text(), QStringLiteral("\u2193 Sorted by Name"))
+      << "a key the view does not offer keeps ordering and shows its fallback";
+  auto* table = shown<AdaptiveTable>("peloton-riders-table");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->shownColumns().size(), 11) << "the attributes view keeps every column";
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (const int width : {600, 1280}) {
+      window->resize(width, 900);
+      settle();
+      grabAsShown(QStringLiteral("peloton_riders_attributes_%1_%2")
+                      .arg(width)
+                      .arg(mode == QorThemeMode::light ? "light" : "dark"));
+    }
+  }
+  setThemeMode(QorThemeMode::dark);
+}
+
+TEST_F(PelotonScreenTest, FollowingShowsTheFollowedRidersThemselvesAndAFailedReadKeepsTheSet) {
+  signInAs("manager@demo.qorvane.test");
+  PelotonScreen* screen = open(1280);
+  const QString userId = *SupabaseService::currentUserId();
+  const QString followed = screen->riders().last().id;  // the weakest: the one a top-200 cut would drop first
+  backend.setTable(QStringLiteral("rider_follows"),
+                   QJsonArray{QJsonObject{{"follower_id", userId}, {"followed_id", followed}}});
+  screen->refreshFollowed();
+  waitFor([screen] { return !screen->followedIds().isEmpty(); });
+  EXPECT_EQ(screen->followedIds(), QSet<QString>{followed});
+
+  const qsizetype before = tableRequests("riders").size();
+  click("peloton-following-filter");
+  waitFor([screen] { return !screen->ridersLoading(); });
+  settle();
+  EXPECT_EQ(shownIds(screen), QStringList{followed});
+  ASSERT_GT(tableRequests("riders").size(), before);
+  EXPECT_TRUE(tableRequests("riders").last().queryValue(u"id").startsWith(u"in.(")) << "the followed riders are read by id";
+  EXPECT_EQ(countText(), QStringLiteral("1 riders"));
+
+  backend.failWith(QStringLiteral("/rest/v1/rider_follows"), 500, R"({"message":"down"})");
+  screen->refreshFollowed();
+  settle();
+  clock.advance(std::chrono::seconds(1));
+  settle();
+  EXPECT_EQ(screen->followedIds(), QSet<QString>{followed}) << "a failed read is not 'you follow nobody'";
+}
+
+TEST_F(PelotonScreenTest, AFullSearchSaysItIsTheTopOfTheLeague) {
+  QJsonArray riders = backend.table(QStringLiteral("riders"));
+  for (int i = 0; i < 240; ++i)
+    riders.append(QJsonObject{{"id", QStringLiteral("59000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'))},
+                              {"display_name", QStringLiteral("Extra %1").arg(i)},
+                              {"zrs", 50 + i}});
+  backend.setTable(QStringLiteral("riders"), riders);
+  signInAs("manager@demo.qorvane.test");
+  PelotonScreen* screen = open(1280);
+  EXPECT_EQ(screen->riders().size(), PelotonScreen::kSearchLimit);
+  auto* note = shown<QLabel>("peloton-search-capped");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), QStringLiteral("Top 200 by ZRS \u2014 search by name to find others"));
+}
+
+TEST_F(PelotonScreenTest, DeepLinksOpenOnlyCanonicalIdsAndTeamsOfTheSeason) {
+  signInAs("newcomer@demo.qorvane.test");
+  const QString rider = QStringLiteral("50000000-0000-4000-8000-000000000001");
+  struct Case {
+    PelotonScreen::Config config;
+    QStringList riders, teams;
+    bool unknownTeam;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("abc"), std::nullopt}, {}, {}, false},
+      {{rider, std::nullopt}, {rider}, {}, false},
+      {{std::nullopt, kHarbour}, {}, {kHarbour}, false},
+      {{std::nullopt, QStringLiteral("30000000-0000-4000-8000-0000000009ff")}, {}, {}, true},
+  };
+  for (const Case& c : cases) {
+    opened.clear();
+    teamsOpened.clear();
+    PelotonScreen* screen = open(900, c.config);
+    clock.advance(std::chrono::milliseconds(50));
+    waitFor([screen] { return !screen->openingProfile(); });
+    settle();
+    EXPECT_EQ(opened, c.riders);
+    EXPECT_EQ(teamsOpened, c.teams);
+    if (!c.riders.isEmpty()) EXPECT_EQ(openedNames.last(), QStringLiteral("Rider"));
+    EXPECT_EQ(shown("snack-bar") != nullptr, c.unknownTeam);
+    // The same link again, while the page lives, opens it again.
+    if (c.config.team && !c.unknownTeam) {
+      screen->onRouteLink({{QStringLiteral("team"), *c.config.team}});
+      clock.advance(std::chrono::milliseconds(50));
+      settle();
+      EXPECT_EQ(teamsOpened.size(), 2);
+    }
+    closeWindow();
+  }
+}
+
+TEST_F(PelotonScreenTest, ARowTapOpensTheRiderAndTheTeamsTabOpensATeam) {
+  signInAs("manager@demo.qorvane.test");
+  PelotonScreen* screen = open(1280);
+  auto* table = shown<AdaptiveTable>("peloton-riders-table");
+  ASSERT_NE(table, nullptr);
+  ASSERT_GT(table->list()->model()->count(), 0);
+  const PelotonRiderEntry first = screen->shownRiders().first();
+  Q_EMIT table->list()->activated(0);
+  waitFor([this] { return !opened.isEmpty(); });
+  EXPECT_EQ(opened, QStringList{first.id});
+  EXPECT_EQ(openedNames, QStringList{first.displayName});
+
+  appShellTab().setValue({QStringLiteral("/peloton"), 0});
+  settle();
+  auto* teams = shown<AdaptiveTable>("peloton-teams-table");
+  ASSERT_NE(teams, nullptr);
+  ASSERT_EQ(teams->list()->model()->count(), screen->teams().size());
+  Q_EMIT teams->list()->activated(0);
+  settle();
+  EXPECT_EQ(teamsOpened, QStringList{screen->teams().first().id});
+  appShellTab().setValue({QStringLiteral("/peloton"), 2});
+  settle();
+  EXPECT_TRUE(shown("peloton-rules"));
+}
+
+TEST(PelotonColumnWords, FacesWordsOrdinalsAndSortLabels) {
+  EXPECT_EQ(moraleFace(85), QStringLiteral("\U0001F603"));
+  EXPECT_EQ(moraleFace(84), QStringLiteral("\U0001F642"));
+  EXPECT_EQ(moraleFace(20), QStringLiteral("\U0001F615"));
+  EXPECT_EQ(moraleFace(19), QStringLiteral("\U0001F61E"));
+  EXPECT_EQ(fatigueWords(14), QStringLiteral("No tiredness"));
+  EXPECT_EQ(fatigueWords(15), QStringLiteral("Slight"));
+  EXPECT_EQ(fatigueWords(44), QStringLiteral("Moderate"));
+  EXPECT_EQ(fatigueWords(45), QStringLiteral("Heavy"));
+  const std::pair<int, const char*> ordinals[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {11, "11th"}, {12, "12th"},
+                                                  {13, "13th"}, {21, "21st"}, {22, "22nd"}, {103, "103rd"}, {111, "111st"}};
+  for (const auto& [n, text] : ordinals) EXPECT_EQ(ordinalPos(n), QString::fromLatin1(text)) << n;
+  EXPECT_EQ(pelotonSortLabel(PelotonRidersView::attributes, SortKey::zrs), QStringLiteral("ZRS"));
+  EXPECT_EQ(pelotonSortLabel(PelotonRidersView::general, SortKey::attrTT), QStringLiteral("TT"));
+  EXPECT_EQ(pelotonSortLabel(PelotonRidersView::general, SortKey::fatigue), QStringLiteral("Name"));
+  EXPECT_EQ(sortOptionsFor(PelotonRidersView::attributes).at(3).second, QStringLiteral("CLM"));
+  EXPECT_EQ(specialtyLabel(std::optional<QString>(QStringLiteral("gc"))), QStringLiteral("Stage racer"));
+  EXPECT_EQ(specialtyLabel(std::optional<QString>(QStringLiteral("rouleur"))), std::nullopt);
+  EXPECT_TRUE(PelotonScreen::isCanonicalId(QStringLiteral("50000000-0000-4000-8000-00000000000A")));
+  EXPECT_FALSE(PelotonScreen::isCanonicalId(QStringLiteral(" 50000000-0000-4000-8000-000000000001")));
+}
+
+}  // namespace
+}  // namespace qor::test
