@@ -7,7 +7,9 @@
 #include "app/core/utils/nationality.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 #include <QRect>
 
@@ -43,6 +45,28 @@ void drawText(QPainter& p, const QRect& cell, const QString& text, const QColor&
 
 void drawMissing(QPainter& p, const QRect& cell, Qt::Alignment align) {
   drawText(p, cell, kMissing, QorColors::textMuted(), 400, align);
+}
+
+// The faces are colour emoji, which the font engine decodes from images on
+// every paint: each is drawn once per pixel ratio and kept.
+const QPixmap& faceImage(const QString& face, qreal ratio) {
+  static QHash<QString, QPixmap> made;
+  const QString key = face + QString::number(ratio);
+  auto it = made.find(key);
+  if (it == made.end()) {
+    const QFont font = QorType::font(14);
+    const QSize size = QFontMetrics(font).boundingRect(face).size() + QSize(2, 2);
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setFont(font);
+    painter.setPen(QorColors::textPrimary());
+    painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, face);
+    painter.end();
+    it = made.insert(key, pixmap);
+  }
+  return *it;
 }
 
 QColor specialtyTone(const std::optional<QString>& word) {
@@ -205,9 +229,9 @@ QList<PelotonRiderColumn> generalColumns(PelotonRidersView view) {
                     },
                     [](QPainter& p, const QRect& r, const PelotonRiderEntry&, const PelotonRiderStats& s) {
                       if (!s.morale) return drawMissing(p, r, Qt::AlignHCenter);
-                      p.setFont(QorType::font(14));
-                      p.setPen(QorColors::textPrimary());
-                      p.drawText(r, Qt::AlignCenter, moraleFace(*s.morale));
+                      const QPixmap& face = faceImage(moraleFace(*s.morale), p.device()->devicePixelRatioF());
+                      const QSizeF size = face.deviceIndependentSize();
+                      p.drawPixmap(QPointF(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2), face);
                     });
   if (view == PelotonRidersView::general) {
     out << textColumn(QStringLiteral("TEAM"), std::nullopt, 2, 1, Qt::AlignLeft, SortKey::team,

@@ -376,7 +376,7 @@ void PelotonRidersTab::rebuildTable() {
     QStringList cells;
     if (row < 0 || row >= shown->size()) return cells;
     const PelotonRiderEntry& e = (*shown)[row];
-    const PelotonRiderStats s = screen->statsOf(e);
+    const PelotonRiderStats& s = screen->statsOf(e);
     for (const PelotonRiderColumn& c : *texts) cells << c.text(e, s);
     return cells;
   };

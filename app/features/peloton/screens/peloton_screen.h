@@ -122,7 +122,7 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   QString searchText() const { return searchText_; }
   // The search came back full: there are riders beyond it.
   bool searchCapped() const { return searchCapped_; }
-  PelotonRiderStats statsOf(const PelotonRiderEntry& entry) const { return stats_.value(entry.id); }
+  const PelotonRiderStats& statsOf(const PelotonRiderEntry& entry) const { return stats_.at(entry.id); }
   // The riders to show before the cards' own filters, in display order.
   QList<PelotonRiderEntry> sortedRiders() const;
   // The riders shown: sorted, then narrowed by the card filters when a cards view is attached.

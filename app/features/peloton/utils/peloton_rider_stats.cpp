@@ -113,4 +113,10 @@ int compareMissingLast(std::optional<double> a, std::optional<double> b, bool de
   return descending ? -natural : natural;
 }
 
+const PelotonRiderStats& PelotonStatsMap::at(const QString& riderId) const {
+  static const PelotonRiderStats empty;
+  const auto it = byId_.constFind(riderId);
+  return it == byId_.cend() ? empty : *it;
+}
+
 }  // namespace qor

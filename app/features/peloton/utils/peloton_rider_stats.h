@@ -66,6 +66,9 @@ class PelotonStatsMap {
   bool contains(const QString& riderId) const { return byId_.contains(riderId); }
   // The rider's figures, or the empty figures for a rider not held.
   PelotonRiderStats value(const QString& riderId) const { return byId_.value(riderId); }
+  // The rider's figures without a copy (a painted cell reads them many times a frame);
+  // the shared empty figures for a rider not held.
+  const PelotonRiderStats& at(const QString& riderId) const;
   const QStringList& ids() const { return ids_; }
   qsizetype size() const { return ids_.size(); }
   bool isEmpty() const { return ids_.isEmpty(); }

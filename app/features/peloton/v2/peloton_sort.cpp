@@ -223,6 +223,42 @@ int comparePelotonRiders(const PelotonSortFacts& a, const PelotonSortFacts& b, P
   return sign(compareText(a.displayName, b.displayName));
 }
 
+QList<qsizetype> pelotonSortOrder(const QList<PelotonSortFacts>& facts, PelotonSort sort) {
+  struct Prepared {
+    std::optional<double> value;
+    QString text;
+    QString name;
+  };
+  const bool byText = sort.key == SortKey::name || sort.key == SortKey::team || sort.key == SortKey::quality;
+  QList<Prepared> prepared;
+  prepared.reserve(facts.size());
+  for (const PelotonSortFacts& f : facts) {
+    Prepared p;
+    p.name = f.displayName.toLower();
+    if (sort.key == SortKey::team) p.text = f.teamName.value_or(QStringLiteral("zzz")).toLower();
+    else if (sort.key == SortKey::quality) p.text = f.specialtyLabel.value_or(QStringLiteral("zzz")).toLower();
+    else if (sort.key == SortKey::name) p.text = p.name;
+    else p.value = pelotonSortValue(sort.key, f);
+    prepared.append(std::move(p));
+  }
+  QList<qsizetype> order(facts.size());
+  for (qsizetype i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
+    const Prepared& a = prepared[x];
+    const Prepared& b = prepared[y];
+    int result = 0;
+    if (byText) {
+      result = sign(QString::compare(a.text, b.text, Qt::CaseSensitive));
+      if (sort.descending) result = -result;
+    } else {
+      result = compareMissingLast(a.value, b.value, sort.descending);
+    }
+    if (result == 0) result = sign(QString::compare(a.name, b.name, Qt::CaseSensitive));
+    return result < 0;
+  });
+  return order;
+}
+
 QString pelotonEmptyRidersText(bool followingOnly, bool followsAnyone) {
   if (followingOnly && !followsAnyone) {
     return QStringLiteral(

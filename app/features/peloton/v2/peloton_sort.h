@@ -123,6 +123,10 @@ std::optional<double> pelotonSortValue(SortKey key, const PelotonSortFacts& ride
 // ascending whatever the direction. Negative when a comes first.
 int comparePelotonRiders(const PelotonSortFacts& a, const PelotonSortFacts& b, PelotonSort sort);
 
+// The display order of `facts` under `sort` (indexes into it), stable. Each
+// row's compared value and lower-cased texts are made once, not per comparison.
+QList<qsizetype> pelotonSortOrder(const QList<PelotonSortFacts>& facts, PelotonSort sort);
+
 // The rows sorted stably under `sort`. `factsOf` turns one row into what the
 // sort reads; it is called once per row.
 template <class Row, class FactsOf>
@@ -130,13 +134,9 @@ QList<Row> sortPelotonRiders(const QList<Row>& rows, PelotonSort sort, FactsOf f
   QList<PelotonSortFacts> facts;
   facts.reserve(rows.size());
   for (const Row& row : rows) facts.append(factsOf(row));
-  QList<qsizetype> order(rows.size());
-  for (qsizetype i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](qsizetype x, qsizetype y) { return comparePelotonRiders(facts[x], facts[y], sort) < 0; });
   QList<Row> sorted;
   sorted.reserve(rows.size());
-  for (qsizetype i : order) sorted.append(rows[i]);
+  for (qsizetype i : pelotonSortOrder(facts, sort)) sorted.append(rows[i]);
   return sorted;
 }
 
