@@ -104,6 +104,8 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      "mail compose",
                                                      // remembered senders and signed file links
                                                      "direct messages",
+                                                     // the staff contacts looked up for the viewer
+                                                     "peloton",
                                                      // the standings history cache
                                                      "standings"}));
 
