@@ -184,7 +184,8 @@ void paintPelotonAvatar(QPainter& painter, const QRectF& rect, const QString& na
   painter.setPen(Qt::NoPen);
   painter.setBrush(ground);
   painter.drawEllipse(rect);
-  painter.setPen(QorColors::legible(ground.lightnessF() > 0.55 ? QColor(Qt::black) : QColor(Qt::white)));
+  // Black or white by the disc's own lightness: the disc, not the page, is the ground.
+  painter.setPen(TeamIdentity::relativeLuminance(ground) > 0.4 ? QColor(0x11, 0x11, 0x11) : QColor(Qt::white));
   painter.setFont(QorType::font(qMax(8, int(rect.height() * 0.38)), 700));
   painter.drawText(rect, Qt::AlignCenter, AvatarCircle::initials(name));
   painter.restore();

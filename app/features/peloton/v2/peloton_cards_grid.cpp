@@ -77,6 +77,8 @@ PelotonCardsGrid::PelotonCardsGrid(QWidget* parent)
   style.hover = Qt::transparent;
   style.selected = Qt::transparent;
   style.horizontalPadding = 0;
+  // A ring around a whole row of cards points at nothing; the tiles take the pointer.
+  style.focusRing = Qt::transparent;
   list_->setListStyle(style);
   list_->viewport()->setAutoFillBackground(false);
   list_->viewport()->setMouseTracking(true);

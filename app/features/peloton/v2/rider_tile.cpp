@@ -189,8 +189,7 @@ void RiderTile::paint(QPainter& painter, const QRectF& outer, bool hovered, bool
     painter.setPen(QPen(pelotonFabricTrim(view_.identity), 1));
     painter.setBrush(ground);
     painter.drawRoundedRect(box, 6, 6);
-    painter.setPen(QorColors::legible(TeamIdentity::relativeLuminance(ground) > 0.4 ? QColor(Qt::black)
-                                                                                    : QColor(Qt::white)));
+    painter.setPen(TeamIdentity::relativeLuminance(ground) > 0.4 ? QColor(0x11, 0x11, 0x11) : QColor(Qt::white));
     painter.setFont(font);
     painter.drawText(box, Qt::AlignCenter, number);
   }

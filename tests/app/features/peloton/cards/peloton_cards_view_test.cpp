@@ -28,6 +28,8 @@ const QString kEve = QStringLiteral("50000000-0000-0000-0000-000000000005");
 const QString kRapid = QStringLiteral("30000000-0000-0000-0000-000000000001");
 const QString kVolta = QStringLiteral("30000000-0000-0000-0000-000000000002");
 
+QCoro::Task<PelotonExtras> extrasReady(PelotonExtras extras);
+
 class PelotonCardsTest : public ViewWindowTest {
  protected:
   void SetUp() override {
@@ -142,6 +144,7 @@ TEST_F(PelotonCardsTest, ViewsAreFilteredAndShortlistedInTheirOrder) {
 }
 
 QCoro::Task<PelotonExtras> extrasFrom(Completer<PelotonExtras> done) { co_return co_await done; }
+QCoro::Task<PelotonExtras> extrasReady(PelotonExtras extras) { co_return extras; }
 
 PelotonExtras numbered(qint64 number) {
   return PelotonExtras({}, {{kEve, JerseyNumber{number, kRapid}}}, {});
@@ -235,6 +238,25 @@ TEST_F(PelotonCardsTest, TheSwitchRemembersItsChoice) {
 // within the grid; pictures under QOR_TEST_OUTPUT.
 TEST_F(PelotonCardsTest, CardsRenderAtTwoWidthsInBothPalettes) {
   host.followed = {kCleo};
+  const char* specialties[] = {"climber", "sprinter", "time_trialist", "puncher", "gc"};
+  const char* places[] = {"Spain", "France", "Belgium", "", "Netherlands"};
+  for (int i = 0; i < host.riderList.size(); ++i) {
+    PelotonRiderEntry& entry = host.riderList[i];
+    entry.specialty = QString::fromLatin1(specialties[i]);
+    entry.location = QString::fromLatin1(places[i]);
+    if (i != 3) entry.zrs = 380.4 + 17 * i;
+    PelotonRiderStats stats;
+    stats.age = 21 + 3 * i;
+    stats.attrs = {{QStringLiteral("SPR"), 60 + 5 * i}, {QStringLiteral("CLM"), 82 - 6 * i}, {QStringLiteral("TT"), 66}};
+    host.statsMap.insert(entry.id, stats);
+  }
+  RiderZwiftMap zwift;
+  zwift.insert(kEve, RiderZwiftData{QStringLiteral("A"), 1820.4, QStringLiteral("Diamond")});
+  zwift.insert(kCleo, RiderZwiftData{QStringLiteral("C"), 1210.0, std::nullopt});
+  zwift.insert(kBen, RiderZwiftData{QStringLiteral("B"), 1490.6, std::nullopt});
+  const PelotonExtras extras(zwift, {{kEve, JerseyNumber{7, kRapid}}, {kCleo, JerseyNumber{112, kVolta}}}, {});
+  cards->setExtrasLoader([extras](QStringList) { return extrasReady(extras); });
+  run(cards->v2LoadExtras(host.riderList));
   cards->toggleCompare(kBen);
   cards->toggleCompare(kEve);
   for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
