@@ -155,6 +155,9 @@ QWidget* loadingGrid(bool compact, QWidget* parent) {
 
 }  // namespace
 
+PelotonCardsGrid* PelotonCardsView::grid() const { return grid_; }
+CompareTray* PelotonCardsView::tray() const { return tray_; }
+
 QWidget* PelotonCardsView::v2Switches(bool expanded, QWidget* parent) {
   const bool compact = isCompact(host_.hostWidget());
   auto* row = new QWidget(parent);

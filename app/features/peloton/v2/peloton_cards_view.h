@@ -156,8 +156,8 @@ class PelotonCardsView : public QObject {
   QWidget* v2Body(bool cards, const QString& emptyText, bool expanded, QWidget* table,
                   const QList<PelotonRiderView>& shown, bool loading, QWidget* parent);
   // The grid and tray of the last body built (null once gone).
-  PelotonCardsGrid* grid() const { return grid_; }
-  CompareTray* tray() const { return tray_; }
+  PelotonCardsGrid* grid() const;
+  CompareTray* tray() const;
 
   // ---- hooks of neighbouring pieces ----
   void setFilterSheetOpener(std::function<void(QWidget* context, RiderFilterRequest request)> opener);
