@@ -1,7 +1,8 @@
 // The peloton's cards grid with 400 riders at 1280 x 800, as the "All
 // Riders" tab shows it: building the grid and its first frame, and one frame
 // after scrolling a page. A scrolled frame must stay well inside a 16 ms
-// frame so hundreds of cards scroll at 60 fps.
+// frame so hundreds of cards scroll at 60 fps; a smooth scroll (40 px a
+// frame) copies the cards already drawn and draws only the row coming in.
 #include "app/features/peloton/v2/peloton_cards_grid.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
@@ -76,7 +77,25 @@ void BM_PelotonCardsScrollPage(benchmark::State& state) {
   }
 }
 
+// Smooth scrolling: 40 px a frame down the whole list and back, so rows
+// come into view as they do under a wheel.
+void BM_PelotonCardsScrollStep(benchmark::State& state) {
+  Grid grid;
+  grid.frame();
+  QScrollBar* bar = grid.grid.list()->verticalScrollBar();
+  int y = 0;
+  int step = 40;
+  for (auto _ : state) {
+    if (y + step > bar->maximum() || y + step < 0) step = -step;
+    y += step;
+    bar->setValue(y);
+    grid.frame();
+    benchmark::DoNotOptimize(grid.image.bits());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_PelotonCardsScrollStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PelotonCardsBuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PelotonCardsScrollPage)->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,9 @@
 #include "lib/ui/list/painted_list.h"
 #include "lib/ui/motion/motion.h"
 
+#include <QHash>
 #include <QHelpEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,7 +25,49 @@ constexpr int kTop = 8;
 constexpr int kBottom = 96;
 }  // namespace
 
+// The pictures of the tiles painted lately: a tile is drawn once and then
+// copied while it stays in view, so a scrolling frame blits instead of
+// shaping a dozen texts per card. Replaced cards empty it.
+class TilePictures {
+ public:
+  static constexpr int kCapacity = 96;  // a few screens of cards
+  static constexpr int kMargin = 4;     // room for the shadow and the hover lift
+  static constexpr int kBelow = 12;
+
+  const QImage& pictureOf(const RiderTile& tile, const QSizeF& size, bool hovered, bool lift, qreal ratio) {
+    const QString key = QStringLiteral("%1|%2|%3x%4|%5|%6")
+                            .arg(tile.view().entry.id)
+                            .arg(hovered ? 1 : 0)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(QorColors::isDark() ? 1 : 0)
+                            .arg(ratio);
+    if (const auto it = pictures_.constFind(key); it != pictures_.cend()) return *it;
+    QImage picture(QSize(int(std::ceil((size.width() + 2 * kMargin) * ratio)),
+                         int(std::ceil((size.height() + kMargin + kBelow) * ratio))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+      QPainter painter(&picture);
+      tile.paint(painter, QRectF(QPointF(kMargin, kMargin), size), hovered, lift);
+    }
+    order_.append(key);
+    if (order_.size() > kCapacity) pictures_.remove(order_.takeFirst());
+    return *pictures_.insert(key, std::move(picture));
+  }
+  void clear() {
+    pictures_.clear();
+    order_.clear();
+  }
+
+ private:
+  QHash<QString, QImage> pictures_;
+  QStringList order_;
+};
+
 struct PelotonGridShared {
+  TilePictures pictures;
   QString hovered;
   int columns = 1;
   int tileWidth = 0;
@@ -45,7 +89,10 @@ class PelotonCardsGrid::TileRow : public ui::ListRow {
     for (int i = 0; i < tiles_.size(); ++i) {
       const QRectF tile(rect.left() + kSide + i * (shared_->tileWidth + shared_->spacing),
                         rect.top() + (first_ ? kTop : 0), shared_->tileWidth, shared_->tileHeight);
-      tiles_[i].paint(painter, tile, tiles_[i].view().entry.id == shared_->hovered, shared_->lift);
+      const bool hovered = tiles_[i].view().entry.id == shared_->hovered;
+      const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+      painter.drawImage(tile.topLeft() - QPointF(TilePictures::kMargin, TilePictures::kMargin),
+                        shared_->pictures.pictureOf(tiles_[i], tile.size(), hovered, shared_->lift, ratio));
     }
   }
   QString accessibleText() const override {
@@ -72,14 +119,7 @@ PelotonCardsGrid::PelotonCardsGrid(QWidget* parent)
   list_->setModel(model_);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // a steady width: the columns never flip
-  ui::ListStyle style = ui::ListStyle::fromPalette(palette(), font());
-  style.background = Qt::transparent;
-  style.hover = Qt::transparent;
-  style.selected = Qt::transparent;
-  style.horizontalPadding = 0;
-  // A ring around a whole row of cards points at nothing; the tiles take the pointer.
-  style.focusRing = Qt::transparent;
-  list_->setListStyle(style);
+  applyStyle();
   list_->viewport()->setAutoFillBackground(false);
   list_->viewport()->setMouseTracking(true);
   list_->viewport()->installEventFilter(this);
@@ -122,7 +162,20 @@ RiderTile PelotonCardsGrid::tileOf(int cardIndex) const {
   return RiderTile(card.view, card.inCompare, RiderTile::showsOf(card.actions), card.followBusy);
 }
 
+void PelotonCardsGrid::applyStyle() {
+  ui::ListStyle style = ui::ListStyle::fromPalette(palette(), font());
+  // The grid stands on the page's content surface; the tiles draw the rest.
+  style.background = QorColors::contentSurface();
+  style.hover = Qt::transparent;
+  style.selected = Qt::transparent;
+  style.horizontalPadding = 0;
+  // A ring around a whole row of cards points at nothing; the tiles take the pointer.
+  style.focusRing = Qt::transparent;
+  list_->setListStyle(style);
+}
+
 void PelotonCardsGrid::rebuildRows() {
+  applyStyle();
   const int width = list_->viewport()->width();
   builtWidth_ = width;
   const Layout layout = layoutFor(width);
@@ -132,6 +185,7 @@ void PelotonCardsGrid::rebuildRows() {
   shared_->tileHeight = layout.tileHeight;
   shared_->spacing = layout.spacing;
   shared_->lift = qorAnimate(this);
+  shared_->pictures.clear();
   const int scroll = list_->verticalScrollBar()->value();
   std::vector<ui::ListModel::RowPtr> rows;
   const int rowCount = int((cards_.size() + columns_ - 1) / columns_);

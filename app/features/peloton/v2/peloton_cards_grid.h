@@ -66,6 +66,7 @@ class PelotonCardsGrid : public QWidget {
     int spacing = 16;
   };
   Layout layoutFor(int width) const;
+  void applyStyle();
   void rebuildRows();
   QRectF tileRect(int cardIndex) const;
   int cardAt(const QPoint& pos) const;

@@ -151,12 +151,12 @@ void RiderTile::paint(QPainter& painter, const QRectF& outer, bool hovered, bool
   // Shadow, then the frame.
   QColor shadow = QorColors::isDark() ? QColor::fromRgba(0x40000000) : QColor::fromRgba(0x14000000);
   const qreal drop = hovered ? 10 : 4;
-  for (int i = 3; i >= 1; --i) {
+  for (int i = 2; i >= 1; --i) {
     QColor layer = shadow;
-    layer.setAlphaF(shadow.alphaF() / 3);
+    layer.setAlphaF(shadow.alphaF() / 2);
     painter.setPen(Qt::NoPen);
     painter.setBrush(layer);
-    painter.drawRoundedRect(tile.translated(0, drop * i / 3).adjusted(-i, -i / 2.0, i, i), 12 + i, 12 + i);
+    painter.drawRoundedRect(tile.translated(0, drop * i / 2).adjusted(-i, -i / 2.0, i, i), 12 + i, 12 + i);
   }
   QPainterPath frame;
   frame.addRoundedRect(tile, 12, 12);
