@@ -1,6 +1,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/features/peloton/v2/peloton_card_blocks.h"
 #include "app/features/peloton/v2/peloton_card_cells.h"
+#include "app/features/peloton/v2/peloton_rider_card.h"
 #include "app/features/peloton/v2/rider_tile.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,39 @@ TEST(PelotonCardPiecesTest, TilesShowTheirBestAttributesAndOfferByWidth) {
   EXPECT_EQ(RiderTile::heightFor(false), 244);
   EXPECT_EQ(RiderTile::heightFor(true), 240);
   EXPECT_EQ(RiderTile::heightFor(false, 3.0), 68 + 352);
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// A free agent's card reads "Free agent" without a swatch, and so does a
+// rider whose team has an id but no name; the chips wrap as the card narrows.
+TEST(PelotonRiderCardRowTest, TheTeamLineAndTheChipsFollowTheRider) {
+  PelotonRiderEntry entry;
+  entry.id = QStringLiteral("r1");
+  entry.displayName = QStringLiteral("Ana Lopez");
+  PelotonRiderStats stats;
+  struct Case {
+    std::optional<QString> teamId;
+    std::optional<QString> teamName;
+    QString line;
+    bool swatch;
+  };
+  for (const Case& c : {Case{std::nullopt, std::nullopt, QStringLiteral("Free agent"), false},
+                        Case{QStringLiteral("t1"), std::nullopt, QStringLiteral("Free agent"), false},
+                        Case{QStringLiteral("t1"), QStringLiteral("Rapid"), QStringLiteral("Rapid"), true}}) {
+    entry.teamId = c.teamId;
+    entry.teamName = c.teamName;
+    const PelotonRiderCardRow row(entry, stats, PelotonRidersView::general);
+    EXPECT_EQ(row.teamLine(), c.line);
+    EXPECT_EQ(row.showsSwatch(), c.swatch);
+  }
+  const PelotonRiderCardRow attributes(entry, stats, PelotonRidersView::attributes);
+  EXPECT_EQ(attributes.chips().size(), 8);
+  EXPECT_GT(attributes.height(260), attributes.height(900));  // eight chips wrap on a narrow card
 }
 
 }  // namespace
