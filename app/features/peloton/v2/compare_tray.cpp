@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "lib/ui/motion/motion.h"
+
+#include <cmath>
+
 namespace qor {
 
 namespace {
@@ -70,8 +74,26 @@ CompareTray::CompareTray(Actions actions, QWidget* parent) : QWidget(parent), ac
 }
 
 void CompareTray::setRiders(QList<PelotonRiderView> riders) {
+  const bool wasEmpty = riders_.isEmpty();
   riders_ = std::move(riders);
   rebuild();
+  if (riders_.isEmpty()) {
+    slide_.jumpTo(1.0);
+  } else if (wasEmpty) {
+    slide_.jumpTo(1.0);
+    slide_.setTarget(0.0, qorMotion(this, std::chrono::milliseconds(250)), CubicBezier::emphasizedDecelerate());
+  }
+  place();
+}
+
+void CompareTray::setRestGeometry(const QRect& rest) {
+  rest_ = rest;
+  place();
+}
+
+void CompareTray::place() {
+  if (rest_.isEmpty()) return;
+  setGeometry(rest_.translated(0, int(std::lround(slide_.value() * 1.4 * rest_.height()))));
 }
 
 void CompareTray::setWide(bool wide) {

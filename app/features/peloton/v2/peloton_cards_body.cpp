@@ -101,35 +101,46 @@ class SegmentBox : public QWidget {
 };
 
 // The list area: one content view filling it, the compare tray floating
-// centred at its bottom, 8 px from the edges.
+// centred at its bottom, 8 px from the edges. The content is replaced in
+// place, so the tray (and a grid that stays a grid) live on across repaints.
 class CardsArea : public QWidget {
  public:
-  CardsArea(QWidget* content, CompareTray* tray, QWidget* parent) : QWidget(parent), content_(content), tray_(tray) {
+  CardsArea(CompareTray* tray, QWidget* parent) : QWidget(parent), tray_(tray) {
     setObjectName(QStringLiteral("peloton-cards-area"));
-    content_->setParent(this);
     tray_->setParent(this);
     tray_->installEventFilter(this);
-    tray_->raise();
+  }
+  QWidget* content() const { return content_; }
+  void setContent(QWidget* content) {
+    if (content == content_) return;
+    if (content_) {
+      content_->hide();
+      content_->deleteLater();
+    }
+    content_ = content;
+    content_->setParent(this);
+    content_->show();
+    place();
   }
 
  protected:
   void resizeEvent(QResizeEvent*) override { place(); }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == tray_ && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)) place();
+    if (watched == tray_ && event->type() == QEvent::LayoutRequest) place();
     return QWidget::eventFilter(watched, event);
   }
 
  private:
   void place() {
-    content_->setGeometry(rect());
+    if (content_) content_->setGeometry(rect());
     tray_->setWide(window() && window()->width() >= 480);
     const QSize hint = tray_->sizeHint();
     const int w = qMin(hint.width(), width() - 16);
-    tray_->setGeometry((width() - w) / 2, height() - 8 - hint.height(), w, hint.height());
+    tray_->setRestGeometry(QRect((width() - w) / 2, height() - 8 - hint.height(), w, hint.height()));
     tray_->raise();
   }
 
-  QWidget* content_;
+  QPointer<QWidget> content_;
   CompareTray* tray_;
 };
 
@@ -361,10 +372,11 @@ QList<AdaptiveColumn> PelotonCardsView::v2Columns(bool generalView, QList<Adapti
   return out;
 }
 
-QWidget* PelotonCardsView::v2Body(bool cards, const QString& emptyText, bool expanded, QWidget* table,
-                                  const QList<PelotonRiderView>& shown, bool loading, QWidget* parent) {
+void PelotonCardsView::fillArea(bool cards, const QString& emptyText, QWidget* table,
+                                const QList<PelotonRiderView>& shown, bool loading) {
+  auto* area = static_cast<CardsArea*>(area_.data());
+  if (!area) return;
   const bool compact = isCompact(host_.hostWidget());
-  QPointer<PelotonCardsView> self(this);
   QWidget* content = nullptr;
   if (!cards) {
     content = table ? table : new QWidget;
@@ -382,7 +394,8 @@ QWidget* PelotonCardsView::v2Body(bool cards, const QString& emptyText, bool exp
     empty->setPalette(palette);
     content = empty;
   } else {
-    auto* grid = new PelotonCardsGrid;
+    // A grid that stays a grid keeps its scroll position.
+    PelotonCardsGrid* grid = area->content() == grid_.data() && grid_ ? grid_.data() : new PelotonCardsGrid;
     grid->setCompact(compact);
     QList<PelotonCardEntry> entries;
     for (const PelotonRiderView& view : shown)
@@ -392,7 +405,13 @@ QWidget* PelotonCardsView::v2Body(bool cards, const QString& emptyText, bool exp
     content = grid;
   }
   if (table && content != table && !table->parent()) table->deleteLater();
+  area->setContent(content);
+  if (tray_) tray_->setRiders(compareViews());
+}
 
+QWidget* PelotonCardsView::v2Body(bool cards, const QString& emptyText, bool expanded, QWidget* table,
+                                  const QList<PelotonRiderView>& shown, bool loading, QWidget* parent) {
+  QPointer<PelotonCardsView> self(this);
   CompareTray::Actions trayActions;
   trayActions.onRemove = [self](const QString& id) {
     if (self) self->removeFromCompare(id);
@@ -404,9 +423,7 @@ QWidget* PelotonCardsView::v2Body(bool cards, const QString& emptyText, bool exp
     if (self) self->clearCompare();
   };
   auto* tray = new CompareTray(std::move(trayActions));
-  tray->setRiders(compareViews());
   tray_ = tray;
-  auto* area = new CardsArea(content, tray, nullptr);
 
   auto* body = new QWidget(parent);
   body->setObjectName(QStringLiteral("peloton-riders-body"));
@@ -433,9 +450,18 @@ QWidget* PelotonCardsView::v2Body(bool cards, const QString& emptyText, bool exp
     border->setPalette(palette);
     row->addWidget(border);
   }
-  area->setParent(body);
+  auto* area = new CardsArea(tray, body);
+  area_ = area;
   row->addWidget(area, 1);
+  fillArea(cards, emptyText, table, shown, loading);
   return body;
+}
+
+bool PelotonCardsView::v2RefreshBody(bool cards, const QString& emptyText, QWidget* table,
+                                     const QList<PelotonRiderView>& shown, bool loading) {
+  if (!area_) return false;
+  fillArea(cards, emptyText, table, shown, loading);
+  return true;
 }
 
 }  // namespace qor

@@ -155,6 +155,11 @@ class PelotonCardsView : public QObject {
   // it and, when expanded, the filter rail on its left.
   QWidget* v2Body(bool cards, const QString& emptyText, bool expanded, QWidget* table,
                   const QList<PelotonRiderView>& shown, bool loading, QWidget* parent);
+  // Puts new content into the body built last, in place: the tray stays,
+  // and a grid that stays a grid keeps its scroll position. False when
+  // that body is gone (build one with v2Body).
+  bool v2RefreshBody(bool cards, const QString& emptyText, QWidget* table, const QList<PelotonRiderView>& shown,
+                     bool loading);
   // The grid and tray of the last body built (null once gone).
   PelotonCardsGrid* grid() const;
   CompareTray* tray() const;
@@ -178,6 +183,8 @@ class PelotonCardsView : public QObject {
 
  private:
   void onFilter();
+  void fillArea(bool cards, const QString& emptyText, QWidget* table, const QList<PelotonRiderView>& shown,
+                bool loading);
   void repaint();
   std::optional<QString> currentUser() const;
   RiderFilterRequest filterRequest();
@@ -209,6 +216,7 @@ class PelotonCardsView : public QObject {
 
   QPointer<PelotonCardsGrid> grid_;
   QPointer<CompareTray> tray_;
+  QPointer<QWidget> area_;
 };
 
 }  // namespace qor

@@ -11,10 +11,12 @@
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
+#include "lib/ui/motion/motion.h"
 #include "tests/app/features/peloton/cards/fake_cards_host.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
+#include <QScrollBar>
 #include <QTest>
 
 namespace qor::test {
@@ -274,7 +276,13 @@ TEST_F(PelotonCardsTest, CardsRenderAtTwoWidthsInBothPalettes) {
       }
       ASSERT_NE(cards->tray(), nullptr);
       EXPECT_TRUE(cards->tray()->isVisible());
+      // The tray slides in from below its place, on the app's clock.
+      EXPECT_TRUE(cards->tray()->isSliding() || !qorAnimate(cards->tray())) << width;
+      clock.advance(std::chrono::milliseconds(300));
+      settle();
+      EXPECT_FALSE(cards->tray()->isSliding());
       EXPECT_TRUE(window->rect().contains(cards->tray()->geometry())) << width;
+      EXPECT_EQ(cards->tray()->geometry().bottom(), cards->grid()->mapTo(window.get(), QPoint(0, cards->grid()->height())).y() - 8 - 1) << width;
       grabAsShown(QStringLiteral("peloton_cards_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"));
     }
   }
@@ -339,6 +347,33 @@ TEST_F(PelotonCardsTest, CompareOfThreeOpensTheSheetWithTheirRows) {
   click(QStringLiteral("compare-invite"));
   EXPECT_EQ(host.opened, QStringList{kDan});
   expectLayerFits(QStringLiteral("peloton_compare_three_1280"));
+}
+
+// A repaint refreshes the body in place: the grid keeps its scroll position
+// and the tray stays, with the new selection.
+TEST_F(PelotonCardsTest, ARefreshKeepsTheGridsPlace) {
+  for (int i = 0; i < 60; ++i)
+    host.riderList << cardRider(QStringLiteral("60000000-0000-0000-0000-%1").arg(i, 12, 10, QLatin1Char('0')),
+                                QStringLiteral("Rider %1").arg(i));
+  showBody();
+  PelotonCardsGrid* grid = cards->grid();
+  ASSERT_NE(grid, nullptr);
+  QScrollBar* bar = grid->list()->verticalScrollBar();
+  bar->setValue(900);
+  const CompareTray* tray = cards->tray();
+  cards->toggleCompare(kBen);
+  ASSERT_TRUE(cards->v2RefreshBody(true, QStringLiteral("No riders match."), nullptr, cards->v2Views(host.riderList),
+                                   false));
+  settle();
+  EXPECT_EQ(cards->grid(), grid);
+  EXPECT_EQ(bar->value(), 900);
+  EXPECT_EQ(cards->tray(), tray);
+  EXPECT_EQ(cards->tray()->riders().size(), 1);
+  // Nothing shown any more: the empty text in place of the grid.
+  cards->filter().setValue(RiderFilter::empty().toggle(RiderFacet::category, QStringLiteral("E")));
+  cards->v2RefreshBody(true, QStringLiteral("No riders match."), nullptr, cards->v2Views(host.riderList), false);
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("peloton-cards-empty")), QStringLiteral("No riders match."));
 }
 
 TEST(PelotonShortlistTest, NamesTheLastWordOfEachRiderAndCutsByGraphemes) {
