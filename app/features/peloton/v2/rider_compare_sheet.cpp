@@ -232,6 +232,8 @@ CompareRiderHead::CompareRiderHead(PelotonRiderView rider, QColor color, std::fu
                                       QorColors::textPrimary(), QStringLiteral("compare-remove-") + rider_.entry.id, 16,
                                       this);
   remove->setObjectName(QStringLiteral("compare-remove-") + rider_.entry.id);
+  // The name is outside text: the tap target's own tooltip would read mark-up in it.
+  setPlainToolTip(remove, QStringLiteral("Remove ") + rider_.name());
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addStretch(1);

@@ -8,6 +8,7 @@
 #include "app/features/peloton/v2/rider_compare_sheet.h"
 #include "lib/base/async.h"
 #include "lib/base/prefs.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
@@ -374,6 +375,27 @@ TEST_F(PelotonCardsTest, ARefreshKeepsTheGridsPlace) {
   cards->v2RefreshBody(true, QStringLiteral("No riders match."), nullptr, cards->v2Views(host.riderList), false);
   settle();
   EXPECT_EQ(textOf(QStringLiteral("peloton-cards-empty")), QStringLiteral("No riders match."));
+}
+
+// Names from the backend stay the characters they are in the tray's chips
+// and the compare heads: no mark-up is read from them.
+TEST_F(PelotonCardsTest, OutsideNamesArePlainText) {
+  const QString odd = QStringLiteral("A <b>B</b><img src=x>");
+  host.riderList[1].displayName = odd;  // Dan
+  cards->toggleCompare(kDan);
+  cards->toggleCompare(kBen);
+  showBody();
+  QWidget* chip = shown(QStringLiteral("compare-tray-chip-") + kDan);
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(toolTipShownText(chip->toolTip()), QStringLiteral("Remove ") + odd);
+  EXPECT_EQ(chip->accessibleName(), QStringLiteral("Remove ") + odd + QStringLiteral(" from compare"));
+  cards->openCompare();
+  settle();
+  auto* remove = shown(QStringLiteral("compare-remove-") + kDan);
+  ASSERT_NE(remove, nullptr);
+  EXPECT_EQ(toolTipShownText(remove->toolTip()), QStringLiteral("Remove ") + odd);
+  for (QLabel* label : window->findChildren<QLabel*>())
+    if (label->text().contains(u'<')) EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
 }
 
 TEST(PelotonShortlistTest, NamesTheLastWordOfEachRiderAndCutsByGraphemes) {
