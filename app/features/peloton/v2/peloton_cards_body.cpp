@@ -1,6 +1,7 @@
 // The views the "All Riders" tab places from the cards-view behaviour: the
 // table/cards switch, the saved-views and chips rows, the table's extra
 // columns and the list area with the cards grid and the compare tray.
+#include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -247,7 +249,11 @@ QWidget* PelotonCardsView::v2ViewsAndChips(QWidget* parent) {
          });
   }
   if (savedSource_) {
-    auto* save = new PelotonButton(QStringLiteral("Save this view"), kAddIcon, false, [self] {
+    auto* save = new QPushButton(QStringLiteral("Save this view"), strip);
+    qorSetButtonKind(save, QorButtonKind::text);
+    setMaterialButtonIcon(save, kAddIcon, 16, QorColors::primary());
+    save->setAccessibleName(QStringLiteral("Save this view"));
+    QObject::connect(save, &QPushButton::clicked, save, [self] {
       if (!self || !self->savedSource_) return;
       QJsonObject spec = self->captureSpec_ ? self->captureSpec_() : QJsonObject();
       spec.remove(QStringLiteral("ids"));
@@ -271,7 +277,7 @@ QWidget* PelotonCardsView::v2ViewsAndChips(QWidget* parent) {
           [self] {
             if (self) startDetached(self->loadSavedViews());
           });
-    }, false, strip);
+    });
     save->setObjectName(QStringLiteral("peloton-save-view"));
     stripLayout->addWidget(save);
   }
@@ -309,9 +315,11 @@ QWidget* PelotonCardsView::v2ViewsAndChips(QWidget* parent) {
       p->setObjectName(QStringLiteral("peloton-chip-%1").arg(i));
       flow->addWidget(p);
     }
-    auto* clear = new PelotonButton(QStringLiteral("Clear all"), std::nullopt, false, [self] {
+    auto* clear = new QPushButton(QStringLiteral("Clear all"), wrap);
+    qorSetButtonKind(clear, QorButtonKind::text);
+    QObject::connect(clear, &QPushButton::clicked, clear, [self] {
       if (self) self->clearAll();
-    }, false, wrap);
+    });
     clear->setObjectName(QStringLiteral("peloton-filters-clear"));
     flow->addWidget(clear);
     rows->addWidget(wrap);

@@ -74,6 +74,23 @@ class PelotonCardsTest : public ViewWindowTest {
                                cards->v2Views(host.riderList), false, window.get()));
     settle();
   }
+  // The whole tab's tools over the body: the switch, the saved views and chips.
+  void showTab() {
+    if (body) {
+      layout->removeWidget(body);
+      delete body;
+    }
+    auto* tab = new QWidget(window.get());
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->addWidget(cards->v2Switches(false, tab));
+    column->addWidget(cards->v2ViewsAndChips(tab));
+    column->addWidget(cards->v2Body(true, QStringLiteral("No riders match."), false, nullptr,
+                                    cards->v2Views(host.riderList), false, tab),
+                      1);
+    body = place(tab);
+    settle();
+  }
   void clickPart(const QString& riderId, RiderTilePart part) {
     PelotonCardsGrid* grid = cards->grid();
     ASSERT_NE(grid, nullptr);
@@ -260,13 +277,15 @@ TEST_F(PelotonCardsTest, CardsRenderAtTwoWidthsInBothPalettes) {
   const PelotonExtras extras(zwift, {{kEve, JerseyNumber{7, kRapid}}, {kCleo, JerseyNumber{112, kVolta}}}, {});
   cards->setExtrasLoader([extras](QStringList) { return extrasReady(extras); });
   run(cards->v2LoadExtras(host.riderList));
+  cards->setCards(true);
+  cards->filter().setValue(RiderFilter::empty().withRange(RiderRange::age, RiderRangeBounds{18, 40}));
   cards->toggleCompare(kBen);
   cards->toggleCompare(kEve);
   for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
     QorColors::activate(*palette);
     for (const int width : {600, 1280}) {
       window->resize(width, 900);
-      showBody();
+      showTab();
       PelotonCardsGrid* grid = cards->grid();
       ASSERT_NE(grid, nullptr);
       EXPECT_LE(grid->tileWidth(), 248) << width;
@@ -283,7 +302,10 @@ TEST_F(PelotonCardsTest, CardsRenderAtTwoWidthsInBothPalettes) {
       settle();
       EXPECT_FALSE(cards->tray()->isSliding());
       EXPECT_TRUE(window->rect().contains(cards->tray()->geometry())) << width;
-      EXPECT_EQ(cards->tray()->geometry().bottom(), cards->grid()->mapTo(window.get(), QPoint(0, cards->grid()->height())).y() - 8 - 1) << width;
+      EXPECT_EQ(cards->tray()->mapTo(window.get(), QPoint(0, cards->tray()->height())).y(),
+                cards->grid()->mapTo(window.get(), QPoint(0, cards->grid()->height())).y() - 8)
+          << width;
+      EXPECT_NE(shown(QStringLiteral("peloton-filters-clear")), nullptr);
       grabAsShown(QStringLiteral("peloton_cards_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"));
     }
   }
