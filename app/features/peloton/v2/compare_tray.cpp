@@ -51,8 +51,7 @@ class TrayChip : public QAbstractButton {
     paintPelotonAvatar(painter, QRectF(4, chip.top() + 4, 24, 24), name_, id_);
     painter.setFont(QorType::font(12, 500));
     painter.setPen(QorColors::textPrimary());
-    painter.drawText(QRectF(34, chip.top(), width() - 34 - 20, chip.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     word_);
+    painter.drawText(QRectF(34, chip.top(), width() - 34 - 20, chip.height()), Qt::AlignVCenter | Qt::AlignLeft, word_);
     drawMaterialIcon(painter, QRectF(width() - 20, chip.top() + 10, 12, 12), materialicon::close, 12,
                      QorColors::textMuted());
   }
@@ -127,15 +126,21 @@ void CompareTray::rebuild() {
   row_->addSpacing(8);
   for (const PelotonRiderView& rider : riders_) {
     const QString id = rider.entry.id;
-    auto* chip = new TrayChip(rider, [this, id] {
-      if (actions_.onRemove) actions_.onRemove(id);
-    }, this);
+    auto* chip = new TrayChip(
+        rider,
+        [this, id] {
+          if (actions_.onRemove) actions_.onRemove(id);
+        },
+        this);
     row_->addWidget(chip);
     row_->addSpacing(4);
   }
-  TapTarget* clear = TapTarget::icon(kDeleteOutline, [this] {
-    if (actions_.onClear) actions_.onClear();
-  }, QStringLiteral("Clear the compare list"), std::nullopt, QStringLiteral("compare-tray-clear"), 20, this);
+  TapTarget* clear = TapTarget::icon(
+      kDeleteOutline,
+      [this] {
+        if (actions_.onClear) actions_.onClear();
+      },
+      QStringLiteral("Clear the compare list"), std::nullopt, QStringLiteral("compare-tray-clear"), 20, this);
   row_->addWidget(clear);
   auto* open = new PelotonButton(QStringLiteral("Compare"), kViewColumn, true,
                                  riders_.size() >= 2 ? std::function<void()>([this] {

@@ -146,7 +146,8 @@ void paintPelotonFabric(QPainter& painter, const QRectF& rect, const std::option
     const qreal step = 9.8;
     int i = 0;
     for (qreal x = rect.left() + step / 2; x < rect.right(); x += step, ++i) {
-      painter.fillRect(QRectF(x, rect.top(), 1.4, rect.height()), i % 4 == 3 ? QorColors::success() : QorColors::border());
+      painter.fillRect(QRectF(x, rect.top(), 1.4, rect.height()),
+                       i % 4 == 3 ? QorColors::success() : QorColors::border());
     }
   } else {
     const QColor base = pelotonFabricBase(identity);
@@ -205,7 +206,9 @@ PelotonPill::PelotonPill(PelotonPillSpec spec, std::function<void()> onTap, std:
   });
 }
 
-QSize PelotonPill::sizeHint() const { return {int(std::ceil(paintPelotonPill(nullptr, {}, spec_))), 44}; }
+QSize PelotonPill::sizeHint() const {
+  return {int(std::ceil(paintPelotonPill(nullptr, {}, spec_))), 44};
+}
 
 void PelotonPill::paintEvent(QPaintEvent*) {
   QPainter painter(this);

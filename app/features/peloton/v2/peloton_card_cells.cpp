@@ -17,8 +17,12 @@ namespace qor {
 
 namespace {
 
-QString shown(std::optional<int> value) { return value ? QString::number(*value) : QStringLiteral("—"); }
-QString shown(const std::optional<QString>& value) { return value ? *value : QStringLiteral("—"); }
+QString shown(std::optional<int> value) {
+  return value ? QString::number(*value) : QStringLiteral("—");
+}
+QString shown(const std::optional<QString>& value) {
+  return value ? *value : QStringLiteral("—");
+}
 
 QColor faded(QColor color, double alpha) {
   color.setAlphaF(float(alpha));
@@ -42,8 +46,8 @@ QList<RiderCardStat> riderCardChips(const PelotonRiderEntry& entry, const Peloto
   const RiderCardStat klass{QStringLiteral("CLASS"), shown(stats.classLabel())};
   switch (view) {
     case PelotonRidersView::general: {
-      const QString zrs = entry.zrs && std::isfinite(*entry.zrs) ? QString::number(std::llround(*entry.zrs))
-                                                                 : QStringLiteral("—");
+      const QString zrs =
+          entry.zrs && std::isfinite(*entry.zrs) ? QString::number(std::llround(*entry.zrs)) : QStringLiteral("—");
       return {{QStringLiteral("ZRS"), zrs}, age, fit, wins, klass};
     }
     case PelotonRidersView::attributes: {

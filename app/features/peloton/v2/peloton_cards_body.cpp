@@ -168,8 +168,12 @@ QWidget* loadingGrid(bool compact, QWidget* parent) {
 
 }  // namespace
 
-PelotonCardsGrid* PelotonCardsView::grid() const { return grid_; }
-CompareTray* PelotonCardsView::tray() const { return tray_; }
+PelotonCardsGrid* PelotonCardsView::grid() const {
+  return grid_;
+}
+CompareTray* PelotonCardsView::tray() const {
+  return tray_;
+}
 
 QWidget* PelotonCardsView::v2Switches(bool expanded, QWidget* parent) {
   const bool compact = isCompact(host_.hostWidget());
@@ -184,21 +188,31 @@ QWidget* PelotonCardsView::v2Switches(bool expanded, QWidget* parent) {
   segments->setSpacing(0);
   const bool cards = isCards();
   QPointer<PelotonCardsView> self(this);
-  auto* table = new ViewSegment(QStringLiteral("Table"), kListIcon, !cards, !compact, [self] {
-    if (self) self->setCards(false);
-  }, box);
+  auto* table = new ViewSegment(
+      QStringLiteral("Table"), kListIcon, !cards, !compact,
+      [self] {
+        if (self) self->setCards(false);
+      },
+      box);
   table->setObjectName(QStringLiteral("peloton-view-table"));
-  auto* grid = new ViewSegment(QStringLiteral("Cards"), kGridIcon, cards, !compact, [self] {
-    if (self) self->setCards(true);
-  }, box);
+  auto* grid = new ViewSegment(
+      QStringLiteral("Cards"), kGridIcon, cards, !compact,
+      [self] {
+        if (self) self->setCards(true);
+      },
+      box);
   grid->setObjectName(QStringLiteral("peloton-view-cards"));
   segments->addWidget(table);
   segments->addWidget(grid);
   layout->addWidget(box);
   if (!expanded) {
-    auto* filters = new PelotonButton(QStringLiteral("Filters"), kTuneIcon, false, [self] {
-      if (self && self->filterSheetOpener_) self->filterSheetOpener_(self->host_.hostWidget(), self->filterRequest());
-    }, compact, row);
+    auto* filters = new PelotonButton(
+        QStringLiteral("Filters"), kTuneIcon, false,
+        [self] {
+          if (self && self->filterSheetOpener_)
+            self->filterSheetOpener_(self->host_.hostWidget(), self->filterRequest());
+        },
+        compact, row);
     filters->setObjectName(QStringLiteral("peloton-rider-filters-btn"));
     if (const int active = filter_.value().activeGroups(); active >= 1) filters->setBadge(QString::number(active));
     if (!filterSheetOpener_) filters->setAction({});
@@ -287,10 +301,8 @@ QWidget* PelotonCardsView::v2ViewsAndChips(QWidget* parent) {
 
   // Second row: the shortlist and the filter's chips.
   const QHash<QString, QString> names = teamNames();
-  const QList<RiderFilterChip> chips =
-      filter_.value().chips([&names](RiderFacet facet, const QString& value) {
-        return riderFacetLabel(facet, value, names);
-      });
+  const QList<RiderFilterChip> chips = filter_.value().chips(
+      [&names](RiderFacet facet, const QString& value) { return riderFacetLabel(facet, value, names); });
   if (!chips.isEmpty() || shortlistIds_) {
     auto* wrap = new QWidget(column);
     wrap->setObjectName(QStringLiteral("peloton-filter-chips"));
@@ -300,18 +312,24 @@ QWidget* PelotonCardsView::v2ViewsAndChips(QWidget* parent) {
     if (shortlistIds_) {
       PelotonPillSpec spec{QStringLiteral("Shortlist · %1").arg(shortlistIds_->size()), QorColors::primary(),
                            kBookmarksIcon, false, true};
-      auto* p = new PelotonPill(spec, {}, [self] {
-        if (self) self->removeShortlist();
-      }, QStringLiteral("Remove"), wrap);
+      auto* p = new PelotonPill(
+          spec, {},
+          [self] {
+            if (self) self->removeShortlist();
+          },
+          QStringLiteral("Remove"), wrap);
       p->setObjectName(QStringLiteral("peloton-chip-shortlist"));
       flow->addWidget(p);
     }
     for (int i = 0; i < chips.size(); ++i) {
       const RiderFilter without = chips[i].without;
       PelotonPillSpec spec{chips[i].text, QorColors::primary(), std::nullopt, false, true};
-      auto* p = new PelotonPill(spec, {}, [self, without] {
-        if (self) self->filter_.setValue(without);
-      }, QStringLiteral("Remove"), wrap);
+      auto* p = new PelotonPill(
+          spec, {},
+          [self, without] {
+            if (self) self->filter_.setValue(without);
+          },
+          QStringLiteral("Remove"), wrap);
       p->setObjectName(QStringLiteral("peloton-chip-%1").arg(i));
       flow->addWidget(p);
     }
@@ -355,8 +373,7 @@ QList<AdaptiveColumn> PelotonCardsView::v2Columns(bool generalView, QList<Adapti
     cat.alignment = Qt::AlignCenter;
     cat.paintCell = [rows](QPainter& painter, const QRect& cell, int row) {
       if (row < 0 || row >= rows.size()) return;
-      paintPelotonCatBadge(painter, QRectF(cell.center().x() - 10, cell.center().y() - 10, 20, 20),
-                           rows[row].category);
+      paintPelotonCatBadge(painter, QRectF(cell.center().x() - 10, cell.center().y() - 10, 20, 20), rows[row].category);
     };
     AdaptiveColumn velo;
     velo.label = QStringLiteral("vELO");

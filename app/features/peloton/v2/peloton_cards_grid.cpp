@@ -109,8 +109,7 @@ class PelotonCardsGrid::TileRow : public ui::ListRow {
   std::shared_ptr<PelotonGridShared> shared_;
 };
 
-PelotonCardsGrid::PelotonCardsGrid(QWidget* parent)
-    : QWidget(parent), shared_(std::make_shared<PelotonGridShared>()) {
+PelotonCardsGrid::PelotonCardsGrid(QWidget* parent) : QWidget(parent), shared_(std::make_shared<PelotonGridShared>()) {
   setObjectName(QStringLiteral("peloton-cards"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -154,8 +153,12 @@ PelotonCardsGrid::Layout PelotonCardsGrid::layoutFor(int width) const {
   return layout;
 }
 
-int PelotonCardsGrid::tileWidth() const { return shared_->tileWidth; }
-int PelotonCardsGrid::tileHeight() const { return shared_->tileHeight; }
+int PelotonCardsGrid::tileWidth() const {
+  return shared_->tileWidth;
+}
+int PelotonCardsGrid::tileHeight() const {
+  return shared_->tileHeight;
+}
 
 RiderTile PelotonCardsGrid::tileOf(int cardIndex) const {
   const PelotonCardEntry& card = cards_[cardIndex];
@@ -284,9 +287,10 @@ bool PelotonCardsGrid::eventFilter(QObject* watched, QEvent* event) {
       if (mouse->button() != Qt::LeftButton) break;
       const QPoint pos = mouse->position().toPoint();
       pressedCard_ = cardAt(pos);
-      pressedPart_ = pressedCard_ >= 0
-                         ? tileOf(pressedCard_).hit(pos, tileRect(pressedCard_), hovered_ == cards_[pressedCard_].view.entry.id)
-                         : RiderTilePart::none;
+      pressedPart_ =
+          pressedCard_ >= 0
+              ? tileOf(pressedCard_).hit(pos, tileRect(pressedCard_), hovered_ == cards_[pressedCard_].view.entry.id)
+              : RiderTilePart::none;
       list_->setFocus(Qt::MouseFocusReason);
       return pressedCard_ >= 0;
     }
@@ -296,8 +300,7 @@ bool PelotonCardsGrid::eventFilter(QObject* watched, QEvent* event) {
       const QPoint pos = mouse->position().toPoint();
       const int card = std::exchange(pressedCard_, -1);
       const RiderTilePart part = std::exchange(pressedPart_, RiderTilePart::none);
-      if (cardAt(pos) == card &&
-          tileOf(card).hit(pos, tileRect(card), hovered_ == cards_[card].view.entry.id) == part)
+      if (cardAt(pos) == card && tileOf(card).hit(pos, tileRect(card), hovered_ == cards_[card].view.entry.id) == part)
         activate(card, part);
       return true;
     }

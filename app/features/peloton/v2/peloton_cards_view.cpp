@@ -29,7 +29,9 @@ std::optional<int> saturatedInt(std::optional<qint64> value) {
   return int(std::clamp<qint64>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-RiderFilter freeAgentFilter() { return RiderFilter::empty().toggle(RiderFacet::status, QStringLiteral("free")); }
+RiderFilter freeAgentFilter() {
+  return RiderFilter::empty().toggle(RiderFacet::status, QStringLiteral("free"));
+}
 
 }  // namespace
 
@@ -57,7 +59,9 @@ void PelotonCardsView::init() {
   startDetached(loadSavedViews());
 }
 
-void PelotonCardsView::onFilter() { repaint(); }
+void PelotonCardsView::onFilter() {
+  repaint();
+}
 
 void PelotonCardsView::repaint() {
   Q_EMIT stateChanged();
@@ -68,7 +72,9 @@ std::optional<QString> PelotonCardsView::currentUser() const {
   return currentUser_ ? currentUser_() : currentUserId();
 }
 
-void PelotonCardsView::snack(const QString& text) const { showSnackBar(host_.hostWidget(), text); }
+void PelotonCardsView::snack(const QString& text) const {
+  showSnackBar(host_.hostWidget(), text);
+}
 
 // ---- derived ----
 
@@ -76,8 +82,7 @@ PelotonRiderView PelotonCardsView::viewOf(const PelotonRiderEntry& entry) const 
   PelotonRiderView view;
   view.entry = entry;
   view.stats = host_.stats().value(entry.id);
-  if (entry.teamId)
-    view.identity = TeamBadgeCache::instance().identityOf(*entry.teamId, entry.teamName, entry.teamTag);
+  if (entry.teamId) view.identity = TeamBadgeCache::instance().identityOf(*entry.teamId, entry.teamName, entry.teamTag);
   view.category = extras_.categoryOf(entry.id);
   view.velo = saturatedInt(extras_.veloOf(entry.id));
   if (const auto it = extras_.zwiftData().constFind(entry.id); it != extras_.zwiftData().cend() && it->has_value())
@@ -153,7 +158,9 @@ void PelotonCardsView::setCards(bool cards) {
 
 // ---- extras ----
 
-void PelotonCardsView::setExtrasLoader(ExtrasLoader loader) { extrasLoader_ = std::move(loader); }
+void PelotonCardsView::setExtrasLoader(ExtrasLoader loader) {
+  extrasLoader_ = std::move(loader);
+}
 
 QCoro::Task<> PelotonCardsView::v2LoadExtras(QList<PelotonRiderEntry> entries) {
   const quint64 generation = ++extrasGeneration_;
@@ -218,7 +225,9 @@ bool PelotonCardsView::allRidersSelected() const {
   return filter_.value().isEmpty() && !shortlistIds_ && !activeSavedViewId_ && !host_.specialty();
 }
 
-bool PelotonCardsView::freeAgentsSelected() const { return filter_.value() == freeAgentFilter(); }
+bool PelotonCardsView::freeAgentsSelected() const {
+  return filter_.value() == freeAgentFilter();
+}
 
 void PelotonCardsView::selectAllRiders() {
   shortlistIds_.reset();
@@ -353,9 +362,12 @@ void PelotonCardsView::setFilterPanelFactory(std::function<QWidget*(RiderFilterR
   filterPanelFactory_ = std::move(factory);
 }
 
-void PelotonCardsView::setSavedRiderViews(SavedRiderViews* source) { savedSource_ = source; }
+void PelotonCardsView::setSavedRiderViews(SavedRiderViews* source) {
+  savedSource_ = source;
+}
 
-void PelotonCardsView::setSearchSpecHooks(std::function<QJsonObject()> capture, std::function<void(QJsonObject)> apply) {
+void PelotonCardsView::setSearchSpecHooks(std::function<QJsonObject()> capture,
+                                          std::function<void(QJsonObject)> apply) {
   captureSpec_ = std::move(capture);
   applySpec_ = std::move(apply);
 }

@@ -228,9 +228,9 @@ CompareRiderHead::CompareRiderHead(PelotonRiderView rider, QColor color, std::fu
   setMaximumHeight(132);
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(rider_.name());
-  TapTarget* remove = TapTarget::icon(materialicon::close, std::move(onRemove), QStringLiteral("Remove ") + rider_.name(),
-                                      QorColors::textPrimary(), QStringLiteral("compare-remove-") + rider_.entry.id, 16,
-                                      this);
+  TapTarget* remove =
+      TapTarget::icon(materialicon::close, std::move(onRemove), QStringLiteral("Remove ") + rider_.name(),
+                      QorColors::textPrimary(), QStringLiteral("compare-remove-") + rider_.entry.id, 16, this);
   remove->setObjectName(QStringLiteral("compare-remove-") + rider_.entry.id);
   // The name is outside text: the tap target's own tooltip would read mark-up in it.
   setPlainToolTip(remove, QStringLiteral("Remove ") + rider_.name());
@@ -345,10 +345,13 @@ void CompareRidersView::rebuild() {
   auto* actionsRow = new QHBoxLayout;
   actionsRow->setSpacing(8);
   if (actions_.onSaveShortlist) {
-    auto* save = new PelotonButton(QStringLiteral("Save as shortlist"), kBookmark, false, [this] {
-      const QList<PelotonRiderView> riders = riders_;
-      actions_.onSaveShortlist(riders);
-    }, false, content_);
+    auto* save = new PelotonButton(
+        QStringLiteral("Save as shortlist"), kBookmark, false,
+        [this] {
+          const QList<PelotonRiderView> riders = riders_;
+          actions_.onSaveShortlist(riders);
+        },
+        false, content_);
     save->setObjectName(QStringLiteral("compare-save-shortlist"));
     actionsRow->addWidget(save);
   }
@@ -358,9 +361,9 @@ void CompareRidersView::rebuild() {
   if (free.size() == 1 && actions_.onInvite) {
     const PelotonRiderView rider = free.first();
     const QString first = rider.name().split(u' ', Qt::SkipEmptyParts).value(0, rider.name());
-    auto* invite = new PelotonButton(QStringLiteral("Invite ") + first, kPersonAdd, true, [this, rider] {
-      actions_.onInvite(rider);
-    }, false, content_);
+    auto* invite = new PelotonButton(
+        QStringLiteral("Invite ") + first, kPersonAdd, true, [this, rider] { actions_.onInvite(rider); }, false,
+        content_);
     invite->setObjectName(QStringLiteral("compare-invite"));
     actionsRow->addWidget(invite);
   }
@@ -380,7 +383,8 @@ void CompareRidersView::rebuild() {
     dots->setSpacing(4);
     dots->addStretch(1);
     for (int p = 0; p < pages; ++p) {
-      auto* dot = new TapTarget(new QWidget, [this, p] { setPage(p); }, QStringLiteral("Page %1").arg(p + 1));
+      auto* dot = new TapTarget(
+          new QWidget, [this, p] { setPage(p); }, QStringLiteral("Page %1").arg(p + 1));
       dot->setObjectName(QStringLiteral("compare-page-%1").arg(p));
       dot->child()->setFixedSize(8, 8);
       dot->child()->setAutoFillBackground(true);
@@ -391,8 +395,8 @@ void CompareRidersView::rebuild() {
     }
     dots->addStretch(1);
     pagerColumn->addLayout(dots);
-    QLabel* swipe = plainLabel(QStringLiteral("Swipe for the next riders"), QorType::font(12, 500),
-                               QorColors::textMuted(), pager);
+    QLabel* swipe =
+        plainLabel(QStringLiteral("Swipe for the next riders"), QorType::font(12, 500), QorColors::textMuted(), pager);
     swipe->setAlignment(Qt::AlignHCenter);
     pagerColumn->addWidget(swipe);
     table = pager;
@@ -496,8 +500,8 @@ QWidget* CompareRidersView::buildTable(int page, QWidget* parent) {
   for (const PelotonRiderView& r : riders_) facts.append(compareFactsOf(r));
   QList<QColor> colorList;
   for (int i = 0; i < riders_.size(); ++i) colorList.append(colors[size_t(i % 4)]);
-  column->addWidget(new CompareRowsView(compareRows(facts), first, count, colorList, narrow_, addSlot ? 4 - count : 0,
-                                        table));
+  column->addWidget(
+      new CompareRowsView(compareRows(facts), first, count, colorList, narrow_, addSlot ? 4 - count : 0, table));
   return table;
 }
 
@@ -511,7 +515,8 @@ void showCompareRiders(QWidget* context, QList<PelotonRiderView> riders, Compare
       [riders = std::move(riders), actions = std::move(actions)](AdaptiveSheet* sheet) -> QWidget* {
         return new CompareRidersView(riders, actions, sheet);
       },
-      options, [closed = std::move(closed)](std::optional<QVariant>) {
+      options,
+      [closed = std::move(closed)](std::optional<QVariant>) {
         if (closed) closed();
       });
 }

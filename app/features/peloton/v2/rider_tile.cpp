@@ -24,10 +24,16 @@ constexpr char16_t kMoreHoriz = 0xe5d3;
 constexpr qreal kButton = 44;
 constexpr qreal kActionInset = 4;
 
-qreal bandHeight(bool narrow) { return narrow ? 52 : 64; }
-qreal avatarSize(bool narrow) { return narrow ? 40 : 48; }
+qreal bandHeight(bool narrow) {
+  return narrow ? 52 : 64;
+}
+qreal avatarSize(bool narrow) {
+  return narrow ? 40 : 48;
+}
 
-QString figure(std::optional<qint64> value) { return value ? QString::number(*value) : QStringLiteral("—"); }
+QString figure(std::optional<qint64> value) {
+  return value ? QString::number(*value) : QStringLiteral("—");
+}
 
 QString elided(const QString& text, const QFont& font, qreal width) {
   return QFontMetricsF(font).elidedText(text, Qt::ElideRight, qMax<qreal>(0, width));
@@ -108,7 +114,8 @@ QRectF RiderTile::partRect(RiderTilePart part, const QRectF& tile, bool hovered)
 
 RiderTilePart RiderTile::hit(const QPointF& point, const QRectF& tile, bool hovered) const {
   if (!tile.contains(point)) return RiderTilePart::none;
-  for (RiderTilePart part : {RiderTilePart::follow, RiderTilePart::compare, RiderTilePart::offer, RiderTilePart::more}) {
+  for (RiderTilePart part :
+       {RiderTilePart::follow, RiderTilePart::compare, RiderTilePart::offer, RiderTilePart::more}) {
     if (partRect(part, tile, hovered).contains(point)) return part;
   }
   return RiderTilePart::tile;
@@ -288,8 +295,8 @@ void RiderTile::paint(QPainter& painter, const QRectF& outer, bool hovered, bool
   if (shows_.follow) {
     QColor color = view_.followed ? QorColors::jerseyYellow() : QorColors::textMuted();
     if (followBusy_) color.setAlphaF(0.4f);
-    drawMaterialIcon(painter, partRect(RiderTilePart::follow, tile, hovered), view_.followed ? kStar : kStarOutline,
-                     20, color);
+    drawMaterialIcon(painter, partRect(RiderTilePart::follow, tile, hovered), view_.followed ? kStar : kStarOutline, 20,
+                     color);
   }
   if (shows_.compare) {
     drawMaterialIcon(painter, partRect(RiderTilePart::compare, tile, hovered),

@@ -25,20 +25,20 @@ TEST(PelotonCardPiecesTest, BandsAndColoursFollowTheirThresholds) {
                                              {64, QorColors::textSecondary()},
                                              {54, QorColors::textMuted()}};
     for (const auto& [value, color] : tile) EXPECT_EQ(pelotonTileAttrColor(value), color) << value;
-    const QList<std::pair<int, quint32>> fit{{80, 0xFF4ADE80}, {79, 0xFFF5C518}, {60, 0xFFF5C518},
-                                            {40, 0xFFFB923C}, {39, 0xFFEF4444}};
+    const QList<std::pair<int, quint32>> fit{
+        {80, 0xFF4ADE80}, {79, 0xFFF5C518}, {60, 0xFFF5C518}, {40, 0xFFFB923C}, {39, 0xFFEF4444}};
     for (const auto& [value, argb] : fit)
       EXPECT_EQ(pelotonFitColor(value), QorColors::legible(QColor::fromRgba(argb))) << value;
     const QList<std::pair<std::optional<QString>, QColor>> cats{
-        {QStringLiteral("A"), QorColors::error()},   {QStringLiteral("A+"), QorColors::error()},
-        {QStringLiteral("B"), QorColors::success()}, {QStringLiteral("C"), QorColors::info()},
-        {QStringLiteral("D"), QorColors::warning()}, {QStringLiteral("a"), QorColors::textMuted()},
+        {QStringLiteral("A"), QorColors::error()},      {QStringLiteral("A+"), QorColors::error()},
+        {QStringLiteral("B"), QorColors::success()},    {QStringLiteral("C"), QorColors::info()},
+        {QStringLiteral("D"), QorColors::warning()},    {QStringLiteral("a"), QorColors::textMuted()},
         {QStringLiteral(" A"), QorColors::textMuted()}, {std::nullopt, QorColors::textMuted()}};
     for (const auto& [cat, color] : cats) EXPECT_EQ(pelotonCatColor(cat), color) << cat.value_or("none").toStdString();
   }
   QorColors::activate(QorPalette::dark());
-  for (const auto& [fatigue, band] : {std::pair{14, "No tiredness"}, {15, "Slight"}, {29, "Slight"}, {30, "Moderate"},
-                                      {45, "Heavy"}})
+  for (const auto& [fatigue, band] :
+       {std::pair{14, "No tiredness"}, {15, "Slight"}, {29, "Slight"}, {30, "Moderate"}, {45, "Heavy"}})
     EXPECT_EQ(pelotonFatigueBand(fatigue), QString::fromLatin1(band)) << fatigue;
   EXPECT_EQ(pelotonCatTooltip(std::nullopt), QStringLiteral("No ZwiftPower category yet"));
   EXPECT_EQ(pelotonNatCodes(QStringLiteral("")), QString());

@@ -1,15 +1,15 @@
+#include "app/features/peloton/v2/peloton_cards_view.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/people/person_ref.h"
+#include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/tap_target.h"
 #include "app/features/peloton/v2/compare_tray.h"
 #include "app/features/peloton/v2/peloton_cards_grid.h"
-#include "app/features/peloton/v2/peloton_cards_view.h"
 #include "app/features/peloton/v2/rider_compare_sheet.h"
 #include "lib/base/async.h"
 #include "lib/base/prefs.h"
-#include "app/core/widgets/plain_tool_tip.h"
-#include "app/core/widgets/tap_target.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "lib/ui/motion/motion.h"
@@ -46,7 +46,8 @@ class PelotonCardsTest : public ViewWindowTest {
                       cardRider(kCleo, QStringLiteral("Cleo Ray"), kVolta, QStringLiteral("Volta")),
                       cardRider(kBen, QStringLiteral("Ben Ode")),
                       cardRider(kAna, QStringLiteral("Ana Maria Lopez"), kRapid, QStringLiteral("Rapid"))};
-    host.teamList = {PelotonTeamEntry{kRapid, QStringLiteral("Rapid")}, PelotonTeamEntry{kVolta, QStringLiteral("Volta")}};
+    host.teamList = {PelotonTeamEntry{kRapid, QStringLiteral("Rapid")},
+                     PelotonTeamEntry{kVolta, QStringLiteral("Volta")}};
     cards = std::make_unique<PelotonCardsView>(host);
     // Signed in as Ana, whose own card offers no follow.
     cards->setCurrentUserSource([] { return std::optional<QString>(kAna); });
@@ -131,10 +132,16 @@ TEST_F(PelotonCardsTest, ViewsAreFilteredAndShortlistedInTheirOrder) {
       {"nothing narrows", [] {}, {kEve, kDan, kCleo, kBen, kAna}},
       {"free agents", [&] { cards->toggleFreeAgents(); }, {kDan, kBen}},
       {"free agents again: all", [&] { cards->toggleFreeAgents(); }, {kEve, kDan, kCleo, kBen, kAna}},
-      {"a shortlist", [&] { cards->applySavedView(savedView("s1", {}, {kBen, kCleo, kAna, QStringLiteral("gone")})); },
+      {"a shortlist",
+       [&] {
+         cards->applySavedView(savedView("s1", {}, {kBen, kCleo, kAna, QStringLiteral("gone")}));
+       },
        {kCleo, kBen, kAna}},
       {"a shortlist with its filter",
-       [&] { cards->applySavedView(savedView("s2", free, {kBen, kCleo})); }, {kBen}},
+       [&] {
+         cards->applySavedView(savedView("s2", free, {kBen, kCleo}));
+       },
+       {kBen}},
       {"clear all", [&] { cards->clearAll(); }, {kEve, kDan, kCleo, kBen, kAna}},
   };
   for (const Case& c : cases) {
@@ -163,8 +170,12 @@ TEST_F(PelotonCardsTest, ViewsAreFilteredAndShortlistedInTheirOrder) {
   EXPECT_TRUE(cards->allRidersSelected());
 }
 
-QCoro::Task<PelotonExtras> extrasFrom(Completer<PelotonExtras> done) { co_return co_await done; }
-QCoro::Task<PelotonExtras> extrasReady(PelotonExtras extras) { co_return extras; }
+QCoro::Task<PelotonExtras> extrasFrom(Completer<PelotonExtras> done) {
+  co_return co_await done;
+}
+QCoro::Task<PelotonExtras> extrasReady(PelotonExtras extras) {
+  co_return extras;
+}
 
 PelotonExtras numbered(qint64 number) {
   return PelotonExtras({}, {{kEve, JerseyNumber{number, kRapid}}}, {});
@@ -267,7 +278,8 @@ TEST_F(PelotonCardsTest, CardsRenderAtTwoWidthsInBothPalettes) {
     if (i != 3) entry.zrs = 380.4 + 17 * i;
     PelotonRiderStats stats;
     stats.age = 21 + 3 * i;
-    stats.attrs = {{QStringLiteral("SPR"), 60 + 5 * i}, {QStringLiteral("CLM"), 82 - 6 * i}, {QStringLiteral("TT"), 66}};
+    stats.attrs = {
+        {QStringLiteral("SPR"), 60 + 5 * i}, {QStringLiteral("CLM"), 82 - 6 * i}, {QStringLiteral("TT"), 66}};
     host.statsMap.insert(entry.id, stats);
   }
   RiderZwiftMap zwift;
@@ -306,7 +318,8 @@ TEST_F(PelotonCardsTest, CardsRenderAtTwoWidthsInBothPalettes) {
                 cards->grid()->mapTo(window.get(), QPoint(0, cards->grid()->height())).y() - 8)
           << width;
       EXPECT_NE(shown(QStringLiteral("peloton-filters-clear")), nullptr);
-      grabAsShown(QStringLiteral("peloton_cards_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"));
+      grabAsShown(
+          QStringLiteral("peloton_cards_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"));
     }
   }
   QorColors::activate(QorPalette::dark());
@@ -385,8 +398,8 @@ TEST_F(PelotonCardsTest, ARefreshKeepsTheGridsPlace) {
   bar->setValue(900);
   const CompareTray* tray = cards->tray();
   cards->toggleCompare(kBen);
-  ASSERT_TRUE(cards->v2RefreshBody(true, QStringLiteral("No riders match."), nullptr, cards->v2Views(host.riderList),
-                                   false));
+  ASSERT_TRUE(
+      cards->v2RefreshBody(true, QStringLiteral("No riders match."), nullptr, cards->v2Views(host.riderList), false));
   settle();
   EXPECT_EQ(cards->grid(), grid);
   EXPECT_EQ(bar->value(), 900);

@@ -1,8 +1,8 @@
+#include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/features/peloton/v2/peloton_card_blocks.h"
 #include "app/features/peloton/v2/peloton_cards_view.h"
 #include "app/features/peloton/v2/rider_compare_sheet.h"
-#include "app/core/team_identity/team_badge_cache.h"
 #include "tests/app/features/peloton/cards/fake_cards_host.h"
 #include "tests/app/features/view_window_fixture.h"
 
@@ -64,13 +64,17 @@ class PelotonSavedViewsTest : public ViewWindowTest {
         {QStringLiteral("v1"), QStringLiteral("Free climbers"),
          QJsonObject{{QStringLiteral("filters"), QJsonObject{{QStringLiteral("status"), QJsonArray{"free"}}}}}},
         {QStringLiteral("v2"), QStringLiteral("My two"),
-         QJsonObject{{QStringLiteral("query"), QStringLiteral("ra")}, {QStringLiteral("ids"), QJsonArray{kCleo, kDan}}}},
+         QJsonObject{{QStringLiteral("query"), QStringLiteral("ra")},
+                     {QStringLiteral("ids"), QJsonArray{kCleo, kDan}}}},
     };
     cards = std::make_unique<PelotonCardsView>(host);
     cards->setCurrentUserSource([] { return std::optional<QString>(QStringLiteral("someone")); });
     cards->setSavedRiderViews(&source);
-    cards->setSearchSpecHooks([] { return QJsonObject{{QStringLiteral("query"), QStringLiteral("ra")}}; },
-                              [this](QJsonObject spec) { applied << spec; });
+    cards->setSearchSpecHooks(
+        [] {
+          return QJsonObject{{QStringLiteral("query"), QStringLiteral("ra")}};
+        },
+        [this](QJsonObject spec) { applied << spec; });
     cards->init();
     settle();
   }
@@ -218,7 +222,9 @@ TEST_F(PelotonSavedViewsTest, ANarrowCompareSheetPagesByTwo) {
   };
   EXPECT_TRUE(view->isNarrow());
   EXPECT_NE(showing(QStringLiteral("compare-pages")), nullptr);
-  auto headOf = [&](const QString& id) { return qobject_cast<CompareRiderHead*>(showing(QStringLiteral("compare-head-") + id)); };
+  auto headOf = [&](const QString& id) {
+    return qobject_cast<CompareRiderHead*>(showing(QStringLiteral("compare-head-") + id));
+  };
   EXPECT_NE(headOf(kBen), nullptr);
   EXPECT_EQ(headOf(kDan), nullptr);
   view->setPage(1);
