@@ -14,12 +14,15 @@
 #include "app/features/peloton/v2/peloton_cards_view.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/flow_layout.h"
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -144,6 +147,40 @@ class CardsArea : public QWidget {
 
   QPointer<QWidget> content_;
   CompareTray* tray_;
+};
+
+// Clicks in the first (compare) column of a table's rows: they toggle
+// compare instead of reaching the row's own tap.
+class CompareColumnTaps : public QObject {
+ public:
+  CompareColumnTaps(ui::PaintedList* list, std::function<QString(int)> riderIdAt, std::function<void(QString)> toggle)
+      : QObject(list), list_(list), riderIdAt_(std::move(riderIdAt)), toggle_(std::move(toggle)) {
+    list_->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const QPoint pos = mouse->position().toPoint();
+    const int row = list_->indexAt(pos);
+    if (row < 0 || list_->visibleColumns().empty() || list_->visibleColumns().front().column != 0) return false;
+    const ui::ColumnSlot& slot = list_->visibleColumns().front();
+    const QRect rowRect = list_->rowRect(row);
+    const int x = pos.x() - rowRect.left();
+    if (x < slot.x || x >= slot.x + slot.width) return false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const QString id = riderIdAt_(row);
+      if (!id.isEmpty()) toggle_(id);
+    }
+    return true;  // the press and release are the column's, not the row's
+  }
+
+ private:
+  ui::PaintedList* list_;
+  std::function<QString(int)> riderIdAt_;
+  std::function<void(QString)> toggle_;
 };
 
 QWidget* loadingGrid(bool compact, QWidget* parent) {
@@ -480,6 +517,14 @@ QWidget* PelotonCardsView::v2Body(bool cards, const QString& emptyText, bool exp
   row->addWidget(area, 1);
   fillArea(cards, emptyText, table, shown, loading);
   return body;
+}
+
+void PelotonCardsView::v2WireCompareColumn(AdaptiveTable* table, std::function<QString(int row)> riderIdAt) {
+  if (!table || !table->list()) return;
+  QPointer<PelotonCardsView> self(this);
+  new CompareColumnTaps(table->list(), std::move(riderIdAt), [self](QString id) {
+    if (self) self->toggleCompare(id);
+  });
 }
 
 bool PelotonCardsView::v2RefreshBody(bool cards, const QString& emptyText, QWidget* table,

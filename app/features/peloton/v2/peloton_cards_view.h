@@ -151,6 +151,10 @@ class PelotonCardsView : public QObject {
   // (or after the compare column). `rows` are the shown riders in table order.
   QList<AdaptiveColumn> v2Columns(bool generalView, QList<AdaptiveColumn> columns,
                                   const QList<PelotonRiderView>& rows) const;
+  // Makes the compare column of a table built from v2Columns tappable: a
+  // click in that column's cell toggles the row's rider in compare (and
+  // does not open the row). `riderIdAt` gives a row's rider id.
+  void v2WireCompareColumn(AdaptiveTable* table, std::function<QString(int row)> riderIdAt);
   // The list area: the cards grid or the given table, the compare tray over
   // it and, when expanded, the filter rail on its left.
   QWidget* v2Body(bool cards, const QString& emptyText, bool expanded, QWidget* table,

@@ -7,6 +7,10 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
+#include <QTest>
+
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list.h"
 
 #include <stdexcept>
 
@@ -240,6 +244,51 @@ TEST_F(PelotonSavedViewsTest, ANarrowCompareSheetPagesByTwo) {
   view->removeRider(kDan);
   settle();
   EXPECT_NE(showing(QStringLiteral("compare-empty")), nullptr);
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+// The table's compare column: first, 44 px, always shown; CAT and vELO only
+// in the general view, right after "NAT"; a click in the column's cell
+// toggles compare and does not open the row.
+TEST_F(PelotonSavedViewsTest, TheTableGetsItsCompareColumnAndTheCategoryColumnsAfterNat) {
+  QList<AdaptiveColumn> given{{QStringLiteral("NAME")}, {QStringLiteral("NAT"), 48}, {QStringLiteral("ZRS"), 60}};
+  QList<PelotonRiderView> rows;
+  for (const PelotonRiderEntry& e : host.riderList) rows << cards->viewOf(e);
+  auto labels = [](const QList<AdaptiveColumn>& columns) {
+    QStringList out;
+    for (const AdaptiveColumn& c : columns) out << c.label;
+    return out;
+  };
+  EXPECT_EQ(labels(cards->v2Columns(true, given, rows)), (QStringList{QString(), "NAME", "NAT", "CAT", "vELO", "ZRS"}));
+  EXPECT_EQ(labels(cards->v2Columns(false, given, rows)), (QStringList{QString(), "NAME", "NAT", "ZRS"}));
+  EXPECT_EQ(labels(cards->v2Columns(true, {{QStringLiteral("NAME")}}, rows)),
+            (QStringList{QString(), "CAT", "vELO", "NAME"}));
+
+  auto* table = new AdaptiveTable(cards->v2Columns(true, given, rows));
+  int opened = -1;
+  table->setTapCallback([&opened](int row) { opened = row; });
+  table->setRows(int(rows.size()), [](int) { return QStringList{"", "", "", "", "", ""}; }, {});
+  place(table);
+  cards->v2WireCompareColumn(table, [rows](int row) { return rows.value(row).entry.id; });
+  settle();
+  ui::PaintedList* list = table->list();
+  ASSERT_FALSE(list->visibleColumns().empty());
+  const ui::ColumnSlot compare = list->visibleColumns().front();
+  const QRect row1 = list->rowRect(1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    QPoint(row1.left() + compare.x + compare.width / 2, row1.center().y()));
+  settle();
+  EXPECT_EQ(cards->compareIds(), QStringList{rows[1].entry.id});
+  EXPECT_EQ(opened, -1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    QPoint(row1.left() + compare.x + compare.width + 80, row1.center().y()));
+  settle();
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
