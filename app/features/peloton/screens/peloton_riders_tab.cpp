@@ -17,6 +17,7 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/peloton/screens/peloton_rider_columns.h"
 #include "app/features/peloton/screens/peloton_screen.h"
+#include "app/features/peloton/v2/peloton_cards_view.h"
 #include "lib/base/unhandled.h"
 
 #include <QHBoxLayout>
@@ -95,10 +96,26 @@ std::vector<QorLegendEntry> legend() {
   return out;
 }
 
+// Where each of our columns landed among the cards view's (which adds its
+// own around them), matched in order by label.
+QList<int> ownColumns(const QList<AdaptiveColumn>& all, const QList<AdaptiveColumn>& mine) {
+  QList<int> at;
+  int from = 0;
+  for (const AdaptiveColumn& c : mine) {
+    while (from < all.size() && all[from].label != c.label) ++from;
+    at.append(from < all.size() ? from : int(all.size()) - 1);
+    ++from;
+  }
+  return at;
+}
+
 }  // namespace
 
 PelotonRidersTab::PelotonRidersTab(PelotonScreen& screen, QWidget* parent)
-    : QWidget(parent), screen_(screen), shown_(std::make_shared<QList<PelotonRiderEntry>>()) {
+    : QWidget(parent),
+      screen_(screen),
+      shown_(std::make_shared<QList<PelotonRiderEntry>>()),
+      shownViews_(std::make_shared<QList<PelotonRiderView>>()) {
   setObjectName(QStringLiteral("peloton-riders-tab"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -182,9 +199,13 @@ QWidget* PelotonRidersTab::buildHeader() {
   countRow->addWidget(count_);
   countRow->addWidget(countSkeleton_);
 
+  switchSlot_ = new QHBoxLayout;
+  switchSlot_->setContentsMargins(0, 0, 0, 0);
   if (isCompact(this)) {
     auto* first = new QHBoxLayout;
     first->addWidget(search_, 1);
+    first->addSpacing(8);
+    first->addLayout(switchSlot_);
     outer->addLayout(first);
     auto* second = new QHBoxLayout;
     second->addWidget(sideways(pills), 1);
@@ -196,6 +217,8 @@ QWidget* PelotonRidersTab::buildHeader() {
     row->addWidget(search_);
     row->addSpacing(12);
     row->addWidget(sideways(pills), 1);
+    row->addSpacing(8);
+    row->addLayout(switchSlot_);
     row->addSpacing(8);
     row->addWidget(countBox);
     outer->addLayout(row);
@@ -280,8 +303,19 @@ void PelotonRidersTab::openSortSheet() {
 }
 
 void PelotonRidersTab::refresh() {
-  const QList<PelotonRiderEntry> rows = screen_.shownRiders();
+  PelotonCardsView& cards = screen_.cards();
+  *shownViews_ = cards.v2Views(screen_.sortedRiders());
+  QList<PelotonRiderEntry> rows;
+  rows.reserve(shownViews_->size());
+  for (const PelotonRiderView& v : *shownViews_) rows.append(v.entry);
   *shown_ = rows;
+  const bool expanded = isExpanded(this);
+  if (switches_) switches_->deleteLater();
+  switches_ = cards.v2Switches(expanded, this);
+  switchSlot_->addWidget(switches_);
+  if (chips_) chips_->deleteLater();
+  chips_ = cards.v2ViewsAndChips(this);
+  tools_->addWidget(chips_);
   for (auto& [word, pill] : typePills_) pill->setSelected(word == screen_.specialty());
   following_->setSelected(screen_.followingOnly());
   const bool loading = screen_.ridersLoading();
@@ -324,20 +358,32 @@ void PelotonRidersTab::refresh() {
       error_->setObjectName(QStringLiteral("peloton-riders-error"));
       body_->addWidget(error_, 1);
     }
-    if (table_) table_->hide();
+    if (cardsBody_) cardsBody_->hide();
     return;
   }
   if (error_) {
     error_->deleteLater();
     error_ = nullptr;
   }
-  if (tableView_ != screen_.ridersView()) rebuildTable();
-  table_->show();
-  refreshTable();
+  const bool showCards = cards.isCards();
+  if (!showCards && (!table_ || tableView_ != screen_.ridersView())) rebuildTable();
+  if (table_) refreshTable();
+  const QString empty = pelotonEmptyRidersText(screen_.followingOnly(), !screen_.followedIds().isEmpty());
+  const bool loadingRows = screen_.ridersLoading();
+  AdaptiveTable* table = showCards ? nullptr : table_.data();
+  if (cardsBody_ && bodyExpanded_ == expanded &&
+      cards.v2RefreshBody(showCards, empty, table, *shownViews_, loadingRows)) {
+    cardsBody_->show();
+    return;
+  }
+  if (cardsBody_) cardsBody_->deleteLater();
+  bodyExpanded_ = expanded;
+  cardsBody_ = cards.v2Body(showCards, empty, expanded, table, *shownViews_, loadingRows, this);
+  body_->addWidget(cardsBody_, 1);
 }
 
 void PelotonRidersTab::rebuildTable() {
-  if (table_) table_->deleteLater();
+  if (table_ && !table_->parent()) table_->deleteLater();
   const PelotonRidersView view = screen_.ridersView();
   tableView_ = view;
   const QList<PelotonRiderColumn> riderColumns = pelotonRiderColumns(view);
@@ -356,7 +402,11 @@ void PelotonRidersTab::rebuildTable() {
     }
     columns << c;
   }
-  table_ = new AdaptiveTable(columns, 12);
+  // The cards view adds the compare column (and, in the general view, CAT and vELO).
+  const QList<AdaptiveColumn> all =
+      screen_.cards().v2Columns(view == PelotonRidersView::general, columns, shownViews_);
+  const QList<int> mine = ownColumns(all, columns);
+  table_ = new AdaptiveTable(all, 12);
   table_->setObjectName(QStringLiteral("peloton-riders-table"));
   table_->setRowHeight(ridersViewRowHeight(view));
   table_->setKeepAllColumns(view == PelotonRidersView::attributes);
@@ -369,15 +419,21 @@ void PelotonRidersTab::rebuildTable() {
     const PelotonRiderEntry e = (*shown)[row];
     screen->openRiderProfile(e.id, e.displayName, e.avatarUrl);
   });
-  body_->addWidget(table_, 1);
+  const auto shownEntries = shown_;
+  screen_.cards().v2WireCompareColumn(table_, [shownEntries](int row) {
+    return row >= 0 && row < shownEntries->size() ? (*shownEntries)[row].id : QString();
+  });
   // The cells read the shown list, which refresh() replaces in place.
   const auto texts = std::make_shared<const QList<PelotonRiderColumn>>(riderColumns);
-  textsOf_ = [texts, shown, screen](int row) {
+  const int count = int(all.size());
+  textsOf_ = [texts, shown, screen, mine, count](int row) {
     QStringList cells;
     if (row < 0 || row >= shown->size()) return cells;
     const PelotonRiderEntry& e = (*shown)[row];
     const PelotonRiderStats& s = screen->statsOf(e);
-    for (const PelotonRiderColumn& c : *texts) cells << c.text(e, s);
+    cells.reserve(count);
+    for (int i = 0; i < count; ++i) cells << QString();
+    for (qsizetype k = 0; k < texts->size(); ++k) cells[mine[k]] = (*texts)[k].text(e, s);
     return cells;
   };
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/core/league/records/peloton_rider_entry.h"
+#include "app/core/widgets/adaptive/adaptive_table.h"
+#include "app/features/peloton/utils/peloton_rider_stats.h"
 #include "app/features/peloton/v2/peloton_sort.h"
 
 #include <QList>
@@ -14,11 +16,11 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace qor {
 
-class AdaptiveTable;
 class PelotonScreen;
 class QorPill;
 
@@ -35,6 +37,8 @@ class PelotonRidersTab : public QWidget {
   // The riders the table shows now, in display order.
   const QList<PelotonRiderEntry>& shown() const;
   AdaptiveTable* table() const { return table_; }
+  // The cards grid or table area with its tray and rail (the cards view's body).
+  QWidget* body() const { return cardsBody_; }
   QLineEdit* searchField() const { return search_; }
   void openSortSheet();
   // The slot above the table where the cards view puts its switch and chips.
@@ -59,7 +63,13 @@ class PelotonRidersTab : public QWidget {
   QVBoxLayout* tools_ = nullptr;
   QVBoxLayout* body_ = nullptr;
   QPointer<QWidget> error_;
-  AdaptiveTable* table_ = nullptr;
+  QPointer<AdaptiveTable> table_;
+  QPointer<QWidget> cardsBody_;
+  QPointer<QWidget> switches_;
+  QPointer<QWidget> chips_;
+  QHBoxLayout* switchSlot_ = nullptr;
+  bool bodyExpanded_ = false;
+  std::shared_ptr<QList<PelotonRiderView>> shownViews_;
   std::optional<PelotonRidersView> tableView_;
   std::optional<PelotonRidersView> noteView_;
   std::shared_ptr<QList<PelotonRiderEntry>> shown_;

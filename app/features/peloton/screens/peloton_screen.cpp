@@ -15,6 +15,7 @@
 #include "app/features/peloton/screens/peloton_rider_columns.h"
 #include "app/features/peloton/screens/peloton_riders_tab.h"
 #include "app/features/peloton/services/peloton_stats_service.h"
+#include "app/features/peloton/v2/peloton_cards_view.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
 #include "lib/base/async.h"
@@ -25,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -101,6 +103,14 @@ PelotonScreen::PelotonScreen(Config config, QString builtFor, QWidget* parent)
     sharedLoading_ = false;
   }
   connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] { onCacheChanged(); });
+  cards_ = new PelotonCardsView(*this, this);
+  cards_->setSearchSpecHooks([this] { return captureSpec(); }, [this](QJsonObject spec) { applySavedSearch(spec); });
+  shownFilter_ = [this](const QList<PelotonRiderEntry>& sorted) {
+    QList<PelotonRiderEntry> out;
+    for (const PelotonRiderView& v : cards_->v2Views(sorted)) out.append(v.entry);
+    return out;
+  };
+  cards_->init();
   startDetached(loadRiders(false));
   openDeepLinkedRider();
   openDeepLinkedTeam();
@@ -210,6 +220,7 @@ QCoro::Task<> PelotonScreen::loadRiders(bool silent) {
   self->ridersLoadedAt_ = clock().now();
   Q_EMIT self->ridersChanged();
   self->repaint();
+  startDetached(self->cards_->v2LoadExtras(self->riders_));
 }
 
 void PelotonScreen::onSearchChanged(const QString& text) {
@@ -381,6 +392,25 @@ QCoro::Task<> PelotonScreen::openProfile(QPointer<PelotonScreen> self, QString r
     if (self) self->refreshFollowed();
   };
   riderSheetOpener()(self, std::move(request), std::move(onClosed));
+}
+
+QJsonObject PelotonScreen::captureSpec() const {
+  return QJsonObject{{QStringLiteral("query"), searchText_.trimmed()},
+                     {QStringLiteral("specialty"), specialty_ ? QJsonValue(*specialty_) : QJsonValue(QJsonValue::Null)},
+                     {QStringLiteral("sortKey"), sortKeyName(sort_.key)},
+                     {QStringLiteral("sortDesc"), sort_.descending},
+                     {QStringLiteral("filters"), QJsonObject()},
+                     {QStringLiteral("ids"), QJsonArray()}};
+}
+
+void PelotonScreen::applySavedSearch(const QJsonObject& spec) {
+  searchText_ = spec.value(QStringLiteral("query")).toString();
+  const QJsonValue type = spec.value(QStringLiteral("specialty"));
+  specialty_ = type.isString() ? std::optional<QString>(type.toString()) : std::nullopt;
+  sort_.key = sortKeyFromName(spec.value(QStringLiteral("sortKey")).toString()).value_or(SortKey::zrs);
+  sort_.descending = spec.value(QStringLiteral("sortDesc")).toBool(true);
+  if (ridersTab_ && ridersTab_->searchField()) ridersTab_->searchField()->setText(searchText_);
+  startDetached(loadRiders(false));
 }
 
 void PelotonScreen::showBusyLayer(bool shown) {

@@ -13,6 +13,7 @@
 #include "app/features/peloton/v2/peloton_sort.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -26,6 +27,7 @@
 
 namespace qor {
 
+class PelotonCardsView;
 class RouteLinks;
 class ShellTabBuilder;
 
@@ -91,6 +93,10 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   void setSearchText(const QString& text);
   void handleSort(SortKey key);
   void setRidersView(PelotonRidersView view);
+  // The saved-search hand-off: the search text, type and sort now, and applying
+  // one (then a new search); a sort key no member has applies as ZRS.
+  QJsonObject captureSpec() const;
+  void applySavedSearch(const QJsonObject& spec);
   void setFollowingOnly(bool on);
   void revisited() override;
 
@@ -128,6 +134,8 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   // The riders shown: sorted, then narrowed by the card filters when a cards view is attached.
   QList<PelotonRiderEntry> shownRiders() const;
   PelotonRidersTab* ridersTab() const { return ridersTab_; }
+  // The cards view: the card filters, the shortlist, compare and the extras.
+  PelotonCardsView& cards() const { return *cards_; }
 
   // The card filters and shortlist, once the cards view attaches them.
   using ShownFilter = std::function<QList<PelotonRiderEntry>(const QList<PelotonRiderEntry>&)>;
@@ -183,6 +191,7 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   std::optional<UtcTime> ridersLoadedAt_;
   bool ridersReloadFlagged_ = false;
   ShownFilter shownFilter_;
+  PelotonCardsView* cards_ = nullptr;
   QPointer<ShellTabBuilder> tabs_;
   QPointer<PelotonRidersTab> ridersTab_;
   QPointer<QWidget> busyLayer_;

@@ -384,16 +384,24 @@ QWidget* PelotonCardsView::v2ViewsAndChips(QWidget* parent) {
 
 QList<AdaptiveColumn> PelotonCardsView::v2Columns(bool generalView, QList<AdaptiveColumn> columns,
                                                   const QList<PelotonRiderView>& rows) const {
-  const QStringList compared = compareIds_;
+  return v2Columns(generalView, std::move(columns), std::make_shared<const QList<PelotonRiderView>>(rows));
+}
+
+QList<AdaptiveColumn> PelotonCardsView::v2Columns(bool generalView, QList<AdaptiveColumn> columns,
+                                                  std::shared_ptr<const QList<PelotonRiderView>> rowsOf) const {
+  // The cells read the rows and the compare picks as they are when they
+  // paint, so a table that stays keeps showing the current ones.
+  const PelotonCardsView* self = this;
   AdaptiveColumn compare;
   compare.label = QString();
   compare.width = 44;
   compare.flex = 1;
   compare.priority = 0;
   compare.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-  compare.paintCell = [rows, compared](QPainter& painter, const QRect& cell, int row) {
+  compare.paintCell = [rowsOf, self](QPainter& painter, const QRect& cell, int row) {
+    const QList<PelotonRiderView>& rows = *rowsOf;
     if (row < 0 || row >= rows.size()) return;
-    const bool in = compared.contains(rows[row].entry.id);
+    const bool in = self->compareIds_.contains(rows[row].entry.id);
     drawMaterialIcon(painter, QRectF(cell.left() + 4, cell.center().y() - 9, 18, 18),
                      in ? materialicon::checkCircle : kCheckBoxBlank, 18,
                      in ? QorColors::primary() : QorColors::textMuted());
@@ -408,7 +416,8 @@ QList<AdaptiveColumn> PelotonCardsView::v2Columns(bool generalView, QList<Adapti
     cat.width = 44;
     cat.priority = 1;
     cat.alignment = Qt::AlignCenter;
-    cat.paintCell = [rows](QPainter& painter, const QRect& cell, int row) {
+    cat.paintCell = [rowsOf](QPainter& painter, const QRect& cell, int row) {
+      const QList<PelotonRiderView>& rows = *rowsOf;
       if (row < 0 || row >= rows.size()) return;
       paintPelotonCatBadge(painter, QRectF(cell.center().x() - 10, cell.center().y() - 10, 20, 20), rows[row].category);
     };
@@ -417,7 +426,8 @@ QList<AdaptiveColumn> PelotonCardsView::v2Columns(bool generalView, QList<Adapti
     velo.width = 52;
     velo.priority = 2;
     velo.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    velo.paintCell = [rows](QPainter& painter, const QRect& cell, int row) {
+    velo.paintCell = [rowsOf](QPainter& painter, const QRect& cell, int row) {
+      const QList<PelotonRiderView>& rows = *rowsOf;
       if (row < 0 || row >= rows.size()) return;
       const std::optional<int> value = rows[row].velo;
       painter.setPen(value ? QorColors::textPrimary() : QorColors::textMuted());

@@ -19,6 +19,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -151,6 +152,9 @@ class PelotonCardsView : public QObject {
   // (or after the compare column). `rows` are the shown riders in table order.
   QList<AdaptiveColumn> v2Columns(bool generalView, QList<AdaptiveColumn> columns,
                                   const QList<PelotonRiderView>& rows) const;
+  // The same over rows the caller replaces in place (a table that stays while its rows change).
+  QList<AdaptiveColumn> v2Columns(bool generalView, QList<AdaptiveColumn> columns,
+                                  std::shared_ptr<const QList<PelotonRiderView>> rows) const;
   // Makes the compare column of a table built from v2Columns tappable: a
   // click in that column's cell toggles the row's rider in compare (and
   // does not open the row). `riderIdAt` gives a row's rider id.

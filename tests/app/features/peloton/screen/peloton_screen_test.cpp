@@ -159,7 +159,7 @@ TEST_F(PelotonScreenTest, TheSortSheetAndTheViewsKeepTheirRules) {
       << "a key the view does not offer keeps ordering and shows its fallback";
   auto* table = shown<AdaptiveTable>("peloton-riders-table");
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->shownColumns().size(), 11) << "the attributes view keeps every column";
+  EXPECT_EQ(table->shownColumns().size(), 12) << "the attributes view keeps every column and the compare column";
   for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
     setThemeMode(mode);
     QorPaletteScope scope;
