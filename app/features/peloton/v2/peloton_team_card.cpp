@@ -309,7 +309,6 @@ void PelotonTeamCard::requestHover(bool hovered) {
       this,
       [this, hovered] {
         if (hovered_ == hovered) return;
-        if (hovered && !underMouse()) return;
         hovered_ = hovered;
         front_->setHovered(hovered);
         scale_.setTarget(hovered ? 1.01 : 1.0, kHoverScaleDuration);
