@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -196,7 +197,40 @@ void PelotonTeamsTab::build() {
                                 .messageKey = QStringLiteral("peloton-teams-no-match")},
                                resultsStack_);
   grid_ = new PelotonTeamGrid([this](const PelotonTeamEntry& t) { if (openTeam_) openTeam_(t); }, staff_, resultsStack_);
-  table_ = new AdaptiveTable(teamColumns(), 12, resultsStack_);
+  QList<AdaptiveColumn> columns = teamColumns();
+  // Points in the accent colour; the status as a small badge set off from them.
+  columns[6].paintCell = [this](QPainter& p, const QRect& cell, int row) {
+    p.save();
+    p.setPen(QorColors::primary());
+    QFont f = p.font();
+    f.setWeight(QFont::ExtraBold);
+    p.setFont(f);
+    p.drawText(cell.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(shown_.value(row).totalPoints));
+    p.restore();
+  };
+  columns[7].paintCell = [this](QPainter& p, const QRect& cell, int row) {
+    const bool recruiting = shown_.value(row).isRecruiting;
+    const QString text = recruiting ? QStringLiteral("RECRUITING") : QStringLiteral("CLOSED");
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont f = QorType::font(10, 800);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const QRectF badge(cell.left() + 10, cell.center().y() - 9, fm.horizontalAdvance(text) + 12, 18);
+    QColor ink = recruiting ? QorColors::success() : QorColors::textMuted();
+    QColor fill = recruiting ? QorColors::success() : QorColors::surface();
+    fill.setAlphaF(recruiting ? 0.15 : 0.5);
+    QColor border = recruiting ? QorColors::success() : QorColors::borderSubtle();
+    if (recruiting) border.setAlphaF(0.5);
+    p.setPen(QPen(border, 0.5));
+    p.setBrush(fill);
+    p.drawRoundedRect(badge, 3, 3);
+    p.setPen(ink);
+    p.drawText(badge, Qt::AlignCenter, text);
+    p.restore();
+  };
+  table_ = new AdaptiveTable(std::move(columns), 12, resultsStack_);
   table_->setRowHeight(44);
   table_->setStorageId(QStringLiteral("peloton-teams"));
   table_->setKeepAllColumns(false);

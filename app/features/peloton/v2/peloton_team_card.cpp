@@ -75,6 +75,20 @@ StaffContactRow* contactRow(const std::optional<TeamStaffContact>& contact, cons
                              viewer, parent);
 }
 
+// Empties a layout with the rows nested in it; the widgets go at once from
+// view and are deleted later (a tap inside one may be what rebuilds).
+void clearLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    } else if (QLayout* inner = item->layout()) {
+      clearLayout(inner);
+    }
+    delete item;
+  }
+}
+
 }  // namespace
 
 PelotonTeamEntry pelotonCardEntry(PelotonTeamEntry team) {
@@ -115,10 +129,7 @@ QString PelotonTeamCardBack::divisionLine(const PelotonTeamEntry& team) {
 }
 
 void PelotonTeamCardBack::rebuild() {
-  while (QLayoutItem* item = layout_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearLayout(layout_);
   staffArea_ = nullptr;
   layout_->setContentsMargins(14, 11, compact_ ? 48 : 12, 11);
 
@@ -144,6 +155,7 @@ void PelotonTeamCardBack::rebuild() {
 void PelotonTeamCardBack::rebuildStaff() {
   if (staffArea_) {
     layout_->removeWidget(staffArea_);
+    staffArea_->hide();
     staffArea_->deleteLater();
   }
   staffArea_ = new QWidget(this);
@@ -376,6 +388,8 @@ void PelotonTeamCard::updateCompact() {
 
 void PelotonTeamCard::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // Without a scope around it the card reads its window's width.
+  updateCompact();
   placeFaces();
 }
 

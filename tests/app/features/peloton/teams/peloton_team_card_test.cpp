@@ -1,5 +1,7 @@
 #include "app/core/team_card/team_card.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/utils/divisions.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
 #include "app/features/peloton/v2/peloton_team_card.h"
 #include "app/features/peloton/v2/peloton_team_card_pieces.h"
@@ -100,6 +102,7 @@ TEST(PelotonTeamCardPiecesTest, StaffRowsMessageOnlySomeoneElse) {
     int opened = 0;
     row.setOpenDm([&](StaffContactRow*) { ++opened; });
     row.resize(200, 44);
+    row.show();
     QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(opened, row.target() ? 1 : 0);
     // The name is shown as it is written.
@@ -163,7 +166,6 @@ class PelotonTeamCardTest : public ViewWindowTest {
   }
   void hover(PelotonTeamCard* card, bool on) {
     if (on) {
-      QCursor::setPos(card->mapToGlobal(card->rect().center()));
       QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card->mapToGlobal(QPointF(10, 10)));
       QApplication::sendEvent(card, &enter);
     } else {
@@ -206,7 +208,7 @@ TEST_F(PelotonTeamCardTest, RestingTurnsToTheBackOverTheFlipAndLeavingTurnsBack)
   EXPECT_FALSE(card->front()->isVisible());
   // While the staff answer loads both rows read "Loading…".
   EXPECT_EQ(textsOf("staff-name"), QStringList({"Loading…", "Loading…"}));
-  EXPECT_EQ(textOf("team-card-division"), "DIVISION 2");
+  EXPECT_EQ(textOf("team-card-division"), qorDivisionName(2).toUpper());
 
   hover(card, false);
   clock.advance(std::chrono::milliseconds(500));
@@ -264,7 +266,7 @@ TEST_F(PelotonTeamCardTest, OnCompactWidthsTheFlipControlPinsTheBack) {
   PelotonTeamCard* card = openCard(*staff, {400, 400});
   auto* flip = shown<QToolButton>(QStringLiteral("team-card-flip-") + team().id);
   ASSERT_NE(flip, nullptr);
-  EXPECT_EQ(flip->toolTip(), "Show the contacts");
+  EXPECT_EQ(flip->toolTip(), plainToolTipMarkup("Show the contacts"));
   flip->click();
   settle();
   EXPECT_TRUE(card->flipped());
@@ -274,6 +276,7 @@ TEST_F(PelotonTeamCardTest, OnCompactWidthsTheFlipControlPinsTheBack) {
   hover(card, true);
   hover(card, false);
   EXPECT_TRUE(card->showsBack());
+  EXPECT_EQ(flip->toolTip(), plainToolTipMarkup("Show the team"));
   flip->click();
   settle();
   EXPECT_FALSE(card->showsBack());

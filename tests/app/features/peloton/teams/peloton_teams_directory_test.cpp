@@ -46,7 +46,8 @@ TEST(PelotonTeamsDirectoryTest, EachFilterAndTheSearchNarrowTheTeams) {
   };
   const Case cases[] = {
       {"nothing set shows all", {}, {"coast", "harbour", "ridge", "vale"}},
-      {"search by name, trimmed and any case", with([](auto& s) { s.query = "  rIDGE "; }), {"coast", "ridge"}},
+      {"search by name, trimmed and any case", with([](auto& s) { s.query = "  rIDGE "; }), {"ridge"}},
+      {"a search matches a name or a tag", with([](auto& s) { s.query = "rid"; }), {"coast", "ridge"}},
       {"a tag finds a team whose name does not hold it", with([](auto& s) { s.query = "hbl"; }), {"harbour"}},
       {"a team without a tag is matched by name only", with([](auto& s) { s.query = "vv"; }), {"vale"}},
       {"search that matches nothing", with([](auto& s) { s.query = "zzz"; }), {}},
