@@ -255,6 +255,7 @@ TEST_F(PelotonTeamCardTest, TheBackShowsEachStaffAnswer) {
     if (c.names.first() == "Ana Ruiz") {
       EXPECT_NE(shown("staff-dm-r-1"), nullptr);
       EXPECT_EQ(textsOf("staff-mail"), QStringList({"Send a message", "bo@team.test"}));
+      grabAsShown(QStringLiteral("peloton_team_card_back"));
     }
     closeWindow();
   }
