@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace qor::test {
@@ -200,6 +201,43 @@ TEST_F(PelotonTeamsTabTest, OnACompactWindowTheGridShowsAndTheFiltersOpenInAShee
   ASSERT_NE(chip, nullptr);
   EXPECT_TRUE(chip->selected());
   EXPECT_FALSE(shown<DirFilterChip>("peloton-team-filter-status-all")->selected());
+}
+
+TEST_F(PelotonTeamsTabTest, ALargeLeagueBuildsTheCardsInViewAndAReloadKeepsThePlaceAndTheCards) {
+  QList<PelotonTeamEntry> league;
+  for (int i = 0; i < 80; ++i)
+    league << made(QStringLiteral("t-%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Team %1").arg(i, 2, 10, QLatin1Char('0')),
+                   6 + i % 5, i % 2 == 0);
+  openTab(league);
+  PelotonTeamGrid* grid = tab->grid();
+  ASSERT_EQ(tab->results(), PelotonTeamsTab::Results::grid);
+  EXPECT_EQ(grid->columns(), 3);
+  EXPECT_LT(grid->builtCards(), 30);  // a screenful and a row either side, not 80
+  grid->verticalScrollBar()->setValue(1500);
+  settle();
+  PelotonTeamCard* card = nullptr;
+  for (PelotonTeamCard* c : grid->findChildren<PelotonTeamCard*>())
+    if (c->isVisible() && c->geometry().top() >= 1500) {
+      card = c;
+      break;
+    }
+  ASSERT_NE(card, nullptr);
+  const QString id = card->team().id;
+  card->toggleFlipped();
+
+  // A silent reload: new points, same teams.
+  for (PelotonTeamEntry& t : league) t.totalPoints += 10;
+  tab->setShared(league, LeagueDataService::groupDivisions(league), false, nullptr);
+  settle();
+  EXPECT_EQ(grid->verticalScrollBar()->value(), 1500);
+  EXPECT_EQ(grid->cardFor(id), card);
+  EXPECT_TRUE(card->showsBack());
+  EXPECT_EQ(card->team().totalPoints, league[id.mid(2).toInt()].totalPoints);
+  // A load that starts shows the placeholders; its end brings the grid back.
+  tab->setShared(league, {}, true, nullptr);
+  EXPECT_EQ(tab->results(), PelotonTeamsTab::Results::skeleton);
+  tab->setShared(league, {}, false, nullptr);
+  EXPECT_EQ(tab->results(), PelotonTeamsTab::Results::grid);
 }
 
 // The demo league's teams at both widths in both palettes (PNGs under QOR_TEST_OUTPUT).
