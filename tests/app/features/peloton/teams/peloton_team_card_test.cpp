@@ -283,6 +283,15 @@ TEST_F(PelotonTeamCardTest, OnCompactWidthsTheFlipControlPinsTheBack) {
   EXPECT_FALSE(card->showsBack());
 }
 
+TEST_F(PelotonTeamCardTest, AMessageThatCannotBeOpenedSaysSoAndStaysPut) {
+  openWindow({600, 300});
+  // Signed out: no conversation can be opened.
+  auto* row = place(new StaffContactRow("Manager", "Ana Ruiz", "", QStringLiteral("r-2"), std::nullopt));
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(10, 10));
+  settle();
+  EXPECT_EQ(snackText(), "Could not open a conversation with Ana Ruiz");
+}
+
 TEST_F(PelotonTeamCardTest, ANewEntryForTheSameTeamKeepsTheBack) {
   setPlatformReduceMotionForTesting(std::optional<bool>(true));
   auto staff = lookup(QJsonArray{}, false);
