@@ -89,7 +89,46 @@ void clearLayout(QLayout* layout) {
   }
 }
 
+TeamCardFabricPainter& fabricPainter() {
+  static TeamCardFabricPainter painter;
+  return painter;
+}
+
+// The 12 px strip of kit fabric across the top of the front, its top
+// corners rounded like the card's.
+class FabricStrip : public QWidget {
+ public:
+  FabricStrip(TeamIdentity identity, QWidget* parent) : QWidget(parent), identity_(std::move(identity)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedHeight(12);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const TeamCardFabricPainter& paint = fabricPainter();
+    if (!paint) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    const QRectF box(rect());
+    clip.addRoundedRect(box.adjusted(0, 0, 0, 12), 12, 12);  // only the top corners show
+    p.setClipPath(clip);
+    paint(p, box, identity_);
+  }
+
+ private:
+  TeamIdentity identity_;
+};
+
 }  // namespace
+
+void setTeamCardFabricPainter(TeamCardFabricPainter painter) {
+  fabricPainter() = std::move(painter);
+}
+
+bool hasTeamCardFabricPainter() {
+  return bool(fabricPainter());
+}
 
 PelotonTeamEntry pelotonCardEntry(PelotonTeamEntry team) {
   team.stars = teamRatingStars(team);
@@ -255,6 +294,7 @@ PelotonTeamCard::PelotonTeamCard(PelotonTeamEntry team, std::function<void()> on
   setAttribute(Qt::WA_Hover);
   setAccessibleName(team_.name);
   front_ = new TeamCard(pelotonCardEntry(team_), team_.identity, false, std::nullopt, this);
+  rebuildFabric();
   flipButton_ = new QToolButton(this);
   flipButton_->setObjectName(QStringLiteral("team-card-flip-") + team_.id);
   flipButton_->setAutoRaise(true);
@@ -285,6 +325,7 @@ void PelotonTeamCard::setTeam(PelotonTeamEntry team) {
   auto* front = new TeamCard(pelotonCardEntry(team_), team_.identity, hovered_, std::nullopt, this);
   delete front_;
   front_ = front;
+  rebuildFabric();
   if (back_) back_->setTeam(team_);
   if (!sameTeam) {
     // Another team in this place starts on its front.
@@ -343,6 +384,14 @@ void PelotonTeamCard::turnTo(bool back) {
   onFlipFrame();
 }
 
+void PelotonTeamCard::rebuildFabric() {
+  delete fabric_;
+  fabric_ = nullptr;
+  if (!team_.identity || !hasTeamCardFabricPainter()) return;
+  fabric_ = new FabricStrip(*team_.identity, this);
+  fabric_->setObjectName(QStringLiteral("team-card-fabric-") + team_.id);
+}
+
 void PelotonTeamCard::ensureBack() {
   if (back_) return;
   back_ = new PelotonTeamCardBack(team_, *staff_, compact_, this);
@@ -363,6 +412,10 @@ QRect PelotonTeamCard::faceRect() const {
 void PelotonTeamCard::placeFaces() {
   const QRect face = faceRect();
   front_->setGeometry(face);
+  if (fabric_) {
+    fabric_->setGeometry(face.x(), face.y(), face.width(), 12);
+    fabric_->raise();
+  }
   if (back_) back_->setGeometry(face);
   flipButton_->move(width() - flipButton_->width() - 6, 48 - flipButton_->height() / 2);
   onFlipFrame();
@@ -372,6 +425,7 @@ void PelotonTeamCard::onFlipFrame() {
   const bool turning = flip_.isAnimating();
   const bool back = showsBack();
   front_->setVisible(!turning && !back);
+  if (fabric_) fabric_->setVisible(!turning && !back);
   if (back_) back_->setVisible(!turning && back);
   if (!turning) {
     frontShot_ = {};

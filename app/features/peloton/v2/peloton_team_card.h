@@ -16,7 +16,15 @@ class QVBoxLayout;
 namespace qor {
 
 class TeamCard;
+class TeamIdentity;
 class TeamStaffLookup;
+
+// Paints the strip of kit fabric along the top of a team card's front (the
+// chest of the team's card kit and a 2 px trim line under it). The kit cards
+// install it; until they do, fronts show no strip.
+using TeamCardFabricPainter = std::function<void(QPainter& painter, const QRectF& strip, const TeamIdentity& identity)>;
+void setTeamCardFabricPainter(TeamCardFabricPainter painter);
+bool hasTeamCardFabricPainter();
 
 // The back of a directory team card: the team's colour, name, language flag
 // and division, its manager and directeur sportif (from the staff lookup,
@@ -80,6 +88,9 @@ class PelotonTeamCard : public QWidget {
   void toggleFlipped();
 
   TeamCard* front() const { return front_; }
+  // The fabric strip over the front's top edge ("team-card-fabric-<id>"):
+  // only for a team with an identity, while a fabric painter is installed.
+  QWidget* fabric() const { return fabric_; }
   PelotonTeamCardBack* back() const { return back_; }
   QToolButton* flipControl() const { return flipButton_; }
 
@@ -96,6 +107,7 @@ class PelotonTeamCard : public QWidget {
   void requestHover(bool hovered);
   void turnTo(bool back);
   void ensureBack();
+  void rebuildFabric();
   void placeFaces();
   void onFlipFrame();
   void updateCompact();
@@ -108,6 +120,7 @@ class PelotonTeamCard : public QWidget {
   bool flipped_ = false;
   bool compact_ = false;
   TeamCard* front_ = nullptr;
+  QWidget* fabric_ = nullptr;
   PelotonTeamCardBack* back_ = nullptr;
   QToolButton* flipButton_ = nullptr;
   // The faces as pictures while the card turns.

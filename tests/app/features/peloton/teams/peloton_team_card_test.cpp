@@ -1,4 +1,5 @@
 #include "app/core/team_card/team_card.h"
+#include "app/core/team_identity/team_identity.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/utils/divisions.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -290,6 +291,42 @@ TEST_F(PelotonTeamCardTest, AMessageThatCannotBeOpenedSaysSoAndStaysPut) {
   QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(10, 10));
   settle();
   EXPECT_EQ(snackText(), "Could not open a conversation with Ana Ruiz");
+}
+
+TEST_F(PelotonTeamCardTest, TheFabricStripShowsOnlyForATeamWithALookOnceKitCardsPaintIt) {
+  auto staff = lookup(QJsonArray{}, false);
+  int painted = 0;
+  struct Case {
+    const char* what;
+    bool identity;
+    bool painter;
+    bool strip;
+  };
+  for (const Case& c : {Case{"identity and painter", true, true, true}, Case{"no identity", false, true, false},
+                        Case{"no painter yet", true, false, false}}) {
+    SCOPED_TRACE(c.what);
+    if (c.painter) setTeamCardFabricPainter([&](QPainter&, const QRectF&, const TeamIdentity&) { ++painted; });
+    else setTeamCardFabricPainter({});
+    openWindow({1000, 400});
+    PelotonTeamEntry t = team();
+    if (c.identity) t.identity = TeamIdentity::fallback(t.name, QStringLiteral("HBL"));
+    auto* card = place(new PelotonTeamCard(t, {}, staff.get()));
+    card->setFixedSize(340, 200);
+    settle();
+    // (The pointer of the offscreen window may rest on the card and turn it,
+    // so the strip is looked at as made, not as shown.)
+    QWidget* strip = card->fabric();
+    if (strip) EXPECT_EQ(strip->objectName(), QStringLiteral("team-card-fabric-") + t.id);
+    EXPECT_EQ(strip != nullptr, c.strip);
+    if (strip) {
+      EXPECT_EQ(strip->geometry().top(), card->front()->geometry().top());
+      EXPECT_EQ(strip->height(), 12);
+      strip->repaint();
+      EXPECT_GT(painted, 0);
+    }
+    closeWindow();
+  }
+  setTeamCardFabricPainter({});
 }
 
 TEST_F(PelotonTeamCardTest, ANewEntryForTheSameTeamKeepsTheBack) {
