@@ -24,7 +24,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -41,6 +43,7 @@ constexpr char16_t kFilterListIcon = 0xe152;  // filter_list
 constexpr char16_t kGridIcon = 0xe9b0;        // grid_view
 constexpr char16_t kListIcon = 0xe896;        // list
 constexpr char16_t kAddIcon = 0xe145;         // add
+constexpr char16_t kSearchIcon = 0xe8b6;      // search
 
 QWidget* line(QWidget* parent, bool vertical) {
   auto* l = new QWidget(parent);
@@ -300,6 +303,17 @@ QWidget* PelotonTeamsTab::buildToolbar() {
   search_->setPlaceholderText(QStringLiteral("Search teams…"));
   search_->setMaximumWidth(260);
   search_->setClearButtonEnabled(true);
+  {
+    const qreal dpr = devicePixelRatioF();
+    QPixmap glyph(QSize(16, 16) * dpr);
+    glyph.setDevicePixelRatio(dpr);
+    glyph.fill(Qt::transparent);
+    QPainter p(&glyph);
+    if (drawMaterialIcon(p, QRectF(0, 0, 16, 16), kSearchIcon, 14, QorColors::textMuted())) {
+      p.end();
+      search_->addAction(QIcon(glyph), QLineEdit::LeadingPosition);
+    }
+  }
   search_->setText(settings_->query);
   new SearchTarget(search_);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -66,6 +66,11 @@ class PelotonTeamsTabTest : public ViewWindowTest {
   std::shared_ptr<PelotonTeamsSettings> settings = std::make_shared<PelotonTeamsSettings>();
   TeamStaffLookup staff{&noStaff, [] { return std::optional(TeamStaffViewer{"viewer", false, false, {}}); }};
   PelotonTeamsTab* tab = nullptr;
+  void closeTopLayer() {
+    if (QorModal* layer = topLayer()) layer->close();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  }
   int retries = 0;
   QStringList opened;
 };
@@ -201,6 +206,15 @@ TEST_F(PelotonTeamsTabTest, OnACompactWindowTheGridShowsAndTheFiltersOpenInAShee
   ASSERT_NE(chip, nullptr);
   EXPECT_TRUE(chip->selected());
   EXPECT_FALSE(shown<DirFilterChip>("peloton-team-filter-status-all")->selected());
+  // Closing the sheet keeps the filter; a wider window brings back the table
+  // chosen before, beside the filter panel.
+  closeTopLayer();
+  window->resize(1280, 800);
+  settle();
+  EXPECT_EQ(tab->results(), PelotonTeamsTab::Results::table);
+  EXPECT_EQ(shownIds(), QStringList({"t-harbour", "t-vale"}));
+  EXPECT_NE(shown("peloton-teams-filters"), nullptr);
+  EXPECT_NE(shown("peloton-teams-view-switch"), nullptr);
 }
 
 TEST_F(PelotonTeamsTabTest, ALargeLeagueBuildsTheCardsInViewAndAReloadKeepsThePlaceAndTheCards) {
