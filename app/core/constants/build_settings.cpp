@@ -24,6 +24,7 @@ BuildSettings read() {
       setting("QOR_GIF_SERVICE_URL", QOR_BUILD_GIF_SERVICE_URL),
       setting("QOR_GIF_SERVICE_NAME", QOR_BUILD_GIF_SERVICE_NAME),
       setting("QOR_GIF_API_KEY", QOR_BUILD_GIF_API_KEY),
+      setting("QOR_FLAG_SERVICE_URL", QOR_BUILD_FLAG_SERVICE_URL),
   };
 }
 
