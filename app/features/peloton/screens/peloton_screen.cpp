@@ -14,6 +14,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/peloton/screens/peloton_rider_columns.h"
 #include "app/features/peloton/screens/peloton_riders_tab.h"
+#include "app/features/peloton/screens/peloton_teams_tab.h"
 #include "app/features/peloton/services/peloton_stats_service.h"
 #include "app/features/peloton/v2/peloton_cards_view.h"
 #include "lib/base/log.h"
@@ -477,65 +478,28 @@ QWidget* PelotonScreen::buildTab(int index) {
   return teamsTab();
 }
 
-// The teams of the season as a table; a tap opens the team's sheet.
+// The teams of the season as cards or a table; a tap opens the team's sheet.
 QWidget* PelotonScreen::teamsTab() {
-  QList<AdaptiveColumn> columns;
-  const QList<PelotonTeamColumn> teamColumns = pelotonTeamColumns();
   QPointer<PelotonScreen> self(this);
-  for (qsizetype i = 0; i < teamColumns.size(); ++i) {
-    AdaptiveColumn c = teamColumns[i].column;
-    if (teamColumns[i].paint) {
-      const auto paint = teamColumns[i].paint;
-      c.paintCell = [self, paint](QPainter& p, const QRect& r, int row) {
-        if (self && row >= 0 && row < self->teams_.size()) paint(p, r, self->teams_[row]);
-      };
-    }
-    columns << c;
-  }
-  auto* table = new AdaptiveTable(columns, 12);
-  table->setObjectName(QStringLiteral("peloton-teams-table"));
-  table->setRowHeight(44);
-  table->setStorageId(QStringLiteral("peloton-teams"));
-  table->setEmptyText(QStringLiteral("No teams in the league this season."));
-  const auto fill = [self, table, teamColumns] {
-    if (!self) return;
-    table->setLoading(self->sharedLoading_ && self->teams_.isEmpty(), 8, QStringLiteral("Loading teams"));
-    table->setRows(
-        int(self->teams_.size()),
-        [self, teamColumns](int row) {
-          QStringList cells;
-          if (!self || row < 0 || row >= self->teams_.size()) return cells;
-          for (const PelotonTeamColumn& c : teamColumns) cells << c.text(self->teams_[row]);
-          return cells;
-        },
-        {});
-  };
-  table->setRowKey([self](int row) {
-    return self && row >= 0 && row < self->teams_.size() ? QStringLiteral("team-row-") + self->teams_[row].id : QString();
-  });
-  table->setTapCallback([self](int row) {
-    if (!self || row < 0 || row >= self->teams_.size() || !teamSheetOpener()) return;
-    const PelotonTeamEntry team = self->teams_[row];
-    teamSheetOpener()(self, team, [self](const TeamRosterEntry& rider) {
-      if (self) self->openRosterRider(rider);
-    });
-  });
-  fill();
-  connect(this, &PelotonScreen::teamsChanged, table, fill);
-  if (sharedError_ && !sharedLoading_) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->addWidget(new LoadErrorView(sharedError_, QStringLiteral("the teams"), [self] {
-      if (self) self->loadShared(false);
-    }));
-    column->addWidget(table, 1);
-    return box;
-  }
-  return table;
+  auto* tab = new PelotonTeamsTab(
+      teams_, divisions_, sharedLoading_, sharedError_,
+      [self] {
+        if (self) self->loadShared(false);
+      },
+      [self](const PelotonTeamEntry& team) {
+        if (!self || !teamSheetOpener()) return;
+        teamSheetOpener()(self, team, [self](const TeamRosterEntry& rider) {
+          if (self) self->openRosterRider(rider);
+        });
+      },
+      teamsSettings_);
+  teamsTab_ = tab;
+  return tab;
 }
 
 void PelotonScreen::repaint() {
   if (ridersTab_) ridersTab_->refresh();
+  if (teamsTab_) teamsTab_->setShared(teams_, divisions_, sharedLoading_, sharedError_);
   Q_EMIT stateChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "app/features/peloton/v2/peloton_cards_host.h"
 #include "app/features/peloton/screens/peloton_riders_tab.h"
 #include "app/features/peloton/v2/peloton_sort.h"
+#include "app/features/peloton/v2/peloton_teams_directory.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -28,6 +29,7 @@
 namespace qor {
 
 class PelotonCardsView;
+class PelotonTeamsTab;
 class RouteLinks;
 class ShellTabBuilder;
 
@@ -194,6 +196,9 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   PelotonCardsView* cards_ = nullptr;
   QPointer<ShellTabBuilder> tabs_;
   QPointer<PelotonRidersTab> ridersTab_;
+  QPointer<PelotonTeamsTab> teamsTab_;
+  // The teams directory's view, search, filters and sort outlive its tab.
+  std::shared_ptr<PelotonTeamsSettings> teamsSettings_ = std::make_shared<PelotonTeamsSettings>();
   QPointer<QWidget> busyLayer_;
 };
 

@@ -1,4 +1,5 @@
 #include "app/features/peloton/screens/peloton_teams_tab.h"
+#include "app/features/peloton/screens/peloton_rider_columns.h"
 
 #include "app/core/shell/prefetch_on_hover.h"
 #include "app/core/theme/qor_button_style.h"
@@ -57,49 +58,10 @@ QWidget* line(QWidget* parent, bool vertical) {
   return l;
 }
 
-QString ordinal(int n) {
-  const int teen = n % 100;
-  const char* suffix = "th";
-  if (teen < 11 || teen > 13) {
-    switch (n % 10) {
-      case 1: suffix = "st"; break;
-      case 2: suffix = "nd"; break;
-      case 3: suffix = "rd"; break;
-      default: break;
-    }
-  }
-  return QString::number(n) + QString::fromLatin1(suffix);
-}
-
-QString orDash(const std::optional<QString>& text) {
-  return text && !text->trimmed().isEmpty() ? text->toUpper() : QStringLiteral("—");
-}
-
-QList<AdaptiveColumn> teamColumns() {
-  auto col = [](QString label, std::optional<int> width, int flex, int priority, Qt::Alignment align) {
-    AdaptiveColumn c;
-    c.label = std::move(label);
-    c.width = width;
-    c.flex = flex;
-    c.priority = priority;
-    c.alignment = align;
-    return c;
-  };
-  return {col("POS", 40, 1, 0, Qt::AlignHCenter),  col("NAME", std::nullopt, 3, 0, Qt::AlignLeft),
-          col("DIV", 50, 1, 2, Qt::AlignHCenter),  col("CMT", 70, 1, 3, Qt::AlignLeft),
-          col("LANG", 50, 1, 3, Qt::AlignHCenter), col("ROSTER", 70, 1, 1, Qt::AlignRight),
-          col("PTS", 60, 1, 0, Qt::AlignRight),    col("STATUS", 90, 1, 1, Qt::AlignLeft)};
-}
-
-QStringList teamCells(const PelotonTeamEntry& t) {
-  return {t.position ? ordinal(*t.position) : QStringLiteral("—"),
-          t.name,
-          t.tier ? QStringLiteral("D%1").arg(*t.tier) : QStringLiteral("—"),
-          orDash(t.commitment),
-          orDash(t.language),
-          QStringLiteral("%1 riders").arg(t.rosterSize),
-          QString::number(t.totalPoints),
-          t.isRecruiting ? QStringLiteral("RECRUITING") : QStringLiteral("CLOSED")};
+QStringList teamCells(const QList<PelotonTeamColumn>& columns, const PelotonTeamEntry& t) {
+  QStringList cells;
+  for (const PelotonTeamColumn& c : columns) cells << c.text(t);
+  return cells;
 }
 
 // A non-scrolling grid of placeholder cards with the grid's metrics.
@@ -200,39 +162,18 @@ void PelotonTeamsTab::build() {
                                 .messageKey = QStringLiteral("peloton-teams-no-match")},
                                resultsStack_);
   grid_ = new PelotonTeamGrid([this](const PelotonTeamEntry& t) { if (openTeam_) openTeam_(t); }, staff_, resultsStack_);
-  QList<AdaptiveColumn> columns = teamColumns();
-  // Points in the accent colour; the status as a small badge set off from them.
-  columns[6].paintCell = [this](QPainter& p, const QRect& cell, int row) {
-    p.save();
-    p.setPen(QorColors::primary());
-    QFont f = p.font();
-    f.setWeight(QFont::ExtraBold);
-    p.setFont(f);
-    p.drawText(cell.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(shown_.value(row).totalPoints));
-    p.restore();
-  };
-  columns[7].paintCell = [this](QPainter& p, const QRect& cell, int row) {
-    const bool recruiting = shown_.value(row).isRecruiting;
-    const QString text = recruiting ? QStringLiteral("RECRUITING") : QStringLiteral("CLOSED");
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont f = QorType::font(10, 800);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    p.setFont(f);
-    const QFontMetrics fm(f);
-    const QRectF badge(cell.left() + 10, cell.center().y() - 9, fm.horizontalAdvance(text) + 12, 18);
-    QColor ink = recruiting ? QorColors::success() : QorColors::textMuted();
-    QColor fill = recruiting ? QorColors::success() : QorColors::surface();
-    fill.setAlphaF(recruiting ? 0.15 : 0.5);
-    QColor border = recruiting ? QorColors::success() : QorColors::borderSubtle();
-    if (recruiting) border.setAlphaF(0.5);
-    p.setPen(QPen(border, 0.5));
-    p.setBrush(fill);
-    p.drawRoundedRect(badge, 3, 3);
-    p.setPen(ink);
-    p.drawText(badge, Qt::AlignCenter, text);
-    p.restore();
-  };
+  // The shared team columns, their painted cells reading the shown teams.
+  QList<AdaptiveColumn> columns;
+  for (const PelotonTeamColumn& c : teamColumns_) {
+    AdaptiveColumn column = c.column;
+    if (c.paint) {
+      const auto paint = c.paint;
+      column.paintCell = [this, paint](QPainter& p, const QRect& cell, int row) {
+        if (row >= 0 && row < shown_.size()) paint(p, cell, shown_[row]);
+      };
+    }
+    columns << column;
+  }
   table_ = new AdaptiveTable(std::move(columns), 12, resultsStack_);
   table_->setRowHeight(44);
   table_->setStorageId(QStringLiteral("peloton-teams"));
@@ -521,10 +462,10 @@ void PelotonTeamsTab::refreshResults() {
   }
   results_ = Results::table;
   table_->setRows(
-      int(shown_.size()), [this](int row) { return teamCells(shown_.value(row)); },
+      int(shown_.size()), [this](int row) { return teamCells(teamColumns_, shown_.value(row)); },
       [this](int row) -> std::unique_ptr<ui::ListRow> {
         const PelotonTeamEntry& t = shown_.value(row);
-        return std::make_unique<AdaptiveCardRow>(t.name, teamCells(t).value(2), QString::number(t.totalPoints),
+        return std::make_unique<AdaptiveCardRow>(t.name, teamCells(teamColumns_, t).value(2), QString::number(t.totalPoints),
                                                  QStringLiteral("team-row-") + t.id);
       });
   table_->setLoading(loading_, 10, QStringLiteral("Loading teams"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/features/peloton/screens/peloton_rider_columns.h"
+
 #include "app/core/league/records/peloton_division.h"
 #include "app/core/league/records/peloton_team_entry.h"
 #include "app/features/peloton/v2/peloton_teams_directory.h"
@@ -90,6 +92,7 @@ class PelotonTeamsTab : public QWidget {
   bool loading_;
   std::exception_ptr error_;
   std::function<void()> retry_;
+  QList<PelotonTeamColumn> teamColumns_ = pelotonTeamColumns();
   OpenTeam openTeam_;
   std::shared_ptr<PelotonTeamsSettings> settings_;
   TeamStaffLookup* staff_;
