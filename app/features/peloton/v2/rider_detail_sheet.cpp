@@ -57,6 +57,13 @@ QLabel* plain(const QString& text, int size, int weight, QColor color, const QSt
   return qorFlowLabel(text, QorTextStyle{QorType::font(size, weight), color, {}}, key);
 }
 
+// One line that keeps its width (inside wrapping rows).
+QLabel* line(const QString& text, int size, int weight, QColor color, const QString& key = {}) {
+  QLabel* label = qorPlainLabel(text, QorTextStyle{QorType::font(size, weight), color, {}}, key);
+  label->setWordWrap(false);
+  return label;
+}
+
 // A rounded box in the surface colour with a subtle border.
 class Panel : public QWidget {
  public:
@@ -206,11 +213,11 @@ QWidget* jerseyBadge(const QString& emoji, const QString& label, int place, cons
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(10, 6, 12, 6);
   row->setSpacing(8);
-  row->addWidget(plain(emoji, 14, 400, QorColors::textPrimary()));
+  row->addWidget(line(emoji, 14, 400, QorColors::textPrimary()));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  texts->addWidget(plain(label, 12, 400, QorColors::textMuted()));
-  texts->addWidget(plain(jerseyOrdinal(place), 14, 700, QorColors::textPrimary(), key + QStringLiteral("-place")));
+  texts->addWidget(line(label, 12, 400, QorColors::textMuted()));
+  texts->addWidget(line(jerseyOrdinal(place), 14, 700, QorColors::textPrimary(), key + QStringLiteral("-place")));
   row->addLayout(texts);
   return box;
 }
@@ -360,6 +367,11 @@ AdaptiveSheet* RiderDetailSheet::show(QWidget* parent, RiderDetailSheetInputs in
       });
 }
 
+QSize RiderDetailSheet::sizeHint() const {
+  if (!content_) return QWidget::sizeHint();
+  return {kSheetWidth, content_->sizeHint().height()};
+}
+
 void RiderDetailSheet::buildEmpty() {
   auto* column = new QVBoxLayout;
   column->setContentsMargins(24, 32, 24, 32);
@@ -481,6 +493,7 @@ void RiderDetailSheet::buildHeader() {
   column->addWidget(bodyHost);
   column->addStretch(1);
   scroll->setWidget(content);
+  content_ = content;
   layout_->addWidget(scroll);
   rebuildTab();
 }

@@ -80,6 +80,8 @@ class RiderDetailSheet : public QWidget {
   static AdaptiveSheet* show(QWidget* parent, RiderDetailSheetInputs inputs);
 
   RiderSheetTab tab() const { return tab_; }
+  // As tall as the content (the sheet caps it to the window).
+  QSize sizeHint() const override;
   void pickTab(RiderSheetTab tab);
 
   static QColor availabilityColor(const QString& availability);
@@ -105,6 +107,7 @@ class RiderDetailSheet : public QWidget {
   QWidget* hero_ = nullptr;
   QVBoxLayout* heroSlot_ = nullptr;
   QWidget* body_ = nullptr;
+  QWidget* content_ = nullptr;
   QVBoxLayout* bodySlot_ = nullptr;
   QList<QAbstractButton*> tabButtons_;
 };

@@ -44,6 +44,18 @@ void logLoadFailure(const std::exception_ptr& e) {
 }
 QString blockName() { return QStringLiteral("this rider"); }
 
+// The write a tap starts (chosen outside the coroutine that awaits it).
+QCoro::Task<RiderSocialWrite> followWrite(bool unfollow, const QString& riderId) {
+  RiderSocialService& service = RiderSocialService::instance();
+  if (unfollow) return service.unfollow(riderId);
+  return service.follow(riderId);
+}
+QCoro::Task<RiderSocialWrite> blockWrite(bool unblock, const QString& riderId) {
+  RiderSocialService& service = RiderSocialService::instance();
+  if (unblock) return service.unblock(riderId);
+  return service.block(riderId);
+}
+
 QWidget* stat(const QString& label, QLabel*& number, const QString& key, QWidget* parent) {
   auto* box = new QWidget(parent);
   auto* column = new QVBoxLayout(box);
@@ -159,9 +171,8 @@ void RiderSocialBar::toggleFollow() {
 QCoro::Task<> RiderSocialBar::runFollow(QPointer<RiderSocialBar> self, QString riderId, bool wasFollowing) {
   self->acting_ = true;
   self->refresh();
-  RiderSocialService& service = RiderSocialService::instance();
-  Settled<RiderSocialWrite> written =
-      co_await settle(wasFollowing ? service.unfollow(riderId) : service.follow(riderId));
+  QCoro::Task<Settled<RiderSocialWrite>> write = settle(followWrite(wasFollowing, riderId));
+  Settled<RiderSocialWrite> written = co_await std::move(write);
   if (!self) co_return;
   if (written.failure) {
     self->acting_ = false;
@@ -200,8 +211,8 @@ QCoro::Task<> RiderSocialBar::runBlock(QPointer<RiderSocialBar> self, QString ri
       co_return;
     }
   }
-  RiderSocialService& service = RiderSocialService::instance();
-  Settled<RiderSocialWrite> written = co_await settle(wasBlocked ? service.unblock(riderId) : service.block(riderId));
+  QCoro::Task<Settled<RiderSocialWrite>> write = settle(blockWrite(wasBlocked, riderId));
+  Settled<RiderSocialWrite> written = co_await std::move(write);
   if (!self) co_return;
   if (written.failure) {
     self->acting_ = false;

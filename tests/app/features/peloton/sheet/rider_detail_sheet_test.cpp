@@ -268,9 +268,11 @@ TEST_F(RiderDetailSheetTest, TheOfferButtonOpensTheOfferSheetForAFreeAgentWhenTh
     signInAs(c.email);
     open(c.rider, QStringLiteral("Tove Berg"), profileOf(c.rider, QStringLiteral("Tove Berg"), c.rider == kBen));
     ASSERT_TRUE(loaded());
-    // The owned club arrives once, shortly after the row is made.
-    waitFor([this] { return row() && row()->ownedClubId().has_value(); });
-    settle();
+    // The owned club arrives once, shortly after the row is made (the manager owns one).
+    if (std::string(c.email).starts_with("manager")) {
+      EXPECT_TRUE(waitFor([this] { return row() && row()->ownedClubId().has_value(); }));
+    }
+    for (int i = 0; i < 4; ++i) settle();
     EXPECT_EQ(shown("rider-sheet-message") != nullptr, c.message);
     EXPECT_EQ(shown("rider-sheet-make-offer") != nullptr, c.offer);
     EXPECT_NE(shown("rider-sheet-more"), nullptr);
