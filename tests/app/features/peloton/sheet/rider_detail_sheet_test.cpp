@@ -1,5 +1,6 @@
 // The rider sheet over the demo league: its views with and without a
 // profile, the follow and block controls, and the contact row.
+#include "app/core/rider/rider_rules.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/people/person_menu.h"
@@ -151,7 +152,9 @@ TEST_F(RiderDetailSheetTest, AFreeAgentHasNoTeamBlockAndTheTabsShowTheirOwnBlock
   ASSERT_TRUE(waitFor([this] { return shown("rider-team-history-row") != nullptr; }));
   EXPECT_EQ(textOf("rider-team-history-title"), "Lakeside Watts (LKW)");
   EXPECT_TRUE(textOf("rider-team-history-subtitle").endsWith(" · RELEASED"));
-  EXPECT_TRUE(allShown("rider-palmares-chip").isEmpty());
+  ASSERT_TRUE(waitFor([this] { return !allShown("rider-palmares-chip").isEmpty(); }));
+  EXPECT_EQ(textsOf("rider-palmares-label"), (QStringList{"Onboarded", "First race"}));
+  grabAsShown(QStringLiteral("rider_sheet_career"));
   // The bar kept its state across the tabs: no second read of the counts.
   EXPECT_EQ(rpcRequests("fn_rider_follower_count").size(), 1);
 }
@@ -309,6 +312,34 @@ TEST_F(RiderDetailSheetTest, ASecondUserAfterSignOutSeesTheirOwnTiesNotTheFirstU
   ASSERT_TRUE(loaded());
   EXPECT_FALSE(bar()->facts().isFollowing);
   EXPECT_EQ(shown<QAbstractButton>("rider-follow-btn")->text(), "Follow");
+}
+
+TEST_F(RiderDetailSheetTest, MessageOpensTheConversationOnceAndAFailureKeepsTheSheetOpen) {
+  signInAs("rider@demo.qorvane.test");
+  // A backend that cannot open conversations: the failure line, the sheet stays, Message comes back.
+  backend.rpcError("fn_open_or_create_direct", 500, "XX000", "boom");
+  open(kCleo, QStringLiteral("Cleo Petit"), profileOf(kCleo, QStringLiteral("Cleo Petit"), true));
+  ASSERT_TRUE(loaded());
+  click("rider-sheet-message");
+  EXPECT_FALSE(enabled("rider-sheet-message"));
+  row()->message();  // a second tap while the first runs
+  ASSERT_TRUE(waitFor([this] { return row() && !row()->messageBusy(); }));
+  EXPECT_EQ(rpcRequests("fn_open_or_create_direct").size(), 1);
+  EXPECT_EQ(snackText().toStdString(), "Could not open a conversation with " + formatRiderName("Cleo Petit").toStdString() + ".");
+  EXPECT_TRUE(enabled("rider-sheet-message"));
+  EXPECT_EQ(closed, 0);
+
+  // The viewer's own id and a missing rider ask nothing of the backend.
+  int calls = 0;
+  OpenConversation count = [&calls](QString) -> QCoro::Task<QString> {
+    ++calls;
+    co_return QStringLiteral("c");
+  };
+  EXPECT_EQ(run(staffDmRoute(kTomas, count, kTomas)), std::nullopt);
+  EXPECT_EQ(run(staffDmRoute(kTomas, count, std::nullopt)), std::nullopt);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(run(staffDmRoute(kTomas, count, kCleo)), QStringLiteral("/mail?thread=c"));
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(RiderSheetRules, OrdinalsAvailabilityMilestonesAndHistoryLines) {
