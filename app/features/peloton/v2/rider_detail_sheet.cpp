@@ -376,7 +376,6 @@ void RiderDetailSheet::buildEmpty() {
   auto* column = new QVBoxLayout;
   column->setContentsMargins(24, 32, 24, 32);
   column->setSpacing(10);
-  column->setAlignment(Qt::AlignCenter);
   auto* avatar = new AvatarCircle(inputs_.avatarUrl.value_or(QString()), inputs_.displayName, inputs_.riderId, 56, this);
   avatar->setObjectName(QStringLiteral("rider-sheet-empty-avatar"));
   column->addWidget(avatar, 0, Qt::AlignHCenter);

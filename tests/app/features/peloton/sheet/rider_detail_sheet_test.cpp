@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
 #include "app/core/widgets/people/person_menu.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/peloton/services/rider_social_service.h"
 #include "app/features/peloton/v2/rider_contact_actions.h"
@@ -340,6 +341,29 @@ TEST_F(RiderDetailSheetTest, MessageOpensTheConversationOnceAndAFailureKeepsTheS
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(run(staffDmRoute(kTomas, count, kCleo)), QStringLiteral("/mail?thread=c"));
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RiderDetailSheetTest, TheCompareControlIsAButtonFrom480PxAndAnIconBelow) {
+  for (const int width : {479, 480}) {
+    SCOPED_TRACE(width);
+    window->resize(width, 800);
+    settle();
+    open(kCleo, QStringLiteral("Cleo Petit"), profileOf(kCleo, QStringLiteral("Cleo Petit"), true));
+    ASSERT_TRUE(loaded());
+    auto* icon = shown<TapTarget>("rider-sheet-compare");
+    auto* button = shown<QAbstractButton>("rider-sheet-compare");
+    EXPECT_EQ(icon != nullptr, width < 480);
+    EXPECT_EQ(button != nullptr, width >= 480);
+    if (icon) {
+      EXPECT_EQ(toolTipShownText(icon->toolTip()), "Compare");
+      icon->press();
+    }
+    if (button) button->click();
+    topLayer()->close();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  }
+  EXPECT_EQ(compareToggles, 2);
 }
 
 TEST(RiderSheetRules, OrdinalsAvailabilityMilestonesAndHistoryLines) {
