@@ -3,6 +3,7 @@
 #include "app/core/rider/rider_rules.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/people/person_menu.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/tap_target.h"
@@ -141,6 +142,22 @@ TEST_F(RiderDetailSheetTest, AFreeAgentHasNoTeamBlockAndTheTabsShowTheirOwnBlock
   EXPECT_EQ(shown("rider-team-block"), nullptr);
   EXPECT_EQ(shown("rider-view-contract-btn"), nullptr);
   EXPECT_EQ(shown("rider-sheet-stat-value"), nullptr);  // a market value of 0
+
+  // The about section opens on its gallery and the bio, as plain text.
+  auto* about = shown<QorCollapsibleSection>("rider-group-about");
+  ASSERT_NE(about, nullptr);
+  if (!about->isOpen()) about->toggle();
+  clock.advance(std::chrono::milliseconds(400));
+  ASSERT_TRUE(waitFor([this] { return shown("rider-gallery-item") != nullptr; }));
+  // The caption is cut to the picture's 96 px with an ellipsis.
+  const QString caption = textOf("rider-gallery-caption");
+  EXPECT_TRUE(caption.startsWith("Trial") && caption.endsWith(u'…')) << caption.toStdString();
+  auto* bio = shown<QLabel>("rider-bio");
+  ASSERT_NE(bio, nullptr);
+  EXPECT_EQ(bio->textFormat(), Qt::PlainText);
+  EXPECT_EQ(bio->text(), "Climbs <b>everything</b>.");
+  about->toggle();  // the device remembers the section closed again
+  clock.advance(std::chrono::milliseconds(400));
 
   click("rider-tab-form");
   settle();
