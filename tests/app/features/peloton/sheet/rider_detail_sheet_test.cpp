@@ -211,6 +211,16 @@ TEST_F(RiderDetailSheetTest, FollowThenUnfollowWithDoubleTapsSendsOneWriteEach) 
   EXPECT_EQ(textOf("rider-social-followers"), QString::number(before));
 }
 
+TEST_F(RiderDetailSheetTest, CountsThatNeverLoadedShowADashAndTheControlsComeBack) {
+  signInAs("rider@demo.qorvane.test");
+  backend.rpcError("fn_rider_following_count", 500, "XX000", "boom");
+  open(kCleo, QStringLiteral("Cleo Petit"), profileOf(kCleo, QStringLiteral("Cleo Petit"), true));
+  ASSERT_TRUE(waitFor([this] { return bar() && !bar()->busy(); }));
+  EXPECT_EQ(textOf("rider-social-followers"), "—");
+  EXPECT_EQ(textOf("rider-social-following"), "—");
+  EXPECT_TRUE(enabled("rider-follow-btn"));
+}
+
 TEST_F(RiderDetailSheetTest, OnlyTheBlockerIsOfferedUnblockAndABlockedPairHasNoFollow) {
   signInAs("rider@demo.qorvane.test");
   // Ben blocked Tomas: Tomas cannot lift it, and cannot follow Ben.
