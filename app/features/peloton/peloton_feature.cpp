@@ -1,16 +1,61 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/features/peloton/screens/peloton_screen.h"
+#include "app/features/peloton/services/rider_social_service.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
+#include "app/features/peloton/v2/rider_detail_sheet.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace qor {
 
-// The peloton directory: "/peloton" with the league's teams and riders, and
-// the per-user end of the staff contacts it looked up.
+namespace {
+
+void openRiderSheet(QWidget* context, PelotonRiderSheetRequest request, std::function<void()> onClosed) {
+  RiderDetailSheetInputs inputs;
+  inputs.profile = std::move(request.profile);
+  inputs.displayName = request.displayName;
+  inputs.avatarUrl = request.avatarUrl;
+  inputs.riderId = request.riderId;
+  inputs.lastSeen = request.lastSeen;
+  inputs.view = std::move(request.view);
+  inputs.inCompare = request.inCompare;
+  inputs.onClosed = std::move(onClosed);
+  // The sheet goes first, then the rider joins or leaves the compare tray.
+  auto sheet = std::make_shared<QPointer<AdaptiveSheet>>();
+  inputs.onToggleCompare = [sheet, toggle = std::move(request.onToggleCompare)] {
+    if (*sheet) (*sheet)->close();
+    if (toggle) toggle();
+  };
+  *sheet = RiderDetailSheet::show(context, std::move(inputs));
+}
+
+QCoro::Task<> writeFollow(QString riderId, bool follow) {
+  RiderSocialService& social = RiderSocialService::instance();
+  if (follow) {
+    co_await social.follow(riderId);
+  } else {
+    co_await social.unfollow(riderId);
+  }
+}
+
+}  // namespace
+
+// The peloton directory: "/peloton" with the league's teams and riders, the
+// rider sheet it opens (also from "View profile" anywhere), and the per-user
+// end of what it looked up.
 void installPelotonFeature(FeatureRegistry& registry) {
   registry.registerScreen(QStringLiteral("PelotonScreen"),
                           [](const ScreenRequest& request) { return PelotonScreen::fromRequest(request); });
-  // Contacts looked up for one viewer must never reach the next.
-  registry.addUserReset(QStringLiteral("peloton"), [] { TeamStaffLookup::instance().clear(); });
+  PelotonScreen::setRiderSheetOpener(openRiderSheet);
+  PelotonScreen::setFollowWriter(writeFollow);
+  // Contacts, follow ties and busy flags of one viewer must never reach the next.
+  registry.addUserReset(QStringLiteral("peloton"), [] {
+    TeamStaffLookup::instance().clear();
+    RiderSocialService::instance().clear();
+  });
 }
 
 }  // namespace qor

@@ -17,6 +17,7 @@
 #include "app/features/peloton/screens/peloton_teams_tab.h"
 #include "app/features/peloton/services/peloton_stats_service.h"
 #include "app/features/peloton/v2/peloton_cards_view.h"
+#include "app/features/peloton/v2/peloton_person_menu.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
 #include "lib/base/async.h"
@@ -309,7 +310,12 @@ QCoro::Task<> PelotonScreen::toggleFollowTask(QPointer<PelotonScreen> self, QStr
 }
 
 void PelotonScreen::openRiderMenu(const PelotonRiderView& rider) {
-  openRiderProfile(rider.entry.id, rider.entry.displayName, rider.entry.avatarUrl);
+  PersonRef person;
+  person.riderId = rider.entry.id;
+  person.name = rider.entry.displayName;
+  person.avatarUrl = rider.entry.avatarUrl.value_or(QString());
+  person.teamName = rider.entry.teamName.value_or(QString());
+  openPersonMenu(this, person);
 }
 
 // ---- deep links and sheets ----
@@ -389,6 +395,15 @@ QCoro::Task<> PelotonScreen::openProfile(QPointer<PelotonScreen> self, QString r
   request.avatarUrl = avatarUrl;
   request.riderId = riderId;
   request.lastSeen = seen;
+  for (const PelotonRiderEntry& e : self->riders_) {
+    if (e.id != riderId) continue;
+    request.view = self->cards_->viewOf(e);
+    break;
+  }
+  request.inCompare = self->cards_->compareIds().contains(riderId);
+  request.onToggleCompare = [self, riderId] {
+    if (self) self->cards_->toggleCompare(riderId);
+  };
   std::function<void()> onClosed = [self] {
     if (self) self->refreshFollowed();
   };

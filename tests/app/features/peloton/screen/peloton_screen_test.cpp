@@ -11,6 +11,7 @@
 #include "app/core/widgets/qor_pill.h"
 #include "app/features/peloton/screens/peloton_rider_columns.h"
 #include "app/features/peloton/screens/peloton_screen.h"
+#include "app/features/peloton/screens/peloton_teams_tab.h"
 #include "app/features/peloton/services/peloton_stats_service.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
@@ -182,7 +183,7 @@ TEST_F(PelotonScreenTest, FollowingShowsTheFollowedRidersThemselvesAndAFailedRea
   backend.setTable(QStringLiteral("rider_follows"),
                    QJsonArray{QJsonObject{{"follower_id", userId}, {"followed_id", followed}}});
   screen->refreshFollowed();
-  waitFor([screen] { return !screen->followedIds().isEmpty(); });
+  waitFor([screen, followed] { return screen->followedIds() == QSet<QString>{followed}; });
   EXPECT_EQ(screen->followedIds(), QSet<QString>{followed});
 
   const qsizetype before = tableRequests("riders").size();
@@ -267,7 +268,10 @@ TEST_F(PelotonScreenTest, ARowTapOpensTheRiderAndTheTeamsTabOpensATeam) {
 
   appShellTab().setValue({QStringLiteral("/peloton"), 0});
   settle();
-  auto* teams = shown<AdaptiveTable>("peloton-teams-table");
+  click("peloton-teams-view-list");
+  auto* tab = shown<PelotonTeamsTab>("peloton-teams-tab");
+  ASSERT_NE(tab, nullptr);
+  AdaptiveTable* teams = tab->table();
   ASSERT_NE(teams, nullptr);
   ASSERT_EQ(teams->list()->model()->count(), screen->teams().size());
   Q_EMIT teams->list()->activated(0);
