@@ -1,0 +1,127 @@
+// The peloton as the demo league's users meet it, through the real screen,
+// sheets and the local backend: the manager finds a free agent and makes an
+// offer from the rider's sheet; staff contacts a viewer looked up are gone
+// for the next one after sign-out.
+#include "app/core/backend/supabase_service.h"
+#include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_cache.h"
+#include "app/core/shell/app_shell_tab.h"
+#include "app/features/peloton/screens/peloton_screen.h"
+#include "app/features/peloton/services/team_staff_lookup.h"
+#include "lib/ui/list/list_model.h"
+#include "lib/ui/list/painted_list.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace qor {
+void installPelotonFeature(FeatureRegistry& registry);
+}
+
+namespace qor::test {
+namespace {
+
+const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
+
+class PelotonDemoLeagueTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+    LeagueCache::instance().clear();
+    FeatureRegistry::instance().clear();
+    installPelotonFeature(FeatureRegistry::instance());
+    appShellTab().setValue({QStringLiteral("/peloton"), 1});
+  }
+  void TearDown() override {
+    closeWindow();
+    TeamStaffLookup::instance().clear();
+    FeatureRegistry::instance().clear();
+    PelotonScreen::setRiderSheetOpener({});
+    PelotonScreen::setTeamSheetOpener({});
+    PelotonScreen::setFollowWriter({});
+    appShellTab().setValue({});
+    LeagueCache::instance().clear();
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+  PelotonScreen* open(int width) {
+    openWindow(QSize(width, 900));
+    auto* screen = place(new PelotonScreen({}));
+    waitFor([screen] { return !screen->ridersLoading() && !screen->sharedLoading(); });
+    settle();
+    return screen;
+  }
+  // Clicks a shown button and lets sheets open or close on the frame clock.
+  void click(const QString& key) {
+    auto* button = shown<QAbstractButton>(key);
+    ASSERT_NE(button, nullptr) << key.toStdString();
+    ASSERT_TRUE(button->isEnabled()) << key.toStdString();
+    button->click();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  }
+  bool enabled(const QString& key) {
+    auto* button = shown<QAbstractButton>(key);
+    return button && button->isEnabled();
+  }
+};
+
+TEST_F(PelotonDemoLeagueTest, TheManagerFindsAFreeAgentAndMakesAnOfferFromTheSheet) {
+  signInAs("manager@demo.qorvane.test");
+  PelotonScreen* screen = open(1280);
+  click(QStringLiteral("peloton-view-table"));
+  click(QStringLiteral("peloton-saved-free"));
+  const QList<PelotonRiderEntry> free = screen->shownRiders();
+  ASSERT_FALSE(free.isEmpty()) << "the demo league has free agents";
+  for (const PelotonRiderEntry& e : free) EXPECT_FALSE(e.teamId.has_value()) << e.displayName.toStdString();
+  // A free agent the club has no open offer for yet.
+  QSet<QString> offered;
+  for (const QJsonValue& v : backend.table(QStringLiteral("transfer_offers")))
+    if (const QString status = v.toObject().value(QStringLiteral("status")).toString();
+        status == u"pending" || status == u"countered")
+      offered.insert(v.toObject().value(QStringLiteral("rider_id")).toString());
+  qsizetype row = -1;
+  for (qsizetype i = 0; i < free.size() && row < 0; ++i)
+    if (free[i].isFreeAgent && !offered.contains(free[i].id)) row = i;
+  ASSERT_GE(row, 0) << "one of them is on the market";
+
+  const qsizetype offersBefore = backend.table(QStringLiteral("transfer_offers")).size();
+  Q_EMIT screen->ridersTab()->table()->list()->activated(int(row));
+  ASSERT_TRUE(waitFor([this] { return shown("rider-sheet-make-offer") != nullptr; }));
+  settle();
+  click(QStringLiteral("rider-sheet-make-offer"));
+  ASSERT_TRUE(waitFor([this] { return enabled(QStringLiteral("offer-submit-btn")); }));
+  click(QStringLiteral("offer-submit-btn"));
+  ASSERT_TRUE(waitFor([this, offersBefore] {
+    return backend.table(QStringLiteral("transfer_offers")).size() == offersBefore + 1;
+  }));
+  const QJsonObject offer = backend.table(QStringLiteral("transfer_offers")).last().toObject();
+  EXPECT_EQ(offer.value(QStringLiteral("rider_id")).toString(), free[row].id);
+}
+
+TEST_F(PelotonDemoLeagueTest, StaffContactsOfOneViewerAreGoneForTheNextAfterSignOut) {
+  signInAs("manager@demo.qorvane.test");
+  TeamStaffLookup& lookup = TeamStaffLookup::instance();
+  lookup.infoFor(kHarbour);
+  ASSERT_TRUE(waitFor([&] { return !lookup.isPending(kHarbour); }));
+  ASSERT_EQ(lookup.infoFor(kHarbour).state, TeamStaffState::ready) << "a team member sees its staff";
+  ASSERT_TRUE(lookup.infoFor(kHarbour).manager.has_value());
+  ASSERT_FALSE(lookup.infoFor(kHarbour).manager->email.isEmpty());
+
+  run(SupabaseService::client().auth().signOut());
+  settle();
+  signInAs("newcomer@demo.qorvane.test");
+  const TeamStaffInfo first = lookup.infoFor(kHarbour);
+  EXPECT_EQ(first.state, TeamStaffState::loading) << "nothing of the manager's answer is served";
+  ASSERT_TRUE(waitFor([&] { return !lookup.isPending(kHarbour); }));
+  const TeamStaffInfo info = lookup.infoFor(kHarbour);
+  EXPECT_EQ(info.state, TeamStaffState::membersOnly) << "the newcomer is no member of the team";
+  EXPECT_FALSE(info.manager.has_value());
+  EXPECT_FALSE(info.director.has_value());
+}
+
+}  // namespace
+}  // namespace qor::test
