@@ -16,6 +16,7 @@
 #include "tests/support/fake_backend/fake_onboarding.h"
 #include "tests/support/fake_backend/fake_peloton_stats.h"
 #include "tests/support/fake_backend/fake_peloton_lookup.h"
+#include "tests/support/fake_backend/fake_peloton_teams.h"
 #include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_race_builder.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
@@ -72,6 +73,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeBriefingRoom(backend);
   installFakePelotonStats(backend);
   installFakePelotonLookup(backend);
+  installFakePelotonTeams(backend);
   seedFakeDemoMail(backend);
 }
 
