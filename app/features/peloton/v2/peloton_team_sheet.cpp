@@ -444,7 +444,9 @@ void PelotonTeamSheet::rebuildHeader() {
   const QString flag = flagOf(team_.language);
   const bool own = isOwnTeam(team_.id);
 
-  auto* hero = new TeamKitHero(identity_, team_.divisionName, team_.position, team_.totalPoints, zrlLine_,
+  // The headline names the division by its tier ("DIVISION 2"); the chips below give its name.
+  const std::optional<QString> tier = team_.tier ? std::optional(QString::number(*team_.tier)) : std::nullopt;
+  auto* hero = new TeamKitHero(identity_, tier, team_.position, team_.totalPoints, zrlLine_,
                                team_.isRecruiting, teamSheetFacts(team_, zrlLine_, flag), [this] { closeSheet(); });
 
   QStringList summary;

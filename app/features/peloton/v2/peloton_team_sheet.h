@@ -80,6 +80,10 @@ class PelotonTeamSheet : public QWidget {
                    QWidget* parent = nullptr);
   ~PelotonTeamSheet() override;
 
+  // As tall as the window allows: the sheet scrolls itself, and keeps one
+  // height while its tabs change.
+  QSize sizeHint() const override { return {960, 4000}; }
+
   TeamViewTab tab() const { return tab_; }
   void selectTab(TeamViewTab tab);
   // Whether any load of the sheet is still under way (tests wait for none).
