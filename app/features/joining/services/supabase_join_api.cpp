@@ -40,11 +40,12 @@ backend::RestValues decidedStatuses() {
   return {QStringLiteral("accepted"), QStringLiteral("rejected")};
 }
 
-QJsonObject pendingApplication(const QString& teamId, const QString& rider, const QJsonObject& answers) {
-  return QJsonObject{{QStringLiteral("team_id"), teamId},
-                     {QStringLiteral("rider_id"), rider},
-                     {QStringLiteral("status"), QStringLiteral("pending")},
-                     {QStringLiteral("answers"), answers}};
+QJsonObject pendingApplication(const QString& teamId, const QString& rider, const std::optional<QJsonObject>& answers) {
+  QJsonObject row{{QStringLiteral("team_id"), teamId},
+                  {QStringLiteral("rider_id"), rider},
+                  {QStringLiteral("status"), QStringLiteral("pending")}};
+  if (answers) row.insert(QStringLiteral("answers"), *answers);
+  return row;
 }
 
 QJsonObject withdrawnStatus() {
@@ -111,7 +112,7 @@ QCoro::Task<std::optional<MyDecision>> SupabaseJoinApi::myLatestDecision() {
   co_return firstOf<MyDecision>(result.rows());
 }
 
-QCoro::Task<> SupabaseJoinApi::apply(QString teamId, QJsonObject answers) {
+QCoro::Task<> SupabaseJoinApi::apply(QString teamId, std::optional<QJsonObject> answers) {
   const auto rider = riderId();
   if (!rider) throw Error(QStringLiteral("StateError"), QStringLiteral("Not signed in"));
   co_await SupabaseService::client()
