@@ -74,13 +74,6 @@ bool isOwnTeam(const QString& teamId) {
   return context && context->ownTeamId() == teamId;
 }
 
-// Pictures of people load only over https (the image loader holds to it too).
-QString httpsOnly(const std::optional<QString>& url) {
-  if (!url) return {};
-  const QUrl parsed(*url, QUrl::StrictMode);
-  return parsed.isValid() && parsed.scheme() == u"https" ? *url : QString();
-}
-
 QString zrsText(const std::optional<double>& zrs) {
   return zrs ? QString::number(roundHalfAwayFromZeroToInt(*zrs)) : QStringLiteral("\u2014");
 }
@@ -210,6 +203,13 @@ void openTeamSheet(QWidget* parent, const PelotonTeamEntry& team, PelotonTeamShe
 }  // namespace
 
 // ---- rules ----
+
+// Pictures of people load only over https (the image loader holds to it too).
+QString httpsPictureUrl(const std::optional<QString>& url) {
+  if (!url) return {};
+  const QUrl parsed(*url, QUrl::StrictMode);
+  return parsed.isValid() && parsed.scheme() == u"https" && !parsed.host().isEmpty() ? *url : QString();
+}
 
 bool mayApplyToTeam(const std::optional<TeamContext>& context, const QString& teamId) {
   if (!context) return true;
@@ -427,7 +427,7 @@ PersonRef PelotonTeamSheet::personOf(const TeamRosterEntry& entry) const {
   PersonRef person;
   person.riderId = entry.riderId;
   person.name = entry.displayName;
-  person.avatarUrl = httpsOnly(entry.avatarUrl);
+  person.avatarUrl = httpsPictureUrl(entry.avatarUrl);
   person.teamName = team_.name;
   return person;
 }
@@ -572,7 +572,7 @@ QWidget* PelotonTeamSheet::staffChips(const QList<TeamRosterEntry>& roster) {
   std::vector<Item> chips;
   for (const auto& [entry, label] : teamStaffOf(roster)) {
     const TeamRosterEntry rider = entry;
-    chips.push_back(Item(new StaffChip(entry.riderId, entry.displayName, label, httpsOnly(entry.avatarUrl), [this, rider] {
+    chips.push_back(Item(new StaffChip(entry.riderId, entry.displayName, label, httpsPictureUrl(entry.avatarUrl), [this, rider] {
       if (onOpenRider_) onOpenRider_(rider);
     })));
   }

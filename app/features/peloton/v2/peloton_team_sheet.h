@@ -48,6 +48,8 @@ QList<QPair<TeamRosterEntry, QString>> teamStaffOf(const QList<TeamRosterEntry>&
 // "1/10" style roster count and the other figures of the header.
 QList<TeamHeroFact> teamSheetFacts(const PelotonTeamEntry& team, const std::optional<TeamZrlLine>& zrlLine,
                                    const QString& flag);
+// A person's picture address when it is https, else empty (initials show).
+QString httpsPictureUrl(const std::optional<QString>& url);
 // "Division" chip: the division name; else "D" and the tier; else "—".
 QString teamDivisionText(const PelotonTeamEntry& team);
 

@@ -204,6 +204,25 @@ TEST_F(PelotonTeamSheetTest, ARosterTileAndAStaffChipOpenTheirRiderThroughTheOpe
   EXPECT_NE(topLayer(), nullptr);  // the sheet stays: the opener decides what a rider opens
 }
 
+TEST_F(PelotonTeamSheetTest, AFailedRosterReadShowsItsErrorWithRetryInBothTabsNotAnEmptyTeam) {
+  signInAs("newcomer@demo.qorvane.test");
+  backend.failWith(QStringLiteral("/rest/v1/team_riders"), 500, {}, 1);
+  openSheet(harbour());
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("load-error-retry")) != nullptr; }));
+  EXPECT_EQ(shown(QStringLiteral("team-sheet-empty")), nullptr);
+  EXPECT_TRUE(rosterTiles().isEmpty());
+  EXPECT_NE(shown(QStringLiteral("team-kit-hero")), nullptr);  // the header still shows
+  click(QStringLiteral("team-tab-staff"));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("load-error-retry")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("team-sheet-no-staff")), nullptr);
+  click(QStringLiteral("load-error-retry"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("staff-chip-") + kManager) != nullptr; }));
+  click(QStringLiteral("team-tab-roster"));
+  settle();
+  EXPECT_EQ(rosterTiles().size(), sheet()->roster()->size());
+}
+
 TEST_F(PelotonTeamSheetTest, TheNewcomerAppliesFromTheSheetAndASecondApplicationIsRefusedWithoutAWrite) {
   signInAs("newcomer@demo.qorvane.test");
   openSheet(harbour());
@@ -428,6 +447,18 @@ TEST(PelotonTeamSheetRules, FormPointsReadTheJoinedStageAndKeepTheLatestSix) {
   EXPECT_EQ(latest.first().stageNumber, 4);
   EXPECT_EQ(latest.last().stageNumber, 9);
   EXPECT_EQ(latestFormPoints(points.mid(0, 3)).size(), 3);
+}
+
+TEST(PelotonTeamSheetRules, PicturesOfPeopleLoadOnlyOverHttps) {
+  const std::pair<std::optional<QString>, const char*> cases[] = {
+      {QStringLiteral("https://cdn.example.com/a.png"), "https://cdn.example.com/a.png"},
+      {QStringLiteral("http://cdn.example.com/a.png"), ""},
+      {QStringLiteral("file:///etc/passwd"), ""},
+      {QStringLiteral("javascript:alert(1)"), ""},
+      {QStringLiteral("not a url"), ""},
+      {std::nullopt, ""},
+  };
+  for (const auto& [url, kept] : cases) EXPECT_EQ(httpsPictureUrl(url), QString::fromUtf8(kept)) << kept;
 }
 
 TEST(PelotonTeamSheetRules, TrophyCountsAndApplicationAnswers) {
