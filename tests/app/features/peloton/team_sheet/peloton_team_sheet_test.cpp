@@ -223,6 +223,30 @@ TEST_F(PelotonTeamSheetTest, AFailedRosterReadShowsItsErrorWithRetryInBothTabsNo
   EXPECT_EQ(rosterTiles().size(), sheet()->roster()->size());
 }
 
+TEST_F(PelotonTeamSheetTest, OwnTeamOffersTheCardEditAndNoApplyAndASignedOutViewerMayApply) {
+  signInAs("manager@demo.qorvane.test");
+  await(TeamContextService::instance().load());
+  const PelotonTeamEntry team = harbour();
+  openSheet(team);
+  EXPECT_EQ(shown(QStringLiteral("team-apply-btn")), nullptr);
+  click(QStringLiteral("team-tab-card"));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("team-card-edit")), nullptr);
+  topLayer()->close();
+  ASSERT_TRUE(untilGone([&] { return !running; }));
+
+  run(SupabaseService::client().auth().signOut());
+  TeamContextService::instance().clear();
+  openSheet(team);
+  ASSERT_NE(shown(QStringLiteral("team-apply-btn")), nullptr);
+  openApplySheet();
+  click(QStringLiteral("apply-sheet-send"));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("apply-sheet-error")), QStringLiteral("You need to be signed in"));
+  EXPECT_TRUE(enabled(QStringLiteral("apply-sheet-send")));
+  EXPECT_EQ(applicationPosts(), 0);
+}
+
 TEST_F(PelotonTeamSheetTest, TheNewcomerAppliesFromTheSheetAndASecondApplicationIsRefusedWithoutAWrite) {
   signInAs("newcomer@demo.qorvane.test");
   openSheet(harbour());
