@@ -372,6 +372,63 @@ TEST_F(PelotonTeamSheetTest, ARefusedApplicationShowsItsTextAndKeepsTheNote) {
               applications(kNewcomer).at(0).toObject().value(QStringLiteral("team_id")).toString() != kHarbour);
 }
 
+TEST_F(PelotonTeamSheetTest, ARiderWithoutAZwiftIdLinksOneInTheSheetAndSendsAgain) {
+  signInAs("newcomer@demo.qorvane.test");
+  backend.clearRoutes();  // this test answers the first insert itself
+  bool refuseNext = true;
+  backend.onRoute("POST", QStringLiteral("/rest/v1/team_applications"), [&refuseNext](const FakeRequest&) {
+    if (!refuseNext) return std::optional<FakeReply>();
+    refuseNext = false;
+    return std::optional(FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("Link your Zwift ID before applying")));
+  });
+  bool claimFails = true;
+  std::optional<qint64> claimed;
+  backend.onRpc(QStringLiteral("fn_claim_my_zwift_id"), [&](const QJsonObject& args, const FakeRequest&) {
+    if (claimFails) {
+      return FakeReply::restError(400, QStringLiteral("P0001"),
+                                  QStringLiteral("fn_claim_my_zwift_id: That Zwift ID is already linked to another rider"));
+    }
+    claimed = args.value(QStringLiteral("p_zwift_id")).toInteger();
+    return FakeReply::json(QJsonObject{{QStringLiteral("result"), QStringLiteral("claimed")}});
+  });
+  openSheet(harbour());
+  openApplySheet();
+  click(QStringLiteral("apply-sheet-send"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("apply-sheet-link-zwift")) != nullptr; }));
+  EXPECT_EQ(textOf(QStringLiteral("apply-sheet-error")), QStringLiteral("Link your Zwift ID before applying."));
+
+  for (bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "claim refused" : "claim made");
+    claimFails = fails;
+    click(QStringLiteral("apply-sheet-link-zwift"));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("rider-zwift-id-input")) != nullptr; }));
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+    type(QStringLiteral("rider-zwift-id-input"), QStringLiteral("4412087"));
+    click(QStringLiteral("rider-zwift-id-link"));
+    if (fails) {
+      ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("apply-sheet-error")).startsWith(u"That Zwift ID is already linked"); }))
+          << textOf(QStringLiteral("apply-sheet-error")).toStdString();
+      EXPECT_NE(shown(QStringLiteral("apply-sheet-link-zwift")), nullptr);  // the rider may try again
+    } else {
+      ASSERT_TRUE(waitFor([&] { return claimed.has_value(); }));
+      settle();
+      EXPECT_EQ(*claimed, 4412087);
+      EXPECT_EQ(shown(QStringLiteral("apply-sheet-link-zwift")), nullptr);
+      EXPECT_EQ(shown(QStringLiteral("apply-sheet-error")), nullptr);
+      EXPECT_EQ(snackText(), QStringLiteral("Zwift account linked \u2014 send your application again"));
+    }
+    untilGone([&] { return shown(QStringLiteral("rider-zwift-id-input")) == nullptr; });
+  }
+  EXPECT_EQ(applicationPosts(), 1);  // linking does not send the application
+  click(QStringLiteral("apply-sheet-send"));
+  ASSERT_TRUE(untilGone([&] { return applySheet() == nullptr; }));
+  const QJsonArray rows = applications(kNewcomer);
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                          [](const QJsonValue& v) { return v.toObject().value(QStringLiteral("team_id")) == kHarbour; }),
+            1);
+}
+
 // ---- rules without a window ----
 
 TEST(PelotonTeamSheetRules, WhoMayApply) {
