@@ -343,7 +343,8 @@ void TeamKitHero::rebuild(bool narrow) {
   QWidget* kits = Row{gap(8), kitFront, when(kitBack != nullptr, Item(kitBack))}.widget();
   QWidget* right = Column{align(close, Qt::AlignRight), kits}.widget();
 
-  QWidget* titleColumn = narrow ? Column{head, name}.widget() : Column{head, name, details}.widget();
+  // The title keeps to the top of the crest row, however tall the kit makes it.
+  QWidget* titleColumn = narrow ? Column{head, name, Stretch{}}.widget() : Column{head, name, details, Stretch{}}.widget();
   QWidget* topRow = Row{gap(12), align(crest, Qt::AlignTop), grow(titleColumn), align(right, Qt::AlignTop)}.widget();
   Column{padding(16, 16, 16, 20), topRow, when(narrow, Item(details))}.into(content_);
   layout()->addWidget(content_);
