@@ -612,7 +612,8 @@ QWidget* PelotonTeamSheet::rosterTab() {
       tiles << tile;
     }
     QWidget* chips = staffChips(roster);
-    const QColor trim = TeamHeroColors::of(identity_).trim;
+    // The card's trim, made to read on the palette: a white trim would vanish on the light one.
+    const QColor trim = QorColors::legible(TeamHeroColors::of(identity_).trim);
     return Column{padding(16, 8),
                   new RosterPlaces(int(roster.size()), kCapacity, trim),
                   when(chips != nullptr, Item(Space{8})),
