@@ -17,6 +17,7 @@
 #include "tests/support/fake_backend/fake_peloton_stats.h"
 #include "tests/support/fake_backend/fake_peloton_lookup.h"
 #include "tests/support/fake_backend/fake_peloton_social.h"
+#include "tests/support/fake_backend/fake_peloton_teams.h"
 #include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_race_builder.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
@@ -74,6 +75,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakePelotonStats(backend);
   installFakePelotonLookup(backend);
   installFakePelotonSocial(backend);
+  installFakePelotonTeams(backend);
   seedFakeDemoMail(backend);
 }
 

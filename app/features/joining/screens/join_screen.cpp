@@ -264,7 +264,7 @@ QCoro::Task<> JoinScreen::apply(JoinTeam team) {
   holdApplies(true);
   showApplying(team.id, true);
   const std::shared_ptr<JoinApi> api = api_;
-  const Settled settled = co_await settle(api->apply(team.id));
+  const Settled settled = co_await settle(api->apply(team.id, std::nullopt));
   const std::exception_ptr failure = settled.failure;
   if (!self) co_return;
   if (failure) {

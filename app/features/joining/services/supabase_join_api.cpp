@@ -40,10 +40,12 @@ backend::RestValues decidedStatuses() {
   return {QStringLiteral("accepted"), QStringLiteral("rejected")};
 }
 
-QJsonObject pendingApplication(const QString& teamId, const QString& rider) {
-  return QJsonObject{{QStringLiteral("team_id"), teamId},
-                     {QStringLiteral("rider_id"), rider},
-                     {QStringLiteral("status"), QStringLiteral("pending")}};
+QJsonObject pendingApplication(const QString& teamId, const QString& rider, const std::optional<QJsonObject>& answers) {
+  QJsonObject row{{QStringLiteral("team_id"), teamId},
+                  {QStringLiteral("rider_id"), rider},
+                  {QStringLiteral("status"), QStringLiteral("pending")}};
+  if (answers) row.insert(QStringLiteral("answers"), *answers);
+  return row;
 }
 
 QJsonObject withdrawnStatus() {
@@ -110,13 +112,25 @@ QCoro::Task<std::optional<MyDecision>> SupabaseJoinApi::myLatestDecision() {
   co_return firstOf<MyDecision>(result.rows());
 }
 
-QCoro::Task<> SupabaseJoinApi::apply(QString teamId) {
+QCoro::Task<> SupabaseJoinApi::apply(QString teamId, std::optional<QJsonObject> answers) {
   const auto rider = riderId();
   if (!rider) throw Error(QStringLiteral("StateError"), QStringLiteral("Not signed in"));
   co_await SupabaseService::client()
       .from(QStringLiteral("team_applications"))
-      .insert(pendingApplication(teamId, *rider))
+      .insert(pendingApplication(teamId, *rider, answers))
       .execute();
+}
+
+QCoro::Task<bool> SupabaseJoinApi::hasPendingApplicationTo(QString teamId, QString riderId) {
+  const auto result = co_await SupabaseService::client()
+                          .from(QStringLiteral("team_applications"))
+                          .select(QStringLiteral("id"))
+                          .eq(QStringLiteral("team_id"), teamId)
+                          .eq(QStringLiteral("rider_id"), riderId)
+                          .eq(QStringLiteral("status"), QStringLiteral("pending"))
+                          .limit(1)
+                          .execute();
+  co_return !result.rows().isEmpty();
 }
 
 QCoro::Task<> SupabaseJoinApi::withdraw(QString applicationId) {

@@ -17,7 +17,8 @@ class SupabaseJoinApi : public JoinApi {
   QCoro::Task<std::optional<MyApplication>> myPendingApplication() override;
   QCoro::Task<QList<JoinOffer>> myOpenOffers() override;
   QCoro::Task<std::optional<MyDecision>> myLatestDecision() override;
-  QCoro::Task<> apply(QString teamId) override;
+  QCoro::Task<> apply(QString teamId, std::optional<QJsonObject> answers) override;
+  QCoro::Task<bool> hasPendingApplicationTo(QString teamId, QString riderId) override;
   QCoro::Task<> withdraw(QString applicationId) override;
 };
 

@@ -1,0 +1,69 @@
+#include "tests/support/fake_backend/fake_peloton_teams.h"
+
+#include "tests/support/fake_backend/fake_backend.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace qor::test {
+
+namespace {
+
+const QString kApplications = QStringLiteral("team_applications");
+
+std::optional<QJsonObject> teamRow(FakeBackend& backend, const QString& teamId) {
+  for (const QJsonValue& v : backend.table(QStringLiteral("teams")))
+    if (v.toObject().value(QStringLiteral("id")).toString() == teamId) return v.toObject();
+  return std::nullopt;
+}
+
+bool hasPending(FakeBackend& backend, const QString& teamId, const QString& riderId) {
+  for (const QJsonValue& v : backend.table(kApplications)) {
+    const QJsonObject r = v.toObject();
+    if (r.value(QStringLiteral("team_id")).toString() == teamId &&
+        r.value(QStringLiteral("rider_id")).toString() == riderId &&
+        r.value(QStringLiteral("status")).toString() == u"pending")
+      return true;
+  }
+  return false;
+}
+
+std::optional<FakeReply> insertPolicy(FakeBackend& backend, const FakeRequest& request) {
+  const QJsonValue body = request.json();
+  const QJsonArray rows = body.isArray() ? body.toArray() : QJsonArray{body};
+  QJsonArray filled;
+  for (const QJsonValue& v : rows) {
+    QJsonObject row = v.toObject();
+    const QString rider = row.value(QStringLiteral("rider_id")).toString();
+    const QString teamId = row.value(QStringLiteral("team_id")).toString();
+    if (request.userId.isEmpty() || rider != request.userId)
+      return FakeReply::restError(403, QStringLiteral("42501"),
+                                  QStringLiteral("new row violates row-level security policy for table \"team_applications\""));
+    const std::optional<QJsonObject> team = teamRow(backend, teamId);
+    if (!team) return FakeReply::restError(409, QStringLiteral("23503"), QStringLiteral("team not found"));
+    if (!team->value(QStringLiteral("dissolved_at")).isNull() && !team->value(QStringLiteral("dissolved_at")).isUndefined())
+      return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("This team has been dissolved"));
+    if (!team->value(QStringLiteral("is_recruiting")).toBool())
+      return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("This team is not recruiting"));
+    if (hasPending(backend, teamId, rider))
+      return FakeReply::restError(409, QStringLiteral("23505"),
+                                  QStringLiteral("You already have a pending application to this team"));
+    if (!row.contains(QStringLiteral("status"))) row.insert(QStringLiteral("status"), QStringLiteral("pending"));
+    if (!row.contains(QStringLiteral("answers"))) row.insert(QStringLiteral("answers"), QJsonObject());
+    filled.append(row);
+  }
+  FakeRequest stored = request;
+  stored.body = QJsonDocument(filled).toJson(QJsonDocument::Compact);
+  return backend.rest().handle(stored, kApplications);
+}
+
+}  // namespace
+
+void installFakePelotonTeams(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  backend.onRoute("POST", QStringLiteral("/rest/v1/team_applications"),
+                  [b](const FakeRequest& request) { return insertPolicy(*b, request); });
+}
+
+}  // namespace qor::test
