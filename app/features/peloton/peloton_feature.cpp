@@ -3,7 +3,9 @@
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/services/rider_social_service.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
+#include "app/features/peloton/v2/peloton_team_sheet.h"
 #include "app/features/peloton/v2/rider_detail_sheet.h"
+#include "lib/base/unhandled.h"
 
 #include <QPointer>
 
@@ -50,6 +52,10 @@ void installPelotonFeature(FeatureRegistry& registry) {
   registry.registerScreen(QStringLiteral("PelotonScreen"),
                           [](const ScreenRequest& request) { return PelotonScreen::fromRequest(request); });
   PelotonScreen::setRiderSheetOpener(openRiderSheet);
+  PelotonScreen::setTeamSheetOpener(
+      [](QWidget* context, const PelotonTeamEntry& team, std::function<void(const TeamRosterEntry&)> onOpenRider) {
+        startDetached(PelotonTeamSheet::show(context, team, std::move(onOpenRider)));
+      });
   PelotonScreen::setFollowWriter(writeFollow);
   // Contacts, follow ties and busy flags of one viewer must never reach the next.
   registry.addUserReset(QStringLiteral("peloton"), [] {

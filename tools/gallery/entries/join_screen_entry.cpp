@@ -91,7 +91,8 @@ class GalleryJoinApi : public JoinApi {
     if (mode_ != Mode::full) co_return std::nullopt;
     co_return acceptedDecision(kScreenDecision);
   }
-  QCoro::Task<> apply(QString) override { co_return; }
+  QCoro::Task<> apply(QString, std::optional<QJsonObject>) override { co_return; }
+  QCoro::Task<bool> hasPendingApplicationTo(QString, QString) override { co_return false; }
   QCoro::Task<> withdraw(QString) override { co_return; }
 
  private:
