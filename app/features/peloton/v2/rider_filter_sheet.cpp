@@ -1,0 +1,104 @@
+#include "app/features/peloton/v2/rider_filter_sheet.h"
+
+#include "app/core/theme/qor_tokens.h"
+#include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/qor_button.h"
+#include "app/features/peloton/v2/rider_filter_facts.h"
+#include "app/features/peloton/v2/rider_filter_notifier.h"
+#include "app/features/peloton/v2/rider_filter_panel.h"
+#include "lib/base/async.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+// The sheet's content: the panel over the captured riders and the button
+// that counts what the current filter keeps. It keeps its own copy of the
+// rider type, since the screen's changes do not reach an open sheet.
+class RiderFilterSheetContent : public QWidget {
+ public:
+  RiderFilterSheetContent(AdaptiveSheet* sheet, RiderFilterNotifier& filter,
+                          std::function<void(std::optional<QString>)> onSpecialty, QList<PelotonRiderView> views,
+                          std::optional<QString> specialty, QHash<QString, QString> teamNames)
+      : filter_(&filter), facts_(riderFilterFacts(views)) {
+    setObjectName(QStringLiteral("peloton-filter-sheet"));
+    RiderFilterPanelConfig config;
+    config.filter = filter.value();
+    config.views = std::move(views);
+    QPointer<RiderFilterNotifier> notifier(&filter);
+    config.onChanged = [notifier](RiderFilter next) {
+      if (notifier) notifier->setValue(std::move(next));
+    };
+    config.specialty = specialty;
+    QPointer<RiderFilterSheetContent> self(this);
+    config.onSpecialty = [self, onSpecialty](std::optional<QString> next) {
+      if (onSpecialty) onSpecialty(next);
+      if (self) self->panel_->setSpecialty(std::move(next));
+    };
+    config.teamNames = std::move(teamNames);
+    config.compact = true;
+    panel_ = new RiderFilterPanel(std::move(config));
+
+    show_ = qorButton(QString(), QStringLiteral("peloton-filters-show"), QorButtonKind::filled);
+    QPointer<AdaptiveSheet> layer(sheet);
+    connect(show_, &QPushButton::clicked, this, [layer] {
+      if (layer) layer->close();
+    });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(panel_);
+    column->addSpacing(QorSpace::s16);
+    column->addWidget(show_);
+    showCount();
+    connect(&filter, &RiderFilterNotifier::changed, this, [this] {
+      if (!filter_) return;
+      panel_->setFilter(filter_->value());
+      showCount();
+    });
+  }
+
+ private:
+  void showCount() {
+    const RiderFilter current = filter_ ? filter_->value() : panel_->filter();
+    show_->setText(riderFilterShowText(current.apply(facts_).size()));
+  }
+
+  QPointer<RiderFilterNotifier> filter_;
+  QList<RiderFilterFacts> facts_;
+  RiderFilterPanel* panel_ = nullptr;
+  QPushButton* show_ = nullptr;
+};
+
+}  // namespace
+
+QString riderFilterShowText(qsizetype riders) {
+  return QStringLiteral("Show %1 ").arg(riders) + (riders == 1 ? QStringLiteral("rider") : QStringLiteral("riders"));
+}
+
+QCoro::Task<> showRiderFilterSheet(QWidget* context, RiderFilterNotifier& filter,
+                                   std::function<void(std::optional<QString>)> onSpecialty,
+                                   QList<PelotonRiderView> views, std::optional<QString> specialty,
+                                   QHash<QString, QString> teamNames) {
+  if (!context) co_return;
+  AdaptiveSheetOptions options;
+  options.title = QStringLiteral("Filters");
+  options.maxWidth = 480;
+  QPointer<RiderFilterNotifier> notifier(&filter);
+  AdaptiveSheet::Builder builder = [notifier, onSpecialty, views, specialty,
+                                    teamNames](AdaptiveSheet* sheet) -> QWidget* {
+    if (!notifier) return new QWidget;
+    return new RiderFilterSheetContent(sheet, *notifier, onSpecialty, views, specialty, teamNames);
+  };
+  Completer<void> closed;
+  AdaptiveSheet::show(context, std::move(builder), options, [closed](std::optional<QVariant>) mutable {
+    closed.complete();
+  });
+  co_await closed.future();
+}
+
+}  // namespace qor
