@@ -44,7 +44,8 @@ RiderFilterPanel::RiderFilterPanel(RiderFilterPanelConfig config, QWidget* paren
   title->setObjectName(QStringLiteral("peloton-filters-title"));
   title->setTextFont(QorType::headingStyle().font);
   title->setColor(&QorColors::textPrimary);
-  header->addWidget(title, 1);
+  header->addWidget(title);
+  header->addStretch(1);
   reset_ = qorButton(QStringLiteral("Reset"), QStringLiteral("peloton-filters-reset"), QorButtonKind::text);
   connect(reset_, &QPushButton::clicked, this, [this] { reset(); });
   header->addWidget(reset_);

@@ -287,14 +287,18 @@ TapTarget* riderFilterOption(std::optional<int> count, const QString& key, const
   }
   auto* text = textLine(label, bodyFont(), selected ? &QorColors::textPrimary : &QorColors::textSecondary,
                         QStringLiteral("option-label"));
-  // A long team name is cut, never widening the rail.
+  // A long team name is cut, never widening the rail; the suffix follows
+  // the label and the free space comes after both.
+  text->setMaximumWidth(text->sizeHint().width());
   text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  text->setMinimumWidth(QorSpace::s24);
   h->addWidget(text, 1);
   if (!suffix.isEmpty()) {
     auto* tail = textLine(QStringLiteral(" \u00b7 ") + suffix, captionFont(), &QorColors::textMuted,
                           QStringLiteral("option-suffix"));
     h->addWidget(tail);
   }
+  h->addStretch(1);
   if (count) {
     h->addSpacing(QorSpace::s8);
     h->addWidget(textLine(QString::number(*count), captionFont(600), &QorColors::textSecondary,

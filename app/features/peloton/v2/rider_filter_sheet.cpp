@@ -9,12 +9,32 @@
 #include "lib/base/async.h"
 
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qor {
 
 namespace {
+
+// A frameless, see-through scroll area that asks for the whole height of
+// its content, so the sheet opens as tall as the groups need (at most the
+// window allows) and scrolls only beyond that.
+class FilterSheetScroll : public QScrollArea {
+ public:
+  FilterSheetScroll() {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+  }
+  QSize sizeHint() const override {
+    const QSize inner = widget() ? widget()->sizeHint() : QSize(0, 0);
+    return {inner.width(), inner.height() + 2 * frameWidth()};
+  }
+};
 
 // The sheet's content: the panel over the captured riders and the button
 // that counts what the current filter keeps. It keeps its own copy of the
@@ -48,12 +68,25 @@ class RiderFilterSheetContent : public QWidget {
     connect(show_, &QPushButton::clicked, this, [layer] {
       if (layer) layer->close();
     });
+    // The groups scroll; "Show N riders" stays in reach below them.
+    auto* groups = new QWidget;
+    auto* groupsColumn = new QVBoxLayout(groups);
+    groupsColumn->setContentsMargins(QorSpace::s16, 0, QorSpace::s16, 0);
+    groupsColumn->addWidget(panel_);
+    groupsColumn->addStretch(1);
+    auto* scroll = new FilterSheetScroll;
+    scroll->setObjectName(QStringLiteral("peloton-filter-sheet-scroll"));
+    scroll->setWidget(groups);
+    groups->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 0, 0, QorSpace::s16);
     column->setSpacing(0);
-    column->addWidget(panel_);
+    column->addWidget(scroll, 1);
     column->addSpacing(QorSpace::s16);
-    column->addWidget(show_);
+    auto* showRow = new QHBoxLayout;
+    showRow->setContentsMargins(QorSpace::s16, 0, QorSpace::s16, 0);
+    showRow->addWidget(show_);
+    column->addLayout(showRow);
     showCount();
     connect(&filter, &RiderFilterNotifier::changed, this, [this] {
       if (!filter_) return;
@@ -88,6 +121,7 @@ QCoro::Task<> showRiderFilterSheet(QWidget* context, RiderFilterNotifier& filter
   AdaptiveSheetOptions options;
   options.title = QStringLiteral("Filters");
   options.maxWidth = 480;
+  options.scrollable = false;  // the content scrolls its groups itself
   QPointer<RiderFilterNotifier> notifier(&filter);
   AdaptiveSheet::Builder builder = [notifier, onSpecialty, views, specialty,
                                     teamNames](AdaptiveSheet* sheet) -> QWidget* {

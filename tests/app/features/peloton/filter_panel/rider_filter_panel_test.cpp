@@ -20,7 +20,7 @@ class RiderFilterPanelTest : public FilterPanelWindowTest {
   // comes back to the panel, as the cards view does.
   RiderFilterPanel* openPanel(QList<PelotonRiderView> views = demoFilterRiders(), int width = 300,
                               RiderFilter start = RiderFilter::empty()) {
-    openWindow(QSize(width, 1400));
+    openWindow(QSize(width, 2400));
     filter.setValue(start);
     RiderFilterPanelConfig config;
     config.filter = filter.value();
