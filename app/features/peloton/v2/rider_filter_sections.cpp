@@ -298,7 +298,8 @@ TapTarget* riderFilterOption(std::optional<int> count, const QString& key, const
                           QStringLiteral("option-suffix"));
     h->addWidget(tail);
   }
-  h->addStretch(1);
+  // Takes only what the label, at its full width, leaves.
+  h->addStretch(0);
   if (count) {
     h->addSpacing(QorSpace::s8);
     h->addWidget(textLine(QString::number(*count), captionFont(600), &QorColors::textSecondary,
