@@ -140,10 +140,12 @@ QString focusedKeyIn(const QWidget* scope) {
 void refocus(QWidget* scope, const QString& key) {
   if (key.isEmpty()) return;
   for (QWidget* w : scope->findChildren<QWidget*>(key)) {
-    if (!w->isHidden()) {
-      w->setFocus(Qt::OtherFocusReason);
-      return;
-    }
+    // The old row was hidden on its way out; the new one waits for the
+    // layout's queued show, which it gets now so it can take the focus.
+    if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()) continue;
+    if (scope->isVisible()) w->show();
+    w->setFocus(Qt::OtherFocusReason);
+    return;
   }
 }
 

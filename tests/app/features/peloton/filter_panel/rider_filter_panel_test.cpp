@@ -298,6 +298,26 @@ TEST_F(RiderFilterPanelTest, TeamSearchMatchesNamesAndSaysWhenNothingIsLeft) {
   EXPECT_NE(shown<QLineEdit>(QStringLiteral("peloton-facet-search-team")), nullptr);
 }
 
+// A keyboard user keeps their place: the rebuilt row of the same key takes
+// the focus after Space toggled it.
+TEST_F(RiderFilterPanelTest, TheKeyboardToggleKeepsTheFocusOnItsRow) {
+  openPanel();
+  tap(QStringLiteral("peloton-facet-category"));
+  QWidget* row = shown(QStringLiteral("peloton-facet-category-B"));
+  ASSERT_NE(row, nullptr);
+  row->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(row, Qt::Key_Space);
+  settle();
+  EXPECT_EQ(filter.value().of(RiderFacet::category), QStringList{"B"});
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), QStringLiteral("peloton-facet-category-B"));
+  EXPECT_NE(focus, row) << "the row was rebuilt";
+  QTest::keyClick(focus, Qt::Key_Space);
+  settle();
+  EXPECT_TRUE(filter.value().isEmpty());
+}
+
 TEST_F(RiderFilterPanelTest, OpenGroupsSurviveNewFiltersAndRiders) {
   openPanel();
   tap(QStringLiteral("peloton-facet-nation"));
