@@ -6,7 +6,6 @@
 #include "app/features/peloton/v2/rider_filter_facts.h"
 #include "app/features/peloton/v2/rider_filter_notifier.h"
 #include "app/features/peloton/v2/rider_filter_panel.h"
-#include "lib/base/async.h"
 
 #include <QPointer>
 #include <QHBoxLayout>
@@ -128,11 +127,9 @@ QCoro::Task<> showRiderFilterSheet(QWidget* context, RiderFilterNotifier& filter
     if (!notifier) return new QWidget;
     return new RiderFilterSheetContent(sheet, *notifier, onSpecialty, views, specialty, teamNames);
   };
-  Completer<void> closed;
-  AdaptiveSheet::show(context, std::move(builder), options, [closed](std::optional<QVariant>) mutable {
-    closed.complete();
-  });
-  co_await closed.future();
+  // The layer's own answer: it comes even when the window goes first.
+  AdaptiveSheet* sheet = AdaptiveSheet::show(context, std::move(builder), options);
+  co_await sheet->result();
 }
 
 }  // namespace qor

@@ -108,9 +108,16 @@ TEST_F(RiderFilterSheetTest, FitsAtSixHundredAndTwelveEightyInBothPalettes) {
       const bool dark = palette == &QorPalette::dark();
       grabIn(*palette, QStringLiteral("peloton_filter_sheet_%1_%2").arg(width).arg(dark ? "dark" : "light"));
       closeWindow();
-      EXPECT_TRUE(closed) << "closing the window ends the sheet's wait";
+      EXPECT_TRUE(closed) << "closing the sheet ends its wait";
     }
   }
+}
+
+TEST_F(RiderFilterSheetTest, AWindowThatGoesFirstStillEndsTheWait) {
+  openSheet(QSize(800, 900));
+  window.reset();  // the sheet goes with its window, unanswered
+  for (int i = 0; i < 4; ++i) pumpEvents();
+  EXPECT_TRUE(closed);
 }
 
 }  // namespace
