@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_dot.h"
 #include "app/core/widgets/qor_range_slider.h"
 #include "app/core/widgets/qor_text_line.h"
@@ -67,7 +68,9 @@ class CategoryMark : public QWidget {
  public:
   CategoryMark(QString category, int edge) : category_(std::move(category)), edge_(edge) {
     setFixedSize(edge, edge);
-    setToolTip(QStringLiteral("ZwiftPower category ") + category_);
+    setObjectName(QStringLiteral("option-category-mark"));
+    // A saved filter may carry any text here.
+    setPlainToolTip(this, QStringLiteral("ZwiftPower category ") + category_);
   }
 
  protected:

@@ -2,6 +2,7 @@
 // directory's filter by a tap on its keys, every option shows how many
 // loaded riders it would select, Reset, the rider type group, the range
 // sliders, the facet search field and the rail beside the cards.
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_range_slider.h"
 #include "app/features/peloton/v2/peloton_cards_host.h"
 #include "app/features/peloton/v2/rider_filter_notifier.h"
@@ -316,6 +317,19 @@ TEST_F(RiderFilterPanelTest, TheKeyboardToggleKeepsTheFocusOnItsRow) {
   QTest::keyClick(focus, Qt::Key_Space);
   settle();
   EXPECT_TRUE(filter.value().isEmpty());
+}
+
+// A value read back from a saved view is outside text: it shows as the
+// characters it is, in its label and its mark's tooltip.
+TEST_F(RiderFilterPanelTest, ASavedValueShowsAsPlainText) {
+  const QString odd = QStringLiteral("A <b>B</b><img src=x>");
+  openPanel(demoFilterRiders(), 300, RiderFilter::empty().toggle(RiderFacet::category, odd));
+  QWidget* row = shown(QStringLiteral("peloton-facet-category-") + odd);
+  ASSERT_NE(row, nullptr) << "a picked value stays listed";
+  EXPECT_EQ(row->findChild<QorTextLine*>(QStringLiteral("option-label"))->text(), odd);
+  auto* mark = row->findChild<QWidget*>(QStringLiteral("option-category-mark"));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(toolTipShownText(mark->toolTip()), QStringLiteral("ZwiftPower category ") + odd);
 }
 
 TEST_F(RiderFilterPanelTest, OpenGroupsSurviveNewFiltersAndRiders) {
