@@ -212,7 +212,8 @@ std::optional<QString> RiderFilter::valueOf(const RiderFilterFacts& rider, Rider
       if (!onTeam || !rider.zrlLine) return std::nullopt;
       return rider.zrlLine->region;
     case RiderFacet::division:
-      if (!onTeam || !rider.zrlLine) return std::nullopt;
+      // A line that names no division gives no value (never an empty option).
+      if (!onTeam || !rider.zrlLine || rider.zrlLine->divisionLabel.isEmpty()) return std::nullopt;
       return rider.zrlLine->divisionLabel;
     case RiderFacet::nation:
       return riderNationCode(rider.location);
