@@ -18,6 +18,8 @@
 #include "app/features/peloton/services/peloton_stats_service.h"
 #include "app/features/peloton/v2/peloton_cards_view.h"
 #include "app/features/peloton/v2/peloton_person_menu.h"
+#include "app/features/peloton/v2/rider_filter_panel.h"
+#include "app/features/peloton/v2/rider_filter_sheet.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
 #include "lib/base/async.h"
@@ -112,6 +114,14 @@ PelotonScreen::PelotonScreen(Config config, QString builtFor, QWidget* parent)
     for (const PelotonRiderView& v : cards_->v2Views(sorted)) out.append(v.entry);
     return out;
   };
+  cards_->setFilterSheetOpener([](QWidget* context, RiderFilterRequest r) {
+    startDetached(showRiderFilterSheet(context, *r.filter, r.setSpecialty, r.views, r.specialty, r.teamNames));
+  });
+  cards_->setFilterPanelFactory([this](RiderFilterRequest r, QWidget* parent) -> QWidget* {
+    auto* rail = new RiderFilterRail(*this, *r.filter, [this] { return cards_->allViews(); }, parent);
+    filterRail_ = rail;
+    return rail;
+  });
   cards_->init();
   startDetached(loadRiders(false));
   openDeepLinkedRider();
@@ -515,6 +525,7 @@ QWidget* PelotonScreen::teamsTab() {
 void PelotonScreen::repaint() {
   if (ridersTab_) ridersTab_->refresh();
   if (teamsTab_) teamsTab_->setShared(teams_, divisions_, sharedLoading_, sharedError_);
+  if (filterRail_) filterRail_->refresh();
   Q_EMIT stateChanged();
 }
 

@@ -30,6 +30,7 @@ namespace qor {
 
 class PelotonCardsView;
 class PelotonTeamsTab;
+class RiderFilterRail;
 class RouteLinks;
 class ShellTabBuilder;
 
@@ -197,6 +198,7 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   QPointer<ShellTabBuilder> tabs_;
   QPointer<PelotonRidersTab> ridersTab_;
   QPointer<PelotonTeamsTab> teamsTab_;
+  QPointer<RiderFilterRail> filterRail_;
   // The teams directory's view, search, filters and sort outlive its tab.
   std::shared_ptr<PelotonTeamsSettings> teamsSettings_ = std::make_shared<PelotonTeamsSettings>();
   QPointer<QWidget> busyLayer_;

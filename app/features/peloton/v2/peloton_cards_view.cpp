@@ -1,4 +1,5 @@
 #include "app/features/peloton/v2/peloton_cards_view.h"
+#include "app/features/peloton/v2/rider_filter_facts.h"
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/team_identity/team_badge_cache.h"
@@ -117,28 +118,10 @@ QHash<QString, QString> PelotonCardsView::teamNames() const {
   return names;
 }
 
-RiderFilterFacts PelotonCardsView::filterFactsOf(const PelotonRiderView& view) {
-  RiderFilterFacts facts;
-  facts.teamId = view.entry.teamId;
-  facts.location = view.entry.location.value_or(QString());
-  facts.category = view.category;
-  facts.age = view.stats.age;
-  facts.zrs = view.entry.zrs;
-  facts.velo = view.velo;
-  if (view.zrlLine) {
-    RiderFilterZrlLine line;
-    line.league = view.zrlLine->league;
-    line.region = view.zrlLine->region;
-    line.divisionLabel = view.zrlLine->divisionLabel().value_or(QString());
-    facts.zrlLine = line;
-  }
-  return facts;
-}
-
 QList<PelotonRiderView> PelotonCardsView::v2Views(const QList<PelotonRiderEntry>& entries) const {
   QList<PelotonRiderView> views;
   for (const PelotonRiderEntry& entry : entries) views.append(viewOf(entry));
-  QList<PelotonRiderView> kept = filter_.value().apply(views, &PelotonCardsView::filterFactsOf);
+  QList<PelotonRiderView> kept = filter_.value().apply(views, [](const PelotonRiderView& v) { return riderFilterFacts(v); });
   if (shortlistIds_) kept.removeIf([this](const PelotonRiderView& v) { return !shortlistIds_->contains(v.entry.id); });
   return kept;
 }

@@ -106,7 +106,6 @@ class PelotonCardsView : public QObject {
   QHash<QString, QString> teamNames() const;
   // The shown riders: the filter, then the shortlist, in the given order.
   QList<PelotonRiderView> v2Views(const QList<PelotonRiderEntry>& entries) const;
-  static RiderFilterFacts filterFactsOf(const PelotonRiderView& view);
 
   // ---- table or cards ----
   bool isCards() const;

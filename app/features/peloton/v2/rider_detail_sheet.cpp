@@ -1,4 +1,5 @@
 #include "app/features/peloton/v2/rider_detail_sheet.h"
+#include "app/core/rider/rider_specialty.h"
 
 #include "app/core/feature/built_places.h"
 #include "app/core/rider/rider_rules.h"
@@ -585,7 +586,8 @@ void RiderDetailSheet::rebuildHero() {
   if (inputs_.view && inputs_.view->category)
     flow->addWidget(pill(inputs_.view->category->toUpper(), QorColors::primary(), QStringLiteral("rider-sheet-category")));
   if (profile.specialty && !profile.specialty->isEmpty())
-    flow->addWidget(pill(*profile.specialty, QorColors::textSecondary(), QStringLiteral("rider-sheet-specialty")));
+    flow->addWidget(
+        pill(specialtyText(*profile.specialty), QorColors::textSecondary(), QStringLiteral("rider-sheet-specialty")));
   if (inputs_.view && inputs_.view->stats.age)
     flow->addWidget(pill(QStringLiteral("Age ") + QString::number(*inputs_.view->stats.age), QorColors::textSecondary(),
                          QStringLiteral("rider-sheet-age")));

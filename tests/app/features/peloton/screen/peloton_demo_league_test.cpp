@@ -7,6 +7,7 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/shell/app_shell_tab.h"
 #include "app/features/peloton/screens/peloton_screen.h"
+#include "app/features/peloton/screens/peloton_teams_tab.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
@@ -100,6 +101,32 @@ TEST_F(PelotonDemoLeagueTest, TheManagerFindsAFreeAgentAndMakesAnOfferFromTheShe
   }));
   const QJsonObject offer = backend.table(QStringLiteral("transfer_offers")).last().toObject();
   EXPECT_EQ(offer.value(QStringLiteral("rider_id")).toString(), free[row].id);
+}
+
+TEST_F(PelotonDemoLeagueTest, TheNewcomerAppliesToATeamFromItsSheet) {
+  signInAs("newcomer@demo.qorvane.test");
+  appShellTab().setValue({QStringLiteral("/peloton"), 0});
+  PelotonScreen* screen = open(1280);
+  click(QStringLiteral("peloton-teams-view-list"));
+  auto* tab = shown<PelotonTeamsTab>("peloton-teams-tab");
+  ASSERT_NE(tab, nullptr);
+  qsizetype row = -1;
+  for (qsizetype i = 0; i < tab->shownTeams().size(); ++i)
+    if (tab->shownTeams()[i].id == kHarbour) row = i;
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(tab->shownTeams()[row].isRecruiting) << "Harbour Flyers recruit in the demo league";
+  Q_EMIT tab->table()->list()->activated(int(row));
+  ASSERT_TRUE(waitFor([this] { return enabled(QStringLiteral("team-apply-btn")); }));
+  settle();
+  click(QStringLiteral("team-apply-btn"));
+  ASSERT_TRUE(waitFor([this] { return enabled(QStringLiteral("apply-sheet-send")); }));
+  const qsizetype before = backend.table(QStringLiteral("team_applications")).size();
+  click(QStringLiteral("apply-sheet-send"));
+  ASSERT_TRUE(waitFor([this, before] { return backend.table(QStringLiteral("team_applications")).size() == before + 1; }));
+  const QJsonObject application = backend.table(QStringLiteral("team_applications")).last().toObject();
+  EXPECT_EQ(application.value(QStringLiteral("team_id")).toString(), kHarbour);
+  EXPECT_EQ(application.value(QStringLiteral("status")).toString(), QStringLiteral("pending"));
+  Q_UNUSED(screen);
 }
 
 TEST_F(PelotonDemoLeagueTest, StaffContactsOfOneViewerAreGoneForTheNextAfterSignOut) {
