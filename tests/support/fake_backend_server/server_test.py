@@ -75,10 +75,14 @@ with tempfile.TemporaryDirectory() as state:
         check("the admin holds the league's admin role",
               status == 200 and roles == [{"role": "admin", "scope_type": "league"}])
 
-        # A new row gets its id and the seed's column defaults, as the database gives them.
+        # A new row gets its id and the seed's column defaults, as the database gives them;
+        # a rider files an application only for themselves.
+        status, session = call(base, "POST", "/auth/v1/token?grant_type=password",
+                               {"email": "newcomer@demo.qorvane.test", "password": "demo-league"})
+        newcomer = session.get("access_token") if isinstance(session, dict) else None
         status, rows = call(base, "POST", "/rest/v1/team_applications",
                             {"team_id": "30000000-0000-4000-8000-000000000005",
-                             "rider_id": "60000000-0000-4000-8000-000000000003"}, token)
+                             "rider_id": "60000000-0000-4000-8000-000000000003"}, newcomer)
         status, rows = call(base, "GET", "/rest/v1/team_applications?select=id,status,created_at"
                             "&team_id=eq.30000000-0000-4000-8000-000000000005", None, token)
         check("an inserted application has an id and its defaults",

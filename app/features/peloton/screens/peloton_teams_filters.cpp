@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/utils/divisions.h"
+#include "app/features/peloton/v2/division_filter_group.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -106,14 +107,9 @@ TeamsDirectoryFilters::TeamsDirectoryFilters(const PelotonTeamsSettings& values,
   column->setContentsMargins(12, 12, 12, 12);
   column->setSpacing(14);
 
-  QList<int> tiers;
-  for (const PelotonDivision& d : divisions)
-    if (d.tier >= 1 && !tiers.contains(d.tier)) tiers.append(d.tier);
-  std::sort(tiers.begin(), tiers.end());
-  QList<Option> division{{std::nullopt, QStringLiteral("All")}};
-  for (int tier : tiers) division.append({QString::number(tier), QStringLiteral("D%1").arg(tier)});
-  column->addWidget(filterGroup(QStringLiteral("division"), QStringLiteral("DIVISION"), division, values.divisionFilter,
-                                actions.division, this));
+  // The league's seven divisions by tier, stepped through or picked from a list.
+  Q_UNUSED(divisions);
+  column->addWidget(new DivisionFilterGroup(values.divisionFilter, actions.division, this));
   column->addWidget(filterGroup(QStringLiteral("status"), QStringLiteral("STATUS"),
                                 {{std::nullopt, QStringLiteral("All")},
                                  {QStringLiteral("recruiting"), QStringLiteral("Recruiting")},

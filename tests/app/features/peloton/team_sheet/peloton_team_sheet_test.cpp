@@ -65,8 +65,10 @@ class PelotonTeamSheetTest : public ViewWindowTest {
     settle();
   }
   static QCoro::Task<> openAndWait(PelotonTeamSheetTest* self, PelotonTeamEntry team) {
-    co_await PelotonTeamSheet::show(self->window.get(), team,
-                                    [self](const TeamRosterEntry& rider) { self->opened << rider.riderId; });
+    std::function<void(const TeamRosterEntry&)> onOpen = [self](const TeamRosterEntry& rider) {
+      self->opened << rider.riderId;
+    };
+    co_await PelotonTeamSheet::show(self->window.get(), team, std::move(onOpen));
     self->running = false;
   }
   PelotonTeamSheet* sheet() const { return window ? window->findChild<PelotonTeamSheet*>() : nullptr; }

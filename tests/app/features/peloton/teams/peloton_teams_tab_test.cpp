@@ -143,7 +143,7 @@ TEST_F(PelotonTeamsTabTest, SearchFiltersAndSortNarrowAndOrderTheGridAndSurviveA
   click("peloton-team-filter-status-recruiting");
   settle();
   EXPECT_EQ(shownIds(), QStringList({"t-harbour", "t-vale"}));
-  click("peloton-team-filter-division-1");
+  click("division-filter-next");  // "All" to "World Tour", tier 1
   settle();
   EXPECT_EQ(shownIds(), QStringList({"t-harbour"}));
 
