@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -44,13 +45,25 @@ constexpr TypePill kTypePills[] = {
     {"CLA", "classics"},     {"BAR", "baroudeur"},    {"SR", "stage_racer"},   {"SPR", "sprinter"},
 };
 
+// A fill read from the palette each time it paints, so a palette switch
+// needs no rebuild.
+class PaletteFill : public QWidget {
+ public:
+  PaletteFill(std::function<QColor()> color, QWidget* parent = nullptr) : QWidget(parent), color_(std::move(color)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), color_());
+  }
+
+ private:
+  std::function<QColor()> color_;
+};
+
 QWidget* line(QWidget* parent) {
-  auto* l = new QWidget(parent);
+  auto* l = new PaletteFill(&QorColors::borderSubtle, parent);
   l->setFixedHeight(1);
-  l->setAutoFillBackground(true);
-  QPalette p = l->palette();
-  p.setColor(QPalette::Window, QorColors::borderSubtle());
-  l->setPalette(p);
   return l;
 }
 
@@ -61,6 +74,9 @@ QWidget* sideways(QWidget* row) {
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setFixedHeight(36);
+  // The row scrolls sideways rather than widen the page.
+  scroll->setMinimumWidth(60);
+  scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   scroll->setWidget(row);
   scroll->viewport()->setAutoFillBackground(false);
   row->setAutoFillBackground(false);
@@ -139,6 +155,12 @@ PelotonRidersTab::PelotonRidersTab(PelotonScreen& screen, QWidget* parent)
 
 const QList<PelotonRiderEntry>& PelotonRidersTab::shown() const { return *shown_; }
 
+void PelotonRidersTab::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The filter rail stands beside the riders only on expanded windows.
+  if (cardsBody_ && isExpanded(this) != bodyExpanded_) refresh();
+}
+
 QWidget* PelotonRidersTab::buildHeader() {
   auto* header = new QWidget;
   header->setObjectName(QStringLiteral("peloton-riders-header"));
@@ -213,7 +235,9 @@ QWidget* PelotonRidersTab::buildHeader() {
     outer->addLayout(second);
   } else {
     auto* row = new QHBoxLayout;
-    search_->setFixedWidth(220);
+    search_->setMinimumWidth(120);
+    search_->setMaximumWidth(220);
+    search_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(search_);
     row->addSpacing(12);
     row->addWidget(sideways(pills), 1);
@@ -233,13 +257,13 @@ QWidget* PelotonRidersTab::buildHeader() {
 }
 
 QWidget* PelotonRidersTab::buildViewBar() {
-  auto* bar = new QWidget;
+  auto* bar = new PaletteFill([] {
+    QColor tint = QorColors::surface();
+    tint.setAlphaF(0.25);
+    return tint;
+  });
   bar->setObjectName(QStringLiteral("peloton-view-bar"));
   bar->setMinimumHeight(44);
-  bar->setAttribute(Qt::WA_StyledBackground);
-  QColor tint = QorColors::surface();
-  tint.setAlphaF(0.25);
-  bar->setStyleSheet(QStringLiteral("#peloton-view-bar { background: %1; }").arg(tint.name(QColor::HexArgb)));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 4, 8, 4);
   row->setSpacing(4);

@@ -44,6 +44,9 @@ class PelotonRidersTab : public QWidget {
   // The slot above the table where the cards view puts its switch and chips.
   QVBoxLayout* toolsSlot() const { return tools_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   QWidget* buildHeader();
   QWidget* buildViewBar();

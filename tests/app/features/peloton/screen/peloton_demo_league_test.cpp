@@ -6,8 +6,12 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/shell/app_shell_tab.h"
+#include "app/core/theme/qor_palette_scope.h"
+#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/tap_target.h"
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/screens/peloton_teams_tab.h"
+#include "app/features/peloton/v2/peloton_cards_view.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
 #include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
@@ -101,6 +105,48 @@ TEST_F(PelotonDemoLeagueTest, TheManagerFindsAFreeAgentAndMakesAnOfferFromTheShe
   }));
   const QJsonObject offer = backend.table(QStringLiteral("transfer_offers")).last().toObject();
   EXPECT_EQ(offer.value(QStringLiteral("rider_id")).toString(), free[row].id);
+}
+
+TEST_F(PelotonDemoLeagueTest, TheCardsFilterFromTheRailAndCompareThreeAtBothWidthsInBothPalettes) {
+  signInAs("manager@demo.qorvane.test");
+  PelotonScreen* screen = open(1280);
+  click(QStringLiteral("peloton-view-cards"));
+  ASSERT_TRUE(screen->cards().isCards());
+  ASSERT_NE(shown("peloton-cards"), nullptr);
+
+  // The rail's status group keeps the riders on a team.
+  auto press = [this](const QString& key) {
+    auto* target = shown<TapTarget>(key);
+    ASSERT_NE(target, nullptr) << key.toStdString();
+    target->press();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+  };
+  press(QStringLiteral("peloton-facet-status"));
+  press(QStringLiteral("peloton-facet-status-team"));
+  const QList<PelotonRiderEntry> onTeams = screen->shownRiders();
+  ASSERT_FALSE(onTeams.isEmpty());
+  ASSERT_LT(onTeams.size(), screen->riders().size());
+  for (const PelotonRiderEntry& e : onTeams) EXPECT_TRUE(e.teamId.has_value()) << e.displayName.toStdString();
+
+  for (qsizetype i = 0; i < 3; ++i) screen->cards().toggleCompare(onTeams[i].id);
+  settle();
+  EXPECT_EQ(screen->cards().compareViews().size(), 3);
+  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
+    setThemeMode(mode);
+    QorPaletteScope scope;
+    for (const int width : {600, 1280}) {
+      window->resize(width, 900);
+      clock.advance(std::chrono::milliseconds(400));
+      settle();
+      grabAsShown(QStringLiteral("peloton_screen_cards_%1_%2").arg(width).arg(mode == QorThemeMode::light ? "light" : "dark"));
+    }
+  }
+  setThemeMode(QorThemeMode::dark);
+  screen->cards().openCompare();
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  grabAsShown(QStringLiteral("peloton_screen_compare_three"));
 }
 
 TEST_F(PelotonDemoLeagueTest, TheNewcomerAppliesToATeamFromItsSheet) {
