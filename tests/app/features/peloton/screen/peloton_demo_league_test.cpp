@@ -8,6 +8,7 @@
 #include "app/core/shell/app_shell_tab.h"
 #include "app/core/theme/qor_palette_scope.h"
 #include "app/core/theme/qor_theme_mode.h"
+#include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/screens/peloton_teams_tab.h"
@@ -41,6 +42,12 @@ class PelotonDemoLeagueTest : public ViewWindowTest {
     appShellTab().setValue({QStringLiteral("/peloton"), 1});
   }
   void TearDown() override {
+    // Every sheet closes and its way out runs, so the coroutines that wait on them end.
+    for (int i = 0; i < 200 && window && QorModal::topmost(window.get()); ++i) {
+      if (QorModal* layer = QorModal::topmost(window.get()); layer && !layer->isClosing()) layer->close();
+      clock.advance(std::chrono::milliseconds(50));
+      pumpEvents();
+    }
     closeWindow();
     TeamStaffLookup::instance().clear();
     FeatureRegistry::instance().clear();
