@@ -43,7 +43,7 @@ class PelotonDemoLeagueTest : public ViewWindowTest {
   }
   void TearDown() override {
     // Every sheet closes and its way out runs, so the coroutines that wait on them end.
-    for (int i = 0; i < 200 && window && QorModal::topmost(window.get()); ++i) {
+    for (int i = 0; i < 200 && window && !window->findChildren<QorModal*>().isEmpty(); ++i) {
       if (QorModal* layer = QorModal::topmost(window.get()); layer && !layer->isClosing()) layer->close();
       clock.advance(std::chrono::milliseconds(50));
       pumpEvents();
