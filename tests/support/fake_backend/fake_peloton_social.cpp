@@ -106,7 +106,7 @@ void guardTable(FakeBackend& backend, const QString& table, const char* owner) {
             QStringLiteral("new row violates row-level security policy for table \"%1\"").arg(table));
     return std::nullopt;
   });
-  for (const QByteArray method : {QByteArray("DELETE"), QByteArray("PATCH")})
+  for (const QByteArray& method : {QByteArray("DELETE"), QByteArray("PATCH")})
     backend.onRoute(method, path, [&backend, path, table, owner](const FakeRequest& request) -> std::optional<FakeReply> {
       if (request.path != path) return std::nullopt;
       return withinOwnRows(backend, request, table, owner);

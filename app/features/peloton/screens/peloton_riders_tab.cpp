@@ -130,8 +130,8 @@ QList<int> ownColumns(const QList<AdaptiveColumn>& all, const QList<AdaptiveColu
 PelotonRidersTab::PelotonRidersTab(PelotonScreen& screen, QWidget* parent)
     : QWidget(parent),
       screen_(screen),
-      shown_(std::make_shared<QList<PelotonRiderEntry>>()),
-      shownViews_(std::make_shared<QList<PelotonRiderView>>()) {
+      shownViews_(std::make_shared<QList<PelotonRiderView>>()),
+      shown_(std::make_shared<QList<PelotonRiderEntry>>()) {
   setObjectName(QStringLiteral("peloton-riders-tab"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

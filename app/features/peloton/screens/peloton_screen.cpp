@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotask.h>
@@ -133,7 +132,8 @@ PelotonScreen::~PelotonScreen() = default;
 // ---- team list ----
 
 QCoro::Task<QorScreen::Keep> PelotonScreen::fetch(LoadOptions options) {
-  const bool silent = options.silent || !sharedLoading_;
+  // A list from the cache is refreshed quietly; a retry after a failure shows its loading and its error.
+  const bool silent = options.silent || (!sharedLoading_ && !sharedError_);
   QPointer<PelotonScreen> self(this);
   if (!silent) {
     sharedLoading_ = true;
@@ -229,7 +229,7 @@ QCoro::Task<> PelotonScreen::loadRiders(bool silent) {
   self->searchCapped_ = !search.ids && rows.size() >= kSearchLimit;
   self->ridersLoading_ = false;
   self->ridersError_ = nullptr;
-  self->ridersLoadedAt_ = clock().now();
+  self->ridersLoadedAt_ = clock().monotonic();
   Q_EMIT self->ridersChanged();
   self->repaint();
   startDetached(self->cards_->v2LoadExtras(self->riders_));
@@ -333,15 +333,16 @@ void PelotonScreen::openRiderMenu(const PelotonRiderView& rider) {
 void PelotonScreen::openDeepLinkedRider() {
   if (!config_.rider || !isCanonicalId(*config_.rider)) return;
   const QString id = *config_.rider;
-  QTimer::singleShot(0, this, [this, id] {
+  // After the current frame: the page shows first.
+  QMetaObject::invokeMethod(this, [this, id] {
     if (pageVisible() || isVisible()) openRiderProfile(id, QStringLiteral("Rider"), std::nullopt);
-  });
+  }, Qt::QueuedConnection);
 }
 
 void PelotonScreen::openDeepLinkedTeam() {
   if (!config_.team || !isCanonicalId(*config_.team)) return;
   pendingTeamId_ = *config_.team;
-  QTimer::singleShot(0, this, [this] { showPendingTeam(); });
+  QMetaObject::invokeMethod(this, [this] { showPendingTeam(); }, Qt::QueuedConnection);
 }
 
 void PelotonScreen::onRouteLink(const QHash<QString, QString>& query) {
@@ -462,7 +463,9 @@ void PelotonScreen::showBusyLayer(bool shown) {
 
 void PelotonScreen::revisited() {
   if (!sharedLoading_) loadShared(true);
-  const bool due = ridersReloadFlagged_ || !ridersLoadedAt_ || clock().now() - *ridersLoadedAt_ >= std::chrono::seconds(60);
+  // Ages on monotonic time: a system clock set back or forward neither hides nor forces a reload.
+  const bool due = ridersReloadFlagged_ || !ridersLoadedAt_ ||
+                   clock().monotonic() - *ridersLoadedAt_ >= std::chrono::seconds(60);
   if (!ridersLoading_ && (due || reloadDue())) {
     ridersReloadFlagged_ = false;
     startDetached(loadRiders(true));

@@ -191,7 +191,7 @@ class PelotonScreen : public QorScreen, public PelotonCardsHost {
   bool followingOnly_ = false;
   bool openingProfile_ = false;
   std::optional<QString> pendingTeamId_;
-  std::optional<UtcTime> ridersLoadedAt_;
+  std::optional<Micros> ridersLoadedAt_;  // monotonic
   bool ridersReloadFlagged_ = false;
   ShownFilter shownFilter_;
   PelotonCardsView* cards_ = nullptr;

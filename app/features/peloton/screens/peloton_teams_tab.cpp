@@ -178,7 +178,7 @@ void PelotonTeamsTab::build() {
   table_->setRowHeight(44);
   table_->setStorageId(QStringLiteral("peloton-teams"));
   table_->setKeepAllColumns(false);
-  table_->setRowKey([this](int row) { return QStringLiteral("team-row-") + shown_.value(row).id; });
+  table_->setRowKey([this](int row) -> QString { return QStringLiteral("team-row-") + shown_.value(row).id; });
   table_->setTapCallback([this](int row) {
     if (row >= 0 && row < shown_.size() && openTeam_) openTeam_(shown_[row]);
   });

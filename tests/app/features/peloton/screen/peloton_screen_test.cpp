@@ -282,6 +282,23 @@ TEST_F(PelotonScreenTest, ARowTapOpensTheRiderAndTheTeamsTabOpensATeam) {
   EXPECT_TRUE(shown("peloton-rules"));
 }
 
+TEST_F(PelotonScreenTest, AFailedTeamListOffersRetryAndTheRetryShowsItsLoadAndItsTeams) {
+  signInAs("newcomer@demo.qorvane.test");
+  appShellTab().setValue({QStringLiteral("/peloton"), 0});
+  backend.failWith(QStringLiteral("/rest/v1/teams"), 500, R"({"message":"down"})", 1);
+  openWindow(QSize(1280, 900));
+  auto* screen = place(new PelotonScreen({}));
+  waitFor([screen] { return !screen->sharedLoading(); });
+  settle();
+  ASSERT_TRUE(screen->sharedError()) << "the first, loud load records its failure";
+  EXPECT_TRUE(screen->teams().isEmpty());
+  screen->loadShared(false);  // the tab's "Retry"
+  EXPECT_TRUE(screen->sharedLoading()) << "a retry after a failure is not a quiet refresh";
+  waitFor([screen] { return !screen->sharedLoading(); });
+  EXPECT_FALSE(screen->sharedError());
+  EXPECT_FALSE(screen->teams().isEmpty());
+}
+
 TEST(PelotonColumnWords, FacesWordsOrdinalsAndSortLabels) {
   EXPECT_EQ(moraleFace(85), QStringLiteral("\U0001F603"));
   EXPECT_EQ(moraleFace(84), QStringLiteral("\U0001F642"));
