@@ -3,6 +3,7 @@
 #include "app/core/account/account_install.h"
 #include "app/core/config/config_install.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/core/feedback/rider_blocks_install.h"
 #include "app/core/kit/kit_install.h"
 #include "app/core/league/league_install.h"
 #include "app/core/navigation/navigation_install.h"
@@ -27,6 +28,7 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installBuiltPlaces();
   installKit(registry);
   installTeamMarks(registry);
+  installRiderBlocks();
 }
 
 void installModule(FeatureRegistry& registry) {

@@ -25,6 +25,7 @@
 #include "tests/support/fake_backend/fake_radio.h"
 #include "tests/support/fake_backend/fake_recipients.h"
 #include "tests/support/fake_backend/fake_renewals.h"
+#include "tests/support/fake_backend/fake_rider_blocks.h"
 #include "tests/support/fake_backend/fake_roster.h"
 #include "tests/support/fake_backend/fake_season_admin.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
@@ -76,6 +77,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakePelotonLookup(backend);
   installFakePelotonSocial(backend);
   installFakePelotonTeams(backend);
+  installFakeRiderBlocks(backend);
   seedFakeDemoMail(backend);
 }
 
