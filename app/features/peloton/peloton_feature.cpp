@@ -1,5 +1,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/rider_blocks/rider_activity_feed.h"
+#include "app/core/widgets/rider_blocks/rider_age_block_loader.h"
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/services/rider_social_service.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
@@ -57,6 +59,17 @@ void installPelotonFeature(FeatureRegistry& registry) {
         startDetached(PelotonTeamSheet::show(context, team, std::move(onOpenRider)));
       });
   PelotonScreen::setFollowWriter(writeFollow);
+  RiderSheetHooks& hooks = RiderSheetHooks::instance();
+  hooks.ageBlock = [](const QString& riderId) -> QWidget* {
+    return new RiderAgeBlockLoader(riderId, QMargins(0, 4, 0, 0));
+  };
+  hooks.activityFeed = [](const QString& riderId) -> QWidget* {
+    RiderActivityFeed::Options feed;
+    feed.title = QStringLiteral("RECENT ACTIVITY");
+    feed.limit = 15;
+    feed.padding = QMargins(0, 0, 0, 18);
+    return new RiderActivityFeed(riderId, std::move(feed));
+  };
   // Contacts, follow ties and busy flags of one viewer must never reach the next.
   registry.addUserReset(QStringLiteral("peloton"), [] {
     TeamStaffLookup::instance().clear();

@@ -1,5 +1,7 @@
 #include "app/features/peloton/v2/peloton_team_sheet.h"
 
+#include "app/core/widgets/rider_blocks/team_attribute_radar_loader.h"
+#include "app/core/widgets/rider_blocks/team_history_loader.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/honours/trophy_plinth.h"
 #include "app/core/league/league_data_service.h"
@@ -517,7 +519,9 @@ void PelotonTeamSheet::rebuildTab() {
       q.teamId = team_.id;
       q.compact = true;
       q.outerPadding = QMargins(16, 0, 16, 8);
-      content = Column{new TeamFormStrip(team_.id), new QualificationCard(q)}.widget();
+      content = Column{new TeamFormStrip(team_.id), new QualificationCard(q), new TeamAttributeRadarLoader(team_.id, 180),
+                       new TeamHistoryLoader(team_.id, QMargins(16, 14, 16, 0))}
+                    .widget();
       break;
     }
     case TeamViewTab::trophies:

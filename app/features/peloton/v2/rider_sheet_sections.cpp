@@ -1,5 +1,8 @@
 #include "app/features/peloton/v2/rider_sheet_sections.h"
 
+#include "app/core/widgets/rider_blocks/rider_attribute_groups_block.h"
+#include "app/core/widgets/rider_blocks/rider_attribute_radar.h"
+#include "app/core/widgets/rider_blocks/rider_capacities_block.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
@@ -153,24 +156,6 @@ class BrokenPicture : public QWidget {
     QPainter p(this);
     paintBroken(p, rect());
   }
-};
-
-class RadarView : public QWidget {
- public:
-  RadarView(QHash<QString, int> values, int edge, QWidget* parent = nullptr) : QWidget(parent), values_(values) {
-    setFixedSize(edge, edge);
-    setAccessibleName(QStringLiteral("Attributes radar"));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    CompareRadarPainter({{values_, QColor(0xF5, 0xD2, 0x0A)}}, QorColors::border(), QorColors::textSecondary())
-        .paint(p, QSizeF(size()));
-  }
-
- private:
-  QHash<QString, int> values_;
 };
 
 }  // namespace
@@ -453,9 +438,11 @@ QWidget* RiderRadarSection::build(const QList<QJsonObject>& items) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   column->addWidget(heading(QStringLiteral("Attributes")));
-  auto* radar = new RadarView(radarValues(attributes), 220, box);
+  auto* radar = new RiderAttributeRadar(attributes, 220, QColor::fromRgba(0xFFF5D20A), box);
   radar->setObjectName(QStringLiteral("rider-radar-chart"));
   column->addWidget(radar, 0, Qt::AlignHCenter);
+  column->addWidget(new RiderAttributeGroupsBlock(attributes, box));
+  column->addWidget(new RiderCapacitiesBlock(attributes, 7, box));
   return box;
 }
 
