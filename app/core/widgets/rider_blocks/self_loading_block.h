@@ -33,6 +33,8 @@ class SelfLoadingBlock : public QorDataSection<Data> {
       placeholder_->setParent(this);
       column->addWidget(placeholder_);
     }
+    // As tall as the content: a taller place leaves the room below it.
+    column->addStretch(1);
     QObject::connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   }
 
@@ -86,7 +88,8 @@ class SelfLoadingBlock : public QorDataSection<Data> {
     column->setContentsMargins(padding_);
     column->setSpacing(0);
     column->addWidget(inner);
-    static_cast<QVBoxLayout*>(this->layout())->addWidget(content_);
+    auto* outer = static_cast<QVBoxLayout*>(this->layout());
+    outer->insertWidget(outer->count() - 1, content_);
     content_->show();
   }
 

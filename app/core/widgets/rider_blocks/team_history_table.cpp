@@ -31,6 +31,8 @@ QorTextLine* cell(const QString& text, const QFont& font, std::function<QColor()
 }
 
 QWidget* fixedWidth(QWidget* w, int width) {
+  // A layout gives an ignored width nothing, whatever its minimum.
+  w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   w->setFixedWidth(width);
   return w;
 }

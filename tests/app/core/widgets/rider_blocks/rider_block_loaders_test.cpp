@@ -16,6 +16,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_rider_blocks.h"
 
 #include <QPushButton>
 
@@ -118,12 +119,23 @@ TEST_F(RiderBlockLoadersTest, TheDossierShowsItsPlaceholderWhileLoadingThenTheRa
   ASSERT_TRUE(waitFor([&] { return block->isLoaded(); }));
   EXPECT_FALSE(block->content());
   EXPECT_FALSE(block->attributes());
-  backend.failWith(QStringLiteral("/rest/v1/rider_attributes"), 500, R"({"code":"XX000","message":"boom"})", 1);
-  block->setRiderId(kMara);
-  ASSERT_TRUE(waitFor([&] { return block->isLoaded(); }));
-  settle();
-  EXPECT_FALSE(block->content());
-  EXPECT_FALSE(shown("career-placeholder"));
+  struct Failure {
+    int status;
+    const char* body;
+  };
+  const QString riders[] = {kMara, kTomas};
+  int n = 0;
+  for (const Failure f : {Failure{500, R"({"code":"XX000","message":"boom"})"},
+                          Failure{403, R"({"code":"42501","message":"permission denied for table rider_attributes"})"}}) {
+    SCOPED_TRACE(f.status);
+    backend.failWith(QStringLiteral("/rest/v1/rider_attributes"), f.status, f.body, 1);
+    block->setRiderId(riders[n++]);
+    ASSERT_TRUE(waitFor([&] { return block->isLoaded(); }));
+    settle();
+    EXPECT_TRUE(block->failure());
+    EXPECT_FALSE(block->content());
+    EXPECT_FALSE(shown("career-placeholder"));
+  }
 }
 
 TEST_F(RiderBlockLoadersTest, AnAnswerForTheRiderShownBeforeNeverLandsUnderTheNewOne) {
@@ -294,6 +306,58 @@ TEST_F(RiderBlockLoadersTest, TheFeedSaysWhenItIsRefusedAndASilentFeedTakesNoSpa
   QStringList titles;
   for (const QJsonObject& r : feed->rows()) titles << r.value("title").toString();
   EXPECT_EQ(titles, (QStringList{"Stage 1 · Volcano Circuit", "Founded Harbour Flyers"}));
+}
+
+TEST_F(RiderBlockLoadersTest, TheFeedsStatesLookRightAtBothWidthsInBothPalettes) {
+  struct Palette {
+    const QorPalette* palette;
+    const char* name;
+  };
+  for (const Palette pal : {Palette{&QorPalette::dark(), "dark"}, Palette{&QorPalette::light(), "light"}}) {
+    QorColors::activate(*pal.palette);
+    for (const int width : {600, 1280}) {
+      SCOPED_TRACE(std::string(pal.name) + " " + std::to_string(width));
+      const QString tag = QStringLiteral("%1_%2").arg(QLatin1String(pal.name)).arg(width);
+      closeWindow();
+      openWindow(QSize(width, 400));
+      // The backend's own feed again, and nobody signed in.
+      backend.rpc().remove(QStringLiteral("fn_rider_activity_feed"));
+      test::installFakeRiderBlocks(backend);
+      test::run(SupabaseService::client().auth().signOut(), &clock);
+
+      auto* refused = loaded(raceHistory(kTomas));  // signed out: "42501"
+      EXPECT_TRUE(shown("activity-feed-refused"));
+      grabAsShown("rider_feed_refused_" + tag);
+      delete refused;
+
+      signInAs("rider@demo.qorvane.test");
+      backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_rider_activity_feed"), 1);
+      auto* feed = place(raceHistory(kTomas));
+      ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+      EXPECT_TRUE(shown("activity-feed-spinner"));
+      grabAsShown("rider_feed_loading_" + tag);
+      backend.releaseStalled();
+      ASSERT_TRUE(waitFor([&] { return feed->isLoaded(); }));
+      settle();
+      EXPECT_EQ(textsOf("activity-title").size(), 2);
+      grabAsShown("rider_feed_data_" + tag);
+
+      backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_activity_feed"), 500, R"({"code":"XX000","message":"boom"})", 1);
+      feed->retry();
+      ASSERT_TRUE(waitFor([&] { return feed->isLoaded(); }));
+      settle();
+      EXPECT_TRUE(enabled("activity-feed-retry"));
+      grabAsShown("rider_feed_error_" + tag);
+
+      backend.setRpcResult(QStringLiteral("fn_rider_activity_feed"), QJsonArray{});
+      click("activity-feed-retry");
+      ASSERT_TRUE(waitFor([&] { return feed->isLoaded(); }));
+      settle();
+      EXPECT_TRUE(shown("activity-feed-empty"));
+      grabAsShown("rider_feed_empty_" + tag);
+      delete feed;
+    }
+  }
 }
 
 TEST_F(RiderBlockLoadersTest, TheTeamRadarCountsItsRidersAndShowsNothingForATeamWithoutThem) {

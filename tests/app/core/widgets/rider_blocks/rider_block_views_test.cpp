@@ -325,6 +325,10 @@ TEST_F(RiderBlockViewsTest, TheHistoryKeepsTheFirstRowOfASeasonAndOnlySeasonsWit
   EXPECT_EQ(fourth->color(), QorColors::textSecondary());
   EXPECT_EQ(lineText(table->findChild<QWidget*>("team-history-row-3"), "team-history-position"), "0");
 
+  // Every cell lies within the table, the numbers side by side at its end.
+  auto* points = first->findChild<QorTextLine*>("team-history-points");
+  EXPECT_LE(points->mapTo(table, QPoint(points->width(), 0)).x(), table->width() - 20);
+  EXPECT_LE(gold->mapTo(table, QPoint(gold->width(), 0)).x(), points->mapTo(table, QPoint(0, 0)).x());
   auto* empty = show(new TeamHistoryTable({}, {}));
   EXPECT_EQ(lineText(empty, "team-history-empty"),
             "No season history yet \u2014 check back after the first season concludes.");
