@@ -1,5 +1,6 @@
 #include "tests/support/fake_backend/fake_procedures.h"
 
+#include "tests/support/fake_backend/fake_ai_advice.h"
 #include "tests/support/fake_backend/fake_availability.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_briefing_live.h"
@@ -76,6 +77,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakePelotonLookup(backend);
   installFakePelotonSocial(backend);
   installFakePelotonTeams(backend);
+  installFakeAiAdvice(backend);
   seedFakeDemoMail(backend);
 }
 
