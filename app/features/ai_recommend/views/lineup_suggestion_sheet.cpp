@@ -62,7 +62,7 @@ LineupSuggestionSheet::LineupSuggestionSheet(QString stageId, QString stageName,
   Column{padding(QorSpace::s16, QorSpace::s8, QorSpace::s16, QorSpace::s24),
          gap(QorSpace::s12),
          align(new Grabber, Qt::AlignHCenter),
-         Row{gap(QorSpace::s8), new QorIconGlyph(kSparkle, 18, QorColors::accent()), grow(title), refresh_},
+         Row{gap(QorSpace::s8), new QorIconGlyph(kSparkle, 18, QorColors::accent()), grow(align(title, Qt::AlignVCenter)), refresh_},
          bodyHost_}
       .into(this);
   reask();

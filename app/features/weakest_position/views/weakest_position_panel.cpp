@@ -75,6 +75,8 @@ QString coverageText(const StageFit& fit) {
 WeakestPositionPanel::WeakestPositionPanel(QString teamId, QString stageId, QWidget* parent)
     : QWidget(parent), teamId_(std::move(teamId)), stageId_(std::move(stageId)) {
   setObjectName(QStringLiteral("weakest-position-panel"));
+  // As tall as its rows: a host with room to spare does not spread them.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });

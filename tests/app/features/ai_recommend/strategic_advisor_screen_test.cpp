@@ -2,6 +2,7 @@
 // caption, the coach's refusals, the question's length limit, a user
 // without a team and a team that could not be found.
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/features/ai_recommend/screens/strategic_advisor_screen.h"
 #include "app/features/ai_recommend/services/prompt_builders.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -84,6 +85,9 @@ TEST_F(StrategicAdvisorScreenTest, AnAnswerComesUnderItsQuestionWithItsTokenCapt
       << "a reply without token counts";
   for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
     QorColors::activate(*palette);
+    qorThemeChanges().notify();  // as the palette scope tells views after a switch
+    settle();
+    EXPECT_EQ(allShown(QStringLiteral("advisor-entry")).size(), 2) << "the history survives the rebuild";
     for (int width : {600, 1280}) {
       window->resize(width, 800);
       settle();

@@ -4,6 +4,7 @@
 #include "app/features/weakest_position/services/weakest_position_service.h"
 #include "app/features/weakest_position/views/weakest_position_panel.h"
 #include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/async.h"
@@ -89,6 +90,8 @@ TEST_F(WeakestPositionPanelTest, ShowsItsLoadingErrorEmptyAndReportStates) {
   EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
   for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
     QorColors::activate(*palette);
+    qorThemeChanges().notify();  // as the palette scope tells views after a switch
+    settle();
     for (int width : {600, 1280}) {
       window->resize(width, 400);
       grabAsShown(QStringLiteral("weakest_position_panel_%1_%2").arg(width).arg(palette->isDark() ? "dark" : "light"));
@@ -150,20 +153,23 @@ TEST_F(WeakestPositionPanelTest, TheDemoManagerSeesTheSquadAndTheRiderTheStaffLi
   openWindow(QSize(1280, 500));
   auto* panel = place(new WeakestPositionPanel(kTeam, kStage5));
   ASSERT_TRUE(waitFor([&] { return !panel->isLoading(); }));
+  settle();
   ASSERT_TRUE(panel->report()) << (panel->error() ? errorText(panel->error()).toStdString() : "");
   // One row a stage type of the season, weakest first: Tomas alone climbs.
   QStringList order;
   for (const StageFit& f : panel->report()->fits()) order << f.stageType;
   EXPECT_EQ(order, (QStringList{QStringLiteral("mountainous"), QStringLiteral("team_time_trial"), QStringLiteral("flat"),
                                 QStringLiteral("hilly")}));
-  EXPECT_EQ(rowTexts(QStringLiteral("mountainous")).last(), QStringLiteral("1\u00d7 form 58"));
-  EXPECT_EQ(rpcRequests(QStringLiteral("fn_team_weakest_position")).last().json(),
-            QJsonValue(QJsonObject{{"p_team", kTeam}, {"p_stage", kStage5}}));
+  EXPECT_EQ(rowTexts(QStringLiteral("mountainous")).value(1), QStringLiteral("1\u00d7 form 58")) << order.join(u',').toStdString();
+  const QList<FakeRequest> calls = rpcRequests(QStringLiteral("fn_team_weakest_position"));
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls[0].json(), QJsonValue(QJsonObject{{"p_team", kTeam}, {"p_stage", kStage5}}));
   delete panel;
 
   signInAs("rider@demo.qorvane.test");
   auto* riderPanel = place(new WeakestPositionPanel(kTeam, kStage5));
   ASSERT_TRUE(waitFor([&] { return !riderPanel->isLoading(); }));
+  settle();
   EXPECT_EQ(textOf(QStringLiteral("weakest-position-error")),
             QStringLiteral("Squad fit is for the team's owner, managers, DS and coach."));
   leaveDemoLeague();
