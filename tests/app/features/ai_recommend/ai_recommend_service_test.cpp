@@ -3,6 +3,7 @@
 // coach's refusals and a hung request end.
 #include "app/core/account/ai_coach_service.h"
 #include "app/features/ai_recommend/services/ai_recommend_service.h"
+#include "lib/backend/backend_errors.h"
 #include "lib/base/error.h"
 #include "tests/app/features/view_window_fixture.h"
 
@@ -98,6 +99,15 @@ TEST_F(AiRecommendServiceTest, TheCoachsRefusalsAndAHungRequestReachTheCaller) {
     EXPECT_EQ(e.code(), QStringLiteral("42501"));
   }
   EXPECT_EQ(coachBodies().size(), 2) << "the rider's request never reached the coach";
+
+  // Signed out, the coach itself refuses.
+  run(SupabaseService::client().auth().signOut());
+  try {
+    await(AiCoachService::instance().ask(QStringLiteral("strategic_recommendation"), QStringLiteral("Question: x\n")));
+    ADD_FAILURE() << "a signed-out user was answered";
+  } catch (const backend::FunctionError& e) {
+    EXPECT_EQ(e.status(), 401);
+  }
 
   // A coach that never answers ends in a time-out on the app's clock.
   signInAs("manager@demo.qorvane.test");

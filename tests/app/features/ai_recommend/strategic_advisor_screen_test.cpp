@@ -8,6 +8,7 @@
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 namespace qor::test {
 namespace {
@@ -127,7 +128,11 @@ TEST_F(StrategicAdvisorScreenTest, TheQuestionIsCappedAtTheLimit) {
   auto* screen = open("manager@demo.qorvane.test");
   type(QStringLiteral("advisor-input"), QString(kStrategicQuestionLimit + 150, u'x'));
   EXPECT_EQ(screen->inputText().size(), kStrategicQuestionLimit);
-  ask(screen, screen->inputText());
+  // Return asks as the button does (Shift+Return would start a new line).
+  QTest::keyClick(shown(QStringLiteral("advisor-input")), Qt::Key_Return);
+  ASSERT_TRUE(waitFor([&] { return !screen->isAsking(); }));
+  settle();
+  ASSERT_EQ(screen->history().size(), 1);
   const QString prompt = backend.requestsTo(QStringLiteral("/functions/v1/ai-coach")).last().json()["prompt"].toString();
   EXPECT_TRUE(prompt.endsWith(QStringLiteral("Question: ") + QString(kStrategicQuestionLimit, u'x') + u'\n'));
 }
