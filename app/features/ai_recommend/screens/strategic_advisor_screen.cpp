@@ -184,14 +184,14 @@ void StrategicAdvisorScreen::showContent() {
     return;
   }
 
+  QLabel* examples = qorPlainLabel(QStringLiteral("Ask a strategic question.\n\nExamples:\n\u2022 Which division should I "
+                                                 "aim for?\n\u2022 What's my biggest roster gap?\n\u2022 Should I sell my "
+                                                 "sprinter?"),
+                                  QorType::bodyStyle(QorColors::textMuted()));
+  examples->setAlignment(Qt::AlignHCenter);
   auto* empty =
       Column{gap(QorSpace::s12), Stretch{}, align(new QorIconGlyph(kSparkle, 36, QorColors::textMuted()), Qt::AlignHCenter),
-             align(qorPlainLabel(QStringLiteral("Ask a strategic question.\n\nExamples:\n\u2022 Which division should I aim "
-                                                "for?\n\u2022 What's my biggest roster gap?\n\u2022 Should I sell my "
-                                                "sprinter?"),
-                                 QorType::bodyStyle(QorColors::textMuted())),
-                   Qt::AlignHCenter),
-             Stretch{}}
+             align(examples, Qt::AlignHCenter), Stretch{}}
           .widget();
   empty->setObjectName(QStringLiteral("advisor-empty"));
   emptyView_ = empty;
