@@ -9,6 +9,7 @@
 #include "app/core/widgets/qor_tinted_box.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QLabel>
 #include <QPainter>
 
 namespace qor::gallery {
