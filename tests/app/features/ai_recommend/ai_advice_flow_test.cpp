@@ -20,6 +20,7 @@ namespace qor {
 void installAiRecommendFeature(FeatureRegistry& registry);
 void installWeakestPositionFeature(FeatureRegistry& registry);
 void installLeagueEntryFeature(FeatureRegistry& registry);
+void installMyTeamFeature(FeatureRegistry& registry);
 }  // namespace qor
 
 namespace qor::test {
@@ -35,6 +36,7 @@ class AiAdviceFlowTest : public ViewWindowTest {
     installLeagueEntryFeature(FeatureRegistry::instance());
     installAiRecommendFeature(FeatureRegistry::instance());
     installWeakestPositionFeature(FeatureRegistry::instance());
+    installMyTeamFeature(FeatureRegistry::instance());
   }
   void TearDown() override {
     closeWindow();
@@ -55,11 +57,15 @@ class AiAdviceFlowTest : public ViewWindowTest {
 TEST_F(AiAdviceFlowTest, TheDemoManagerAsksTheAdvisorAndReadsTheCoachsAnswer) {
   signInAs("manager@demo.qorvane.test");
   openWindow(QSize(1280, 900));
-  installSignedInRouter(QStringLiteral("/my-team/advisor"));
+  // The my-team screen's "AI advisor" tool leads there.
+  installSignedInRouter(QStringLiteral("/my-team"));
   auto* view = new routing::RouterView(&appRouter(), window.get());
   layout->addWidget(view);
   view->show();
   pumpEvents();
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("open-advisor-btn")) != nullptr; }))
+      << appRouter().currentLocation().toStdString();
+  click(QStringLiteral("open-advisor-btn"));
   ASSERT_TRUE(waitFor([&] { return advisor() && advisor()->state() == QorScreen::State::content && !advisor()->isLoading(); }))
       << appRouter().currentLocation().toStdString();
   settle();
