@@ -16,6 +16,7 @@ class FakeFunctions {
  public:
   void on(const QString& name, FakeFunctionHandler handler) { handlers_.insert(name, std::move(handler)); }
   void remove(const QString& name) { handlers_.remove(name); }
+  bool has(const QString& name) const { return handlers_.contains(name); }
 
   // `name` is the first path segment after /functions/v1/.
   FakeReply handle(const FakeRequest& request, const QString& name) const;

@@ -1,5 +1,6 @@
 #include "tests/support/fake_backend/fake_procedures.h"
 
+#include "tests/support/fake_backend/fake_ai_advice.h"
 #include "tests/support/fake_backend/fake_availability.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_briefing_live.h"
@@ -78,6 +79,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakePelotonSocial(backend);
   installFakePelotonTeams(backend);
   installFakeRiderBlocks(backend);
+  installFakeAiAdvice(backend);
   seedFakeDemoMail(backend);
 }
 
