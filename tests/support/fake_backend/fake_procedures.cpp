@@ -33,6 +33,7 @@
 #include "tests/support/fake_backend/fake_team_identity.h"
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
+#include "tests/support/fake_backend/fake_scout_market.h"
 #include "tests/support/fake_backend/fake_team_week.h"
 #include "tests/support/fake_backend/fake_transfers.h"
 #include "tests/support/fake_backend/fake_weekday_races.h"
@@ -76,6 +77,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakePelotonLookup(backend);
   installFakePelotonSocial(backend);
   installFakePelotonTeams(backend);
+  installFakeScoutMarket(backend);
   seedFakeDemoMail(backend);
 }
 
