@@ -83,6 +83,9 @@ CompetitorTeamCard::CompetitorTeamCard(CompetitorTeam team, QWidget* parent) : Q
       },
       {}, team_.teamName + QStringLiteral(", open in the peloton"), QorRadius::lg);
   tap->setObjectName(QStringLiteral("competitor-card-") + team_.teamId);
+  // The card takes the list's width; a long name elides instead of widening it.
+  tap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  tap->setFillsChild(true);
   Column{gap(0), tap}.into(this);
 }
 

@@ -1,5 +1,6 @@
 #include "app/features/scouting/widgets/saved_searches_sheet.h"
 
+#include "app/core/feedback/qor_elided_text.h"
 #include "app/core/feedback/qor_icon_button.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -27,6 +28,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qor {
 
 namespace {
@@ -52,28 +55,12 @@ QLabel* oneLine(const QString& text, const QorTextStyle& style, const QString& k
   return label;
 }
 
-// The elided text of a one-line label, set once it has its width.
-class SavedSearchElidedLabel : public QLabel {
- public:
-  SavedSearchElidedLabel(QString text, const QorTextStyle& style, const QString& key) : full_(std::move(text)) {
-    setTextFormat(Qt::PlainText);
-    setObjectName(key);
-    style.applyTo(this);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setText(full_);
-    setToolTip(QString());
-  }
-  const QString& fullText() const { return full_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-  }
-
- private:
-  QString full_;
-};
+QorElidedText* oneLineElided(const QString& text, const QorTextStyle& style, const QString& key) {
+  auto* line = new QorElidedText(text, style, 1);
+  line->setObjectName(key);
+  line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return line;
+}
 
 QorModal::Builder nameDialog() {
   return [](QorModal& modal) -> QWidget* {
@@ -158,6 +145,7 @@ SavedSearchesSheet::SavedSearchesSheet(QorModal* modal, RiderSearchSpec spec,
   listLayout_->setContentsMargins(0, 0, 0, 0);
   listLayout_->setSpacing(0);
   auto* scroll = new QScrollArea;
+  scroll_ = scroll;
   scroll->setObjectName(QStringLiteral("saved-searches-list"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
@@ -231,10 +219,10 @@ void SavedSearchesSheet::showList() {
     for (const SavedRiderSearch& row : rows_) {
       if (!first) items.push_back(new SavedSearchDivider);
       first = false;
-      auto* name = new SavedSearchElidedLabel(row.name, QorType::bodyStyle(QorColors::textPrimary(), 600),
-                                   QStringLiteral("saved-search-name-") + row.id);
-      auto* line = new SavedSearchElidedLabel(row.spec.summary(), QorType::captionStyle(QorColors::textMuted()),
-                                   QStringLiteral("saved-search-summary-") + row.id);
+      auto* name = oneLineElided(row.name, QorType::bodyStyle(QorColors::textPrimary(), 600),
+                                 QStringLiteral("saved-search-name-") + row.id);
+      auto* line = oneLineElided(row.spec.summary(), QorType::captionStyle(QorColors::textMuted()),
+                                 QStringLiteral("saved-search-summary-") + row.id);
       const SavedRiderSearch picked = row;
       auto* tap = new TapTarget(
           Column{padding(0, QorSpace::s6), gap(2), name, line}.widget(),
@@ -243,7 +231,8 @@ void SavedSearchesSheet::showList() {
           },
           {}, row.name);
       tap->setObjectName(QStringLiteral("saved-search-") + row.id);
-      tap->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      tap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+      tap->setFillsChild(true);
       auto* remove = new QorIconButton(kDeleteIcon, 20, QorColors::textMuted(), QStringLiteral("Delete"));
       remove->setObjectName(QStringLiteral("saved-search-delete-") + row.id);
       remove->setEnabled(!deleting_.contains(row.id));
@@ -257,6 +246,9 @@ void SavedSearchesSheet::showList() {
   }
   listBody_ = body;
   listLayout_->addWidget(body);
+  // As tall as the list, up to its cap; beyond that it scrolls.
+  body->adjustSize();
+  scroll_->setFixedHeight(std::min(body->sizeHint().height(), kListMaxHeight));
 }
 
 void SavedSearchesSheet::apply(const SavedRiderSearch& row) {

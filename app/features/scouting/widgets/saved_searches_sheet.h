@@ -16,6 +16,7 @@
 #include <optional>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace qor {
@@ -79,6 +80,7 @@ class SavedSearchesSheet : public QWidget {
   QSet<QString> deleting_;
   QPushButton* save_ = nullptr;
   QVBoxLayout* listLayout_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   QPointer<QWidget> listBody_;
 };
 

@@ -116,6 +116,8 @@ QWidget* TransferStatusEditor::buildForm() {
   for (RiderTransferStatus status : kStatuses) {
     auto* pill = new QorPill(transferStatusLabel(status), QStringLiteral("transfer-status-") + transferStatusWord(status));
     pill->setAccessibleName(transferStatusLabel(status));
+    // Three equal segments across the form, exactly one selected.
+    pill->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(pill, &QAbstractButton::clicked, this, [self, status] {
       if (self) self->setStatus(status);
     });
