@@ -3,6 +3,7 @@
 #include "app/core/economy/current_user_id.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/shell/shell_nav_parts.h"
@@ -86,6 +87,9 @@ LeagueCreditsBalance::LeagueCreditsBalance(QMargins insets, QWidget* parent) : Q
   user_ = currentUserIdProvider();
   connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] { refresh(); });
   connect(&CurrentUserId::instance(), &Notifier::changed, this, [this] { userChanged(); });
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] {
+    if (balance_) showBalance(balance_);
+  });
   refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/constants/build_settings.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/shell/shell_nav_parts.h"
@@ -80,6 +81,9 @@ TeamSponsorBadge::TeamSponsorBadge(int logoSize, bool showName, QMargins insets,
   col->setContentsMargins(insets_);
   setShownInPlace(this, false);
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { follow(); });
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] {
+    if (loaded_ && shown_) showSponsor(shown_);
+  });
   follow();
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/load_error_view.h"
@@ -16,6 +17,7 @@
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -53,6 +55,8 @@ TransferStatusEditor::TransferStatusEditor(QString riderId, ScoutingService& ser
   setObjectName(QStringLiteral("transfer-status-editor"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
+  // Built with the palette's colours: a new palette builds the view anew, edits kept.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { present(); });
   reload();
 }
 

@@ -1,5 +1,6 @@
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/widgets/qor_pill.h"
 #include "app/features/scouting/widgets/transfer_status_editor.h"
@@ -101,6 +102,9 @@ TEST_F(TransferStatusEditorTest, ShowsTheReadPreferencesAfterLoading) {
   EXPECT_EQ(textOf(QStringLiteral("transfer-min-seasons")), QStringLiteral("3"));
   for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
     QorColors::activate(*palette);
+    qorThemeChanges().notify();
+    settle();
+    EXPECT_EQ(textOf(QStringLiteral("transfer-min-seasons")), QStringLiteral("3")) << "rebuilt with the edits";
     grabAsShown(QStringLiteral("transfer_status_editor_%1").arg(palette == &QorPalette::dark() ? "dark" : "light"));
   }
 }
