@@ -12,11 +12,14 @@
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_state_view.h"
 #include "app/core/widgets/refresh_button.h"
+#include "app/core/widgets/tap_target.h"
+#include "app/core/theme/qor_button_style.h"
 #include "lib/base/async.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -89,16 +92,26 @@ QCoro::Task<QorScreen::Keep> OppositionScreen::fetch(LoadOptions options) {
 }
 
 QWidget* OppositionScreen::failureView(const std::exception_ptr&, bool offline, std::function<void()> retry) {
+  using namespace ui;
+  // A connection failure, or an offline backend, waits for the connection instead.
   if (offline) return QorStateView::offline(this);
-  QorStateView::Content content;
-  content.icon = QChar(kErrorIcon);
-  content.message = QStringLiteral("Couldn't load the opposition report. Check your connection and try again.");
-  content.messageKey = QStringLiteral("opposition-error");
-  content.actionLabel = QStringLiteral("Retry");
-  content.actionKey = QStringLiteral("opposition-retry");
-  content.action = std::move(retry);
-  auto* view = new QorStateView(std::move(content), this);
+  auto* icon = new MaterialIconView(kErrorIcon, 40, QorColors::error());
+  icon->setFixedSize(40, 40);
+  QLabel* text = qorPlainLabel(QStringLiteral("Couldn't load the opposition report. Check your connection and try again."),
+                               QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("opposition-error"));
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  auto* button = new QPushButton(QStringLiteral("Retry"));
+  button->setObjectName(QStringLiteral("opposition-retry"));
+  qorSetButtonKind(button, QorButtonKind::outlined);
+  connect(button, &QPushButton::clicked, button, [retry] {
+    if (retry) retry();
+  });
+  auto* view = new QWidget(this);
   view->setObjectName(QStringLiteral("screen-error"));
+  Column{padding(QorSpace::s24), gap(QorSpace::s12), Stretch{}, align(icon, Qt::AlignHCenter), text,
+         align(button, Qt::AlignHCenter), Stretch{}}
+      .into(view);
   return view;
 }
 

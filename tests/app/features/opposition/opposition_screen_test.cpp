@@ -164,6 +164,7 @@ TEST_F(OppositionScreenTest, AFailureShowsTheErrorWithRetryAndTheNextLoadRecover
   ASSERT_EQ(screen->state(), QorScreen::State::error);
   EXPECT_EQ(textOf(QStringLiteral("opposition-error")),
             QStringLiteral("Couldn't load the opposition report. Check your connection and try again."));
+  grabAsShown(QStringLiteral("opposition_error_1280"));
   backend.rpc().remove(QStringLiteral("fn_competitor_teams"));
   installFakeProcedures(backend);
   click(QStringLiteral("opposition-retry"));
