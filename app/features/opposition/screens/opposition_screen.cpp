@@ -1,5 +1,6 @@
 #include "app/features/opposition/screens/opposition_screen.h"
 
+#include "app/core/backend/connection_status.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/team/team_context_queries.h"
 #include "app/core/theme/qor_colors.h"
@@ -84,6 +85,10 @@ OppositionScreen::OppositionScreen(QWidget* parent) : QorScreen(parent) {
   refresh->setAccessibleName(QStringLiteral("Refresh"));
   auto* bar = new QorAppBar(Row{gap(QorSpace::s8), align(grow(title), Qt::AlignVCenter), refresh}.widget(), this);
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+  // A backend back after an outage reloads an error it caused, past the caches.
+  connect(&ConnectionStatus::instance().recoveries(), &Notifier::changed, this, [this] {
+    if (state() == State::error && pageVisible()) reload(LoadOptions{.force = true});
+  });
 }
 
 QCoro::Task<QorScreen::Keep> OppositionScreen::fetch(LoadOptions options) {

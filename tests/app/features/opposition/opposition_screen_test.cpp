@@ -173,6 +173,19 @@ TEST_F(OppositionScreenTest, AFailureShowsTheErrorWithRetryAndTheNextLoadRecover
   EXPECT_EQ(cardKeys().size(), 3);
 }
 
+// The backend coming back after an outage reloads a report that failed.
+TEST_F(OppositionScreenTest, ABackendBackAfterAnOutageReloadsTheFailedReport) {
+  signInAs("manager@demo.qorvane.test");
+  backend.rpcError(QStringLiteral("fn_competitor_teams"), 500, QStringLiteral("XX000"), QStringLiteral("boom"));
+  auto* screen = open();
+  ASSERT_EQ(screen->state(), QorScreen::State::error);
+  backend.rpc().remove(QStringLiteral("fn_competitor_teams"));
+  installFakeProcedures(backend);
+  status.recoveries().setValue(status.recoveries().value() + 1);
+  ASSERT_TRUE(waitFor([&] { return screen->state() == QorScreen::State::content && !screen->isLoading(); }));
+  EXPECT_EQ(screen->report().rivals.size(), 3);
+}
+
 // A refresh that starts while a load runs decides what is shown, whichever
 // answer comes last.
 TEST_F(OppositionScreenTest, AnOlderAnswerNeverOverwritesANewerOne) {
