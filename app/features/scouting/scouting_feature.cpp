@@ -6,7 +6,8 @@ namespace qor {
 // Scouting and squad advice: the scouting desk at "/scouting", the AI scout
 // and the rider's transfer status at "/transfer-status".
 void installScoutingFeature(FeatureRegistry& registry) {
-  registry.registerScreen(QStringLiteral("TransferStatusScreen"), [](const ScreenRequest&) -> QWidget* { return new TransferStatusScreen(); });
+  registry.registerScreen(QStringLiteral("TransferStatusScreen"),
+                          [](const ScreenRequest&) -> QWidget* { return new TransferStatusScreen(); });
 }
 
 }  // namespace qor
