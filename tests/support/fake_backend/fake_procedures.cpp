@@ -35,6 +35,7 @@
 #include "tests/support/fake_backend/fake_team_identity.h"
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
+#include "tests/support/fake_backend/fake_scout_market.h"
 #include "tests/support/fake_backend/fake_team_week.h"
 #include "tests/support/fake_backend/fake_transfers.h"
 #include "tests/support/fake_backend/fake_weekday_races.h"
@@ -80,6 +81,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakePelotonTeams(backend);
   installFakeRiderBlocks(backend);
   installFakeAiAdvice(backend);
+  installFakeScoutMarket(backend);
   seedFakeDemoMail(backend);
 }
 

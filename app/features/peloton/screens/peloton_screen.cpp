@@ -13,6 +13,7 @@
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/peloton/screens/peloton_rider_columns.h"
+#include "app/features/peloton/screens/peloton_saved_searches.h"
 #include "app/features/peloton/screens/peloton_riders_tab.h"
 #include "app/features/peloton/screens/peloton_teams_tab.h"
 #include "app/features/peloton/services/peloton_stats_service.h"
@@ -107,6 +108,7 @@ PelotonScreen::PelotonScreen(Config config, QString builtFor, QWidget* parent)
   }
   connect(&LeagueCache::instance().changes(), &Notifier::changed, this, [this] { onCacheChanged(); });
   cards_ = new PelotonCardsView(*this, this);
+  cards_->setSavedRiderViews(&PelotonSavedSearches::shared());
   cards_->setSearchSpecHooks([this] { return captureSpec(); }, [this](QJsonObject spec) { applySavedSearch(spec); });
   shownFilter_ = [this](const QList<PelotonRiderEntry>& sorted) {
     QList<PelotonRiderEntry> out;
