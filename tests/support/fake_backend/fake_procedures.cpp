@@ -26,6 +26,7 @@
 #include "tests/support/fake_backend/fake_recipients.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_roster.h"
+#include "tests/support/fake_backend/fake_scouting.h"
 #include "tests/support/fake_backend/fake_season_admin.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_stage_pages.h"
@@ -76,6 +77,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakePelotonLookup(backend);
   installFakePelotonSocial(backend);
   installFakePelotonTeams(backend);
+  installFakeScouting(backend);
   seedFakeDemoMail(backend);
 }
 
