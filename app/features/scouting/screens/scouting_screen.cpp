@@ -68,19 +68,24 @@ QorTextLine* textLine(const QString& text, const QFont& font, std::function<QCol
 QWidget* centered(const QString& key, char16_t icon, const QColor& color, const QString& title, const QString& text,
                   QWidget* action = nullptr) {
   using namespace ui;
-  auto* heading = qorPlainLabel(title, QorType::titleStyle(QorColors::textPrimary()), key + QStringLiteral("-title"));
+  QorTextStyle titleStyle = QorType::bodyStyle(QorColors::textPrimary(), 700);
+  titleStyle.font = QorType::font(17, 700);
+  auto* heading = qorPlainLabel(title, titleStyle, key + QStringLiteral("-title"));
   heading->setAlignment(Qt::AlignHCenter);
   heading->setWordWrap(true);
   auto* body = qorPlainLabel(text, QorType::bodyStyle(QorColors::textSecondary()), key + QStringLiteral("-text"));
   body->setAlignment(Qt::AlignHCenter);
   body->setWordWrap(true);
+  // Centred both ways where it fills the screen (the error view), compact in a list.
   QWidget* out = Column{padding(24),
+                        Stretch{},
                         align(new QorIconGlyph(icon, 40, color), Qt::AlignHCenter),
                         Space{10},
                         heading,
                         Space{4},
                         body,
-                        action ? Item(Column{Space{16}, align(action, Qt::AlignHCenter)}) : Item()}
+                        action ? Item(Column{Space{16}, align(action, Qt::AlignHCenter)}) : Item(),
+                        Stretch{}}
                      .widget();
   out->setObjectName(key);
   return out;

@@ -151,6 +151,8 @@ TEST_F(ScoutingDeskScreenTest, EachStateAtBothWidthsInBothPalettes) {
           settle();
           EXPECT_TRUE(screen->isLoading());
         }
+        clock.advance(std::chrono::milliseconds(1000));  // past the radar's growth and the cards' entrance
+        settle();
         for (QWidget* w : screen->findChildren<QWidget*>())
           if (w->isVisible() && (qobject_cast<QorTextLine*>(w) || qobject_cast<QAbstractButton*>(w)))
             EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width) << w->objectName().toStdString();
