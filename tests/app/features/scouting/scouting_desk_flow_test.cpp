@@ -112,5 +112,32 @@ TEST_F(ScoutingDeskFlowTest, TheManagerPicksBargainsAndMakesAnOfferFromACard) {
   EXPECT_EQ(screen()->preset().key, QStringLiteral("bargains")) << "the reload after the sheet keeps the preset";
 }
 
+TEST_F(ScoutingDeskFlowTest, StaffWhoPlanTheSquadSeeTargetsButOffersAreTheOwners) {
+  backend.setRpcResult(QStringLiteral("fn_my_capabilities"),
+                       QJsonArray{QJsonObject{{"team_id", kHarbour}, {"capabilities", QJsonArray{"squad.plan"}}}});
+  // The club's finances are the owner's and finance staff's: refused to others.
+  backend.rpcError(QStringLiteral("fn_club_finance"), 403, QStringLiteral("42501"),
+                   QStringLiteral("permission denied for function fn_club_finance"));
+  signInAs("rider@demo.qorvane.test");
+  openAt(QStringLiteral("/scouting"));
+  ASSERT_TRUE(waitFor([&] { return loaded() && shown(QStringLiteral("scout-act-") + kYara); }));
+  EXPECT_FALSE(screen()->desk().isOwner);
+  EXPECT_FALSE(screen()->desk().balance) << "the club's money is the owner's and finance's";
+  EXPECT_NE(shown(QStringLiteral("scout-budget-hidden")), nullptr);
+  click(QStringLiteral("scout-act-") + kYara);
+  settle();
+  EXPECT_EQ(snackText(), QStringLiteral("Offers are made by the club's owner."));
+  EXPECT_EQ(topLayer(), nullptr);
+}
+
+TEST_F(ScoutingDeskFlowTest, AUserWhoNeitherOwnsNorPlansASquadHasNoTeamToScoutFor) {
+  backend.setRpcResult(QStringLiteral("fn_my_capabilities"), QJsonArray{});
+  signInAs("rider@demo.qorvane.test");
+  openAt(QStringLiteral("/scouting"));
+  ASSERT_TRUE(waitFor([&] { return loaded(); }));
+  EXPECT_EQ(textOf(QStringLiteral("scouting-no-team-title")), QStringLiteral("No team to scout for."));
+  EXPECT_EQ(shown(QStringLiteral("scouting-ai-scout")), nullptr);
+}
+
 }  // namespace
 }  // namespace qor::test

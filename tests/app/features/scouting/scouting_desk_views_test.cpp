@@ -115,7 +115,11 @@ TEST(ScoutingDeskCard, ChipsStepBadgeActionAndPrice) {
 }
 
 TEST(ScoutingDeskCard, PriceAgainstTheTreasury) {
+  // The figures are grouped by the house's fixed rule whatever the locale.
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   std::unique_ptr<QWidget> over(makeValueBar(1500, 1000));
+  QLocale::setDefault(saved);
   EXPECT_EQ(textOf(over.get(), "scout-value-figures"), QStringLiteral("1,500 / 1,000 LC"));
   auto* fill = over->findChild<FillBar*>(QStringLiteral("scout-value-fill"));
   EXPECT_EQ(fill->fraction(), 1.0);
