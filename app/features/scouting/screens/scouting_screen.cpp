@@ -167,7 +167,6 @@ std::chrono::milliseconds scoutRevealDuration(int index) {
 
 ScoutingScreen::ScoutingScreen(QWidget* parent) : QorScreen(parent) {
   setObjectName(QStringLiteral("scouting-screen"));
-  QPointer<ScoutingScreen> self(this);
   aiScout_ = TapTarget::icon(kSparkleIcon, [this] { openAiScout(); }, QStringLiteral("AI Scout — analyse my squad"),
                              QorColors::accent(), QStringLiteral("scouting-ai-scout"));
   aiScout_->hide();
