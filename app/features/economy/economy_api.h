@@ -16,6 +16,8 @@
 #include "app/features/economy/views/economy_confirm_dialog.h"
 #include "app/features/economy/views/economy_text.h"
 #include "app/features/economy/views/economy_title_bar.h"
+// The sheet in which the owner offers a free agent a contract.
+#include "app/features/economy/views/sign_rider_modal.h"
 
 #include <QMargins>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/features/scouting/screens/scouting_screen.h"
 #include "app/features/scouting/screens/transfer_status_screen.h"
 
 namespace qor {
@@ -8,6 +9,7 @@ namespace qor {
 void installScoutingFeature(FeatureRegistry& registry) {
   registry.registerScreen(QStringLiteral("TransferStatusScreen"),
                           [](const ScreenRequest&) -> QWidget* { return new TransferStatusScreen(); });
+  registry.registerScreen(QStringLiteral("ScoutingScreen"), [](const ScreenRequest&) { return new ScoutingScreen(); });
 }
 
 }  // namespace qor

@@ -28,6 +28,7 @@
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_rider_blocks.h"
 #include "tests/support/fake_backend/fake_roster.h"
+#include "tests/support/fake_backend/fake_scouting.h"
 #include "tests/support/fake_backend/fake_season_admin.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_stage_pages.h"
@@ -82,6 +83,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeRiderBlocks(backend);
   installFakeAiAdvice(backend);
   installFakeScoutMarket(backend);
+  installFakeScouting(backend);
   seedFakeDemoMail(backend);
 }
 
