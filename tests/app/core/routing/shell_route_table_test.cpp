@@ -44,7 +44,8 @@ TEST_F(ShellRouteTableTest, HoldsEightyThreeRoutesInTableOrderWithTheirScreens) 
   }
   // Retired paths have no route of their own.
   EXPECT_FALSE(paths.contains("/tactics"));
-  EXPECT_FALSE(paths.contains("/gallery"));
+  // The gallery is a page again.
+  EXPECT_TRUE(paths.contains("/gallery"));
 }
 
 // Every pattern of both tables is reached by a location that fills its parameters.
