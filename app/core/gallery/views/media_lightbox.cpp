@@ -13,6 +13,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/motion.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -234,7 +235,13 @@ QCoro::Task<> MediaLightbox::show(QWidget* context, int initialIndex, QList<Ligh
 }
 
 LightboxPage::LightboxPage(QList<LightboxItem> items, int index, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), items_(std::move(items)), index_(index), close_(std::move(close)) {
+    : QWidget(parent), items_(std::move(items)), index_(index), close_(std::move(close)), slide_(this, [this] {
+        if (!slide_.isRunning() && leaving_ >= 0) {
+          if (QWidget* old = pages_.value(leaving_)) old->hide();
+          leaving_ = -1;
+        }
+        place();
+      }) {
   setObjectName(QStringLiteral("lightbox-page"));
   setFocusPolicy(Qt::StrongFocus);
   QPointer<LightboxPage> self(this);
@@ -257,13 +264,13 @@ LightboxPage::LightboxPage(QList<LightboxItem> items, int index, std::function<v
   caption_->setAlignment(Qt::AlignHCenter);
   caption_->setContentsMargins(12, 8, 12, 8);
   QorTextStyle{QorType::font(14), Qt::white}.applyTo(caption_);
-  showIndex(index_);
+  showIndex(index_, false);
 }
 
 void LightboxPage::go(int step) {
   const int target = index_ + step;
   if (target < 0 || target >= count()) return;
-  showIndex(target);
+  showIndex(target, true);
 }
 
 QWidget* LightboxPage::makePage(const LightboxItem& item) {
@@ -289,11 +296,16 @@ QWidget* LightboxPage::makePage(const LightboxItem& item) {
   return page;
 }
 
-void LightboxPage::showIndex(int index) {
+void LightboxPage::showIndex(int index, bool animated) {
+  const int from = index_;
   index_ = index;
   // Pages are made as they are first shown and kept.
   if (!pages_.contains(index_)) pages_.insert(index_, makePage(items_[index_]));
-  for (auto it = pages_.constBegin(); it != pages_.constEnd(); ++it) it.value()->setVisible(it.key() == index_);
+  const std::chrono::milliseconds duration = animated ? qorMotion(this, std::chrono::milliseconds(220))
+                                                      : std::chrono::milliseconds(0);
+  leaving_ = duration.count() > 0 && from != index_ ? from : -1;
+  for (auto it = pages_.constBegin(); it != pages_.constEnd(); ++it)
+    it.value()->setVisible(it.key() == index_ || it.key() == leaving_);
   const bool several = count() > 1;
   prev_->setVisible(several && index_ > 0);
   next_->setVisible(several && index_ < count() - 1);
@@ -302,14 +314,27 @@ void LightboxPage::showIndex(int index) {
   const QString caption = items_[index_].caption.value_or(QString());
   caption_->setText(caption);
   caption_->setVisible(!caption.isEmpty());
+  if (leaving_ >= 0) {
+    slide_.start(duration, CubicBezier::easeOut());
+  } else {
+    slide_.stop();
+  }
   place();
 }
 
 void LightboxPage::place() {
   const QRect r = rect();
+  // While sliding, the page left and the page shown move together by the
+  // eased share of the width, in the paging direction.
+  const bool sliding = slide_.isRunning() && leaving_ >= 0;
+  const double p = sliding ? std::clamp(slide_.progress(), 0.0, 1.0) : 1.0;
+  const int direction = sliding && leaving_ > index_ ? -1 : 1;
   if (QWidget* page = pages_.value(index_)) {
-    page->setGeometry(r);
+    page->setGeometry(r.translated(int(std::lround(direction * r.width() * (1.0 - p))), 0));
     page->raise();
+  }
+  if (sliding) {
+    if (QWidget* old = pages_.value(leaving_)) old->setGeometry(r.translated(int(std::lround(-direction * r.width() * p)), 0));
   }
   const QSize b = prev_->sizeHint().expandedTo(QSize(44, 44));
   prev_->setGeometry(QRect(QPoint(16, (r.height() - b.height()) / 2), b));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lib/ui/motion/animation.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -46,9 +49,11 @@ class LightboxPage : public QWidget {
 
   int index() const { return index_; }
   int count() const { return int(items_.size()); }
-  // One page back (-1) or on (+1); nothing past either end.
+  // One page back (-1) or on (+1), sliding over 220 ms (at once with
+  // motion reduced); nothing past either end.
   void go(int step);
   QWidget* currentPage() const { return pages_.value(index_); }
+  bool isSliding() const { return slide_.isRunning(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -56,7 +61,7 @@ class LightboxPage : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void showIndex(int index);
+  void showIndex(int index, bool animated);
   void place();
   QWidget* makePage(const LightboxItem& item);
 
@@ -69,6 +74,9 @@ class LightboxPage : public QWidget {
   QWidget* closeButton_ = nullptr;
   QLabel* counter_ = nullptr;
   QLabel* caption_ = nullptr;
+  // The page being left while the next one slides in (-1: none).
+  int leaving_ = -1;
+  Animation slide_;
 };
 
 }  // namespace qor

@@ -9,6 +9,7 @@
 #include "app/core/widgets/tap_target.h"
 #include "lib/ui/file_dialogs.h"
 #include "lib/ui/image/image_loader.h"
+#include "lib/ui/motion/motion.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QFile>
@@ -199,12 +200,18 @@ TEST_F(GalleryViewTest, TheLightboxPagesWithTheKeysAndClosesOnEscape) {
   EXPECT_EQ(backend.requestsTo("/storage/v1/object/sign/team-gallery").size() >= 1, true);
   QTest::keyClick(page, Qt::Key_Right);
   EXPECT_EQ(textOf(QStringLiteral("lightbox-counter")), "3 / 8");
+  EXPECT_TRUE(page->isSliding() || qorReduceMotion(page));
+  clock.advance(std::chrono::milliseconds(300));
+  settle();
+  EXPECT_FALSE(page->isSliding());
   QTest::keyClick(page, Qt::Key_Left);
   QTest::keyClick(page, Qt::Key_Left);
   EXPECT_EQ(page->index(), 0);
   EXPECT_EQ(shown(QStringLiteral("lightbox-prev")), nullptr);
   QTest::keyClick(page, Qt::Key_Left);  // nothing before the first
   EXPECT_EQ(page->index(), 0);
+  clock.advance(std::chrono::milliseconds(300));
+  settle();
   // The newest item is the video: its link to copy, with how long it lives.
   EXPECT_NE(shown(QStringLiteral("lightbox-video")), nullptr);
   EXPECT_EQ(textOf(QStringLiteral("lightbox-video-hint")),

@@ -37,6 +37,13 @@ class MediaLightboxTest : public test::ViewWindowTest {
     clock.advance(std::chrono::milliseconds(400));
     settle();
   }
+  // A key on the page, then past the slide to the next page.
+  void key(Qt::Key k) {
+    QTest::keyClick(page(), k);
+    clock.advance(std::chrono::milliseconds(300));
+    settle();
+    EXPECT_FALSE(page()->isSliding());
+  }
   void close() {
     QTest::keyClick(page(), Qt::Key_Escape);
     clock.advance(std::chrono::milliseconds(400));
@@ -71,7 +78,7 @@ TEST_F(MediaLightboxTest, OneItemHasNoCounterOrPagingAndAnEmptyCaptionNoBox) {
   open(0, {item(link("a.png"), QStringLiteral("image"), QString())});
   EXPECT_EQ(shown(QStringLiteral("lightbox-counter")), nullptr);
   EXPECT_EQ(shown(QStringLiteral("lightbox-caption")), nullptr);
-  QTest::keyClick(page(), Qt::Key_Right);
+  key(Qt::Key_Right);
   EXPECT_EQ(page()->index(), 0);
   close();
 }
@@ -88,7 +95,7 @@ TEST_F(MediaLightboxTest, AVideoOffersItsLinkAndAPageWithoutOneSaysSo) {
   EXPECT_EQ(clip.text(), link("plain.mp4"));
   EXPECT_EQ(snackText(), "URL copied");
 
-  QTest::keyClick(page(), Qt::Key_Right);
+  key(Qt::Key_Right);
   EXPECT_EQ(textOf(QStringLiteral("lightbox-caption")), "A <b>caption</b>") << "plain text";
   click(QStringLiteral("lightbox-copy-url"));
   EXPECT_EQ(snackText(), "Link copied — it expires within 1 hour.");
@@ -99,7 +106,7 @@ TEST_F(MediaLightboxTest, AVideoOffersItsLinkAndAPageWithoutOneSaysSo) {
                      {"This video can't be opened right now."},
                      {"This video can't be opened right now."}};  // an outside link is never offered
   for (const auto& u : unavailable) {
-    QTest::keyClick(page(), Qt::Key_Right);
+    key(Qt::Key_Right);
     auto* box = shown(QStringLiteral("lightbox-unavailable"));
     ASSERT_NE(box, nullptr) << u.words;
     QStringList texts;
