@@ -27,11 +27,11 @@ class UrlBuilderTest : public test::VirtualTimeTest {
   }
 
   TeamGalleryUrlResolver resolver{
-      [this](QString path, int) -> QCoro::Task<QString> {
+      [this](QString path, int) {
         asked.push_back(path);
         Completer<QString> done;
         pending.push_back(done);
-        co_return co_await done;
+        return done.future();
       },
       [](QStringList, int) -> QCoro::Task<QList<SignedUrlItem>> { co_return QList<SignedUrlItem>{}; }};
 

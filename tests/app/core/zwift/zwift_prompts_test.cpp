@@ -71,6 +71,13 @@ class ZwiftPromptsTest : public test::VirtualTimeTest {
   QWidget window;
 };
 
+// A claim the test answers: waits on a completer it files.
+QCoro::Task<QJsonValue> heldClaim(std::deque<Completer<QJsonValue>>* claims) {
+  Completer<QJsonValue> done;
+  claims->push_back(done);
+  co_return co_await done;
+}
+
 // Awaits a task into `out` (the test answers what it waits for).
 template <class T>
 QCoro::Task<> into(QCoro::Task<T> task, std::optional<T>* out, bool* done) {
@@ -175,11 +182,7 @@ TEST_F(ZwiftPromptsTest, AnotherRidersRefusalNamesThemTwiceAndOffersOnlyOk) {
 TEST_F(ZwiftPromptsTest, TheSheetHoldsWhileTheClaimRunsAndAlwaysTellsTheOutcome) {
   std::deque<Completer<QJsonValue>> claims;
   ZwiftIdApi::instance().setSignedInUserId([] { return std::optional<QString>(QStringLiteral("u1")); });
-  ZwiftIdApi::instance().setRpc([&claims](QString, QJsonObject) -> QCoro::Task<QJsonValue> {
-    Completer<QJsonValue> done;
-    claims.push_back(done);
-    co_return co_await done;
-  });
+  ZwiftIdApi::instance().setRpc([&claims](QString, QJsonObject) { return heldClaim(&claims); });
   std::optional<qint64> typed;  // what the consent dialog answers (none: cancelled)
   zwiftIdDialog() = [&typed](QWidget*) -> QCoro::Task<std::optional<qint64>> { co_return typed; };
   installZwiftIdRequiredSheet();

@@ -14,6 +14,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+QCoro::Task<QJsonValue> answerAtOnce(QJsonValue answer) {
+  co_return answer;
+}
+
+// The settings page the tap opens, closed at once.
+QCoro::Task<> settledAtOnce() {
+  co_return;
+}
+
 // The line over a status procedure the test answers.
 class ZwiftReadinessLineTest : public test::VirtualTimeTest {
  protected:
@@ -21,9 +30,9 @@ class ZwiftReadinessLineTest : public test::VirtualTimeTest {
     VirtualTimeTest::SetUp();
     ZwiftIdApi::instance().resetForTesting();
     ZwiftIdApi::instance().setSignedInUserId([this] { return user; });
-    ZwiftIdApi::instance().setRpc([this](QString procedure, QJsonObject) -> QCoro::Task<QJsonValue> {
+    ZwiftIdApi::instance().setRpc([this](QString procedure, QJsonObject) {
       calls.append(procedure);
-      co_return status;
+      return answerAtOnce(status);
     });
     host.resize(400, 200);
     host.show();
@@ -34,8 +43,12 @@ class ZwiftReadinessLineTest : public test::VirtualTimeTest {
     ZwiftIdApi::instance().resetForTesting();
   }
   void make() {
-    line = new ZwiftReadinessLine([this]() -> QCoro::Task<> { ++taps; co_return; }, QStringLiteral("availability-zwift"),
-                                  &host);
+    line = new ZwiftReadinessLine(
+        [this] {
+          ++taps;
+          return settledAtOnce();
+        },
+        QStringLiteral("availability-zwift"), &host);
     test::pumpEvents();
   }
   QString shownText() const {
