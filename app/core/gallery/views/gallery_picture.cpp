@@ -42,7 +42,8 @@ GalleryPicture::GalleryPicture(const QString& url, Look look, QWidget* parent) :
   callbacks.failed = [self] {
     if (self) self->setState(State::broken);
   };
-  loader->load(ImageRequest{QUrl(url), QSize(look_.decodeWidth, look_.decodeWidth * 4)}, this, std::move(callbacks));
+  loader->load(ImageRequest{QUrl(url), QSize(look_.decodeWidth, look_.decodeWidth * 4), look_.cacheKey}, this,
+               std::move(callbacks));
 }
 
 void GalleryPicture::setState(State state) {

@@ -23,6 +23,7 @@ class GalleryPicture : public QWidget {
     QColor brokenColor;
     QColor spinnerColor;
     bool zoomable = false;
+    QString cacheKey;  // "team-gallery/<path>": one cache entry while its signed link changes
   };
 
   GalleryPicture(const QString& url, Look look, QWidget* parent = nullptr);

@@ -129,9 +129,10 @@ GalleryTile::GalleryTile(QJsonObject item, TeamGalleryUrlResolver& resolver, std
     const QString reference = item_.value(u"media_url").toString();
     media_ = new TeamGalleryUrlBuilder(
         reference,
-        [](std::optional<QString> url) -> QWidget* {
+        [reference](std::optional<QString> url) -> QWidget* {
           if (!url) return new BrokenTile;
           GalleryPicture::Look look;
+          look.cacheKey = teamGalleryCacheKey(reference).value_or(QString());
           look.fit = GalleryPicture::Fit::cover;
           look.decodeWidth = 400;
           look.brokenIconSize = 22;

@@ -289,6 +289,7 @@ QWidget* LightboxPage::makePage(const LightboxItem& item) {
     look.brokenColor = white(0.54);
     look.spinnerColor = white(0.7);
     look.zoomable = true;
+    look.cacheKey = item.cacheKey.value_or(QString());
     page = new GalleryPicture(item.url, look);
     page->setObjectName(QStringLiteral("lightbox-picture"));
   }
