@@ -4,6 +4,7 @@
 #include "app/core/config/config_install.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/feedback/rider_blocks_install.h"
+#include "app/core/gallery/views/gallery_install.h"
 #include "app/core/kit/kit_install.h"
 #include "app/core/league/league_install.h"
 #include "app/core/navigation/navigation_install.h"
@@ -19,6 +20,7 @@ void installCoreConcerns(FeatureRegistry& registry) {
   // No recovery steps of its own; before the account so that a sign-in
   // invalidates the Zwift ID before the user's loads start.
   installZwift(registry);
+  installGallery(registry);
   // The league settings' recovery step before the user's status.
   installLeague(registry);
   installAccount(registry);

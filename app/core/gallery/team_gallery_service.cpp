@@ -3,6 +3,8 @@
 #include "app/core/platform/pick_file.h"
 #include "app/core/gallery/gallery_upload.h"
 #include "app/core/backend/supabase_service.h"
+#include "lib/backend/rest_value.h"
+#include "lib/base/async.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -174,7 +176,8 @@ QCoro::Task<bool> TeamGalleryService::updateEntry(QString itemId, std::optional<
   }
 }
 
-QCoro::Task<bool> TeamGalleryService::deleteEntry(QString itemId, std::optional<QString> reference) {
+QCoro::Task<bool> TeamGalleryService::deleteEntry(QString itemId, std::optional<QString> reference,
+                                                  std::optional<QString> teamId) {
   try {
     const auto result = co_await SupabaseService::client()
                             .from(kItems)
@@ -187,10 +190,39 @@ QCoro::Task<bool> TeamGalleryService::deleteEntry(QString itemId, std::optional<
     log(u"TeamGallery", u"deleteEntry failed: " + errorText(e));
     co_return false;
   }
-  if (reference) {
-    if (const auto path = teamGalleryPathOf(*reference)) co_await removeFile(*path);
+  const std::optional<QString> path = reference ? teamGalleryPathOf(*reference) : std::nullopt;
+  if (!path || !teamId || teamId->isEmpty() || !path->startsWith(*teamId + u'/')) co_return true;
+  const Settled<bool> referenced = co_await settle(isReferenced(*path));
+  if (referenced.failure) {
+    // Not knowing whether another row shows it, the file stays.
+    log(u"TeamGallery", u"kept " + *path + u": could not read its references: " + errorText(referenced.failure));
+    co_return true;
   }
+  if (!*referenced.value) co_await removeFile(*path);
   co_return true;
+}
+
+QCoro::Task<bool> TeamGalleryService::hasEntry(QString teamId, QString reference) {
+  const auto result = co_await SupabaseService::client()
+                          .from(kItems)
+                          .select(QStringLiteral("id"))
+                          .eq(QStringLiteral("team_id"), teamId)
+                          .eq(QStringLiteral("media_url"), reference)
+                          .limit(1)
+                          .execute();
+  co_return !result.rows().isEmpty();
+}
+
+QCoro::Task<bool> TeamGalleryService::isReferenced(QString path) {
+  const auto result = co_await SupabaseService::client()
+                          .from(kItems)
+                          .select(QStringLiteral("id, media_url"))
+                          .like(QStringLiteral("media_url"), u'%' + backend::escapeLikePattern(path) + u'%')
+                          .execute();
+  for (const QJsonValue& v : result.rows()) {
+    if (teamGalleryPathOf(v.toObject().value(QStringLiteral("media_url")).toString()) == path) co_return true;
+  }
+  co_return false;
 }
 
 QCoro::Task<> TeamGalleryService::removeFile(QString path) {

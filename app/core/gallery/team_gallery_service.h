@@ -42,7 +42,19 @@ class TeamGalleryService {
                                                std::optional<QString> folderId = {});
   QCoro::Task<bool> updateEntry(QString itemId, std::optional<QString> caption,
                                 std::optional<GalleryVisibility> visibility);
-  QCoro::Task<bool> deleteEntry(QString itemId, std::optional<QString> reference = {});
+  // Deletes the row (asking for it back: no row back is a failure). The file
+  // goes too, but only when the reference names an object in the gallery
+  // team's own folder ("<teamId>/...") and no row left references it; a
+  // file of another team's folder, or one that another row still shows, is
+  // never removed. Without a team id the file stays.
+  QCoro::Task<bool> deleteEntry(QString itemId, std::optional<QString> reference = {},
+                                std::optional<QString> teamId = {});
+  // Whether a row of the team stores exactly this reference: the re-read
+  // after an insert whose answer was lost. Fails when the read fails.
+  QCoro::Task<bool> hasEntry(QString teamId, QString reference);
+  // Whether any row still references the object path (as a bare path or a
+  // storage URL of the bucket). Fails when the read fails.
+  QCoro::Task<bool> isReferenced(QString path);
   QCoro::Task<> removeFile(QString path);
   QCoro::Task<std::optional<QString>> createFolder(int displayOrder, QString name, QString teamId);
   QCoro::Task<QStringList> urlsFor(QStringList references);

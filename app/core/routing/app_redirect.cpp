@@ -60,7 +60,6 @@ std::optional<QString> legacyRedirect(const QString& path, const QHash<QString, 
       {QStringLiteral("/management"), QStringLiteral("/")},
       {QStringLiteral("/tactics"), QStringLiteral("/next-race")},
       {QStringLiteral("/performance"), QStringLiteral("/perf-feedback")},
-      {QStringLiteral("/gallery"), QStringLiteral("/team-site")},
   };
 
   if (path == QStringLiteral("/messages")) {

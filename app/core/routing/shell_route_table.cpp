@@ -119,6 +119,7 @@ std::vector<AppRouteDef> makeTable() {
   t.push_back(route("/club", "ClubScreen"));
   t.push_back(route("/club/compare", "CompareSquadsScreen", {query(QStringLiteral("a")), query(QStringLiteral("b"))}));
   t.push_back(route("/team-site", "TeamSiteScreen"));
+  t.push_back(route("/gallery", "GalleryScreen"));
   t.push_back(route("/news-site", "NewsSiteScreen"));
   t.push_back(route("/career", "CareerScreen"));
   t.push_back(route("/journey", "JourneyScreen", {query(QStringLiteral("track")), query(QStringLiteral("step"))}));

@@ -61,7 +61,8 @@ bool ImageLoader::isAllowed(const QUrl& url, bool allowLoopbackHttp) {
 }
 
 QString ImageLoader::keyOf(const ImageRequest& request) {
-  QString key = request.url.toString(QUrl::FullyEncoded);
+  QString key = request.cacheKey.isEmpty() ? request.url.toString(QUrl::FullyEncoded)
+                                           : QStringLiteral("key:") + request.cacheKey;
   if (request.maxSize.isValid())
     key += QStringLiteral("@%1x%2").arg(request.maxSize.width()).arg(request.maxSize.height());
   return key;
@@ -107,10 +108,13 @@ void ImageLoader::forget(QObject* requester) {
 
 QCoro::Task<> ImageLoader::run(QPointer<ImageLoader> self, std::shared_ptr<Pending> pending) {
   const QUrl url = pending->request.url;
+  const QUrl diskKey = pending->request.cacheKey.isEmpty()
+                           ? url
+                           : QUrl(QStringLiteral("key:") + QString::fromLatin1(QUrl::toPercentEncoding(pending->request.cacheKey)));
   QByteArray bytes;
   bool fromDisk = false;
   try {
-    if (auto cached = self->disk_.read(url, self->settings_.maxDownloadBytes)) {
+    if (auto cached = self->disk_.read(diskKey, self->settings_.maxDownloadBytes)) {
       bytes = std::move(*cached);
       fromDisk = true;
     } else {
@@ -136,7 +140,7 @@ QCoro::Task<> ImageLoader::run(QPointer<ImageLoader> self, std::shared_ptr<Pendi
   QImage image;
   if (!bytes.isEmpty()) {
     image = self->decode(bytes, pending->request.maxSize);
-    if (!image.isNull() && !fromDisk) self->disk_.write(url, bytes);
+    if (!image.isNull() && !fromDisk) self->disk_.write(diskKey, bytes);
   }
   self->finish(pending, image);
 }

@@ -36,6 +36,9 @@ struct ImageLoaderSettings {
 struct ImageRequest {
   QUrl url;
   QSize maxSize;
+  // Stands for the address in the memory and disk caches when set: a file
+  // behind signed links whose token changes is cached once, under its own key.
+  QString cacheKey;
 };
 
 // What the view hears back, only while the object that asked lives.

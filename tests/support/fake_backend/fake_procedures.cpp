@@ -12,6 +12,7 @@
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_ds_live.h"
 #include "tests/support/fake_backend/fake_founding.h"
+#include "tests/support/fake_backend/fake_gallery.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
@@ -53,6 +54,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeLineups(backend);
   installFakeTeamTools(backend);
   installFakeTeamSite(backend);
+  installFakeGallery(backend);
   installFakeRacePlan(backend);
   installFakeRaceCalls(backend);
   installFakeTransfers(backend);

@@ -19,9 +19,9 @@ struct RiderZwiftIdChoice {
 // consent text. When an ID was chosen the rider's consent to Zwift data is
 // recorded (a failure of that is ignored). None when dismissed. `typed`
 // fills the field (what the rider typed before a failed link).
-// The Zwift area's own dialog can take this one's place; it asks only what
-// the join screen needs. View keys "rider-zwift-id-input", "rider-zwift-id-error",
-// "rider-zwift-id-link" and "rider-zwift-id-cancel".
+// It is the app's Zwift ID dialog (showZwiftIdDialog: view keys
+// "zwift-id-field", "zwift-id-error", "zwift-save-btn", "zwift-cancel-btn")
+// with the consent text under its note.
 QCoro::Task<std::optional<RiderZwiftIdChoice>> showRiderZwiftIdDialog(QWidget* context,
                                                                       std::optional<qint64> typed = std::nullopt);
 

@@ -160,8 +160,8 @@ TEST_F(GalleriesTest, TeamEntriesAreAddedChangedAndDeleted) {
   EXPECT_FALSE(await(gallery.updateEntry("missing", QStringLiteral("x"), std::nullopt)));
 
   backend.storage().putObject("team-gallery", "t0/1.jpg", "img", "image/jpeg");
-  EXPECT_TRUE(await(
-      gallery.deleteEntry("i0", QStringLiteral("https://h/storage/v1/object/sign/team-gallery/t0/1.jpg?token=z"))));
+  EXPECT_TRUE(await(gallery.deleteEntry(
+      "i0", QStringLiteral("https://h/storage/v1/object/sign/team-gallery/t0/1.jpg?token=z"), QStringLiteral("t0"))));
   EXPECT_FALSE(backend.storage().object("team-gallery", "t0/1.jpg"));
   EXPECT_FALSE(await(gallery.deleteEntry("i0")));  // gone already
 

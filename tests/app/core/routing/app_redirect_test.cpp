@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         LegacyCase{"/comms", {{"thread", "7"}}, to("/mail?folder=messages")}, LegacyCase{"/team", {}, to("/my-team")},
         LegacyCase{"/economy", {}, to("/finances")}, LegacyCase{"/membership", {}, to("/finances")},
         LegacyCase{"/management", {}, to("/")}, LegacyCase{"/tactics", {}, to("/next-race")},
-        LegacyCase{"/performance", {}, to("/perf-feedback")}, LegacyCase{"/gallery", {}, to("/team-site")},
+        LegacyCase{"/performance", {}, to("/perf-feedback")}, 
+        // The gallery has its own page again.
+        LegacyCase{"/gallery", {}, std::nullopt},
         LegacyCase{"/admin/tickets/77", {}, to("/admin?tab=tickets")},
         LegacyCase{"/admin/tickets/", {}, to("/admin?tab=tickets")}, LegacyCase{"/admin/tickets", {}, std::nullopt},
         LegacyCase{"/economy/ledger/9", {}, to("/finances")}, LegacyCase{"/economy/contract/abc", {}, to("/contracts")},

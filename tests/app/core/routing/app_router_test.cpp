@@ -110,8 +110,8 @@ TEST_F(AppRouterTest, RetiredPathsOpenTheirNewPlaces) {
   EXPECT_EQ(router->currentLocation(), "/mail?thread=t-1");
   router->go("/rider-cv/r9");
   EXPECT_EQ(router->currentLocation(), "/rider/r9/cv");
-  router->go("/gallery");
-  EXPECT_EQ(router->currentLocation(), "/team-site");
+  router->go("/gallery");  // a page of its own, no longer the team site
+  EXPECT_EQ(router->currentLocation(), "/gallery");
 }
 
 TEST_F(AppRouterTest, CarriesTheAnalyticsAndLastSeenObserversAndTheFadeTransition) {

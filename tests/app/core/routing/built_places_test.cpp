@@ -39,7 +39,8 @@ TEST_F(BuiltPlacesTest, ALocationIsOfferedOnlyWhenItsRoutesScreenAndGateAreRegis
       {"/my-team/watchlist/t%2F1", false},  // a route with a parameter
       {"/admin?tab=people", false},         // the console, by any tab
       {"/admin/registration-requests", true},
-      {"/gallery", true},    // a retired path, read as where it leads
+      {"/team", true},          // a retired path, read as where it leads
+      {"/gallery", false},      // its own page, whose screen is not registered here
       {"/finances", false},  // its gate is not registered
       {"/no-such-page", false},
       {"not a location", false},

@@ -26,14 +26,14 @@ class ShellRouteTableTest : public test::AppRouterFixture {
   QString endsAt(const QString& location) { return router->resolve(location).state.location; }
 };
 
-TEST_F(ShellRouteTableTest, HoldsEightyThreeRoutesInTableOrderWithTheirScreens) {
+TEST_F(ShellRouteTableTest, HoldsEightyFourRoutesInTableOrderWithTheirScreens) {
   const auto& table = shellRouteDefs();
-  ASSERT_EQ(table.size(), 83u);
+  ASSERT_EQ(table.size(), 84u);
   EXPECT_EQ(table.front().path, "/");
   EXPECT_EQ(table[9].path, "/mail");
   EXPECT_EQ(table[10].path, "/mail/new");
   EXPECT_EQ(table[28].path, "/race-day/:kind/:id");
-  EXPECT_EQ(table[59].path, "/invite/:code");
+  EXPECT_EQ(table[60].path, "/invite/:code");
   EXPECT_EQ(table.back().path, "/admin");
   EXPECT_EQ(table.back().screen, "AdminScreen");
   QSet<QString> paths;
@@ -44,7 +44,8 @@ TEST_F(ShellRouteTableTest, HoldsEightyThreeRoutesInTableOrderWithTheirScreens) 
   }
   // Retired paths have no route of their own.
   EXPECT_FALSE(paths.contains("/tactics"));
-  EXPECT_FALSE(paths.contains("/gallery"));
+  // The gallery is a page again.
+  EXPECT_TRUE(paths.contains("/gallery"));
 }
 
 // Every pattern of both tables is reached by a location that fills its parameters.
@@ -53,7 +54,7 @@ TEST_F(ShellRouteTableTest, EveryRouteIsReachableAndNoEarlierRouteShadowsIt) {
   std::vector<const AppRouteDef*> all;
   for (const AppRouteDef& s : topLevelRouteDefs()) all.push_back(&s);
   for (const AppRouteDef& s : shellRouteDefs()) all.push_back(&s);
-  EXPECT_EQ(all.size(), 96u);
+  EXPECT_EQ(all.size(), 97u);
   static const QRegularExpression parameter(QStringLiteral(":([A-Za-z0-9_]+)"));
   for (const AppRouteDef* s : all) {
     QString location = s->path;
@@ -206,10 +207,10 @@ TEST_F(ShellRouteTableTest, TopLevelShellPagesAreShownWithoutTransition) {
   EXPECT_EQ(instant, (QStringList{"/",           "/league",        "/next-race",  "/standings",   "/calendar",
                                   "/peloton",    "/mail",          "/my-team",    "/staff",       "/finances",
                                   "/ds",         "/perf-feedback", "/data-hub",   "/opposition",  "/team-vision",
-                                  "/team-stats", "/club",          "/team-site",  "/news-site",   "/career",
-                                  "/journey",    "/settings",      "/race-tools", "/join-league", "/transfer-status",
-                                  "/wardrobe",   "/contracts",     "/transfer",   "/my-tickets",  "/coach",
-                                  "/admin"}));
+                                  "/team-stats", "/club",          "/team-site",  "/gallery",     "/news-site",
+                                  "/career",     "/journey",       "/settings",   "/race-tools",  "/join-league",
+                                  "/transfer-status", "/wardrobe", "/contracts",  "/transfer",    "/my-tickets",
+                                  "/coach",      "/admin"}));
   // Route redirects survive.
   EXPECT_TRUE(routes[28].redirect);
   EXPECT_TRUE(routes[29].redirect);

@@ -16,9 +16,8 @@ void installEditTeamFeature(FeatureRegistry& registry);
 namespace qor::test {
 namespace {
 
-// The demo manager reaches the team site through the app's router, by its
-// path and by the old gallery path, and "Add trophy" leads on to the
-// edit-team page.
+// The demo manager reaches the team site through the app's router by its
+// path, and "Add trophy" leads on to the edit-team page.
 class TeamSiteRouteTest : public TeamToolsTest {
  protected:
   void SetUp() override {
@@ -51,9 +50,9 @@ class TeamSiteRouteTest : public TeamToolsTest {
   }
 };
 
-TEST_F(TeamSiteRouteTest, BothPathsOpenTheSiteAndAddTrophyOpensTheEditPage) {
+TEST_F(TeamSiteRouteTest, ItsPathOpensTheSiteAndAddTrophyOpensTheEditPage) {
   signInAs("manager@demo.qorvane.test");
-  for (const char* path : {"/team-site", "/gallery"}) {
+  for (const char* path : {"/team-site"}) {
     SCOPED_TRACE(path);
     openAt(QString::fromLatin1(path));
     ASSERT_TRUE(waitFor([&] {

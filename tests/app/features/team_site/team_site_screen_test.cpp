@@ -5,6 +5,7 @@
 #include "app/features/team_site/screens/team_site_screen.h"
 #include "app/features/team_site/views/media_gallery_card.h"
 #include "app/features/team_site/views/trophy_cabinet_card.h"
+#include "app/core/gallery/views/gallery_view.h"
 #include "app/core/gallery/views/team_gallery_view.h"
 #include "tests/app/features/staff/team_tools_fixture.h"
 
@@ -28,14 +29,19 @@ class TeamSiteTest : public TeamToolsTest {
   void SetUp() override {
     TeamToolsTest::SetUp();
     LeagueStatusCache::instance().resetForTesting();
+    // The card places the app's gallery, as the module installs it.
+    TeamGalleryViews::install([](std::optional<QString> team, int tileWidth, int rows) -> QWidget* {
+      return new GalleryView(std::move(team), tileWidth, rows);
+    });
   }
   void TearDown() override {
+    TeamGalleryViews::install({});
     setReportNavigatorForTesting({});
     LeagueStatusCache::instance().resetForTesting();
     TeamToolsTest::TearDown();
   }
   bool cardsSettled(TeamSiteScreen* screen) {
-    auto* gallery = screen->gallery() ? qobject_cast<TeamGalleryPreview*>(screen->gallery()->gallery()) : nullptr;
+    auto* gallery = screen->gallery() ? qobject_cast<GalleryView*>(screen->gallery()->gallery()) : nullptr;
     return screen->state() == QorScreen::State::content && screen->cabinet() && !screen->cabinet()->isLoading() &&
            (!gallery || !gallery->isLoading());
   }
@@ -47,8 +53,9 @@ class TeamSiteTest : public TeamToolsTest {
     return screen;
   }
   ReportBlockMenu* reportMenu() const {
+    // The site's own menu; the gallery's tiles carry their own.
     for (auto* m : window->findChildren<ReportBlockMenu*>())
-      if (m->isVisible()) return m;
+      if (m->isVisible() && !m->objectName().startsWith(u"gallery-item-report-")) return m;
     return nullptr;
   }
   TrophyCabinetView* cabinetView() const { return shown<TrophyCabinetView>(QStringLiteral("trophy-cabinet")); }
@@ -84,10 +91,10 @@ TEST_F(TeamSiteTest, TheOwnerSeesTheCabinetAndTheGalleryAtEveryWidth) {
     EXPECT_LE(shelves->mapTo(window.get(), QPoint(shelves->width(), 0)).x(), width);
     // The editor's one "Add trophy" below a cabinet with trophies.
     EXPECT_EQ(addButtons(), 1);
-    auto* tiles = shown<GalleryTileGrid>(QStringLiteral("gallery-tiles"));
+    auto* tiles = shown<GalleryGrid>(QStringLiteral("gallery-grid"));
     ASSERT_NE(tiles, nullptr);
     EXPECT_LE(tiles->mapTo(window.get(), QPoint(tiles->width(), 0)).x(), width);
-    EXPECT_GE(tiles->columnsFor(tiles->width()), 2);
+    EXPECT_GE(GalleryGrid::columnsFor(tiles->width(), 120), 2);
     EXPECT_EQ(reportMenu(), nullptr);
     delete screen;
   }

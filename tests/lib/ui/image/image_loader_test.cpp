@@ -114,6 +114,33 @@ TEST_F(ImageLoaderTest, OneDownloadServesEveryoneThenTheCachesAnswer) {
   EXPECT_EQ(fetcher->calls.size(), 1);
 }
 
+// A file behind signed links: a new token is the same picture, from memory
+// and then from disk, under its cache key.
+TEST_F(ImageLoaderTest, ACacheKeyStandsForLinksWhoseTokenChanges) {
+  make();
+  const auto signedLink = [](const char* token) {
+    return QUrl(QStringLiteral("https://h/storage/v1/object/sign/team-gallery/t/1.png?token=") + QLatin1String(token));
+  };
+  Heard first;
+  loader->load({signedLink("a"), {}, QStringLiteral("team-gallery/t/1.png")}, &requester, into(first));
+  ASSERT_EQ(fetcher->calls.size(), 1);
+  fetcher->calls[0].done->complete(png(30, 20));
+  test::waitUntil([&] { return !first.image.isNull(); });
+  Heard memory;
+  loader->load({signedLink("b"), {}, QStringLiteral("team-gallery/t/1.png")}, &requester, into(memory));
+  EXPECT_EQ(memory.image.size(), QSize(30, 20)) << "from memory, at once";
+  make();
+  Heard disk;
+  loader->load({signedLink("c"), {}, QStringLiteral("team-gallery/t/1.png")}, &requester, into(disk));
+  test::waitUntil([&] { return !disk.image.isNull(); });
+  EXPECT_EQ(fetcher->calls.size(), 1) << "read from disk";
+  Heard other;
+  loader->load({signedLink("c"), {}, QStringLiteral("team-gallery/t/2.png")}, &requester, into(other));
+  EXPECT_EQ(fetcher->calls.size(), 2) << "another key is another picture";
+  fetcher->calls.last().done->complete(png(4, 4));
+  test::waitUntil([&] { return !other.image.isNull(); });
+}
+
 TEST_F(ImageLoaderTest, TooManyPixelsFailBeforeDecodingAndLargeImagesDecodeScaled) {
   ImageLoaderSettings settings;
   settings.maxDecodedPixels = 100 * 100;

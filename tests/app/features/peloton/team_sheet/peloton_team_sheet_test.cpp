@@ -403,11 +403,11 @@ TEST_F(PelotonTeamSheetTest, ARiderWithoutAZwiftIdLinksOneInTheSheetAndSendsAgai
     SCOPED_TRACE(fails ? "claim refused" : "claim made");
     claimFails = fails;
     click(QStringLiteral("apply-sheet-link-zwift"));
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("rider-zwift-id-input")) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("zwift-id-field")) != nullptr; }));
     clock.advance(std::chrono::milliseconds(400));
     settle();
-    type(QStringLiteral("rider-zwift-id-input"), QStringLiteral("4412087"));
-    click(QStringLiteral("rider-zwift-id-link"));
+    type(QStringLiteral("zwift-id-field"), QStringLiteral("4412087"));
+    click(QStringLiteral("zwift-save-btn"));
     if (fails) {
       ASSERT_TRUE(waitFor([&] { return textOf(QStringLiteral("apply-sheet-error")).startsWith(u"That Zwift ID is already linked"); }))
           << textOf(QStringLiteral("apply-sheet-error")).toStdString();
@@ -420,7 +420,7 @@ TEST_F(PelotonTeamSheetTest, ARiderWithoutAZwiftIdLinksOneInTheSheetAndSendsAgai
       EXPECT_EQ(shown(QStringLiteral("apply-sheet-error")), nullptr);
       EXPECT_EQ(snackText(), QStringLiteral("Zwift account linked \u2014 send your application again"));
     }
-    untilGone([&] { return shown(QStringLiteral("rider-zwift-id-input")) == nullptr; });
+    untilGone([&] { return shown(QStringLiteral("zwift-id-field")) == nullptr; });
   }
   EXPECT_EQ(applicationPosts(), 1);  // linking does not send the application
   click(QStringLiteral("apply-sheet-send"));
