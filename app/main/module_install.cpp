@@ -7,6 +7,7 @@
 #include "app/core/league/league_install.h"
 #include "app/core/navigation/navigation_install.h"
 #include "app/core/routing/app_route_def.h"
+#include "app/core/season_blocks/season_blocks_install.h"
 #include "app/core/team/team_install.h"
 #include "app/core/team_identity/team_marks_install.h"
 #include "app/core/zwift/zwift_install.h"
@@ -27,6 +28,7 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installBuiltPlaces();
   installKit(registry);
   installTeamMarks(registry);
+  installSeasonBlocks(registry);
 }
 
 void installModule(FeatureRegistry& registry) {
