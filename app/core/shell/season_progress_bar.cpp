@@ -349,6 +349,7 @@ std::optional<QString> SeasonProgressBar::countdownText(const SeasonProgress& pr
 
 SeasonProgressBar::SeasonProgressBar(bool compact, QWidget* parent) : QWidget(parent), compact_(compact) {
   setObjectName(compact_ ? QStringLiteral("season-progress-bar") : QStringLiteral("season-bar"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   connect(&seasonProgressNotifier(), &Notifier::changed, this, [this] { rebuild(); });

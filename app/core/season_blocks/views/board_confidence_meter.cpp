@@ -105,6 +105,7 @@ BoardConfidenceMeter::BoardConfidenceMeter(QList<SeasonObjective> objectives, QS
                                            QWidget* parent)
     : QWidget(parent), objectives_(std::move(objectives)), teamId_(std::move(teamId)), showReason_(showReason) {
   setObjectName(QStringLiteral("board-confidence"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   confidence_ = boardConfidence(objectives_);

@@ -50,6 +50,7 @@ QColor mvpGold() {
 SeasonMvpBadge::SeasonMvpBadge(SeasonMvp mvp, QString seasonName, bool live, QWidget* parent)
     : QWidget(parent), mvp_(std::move(mvp)), seasonName_(std::move(seasonName)), live_(live) {
   setObjectName(QStringLiteral("standings-season-leader"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   using namespace ui;
   auto* head = badgeText(heading(), 12, 800, &mvpGold);
   head->setObjectName(QStringLiteral("standings-season-leader-heading"));

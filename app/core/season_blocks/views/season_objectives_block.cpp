@@ -168,6 +168,7 @@ QFont eyebrowFont() {
 SeasonObjectivesBlock::SeasonObjectivesBlock(SeasonObjectivesArgs args, QWidget* parent)
     : QWidget(parent), args_(std::move(args)) {
   setObjectName(QStringLiteral("season-objectives"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   rebuild();

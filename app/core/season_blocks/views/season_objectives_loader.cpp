@@ -31,6 +31,7 @@ const QString kRefused = QStringLiteral("These season objectives are not open to
 SeasonObjectivesLoader::SeasonObjectivesLoader(SeasonObjectivesLoaderArgs args, QWidget* parent)
     : QWidget(parent), args_(std::move(args)) {
   setObjectName(QStringLiteral("season-objectives-loader"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   reload();

@@ -55,6 +55,7 @@ QString SeasonPausedNotice::defaultDetail() {
 SeasonPausedNotice::SeasonPausedNotice(std::optional<QString> detail, QMargins padding, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("season-paused-notice"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(padding);
   layout->addWidget(new PausedCard(detail.value_or(seasonPausedDetail()), this));
@@ -63,6 +64,7 @@ SeasonPausedNotice::SeasonPausedNotice(std::optional<QString> detail, QMargins p
 SeasonPausedBanner::SeasonPausedBanner(std::optional<QString> detail, QMargins padding, QWidget* parent)
     : QWidget(parent), detail_(std::move(detail)), padding_(padding) {
   setObjectName(QStringLiteral("season-paused-banner"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   connect(&seasonProgressNotifier(), &Notifier::changed, this, [this] { follow(); });

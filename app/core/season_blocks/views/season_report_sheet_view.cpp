@@ -56,7 +56,7 @@ SeasonReportSheet::SeasonReportSheet(QString seasonId, QString seasonName, QStri
                                                                   .ownTeam = isOwnTeam(teamId_),
                                                                   .teamName = teamName_,
                                                                   .seasonName = seasonName_});
-  std::vector<Item> column{padding(16, 8, 16, 24), align(makeSheetHandle(), Qt::AlignHCenter), title, season};
+  std::vector<Item> column{padding(16, 8, 16, 24), makeSheetHandle(), title, season};
   if (teamName_) {
     column.push_back(Space{QorSpace::s2});
     column.push_back(qorFlowLabel(*teamName_, QorType::bodyStyle(QorColors::textSecondary(), 600),

@@ -219,6 +219,7 @@ TEST_F(SeasonObjectivesTest, TheReportSheetShowsDataEmptyFailureAndRefusal) {
       EXPECT_FALSE(shown("load-error-retry"));
     }
     if (c.refuse) EXPECT_FALSE(shown("load-error-retry")) << "a refusal is explained, not retried";
+    clock.advance(std::chrono::milliseconds(400));  // the sheet's way in
     grabAsShown(QStringLiteral("season_report_sheet_1280_%1").arg(QString::fromLatin1(c.name)));
     closeWindow();
     await(std::move(open));

@@ -1,5 +1,6 @@
 #include "app/core/account/account_install.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/core/league/league_settings_service.h"
 #include "app/core/league/season_progress_loader.h"
 #include "app/core/moments/device_memory.h"
 #include "app/core/routing/app_router.h"
@@ -8,6 +9,7 @@
 #include "app/core/season_blocks/views/board_confidence_meter.h"
 #include "app/core/shell/season_progress_bar.h"
 #include "app/features/home/screens/home_screen.h"
+#include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -41,6 +43,7 @@ class HomeSeasonFlowTest : public ViewWindowTest {
     closeWindow();
     setAppRouterForTesting(nullptr);
     seasonProgressNotifier().setValue(SeasonProgress::empty());
+    LeagueSettingsService::instance().resetForTesting();
     FeatureRegistry::instance().runUserHooks(backend::AuthEvent::SignedOut);
     FeatureRegistry::instance().clear();
     leaveDemoLeague();
@@ -50,6 +53,8 @@ class HomeSeasonFlowTest : public ViewWindowTest {
 
 TEST_F(HomeSeasonFlowTest, TheManagersHomeShowsTheSeasonAndTheBoardsConfidence) {
   signInAs("manager@demo.qorvane.test");
+  // What the app's start loads for the shell.
+  run(LeagueSettingsService::instance().load());
   run(SeasonProgressLoader::instance().refresh());
   installSignedInRouter(QStringLiteral("/"));
   layout->addWidget(new routing::RouterView(&appRouter(), window.get()));
@@ -62,8 +67,9 @@ TEST_F(HomeSeasonFlowTest, TheManagersHomeShowsTheSeasonAndTheBoardsConfidence) 
   EXPECT_EQ(textOf("season-bar-eyebrow"), "SEASON PROGRESS");
   EXPECT_EQ(textOf("season-bar-title"), "Season 4");
   EXPECT_EQ(textOf("season-bar-stage"), QStringLiteral("Stage 4 of %1").arg(seasonProgressNotifier().value().totalStages));
-  EXPECT_EQ(textOf("season-bar-countdown"), "Stage day");
-  EXPECT_EQ(textOf("season-bar-transfer"), "TRANSFER WINDOW OPEN");
+  // The pills are painted: what they say is their accessible name.
+  EXPECT_EQ(shown("season-bar-countdown")->accessibleName(), "Stage day");
+  EXPECT_EQ(shown("season-bar-transfer")->accessibleName(), "TRANSFER WINDOW OPEN");
 
   // Two open objectives on track: (2 × 0.96 + 0.8) / 3 → 91, delighted; no reason on the desk.
   ASSERT_TRUE(ownSlateNotifier().value());
@@ -73,7 +79,6 @@ TEST_F(HomeSeasonFlowTest, TheManagersHomeShowsTheSeasonAndTheBoardsConfidence) 
   EXPECT_EQ(textOf("board-confidence-mood"), "Delighted");
   EXPECT_FALSE(shown("board-confidence-reason"));
   EXPECT_TRUE(shown("home-todo-card")->isAncestorOf(meter));
-  grabAsShown(QStringLiteral("home_season_flow_1280"));
 
   // The slate is the user's: a sign-out drops it.
   FeatureRegistry::instance().runUserHooks(backend::AuthEvent::SignedOut);
