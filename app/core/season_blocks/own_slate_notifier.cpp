@@ -13,6 +13,25 @@ ValueNotifier<std::optional<OwnSlate>>& ownSlateNotifier() {
   return notifier;
 }
 
+namespace {
+
+// Whose slate the notifier holds.
+std::optional<QString>& slateUser() {
+  static std::optional<QString> user;
+  return user;
+}
+
+}  // namespace
+
+void publishOwnSlate(OwnSlate slate) {
+  slateUser() = currentUserIdProvider();
+  ownSlateNotifier().setValue(std::move(slate));
+}
+
+void dropOwnSlateOfOtherUsers() {
+  if (ownSlateNotifier().value() && slateUser() != currentUserIdProvider()) ownSlateNotifier().setValue(std::nullopt);
+}
+
 QCoro::Task<> refreshOwnSlate(QString teamId) {
   const std::optional<QString> user = currentUserIdProvider();
   if (!user || teamId.isEmpty()) co_return;
@@ -21,7 +40,7 @@ QCoro::Task<> refreshOwnSlate(QString teamId) {
     if (!season) co_return;
     QList<QJsonObject> rows = co_await seasonObjectiveRows(teamId, season->id);
     if (currentUserIdProvider() != user) co_return;
-    ownSlateNotifier().setValue(OwnSlate{teamId, std::move(rows)});
+    publishOwnSlate(OwnSlate{teamId, std::move(rows)});
   } catch (const std::exception& e) {
     log(QStringLiteral("SeasonObjectives"), QStringLiteral("own slate read failed: ") + errorText(e));
   }

@@ -17,6 +17,11 @@ namespace qor {
 // home's desk reads it.
 ValueNotifier<std::optional<OwnSlate>>& ownSlateNotifier();
 
+// Publishes `slate` as the signed-in user's own (the user is remembered).
+void publishOwnSlate(OwnSlate slate);
+// Drops the slate when it is not the signed-in user's (after any auth change).
+void dropOwnSlateOfOtherUsers();
+
 // Reads the own team's objectives of the league's current season and
 // publishes them, unless another user signed in meanwhile. For a place that
 // shows the slate without the roster having loaded it (the manager home).

@@ -1,9 +1,9 @@
 #include "app/core/season_blocks/season_blocks_install.h"
 
 #include "app/core/feature/feature_registry.h"
+#include "app/core/routing/stage_navigation.h"
 #include "app/core/season_blocks/own_slate_notifier.h"
 #include "app/core/season_blocks/views/season_report_sheet_view.h"
-#include "app/core/routing/stage_navigation.h"
 #include "app/core/shell/season_progress_bar.h"
 #include "app/core/standings/season_report_sheet.h"
 #include "lib/base/unhandled.h"
@@ -18,6 +18,8 @@ void installSeasonBlocks(FeatureRegistry& registry) {
     startDetached(navigateToStage(context, std::move(stageId)));
   };
   registry.addUserReset(QStringLiteral("own season slate"), [] { ownSlateNotifier().setValue(std::nullopt); });
+  // A user who signs in over another never sees the other's slate.
+  registry.addUserReload(QStringLiteral("own season slate"), [](backend::AuthEvent) { dropOwnSlateOfOtherUsers(); });
 }
 
 }  // namespace qor

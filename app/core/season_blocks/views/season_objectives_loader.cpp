@@ -104,7 +104,7 @@ QCoro::Task<> SeasonObjectivesLoader::load(QPointer<SeasonObjectivesLoader> self
     co_return;
   }
   if (args.ownTeam && !args.seasonId && currentUserIdProvider() == user)
-    ownSlateNotifier().setValue(OwnSlate{args.teamId, rows});
+    publishOwnSlate(OwnSlate{args.teamId, rows});
   self->apply(std::move(rows));
 }
 

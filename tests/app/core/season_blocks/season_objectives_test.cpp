@@ -174,6 +174,16 @@ TEST_F(SeasonObjectivesTest, TheOwnTeamPublishesItsSlateOnlyForTheCurrentSeason)
   ASSERT_TRUE(ownSlateNotifier().value());
   EXPECT_EQ(ownSlateNotifier().value()->teamId, kTeam);
   EXPECT_EQ(ownSlateNotifier().value()->rows.size(), 1);
+  // The slate is its user's: an auth change to another user drops it.
+  dropOwnSlateOfOtherUsers();
+  EXPECT_TRUE(ownSlateNotifier().value());
+  CurrentUserId::instance().resetForTesting();
+  backend.auth().addUser(QStringLiteral("b@example.test"), QStringLiteral("pw"), {}, QStringLiteral("user-b"));
+  run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("b@example.test"), QStringLiteral("pw")));
+  ASSERT_EQ(currentUserIdProvider(), QStringLiteral("user-b"));
+  dropOwnSlateOfOtherUsers();
+  EXPECT_FALSE(ownSlateNotifier().value());
+  CurrentUserId::instance().resetForTesting();
   LeagueCache::instance().clear();
 }
 
