@@ -3,8 +3,7 @@
 #include "app/core/season_blocks/views/board_confidence_meter.h"
 #include "app/core/season_blocks/views/season_block_colors.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_palette_scope.h"
-#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/motion/qor_delta.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -179,19 +178,19 @@ TEST(MeterPainter, TheMarkerStaysInsideAndTheFillInsideTheTrack) {
 }
 
 TEST_F(BoardConfidenceMeterTest, TheMeterFitsBothWidthsInBothPalettes) {
-  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
-    setThemeMode(mode);
-    QorPaletteScope scope;
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    const bool dark = palette == &QorPalette::dark();
     for (const int width : {600, 1280}) {
       window->resize(width, 200);
       view(openAt(0.3));
       QWidget* gauge = meter->gauge();
       EXPECT_EQ(gauge->height(), 14);
       EXPECT_LE(gauge->mapTo(window.get(), QPoint(gauge->width(), 0)).x(), width);
-      grabAsShown(QStringLiteral("board_confidence_%1_%2").arg(width).arg(mode == QorThemeMode::dark ? "dark" : "light"));
+      grabAsShown(QStringLiteral("board_confidence_%1_%2").arg(width).arg(dark ? "dark" : "light"));
     }
   }
-  setThemeMode(QorThemeMode::system);
+  QorColors::activate(QorPalette::dark());
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 #include "app/core/season_blocks/views/season_mvp_badge.h"
 #include "app/core/season_blocks/views/season_paused_notice.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_palette_scope.h"
-#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/theme/qor_palette.h"
 #include "tests/app/features/view_window_fixture.h"
 
 namespace qor::test {
@@ -61,27 +60,21 @@ TEST_F(SeasonNoticesTest, TheLeaderBadgeNamesTheLeaderAndTheSeasonsEnd) {
   }
   // The gold reads on both palettes: legible, and darker on the light one.
   QColor dark, light;
-  {
-    setThemeMode(QorThemeMode::dark);
-    QorPaletteScope scope;
-    dark = mvpGold();
-    EXPECT_EQ(dark, QColor(0xFF, 0xD7, 0x00));
-  }
-  {
-    setThemeMode(QorThemeMode::light);
-    QorPaletteScope scope;
-    light = mvpGold();
-    EXPECT_EQ(light, QorColors::legible(QColor(0xFF, 0xD7, 0x00)));
-  }
-  setThemeMode(QorThemeMode::system);
+  QorColors::activate(QorPalette::dark());
+  dark = mvpGold();
+  EXPECT_EQ(dark, QColor(0xFF, 0xD7, 0x00));
+  QorColors::activate(QorPalette::light());
+  light = mvpGold();
+  EXPECT_EQ(light, QorColors::legible(QColor(0xFF, 0xD7, 0x00)));
+  QorColors::activate(QorPalette::dark());
   EXPECT_LT(light.lightness(), dark.lightness());
 }
 
 TEST_F(SeasonNoticesTest, TheNoticeAndBadgeFitBothWidthsInBothPalettes) {
   const SeasonMvp mvp{.riderId = QStringLiteral("r1"), .displayName = QStringLiteral("Mara Lind"), .points = 412};
-  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
-    setThemeMode(mode);
-    QorPaletteScope scope;
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    const bool dark = palette == &QorPalette::dark();
     for (const int width : {600, 1280}) {
       closeWindow();
       openWindow({width, 400});
@@ -94,10 +87,10 @@ TEST_F(SeasonNoticesTest, TheNoticeAndBadgeFitBothWidthsInBothPalettes) {
         ASSERT_NE(w, nullptr) << key;
         EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width) << key;
       }
-      grabAsShown(QStringLiteral("season_notices_%1_%2").arg(width).arg(mode == QorThemeMode::dark ? "dark" : "light"));
+      grabAsShown(QStringLiteral("season_notices_%1_%2").arg(width).arg(dark ? "dark" : "light"));
     }
   }
-  setThemeMode(QorThemeMode::system);
+  QorColors::activate(QorPalette::dark());
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include "app/core/season_blocks/views/season_report_sheet_view.h"
 #include "app/core/feedback/qor_check_ring.h"
 #include "app/core/feedback/qor_small_moment.h"
-#include "app/core/theme/qor_palette_scope.h"
-#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/load_error_view.h"
 #include "tests/app/core/season_blocks/season_block_rows.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -304,9 +303,9 @@ TEST_F(SeasonObjectivesTest, TheBlockFitsBothWidthsInBothPalettes) {
                     .achieved = true, .hasData = true},
                    {.id = "c", .slot = 3, .metric = "season_points", .target = 400, .current = 120, .progress = 0.3,
                     .hasData = true}});
-  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
-    setThemeMode(mode);
-    QorPaletteScope scope;
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    const bool dark = palette == &QorPalette::dark();
     for (const int width : {600, 1280}) {
       closeWindow();
       openWindow({width, 900});
@@ -317,10 +316,10 @@ TEST_F(SeasonObjectivesTest, TheBlockFitsBothWidthsInBothPalettes) {
         ASSERT_NE(w, nullptr) << key;
         EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width) << key;
       }
-      grabAsShown(QStringLiteral("season_objectives_%1_%2").arg(width).arg(mode == QorThemeMode::dark ? "dark" : "light"));
+      grabAsShown(QStringLiteral("season_objectives_%1_%2").arg(width).arg(dark ? "dark" : "light"));
     }
   }
-  setThemeMode(QorThemeMode::system);
+  QorColors::activate(QorPalette::dark());
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 #include "app/core/league/season_progress_loader.h"
 #include "app/core/shell/season_progress_bar.h"
 #include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_palette_scope.h"
-#include "app/core/theme/qor_theme_mode.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/season_rider.h"
 #include "tests/app/features/view_window_fixture.h"
@@ -193,9 +192,9 @@ TEST_F(SeasonProgressBarTest, TheBarFitsBothWidthsInBothPalettes) {
   final.phase = LeagueSeasonPhase::completed;
   const std::pair<const char*, SeasonProgress> forms[] = {
       {"pre_season", pre}, {"racing", racing()}, {"stage_day", day}, {"paused", paused}, {"final", final}};
-  for (const QorThemeMode mode : {QorThemeMode::dark, QorThemeMode::light}) {
-    setThemeMode(mode);
-    QorPaletteScope scope;
+  for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+    QorColors::activate(*palette);
+    const bool dark = palette == &QorPalette::dark();
     for (const int width : {600, 1280}) {
       window->resize(width, 420);
       for (const auto& [name, progress] : forms) {
@@ -204,11 +203,11 @@ TEST_F(SeasonProgressBarTest, TheBarFitsBothWidthsInBothPalettes) {
         grabAsShown(QStringLiteral("season_progress_bar_%1_%2_%3")
                         .arg(QString::fromLatin1(name))
                         .arg(width)
-                        .arg(mode == QorThemeMode::dark ? "dark" : "light"));
+                        .arg(dark ? "dark" : "light"));
       }
     }
   }
-  setThemeMode(QorThemeMode::system);
+  QorColors::activate(QorPalette::dark());
 }
 
 }  // namespace
