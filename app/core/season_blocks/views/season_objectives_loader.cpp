@@ -122,7 +122,17 @@ void SeasonObjectivesLoader::fail(std::exception_ptr error) {
   // The objectives shown stay; with none shown the failure is said, never
   // passed off as a season without objectives.
   loaded_ = true;
-  if (!objectives_.isEmpty() && block_) return;
+  if (!objectives_.isEmpty() && block_ && content_) {
+    const QString text = loadFailedText(error, QStringLiteral("the season objectives"));
+    if (!refreshError_) {
+      refreshError_ = qorFlowLabel(text, QorType::captionStyle(QorColors::error()),
+                                   QStringLiteral("season-objectives-refresh-error"));
+      content_->layout()->addWidget(refreshError_);
+    } else {
+      refreshError_->setText(text);
+    }
+    return;
+  }
   error_ = error;
   rebuild();
 }
@@ -132,6 +142,8 @@ QSize SeasonObjectivesLoader::sizeHint() const {
 }
 
 void SeasonObjectivesLoader::rebuild() {
+  delete refreshError_;
+  refreshError_ = nullptr;
   if (block_ && !error_ && loaded_ && !objectives_.isEmpty()) {
     // The same block takes the new list: the old cards stay until it does.
     block_->setObjectives(objectives_);

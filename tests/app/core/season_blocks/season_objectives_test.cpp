@@ -140,6 +140,17 @@ TEST_F(SeasonObjectivesTest, AReloadKeepsTheCardsUntilTheAnswerAndANewTeamClears
   ASSERT_TRUE(waitFor([this] { return shown("objective-card-n") != nullptr; }));
   EXPECT_EQ(view->block(), block) << "the same block took the new list";
 
+  // A failed reload keeps the cards and says it failed under them, until a reload succeeds.
+  fail = true;
+  view->setArgs(SeasonObjectivesLoaderArgs{.teamId = kTeam, .seasonId = kSeason, .reloadToken = 8});
+  ASSERT_TRUE(waitFor([this] { return shown("season-objectives-refresh-error") != nullptr; }));
+  EXPECT_TRUE(shown("objective-card-n"));
+  EXPECT_FALSE(shown("load-error-retry"));
+  fail = false;
+  view->setArgs(SeasonObjectivesLoaderArgs{.teamId = kTeam, .seasonId = kSeason, .reloadToken = 9});
+  ASSERT_TRUE(waitFor([this] { return shown("season-objectives-refresh-error") == nullptr; }));
+  EXPECT_TRUE(shown("objective-card-n"));
+
   view->setArgs(SeasonObjectivesLoaderArgs{.teamId = QStringLiteral("other"), .seasonId = kSeason});
   EXPECT_FALSE(view->isLoaded());
   EXPECT_FALSE(shown("objective-card-a")) << "another team's objectives never show under this one";
