@@ -9,6 +9,7 @@
 #include "app/core/league/league_install.h"
 #include "app/core/navigation/navigation_install.h"
 #include "app/core/routing/app_route_def.h"
+#include "app/core/season_blocks/season_blocks_install.h"
 #include "app/core/team/team_install.h"
 #include "app/core/team_identity/team_marks_install.h"
 #include "app/core/zwift/zwift_install.h"
@@ -31,6 +32,7 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installKit(registry);
   installTeamMarks(registry);
   installRiderBlocks();
+  installSeasonBlocks(registry);
 }
 
 void installModule(FeatureRegistry& registry) {

@@ -28,10 +28,15 @@ struct SeasonProgress {
   // The completed count when there is one, else the current stage minus 1
   // (clamped to 0 … total).
   int completedStages() const;
-  // Whole days from now to the next stage, truncated toward zero; -1 without a next stage.
+  // Local calendar days from today to the next stage's day: 0 for a stage
+  // today (before or after now), 1 for tomorrow, negative for a stage on an
+  // earlier day; -1 without a next stage.
   int daysUntilNextStage() const;
 
   bool operator==(const SeasonProgress&) const = default;
 };
+
+// The standard line under "Season paused": why racing stands still.
+QString seasonPausedDetail();
 
 }  // namespace qor

@@ -30,6 +30,7 @@ struct SeasonObjective {
 
   static SeasonObjective fromJson(const QJsonObject& row);
   bool isSettled() const { return settledAt.has_value(); }
+  bool operator==(const SeasonObjective&) const = default;
 };
 
 enum class ObjectiveTone { done, onTrack, atRisk, missed, notStarted };

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/shell/app_shell.h"
 #include "app/core/shell/mode_switch.h"
+#include "app/core/shell/season_progress_bar.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/features/home/services/home_layout_hints.h"
 #include "app/features/home/views/home_board_card.h"
@@ -231,7 +232,7 @@ QWidget* HomeScreen::buildColumn() {
          homeEntry(QStringLiteral("home-entry-rider-home-top"), riderHomeTop(column), 0),
          Space{QorSpace::s24},
          homeEntry(QStringLiteral("home-entry-highlights"), new HighlightsCard({}, column), 0),
-         homeSeam(QStringLiteral("season-progress")),
+         homeEntry(QStringLiteral("home-entry-season-progress"), new SeasonProgressBar(false, column), 0),
          Space{QorSpace::s16},
          section("home-section-team-report", "Team report", "Points, roster and your division's table", icon::group,
                  "home.v2.team-report", "team-report-card", [] { return new TeamReportCard; }),

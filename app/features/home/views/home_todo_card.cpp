@@ -10,6 +10,7 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/home/models/home_board_texts.h"
+#include "app/features/home/views/home_board_confidence.h"
 #include "app/features/home/views/home_card.h"
 #include "app/features/home/views/home_todo_row.h"
 #include "app/features/home/views/quick_answer.h"
@@ -93,6 +94,10 @@ HomeTodoCard::HomeTodoCard(const HomeBoardModel& board, int unreadOfficialMail, 
   auto* stripBox = Wrap{gap(QorSpace::s16, QorSpace::s4), strip}.widget(body);
   stripBox->setObjectName(QStringLiteral("home-desk-strip"));
   std::vector<Item> rows{stripBox};
+  if (board.teamId) {
+    rows.push_back(Space{QorSpace::s8});
+    rows.push_back(new HomeBoardConfidence(*board.teamId, body));
+  }
   if (!items_.isEmpty()) {
     auto* next = new QPushButton(body);
     next->setObjectName(QStringLiteral("home-desk-next"));

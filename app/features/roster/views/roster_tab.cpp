@@ -11,6 +11,7 @@
 #include "app/core/moments/qor_moments.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/routing/route_arguments.h"
+#include "app/core/season_blocks/views/season_objectives_loader.h"
 #include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_capabilities.h"
 #include "app/core/team/team_context_service.h"
@@ -491,10 +492,14 @@ void RosterTab::buildHostedCards(const QString& teamId) {
   season.keepBodyWhenClosed = true;
   season.subtitleWhenOpen = true;
   const int tick = reloadTick_;
-  season.body = [teamId, tick, afterAction]() -> QWidget* {
+  const std::optional<TeamContext>& context = TeamContextService::instance().contextNotifier().value();
+  const bool ownTeam = context && context->ownTeamId() == teamId;
+  season.body = [teamId, tick, afterAction, ownTeam]() -> QWidget* {
     auto* body = new QWidget;
     ui::Column{
         ui::gap(QorSpace::s12),
+        // The own team's objectives of the current season: also the slate the manager home reads.
+        new SeasonObjectivesLoader(SeasonObjectivesLoaderArgs{.teamId = teamId, .reloadToken = tick, .ownTeam = ownTeam}),
         new QualificationCard(QualificationCard::Options{.teamId = teamId, .reloadRevision = tick}),
         new StepUpCard(StepUpCard::Options{.teamId = teamId, .onSteppedUp = afterAction, .reloadRevision = tick})}
         .into(body);

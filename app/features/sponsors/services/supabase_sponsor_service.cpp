@@ -3,6 +3,8 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/backend/paged_reads.h"
+#include "app/core/season_blocks/season_block_rules.h"
+#include "app/core/season_blocks/season_objectives_read.h"
 #include "lib/backend/rest_table.h"
 #include "lib/base/instance.h"
 
@@ -34,10 +36,6 @@ QJsonObject upsertParams(const SponsorDraft& draft, const std::optional<QString>
 QJsonObject settleParams(const QString& sponsorId) {
   return QJsonObject{{QStringLiteral("p_sponsor_id"), sponsorId},
                      {QStringLiteral("p_for_season_id"), QJsonValue::Null}};
-}
-
-QJsonObject slateParams(const QString& teamId, const QString& seasonId) {
-  return QJsonObject{{QStringLiteral("p_team_id"), teamId}, {QStringLiteral("p_season_id"), seasonId}};
 }
 
 QCoro::Task<QJsonValue> rpc(QString procedure, QJsonObject args) {
@@ -91,16 +89,8 @@ QCoro::Task<bool> readSeasonRacing(QString seasonId) {
   co_return status.isString() && racingStatus(status.toString());
 }
 
-QCoro::Task<QList<SeasonObjective>> readSlate(QJsonObject params) {
-  const QJsonValue answer = co_await rpc(QStringLiteral("fn_season_objective_progress"), std::move(params));
-  QList<SeasonObjective> objectives;
-  if (answer.isNull()) co_return objectives;
-  if (!answer.isArray()) throw RecordFormatError(QStringLiteral("fn_season_objective_progress: expected a list"));
-  for (const QJsonValue& row : answer.toArray()) {
-    if (!row.isObject()) throw RecordFormatError(QStringLiteral("fn_season_objective_progress: expected objects"));
-    objectives.append(SeasonObjective::fromJson(row.toObject()));
-  }
-  co_return objectives;
+QCoro::Task<QList<SeasonObjective>> readSlate(QString teamId, QString seasonId) {
+  co_return objectivesOfRows(co_await seasonObjectiveRows(std::move(teamId), std::move(seasonId)));
 }
 
 QCoro::Task<SponsorProgress> readProgress(QJsonObject params) {
@@ -164,7 +154,7 @@ QCoro::Task<bool> SupabaseSponsorService::seasonRacing(QString seasonId) {
 }
 
 QCoro::Task<QList<SeasonObjective>> SupabaseSponsorService::seasonSlate(QString teamId, QString seasonId) {
-  return readSlate(slateParams(teamId, seasonId));
+  return readSlate(std::move(teamId), std::move(seasonId));
 }
 
 QCoro::Task<SponsorProgress> SupabaseSponsorService::sponsorProgress(QString sponsorId) {

@@ -18,7 +18,7 @@
 #include "app/features/standings/views/jersey_leaderboard.h"
 #include "app/features/standings/views/jersey_standings_table.h"
 #include "app/features/standings/views/past_seasons_list.h"
-#include "app/features/standings/views/season_mvp_badge.h"
+#include "app/core/season_blocks/views/season_mvp_badge.h"
 #include "app/features/standings/views/standings_card_body.h"
 #include "app/features/standings/views/standings_compare_section.h"
 #include "app/features/standings/views/standings_go_up_hero.h"

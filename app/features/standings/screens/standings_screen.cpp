@@ -14,7 +14,7 @@
 #include "app/features/standings/services/standings_history_cache.h"
 #include "app/features/standings/services/standings_v2_source.h"
 #include "app/features/standings/views/division_selector.h"
-#include "app/features/standings/views/season_paused_notice.h"
+#include "app/core/season_blocks/views/season_paused_notice.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"

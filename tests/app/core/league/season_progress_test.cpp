@@ -107,19 +107,31 @@ TEST(SeasonProgressValue, CompletedStagesWithoutACountComeFromTheCurrentStage) {
   EXPECT_EQ(p.completedStages(), 0);
 }
 
-class DaysUntilTest : public test::VirtualTimeTest,
-                      public ::testing::WithParamInterface<std::pair<std::chrono::minutes, int>> {};
+// The clock's local day against the stage's local day (tests run in UTC).
+struct DaysUntilCase {
+  const char* now;
+  const char* stage;
+  int days;
+};
 
-TEST_P(DaysUntilTest, WholeDaysTruncatedTowardZero) {
+class DaysUntilTest : public test::VirtualTimeTest, public ::testing::WithParamInterface<DaysUntilCase> {};
+
+TEST_P(DaysUntilTest, CountsLocalCalendarDays) {
+  clock.setNow(fromDateTime(QDateTime::fromString(QString::fromLatin1(GetParam().now), Qt::ISODate)));
   SeasonProgress p;
-  p.nextStageAt = clock.nowDateTime().addSecs(std::chrono::seconds(GetParam().first).count());
-  EXPECT_EQ(p.daysUntilNextStage(), GetParam().second) << GetParam().first.count() << " min";
+  p.nextStageAt = QDateTime::fromString(QString::fromLatin1(GetParam().stage), Qt::ISODate);
+  EXPECT_EQ(p.daysUntilNextStage(), GetParam().days) << GetParam().now << " -> " << GetParam().stage;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DaysUntilTest,
-                         ::testing::Values(std::pair{36h, 1}, std::pair{20h, 0}, std::pair{std::chrono::minutes(0), 0},
-                                           std::pair{std::chrono::minutes(48 * 60 - 1), 1}, std::pair{48h, 2},
-                                           std::pair{-20h, 0}, std::pair{-36h, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DaysUntilTest,
+    ::testing::Values(DaysUntilCase{"2026-03-10T23:00:00Z", "2026-03-11T01:00:00Z", 1},  // two hours, but tomorrow
+                      DaysUntilCase{"2026-03-10T01:00:00Z", "2026-03-10T23:00:00Z", 0},  // later today
+                      DaysUntilCase{"2026-03-10T20:00:00Z", "2026-03-10T08:00:00Z", 0},  // earlier today
+                      DaysUntilCase{"2026-03-10T00:30:00Z", "2026-03-11T23:30:00Z", 1},  // 47 h, still tomorrow
+                      DaysUntilCase{"2026-03-10T08:00:00Z", "2026-03-12T07:00:00Z", 2},
+                      DaysUntilCase{"2026-03-10T00:10:00Z", "2026-03-09T23:50:00Z", -1},  // twenty minutes, yesterday
+                      DaysUntilCase{"2026-03-10T12:00:00Z", "2026-03-07T12:00:00Z", -3}));
 
 // The refresh reads the season through the league cache: each test gets a fresh one.
 class SeasonProgressRefreshTest : public test::LeagueBackendTest {

@@ -147,18 +147,21 @@ TEST_F(HomeE2eTest, StaffSeeTheDeskAboveTheSectionsAtEveryWidth) {
     const auto shownEntries = entries();
     QStringList names;
     for (const auto& [name, y] : shownEntries) names << name;
-    EXPECT_EQ(names, (QStringList{"home-entry-board", "home-entry-rider-home-top", "home-section-team-report",
-                                  "home-section-profile", "home-section-schedule", "home-section-news"}));
-    ASSERT_EQ(shownEntries.size(), 6);
+    EXPECT_EQ(names, (QStringList{"home-entry-board", "home-entry-rider-home-top", "home-entry-season-progress",
+                                  "home-section-team-report", "home-section-profile", "home-section-schedule",
+                                  "home-section-news"}));
+    ASSERT_EQ(shownEntries.size(), 7);
     // Nothing hidden takes space: the desk sits on the column's top padding, the
-    // rider's block right under it, and only the fixed 24 + 16 px gaps lie
-    // between that and the first section.
+    // rider's block right under it, the season's progress 24 px below, and
+    // 16 px under that the first section.
     QWidget* board = shown(QStringLiteral("home-entry-board"));
     QWidget* riderTop = shown(QStringLiteral("home-entry-rider-home-top"));
+    QWidget* season = shown(QStringLiteral("home-entry-season-progress"));
     EXPECT_EQ(shownEntries[0].second, 16);
     EXPECT_EQ(shownEntries[1].second, board->y() + board->height());
-    EXPECT_EQ(shownEntries[2].second, riderTop->y() + riderTop->height() + 24 + 16);
-    EXPECT_EQ(shownEntries[3].second - shownEntries[2].second, shown(QStringLiteral("home-section-team-report"))->height() + 8);
+    EXPECT_EQ(shownEntries[2].second, riderTop->y() + riderTop->height() + 24);
+    EXPECT_EQ(shownEntries[3].second, season->y() + season->height() + 16);
+    EXPECT_EQ(shownEntries[4].second - shownEntries[3].second, shown(QStringLiteral("home-section-team-report"))->height() + 8);
     ASSERT_NE(shown(QStringLiteral("home-todo-card")), nullptr);
     window.reset();
     setAppRouterForTesting(nullptr);
@@ -174,12 +177,14 @@ TEST_F(HomeE2eTest, ARiderWithoutAReminderDueSeesTheirBlockAboveTheSections) {
     const auto shownEntries = entries();
     QStringList names;
     for (const auto& [name, y] : shownEntries) names << name;
-    EXPECT_EQ(names, (QStringList{"home-entry-rider-home-top", "home-section-team-report", "home-section-profile",
-                                  "home-section-schedule", "home-section-news"}));
-    ASSERT_EQ(shownEntries.size(), 5);
+    EXPECT_EQ(names, (QStringList{"home-entry-rider-home-top", "home-entry-season-progress", "home-section-team-report",
+                                  "home-section-profile", "home-section-schedule", "home-section-news"}));
+    ASSERT_EQ(shownEntries.size(), 6);
     QWidget* riderTop = shown(QStringLiteral("home-entry-rider-home-top"));
+    QWidget* season = shown(QStringLiteral("home-entry-season-progress"));
     EXPECT_EQ(shownEntries[0].second, 16);
-    EXPECT_EQ(shownEntries[1].second, riderTop->y() + riderTop->height() + 24 + 16);
+    EXPECT_EQ(shownEntries[1].second, riderTop->y() + riderTop->height() + 24);
+    EXPECT_EQ(shownEntries[2].second, season->y() + season->height() + 16);
     EXPECT_EQ(shown(QStringLiteral("home-todo-card")), nullptr);
     window.reset();
     setAppRouterForTesting(nullptr);

@@ -18,7 +18,7 @@
 #include "app/features/standings/views/jersey_leaderboard.h"
 #include "app/features/standings/views/jersey_standing_value.h"
 #include "app/features/standings/views/past_seasons_list.h"
-#include "app/features/standings/views/season_mvp_badge.h"
+#include "app/core/season_blocks/views/season_mvp_badge.h"
 #include "lib/routing/router.h"
 #include "tests/app/core/routing/app_routing_test_support.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"

@@ -1,9 +1,9 @@
-#include "app/features/standings/views/season_mvp_badge.h"
+#include "app/core/season_blocks/views/season_mvp_badge.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/standings/views/standings_card_body.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QPainter>
@@ -14,6 +14,13 @@ namespace qor {
 namespace {
 
 constexpr char16_t kStar = 0xe838;  // star
+
+QorTextLine* badgeText(const QString& text, int px, int weight, QColor (*color)()) {
+  auto* line = new QorTextLine(text);
+  line->setTextFont(QorType::font(px, weight));
+  line->setColor(std::function<QColor()>(color));
+  return line;
+}
 constexpr int kDisc = 40;
 
 // The star in its gold disc.
@@ -43,18 +50,20 @@ QColor mvpGold() {
 SeasonMvpBadge::SeasonMvpBadge(SeasonMvp mvp, QString seasonName, bool live, QWidget* parent)
     : QWidget(parent), mvp_(std::move(mvp)), seasonName_(std::move(seasonName)), live_(live) {
   setObjectName(QStringLiteral("standings-season-leader"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   using namespace ui;
-  auto* head = standingsText(heading(), 12, 800, &mvpGold);
-  auto* season = standingsText(QStringLiteral("\u00b7 ") + seasonName_, 12, 600, &QorColors::textSecondary);
-  auto* name = standingsText(mvp_.displayName, 15, 800, &QorColors::textPrimary);
+  auto* head = badgeText(heading(), 12, 800, &mvpGold);
+  head->setObjectName(QStringLiteral("standings-season-leader-heading"));
+  auto* season = badgeText(QStringLiteral("\u00b7 ") + seasonName_, 12, 600, &QorColors::textSecondary);
+  auto* name = badgeText(mvp_.displayName, 15, 800, &QorColors::textPrimary);
   name->setObjectName(QStringLiteral("standings-season-leader-name"));
-  auto* points = standingsText(QString::number(mvp_.points), 18, 800, &mvpGold);
+  auto* points = badgeText(QString::number(mvp_.points), 18, 800, &mvpGold);
   points->setObjectName(QStringLiteral("standings-season-leader-points"));
-  auto* pts = standingsText(QStringLiteral("PTS"), 10, 700, &QorColors::textMuted);
+  auto* pts = badgeText(QStringLiteral("PTS"), 10, 700, &QorColors::textMuted);
   Row{padding(14, 12, 16, 12),
       gap(12),
       new StarDisc(),
-      grow(Column{gap(2), Row{gap(8), head, grow(season)}, name}),
+      grow(Column{gap(8), Row{gap(8), head, grow(season)}, name}),
       Column{gap(0), align(points, Qt::AlignRight), align(pts, Qt::AlignRight)}}
       .into(this);
 }

@@ -8,13 +8,13 @@
 
 namespace qor {
 
-// The badge gold: legible gold, darkened on light palettes until it reads.
+// The badge gold: 0xFFFFD700 made legible, darkened on light palettes until it reads.
 QColor mvpGold();
 
-// The card of the season's leading rider on the standings overview
-// ("standings-season-leader"): a star in a gold disc, "SEASON LEADER" while
-// the season runs (else "RIDER OF THE SEASON") with "· " and the season's
-// name, the rider's name, and the points over "PTS".
+// The card of the season's leading rider ("standings-season-leader"): a
+// star in a gold disc, "SEASON LEADER" while the season runs (else "RIDER OF
+// THE SEASON") with "· " and the season's name, the rider's name, and the
+// points over "PTS".
 class SeasonMvpBadge : public QWidget {
   Q_OBJECT
  public:
