@@ -96,6 +96,8 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      "zwift id", "home layout hints",
                                                      // the mode is each user's own: it goes back to Manager
                                                      "app mode",
+                                                     // the own team's season objectives the home reads
+                                                     "own season slate",
                                                      // the home's race reminders and official mail count
                                                      "home",
                                                      // the mail cache and badge

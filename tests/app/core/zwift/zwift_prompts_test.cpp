@@ -63,8 +63,11 @@ class ZwiftPromptsTest : public test::VirtualTimeTest {
     test::pumpEvents();
   }
   void escape() {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : &window, Qt::Key_Escape);
+    // Without an active window (a test run on its own) nothing has focus:
+    // the key goes to the open layer, as a user's would.
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QorModal::topmost(&window);
+    QTest::keyClick(target ? target : &window, Qt::Key_Escape);
     settle();
   }
 
