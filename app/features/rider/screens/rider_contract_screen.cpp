@@ -1,6 +1,7 @@
 #include "app/features/rider/screens/rider_contract_screen.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feature/built_places.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -24,6 +25,7 @@
 #include "lib/base/async.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
+#include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLocale>
@@ -235,6 +237,17 @@ std::vector<QWidget*> RiderContractScreen::actionsBlock(const ContractView& view
     }));
     if (view.riderOwnsClub)
       if (QWidget* renewal = renewalBlock(view)) out.push_back(renewal);
+    // Until the career and settings pages exist, the rider's own contract is
+    // where he tells clubs whether a move is wanted.
+    const QString statusRoute = QStringLiteral("/transfer-status");
+    if (BuiltPlaces::offered(statusRoute)) {
+      auto* status = economyButton(QStringLiteral("Transfer status"), QStringLiteral("contract-transfer-status"),
+                                   QorButtonKind::text, QorButtonTone::accent, economyicon::handshake);
+      connect(status, &QPushButton::clicked, this, [this, statusRoute] {
+        if (routing::Router* router = routing::Router::of(this)) router->go(statusRoute);
+      });
+      out.push_back(ui::Column{ui::Space{10}, ui::align(status, Qt::AlignLeft)}.widget());
+    }
   } else if (view.role == ActorRole::clubOwner) {
     if (QWidget* panel = staffPanel(c.clubId, true)) out.push_back(panel);
     if (QWidget* renewal = renewalBlock(view)) out.push_back(renewal);

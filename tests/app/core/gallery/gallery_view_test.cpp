@@ -180,7 +180,7 @@ TEST_F(GalleryViewTest, ShowsFoldersPicturesAndAVideoAtBothWidthsInBothPalettes)
       for (GalleryTile* t : all)
         for (auto* p : t->findChildren<GalleryPicture*>()) loaded += p->state() == GalleryPicture::State::loaded;
       EXPECT_EQ(loaded, 6) << "every picture of the demo gallery is in the bucket";
-      grabAsShown(QStringLiteral("gallery_view_%1_%2.png").arg(palette == &QorPalette::dark() ? "dark" : "light").arg(width));
+      grabAsShown(QStringLiteral("gallery_view_%1_%2").arg(palette == &QorPalette::dark() ? "dark" : "light").arg(width));
       // A folder lists only its own items.
       click(QStringLiteral("gallery-folder-") + kKit);
       EXPECT_TRUE(waitFor([&] { return !view->isLoading() && tiles(view).size() == 2; }));
@@ -224,7 +224,7 @@ TEST_F(GalleryViewTest, TheLightboxPagesWithTheKeysAndClosesOnEscape) {
   }));
   clock.advance(std::chrono::milliseconds(400));
   settle();
-  grabAsShown(QStringLiteral("gallery_lightbox_1280.png"));
+  grabAsShown(QStringLiteral("gallery_lightbox_1280"));
   QTest::keyClick(page, Qt::Key_Escape);
   clock.advance(std::chrono::milliseconds(400));
   settle();

@@ -17,6 +17,7 @@
 
 namespace qor {
 void installScoutingFeature(FeatureRegistry& registry);
+void installRiderFeature(FeatureRegistry& registry);
 }
 
 namespace qor::test {
@@ -82,6 +83,24 @@ TEST_F(TransferStatusFlowTest, TheDemoRiderSetsOpenAndAnAmbition) {
   EXPECT_EQ(rowOf(kMara).value(u"status").toString(), QStringLiteral("open")) << "another rider's row is untouched";
   EXPECT_EQ(momentLineText(QStringLiteral("saved")), QStringLiteral("Transfer status saved"));
   grabAsShown(QStringLiteral("transfer_status_screen_1280"));
+}
+
+// Until the career and settings pages exist, the rider reaches the page from
+// his own contract.
+TEST_F(TransferStatusFlowTest, TheRidersOwnContractLeadsToIt) {
+  FeatureRegistry::instance().clear();
+  installAccount(FeatureRegistry::instance());
+  installScoutingFeature(FeatureRegistry::instance());
+  installRiderFeature(FeatureRegistry::instance());
+  signInAs("rider@demo.qorvane.test");
+  installSignedInRouter(QStringLiteral("/rider/") + QLatin1String(kTomas) + QStringLiteral("/contract"));
+  auto* view = new routing::RouterView(&appRouter(), window.get());
+  layout->addWidget(view);
+  view->show();
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("contract-transfer-status")) != nullptr; }));
+  click(QStringLiteral("contract-transfer-status"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("transfer-status-save")) != nullptr; }));
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/transfer-status"));
 }
 
 TEST_F(TransferStatusFlowTest, TheServiceReadsDefaultsAndWritesOnlyTheRidersOwnRow) {
