@@ -12,6 +12,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/snack_bar.h"
@@ -110,12 +111,7 @@ QString uploadFailureText(const std::exception_ptr& failure) {
 }
 
 QLabel* dialogTitle(const QString& text) {
-  auto* title = new QLabel;
-  title->setTextFormat(Qt::PlainText);
-  title->setText(text);
-  title->setWordWrap(true);
-  QorType::headingStyle(QorColors::textPrimary()).applyTo(title);
-  return title;
+  return qorPlainLabel(text, QorType::headingStyle(QorColors::textPrimary()));
 }
 
 QPushButton* dialogButton(const QString& label, const QString& key, QorButtonKind kind) {
@@ -177,10 +173,8 @@ QCoro::Task<bool> confirmDelete(QWidget* context) {
   QorModal::Builder builder = [](QorModal& modal) -> QWidget* {
     using namespace ui;
     auto* panel = new QWidget;
-    auto* body = new QLabel(QStringLiteral("It is removed for everyone. This cannot be undone."));
-    body->setTextFormat(Qt::PlainText);
-    body->setWordWrap(true);
-    QorType::bodyStyle(QorColors::textSecondary()).applyTo(body);
+    QLabel* body = qorPlainLabel(QStringLiteral("It is removed for everyone. This cannot be undone."),
+                                 QorType::bodyStyle(QorColors::textSecondary()));
     auto* cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("gallery-delete-cancel"), QorButtonKind::text);
     auto* remove = dialogButton(QStringLiteral("Delete"), QStringLiteral("gallery-delete-confirm"), QorButtonKind::text);
     QPalette pal = remove->palette();
@@ -295,14 +289,9 @@ void GalleryView::selectFolder(std::optional<QString> folderId) {
 }
 
 QWidget* GalleryView::emptyLine(const QString& text, const QString& key) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
+  QLabel* label = qorPlainLabel(text, QorTextStyle{QorType::font(12), QorColors::textMuted()}, key);
   label->setAlignment(Qt::AlignHCenter);
-  label->setObjectName(key);
   label->setContentsMargins(0, 18, 0, 18);
-  QorTextStyle{QorType::font(12), QorColors::textMuted()}.applyTo(label);
   return label;
 }
 
@@ -409,13 +398,9 @@ void GalleryView::rebuild() {
     connect(retry, &QPushButton::clicked, this, [self] {
       if (self) self->reload();
     });
-    auto* text = new QLabel;
-    text->setObjectName(QStringLiteral("gallery-error"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
+    QLabel* text = qorPlainLabel(loadErrorText(error_, QStringLiteral("Could not load the gallery.")),
+                                 QorTextStyle{QorType::font(14), QorColors::textMuted()}, QStringLiteral("gallery-error"));
     text->setAlignment(Qt::AlignHCenter);
-    text->setText(loadErrorText(error_, QStringLiteral("Could not load the gallery.")));
-    QorTextStyle{QorType::font(14), QorColors::textMuted()}.applyTo(text);
     auto* box = new QWidget;
     Column{gap(QorSpace::s8), text, align(retry, Qt::AlignHCenter)}.into(box);
     column_->addWidget(box);

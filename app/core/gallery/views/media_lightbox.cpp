@@ -45,13 +45,8 @@ QColor white(double alpha) {
 }
 
 QLabel* plainText(const QString& text, const QFont& font, const QColor& color, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
+  QLabel* label = qorPlainLabel(text, QorTextStyle{font, color}, key);
   label->setAlignment(Qt::AlignHCenter);
-  if (!key.isEmpty()) label->setObjectName(key);
-  QorTextStyle{font, color}.applyTo(label);
   return label;
 }
 

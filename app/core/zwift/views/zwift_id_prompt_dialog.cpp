@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/getting_in_texts.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -19,16 +20,6 @@ namespace {
 
 const QString kUnlink = QStringLiteral("unlink");
 
-QLabel* plain(const QString& text, const QorTextStyle& style, const QString& key = {}) {
-  auto* label = new QLabel;
-  label->setTextFormat(Qt::PlainText);
-  label->setText(text);
-  label->setWordWrap(true);
-  if (!key.isEmpty()) label->setObjectName(key);
-  style.applyTo(label);
-  return label;
-}
-
 QPushButton* button(const QString& text, const QString& key, QorButtonKind kind) {
   auto* b = new QPushButton(text);
   if (!key.isEmpty()) b->setObjectName(key);
@@ -41,10 +32,10 @@ QWidget* buildDialog(QorModal& modal, const ZwiftIdDialogOptions& options) {
   using namespace ui;
   auto* panel = new QWidget;
   panel->setObjectName(QStringLiteral("zwift-id-dialog"));
-  auto* title = plain(options.title, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("zwift-id-title"));
-  auto* note = plain(options.note.value_or(zwiftIdDialogNote()), QorType::bodyStyle(QorColors::textSecondary()),
+  auto* title = qorPlainLabel(options.title, QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("zwift-id-title"));
+  auto* note = qorPlainLabel(options.note.value_or(zwiftIdDialogNote()), QorType::bodyStyle(QorColors::textSecondary()),
                      QStringLiteral("zwift-id-note"));
-  auto* consent = plain(options.consentText.value_or(QString()), QorTextStyle{QorType::font(11), QorColors::textMuted()},
+  auto* consent = qorPlainLabel(options.consentText.value_or(QString()), QorTextStyle{QorType::font(11), QorColors::textMuted()},
                         QStringLiteral("zwift-consent-text"));
   consent->setVisible(options.consentText.has_value());
   auto* field = new QLineEdit(panel);
@@ -59,7 +50,7 @@ QWidget* buildDialog(QorModal& modal, const ZwiftIdDialogOptions& options) {
       if (c >= u'0' && c <= u'9') digits.append(c);
     if (digits != text) field->setText(digits);
   });
-  auto* error = plain(QString(), QorType::captionStyle(QorColors::error()), QStringLiteral("zwift-id-error"));
+  auto* error = qorPlainLabel(QString(), QorType::captionStyle(QorColors::error()), QStringLiteral("zwift-id-error"));
   error->hide();
   auto* unlink = button(QStringLiteral("Unlink"), QStringLiteral("zwift-unlink-btn"), QorButtonKind::text);
   unlink->setVisible(options.allowUnlink);

@@ -8,6 +8,7 @@
 #include "app/core/utils/getting_in_texts.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/zwift/views/zwift_id_prompt_dialog.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "app/core/zwift/zwift_id_dialog.h"
@@ -40,15 +41,6 @@ QPushButton* button(const QString& text, const QString& key, QorButtonKind kind)
   qorSetButtonKind(b, kind);
   b->setMinimumHeight(QorSize::tapTarget);
   return b;
-}
-
-QLabel* plain(const QString& key, const QorTextStyle& style) {
-  auto* label = new QLabel;
-  label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  style.applyTo(label);
-  return label;
 }
 
 // The registered consent dialog where there is one, else the plain dialog.
@@ -90,11 +82,12 @@ ZwiftIdRequiredBody::ZwiftIdRequiredBody(ZwiftIdRefusal refusal, QString retryLa
       ask_(ask ? std::move(ask) : AskZwiftId(&askForZwiftId)) {
   using namespace ui;
   setObjectName(QStringLiteral("zwift-id-required"));
-  auto* why = plain(QStringLiteral("zwift-id-required-why"), QorType::bodyStyle(QorColors::textSecondary()));
+  auto* why = qorPlainLabel({}, QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("zwift-id-required-why"));
   why->setText(reasonFor(refusal_));
-  errorLabel_ = plain(QStringLiteral("zwift-id-required-error"), QorType::bodyStyle(QorColors::error()));
+  errorLabel_ = qorPlainLabel({}, QorType::bodyStyle(QorColors::error()), QStringLiteral("zwift-id-required-error"));
   errorLabel_->hide();
-  linkedLabel_ = plain(QStringLiteral("zwift-id-required-linked"), QorType::bodyStyle(QorColors::success(), 600));
+  linkedLabel_ = qorPlainLabel({}, QorType::bodyStyle(QorColors::success(), 600),
+                               QStringLiteral("zwift-id-required-linked"));
   linkedLabel_->setText(QStringLiteral("Zwift ID linked."));
   linkedLabel_->hide();
   QPointer<ZwiftIdRequiredBody> self(this);

@@ -6,6 +6,7 @@
 #include "app/core/moments/qor_moments.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/core/zwift/zwift_id_api.h"
 #include "lib/base/log.h"
@@ -37,16 +38,6 @@ std::optional<QString> lineFor(const std::optional<ZwiftIdStatus>& status) {
       return std::nullopt;
   }
   return std::nullopt;
-}
-
-QLabel* lineLabel(const QString& text, const QString& key, const QorTextStyle& style) {
-  auto* label = new QLabel;
-  label->setObjectName(key);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setText(text);
-  style.applyTo(label);
-  return label;
 }
 
 }  // namespace
@@ -123,7 +114,7 @@ void ZwiftReadinessLine::rebuild() {
     h->setContentsMargins(8, 4, 8, 4);
     h->setSpacing(8);
     h->addWidget(new MaterialIconView(kInfoIcon, 18, QorColors::legible(QorColors::warning())), 0, Qt::AlignVCenter);
-    h->addWidget(lineLabel(*text_, QStringLiteral("zwift-readiness-line"), QorType::bodyStyle(QorColors::textSecondary())),
+    h->addWidget(qorPlainLabel(*text_, QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("zwift-readiness-line")),
                  1);
     QPointer<ZwiftReadinessLine> self(this);
     auto* target = new TapTarget(row, [self] {
@@ -140,8 +131,8 @@ void ZwiftReadinessLine::rebuild() {
     h->setSpacing(8);
     const QColor success = QorColors::legible(QorColors::success());
     h->addWidget(QorMicro::tick(success, 18), 0, Qt::AlignVCenter);
-    h->addWidget(lineLabel(QStringLiteral("Zwift ID verified"), QStringLiteral("zwift-verified-line"),
-                           QorTextStyle{QorType::font(14, 700), success}),
+    h->addWidget(qorPlainLabel(QStringLiteral("Zwift ID verified"), QorTextStyle{QorType::font(14, 700), success},
+                               QStringLiteral("zwift-verified-line")),
                  1);
     column_->addWidget(row);
     setVisible(true);
