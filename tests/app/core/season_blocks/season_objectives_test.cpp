@@ -197,6 +197,33 @@ TEST_F(SeasonObjectivesTest, TheOwnTeamPublishesItsSlateOnlyForTheCurrentSeason)
   LeagueCache::instance().clear();
 }
 
+// The home reads the own slate itself: a read for the team shown before
+// that answers last never replaces the slate of the team shown now.
+TEST_F(SeasonObjectivesTest, AnOlderOwnSlateReadNeverLandsOverANewerOne) {
+  const QString other = QStringLiteral("30000000-0000-4000-8000-000000000002");
+  backend.setRpcResult(QStringLiteral("fn_league_season"),
+                       QJsonObject{{"id", kSeason}, {"name", "Season 1"}, {"status", "active"}});
+  LeagueCache::instance().clear();
+  backend.auth().addUser(QStringLiteral("own@example.test"), QStringLiteral("pw"), {}, QStringLiteral("user-own"));
+  run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("own@example.test"), QStringLiteral("pw")));
+  answer = rowsOf({{.id = "a", .progress = 0.5, .onTrack = true, .hasData = true}});
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_season_objective_progress"), 1);
+  bool firstDone = false;
+  startDetached([](QString team, bool* done) -> QCoro::Task<> {
+    co_await refreshOwnSlate(team);
+    *done = true;
+  }(other, &firstDone));
+  ASSERT_TRUE(waitFor([this] { return backend.stalledCount() == 1; }));
+  run(refreshOwnSlate(kTeam));
+  ASSERT_TRUE(ownSlateNotifier().value());
+  EXPECT_EQ(ownSlateNotifier().value()->teamId, kTeam);
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return firstDone; }));
+  EXPECT_EQ(ownSlateNotifier().value()->teamId, kTeam) << "the older read for the other team was dropped";
+  CurrentUserId::instance().resetForTesting();
+  LeagueCache::instance().clear();
+}
+
 // The sheet as past seasons and mail open it: its data, a season without
 // objectives, a failed read with Retry, and a refusal.
 TEST_F(SeasonObjectivesTest, TheReportSheetShowsDataEmptyFailureAndRefusal) {
