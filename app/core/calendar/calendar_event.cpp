@@ -162,3 +162,48 @@ QString kindLabel(const QString& kind) {
 }
 
 }  // namespace qor
+
+// ---- Interface stand-ins, replaced by the calendar records' own code. ----
+namespace qor {
+
+RsvpCounts RsvpCounts::fromJson(const QJsonValue&) {
+  return {};
+}
+QString RsvpCounts::line() const {
+  return QStringLiteral("Going %1 · Maybe %2 · Declined %3").arg(accepted).arg(maybe).arg(declined);
+}
+QString RsvpCounts::shortLine() const {
+  return QStringLiteral("%1 going").arg(accepted);
+}
+std::optional<LinkedStage> LinkedStage::fromJson(const QJsonValue&) {
+  return std::nullopt;
+}
+QString LinkedStage::chip() const {
+  return stageNumber ? QStringLiteral("Stage %1").arg(*stageNumber) : name;
+}
+std::optional<LinkedRace> LinkedRace::fromJson(const QJsonValue&) {
+  return std::nullopt;
+}
+QString LinkedRace::chip() const {
+  return QStringLiteral("Weekday · ") + name;
+}
+std::optional<QString> CalendarEvent::linkChip() const {
+  if (stage) return stage->chip();
+  if (race) return race->chip();
+  return std::nullopt;
+}
+QString CalendarEvent::typeLabel() const {
+  return kindLabel(kind);
+}
+char16_t CalendarEvent::typeIcon() const {
+  return 0xe878;  // event
+}
+std::optional<quint32> CalendarEvent::kindRgb() const {
+  if (kind == QLatin1String("deadline")) return std::nullopt;
+  return 0x6B7280;
+}
+std::optional<QString> CalendarEvent::leagueTimeLine() const {
+  return startsAtLeague;
+}
+
+}  // namespace qor

@@ -44,6 +44,36 @@ qint64 estimatedRaceSeconds(std::optional<double> distanceKm);
 // race or a line-up deadline) or a row of the team calendar.
 enum class EventSource { stage, teamEvent };
 
+// How many members answered a team event.
+struct RsvpCounts {
+  qint64 accepted = 0;
+  qint64 maybe = 0;
+  qint64 declined = 0;
+  // Each count a number truncated to an integer, anything else 0; no object: all 0.
+  static RsvpCounts fromJson(const QJsonValue& value);
+  // "Going 2 · Maybe 1 · Declined 0".
+  QString line() const;
+  // "2 going".
+  QString shortLine() const;
+};
+
+// The league stage a team event points at.
+struct LinkedStage {
+  std::optional<qint64> stageNumber;  // only a JSON number, truncated
+  QString name = QStringLiteral("Stage");
+  static std::optional<LinkedStage> fromJson(const QJsonValue& value);
+  // "Stage 4", or the name without a number.
+  QString chip() const;
+};
+
+// The weekday race a team event points at.
+struct LinkedRace {
+  QString name = QStringLiteral("Race");
+  static std::optional<LinkedRace> fromJson(const QJsonValue& value);
+  // "Weekday · <name>".
+  QString chip() const;
+};
+
 struct CalendarEvent {
   QString id;
   QString title;
@@ -57,6 +87,27 @@ struct CalendarEvent {
   bool isDeadline = false;
   int teamEventCount = 0;
   EventSource source = EventSource::teamEvent;
+  // Team calendar rows only.
+  std::optional<QString> teamId;
+  std::optional<QString> myRsvp;  // "accepted", "maybe", "declined"
+  RsvpCounts rsvps;
+  bool canManage = false;
+  std::optional<QString> startsAtLeague;  // the start as league time text
+  std::optional<QString> timezone;
+  std::optional<LinkedStage> stage;
+  std::optional<LinkedRace> race;
+
+  bool isZrl() const { return kind == QLatin1String("zrl"); }
+  // The linked stage's chip, else the linked race's, else none.
+  std::optional<QString> linkChip() const;
+  QString typeLabel() const;
+  // A Material icon code point for the kind.
+  char16_t typeIcon() const;
+  // The kind's opaque colour as 0xRRGGBB; none for a line-up deadline, which
+  // takes the palette's warning colour (views: calendarEventColor).
+  std::optional<quint32> kindRgb() const;
+  // "19:30 Copenhagen": startsAtLeague and the league zone's label; none without it.
+  std::optional<QString> leagueTimeLine() const;
 
   static CalendarEvent fromStageCard(const StageCard& card, int teamEventCount);
   // The line-up deadline of one of the user's own stages (15 minutes long).

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace qor {
 
@@ -111,6 +112,65 @@ QCoro::Task<QList<Stage>> CalendarService::stagesForSeason(QString seasonId) {
     if (row.isObject())
       if (auto stage = Stage::fromJson(row.toObject())) stages.append(std::move(*stage));
   co_return stages;
+}
+
+}  // namespace qor
+
+// ---- Interface stand-ins, replaced by the calendar service's own code. ----
+namespace qor {
+
+QStringList teamEventKinds() {
+  return {QStringLiteral("race"),    QStringLiteral("briefing"), QStringLiteral("training"), QStringLiteral("recovery"),
+          QStringLiteral("meeting"), QStringLiteral("social"),   QStringLiteral("other")};
+}
+
+std::optional<QString> TeamEventDraft::validate() const {
+  return std::nullopt;
+}
+
+QJsonObject TeamEventDraft::toParams() const {
+  return {};
+}
+
+std::optional<QString> TeamEventDraft::blank(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  return t;
+}
+
+QString teamEventErrorText(const std::exception_ptr&) {
+  return QStringLiteral("Could not save. Try again.");
+}
+
+QCoro::Task<CalendarRange> CalendarService::calendarRange(QDateTime from, QDateTime to,
+                                                          std::optional<EventFilter> filter) {
+  CalendarRange range;
+  range.events = co_await eventsForRange(from, to, filter);
+  co_return range;
+}
+
+QCoro::Task<TeamCalendarPage> CalendarService::teamCalendar(QDateTime, QDateTime) {
+  co_return TeamCalendarPage{};
+}
+
+QCoro::Task<> CalendarService::rsvp(QString, QString) {
+  throw std::runtime_error("not built");
+  co_return;
+}
+
+QCoro::Task<QString> CalendarService::createEvent(TeamEventDraft) {
+  throw std::runtime_error("not built");
+  co_return QString();
+}
+
+QCoro::Task<> CalendarService::updateEvent(QString, TeamEventDraft) {
+  throw std::runtime_error("not built");
+  co_return;
+}
+
+QCoro::Task<> CalendarService::deleteEvent(QString) {
+  throw std::runtime_error("not built");
+  co_return;
 }
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/discord/radio_member.h"
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -60,13 +61,6 @@ struct RadioPresenceSnapshot {
   static std::optional<RadioPresenceSnapshot> fromJson(const QJsonValue& json);
 };
 
-// A team panel's row: a member's name, muted (or deafened), the user.
-struct RadioMember {
-  QString name;
-  bool muted = false;
-  bool me = false;
-  bool operator==(const RadioMember&) const = default;
-};
 
 struct RadioPresenceState {
   RadioPresenceSource source = RadioPresenceSource::loading;

@@ -212,7 +212,7 @@ TEST_F(RiderCardsTest, AWeekRowWithoutAStageOpensTheEventSheetOnceThereIsOne) {
   ASSERT_NE(row, nullptr);
   EXPECT_FALSE(row->isEnabled());  // nothing to open yet
   QStringList opened;
-  installCalendarSheets(CalendarSheets{[&](QWidget*, const CalendarEvent& e, auto) { opened << e.id; }, {}});
+  installCalendarSheets(CalendarSheets{[&](QWidget*, const CalendarEvent& e, auto, auto) { opened << e.id; }, {}});
   auto* card = host->findChild<YourWeekCard*>();
   card->redraw();
   pumpEvents();

@@ -216,7 +216,7 @@ TEST_F(StageDetailScreenTest, TheTeamsDayLeadsTheOverviewForItsMembersOnly) {
 TEST_F(StageDetailScreenTest, TheTeamsDayReloadsWhenAnEventSheetClosesAndKeepsItsPageOnFailure) {
   std::function<void()> closeSheet;
   installCalendarSheets(CalendarSheets{
-      [&](QWidget*, const CalendarEvent&, std::function<void()> closed) { closeSheet = std::move(closed); }, {}});
+      [&](QWidget*, const CalendarEvent&, EventSheetOptions, std::function<void()> closed) { closeSheet = std::move(closed); }, {}});
   signInAs("manager@demo.qorvane.test");
   auto* screen = open(kStage4);
   auto* card = screen->findChild<StageTeamDayCard*>();
