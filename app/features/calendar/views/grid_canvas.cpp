@@ -1,0 +1,119 @@
+#include "app/features/calendar/views/grid_canvas.h"
+
+#include "app/features/calendar/views/grid_canvas_accessible.h"
+
+#include <QAccessible>
+#include <QMouseEvent>
+
+namespace qor {
+
+GridCanvas::GridCanvas(QWidget* parent) : QWidget(parent) {
+  installGridCanvasAccessibility();
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+GridCanvas::~GridCanvas() = default;
+
+const GridItem* GridCanvas::item(const QString& key) const {
+  for (const GridItem& it : items_)
+    if (it.key == key) return &it;
+  return nullptr;
+}
+
+std::optional<QRect> GridCanvas::itemRect(const QString& key) const {
+  if (const GridItem* it = item(key)) return it->rect;
+  return std::nullopt;
+}
+
+const GridItem* GridCanvas::itemAt(const QPoint& pos) const {
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+    if ((it->onTap || it->dragSurface) && it->rect.contains(pos)) return &*it;
+  return nullptr;
+}
+
+std::vector<const GridItem*> GridCanvas::announced() const {
+  std::vector<const GridItem*> out;
+  for (const GridItem& it : items_)
+    if (!it.label.isEmpty()) out.push_back(&it);
+  return out;
+}
+
+void GridCanvas::pressItem(const QString& key) {
+  const GridItem* it = item(key);
+  if (!it || !it->onTap) return;
+  const auto tap = it->onTap;  // the tap may lay the items out again
+  tap();
+}
+
+void GridCanvas::relayout() {
+  items_ = layoutItems();
+  update();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void GridCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+void GridCanvas::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  const QPoint pos = event->position().toPoint();
+  const GridItem* hit = itemAt(pos);
+  pressing_ = hit != nullptr;
+  dragging_ = false;
+  pressedKey_ = hit ? hit->key : QString();
+  pressAt_ = pos;
+  longPress_ = TimerHandle();
+  // A long press starts a drag only on the hour slot itself, never on a card over it.
+  if (hit && hit->dragSurface) {
+    longPress_ = clock().singleShot(std::chrono::milliseconds(kLongPressMs), [this] {
+      const GridItem* slot = item(pressedKey_);
+      if (!pressing_ || !slot) return;
+      dragging_ = true;
+      const GridItem copy = *slot;
+      dragStarted(copy);
+    });
+  }
+}
+
+void GridCanvas::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (dragging_) {
+    dragMoved(pos);
+    return;
+  }
+  if (pressing_ && (pos - pressAt_).manhattanLength() > 8) {
+    pressing_ = false;
+    longPress_ = TimerHandle();
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void GridCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  longPress_ = TimerHandle();
+  const bool wasPressing = pressing_;
+  pressing_ = false;
+  if (dragging_) {
+    dragging_ = false;
+    dragEnded();
+    return;
+  }
+  if (!wasPressing) return;
+  const GridItem* hit = itemAt(event->position().toPoint());
+  if (hit && hit->key == pressedKey_ && hit->onTap) {
+    const auto tap = hit->onTap;
+    tap();
+  }
+}
+
+void GridCanvas::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) relayout();
+}
+
+}  // namespace qor

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/features/calendar/views/grid_canvas.h"
+#include "app/features/calendar/views/grid_hours.h"
+
+#include <QRectF>
+
+namespace qor {
+
+class WeeklyGrid;
+
+// The painted body of the week grid (header and hour rows).
+class WeekGridCanvas : public GridCanvas {
+  Q_OBJECT
+ public:
+  explicit WeekGridCanvas(WeeklyGrid* grid);
+
+  void rebuild();
+  GridHourRange hours() const { return hours_; }
+  const GridDrag& drag() const { return drag_; }
+  QRect slotRect(int day, int hour) const;
+  // The hour under a pointer at canvas height y: below the header, one per
+  // 60 px, kept within the rows.
+  int yToHour(int y) const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  std::vector<GridItem> layoutItems() override;
+  void dragStarted(const GridItem& slot) override;
+  void dragMoved(const QPoint& pos) override;
+  void dragEnded() override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Card {
+    QRectF rect;
+    int event = 0;  // index into the grid's events
+  };
+  struct More {
+    QRectF rect;
+    int count = 0;
+  };
+  qreal columnWidth() const;
+
+  WeeklyGrid* grid_;
+  GridHourRange hours_;
+  GridDrag drag_;
+  std::vector<Card> cards_;
+  std::vector<More> mores_;
+};
+
+}  // namespace qor
