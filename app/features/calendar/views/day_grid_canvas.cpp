@@ -168,6 +168,7 @@ void DayGridCanvas::paintEvent(QPaintEvent* event) {
                                                         box.width() - 12);
     drawTabularText(p, box.adjusted(6, 3, -6, -3), Qt::AlignLeft | Qt::AlignVCenter, text);
   }
+  paintFocusRing(p);
 }
 
 }  // namespace qor

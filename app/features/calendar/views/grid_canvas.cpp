@@ -2,14 +2,20 @@
 
 #include "app/features/calendar/views/grid_canvas_accessible.h"
 
+#include "app/core/theme/qor_colors.h"
+
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
 
 namespace qor {
 
 GridCanvas::GridCanvas(QWidget* parent) : QWidget(parent) {
   installGridCanvasAccessibility();
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 GridCanvas::~GridCanvas() = default;
@@ -109,6 +115,76 @@ void GridCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const auto tap = hit->onTap;
     tap();
   }
+}
+
+void GridCanvas::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      moveFocus(-1);
+      return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      moveFocus(1);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (!focusKey_.isEmpty()) {
+        pressItem(focusKey_);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void GridCanvas::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void GridCanvas::moveFocus(int step) {
+  const auto list = announced();
+  if (list.empty()) return;
+  int at = -1;
+  for (int i = 0; i < int(list.size()); ++i)
+    if (list[size_t(i)]->key == focusKey_) at = i;
+  at = at < 0 ? (step > 0 ? 0 : int(list.size()) - 1) : std::clamp(at + step, 0, int(list.size()) - 1);
+  focusKey_ = list[size_t(at)]->key;
+  // Keep the item in view inside the page's scroll area.
+  const QRect rect = list[size_t(at)]->rect;
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+      auto* scroll = qobject_cast<QScrollArea*>(area);
+      if (scroll && scroll->widget() && (scroll->widget() == this || scroll->widget()->isAncestorOf(this))) {
+        const QPoint centre = mapTo(scroll->widget(), rect.center());
+        scroll->ensureVisible(centre.x(), centre.y(), 0, rect.height() / 2 + 8);
+      }
+      break;
+    }
+  update();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(at);
+    QAccessible::updateAccessibility(&focus);
+  }
+}
+
+void GridCanvas::paintFocusRing(QPainter& painter) const {
+  if (!hasFocus() || focusKey_.isEmpty()) return;
+  const GridItem* it = item(focusKey_);
+  if (!it) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipping(false);
+  painter.setOpacity(1);
+  painter.setPen(QPen(QorColors::accent(), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(it->rect).adjusted(1, 1, -1, -1), 4, 4);
+  painter.restore();
 }
 
 void GridCanvas::changeEvent(QEvent* event) {

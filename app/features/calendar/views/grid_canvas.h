@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -43,6 +45,10 @@ struct GridItem {
 // and its lift go to the drag, in the canvas's own coordinates, so a
 // scrolled grid maps the pointer into its content. Moving before the hold
 // is complete gives up both the tap and the drag.
+//
+// The keyboard reaches the grid as one stop: the arrows move among the
+// announced items, Return, Enter or Space press the one with the focus
+// ring.
 class GridCanvas : public QWidget {
   Q_OBJECT
  public:
@@ -61,6 +67,8 @@ class GridCanvas : public QWidget {
   std::vector<const GridItem*> announced() const;
   // Runs an announced item's tap (the accessible press action).
   void pressItem(const QString& key);
+  // The announced item the keyboard is on; empty before the first arrow.
+  QString focusedKey() const { return focusKey_; }
 
  protected:
   // Lays the items out again for the current size and data, then repaints.
@@ -76,14 +84,21 @@ class GridCanvas : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // Draws the keyboard's focus ring; the grids call it last in their paint.
+  void paintFocusRing(QPainter& painter) const;
 
  private:
+  void moveFocus(int step);
+
   std::vector<GridItem> items_;
   QString pressedKey_;
   QPoint pressAt_;
   bool pressing_ = false;
   bool dragging_ = false;
   TimerHandle longPress_;
+  QString focusKey_;
 };
 
 }  // namespace qor

@@ -81,9 +81,7 @@ void MonthDayNames::paintEvent(QPaintEvent*) {
 
 MonthGridCanvas::MonthGridCanvas(MonthlyGrid* grid) : GridCanvas(grid), grid_(grid) {
   setObjectName(QStringLiteral("monthly-grid-canvas"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  policy.setHeightForWidth(!grid->compact());
-  setSizePolicy(policy);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 int MonthGridCanvas::compactRowHeight() {
@@ -98,13 +96,19 @@ void MonthGridCanvas::rebuild() {
     const int h = rowCount() * compactRowHeight() + std::max(0, rowCount() - 1) * kGap;
     if (minimumHeight() != h) setFixedHeight(h);
   } else {
-    updateGeometry();
+    fitHeight();
   }
   relayout();
 }
 
-bool MonthGridCanvas::hasHeightForWidth() const {
-  return !grid_->compact();
+void MonthGridCanvas::fitHeight() {
+  const int h = heightForWidth(width());
+  if (width() > 0 && minimumHeight() != h) setFixedHeight(h);
+}
+
+void MonthGridCanvas::resizeEvent(QResizeEvent* event) {
+  if (!grid_->compact()) fitHeight();
+  GridCanvas::resizeEvent(event);
 }
 
 qreal MonthGridCanvas::cellHeight(int width) const {
@@ -205,6 +209,7 @@ void MonthGridCanvas::paintEvent(QPaintEvent* event) {
     else
       paintFullCell(p, i, today);
   }
+  paintFocusRing(p);
 }
 
 void MonthGridCanvas::paintFullCell(QPainter& p, int index, const QDate& today) const {

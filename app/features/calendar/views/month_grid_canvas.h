@@ -36,7 +36,6 @@ class MonthGridCanvas : public GridCanvas {
   // scale and 25 px, never below 44 px.
   static int compactRowHeight();
 
-  bool hasHeightForWidth() const override;
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
 
@@ -46,8 +45,11 @@ class MonthGridCanvas : public GridCanvas {
   void dragMoved(const QPoint&) override {}
   void dragEnded() override {}
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The full layout's cells keep their shape: the height follows the width.
+  void fitHeight();
   int rowCount() const { return int(cells_.size() / 7); }
   qreal cellHeight(int width) const;
   void paintFullCell(QPainter& p, int index, const QDate& today) const;

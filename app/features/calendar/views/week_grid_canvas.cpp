@@ -233,6 +233,7 @@ void WeekGridCanvas::paintEvent(QPaintEvent* event) {
     }
     p.restore();
   }
+  paintFocusRing(p);
 }
 
 }  // namespace qor

@@ -128,7 +128,7 @@ TEST(CalendarMonthModelTest, LeagueTimesOnTheLeagueClock) {
     const char* text;
   };
   // 18:30 UTC on a winter day is 19:30 in Copenhagen; the machine's own clock is UTC.
-  const QDateTime start(QDate(2026, 1, 15), QTime(18, 30), QTimeZone::UTC);
+  const QDateTime start(QDate(2026, 1, 15), QTime(18, 30), Qt::UTC);
   const QList<Case> cases{
       {"Europe/Copenhagen", start.addSecs(75 * 60), "19:30 – 20:45 Copenhagen"},
       {"Europe/Copenhagen", std::nullopt, "19:30 Copenhagen"},

@@ -68,7 +68,7 @@ class CalendarGridTest : public VirtualTimeTest {
  protected:
   void SetUp() override {
     VirtualTimeTest::SetUp();
-    clock.setNow(fromDateTime(QDateTime(QDate(2026, 3, 11), QTime(8, 0), QTimeZone::UTC)));
+    clock.setNow(fromDateTime(QDateTime(QDate(2026, 3, 11), QTime(8, 0), Qt::UTC)));
   }
   void TearDown() override {
     window.reset();

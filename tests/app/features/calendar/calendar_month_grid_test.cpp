@@ -1,5 +1,6 @@
 #include "app/features/calendar/views/month_agenda.h"
 #include "app/features/calendar/views/monthly_grid.h"
+#include "lib/ui/list/list_model.h"
 #include "lib/ui/list/painted_list.h"
 #include "tests/app/features/calendar/calendar_grid_support.h"
 
@@ -119,6 +120,15 @@ TEST_F(MonthGridTest, CompactCellsShowDotsAndSelectTheAgendaDay) {
   EXPECT_EQ(agenda->caption(), QStringLiteral("WED 1 APR"));
   grid->setMonth(2026, 3);
   EXPECT_EQ(grid->selectedDate(), QDate(2026, 3, 11));
+
+  // The keyboard walks the cells and selects with Return.
+  canvas->setFocus();
+  QTest::keyClick(canvas, Qt::Key_Down);
+  EXPECT_EQ(canvas->focusedKey(), MonthlyGrid::cellKey(QDate(2026, 2, 23)));
+  QTest::keyClick(canvas, Qt::Key_Right);
+  QTest::keyClick(canvas, Qt::Key_Return);
+  EXPECT_EQ(grid->selectedDate(), QDate(2026, 2, 24));
+  EXPECT_EQ(agenda->emptyText(), QStringLiteral("Nothing on Tue 24 Feb"));
 }
 
 TEST_F(MonthGridTest, AnUnknownZoneGivesLocalTimesWithoutAZoneName) {
