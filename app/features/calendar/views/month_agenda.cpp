@@ -104,13 +104,14 @@ void MonthAgenda::restyle() {
   QorType::captionStyle(std::nullopt, 800, 1.2).applyTo(caption_);
   QorType::bodyStyle(QorColors::textMuted()).applyTo(empty_);
   ui::ListStyle style = ui::ListStyle::fromPalette(list_->palette(), list_->font());
-  style.background = Qt::transparent;
+  // The list paints its viewport opaque: in the card's own colour.
+  const QColor card = qorCardDecoration().background;
+  style.background = card.alpha() == 255 ? card : QorColors::laidOver(card, QorColors::background());
   QColor hover = QorColors::accent();
   hover.setAlphaF(0.07);
   style.hover = hover;
   style.horizontalPadding = kSidePad;
   list_->setListStyle(style);
-  list_->viewport()->setAutoFillBackground(false);
   update();
 }
 

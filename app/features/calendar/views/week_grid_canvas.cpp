@@ -37,13 +37,13 @@ WeekGridCanvas::WeekGridCanvas(WeeklyGrid* grid) : GridCanvas(grid), grid_(grid)
 
 void WeekGridCanvas::rebuild() {
   hours_ = gridHourRange(grid_->events_);
-  const int height = WeeklyGrid::kHeaderHeight + hours_.rows() * WeeklyGrid::kRowHeight;
+  const int height = hours_.rows() * WeeklyGrid::kRowHeight;
   if (minimumHeight() != height) setFixedHeight(height);
   relayout();
 }
 
 QSize WeekGridCanvas::sizeHint() const {
-  return {7 * 80 + WeeklyGrid::kHourLabelWidth, WeeklyGrid::kHeaderHeight + hours_.rows() * WeeklyGrid::kRowHeight};
+  return {7 * 80 + WeeklyGrid::kHourLabelWidth, hours_.rows() * WeeklyGrid::kRowHeight};
 }
 
 qreal WeekGridCanvas::columnWidth() const {
@@ -54,14 +54,14 @@ QRect WeekGridCanvas::slotRect(int day, int hour) const {
   const qreal w = columnWidth();
   const int left = WeeklyGrid::kHourLabelWidth + int(std::round(day * w));
   const int right = WeeklyGrid::kHourLabelWidth + int(std::round((day + 1) * w));
-  const int top = WeeklyGrid::kHeaderHeight + (hour - hours_.first) * WeeklyGrid::kRowHeight;
+  const int top = (hour - hours_.first) * WeeklyGrid::kRowHeight;
   return QRect(left, top, right - left, WeeklyGrid::kRowHeight);
 }
 
 int WeekGridCanvas::yToHour(int y) const {
-  // y is on the canvas, the scrolled content itself: the scroll offset is in it.
-  const int below = y - WeeklyGrid::kHeaderHeight;
-  const int hour = hours_.first + int(std::floor(double(below) / WeeklyGrid::kRowHeight));
+  // y is on the canvas, the scrolled content itself, whose top is the
+  // first hour row: the scroll offset is in it and the header is not.
+  const int hour = hours_.first + int(std::floor(double(y) / WeeklyGrid::kRowHeight));
   return std::clamp(hour, hours_.first, hours_.end - 1);
 }
 
@@ -124,6 +124,7 @@ std::vector<GridItem> WeekGridCanvas::layoutItems() {
       items.push_back(more);
     }
   }
+  if (grid_->header_) grid_->header_->update();
   return items;
 }
 
@@ -158,37 +159,11 @@ void WeekGridCanvas::paintEvent(QPaintEvent* event) {
   const QDate today = gridToday();
   const QColor accent = QorColors::accent();
   const QColor border = QorColors::border();
-  const QColor surface = QorColors::surface();
-
-  // The header of weekdays.
-  QFont weekday = QorType::font(12, 700);
-  weekday.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-  const QFont dayNumber = QorType::font(14, 800);
-  const qreal weekdayH = QFontMetricsF(weekday).height();
-  const qreal dayH = QFontMetricsF(dayNumber).height();
-  p.fillRect(QRect(0, 0, WeeklyGrid::kHourLabelWidth, WeeklyGrid::kHeaderHeight), surface);
-  for (int day = 0; day < 7; ++day) {
-    const QDate date = grid_->weekStart_.addDays(day);
-    const QRect column = slotRect(day, hours_.first);
-    const QRect head(column.left(), 0, column.width(), WeeklyGrid::kHeaderHeight);
-    const bool isToday = date == today;
-    p.fillRect(head, isToday ? QorColors::laidOver(gridFaded(accent, 0.12), surface) : surface);
-    p.setFont(weekday);
-    p.setPen(isToday ? accent : QorColors::textMuted());
-    const qreal top = (WeeklyGrid::kHeaderHeight - weekdayH - 2 - dayH) / 2;
-    drawTabularText(p, QRectF(head.left(), top, head.width(), weekdayH), Qt::AlignHCenter | Qt::AlignTop,
-                    weekdayAbbreviation(date.dayOfWeek()).toUpper());
-    p.setFont(dayNumber);
-    p.setPen(isToday ? accent : QorColors::textPrimary());
-    drawTabularText(p, QRectF(head.left(), top + weekdayH + 2, head.width(), dayH), Qt::AlignHCenter | Qt::AlignTop,
-                    QString::number(date.day()));
-  }
-  p.fillRect(QRect(0, WeeklyGrid::kHeaderHeight - 1, width(), 1), border);
 
   // The hour rows.
   const QFont label = QorType::font(12, 400);
   for (int hour = hours_.first; hour < hours_.end; ++hour) {
-    const int top = WeeklyGrid::kHeaderHeight + (hour - hours_.first) * WeeklyGrid::kRowHeight;
+    const int top = (hour - hours_.first) * WeeklyGrid::kRowHeight;
     p.setFont(label);
     p.setPen(QorColors::textMuted());
     drawTabularText(p, QRectF(0, top + 4, WeeklyGrid::kHourLabelWidth - 8, WeeklyGrid::kRowHeight - 4),
@@ -234,6 +209,46 @@ void WeekGridCanvas::paintEvent(QPaintEvent* event) {
     p.restore();
   }
   paintFocusRing(p);
+}
+
+WeekGridHeader::WeekGridHeader(WeeklyGrid* grid, WeekGridCanvas* canvas) : QWidget(grid), grid_(grid), canvas_(canvas) {
+  setObjectName(QStringLiteral("weekly-grid-header"));
+  setFixedHeight(WeeklyGrid::kHeaderHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void WeekGridHeader::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QDate today = gridToday();
+  const QColor accent = QorColors::accent();
+  const QColor border = QorColors::border();
+  const QColor surface = QorColors::surface();
+  p.fillRect(rect(), surface);
+  // The header of weekdays.
+  QFont weekday = QorType::font(12, 700);
+  weekday.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+  const QFont dayNumber = QorType::font(14, 800);
+  const qreal weekdayH = QFontMetricsF(weekday).height();
+  const qreal dayH = QFontMetricsF(dayNumber).height();
+  for (int day = 0; day < 7; ++day) {
+    const QDate date = grid_->weekStart_.addDays(day);
+    // The columns of the canvas below, wherever the scroll bar leaves it.
+    const QRect column = canvas_->slotRect(day, canvas_->hours().first);
+    const QRect head(column.left(), 0, column.width(), WeeklyGrid::kHeaderHeight);
+    const bool isToday = date == today;
+    p.fillRect(head, isToday ? QorColors::laidOver(gridFaded(accent, 0.12), surface) : surface);
+    p.setFont(weekday);
+    p.setPen(isToday ? accent : QorColors::textMuted());
+    const qreal top = (WeeklyGrid::kHeaderHeight - weekdayH - 2 - dayH) / 2;
+    drawTabularText(p, QRectF(head.left(), top, head.width(), weekdayH), Qt::AlignHCenter | Qt::AlignTop,
+                    weekdayAbbreviation(date.dayOfWeek()).toUpper());
+    p.setFont(dayNumber);
+    p.setPen(isToday ? accent : QorColors::textPrimary());
+    drawTabularText(p, QRectF(head.left(), top + weekdayH + 2, head.width(), dayH), Qt::AlignHCenter | Qt::AlignTop,
+                    QString::number(date.day()));
+  }
+  p.fillRect(QRect(0, WeeklyGrid::kHeaderHeight - 1, width(), 1), border);
+
 }
 
 }  // namespace qor

@@ -8,8 +8,23 @@
 namespace qor {
 
 class WeeklyGrid;
+class WeekGridCanvas;
 
-// The painted body of the week grid (header and hour rows).
+// The weekdays over the week grid's columns, pinned above its scroll area.
+class WeekGridHeader : public QWidget {
+  Q_OBJECT
+ public:
+  WeekGridHeader(WeeklyGrid* grid, WeekGridCanvas* canvas);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  WeeklyGrid* grid_;
+  WeekGridCanvas* canvas_;
+};
+
+// The painted hour rows of the week grid.
 class WeekGridCanvas : public GridCanvas {
   Q_OBJECT
  public:

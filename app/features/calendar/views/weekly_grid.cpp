@@ -19,6 +19,10 @@ WeeklyGrid::WeeklyGrid(QDate weekStart, QList<CalendarEvent> events, CalendarGri
   scroll_ = scroll;
   canvas_ = new WeekGridCanvas(this);
   scroll->setWidget(canvas_);
+  // The weekdays stay in view while the hours scroll.
+  header_ = new WeekGridHeader(this, canvas_);
+  layout->setSpacing(0);
+  layout->addWidget(header_);
   layout->addWidget(scroll);
   canvas_->rebuild();
 }

@@ -13,15 +13,16 @@ namespace qor {
 
 class GridCanvas;
 class WeekGridCanvas;
+class WeekGridHeader;
 
 // Seven day columns by hour; a tap on an hour or a drag over hours asks to
 // create an event when the handlers allow it.
 // setEvents replaces the events in place (a silent reload keeps the scroll
 // position and the selection).
 //
-// One painted canvas in a scroll area: the header of weekdays, then one
-// 60 px row an hour with a slot a day, holding the first event's card and
-// "+N more" for the rest (which opens the day). The pointer of a drag is
+// The header of weekdays pinned over one painted canvas in a scroll area:
+// one 60 px row an hour with a slot a day, holding the first event's card
+// and "+N more" for the rest (which opens the day). The pointer of a drag is
 // read in the canvas's own coordinates, so a scrolled grid creates events
 // at the hours under the pointer.
 class WeeklyGrid : public QWidget {
@@ -55,12 +56,14 @@ class WeeklyGrid : public QWidget {
 
  private:
   friend class WeekGridCanvas;
+  friend class WeekGridHeader;
 
   QDate weekStart_;
   QList<CalendarEvent> events_;
   CalendarGridHandlers handlers_;
   QScrollArea* scroll_ = nullptr;
   WeekGridCanvas* canvas_ = nullptr;
+  WeekGridHeader* header_ = nullptr;
 };
 
 }  // namespace qor

@@ -72,13 +72,13 @@ TEST_F(WeekGridTest, RowsRunFromTheEarliestToTheLatestStartHour) {
   GridCalls calls;
   auto* grid = open(new WeeklyGrid(kMonday, {}, calls.handlers()), QSize(900, 700));
   EXPECT_EQ(grid->shownHours(), (GridHourRange{6, 22}));
-  EXPECT_EQ(grid->canvas()->height(), WeeklyGrid::kHeaderHeight + 16 * WeeklyGrid::kRowHeight);
+  EXPECT_EQ(grid->canvas()->height(), 16 * WeeklyGrid::kRowHeight);
   grid->setEvents({gridEvent("early", "Early", gridAt(3, 10, 5, 15)), gridEvent("late", "Late", gridAt(3, 13, 22, 30)),
                    gridEvent("night", "Night", gridAt(3, 14, 21, 30))});
   pumpEvents();
   EXPECT_EQ(grid->shownHours(), (GridHourRange{5, 23}));
-  EXPECT_EQ(grid->canvas()->height(), WeeklyGrid::kHeaderHeight + 18 * WeeklyGrid::kRowHeight);
-  EXPECT_EQ(grid->canvas()->itemRect(QStringLiteral("event-card-early"))->top(), WeeklyGrid::kHeaderHeight + 2);
+  EXPECT_EQ(grid->canvas()->height(), 18 * WeeklyGrid::kRowHeight);
+  EXPECT_EQ(grid->canvas()->itemRect(QStringLiteral("event-card-early"))->top(), 2);
 }
 
 // The drag reads the pointer on the scrolled content: pressing and moving
