@@ -15,6 +15,12 @@ namespace {
 
 constexpr int kSideMargin = 8;
 
+// Line-up deadlines belong to the week and day views; the month shows none.
+QList<CalendarEvent> withoutDeadlines(QList<CalendarEvent> events) {
+  events.removeIf([](const CalendarEvent& event) { return event.isDeadline; });
+  return events;
+}
+
 }  // namespace
 
 MonthlyGrid::MonthlyGrid(int year, int month, QList<CalendarEvent> events, CalendarGridHandlers handlers,
@@ -22,7 +28,7 @@ MonthlyGrid::MonthlyGrid(int year, int month, QList<CalendarEvent> events, Calen
     : QWidget(parent),
       year_(year),
       month_(month),
-      events_(std::move(events)),
+      events_(withoutDeadlines(std::move(events))),
       handlers_(std::move(handlers)),
       compact_(compact),
       timezone_(std::move(timezone)) {
@@ -70,7 +76,7 @@ MonthlyGrid::MonthlyGrid(int year, int month, QList<CalendarEvent> events, Calen
 }
 
 void MonthlyGrid::setEvents(QList<CalendarEvent> events) {
-  events_ = std::move(events);
+  events_ = withoutDeadlines(std::move(events));
   rebuild();
 }
 

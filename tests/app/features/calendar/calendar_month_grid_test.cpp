@@ -19,7 +19,8 @@ QList<CalendarEvent> monthEvents() {
     events << gridEvent(QStringLiteral("busy-%1").arg(i), QStringLiteral("Session %1").arg(i + 1),
                         gridAt(3, 14, 8 + i, 0), "training", gridAt(3, 14, 9 + i, 0));
   events << gridEvent("stage", "Stage 4 · Hill Climb", gridAt(3, 11, 18, 30), "race", gridAt(3, 11, 19, 45))
-         << gridEvent("social", "Team social", gridAt(3, 1, 20, 0), "social");
+         << gridEvent("social", "Team social", gridAt(3, 1, 20, 0), "social")
+         << gridDeadline("st-4", gridAt(3, 11, 17, 45));
   return events;
 }
 
@@ -49,6 +50,10 @@ TEST_F(MonthGridTest, FullCellsShowThreeChipsAndTapsOpenEventsAndDays) {
   const QRect busy = *canvas->itemRect(MonthlyGrid::cellKey(QDate(2026, 3, 14)));
   EXPECT_EQ(keysIn(canvas, QStringLiteral("month-chip-"), busy),
             (QStringList{"month-chip-busy-0", "month-chip-busy-1", "month-chip-busy-2"}));
+  // Line-up deadlines never show in the month.
+  EXPECT_FALSE(canvas->item(QStringLiteral("month-chip-deadline-st-4")));
+  EXPECT_EQ(keysIn(canvas, QStringLiteral("month-chip-"), *canvas->itemRect(MonthlyGrid::cellKey(QDate(2026, 3, 11)))),
+            (QStringList{"month-chip-stage"}));
   tap(canvas, QStringLiteral("month-chip-busy-1"));
   tap(canvas, QStringLiteral("month-chip-stage"));
   QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(busy.center().x(), busy.bottom() - 4));

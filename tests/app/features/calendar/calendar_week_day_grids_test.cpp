@@ -79,6 +79,13 @@ TEST_F(WeekGridTest, RowsRunFromTheEarliestToTheLatestStartHour) {
   EXPECT_EQ(grid->shownHours(), (GridHourRange{5, 23}));
   EXPECT_EQ(grid->canvas()->height(), 18 * WeeklyGrid::kRowHeight);
   EXPECT_EQ(grid->canvas()->itemRect(QStringLiteral("event-card-early"))->top(), 2);
+
+  // A reload keeps the reader's place.
+  grid->scrollArea()->verticalScrollBar()->setValue(200);
+  grid->setEvents({gridEvent("early", "Early", gridAt(3, 10, 5, 15)), gridEvent("late", "Late", gridAt(3, 13, 22, 30))});
+  pumpEvents();
+  EXPECT_EQ(grid->scrollArea()->verticalScrollBar()->value(), 200);
+  EXPECT_FALSE(grid->canvas()->item(QStringLiteral("event-card-night")));
 }
 
 // The drag reads the pointer on the scrolled content: pressing and moving
