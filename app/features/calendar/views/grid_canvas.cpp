@@ -16,6 +16,7 @@ GridCanvas::GridCanvas(QWidget* parent) : QWidget(parent) {
   installGridCanvasAccessibility();
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);  // the hand over what takes a tap
 }
 
 GridCanvas::~GridCanvas() = default;
@@ -95,6 +96,10 @@ void GridCanvas::mouseMoveEvent(QMouseEvent* event) {
   if (pressing_ && (pos - pressAt_).manhattanLength() > 8) {
     pressing_ = false;
     longPress_ = TimerHandle();
+  }
+  if (!(event->buttons() & Qt::LeftButton)) {
+    const GridItem* hit = itemAt(pos);
+    setCursor(hit && hit->onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
   QWidget::mouseMoveEvent(event);
 }
