@@ -106,9 +106,10 @@ TEST_F(WeekGridTest, ADragOverHoursOfAScrolledGridCreatesThoseHours) {
       {"back to the start is a tap", 3, 15, 15, 3, {"slot:2026-03-12@15"}},
       {"past the last row", 4, 20, std::nullopt, 4, {"range:2026-03-13@20-22"}},
   };
+  for (int width : {600, 1280})
   for (const Case& c : cases) {
     GridCalls calls;
-    auto* grid = open(new WeeklyGrid(kMonday, {}, calls.handlers()), QSize(1280, 600));
+    auto* grid = open(new WeeklyGrid(kMonday, {}, calls.handlers()), QSize(width, 600));
     grid->scrollArea()->verticalScrollBar()->setValue(300);
     pumpEvents();
     ASSERT_EQ(grid->scrollArea()->verticalScrollBar()->value(), 300) << c.name;
@@ -124,7 +125,7 @@ TEST_F(WeekGridTest, ADragOverHoursOfAScrolledGridCreatesThoseHours) {
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
     pumpEvents();
     EXPECT_FALSE(grid->drag().running()) << c.name;
-    EXPECT_EQ(calls.log, c.calls) << c.name;
+    EXPECT_EQ(calls.log, c.calls) << c.name << " at " << width;
   }
 }
 
@@ -220,11 +221,12 @@ TEST_F(DayGridTest, ADragOfAScrolledDayFindsTheRowsUnderThePointer) {
       {8, std::nullopt, {"range:2026-03-12@6-9"}},
       {11, 11, {"slot:2026-03-12@11"}},
   };
+  for (int width : {600, 1280})
   for (const Case& c : cases) {
     GridCalls calls;
     QList<CalendarEvent> events{gridEvent("a", "A", gridAt(3, 12, 9, 0)), gridEvent("b", "B", gridAt(3, 12, 9, 10)),
                                 gridEvent("c", "C", gridAt(3, 12, 9, 20))};
-    auto* grid = open(new DailyGrid(QDate(2026, 3, 12), events, calls.handlers()), QSize(600, 500));
+    auto* grid = open(new DailyGrid(QDate(2026, 3, 12), events, calls.handlers()), QSize(width, 500));
     grid->scrollArea()->verticalScrollBar()->setValue(250);
     pumpEvents();
     GridCanvas* canvas = grid->canvas();
@@ -237,7 +239,7 @@ TEST_F(DayGridTest, ADragOfAScrolledDayFindsTheRowsUnderThePointer) {
     moveHeld(canvas, to);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
     pumpEvents();
-    EXPECT_EQ(calls.log, c.calls) << c.fromHour;
+    EXPECT_EQ(calls.log, c.calls) << c.fromHour << " at " << width;
   }
 }
 
