@@ -2,6 +2,7 @@
 
 #include "app/core/calendar/calendar_service.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/errors/write_outcome.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -55,11 +56,6 @@ ui::Item labelled(const QString& label, ui::Item control) {
   caption->setColor(&QorColors::textSecondary);
   caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   return Column{gap(QorSpace::s4), caption, std::move(control)};
-}
-
-// A dropped or timed-out answer: the write may have landed.
-bool outcomeUnknown(const std::exception_ptr& error) {
-  return isConnectionError(error) || isDroppedConnection(error);
 }
 
 }  // namespace
@@ -281,7 +277,7 @@ QCoro::Task<> EventFormSheet::save(QPointer<EventFormSheet> self) {
   } else {
     const Settled<QString> done = co_await settle(CalendarService::instance().createEvent(draft));
     failure = done.failure;
-    if (failure && outcomeUnknown(failure)) {
+    if (failure && writeOutcomeUnknown(failure)) {
       log("EventForm", QStringLiteral("create answer lost; checking the team calendar"));
       if (co_await createLanded(draft)) failure = nullptr;
     }

@@ -72,7 +72,9 @@ class BackendCalendarService : public CalendarService {
                     {QStringLiteral("rider_id"), *user},
                     {QStringLiteral("status"), answer},
                     {QStringLiteral("responded_at"), clock().nowDateTime().toLocalTime().toString(Qt::ISODate)}};
-    co_await SupabaseService::client().from(QStringLiteral("event_rsvps")).upsert(row).execute();
+    const auto query = SupabaseService::client().from(QStringLiteral("event_rsvps")).upsert(row);
+    auto write = query.execute();
+    co_await std::move(write);
   }
   static QJsonObject params(const TeamEventDraft& d) {
     const auto orNull = [](const std::optional<QString>& t) { return t ? QJsonValue(*t) : QJsonValue(); };
@@ -94,11 +96,14 @@ class BackendCalendarService : public CalendarService {
   QCoro::Task<> updateEvent(QString eventId, TeamEventDraft draft) override {
     QJsonObject args = params(draft);
     args.insert(QStringLiteral("p_event"), eventId);
-    co_await SupabaseService::client().rpc(QStringLiteral("fn_update_team_event"), args);
+    auto call = SupabaseService::client().rpc(QStringLiteral("fn_update_team_event"), args);
+    co_await std::move(call);
   }
   QCoro::Task<> deleteEvent(QString eventId) override {
-    co_await SupabaseService::client().rpc(QStringLiteral("fn_delete_team_event"),
-                                           QJsonObject{{QStringLiteral("p_event"), eventId}});
+    QJsonObject args;
+    args.insert(QStringLiteral("p_event"), eventId);
+    auto call = SupabaseService::client().rpc(QStringLiteral("fn_delete_team_event"), args);
+    co_await std::move(call);
   }
 
   int rangeReads = 0;
