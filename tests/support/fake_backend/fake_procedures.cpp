@@ -5,6 +5,7 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_briefing_live.h"
 #include "tests/support/fake_backend/fake_briefing_room.h"
+#include "tests/support/fake_backend/fake_calendar.h"
 #include "tests/support/fake_backend/fake_call_keys.h"
 #include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_deck.h"
@@ -86,6 +87,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeAiAdvice(backend);
   installFakeScoutMarket(backend);
   installFakeScouting(backend);
+  installFakeCalendar(backend);
   seedFakeDemoMail(backend);
 }
 

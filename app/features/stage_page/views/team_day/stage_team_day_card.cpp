@@ -75,7 +75,8 @@ void StageTeamDayCard::rebuild() {
     body_->deleteLater();
   }
   const bool racing = status_ && status_->racing;
-  if (!page_ || !page_->teamId || (!racing && page_->events.isEmpty())) {
+  const bool mayAdd = page_ && page_->canManage && hasStageEventForm();
+  if (!page_ || !page_->teamId || (!racing && page_->events.isEmpty() && !mayAdd)) {
     hide();
     return;
   }
@@ -142,6 +143,19 @@ void StageTeamDayCard::rebuild() {
       });
     });
     items.push_back(row);
+  }
+  // The team's staff plan the day from here once the calendar's form is installed.
+  if (mayAdd) {
+    auto* add = new QPushButton(QStringLiteral("Add event for this stage"));
+    add->setObjectName(QStringLiteral("stage-day-add-event"));
+    qorSetButtonKind(add, QorButtonKind::outlined);
+    add->setMinimumHeight(QorSize::tapTarget);
+    connect(add, &QPushButton::clicked, this, [this] {
+      showStageEventForm(this, stageId_, stageLabel_, [self = QPointer<StageTeamDayCard>(this)](bool saved) {
+        if (self && saved) self->reload();
+      });
+    });
+    items.push_back(Row{add, Stretch{}});
   }
   if (failure_)
     items.push_back(qorPlainLabel(loadErrorText(failure_, QStringLiteral("Could not refresh the team's day.")),

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace qor::test {
+
+class FakeBackend;
+
+// The team calendar as the hosted backend keeps it, over table "team_events"
+// (id, team_id, title, kind, starts_at, ends_at, location, description,
+// stage_id, race_id, created_by, created_at) and the members' answers in
+// "event_rsvps" (event_id, rider_id, status, responded_at; keyed by event and
+// rider, so an answer is upserted). A member is the team's owner or an active
+// rider; its staff is the owner.
+//
+// - "fn_team_calendar" with "p_from" and "p_to" (the caller's team's events
+//   starting in [from, to)) or with "p_stage" and both null (the events
+//   linked to that stage): {team_id, team_name, timezone "Europe/London",
+//   can_manage (staff), events} with each row's "my_rsvp", "rsvps" counts,
+//   "starts_at_league" ("HH:mm" in London), "stage" and "race" links.
+// - "fn_create_team_event" (the eight "p_" fields; the new id), 
+//   "fn_update_team_event" ("p_event" and the eight) and
+//   "fn_delete_team_event" ("p_event", the event's answers go with it).
+//   Refusals: not signed in or on no team 42501 "not on a team"; not staff
+//   42501 "only staff can add events"; an unknown event P0002; an empty title
+//   or an end not after the start 22023.
+//
+// The write procedures are installed with the others; "fn_team_calendar" only
+// answers where no seeded case answers it, unless a test calls
+// useFakeTeamCalendar, which replaces the demo league's fixed answers.
+void installFakeCalendar(FakeBackend& backend);
+void useFakeTeamCalendar(FakeBackend& backend);
+
+}  // namespace qor::test
