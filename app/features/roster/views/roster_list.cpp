@@ -44,7 +44,29 @@ void RosterList::loadAvatars(const QStringList& urls) {
   }
 }
 
+void RosterList::setRowViews(const QList<QWidget*>& views) {
+  rowViews_.clear();
+  for (QWidget* v : views) {
+    if (v) v->setParent(viewport());
+    rowViews_ << QPointer<QWidget>(v);
+  }
+  placeRowViews();
+}
+
+void RosterList::placeRowViews() {
+  for (int i = 0; i < rowViews_.size(); ++i) {
+    QWidget* v = rowViews_.at(i);
+    const auto* row = model() && i < model()->count() ? dynamic_cast<const RosterRow*>(model()->row(i)) : nullptr;
+    if (!v || !row) continue;
+    const QRect room = row->trailingRect(rowRect(i));
+    const int h = std::min(room.height(), std::max(44, v->sizeHint().height()));
+    v->setGeometry(room.left(), room.top() + (room.height() - h) / 2, room.width(), h);
+    v->show();
+  }
+}
+
 bool RosterList::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Resize) placeRowViews();
   if (!model()) return PaintedList::viewportEvent(event);
   const auto rowAt = [this](QPoint at, int& index) {
     index = indexAt(at);
