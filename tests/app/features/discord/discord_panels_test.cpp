@@ -2,6 +2,7 @@
 // panel of the roster tab, the stage card and the direct-message strip.
 #include "app/core/discord/discord_availability.h"
 #include "app/core/discord/radio_line.h"
+#include "app/core/rider/rider_rules.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/features/discord/views/discord_conversation_strip.h"
 #include "app/features/discord/views/stage_discord_card_view.h"
@@ -224,8 +225,9 @@ TEST_F(DiscordPanelsTest, TheStageCardShowsWhatTheStageAnswers) {
       if (b->isVisible() && b->objectName().startsWith(u"stage-discord-")) buttons << b->objectName();
     EXPECT_EQ(buttons, c.buttons);
     EXPECT_EQ(textOf("stage-discord-radio"), c.radio);
-    if (!c.radio.isEmpty())
+    if (!c.radio.isEmpty()) {
       EXPECT_EQ(colorOf("stage-discord-radio"), c.success ? QorColors::success() : QorColors::textSecondary());
+    }
     closeWindow();
   }
 }
@@ -275,7 +277,7 @@ TEST_F(DiscordPanelsTest, TheStripTellsWhoGetsTheMessageAndOffersTheDm) {
          base(s);
          s.linked = {{QStringLiteral("r2"), false}};
        },
-       true, "Mara Lind reads this in Qorvane Dizuro", false, {"discord-conv-open-dm", "discord-conv-mute"}},
+       true, formatRiderName(QStringLiteral("mara lind")) + " reads this in Qorvane Dizuro", false, {"discord-conv-open-dm", "discord-conv-mute"}},
       {"the other's link could not be read",
        [&](FakeDiscordService& s) {
          base(s);
@@ -353,7 +355,8 @@ TEST_F(DiscordPanelsTest, TheStripMutesAndUnmutesAndKeepsTheStateOnFailure) {
   settle();
   EXPECT_EQ(snackText(), "Unmuted — new messages here reach you on Discord again.");
   EXPECT_EQ(service.calls.filter(QStringLiteral("mute:")),
-            (QStringList{"mute:c1=true", "mute:c1=true", "mute:c1=false"}));
+            (QStringList{"mute:c1=true", "mute:c1=false", "mute:c1=false"}))
+      << "the failed change left it muted";
 
   click("discord-conv-open-dm");
   EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://discord.com/users/77"))});

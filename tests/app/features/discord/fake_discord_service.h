@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -25,6 +26,7 @@ class FakeDiscordService : public SupabaseDiscordService {
   QHash<QString, std::optional<StageDiscordLinks>> stages;     // by stage
   std::optional<DiscordLinkStatus> status = DiscordLinkStatus{.linked = true, .available = true};
   QHash<QString, bool> linked;  // by rider
+  std::function<bool(const QString&)> linkedRule;  // when set: every rider asked, by this rule
   QHash<QString, QUrl> dmLinks;  // by conversation
   QHash<QString, bool> muted;    // by conversation
   bool nudgeSends = true;
@@ -72,7 +74,10 @@ class FakeDiscordService : public SupabaseDiscordService {
     if (linkedFailure) std::rethrow_exception(linkedFailure);
     QHash<QString, bool> out;
     for (const QString& id : riderIds)
-      if (linked.contains(id)) out.insert(id, linked.value(id));
+      if (linkedRule)
+        out.insert(id, linkedRule(id));
+      else if (linked.contains(id))
+        out.insert(id, linked.value(id));
     co_return out;
   }
   QCoro::Task<std::optional<StageDiscordLinks>> stageLinks(QString stageId) override {

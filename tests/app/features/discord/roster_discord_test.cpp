@@ -1,6 +1,7 @@
 // Which riders of a roster have linked Discord, the rows' badges and nudges:
 // the controller over a team context of the test's own, the badges in a
 // window, and the roster tab of the demo league with both in place.
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/features/discord/controllers/nudge_memory.h"
 #include "app/features/discord/controllers/roster_discord_controller.h"
 #include "app/features/discord/views/roster_discord_badge.h"
@@ -41,13 +42,7 @@ TeamContext contextFor(const char* me, QSet<QString> caps = {}, bool admin = fal
   c.riderId = QString::fromLatin1(me);
   c.teamId = QStringLiteral("t1");
   c.isLeagueAdmin = admin;
-  c.capabilitiesByTeam = CapabilityMap::fromAnswer(QJsonValue());
-  if (!caps.isEmpty()) {
-    QJsonArray keys;
-    for (const QString& k : caps) keys.append(k);
-    c.capabilitiesByTeam = CapabilityMap::fromAnswer(
-        QJsonArray{QJsonObject{{QStringLiteral("team_id"), QStringLiteral("t1")}, {QStringLiteral("keys"), keys}}});
-  }
+  c.capabilitiesByTeam.insert(QStringLiteral("t1"), std::move(caps));
   return c;
 }
 
@@ -182,9 +177,10 @@ TEST_F(RosterDiscordTest, DisposeEndsTheControllersNoticesButLeavesTheTeamContex
     auto c = controller(QStringLiteral("r1"));
     int notified = 0;
     QObject::connect(c.get(), &Notifier::changed, c.get(), [&] { ++notified; });
-    c->load(QStringLiteral("t1"), roster);
     service.holding = true;
+    c->load(QStringLiteral("t1"), roster);
     settle();
+    ASSERT_EQ(service.held(), 1);
     c->dispose();
     service.holding = false;
     service.release();
@@ -222,7 +218,7 @@ TEST_F(RosterDiscordTest, NudgeRemindsTheRiderAndRemembersIt) {
     openWindow(QSize(400, 200));
     badge("r2", false, true);
     ASSERT_TRUE(shown("roster-discord-nudge"));
-    EXPECT_EQ(shown("roster-discord-nudge")->toolTip(), "Remind them to link Discord");
+    EXPECT_EQ(toolTipShownText(shown("roster-discord-nudge")->toolTip()), "Remind them to link Discord");
     service.holding = true;
     click("roster-discord-nudge");
     settle();
@@ -263,7 +259,7 @@ TEST_F(RosterDiscordTest, ABadgeShowsLinkedNothingOrTheNudgeItRemembers) {
     for (const char* key : {"roster-discord-linked", "roster-discord-nudged", "roster-discord-nudge"})
       EXPECT_EQ(shown(QString::fromLatin1(key)) != nullptr, c.shows && QByteArray(c.shows) == key) << key;
     if (c.linked) {
-      EXPECT_EQ(shown("roster-discord-linked")->toolTip(), "Discord linked");
+      EXPECT_EQ(toolTipShownText(shown("roster-discord-linked")->toolTip()), "Discord linked");
     }
     closeWindow();
   }
@@ -276,26 +272,23 @@ TEST_F(RosterDiscordTest, TheRosterTabShowsThePanelAndTheBadges) {
   signInAs("manager@demo.qorvane.test");
   run(setDiscordLive(true));
   run(TeamContextService::instance().load());
-  openWindow(QSize(1280, 1400));
-  auto* tab = place(new RosterTab);
-  ASSERT_TRUE(waitFor([&] { return tab->list() && !tab->roster().isEmpty(); }));
   const std::optional<TeamContext> me = TeamContextService::instance().contextNotifier().value();
-  ASSERT_TRUE(me && tab->summary());
-  service.linked.clear();
-  QString other;
-  for (const TeamRosterEntry& e : tab->roster()) {
-    service.linked.insert(e.riderId, e.riderId == me->riderId);
-    if (e.riderId != me->riderId && other.isEmpty()) other = e.riderId;
-  }
+  ASSERT_TRUE(me && me->teamId);
+  service.linkedRule = [&](const QString& id) { return id == me->riderId; };
   TeamDiscordPanelData panel;
   panel.linked = true;
   panel.generalUrl = QUrl(QStringLiteral("https://discord.com/channels/1/10"));
   panel.linkedCount = 1;
-  panel.rosterCount = tab->roster().size();
-  service.panels.insert(tab->summary()->id, panel);
-  run(tab->reloadAfterAction());
+  panel.rosterCount = 6;
+  service.panels.insert(*me->teamId, panel);
+  openWindow(QSize(1280, 1400));
+  auto* tab = place(new RosterTab);
+  ASSERT_TRUE(waitFor([&] { return tab->list() && !tab->roster().isEmpty(); }));
+  QString other;
+  for (const TeamRosterEntry& e : tab->roster())
+    if (e.riderId != me->riderId && other.isEmpty()) other = e.riderId;
   ASSERT_TRUE(waitFor([&] { return shown("team-discord-panel") && shown("roster-discord-" + other); }));
-  EXPECT_EQ(textOf("team-discord-linked"), "1 of " + QString::number(tab->roster().size()) + " linked");
+  EXPECT_EQ(textOf("team-discord-linked"), "1 of 6 linked");
   EXPECT_TRUE(shown("roster-discord-" + me->riderId)->findChild<QWidget*>(QStringLiteral("roster-discord-linked")));
   EXPECT_EQ(tab->discord()->anyLinked(), std::optional(true));
 
