@@ -128,7 +128,7 @@ QWidget* TeamDiscordPanel::buildCard(const TeamDiscordPanelData& d) {
       qorParagraph(radio.value_or(QStringLiteral("Nobody on team radio right now")), QorType::bodyStyle().font,
                    radio ? std::function<QColor()>(&QorColors::success) : &QorColors::textSecondary,
                    QStringLiteral("team-discord-radio"));
-  std::vector<Item> radioRow{grow(Item(radioText), 1)};
+  std::vector<Item> radioRow{grow(align(Item(radioText), Qt::AlignVCenter), 1)};
   // The guide lives in Settings: offered once that page is built.
   if (BuiltPlaces::offered(QStringLiteral("/settings/race-radio"))) {
     QPushButton* guide = discordButton(QStringLiteral("Team Radio guide"), QStringLiteral("team-discord-radio-guide"),
@@ -142,6 +142,7 @@ QWidget* TeamDiscordPanel::buildCard(const TeamDiscordPanelData& d) {
   column.push_back(Item(Row{gap(QorSpace::s8), std::move(header)}));
   if (!links.empty()) column.push_back(Item(Wrap{gap(QorSpace::s8), std::move(links)}));
   column.push_back(Item(Row{gap(QorSpace::s8), std::move(radioRow)}));
+  std::vector<Item> pins;
   for (const TeamPin& pin : d.pins) {
     std::function<void(QWidget*)> open;
     if (pin.url) {
@@ -150,8 +151,9 @@ QWidget* TeamDiscordPanel::buildCard(const TeamDiscordPanelData& d) {
         if (self) openDiscordLink(from, self->openUrl_, url, kCouldNotOpen);
       };
     }
-    column.push_back(Item(new TeamDiscordPinRow(pin, std::move(open))));
+    pins.push_back(Item(new TeamDiscordPinRow(pin, std::move(open))));
   }
+  if (!pins.empty()) column.push_back(Item(Column{std::move(pins)}));
   auto* body = Column{gap(QorSpace::s12), std::move(column)}.widget();
   auto* card = new QorCard(body);
   card->setObjectName(QStringLiteral("team-discord-panel"));

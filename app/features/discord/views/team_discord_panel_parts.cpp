@@ -36,7 +36,7 @@ QWidget* discordCardHeader(const QString& title) {
   auto* text = new QorTextLine(title);
   text->setTextFont(font);
   text->setColor(&QorColors::textSecondary);
-  return Row{gap(QorSpace::s8), mark, text}.widget();
+  return Row{gap(QorSpace::s8), mark, text, Stretch{}}.widget();
 }
 
 QPushButton* discordButton(const QString& label, const QString& key, QorButtonKind kind, char16_t icon) {

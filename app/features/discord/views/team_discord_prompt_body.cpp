@@ -29,12 +29,13 @@ TeamDiscordPromptBody::TeamDiscordPromptBody(SupabaseDiscordService* api, Discor
       close_(std::move(close)) {
   setObjectName(QStringLiteral("team-discord-prompt"));
   layout_ = new QVBoxLayout(this);
-  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setContentsMargins(QorSpace::s16, QorSpace::s4, QorSpace::s16, QorSpace::s16);
   layout_->setSpacing(QorSpace::s12);
   layout_->addWidget(qorParagraph(QStringLiteral("Connect Discord to get your team channels"),
                                   QorType::bodyStyle(std::nullopt, 800).font, &QorColors::textPrimary));
   layout_->addWidget(qorParagraph(whyText(teamName_), QorType::bodyStyle().font, &QorColors::textSecondary,
                                   QStringLiteral("team-discord-prompt-why")));
+  layout_->addStretch(1);
   rebuild();
 }
 
@@ -81,7 +82,7 @@ void TeamDiscordPromptBody::rebuild() {
                     align(Item(done), Qt::AlignRight)}
                  .widget();
   }
-  layout_->addWidget(lower_);
+  layout_->insertWidget(2, lower_);
 }
 
 }  // namespace qor

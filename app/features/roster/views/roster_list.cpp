@@ -60,13 +60,15 @@ void RosterList::placeRowViews() {
     if (!v || !row) continue;
     const QRect room = row->trailingRect(rowRect(i));
     const int h = std::min(room.height(), std::max(44, v->sizeHint().height()));
-    v->setGeometry(room.left(), room.top() + (room.height() - h) / 2, room.width(), h);
-    v->show();
+    const QRect at(room.left(), room.top() + (room.height() - h) / 2, room.width(), h);
+    if (v->geometry() != at) v->setGeometry(at);
+    if (v->isHidden()) v->show();
   }
 }
 
 bool RosterList::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::Resize) placeRowViews();
+  // The rows settle their heights as they are measured: the views follow at each paint.
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Paint) placeRowViews();
   if (!model()) return PaintedList::viewportEvent(event);
   const auto rowAt = [this](QPoint at, int& index) {
     index = indexAt(at);

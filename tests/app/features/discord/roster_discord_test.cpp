@@ -298,7 +298,10 @@ TEST_F(RosterDiscordTest, TheRosterTabShowsThePanelAndTheBadges) {
   // The badge sits on its own row, within the list.
   const int row = tab->roster().indexOf(*std::find_if(tab->roster().begin(), tab->roster().end(),
                                                       [&](const TeamRosterEntry& e) { return e.riderId == other; }));
-  EXPECT_TRUE(tab->list()->rowRect(row).contains(badge->geometry().center()));
+  EXPECT_TRUE(tab->list()->rowRect(row).contains(badge->geometry().center()))
+      << badge->geometry().x() << "," << badge->geometry().y() << " " << badge->geometry().width() << "x"
+      << badge->geometry().height() << " row " << tab->list()->rowRect(row).y() << " h " << tab->list()->rowRect(row).height()
+      << " w " << tab->list()->rowRect(row).width() << " parent " << (badge->parentWidget() == tab->list()->viewport());
   nudge->click();
   settle();
   EXPECT_EQ(snackText(), "Nudged — they get a \"Connect Discord\" notification.");
