@@ -1,4 +1,6 @@
 #include "app/core/feature/feature_registry.h"
+#include "app/features/discord/discord_api.h"
+#include "app/features/mail_dm/screens/dm_thread_seams.h"
 #include "app/features/mail_dm/services/dm_attachment_service.h"
 #include "app/features/mail_dm/services/dm_service.h"
 
@@ -13,6 +15,10 @@ void installMailDmFeature(FeatureRegistry& registry) {
     DmService::instance().resetForUser();
     DmAttachmentService::instance().resetForUser();
   });
+  // The thread's strip to the conversation on Discord.
+  DmThreadSeams::instance().discordStrip = [](QString conversationId, QString otherId, QString otherName) {
+    return makeDiscordConversationStrip(std::move(conversationId), std::move(otherId), std::move(otherName));
+  };
 }
 
 }  // namespace qor

@@ -98,6 +98,8 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      "app mode",
                                                      // the own team's season objectives the home reads
                                                      "own season slate",
+                                                     // team Discord prompts still on their way
+                                                     "discord prompts",
                                                      // the home's race reminders and official mail count
                                                      "home",
                                                      // the mail cache and badge

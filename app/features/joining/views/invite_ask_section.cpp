@@ -1,11 +1,13 @@
 #include "app/features/joining/views/invite_ask_section.h"
 
+#include "app/core/discord/team_discord_prompt.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/invites/supabase_invite_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/snack_bar.h"
+#include "app/features/discord/discord_api.h"
 #include "app/features/joining/views/join_box.h"
 #include "app/features/joining/views/join_text.h"
 #include "lib/base/error.h"
@@ -54,6 +56,10 @@ QCoro::Task<> InviteAskSection::answer(QString entryId, bool accept) {
   try {
     const InviteOutcome outcome = co_await service->answerAsk(entryId, accept);
     if (!self) co_return;
+    // A rider who has just joined a team is asked once to link Discord for it.
+    if (outcome.joined() && outcome.teamId)
+      if (const std::optional<QString> rider = signedInRiderId())
+        startDetached(maybeShowTeamDiscordPrompt(self->window(), *rider, *outcome.teamId, outcome.teamName));
     Q_EMIT self->answered(outcome.joined());
   } catch (const std::exception& e) {
     if (self) showSnackBar(self, friendlyErrorText(e));

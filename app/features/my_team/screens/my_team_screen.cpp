@@ -1,5 +1,6 @@
 #include "app/features/my_team/screens/my_team_screen.h"
 
+#include "app/core/discord/team_discord_prompt.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/feature/built_places.h"
 #include "app/core/team/team_tab_views.h"
@@ -116,6 +117,7 @@ MyTeamScreen::MyTeamScreen(QWidget* parent) : QWidget(parent) {
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] {
     rebuildTools();
     fillTeamTabs();
+    offerTeamDiscord();
   });
   rebuildTools();
 }
@@ -238,6 +240,27 @@ void MyTeamScreen::rebuildTools() {
   connect(menu, &QPushButton::clicked, this,
           [this] { startDetached(openToolsMenu(QPointer<MyTeamScreen>(this))); });
   toolsLayout_->addWidget(menu);
+}
+
+void MyTeamScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (framed_ || afterFirstFrame_.isActive()) return;
+  QPointer<MyTeamScreen> self(this);
+  afterFirstFrame_ = clock().singleShot(Millis(0), [self] {
+    if (!self) return;
+    self->framed_ = true;
+    self->offerTeamDiscord();
+  });
+}
+
+void MyTeamScreen::offerTeamDiscord() {
+  // For the user's own team (not one an admin views as), once the screen has drawn.
+  const std::optional<TeamContext>& c = context();
+  if (discordOffered_ || !framed_ || !c || c->riderId.isEmpty() || c->viewAsTeamId || !c->teamId) return;
+  discordOffered_ = true;
+  const std::optional<QString> name =
+      roster_->summary() && roster_->summary()->id == *c->teamId ? std::optional(roster_->summary()->name) : std::nullopt;
+  startDetached(maybeShowTeamDiscordPrompt(this, c->riderId, *c->teamId, name));
 }
 
 void MyTeamScreen::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 #include <QString>
+#include "lib/base/clock.h"
+
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -51,6 +53,7 @@ class MyTeamScreen : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   static QCoro::Task<> openTeamPage(QPointer<MyTeamScreen> self, QString name, QString noTeamText, QString segment);
@@ -72,6 +75,11 @@ class MyTeamScreen : public QWidget {
   QWidget* toolsHost_ = nullptr;
   QHBoxLayout* toolsLayout_ = nullptr;
   bool toolsInline_ = false;
+  // The team's Discord prompt, offered once after the first frame for the own team.
+  void offerTeamDiscord();
+  bool discordOffered_ = false;
+  bool framed_ = false;
+  TimerHandle afterFirstFrame_;
 };
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "app/features/race_day/views/race_day_cards.h"
 
+#include "app/core/discord/radio_line.h"
 #include "app/core/feature/built_places.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -353,12 +354,9 @@ QWidget* teamRadioContent(const RaceDayData& data, const std::optional<RaceDayRa
     const QList<RadioMember> members = counts ? presence->asRadioMembers() : panel->onRadio;
     const std::optional<RadioCount> count = radioCount(data.lineup(), members);
     if (!count) {
-      QStringList names;
-      for (const RadioMember& m : members) names << m.name;
-      items.push_back(
-          Item(raceDayText(names.isEmpty() ? QStringLiteral("Nobody on team radio right now")
-                                           : QStringLiteral("On radio: ") + names.join(QStringLiteral(", ")),
-                           QorType::bodyStyle().font, &QorColors::textSecondary, QStringLiteral("race-day-on-radio"))));
+      items.push_back(Item(raceDayText(onRadioLine(members).value_or(QStringLiteral("Nobody on team radio right now")),
+                                       QorType::bodyStyle().font, &QorColors::textSecondary,
+                                       QStringLiteral("race-day-on-radio"))));
     } else {
       const bool all = count->onRadio == count->total;
       items.push_back(Item(raceDayText(

@@ -25,10 +25,10 @@ std::optional<QUrl> discordChannelUri(const QJsonValue& value) {
   return QUrl(text);
 }
 
-std::optional<TeamDiscordPanel> TeamDiscordPanel::fromJson(const QJsonValue& answer) {
+std::optional<DeckTeamDiscordPanel> DeckTeamDiscordPanel::fromJson(const QJsonValue& answer) {
   if (!answer.isObject()) return std::nullopt;
   const QJsonObject o = answer.toObject();
-  TeamDiscordPanel panel;
+  DeckTeamDiscordPanel panel;
   const QJsonValue linked = o.value(QStringLiteral("linked"));
   panel.linked = linked.isBool() && linked.toBool();
   panel.general = discordChannelUri(o.value(QStringLiteral("general_url")));
@@ -44,9 +44,9 @@ backend::BackendClient& SupabaseTeamDiscordPanelSource::client() const {
   return client_ ? *client_ : SupabaseService::client();
 }
 
-QCoro::Task<std::optional<TeamDiscordPanel>> SupabaseTeamDiscordPanelSource::panel(QString teamId) {
+QCoro::Task<std::optional<DeckTeamDiscordPanel>> SupabaseTeamDiscordPanelSource::panel(QString teamId) {
   const QJsonValue answer = co_await client().rpc(QStringLiteral("fn_team_discord_panel"), panelArgs(teamId));
-  co_return TeamDiscordPanel::fromJson(answer);
+  co_return DeckTeamDiscordPanel::fromJson(answer);
 }
 
 QCoro::Task<std::optional<QString>> SupabaseTeamDiscordPanelSource::teamName(QString teamId) {

@@ -24,7 +24,7 @@ namespace qor {
 std::optional<QUrl> discordChannelUri(const QJsonValue& value);
 
 // The team's Discord panel as the profiles read it.
-struct TeamDiscordPanel {
+struct DeckTeamDiscordPanel {
   bool linked = false;  // the signed-in user's Discord is linked
   std::optional<QUrl> general;
   std::optional<QUrl> staff;
@@ -32,14 +32,14 @@ struct TeamDiscordPanel {
   std::optional<QUrl> oneToOne;
 
   // None when the answer is no JSON object.
-  static std::optional<TeamDiscordPanel> fromJson(const QJsonValue& answer);
+  static std::optional<DeckTeamDiscordPanel> fromJson(const QJsonValue& answer);
 };
 
 class TeamDiscordPanelSource {
  public:
   virtual ~TeamDiscordPanelSource();
   // The panel; none when the backend answers none. Failures reach the caller.
-  virtual QCoro::Task<std::optional<TeamDiscordPanel>> panel(QString teamId) = 0;
+  virtual QCoro::Task<std::optional<DeckTeamDiscordPanel>> panel(QString teamId) = 0;
   // The team's name from the teams table; none when the team or its name is
   // not there. Failures reach the caller.
   virtual QCoro::Task<std::optional<QString>> teamName(QString teamId) = 0;
@@ -49,7 +49,7 @@ class SupabaseTeamDiscordPanelSource final : public TeamDiscordPanelSource {
  public:
   // Over `client` (not owned); none: the app's backend client.
   explicit SupabaseTeamDiscordPanelSource(backend::BackendClient* client = nullptr) : client_(client) {}
-  QCoro::Task<std::optional<TeamDiscordPanel>> panel(QString teamId) override;
+  QCoro::Task<std::optional<DeckTeamDiscordPanel>> panel(QString teamId) override;
   QCoro::Task<std::optional<QString>> teamName(QString teamId) override;
 
  private:

@@ -44,7 +44,31 @@ void RosterList::loadAvatars(const QStringList& urls) {
   }
 }
 
+void RosterList::setRowViews(const QList<QWidget*>& views) {
+  rowViews_.clear();
+  for (QWidget* v : views) {
+    if (v) v->setParent(viewport());
+    rowViews_ << QPointer<QWidget>(v);
+  }
+  placeRowViews();
+}
+
+void RosterList::placeRowViews() {
+  for (int i = 0; i < rowViews_.size(); ++i) {
+    QWidget* v = rowViews_.at(i);
+    const auto* row = model() && i < model()->count() ? dynamic_cast<const RosterRow*>(model()->row(i)) : nullptr;
+    if (!v || !row) continue;
+    const QRect room = row->trailingRect(rowRect(i));
+    const int h = std::min(room.height(), std::max(44, v->sizeHint().height()));
+    const QRect at(room.left(), room.top() + (room.height() - h) / 2, room.width(), h);
+    if (v->geometry() != at) v->setGeometry(at);
+    if (v->isHidden()) v->show();
+  }
+}
+
 bool RosterList::viewportEvent(QEvent* event) {
+  // The rows settle their heights as they are measured: the views follow at each paint.
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Paint) placeRowViews();
   if (!model()) return PaintedList::viewportEvent(event);
   const auto rowAt = [this](QPoint at, int& index) {
     index = indexAt(at);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 
 namespace qor {
@@ -29,6 +30,10 @@ class RosterList : public ui::PaintedList {
   const QHash<QString, QImage>* avatars() const { return &avatars_; }
   // Asks the image loader for these addresses (those not held yet).
   void loadAvatars(const QStringList& urls);
+  // Views laid over the rows' kept room (RosterRowData::trailingWidth), by
+  // row index; null for none. They follow the rows as the width changes.
+  void setRowViews(const QList<QWidget*>& views);
+  void placeRowViews();
 
  Q_SIGNALS:
   void menuRequested(int index);
@@ -40,6 +45,7 @@ class RosterList : public ui::PaintedList {
 
  private:
   QHash<QString, QImage> avatars_;
+  QList<QPointer<QWidget>> rowViews_;
   QSet<QString> asked_;
   TimerHandle longPress_;
   bool longPressed_ = false;

@@ -122,6 +122,7 @@ Layout layOut(const RosterRowData& d, const QRect& rect) {
   x += kit.width() + QorSpace::s12;
   int right = rect.right() - QorSpace::s8;
   if (d.hasMenu) right -= RosterRow::kMenuWidth;
+  right -= d.trailingWidth;
   l.figuresRight = right;
   const QStringList figures = figuresOf(d.entry);
   const QFontMetrics fm(figureFont());
@@ -226,6 +227,11 @@ int RosterRow::chipLines(int width) const {
 
 QRect RosterRow::avatarRect(const QRect& row) {
   return QRect(row.left() + kPad, row.top() + row.height() / 2 - kAvatar / 2, kAvatar, kAvatar);
+}
+
+QRect RosterRow::trailingRect(const QRect& row) const {
+  const int right = row.right() - QorSpace::s8 - (data_.hasMenu ? kMenuWidth : 0);
+  return QRect(right - data_.trailingWidth + 1, row.top(), data_.trailingWidth, row.height());
 }
 
 int RosterRow::height(int width) const {

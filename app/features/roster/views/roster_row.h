@@ -20,6 +20,9 @@ struct RosterRowData {
   bool isNew = false;
   bool tappable = false;  // opens the rider
   bool hasMenu = false;
+  // Room kept free before the menu for a view the list lays over the row
+  // (the Discord badge); 0 for none.
+  int trailingWidth = 0;
   std::optional<TeamIdentity> kit;  // the team's look, for the small kit swatch
   // The avatar pictures loaded so far, by address (the list's; may be null).
   const QHash<QString, QImage>* avatars = nullptr;
@@ -49,6 +52,8 @@ class RosterRow : public ui::ListRow {
   int chipLines(int width) const;
   // Where the avatar sits in a row's rectangle (the person menu opens from it).
   static QRect avatarRect(const QRect& row);
+  // Where the view over the row's kept room sits in a row's rectangle.
+  QRect trailingRect(const QRect& row) const;
   static bool compactAt(int width) { return width < kCompactBelow; }
 
   int height(int width) const override;

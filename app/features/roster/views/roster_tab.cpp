@@ -33,6 +33,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/economy/club_finance_service.h"
 #include "app/core/economy/club_finance.h"
+#include "app/features/discord/discord_api.h"
 #include "app/features/economy/economy_api.h"
 #include "app/features/league_entry/league_entry_api.h"
 #include "app/features/qualification/qualification_api.h"
@@ -72,6 +73,13 @@ constexpr char16_t kWallet = 0xe850;
 
 QString rosterKey(const QString& teamId) {
   return QStringLiteral("qor_moments_roster:") + teamId;
+}
+
+// The team's owner for the Discord badges: the shown summary's, else read.
+QCoro::Task<std::optional<QString>> rosterTeamOwner(QPointer<RosterTab> tab, QString teamId) {
+  if (tab && tab->summary() && tab->summary()->id == teamId) co_return tab->summary()->ownerId;
+  const std::optional<TeamSummary> summary = co_await LeagueDataService::instance().teamSummaryFor(teamId);
+  co_return summary ? summary->ownerId : std::nullopt;
 }
 
 QCoro::Task<bool> canEditOrNo(QString teamId) {
@@ -116,6 +124,10 @@ RosterTab::RosterTab(QWidget* parent) : QWidget(parent) {
     rebuild();
     if (summary_) startDetached(loadAvailability(QPointer<RosterTab>(this), summary_->id, false));
   });
+  QPointer<RosterTab> self(this);
+  discord_ = std::make_unique<RosterDiscordController>(
+      [self](QString teamId) { return rosterTeamOwner(self, std::move(teamId)); });
+  connect(discord_.get(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
   startDetached(load(false));
 }
@@ -222,6 +234,7 @@ QCoro::Task<> RosterTab::loadOnce(QPointer<RosterTab> self, bool silent) {
     co_return;
   }
   const QString team = self->summary_->id;
+  self->discord_->load(team, self->roster_);
   startDetached(loadAvailability(self, team, !silent));
   startDetached(loadNumbers(self, team, !silent));
   QStringList ids;
@@ -461,7 +474,9 @@ void RosterTab::scrollToRoster() {
 // --- View --------------------------------------------------------------
 
 void RosterTab::keepHostedCards() {
-  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data()}) {
+  if (discord_) discord_->keepBadges(this);
+  for (QWidget* w : {hosted_.releaseRequests.data(), hosted_.season.data(), hosted_.leave.data(),
+                     static_cast<QWidget*>(discordPanel_.data())}) {
     if (!w) continue;
     w->hide();
     w->setParent(this);
@@ -740,6 +755,12 @@ QWidget* RosterTab::buildContent() {
       items.push_back(Item(hosted_.releaseRequests.data()));
       hosted_.releaseRequests->show();
     }
+    if (discordPanel_)
+      discordPanel_->setConfig(*team, reloadTick_);
+    else
+      discordPanel_ = new TeamDiscordPanel(*team, reloadTick_, {}, QMargins(), this);
+    items.push_back(Item(discordPanel_.data()));
+    discordPanel_->show();
   }
   QFont heading = QorType::font(12, 800);
   heading.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
@@ -755,10 +776,13 @@ QWidget* RosterTab::buildContent() {
     std::vector<ui::ListModel::RowPtr> rows;
     const TeamIdentity kit = summary_->identity.value_or(TeamIdentity::fallback(summary_->name));
     QStringList avatars;
+    QList<QWidget*> badges;
     shownRiders_.clear();
     for (const TeamRosterEntry& e : roster_) {
       shownRiders_ << e.riderId;
       RosterRowData d;
+      badges << discord_->badgeViewFor(e, list_->viewport());
+      if (badges.back()) d.trailingWidth = RosterDiscordBadge::kWidth;
       d.entry = e;
       d.isNew = arrivals_.contains(e.riderId);
       if (availability_.contains(e.riderId)) d.availability = availability_.value(e.riderId);
@@ -772,6 +796,7 @@ QWidget* RosterTab::buildContent() {
     }
     model_->setRows(std::move(rows));
     list_->setModel(model_);
+    list_->setRowViews(badges);
     list_->loadAvatars(avatars);
     connect(list_, &ui::PaintedList::activated, this, [this](int index) {
       if (index < 0 || index >= roster_.size() || !summary_ || !staffFor(summary_->id)) return;

@@ -15,6 +15,7 @@
 #include "lib/base/async.h"
 
 #include <any>
+#include <memory>
 #include <exception>
 #include <optional>
 
@@ -23,7 +24,9 @@ class QVBoxLayout;
 namespace qor {
 
 class QorKeptScrollArea;
+class RosterDiscordController;
 class RosterList;
+class TeamDiscordPanel;
 namespace ui {
 class ListModel;
 }
@@ -76,6 +79,8 @@ class RosterTab : public QWidget {
   RosterList* list() const { return list_; }
   // What the "Riders" tile does: the "ROSTER" label to the top of the view.
   void scrollToRoster();
+  // Which riders have linked Discord and the rows' badges.
+  RosterDiscordController* discord() const { return discord_.get(); }
 
  private:
   static QCoro::Task<> runPasses(QPointer<RosterTab> self, bool silent);
@@ -132,6 +137,10 @@ class RosterTab : public QWidget {
   HostedCards hosted_;
   void keepHostedCards();
   void buildHostedCards(const QString& teamId);
+
+  // The team's Discord panel, kept across rebuilds; it reloads with the reload token.
+  std::unique_ptr<RosterDiscordController> discord_;
+  QPointer<TeamDiscordPanel> discordPanel_;
 
   QVBoxLayout* layout_ = nullptr;
   QWidget* content_ = nullptr;

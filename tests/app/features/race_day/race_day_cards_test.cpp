@@ -51,6 +51,28 @@ TEST_F(RaceDayCardsTest, BackendLinksOpenOnlyThroughTheUrlLauncher) {
   EXPECT_EQ(launcher.opened().last(), QUrl(QStringLiteral("https://www.wtrl.racing/round/1")));
 }
 
+TEST_F(RaceDayCardsTest, WithoutALineUpTheRadioCardNamesWhoIsOn) {
+  struct Case {
+    QList<RadioMember> members;
+    QString line;
+  };
+  const QList<Case> cases = {
+      {{{QStringLiteral("Ada"), true, false}, {QStringLiteral("Me"), false, true}, {QStringLiteral("Bo"), false, false}},
+       QStringLiteral("On radio now: Ada (muted), Bo, you")},
+      {{}, QStringLiteral("Nobody on team radio right now")},
+  };
+  for (const Case& c : cases) {
+    RaceDayData d = data();
+    d.starters.clear();
+    RaceDayRadioPanel panel;
+    panel.linked = true;
+    panel.onRadio = c.members;
+    QWidget* card = place(teamRadioCard(d, panel, true, defaultRaceDayLinkOpener()));
+    EXPECT_EQ(textOf("race-day-on-radio"), c.line);
+    delete card;
+  }
+}
+
 TEST_F(RaceDayCardsTest, WithoutAPanelTheRadioCardSaysHowToJoin) {
   place(teamRadioCard(data(), std::nullopt, true, defaultRaceDayLinkOpener()));
   EXPECT_EQ(textOf("race-day-radio-unlinked"), "Team Radio runs on the Qorvane Dizuro Discord.");

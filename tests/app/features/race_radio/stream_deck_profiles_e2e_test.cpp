@@ -112,7 +112,7 @@ TEST_F(StreamDeckProfilesE2eTest, ARiderWithoutADiscordLinkIsToldSoAndGetsNoKey)
 TEST_F(StreamDeckProfilesE2eTest, TheLocalPanelAnswersAsTheHostedOne) {
   signInAs("manager@demo.qorvane.test");
   SupabaseTeamDiscordPanelSource source;
-  const std::optional<TeamDiscordPanel> panel = run(source.panel(kHarbour), &clock);
+  const std::optional<DeckTeamDiscordPanel> panel = run(source.panel(kHarbour), &clock);
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->linked);
   EXPECT_EQ(panel->voice, QUrl("https://discord.com/channels/1232507740000000001/1232507740000000201"));

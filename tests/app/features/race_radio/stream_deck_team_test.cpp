@@ -193,10 +193,10 @@ TEST(TeamDiscordPanelTest, ReadsOnlyDiscordChannelAddresses) {
       {QJsonValue(), false}};
   for (const auto& c : cases)
     EXPECT_EQ(discordChannelUri(c.value).has_value(), c.parsed) << c.value.toString().toStdString();
-  const auto panel = TeamDiscordPanel::fromJson(QJsonObject{{"linked", "true"}});
+  const auto panel = DeckTeamDiscordPanel::fromJson(QJsonObject{{"linked", "true"}});
   ASSERT_TRUE(panel);
   EXPECT_FALSE(panel->linked);  // only exactly true
-  EXPECT_FALSE(TeamDiscordPanel::fromJson(QJsonValue::Null));
+  EXPECT_FALSE(DeckTeamDiscordPanel::fromJson(QJsonValue::Null));
 }
 
 }  // namespace
