@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace qor {
 
+class InviteCard;
 class QorKeptScrollArea;
 class RosterList;
 namespace ui {
@@ -99,6 +100,11 @@ class RosterTab : public QWidget {
   void navigate(const QString& location);
   bool outsideLeague() const;
   bool staffFor(const QString& teamId) const;
+  // The team's invite card, for those who may invite.
+  bool mayInvite(const QString& teamId) const;
+  bool hasTeamRole(const QString& role) const;
+  QWidget* inviteCardFor(const QString& teamId);
+  void keepInviteCard();
 
   bool loading_ = true;
   std::exception_ptr error_;
@@ -132,6 +138,8 @@ class RosterTab : public QWidget {
   HostedCards hosted_;
   void keepHostedCards();
   void buildHostedCards(const QString& teamId);
+
+  QPointer<InviteCard> inviteCard_;
 
   QVBoxLayout* layout_ = nullptr;
   QWidget* content_ = nullptr;
