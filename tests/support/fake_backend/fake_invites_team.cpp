@@ -214,7 +214,8 @@ FakeReply expectedAdd(FakeBackend& b, const QJsonObject& args, const FakeRequest
                                 {s("team_id"), team},
                                 {s("zwift_id"), double(zwiftId)},
                                 {s("rider_id"), rider ? QJsonValue(text(*rider, "id")) : QJsonValue()},
-                                {s("name"), name.isEmpty() ? QJsonValue() : QJsonValue(name)},
+                                // A rider with an account shows under their own name.
+                                {s("name"), name.isEmpty() || rider ? QJsonValue() : QJsonValue(name)},
                                 {s("status"), s("invited")},
                                 {s("kind"), s("zwift")},
                                 {s("message"), QJsonValue()},

@@ -26,7 +26,8 @@ class FakeBackend;
 //   first run of 4 to 10 digits; an ID already open or joined is skipped, a
 //   line without one is a bad line; more than 50 lines are refused. A new
 //   row is "invited", kind "zwift", open for 30 days, with the rider who has
-//   that Zwift ID when there is one. {added, skipped, bad_lines}.
+//   that Zwift ID when there is one (else the line's words beside the ID
+//   are its name). {added, skipped, bad_lines}.
 // - "fn_team_expected_remove" (p_team, p_id): an open row of the team is
 //   withdrawn; null.
 // - "fn_team_invite_lift_block" (p_team, p_rider): the block goes; null.

@@ -438,6 +438,8 @@ void InviteCard::rebuild() {
   setMaximumHeight(QWIDGETSIZE_MAX);
   content_ = made;
   layout_->addWidget(made);
+  // In place at once: the card never shows an empty frame between two states.
+  if (isVisible()) made->show();
 }
 
 QWidget* InviteCard::collapsedCard() {

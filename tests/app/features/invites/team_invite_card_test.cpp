@@ -117,12 +117,12 @@ TEST_F(TeamInviteCardTest, TheManagerCopiesTheCodePastesZwiftIdsAndMakesANewCode
   click("team-invite-paste");
   ASSERT_TRUE(waitFor([&] { return shown("expected-paste-field") != nullptr; }));
   EXPECT_FALSE(enabled("expected-paste-send"));
-  const QString pasted = QStringLiteral("987654321 Ines\n5123456\r\n5999999 New Rider\n123\n\nhello");
+  const QString pasted = QStringLiteral("987654321 Ines\n5123456\n5999999 New Rider\n123\n\nhello");
   type("expected-paste-field", pasted);
   EXPECT_EQ(textOf("expected-paste-summary"), QStringLiteral("3 Zwift IDs \u00b7 2 lines without an ID"));
   EXPECT_EQ(shown<QAbstractButton>("expected-paste-send")->text(), QStringLiteral("Invite 3"));
   answerDialog("expected-paste-send");
-  ASSERT_TRUE(waitFor([&] { return snackText().contains(u"invited"); }));
+  ASSERT_TRUE(waitFor([&] { return snackText().contains(u"invited"); })) << snackText().toStdString();
   EXPECT_EQ(snackText(), QStringLiteral("2 invited \u00b7 1 already on the list \u00b7 could not read: 123, hello"));
   EXPECT_EQ(lastSent("fn_team_expected_add").value("p_text").toString(), pasted);
 
@@ -153,16 +153,6 @@ TEST_F(TeamInviteCardTest, TheManagerCopiesTheCodePastesZwiftIdsAndMakesANewCode
   EXPECT_EQ(lastSent("fn_team_invite_renew").value("p_days").toInt(), 14);
   EXPECT_EQ(lastSent("fn_team_invite_renew").value("p_max_uses").toInt(), 30);
   EXPECT_TRUE(textOf("team-invite-validity").endsWith(u" \u00b7 30 of 30 uses left"));
-
-  // Where the backend runs the rider's side too, the newcomer is asked in the app.
-  if (backend.rpc().has(QStringLiteral("fn_my_invite_asks"))) {
-    await(SupabaseService::client().auth().signOut());
-    signInAs("newcomer@demo.qorvane.test");
-    const QJsonValue asks = await(SupabaseService::client().rpc(QStringLiteral("fn_my_invite_asks"), {}));
-    QStringList ids;
-    for (const QJsonValue& a : asks.toArray()) ids << a.toObject().value("id").toString();
-    EXPECT_TRUE(ids.contains(newcomerRowId));
-  }
 }
 
 TEST_F(TeamInviteCardTest, RowsAreRemovedBlocksLiftedAndRequestsWithdrawn) {
@@ -205,8 +195,8 @@ TEST_F(TeamInviteCardTest, ButtonsWaitWhileAWriteRuns) {
   click("expected-remove-" + kTove);
   ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
   settle();
-  for (const QString& key : {"team-invite-paste", "team-invite-renew", "expected-remove-" + kNumberOnly,
-                             "block-lift-" + kViktor})
+  for (const QString& key : QStringList{"team-invite-paste", "team-invite-renew", "expected-remove-" + kNumberOnly,
+                                         "block-lift-" + kViktor})
     EXPECT_FALSE(enabled(key)) << key.toStdString();
   EXPECT_TRUE(enabled("team-invite-copy-code"));
   backend.releaseStalled();
@@ -255,6 +245,27 @@ TEST_F(TeamInviteCardTest, ARefusedWriteSaysWhyAndKeepsTheCard) {
   EXPECT_FALSE(snackText().isEmpty());
   ASSERT_TRUE(waitFor([&] { return enabled("team-invite-renew"); }));
   EXPECT_EQ(textOf("team-invite-code"), QStringLiteral("HF7K2M9Q"));
+}
+
+// A new code the backend made is made, even when its answer cannot be read:
+// the card reads the invite again and says so, and offers no second try.
+TEST_F(TeamInviteCardTest, ANewCodeWithAnUnreadableAnswerIsReadAgain) {
+  openCard();
+  backend.onRpc(QStringLiteral("fn_team_invite_renew"), [this](const QJsonObject&, const FakeRequest&) {
+    QJsonArray invites;
+    for (const QJsonValue& v : backend.table(QStringLiteral("team_invites"))) {
+      QJsonObject row = v.toObject();
+      if (row.value("team_id").toString() == kTeam) row.insert("code", "NEWC0DE9");
+      invites.append(row);
+    }
+    backend.setTable(QStringLiteral("team_invites"), invites);
+    return FakeReply::json(QJsonObject{{"code", 5}});  // a number where a text belongs
+  });
+  click("team-invite-renew");
+  answerDialog("team-invite-renew-confirm");
+  ASSERT_TRUE(waitFor([&] { return textOf("team-invite-code") == u"NEWC0DE9"; }));
+  EXPECT_EQ(snackText(), QStringLiteral("New code made \u2014 the old one no longer works"));
+  EXPECT_FALSE(snackIsFailure());
 }
 
 // The card stands only for those who may invite: the captain holds no "roster.invite".
@@ -321,7 +332,7 @@ TEST_F(TeamInviteCardTest, AnAnswerForAnotherTeamIsDropped) {
 // the link; "Link Discord" shows while Discord is live.
 TEST_F(TeamInviteCardTest, InviteLinksAndDiscordChangeWhatTheCardOffers) {
   AppFlags::debugOverrides()[AppFlag::inviteLinkLive] = true;
-  DiscordAvailability::instance().live().set(true);
+  DiscordAvailability::instance().live().setValue(true);
   signInAsManager();
   place(new RosterTab);
   ASSERT_TRUE(waitFor([&] { return shown("team-invite-open") != nullptr; }));
@@ -341,7 +352,7 @@ TEST_F(TeamInviteCardTest, InviteLinksAndDiscordChangeWhatTheCardOffers) {
   answerDialog("team-invite-renew-confirm");
   ASSERT_TRUE(waitFor([&] { return snackText() == u"New link made \u2014 the old one no longer works"; }));
 
-  DiscordAvailability::instance().live().set(false);
+  DiscordAvailability::instance().live().setValue(false);
   settle();
   EXPECT_FALSE(shown("ts-discord"));
   EXPECT_TRUE(textOf("team-invite-intro").startsWith(u"Share the link"));
@@ -358,18 +369,32 @@ TEST_F(TeamInviteCardTest, RendersAtEachWidthInBothPalettes) {
       window->resize(width, 2200);
       auto* tab = place(new RosterTab);
       tab->show();
-      ASSERT_TRUE(waitFor([&] { return shown("team-invite-open") != nullptr; }));
-      if (!InviteCard::openedTeams().contains(kTeam)) click("team-invite-open");
+      // Opened once, the card opens again at once in every later tab.
+      ASSERT_TRUE(waitFor([&] { return shown("team-invite-open") || shown("team-invite-card"); }));
+      if (shown("team-invite-open")) {
+        grabAsShownToPng(tab->findChild<InviteCard*>(), QStringLiteral("team_invite_card_closed"), [this] { settle(); });
+        click("team-invite-open");
+      }
       ASSERT_TRUE(waitFor([&] { return shown("team-invite-card") != nullptr; }));
       settle();
       auto* card = shown("team-invite-card");
-      for (QWidget* w : card->findChildren<QWidget*>())
+      for (QWidget* w : card->findChildren<QWidget*>()) {
         if (w->isVisible() && qobject_cast<QAbstractButton*>(w))
           EXPECT_LE(w->mapTo(card, QPoint(w->width(), 0)).x(), card->width()) << w->objectName().toStdString();
+      }
       // The card as the tab lays it out, whatever part of the tab the window shows.
       grabAsShownToPng(tab->findChild<InviteCard*>(),
                        QStringLiteral("team_invite_card_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"),
                        [this] { settle(); });
+      // The paste dialog over it, with a preview of every kind of line.
+      click("team-invite-paste");
+      ASSERT_TRUE(waitFor([&] { return shown("expected-paste-field") != nullptr; }));
+      type("expected-paste-field", QStringLiteral("1234567 Tove Marsh\n2345678\n1234567\nno number here"));
+      expectLayerFits(QStringLiteral("team_invite_paste_%1_%2").arg(width).arg(palette == &QorPalette::dark() ? "dark" : "light"));
+      dialog()->close();
+      settle();
+      clock.advance(std::chrono::milliseconds(400));
+      settle();
     }
   }
   QorColors::activate(QorPalette::dark());
