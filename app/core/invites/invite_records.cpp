@@ -109,6 +109,20 @@ ExpectedList ExpectedList::fromJson(const QJsonObject& json) {
   return l;
 }
 
+ExpectedList ExpectedList::without(const QSet<QString>& ids) const {
+  if (ids.isEmpty()) return *this;
+  ExpectedList kept;
+  kept.blocked = blocked;
+  for (const ExpectedRider& row : rows) {
+    if (ids.contains(row.id)) continue;
+    kept.rows.append(row);
+    if (row.status == u"invited") ++kept.invited;
+    if (row.status == u"joined") ++kept.joined;
+    if (row.status == u"declined") ++kept.declined;
+  }
+  return kept;
+}
+
 ExpectedAddResult ExpectedAddResult::fromJson(const QJsonObject& json) {
   ExpectedAddResult r;
   r.added = strict::integer(json, QStringLiteral("added"));

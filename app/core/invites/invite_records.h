@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,8 @@ struct ExpectedRider {
   std::optional<qint64> zwiftId;
   std::optional<QString> name;
 
+  // Still waiting for the rider's answer.
+  bool open() const { return status == QStringLiteral("invited"); }
   static ExpectedRider fromJson(const QJsonObject& json);
 };
 
@@ -91,6 +94,10 @@ struct ExpectedList {
   qint64 declined = 0;
   QList<InviteBlock> blocked;
 
+  // The list without the rows of `ids` (the team's sign-on requests, which
+  // show in their own list); its counts are recounted from the rows kept.
+  // The list itself when `ids` is empty.
+  ExpectedList without(const QSet<QString>& ids) const;
   static ExpectedList fromJson(const QJsonObject& json);
 };
 

@@ -21,4 +21,9 @@ QString formatDayMonthYear(const QDateTime& instant) {
          QString::number(d.year());
 }
 
+QString formatDayMonth(const QDateTime& instant) {
+  const QDate d = instant.toLocalTime().date();
+  return QString::number(d.day()) + QLatin1Char(' ') + monthAbbreviation(d.month());
+}
+
 }  // namespace qor

@@ -14,5 +14,7 @@ QString formatTimeOfDay(const QTime& time);
 QString formatDateAndTime(const QDateTime& instant);
 // A day in local time, fixed English: "5 Mar 2026" (no leading zero).
 QString formatDayMonthYear(const QDateTime& instant);
+// A day in local time without its year, fixed English: "5 Mar".
+QString formatDayMonth(const QDateTime& instant);
 
 }  // namespace qor

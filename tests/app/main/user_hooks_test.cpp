@@ -102,6 +102,8 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      "discord prompts",
                                                      // the home's race reminders and official mail count
                                                      "home",
+                                                     // which teams' invite cards were opened
+                                                     "invite cards",
                                                      // the mail cache and badge
                                                      "mail",
                                                      // the recipients held for the user and their drafts

@@ -14,6 +14,7 @@
 #include "tests/support/fake_backend/fake_ds_live.h"
 #include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_gallery.h"
+#include "tests/support/fake_backend/fake_invites_team.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
@@ -88,6 +89,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeScoutMarket(backend);
   installFakeScouting(backend);
   installFakeCalendar(backend);
+  installFakeInvitesTeam(backend);
   seedFakeDemoMail(backend);
 }
 

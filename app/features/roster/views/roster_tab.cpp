@@ -35,6 +35,7 @@
 #include "app/core/economy/club_finance.h"
 #include "app/features/discord/discord_api.h"
 #include "app/features/economy/economy_api.h"
+#include "app/features/invites/invites_api.h"
 #include "app/features/league_entry/league_entry_api.h"
 #include "app/features/qualification/qualification_api.h"
 #include "app/features/rider_notes/rider_notes_api.h"
@@ -471,6 +472,51 @@ void RosterTab::scrollToRoster() {
   scroll_->verticalScrollBar()->setValue(rosterLabel_->mapTo(scroll_->widget(), QPoint(0, 0)).y());
 }
 
+// --- Invite card -------------------------------------------------------
+
+// The owner, a holder of "roster.invite", or anyone while the team context
+// came without its capabilities: the backend refuses what they may not do.
+bool RosterTab::mayInvite(const QString& teamId) const {
+  const auto& context = currentContext();
+  const bool unknown = context && !context->capabilitiesLoaded;
+  return isOwner() || unknown || capsFor(teamId).contains(QStringLiteral("roster.invite"));
+}
+
+bool RosterTab::hasTeamRole(const QString& role) const {
+  return std::any_of(roster_.begin(), roster_.end(), [&](const TeamRosterEntry& e) { return e.roles.contains(role); });
+}
+
+void RosterTab::keepInviteCard() {
+  if (!inviteCard_) return;
+  inviteCard_->hide();
+  inviteCard_->setParent(this);
+}
+
+// One card per team and reload token ("invite-card-<team>-<token>"): a
+// reload replaces it, and the new one opens and loads again when its team
+// was opened before. Rebuilds in between keep it and give it today's roster.
+QWidget* RosterTab::inviteCardFor(const QString& teamId) {
+  if (!mayInvite(teamId)) return nullptr;
+  const QString key = QStringLiteral("invite-card-") + teamId + u'-' + QString::number(reloadTick_);
+  if (!inviteCard_ || inviteCard_->objectName() != key) {
+    if (inviteCard_) inviteCard_->deleteLater();
+    InviteCardInputs inputs;
+    inputs.teamId = teamId;
+    QPointer<RosterTab> self(this);
+    inputs.rosterReload = [self] {
+      if (self) startDetached(self->reloadAfterAction());
+    };
+    inviteCard_ = new InviteCard(std::move(inputs), this);
+    inviteCard_->setObjectName(key);
+  }
+  inviteCard_->setRosterFacts(int(roster_.size()), hasTeamRole(QStringLiteral("captain")),
+                              hasTeamRole(QStringLiteral("directeur_sportif")));
+  // Whether any roster rider has linked Discord decides the card's Discord step.
+  if (discord_) inviteCard_->setDiscordLinked(discord_->anyLinked());
+  inviteCard_->show();
+  return inviteCard_;
+}
+
 // --- View --------------------------------------------------------------
 
 void RosterTab::keepHostedCards() {
@@ -529,6 +575,7 @@ void RosterTab::buildHostedCards(const QString& teamId) {
 
 void RosterTab::rebuild() {
   keepHostedCards();
+  keepInviteCard();
   if (content_) {
     content_->hide();
     content_->deleteLater();
@@ -809,6 +856,7 @@ QWidget* RosterTab::buildContent() {
       if (index >= 0 && index < roster_.size()) openPerson(roster_[index], at);
     });
     items.push_back(Item(list_));
+    if (QWidget* invite = inviteCardFor(summary_->id)) items.push_back(Item(invite));
     for (QWidget* w : {hosted_.season.data(), hosted_.leave.data()}) {
       if (!w) continue;
       items.push_back(Item(w));

@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace qor {
 
+class InviteCard;
 class QorKeptScrollArea;
 class RosterDiscordController;
 class RosterList;
@@ -104,6 +105,11 @@ class RosterTab : public QWidget {
   void navigate(const QString& location);
   bool outsideLeague() const;
   bool staffFor(const QString& teamId) const;
+  // The team's invite card, for those who may invite.
+  bool mayInvite(const QString& teamId) const;
+  bool hasTeamRole(const QString& role) const;
+  QWidget* inviteCardFor(const QString& teamId);
+  void keepInviteCard();
 
   bool loading_ = true;
   std::exception_ptr error_;
@@ -141,6 +147,7 @@ class RosterTab : public QWidget {
   // The team's Discord panel, kept across rebuilds; it reloads with the reload token.
   std::unique_ptr<RosterDiscordController> discord_;
   QPointer<TeamDiscordPanel> discordPanel_;
+  QPointer<InviteCard> inviteCard_;
 
   QVBoxLayout* layout_ = nullptr;
   QWidget* content_ = nullptr;
