@@ -72,6 +72,7 @@ TEST_F(SendSignOnSheetTest, ABlockedRequestIsSentAgainOnlyWithTheBlockLifted) {
   EXPECT_TRUE(textOf(QStringLiteral("sign-on-sheet-blocked-text")).startsWith("Your team has blocked this rider"));
   EXPECT_EQ(shown<QPushButton>(QStringLiteral("sign-on-sheet-send"))->text(), "Send anyway");
   EXPECT_FALSE(*o.done);
+  expectLayerFits(QStringLiteral("send_sign_on_sheet_blocked"));
 
   click(QStringLiteral("sign-on-sheet-send"));
   ASSERT_TRUE(waitFor([&] { return *o.done; }));
@@ -79,7 +80,6 @@ TEST_F(SendSignOnSheetTest, ABlockedRequestIsSentAgainOnlyWithTheBlockLifted) {
   EXPECT_EQ(lastSent().value("p_lift_block"), QJsonValue(true));
   EXPECT_TRUE(backend.table(QStringLiteral("team_invite_blocks")).isEmpty()) << "the second send lifted it";
   EXPECT_EQ(momentLineText(QStringLiteral("offer_sent")), "Sign-on request sent to Ines Aalto");
-  grabAsShown(QStringLiteral("send_sign_on_sheet_sent"));
 }
 
 TEST_F(SendSignOnSheetTest, ABlankNoteGoesAsNoneAndAFailureKeepsTheSheetAndTheNote) {
@@ -99,7 +99,8 @@ TEST_F(SendSignOnSheetTest, ABlankNoteGoesAsNoneAndAFailureKeepsTheSheetAndTheNo
     for (const int width : {600, 900, 1400}) {
       window->resize(width, 760);
       settle();
-      grabAsShown(QStringLiteral("send_sign_on_sheet_error_%1_%2").arg(width).arg(mode == QorThemeMode::dark ? "dark" : "light"));
+      expectLayerFits(
+          QStringLiteral("send_sign_on_sheet_error_%1_%2").arg(width).arg(mode == QorThemeMode::dark ? "dark" : "light"));
     }
   }
   setThemeMode(QorThemeMode::system);
