@@ -300,8 +300,7 @@ FakeReply answerAsk(FakeBackend& backend, const QJsonObject& args, const FakeReq
   }
   if (past(row->value("expires_at")))
     return FakeReply::json(QJsonObject{{"outcome", "expired"}, {"team_name", team->value("name")}});
-  if (const auto why = refusal(backend, *team, request.userId); why && *why != u"no_zwift_id")
-    return FakeReply::restError(400, QStringLiteral("P0001"), *why);
+  // An ask is the team's own word: a yes joins or applies whatever else the rider has pending.
   const QJsonObject out = joinOrApply(backend, *team, request.userId);
   update(backend, QStringLiteral("team_expected"), "id", id, [&](QJsonObject& r) {
     r.insert("status", out.value("outcome").toString() == u"joined" ? QStringLiteral("joined") : QStringLiteral("invited"));

@@ -25,7 +25,8 @@ class FakeBackend;
 //   (a sign-on request by rider id; a Zwift ID invite by rider id or by the
 //   rider's Zwift ID), oldest first, with the team and the sender;
 // - "fn_answer_invite_ask" (p_expected, p_accept): a yes joins or applies
-//   as an invite does ("expired" once the ask is past its date); a no marks
+//   as an invite does, the team having asked ("expired" once the ask is past
+//   its date); a no marks
 //   the row declined and blocks the team;
 // Sending a sign-on request ("fn_team_invite_rider") is the mail composer's
 // fake (fake_compose.cpp). Each refuses a caller who is not signed in (but the preview) with "42501".

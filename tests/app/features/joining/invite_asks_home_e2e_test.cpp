@@ -20,7 +20,7 @@ namespace qor {
 namespace {
 
 const QString kSignOnAsk = QStringLiteral("34000000-0000-4000-8000-000000000001");  // Tuesday Night Club, by name
-const QString kZwiftAsk = QStringLiteral("34000000-0000-4000-8000-000000000002");   // Copper Valley, by Zwift ID
+const QString kZwiftAsk = QStringLiteral("34000000-0000-4000-8000-000000000002");   // Ridge Runners, by Zwift ID
 
 class InviteAsksHomeE2eTest : public test::InviteE2eTest {
  protected:
@@ -73,7 +73,7 @@ TEST_F(InviteAsksHomeE2eTest, TheNewcomerSeesBothAsksWithWhatAnswerMeans) {
   EXPECT_TRUE(labelText(QStringLiteral("sign-on-ask-open-") + kSignOnAsk).startsWith("Open until "));
   EXPECT_EQ(shown<QPushButton>(QStringLiteral("sign-on-accept-") + kSignOnAsk)->text(), "Accept");
   ASSERT_NE(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
-  EXPECT_EQ(labelText(QStringLiteral("invite-ask-title-") + kZwiftAsk), "Copper Valley invited you to join");
+  EXPECT_EQ(labelText(QStringLiteral("invite-ask-title-") + kZwiftAsk), "Ridge Runners invited you to join");
   EXPECT_EQ(shown<QPushButton>(QStringLiteral("invite-ask-yes-") + kZwiftAsk)->text(), "Apply");
   auto* home = shown(QStringLiteral("home-entry-get-started"));
   if (home)
@@ -106,8 +106,8 @@ TEST_F(InviteAsksHomeE2eTest, EachNoAsksFirstAndACancelSendsNothing) {
   };
   const Case cases[] = {
       {kZwiftAsk, QStringLiteral("invite-ask-no-") + kZwiftAsk, QStringLiteral("invite-no-dialog"),
-       QStringLiteral("Say no to Copper Valley?"), QStringLiteral("invite-no-cancel"),
-       QStringLiteral("invite-no-confirm"), QStringLiteral("You said no to Copper Valley. Answer saved."),
+       QStringLiteral("Say no to Ridge Runners?"), QStringLiteral("invite-no-cancel"),
+       QStringLiteral("invite-no-confirm"), QStringLiteral("You said no to Ridge Runners. Answer saved."),
        QStringLiteral("Answer saved")},
       {kSignOnAsk, QStringLiteral("sign-on-decline-") + kSignOnAsk, QStringLiteral("sign-on-decline-dialog"),
        QStringLiteral("Decline the request from Tuesday Night Club?"), QStringLiteral("sign-on-decline-cancel"),
@@ -149,8 +149,8 @@ TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesBecomesAnApplicationThatLeaves) {
   openHome();
   click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk) != nullptr; }));
-  EXPECT_EQ(labelText(QStringLiteral("invite-ask-applied-text-") + kZwiftAsk), "Application sent to Copper Valley");
-  EXPECT_TRUE(announced.contains("Application sent to Copper Valley"));
+  EXPECT_EQ(labelText(QStringLiteral("invite-ask-applied-text-") + kZwiftAsk), "Application sent to Ridge Runners");
+  EXPECT_TRUE(announced.contains("Application sent to Ridge Runners"));
   EXPECT_EQ(location(), QStringLiteral("/"));
   clock.advance(1200ms);
   settle();
@@ -168,8 +168,8 @@ TEST_F(InviteAsksHomeE2eTest, AYesThatComesBackExpiredOrUsedUpIsNoNo) {
     const char* note;
   };
   const Case cases[] = {
-      {"expired", "Invite expired. This invite link has expired — ask Copper Valley for a new one."},
-      {"used_up", "Invite used up. This invite link has been used up — ask Copper Valley for a new one."},
+      {"expired", "Invite expired. This invite link has expired — ask Ridge Runners for a new one."},
+      {"used_up", "Invite used up. This invite link has been used up — ask Ridge Runners for a new one."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outcome);
