@@ -13,7 +13,10 @@ namespace {
 
 
 std::optional<QDateTime> date(const QJsonObject& json, QStringView key) {
-  return readDateTime(json.value(key));
+  const QJsonValue v = json.value(key);
+  if (!v.isUndefined() && !v.isNull() && !v.isString())
+    throw RecordFormatError(key.toString() + QStringLiteral(" is not a text"));
+  return readDateTime(v);
 }
 
 bool flag(const QJsonObject& json, QStringView key) {
@@ -36,7 +39,7 @@ QString textForm(const QJsonValue& v) {
 
 InvitePreview InvitePreview::fromJson(const QJsonObject& json) {
   InvitePreview p;
-  p.valid = readStrictBool(json.value(QStringLiteral("valid")));
+  p.valid = flag(json, QStringLiteral("valid"));
   p.reason = strict::optText(json, QStringLiteral("reason"));
   p.name = strict::optText(json, QStringLiteral("name"));
   p.tag = strict::optText(json, QStringLiteral("tag"));
@@ -48,9 +51,10 @@ InvitePreview InvitePreview::fromJson(const QJsonObject& json) {
 InviteDetails InviteDetails::fromJson(const QJsonObject& json) {
   InviteDetails d;
   d.preview = InvitePreview::fromJson(json);
-  d.canJoin = readStrictBool(json.value(QStringLiteral("can_join")));
+  d.canJoin = flag(json, QStringLiteral("can_join"));
   d.reason = strict::optText(json, QStringLiteral("reason"));
   d.ownerName = strict::optText(json, QStringLiteral("owner_name"));
+  d.code = strict::optText(json, QStringLiteral("code"));
   d.willLeave = strict::optText(json, QStringLiteral("will_leave"));
   return d;
 }
@@ -60,6 +64,7 @@ InviteOutcome InviteOutcome::fromJson(const QJsonObject& json) {
   o.outcome = strict::text(json, QStringLiteral("outcome"), o.outcome);
   o.teamId = strict::optText(json, QStringLiteral("team_id"));
   o.teamName = strict::optText(json, QStringLiteral("team_name"));
+  o.teamTag = strict::optText(json, QStringLiteral("team_tag"));
   return o;
 }
 
@@ -136,6 +141,8 @@ SignOnSendResult SignOnSendResult::fromJson(const QJsonObject& json) {
   r.outcome = strict::text(json, QStringLiteral("outcome"), r.outcome);
   r.riderName = strict::optText(json, QStringLiteral("rider_name"));
   r.message = strict::optText(json, QStringLiteral("message"));
+  // Read for their type only: a wrong one fails the answer like any other.
+  for (const char* key : {"id", "moves_from", "reason"}) (void)strict::optText(json, QString::fromLatin1(key));
   return r;
 }
 

@@ -9,10 +9,12 @@
 
 #include <optional>
 
-// The answer records of the invite procedures. Each reads one JSON object:
-// texts are texts or absent (another JSON type throws RecordFormatError),
-// counts are numbers truncated to integers, dates are ISO-8601 texts and a
-// missing or unparsable one gives none.
+// The answer records of the invite procedures. Each reads one JSON object
+// strictly: a present value of the wrong JSON type throws RecordFormatError
+// and fails the whole answer. Texts are texts or absent, flags are JSON
+// booleans (absent or null is false), counts are numbers truncated to
+// integers, dates are ISO-8601 texts and a missing or unparsable one gives
+// none.
 namespace qor {
 
 // What an invite code leads to.
@@ -36,6 +38,7 @@ struct InviteDetails {
   bool canJoin = false;  // only the JSON value true
   std::optional<QString> reason;
   std::optional<QString> ownerName;
+  std::optional<QString> code;       // the code as the server knows it; not shown
   std::optional<QString> willLeave;  // the team the rider would leave
 
   static InviteDetails fromJson(const QJsonObject& json);
@@ -46,6 +49,7 @@ struct InviteOutcome {
   QString outcome = QStringLiteral("invalid");  // "joined", "applied", "expired", "used_up", ...
   std::optional<QString> teamId;
   std::optional<QString> teamName;
+  std::optional<QString> teamTag;
 
   bool joined() const { return outcome == QStringLiteral("joined"); }
   bool applied() const { return outcome == QStringLiteral("applied"); }

@@ -39,6 +39,11 @@ QCoro::Task<bool> hasPendingTeamApplication(QString teamId, QString riderId);
 // or is empty. Fails as the backend refuses (applicationErrorMessage reads it).
 QCoro::Task<> fileTeamApplication(QString teamId, QJsonObject answers);
 
+// The invitations and sign-on requests waiting for the signed-in rider, for
+// the manager home: a rider on a team sees only the sign-on requests. It
+// takes no space while none shows; `spaceBelow` stands under the last card.
+QWidget* makeHomeInviteAsks(int spaceBelow, QWidget* parent = nullptr);
+
 // Asks the rider for a Zwift ID before an application (none when dismissed).
 QCoro::Task<std::optional<qint64>> askRiderZwiftId(QWidget* context);
 

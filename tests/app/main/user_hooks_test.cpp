@@ -104,12 +104,16 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      "home",
                                                      // which teams' invite cards were opened
                                                      "invite cards",
+                                                     // the invite code a signed-in user left on the device
+                                                     "pending invite",
                                                      // the mail cache and badge
                                                      "mail",
                                                      // the recipients held for the user and their drafts
                                                      "mail compose",
                                                      // remembered senders and signed file links
                                                      "direct messages",
+                                                     // when the user last asked for a Zwift lookup
+                                                     "zwift lookup",
                                                      // the staff contacts looked up for the viewer
                                                      "peloton",
                                                      // the standings history cache
@@ -121,12 +125,17 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
   prefs.setString(QStringLiteral("home_hints.user"), QStringLiteral("someone"));
   prefs.setBool(QStringLiteral("home_hints.zrl_card"), true);
   prefs.setString(QStringLiteral("elsewhere"), QStringLiteral("kept"));
+  prefs.setString(QStringLiteral("qor.pending_invite"), QStringLiteral("ABCD2345"));
+  prefs.setString(QStringLiteral("zwift_lookup_asked_at"), QStringLiteral("2026-12-30T10:00:00Z"));
 
   EXPECT_EQ(calledBy(AuthEvent::SignedOut), QStringList{"zwift id invalidated"});
   EXPECT_EQ(OnboardingStatusService::instance().status(), OnboardingStatus::unknown);
   EXPECT_TRUE(MilestoneService::instance().keys().isEmpty());
   EXPECT_EQ(prefs.keys(QStringLiteral("home_hints.")), QStringList()) << "the home layout hints are gone";
   EXPECT_EQ(prefs.getString(QStringLiteral("elsewhere")), QStringLiteral("kept"));
+  // The next user's onboarding must not lead to the last user's invite or lookup.
+  EXPECT_FALSE(prefs.getString(QStringLiteral("qor.pending_invite")));
+  EXPECT_FALSE(prefs.getString(QStringLiteral("zwift_lookup_asked_at")));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_gallery.h"
 #include "tests/support/fake_backend/fake_invites_team.h"
+#include "tests/support/fake_backend/fake_invites_rider.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_mail.h"
 #include "tests/support/fake_backend/fake_onboarding.h"
@@ -86,6 +87,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakePelotonTeams(backend);
   installFakeRiderBlocks(backend);
   installFakeAiAdvice(backend);
+  installFakeInvitesRider(backend);
   installFakeScoutMarket(backend);
   installFakeScouting(backend);
   installFakeCalendar(backend);

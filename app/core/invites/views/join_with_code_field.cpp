@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace qor {
 
@@ -24,6 +25,19 @@ QCoro::Task<> prefill(QPointer<QLineEdit> input) {
 
 }  // namespace
 
+QString InviteCodeFormatter::format(const QString& text) {
+  static const QRegularExpression other(QStringLiteral("[^0-9A-Z]"));
+  QString out = text.toUpper();
+  out.remove(other);
+  return out.left(8);
+}
+
+QValidator::State InviteCodeFormatter::validate(QString& input, int& pos) const {
+  input = format(input);
+  pos = int(input.size());
+  return Acceptable;
+}
+
 JoinWithCodeField::JoinWithCodeField(OnCode onCode, const QString& label, const QString& buttonLabel, QWidget* parent)
     : QWidget(parent), onCode_(std::move(onCode)) {
   using namespace ui;
@@ -34,7 +48,10 @@ JoinWithCodeField::JoinWithCodeField(OnCode onCode, const QString& label, const 
   input_ = new QLineEdit(this);
   input_->setObjectName(QStringLiteral("join-code-input"));
   input_->setAccessibleName(label);
-  input_->setMaxLength(16);
+  input_->setValidator(new InviteCodeFormatter(input_));
+  QFont spaced = input_->font();
+  spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+  input_->setFont(spaced);
   input_->setPlaceholderText(QStringLiteral("ABCD2345"));
   error_ = new QLabel(QStringLiteral("Codes have 8 characters: letters and digits"), this);
   error_->setObjectName(QStringLiteral("join-code-error"));
@@ -47,9 +64,20 @@ JoinWithCodeField::JoinWithCodeField(OnCode onCode, const QString& label, const 
   button_->setMinimumHeight(QorSize::tapTarget);
   connect(button_, &QPushButton::clicked, this, [this] { submit(); });
   connect(input_, &QLineEdit::returnPressed, this, [this] { submit(); });
-  connect(input_, &QLineEdit::textEdited, error_, &QWidget::hide);
+  connect(input_, &QLineEdit::textChanged, this, [this](const QString& text) { changed(text); });
   Column{gap(QorSpace::s8), caption, Row{gap(QorSpace::s8), grow(input_, 1), button_}, error_}.into(this);
   startDetached(prefill(input_));
+}
+
+void JoinWithCodeField::changed(const QString& text) {
+  if (const std::optional<QString> code = normalizeInviteCode(text)) {
+    startDetached(SharedPrefsPendingInviteStore::write(*code));
+    error_->hide();
+  } else if (text.size() >= 8) {
+    error_->show();
+  } else {
+    error_->hide();
+  }
 }
 
 void JoinWithCodeField::submit() {

@@ -20,6 +20,7 @@
 #include "app/features/home/views/rider_home_top.h"
 #include "app/features/home/views/rl_section.h"
 #include "app/features/home/views/team_report_card.h"
+#include "app/features/joining/joining_api.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -226,7 +227,7 @@ QWidget* HomeScreen::buildColumn() {
          homeEntry(QStringLiteral("home-entry-while-away"), new WhileAwayCard(column), 0),
          homeEntry(QStringLiteral("home-entry-board"), boardCard, 0),
          homeEntry(QStringLiteral("home-entry-get-started"), getStartedCard(column), 0),
-         homeSeam(QStringLiteral("invite-asks")),
+         homeEntry(QStringLiteral("home-entry-invite-asks"), makeHomeInviteAsks(QorSpace::s16, column), 0),
          homeSeam(QStringLiteral("is-this-you")),
          homeSeam(QStringLiteral("discord-banner")),
          homeEntry(QStringLiteral("home-entry-rider-home-top"), riderHomeTop(column), 0),

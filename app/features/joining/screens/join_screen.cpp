@@ -115,11 +115,16 @@ QCoro::Task<> JoinScreen::loadSilently() {
 void JoinScreen::showContent() {
   using namespace ui;
   auto* column = new QWidget;
-  auto* asks = new InviteAskSection(std::make_shared<SupabaseInviteService>(), QorSpace::s16, column);
-  QPointer<JoinScreen> self(this);
-  connect(asks, &InviteAskSection::answered, this, [self](bool) {
-    if (self) self->reload(LoadOptions{.force = true, .silent = true});
-  });
+  // One section for the life of the screen: an answered ask keeps its note
+  // across the reloads that the answer starts.
+  if (!asks_) {
+    asks_ = new InviteAskSection(std::make_shared<SupabaseInviteService>(), QorSpace::s16, false, column);
+    QPointer<JoinScreen> self(this);
+    connect(asks_, &InviteAskSection::answered, this, [self](bool) {
+      if (self) self->reload(LoadOptions{.force = true, .silent = true});
+    });
+  }
+  InviteAskSection* asks = asks_;
   QWidget* body = data() && data()->failure ? buildError() : buildBody();
   Column{padding(0, QorSpace::s16, 0, QorSpace::s16), asks, body, Stretch{}}.into(column);
   auto* page = new QorPage(column);

@@ -75,6 +75,7 @@ class JoinScreen : public QorDataScreen<JoinView> {
   OpenRoute openRoute_;
   PickZwiftId pickZwiftId_;
   std::optional<QString> withdrawnTeamName_;
+  QPointer<InviteAskSection> asks_;
   bool withdrawnNoteShown_ = false;
   void holdApplies(bool hold);
   void showApplying(const QString& teamId, bool applying);

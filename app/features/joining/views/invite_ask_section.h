@@ -1,49 +1,81 @@
 #pragma once
 
 #include "app/core/invites/invite_records.h"
+#include "lib/base/clock.h"
 #include "lib/base/load_ticket.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <memory>
+#include <vector>
 
 namespace qor {
 
 class SupabaseInviteService;
 
-// The team invitations and join asks waiting for the signed-in rider, each
-// with "Accept" and "Decline". Shows nothing (no size, no space) while there
-// are none; a failed read leaves it empty. The invites feature's own section
-// can take its place; this one asks only what the join screen needs.
-// View key "invite-ask-section"; rows "invite-ask-" + entry id with
-// "invite-ask-accept" and "invite-ask-decline".
+// The asks waiting for the signed-in rider: a team's invitation by Zwift ID
+// (InviteAskCardView) or a sign-on request by name (SignOnRequestCardView),
+// 16 apart, with `spaceBelow` under the last. Shows nothing (no size, no
+// space) while none shows; a failed read leaves it as it was. It reads once,
+// when made.
+//
+// On the manager home (`home` set) a rider on a team, or one whose team is
+// not known yet, sees only the sign-on requests; a rider without a team
+// sees every ask. The join screen shows every ask.
+//
+// An answer: "joined" goes to My Team; "applied" turns the card into
+// "Application sent to <team>" ["invite-ask-applied-<id>"], which leaves
+// after 1.2 s; a no becomes "You said no to <team>"
+// ["invite-ask-declined-<id>"]; a yes the backend could not take (the
+// invite expired or was used up) says so ["invite-ask-ended-<id>"] in the
+// invite page's words, never as a no.
+// View key "invite-ask-section".
 class InviteAskSection : public QWidget {
   Q_OBJECT
  public:
-  InviteAskSection(std::shared_ptr<SupabaseInviteService> service, int spaceBelow, QWidget* parent = nullptr);
+  // The local state of an answered ask.
+  enum class Answered { declined, applied, gone, ended };
+
+  InviteAskSection(std::shared_ptr<SupabaseInviteService> service, int spaceBelow, bool home,
+                   QWidget* parent = nullptr);
   ~InviteAskSection() override;
 
   // Reads the asks again.
   void reload();
   const QList<InviteAsk>& asks() const { return asks_; }
+  // The asks that show now (by the home rule).
+  QList<InviteAsk> shown() const;
+  bool busy() const { return busy_; }
+
+  QCoro::Task<> answer(InviteAsk ask, bool yes);
 
  Q_SIGNALS:
   // An ask was answered (the rider may be on a team now).
   void answered(bool joined);
 
  private:
+  struct Ended {
+    QString title;
+    QString line;
+  };
   QCoro::Task<> load();
-  QCoro::Task<> answer(QString entryId, bool accept);
   void rebuild();
+  QWidget* answeredCard(const InviteAsk& ask, Answered state, QWidget* parent);
+  void remove(const QString& askId);
 
   std::shared_ptr<SupabaseInviteService> service_;
   int spaceBelow_;
+  bool home_;
   QList<InviteAsk> asks_;
+  bool busy_ = false;
+  QHash<QString, Answered> answers_;
+  QHash<QString, Ended> ended_;
+  std::vector<TimerHandle> timers_;
   QPointer<QWidget> body_;
   LoadTickets loads_;
 };

@@ -109,7 +109,7 @@ TEST_F(DemoLeagueTest, TheManagerSignsInAndTheLeagueReadsAsTheirs) {
   EXPECT_FALSE(AppFlags::instance().flags().value().isEmpty());
 
   const auto teams = await(LeagueDataService::instance().fetchAllPelotonTeams(season->id));
-  EXPECT_EQ(teams.size(), 8);
+  EXPECT_EQ(teams.size(), 9) << "the eight League teams and Tuesday Night Club, outside it";
 }
 
 TEST_F(DemoLeagueTest, TheRiderIsOnTheSameTeamWithoutStaffRights) {

@@ -75,7 +75,7 @@ TEST_F(InviteServiceTest, ABlankNoteGoesOutAsNull) {
 }
 
 TEST_F(InviteServiceTest, AnswersAreReadWithTheirDefaults) {
-  backend.setRpcResult("fn_invite_preview", json(R"({"valid":"true","league_status":"leaving"})"));
+  backend.setRpcResult("fn_invite_preview", json(R"({"league_status":"leaving"})"));
   const auto preview = await(invites.preview("X"));
   EXPECT_FALSE(preview.valid);
   EXPECT_TRUE(preview.isLeagueTeam());
@@ -124,11 +124,42 @@ TEST_F(InviteServiceTest, AnswersAreReadWithTheirDefaults) {
   EXPECT_EQ(outcome.outcome, "invalid");
   EXPECT_FALSE(outcome.joined());
 
-  backend.setRpcResult("fn_invite_details", json(R"({"valid":true,"can_join":1,"will_leave":"Old Team"})"));
+  backend.setRpcResult("fn_invite_details", json(R"({"valid":true,"will_leave":"Old Team","code":"ABCD2345"})"));
   const auto details = await(invites.details("X"));
   EXPECT_TRUE(details.preview.valid);
   EXPECT_FALSE(details.canJoin);
   EXPECT_EQ(details.willLeave, "Old Team");
+  EXPECT_EQ(details.code, "ABCD2345");
+}
+
+// A present value of the wrong JSON type fails the whole answer, whichever
+// field it is: a flag, a text, a date or a count.
+TEST_F(InviteServiceTest, AValueOfTheWrongTypeFailsTheAnswer) {
+  struct Case {
+    const char* procedure;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"fn_invite_preview", R"({"valid":"true"})"},
+      {"fn_invite_preview", R"({"valid":true,"name":7})"},
+      {"fn_invite_details", R"({"valid":true,"can_join":1})"},
+      {"fn_invite_details", R"({"valid":true,"owner_name":["Ann"]})"},
+      {"fn_accept_invite", R"({"outcome":"joined","team_tag":3})"},
+      {"fn_team_invite_rider", R"({"outcome":"sent","id":12})"},
+      {"fn_team_invite_rider", R"({"outcome":"sent","moves_from":false})"},
+      {"fn_my_invite_asks", R"([{"id":"e1","expires_at":20260301}])"},
+      {"fn_my_invite_asks", R"([{"id":"e1","sign_on":"yes"}])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.procedure) + " " + c.answer);
+    backend.setRpcResult(c.procedure, json(c.answer));
+    const QString p = QString::fromLatin1(c.procedure);
+    if (p == u"fn_invite_preview") EXPECT_THROW(await(invites.preview("X")), RecordFormatError);
+    if (p == u"fn_invite_details") EXPECT_THROW(await(invites.details("X")), RecordFormatError);
+    if (p == u"fn_accept_invite") EXPECT_THROW(await(invites.accept("X")), RecordFormatError);
+    if (p == u"fn_team_invite_rider") EXPECT_THROW(await(invites.sendSignOn("t", "r", false, "")), RecordFormatError);
+    if (p == u"fn_my_invite_asks") EXPECT_THROW(await(invites.myAsks()), RecordFormatError);
+  }
 }
 
 TEST_F(InviteServiceTest, WrongShapesAndRefusalsFailTheCall) {

@@ -27,7 +27,7 @@ TEST_F(JoinDemoLeagueTest, TheNewcomerSeesTheRecruitingTeamsAndTheirPendingAppli
   ASSERT_TRUE(waitFor([&] { return loaded() && shown<QWidget>(QStringLiteral("my-application")); }));
   EXPECT_EQ(labelText(QStringLiteral("my-application-text")),
             "Your application to Coastline Velo is waiting for a decision.");
-  EXPECT_EQ(teamOrder().size(), 4);
+  EXPECT_EQ(teamOrder().size(), 5) << "four League teams and Tuesday Night Club, outside it";
   EXPECT_NE(shown<QWidget>(QStringLiteral("apply-30000000-0000-4000-8000-000000000003-applied")), nullptr);
   EXPECT_EQ(shown<QWidget>(QStringLiteral("application-declined")), nullptr) << "hidden while an application waits";
 }

@@ -194,10 +194,16 @@ TEST_F(JoinScreenE2eTest, InvitationsWaitingForTheRiderComeFirstAndCanBeAnswered
   auto* ask = shown<QWidget>(QStringLiteral("invite-ask-ask-1"));
   auto* firstTeam = shown<QWidget>(QStringLiteral("join-team-team-zeta"));
   EXPECT_LT(ask->mapToGlobal(QPoint()).y(), firstTeam->mapToGlobal(QPoint()).y());
-  click(QStringLiteral("invite-ask-accept"));
-  ASSERT_TRUE(waitFor([&] { return shown<QWidget>(QStringLiteral("invite-ask-ask-1")) == nullptr; }));
+  click(QStringLiteral("invite-ask-yes-ask-1"));
+  // Joined, the rider goes to the new team's page.
+  ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == QStringLiteral("/my-team"); }));
   ASSERT_TRUE(answered);
   EXPECT_EQ(*answered, (QJsonObject{{"p_expected", "ask-1"}, {"p_accept", true}}));
+  // The reads the answer started end before the backend goes.
+  for (int i = 0; i < 20; ++i) {
+    clock.advance(std::chrono::milliseconds(100));
+    settle();
+  }
 }
 
 // From the tap until the screen shows the answer, Apply cannot be pressed

@@ -1,0 +1,210 @@
+// The asks waiting for the demo league's newcomer on the manager home: a
+// sign-on request from a team outside the League and an invitation by
+// Zwift ID from a League team, answered yes and no as a rider answers them.
+#include "app/core/league/league_cache.h"
+#include "app/core/league/league_settings_service.h"
+#include "app/core/mail/official_mail_badge.h"
+#include "app/core/moments/qor_moment_kinds.h"
+#include "app/core/team/team_context_service.h"
+#include "app/features/home/services/race_start_reminders.h"
+#include "app/features/joining/views/invite_ask_section.h"
+#include "tests/app/features/invites/invite_e2e_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace qor {
+void installHomeFeature(FeatureRegistry& registry);
+}
+
+namespace qor {
+namespace {
+
+const QString kSignOnAsk = QStringLiteral("34000000-0000-4000-8000-000000000001");  // Tuesday Night Club, by name
+const QString kZwiftAsk = QStringLiteral("34000000-0000-4000-8000-000000000002");   // Ridge Runners, by Zwift ID
+
+class InviteAsksHomeE2eTest : public test::InviteE2eTest {
+ protected:
+  void SetUp() override {
+    test::InviteE2eTest::SetUp();
+    installHomeFeature(FeatureRegistry::instance());
+    LeagueCache::instance().clear();
+    RaceStartReminders::instance().reset();
+    LeagueSettingsService::instance().resetForTesting();
+  }
+  void TearDown() override {
+    closeDialogs();
+    window.reset();
+    TeamContextService::instance().clear();
+    LeagueCache::instance().clear();
+    RaceStartReminders::instance().reset();
+    OfficialMailBadge::instance().reset();
+    LeagueSettingsService::instance().resetForTesting();
+    test::InviteE2eTest::TearDown();
+  }
+  // The newcomer on the home, her team context read (she has no team).
+  void openHome() {
+    signInNewcomer();
+    test::run(TeamContextService::instance().load());
+    openApp(QStringLiteral("/"), QSize(1024, 900));
+    ASSERT_TRUE(waitFor([&] { return section() && !section()->asks().isEmpty(); }));
+    settle();
+  }
+  InviteAskSection* section() const { return shown<InviteAskSection>(QStringLiteral("invite-ask-section")); }
+  QJsonObject expectedRow(const QString& id) const {
+    for (const QJsonValue& v : backend.table(QStringLiteral("team_expected")))
+      if (v.toObject().value("id") == id) return v.toObject();
+    return {};
+  }
+  QString noteText(const QString& key) const {
+    auto* note = shown(key);
+    return note ? note->accessibleName() : QString();
+  }
+};
+
+TEST_F(InviteAsksHomeE2eTest, TheNewcomerSeesBothAsksWithWhatAnswerMeans) {
+  openHome();
+  ASSERT_NE(shown(QStringLiteral("sign-on-ask-") + kSignOnAsk), nullptr);
+  EXPECT_EQ(labelText(QStringLiteral("sign-on-ask-title-") + kSignOnAsk), "Sign-on request from Tuesday Night Club");
+  EXPECT_EQ(labelText(QStringLiteral("sign-on-ask-by-") + kSignOnAsk), "TNC") << "no sender: the tag alone";
+  EXPECT_EQ(labelText(QStringLiteral("sign-on-ask-note-text-") + kSignOnAsk),
+            "\"We ride Tuesdays at 19:00 and could use a baroudeur like you.\"");
+  EXPECT_EQ(labelText(QStringLiteral("sign-on-ask-what-") + kSignOnAsk),
+            "Accepting puts you on their roster right away: no contract, no cost. You can leave any time.");
+  EXPECT_TRUE(labelText(QStringLiteral("sign-on-ask-open-") + kSignOnAsk).startsWith("Open until "));
+  EXPECT_EQ(shown<QPushButton>(QStringLiteral("sign-on-accept-") + kSignOnAsk)->text(), "Accept");
+  ASSERT_NE(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
+  EXPECT_EQ(labelText(QStringLiteral("invite-ask-title-") + kZwiftAsk), "Ridge Runners invited you to join");
+  EXPECT_EQ(shown<QPushButton>(QStringLiteral("invite-ask-yes-") + kZwiftAsk)->text(), "Apply");
+  auto* home = shown(QStringLiteral("home-entry-get-started"));
+  if (home)
+    EXPECT_LT(home->mapToGlobal(QPoint()).y(), section()->mapToGlobal(QPoint()).y()) << "below the get-started card";
+  renderEach(QStringLiteral("invite_asks_home"));
+}
+
+TEST_F(InviteAsksHomeE2eTest, AcceptingASignOnRequestJoinsTheTeamAndGoesToMyTeam) {
+  openHome();
+  click(QStringLiteral("sign-on-accept-") + kSignOnAsk);
+  EXPECT_TRUE(waitFor([&] { return location() == QStringLiteral("/my-team"); }));
+  EXPECT_EQ(rpcRequests(QStringLiteral("fn_answer_invite_ask")).last().json().toObject(),
+            (QJsonObject{{"p_expected", kSignOnAsk}, {"p_accept", true}}));
+  EXPECT_EQ(expectedRow(kSignOnAsk).value("status").toString(), "joined");
+  EXPECT_TRUE(ledger.isSeen(moment::welcome.onceKey(test::kTuesdayClub)));
+}
+
+// A no to an invitation by Zwift ID blocks the team's invites, so it asks
+// first, as the invite page does; a no to a sign-on request asks its own way.
+TEST_F(InviteAsksHomeE2eTest, EachNoAsksFirstAndACancelSendsNothing) {
+  struct Case {
+    QString ask;
+    QString noButton;
+    QString dialog;
+    QString dialogTitle;
+    QString cancel;
+    QString confirm;
+    QString note;
+    QString announcement;
+  };
+  const Case cases[] = {
+      {kZwiftAsk, QStringLiteral("invite-ask-no-") + kZwiftAsk, QStringLiteral("invite-no-dialog"),
+       QStringLiteral("Say no to Ridge Runners?"), QStringLiteral("invite-no-cancel"),
+       QStringLiteral("invite-no-confirm"), QStringLiteral("You said no to Ridge Runners. Answer saved."),
+       QStringLiteral("Answer saved")},
+      {kSignOnAsk, QStringLiteral("sign-on-decline-") + kSignOnAsk, QStringLiteral("sign-on-decline-dialog"),
+       QStringLiteral("Decline the request from Tuesday Night Club?"), QStringLiteral("sign-on-decline-cancel"),
+       QStringLiteral("sign-on-decline-confirm"),
+       QStringLiteral("You said no to Tuesday Night Club. They are told. Their staff can ask you again later."),
+       QStringLiteral("Request from Tuesday Night Club declined")},
+  };
+  openHome();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ask.toStdString());
+    const int before = calls(QStringLiteral("fn_answer_invite_ask"));
+    click(c.noButton);
+    ASSERT_TRUE(waitFor([&] { return shown(c.dialog) != nullptr; }));
+    EXPECT_TRUE(shown(c.dialog)->findChild<QLabel*>() != nullptr);
+    bool titled = false;
+    for (QLabel* l : shown(c.dialog)->findChildren<QLabel*>()) titled |= l->text() == c.dialogTitle;
+    EXPECT_TRUE(titled);
+    click(c.cancel);
+    ASSERT_TRUE(waitFor([&] { return shown(c.dialog) == nullptr; }));
+    clock.advance(1s);
+    settle();
+    EXPECT_EQ(calls(QStringLiteral("fn_answer_invite_ask")), before) << "a cancelled no sends nothing";
+
+    click(c.noButton);
+    ASSERT_TRUE(waitFor([&] { return shown(c.dialog) != nullptr; }));
+    click(c.confirm);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-declined-") + c.ask) != nullptr; }));
+    EXPECT_EQ(noteText(QStringLiteral("invite-ask-declined-") + c.ask), c.note);
+    EXPECT_EQ(expectedRow(c.ask).value("status").toString(), "declined");
+    EXPECT_TRUE(announced.contains(c.announcement));
+    clock.advance(1s);
+    settle();
+  }
+  renderEach(QStringLiteral("invite_asks_declined"));
+}
+
+TEST_F(InviteAsksHomeE2eTest, ALeagueTeamsYesBecomesAnApplicationThatLeaves) {
+  withdrawNewcomersApplication();
+  openHome();
+  click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk) != nullptr; }));
+  EXPECT_EQ(labelText(QStringLiteral("invite-ask-applied-text-") + kZwiftAsk), "Application sent to Ridge Runners");
+  EXPECT_TRUE(announced.contains("Application sent to Ridge Runners"));
+  EXPECT_EQ(location(), QStringLiteral("/"));
+  clock.advance(1200ms);
+  settle();
+  clock.advance(1s);
+  settle();
+  EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + kZwiftAsk) == nullptr; }));
+  EXPECT_EQ(section()->asks().size(), 1) << "the answered ask is gone; the other stays";
+}
+
+// A yes the server cannot take is not a no: it says why in the invite page's
+// words, fires no "declined" moment and leaves the team's invites open.
+TEST_F(InviteAsksHomeE2eTest, AYesThatComesBackExpiredOrUsedUpIsNoNo) {
+  struct Case {
+    const char* outcome;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"expired", "Invite expired. This invite link has expired — ask Ridge Runners for a new one."},
+      {"used_up", "Invite used up. This invite link has been used up — ask Ridge Runners for a new one."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    backend.setRpcResult(QStringLiteral("fn_answer_invite_ask"), QJsonObject{{"outcome", c.outcome}});
+    announced.clear();
+    openHome();
+    click(QStringLiteral("invite-ask-yes-") + kZwiftAsk);
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-ended-") + kZwiftAsk) != nullptr; }));
+    EXPECT_EQ(noteText(QStringLiteral("invite-ask-ended-") + kZwiftAsk), QString::fromUtf8(c.note));
+    EXPECT_EQ(shown(QStringLiteral("invite-ask-declined-") + kZwiftAsk), nullptr);
+    EXPECT_FALSE(announced.contains("Answer saved"));
+    EXPECT_TRUE(backend.table(QStringLiteral("team_invite_blocks")).isEmpty());
+    window.reset();
+    TeamContextService::instance().clear();
+  }
+}
+
+// On the home a rider on a team sees only the sign-on requests.
+TEST_F(InviteAsksHomeE2eTest, ARiderOnATeamSeesOnlyTheSignOnRequests) {
+  QJsonArray riders = backend.table(QStringLiteral("team_riders"));
+  riders.append(QJsonObject{{"id", "tr-ines"},
+                            {"team_id", "30000000-0000-4000-8000-000000000008"},
+                            {"rider_id", test::kNewcomer},
+                            {"season_id", "10000000-0000-4000-8000-000000000002"},
+                            {"role", "rider"},
+                            {"status", "active"},
+                            {"joined_at", "2026-12-01T10:00:00Z"}});
+  backend.setTable(QStringLiteral("team_riders"), riders);
+  openHome();
+  ASSERT_TRUE(TeamContextService::instance().contextNotifier().value()->teamId);
+  EXPECT_NE(shown(QStringLiteral("sign-on-ask-") + kSignOnAsk), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
+  EXPECT_EQ(labelText(QStringLiteral("sign-on-ask-what-") + kSignOnAsk),
+            "Accepting moves you from Lakeside Watts to Tuesday Night Club.");
+}
+
+}  // namespace
+}  // namespace qor
