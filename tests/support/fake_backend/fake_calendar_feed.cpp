@@ -1,0 +1,24 @@
+#include "tests/support/fake_backend/fake_calendar_feed.h"
+
+#include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_dm.h"
+
+#include <QJsonObject>
+#include <QUuid>
+
+namespace qor::test {
+
+void installFakeCalendarFeed(FakeBackend& backend) {
+  FakeRest& rest = backend.rest();
+  const QString table = QStringLiteral("calendar_tokens");
+  if (!rest.hasTable(table)) rest.setTable(table, {});
+  rest.setPrimaryKey(table, {QStringLiteral("token")});
+  rest.setInsertDefaults(table, [](QJsonObject& row) {
+    if (!row.value(QStringLiteral("token")).isString())
+      row.insert(QStringLiteral("token"), QUuid::createUuid().toString(QUuid::Id128));
+    if (!row.contains(QStringLiteral("created_at"))) row.insert(QStringLiteral("created_at"), fakeDatabaseTimeNow());
+    if (!row.contains(QStringLiteral("revoked_at"))) row.insert(QStringLiteral("revoked_at"), QJsonValue::Null);
+  });
+}
+
+}  // namespace qor::test
