@@ -13,6 +13,11 @@ void installFakeCalendarFeed(FakeBackend& backend) {
   const QString table = QStringLiteral("calendar_tokens");
   if (!rest.hasTable(table)) rest.setTable(table, {});
   rest.setPrimaryKey(table, {QStringLiteral("token")});
+  // Declared so the columns exist before the first row does; the insert
+  // defaults below fill a fresh token first.
+  rest.setColumnDefaults(table, QJsonObject{{QStringLiteral("token"), QJsonValue::Null},
+                                            {QStringLiteral("revoked_at"), QJsonValue::Null},
+                                            {QStringLiteral("created_at"), QStringLiteral("now()")}});
   rest.setInsertDefaults(table, [](QJsonObject& row) {
     if (!row.value(QStringLiteral("token")).isString())
       row.insert(QStringLiteral("token"), QUuid::createUuid().toString(QUuid::Id128));
