@@ -1,6 +1,5 @@
 #include "app/core/calendar/zwift_route.h"
 
-#include <QHash>
 
 namespace qor {
 
@@ -37,15 +36,16 @@ QString RouteAnalysis::label() const {
 }
 
 const RouteAnalysis& analysisForType(RouteType type) {
-  static const QHash<int, RouteAnalysis> analyses{
-      {int(RouteType::flat), {RouteType::flat, QStringLiteral("Flat — Sprinter Stage")}},
-      {int(RouteType::rouleur), {RouteType::rouleur, QStringLiteral("Rouleur — Breakaway Stage")}},
-      {int(RouteType::puncheur), {RouteType::puncheur, QStringLiteral("Puncheur — Uphill Finish")}},
-      {int(RouteType::hilly), {RouteType::hilly, QStringLiteral("Hilly — Climber's Race")}},
-      {int(RouteType::mountain), {RouteType::mountain, QStringLiteral("Mountain — Pure Climbers")}},
+  // One constant entry per type, in declaration order.
+  static const RouteAnalysis analyses[] = {
+      {RouteType::flat, QStringLiteral("Flat — Sprinter Stage")},
+      {RouteType::rouleur, QStringLiteral("Rouleur — Breakaway Stage")},
+      {RouteType::puncheur, QStringLiteral("Puncheur — Uphill Finish")},
+      {RouteType::hilly, QStringLiteral("Hilly — Climber's Race")},
+      {RouteType::mountain, QStringLiteral("Mountain — Pure Climbers")},
   };
-  const auto it = analyses.constFind(int(type));
-  return it != analyses.constEnd() ? *it : analyses[int(RouteType::flat)];
+  const int index = int(type);
+  return analyses[index >= 0 && index < 5 ? index : 0];
 }
 
 }  // namespace qor

@@ -81,7 +81,7 @@ QPushButton* outlinedButton(const QString& text, char16_t icon, const QString& k
   auto* button = new QPushButton(text);
   button->setObjectName(key);
   qorSetButtonKind(button, QorButtonKind::outlined);
-  setMaterialButtonIcon(button, icon, 18, QorColors::accent());
+  setMaterialButtonIcon(button, icon, 18, QorColors::primary());
   button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return button;
 }
@@ -168,7 +168,7 @@ CalendarSyncContent::CalendarSyncContent(EventFilter filter, ICalService& ical, 
   regenerate_ = new QPushButton(QStringLiteral("Regenerate URL"));
   regenerate_->setObjectName(QStringLiteral("calendar-sync-regenerate"));
   qorSetButtonKind(regenerate_, QorButtonKind::text);
-  setMaterialButtonIcon(regenerate_, kRefreshIcon, 16, QorColors::accent());
+  setMaterialButtonIcon(regenerate_, kRefreshIcon, 16, QorColors::primary());
   connect(regenerate_, &QPushButton::clicked, this, [self] {
     if (self) self->regenerateToken();
   });

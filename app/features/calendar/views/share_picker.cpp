@@ -4,6 +4,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
@@ -25,11 +26,7 @@ constexpr char16_t kLinkIcon = 0xe157;  // link
 // The option's icon in a small framed square.
 class IconSquare : public QWidget {
  public:
-  IconSquare() {
-    setFixedSize(40, 40);
-    auto* icon = new MaterialIconView(kLinkIcon, 20, QorColors::accent(), this);
-    icon->setGeometry(rect());
-  }
+  IconSquare() { setFixedSize(40, 40); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -38,6 +35,7 @@ class IconSquare : public QWidget {
     p.setPen(QPen(QorColors::borderSubtle(), 1));
     p.setBrush(QorColors::surfaceLight());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    drawMaterialIcon(p, QRectF(rect()), kLinkIcon, 20, QorColors::accent());
   }
 };
 
@@ -79,6 +77,7 @@ SharePickerContent::SharePickerContent(QorModal* modal, CalendarEvent event, QWi
       {}, QStringLiteral("Copy Link"));
   option->setObjectName(QStringLiteral("share-picker-copy"));
   option->setFillsChild(true);
+  option->setFixedHeight(64);
   Column{padding(QorSpace::s24, 0, QorSpace::s24, QorSpace::s24),
          gap(QorSpace::s12),
          align(makeSheetHandle(), Qt::AlignHCenter),
