@@ -1,13 +1,30 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace qor {
+
+// Where a card stands; any text not listed (and none) is upcoming.
+enum class StageCardState { upcoming, lineupOpen, live, resultsPending, results, noResults, cancelled };
+StageCardState stageCardStateFrom(const std::optional<QString>& text);
+
+// One division of a stage card; the calendar checks it and keeps nothing of it.
+struct StageCardDivision {
+  std::optional<QString> divisionId;
+  QString name = QStringLiteral("Division");
+  std::optional<qint64> tier;
+  std::optional<QString> zpCategory;
+  std::optional<QString> zwiftEventUrl;
+  // Throws RecordFormatError for a key of the wrong JSON type.
+  static StageCardDivision fromMap(const QJsonObject& map);
+};
 
 // One card of the league's stage-card window ("fn_stage_cards"): a league
 // stage (kind "stage") or a weekday race (any other kind).
@@ -21,25 +38,39 @@ struct StageCard {
   std::optional<QString> world;
   std::optional<QString> routeName;
   std::optional<double> distanceKm;
-  QString state;  // "upcoming", "lineup_open", "cancelled", ...
+  StageCardState state = StageCardState::upcoming;
   std::optional<QString> cancelReason;
   bool mine = false;
 
-  // Nothing without a text id or a readable start.
-  static std::optional<StageCard> tryFromJson(const QJsonValue& value);
+  // Nothing for a value that is no object, or without a text id or a
+  // readable start; throws RecordFormatError when a present key has the
+  // wrong JSON type (the whole answer fails).
+  static std::optional<StageCard> tryFromMap(const QJsonValue& value);
+  static std::optional<StageCard> tryFromJson(const QJsonValue& value) { return tryFromMap(value); }
   bool isStage() const { return kind == QLatin1String("stage"); }
-  bool cancelled() const { return state == QLatin1String("cancelled"); }
+  bool cancelled() const { return state == StageCardState::cancelled; }
   // "Stage 4 · Col Loop", the name alone without a number, "Weekday race · <name>".
   QString title() const;
   // World and route name joined by " · " (empty when neither).
   QString where() const;
+  QDateTime startsAtLocal() const { return startsAt.toLocalTime(); }
+  // The local start plus the estimated race length.
+  QDateTime endsAtLocal() const;
+};
+
+// The answer of "fn_stage_cards"; anything but an object is the empty page.
+struct StageCardsPage {
+  QString timezone = QStringLiteral("Europe/Copenhagen");
+  bool onHold = false;
+  QList<StageCard> cards;
+  // Throws RecordFormatError when a present key has the wrong JSON type.
+  static StageCardsPage fromResponse(const QJsonValue& answer);
 };
 
 // 45 min, or the distance at 40 km/h rounded up to a quarter hour, at least 45 min.
 qint64 estimatedRaceSeconds(std::optional<double> distanceKm);
+std::chrono::seconds estimatedRaceDuration(std::optional<double> distanceKm);
 
-// One entry of the calendar: a stage or weekday race, a line-up deadline,
-// or a team calendar event (ZRL rounds included).
 // Where a calendar entry comes from: a league stage card (a stage, a weekday
 // race or a line-up deadline) or a row of the team calendar.
 enum class EventSource { stage, teamEvent };
@@ -74,6 +105,8 @@ struct LinkedRace {
   QString chip() const;
 };
 
+// One entry of the calendar: a stage or weekday race, a line-up deadline,
+// or a team calendar event (ZRL rounds included).
 struct CalendarEvent {
   QString id;
   QString title;
@@ -112,12 +145,17 @@ struct CalendarEvent {
   static CalendarEvent fromStageCard(const StageCard& card, int teamEventCount);
   // The line-up deadline of one of the user's own stages (15 minutes long).
   static CalendarEvent deadline(const StageCard& card);
-  // A row of the team calendar; nothing without a text id or a readable start.
-  static std::optional<CalendarEvent> tryFromTeamCalendarRow(const QJsonValue& row);
+  // A row of the team calendar with its page's flags; nothing without a
+  // text id or a readable start. Throws RecordFormatError when a present key
+  // has the wrong JSON type.
+  static std::optional<CalendarEvent> tryFromTeamCalendarRow(const QJsonValue& row, bool canManage = false,
+                                                             std::optional<QString> teamId = std::nullopt,
+                                                             std::optional<QString> timezone = std::nullopt);
 };
 
 // The cards of a "fn_stage_cards" answer and the events of a
-// "fn_team_calendar" answer; anything but an object reads as none.
+// "fn_team_calendar" answer (with that page's flags); anything but an
+// object reads as none. Both throw as the readers above do.
 QList<StageCard> stageCardsFromResponse(const QJsonValue& answer);
 QList<CalendarEvent> teamCalendarEventsFromResponse(const QJsonValue& answer);
 

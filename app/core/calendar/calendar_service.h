@@ -58,6 +58,20 @@ struct TeamEventDraft {
 // The user line for a failed team-event or ZRL call.
 QString teamEventErrorText(const std::exception_ptr& error);
 
+// The reader of the league's stage-card window ("fn_stage_cards"). Holds no state.
+class StageCardsService {
+ public:
+  virtual ~StageCardsService() = default;
+  static StageCardsService& instance();
+  static void setInstanceForTesting(StageCardsService* service);
+
+  // Exactly "p_from" and "p_to": each instant in UTC as ISO-8601 with milliseconds and "Z".
+  static QJsonObject windowParams(const QDateTime& from, const QDateTime& to);
+  // The window's cards. An answer that is neither an object nor null fails;
+  // so does a present key of the wrong JSON type.
+  virtual QCoro::Task<StageCardsPage> fetch(QDateTime from, QDateTime to);
+};
+
 // The user's calendar: the league's stage cards, the line-up deadlines of
 // the user's own open stages, and the team calendar, merged and sorted by
 // start. Nothing is cached; a failure of either source fails the read.

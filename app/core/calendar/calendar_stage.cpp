@@ -1,6 +1,8 @@
 #include "app/core/calendar/calendar_stage.h"
 
+#include "app/core/calendar/zwift_route_catalogue.h"
 #include "app/core/utils/json_readers.h"
+#include "app/core/utils/strict_fields.h"
 #include "lib/base/checked_number.h"
 
 #include <algorithm>
@@ -42,7 +44,23 @@ std::optional<Stage> Stage::fromJson(const QJsonObject& row) {
   if (zp.isString() && !zp.toString().trimmed().isEmpty()) s.zpEventId = zp.toString().trimmed();
   else if (const auto id = jsonInteger(zp, OutOfRange::refuse))
     s.zpEventId = QString::number(*id);
+  s.zwiftpowerEventId = readIntLoose(row.value(QStringLiteral("zwiftpower_event_id")));
+  // The calendar's reads select "zwiftpower_event_id" only; views that link
+  // the ZwiftPower event read it through zpEventId.
+  if (!s.zpEventId && s.zwiftpowerEventId) s.zpEventId = QString::number(*s.zwiftpowerEventId);
+  s.route = findRoute(s.world, s.routeName);
+  if (s.route) {
+    s.routeType = s.route->routeType();
+    s.routeUrl = s.route->zwiftInsiderUrl();
+  }
   return s;
 }
+
+std::optional<Stage> Stage::fromRow(const QJsonObject& row) {
+  for (const char16_t* key : {u"season_id", u"name", u"stage_type", u"world", u"route_name", u"cancel_reason"})
+    strict::expectText(row, key);
+  return fromJson(row);
+}
+
 
 }  // namespace qor

@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include "app/core/calendar/zwift_route.h"
+
 #include <optional>
 
 namespace qor {
@@ -40,12 +42,21 @@ struct Stage {
   std::optional<QDateTime> cancelledAt;        // "cancelled_at": set once the stage is called off
   std::optional<QString> cancelReason;         // "cancel_reason"
   std::optional<QString> zpEventId;            // "zp_event_id", any value as its text
+  std::optional<qint64> zwiftpowerEventId;     // "zwiftpower_event_id", a lenient integer
+  // The route-table entry of world and route name, its character and its
+  // route-guide page (none without an entry or without a slug).
+  std::optional<ZwiftRoute> route;
+  std::optional<RouteType> routeType;
+  std::optional<QString> routeUrl;
 
   bool isCompleted() const { return status == StageStatus::completed; }
   bool isCancelled() const { return cancelledAt.has_value(); }
 
   // None when the row has no text "id".
   static std::optional<Stage> fromJson(const QJsonObject& row);
+  // The same for a row the calendar read itself: a text column holding
+  // another JSON type throws RecordFormatError (the read fails).
+  static std::optional<Stage> fromRow(const QJsonObject& row);
   bool operator==(const Stage&) const = default;
 };
 

@@ -1,27 +1,21 @@
 #include "app/core/calendar/team_calendar_page.h"
 
-#include "app/core/utils/json_readers.h"
+#include "app/core/utils/strict_fields.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 namespace qor {
 
-TeamCalendarPage TeamCalendarPage::fromJson(const QJsonValue& answer) {
+TeamCalendarPage TeamCalendarPage::fromResponse(const QJsonValue& answer) {
   TeamCalendarPage page;
   if (!answer.isObject()) return page;
   const QJsonObject o = answer.toObject();
-  page.teamId = readNonBlankString(o.value(QStringLiteral("team_id")));
-  page.teamName = readNonBlankString(o.value(QStringLiteral("team_name")));
-  if (const auto zone = readNonBlankString(o.value(QStringLiteral("timezone")))) page.timezone = *zone;
-  page.canManage = o.value(QStringLiteral("can_manage")).toBool(false);
+  page.teamId = strict::optText(o, u"team_id");
+  page.teamName = strict::optText(o, u"team_name");
+  page.timezone = strict::text(o, u"timezone", page.timezone);
+  page.canManage = o.value(QStringLiteral("can_manage")) == QJsonValue(true);
   page.events = teamCalendarEventsFromResponse(answer);
-  for (const QJsonValue& v : o.value(QStringLiteral("events")).toArray()) {
-    const QJsonObject e = v.toObject();
-    const auto id = readNonBlankString(e.value(QStringLiteral("id")));
-    const auto going = readIntLoose(e.value(QStringLiteral("rsvps")).toObject().value(QStringLiteral("accepted")));
-    if (id && going) page.accepted.insert(*id, *going);
-  }
+  for (const CalendarEvent& e : page.events) page.accepted.insert(e.id, e.rsvps.accepted);
   return page;
 }
 

@@ -23,7 +23,9 @@ struct TeamCalendarPage {
   QList<CalendarEvent> events;
   QHash<QString, qint64> accepted;  // event id -> members who accepted
 
-  static TeamCalendarPage fromJson(const QJsonValue& answer);
+  // Throws RecordFormatError when a present key has the wrong JSON type.
+  static TeamCalendarPage fromResponse(const QJsonValue& answer);
+  static TeamCalendarPage fromJson(const QJsonValue& answer) { return fromResponse(answer); }
 };
 
 }  // namespace qor

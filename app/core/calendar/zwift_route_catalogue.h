@@ -9,9 +9,10 @@
 
 namespace qor {
 
-// The Zwift routes the stage editors offer, in catalogue order: the worlds
-// as Zwift names them, each world's routes by name.
+// The built-in table of Zwift routes (121 entries, fixed order), built once
+// on first use: the worlds as Zwift names them, each world's routes.
 const QList<ZwiftRoute>& zwiftRouteCatalogue();
+const QList<ZwiftRoute>& kZwiftRoutes();
 
 // The first catalogue route whose world and name equal the given ones,
 // trimmed and case-insensitively; none when either is none or nothing matches.

@@ -23,6 +23,7 @@
 #include "tests/support/fake_backend/fake_peloton_lookup.h"
 #include "tests/support/fake_backend/fake_peloton_social.h"
 #include "tests/support/fake_backend/fake_peloton_teams.h"
+#include "tests/support/fake_backend/fake_calendar_feed.h"
 #include "tests/support/fake_backend/fake_race_calls.h"
 #include "tests/support/fake_backend/fake_race_builder.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
@@ -66,6 +67,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeFounding(backend);
   installFakeMail(backend);
   installFakeDm(backend);
+  installFakeCalendarFeed(backend);
   installFakeCompose(backend);
   installFakeRecipients(backend);
   installFakeWeekdayRaces(backend);

@@ -447,7 +447,10 @@ FakeReply FakeRest::insert(const FakeRequest& request, const QString& table) {
   }
 
   Query query;
-  if (auto bad = parseQuery(request, table, data.rows + incoming, query)) return *bad;
+  // A column the schema declares a default for exists even in an empty table.
+  QList<QJsonObject> known = data.rows + incoming;
+  if (!data.columnDefaults.isEmpty()) known.append(data.columnDefaults);
+  if (auto bad = parseQuery(request, table, known, query)) return *bad;
 
   const QString resolution = preference(request, u"resolution");
   const bool upsert = resolution == u"merge-duplicates" || resolution == u"ignore-duplicates";

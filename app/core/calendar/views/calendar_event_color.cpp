@@ -5,9 +5,10 @@
 namespace qor {
 
 QColor calendarEventColor(const CalendarEvent& event) {
-  // Stand-in until the calendar records bring the kind colours.
+  // A line-up deadline has no colour of its own: it warns in the palette's colour.
   const auto rgb = event.kindRgb();
-  return QorColors::legible(rgb ? QColor::fromRgb(*rgb) : QColor(0xF5, 0x9E, 0x0B));
+  if (!rgb) return QorColors::warning();
+  return QorColors::legible(QColor::fromRgb(*rgb));
 }
 
 }  // namespace qor

@@ -253,7 +253,7 @@ QString routeUrl(const ZwiftRoute& route) {
 }
 
 double routeDistanceKm(const ZwiftRoute& route, int laps) {
-  const double km = double(laps) * route.lapKm + route.leadInKm;
+  const double km = double(laps) * route.distanceKm + route.leadInKm;
   return QString::number(km, 'f', 1).toDouble();
 }
 

@@ -56,8 +56,8 @@ std::optional<QString> trimmedOrNone(const QString& text) {
 }
 
 QString routeItemText(const ZwiftRoute& r) {
-  return r.name + QStringLiteral(" · ") + builderview::shortDecimal(r.lapKm) + QStringLiteral(" km · ") +
-         QString::number(qRound64(r.elevationPerLapM)) + QStringLiteral(" m");
+  return r.name + QStringLiteral(" · ") + builderview::shortDecimal(r.distanceKm) + QStringLiteral(" km · ") +
+         QString::number(r.elevationM) + QStringLiteral(" m");
 }
 
 }  // namespace
@@ -277,7 +277,7 @@ void StageEditorSheet::applyRoute(const ZwiftRoute& route) {
   worldText_->setText(route.world);
   routeName_->setText(route.name);
   distance_->setText(QString::number(routeDistanceKm(route, n), 'g', QLocale::FloatingPointShortest));
-  elevation_->setText(QString::number(qRound64(n * route.elevationPerLapM)));
+  elevation_->setText(QString::number(qRound64(n * double(route.elevationM))));
   routeUrl_->setText(routeUrl(route));
 }
 

@@ -107,8 +107,8 @@ ui::Item labelled(const QString& label, ui::Item control) {
 }
 
 QString routeLabel(const ZwiftRoute& route) {
-  return route.name + QStringLiteral(" \u00b7 ") + QString::number(route.lapKm) + QStringLiteral(" km \u00b7 ") +
-         QString::number(std::llround(route.elevationPerLapM)) + QStringLiteral(" m");
+  return route.name + QStringLiteral(" \u00b7 ") + QString::number(route.distanceKm) + QStringLiteral(" km \u00b7 ") +
+         QString::number(route.elevationM) + QStringLiteral(" m");
 }
 
 }  // namespace
@@ -309,7 +309,7 @@ void WeekdayEventEditorSheet::applyRoute(const ZwiftRoute& route) {
   world_->setText(route.world);
   routeName_->setText(route.name);
   distance_->setText(QString::number(routeDistanceKm(route, n)));
-  elevation_->setText(QString::number(std::llround(n * route.elevationPerLapM)));
+  elevation_->setText(QString::number(std::llround(n * double(route.elevationM))));
   routeUrl_->setText(routeUrl(route));
 }
 

@@ -127,7 +127,7 @@ TEST(StageDraftRules, OnlyZwiftEventPageLinksOverHttpsAreTaken) {
 }
 
 TEST(StageDraftRules, RouteDistanceDeadlineAndTypeLabels) {
-  const ZwiftRoute route{"Watopia", "Volcano Circuit", 10.3, 40, 2.0, QStringLiteral("volcano-circuit")};
+  const ZwiftRoute route{"Watopia", "Volcano Circuit", QStringLiteral("volcano-circuit"), 10.3, 40, 2.0};
   EXPECT_DOUBLE_EQ(routeDistanceKm(route, 3), 32.9);
   EXPECT_EQ(routeUrl(route), "https://zwiftinsider.com/route/volcano-circuit/");
   EXPECT_EQ(routeUrl(ZwiftRoute{}), "");

@@ -113,12 +113,13 @@ TEST_F(StageEditorSheetTest, TheRouteCatalogueFillsTheRouteAndFollowsTheLaps) {
   settle();
   EXPECT_EQ(shown<QLineEdit>("stage-world")->text(), "Watopia");
   EXPECT_EQ(shown<QLineEdit>("stage-route")->text(), "Triple Flat Loops");
-  EXPECT_EQ(shown<QLineEdit>("stage-distance")->text(), "32.9");
-  EXPECT_EQ(shown<QLineEdit>("stage-elevation")->text(), "141");
+  // Three laps of 33.4 km and 210 m after a 0.6 km lead-in.
+  EXPECT_EQ(shown<QLineEdit>("stage-distance")->text(), "100.8");
+  EXPECT_EQ(shown<QLineEdit>("stage-elevation")->text(), "630");
   type("stage-laps", "x");
-  EXPECT_EQ(shown<QLineEdit>("stage-distance")->text(), "32.9");
+  EXPECT_EQ(shown<QLineEdit>("stage-distance")->text(), "100.8");
   type("stage-laps", "1");
-  EXPECT_EQ(shown<QLineEdit>("stage-distance")->text(), "12.3");
+  EXPECT_EQ(shown<QLineEdit>("stage-distance")->text(), "34");
 
   // An edited stage whose route matches the catalogue up to case starts with it chosen.
   BuilderStage stage;

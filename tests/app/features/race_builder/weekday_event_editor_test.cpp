@@ -230,7 +230,7 @@ TEST_F(WeekdayEventEditorTest, ARouteFromTheCatalogueFillsTheRouteFieldsAndFollo
   EXPECT_EQ(shown<QLineEdit>("wk-route-url")->text(), routeUrl(*tempus));
   type("wk-laps", "3");
   EXPECT_EQ(shown<QLineEdit>("wk-distance")->text(), QString::number(routeDistanceKm(*tempus, 3)));
-  EXPECT_EQ(shown<QLineEdit>("wk-elevation")->text(), QString::number(std::llround(3 * tempus->elevationPerLapM)));
+  EXPECT_EQ(shown<QLineEdit>("wk-elevation")->text(), QString::number(std::llround(3.0 * tempus->elevationM)));
   type("wk-laps", "0");
   EXPECT_EQ(shown<QLineEdit>("wk-distance")->text(), QString::number(routeDistanceKm(*tempus, 3)))
       << "laps 0 leaves the route fields";
@@ -308,7 +308,7 @@ TEST_F(WeekdayEditorFlowTest, AnAddedEventIsSavedOnceWhileTheSheetIsHeldThenList
   EXPECT_EQ(args.value("p_name"), "Thursday Chase");
   EXPECT_EQ(args.value("p_categories"), (QJsonArray{"A", "C"}));
   EXPECT_TRUE(args.value("p_event_group").isNull());
-  EXPECT_EQ(args.value("p_route").toObject().value("route_name"), "Richmond UCI Worlds");
+  EXPECT_EQ(args.value("p_route").toObject().value("route_name"), "Richmond UCI");
   for (const WeekdayEvent& e : tab->events())
     if (e.name() == u"Thursday Chase") {
       ASSERT_EQ(e.races.size(), 2);

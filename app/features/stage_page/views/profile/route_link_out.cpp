@@ -26,7 +26,7 @@ QString segmentNumber(double value) {
 }
 
 QString keySegmentLabel(const LeaderboardSegment& s) {
-  return s.name + QStringLiteral(" — ") + segmentNumber(s.lengthKm) + QStringLiteral(" km · ") +
+  return s.name + QStringLiteral(" — ") + segmentNumber(s.distanceKm) + QStringLiteral(" km · ") +
          segmentNumber(s.gradientPct) + u'%';
 }
 

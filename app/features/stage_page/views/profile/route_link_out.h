@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/calendar/zwift_route.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -11,13 +13,6 @@
 #include <optional>
 
 namespace qor {
-
-// A leaderboard segment a route passes, as the route table lists it.
-struct LeaderboardSegment {
-  QString name;
-  double lengthKm = 0;
-  double gradientPct = 0;
-};
 
 // "Hilly KOM — 0.9 km · 5.5%": two decimals with trailing zeros dropped; a
 // value that rounds to zero reads "0", never "-0".
