@@ -30,8 +30,7 @@ QCoro::Task<> DiscordAvailability::read(Completer<bool> done, quint64 generation
   try {
     value = co_await reader();
   } catch (...) {
-    log(u"DiscordAvailability", QStringLiteral("[DiscordAvailability] could not read: ") +
-                                    errorText(std::current_exception()));
+    log(u"DiscordAvailability", QStringLiteral("could not read: ") + errorText(std::current_exception()));
     value = false;
     freshFor = kFreshAfterFailure;
   }
@@ -42,6 +41,13 @@ QCoro::Task<> DiscordAvailability::read(Completer<bool> done, quint64 generation
     live_.setValue(value);
   }
   done.complete(value);
+}
+
+void DiscordAvailability::setReader(Reader reader) {
+  ++generation_;
+  reader_ = std::move(reader);
+  freshUntil_.reset();
+  inFlight_.reset();
 }
 
 void DiscordAvailability::resetForTesting() {

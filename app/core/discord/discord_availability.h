@@ -31,7 +31,8 @@ class DiscordAvailability {
   // The live flag: the cached one while fresh, else a new (or the running)
   // reading. Never fails.
   QCoro::Task<bool> refresh();
-  void setReader(Reader reader) { reader_ = std::move(reader); }
+  // A new reading: what the old one answered is no longer fresh.
+  void setReader(Reader reader);
   bool hasReader() const { return static_cast<bool>(reader_); }
   // Forgets the reader, the deadline and a reading in flight; not live.
   void resetForTesting();

@@ -49,7 +49,7 @@ FakeReply myLink(FakeBackend& backend, const QJsonObject& args, const FakeReques
   const QJsonObject prefs = rowOf(backend, "notification_preferences", request.userId).value_or(QJsonObject{});
   answer.insert(QStringLiteral("discord_username"), account.value(u"discord_username"));
   const QString guild = text(live, "guild_id");
-  if (!guild.isEmpty()) answer.insert(QStringLiteral("open_url"), QStringLiteral("https://discord.com/channels/") + guild);
+  if (!guild.isEmpty()) answer.insert(QStringLiteral("open_url"), QString(QStringLiteral("https://discord.com/channels/") + guild));
   const QJsonValue dm = prefs.value(u"discord_dm_enabled");
   answer.insert(QStringLiteral("dm_enabled"), dm.isBool() ? dm : QJsonValue(true));
   const QJsonValue presence = prefs.value(u"discord_presence_visible");
@@ -64,7 +64,7 @@ FakeReply beginLink(FakeBackend& backend, const QJsonObject& args, const FakeReq
   if (request.userId.isEmpty()) return refused();
   if (!server(backend).value(u"live").toBool())
     return FakeReply::restError(400, QStringLiteral("P0001"), QStringLiteral("Discord is not live yet"));
-  return FakeReply::json(QStringLiteral("start&") + request.userId);
+  return FakeReply::json(QString(QStringLiteral("start&") + request.userId));
 }
 
 FakeReply nudge(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
@@ -96,7 +96,7 @@ FakeReply dmPeer(FakeBackend& backend, const QJsonObject& args, const FakeReques
     if (text(member, "conversation_id") != conversation || rider == request.userId || !linked(backend, rider))
       continue;
     const QString user = text(rowOf(backend, "discord_accounts", rider).value_or(QJsonObject{}), "discord_user_id");
-    if (!user.isEmpty()) return FakeReply::json(QStringLiteral("https://discord.com/users/") + user);
+    if (!user.isEmpty()) return FakeReply::json(QString(QStringLiteral("https://discord.com/users/") + user));
   }
   return FakeReply::json(QJsonValue::Null);
 }
@@ -172,6 +172,9 @@ void installFakeDiscord(FakeBackend& backend) {
   backend.rest().closeToClients(QStringLiteral("discord_accounts"));
   backend.rest().closeToClients(QStringLiteral("discord_server"));
   backend.rest().closeToClients(QStringLiteral("discord_nudges"));
+  const QString prefs = QStringLiteral("notification_preferences");
+  if (!backend.rest().hasTable(prefs)) backend.setTable(prefs, QJsonArray{});
+  backend.rest().setPrimaryKey(prefs, {QStringLiteral("rider_id")});
   // The backend keeps a suspended account's link: its delete removes no row.
   backend.onRoute("DELETE", QStringLiteral("/rest/v1/discord_links"),
                   [&backend](const FakeRequest& request) -> std::optional<FakeReply> {

@@ -90,6 +90,8 @@ TEST_F(DiscordServiceTest, TheConnectAddressCarriesTheTokenAsOneQueryValue) {
 
 TEST_F(DiscordServiceTest, TheSwitchesWriteTheUsersPreferencesRow) {
   EXPECT_THROW(await(service.setDmEnabled(true)), Error) << "Sign in required";
+  backend.setTable("notification_preferences", QJsonArray{});
+  backend.rest().setPrimaryKey("notification_preferences", {"rider_id"});
   const QString me = signIn();
   await(service.setDmEnabled(false));
   await(service.setPresenceVisible(true));

@@ -3,6 +3,7 @@
 // reloads on revisits; "Connect" while the settings are not built.
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
+#include "app/core/widgets/page_revisit.h"
 #include "app/features/discord/models/discord_link_texts.h"
 #include "app/features/discord/views/discord_link_banner.h"
 #include "app/features/discord/views/discord_link_card.h"
@@ -72,8 +73,9 @@ TEST_F(DiscordLinkBannerTest, AsksMembersWhoHaveNotLinkedAndCountsTheRidersOnlin
     settle();
     EXPECT_EQ(told, QList<bool>{c.shown}) << c.email;
     EXPECT_EQ(shown(QStringLiteral("discord-link-banner")) != nullptr, c.shown) << c.email;
-    if (c.shown)
+    if (c.shown) {
       EXPECT_EQ(textOf("discord-banner-text"), discordBannerMessage());
+    }
     EXPECT_EQ(textOf("discord-banner-online"), c.onlineText) << c.email;
     delete banner;
     run(SupabaseService::client().auth().signOut());

@@ -201,7 +201,7 @@ TEST_F(DiscordLinkCardTest, ABrowserThatCannotOpenAndAFailedStartLeaveTheFace) {
   ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
   EXPECT_EQ(snackText(), QStringLiteral("Could not open your browser"));
   EXPECT_EQ(card->phase(), Phase::notLinked);
-  backend.setRpcError("fn_discord_begin_link", 500, "XX000", "boom");
+  backend.rpcError("fn_discord_begin_link", 500, "XX000", "boom");
   click(QStringLiteral("discord-connect-btn"));
   ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
   settle();
