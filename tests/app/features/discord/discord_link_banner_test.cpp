@@ -84,19 +84,26 @@ TEST_F(DiscordLinkBannerTest, AsksMembersWhoHaveNotLinkedAndCountsTheRidersOnlin
 
 TEST_F(DiscordLinkBannerTest, HoldsItsPlaceWhileLoadingAndHidesQuietlyOnAFailure) {
   signInAs("rider@demo.qorvane.test");
-  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"), 500, R"({"message":"down"})", 1);
-  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"), 1);
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"));
   open(true);
   settle();
   EXPECT_NE(shown(QStringLiteral("discord-banner-placeholder")), nullptr);
   EXPECT_NE(shown(QStringLiteral("discord-banner-reserved")), nullptr);
   EXPECT_EQ(shown(QStringLiteral("discord-banner-connect")), nullptr) << "no Connect on the placeholder";
+  backend.clearFaults();
   backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return banner->loaded(); }));
+  EXPECT_EQ(told, QList<bool>{true});
+  delete banner;
+
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"), 500, R"({"message":"down"})");
+  open(true);
   ASSERT_TRUE(waitFor([&] { return banner->loaded(); }));
   settle();
   EXPECT_FALSE(banner->isVisible());
-  EXPECT_TRUE(told.isEmpty()) << "a failed load tells the home nothing";
+  EXPECT_EQ(told, QList<bool>{true}) << "a failed load tells the home nothing";
   EXPECT_FALSE(PageRevisit::of(banner)->lastLoadedAt()) << "the page stays not loaded";
+  backend.clearFaults();
 }
 
 TEST_F(DiscordLinkBannerTest, AShownBannerReadsAgainOnEveryRevisitAndGoesOnceLinked) {

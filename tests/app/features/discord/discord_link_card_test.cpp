@@ -29,7 +29,8 @@ class ScriptedDiscord final : public SupabaseDiscordService {
  public:
   QCoro::Task<DiscordLinkStatus> myLink() override {
     ++reads;
-    co_return status;
+    const DiscordLinkStatus answer = status;  // a copy: co_return would move the member out
+    co_return answer;
   }
   QCoro::Task<QUrl> beginLink() override { co_return QUrl(QStringLiteral("https://example.test/functions/v1/discord-link?start=t")); }
   DiscordLinkStatus status;
@@ -355,11 +356,12 @@ TEST_F(DiscordLinkCardTest, OnlyTheKnownControlsAndSafeAddressesAreOffered) {
 
 TEST_F(DiscordLinkCardTest, AFailedFirstReadOffersRetry) {
   signInAs("manager@demo.qorvane.test");
-  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"), 500, R"({"message":"down"})", 2);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"), 500, R"({"message":"down"})");
   card = place(new DiscordLinkCard());
   ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::error; }));
   settle();
   EXPECT_EQ(textOf("discord-status"), QStringLiteral("Couldn't load your Discord link."));
+  backend.clearFaults();
   click(QStringLiteral("discord-retry-btn"));
   ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::linked; }));
 }

@@ -57,7 +57,7 @@ TEST_F(DiscordOnboardingTest, ALinkedMemberGoesStraightHome) {
 }
 
 TEST_F(DiscordOnboardingTest, AStatusReadSlowerThanEightSecondsGoesHome) {
-  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"), 1);
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"));
   toStep("rider@demo.qorvane.test");
   ASSERT_NE(screen(), nullptr);
   EXPECT_FALSE(screen()->ready());
@@ -67,6 +67,7 @@ TEST_F(DiscordOnboardingTest, AStatusReadSlowerThanEightSecondsGoesHome) {
   EXPECT_EQ(path(), QStringLiteral("/onboarding/discord"));
   clock.advance(std::chrono::milliseconds(200));
   EXPECT_TRUE(waitForLocation(QStringLiteral("/")));
+  backend.clearFaults();
   backend.releaseStalled();
   settle();
 }
