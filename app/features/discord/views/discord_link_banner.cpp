@@ -72,6 +72,7 @@ QorModal::Builder linkCardSheet() {
 DiscordLinkBanner::DiscordLinkBanner(DiscordLinkBannerInputs inputs, SupabaseDiscordService* api, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)), api_(api) {
   setObjectName(QStringLiteral("discord-banner"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   revisit_ = new PageRevisit(this, [this] { onPageRevisited(); });
@@ -162,6 +163,7 @@ QWidget* DiscordLinkBanner::frame(bool placeholder) {
       align(trailing, Qt::AlignVCenter)}
       .into(row);
   Column{padding(14, 10, 14, 10 + QorSpace::s16), row}.into(box);
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   if (!placeholder) return box;
   return new QorSkeleton(box, QStringLiteral("Loading Discord link"));
 }

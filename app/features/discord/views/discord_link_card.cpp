@@ -453,6 +453,7 @@ void DiscordLinkCard::build() {
       if (!sendingTest_) startDetached(runTestDm(this));
     });
     v.testSaved = QorMicro::saved(v.test, testCount_, QStringLiteral("Sent"));
+    v.testSaved->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     v.testRow = new QWidget;
     Column{padding(0, QorSpace::s8, 0, 0), align(v.testSaved, Qt::AlignLeft)}.into(v.testRow);
     v.presenceSwitch = new QorSwitch;
@@ -487,6 +488,8 @@ void DiscordLinkCard::build() {
   items.emplace_back(v.notLinkedSoon);
   items.emplace_back(v.waiting);
   items.emplace_back(v.linked);
+  // Extra height stays below the face: nothing of it stretches.
+  items.emplace_back(Stretch{});
   Column{std::move(items)}.into(v.column);
 }
 
