@@ -2,9 +2,13 @@
 
 #include "app/core/discord/radio_member.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <exception>
@@ -27,7 +31,8 @@ struct DiscordLinkStatus {
   std::optional<bool> presenceVisible;
   std::optional<qint64> onlineCount;
 
-  // Throws RecordFormatError for a present value of the wrong JSON type.
+  // Throws RecordFormatError for a value that is no object, or a present
+  // name or address that is no text.
   static DiscordLinkStatus fromJson(const QJsonValue& value);
   bool operator==(const DiscordLinkStatus&) const = default;
 };
@@ -36,6 +41,62 @@ struct DiscordLinkStatus {
 struct DiscordUnlinkRefused : std::exception {
   const char* what() const noexcept override;
   static QString text();  // "Discord can't be unlinked while your Qorvane Dizuro account is suspended."
+};
+
+// The server's branding as the admin status reports it.
+struct DiscordBrandingStatus {
+  qint64 premiumTier = 0;
+  qint64 emojiUsed = 0;
+  qint64 emojiLimit = 0;
+  bool community = false;
+  bool iconSet = false;
+  bool bannerSet = false;
+  QStringList warnings;
+
+  // Throws RecordFormatError for a count that is no number, a list that is
+  // no list or a "synced_at" that is no text.
+  static DiscordBrandingStatus fromJson(const QJsonValue& value);
+  bool operator==(const DiscordBrandingStatus&) const = default;
+};
+
+// One sync job that went wrong.
+struct DiscordSyncProblem {
+  QString job = QStringLiteral("?");
+  QString key;
+  QString error = QStringLiteral("unknown error");
+  bool failed = false;  // failed for good; false while it is still retried
+
+  // Throws RecordFormatError for a present text field that is no text.
+  static DiscordSyncProblem fromJson(const QJsonValue& value);
+  bool operator==(const DiscordSyncProblem&) const = default;
+};
+
+// The league admin's view of the Discord bot and its sync
+// ("fn_admin_discord_status").
+struct DiscordAdminStatus {
+  qint64 linked = 0;
+  qint64 pending = 0;
+  qint64 failed = 0;
+  bool syncActive = false;
+  qint64 rolesUsed = 0;
+  qint64 rolesLimit = 0;
+  qint64 channelsUsed = 0;
+  qint64 channelsLimit = 0;
+  std::optional<QDateTime> lastFullSync;
+  QList<DiscordSyncProblem> errors;
+  std::optional<DiscordBrandingStatus> branding;
+  qint64 teamEmojis = 0;
+  std::optional<qint64> activeRiders;
+  QStringList info;
+  std::optional<bool> highlightsActive;
+
+  // Throws RecordFormatError for a value that is no object or a field of the
+  // wrong JSON type.
+  static DiscordAdminStatus fromJson(const QJsonValue& value);
+  // "Roles 3/250 · Channels 40/500".
+  QString capacityLine() const;
+  // "7", or "7 of 20" when the active riders are known.
+  QString linkedLine() const;
 };
 
 // One pinned message of the team's channels.
@@ -75,9 +136,24 @@ struct StageDiscordLinks {
   static std::optional<StageDiscordLinks> fromJson(const QJsonValue& value);
 };
 
+// The Discord web host every accepted Discord link points at.
+inline constexpr const char* kDiscordWebHost = "discord.com";
+
 // The two Discord link shapes the app accepts (https on the Discord web host);
 // none for anything else.
 std::optional<QUrl> discordChannelUri(const QJsonValue& value);
 std::optional<QUrl> discordEventUri(const QJsonValue& value);
+// Any page of the Discord web host over https (the "Open Discord" address
+// of the link status): no other scheme, host, port or user part.
+std::optional<QUrl> discordWebUri(const QString& text);
+
+// The other person's Discord profile address ("https://discord.com/users/"
+// and 5 to 25 digits), trimmed; none for anything else.
+std::optional<QUrl> parseDmPeer(const QJsonValue& value);
+// Rider id -> linked from "fn_riders_discord_linked"; throws
+// RecordFormatError for a present value that is no list.
+QHash<QString, bool> parseRidersLinked(const QJsonValue& value);
+// Throws DiscordUnlinkRefused when the delete gave no row back.
+void ensureUnlinked(const QJsonArray& deletedRows);
 
 }  // namespace qor

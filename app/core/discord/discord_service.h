@@ -40,7 +40,15 @@ class SupabaseDiscordService {
   virtual QCoro::Task<> setConversationMute(QString conversationId, bool muted);
   virtual QCoro::Task<> setPresenceVisible(bool visible);
   virtual QCoro::Task<> setDmEnabled(bool enabled);
+
+  // The league admin's Discord status and repairs: how many jobs were queued.
+  virtual QCoro::Task<DiscordAdminStatus> status();
+  virtual QCoro::Task<qint64> retryFailed();
+  virtual QCoro::Task<qint64> resyncAll();
 };
+
+// How many ids one "fn_riders_discord_linked" call asks about.
+inline constexpr int kRidersLinkedChunk = 100;
 
 // The backend's "discord-link" function address with the query "start" = token.
 QUrl discordConnectUri(const QString& token);

@@ -5,4 +5,6 @@
 // of getting in looks and behaves the same.
 #include "app/features/auth/views/auth_error_line.h"
 #include "app/features/auth/views/auth_form_kit.h"
+// The road photo that the onboarding pages stand on.
+#include "app/features/auth/views/auth_page_frame.h"
 #include "app/features/auth/views/glass_field.h"

@@ -9,14 +9,14 @@ namespace {
 
 // The radio card's reading of the team's Discord panel.
 QCoro::Task<std::optional<RaceDayRadioPanel>> readRadioPanel(QString teamId) {
-  const std::optional<TeamDiscordPanelData> data = co_await SupabaseDiscordService::instance().teamPanel(teamId);
-  if (!data) co_return std::nullopt;
-  RaceDayRadioPanel panel;
-  panel.linked = data->linked;
-  if (data->voiceUrl) panel.voiceUrl = data->voiceUrl->toString();
-  if (data->oneToOneUrl) panel.oneToOneUrl = data->oneToOneUrl->toString();
-  panel.onRadio = data->onRadio;
-  co_return panel;
+  const std::optional<TeamDiscordPanelData> panel = co_await SupabaseDiscordService::instance().teamPanel(teamId);
+  if (!panel) co_return std::nullopt;
+  RaceDayRadioPanel radio;
+  radio.linked = panel->linked;
+  if (panel->voiceUrl) radio.voiceUrl = panel->voiceUrl->toString();
+  if (panel->oneToOneUrl) radio.oneToOneUrl = panel->oneToOneUrl->toString();
+  radio.onRadio = panel->onRadio;
+  co_return radio;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ QCoro::Task<std::optional<RaceDayRadioPanel>> readRadioPanel(QString teamId) {
 // Race day: the page of one race around its start, reached through
 // raceDayRoute() from the homes, the stage page and the ZRL screens.
 void installRaceDayFeature(FeatureRegistry& registry) {
-  radioPanelReader() = [](QString teamId) { return readRadioPanel(std::move(teamId)); };
+  radioPanelReader() = &readRadioPanel;
   registry.registerScreen(QStringLiteral("RaceDayScreen"), [](const ScreenRequest& request) -> QWidget* {
     return new RaceDayScreen(request.value<RaceDayKind>(QStringLiteral("kind")).value_or(RaceDayKind::stage),
                              request.text(QStringLiteral("id")).value_or(QString()));

@@ -9,6 +9,7 @@
 #include "tests/support/fake_backend/fake_call_keys.h"
 #include "tests/support/fake_backend/fake_compose.h"
 #include "tests/support/fake_backend/fake_deck.h"
+#include "tests/support/fake_backend/fake_discord.h"
 #include "tests/support/fake_backend/fake_discord_panel.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_ds_live.h"
@@ -79,6 +80,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeBriefingLive(backend);
   installFakeTeamWeek(backend);
   installFakeDiscordPanel(backend);
+  installFakeDiscord(backend);
   installFakeSeasonAdmin(backend);
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);

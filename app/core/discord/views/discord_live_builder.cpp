@@ -2,6 +2,8 @@
 
 #include "app/core/discord/discord_availability.h"
 
+#include "lib/base/unhandled.h"
+
 #include <QVBoxLayout>
 
 namespace qor {
@@ -12,6 +14,7 @@ DiscordLiveBuilder::DiscordLiveBuilder(Builder builder, QWidget* parent) : QWidg
   layout->setSpacing(0);
   connect(&DiscordAvailability::instance().live(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
+  startDetached(DiscordAvailability::instance().refresh());
 }
 
 void DiscordLiveBuilder::rebuild() {

@@ -230,4 +230,9 @@ void AuthPageFrame::paintEvent(QPaintEvent*) {
   paintVeil(p);
 }
 
+QImage authRoadPhoto(const QString& asset) {
+  initAuthPhotos();
+  return QImage(QStringLiteral(":/") + asset);
+}
+
 }  // namespace qor

@@ -78,4 +78,9 @@ class AuthPageFrame : public QWidget {
   QSize coverSize_;
 };
 
+// One of the road photos compiled into the sign-in pages ("assets/road/..."),
+// for the pages after sign-in that stand on the same photo; null when it
+// cannot be read.
+QImage authRoadPhoto(const QString& asset);
+
 }  // namespace qor

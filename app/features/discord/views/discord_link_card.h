@@ -1,13 +1,26 @@
 #pragma once
 
 #include "app/core/discord/discord_service.h"
+#include "lib/base/clock.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
 
 namespace qor {
+
+class QorSaved;
+class QorSmallMoment;
+class QorSwitch;
 
 // Opens a link outside the app; false when it could not be opened.
 using DiscordLinkOpener = std::function<bool(const QUrl& url)>;
@@ -22,15 +35,75 @@ struct DiscordLinkCardOptions {
 };
 
 // The one place where the Discord link is made and undone (settings,
-// onboarding, the team prompt).
+// onboarding, the team prompt). It starts the link in the outside browser
+// and checks the status every `pollEveryMs` while it waits (and at once when
+// the app is resumed, as coming back from the browser does), giving up after
+// `giveUpAfterMs` on the app clock. Linked, it shows the account with the
+// direct-message and "on radio" switches, a test message, "Reconnect" and
+// "Unlink".
 class DiscordLinkCard : public QWidget {
   Q_OBJECT
  public:
+  enum class Phase { loading, error, notLinked, waiting, linked };
+
   explicit DiscordLinkCard(DiscordLinkCardOptions options = {}, QWidget* parent = nullptr);
   ~DiscordLinkCard() override;
 
+  Phase phase() const { return phase_; }
+  const DiscordLinkStatus& status() const { return status_; }
+  bool busy() const { return busy_; }
+  bool celebrating() const { return celebrate_; }
+  int testCount() const { return testCount_; }
+  bool polling() const { return poll_.isActive(); }
+
+  // A check when the face is not linked, waiting or failed (app resume).
+  void refresh();
+
+  // The status after a delivered test message: not blocked (when that was
+  // known) and no block reason.
+  static DiscordLinkStatus withoutBlocked(DiscordLinkStatus status);
+  // The same account and switches (the online count aside): a reconnect of
+  // a linked account waits for a status that differs from the one it held.
+  static bool sameLink(const DiscordLinkStatus& a, const DiscordLinkStatus& b);
+
  private:
+  static QCoro::Task<> runLoad(QPointer<DiscordLinkCard> self);
+  static QCoro::Task<> runConnect(QPointer<DiscordLinkCard> self);
+  static QCoro::Task<> runCheck(QPointer<DiscordLinkCard> self, bool resumed);
+  static QCoro::Task<> runUnlink(QPointer<DiscordLinkCard> self);
+  static QCoro::Task<> runSetDm(QPointer<DiscordLinkCard> self, bool value);
+  static QCoro::Task<> runSetPresence(QPointer<DiscordLinkCard> self, bool value);
+  static QCoro::Task<> runTestDm(QPointer<DiscordLinkCard> self);
+
+  SupabaseDiscordService& api() const;
+  bool openLink(const QUrl& url) const;
+  void open();
+  void cancel();
+  void stopWaiting();
+  void showPhase(Phase phase);
+  void build();
+  void update();
+
   DiscordLinkCardOptions options_;
+  Phase phase_ = Phase::loading;
+  DiscordLinkStatus status_;
+  TimerHandle poll_;
+  std::optional<Micros> waitStart_;  // monotonic
+  std::optional<DiscordLinkStatus> waitBase_;  // the linked status a reconnect started from
+  bool busy_ = false;
+  std::optional<bool> pendingDm_;
+  bool savingDm_ = false;
+  std::optional<bool> pendingPresence_;
+  bool savingPresence_ = false;
+  bool sendingTest_ = false;
+  bool celebrate_ = false;
+  int testCount_ = 0;
+
+  QVBoxLayout* host_ = nullptr;
+  QorSmallMoment* moment_ = nullptr;
+  QWidget* content_ = nullptr;
+  struct Views;
+  std::unique_ptr<Views> v_;
 };
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "app/features/home/screens/home_screen.h"
 
+#include "app/core/discord/discord_link_banner_seam.h"
 #include "app/core/feedback/while_away_card.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/backend/supabase_service.h"
@@ -60,6 +61,25 @@ GetStartedCard* getStartedCard(QWidget* column) {
     HomeLayoutHints::instance().rememberGetStartedSize(size.width(), size.height(), textKey);
   };
   return new GetStartedCard(std::move(o), column);
+}
+
+// The Discord area's link banner with the home's remembered layout; the
+// seam's empty place until that area is installed.
+QWidget* discordBanner(QWidget* column) {
+  HomeLayoutHints& hints = HomeLayoutHints::instance();
+  DiscordLinkBannerInputs inputs;
+  inputs.reserve = hints.mine() && hints.discordBanner();
+  inputs.heightFor = [](double width, double textKey) {
+    return HomeLayoutHints::instance().discordBannerHeight(width, textKey);
+  };
+  inputs.onShown = [](bool shown) { HomeLayoutHints::instance().rememberDiscordBanner(shown); };
+  inputs.onSize = [](QSize size, double textKey) {
+    HomeLayoutHints::instance().rememberDiscordBannerSize(size.width(), size.height(), textKey);
+  };
+  QWidget* banner = makeDiscordLinkBanner(std::move(inputs));
+  if (!banner) return homeSeam(QStringLiteral("discord-banner"));
+  banner->setParent(column);
+  return homeEntry(QStringLiteral("home-entry-discord-banner"), banner, 0);
 }
 
 }  // namespace
@@ -229,7 +249,7 @@ QWidget* HomeScreen::buildColumn() {
          homeEntry(QStringLiteral("home-entry-get-started"), getStartedCard(column), 0),
          homeEntry(QStringLiteral("home-entry-invite-asks"), makeHomeInviteAsks(QorSpace::s16, column), 0),
          homeSeam(QStringLiteral("is-this-you")),
-         homeSeam(QStringLiteral("discord-banner")),
+         discordBanner(column),
          homeEntry(QStringLiteral("home-entry-rider-home-top"), riderHomeTop(column), 0),
          Space{QorSpace::s24},
          homeEntry(QStringLiteral("home-entry-highlights"), new HighlightsCard({}, column), 0),

@@ -161,6 +161,25 @@ std::optional<double> HomeLayoutHints::todoCardHeight(double width, double textK
   return todoCardSize_->heightAt(width, textKey);
 }
 
+void HomeLayoutHints::rememberDiscordBanner(bool shown) {
+  if (!own() || discordBanner_ == shown) return;
+  discordBanner_ = shown;
+  save();
+}
+
+void HomeLayoutHints::rememberDiscordBannerSize(double width, double height, double textKey) {
+  if (!own()) return;
+  const HintGeometry size{width, height, textKey};
+  if (discordBannerSize_ && *discordBannerSize_ == size) return;
+  discordBannerSize_ = size;
+  save();
+}
+
+std::optional<double> HomeLayoutHints::discordBannerHeight(double width, double textKey) const {
+  if (!discordBanner_ || !mine() || !discordBannerSize_) return std::nullopt;
+  return discordBannerSize_->heightAt(width, textKey);
+}
+
 void HomeLayoutHints::rememberGetStarted(bool shown, bool intervalsRow) {
   if (!own() || (getStarted_ == shown && getStartedIntervals_ == intervalsRow)) return;
   getStarted_ = shown;

@@ -48,6 +48,11 @@ class HomeLayoutHints {
   void rememberGetStartedSize(double width, double height, double textKey);
   std::optional<double> getStartedHeight(double width, double textKey) const;
 
+  bool discordBanner() const { return discordBanner_; }
+  void rememberDiscordBanner(bool shown);
+  void rememberDiscordBannerSize(double width, double height, double textKey);
+  std::optional<double> discordBannerHeight(double width, double textKey) const;
+
   const std::optional<QString>& owner() const { return owner_; }
 
  private:

@@ -19,18 +19,18 @@ QCoro::Task<StreamDeckTeam> SupabaseStreamDeckTeamSource::team(QString teamId) c
   static SupabaseTeamDiscordPanelSource appReads;
   TeamDiscordPanelSource* reads = reads_ ? reads_ : &appReads;
   // Both reads run at once; both have finished before either failure is raised.
-  QCoro::Task<Settled<std::optional<DeckTeamDiscordPanel>>> panelRead = settle(reads->panel(teamId));
+  QCoro::Task<Settled<std::optional<TeamDiscordPanelData>>> panelRead = settle(reads->panel(teamId));
   QCoro::Task<Settled<std::optional<QString>>> nameRead = settle(reads->teamName(teamId));
-  Settled<std::optional<DeckTeamDiscordPanel>> panel = co_await std::move(panelRead);
+  Settled<std::optional<TeamDiscordPanelData>> panel = co_await std::move(panelRead);
   Settled<std::optional<QString>> name = co_await std::move(nameRead);
   if (panel.failure) std::rethrow_exception(panel.failure);
   if (name.failure) std::rethrow_exception(name.failure);
-  const std::optional<DeckTeamDiscordPanel>& found = *panel.value;
+  const std::optional<TeamDiscordPanelData>& found = *panel.value;
   if (!found) throw StreamDeckProfileError(noPanelText());
   if (!found->linked) throw StreamDeckProfileError(notLinkedText());
   const QString teamName = name.value->value_or(QStringLiteral("Team"));
-  co_return streamdeck::streamDeckTeamFromPanelLinks(found->general, found->oneToOne, found->staff, teamId, teamName,
-                                                     found->voice);
+  co_return streamdeck::streamDeckTeamFromPanelLinks(found->generalUrl, found->oneToOneUrl, found->staffUrl, teamId,
+                                                     teamName, found->voiceUrl);
 }
 
 }  // namespace qor

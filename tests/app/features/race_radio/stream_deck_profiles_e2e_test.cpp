@@ -112,10 +112,10 @@ TEST_F(StreamDeckProfilesE2eTest, ARiderWithoutADiscordLinkIsToldSoAndGetsNoKey)
 TEST_F(StreamDeckProfilesE2eTest, TheLocalPanelAnswersAsTheHostedOne) {
   signInAs("manager@demo.qorvane.test");
   SupabaseTeamDiscordPanelSource source;
-  const std::optional<DeckTeamDiscordPanel> panel = run(source.panel(kHarbour), &clock);
+  const std::optional<TeamDiscordPanelData> panel = run(source.panel(kHarbour), &clock);
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->linked);
-  EXPECT_EQ(panel->voice, QUrl("https://discord.com/channels/1232507740000000001/1232507740000000201"));
+  EXPECT_EQ(panel->voiceUrl, QUrl("https://discord.com/channels/1232507740000000001/1232507740000000201"));
   EXPECT_EQ(run(source.teamName(kHarbour), &clock), "Harbour Flyers");
   // Another team: the manager is not on it.
   try {

@@ -2,7 +2,6 @@
 // call keys, the panel's links, the checks of the team and of the call
 // settings, each refusal word for word.
 #include "app/features/race_radio/models/stream_deck_team.h"
-#include "app/features/race_radio/services/team_discord_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -175,28 +174,6 @@ TEST(StreamDeckCallsCheckTest, OnlyACallKeyToASecureOrigin) {
     StreamDeckCalls calls{c.key, QUrl(QString::fromLatin1(c.base)), {}};
     EXPECT_EQ(refusal([&] { validateStreamDeckCalls(calls); }), c.text) << c.base << " " << c.key.toStdString();
   }
-}
-
-TEST(TeamDiscordPanelTest, ReadsOnlyDiscordChannelAddresses) {
-  const struct {
-    QJsonValue value;
-    bool parsed;
-  } cases[] = {
-      {QStringLiteral(" https://discord.com/channels/12/34 "), true},
-      {QStringLiteral("https://discord.com/channels/12/34/56"), true},
-      {QStringLiteral("https://discord.com/channels/12"), false},
-      {QStringLiteral("http://discord.com/channels/12/34"), false},
-      {QStringLiteral("https://discord.com.evil.example/channels/12/34"), false},
-      {QStringLiteral("https://discord.com/channels/12/34?x=1"), false},
-      {QString(QStringLiteral("https://discord.com/channels/") + QString(26, u'1') + QStringLiteral("/3")), false},
-      {QJsonValue(12), false},
-      {QJsonValue(), false}};
-  for (const auto& c : cases)
-    EXPECT_EQ(discordChannelUri(c.value).has_value(), c.parsed) << c.value.toString().toStdString();
-  const auto panel = DeckTeamDiscordPanel::fromJson(QJsonObject{{"linked", "true"}});
-  ASSERT_TRUE(panel);
-  EXPECT_FALSE(panel->linked);  // only exactly true
-  EXPECT_FALSE(DeckTeamDiscordPanel::fromJson(QJsonValue::Null));
 }
 
 }  // namespace

@@ -1,0 +1,395 @@
+// The Discord link card against the demo league's Discord: linking in the
+// browser with the status polled on the app clock, unlinking (and the
+// suspended account that keeps its link), the switches and the test message.
+#include "app/core/feedback/qor_saved.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "app/core/widgets/qor_switch.h"
+#include "app/features/discord/views/discord_link_card.h"
+#include "lib/ui/app_lifecycle.h"
+#include "tests/app/features/view_window_fixture.h"
+#include "tests/support/fake_backend/fake_discord.h"
+
+#include <QPushButton>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace qor::test {
+namespace {
+
+const QString kMara = QStringLiteral("60000000-0000-4000-8000-000000000001");
+const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+const QString kViggo = QStringLiteral("60000000-0000-4000-8000-000000000009");
+
+using Phase = DiscordLinkCard::Phase;
+
+// A link service that answers at once, for the checks on the app clock.
+class ScriptedDiscord final : public SupabaseDiscordService {
+ public:
+  QCoro::Task<DiscordLinkStatus> myLink() override {
+    ++reads;
+    const DiscordLinkStatus answer = status;  // a copy: co_return would move the member out
+    co_return answer;
+  }
+  QCoro::Task<QUrl> beginLink() override { co_return QUrl(QStringLiteral("https://example.test/functions/v1/discord-link?start=t")); }
+  DiscordLinkStatus status;
+  int reads = 0;
+};
+
+class DiscordLinkCardTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    loadDemoLeague();
+    openWindow({600, 900});
+  }
+  void TearDown() override {
+    AppLifecycle::instance().setStateForTesting(std::nullopt);
+    closeWindow();
+    clock.advance(std::chrono::seconds(1));
+    QorColors::activate(QorPalette::dark());
+    leaveDemoLeague();
+    FakeBackendServiceTest::TearDown();
+  }
+  // The card for a signed-in demo account, its first read answered.
+  DiscordLinkCard* open(const char* email, bool opens = true) {
+    signInAs(email);
+    DiscordLinkCardOptions options;
+    options.openUrl = [this, opens](const QUrl& url) {
+      opened << url;
+      return opens;
+    };
+    options.onLinked = [this] { ++linkedCalls; };
+    card = place(new DiscordLinkCard(std::move(options)));
+    EXPECT_TRUE(waitFor([&] { return card->phase() != Phase::loading; }));
+    settle();
+    return card;
+  }
+  bool linkedAt(const QString& rider) const {
+    for (const QJsonValue& v : backend.table(QStringLiteral("discord_links")))
+      if (v.toObject().value("rider_id").toString() == rider) return true;
+    return false;
+  }
+  void resume() {
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::hidden);
+    AppLifecycle::instance().setStateForTesting(AppLifecycleState::resumed);
+    settle();
+  }
+  void confirmUnlink(bool yes) {
+    click(QStringLiteral("discord-unlink-btn"));
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+    click(yes ? QStringLiteral("discord-unlink-confirm") : QStringLiteral("discord-unlink-cancel"));
+    clock.advance(std::chrono::milliseconds(400));
+    ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
+    settle();
+  }
+
+  DiscordLinkCard* card = nullptr;
+  QList<QUrl> opened;
+  int linkedCalls = 0;
+};
+
+TEST_F(DiscordLinkCardTest, ConnectOpensTheBrowserPollsAndCelebratesTheLink) {
+  open("rider@demo.qorvane.test");
+  EXPECT_EQ(card->phase(), Phase::notLinked);
+  EXPECT_EQ(textOf("discord-status"), QStringLiteral("Team chat, voice and league channels live on the Qorvane Dizuro "
+                                                     "Discord server. Link your account once to join your team's "
+                                                     "channels."));
+  click(QStringLiteral("discord-connect-btn"));
+  ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::waiting; }));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0].path(), QStringLiteral("/functions/v1/discord-link"));
+  EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("start"), QUrl::FullyDecoded),
+            QStringLiteral("start&") + kTomas);
+  EXPECT_NE(shown(QStringLiteral("discord-cancel-btn")), nullptr);
+  EXPECT_TRUE(card->polling());
+
+  // Not linked yet: the card goes on waiting.
+  const qsizetype reads = rpcRequests(QStringLiteral("fn_discord_my_link")).size();
+  clock.advance(std::chrono::seconds(3));
+  ASSERT_TRUE(waitFor([&] { return rpcRequests(QStringLiteral("fn_discord_my_link")).size() > reads; }));
+  settle();
+  EXPECT_EQ(card->phase(), Phase::waiting);
+
+  fakeCompleteDiscordLink(backend, kTomas, QStringLiteral("tomas.r"));
+  clock.advance(std::chrono::seconds(3));
+  ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::linked; }));
+  settle();
+  EXPECT_EQ(textOf("discord-status"), QStringLiteral("Connected as tomas.r"));
+  EXPECT_EQ(linkedCalls, 1);
+  EXPECT_TRUE(card->celebrating());
+  EXPECT_FALSE(card->polling()) << "the poll timer exists only while waiting";
+}
+
+TEST_F(DiscordLinkCardTest, WaitingEndsOnResumeOnCancelOrAfterTenMinutes) {
+  ScriptedDiscord api;
+  api.status.available = true;
+  DiscordLinkCardOptions options;
+  options.api = &api;
+  options.openUrl = [](const QUrl&) { return true; };
+  options.onLinked = [this] { ++linkedCalls; };
+  card = place(new DiscordLinkCard(std::move(options)));
+  settle();
+  ASSERT_EQ(card->phase(), Phase::notLinked);
+  const auto connect = [&] {
+    click(QStringLiteral("discord-connect-btn"));
+    settle();
+    ASSERT_EQ(card->phase(), Phase::waiting);
+  };
+  connect();
+  // Checks every 3 s that never see the link: back to "Connect Discord" with the check at 600 s.
+  const int before = api.reads;
+  clock.advance(std::chrono::seconds(597));
+  settle();
+  EXPECT_EQ(api.reads, before + 199);
+  EXPECT_EQ(card->phase(), Phase::waiting) << "597 s";
+  clock.advance(std::chrono::seconds(3));
+  settle();
+  EXPECT_EQ(card->phase(), Phase::notLinked) << "600 s";
+  EXPECT_FALSE(card->polling());
+  clock.advance(std::chrono::seconds(30));
+  EXPECT_EQ(api.reads, before + 200) << "no timer left";
+
+  connect();
+  click(QStringLiteral("discord-cancel-btn"));
+  EXPECT_EQ(card->phase(), Phase::notLinked);
+  EXPECT_FALSE(card->polling());
+
+  // Coming back from the browser checks at once.
+  connect();
+  api.status.linked = true;
+  resume();
+  EXPECT_EQ(card->phase(), Phase::linked);
+  EXPECT_EQ(linkedCalls, 1);
+  EXPECT_TRUE(card->celebrating());
+
+  // A reconnect finds the old link at once: it waits for the browser to
+  // change it, for a resume or for the time limit, uncelebrated then.
+  click(QStringLiteral("discord-reconnect-btn"));
+  settle();
+  ASSERT_EQ(card->phase(), Phase::waiting);
+  clock.advance(std::chrono::seconds(3));
+  settle();
+  EXPECT_EQ(card->phase(), Phase::waiting) << "the link it held before is no news";
+  api.status.username = QStringLiteral("new.name");
+  clock.advance(std::chrono::seconds(3));
+  settle();
+  EXPECT_EQ(card->phase(), Phase::linked);
+  EXPECT_EQ(linkedCalls, 2);
+  click(QStringLiteral("discord-reconnect-btn"));
+  settle();
+  clock.advance(std::chrono::seconds(600));
+  settle();
+  EXPECT_EQ(card->phase(), Phase::linked);
+  EXPECT_EQ(linkedCalls, 2);
+  EXPECT_FALSE(card->polling());
+}
+
+TEST_F(DiscordLinkCardTest, ALinkMadeElsewhereShowsOnResumeWithoutACelebration) {
+  open("rider@demo.qorvane.test");
+  fakeCompleteDiscordLink(backend, kTomas, QStringLiteral("tomas.r"));
+  resume();
+  ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::linked; }));
+  EXPECT_EQ(linkedCalls, 0);
+  EXPECT_FALSE(card->celebrating());
+}
+
+TEST_F(DiscordLinkCardTest, ABrowserThatCannotOpenAndAFailedStartLeaveTheFace) {
+  open("rider@demo.qorvane.test", false);
+  click(QStringLiteral("discord-connect-btn"));
+  ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
+  EXPECT_EQ(snackText(), QStringLiteral("Could not open your browser"));
+  EXPECT_EQ(card->phase(), Phase::notLinked);
+  backend.rpcError("fn_discord_begin_link", 500, "XX000", "boom");
+  click(QStringLiteral("discord-connect-btn"));
+  ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
+  settle();
+  EXPECT_TRUE(snackText().startsWith(QStringLiteral("Could not start linking. "))) << snackText().toStdString();
+  EXPECT_EQ(card->phase(), Phase::notLinked);
+}
+
+TEST_F(DiscordLinkCardTest, UnlinkAsksFirstAndEndsWithTheDefaultStatus) {
+  open("manager@demo.qorvane.test");
+  EXPECT_EQ(textOf("discord-status"), QStringLiteral("Connected as mara.lind"));
+  confirmUnlink(false);
+  EXPECT_TRUE(linkedAt(kMara));
+  EXPECT_TRUE(backend.requestsTo(QStringLiteral("/rest/v1/discord_links")).isEmpty());
+
+  confirmUnlink(true);
+  EXPECT_FALSE(linkedAt(kMara));
+  EXPECT_EQ(card->phase(), Phase::notLinked);
+  EXPECT_EQ(card->status(), DiscordLinkStatus{});
+  EXPECT_EQ(snackText(), QStringLiteral("Discord unlinked"));
+  EXPECT_NE(shown(QStringLiteral("discord-connect-btn")), nullptr) << "the default status says available";
+}
+
+TEST_F(DiscordLinkCardTest, ASuspendedAccountKeepsItsLinkAndIsToldWhy) {
+  open("suspended@demo.qorvane.test");
+  ASSERT_EQ(card->phase(), Phase::linked);
+  confirmUnlink(true);
+  EXPECT_TRUE(linkedAt(kViggo));
+  EXPECT_EQ(card->phase(), Phase::linked);
+  EXPECT_EQ(snackText(), QStringLiteral("Discord can't be unlinked while your Qorvane Dizuro account is suspended."));
+  EXPECT_TRUE(enabled(QStringLiteral("discord-unlink-btn")));
+}
+
+TEST_F(DiscordLinkCardTest, ADeleteThatFoundNoLinkLeftIsAnUnlink) {
+  open("manager@demo.qorvane.test");
+  // Unlinked meanwhile elsewhere: the delete removes nothing, the status says not linked.
+  backend.setTable(QStringLiteral("discord_links"), QJsonArray{});
+  confirmUnlink(true);
+  EXPECT_EQ(card->phase(), Phase::notLinked);
+  EXPECT_EQ(snackText(), QStringLiteral("Discord unlinked"));
+}
+
+TEST_F(DiscordLinkCardTest, TheSwitchesShowTheirValueAtOnceAndFallBackOnAFailedSave) {
+  open("manager@demo.qorvane.test");
+  auto* dm = shown<QorSwitch>(QStringLiteral("discord-dm-switch"));
+  ASSERT_NE(dm, nullptr);
+  EXPECT_TRUE(dm->isChecked());
+  EXPECT_NE(shown(QStringLiteral("discord-test-dm-btn")), nullptr);
+  backend.stallReplies(QStringLiteral("/rest/v1/notification_preferences"), 1);
+  dm->click();
+  settle();
+  EXPECT_FALSE(dm->isChecked());
+  EXPECT_FALSE(dm->isEnabled()) << "saving";
+  EXPECT_EQ(shown(QStringLiteral("discord-test-dm-btn")), nullptr) << "hidden before the save ends";
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return dm->isEnabled(); }));
+  EXPECT_FALSE(dm->isChecked());
+  EXPECT_EQ(backend.table(QStringLiteral("notification_preferences"))[0].toObject().value("discord_dm_enabled"),
+            QJsonValue(false));
+
+  auto* presence = shown<QorSwitch>(QStringLiteral("discord-presence-switch"));
+  ASSERT_NE(presence, nullptr);
+  EXPECT_TRUE(presence->isChecked());
+  backend.failWith(QStringLiteral("/rest/v1/notification_preferences"), 500, R"({"message":"down"})", 1);
+  presence->click();
+  ASSERT_TRUE(waitFor([&] { return presence->isEnabled(); }));
+  settle();
+  EXPECT_TRUE(presence->isChecked()) << "put back";
+  EXPECT_EQ(snackText(), QStringLiteral("Couldn't save your Discord setting. Check your connection and try again."));
+  EXPECT_NE(textOf("discord-presence-note").indexOf(QStringLiteral("your Qorvane Dizuro name as \"on radio\" on My Team")),
+            -1);
+}
+
+TEST_F(DiscordLinkCardTest, ADeliveredTestMessageClearsTheBlockedNote) {
+  QJsonArray accounts = backend.table(QStringLiteral("discord_accounts"));
+  QJsonObject mara = accounts[0].toObject();
+  mara.insert("dm_blocked", true);
+  mara.insert("dm_blocked_reason", "not in the server");
+  accounts.replace(0, mara);
+  backend.setTable(QStringLiteral("discord_accounts"), accounts);
+  open("manager@demo.qorvane.test");
+  EXPECT_EQ(textOf("discord-dm-blocked"),
+            QStringLiteral("You're not in the Qorvane Dizuro Discord server — Connect again to rejoin."));
+  click(QStringLiteral("discord-test-dm-btn"));
+  ASSERT_TRUE(waitFor([&] { return card->testCount() == 1; }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("discord-dm-blocked")), nullptr);
+  auto* saved = qobject_cast<QorSaved*>(shown(QStringLiteral("discord-test-dm-btn"))->parentWidget());
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(saved->isShowing()) << "\"Sent\" for a moment";
+
+  backend.setRpcResult("fn_discord_send_test_dm", false);
+  clock.advance(std::chrono::seconds(2));
+  settle();
+  click(QStringLiteral("discord-test-dm-btn"));
+  ASSERT_TRUE(waitFor([&] { return enabled(QStringLiteral("discord-test-dm-btn")); }));
+  settle();
+  EXPECT_EQ(snackText(), QStringLiteral("Test DM not sent — try again in a minute (or link Discord again if this "
+                                        "keeps happening)."));
+  EXPECT_EQ(card->testCount(), 1);
+}
+
+TEST_F(DiscordLinkCardTest, OnlyTheKnownControlsAndSafeAddressesAreOffered) {
+  struct Case {
+    const char* what;
+    QJsonObject status;
+    bool dm, test, presence, open, reconnect;
+  };
+  const Case cases[] = {
+      {"nothing known", {{"linked", true}, {"available", true}}, false, false, false, false, true},
+      {"DM off", {{"linked", true}, {"available", true}, {"dm_enabled", false}, {"presence_visible", false}}, true,
+       false, true, false, true},
+      {"web page", {{"linked", true}, {"open_url", "https://discord.com/channels/1"}}, false, false, false, true,
+       false},
+      {"other scheme", {{"linked", true}, {"open_url", "discord://discord.com/channels/1"}}, false, false, false,
+       false, false},
+      {"other host", {{"linked", true}, {"open_url", "https://discord.com.evil.example/x"}}, false, false, false,
+       false, false},
+  };
+  signInAs("manager@demo.qorvane.test");
+  for (const Case& c : cases) {
+    backend.setRpcResult("fn_discord_my_link", c.status);
+    DiscordLinkCardOptions options;
+    options.openUrl = [this](const QUrl& url) {
+      opened << url;
+      return true;
+    };
+    auto* one = place(new DiscordLinkCard(std::move(options)));
+    card = one;
+    ASSERT_TRUE(waitFor([&] { return one->phase() == Phase::linked; })) << c.what;
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("discord-dm-switch")) != nullptr, c.dm) << c.what;
+    EXPECT_EQ(shown(QStringLiteral("discord-test-dm-btn")) != nullptr, c.test) << c.what;
+    EXPECT_EQ(shown(QStringLiteral("discord-presence-switch")) != nullptr, c.presence) << c.what;
+    EXPECT_EQ(shown(QStringLiteral("discord-open-btn")) != nullptr, c.open) << c.what;
+    EXPECT_EQ(shown(QStringLiteral("discord-reconnect-btn")) != nullptr, c.reconnect) << c.what;
+    if (c.open) {
+      click(QStringLiteral("discord-open-btn"));
+      EXPECT_EQ(opened.last(), QUrl("https://discord.com/channels/1"));
+    }
+    delete one;
+    settle();
+  }
+  // Not live: nothing to do but wait.
+  backend.setRpcResult("fn_discord_my_link", QJsonObject{{"linked", false}, {"available", false}});
+  card = place(new DiscordLinkCard());
+  ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::notLinked; }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("discord-coming-soon")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("discord-connect-btn")), nullptr);
+}
+
+TEST_F(DiscordLinkCardTest, AFailedFirstReadOffersRetry) {
+  signInAs("manager@demo.qorvane.test");
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_discord_my_link"), 500, R"({"message":"down"})");
+  card = place(new DiscordLinkCard());
+  ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::error; }));
+  settle();
+  EXPECT_EQ(textOf("discord-status"), QStringLiteral("Couldn't load your Discord link."));
+  backend.clearFaults();
+  click(QStringLiteral("discord-retry-btn"));
+  ASSERT_TRUE(waitFor([&] { return card->phase() == Phase::linked; }));
+}
+
+TEST_F(DiscordLinkCardTest, RendersEachFaceInBothPalettes) {
+  const struct {
+    const char* email;
+    const char* name;
+  } faces[] = {{"manager@demo.qorvane.test", "linked"}, {"rider@demo.qorvane.test", "not_linked"}};
+  for (const auto& face : faces) {
+    open(face.email);
+    for (int width : {600, 900, 1400}) {
+      window->resize(width, 700);
+      for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
+        QorColors::activate(*palette);
+        qorThemeChanges().notify();
+        settle();
+        grabAsShown(QStringLiteral("discord_link_card_%1_%2_%3")
+                        .arg(QLatin1StringView(face.name))
+                        .arg(width)
+                        .arg(palette == &QorPalette::dark() ? "dark" : "light"));
+      }
+    }
+    delete card;
+    settle();
+    run(SupabaseService::client().auth().signOut());
+  }
+}
+
+}  // namespace
+}  // namespace qor::test

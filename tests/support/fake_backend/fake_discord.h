@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace qor::test {
+
+class FakeBackend;
+
+// The Discord link procedures as the hosted backend answers them, over the
+// fake's tables:
+// - "discord_links" (rider_id, linked_at): a row per linked account (the
+//   client deletes its own row to unlink);
+// - "discord_accounts" (rider_id, discord_username, discord_user_id,
+//   dm_blocked, dm_blocked_reason, suspended): the Discord side of an account;
+//   a suspended account's link is never deleted (the delete answers no row);
+// - "discord_server" (one row: live, online_count, guild_id): whether the
+//   league's Discord is live; no row: not live;
+// - "notification_preferences" (rider_id, discord_dm_enabled,
+//   discord_presence_visible): the user's Discord switches (both on by default);
+// - "discord_nudges" (rider_id, by): the nudges sent.
+// Procedures: "fn_discord_my_link", "fn_discord_begin_link" (a start token),
+// "fn_discord_nudge_link" (p_rider; true the first time), "fn_discord_send_test_dm"
+// (true while linked), "fn_discord_dm_peer" (p_conversation), "fn_riders_discord_linked"
+// (p_riders, at most 100), "fn_stage_discord_links" (p_stage),
+// "fn_set_conversation_discord_mute" (p_conversation, p_muted) and the admin's
+// "fn_admin_discord_status", "fn_admin_discord_retry_failed" and
+// "fn_admin_discord_resync_all". A caller who is not signed in is refused
+// with "42501"; other named parameters give "PGRST202".
+void installFakeDiscord(FakeBackend& backend);
+
+// What the browser's connect flow leaves behind: `riderId` linked as `username`.
+void fakeCompleteDiscordLink(FakeBackend& backend, const QString& riderId, const QString& username);
+
+}  // namespace qor::test
