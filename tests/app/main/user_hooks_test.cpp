@@ -102,10 +102,10 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      "discord prompts",
                                                      // the home's race reminders and official mail count
                                                      "home",
-                                                     // which teams' invite cards were opened
-                                                     "invite cards",
                                                      // the invite code a signed-in user left on the device
                                                      "pending invite",
+                                                     // which teams' invite cards were opened
+                                                     "invite cards",
                                                      // the mail cache and badge
                                                      "mail",
                                                      // the recipients held for the user and their drafts

@@ -88,8 +88,10 @@ TEST_F(TeamDiscordPromptTest, TheRiderIsAskedOncePerTeamAndASecondCallWhileOneRu
   EXPECT_TRUE(run(std::move(first)));
   EXPECT_FALSE(topLayer());
 
+  // The embedded link card reads the status of its own; the prompt's record must not.
+  const qsizetype reads = service.calls.filter(QStringLiteral("status")).size();
   EXPECT_FALSE(run(prompt())) << "asked already for this team";
-  EXPECT_EQ(service.calls.filter(QStringLiteral("status")).size(), 1) << "the record answers without a read";
+  EXPECT_EQ(service.calls.filter(QStringLiteral("status")).size(), reads) << "the record answers without a read";
   QCoro::Task<bool> other = prompt("t2");
   ASSERT_TRUE(waitFor([&] { return shown("team-discord-prompt") != nullptr; }));
   topLayer()->close();

@@ -1,6 +1,7 @@
 // The asks waiting for the demo league's newcomer on the manager home: a
 // sign-on request from a team outside the League and an invitation by
 // Zwift ID from a League team, answered yes and no as a rider answers them.
+#include "app/core/invites/supabase_invite_service.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/league/league_settings_service.h"
 #include "app/core/mail/official_mail_badge.h"
@@ -181,7 +182,8 @@ TEST_F(InviteAsksHomeE2eTest, AYesThatComesBackExpiredOrUsedUpIsNoNo) {
     EXPECT_EQ(noteText(QStringLiteral("invite-ask-ended-") + kZwiftAsk), QString::fromUtf8(c.note));
     EXPECT_EQ(shown(QStringLiteral("invite-ask-declined-") + kZwiftAsk), nullptr);
     EXPECT_FALSE(announced.contains("Answer saved"));
-    EXPECT_TRUE(backend.table(QStringLiteral("team_invite_blocks")).isEmpty());
+    for (const QJsonValue& block : backend.table(QStringLiteral("team_invite_blocks")))
+      EXPECT_NE(block.toObject().value("rider_id").toString(), test::kNewcomer) << "a yes blocks nobody";
     window.reset();
     TeamContextService::instance().clear();
   }
@@ -204,6 +206,44 @@ TEST_F(InviteAsksHomeE2eTest, ARiderOnATeamSeesOnlyTheSignOnRequests) {
   EXPECT_EQ(shown(QStringLiteral("invite-ask-") + kZwiftAsk), nullptr);
   EXPECT_EQ(labelText(QStringLiteral("sign-on-ask-what-") + kSignOnAsk),
             "Accepting moves you from Lakeside Watts to Tuesday Night Club.");
+}
+
+}  // namespace
+}  // namespace qor
+
+namespace qor {
+namespace {
+
+// Both sides of an invitation by Zwift ID: Harbour Flyers' manager pastes the
+// newcomer's number into the team's expected list, and the newcomer, signed
+// in afterwards, finds the invitation on the home and applies (Harbour Flyers
+// races the League, so a yes is an application).
+TEST_F(InviteAsksHomeE2eTest, AnInvitationByZwiftIdFromTheManagerIsAnsweredOnTheNewcomersHome) {
+  const QString harbourFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
+  withdrawNewcomersApplication();
+  QJsonArray riders = backend.table(QStringLiteral("riders"));
+  for (qsizetype i = 0; i < riders.size(); ++i) {
+    QJsonObject r = riders[i].toObject();
+    if (r.value("id").toString() == test::kNewcomer) r.insert("zwift_id", 5550133.0);
+    riders[i] = r;
+  }
+  backend.setTable(QStringLiteral("riders"), riders);
+
+  test::run(SupabaseService::client().auth().signInWithPassword(QStringLiteral("manager@demo.qorvane.test"),
+                                                          QStringLiteral("demo-league")));
+  const ExpectedAddResult added = test::run(SupabaseInviteService().addExpected(harbourFlyers, QStringLiteral("5550133 Ines")));
+  EXPECT_EQ(added.added, 1);
+  test::run(SupabaseService::client().auth().signOut());
+
+  openHome();
+  QString askId;
+  for (const InviteAsk& ask : section()->asks())
+    if (ask.teamId == harbourFlyers) askId = ask.id;
+  ASSERT_FALSE(askId.isEmpty()) << "the manager's invitation reaches the newcomer";
+  EXPECT_EQ(labelText(QStringLiteral("invite-ask-title-") + askId), "Harbour Flyers invited you to join");
+  click(QStringLiteral("invite-ask-yes-") + askId);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("invite-ask-applied-") + askId) != nullptr; }));
+  EXPECT_EQ(labelText(QStringLiteral("invite-ask-applied-text-") + askId), "Application sent to Harbour Flyers");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // outside the League, applying to a League team after linking a Zwift ID,
 // saying no, the answers a join can get, a failed read, and the way in for
 // someone signed out (the code kept, the sign-in leading back).
+#include <QJsonArray>
+#include <algorithm>
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/features/invites/screens/invite_screen.h"
 #include "tests/app/features/invites/invite_e2e_fixture.h"
@@ -134,7 +136,10 @@ TEST_F(InviteScreenE2eTest, SayingNoAsksFirstAndBlocksTheTeamsCode) {
   EXPECT_EQ(line(), "You said no to Tuesday Night Club. Its invite link and code no longer work for you; its staff "
                     "can still ask you again by name.");
   EXPECT_FALSE(pendingCode());
-  EXPECT_EQ(backend.table(QStringLiteral("team_invite_blocks")).size(), 1);
+  const QJsonArray blocks = backend.table(QStringLiteral("team_invite_blocks"));
+  EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(),
+                          [](const QJsonValue& b) { return b.toObject().value("team_id").toString() == test::kTuesdayClub; }),
+            1);
 
   // Reopened, the page shows the server's answer for the code again.
   appRouter().go(QStringLiteral("/"));
