@@ -274,7 +274,14 @@ void StageDotsRow::resizeEvent(QResizeEvent* event) {
 void StageDotsRow::placeRider() {
   if (!riderKey_ || dots_.currentStage < 1 || dots_.currentStage > dots_.totalStages || width() <= 0) return;
   if (rider_ && riderWidth_ == width()) return;
-  delete rider_;
+  // Resizes also come from inside Qt's own walks over every widget (a style
+  // or palette change polishes and lays out each one in turn); deleting
+  // there leaves that walk a dead widget, so the old rider only leaves now.
+  if (rider_) {
+    rider_->hide();
+    rider_->setParent(nullptr);
+    rider_->deleteLater();
+  }
   riderWidth_ = width();
   rider_ = new SeasonRider(*riderKey_, dots_.currentStage, dots_.totalStages, width(), this);
   rider_->setObjectName(QStringLiteral("season-bar-rider"));

@@ -9,11 +9,21 @@
 #include "app/features/calendar/views/calendar_sheets_install.h"
 #include "app/features/calendar/views/event_form_sheet.h"
 #include "app/features/calendar/views/event_sheet.h"
+#include "app/features/calendar/views/grid_canvas.h"
 #include "app/features/calendar/views/weekly_grid.h"
 #include "app/features/stage_page/views/team_day/stage_team_day_card.h"
 #include "tests/app/features/calendar/backend_calendar_service.h"
 #include "tests/app/features/view_window_fixture.h"
 #include "tests/support/fake_backend/fake_calendar.h"
+#include "lib/ui/file_dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <QJsonArray>
 #include <QLabel>
@@ -233,6 +243,77 @@ TEST_F(CalendarScreenTest, TheManagerCreatesFromTheNewMenuAndTheRiderAnswers) {
   settle();
   EXPECT_EQ(riders->findChild<WeeklyGrid*>(), grid);
   EXPECT_EQ(shownEvent(riders, id)->myRsvp, QStringLiteral("maybe"));
+}
+
+// Both sides of a team event: the manager drags it into the scrolled week,
+// the rider answers it, and each exports a calendar that holds it.
+TEST_F(CalendarScreenTest, AnEventDraggedIntoTheWeekIsAnsweredByTheRiderAndExportedByBoth) {
+  ScriptedFileDialogs dialogs;
+  setFileDialogsForTesting(&dialogs);
+  QTemporaryDir dir;
+  const auto exportCalendar = [&](const QString& file) -> QString {
+    click(QStringLiteral("calendar-sync"));
+    EXPECT_TRUE(waitFor([&] { return shown(QStringLiteral("calendar-sync-download")) != nullptr; }));
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+    dialogs.enqueue(dir.filePath(file));
+    click(QStringLiteral("calendar-sync-download"));
+    EXPECT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Calendar saved."); })) << snackText().toStdString();
+    topLayer()->dismiss(QorModal::DismissBy::escape);
+    EXPECT_TRUE(sheetGone());
+    QFile ics(dir.filePath(file));
+    return ics.open(QIODevice::ReadOnly) ? QString::fromUtf8(ics.readAll()) : QString();
+  };
+
+  CalendarScreen* screen = open({1280, 900});
+  auto* grid = screen->findChild<WeeklyGrid*>();
+  ASSERT_NE(grid, nullptr);
+  grid->scrollArea()->verticalScrollBar()->setValue(grid->scrollArea()->verticalScrollBar()->maximum());
+  settle();
+  GridCanvas* canvas = grid->canvas();
+  const int day = 3;
+  const QPoint from = grid->slotRect(day, 19).center();
+  const QPoint to = grid->slotRect(day, 20).center();
+  QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+  clock.advance(std::chrono::milliseconds(GridCanvas::kLongPressMs + 100));
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(canvas->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(canvas, &move);
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("event-form")) != nullptr; }));
+  clock.advance(std::chrono::milliseconds(400));
+  settle();
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("event-form-start"))->text(), QStringLiteral("Start 7:00 PM"));
+  EXPECT_EQ(shown<QAbstractButton>(QStringLiteral("event-form-end"))->text(), QStringLiteral("End 9:00 PM"));
+  type(QStringLiteral("event-form-title"), QStringLiteral("Evening chain gang"));
+  click(QStringLiteral("event-form-save"));
+  ASSERT_TRUE(waitFor([&] { return eventRow(QStringLiteral("Evening chain gang")).has_value(); }));
+  ASSERT_TRUE(sheetGone());
+  const QJsonObject row = *eventRow(QStringLiteral("Evening chain gang"));
+  const QDate dragged = screen->anchor().addDays(day);
+  EXPECT_EQ(QDateTime::fromString(row.value("starts_at").toString(), Qt::ISODateWithMs).toLocalTime(),
+            QDateTime(dragged, QTime(19, 0), Qt::LocalTime));
+  EXPECT_EQ(QDateTime::fromString(row.value("ends_at").toString(), Qt::ISODateWithMs).toLocalTime(),
+            QDateTime(dragged, QTime(21, 0), Qt::LocalTime));
+  const QString id = row.value("id").toString();
+  ASSERT_TRUE(waitFor([&] { return !screen->loading() && shownEvent(screen, id); }));
+  const QString managers = exportCalendar(QStringLiteral("manager.ics"));
+  EXPECT_TRUE(managers.contains(QStringLiteral("SUMMARY:Evening chain gang\r\n"))) << managers.toStdString();
+  closeWindow();
+
+  CalendarScreen* riders = open({1280, 900}, std::nullopt, std::nullopt, "rider@demo.qorvane.test");
+  ASSERT_NE(shownEvent(riders, id), nullptr);
+  riders->openEvent(*shownEvent(riders, id));
+  waitForLayer();
+  click(QStringLiteral("event-sheet-rsvp-accepted"));
+  ASSERT_TRUE(waitFor([&] {
+    return textOf(QStringLiteral("event-sheet-counts")) == QStringLiteral("Going 1 \u00b7 Maybe 0 \u00b7 Declined 0");
+  }));
+  topLayer()->dismiss(QorModal::DismissBy::escape);
+  ASSERT_TRUE(waitFor([&] { return sheetGone() && shownEvent(riders, id) && shownEvent(riders, id)->myRsvp == QStringLiteral("accepted"); }));
+  const QString riderIcs = exportCalendar(QStringLiteral("rider.ics"));
+  EXPECT_TRUE(riderIcs.contains(QStringLiteral("SUMMARY:Evening chain gang\r\n"))) << riderIcs.toStdString();
+  setFileDialogsForTesting(nullptr);
 }
 
 TEST_F(CalendarScreenTest, SlotsAndRangesOfTheGridsPrefillTheFormAndOvernightEventsReadBack) {
