@@ -14,13 +14,16 @@ DiscordAvailability& DiscordAvailability::instance() {
 QCoro::Task<bool> DiscordAvailability::refresh() {
   if (!reader_) co_return live_.value();
   if (freshUntil_ && clock().monotonic() < *freshUntil_) co_return live_.value();
-  if (!inFlight_) {
+  // A reader that answers at once finishes, and clears the reading in
+  // flight, before startDetached returns: hold our own handle on it.
+  std::optional<Completer<bool>> running = inFlight_;
+  if (!running) {
     Completer<bool> done;
     inFlight_ = done;
+    running = done;
     startDetached(read(done, generation_));
   }
-  const Completer<bool> running = *inFlight_;
-  co_return co_await running;
+  co_return co_await *running;
 }
 
 QCoro::Task<> DiscordAvailability::read(Completer<bool> done, quint64 generation) {

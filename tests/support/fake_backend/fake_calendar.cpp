@@ -223,11 +223,4 @@ void installFakeCalendar(FakeBackend& backend) {
   backend.installProcedure("fn_delete_team_event", &deleteEvent);
 }
 
-void useFakeTeamCalendar(FakeBackend& backend) {
-  FakeBackend* owner = &backend;
-  backend.onRpc(QStringLiteral("fn_team_calendar"), [owner](const QJsonObject& args, const FakeRequest& request) {
-    return teamCalendar(*owner, args, request);
-  });
-}
-
 }  // namespace qor::test

@@ -22,11 +22,6 @@ class FakeBackend;
 //   Refusals: not signed in or on no team 42501 "not on a team"; not staff
 //   42501 "only staff can add events"; an unknown event P0002; an empty title
 //   or an end not after the start 22023.
-//
-// The write procedures are installed with the others; "fn_team_calendar" only
-// answers where no seeded case answers it, unless a test calls
-// useFakeTeamCalendar, which replaces the demo league's fixed answers.
 void installFakeCalendar(FakeBackend& backend);
-void useFakeTeamCalendar(FakeBackend& backend);
 
 }  // namespace qor::test

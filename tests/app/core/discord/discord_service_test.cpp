@@ -127,8 +127,11 @@ class DiscordAvailabilityTest : public VirtualTimeTest {
 
 TEST_F(DiscordAvailabilityTest, SharesOneReadingAndKeepsItFresh) {
   std::optional<bool> first, second;
-  startDetached([&]() -> QCoro::Task<> { first = co_await availability().refresh(); }());
-  startDetached([&]() -> QCoro::Task<> { second = co_await availability().refresh(); }());
+  // The answers go through parameters: a coroutine lambda's captures die with
+  // the lambda, before the reading ends.
+  const auto refreshInto = [](std::optional<bool>* out) -> QCoro::Task<> { *out = co_await availability().refresh(); };
+  startDetached(refreshInto(&first));
+  startDetached(refreshInto(&second));
   EXPECT_EQ(reads, 1) << "two callers during one reading share it";
   int changes = 0;
   QObject context;

@@ -43,7 +43,6 @@ class CalendarScreenTest : public ViewWindowTest {
   void SetUp() override {
     FakeBackendServiceTest::SetUp();
     loadDemoLeague();
-    useFakeTeamCalendar(backend);
     CalendarService::setInstanceForTesting(&service);
     installCalendarSheetsArea(FeatureRegistry::instance());
   }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -225,7 +226,8 @@ TEST_F(CalendarSyncSheetTest, ExportsTheFilteredSixMonthsToTheChosenFile) {
   EXPECT_TRUE(ics.startsWith(QStringLiteral("BEGIN:VCALENDAR\r\n")));
   EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Team sweet-spot ride\r\n")));
   EXPECT_FALSE(ics.contains(QStringLiteral("SUMMARY:Recovery spin"))) << "the filter holds training only";
-  EXPECT_FALSE(ics.contains(QStringLiteral("SUMMARY:Stage ")));
+  EXPECT_TRUE(ics.contains(QStringLiteral("SUMMARY:Stage 4 warm-up ride\r\n")));
+  EXPECT_FALSE(ics.contains(QRegularExpression(QStringLiteral("SUMMARY:Stage \\d+ \u00b7 ")))) << "nor the stages";
   const QJsonObject sent = fakeParseJson(rpcRequests("fn_stage_cards").last().body).toObject();
   const QDateTime to = QDateTime::fromString(sent.value("p_to").toString(), Qt::ISODateWithMs);
   EXPECT_EQ(to, calendarExportEnd(clock.nowDateTime()).toUTC());

@@ -321,7 +321,8 @@ TEST_F(HomeDemoLeagueTest, TheRiderSeesTheirHeroWeekAndForm) {
   // The hero asks about stage 4 already; the offer waits in the week.
   EXPECT_EQ(week->findChild<QWidget*>(QStringLiteral("todo-my-availability")), nullptr);
   EXPECT_NE(week->findChild<QWidget*>(QStringLiteral("todo-my-offers")), nullptr);
-  ASSERT_TRUE(waitFor([&] { return week->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^your-week-event-"))).size() == 5; }));
+  // The team's week is busy: the card shows its first six events.
+  ASSERT_TRUE(waitFor([&] { return week->findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^your-week-event-"))).size() == 6; }));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/core/backend/supabase_service.h"
 #include "tests/app/features/economy/economy_view_fixture.h"
+#include "tests/support/fake_backend/fake_calendar.h"
 #include "tests/support/fake_backend/fake_lineups.h"
 #include "tests/support/fake_backend/fake_race_plan.h"
 #include "tests/support/fake_backend/fake_race_review.h"
@@ -25,6 +26,7 @@ class StagePageTest : public EconomyViewTest {
     const FakeSeedResult seeded = loadFakeSeedFile(fakeDemoLeagueSeedPath(), backend);
     ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
     installFakeStagePages(backend);
+    installFakeCalendar(backend);
     installFakeLineups(backend);
     installFakeRacePlan(backend);
     installFakeRaceReview(backend);
