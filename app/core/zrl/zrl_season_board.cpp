@@ -168,6 +168,14 @@ QList<ZrlSeasonRace> ZrlSeasonBoard::upcoming(const QDateTime& now) const {
   return out;
 }
 
+std::optional<ZrlSeasonRace> ZrlSeasonBoard::nextRace(const QDateTime& now) const {
+  const ZrlSeasonRace* next = nullptr;
+  for (const ZrlSeasonRace& race : races)
+    if (race.startsAt > now && (!next || race.startsAt < next->startsAt)) next = &race;
+  if (!next) return std::nullopt;
+  return *next;
+}
+
 QMap<QString, QString> ZrlSeasonBoard::leagueLines() const {
   QMap<QString, QString> lines;
   for (const ZrlSeasonRace& race : races) {

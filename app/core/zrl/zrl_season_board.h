@@ -116,6 +116,9 @@ struct ZrlSeasonBoard {
   static ZrlSeasonBoard fromResponse(const QJsonValue& answer);
   // The races that start strictly after `now`, in list order.
   QList<ZrlSeasonRace> upcoming(const QDateTime& now) const;
+  // Of the upcoming races, the one that starts first (the first in list
+  // order on equal starts); none when no race is ahead.
+  std::optional<ZrlSeasonRace> nextRace(const QDateTime& now) const;
   // Squad label ("" for races without one) -> the last non-empty league line of its races.
   QMap<QString, QString> leagueLines() const;
   bool operator==(const ZrlSeasonBoard&) const = default;
