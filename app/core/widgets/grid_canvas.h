@@ -15,7 +15,7 @@ class QPainter;
 namespace qor {
 
 // One thing a painted grid lays out: a cell, an hour slot, a chip, a card,
-// a "+2 more" line or a dot. The grid paints from its own data; the items
+// a header, a "+2 more" line or a dot. The grid paints from its own data; the items
 // are where taps land, what assistive technology reads and how tests find
 // a painted thing by its key.
 struct GridItem {
@@ -35,9 +35,9 @@ struct GridItem {
   int hour = 0;
 };
 
-// The painted surface of the month, week and day grids: one widget that
-// paints its cells and hit-tests taps and drags itself, with the laid-out
-// items as its accessible children.
+// The painted surface of a grid (the calendar's month, week and day grids,
+// the ZRL season grid): one widget that paints its cells and hit-tests taps
+// and drags itself, with the laid-out items as its accessible children.
 //
 // Press and release on one item is a tap on it (the topmost item there that
 // takes taps: a card over its slot). On a drag surface, holding the press
