@@ -1,5 +1,6 @@
 #include "app/core/zrl/schedule_paste_parser.h"
 
+#include "app/core/calendar/zwift_route_catalogue.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <gtest/gtest.h>
