@@ -25,6 +25,8 @@ struct GridItem {
   QRect rect;  // in the canvas's own coordinates
   // Read out as a button of this name; empty: not announced.
   QString label;
+  // Shown as plain text while the pointer rests on the item; empty for none.
+  QString tooltip;
   bool selectable = false;
   bool selected = false;
   // A tap on the item; empty: the item takes no tap.
@@ -63,6 +65,8 @@ class GridCanvas : public QWidget {
   std::optional<QRect> itemRect(const QString& key) const;
   // The topmost item at a point that takes a tap or starts a drag.
   const GridItem* itemAt(const QPoint& pos) const;
+  // The tooltip of the topmost item at a point that has one; empty for none.
+  QString toolTipAt(const QPoint& pos) const;
   // The announced items, in reading order (the accessible children).
   std::vector<const GridItem*> announced() const;
   // Runs an announced item's tap (the accessible press action).
@@ -79,6 +83,7 @@ class GridCanvas : public QWidget {
   virtual void dragMoved(const QPoint& pos) = 0;
   virtual void dragEnded() = 0;
 
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
