@@ -178,4 +178,29 @@ std::optional<ZwiftRoute> findRoute(const std::optional<QString>& world, const s
   return std::nullopt;
 }
 
+QString normRouteText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  bool gap = false;
+  for (const QChar c : text.toLower()) {
+    if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) {
+      if (gap && !out.isEmpty()) out += u' ';
+      gap = false;
+      out += c;
+    } else {
+      gap = true;
+    }
+  }
+  return out;
+}
+
+QList<ZwiftRoute> routesOfWorld(const std::optional<QString>& world) {
+  if (!world) return zwiftRouteCatalogue();
+  const QString w = normRouteText(*world);
+  QList<ZwiftRoute> out;
+  for (const ZwiftRoute& r : zwiftRouteCatalogue())
+    if (normRouteText(r.world) == w) out.append(r);
+  return out;
+}
+
 }  // namespace qor

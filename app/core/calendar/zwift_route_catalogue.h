@@ -18,4 +18,13 @@ const QList<ZwiftRoute>& kZwiftRoutes();
 // trimmed and case-insensitively; none when either is none or nothing matches.
 std::optional<ZwiftRoute> findRoute(const std::optional<QString>& world, const std::optional<QString>& name);
 
+// A world or route name as typed, reduced for comparing: lower case, every
+// run of characters other than a-z and 0-9 one blank, trimmed ("Turf 'n'
+// Surf" and "turf-n-surf" both give "turf n surf").
+QString normRouteText(const QString& text);
+
+// The catalogue's routes of a world (compared by normRouteText), in table
+// order; the whole table when no world is given.
+QList<ZwiftRoute> routesOfWorld(const std::optional<QString>& world);
+
 }  // namespace qor

@@ -4,6 +4,7 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_row_fields.h"
 #include "tests/support/fake_backend/fake_rpc.h"
+#include "tests/support/fake_backend/fake_zrl.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -203,7 +204,11 @@ FakeReply deleteEvent(FakeBackend& backend, const QJsonObject& args, const FakeR
   const QString id = args.value(QStringLiteral("p_event")).toString();
   QJsonArray rows = backend.table(kEvents);
   const qsizetype at = findEvent(rows, id, text(*team, "id"));
-  if (at < 0) return FakeReply::restError(400, QStringLiteral("P0002"), QStringLiteral("no such event"));
+  if (at < 0) {
+    // A ZRL round is a team event of kind "zrl": its answers and line-up go with it.
+    if (deleteFakeZrlRound(backend, id, request.userId)) return FakeReply::json(QJsonValue::Null);
+    return FakeReply::restError(400, QStringLiteral("P0002"), QStringLiteral("no such event"));
+  }
   rows.removeAt(at);
   backend.setTable(kEvents, rows);
   QJsonArray answers;

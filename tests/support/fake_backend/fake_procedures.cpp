@@ -5,6 +5,7 @@
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_briefing_live.h"
 #include "tests/support/fake_backend/fake_briefing_room.h"
+#include "tests/support/fake_backend/fake_zrl.h"
 #include "tests/support/fake_backend/fake_calendar.h"
 #include "tests/support/fake_backend/fake_call_keys.h"
 #include "tests/support/fake_backend/fake_compose.h"
@@ -84,6 +85,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeSeasonAdmin(backend);
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);
+  installFakeZrl(backend);
   installFakeBriefingRoom(backend);
   installFakePelotonStats(backend);
   installFakePelotonLookup(backend);

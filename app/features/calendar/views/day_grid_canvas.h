@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/features/calendar/views/grid_canvas.h"
+#include "app/core/widgets/grid_canvas.h"
 #include "app/features/calendar/views/grid_hours.h"
 
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/calendar/calendar_event.h"
-#include "app/features/calendar/views/grid_canvas.h"
+#include "app/core/widgets/grid_canvas.h"
 
 #include <QDate>
 #include <QHash>

@@ -78,6 +78,18 @@ std::optional<QString> TeamZrlLine::divisionLabel() const {
   return category;
 }
 
+std::optional<QString> TeamZrlLine::label() const {
+  QStringList parts;
+  if (league) parts << zrlLeagueLabel(*league);
+  if (region) {
+    const std::optional<ZrlRegion> known = tryParseZrlRegion(QJsonValue(*region));
+    parts << (known ? zrlRegionLabel(*known) : *region);
+  }
+  if (const std::optional<QString> division = divisionLabel(); division && !division->isEmpty()) parts << *division;
+  if (parts.isEmpty()) return std::nullopt;
+  return parts.join(QStringLiteral(" · "));
+}
+
 std::optional<qint64> PelotonExtras::numberOf(const QString& riderId, const std::optional<QString>& teamId) const {
   if (!teamId) return std::nullopt;
   const auto it = numbers_.constFind(riderId);

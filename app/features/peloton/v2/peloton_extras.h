@@ -38,6 +38,8 @@ struct TeamZrlLine {
   static std::optional<TeamZrlLine> fromJson(const QJsonValue& value);
   // "B2" from category and number; else the trimmed division text; else the category.
   std::optional<QString> divisionLabel() const;
+  // "Open · Purple · B2": the league, region and division labels that are set; none without any.
+  std::optional<QString> label() const;
 };
 
 // A rider's jersey number and the team it belongs to.

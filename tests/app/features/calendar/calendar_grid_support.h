@@ -2,7 +2,7 @@
 
 #include "app/core/calendar/calendar_event.h"
 #include "app/features/calendar/views/calendar_grid_handlers.h"
-#include "app/features/calendar/views/grid_canvas.h"
+#include "app/core/widgets/grid_canvas.h"
 #include "lib/base/clock.h"
 #include "tests/support/harness/test_helpers.h"
 

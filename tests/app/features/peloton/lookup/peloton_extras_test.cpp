@@ -166,3 +166,21 @@ TEST(PelotonExtrasValues, CategoryAndVeloAreShownAsTheCardsWantThem) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+TEST(TeamZrlLineLabel, LeagueRegionAndDivisionThatAreSet) {
+  const auto line = [](QJsonObject o) {
+    o.insert("team_id", "t");
+    return *TeamZrlLine::fromJson(o);
+  };
+  EXPECT_EQ(line({{"region", "purple"}}).label(), QStringLiteral("Purple"));
+  EXPECT_EQ(line({{"league", "open"}, {"region", " Yellow "}, {"category", " b "}, {"division_no", 3}}).label(),
+            QStringLiteral("Open · Yellow · B3"));
+  EXPECT_EQ(line({{"division", "Div 2 "}}).label(), QStringLiteral("Div 2"));
+  EXPECT_FALSE(line({}).label());
+}
+
+}  // namespace
+}  // namespace qor::test

@@ -1,10 +1,12 @@
-#include "app/features/calendar/views/grid_canvas.h"
+#include "app/core/widgets/grid_canvas.h"
 
-#include "app/features/calendar/views/grid_canvas_accessible.h"
+#include "app/core/widgets/grid_canvas_accessible.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/widgets/plain_tool_tip.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,6 +38,22 @@ const GridItem* GridCanvas::itemAt(const QPoint& pos) const {
   for (auto it = items_.rbegin(); it != items_.rend(); ++it)
     if ((it->onTap || it->dragSurface) && it->rect.contains(pos)) return &*it;
   return nullptr;
+}
+
+QString GridCanvas::toolTipAt(const QPoint& pos) const {
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+    if (!it->tooltip.isEmpty() && it->rect.contains(pos)) return it->tooltip;
+  return {};
+}
+
+bool GridCanvas::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    // Tooltips hold names and reasons from outside: plain text, and hidden off an item.
+    showPlainToolTip(help->globalPos(), toolTipAt(help->pos()), this);
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 std::vector<const GridItem*> GridCanvas::announced() const {

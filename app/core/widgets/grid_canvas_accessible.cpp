@@ -1,6 +1,6 @@
-#include "app/features/calendar/views/grid_canvas_accessible.h"
+#include "app/core/widgets/grid_canvas_accessible.h"
 
-#include "app/features/calendar/views/grid_canvas.h"
+#include "app/core/widgets/grid_canvas.h"
 
 #include <QAccessibleWidget>
 #include <QHash>

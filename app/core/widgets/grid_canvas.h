@@ -15,7 +15,7 @@ class QPainter;
 namespace qor {
 
 // One thing a painted grid lays out: a cell, an hour slot, a chip, a card,
-// a "+2 more" line or a dot. The grid paints from its own data; the items
+// a header, a "+2 more" line or a dot. The grid paints from its own data; the items
 // are where taps land, what assistive technology reads and how tests find
 // a painted thing by its key.
 struct GridItem {
@@ -25,6 +25,8 @@ struct GridItem {
   QRect rect;  // in the canvas's own coordinates
   // Read out as a button of this name; empty: not announced.
   QString label;
+  // Shown as plain text while the pointer rests on the item; empty for none.
+  QString tooltip;
   bool selectable = false;
   bool selected = false;
   // A tap on the item; empty: the item takes no tap.
@@ -35,9 +37,9 @@ struct GridItem {
   int hour = 0;
 };
 
-// The painted surface of the month, week and day grids: one widget that
-// paints its cells and hit-tests taps and drags itself, with the laid-out
-// items as its accessible children.
+// The painted surface of a grid (the calendar's month, week and day grids,
+// the ZRL season grid): one widget that paints its cells and hit-tests taps
+// and drags itself, with the laid-out items as its accessible children.
 //
 // Press and release on one item is a tap on it (the topmost item there that
 // takes taps: a card over its slot). On a drag surface, holding the press
@@ -63,6 +65,8 @@ class GridCanvas : public QWidget {
   std::optional<QRect> itemRect(const QString& key) const;
   // The topmost item at a point that takes a tap or starts a drag.
   const GridItem* itemAt(const QPoint& pos) const;
+  // The tooltip of the topmost item at a point that has one; empty for none.
+  QString toolTipAt(const QPoint& pos) const;
   // The announced items, in reading order (the accessible children).
   std::vector<const GridItem*> announced() const;
   // Runs an announced item's tap (the accessible press action).
@@ -79,6 +83,7 @@ class GridCanvas : public QWidget {
   virtual void dragMoved(const QPoint& pos) = 0;
   virtual void dragEnded() = 0;
 
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
