@@ -15,7 +15,8 @@ class FakeBackend;
 //   "slot", "race_role", "instructions"}], "reserves": [... "rank" ...]}).
 // - "zrl_results": "event_id", "team_id", "team_position", "team_points".
 // - "team_tactics": "team_id", "plan" (the plan's JSON form).
-// - "rider_zwift": "rider_id", "zp_category", "velo".
+// (The riders' Zwift figures, "rider_zwift" and "fn_rider_zwift_many", are
+// the Zwift data's: fake_zwift_data.h.)
 // - "zwift_worlds": "slug", "name" (read directly, with "zwift_routes").
 // Procedures (a caller who is not signed in gets "42501" from each):
 // - "fn_zrl_board" (p_event, p_limit): the caller's team board holding that
@@ -32,8 +33,6 @@ class FakeBackend;
 // - "fn_zrl_season_board" (p_team, p_label): members only; the team's
 //   rounds of that season (every season for a null label) as races.
 // - "fn_team_tactics" (p_team): members only; the plan or null.
-// - "fn_rider_zwift_many" (p_riders, a list): the rows of those riders as a
-//   map by rider id; riders without a row are left out.
 // A procedure the backend already has (programmed or seeded) is left alone.
 void installFakeBriefingRoom(FakeBackend& backend);
 
