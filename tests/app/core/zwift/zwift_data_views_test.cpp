@@ -87,6 +87,7 @@ class ZwiftDataViewsTest : public ViewWindowTest {
     return {};
   }
   void renderAll(const QString& name) {
+    layout->addStretch(1);  // the views at their own height, as a page's column holds them
     for (int width : {600, 900, 1400}) {
       window->resize(width, 800);
       for (const QorPalette* palette : {&QorPalette::dark(), &QorPalette::light()}) {
