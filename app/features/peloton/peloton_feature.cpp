@@ -1,3 +1,4 @@
+#include "app/core/zwift/views/rider_zrl_history_row.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/rider_blocks/rider_activity_feed.h"
@@ -63,6 +64,7 @@ void installPelotonFeature(FeatureRegistry& registry) {
   hooks.ageBlock = [](const QString& riderId) -> QWidget* {
     return new RiderAgeBlockLoader(riderId, QMargins(0, 4, 0, 0));
   };
+  hooks.zrlHistory = [](const QString& riderId) -> QWidget* { return new RiderZrlHistoryRow(riderId); };
   hooks.activityFeed = [](const QString& riderId) -> QWidget* {
     RiderActivityFeed::Options feed;
     feed.title = QStringLiteral("RECENT ACTIVITY");

@@ -55,23 +55,6 @@ FakeReply teamTactics(FakeBackend& backend, const QJsonObject& args, const FakeR
   return FakeReply::json(QJsonValue(QJsonValue::Null));
 }
 
-FakeReply riderZwiftMany(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
-  if (request.userId.isEmpty()) return refuse(QStringLiteral("42501"), QStringLiteral("not signed in"));
-  const QJsonValue ids = args.value(QStringLiteral("p_riders"));
-  if (!ids.isArray()) return refuse(QStringLiteral("22023"), QStringLiteral("p_riders must be a list"));
-  QSet<QString> wanted;
-  for (const QJsonValue& v : ids.toArray()) wanted.insert(v.toString());
-  QJsonObject out;
-  for (const QJsonValue& v : backend.table(QStringLiteral("rider_zwift"))) {
-    const QJsonObject row = v.toObject();
-    const QString id = row.value(QStringLiteral("rider_id")).toString();
-    if (wanted.contains(id))
-      out.insert(id, QJsonObject{{QStringLiteral("zp_category"), row.value(QStringLiteral("zp_category"))},
-                                 {QStringLiteral("velo"), row.value(QStringLiteral("velo"))}});
-  }
-  return FakeReply::json(out);
-}
-
 void install(FakeBackend& backend, const char* name, FakeReply (*handler)(FakeBackend&, const QJsonObject&,
                                                                           const FakeRequest&)) {
   const QString procedure = QLatin1String(name);
@@ -85,7 +68,6 @@ void install(FakeBackend& backend, const char* name, FakeReply (*handler)(FakeBa
 
 void installFakeBriefingRoom(FakeBackend& backend) {
   install(backend, "fn_team_tactics", teamTactics);
-  install(backend, "fn_rider_zwift_many", riderZwiftMany);
 }
 
 }  // namespace qor::test

@@ -47,10 +47,12 @@
 #include "tests/support/fake_backend/fake_team_week.h"
 #include "tests/support/fake_backend/fake_transfers.h"
 #include "tests/support/fake_backend/fake_weekday_races.h"
+#include "tests/support/fake_backend/fake_zwift_data.h"
 
 namespace qor::test {
 
 void installFakeProcedures(FakeBackend& backend) {
+  installFakeZwiftData(backend);  // before the onboarding's stand-in of "fn_set_zwift_data_prefs"
   installFakeOnboarding(backend);
   installFakeRiderSignUps(backend);
   installFakeRaceReview(backend);

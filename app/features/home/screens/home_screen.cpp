@@ -6,6 +6,7 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_tokens.h"
+#include "app/core/zwift/views/is_this_you_card.h"
 #include "app/core/shell/app_shell.h"
 #include "app/core/shell/mode_switch.h"
 #include "app/core/shell/season_progress_bar.h"
@@ -248,7 +249,8 @@ QWidget* HomeScreen::buildColumn() {
          homeEntry(QStringLiteral("home-entry-board"), boardCard, 0),
          homeEntry(QStringLiteral("home-entry-get-started"), getStartedCard(column), 0),
          homeEntry(QStringLiteral("home-entry-invite-asks"), makeHomeInviteAsks(QorSpace::s16, column), 0),
-         homeSeam(QStringLiteral("is-this-you")),
+         homeEntry(QStringLiteral("home-entry-is-this-you"),
+                   new IsThisYouCard({.onlyAfterRequest = true, .margin = {}, .framed = true}, column), QorSpace::s16),
          discordBanner(column),
          homeEntry(QStringLiteral("home-entry-rider-home-top"), riderHomeTop(column), 0),
          Space{QorSpace::s24},

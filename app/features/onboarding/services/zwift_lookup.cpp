@@ -1,14 +1,12 @@
 #include "app/features/onboarding/services/zwift_lookup.h"
 
 #include "app/core/errors/error_texts.h"
-#include "app/core/backend/supabase_service.h"
+#include "app/core/zwift/zwift_data_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/auth/auth_api.h"
-#include "lib/base/clock.h"
-#include "lib/base/prefs.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QJsonObject>
@@ -52,14 +50,6 @@ QWidget* buildDialog(QorModal& modal, const QString& name) {
   return content;
 }
 
-QJsonObject lookupArgs(const QString& name) {
-  return QJsonObject{{QStringLiteral("p_name"), name}};
-}
-
-QString nowText() {
-  return clock().nowDateTime().toUTC().toString(Qt::ISODateWithMs);
-}
-
 }  // namespace
 
 QCoro::Task<bool> showZwiftLookupDialog(QWidget* context, QString name) {
@@ -70,12 +60,12 @@ QCoro::Task<bool> showZwiftLookupDialog(QWidget* context, QString name) {
   const std::optional<QString> asked = co_await showQorDialog<QString>(context, std::move(builder));
   if (!asked || asked->isEmpty()) co_return false;
   try {
-    co_await SupabaseService::client().rpc(QStringLiteral("fn_request_zwift_lookup"), lookupArgs(*asked));
+    co_await ZwiftDataService::instance().requestLookup(*asked);
   } catch (const std::exception& e) {
     if (guard) showSnackBar(guard, friendlyErrorText(e));
     co_return false;
   }
-  prefs().setString(zwiftLookupAskedAtKey(), nowText());
+  markZwiftLookupAsked();
   if (guard) showSnackBar(guard, QStringLiteral("We're looking — we'll ask you on Home when we find you"));
   co_return true;
 }

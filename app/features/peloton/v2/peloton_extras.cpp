@@ -4,6 +4,7 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/utils/json_readers.h"
+#include "app/core/zwift/zwift_data_service.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -35,27 +36,10 @@ QCoro::Task<QHash<QString, QString>> leagueCurrentTeams() {
 // "fn_rider_zwift_many": an answer that is an object maps each rider id to
 // its figures; anything else is no data.
 QCoro::Task<RiderZwiftMap> riderZwiftMany(QStringList riderIds) {
-  RiderZwiftMap out;
-  if (riderIds.isEmpty()) co_return out;
-  const QJsonObject args{{QStringLiteral("p_riders"), QJsonArray::fromStringList(riderIds)}};
-  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_rider_zwift_many"), args);
-  if (!answer.isObject()) co_return out;
-  const QJsonObject map = answer.toObject();
-  for (auto it = map.begin(); it != map.end(); ++it) out.insert(it.key(), RiderZwiftData::fromJson(it.value()));
-  co_return out;
+  co_return co_await ZwiftDataService::instance().riderZwiftMany(std::move(riderIds));
 }
 
 }  // namespace
-
-std::optional<RiderZwiftData> RiderZwiftData::fromJson(const QJsonValue& value) {
-  if (!value.isObject()) return std::nullopt;
-  const QJsonObject o = value.toObject();
-  RiderZwiftData data;
-  data.zpCategory = trimmedText(o.value(u"zp_category"));
-  data.velo = readDouble(o.value(u"velo"));
-  data.veloCategory = trimmedText(o.value(u"velo_category"));
-  return data;
-}
 
 std::optional<TeamZrlLine> TeamZrlLine::fromJson(const QJsonValue& value) {
   if (!value.isObject()) return std::nullopt;

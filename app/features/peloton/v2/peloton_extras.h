@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/zrl/zrl_league.h"
+#include "app/core/zwift/zwift_data_records.h"
 #include "lib/base/clock.h"
 
 #include <QHash>
@@ -14,16 +15,6 @@
 #include <optional>
 
 namespace qor {
-
-// A rider's Zwift figures as the cards show them.
-struct RiderZwiftData {
-  std::optional<QString> zpCategory;    // ZwiftPower category, "zp_category"
-  std::optional<double> velo;           // "velo"
-  std::optional<QString> veloCategory;  // "velo_category"
-
-  // None unless an object.
-  static std::optional<RiderZwiftData> fromJson(const QJsonValue& value);
-};
 
 // One team's ZRL entry.
 struct TeamZrlLine {

@@ -11,6 +11,8 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
+#include "app/core/zwift/views/zwift_data_loader.h"
+#include "app/core/zwift/zwift_data_service.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/estimated_label.h"
 #include "app/core/widgets/material_icon.h"
@@ -446,6 +448,9 @@ void RiderDetailSheet::buildHeader() {
                   QStringLiteral("Estimated: a starting figure that race results do not update yet.")),
         1);
   column->addWidget(numbers);
+  // The rider's Zwift data under the key numbers: the signed-in rider's own
+  // page says why there is none.
+  column->addWidget(new ZwiftDataLoader(inputs_.riderId, zwiftSignedInRiderId() == inputs_.riderId, {}, content));
 
   // Follower counts and the contact row.
   RiderContactInputs contact{inputs_.riderId,  profile.displayName, profile.avatarUrl,  profile.teamId,
