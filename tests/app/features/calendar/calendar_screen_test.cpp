@@ -9,7 +9,7 @@
 #include "app/features/calendar/views/calendar_sheets_install.h"
 #include "app/features/calendar/views/event_form_sheet.h"
 #include "app/features/calendar/views/event_sheet.h"
-#include "app/features/calendar/views/grid_canvas.h"
+#include "app/core/widgets/grid_canvas.h"
 #include "app/features/calendar/views/weekly_grid.h"
 #include "app/features/stage_page/views/team_day/stage_team_day_card.h"
 #include "tests/app/features/calendar/backend_calendar_service.h"
