@@ -2,8 +2,9 @@
 
 namespace qor {
 
-// ZRL rounds and seasons: the season grid so far; its screens and sheets
-// register here as they arrive.
+// ZRL rounds and seasons: the season grid, the result form and the WTRL
+// hand-off sheet so far (opened through zrl_api.h); its screens register here
+// as they arrive.
 void installZrlFeature(FeatureRegistry&) {}
 
 }  // namespace qor
