@@ -4,7 +4,6 @@
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -45,13 +44,13 @@ ZrlAvailabilityButtons::ZrlAvailabilityButtons(QString eventId, std::optional<St
   row->setSpacing(8);
   column->addLayout(row);
   if (oneTap_) {
-    can_ = qorButton(QStringLiteral("I can"), QStringLiteral("zrl-in"), QorButtonKind::filled, QorButtonTone::success,
-                     materialicon::check);
+    can_ = qorButton(QStringLiteral("I can"), QStringLiteral("zrl-in"), QorButtonKind::filled, QorButtonTone::success);
     cannot_ = qorButton(QStringLiteral("I can't"), QStringLiteral("zrl-out"), QorButtonKind::filled,
-                        QorButtonTone::danger, materialicon::close);
+                        QorButtonTone::danger);
     for (QPushButton* b : {can_, cannot_}) {
       b->setCheckable(true);
       b->setParent(this);
+      b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
       row->addWidget(b, 1);
     }
     connect(can_, &QPushButton::clicked, this, [this] { set(StageAvailability::yes); });
@@ -111,15 +110,17 @@ QCoro::Task<> ZrlAvailabilityButtons::save(QPointer<ZrlAvailabilityButtons> self
 
 void ZrlAvailabilityButtons::refresh() {
   if (oneTap_) {
-    can_->setChecked(answer_ == StageAvailability::yes);
-    cannot_->setChecked(answer_ == StageAvailability::no);
+    // The chosen answer is the filled button; the other one is outlined.
+    const std::pair<QPushButton*, bool> large[] = {{can_, answer_ == StageAvailability::yes},
+                                                   {cannot_, answer_ == StageAvailability::no}};
+    for (const auto& [b, chosen] : large) {
+      b->setChecked(chosen);
+      qorSetButtonKind(b, chosen ? QorButtonKind::filled : QorButtonKind::outlined);
+      b->update();
+    }
     maybe_->setText(maybeLabel(answer_));
-    const QColor maybeColor = answer_ == StageAvailability::maybe ? QorColors::warning()
-                              : onDark_                           ? QColor(0xFFB4BCC6u)
-                                                                  : QorColors::textSecondary();
-    QPalette p = maybe_->palette();
-    p.setColor(QPalette::ButtonText, maybeColor);
-    maybe_->setPalette(p);
+    qorSetButtonTone(maybe_, answer_ == StageAvailability::maybe ? QorButtonTone::warning : QorButtonTone::accent);
+    maybe_->update();
     for (QPushButton* b : {can_, cannot_, maybe_}) b->setEnabled(!busy_);
   } else {
     in_->setSelected(answer_ == StageAvailability::yes);

@@ -31,6 +31,7 @@ class ZrlAvailabilityButtons : public QWidget {
 
   std::optional<StageAvailability> answer() const { return answer_; }
   bool isBusy() const { return busy_; }
+  bool onDark() const { return onDark_; }
   // Runs the tap of `answer`, as its chip or button would.
   void set(StageAvailability answer);
 

@@ -171,6 +171,7 @@ TEST_F(ZrlAvailabilityButtonsTest, TheFeatureFillsTheHomesSeam) {
   auto* placed = qobject_cast<ZrlAvailabilityButtons*>(made.get());
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->answer(), StageAvailability::maybe);
+  EXPECT_TRUE(placed->onDark());
   installZrlHomePieces({});
 }
 
