@@ -193,6 +193,9 @@ TEST_F(ZwiftDataViewsTest, TheLoaderDropsTheLastRidersAnswerWhenTheRiderChanges)
   settle();
   EXPECT_TRUE(loader->view().loading) << "B's data went with B";
   EXPECT_EQ(shown(QStringLiteral("zwift-summary")), nullptr);
+  // No read is left waiting when the test ends.
+  held.answers[QStringLiteral("rider-c")].complete(std::nullopt);
+  settle();
 }
 
 TEST_F(ZwiftDataViewsTest, TheLoaderShowsOwnReasonsOthersNoDataAndFailuresWithRetry) {
