@@ -327,6 +327,14 @@ void PhotorealJersey::showFallback() {
 
 void PhotorealJersey::rebuild() {
   syncTicker();
+  // Hidden, the view has no size of its own yet (a child starts at 100 x 30), and
+  // plates can be ready before its first layout: a texture made now would be made
+  // again at the real width.
+  if (!isVisible()) {
+    rebuildWhenShown_ = true;
+    return;
+  }
+  rebuildWhenShown_ = false;
   std::optional<PhotorealPainter> old = std::move(painter_);
   painter_.reset();
   if (!failed_ && plates_ && program_) {
@@ -391,6 +399,7 @@ void PhotorealJersey::changeEvent(QEvent* event) {
 void PhotorealJersey::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   dependenciesChanged();
+  if (rebuildWhenShown_) rebuild();
 }
 
 bool PhotorealJersey::eventFilter(QObject* watched, QEvent* event) {

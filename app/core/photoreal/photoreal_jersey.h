@@ -165,6 +165,8 @@ class PhotorealJersey : public QWidget {
   std::optional<PhotorealPainter> painter_;
   KitLive* fallback_ = nullptr;
   double laidOutAspect_ = 0;
+  // A rebuild asked for while hidden, done on the first show.
+  bool rebuildWhenShown_ = false;
   QPointer<QWidget> watchedWindow_;
   // The last picture the shader drew, kept while nothing it depends on changes.
   QImage drawn_;
