@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/zrl/zrl_board.h"
+#include "app/core/zrl/zrl_league.h"
 
 #include <QString>
 #include <QVariant>
@@ -27,6 +28,8 @@ struct ZrlSeasonPasteStart {
   std::optional<QString> season;
   std::optional<QString> squad;
   std::optional<QString> wtrlUrl;
+  // The last race's league, region, category and division number; empty without races.
+  ZrlLeagueValue league;
 };
 
 struct ZrlCalendarPieces {

@@ -33,9 +33,10 @@ bool hasZrlRoundForm() {
   return bool(pieces().roundForm);
 }
 
-QCoro::Task<std::optional<QString>> showZrlRoundForm(QWidget* context, ZrlBoard board) {
+QCoro::Task<std::optional<QString>> showZrlRoundForm(QWidget* context, std::optional<ZrlBoard> board,
+                                                     std::optional<ZrlRound> existing) {
   if (!pieces().roundForm) co_return std::nullopt;
-  co_return co_await pieces().roundForm(context, std::move(board));
+  co_return co_await pieces().roundForm(context, std::move(board), std::move(existing));
 }
 
 BoardlessZrlHomeCard::BoardlessZrlHomeCard(ZrlHomeCardOptions options, QWidget* parent)
@@ -54,6 +55,10 @@ void BoardlessZrlHomeCard::rebuildHero() {
       if (self) self->rebuildHero();
     });
   }
+  showView(view);
+}
+
+void ZrlHomeCard::showView(QWidget* view) {
   if (view == shown_) return;
   if (shown_) {
     layout()->removeWidget(shown_);

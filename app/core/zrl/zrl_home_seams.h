@@ -43,13 +43,25 @@ class ZrlHomeCard : public QWidget {
   // Asks the hero builder again with what the card holds (its host rebuilt).
   virtual void rebuildHero() = 0;
   virtual void setWide(bool wide) = 0;
+  // The view shown now (none: the card is empty).
+  QWidget* shownView() const { return shown_; }
+
+ protected:
+  // Puts `view` in the card's layout in place of the one shown (which goes
+  // later, never under a handler of its own); none leaves the card empty.
+  void showView(QWidget* view);
+
+ private:
+  QWidget* shown_ = nullptr;
 };
 
 using ZrlHomeCardFactory = std::function<ZrlHomeCard*(ZrlHomeCardOptions options, QWidget* parent)>;
 using ZrlAnswerButtonsFactory = std::function<QWidget*(const QString& eventId,
                                                        std::optional<StageAvailability> current, bool oneTap,
                                                        bool onDark, QWidget* parent)>;
-using ZrlRoundForm = std::function<QCoro::Task<std::optional<QString>>(QWidget* context, ZrlBoard board)>;
+// (context, the team's board or none, the round to edit or none for a new one)
+using ZrlRoundForm = std::function<QCoro::Task<std::optional<QString>>(
+    QWidget* context, std::optional<ZrlBoard> board, std::optional<ZrlRound> existing)>;
 
 struct ZrlHomePieces {
   ZrlHomeCardFactory homeCard;
@@ -64,8 +76,10 @@ ZrlHomeCard* makeZrlHomeCard(ZrlHomeCardOptions options, QWidget* parent = nullp
 QWidget* makeZrlAvailabilityButtons(const QString& eventId, std::optional<StageAvailability> current, bool oneTap,
                                     bool onDark, QWidget* parent = nullptr);
 bool hasZrlRoundForm();
-// The round form sheet: a text when a round was saved, nothing when dismissed (or no form).
-QCoro::Task<std::optional<QString>> showZrlRoundForm(QWidget* context, ZrlBoard board);
+// The round form sheet: the saved round's event id, the empty text after the
+// round was deleted, nothing when dismissed (or no form is installed).
+QCoro::Task<std::optional<QString>> showZrlRoundForm(QWidget* context, std::optional<ZrlBoard> board,
+                                                     std::optional<ZrlRound> existing = std::nullopt);
 
 // The card the ZRL card is until the ZRL area is installed: no board; it
 // shows what the hero builder gives for no board.
@@ -78,7 +92,6 @@ class BoardlessZrlHomeCard : public ZrlHomeCard {
 
  private:
   ZrlHomeCardOptions options_;
-  QWidget* shown_ = nullptr;
 };
 
 }  // namespace qor

@@ -4,7 +4,11 @@
 #include "lib/base/notifier.h"
 
 #include <QDateTime>
+#include <QPointer>
+#include <QSet>
 #include <QWidget>
+
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -15,24 +19,39 @@ struct ZrlSeasonAsk {
   int unanswered = 0;
   int ahead = 0;
 };
-// Something only for a board with a team and at least two unanswered races ahead.
-std::optional<ZrlSeasonAsk> zrlSeasonAsk(const std::optional<ZrlBoard>& board, const QDateTime& now);
+// Something only for a board with a team and at least two unanswered races
+// ahead; the races in `done` count as answered.
+std::optional<ZrlSeasonAsk> zrlSeasonAsk(const std::optional<ZrlBoard>& board, const QDateTime& now,
+                                         const QSet<QString>& done = {});
+// The event ids of those unanswered races, in board order.
+QStringList zrlSeasonUnanswered(const std::optional<ZrlBoard>& board, const QDateTime& now,
+                                const QSet<QString>& done = {});
 
-// "ZRL season · 3 of 5 races unanswered" and "Answer the season" (to the
-// ZRL season page), following the ZRL board notifier; hidden otherwise.
+// "ZRL season · 3 of 5 races unanswered" with "Answer the season" (to the
+// ZRL season page) and "All in" (every unanswered race "yes" at once),
+// following the ZRL board notifier; hidden otherwise. The races answered
+// from the card count as answered at once, before the board is read again,
+// for as long as the card stays; a failed "All in" says why under the
+// buttons and can be tried again.
 class ZrlSeasonHomeCard : public QWidget {
   Q_OBJECT
  public:
   explicit ZrlSeasonHomeCard(ValueNotifier<std::optional<ZrlBoard>>* board, QWidget* parent = nullptr);
   // Whether the card shows anything now.
   bool shows() const { return shows_; }
+  bool isBusy() const { return busy_; }
+  void allIn();
 
  private:
+  static QCoro::Task<> runAllIn(QPointer<ZrlSeasonHomeCard> self, QStringList eventIds);
   void rebuild();
 
   ValueNotifier<std::optional<ZrlBoard>>* board_;
   QWidget* content_ = nullptr;
   bool shows_ = false;
+  bool busy_ = false;
+  QSet<QString> done_;
+  std::optional<QString> error_;
 };
 
 }  // namespace qor

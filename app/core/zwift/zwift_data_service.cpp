@@ -120,6 +120,13 @@ QCoro::Task<QList<ZrlHistoryEntry>> SupabaseZwiftDataService::riderZrlHistory(QS
   co_return ZrlHistoryEntry::listFromJson(answer);
 }
 
+QCoro::Task<ZrlSeasonRiderResults> SupabaseZwiftDataService::seasonRiderResults(std::optional<QString> label) {
+  QJsonObject args{{QStringLiteral("p_team"), QJsonValue(QJsonValue::Null)},
+                   {QStringLiteral("p_label"), label ? QJsonValue(*label) : QJsonValue(QJsonValue::Null)}};
+  const QJsonValue answer = co_await call(QStringLiteral("fn_zrl_season_rider_results"), std::move(args));
+  co_return ZrlSeasonRiderResults::fromJson(answer);
+}
+
 QCoro::Task<> SupabaseZwiftDataService::setZrlEventId(QString eventId, QString text, bool force) {
   QJsonObject args{{QStringLiteral("p_event"), eventId},
                                                         {QStringLiteral("p_text"), text},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/zrl/zrl_season_board.h"
 #include "app/core/zwift/zwift_data_records.h"
 #include "app/core/zwift/zwift_zrl_results.h"
 
@@ -69,6 +70,9 @@ class ZwiftDataService {
   virtual QCoro::Task<QList<ZrlHistoryEntry>> riderZrlHistory(QString riderId) = 0;
   // "fn_set_zrl_event_id"; the text as the caller trimmed it.
   virtual QCoro::Task<> setZrlEventId(QString eventId, QString text, bool force) = 0;
+  // "fn_zrl_season_rider_results" for the signed-in user's team ("p_team"
+  // null) and a season label (null: every season).
+  virtual QCoro::Task<ZrlSeasonRiderResults> seasonRiderResults(std::optional<QString> label) = 0;
 };
 
 class SupabaseZwiftDataService : public ZwiftDataService {
@@ -87,6 +91,7 @@ class SupabaseZwiftDataService : public ZwiftDataService {
   QCoro::Task<ZrlRoundResults> roundResults(QString eventId) override;
   QCoro::Task<QList<ZrlHistoryEntry>> riderZrlHistory(QString riderId) override;
   QCoro::Task<> setZrlEventId(QString eventId, QString text, bool force) override;
+  QCoro::Task<ZrlSeasonRiderResults> seasonRiderResults(std::optional<QString> label) override;
 };
 
 // The signed-in user's rider id; none when signed out or unreadable. Views

@@ -13,3 +13,7 @@
 #include "app/features/home/views/rl_section.h"
 // The answer buttons ("I can", "I can't") the stage page's header shares.
 #include "app/features/home/views/rl_page_title.h"
+// The race hero's frame, role box and buttons, and the board's time texts,
+// which the ZRL home card draws its hero with.
+#include "app/features/home/models/home_board_texts.h"
+#include "app/features/home/views/race_hero_frame.h"

@@ -30,23 +30,6 @@ QDateTime instant(const QJsonValue& value) {
   return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
 }
 
-// The caller's team: the one it owns, else the one it rides for.
-std::optional<QJsonObject> teamOf(const FakeBackend& backend, const QString& userId) {
-  if (userId.isEmpty()) return std::nullopt;
-  const QJsonArray teams = backend.table(QStringLiteral("teams"));
-  for (const QJsonValue& v : teams) {
-    const QJsonObject team = v.toObject();
-    if (text(team, "owner_id") == userId && !isSet(team, "dissolved_at")) return team;
-  }
-  for (const QJsonValue& v : backend.table(QStringLiteral("team_riders"))) {
-    const QJsonObject row = v.toObject();
-    if (text(row, "rider_id") != userId || (isSet(row, "status") && text(row, "status") != u"active")) continue;
-    for (const QJsonValue& t : teams)
-      if (text(t.toObject(), "id") == text(row, "team_id")) return t.toObject();
-  }
-  return std::nullopt;
-}
-
 bool isStaff(const QJsonObject& team, const QString& userId) {
   return text(team, "owner_id") == userId;
 }
@@ -90,7 +73,7 @@ FakeReply teamCalendar(FakeBackend& backend, const QJsonObject& args, const Fake
   const bool stage =
       fakeHasParameters(args, {QStringLiteral("p_from"), QStringLiteral("p_to"), QStringLiteral("p_stage")});
   if (!window && !stage) return fakeUnknownFunction(QStringLiteral("fn_team_calendar"), args);
-  const std::optional<QJsonObject> team = teamOf(backend, request.userId);
+  const std::optional<QJsonObject> team = fakeTeamOf(backend, request.userId);
   if (!team)
     return FakeReply::json(QJsonObject{{QStringLiteral("timezone"), QStringLiteral("Europe/London")},
                                        {QStringLiteral("can_manage"), false},
@@ -100,7 +83,9 @@ FakeReply teamCalendar(FakeBackend& backend, const QJsonObject& args, const Fake
   const QDateTime to = instant(args.value(QStringLiteral("p_to")));
   const QString stageId = args.value(QStringLiteral("p_stage")).toString();
   std::vector<std::pair<QDateTime, QJsonObject>> rows;
-  for (const QJsonValue& v : backend.table(kEvents)) {
+  QJsonArray teamEvents = backend.table(kEvents);
+  for (const QJsonValue& v : fakeZrlCalendarRows(backend, teamId)) teamEvents.append(v);
+  for (const QJsonValue& v : teamEvents) {
     const QJsonObject row = v.toObject();
     if (text(row, "team_id") != teamId) continue;
     const QDateTime start = instant(row.value(QStringLiteral("starts_at")));
@@ -158,7 +143,7 @@ void fillRow(QJsonObject& row, const QJsonObject& args) {
 
 FakeReply createEvent(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (!fakeHasParameters(args, kFields)) return fakeUnknownFunction(QStringLiteral("fn_create_team_event"), args);
-  const std::optional<QJsonObject> team = teamOf(backend, request.userId);
+  const std::optional<QJsonObject> team = fakeTeamOf(backend, request.userId);
   if (auto refused = refusal(team, request.userId)) return *refused;
   if (auto bad = invalid(args)) return *bad;
   QJsonObject row{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
@@ -183,7 +168,7 @@ FakeReply updateEvent(FakeBackend& backend, const QJsonObject& args, const FakeR
   QStringList expected = kFields;
   expected.append(QStringLiteral("p_event"));
   if (!fakeHasParameters(args, expected)) return fakeUnknownFunction(QStringLiteral("fn_update_team_event"), args);
-  const std::optional<QJsonObject> team = teamOf(backend, request.userId);
+  const std::optional<QJsonObject> team = fakeTeamOf(backend, request.userId);
   if (auto refused = refusal(team, request.userId)) return *refused;
   QJsonArray rows = backend.table(kEvents);
   const qsizetype at = findEvent(rows, args.value(QStringLiteral("p_event")).toString(), text(*team, "id"));
@@ -199,7 +184,7 @@ FakeReply updateEvent(FakeBackend& backend, const QJsonObject& args, const FakeR
 FakeReply deleteEvent(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (!fakeHasParameters(args, {QStringLiteral("p_event")}))
     return fakeUnknownFunction(QStringLiteral("fn_delete_team_event"), args);
-  const std::optional<QJsonObject> team = teamOf(backend, request.userId);
+  const std::optional<QJsonObject> team = fakeTeamOf(backend, request.userId);
   if (auto refused = refusal(team, request.userId)) return *refused;
   const QString id = args.value(QStringLiteral("p_event")).toString();
   QJsonArray rows = backend.table(kEvents);
@@ -219,6 +204,22 @@ FakeReply deleteEvent(FakeBackend& backend, const QJsonObject& args, const FakeR
 }
 
 }  // namespace
+
+std::optional<QJsonObject> fakeTeamOf(const FakeBackend& backend, const QString& userId) {
+  if (userId.isEmpty()) return std::nullopt;
+  const QJsonArray teams = backend.table(QStringLiteral("teams"));
+  for (const QJsonValue& v : teams) {
+    const QJsonObject team = v.toObject();
+    if (text(team, "owner_id") == userId && !isSet(team, "dissolved_at")) return team;
+  }
+  for (const QJsonValue& v : backend.table(QStringLiteral("team_riders"))) {
+    const QJsonObject row = v.toObject();
+    if (text(row, "rider_id") != userId || (isSet(row, "status") && text(row, "status") != u"active")) continue;
+    for (const QJsonValue& t : teams)
+      if (text(t.toObject(), "id") == text(row, "team_id")) return t.toObject();
+  }
+  return std::nullopt;
+}
 
 void installFakeCalendar(FakeBackend& backend) {
   backend.rest().setPrimaryKey(kRsvps, {QStringLiteral("event_id"), QStringLiteral("rider_id")});

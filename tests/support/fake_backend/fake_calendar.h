@@ -1,8 +1,17 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
 namespace qor::test {
 
 class FakeBackend;
+
+// The caller's team row in "teams": the one it owns, else the one it rides
+// for (an active row in "team_riders").
+std::optional<QJsonObject> fakeTeamOf(const FakeBackend& backend, const QString& userId);
 
 // The team calendar as the hosted backend keeps it, over table "team_events"
 // (id, team_id, title, kind, starts_at, ends_at, location, description,
@@ -15,7 +24,8 @@ class FakeBackend;
 //   starting in [from, to)) or with "p_stage" and both null (the events
 //   linked to that stage): {team_id, team_name, timezone "Europe/London",
 //   can_manage (staff), events} with each row's "my_rsvp", "rsvps" counts,
-//   "starts_at_league" ("HH:mm" in London), "stage" and "race" links.
+//   "starts_at_league" ("HH:mm" in London), "stage" and "race" links. The
+//   team's ZRL rounds (fake_zrl.h) are among them as events of kind "zrl".
 // - "fn_create_team_event" (the eight "p_" fields; the new id), 
 //   "fn_update_team_event" ("p_event" and the eight) and
 //   "fn_delete_team_event" ("p_event", the event's answers go with it).

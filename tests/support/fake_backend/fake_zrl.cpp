@@ -2,6 +2,7 @@
 
 #include "lib/base/clock.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_calendar.h"
 #include "tests/support/fake_backend/fake_rpc.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <QUuid>
 
 #include <algorithm>
@@ -602,7 +604,10 @@ FakeReply staffSet(FakeBackend& backend, const Args& args, const FakeRequest& re
   if (status.isNull() || !riderAnswer(status))
     return refuse(QStringLiteral("22023"), QStringLiteral("the answer is yes, maybe or no"));
   const QString reason = str(args, "p_reason").trimmed();
-  const qsizetype length = reason.toUcs4().size();
+  // Counted as the characters a rider sees, as the app counts them.
+  qsizetype length = 0;
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, reason);
+  while (graphemes.toNextBoundary() > 0) ++length;
   if (length < 3 || length > 140) return refuse(QStringLiteral("22023"), QStringLiteral("the reason is 3 to 140 characters"));
   const std::optional<qsizetype> at = riderIndex(s.round, str(args, "p_rider"));
   if (!at) return refuse(QStringLiteral("22023"), QStringLiteral("rider not on this round's roster"));
@@ -681,8 +686,18 @@ FakeReply seasonBoard(FakeBackend& backend, const Args& args, const FakeRequest&
   const QJsonArray boards = backend.table(kBoards);
   const QJsonValue teamId = args.value(u"p_team");
   const qsizetype b = boardOfTeam(boards, teamId, request.userId);
-  if (b < 0) return refuse(QStringLiteral("42501"), QStringLiteral("not a member of this team"));
-  const QJsonObject board = boards[b].toObject();
+  QJsonObject board;
+  if (b >= 0) {
+    board = boards[b].toObject();
+  } else if (const std::optional<QJsonObject> own = teamId.isString() ? std::nullopt : fakeTeamOf(backend, request.userId)) {
+    // The own team has planned no ZRL round yet: an empty season.
+    board = {{QStringLiteral("team_id"), own->value(u"id")},
+             {QStringLiteral("team_name"), own->value(u"name")},
+             {QStringLiteral("timezone"), QStringLiteral("Europe/London")},
+             {QStringLiteral("staff_ids"), QJsonArray{own->value(u"owner_id")}}};
+  } else {
+    return refuse(QStringLiteral("42501"), QStringLiteral("not a member of this team"));
+  }
   const bool staff = isStaff(board, request.userId);
   const QJsonValue label = args.value(u"p_label");
   QStringList seasons;
@@ -811,6 +826,26 @@ bool deleteFakeZrlRound(FakeBackend& backend, const QString& eventId, const QStr
     if (str(v.toObject(), "event_id") != eventId) results.append(v);
   backend.setTable(kResults, results);
   return true;
+}
+
+QJsonArray fakeZrlCalendarRows(const FakeBackend& backend, const QString& teamId) {
+  QJsonArray rows;
+  for (const QJsonValue& b : backend.table(kBoards)) {
+    const QJsonObject board = b.toObject();
+    if (str(board, "team_id") != teamId) continue;
+    for (const QJsonValue& r : board.value(u"rounds").toArray()) {
+      const QJsonObject round = r.toObject();
+      QJsonObject row{{QStringLiteral("id"), round.value(u"event_id")},
+                      {QStringLiteral("team_id"), teamId},
+                      {QStringLiteral("kind"), QStringLiteral("zrl")},
+                      {QStringLiteral("title"), round.value(u"title")},
+                      {QStringLiteral("starts_at"), round.value(u"starts_at")}};
+      for (const char* key : {"ends_at", "location", "description"})
+        row.insert(QLatin1String(key), round.value(QLatin1String(key)));
+      rows.append(row);
+    }
+  }
+  return rows;
 }
 
 void installFakeZrl(FakeBackend& backend) {

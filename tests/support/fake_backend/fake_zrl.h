@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QString>
 
 namespace qor::test {
@@ -61,7 +62,8 @@ class FakeBackend;
 //   staff only; a status other than yes/maybe/no, a rider off the roster or
 //   a trimmed reason outside 3-140 characters "22023".
 // - "fn_zrl_season_board" (p_team, p_label): members only ("42501"); a null
-//   team is the caller's own; the team's rounds of that season (every season
+//   team is the caller's own (a team with no ZRL rounds yet, an empty
+//   season); the team's rounds of that season (every season
 //   for a null label) as races with their members' answers and results.
 // - "fn_zrl_result" (p_event): the caller's team's result, or null.
 // - "fn_save_zrl_result" (p_event, p_position, p_points, p_url): staff only;
@@ -75,5 +77,9 @@ void installFakeZrl(FakeBackend& backend);
 // Removes a ZRL round the caller's team's staff may delete (the team
 // calendar's delete reaches rounds through here): whether it was one.
 bool deleteFakeZrlRound(FakeBackend& backend, const QString& eventId, const QString& userId);
+
+// The team's ZRL rounds as rows of its team calendar (kind "zrl"; the
+// hosted backend keeps them as team events).
+QJsonArray fakeZrlCalendarRows(const FakeBackend& backend, const QString& teamId);
 
 }  // namespace qor::test

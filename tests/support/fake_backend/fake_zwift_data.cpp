@@ -353,6 +353,33 @@ QJsonObject storedResults(const FakeBackend& backend, const QString& eventId) {
   return QJsonObject{{s("event_id"), eventId}, {s("rows"), QJsonArray{}}};
 }
 
+// The places of the signed-in user's team's riders in its ZRL races of a
+// season (every season for a null label): {"events": {event: {rider: place}}}.
+FakeReply seasonRiderResults(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
+  if (auto refused = gate("fn_zrl_season_rider_results", args, request, {s("p_team"), s("p_label")})) return *refused;
+  const QJsonValue label = args.value(u"p_label");
+  QJsonObject events;
+  for (const QJsonValue& b : backend.table(s("zrl_boards"))) {
+    const QJsonObject board = b.toObject();
+    if (!listed(board, "member_ids", request.userId) && !listed(board, "staff_ids", request.userId)) continue;
+    for (const QJsonValue& r : board.value(u"rounds").toArray()) {
+      const QJsonObject round = r.toObject();
+      if (label.isString() && round.value(u"season").toString(s("ZRL")) != label.toString()) continue;
+      const QString eventId = text(round, "event_id");
+      QJsonObject places;
+      for (const QJsonValue& v : storedResults(backend, eventId).value(u"rows").toArray()) {
+        const QJsonObject row = v.toObject();
+        const QString rider = text(row, "rider_id");
+        if (rider.isEmpty() || !(listed(board, "member_ids", rider) || listed(board, "staff_ids", rider))) continue;
+        places.insert(rider, QJsonObject{{s("position"), row.value(u"position")}, {s("category"), row.value(u"category")}});
+      }
+      if (!places.isEmpty()) events.insert(eventId, places);
+    }
+    break;
+  }
+  return FakeReply::json(QJsonObject{{s("events"), events}});
+}
+
 FakeReply roundResults(FakeBackend& backend, const QJsonObject& args, const FakeRequest& request) {
   if (auto refused = gate("fn_zrl_round_results", args, request, {s("p_event")})) return *refused;
   const QString eventId = args.value(u"p_event").toString();
@@ -420,6 +447,7 @@ void installFakeZwiftData(FakeBackend& backend) {
   backend.installProcedure("fn_admin_refresh_rider_zwift", adminRefresh);
   backend.installProcedure("fn_rider_zrl_history", zrlHistory);
   backend.installProcedure("fn_zrl_round_results", roundResults);
+  backend.installProcedure("fn_zrl_season_rider_results", seasonRiderResults);
   backend.installProcedure("fn_set_zrl_event_id", setZrlEventId);
 }
 

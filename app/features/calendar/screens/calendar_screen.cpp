@@ -475,7 +475,7 @@ QCoro::Task<> CalendarScreen::runZrlRound(QPointer<CalendarScreen> self) {
   auto read = readZrlTeamBoard();
   const std::optional<ZrlBoard> board = co_await std::move(read);
   if (!self) co_return;
-  auto form = showZrlRoundForm(self, board.value_or(ZrlBoard{}));
+  auto form = showZrlRoundForm(self, board);
   const std::optional<QString> saved = co_await std::move(form);
   if (self && saved) self->loadEvents();
 }

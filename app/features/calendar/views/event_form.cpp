@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_date_picker.h"
@@ -295,37 +296,16 @@ QCoro::Task<> EventFormSheet::save(QPointer<EventFormSheet> self) {
 
 QCoro::Task<> EventFormSheet::remove(QPointer<EventFormSheet> self) {
   if (!self || self->busy_ || !self->editing()) co_return;
-  auto confirm = showQorSheet<bool>(self, [](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("event-delete-confirm"));
-    QFont headingFont = QorType::headingStyle().font;
-    headingFont.setWeight(QFont::Bold);
-    QPushButton* yes = qorButton(QStringLiteral("Delete event"), QStringLiteral("event-delete-yes"),
-                                 QorButtonKind::filled, QorButtonTone::danger);
-    QPushButton* no = qorButton(QStringLiteral("Keep it"), QStringLiteral("event-delete-no"), QorButtonKind::text);
-    yes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    no->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QPointer<QorModal> layer(&modal);
-    QObject::connect(yes, &QPushButton::clicked, content, [layer] {
-      if (layer) layer->close(QVariant(true));
-    });
-    QObject::connect(no, &QPushButton::clicked, content, [layer] {
-      if (layer) layer->close(QVariant(false));
-    });
-    Column{padding(20),
-           gap(QorSpace::s12),
-           qorParagraph(QStringLiteral("Delete this event?"), headingFont, &QorColors::textPrimary,
-                        QStringLiteral("event-delete-heading")),
-           qorParagraph(QStringLiteral("Everyone on the team is told it is cancelled."), QorType::font(14),
-                        &QorColors::textSecondary, QStringLiteral("event-delete-line")),
-           yes,
-           no}
-        .into(content);
-    return content;
-  });
-  const std::optional<bool> yes = co_await std::move(confirm);
-  if (!yes.value_or(false) || !self || self->busy_) co_return;
+  const bool yes = co_await confirmInSheet(
+      self, {.sheetKey = QStringLiteral("event-delete-confirm"),
+             .heading = QStringLiteral("Delete this event?"),
+             .headingKey = QStringLiteral("event-delete-heading"),
+             .line = QStringLiteral("Everyone on the team is told it is cancelled."),
+             .lineKey = QStringLiteral("event-delete-line"),
+             .yes = QStringLiteral("Delete event"),
+             .yesKey = QStringLiteral("event-delete-yes"),
+             .keepKey = QStringLiteral("event-delete-no")});
+  if (!yes || !self || self->busy_) co_return;
   // Telling the team is not undone by closing the sheet: it stays until the answer.
   WriteInFlight write(self, &self->busy_, self->controls());
   self->error_.reset();

@@ -1,6 +1,7 @@
 #include "app/features/home/views/rider_home_top.h"
 
 #include "app/core/calendar/calendar_event.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/motion/qor_stagger.h"
 #include "app/features/home/models/race_hero_choice.h"
@@ -56,6 +57,8 @@ RiderHomeTop::RiderHomeTop(RiderHomeInputs inputs, QWidget* parent) : QWidget(pa
 
   if (inputs_.boards.zrlBoard) connect(inputs_.boards.zrlBoard, &Notifier::changed, this, [this] { refresh(); });
   if (inputs_.boards.boardChanged) connect(inputs_.boards.boardChanged, &Notifier::changed, this, [this] { refresh(); });
+  // The title takes its colours as it is built: a palette change builds it again.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuildTitle(); });
   arrange();
   refresh();
 }

@@ -8,6 +8,7 @@
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/motion/qor_tab_bar_view.h"
 #include "app/core/widgets/qor_app_bar.h"
+#include "app/core/widgets/qor_drop_down.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_state_text.h"
@@ -24,7 +25,6 @@
 
 #include <QComboBox>
 #include <QLayout>
-#include <QListView>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -202,13 +202,8 @@ void RaceBuilderHub::showSeasons() {
   caption->setTextFont(QorType::font(12, 600));
   caption->setColor(&QorColors::textSecondary);
   caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  picker_ = new QComboBox;
-  picker_->setMinimumHeight(QorSize::control);
-  picker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  picker_->setMinimumContentsLength(16);
-  picker_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  picker_ = qorDropDown({}, 16);
   picker_->setMaximumWidth(420);
-  if (auto* list = qobject_cast<QListView*>(picker_->view())) list->setTextElideMode(Qt::ElideRight);
   picker_->setAccessibleName(QStringLiteral("Season"));
   for (const BuilderSeason& season : seasons_) picker_->addItem(seasonLabel(season), season.id);
   const int at = chosen_ ? picker_->findData(*chosen_) : -1;

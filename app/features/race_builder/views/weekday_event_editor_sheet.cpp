@@ -9,6 +9,7 @@
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_date_picker.h"
+#include "app/core/widgets/qor_drop_down.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/race_builder/models/race_builder_models.h"
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -85,15 +85,7 @@ QLineEdit* lineField(const QString& key, const QString& text, bool numbers = fal
 }
 
 QComboBox* dropDown(const QString& key) {
-  auto* box = new QComboBox;
-  box->setObjectName(key);
-  box->setMinimumHeight(QorSize::control);
-  // Long route names are cut, never widen the sheet.
-  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  box->setMinimumContentsLength(12);
-  box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  if (auto* list = qobject_cast<QListView*>(box->view())) list->setTextElideMode(Qt::ElideRight);
-  return box;
+  return qorDropDown(key, 12);
 }
 
 // A caption over its control, as every field of the sheet is labelled.

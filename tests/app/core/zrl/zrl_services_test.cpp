@@ -28,30 +28,8 @@ const QString kRaced = QStringLiteral("70000000-0000-4000-8000-000000000002");
 const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
 const QString kDario = QStringLiteral("50000000-0000-4000-8000-000000000003");
 
-class ZrlServicesTest : public FakeBackendServiceTest {
+class ZrlServicesTest : public DemoLeagueServiceTest {
  protected:
-  void SetUp() override {
-    FakeBackendServiceTest::SetUp();
-    backend.useStandaloneDefaults();
-    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
-    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
-  }
-  void signInAs(const char* email) {
-    run(SupabaseService::client().auth().signInWithPassword(QString::fromLatin1(email), QStringLiteral("demo-league")));
-  }
-  void asManager() { signInAs("manager@demo.qorvane.test"); }
-  void asRider() { signInAs("rider@demo.qorvane.test"); }
-  template <class T>
-  T drive(QCoro::Task<T> task) {
-    return run(std::move(task), &clock);
-  }
-  // The error code a call failed with; "" when it succeeded.
-  template <class T>
-  QString failure(QCoro::Task<T> task) {
-    Settled<T> settled = run(qor::settle(std::move(task)), &clock);
-    if (!settled.failure) return {};
-    return withException<Error>(settled.failure, [](const Error& e) { return e.code(); }, QStringLiteral("?"));
-  }
   QJsonObject lastSent(const QString& procedure) const {
     const auto sent = rpcRequests(procedure);
     return sent.isEmpty() ? QJsonObject() : sent.last().json().toObject();
@@ -79,7 +57,7 @@ TEST_F(ZrlServicesTest, TheBoardReadsTheTeamsRoundsInEveryState) {
   EXPECT_EQ(registered.wtrlLine(clock.nowDateTime()), QStringLiteral("Registered on WTRL ✓ by Mara Lind"));
   EXPECT_EQ(registered.confirmedLine(), QStringLiteral("line-up 5 of 5 confirmed"));
   EXPECT_EQ(registered.categoryLine(), QStringLiteral("Open · Yellow · B2"));
-  EXPECT_EQ(board.rounds[2].notAnsweredLine(), QStringLiteral("Not answered: Tomas Reyes"));
+  EXPECT_EQ(board.rounds[2].notAnsweredLine(), QStringLiteral("Not answered: Mara Lind, Tomas Reyes"));
   EXPECT_EQ(board.rounds[0].confirmedLine(), QStringLiteral("line-up not published yet"));
 
   drive(api.board());
@@ -98,8 +76,8 @@ TEST_F(ZrlServicesTest, ARiderAnswersAndSeesTheStaffSetAnswer) {
   EXPECT_EQ(lastSent("fn_set_zrl_availability"), (QJsonObject{{"p_event", kAsked}, {"p_status", QJsonValue()}}));
   EXPECT_EQ(cleared.effective, QStringLiteral("unknown"));
   EXPECT_FALSE(roundOf(kAsked)->myAvailability);
-  EXPECT_EQ(failure(api.setAvailability(kRaced, QStringLiteral("yes"))), QStringLiteral("P0001"));
-  EXPECT_EQ(failure(api.setAvailability(kAsked, QStringLiteral("injured"))), QStringLiteral("22023"));
+  EXPECT_EQ(failureCode(api.setAvailability(kRaced, QStringLiteral("yes"))), QStringLiteral("P0001"));
+  EXPECT_EQ(failureCode(api.setAvailability(kAsked, QStringLiteral("injured"))), QStringLiteral("22023"));
 }
 
 TEST_F(ZrlServicesTest, AnswerReadersOfOddShapes) {
@@ -205,7 +183,7 @@ TEST_F(ZrlServicesTest, RefusalsOfTheRoundWrites) {
     SCOPED_TRACE(c.name);
     run(SupabaseService::client().auth().signOut());
     if (c.account) signInAs(c.account);
-    EXPECT_EQ(failure(c.call()), QString::fromLatin1(c.code));
+    EXPECT_EQ(failureCode(c.call()), QString::fromLatin1(c.code));
   }
 }
 

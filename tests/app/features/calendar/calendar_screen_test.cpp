@@ -482,7 +482,7 @@ TEST_F(CalendarScreenTest, ARevisitFollowsTodayAndAStaleSilentAnswerIsDropped) {
 TEST_F(CalendarScreenTest, TheZrlSeasonViewAndRowsComeWithTheZrlArea) {
   int roundForms = 0;
   ZrlHomePieces home;
-  home.roundForm = [&roundForms](QWidget*, ZrlBoard) -> QCoro::Task<std::optional<QString>> {
+  home.roundForm = [&roundForms](QWidget*, std::optional<ZrlBoard>, std::optional<ZrlRound>) -> QCoro::Task<std::optional<QString>> {
     ++roundForms;
     co_return QStringLiteral("round-1");
   };

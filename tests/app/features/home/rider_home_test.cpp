@@ -5,6 +5,9 @@
 #include "app/core/routing/app_router.h"
 #include "app/core/account/account_install.h"
 #include "app/core/zrl/zrl_home_seams.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/features/home/screens/home_screen.h"
 #include "app/features/home/services/race_start_reminders.h"
 #include "app/features/home/views/quick_answer.h"
@@ -267,6 +270,26 @@ TEST_F(RiderHomeTest, TheHeroForEachChoiceAtEveryWidth) {
       closeApp();
     }
   }
+}
+
+// The week's title takes its colours as it is built; a palette change must
+// build it again, or it keeps the old palette's ink on the new background.
+TEST_F(RiderHomeTest, APaletteChangeRepaintsTheTitleInTheNewPalette) {
+  boardAnswer = riderBoard(stageJson(QStringLiteral("s/4"), 4, 3 * 3600));
+  openApp(900);
+  const auto inkOfHeading = [&] {
+    auto* heading = shown<QLabel>(QStringLiteral("rl-page-heading"));
+    return heading ? heading->palette().color(QPalette::WindowText) : QColor();
+  };
+  EXPECT_EQ(inkOfHeading(), QorColors::textPrimary());
+  QorColors::activate(QorPalette::light());
+  qorThemeChanges().notify();
+  settle();
+  EXPECT_EQ(inkOfHeading(), QorColors::textPrimary());
+  QorColors::activate(QorPalette::dark());
+  qorThemeChanges().notify();
+  settle();
+  EXPECT_EQ(inkOfHeading(), QorColors::textPrimary());
 }
 
 TEST_F(RiderHomeTest, TheWeeksQuickAnswerSendsAndStartsAfreshForTheNextStage) {

@@ -1,4 +1,5 @@
 #include "app/core/calendar/calendar_sheets.h"
+#include "app/core/feedback/qor_elided_text.h"
 #include "app/core/mail/official_mail_badge.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "app/features/home/views/form_progress_card.h"
@@ -169,7 +170,7 @@ TEST_F(RiderCardsTest, TheSeasonCardCountsOnlyWhenItShows) {
   EXPECT_EQ(card->statusText(), QStringLiteral("1 to do"));
   auto* season = shown(QStringLiteral("zrl-season-home-card"));
   ASSERT_NE(season, nullptr);
-  EXPECT_NE(season->findChild<QLabel*>()->text().indexOf(QStringLiteral("ZRL season · 2 of 2 races unanswered")), -1);
+  EXPECT_NE(season->findChild<QorElidedText*>()->text().indexOf(QStringLiteral("ZRL season · 2 of 2 races unanswered")), -1);
 
   // One ask and it is the hero's round: no row and no count.
   team.rounds = {round("r1", 3600)};
