@@ -1,10 +1,6 @@
 #include "app/core/shell/shell_services.h"
 
-#include "app/core/shell/shell_nav_tables.h"
-#include "app/core/team/team_context_service.h"
-#include "lib/base/prefs.h"
-
-#include <QCoreApplication>
+#include <algorithm>
 
 namespace qor {
 
@@ -45,26 +41,7 @@ ShellHooks& ShellHooks::instance() {
 }
 
 void bindSeveralSquadsToTeamContext() {
-  static bool bound = false;
-  if (bound) return;
-  bound = true;
-  struct Follow {
-    std::optional<QString> team;
-    bool read = false;
-  };
-  auto follow = std::make_shared<Follow>();
-  auto apply = [follow] {
-    const auto& ctx = TeamContextService::instance().contextNotifier().value();
-    const std::optional<QString> team = ctx ? ctx->teamId : std::nullopt;
-    if (follow->read && team == follow->team) return;
-    follow->read = true;
-    follow->team = team;
-    teamRunsSeveralSquads().setValue(team &&
-                                     prefs().getBool(QStringLiteral("team_stats.club.") + *team).value_or(false));
-  };
-  QObject::connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, QCoreApplication::instance(),
-                   apply);
-  apply();
+  if (const auto& bind = ShellHooks::instance().bindSeveralSquads) bind();
 }
 
 bool globalSearchInstalled() {

@@ -65,14 +65,17 @@ struct ShellHooks {
   // a search at all (globalSearchInstalled): no sidebar field or button, no
   // rail item, no row in the More sheet, no Ctrl+K or "/" and no help row.
   std::function<void(QWidget* context)> globalSearch;
+  // Starts keeping the several-squads flag (teamRunsSeveralSquads) on the
+  // team of the team context; the team stats install it, since they own the
+  // flag's memory. Asked once per shell start; binding twice does nothing.
+  std::function<void()> bindSeveralSquads;
 
   static ShellHooks& instance();
 };
 
 // Keeps the several-squads flag (teamRunsSeveralSquads) on the team of the
-// team context (the viewed team while viewing as one): now and on every
-// change of team it reads "team_stats.club.<team id>", false without a team
-// or a stored value. Binds once per process; later calls do nothing.
+// team context through the team stats' hook (ShellHooks::bindSeveralSquads);
+// without it the flag stays false.
 void bindSeveralSquadsToTeamContext();
 
 // Whether a feature installed the global search (ShellHooks::globalSearch).

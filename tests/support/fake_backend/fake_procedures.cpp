@@ -42,6 +42,7 @@
 #include "tests/support/fake_backend/fake_team_look.h"
 #include "tests/support/fake_backend/fake_team_identity.h"
 #include "tests/support/fake_backend/fake_team_site.h"
+#include "tests/support/fake_backend/fake_team_stats.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
 #include "tests/support/fake_backend/fake_scout_market.h"
 #include "tests/support/fake_backend/fake_team_week.h"
@@ -88,6 +89,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);
   installFakeZrl(backend);
+  installFakeTeamStats(backend);
   installFakeBriefingRoom(backend);
   installFakePelotonStats(backend);
   installFakePelotonLookup(backend);

@@ -1,5 +1,6 @@
 #include "app/core/widgets/disclosure/qor_learn_more.h"
 
+#include "lib/routing/route_push.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -78,16 +79,6 @@ QWidget* scrolled(QWidget* body) {
   return scroll;
 }
 
-QCoro::Task<> pushRoute(QPointer<routing::Router> router, QString route) {
-  try {
-    if (!router) co_return;
-    QCoro::Task<QVariant> push = router->push(std::move(route));
-    co_await std::move(push);
-  } catch (const std::exception& e) {
-    log("LearnMore", QStringLiteral("could not open the page: ") + QString::fromUtf8(e.what()));
-  }
-}
-
 bool activates(QKeyEvent* e) {
   return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
 }
@@ -156,7 +147,7 @@ QorLearnMoreBody::QorLearnMoreBody(QorExplainer ex, QorModal* sheet, QWidget* pa
     connect(action, &QPushButton::clicked, this, [this, owner, route = ex.route] {
       QPointer<routing::Router> router = routing::Router::of(this);
       if (owner) owner->close();
-      if (router) startDetached(pushRoute(router, route));
+      if (router) startDetached(pushRouteLogged(router, route, QStringLiteral("LearnMore")));
     });
     column->addWidget(action, 0, Qt::AlignLeft);
   }

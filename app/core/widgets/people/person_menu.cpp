@@ -1,11 +1,13 @@
 #include "app/core/widgets/people/person_menu.h"
 
+#include "lib/routing/route_push.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/people/person_menu_routes.h"
 #include "app/core/widgets/qor_icon_glyph.h"
+#include "app/core/widgets/qor_menu_row.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_text_line.h"
 #include "lib/base/log.h"
@@ -13,8 +15,6 @@
 #include "lib/routing/router.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -33,17 +33,14 @@ constexpr int kRowHeight = 48;
 
 // One menu row: the entry's icon and label; choosing it closes the overlay
 // with the row's index.
-class MenuRow : public QWidget {
+class MenuRow : public QorMenuRow {
  public:
   MenuRow(const PersonMenuEntry& entry, int index, QorModal& modal, bool sheet, QWidget* parent)
-      : QWidget(parent), index_(index), modal_(&modal) {
+      : QorMenuRow(QVariant(index), modal, parent) {
     setObjectName(entry.key);
     setAccessibleName(entry.label);
     setMinimumHeight(kRowHeight);
     if (!sheet) setMaximumHeight(kRowHeight);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(QorSpace::s16, 0, QorSpace::s16, 0);
     row->setSpacing(QorSpace::s8);
@@ -53,31 +50,6 @@ class MenuRow : public QWidget {
     label->setColor(QorColors::textPrimary());
     row->addWidget(label, 1);
   }
-  void choose() {
-    if (modal_) modal_->close(QVariant(index_));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!underMouse() && !hasFocus()) return;
-    QPainter p(this);
-    p.fillRect(rect(), QColor(QorColors::textPrimary().red(), QorColors::textPrimary().green(),
-                              QorColors::textPrimary().blue(), 18));
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) choose();
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-      choose();
-      return;
-    }
-    QWidget::keyPressEvent(e);
-  }
-
- private:
-  int index_;
-  QPointer<QorModal> modal_;
 };
 
 class Divider : public QWidget {
@@ -102,16 +74,6 @@ QWidget* buildMenu(const PersonRef& person, const std::vector<PersonMenuEntry>& 
   column->addWidget(new Divider(sheet ? 1 : 16, box));
   for (size_t i = 0; i < entries.size(); ++i) column->addWidget(new MenuRow(entries[i], int(i), modal, sheet, box));
   return box;
-}
-
-QCoro::Task<> pushRoute(QPointer<routing::Router> router, QString location) {
-  try {
-    if (!router) co_return;
-    QCoro::Task<QVariant> push = router->push(std::move(location));
-    co_await std::move(push);
-  } catch (const std::exception& e) {
-    log("PersonMenu", QStringLiteral("could not open the page: ") + QString::fromUtf8(e.what()));
-  }
 }
 
 }  // namespace
@@ -209,7 +171,7 @@ QCoro::Task<> showPersonMenu(QWidget* context, PersonRef person, bool closeSheet
   if (!router) co_return;
   const QString location = entry.action == PersonAction::mail ? mailComposeRoute({person.riderId}, person.name)
                                                               : riderProfileRoute(person.riderId);
-  startDetached(pushRoute(router, location));
+  startDetached(pushRouteLogged(router, location, QStringLiteral("PersonMenu")));
 }
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 
 #include "app/core/feature/built_places.h"
 #include "app/core/rider/rider_rules.h"
+#include "app/core/team/views/watch_rider_action.h"
 #include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/team_identity/widgets/team_badge.h"
@@ -672,7 +673,9 @@ QWidget* RiderDetailSheet::overview() {
   }
   if (profile.teamId && hooks.riderCard) addIf(column, hooks.riderCard(profile, inputs_.view, jerseyNumber()));
   if (profile.teamName) column->addWidget(teamBlock());
-  if (hooks.watchAction) addIf(column, hooks.watchAction(inputs_.riderId));
+  // Shows itself only for a team the viewer plans, and not for its own riders.
+  column->addWidget(new WatchRiderAction(inputs_.riderId, profile.displayName, std::nullopt, {}, profile.teamId, 0,
+                                         false));
 
   auto* divider = new QWidget(box);
   divider->setFixedHeight(1);

@@ -49,7 +49,6 @@ QString jerseyOrdinal(int place);
 struct RiderSheetHooks {
   using RiderBlock = std::function<QWidget*(const QString& riderId)>;
   RiderBlock ageBlock;         // beside the radar: the rider's age curve
-  RiderBlock watchAction;      // the squad plan's watch button
   RiderBlock wardrobe;         // the kit the rider wears
   RiderBlock formSection;      // form over the last races
   RiderBlock trainingSection;  // training load

@@ -8,7 +8,7 @@
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/specialty_badge.h"
 #include "app/features/economy/economy_api.h"
-#include "app/features/recruitment/views/watch_rider_action.h"
+#include "app/core/team/views/watch_rider_action.h"
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"

@@ -31,7 +31,7 @@ using jersey_parts::leaderOf;
 using jersey_parts::personOf;
 using jersey_parts::withAlpha;
 
-constexpr char16_t kLeaderboardIcon = 0xf0a3;  // leaderboard
+constexpr char16_t kLeaderboardIcon = 0xf20c;  // leaderboard
 
 // The header's chip: tinted primary with extra-bold primary text when
 // selected, clear with medium muted text otherwise.

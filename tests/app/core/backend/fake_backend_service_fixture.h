@@ -6,9 +6,12 @@
 #include "app/core/widgets/disclosure/disclosure_memory.h"
 #include "app/core/backend/connection_status.h"
 #include "app/core/backend/supabase_service.h"
+#include "lib/base/async.h"
+#include "lib/base/error.h"
 #include "lib/base/prefs.h"
 #include "lib/base/secret_store.h"
 #include "tests/support/fake_backend/fake_backend.h"
+#include "tests/support/fake_backend/fake_procedures.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QJsonArray>
@@ -97,6 +100,34 @@ class FakeBackendServiceTest : public VirtualTimeTest {
   FakeBackend backend;
   std::unique_ptr<MomentLedger> testLedger;
   std::unique_ptr<MomentTrigger> testTrigger;
+};
+
+// The same over the demo league, for services tested as its accounts.
+class DemoLeagueServiceTest : public FakeBackendServiceTest {
+ protected:
+  void SetUp() override {
+    FakeBackendServiceTest::SetUp();
+    backend.useStandaloneDefaults();
+    const FakeSeedResult seeded = loadFakeDemoLeague(backend);
+    ASSERT_TRUE(seeded.ok) << seeded.error.toStdString();
+  }
+  void signInAs(const char* email) {
+    run(SupabaseService::client().auth().signInWithPassword(QString::fromLatin1(email), QStringLiteral("demo-league")));
+  }
+  void asManager() { signInAs("manager@demo.qorvane.test"); }
+  void asRider() { signInAs("rider@demo.qorvane.test"); }
+  void asAdmin() { signInAs("admin@demo.qorvane.test"); }
+  template <class T>
+  T drive(QCoro::Task<T> task) {
+    return run(std::move(task), &clock);
+  }
+  // The error code a call failed with; "" when it succeeded.
+  template <class T>
+  QString failureCode(QCoro::Task<T> task) {
+    Settled<T> settled = run(qor::settle(std::move(task)), &clock);
+    if (!settled.failure) return {};
+    return withException<Error>(settled.failure, [](const Error& e) { return e.code(); }, QStringLiteral("?"));
+  }
 };
 
 }  // namespace qor::test

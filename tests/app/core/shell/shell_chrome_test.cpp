@@ -444,22 +444,22 @@ TEST_F(ShellChromeTest, TheTabRowFadesOnlyAtEndsThatHideTabs) {
   }
 }
 
-TEST_F(ShellChromeTest, TheSeveralSquadsFlagFollowsTheTeamOfTheContext) {
+// The flag's memory belongs to the team stats: the shell's binder asks their
+// hook and, without one, leaves the flag false.
+TEST_F(ShellChromeTest, TheSeveralSquadsFlagIsBoundThroughTheTeamStatsHook) {
   MemoryPrefs store;
   setPrefsForTesting(&store);
   store.setBool(QStringLiteral("team_stats.club.t1"), true);
+  ShellHooks::instance().bindSeveralSquads = nullptr;
   bindSeveralSquadsToTeamContext();
-  bindSeveralSquadsToTeamContext();  // once per process
   TeamContextService::instance().contextNotifier().setValue(context());
-  EXPECT_TRUE(teamRunsSeveralSquads().value());
-  TeamContext other = context();
-  other.teamId = QStringLiteral("t2");
-  TeamContextService::instance().contextNotifier().setValue(other);
-  EXPECT_FALSE(teamRunsSeveralSquads().value()) << "nothing stored for that team";
-  TeamContextService::instance().contextNotifier().setValue(context().viewAs("t1", "Alpine Rouleurs"));
-  EXPECT_TRUE(teamRunsSeveralSquads().value()) << "the viewed team's squads";
+  EXPECT_FALSE(teamRunsSeveralSquads().value()) << "no memory installed: nothing read";
+  int binds = 0;
+  ShellHooks::instance().bindSeveralSquads = [&binds] { ++binds; };
+  bindSeveralSquadsToTeamContext();
+  EXPECT_EQ(binds, 1);
+  ShellHooks::instance().bindSeveralSquads = nullptr;
   TeamContextService::instance().contextNotifier().setValue(std::nullopt);
-  EXPECT_FALSE(teamRunsSeveralSquads().value());
   setPrefsForTesting(nullptr);
 }
 

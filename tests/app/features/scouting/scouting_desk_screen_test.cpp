@@ -79,6 +79,9 @@ class DeskService : public ScoutingService {
 
 class Watchlist : public WatchlistService {
  public:
+  QCoro::Task<bool> isWatched(QString, QString) override { co_return false; }
+  QCoro::Task<> add(QString, QString) override { co_return; }
+  QCoro::Task<> remove(QString, QString) override { co_return; }
   QCoro::Task<QList<WatchEntry>> listFor(QString) override { co_return QList<WatchEntry>{{QStringLiteral("m1")}}; }
 };
 

@@ -1,4 +1,4 @@
-#include "app/features/recruitment/views/watch_rider_action.h"
+#include "app/core/team/views/watch_rider_action.h"
 
 #include "app/core/team/team_context_queries.h"
 #include "app/core/team/team_context_service.h"
