@@ -136,7 +136,7 @@ void ZrlRoundSquadSection::setTicked(const QString& riderId, bool on) {
   if (!ticks_ || !ticks_->canEdit || saving_) return;
   // Back to the saved value is still a change: the user said it.
   changes_.insert(riderId, on);
-  rebuild();
+  refreshFooter();
 }
 
 QCoro::Task<> ZrlRoundSquadSection::load() {
@@ -197,9 +197,9 @@ QCoro::Task<> ZrlRoundSquadSection::runSave(QPointer<ZrlRoundSquadSection> self)
     if (self->ticks_)
       for (SignupTick& rider : self->ticks_->riders)
         if (auto it = sent.constFind(rider.riderId); it != sent.constEnd()) rider.signedUp = *it;
-    // A tick changed while the write was on its way stays a change.
-    for (auto it = sent.constBegin(); it != sent.constEnd(); ++it)
-      if (self->changes_.value(it.key()) == it.value()) self->changes_.remove(it.key());
+    // The ticks are held while the write is on its way: what was sent is all
+    // there was to save.
+    self->changes_.clear();
     self->rebuild();
     co_await self->load();
     if (!self) co_return;
@@ -224,7 +224,11 @@ void ZrlRoundSquadSection::rebuild() {
       column->addWidget(taCaption(QStringLiteral("Signed up on WTRL")));
       for (const SignupTick& rider : ticks_->riders) column->addWidget(tickRow(rider));
     }
-    column->addWidget(footer());
+    footerHost_ = new QWidget;
+    auto* footerColumn = new QVBoxLayout(footerHost_);
+    footerColumn->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(footerHost_);
+    refreshFooter();
     card = new TaCard(content, false, QMargins(16, 16, 16, 16), QStringLiteral("zrl-squad-section"));
   }
   replaceContent(layout_, card);
@@ -260,10 +264,7 @@ QWidget* ZrlRoundSquadSection::tickRow(const SignupTick& rider) {
   QPointer<ZrlRoundSquadSection> self(this);
   const QString id = rider.riderId;
   connect(box, &QCheckBox::toggled, this, [self, id](bool on) {
-    // The rows are rebuilt on a change: not under the box's own handler.
-    if (self) QMetaObject::invokeMethod(self, [self, id, on] {
-      if (self) self->setTicked(id, on);
-    }, Qt::QueuedConnection);
+    if (self) self->setTicked(id, on);
   });
   std::vector<Item> column{box};
   if (rider.picked)
@@ -271,6 +272,14 @@ QWidget* ZrlRoundSquadSection::tickRow(const SignupTick& rider) {
                                taSmall(QStringLiteral("In the line-up"), {}, std::nullopt, QStringLiteral("signup-picked"))});
   Column{gap(0), Item(std::move(column))}.into(row);
   return row;
+}
+
+void ZrlRoundSquadSection::refreshFooter() {
+  if (!footerHost_) {
+    rebuild();
+    return;
+  }
+  replaceContent(qobject_cast<QVBoxLayout*>(footerHost_->layout()), footer());
 }
 
 QWidget* ZrlRoundSquadSection::footer() {

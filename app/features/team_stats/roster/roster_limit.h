@@ -88,6 +88,7 @@ class ZrlRoundSquadSection : public ZrlRoundSquadView {
   QWidget* squadRow(const Squad& squad);
   QWidget* tickRow(const SignupTick& rider);
   QWidget* footer();
+  void refreshFooter();
 
   ZrlRoundSquadArgs args_;
   TeamStatsApi* api_;
@@ -98,6 +99,9 @@ class ZrlRoundSquadSection : public ZrlRoundSquadView {
   LoadTickets ticksLoads_;
   LoadTickets squadLoads_;
   QVBoxLayout* layout_ = nullptr;
+  // The Save row's place in the card: a tick replaces only it, so the boxes
+  // keep their focus while the user goes down the list.
+  QPointer<QWidget> footerHost_;
 };
 
 }  // namespace qor

@@ -206,7 +206,10 @@ TEST_F(RaceRadioScreenTest, TheManagerSeesStaffContentAndDownloadsARadioProfileT
     closeWindow();
     RaceRadioScreen* page = openAs("manager@demo.qorvane.test", width);
     ASSERT_TRUE(page);
-    EXPECT_TRUE(page->showsStaff());
+    // The staff part follows the team context, whose read may still be on its
+    // way on a busy machine.
+    EXPECT_TRUE(waitFor([&] { return page->showsStaff(); }));
+    settle();
     EXPECT_EQ(page->staffTeam(), kHarbour);
     EXPECT_EQ(chipCount(), 9);
     EXPECT_TRUE(shown("race-radio-staff"));

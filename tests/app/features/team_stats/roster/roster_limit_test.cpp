@@ -180,7 +180,14 @@ TEST_F(RosterLimitTest, StaffTickRidersAndSaveOnlyWhatChanged) {
   EXPECT_FALSE(tickOf(kDario)->isChecked());
   EXPECT_EQ(shown("zrl-squad-save"), nullptr) << "nothing to save yet";
 
+  QCheckBox* dario = tickOf(kDario);
+  dario->setFocus();
   toggle(kDario);
+  // Only the Save row follows a tick: the box the user pressed stays, with the
+  // keyboard's focus, for the next one down the list.
+  EXPECT_EQ(tickOf(kDario), dario);
+  EXPECT_EQ(dario->window()->focusWidget(), dario);
+  EXPECT_NE(shown("zrl-squad-save"), nullptr);
   // Unticking and ticking Mara again is still a change the user made.
   toggle(kMara);
   toggle(kMara);
