@@ -38,7 +38,18 @@ void TileGridLayout::setSpacings(int horizontal, int vertical) {
   invalidate();
 }
 
+void TileGridLayout::setColumnsRule(ColumnsRule rule) {
+  columnsRule_ = std::move(rule);
+  invalidate();
+}
+
+void TileGridLayout::setCellsFillRow(bool fill) {
+  cellsFillRow_ = fill;
+  invalidate();
+}
+
 int TileGridLayout::columnsFor(int width) const {
+  if (columnsRule_) return std::max(1, columnsRule_(width));
   int columns = std::max(1, (width + hSpacing_) / (minColumnWidth_ + hSpacing_));
   if (maxColumns_ > 0) columns = std::min(columns, maxColumns_);
   return columns;
@@ -70,11 +81,13 @@ QSize TileGridLayout::minimumSize() const {
     if (!item->isEmpty()) height = std::max(height, item->minimumSize().height());
   }
   const QMargins m = contentsMargins();
-  return QSize(minColumnWidth_ + m.left() + m.right(), height + m.top() + m.bottom());
+  return QSize((columnsRule_ ? 0 : minColumnWidth_) + m.left() + m.right(), height + m.top() + m.bottom());
 }
 
 QSize TileGridLayout::sizeHint() const {
   const QMargins m = contentsMargins();
+  // A ruled grid has no width of its own: a narrow window's, one column.
+  if (columnsRule_) return QSize(320, heightForWidth(320));
   const int columns = maxColumns_ > 0 ? maxColumns_ : 2;
   const int width = columns * minColumnWidth_ + (columns - 1) * hSpacing_;
   return QSize(width + m.left() + m.right(), heightForWidth(width + m.left() + m.right()));
@@ -111,7 +124,9 @@ int TileGridLayout::arrange(const QRect& rect, bool apply) const {
         const int c = int(i - start);
         // A cell that cannot grow to the row's height sits at its top unless told otherwise.
         QLayoutItem* item = visible[i];
-        const int h = item->alignment() ? rowHeight : std::min(rowHeight, item->maximumSize().height());
+        const int h = !cellsFillRow_ ? cellHeight(item, colW[c])
+                      : item->alignment() ? rowHeight
+                                          : std::min(rowHeight, item->maximumSize().height());
         item->setGeometry(QRect(colX[c], y, colW[c], h));
       }
     }

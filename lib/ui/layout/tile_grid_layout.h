@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QList>
 
+#include <functional>
+
 namespace qor::ui {
 
 // A grid of equal-width columns whose count follows the width: as many
@@ -22,6 +24,13 @@ class TileGridLayout : public QLayout {
   // Zero for no limit.
   void setMaximumColumns(int columns);
   void setSpacings(int horizontal, int vertical);
+  // The column count at a content width, in place of the minimum column
+  // width, where the page decides it (three from 1000 px, one on a compact
+  // window). With a rule the grid asks for no width of its own.
+  using ColumnsRule = std::function<int(int width)>;
+  void setColumnsRule(ColumnsRule rule);
+  // Off: each cell keeps its own height at the top of its row.
+  void setCellsFillRow(bool fill);
 
   // The number of columns at a content width (margins excluded).
   int columnsFor(int width) const;
@@ -46,6 +55,8 @@ class TileGridLayout : public QLayout {
   int maxColumns_ = 0;
   int hSpacing_ = 0;
   int vSpacing_ = 0;
+  ColumnsRule columnsRule_;
+  bool cellsFillRow_ = true;
 };
 
 }  // namespace qor::ui

@@ -13,7 +13,6 @@
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_text_line.h"
-#include "app/features/team_stats/club/club_grid_layout.h"
 #include "app/features/team_stats/club/club_texts.h"
 #include "app/features/team_stats/views/ta_glyph.h"
 #include "app/features/team_stats/views/ta_kit.h"
@@ -21,6 +20,7 @@
 #include "app/features/team_stats/views/ta_text.h"
 #include "lib/routing/route_location.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/layout/tile_grid_layout.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -83,21 +83,29 @@ QString groupingKey(ClubGrouping grouping) {
 }
 
 // Three columns from 1000 px, two below, one on a compact window.
-ClubGridLayout* cardGrid(QWidget* host) {
+ui::TileGridLayout* ruledGrid(QWidget* host, ui::TileGridLayout::ColumnsRule rule, int verticalGap) {
+  auto* grid = new ui::TileGridLayout(host);
+  grid->setColumnsRule(std::move(rule));
+  grid->setCellsFillRow(false);
+  grid->setSpacings(QorSpace::s16, verticalGap);
+  return grid;
+}
+
+ui::TileGridLayout* cardGrid(QWidget* host) {
   QPointer<QWidget> owner(host);
-  return new ClubGridLayout(
+  return ruledGrid(
+      host,
       [owner](int width) {
         if (!owner || isCompact(owner)) return 1;
         return width >= 1000 ? 3 : 2;
       },
-      QorSpace::s16, QorSpace::s16, host);
+      QorSpace::s16);
 }
 
 // Two sections a row on wider windows, stacked on a compact one.
-ClubGridLayout* sectionGrid(QWidget* host) {
+ui::TileGridLayout* sectionGrid(QWidget* host) {
   QPointer<QWidget> owner(host);
-  return new ClubGridLayout([owner](int) { return !owner || isCompact(owner) ? 1 : 2; }, QorSpace::s16, QorSpace::s8,
-                            host);
+  return ruledGrid(host, [owner](int) { return !owner || isCompact(owner) ? 1 : 2; }, QorSpace::s8);
 }
 
 QString plural(int n, const char* one, const char* many) {
@@ -245,7 +253,7 @@ void ClubBody::rebuildGroups() {
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("club-group"));
     auto* cards = new QWidget;
-    ClubGridLayout* grid = cardGrid(cards);
+    ui::TileGridLayout* grid = cardGrid(cards);
     for (const ClubSquad& squad : squads) grid->addWidget(new ClubSquadCard(screen_, data_, squad));
     Column{gap(QorSpace::s8),
            Row{gap(QorSpace::s8), align(new SquadDot(squads.first().squad.hex, 10), Qt::AlignVCenter),
@@ -263,7 +271,7 @@ QWidget* ClubBody::buildSections() {
   const int n = int(overview.squads.size());
   auto* host = new QWidget;
   host->setObjectName(QStringLiteral("club-sections"));
-  ClubGridLayout* grid = sectionGrid(host);
+  ui::TileGridLayout* grid = sectionGrid(host);
   auto section = [&](const QString& key, const QString& title, char16_t icon, const QString& summary,
                      const QString& memory, std::function<QWidget*()> body) {
     QorCollapsibleOptions options;

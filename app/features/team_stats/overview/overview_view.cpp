@@ -3,10 +3,10 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/widgets/adaptive/window_class.h"
 #include "app/core/widgets/motion/qor_stagger.h"
-#include "app/features/team_stats/club/club_grid_layout.h"
 #include "app/features/team_stats/overview/overview_cards.h"
 #include "app/features/team_stats/overview/overview_rules.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/layout/tile_grid_layout.h"
 
 #include <QVBoxLayout>
 
@@ -17,8 +17,10 @@ namespace {
 QWidget* cardGrid(const QList<QWidget*>& cards, bool compact) {
   auto* grid = new QWidget;
   grid->setObjectName(QStringLiteral("team-stats-cards"));
-  auto* layout = new ClubGridLayout([compact](int width) { return overviewCardColumns(width, compact); },
-                                    QorSpace::s16, QorSpace::s16, grid);
+  auto* layout = new ui::TileGridLayout(grid);
+  layout->setColumnsRule([compact](int width) { return overviewCardColumns(width, compact); });
+  layout->setCellsFillRow(false);
+  layout->setSpacings(QorSpace::s16, QorSpace::s16);
   for (int i = 0; i < cards.size(); ++i)
     layout->addWidget(new QorStagger(i, cards[i], QStringLiteral("team-stats-cards")));
   return grid;

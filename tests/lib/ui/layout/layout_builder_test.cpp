@@ -192,6 +192,32 @@ TEST(LayoutBuilder, GridHonoursMaximumColumns) {
   EXPECT_EQ(grid.columnsFor(99), 1);
 }
 
+TEST(LayoutBuilder, ARuledGridTakesItsColumnsFromThePageAndCanKeepEachCellsHeight) {
+  QWidget host;
+  auto* grid = new TileGridLayout(&host);
+  grid->setColumnsRule([](int width) { return width >= 1000 ? 3 : width >= 500 ? 2 : 0; });
+  grid->setSpacings(10, 4);
+  grid->setCellsFillRow(false);
+  auto* tall = new Block(10, 80);
+  auto* low = new Block(10, 30);
+  auto* next = new Block(10, 20);
+  for (QWidget* w : {static_cast<QWidget*>(tall), static_cast<QWidget*>(low), static_cast<QWidget*>(next)})
+    grid->addWidget(w);
+  EXPECT_EQ(grid->columnsFor(1200), 3);
+  EXPECT_EQ(grid->columnsFor(100), 1) << "a rule never gives fewer than one column";
+  EXPECT_EQ(grid->minimumSize().width(), 0) << "the page decides the width";
+
+  layOut(host, 610, 400);
+  EXPECT_EQ(tall->geometry(), QRect(0, 0, 300, 80));
+  EXPECT_EQ(low->geometry(), QRect(310, 0, 300, 30)) << "keeps its own height at the top of the row";
+  EXPECT_EQ(next->geometry(), QRect(0, 84, 300, 20));
+  EXPECT_EQ(grid->heightForWidth(610), 104);
+
+  grid->setCellsFillRow(true);
+  host.layout()->activate();
+  EXPECT_EQ(low->geometry().height(), 30) << "a fixed-height cell cannot grow to its row";
+}
+
 TEST(LayoutBuilder, ScrollHoldsAColumnAndHostOwnsEverything) {
   QPointer<QWidget> host = new QWidget;
   QPointer<QLabel> label = new QLabel(QStringLiteral("a"));
