@@ -387,6 +387,8 @@ void CareerScreen::buildPage() {
 
 void CareerScreen::refreshAll() {
   exportButton_->setEnabled(!loading_);
+  if (auto* target = qobject_cast<TapTarget*>(exportButton_))
+    if (auto* icon = dynamic_cast<MaterialIconView*>(target->child())) icon->setColor(QorColors::textPrimary());
   fillProfile();
   fillMilestones();
   fillApplications();
