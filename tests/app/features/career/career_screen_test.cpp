@@ -6,7 +6,9 @@
 #include "app/core/widgets/tap_target.h"
 #include "app/features/career/views/career_milestones_card.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
+#include <QTest>
 
 namespace qor::test {
 namespace {
@@ -179,6 +181,37 @@ TEST_F(CareerScreenTest, TheExportWaitsForTheFirstLoad) {
   ASSERT_TRUE(waitFor([&] { return !screen->isLoading(); }));
   settle();
   EXPECT_TRUE(shown<TapTarget>("career-export")->isEnabled());
+}
+
+TEST_F(CareerScreenTest, AWithdrawnApplicationReloadsThePageAndItsControlIsLockedMeanwhile) {
+  QJsonArray applications = backend.table("team_applications");
+  applications.append(QJsonObject{{"id", "47000000-0000-4000-8000-0000000000c9"},
+                                  {"team_id", "30000000-0000-4000-8000-000000000004"},
+                                  {"rider_id", kTomas},
+                                  {"status", "pending"},
+                                  {"reviewed_at", QJsonValue::Null},
+                                  {"created_at", "2026-12-30T10:00:00Z"}});
+  backend.setTable("team_applications", applications);
+  signInAs(kCareerRider);
+  CareerScreen* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const QString key = QStringLiteral("career-withdraw-47000000-0000-4000-8000-0000000000c9");
+  auto* withdraw = shown<TapTarget>(key);
+  ASSERT_NE(withdraw, nullptr);
+  withdraw->press();
+  ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QAbstractButton*>("withdraw-application-confirm"); }));
+  // While the question is open the control cannot be pressed again.
+  auto* locked = shown<TapTarget>(key);
+  ASSERT_NE(locked, nullptr);
+  EXPECT_FALSE(locked->isEnabled());
+  auto* confirm = dialog()->findChild<QAbstractButton*>("withdraw-application-confirm");
+  ASSERT_TRUE(waitFor([&] { return confirm->isVisible(); }));
+  QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+  ASSERT_TRUE(waitFor([&] { return shown(key) == nullptr && !screen->readsRunning(); }));
+  QString status;
+  for (const QJsonValue& v : backend.table("team_applications"))
+    if (v.toObject().value("id") == "47000000-0000-4000-8000-0000000000c9") status = v.toObject().value("status").toString();
+  EXPECT_EQ(status, "withdrawn");
 }
 
 }  // namespace
