@@ -2,7 +2,9 @@
 
 #include "app/core/platform/pick_file.h"
 #include "app/core/gallery/gallery_upload.h"
+#include "app/core/gallery/team_gallery_links.h"
 #include "app/core/backend/supabase_service.h"
+#include "lib/base/async.h"
 #include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
@@ -27,19 +29,23 @@ RiderGalleryService& RiderGalleryService::instance() {
 
 QCoro::Task<QList<QJsonObject>> RiderGalleryService::list(QString riderId) {
   try {
-    const auto result = co_await SupabaseService::client()
-                            .from(kTable)
-                            .select(QStringLiteral("id, image_url, caption, display_order, created_at"))
-                            .eq(QStringLiteral("rider_id"), riderId)
-                            .order(QStringLiteral("display_order"))
-                            .order(QStringLiteral("created_at"))
-                            .execute();
-    QList<QJsonObject> rows;
-    for (const QJsonValue& v : result.rows()) rows.append(v.toObject());
-    co_return rows;
+    co_return co_await read(riderId);
   } catch (...) {
     co_return QList<QJsonObject>{};
   }
+}
+
+QCoro::Task<QList<QJsonObject>> RiderGalleryService::read(QString riderId) {
+  const auto result = co_await SupabaseService::client()
+                          .from(kTable)
+                          .select(QStringLiteral("id, image_url, caption, display_order, created_at"))
+                          .eq(QStringLiteral("rider_id"), riderId)
+                          .order(QStringLiteral("display_order"))
+                          .order(QStringLiteral("created_at"))
+                          .execute();
+  QList<QJsonObject> rows;
+  for (const QJsonValue& v : result.rows()) rows.append(v.toObject());
+  co_return rows;
 }
 
 QCoro::Task<std::optional<QString>> RiderGalleryService::pickAndUpload() {
@@ -89,11 +95,34 @@ QCoro::Task<std::optional<QString>> RiderGalleryService::addEntry(QString imageU
 
 QCoro::Task<bool> RiderGalleryService::deleteEntry(QString id) {
   try {
-    co_await SupabaseService::client().from(kTable).remove().eq(QStringLiteral("id"), id).execute();
-    co_return true;
+    // The row comes back when it was deleted: none back (not the rider's,
+    // or gone already) is no success.
+    const auto result = co_await SupabaseService::client()
+                            .from(kTable)
+                            .remove()
+                            .eq(QStringLiteral("id"), id)
+                            .select(QStringLiteral("id"))
+                            .execute();
+    co_return !result.rows().isEmpty();
   } catch (...) {
     co_return false;
   }
+}
+
+QCoro::Task<bool> RiderGalleryService::removeUpload(QString imageUrl) {
+  const auto user = SupabaseService::currentUser();
+  if (!user) co_return false;
+  const QString path = riderGalleryObjectPath(imageUrl, user->id);
+  if (path.isEmpty()) co_return false;
+  QStringList paths;
+  paths.append(path);
+  auto removal = SupabaseService::client().storage().from(kBucket).remove(paths);
+  Settled<QList<backend::StorageObject>> removed = co_await settle(std::move(removal));
+  if (removed.failure) {
+    log(QStringLiteral("RiderGallery"), QStringLiteral("remove failed: ") + errorText(removed.failure));
+    co_return false;
+  }
+  co_return !removed.value->isEmpty();
 }
 
 }  // namespace qor

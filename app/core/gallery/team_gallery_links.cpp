@@ -21,4 +21,20 @@ bool isGalleryMediaUrl(const QString& url) {
          !path.contains(u'\\');
 }
 
+QString riderGalleryObjectPath(const QString& url, const QString& riderId) {
+  if (riderId.isEmpty() || riderId.contains(u'/') || !isGalleryMediaUrl(url)) return {};
+  QString base = SupabaseService::client().config().projectUrl.path(QUrl::FullyDecoded);
+  while (base.endsWith(u'/')) base.chop(1);
+  const QString prefix = base + QStringLiteral("/storage/v1/object/public/rider-gallery/");
+  const QString path = QUrl(url, QUrl::StrictMode).path(QUrl::FullyDecoded);
+  if (!path.startsWith(prefix)) return {};
+  const QString object = path.mid(prefix.size());
+  if (!object.startsWith(riderId + u'/') || object.size() <= riderId.size() + 1) return {};
+  return object;
+}
+
+bool isRiderGalleryPictureUrl(const QString& url, const QString& riderId) {
+  return !riderGalleryObjectPath(url, riderId).isEmpty();
+}
+
 }  // namespace qor

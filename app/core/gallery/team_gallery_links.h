@@ -11,4 +11,13 @@ namespace qor {
 // offered for copying.
 bool isGalleryMediaUrl(const QString& url);
 
+// Whether a rider gallery picture may be fetched from this address: a gallery
+// media URL (above) of a public object of the "rider-gallery" bucket in the
+// rider's own folder ("<rider id>/...").
+bool isRiderGalleryPictureUrl(const QString& url, const QString& riderId);
+
+// The object path in the "rider-gallery" bucket of such a URL; empty for any
+// other address.
+QString riderGalleryObjectPath(const QString& url, const QString& riderId);
+
 }  // namespace qor

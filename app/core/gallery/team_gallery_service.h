@@ -77,10 +77,17 @@ class RiderGalleryService {
 
   // Any failure gives an empty list.
   QCoro::Task<QList<QJsonObject>> list(QString riderId);
+  // The same rows, but a failed read fails: a page that must tell "no
+  // photos" from "not loaded" reads this.
+  QCoro::Task<QList<QJsonObject>> read(QString riderId);
   // The public URL of the uploaded picture; none when signed out or cancelled.
   QCoro::Task<std::optional<QString>> pickAndUpload();
   QCoro::Task<std::optional<QString>> addEntry(QString imageUrl);
   QCoro::Task<bool> deleteEntry(QString id);
+  // Removes an uploaded picture whose row could not be saved: only an object
+  // of the signed-in rider's own folder of the bucket, named by its public
+  // URL; false for any other address or a failed removal.
+  QCoro::Task<bool> removeUpload(QString imageUrl);
 
  private:
   QCoro::Task<QString> upload(QString riderId);

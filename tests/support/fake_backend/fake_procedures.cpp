@@ -37,6 +37,7 @@
 #include "tests/support/fake_backend/fake_roster.h"
 #include "tests/support/fake_backend/fake_scouting.h"
 #include "tests/support/fake_backend/fake_season_admin.h"
+#include "tests/support/fake_backend/fake_career.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_stage_pages.h"
 #include "tests/support/fake_backend/fake_team_look.h"
@@ -64,6 +65,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTeamTools(backend);
   installFakeTeamSite(backend);
   installFakeGallery(backend);
+  installFakeCareer(backend);
   installFakeRacePlan(backend);
   installFakeRaceCalls(backend);
   installFakeTransfers(backend);

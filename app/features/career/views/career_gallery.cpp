@@ -1,0 +1,295 @@
+#include "app/features/career/views/career_gallery.h"
+
+#include "app/core/backend/supabase_service.h"
+#include "app/core/errors/error_texts.h"
+#include "app/core/gallery/team_gallery_links.h"
+#include "app/core/gallery/team_gallery_service.h"
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
+#include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_button.h"
+#include "app/core/widgets/qor_skeleton.h"
+#include "app/core/widgets/qor_state_text.h"
+#include "app/core/widgets/snack_bar.h"
+#include "app/core/widgets/tap_target.h"
+#include "app/features/career/views/career_frame.h"
+#include "lib/base/async.h"
+#include "lib/base/log.h"
+#include "lib/base/unhandled.h"
+#include "lib/ui/image/image_view.h"
+#include "lib/ui/layout/layout_builder.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+constexpr char16_t kAddPhoto = 0xe439;     // add_a_photo
+constexpr char16_t kBrokenImage = 0xe3ad;  // broken_image
+constexpr char16_t kClose = 0xe5cd;
+
+// The white cross on a dark disc in a thumbnail's corner.
+class DeleteDot : public QAbstractButton {
+ public:
+  explicit DeleteDot(QWidget* parent = nullptr) : QAbstractButton(parent) {
+    setFixedSize(22, 22);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, isEnabled() ? 153 : 80));
+    p.drawEllipse(QRectF(1, 1, 20, 20));
+    if (const auto icons = materialIconFont(12)) p.setFont(*icons);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(1, 1, 20, 20), Qt::AlignCenter, QString(QChar(kClose)));
+  }
+};
+
+void paintBroken(QPainter& p, const QRect& rect) {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QorColors::surfaceLight());
+  p.drawRoundedRect(QRectF(rect), 6, 6);
+  if (const auto icons = materialIconFont(22)) p.setFont(*icons);
+  p.setPen(QorColors::textMuted());
+  p.drawText(rect, Qt::AlignCenter, QString(QChar(kBrokenImage)));
+}
+
+class BrokenBox : public QWidget {
+ public:
+  BrokenBox() { setFixedSize(96, 72); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paintBroken(p, rect());
+  }
+};
+
+QString rowId(const QJsonObject& row) {
+  const QJsonValue id = row.value(QStringLiteral("id"));
+  if (id.isString()) return id.toString();
+  if (id.isDouble()) return QString::number(static_cast<qint64>(id.toDouble()));
+  return {};
+}
+
+}  // namespace
+
+CareerGallery::CareerGallery(std::optional<QString> riderId, QWidget* parent)
+    : QWidget(parent), riderId_(std::move(riderId)) {
+  setObjectName(QStringLiteral("career-gallery"));
+  root_ = new QVBoxLayout(this);
+  root_->setContentsMargins(0, 0, 0, 0);
+  // Signed out there is nothing to read: an empty gallery at once.
+  if (!riderId_) loaded_ = true;
+  rebuild();
+  if (riderId_) reload();
+}
+
+void CareerGallery::reload() {
+  if (!riderId_) return;
+  loading_ = !loaded_;
+  startDetached(runLoad(QPointer<CareerGallery>(this), ++generation_, *riderId_));
+}
+
+QCoro::Task<> CareerGallery::runLoad(QPointer<CareerGallery> self, quint64 generation, QString riderId) {
+  Settled<QList<QJsonObject>> read = co_await settle(RiderGalleryService::instance().read(riderId));
+  // An older read is dropped: a newer one reflects the latest add or delete.
+  if (!self || generation != self->generation_) co_return;
+  if (read.failure) {
+    log(u"Career", QStringLiteral("gallery failed: ") + errorText(read.failure));
+    self->failure_ = read.failure;
+  } else {
+    self->rows_ = std::move(*read.value);
+    self->failure_ = nullptr;
+    self->loaded_ = true;
+  }
+  self->loading_ = false;
+  self->rebuild();
+  Q_EMIT self->changed();
+}
+
+void CareerGallery::setBusy(bool busy) {
+  busy_ = busy;
+  rebuild();
+}
+
+void CareerGallery::addPhoto() {
+  if (busy_) return;
+  setBusy(true);
+  startDetached(runAdd(QPointer<CareerGallery>(this)));
+}
+
+QCoro::Task<> CareerGallery::runAdd(QPointer<CareerGallery> self) {
+  Settled<std::optional<QString>> upload = co_await settle(RiderGalleryService::instance().pickAndUpload());
+  if (!self) co_return;
+  if (upload.failure) {
+    showErrorSnackBar(self->window(), QStringLiteral("Upload failed. ") + friendlyErrorText(upload.failure));
+    self->setBusy(false);
+    co_return;
+  }
+  if (!*upload.value) {
+    self->setBusy(false);
+    co_return;
+  }
+  const QString url = **upload.value;
+  const std::optional<QString> id = co_await RiderGalleryService::instance().addEntry(url);
+  if (!id) {
+    // The answer may have been lost after the row was written: look before
+    // removing the picture that a saved row would show.
+    bool saved = false;
+    if (const auto user = SupabaseService::currentUserId()) {
+      Settled<QList<QJsonObject>> rows = co_await settle(RiderGalleryService::instance().read(*user));
+      if (rows.value)
+        for (const QJsonObject& row : *rows.value)
+          if (row.value(QStringLiteral("image_url")).toString() == url) saved = true;
+      if (!rows.value) saved = true;  // unknown: keep the picture rather than lose a saved one
+    }
+    if (!saved) co_await RiderGalleryService::instance().removeUpload(url);
+    if (!self) co_return;
+    if (!saved) showErrorSnackBar(self->window(), QStringLiteral("Could not save the photo."));
+  }
+  if (!self) co_return;
+  self->busy_ = false;
+  if (SupabaseService::currentUserId()) self->reload();
+  self->rebuild();
+}
+
+void CareerGallery::deletePhoto(const QString& id) {
+  if (busy_ || id.isEmpty()) return;
+  setBusy(true);
+  startDetached(runDelete(QPointer<CareerGallery>(this), id));
+}
+
+QCoro::Task<> CareerGallery::runDelete(QPointer<CareerGallery> self, QString id) {
+  ConfirmSheetTexts texts;
+  texts.sheetKey = QStringLiteral("career-gallery-delete-sheet");
+  texts.heading = QStringLiteral("Delete this photo?");
+  texts.headingKey = QStringLiteral("career-gallery-delete-heading");
+  texts.line = QStringLiteral("It leaves your gallery.");
+  texts.lineKey = QStringLiteral("career-gallery-delete-line");
+  texts.yes = QStringLiteral("Delete");
+  texts.yesKey = QStringLiteral("career-gallery-delete-confirm");
+  texts.keepKey = QStringLiteral("career-gallery-delete-keep");
+  const bool yes = co_await confirmInSheet(self->window(), texts);
+  if (!self) co_return;
+  if (!yes) {
+    self->setBusy(false);
+    co_return;
+  }
+  const bool deleted = co_await RiderGalleryService::instance().deleteEntry(id);
+  if (!self) co_return;
+  if (!deleted) showErrorSnackBar(self->window(), QStringLiteral("Could not delete the photo."));
+  self->busy_ = false;
+  if (deleted && SupabaseService::currentUserId()) self->reload();
+  self->rebuild();
+}
+
+QWidget* CareerGallery::strip() {
+  auto* strip = new QWidget;
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  for (const QJsonObject& item : rows_) {
+    const QString url = item.value(QStringLiteral("image_url")).toString();
+    if (url.isEmpty()) continue;  // a row without a picture takes no room
+    const QString id = rowId(item);
+    auto* cell = new QWidget(strip);
+    cell->setObjectName(QStringLiteral("career-gallery-photo"));
+    cell->setFixedSize(96, 72);
+    QWidget* picture = nullptr;
+    if (riderId_ && isRiderGalleryPictureUrl(url, *riderId_)) {
+      auto* image = new ImageView(cell);
+      image->setObjectName(QStringLiteral("career-gallery-picture"));
+      image->setCornerRadius(6);
+      image->setBrokenPainter(&paintBroken);
+      image->setSource(QUrl(url), QSize(192, 144));
+      picture = image;
+    } else {
+      picture = new BrokenBox;
+      picture->setParent(cell);
+      picture->setObjectName(QStringLiteral("career-gallery-broken"));
+    }
+    picture->setGeometry(0, 0, 96, 72);
+    auto* remove = new DeleteDot(cell);
+    remove->setObjectName(QStringLiteral("career-gallery-delete-") + id);
+    setPlainToolTip(remove, QStringLiteral("Delete photo"));
+    remove->setAccessibleName(QStringLiteral("Delete photo"));
+    remove->move(96 - 24, 2);
+    remove->setEnabled(!busy_ && !id.isEmpty());
+    connect(remove, &QAbstractButton::clicked, this, [this, id] { deletePhoto(id); });
+    row->addWidget(cell);
+  }
+  row->addStretch(1);
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setFixedHeight(80);
+  scroll->setWidget(strip);
+  scroll->viewport()->setAutoFillBackground(false);
+  strip->setAutoFillBackground(false);
+  return scroll;
+}
+
+void CareerGallery::rebuild() {
+  using namespace ui;
+  if (shown_) {
+    shown_->hide();
+    shown_->deleteLater();
+  }
+  QWidget* view = nullptr;
+  if (!loaded_ && !failure_) {
+    auto* frame = new CareerFrame(10);
+    Column{padding(12), gap(12), qorSkeletonBar({.widthFactor = 0.5, .height = 14}),
+           align(qorSkeletonBar({.width = 112, .height = 40, .radius = 20}), Qt::AlignRight)}
+        .into(frame);
+    view = new QorSkeleton(frame, QStringLiteral("Loading gallery"));
+    view->setObjectName(QStringLiteral("career-skeleton-gallery"));
+  } else {
+    auto* add = qorButton(QStringLiteral("Add photo"), QStringLiteral("career-gallery-add"), QorButtonKind::outlined,
+                          QorButtonTone::accent, kAddPhoto);
+    add->setEnabled(!busy_);
+    connect(add, &QPushButton::clicked, this, [this] { addPhoto(); });
+    std::vector<Item> items;
+    if (failure_) {
+      auto* text = qorParagraph(loadErrorText(failure_, QStringLiteral("Could not load your photos.")),
+                                QorType::font(13, 600), &QorColors::error, QStringLiteral("career-gallery-error"));
+      auto* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("career-gallery-retry"), QorButtonKind::text);
+      connect(retry, &QPushButton::clicked, this, [this] { reload(); });
+      items.push_back(Item(Row{gap(8), grow(text), retry}));
+    }
+    if (loaded_ && rows_.isEmpty()) {
+      auto* none = qorParagraph(QStringLiteral("No photos yet. Add up to 20."), QorType::font(13),
+                                &QorColors::textMuted, QStringLiteral("career-gallery-empty"));
+      items.push_back(Item(Row{gap(12), grow(align(none, Qt::AlignVCenter)), add}));
+    } else if (loaded_) {
+      items.push_back(Item(strip()));
+      items.push_back(Item(align(add, Qt::AlignRight)));
+    } else {
+      items.push_back(Item(align(add, Qt::AlignRight)));
+      add->setEnabled(false);
+    }
+    auto* frame = new CareerFrame(10);
+    Column{padding(12), gap(8), std::move(items)}.into(frame);
+    view = frame;
+  }
+  shown_ = view;
+  root_->addWidget(view);
+  view->show();
+}
+
+}  // namespace qor

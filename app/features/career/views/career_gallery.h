@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace qor {
+
+// The body of the career page's "Gallery" section: the rider's own photos
+// as a strip of thumbnails with a delete control on each, and "Add photo".
+// Only the newest read applies its answer; a failed read with nothing
+// shown is the error line with "Retry" ["career-gallery-error",
+// "career-gallery-retry"], never "No photos yet". While a pick, an upload, a
+// save or a delete runs, every control of the gallery is locked.
+// Thumbnails load only from the rider's own folder of the gallery bucket on
+// this backend; any other address shows the broken-picture box.
+class CareerGallery : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CareerGallery(std::optional<QString> riderId, QWidget* parent = nullptr);
+
+  void reload();
+  void addPhoto();
+  void deletePhoto(const QString& id);
+
+  bool isLoaded() const { return loaded_; }
+  bool isBusy() const { return busy_; }
+  const QList<QJsonObject>& rows() const { return rows_; }
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  static QCoro::Task<> runLoad(QPointer<CareerGallery> self, quint64 generation, QString riderId);
+  static QCoro::Task<> runAdd(QPointer<CareerGallery> self);
+  static QCoro::Task<> runDelete(QPointer<CareerGallery> self, QString id);
+  void setBusy(bool busy);
+  void rebuild();
+  QWidget* strip();
+
+  std::optional<QString> riderId_;
+  QList<QJsonObject> rows_;
+  std::exception_ptr failure_;
+  bool loaded_ = false;   // a read has answered
+  bool loading_ = false;  // the first read has not ended yet
+  bool busy_ = false;
+  quint64 generation_ = 0;
+  QVBoxLayout* root_;
+  QPointer<QWidget> shown_;
+};
+
+}  // namespace qor

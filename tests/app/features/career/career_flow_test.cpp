@@ -1,0 +1,67 @@
+// The demo rider opens "My Career" through the app's router against the
+// local backend and copies the career CSV.
+#include "tests/app/features/career/career_screen_fixture.h"
+
+#include "app/core/feature/built_places.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/widgets/tap_target.h"
+#include "lib/routing/router.h"
+#include "lib/routing/router_view.h"
+#include "tests/app/features/signed_in_router.h"
+
+#include <QTest>
+
+namespace qor::test {
+namespace {
+
+class CareerFlowTest : public CareerScreenTest {
+ protected:
+  void TearDown() override {
+    closeWindow();
+    setAppRouterForTesting(nullptr);
+    BuiltPlaces::setReader({});
+    CareerScreenTest::TearDown();
+  }
+};
+
+TEST_F(CareerFlowTest, TheDemoRiderOpensTheCareerPageAndCopiesTheCsv) {
+  BuiltPlaces::setReader(&appScreenRequestForLocation);
+  EXPECT_TRUE(BuiltPlaces::offered(QStringLiteral("/career")));
+  signInAs(kCareerRider);
+  openWindow({1280, 2400});
+  installSignedInRouter(QStringLiteral("/career"));
+  auto* view = new routing::RouterView(&appRouter(), window.get());
+  layout->addWidget(view);
+  view->show();
+  CareerScreen* screen = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    screen = window->findChild<CareerScreen*>();
+    return screen && !screen->isLoading() && !screen->readsRunning();
+  }));
+  settle();
+  EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
+
+  auto* exportAction = shown<TapTarget>("career-export");
+  ASSERT_NE(exportAction, nullptr);
+  QTest::mouseClick(exportAction, Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return clip.writes() == 1; }));
+  settle();
+  EXPECT_EQ(lastSnack(), "Career CSV copied to clipboard");
+  const QStringList lines = clip.text().split(u'\n');
+  EXPECT_EQ(lines.at(0), QStringLiteral("# Qorvane Dizuro \u2014 Career export"));
+  EXPECT_EQ(lines.at(2), "# Rider: Tomas Reyes");
+  const qsizetype contracts = lines.indexOf("team,salary_credits,status,signed_at");
+  ASSERT_GE(contracts, 0);
+  EXPECT_TRUE(lines.at(contracts + 1).startsWith("Harbour Flyers,"));
+  EXPECT_TRUE(lines.at(contracts + 2).startsWith("Coastline Velo,450,released,"));
+  const qsizetype races = lines.indexOf("race,position,when");
+  ASSERT_GE(races, 0);
+  EXPECT_EQ(lines.mid(races + 1).filter(QStringLiteral("Thursday Open · Richmond,3,")).size(), 1);
+  const qsizetype credits = lines.indexOf("amount,reason,when");
+  ASSERT_GE(credits, 0);
+  EXPECT_EQ(lines.size() - credits - 2, 4);  // four ledger lines, then the final line feed's empty rest
+  EXPECT_TRUE(lines.mid(credits + 1).filter(QStringLiteral("120,prize_payout,")).size() == 1);
+}
+
+}  // namespace
+}  // namespace qor::test

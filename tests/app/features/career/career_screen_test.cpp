@@ -1,0 +1,218 @@
+// The career page of the demo rider: what it shows, each part's own load
+// error and Retry, the newest read winning, the signed-out page.
+#include "tests/app/features/career/career_screen_fixture.h"
+
+#include "app/core/widgets/qor_stat_tile.h"
+#include "app/core/widgets/tap_target.h"
+#include "app/features/career/views/career_milestones_card.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QTest>
+
+namespace qor::test {
+namespace {
+
+TEST_F(CareerScreenTest, TheDemoRidersCareerInBothPalettesAndWidths) {
+  signInAs(kCareerRider);
+  CareerScreen* screen = open({1280, 3000});
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
+  EXPECT_EQ(textOf("career-location"), "GB");
+  EXPECT_EQ(summaryOf("career-group-contracts"), "2 contracts");
+  EXPECT_EQ(summaryOf("career-group-races"), "5 races");
+  EXPECT_EQ(summaryOf("career-group-credits"), "4 transactions");
+  // Contracts newest first: the Harbour Flyers, then his first club.
+  EXPECT_EQ(textsOf("career-contract-team"), (QStringList{"Harbour Flyers", "Coastline Velo"}));
+  EXPECT_EQ(textsOf("career-contract-status"), (QStringList{"ACTIVE", "RELEASED"}));
+  EXPECT_EQ(textsOf("career-application-team"),
+            (QStringList{"Ridge Runners (RDG)", "Coastline Velo (CLV)"}));
+  ASSERT_NE(screen->milestonesCard(), nullptr);
+  QStringList keys;
+  for (const CareerMilestone& m : screen->milestonesCard()->milestones()) keys << m.key;
+  EXPECT_EQ(keys, (QStringList{"first_race", "first_podium", "first_contract"}));
+  EXPECT_EQ(screen->milestonesCard()->milestones().at(1).label, "First podium · 3rd · Thursday Open · Richmond");
+  EXPECT_EQ(screen->milestonesCard()->milestones().at(2).label, "First contract · Coastline Velo");
+
+  openSection("career-group-races");
+  openSection("career-group-credits");
+  openSection("career-group-gallery");
+  ASSERT_TRUE(waitFor([&] { return screen->gallery()->isLoaded(); }));
+  settle();
+  EXPECT_EQ(allShown("career-gallery-picture").size(), 3);
+  EXPECT_TRUE(textsOf("career-race-name").contains("Thursday Open · Richmond"));
+  EXPECT_TRUE(textsOf("career-ledger-label").contains("Prize payout · Thursday Open · Richmond"))
+      << textsOf("career-ledger-label").join(" | ").toStdString();
+
+  for (const bool light : {true, false}) {
+    usePalette(light);
+    for (const int width : {600, 1280}) {
+      window->resize(width, 3000);
+      settle();
+      grabAsShown(QStringLiteral("career_%1_%2").arg(width).arg(light ? u"light" : u"dark"));
+    }
+  }
+  // A palette switch rebuilds in place: the sections stay open.
+  EXPECT_TRUE(section("career-group-races")->isOpen());
+  EXPECT_EQ(summaryOf("career-group-races"), "5 races");
+}
+
+struct FailingPart {
+  const char* path;
+  CareerScreen::Part part;
+  const char* section;  // "" for the profile and the applications
+};
+
+TEST_F(CareerScreenTest, AFailedPartShowsItsOwnErrorWithRetryAndTheOthersStand) {
+  const QList<FailingPart> parts{
+      {"/rest/v1/contracts", CareerScreen::Part::contracts, "career-group-contracts"},
+      {"/rest/v1/race_results", CareerScreen::Part::results, "career-group-races"},
+      {"/rest/v1/credit_ledger", CareerScreen::Part::ledger, "career-group-credits"},
+      {"/rest/v1/rider_last_seen", CareerScreen::Part::profile, ""},
+      {"/rest/v1/team_applications", CareerScreen::Part::applications, ""},
+  };
+  signInAs(kCareerRider);
+  for (const FailingPart& p : parts) {
+    SCOPED_TRACE(p.path);
+    backend.clearFaults();
+    backend.failWith(QString::fromLatin1(p.path), 500, kCareerServerDown);
+    CareerScreen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    openSection("career-group-races");
+    openSection("career-group-credits");
+    const QString name = CareerScreen::partName(p.part);
+    EXPECT_NE(shown(QStringLiteral("career-error-") + name), nullptr);
+    EXPECT_TRUE(screen->failure(p.part) != nullptr);
+    // Never shown as data.
+    if (QString(p.section).size()) EXPECT_EQ(summaryOf(p.section), "Could not load");
+    EXPECT_EQ(shown(QStringLiteral("career-empty-") + name), nullptr);
+    if (p.part == CareerScreen::Part::profile) EXPECT_EQ(shown("career-name"), nullptr);
+    // The others are untouched.
+    if (p.part != CareerScreen::Part::contracts) EXPECT_EQ(summaryOf("career-group-contracts"), "2 contracts");
+    if (p.part != CareerScreen::Part::results) EXPECT_EQ(summaryOf("career-group-races"), "5 races");
+    if (p.part != CareerScreen::Part::profile) EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
+    if (p.part != CareerScreen::Part::applications) EXPECT_EQ(textsOf("career-application-team").size(), 2);
+    if (p.part == CareerScreen::Part::contracts) {
+      auto* tile = shown<QorStatTile>("career-stat-contracts");
+      ASSERT_NE(tile, nullptr);
+      EXPECT_EQ(tile->shownValue(), "—");
+      // Milestones are never made from a list that is not there.
+      EXPECT_EQ(screen->milestonesCard(), nullptr);
+    }
+    // Retry reads that part again, and only that part.
+    backend.clearFaults();
+    backend.clearRequests();
+    click(QStringLiteral("career-retry-") + name);
+    ASSERT_TRUE(waitFor([&] { return screen->failure(p.part) == nullptr && !screen->readsRunning(); }));
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("career-error-") + name), nullptr);
+    EXPECT_EQ(tableRequests("contracts").size(), p.part == CareerScreen::Part::contracts ? 1 : 0);
+    if (QString(p.section).size()) EXPECT_NE(summaryOf(p.section), "Could not load");
+    if (p.part == CareerScreen::Part::profile) EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
+  }
+}
+
+TEST_F(CareerScreenTest, OnlyTheNewestReadOfAPartApplies) {
+  signInAs(kCareerRider);
+  int calls = 0;
+  // The second answer to be made is the first read's, held back: it names a club of the past.
+  backend.onRoute("GET", QStringLiteral("/rest/v1/contracts"), [&calls](const FakeRequest&) -> std::optional<FakeReply> {
+    if (++calls == 2)
+      return FakeReply::json(QJsonArray{QJsonObject{{"id", "stale"}, {"teams", QJsonObject{{"name", "Stale Club"}}}}});
+    return std::nullopt;
+  });
+  backend.stallReplies(QStringLiteral("/rest/v1/contracts"), 1);
+  CareerScreen* screen = open({1280, 2400}, false);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  screen->retry(CareerScreen::Part::contracts);
+  ASSERT_TRUE(waitFor([&] { return screen->rows(CareerScreen::Part::contracts).size() == 2; }));
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !screen->readsRunning(); }));
+  settle();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(textsOf("career-contract-team"), (QStringList{"Harbour Flyers", "Coastline Velo"}));
+}
+
+TEST_F(CareerScreenTest, SignedOutTheRecordIsEmptyAndNothingIsRead) {
+  CareerScreen* screen = open();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(tableRequests("contracts").isEmpty());
+  EXPECT_TRUE(tableRequests("riders").isEmpty());
+  EXPECT_EQ(textOf("career-name"), "Unknown Rider");
+  EXPECT_EQ(textOf("career-initial"), "U");
+  EXPECT_EQ(summaryOf("career-group-contracts"), "None yet");
+  EXPECT_EQ(textOf("career-empty-contracts"), "No contracts yet");
+  EXPECT_EQ(shown("career-milestones"), nullptr);
+  openSection("career-group-gallery");
+  EXPECT_EQ(textOf("career-gallery-empty"), "No photos yet. Add up to 20.");
+}
+
+TEST_F(CareerScreenTest, ExportCopiesTheLoadedCareerAndRefusesHalfOfOne) {
+  signInAs(kCareerRider);
+  backend.failWith(QStringLiteral("/rest/v1/credit_ledger"), 500, kCareerServerDown);
+  CareerScreen* screen = open();
+  ASSERT_NE(screen, nullptr);
+  shown<TapTarget>("career-export")->press();
+  settle();
+  EXPECT_EQ(clip.writes(), 0);
+  EXPECT_TRUE(snackIsFailure());
+  backend.clearFaults();
+  screen->retry(CareerScreen::Part::ledger);
+  ASSERT_TRUE(waitFor([&] { return !screen->readsRunning() && !screen->failure(CareerScreen::Part::ledger); }));
+  shown<TapTarget>("career-export")->press();
+  settle();
+  EXPECT_EQ(clip.writes(), 1);
+  EXPECT_EQ(lastSnack(), "Career CSV copied to clipboard");
+  EXPECT_TRUE(clip.text().contains("\nCoastline Velo,450,released,"));
+}
+
+TEST_F(CareerScreenTest, TheExportWaitsForTheFirstLoad) {
+  signInAs(kCareerRider);
+  backend.stallReplies(QStringLiteral("/rest/v1/race_results"), 1);
+  CareerScreen* screen = open({1280, 2400}, false);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(screen->isLoading());
+  EXPECT_FALSE(shown<TapTarget>("career-export")->isEnabled());
+  EXPECT_EQ(summaryOf("career-group-contracts"), "Loading");
+  EXPECT_NE(shown("career-skeleton-profile"), nullptr);
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !screen->isLoading(); }));
+  settle();
+  EXPECT_TRUE(shown<TapTarget>("career-export")->isEnabled());
+}
+
+TEST_F(CareerScreenTest, AWithdrawnApplicationReloadsThePageAndItsControlIsLockedMeanwhile) {
+  QJsonArray applications = backend.table("team_applications");
+  applications.append(QJsonObject{{"id", "47000000-0000-4000-8000-0000000000c9"},
+                                  {"team_id", "30000000-0000-4000-8000-000000000004"},
+                                  {"rider_id", kTomas},
+                                  {"status", "pending"},
+                                  {"reviewed_at", QJsonValue::Null},
+                                  {"created_at", "2026-12-30T10:00:00Z"}});
+  backend.setTable("team_applications", applications);
+  signInAs(kCareerRider);
+  CareerScreen* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const QString key = QStringLiteral("career-withdraw-47000000-0000-4000-8000-0000000000c9");
+  auto* withdraw = shown<TapTarget>(key);
+  ASSERT_NE(withdraw, nullptr);
+  withdraw->press();
+  ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QAbstractButton*>("withdraw-application-confirm"); }));
+  // While the question is open the control cannot be pressed again.
+  auto* locked = shown<TapTarget>(key);
+  ASSERT_NE(locked, nullptr);
+  EXPECT_FALSE(locked->isEnabled());
+  auto* confirm = dialog()->findChild<QAbstractButton*>("withdraw-application-confirm");
+  ASSERT_TRUE(waitFor([&] { return confirm->isVisible(); }));
+  QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+  ASSERT_TRUE(waitFor([&] { return shown(key) == nullptr && !screen->readsRunning(); }));
+  QString status;
+  for (const QJsonValue& v : backend.table("team_applications"))
+    if (v.toObject().value("id") == "47000000-0000-4000-8000-0000000000c9") status = v.toObject().value("status").toString();
+  EXPECT_EQ(status, "withdrawn");
+}
+
+}  // namespace
+}  // namespace qor::test
