@@ -34,12 +34,20 @@ QWidget* figure(const QString& value, const QString& label, int labelSize, int l
                 const QString& key) {
   using namespace ui;
   QFont big = QorType::font(18, 800);
-  auto* number = qorPlainLabel(value, QorTextStyle{big, QorColors::textPrimary(), {}}, key + QStringLiteral("-value"));
+  auto* number = new QLabel(value);
+  number->setTextFormat(Qt::PlainText);
+  number->setObjectName(key + QStringLiteral("-value"));
+  QorTextStyle{big, QorColors::textPrimary(), {}}.applyTo(number);
   number->setAlignment(Qt::AlignHCenter);
-  QLabel* caption = qorFlowLabel(label, QorTextStyle{QorType::font(labelSize, labelWeight), labelColour, {}},
-                                 key + QStringLiteral("-label"));
+  number->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // One line, centred, never widening its column.
+  auto* caption = new QLabel(label);
+  caption->setTextFormat(Qt::PlainText);
+  caption->setObjectName(key + QStringLiteral("-label"));
+  QorTextStyle{QorType::font(labelSize, labelWeight), labelColour, {}}.applyTo(caption);
   caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  QWidget* column = Column{gap(2), number, caption}.widget();
+  caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  QWidget* column = Column{gap(2), number, caption, Stretch{}}.widget();
   column->setObjectName(key);
   column->setAccessibleName(value + QLatin1Char(' ') + label);
   column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -40,6 +40,9 @@ void grabBoth(RiderCvPages& t, RiderCvScreen* screen, const QString& name,
       t.settleForTest();
       grabAsShownToPng(screen->window(), QStringLiteral("cv_%1_%2_%3").arg(name).arg(width).arg(light ? u"light" : u"dark"),
                        [&t] { t.settleForTest(); });
+      // The whole page, below the fold too.
+      grabAsShownToPng(screen->body(), QStringLiteral("cv_%1_%2_%3_full").arg(name).arg(width).arg(light ? u"light" : u"dark"),
+                       [&t] { t.settleForTest(); });
     }
   }
 }
