@@ -168,13 +168,14 @@ void CvBody::rebuild(bool twoColumns) {
     rightColumn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QWidget* columns = Row{gap(16), grow(align(left, Qt::AlignTop), 6), grow(align(rightColumn, Qt::AlignTop), 5)}.widget();
     columns->setObjectName(QStringLiteral("cv-two-columns"));
-    shown = Column{std::move(head), columns}.widget();
+    // Any height the page is given beyond its content stays below it.
+    shown = Column{std::move(head), columns, Stretch{}}.widget();
   } else {
     std::vector<Item> items = column(sections, {Sec::palmares, Sec::career, Sec::league, Sec::zrl, Sec::rating, Sec::race,
                                                 Sec::training});
     for (Item& piece : riderPieces(cv_)) items.push_back(std::move(piece));
     for (Item& item : column(sections, {Sec::contracts})) items.push_back(std::move(item));
-    shown = Column{std::move(head), std::move(items)}.widget();
+    shown = Column{std::move(head), std::move(items), Stretch{}}.widget();
     shown->setObjectName(QStringLiteral("cv-one-column"));
   }
   if (twoColumns) shown->setObjectName(QStringLiteral("cv-layout"));
