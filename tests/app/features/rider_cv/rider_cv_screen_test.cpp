@@ -3,6 +3,7 @@
 // unavailable states, and the body's two-column switch.
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/rider_cv/views/cv_results.h"
 #include "tests/app/features/rider_cv/rider_cv_screen_fixture.h"
@@ -165,6 +166,31 @@ TEST_F(RiderCvPages, AnEmptyCvShowsTheHeadColumnAndTheNote) {
   EXPECT_EQ(textOf("cv-tenure-none"), "Membership counts from the first team joined.");
   EXPECT_EQ(textOf("cv-tenure-next"), "a break of up to one season keeps the run");
   EXPECT_EQ(shown("cv-tenure-bar"), nullptr);
+}
+
+TEST_F(RiderCvPages, NamesTitlesAndTooltipsFromOthersArePlainText) {
+  signInAs("rider@demo.qorvane.test");
+  backend.setRpcResult(QStringLiteral("fn_rider_cv"), json(R"({
+    "rider_id": "r1",
+    "profile": {"display_name": "A <b>B</b><img src=x>", "team": {"id": "t1", "name": "<i>Team</i>"}},
+    "trophies": [{"id": "h1", "title": "A <b>B</b><img src=x>", "team_name": "<i>Team</i>", "role": "member", "category": "league", "placement": 1}],
+    "milestones": [{"key": "first_podium"}]
+  })"));
+  openCv(QStringLiteral("r1"));
+  EXPECT_EQ(textOf("cv-name"), "A <b>B</b><img src=x>");
+  EXPECT_EQ(textOf("cv-team"), "<i>Team</i>");
+  EXPECT_EQ(textOf("cv-title"), "A <b>B</b><img src=x> · CV");
+  QWidget* honours = shown(QStringLiteral("rider-team-honours"));
+  ASSERT_NE(honours, nullptr);
+  EXPECT_EQ(shown("rider-trophy-cabinet"), nullptr) << "a team honour is no win of his";
+  QWidget* pin = nullptr;
+  for (QWidget* w : honours->findChildren<QWidget*>())
+    if (!w->toolTip().isEmpty()) pin = w;
+  ASSERT_NE(pin, nullptr);
+  EXPECT_EQ(toolTipShownText(pin->toolTip()), "A <b>B</b><img src=x> · <i>Team</i>");
+  QWidget* chip = shown(QStringLiteral("cv-milestone-first_podium"));
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(toolTipShownText(chip->toolTip()), "First podium") << "a milestone without a date shows its label";
 }
 
 TEST_F(RiderCvPages, TheBodyTakesTwoColumnsFrom840AndPalmaresTopsTheRightColumn) {
