@@ -13,6 +13,7 @@
 #include "app/features/rider_cv/models/cv_texts.h"
 #include "app/features/rider_cv/views/cv_kit.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/animated_value.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -61,7 +62,8 @@ class CvTenurePiece : public QWidget {
   Trophy trophy_;
 };
 
-// The run's bar: the fill over `fraction` of an 8 px track.
+// The run's bar: the fill over `fraction` of an 8 px track, growing from
+// the left over 600 ms when first shown (at once with motion reduced).
 class CvTenureBar : public QWidget {
  public:
   explicit CvTenureBar(double fraction) : fraction_(std::clamp(fraction, 0.0, 1.0)) {
@@ -71,19 +73,27 @@ class CvTenureBar : public QWidget {
   double fraction() const { return fraction_; }
 
  protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (!grown_) fill_.setTarget(fraction_, std::chrono::milliseconds(600));
+    grown_ = true;
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(faded(QorColors::overlay(), 0.08));
     p.drawRoundedRect(QRectF(rect()), 4, 4);
-    if (fraction_ <= 0) return;
+    const double shown = fill_.value();
+    if (shown <= 0) return;
     p.setBrush(QorColors::accent());
-    p.drawRoundedRect(QRectF(0, 0, width() * fraction_, height()), 4, 4);
+    p.drawRoundedRect(QRectF(0, 0, width() * shown, height()), 4, 4);
   }
 
  private:
   double fraction_;
+  bool grown_ = false;
+  AnimatedValue<double> fill_{this, 0.0, [this] { update(); }};
 };
 
 struct PieceSpec {
