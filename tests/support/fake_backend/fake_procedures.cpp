@@ -34,6 +34,7 @@
 #include "tests/support/fake_backend/fake_recipients.h"
 #include "tests/support/fake_backend/fake_renewals.h"
 #include "tests/support/fake_backend/fake_rider_blocks.h"
+#include "tests/support/fake_backend/fake_rider_cv.h"
 #include "tests/support/fake_backend/fake_roster.h"
 #include "tests/support/fake_backend/fake_scouting.h"
 #include "tests/support/fake_backend/fake_season_admin.h"
@@ -98,6 +99,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakePelotonSocial(backend);
   installFakePelotonTeams(backend);
   installFakeRiderBlocks(backend);
+  installFakeRiderCv(backend);
   installFakeAiAdvice(backend);
   installFakeInvitesRider(backend);
   installFakeScoutMarket(backend);

@@ -3,6 +3,7 @@
 
 #include "app/core/feature/built_places.h"
 #include "app/core/rider/rider_rules.h"
+#include "app/core/widgets/people/rider_cv_link.h"
 #include "app/core/team/views/watch_rider_action.h"
 #include "app/core/team_identity/kit/kit_swatch.h"
 #include "app/core/team_identity/team_badge_cache.h"
@@ -464,18 +465,8 @@ void RiderDetailSheet::buildHeader() {
       },
       content));
 
-  const QString cv = riderCvRoute(inputs_.riderId);
-  if (BuiltPlaces::offered(cv)) {
-    auto* link = new QPushButton(QStringLiteral("Full CV"), content);
-    link->setObjectName(QStringLiteral("rider-cv-link"));
-    qorSetButtonKind(link, QorButtonKind::text);
-    connect(link, &QPushButton::clicked, this, [this, cv] {
-      closeSheetThen([router = QPointer<routing::Router>(routing::Router::of(this)), cv] {
-        if (router) startDetached(router->push(cv));
-      });
-    });
+  if (QWidget* link = makeRiderCvLink(inputs_.riderId, [this](std::function<void()> push) { closeSheetThen(push); }, content))
     column->addWidget(link, 0, Qt::AlignLeft);
-  }
 
   auto* bar = new TabBarFrame(content);
   bar->setObjectName(QStringLiteral("rider-sheet-tabs"));

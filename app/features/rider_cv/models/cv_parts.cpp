@@ -1,0 +1,37 @@
+#include "app/features/rider_cv/models/cv_parts.h"
+
+#include <exception>
+
+namespace qor {
+
+QList<Trophy> cvTrophies(const RiderCv& cv) {
+  QList<Trophy> out;
+  for (const QJsonObject& row : cv.trophies) out.append(Trophy::fromRow(row));
+  return out;
+}
+
+std::optional<RiderZwiftData> cvZwift(const RiderCv& cv) {
+  if (!cv.zwift) return std::nullopt;
+  return RiderZwiftData::fromJson(*cv.zwift);
+}
+
+std::optional<QList<ZrlHistoryEntry>> cvZrl(const RiderCv& cv) {
+  if (!cv.zrl) return std::nullopt;
+  QList<ZrlHistoryEntry> out;
+  for (const QJsonObject& row : *cv.zrl)
+    if (std::optional<ZrlHistoryEntry> e = ZrlHistoryEntry::fromJson(row)) out.append(*e);
+  return out;
+}
+
+TeamIdentity cvTeamIdentity(const CvTeam& team) {
+  TeamRowValues row;
+  row.tag = team.tag;
+  row.logoUrl = team.logoUrl;
+  try {
+    return TeamIdentity::fromJson(team.cardDesign.value_or(QJsonObject()), team.name, row);
+  } catch (const std::exception&) {
+    return TeamIdentity::fromJson(QJsonObject(), team.name, row);
+  }
+}
+
+}  // namespace qor
