@@ -13,6 +13,7 @@
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/people/last_seen_label.h"
+#include "app/core/widgets/people/person_menu_routes.h"
 #include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_page.h"
@@ -52,6 +53,7 @@ constexpr char16_t kWallet = 0xe850;     // account_balance_wallet
 constexpr char16_t kPhotos = 0xe413;     // photo_library
 constexpr char16_t kSwap = 0xe8d4;       // swap_horiz
 constexpr char16_t kChevron = 0xe5cc;    // chevron_right
+constexpr char16_t kBadge = 0xea67;      // badge
 
 QFont spaced(int size, int weight, qreal spacing) {
   QFont f = QorType::font(size, weight);
@@ -118,6 +120,34 @@ QWidget* healthPlaceholder() {
   auto* skeleton = new QorSkeleton(qorSkeletonBar({.height = 45, .radius = 8}), QStringLiteral("Loading health"));
   skeleton->setObjectName(QStringLiteral("career-skeleton-health"));
   return skeleton;
+}
+
+// A tappable card that opens another page: icon, title, caption and a
+// chevron. None while that page is not built, so nothing leads to a placeholder.
+QWidget* routeTile(MaterialIconView* icon, const QString& title, const QString& caption, const QString& location,
+                   const QString& key, int minimumHeight) {
+  using namespace ui;
+  if (!BuiltPlaces::offered(location)) {
+    delete icon;
+    return nullptr;
+  }
+  auto* heading = qorParagraph(title, QorType::font(14, 600), &QorColors::textPrimary);
+  auto* line = qorParagraph(caption, QorType::font(12), &QorColors::textMuted);
+  auto* chevron = new MaterialIconView(kChevron, 20, QorColors::textMuted());
+  auto* frame = new CareerFrame(10);
+  Row{padding(12, 10), gap(12), align(icon, Qt::AlignVCenter), grow(Item(Column{gap(2), heading, line})),
+      align(chevron, Qt::AlignVCenter)}
+      .into(frame);
+  frame->setMinimumHeight(minimumHeight);
+  auto* tile = new TapTarget(frame, {}, QString(), title, 10);
+  QPointer<TapTarget> self(tile);
+  tile->setAction([self, location] {
+    if (!self) return;
+    if (routing::Router* router = routing::Router::of(self)) startDetached(router->push(location));
+  });
+  tile->setFillsChild(true);
+  tile->setObjectName(key);
+  return tile;
 }
 
 QWidget* spacer(int height) {
@@ -275,6 +305,13 @@ void CareerScreen::buildPage() {
   column_->setSpacing(0);
 
   if (riderId_) {
+    if (QWidget* tile = routeTile(new MaterialIconView(kBadge, 28, QorColors::accent()), QStringLiteral("My CV"),
+                                  QStringLiteral("Your career page: teams, trophies and results as others see them, "
+                                                 "plus what only you and your staff see."),
+                                  riderCvRoute(*riderId_), QStringLiteral("career-my-cv"), 64)) {
+      column_->addWidget(tile);
+      column_->addWidget(spacer(16));
+    }
     if (QWidget* squad = makeMySquadHomeCard()) {
       column_->addWidget(squad);
       column_->addWidget(spacer(16));
@@ -324,29 +361,11 @@ void CareerScreen::buildPage() {
   column_->addWidget(section(Part::contracts, QStringLiteral("Contract history"), kDocument,
                              QStringLiteral("career.contracts"), QStringLiteral("career-group-contracts"), true));
   column_->addWidget(spacer(2));
-  if (BuiltPlaces::offered(QStringLiteral("/transfer-status"))) {
-    auto* icon = new MaterialIconView(kSwap, 20, QorColors::textSecondary());
-    auto* heading = qorParagraph(QStringLiteral("Transfer status"), QorType::font(14, 600), &QorColors::textPrimary);
-    auto* line = qorParagraph(QStringLiteral("Tell clubs whether you are open to a move"), QorType::font(12),
-                              &QorColors::textMuted);
-    auto* chevron = new MaterialIconView(kChevron, 20, QorColors::textMuted());
-    auto* frame = new CareerFrame(10);
-    Row{padding(12, 10), gap(12), align(icon, Qt::AlignVCenter), grow(Item(Column{gap(2), heading, line})),
-        align(chevron, Qt::AlignVCenter)}
-        .into(frame);
-    frame->setMinimumHeight(44);
-    auto* tile = new TapTarget(
-        frame,
-        [self] {
-          if (!self) return;
-          if (routing::Router* router = routing::Router::of(self))
-            startDetached(router->push(QStringLiteral("/transfer-status")));
-        },
-        QString(), QStringLiteral("Transfer status"), 10);
-    tile->setFillsChild(true);
-    tile->setObjectName(QStringLiteral("career-transfer-status"));
+  if (QWidget* tile = routeTile(new MaterialIconView(kSwap, 20, QorColors::textSecondary()),
+                                QStringLiteral("Transfer status"),
+                                QStringLiteral("Tell clubs whether you are open to a move"),
+                                QStringLiteral("/transfer-status"), QStringLiteral("career-transfer-status"), 44))
     column_->addWidget(tile);
-  }
   column_->addWidget(spacer(20));
   column_->addWidget(section(Part::results, QStringLiteral("Race results"), kFlag, QStringLiteral("career.races"),
                              QStringLiteral("career-group-races"), false));

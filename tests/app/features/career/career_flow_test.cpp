@@ -9,7 +9,13 @@
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
 
+#include "app/features/rider_cv/screens/rider_cv_screen.h"
+
 #include <QTest>
+
+namespace qor {
+void installRiderCvFeature(FeatureRegistry& registry);
+}  // namespace qor
 
 namespace qor::test {
 namespace {
@@ -61,6 +67,36 @@ TEST_F(CareerFlowTest, TheDemoRiderOpensTheCareerPageAndCopiesTheCsv) {
   ASSERT_GE(credits, 0);
   EXPECT_EQ(lines.size() - credits - 2, 4);  // four ledger lines, then the final line feed's empty rest
   EXPECT_TRUE(lines.mid(credits + 1).filter(QStringLiteral("120,prize_payout,")).size() == 1);
+}
+
+TEST_F(CareerFlowTest, MyCvOpensTheRidersOwnCvAndStaysAwayWhileTheCvIsNotBuilt) {
+  BuiltPlaces::setReader(&appScreenRequestForLocation);
+  signInAs(kCareerRider);
+  const auto openCareer = [&] {
+    closeWindow();
+    openWindow({900, 2400});
+    installSignedInRouter(QStringLiteral("/career"));
+    auto* view = new routing::RouterView(&appRouter(), window.get());
+    layout->addWidget(view);
+    view->show();
+    EXPECT_TRUE(waitFor([&] { return window->findChild<CareerScreen*>() != nullptr; }));
+    settle();
+  };
+  openCareer();
+  EXPECT_EQ(shown("career-my-cv"), nullptr) << "no tile leads to a page that is not built";
+
+  installRiderCvFeature(FeatureRegistry::instance());
+  openCareer();
+  auto* tile = shown<TapTarget>("career-my-cv");
+  ASSERT_NE(tile, nullptr);
+  QTest::mouseClick(tile, Qt::LeftButton);
+  RiderCvScreen* cv = nullptr;
+  ASSERT_TRUE(waitFor([&] {
+    cv = window->findChild<RiderCvScreen*>();
+    return cv != nullptr && cv->isVisible();
+  }));
+  EXPECT_EQ(appRouter().currentLocation(), QStringLiteral("/rider/") + cv->riderId() + QStringLiteral("/cv"));
+  EXPECT_FALSE(cv->riderId().isEmpty());
 }
 
 }  // namespace
