@@ -5,6 +5,7 @@
 #include "app/core/rider/views/rider_training_seams.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
@@ -182,6 +183,17 @@ PerformanceScreen::PerformanceScreen(QWidget* parent) : QWidget(parent) {
   connect(f5, &QShortcut::activated, this, [this] { load(); });
   contextRider_ = contextRider();
   connect(&TeamContextService::instance().contextNotifier(), &Notifier::changed, this, [this] { followContext(); });
+  // Another palette: the texts take its colours (the loaded data stays).
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this, title] {
+    QorType::titleStyle(QorColors::textPrimary(), 700).applyTo(title);
+    if (team_) {
+      team_->hide();
+      team_->deleteLater();
+      team_ = nullptr;
+    }
+    rebuildFrame();
+    rebuildMe();
+  });
   rebuildFrame();
   rebuildMe();
   load();
@@ -316,10 +328,8 @@ QWidget* PerformanceScreen::teamView(const QString& teamId) {
   using namespace ui;
   QWidget* board = makePerformanceTeamBoard(teamId, nullptr);
   if (board) board->setObjectName(QStringLiteral("perf-board-") + teamId);
-  QWidget* radar = Column{gap(QorSpace::s12),
-                          qorPlainLabel(QStringLiteral("TEAM PROFILE"), QorType::captionStyle(QorColors::textMuted(), 700, 1.2)),
-                          new TeamAttributeRadarLoader(teamId, 180, QColor::fromRgba(0xFFF5D20A))}
-                       .widget(nullptr);
+  // The radar loader carries the caption "TEAM PROFILE" itself.
+  QWidget* radar = new TeamAttributeRadarLoader(teamId, 180, QColor::fromRgba(0xFFF5D20A));
   QWidget* list = Column{padding(0, QorSpace::s16, 0, QorSpace::s24), gap(QorSpace::s16),
                          when(board != nullptr, board ? board : nullptr), new PerfCard(radar, QStringLiteral("performance-team-profile")),
                          Stretch{}}

@@ -87,6 +87,9 @@ TEST_F(PerformanceScreenTest, TheRidersOwnPageWithoutATeamView) {
   EXPECT_NE(shown(QStringLiteral("performance-group-health")), nullptr);
   EXPECT_NE(shown(QStringLiteral("performance-group-races")), nullptr);
   grabBoth(QStringLiteral("me"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-form-chart")) != nullptr; }));
+  settle();
+  grabToPng(shown(QStringLiteral("rider-training-section")), QStringLiteral("perf_training_1280_dark"));
 }
 
 TEST_F(PerformanceScreenTest, StaffWithTrainingViewGetTheTeamViewFirst) {
