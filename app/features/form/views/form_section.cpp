@@ -5,6 +5,8 @@
 #include "app/core/rider/intervals_site.h"
 #include "app/features/intervals/intervals_api.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "lib/base/notifier.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_button.h"
@@ -59,6 +61,8 @@ FormSection::FormSection(QString riderId, QWidget* parent, FormService* service)
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   rebuild();
+  // Another palette: the texts take its colours.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   load();
 }
 

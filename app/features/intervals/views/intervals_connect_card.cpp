@@ -5,6 +5,8 @@
 #include "app/core/rider/intervals_site.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "lib/base/notifier.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_button.h"
@@ -145,6 +147,8 @@ IntervalsConnectCard::IntervalsConnectCard(Options options, QWidget* parent)
     if (!busy_) connectPressed();
   });
   rebuild();
+  // Another palette: the texts take its colours (what was typed stays).
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   startDetached(runLoad(QPointer<IntervalsConnectCard>(this)));
 }
 

@@ -6,6 +6,8 @@
 #include "app/features/intervals/views/intervals_connect_card.h"
 #include "app/features/intervals/views/training_frame.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "lib/base/notifier.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/tap_target.h"
@@ -38,6 +40,8 @@ RiderTrainingSection::RiderTrainingSection(QString riderId, std::optional<bool> 
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   rebuild();
+  // Another palette: the texts take its colours.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   load();
 }
 

@@ -3,6 +3,8 @@
 #include "app/core/rider/intervals_site.h"
 #include "app/features/intervals/views/training_frame.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "lib/base/notifier.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_choice_chip.h"
@@ -237,6 +239,8 @@ PowerProfileChart::PowerProfileChart(QList<training::PowerProfile> profiles, int
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   rebuild();
+  // Another palette: the texts take its colours.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
 }
 
 void PowerProfileChart::setProfiles(QList<training::PowerProfile> profiles) {
