@@ -89,7 +89,7 @@ TEST_F(PerformanceScreenTest, TheRidersOwnPageWithoutATeamView) {
   grabBoth(QStringLiteral("me"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-form-chart")) != nullptr; }));
   settle();
-  grabToPng(shown(QStringLiteral("rider-training-section")), QStringLiteral("perf_training_1280_dark"));
+  grabAsShownToPng(shown(QStringLiteral("rider-training-section")), QStringLiteral("perf_training_1280_dark"), [this] { settle(); });
 }
 
 TEST_F(PerformanceScreenTest, StaffWithTrainingViewGetTheTeamViewFirst) {
