@@ -25,6 +25,8 @@ class FormService;
 // the older rider's answers; a failed load offers "Retry".
 class FormSection : public QWidget {
   Q_OBJECT
+  // Embedders that hold the section as a plain widget (the seam's) set the rider through it.
+  Q_PROPERTY(QString riderId READ riderId WRITE setRiderId)
  public:
   explicit FormSection(QString riderId, QWidget* parent = nullptr, FormService* service = nullptr);
   ~FormSection() override;

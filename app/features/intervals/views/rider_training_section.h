@@ -25,12 +25,15 @@ class SupabaseIntervalsService;
 // older rider's answers.
 class RiderTrainingSection : public QWidget {
   Q_OBJECT
+  // Embedders that hold the section as a plain widget (the seam's) set the rider through it.
+  Q_PROPERTY(QString riderId READ riderId WRITE setRiderIdOnly)
  public:
   RiderTrainingSection(QString riderId, std::optional<bool> isSelf, QWidget* parent = nullptr,
                        SupabaseIntervalsService* api = nullptr);
 
   const QString& riderId() const { return riderId_; }
   void setRiderId(const QString& riderId, std::optional<bool> isSelf = std::nullopt);
+  void setRiderIdOnly(const QString& riderId) { setRiderId(riderId); }
   void load();
 
   bool loaded() const { return loaded_; }

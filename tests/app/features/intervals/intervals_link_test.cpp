@@ -219,6 +219,25 @@ TEST_F(IntervalsLinkTest, AFailedStatusReadOffersRetryAndSkipWhichStayEnabled) {
   ASSERT_TRUE(waitFor([&] { return card->phase() == IntervalsConnectCard::Phase::notConnected; }));
 }
 
+TEST_F(IntervalsLinkTest, WhereIsMyKeyOpensTheSettingsPageOrSaysTheBrowserDidNotOpen) {
+  signInAs(kNewcomer);
+  QStringList asked;
+  bool opens = true;
+  IntervalsConnectCard::Options o;
+  o.openUrl = [&](const QString& address) {
+    asked << address;
+    return opens;
+  };
+  mountCard(std::move(o));
+  click(QStringLiteral("iv-where-key"));
+  EXPECT_EQ(asked, QStringList{QStringLiteral("https://intervals.icu/settings")});
+  EXPECT_EQ(snackText(), QString());
+  opens = false;
+  click(QStringLiteral("iv-where-key"));
+  settle();
+  EXPECT_EQ(snackText(), QStringLiteral("Could not open your browser"));
+}
+
 TEST(OpenIntervalsUrlTest, OpensOnlyHttpsOnTheServicesOwnHost) {
   RecordingUrlLauncher launcher;
   setUrlLauncherForTesting(&launcher);
