@@ -440,13 +440,13 @@ QCoro::Task<> IntervalsConnectCard::runConnect(QPointer<IntervalsConnectCard> se
   Settled<IntervalsConnectResult> linked = co_await settle(api->connect(std::move(key), consent));
   key.clear();
   if (!self) co_return;
+  // The key has done its one trip: the field forgets it whatever the answer.
+  self->keyField_->clear();
   if (linked.failure) {
-    // The key stays in the field for another try.
     self->error_ = failureLine(linked.failure, QStringLiteral("Could not connect. "));
     self->setBusy(false);
     co_return;
   }
-  self->keyField_->clear();
   std::optional<QString> sharingError;
   if (share) {
     Settled<bool> shared = co_await settle(api->setSharing(true));

@@ -25,7 +25,8 @@ bool openIntervalsUrl(const QString& address);
 
 // The one place where a rider links, re-links, syncs, shares and unlinks the
 // training service. The API key lives only in the card's password field
-// until it is sent; the field is cleared when the connect call returns.
+// until it is sent; the field is cleared when the connect call returns,
+// whatever its answer.
 class IntervalsConnectCard : public QWidget {
   Q_OBJECT
  public:

@@ -112,14 +112,14 @@ TEST_F(IntervalsLinkTest, TheDemoKeyLinksAndAnyOtherKeyIsRefused) {
   EXPECT_EQ(textOf(QStringLiteral("iv-error")), QStringLiteral("Paste your Intervals.icu API key first."));
   EXPECT_EQ(edgeCalls(), 0);
 
-  // A key the service does not know: the service's refusal, the key kept to fix.
+  // A key the service does not know: the service's refusal, and the field forgets it.
   type(QStringLiteral("iv-key-field"), QStringLiteral("wrong-key-123456"));
   click(QStringLiteral("iv-connect-btn"));
   ASSERT_TRUE(waitFor([&] { return !card->busy(); }));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("iv-error")),
             QStringLiteral("Intervals.icu didn't accept that key. Copy it again from Settings → Developer settings."));
-  EXPECT_EQ(shown<QLineEdit>(QStringLiteral("iv-key-field"))->text(), QStringLiteral("wrong-key-123456"));
+  EXPECT_TRUE(shown<QLineEdit>(QStringLiteral("iv-key-field"))->text().isEmpty());  // the key is not kept
   EXPECT_EQ(card->phase(), IntervalsConnectCard::Phase::notConnected);
   EXPECT_EQ(connected, 0);
 
