@@ -16,6 +16,7 @@
 #include "tests/support/fake_backend/fake_ds_live.h"
 #include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_gallery.h"
+#include "tests/support/fake_backend/fake_intervals.h"
 #include "tests/support/fake_backend/fake_invites_team.h"
 #include "tests/support/fake_backend/fake_invites_rider.h"
 #include "tests/support/fake_backend/fake_lineups.h"
@@ -106,6 +107,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeScouting(backend);
   installFakeCalendar(backend);
   installFakeInvitesTeam(backend);
+  installFakeIntervals(backend);
   seedFakeDemoMail(backend);
 }
 

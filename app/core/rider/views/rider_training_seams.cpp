@@ -13,6 +13,8 @@ RiderTrainingPieces& pieces() {
 
 void installRiderTrainingPieces(RiderTrainingPieces installed) { pieces() = std::move(installed); }
 
+RiderTrainingPieces installedRiderTrainingPieces() { return pieces(); }
+
 QWidget* makeRiderFormSection(const RiderSectionArgs& args, QWidget* parent) {
   return pieces().formSection ? pieces().formSection(args, parent) : nullptr;
 }

@@ -29,6 +29,8 @@ struct RiderTrainingPieces {
 };
 
 void installRiderTrainingPieces(RiderTrainingPieces pieces);
+// What is installed now, for an area that installs one piece and keeps the other.
+RiderTrainingPieces installedRiderTrainingPieces();
 
 QWidget* makeRiderFormSection(const RiderSectionArgs& args, QWidget* parent = nullptr);
 QWidget* makeRiderTrainingSection(const RiderSectionArgs& args, QWidget* parent = nullptr);

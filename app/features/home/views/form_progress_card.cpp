@@ -3,6 +3,7 @@
 #include "app/core/feature/built_places.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/backend/supabase_service.h"
+#include "app/core/rider/intervals_service.h"
 #include "app/core/team/team_context_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
@@ -16,6 +17,7 @@
 #include "app/features/home/views/home_card.h"
 #include "app/features/home/views/home_load_error.h"
 #include "app/features/home/views/rl_status_line.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/unhandled.h"
@@ -33,6 +35,18 @@
 namespace qor {
 
 namespace {
+
+// The rider's CV, with the training days the league copied from the rider's
+// training service where they can be read (else the CV's own days).
+QCoro::Task<std::optional<RiderCv>> readCvAndTraining(QString riderId) {
+  std::optional<RiderCv> cv = co_await SupabaseRiderCvApi::load(riderId);
+  Settled<QList<TrainingDay>> days = co_await settle(SupabaseIntervalsService::instance().trainingDays(riderId, 90));
+  if (!cv || days.failure || days.value->isEmpty()) co_return cv;
+  CvTraining training;
+  for (const TrainingDay& d : *days.value) training.days.append(CvTrainingDay{d.day.toLocalTime(), d.ctl, d.atl});
+  cv->training = std::move(training);
+  co_return cv;
+}
 
 namespace icon {
 constexpr char16_t fitness = 0xe8e5;  // trending_up
@@ -143,7 +157,7 @@ void FormBars::paintEvent(QPaintEvent*) {
 FormProgressCard::FormProgressCard(bool wide, QWidget* parent, CvReader read, std::optional<QString> rider)
     : QWidget(parent),
       wide_(wide),
-      read_(read ? std::move(read) : CvReader(&SupabaseRiderCvApi::load)),
+      read_(read ? std::move(read) : CvReader(&readCvAndTraining)),
       rider_(std::move(rider)) {
   setObjectName(QStringLiteral("form-progress-card"));
   layout_ = new QVBoxLayout(this);

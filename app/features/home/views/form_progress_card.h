@@ -58,7 +58,7 @@ class FormBars : public QWidget {
 class FormProgressCard : public QWidget {
   Q_OBJECT
  public:
-  // Reads a rider's CV; "fn_rider_cv" unless given.
+  // Reads a rider's CV; "fn_rider_cv" with the days of "fn_rider_training_days" unless given.
   using CvReader = std::function<QCoro::Task<std::optional<RiderCv>>(QString riderId)>;
 
   // `rider`: whose CV it shows; the signed-in rider unless given.

@@ -1,0 +1,122 @@
+#include "app/features/intervals/views/rider_training_section.h"
+#include "app/features/intervals/views/training_charts.h"
+#include "lib/ui/reduce_motion.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace qor::test {
+namespace {
+
+const QString kDemoRiderId = QStringLiteral("60000000-0000-4000-8000-000000000002");
+const QString kNewcomerId = QStringLiteral("60000000-0000-4000-8000-000000000003");
+
+class RiderTrainingSectionTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    setPlatformReduceMotionForTesting(true);
+    loadDemoLeague();
+    openWindow({600, 1400});
+  }
+  void TearDown() override {
+    backend.clearFaults();
+    backend.releaseStalled();
+    settle();
+    closeWindow();
+    setPlatformReduceMotionForTesting(std::nullopt);
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+  RiderTrainingSection* mount(const QString& rider, std::optional<bool> isSelf = std::nullopt) {
+    auto* section = place(new RiderTrainingSection(rider, isSelf));
+    EXPECT_TRUE(waitFor([&] { return section->loaded(); }));
+    settle();
+    return section;
+  }
+};
+
+TEST_F(RiderTrainingSectionTest, TheOwnSectionShowsBothChartsAndTheLinkedCard) {
+  signInAs("rider@demo.qorvane.test");
+  RiderTrainingSection* section = mount(kDemoRiderId);
+  EXPECT_TRUE(section->isSelf());
+  EXPECT_TRUE(section->linked());
+  EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
+  EXPECT_TRUE(textOf(QStringLiteral("iv-form-caption")).startsWith(QStringLiteral("From Intervals.icu · ")));
+  EXPECT_NE(shown(QStringLiteral("iv-power-chart")), nullptr);
+  // "90 days" first and chosen, then "Season" and "All time".
+  EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("iv-pp-90d"))->isChecked());
+  click(QStringLiteral("iv-pp-all"));
+  settle();
+  EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("iv-pp-all"))->isChecked());
+  EXPECT_EQ(textOf(QStringLiteral("iv-pp-tick-1200")), QStringLiteral("20m"));
+  EXPECT_EQ(textOf(QStringLiteral("iv-pp-tick-3600")), QStringLiteral("1h"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-athlete")) != nullptr; }));
+  EXPECT_NE(shown(QStringLiteral("iv-profile-card")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("iv-nudge")), nullptr);
+}
+
+// A curve row whose lists differ in length draws the points both hold.
+TEST_F(RiderTrainingSectionTest, AMismatchedCurveFromTheBackendDrawsWithoutACrash) {
+  signInAs("rider@demo.qorvane.test");
+  backend.setTable(QStringLiteral("rider_power_profile"),
+                   QJsonArray{QJsonObject{{"rider_id", kDemoRiderId},
+                                          {"window", "90d"},
+                                          {"secs", QJsonArray{1, 5, 60, 300, 1200, 3600}},
+                                          {"watts", QJsonArray{950, 820, 430}},
+                                          {"sampled_at", QJsonValue::Null}}});
+  RiderTrainingSection* section = mount(kDemoRiderId);
+  ASSERT_EQ(section->profiles().size(), 1);
+  EXPECT_EQ(section->profiles().first().secs.size(), 3);
+  ASSERT_NE(shown(QStringLiteral("iv-power-chart")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("iv-pp-tick-1200")), nullptr);
+  EXPECT_EQ(textOf(QStringLiteral("iv-power-caption")), QStringLiteral("Best power in watts · 950 W peak"));
+  EXPECT_FALSE(window->grab().isNull());
+}
+
+TEST_F(RiderTrainingSectionTest, AnotherRidersSectionWithNothingSharedTakesNoSpace) {
+  signInAs("newcomer@demo.qorvane.test");
+  RiderTrainingSection* section = mount(kDemoRiderId, false);
+  // The demo rider shares: the newcomer sees the days, never a card.
+  EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("iv-profile-card")), nullptr);
+  backend.setTable(QStringLiteral("rider_power_profile"), QJsonArray{});
+  section->setRiderId(QStringLiteral("60000000-0000-4000-8000-000000000001"), false);
+  ASSERT_TRUE(waitFor([&] { return section->loaded(); }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("iv-form-chart")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("iv-power-chart")), nullptr);
+  EXPECT_LE(section->sizeHint().height(), 1);
+}
+
+// A section given another rider drops what it showed and what was still on its way.
+TEST_F(RiderTrainingSectionTest, AnotherRiderIdReloadsAndDropsTheOlderAnswer) {
+  signInAs("rider@demo.qorvane.test");
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_rider_training_days"), 1);
+  auto* section = place(new RiderTrainingSection(kDemoRiderId, std::nullopt));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  section->setRiderId(kNewcomerId);
+  ASSERT_TRUE(waitFor([&] { return section->loaded(); }));
+  backend.releaseStalled();
+  settle();
+  clock.advance(std::chrono::seconds(1));
+  settle();
+  EXPECT_EQ(section->riderId(), kNewcomerId);
+  EXPECT_TRUE(section->days().isEmpty());
+  EXPECT_FALSE(section->isSelf());
+  EXPECT_EQ(shown(QStringLiteral("iv-form-chart")), nullptr);
+}
+
+TEST_F(RiderTrainingSectionTest, TheNudgeShowsForTheOwnUnlinkedSectionWhenTheHomeRowWasHidden) {
+  signInAs("newcomer@demo.qorvane.test");
+  prefs.setBool(QStringLiteral("get_started.intervals.hidden"), true);
+  RiderTrainingSection* section = mount(kNewcomerId);
+  EXPECT_FALSE(section->linked());
+  ASSERT_NE(shown(QStringLiteral("iv-nudge")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("iv-profile-card")), nullptr);
+}
+
+}  // namespace
+}  // namespace qor::test
