@@ -159,15 +159,8 @@ const QImage& AuthPageFrame::photoCover() {
   coverAsset_ = asset;
   coverSize_ = size;
   cover_ = blurredCover_ = QImage();
-  if (asset.isEmpty() || size.isEmpty()) return cover_;
-  initAuthPhotos();
-  const QImage photo(QStringLiteral(":/") + asset);
-  if (photo.isNull()) return cover_;
-  // Covers the page: scaled to fill it, the overflow cut off evenly.
-  const QImage scaled = photo.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  cover_ = scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
-                       size.height());
-  cover_.setDevicePixelRatio(devicePixelRatioF());
+  if (asset.isEmpty()) return cover_;
+  cover_ = authRoadCover(asset, size, devicePixelRatioF());
   return cover_;
 }
 
@@ -233,6 +226,17 @@ void AuthPageFrame::paintEvent(QPaintEvent*) {
 QImage authRoadPhoto(const QString& asset) {
   initAuthPhotos();
   return QImage(QStringLiteral(":/") + asset);
+}
+
+QImage authRoadCover(const QString& asset, QSize pixelSize, qreal pixelRatio) {
+  if (pixelSize.isEmpty()) return {};
+  const QImage photo = authRoadPhoto(asset);
+  if (photo.isNull()) return {};
+  const QImage scaled = photo.scaled(pixelSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  QImage cover = scaled.copy((scaled.width() - pixelSize.width()) / 2, (scaled.height() - pixelSize.height()) / 2,
+                             pixelSize.width(), pixelSize.height());
+  cover.setDevicePixelRatio(pixelRatio);
+  return cover;
 }
 
 }  // namespace qor

@@ -82,5 +82,9 @@ class AuthPageFrame : public QWidget {
 // for the pages after sign-in that stand on the same photo; null when it
 // cannot be read.
 QImage authRoadPhoto(const QString& asset);
+// The photo covering a page of `pixelSize` (device pixels): scaled to fill it,
+// the overflow cut off evenly, marked with the page's pixel ratio; null when
+// the photo cannot be read or the page has no size.
+QImage authRoadCover(const QString& asset, QSize pixelSize, qreal pixelRatio);
 
 }  // namespace qor

@@ -183,13 +183,7 @@ const QImage& DiscordOnboardingScreen::photo() {
   const QSize size = this->size() * devicePixelRatioF();
   if (asset == photoAsset_ && photo_.size() == size) return photo_;
   photoAsset_ = asset;
-  photo_ = QImage();
-  const QImage source = authRoadPhoto(asset);
-  if (source.isNull() || size.isEmpty()) return photo_;
-  const QImage scaled = source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  photo_ = scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
-                       size.height());
-  photo_.setDevicePixelRatio(devicePixelRatioF());
+  photo_ = authRoadCover(asset, size, devicePixelRatioF());
   return photo_;
 }
 

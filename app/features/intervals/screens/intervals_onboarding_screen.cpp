@@ -124,13 +124,7 @@ const QImage& IntervalsOnboardingScreen::photo() {
   const QString key = asset + QString::number(size.width()) + u'x' + QString::number(size.height());
   if (key == photoKey_) return photo_;
   photoKey_ = key;
-  photo_ = QImage();
-  const QImage source = authRoadPhoto(asset);
-  if (source.isNull() || size.isEmpty()) return photo_;
-  const QImage scaled = source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  photo_ = scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2, size.width(),
-                       size.height());
-  photo_.setDevicePixelRatio(devicePixelRatioF());
+  photo_ = authRoadCover(asset, size, devicePixelRatioF());
   return photo_;
 }
 

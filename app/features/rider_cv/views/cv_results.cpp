@@ -7,6 +7,7 @@
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/zwift/zwift_data_texts.h"
+#include "app/features/intervals/intervals_api.h"
 #include "app/features/rider_cv/models/cv_texts.h"
 #include "app/features/rider_cv/views/cv_kit.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -66,71 +67,6 @@ QWidget* stageRow(const CvStageResult& r) {
   row->setObjectName(QStringLiteral("cv-stage-") + r.stageId);
   return row;
 }
-
-// The form curve of the training days: fitness and fatigue over the days,
-// and their difference, the form, as the filled band's line.
-class CvFormCurve : public QWidget {
- public:
-  explicit CvFormCurve(QList<CvTrainingDay> days) : days_(std::move(days)) {
-    setFixedHeight(120);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Fitness and fatigue over the last six weeks"));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal w = width(), h = height();
-    double lo = 0, hi = 1;
-    bool first = true;
-    for (const CvTrainingDay& d : days_) {
-      for (double v : {*d.ctl, *d.atl, *d.ctl - *d.atl}) {
-        lo = first ? v : std::min(lo, v);
-        hi = first ? v : std::max(hi, v);
-        first = false;
-      }
-    }
-    if (hi - lo < 1) hi = lo + 1;
-    const qreal top = 16, bottom = h - 4;
-    const qint64 t0 = days_.first().day.toMSecsSinceEpoch();
-    const qint64 t1 = days_.last().day.toMSecsSinceEpoch();
-    const auto x = [&](const QDateTime& t) {
-      return t1 == t0 ? w / 2 : qreal(t.toMSecsSinceEpoch() - t0) / qreal(t1 - t0) * (w - 8) + 4;
-    };
-    const auto y = [&](double v) { return (1 - (v - lo) / (hi - lo)) * (bottom - top) + top; };
-    p.setPen(QPen(QorColors::border(), 1));
-    if (lo < 0 && hi > 0) p.drawLine(QPointF(0, y(0)), QPointF(w, y(0)));
-    const auto line = [&](auto value, const QColor& colour, qreal width) {
-      QPainterPath path;
-      for (qsizetype i = 0; i < days_.size(); ++i) {
-        const QPointF pt(x(days_[i].day), y(value(days_[i])));
-        if (i == 0)
-          path.moveTo(pt);
-        else
-          path.lineTo(pt);
-      }
-      p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.setBrush(Qt::NoBrush);
-      p.drawPath(path);
-    };
-    line([](const CvTrainingDay& d) { return *d.ctl; }, QorColors::info(), 2);
-    line([](const CvTrainingDay& d) { return *d.atl; }, QorColors::warning(), 1.5);
-    line([](const CvTrainingDay& d) { return *d.ctl - *d.atl; }, QorColors::accent(), 2.5);
-    p.setFont(QorType::font(11, 700));
-    int lx = 0;
-    for (const auto& [label, colour] : {std::pair{QStringLiteral("Fitness"), QorColors::info()},
-                                        std::pair{QStringLiteral("Fatigue"), QorColors::warning()},
-                                        std::pair{QStringLiteral("Form"), QorColors::accent()}}) {
-      p.setPen(colour);
-      p.drawText(QPointF(lx, 12), label);
-      lx += p.fontMetrics().horizontalAdvance(label) + 12;
-    }
-  }
-
- private:
-  QList<CvTrainingDay> days_;
-};
 
 }  // namespace
 
@@ -337,12 +273,12 @@ QWidget* cvTrainingSummary(const CvTraining& training) {
   using namespace ui;
   std::vector<Item> items;
   items.push_back(Item(cvFlow(cvTrainingRate(training), QorType::bodyStyle(std::nullopt, 600), QStringLiteral("cv-training-rate"))));
-  QList<CvTrainingDay> days;
+  // The training area's form curve, fed the CV's days without a sync time.
+  QList<TrainingDay> days;
   for (const CvTrainingDay& d : training.days)
-    if (d.ctl && d.atl) days.append(d);
+    if (d.ctl && d.atl) days.append(TrainingDay{d.day, d.ctl, d.atl, std::nullopt});
   if (!days.isEmpty()) {
-    std::stable_sort(days.begin(), days.end(), [](const CvTrainingDay& a, const CvTrainingDay& b) { return a.day < b.day; });
-    auto* curve = new CvFormCurve(days);
+    auto* curve = new FormCurveChart(days, 120);
     curve->setObjectName(QStringLiteral("cv-training-curve"));
     items.push_back(Item(Space{8}));
     items.push_back(Item(curve));

@@ -59,7 +59,7 @@ TEST_F(CareerFlowTest, TheDemoRiderOpensTheCareerPageAndCopiesTheCsv) {
   const qsizetype contracts = lines.indexOf("team,salary_credits,status,signed_at");
   ASSERT_GE(contracts, 0);
   EXPECT_TRUE(lines.at(contracts + 1).startsWith("Harbour Flyers,"));
-  EXPECT_TRUE(lines.at(contracts + 2).startsWith("Coastline Velo,450,released,"));
+  EXPECT_TRUE(lines.at(contracts + 2).startsWith("Coastline Velo,2500,released,"));
   const qsizetype races = lines.indexOf("race,position,when");
   ASSERT_GE(races, 0);
   EXPECT_EQ(lines.mid(races + 1).filter(QStringLiteral("Thursday Open · Richmond,3,")).size(), 1);

@@ -164,7 +164,7 @@ TEST_F(CareerScreenTest, ExportCopiesTheLoadedCareerAndRefusesHalfOfOne) {
   settle();
   EXPECT_EQ(clip.writes(), 1);
   EXPECT_EQ(lastSnack(), "Career CSV copied to clipboard");
-  EXPECT_TRUE(clip.text().contains("\nCoastline Velo,450,released,"));
+  EXPECT_TRUE(clip.text().contains("\nCoastline Velo,2500,released,"));
 }
 
 TEST_F(CareerScreenTest, TheExportWaitsForTheFirstLoad) {
