@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 #include <cmath>
+#include <limits>
 
 namespace qor {
 
@@ -14,19 +15,47 @@ namespace {
 
 // The text trimmed; none when it is not a text or blank.
 std::optional<QString> trimmedText(const QJsonValue& value) {
-  if (!value.isString()) return std::nullopt;
-  const QString text = value.toString().trimmed();
-  if (text.isEmpty()) return std::nullopt;
+  std::optional<QString> text = readNonBlankString(value);
+  if (text) *text = text->trimmed();
   return text;
 }
 
-// A whole number (a number truncated, a plain integer text), none otherwise.
-std::optional<qint64> wholeNumber(const QJsonValue& value) {
-  return readIntLoose(value);
+// A whole number from outside (a number truncated toward zero, or a plain
+// integer text) of at least `least`; none outside that or the int range. The
+// CV's counts, places and amounts are summed and printed, so a value such as
+// -2 races or 1e15 wins never reaches them.
+std::optional<qint64> wholeFrom(const QJsonValue& value, qint64 least) {
+  const std::optional<int> n = jsonIntegerOrText<int>(value, OutOfRange::refuse);
+  if (!n || *n < least) return std::nullopt;
+  return *n;
 }
 
+// A count: 0 for anything that is not a count.
 qint64 count(const QJsonValue& value) {
-  return wholeNumber(value).value_or(0);
+  return wholeFrom(value, 0).value_or(0);
+}
+
+// A place in a field (1st, 2nd, ...) or a stage number.
+std::optional<qint64> rank(const QJsonValue& value) {
+  return wholeFrom(value, 1);
+}
+
+// The highest vELO rating read: far above any rider's, below what the chart
+// and the rounded labels can hold.
+constexpr double kMaxVelo = 10000;
+
+// A vELO rating: a finite number from 0 up to kMaxVelo; none otherwise.
+std::optional<double> veloFrom(const QJsonValue& value) {
+  const std::optional<double> velo = readDouble(value);
+  if (!velo || !(*velo >= 0 && *velo <= kMaxVelo)) return std::nullopt;
+  return velo;
+}
+
+// An average place: a finite number from 1 up to the int range; none otherwise.
+std::optional<double> averagePlace(const QJsonValue& value) {
+  const std::optional<double> avg = readDouble(value);
+  if (!avg || !(*avg >= 1 && *avg <= double(std::numeric_limits<int>::max()))) return std::nullopt;
+  return avg;
 }
 
 // The objects of an array in order; anything else is no list.
@@ -55,10 +84,12 @@ QList<Record> recordsOf(const QJsonValue& value) {
   return out;
 }
 
-// "first_team" → "First team": spaces for underscores, a capital first letter.
+// "first_team" → "First team": spaces for underscores, trimmed, a capital
+// first letter; empty for a key of underscores alone.
 QString spacedWords(const QString& key) {
   QString text = key;
   text.replace(QLatin1Char('_'), QLatin1Char(' '));
+  text = text.trimmed();
   if (!text.isEmpty()) text[0] = text[0].toUpper();
   return text;
 }
@@ -165,13 +196,9 @@ QString CvMilestone::label() const {
       {QStringLiteral("first_renewal"), QStringLiteral("First renewal")},
       {QStringLiteral("first_promotion"), QStringLiteral("Moved up a division")}};
   if (const auto it = labels.constFind(key); it != labels.constEnd()) return *it;
-  QString text = key;
-  text.replace(QLatin1Char('_'), QLatin1Char(' '));
-  text = text.trimmed();
+  const QString text = spacedWords(key);
   // A key of underscores alone would be a blank chip.
-  if (text.isEmpty()) return QStringLiteral("Milestone");
-  text[0] = text[0].toUpper();
-  return text;
+  return text.isEmpty() ? QStringLiteral("Milestone") : text;
 }
 
 CvTotals CvTotals::fromJson(const QJsonValue& value) {
@@ -193,13 +220,13 @@ std::optional<CvStageResult> CvStageResult::fromJson(const QJsonValue& value) {
   if (!id) return std::nullopt;
   CvStageResult r;
   r.stageId = *id;
-  r.stageNumber = wholeNumber(o.value("stage_number"));
+  r.stageNumber = rank(o.value("stage_number"));
   r.name = trimmedText(o.value("name"));
   r.raceDate = readLocalDateTime(o.value("race_date"));
   r.division = trimmedText(o.value("division"));
-  r.divisionPosition = wholeNumber(o.value("division_position"));
-  r.finishPosition = wholeNumber(o.value("finish_position"));
-  r.points = wholeNumber(o.value("points"));
+  r.divisionPosition = rank(o.value("division_position"));
+  r.finishPosition = rank(o.value("finish_position"));
+  r.points = wholeFrom(o.value("points"), 0);
   r.jerseys = textsOf(o.value("jerseys"));
   r.teamTag = trimmedText(o.value("team_tag"));
   return r;
@@ -211,7 +238,7 @@ CvSeason CvSeason::fromJson(const QJsonValue& value) {
   const QJsonObject o = value.toObject();
   if (std::optional<QString> name = trimmedText(o.value("name"))) s.name = *name;
   s.stagesRaced = count(o.value("stages_raced"));
-  s.avgDivisionPosition = readDouble(o.value("avg_division_position"));
+  s.avgDivisionPosition = averagePlace(o.value("avg_division_position"));
   s.points = count(o.value("points"));
   s.wins = count(o.value("wins"));
   s.podiums = count(o.value("podiums"));
@@ -224,7 +251,7 @@ std::optional<CvRatingPoint> CvRatingPoint::fromJson(const QJsonValue& value) {
   const QJsonObject o = value.toObject();
   std::optional<QDateTime> at = readLocalDateTime(o.value("at"));
   if (!at) return std::nullopt;
-  return CvRatingPoint{*at, trimmedText(o.value("zp_category")), readDouble(o.value("velo")),
+  return CvRatingPoint{*at, trimmedText(o.value("zp_category")), veloFrom(o.value("velo")),
                        trimmedText(o.value("velo_category"))};
 }
 
@@ -261,8 +288,8 @@ std::optional<CvContract> CvContract::fromJson(const QJsonValue& value) {
   c.status = *status;
   c.signedAt = readLocalDateTime(o.value("signed_at"));
   c.endedAt = readLocalDateTime(o.value("ended_at"));
-  c.seasonsTotal = wholeNumber(o.value("seasons_total"));
-  c.salary = wholeNumber(o.value("salary"));
+  c.seasonsTotal = wholeFrom(o.value("seasons_total"), 0);
+  c.salary = wholeFrom(o.value("salary"), 0);
   return c;
 }
 
@@ -284,7 +311,7 @@ std::optional<RiderCv> RiderCv::fromJson(const QJsonValue& answer) {
   }
   cv.milestones = recordsOf<CvMilestone>(o.value("milestones"));
   cv.totals = CvTotals::fromJson(o.value("totals"));
-  cv.totalStages = std::max<qint64>(0, cv.totals.stages);
+  cv.totalStages = cv.totals.stages;
   for (const QJsonValue& s : o.value("league").toArray()) cv.league.append(CvSeason::fromJson(s));
   if (o.value("zrl").isArray()) cv.zrl = objectsOf(o.value("zrl"));
   if (o.value("rating").isArray()) cv.rating = recordsOf<CvRatingPoint>(o.value("rating"));

@@ -20,7 +20,11 @@ namespace qor {
 // ("fn_rider_cv"). The backend leaves out what the viewer may not see; the
 // records read what arrives. Every field reads leniently: a value of another
 // shape counts as absent, a list entry without its required key is dropped,
-// and the lists keep the answer's order. Times are local. The parts that
+// and the lists keep the answer's order. Numbers are range-checked: whole
+// numbers are truncated toward zero and must fit an int; counts, points,
+// salaries and lengths are never negative, places and stage numbers start at
+// 1, a vELO rating lies from 0 to 10000; a value outside its range counts as
+// absent (a count as 0). Times are local. The parts that
 // other concerns' records read (trophies, Zwift data, ZRL races) are kept
 // as the objects that came, for those records' own readers.
 

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <memory>
+
 namespace qor {
 
 namespace {
@@ -26,15 +28,19 @@ QWidget* makeRiderCvLink(const QString& riderId, RiderCvLinkCloser closeFirst, Q
   // The arrow after the label.
   link->setLayoutDirection(Qt::RightToLeft);
   link->setMinimumSize(44, 44);
-  QObject::connect(link, &QPushButton::clicked, link, [link, location, closeFirst] {
+  // A link that closes its layer first is spent by its first tap: the layer
+  // animates out after the close, and a tap meanwhile (before or after the
+  // closer has run the push) would push the CV a second time.
+  auto spent = std::make_shared<bool>(false);
+  QObject::connect(link, &QPushButton::clicked, link, [link, location, closeFirst, spent] {
     QPointer<routing::Router> router(routing::Router::of(link));
     auto push = [router, location] {
       if (router) startDetached(router->push(location));
     };
-    if (closeFirst)
-      closeFirst(push);
-    else
-      push();
+    if (!closeFirst) return push();
+    if (*spent) return;
+    *spent = true;
+    closeFirst(std::move(push));
   });
   return link;
 }

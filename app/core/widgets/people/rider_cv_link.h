@@ -11,8 +11,9 @@ namespace qor {
 // The "Full CV" link other areas place under a rider's name ["rider-full-cv"]:
 // a tap pushes the rider's CV (riderCvRoute, the id encoded). `closeFirst`,
 // when given, is handed the push to run once the caller's own layer (the
-// rider sheet that holds the link) has closed. Null while the CV page is not
-// built, so no link leads to a placeholder.
+// rider sheet that holds the link) has closed; such a link serves one tap,
+// and the taps while its layer closes do nothing. Null while the CV page is
+// not built, so no link leads to a placeholder.
 using RiderCvLinkCloser = std::function<void(std::function<void()> push)>;
 QWidget* makeRiderCvLink(const QString& riderId, RiderCvLinkCloser closeFirst = {}, QWidget* parent = nullptr);
 

@@ -1,6 +1,8 @@
 #include "app/features/rider_cv/models/cv_texts.h"
 
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/league_time.h"
+#include "app/core/utils/time_labels.h"
 #include "app/core/zwift/zwift_data_texts.h"
 
 #include <QHash>
@@ -11,12 +13,6 @@
 namespace qor {
 
 namespace {
-
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-QString monthName(int month) {
-  return QString::fromLatin1(kMonths[std::clamp(month, 1, 12) - 1]);
-}
 
 QString plural(qint64 n, const char* word) {
   return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(word) + (n == 1 ? QString() : QStringLiteral("s"));
@@ -54,13 +50,7 @@ std::optional<QString> cvAudienceNote(CvAudience audience) {
 
 QString cvMonth(const QDateTime& when) {
   const QDate d = when.toLocalTime().date();
-  return monthName(d.month()) + QLatin1Char(' ') + QString::number(d.year());
-}
-
-QString cvDay(const QDateTime& when) {
-  const QDate d = when.toLocalTime().date();
-  return QString::number(d.day()) + QLatin1Char(' ') + monthName(d.month()) + QLatin1Char(' ') +
-         QString::number(d.year());
+  return monthAbbreviation(d.month()) + QLatin1Char(' ') + QString::number(d.year());
 }
 
 int cvLeagueSeasons(const RiderCv& cv) {
@@ -157,7 +147,7 @@ QString cvStageTitle(const CvStageResult& r) {
 
 QString cvStageLine(const CvStageResult& r) {
   QStringList parts;
-  if (r.raceDate) parts << cvDay(*r.raceDate);
+  if (r.raceDate) parts << formatDayMonthYear(*r.raceDate);
   if (r.division) parts << *r.division;
   if (r.points) parts << QString::number(*r.points) + QStringLiteral(" pts");
   if (r.teamTag) parts << *r.teamTag;
@@ -186,7 +176,7 @@ QString cvZrlLine(const ZrlHistoryEntry& e) {
   QStringList parts;
   if (e.season) parts << *e.season;
   if (e.teamName) parts << *e.teamName;
-  if (e.startsAt) parts << cvDay(*e.startsAt);
+  if (e.startsAt) parts << formatDayMonthYear(*e.startsAt);
   return parts.join(QStringLiteral(" · "));
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -15,8 +16,8 @@
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/features/rider_cv/views/cv_body.h"
 #include "app/features/rider_cv/views/cv_kit.h"
-#include "lib/base/unhandled.h"
 #include "lib/base/clock.h"
+#include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -29,11 +30,6 @@
 namespace qor {
 
 namespace {
-
-QColor faded(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 // A centred message, and a Retry button under it when asked.
 QWidget* message(const QString& text, const QString& key, std::function<void()> retry) {
@@ -54,7 +50,8 @@ QWidget* message(const QString& text, const QString& key, std::function<void()> 
 }
 
 QWidget* skeletonCard(QWidget* content) {
-  CvPanel::Look look{[] { return faded(QorColors::surface(), 0.55); }, {}, [] { return QorColors::borderSubtle(); }, 12, 1};
+  CvPanel::Look look{
+      [] { return qorWithOpacity(QorColors::surface(), 0.55); }, {}, [] { return QorColors::borderSubtle(); }, 12, 1};
   return new CvPanel(look, content, QMargins(16, 16, 16, 16));
 }
 

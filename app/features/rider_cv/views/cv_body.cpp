@@ -20,92 +20,80 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace qor {
 
 namespace {
 
-using Make = std::function<QWidget*()>;
+enum class Sec { palmares, career, league, zrl, race, rating, training, contracts };
 
-enum class Sec { palmares, career, league, zrl, race, rating, training, contracts, form, trainingService };
-
-struct Sections {
-  QHash<int, Make> make;
-  bool has(Sec s) const { return make.contains(int(s)); }
-};
-
-Sections sectionsOf(const RiderCv& cv) {
-  Sections out;
+// The CV's own sections that apply, made once, by their kind.
+QHash<int, QWidget*> sectionsOf(const RiderCv& cv) {
+  QHash<int, QWidget*> out;
   const CvAudience audience = cv.viewer.self || cv.viewer.staff ? CvAudience::riderAndStaff : CvAudience::everyone;
-  const auto add = [&out](Sec s, Make m) { out.make.insert(int(s), std::move(m)); };
+  const auto add = [&out](Sec s, QWidget* section) { out.insert(int(s), section); };
   if (!cv.trophies.isEmpty() || !cv.milestones.isEmpty())
-    add(Sec::palmares, [&cv] {
-      return cvSection(QStringLiteral("Palmarès"), cvPalmaresShelf(cv), CvAudience::everyone, QStringLiteral("cv-sec-palmares"));
-    });
+    add(Sec::palmares, cvSection(QStringLiteral("Palmarès"), cvPalmaresShelf(cv), CvAudience::everyone,
+                                 QStringLiteral("cv-sec-palmares")));
   if (!cv.timeline.isEmpty())
-    add(Sec::career, [&cv] {
-      return cvSection(QStringLiteral("Career"), cvCareerTimeline(cv.timeline), CvAudience::everyone,
-                       QStringLiteral("cv-sec-timeline"));
-    });
+    add(Sec::career, cvSection(QStringLiteral("Career"), cvCareerTimeline(cv.timeline), CvAudience::everyone,
+                               QStringLiteral("cv-sec-timeline")));
   if (!cv.league.isEmpty())
-    add(Sec::league, [&cv] {
-      return cvSection(QStringLiteral("League results"), new CvLeagueResults(cv.league), CvAudience::everyone,
-                       QStringLiteral("cv-sec-league"));
-    });
+    add(Sec::league, cvSection(QStringLiteral("League results"), new CvLeagueResults(cv.league), CvAudience::everyone,
+                               QStringLiteral("cv-sec-league")));
   if (cv.zrl || cv.totals.zrlRaces > 0)
-    add(Sec::zrl, [&cv, audience] {
-      return cvSection(QStringLiteral("ZRL results"), cvZrlResults(cvZrl(cv), cv.totals.zrlRaces),
-                       cv.zrl ? audience : CvAudience::everyone, QStringLiteral("cv-sec-zrl"));
-    });
+    add(Sec::zrl, cvSection(QStringLiteral("ZRL results"), cvZrlResults(cvZrl(cv), cv.totals.zrlRaces),
+                            cv.zrl ? audience : CvAudience::everyone, QStringLiteral("cv-sec-zrl")));
   const bool knownSpecialty = cv.profile.specialty && riderSpecialtyFromSql(*cv.profile.specialty);
-  if (cv.capacities || knownSpecialty)
-    add(Sec::race, [&cv] {
-      QWidget* content = cv.capacities ? static_cast<QWidget*>(new RiderCapacitiesBlock(*cv.capacities, 5))
-                                       : ui::Row{SpecialtyBadge::fromSql(*cv.profile.specialty), ui::Stretch{}}.widget();
-      return cvSection(QStringLiteral("How they race"), content, CvAudience::everyone, QStringLiteral("cv-sec-race"));
-    });
+  if (cv.capacities || knownSpecialty) {
+    QWidget* content = cv.capacities ? static_cast<QWidget*>(new RiderCapacitiesBlock(*cv.capacities, 5))
+                                     : ui::Row{SpecialtyBadge::fromSql(*cv.profile.specialty), ui::Stretch{}}.widget();
+    add(Sec::race,
+        cvSection(QStringLiteral("How they race"), content, CvAudience::everyone, QStringLiteral("cv-sec-race")));
+  }
   if (cv.rating)
-    add(Sec::rating, [&cv, audience] {
-      return cvSection(QStringLiteral("Rating · 12 months"), cvRatingChart(*cv.rating), audience, QStringLiteral("cv-sec-rating"));
-    });
+    add(Sec::rating, cvSection(QStringLiteral("Rating · 12 months"), cvRatingChart(*cv.rating), audience,
+                               QStringLiteral("cv-sec-rating")));
   if (cv.training)
-    add(Sec::training, [&cv] {
-      return cvSection(QStringLiteral("Training · 6 weeks"), cvTrainingSummary(*cv.training),
-                       cv.viewer.self ? CvAudience::riderAndOfficers : CvAudience::riderAndStaff,
-                       QStringLiteral("cv-sec-training"));
-    });
-  if (!cv.contracts.isEmpty())
-    add(Sec::contracts, [&cv] {
-      const QString note = cv.viewer.self
-                               ? QStringLiteral("Only you (and league admins) see the salary and your ended contracts.")
-                               : QStringLiteral("The salary and ended contracts are shown to league admins and the rider only.");
-      return cvSection(QStringLiteral("Contracts"), cvContractHistory(cv.contracts, note), CvAudience::everyone,
-                       QStringLiteral("cv-sec-contracts"));
-    });
+    add(Sec::training, cvSection(QStringLiteral("Training · 6 weeks"), cvTrainingSummary(*cv.training),
+                                 cv.viewer.self ? CvAudience::riderAndOfficers : CvAudience::riderAndStaff,
+                                 QStringLiteral("cv-sec-training")));
+  if (!cv.contracts.isEmpty()) {
+    const QString note =
+        cv.viewer.self
+            ? QStringLiteral("Only you (and league admins) see the salary and your ended contracts.")
+            : QStringLiteral("The salary and ended contracts are shown to league admins and the rider only.");
+    add(Sec::contracts, cvSection(QStringLiteral("Contracts"), cvContractHistory(cv.contracts, note),
+                                  CvAudience::everyone, QStringLiteral("cv-sec-contracts")));
+  }
   return out;
 }
 
-// The form and training sections other areas make; null until installed.
-std::vector<ui::Item> riderPieces(const RiderCv& cv) {
-  std::vector<ui::Item> items;
+// The form and training sections other areas make; none until installed.
+// Each reads from the backend when made, so they are made once.
+QList<QWidget*> riderSectionsOf(const RiderCv& cv) {
+  QList<QWidget*> out;
   const RiderSectionArgs args{cv.riderId, cv.viewer.self};
-  for (QWidget* piece : {makeRiderFormSection(args), makeRiderTrainingSection(args)}) {
-    if (!piece) continue;
-    items.push_back(ui::Item(piece));
+  for (QWidget* piece : {makeRiderFormSection(args), makeRiderTrainingSection(args)})
+    if (piece) out.append(piece);
+  return out;
+}
+
+// The widgets in order, 16 px after each.
+std::vector<ui::Item> spaced(const QList<QWidget*>& widgets) {
+  std::vector<ui::Item> items;
+  for (QWidget* w : widgets) {
+    items.push_back(ui::Item(w));
     items.push_back(ui::Item(ui::Space{16}));
   }
   return items;
 }
 
-std::vector<ui::Item> column(const Sections& sections, std::initializer_list<Sec> order) {
-  std::vector<ui::Item> items;
-  for (Sec s : order) {
-    if (!sections.has(s)) continue;
-    items.push_back(ui::Item(sections.make.value(int(s))()));
-    items.push_back(ui::Item(ui::Space{16}));
-  }
-  return items;
+// The sections of `order` that apply.
+QList<QWidget*> pick(const QHash<int, QWidget*>& sections, std::initializer_list<Sec> order) {
+  QList<QWidget*> out;
+  for (Sec s : order)
+    if (QWidget* w = sections.value(int(s))) out.append(w);
+  return out;
 }
 
 QWidget* entering(int index, QWidget* child) {
@@ -115,31 +103,13 @@ QWidget* entering(int index, QWidget* child) {
 }  // namespace
 
 CvBody::CvBody(RiderCv cv, QDateTime now, QWidget* parent) : QWidget(parent), cv_(std::move(cv)), now_(std::move(now)) {
+  using namespace ui;
   setObjectName(QStringLiteral("cv-body"));
   box_ = new QVBoxLayout(this);
   box_->setContentsMargins(0, 16, 0, 16);
   box_->setSpacing(0);
-  rebuild(false);
-}
-
-int CvBody::heightForWidth(int width) const {
-  return box_->hasHeightForWidth() ? box_->heightForWidth(width) : sizeHint().height();
-}
-
-void CvBody::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const bool two = event->size().width() >= kTwoColumnWidth;
-  if (two != twoColumns_) rebuild(two);
-}
-
-void CvBody::rebuild(bool twoColumns) {
-  using namespace ui;
-  twoColumns_ = twoColumns;
-  if (shown_) {
-    shown_->hide();
-    shown_->deleteLater();
-  }
-  const Sections sections = sectionsOf(cv_);
+  sections_ = sectionsOf(cv_);
+  riderSections_ = riderSectionsOf(cv_);
   std::vector<Item> head;
   head.push_back(Item(entering(0, cvHeader(cv_))));
   head.push_back(Item(Space{16}));
@@ -153,35 +123,57 @@ void CvBody::rebuild(bool twoColumns) {
     head.push_back(Item(entering(4, cvAnniversariesSection(cv_.timeline, now_))));
   }
   head.push_back(Item(Space{16}));
-  if (sections.make.isEmpty()) {
+  if (sections_.isEmpty()) {
     head.push_back(Item(cvFlow(QStringLiteral("This CV fills up as the rider races: teams, results and trophies show here."),
                                QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("cv-empty"))));
     head.push_back(Item(Space{16}));
   }
+  head_ = Column{std::move(head)}.widget();
+  arrange(false);
+}
+
+int CvBody::heightForWidth(int width) const {
+  return box_->hasHeightForWidth() ? box_->heightForWidth(width) : sizeHint().height();
+}
+
+void CvBody::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool two = event->size().width() >= kTwoColumnWidth;
+  if (two != twoColumns_) arrange(two);
+}
+
+void CvBody::arrange(bool twoColumns) {
+  using namespace ui;
+  twoColumns_ = twoColumns;
+  // Building the new arrangement moves the parts out of the old one, which
+  // is left holding its empty rows and goes.
   QWidget* shown = nullptr;
   if (twoColumns) {
-    std::vector<Item> right = column(sections, {Sec::palmares, Sec::race, Sec::rating, Sec::training});
-    for (Item& piece : riderPieces(cv_)) right.push_back(std::move(piece));
-    QWidget* left = Column{column(sections, {Sec::career, Sec::league, Sec::zrl, Sec::contracts}), Stretch{}}.widget();
-    QWidget* rightColumn = Column{std::move(right), Stretch{}}.widget();
+    QWidget* left =
+        Column{spaced(pick(sections_, {Sec::career, Sec::league, Sec::zrl, Sec::contracts})), Stretch{}}.widget();
+    QWidget* right = Column{
+        spaced(pick(sections_, {Sec::palmares, Sec::race, Sec::rating, Sec::training}) + riderSections_),
+        Stretch{}}.widget();
     left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    rightColumn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QWidget* columns = Row{gap(16), grow(align(left, Qt::AlignTop), 6), grow(align(rightColumn, Qt::AlignTop), 5)}.widget();
+    right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QWidget* columns = Row{gap(16), grow(align(left, Qt::AlignTop), 6), grow(align(right, Qt::AlignTop), 5)}.widget();
     columns->setObjectName(QStringLiteral("cv-two-columns"));
     // Any height the page is given beyond its content stays below it.
-    shown = Column{std::move(head), columns, Stretch{}}.widget();
+    shown = Column{head_, columns, Stretch{}}.widget();
+    shown->setObjectName(QStringLiteral("cv-layout"));
   } else {
-    std::vector<Item> items = column(sections, {Sec::palmares, Sec::career, Sec::league, Sec::zrl, Sec::rating, Sec::race,
-                                                Sec::training});
-    for (Item& piece : riderPieces(cv_)) items.push_back(std::move(piece));
-    for (Item& item : column(sections, {Sec::contracts})) items.push_back(std::move(item));
-    shown = Column{std::move(head), std::move(items), Stretch{}}.widget();
+    const QList<QWidget*> order =
+        pick(sections_, {Sec::palmares, Sec::career, Sec::league, Sec::zrl, Sec::rating, Sec::race, Sec::training}) +
+        riderSections_ + pick(sections_, {Sec::contracts});
+    shown = Column{head_, spaced(order), Stretch{}}.widget();
     shown->setObjectName(QStringLiteral("cv-one-column"));
   }
-  if (twoColumns) shown->setObjectName(QStringLiteral("cv-layout"));
+  if (shown_) {
+    shown_->hide();
+    shown_->deleteLater();
+  }
   box_->addWidget(shown);
   shown_ = shown;
-  built_ = true;
 }
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/people/avatar_circle.h"
@@ -14,6 +15,7 @@
 #include "app/features/rider_cv/models/cv_parts.h"
 #include "app/features/rider_cv/models/cv_texts.h"
 #include "app/features/rider_cv/views/cv_kit.h"
+#include "lib/base/checked_number.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QLabel>
@@ -23,11 +25,6 @@
 namespace qor {
 
 namespace {
-
-QColor faded(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 // A number over its label, read as one ("12 Stages").
 QWidget* figure(const QString& value, const QString& label, int labelSize, int labelWeight, const QColor& labelColour,
@@ -136,7 +133,7 @@ QWidget* cvHeader(const RiderCv& cv) {
                            Space{16},
                            totalsRow(cv.totals)}
                         .widget();
-  CvPanel::Look look{[] { return QorColors::surfaceLight(); }, [] { return faded(QorColors::surface(), 0.6); },
+  CvPanel::Look look{[] { return QorColors::surfaceLight(); }, [] { return qorWithOpacity(QorColors::surface(), 0.6); },
                      [] { return QorColors::borderSubtle(); }, 12, 1};
   auto* card = new CvPanel(look, column, QMargins(16, 16, 16, 16));
   card->setObjectName(QStringLiteral("cv-header"));
@@ -150,7 +147,9 @@ QWidget* cvHeadline(const RiderCv& cv) {
     tiles.push_back(grow(figure(value, label, 14, 400, QorColors::textSecondary(), QStringLiteral("cv-headline-") + id), 1));
   };
   tile(QString::number(cvLeagueSeasons(cv)), QStringLiteral("League seasons"), QStringLiteral("seasons"));
-  tile(QString::number(cv.totals.stages + cv.totals.zrlRaces), QStringLiteral("races"), QStringLiteral("races"));
+  // Saturating: the counts come from outside, and a record can be made by hand.
+  tile(QString::number(saturatingAdd(cv.totals.stages, cv.totals.zrlRaces)), QStringLiteral("races"),
+       QStringLiteral("races"));
   if (const std::optional<qint64> best = cvBestFinish(cv)) tile(ordinal(*best), QStringLiteral("best finish"), QStringLiteral("best"));
   tile(QString::number(cv.trophies.size()), QStringLiteral("trophies"), QStringLiteral("trophies"));
   QWidget* row = Row{gap(4), std::move(tiles)}.widget();

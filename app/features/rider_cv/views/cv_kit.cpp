@@ -2,6 +2,7 @@
 
 #include "app/core/feedback/qor_elided_text.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_icon_glyph.h"
@@ -14,15 +15,6 @@
 #include <QVBoxLayout>
 
 namespace qor {
-
-namespace {
-
-QColor withAlpha(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
-
-}  // namespace
 
 CvPanel::CvPanel(Look look, QWidget* content, QMargins padding, QWidget* parent)
     : QWidget(parent), look_(std::move(look)) {
@@ -52,8 +44,8 @@ void CvPanel::paintEvent(QPaintEvent*) {
 }
 
 CvPanel::Look cvSectionLook() {
-  return CvPanel::Look{[] { return withAlpha(QorColors::surface(), 0.55); }, {}, [] { return QorColors::borderSubtle(); },
-                       12, 1};
+  return CvPanel::Look{
+      [] { return qorWithOpacity(QorColors::surface(), 0.55); }, {}, [] { return QorColors::borderSubtle(); }, 12, 1};
 }
 
 QWidget* cvText(const QString& text, const QorTextStyle& style, const QString& key, int maxLines) {
@@ -92,8 +84,8 @@ QWidget* cvChip(const CvChipSpec& spec) {
   if (hi) {
     const double fill = spec.stadium ? 0.18 : 0.16;
     const double border = spec.stadium ? 0.5 : 0.45;
-    look.fill = [fill] { return withAlpha(QorColors::accent(), fill); };
-    look.border = [border] { return withAlpha(QorColors::accent(), border); };
+    look.fill = [fill] { return qorWithOpacity(QorColors::accent(), fill); };
+    look.border = [border] { return qorWithOpacity(QorColors::accent(), border); };
   } else {
     const bool stadium = spec.stadium;
     look.fill = [stadium] { return stadium ? QorColors::surface() : QorColors::surfaceLight(); };

@@ -1,6 +1,7 @@
 #include "app/features/rider_cv/views/cv_results.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -25,11 +26,6 @@ namespace qor {
 
 namespace {
 
-QColor faded(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
-
 QLabel* placeLabel(std::optional<qint64> place, const QString& key) {
   auto* label = qorPlainLabel(place ? ordinal(*place) : QStringLiteral("–"),
                               QorTextStyle{QorType::font(14, 700), cvPlaceColour(place), {}}, key);
@@ -43,7 +39,8 @@ QWidget* jerseyTag(const CvStageResult& r, const QString& jersey) {
                         : jersey == u"green" ? QorColors::jerseyGreen()
                                              : QorColors::jerseyPolkaDot();
   auto* text = qorPlainLabel(tag.text, QorTextStyle{QorType::font(11, 700), QorColors::textPrimary(), {}});
-  CvPanel::Look look{[colour] { return faded(colour, 0.18); }, {}, [colour] { return faded(colour, 0.7); }, 4, 1};
+  CvPanel::Look look{
+      [colour] { return qorWithOpacity(colour, 0.18); }, {}, [colour] { return qorWithOpacity(colour, 0.7); }, 4, 1};
   auto* box = new CvPanel(look, text, QMargins(6, 1, 6, 1));
   box->setObjectName(QStringLiteral("cv-jersey-") + r.stageId + QLatin1Char('-') + jersey);
   box->setAccessibleName(tag.name);
@@ -158,34 +155,28 @@ CvRatingPainter::CvRatingPainter(QList<CvRatingPoint> points, QWidget* parent)
     : QWidget(parent), points_(cvVeloPoints(points)) {
   setFixedHeight(140);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-namespace {
-
-struct RatingScale {
-  double lo, hi, pad;
-};
-RatingScale scaleOf(const QList<CvRatingPoint>& points) {
-  double lo = *points.first().velo, hi = lo;
-  for (const CvRatingPoint& p : points) {
+  if (points_.isEmpty()) return;
+  double lo = *points_.first().velo, hi = lo;
+  for (const CvRatingPoint& p : points_) {
     lo = std::min(lo, *p.velo);
     hi = std::max(hi, *p.velo);
   }
-  return {lo, hi, std::clamp((hi - lo) * 0.15, 20.0, 400.0)};
+  // Some air above and below the line; a flat history keeps 20 each side.
+  const double pad = std::clamp((hi - lo) * 0.15, 20.0, 400.0);
+  bottom_ = lo - pad;
+  top_ = hi + pad;
+  firstMs_ = points_.first().at.toMSecsSinceEpoch();
+  lastMs_ = points_.last().at.toMSecsSinceEpoch();
 }
 
-}  // namespace
-
 QPointF CvRatingPainter::pointAt(int index, QSizeF size) const {
-  const RatingScale s = scaleOf(points_);
   const double plot = size.height() - 16 - 4;
-  const double bottom = s.lo - s.pad, top = s.hi + s.pad;
   const CvRatingPoint& pt = points_[index];
-  const double y = (1 - (*pt.velo - bottom) / (top - bottom)) * plot + 16;
-  const qint64 t0 = points_.first().at.toMSecsSinceEpoch();
-  const qint64 t1 = points_.last().at.toMSecsSinceEpoch();
-  const double x = t1 == t0 ? size.width() / 2
-                            : double(pt.at.toMSecsSinceEpoch() - t0) / double(t1 - t0) * (size.width() - 8) + 4;
+  const double y = (1 - (*pt.velo - bottom_) / (top_ - bottom_)) * plot + 16;
+  // One time alone: every reading in the middle.
+  double x = size.width() / 2;
+  if (lastMs_ != firstMs_)
+    x = double(pt.at.toMSecsSinceEpoch() - firstMs_) / double(lastMs_ - firstMs_) * (size.width() - 8) + 4;
   return {x, y};
 }
 
@@ -198,21 +189,21 @@ void CvRatingPainter::paintEvent(QPaintEvent*) {
   const qreal plot = h - 16 - 4;
   p.setPen(QPen(QorColors::border(), 1));
   for (qreal y : {16.0, 16 + plot / 2, 16 + plot}) p.drawLine(QPointF(0, y), QPointF(w, y));
+  // Every reading placed once for this frame.
+  QList<QPointF> at;
+  at.reserve(points_.size());
+  for (int i = 0; i < points_.size(); ++i) at.append(pointAt(i, size));
   QPainterPath line;
-  for (int i = 0; i < points_.size(); ++i) {
-    if (i == 0)
-      line.moveTo(pointAt(i, size));
-    else
-      line.lineTo(pointAt(i, size));
-  }
+  line.moveTo(at.first());
+  for (int i = 1; i < at.size(); ++i) line.lineTo(at[i]);
   const QColor accent = QorColors::accent();
   QPainterPath area = line;
-  area.lineTo(QPointF(pointAt(int(points_.size()) - 1, size).x(), h));
-  area.lineTo(QPointF(pointAt(0, size).x(), h));
+  area.lineTo(QPointF(at.last().x(), h));
+  area.lineTo(QPointF(at.first().x(), h));
   area.closeSubpath();
   QLinearGradient fill(0, 0, 0, h);
-  fill.setColorAt(0, faded(accent, 0.28));
-  fill.setColorAt(1, faded(accent, 0));
+  fill.setColorAt(0, qorWithOpacity(accent, 0.28));
+  fill.setColorAt(1, qorWithOpacity(accent, 0));
   p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawPath(area);
@@ -221,7 +212,7 @@ void CvRatingPainter::paintEvent(QPaintEvent*) {
   p.drawPath(line);
   p.setPen(Qt::NoPen);
   p.setBrush(accent);
-  for (int i = 0; i < points_.size(); ++i) p.drawEllipse(pointAt(i, size), 3, 3);
+  for (const QPointF& dot : at) p.drawEllipse(dot, 3, 3);
   QFont font = QorType::font(12, 800);
   p.setFont(font);
   p.setPen(QorColors::textMuted());
@@ -231,10 +222,9 @@ void CvRatingPainter::paintEvent(QPaintEvent*) {
     const std::optional<QString>& cat = points_[i].zpCategory;
     if (!cat || cat == lastLabel) continue;
     lastLabel = cat;
-    const QPointF at = pointAt(i, size);
     const qreal lw = m.horizontalAdvance(*cat), lh = m.height();
-    const qreal left = std::clamp(at.x() - lw / 2, 0.0, std::max(0.0, w - lw));
-    const qreal top = std::clamp(at.y() - 4 - lh, 0.0, std::max(0.0, h - lh));
+    const qreal left = std::clamp(at[i].x() - lw / 2, 0.0, std::max(0.0, w - lw));
+    const qreal top = std::clamp(at[i].y() - 4 - lh, 0.0, std::max(0.0, h - lh));
     p.drawText(QRectF(left, top, lw, lh), Qt::AlignCenter, *cat);
   }
 }

@@ -45,7 +45,8 @@ QWidget* cvZrlResults(const std::optional<QList<ZrlHistoryEntry>>& entries, qint
 QWidget* cvRatingChart(const QList<CvRatingPoint>& points);
 
 // The rating history painted over its plot: grid, area, line, dots and the
-// category wherever it changes. Points without a vELO are not drawn.
+// category wherever it changes. Points without a vELO are not drawn. The
+// readings never change, so their range is measured once, when they arrive.
 class CvRatingPainter : public QWidget {
  public:
   explicit CvRatingPainter(QList<CvRatingPoint> points, QWidget* parent = nullptr);
@@ -56,7 +57,12 @@ class CvRatingPainter : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QList<CvRatingPoint> points_;
+  QList<CvRatingPoint> points_;  // those with a vELO, as listed
+  // The vELO range with its padding above and below, and the first and last times.
+  double bottom_ = 0;
+  double top_ = 1;
+  qint64 firstMs_ = 0;
+  qint64 lastMs_ = 0;
 };
 
 // The training summary ["cv-training"]: the rate line ["cv-training-rate"]

@@ -4,6 +4,7 @@
 #include "app/core/team_identity/team_identity.h"
 #include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/motion/qor_pop_in.h"
@@ -23,11 +24,6 @@
 namespace qor {
 
 namespace {
-
-QColor faded(QColor c, double alpha) {
-  c.setAlphaF(alpha);
-  return c;
-}
 
 // A remembered section of the head column, closed until opened.
 QWidget* rememberedSection(const QString& title, const QString& summary, char16_t icon, const QString& memoryId,
@@ -82,7 +78,7 @@ class CvTenureBar : public QWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(faded(QorColors::overlay(), 0.08));
+    p.setBrush(qorWithOpacity(QorColors::overlay(), 0.08));
     p.drawRoundedRect(QRectF(rect()), 4, 4);
     const double shown = fill_.value();
     if (shown <= 0) return;
@@ -165,7 +161,7 @@ QWidget* memberBody(std::optional<int> months) {
   line += QStringLiteral("a break of up to one season keeps the run");
   next.push_back(Item(Space{4}));
   next.push_back(Item(cvFlow(line, QorType::captionStyle(QorColors::textSecondary()), QStringLiteral("cv-tenure-next"))));
-  CvPanel::Look look{[] { return faded(QorColors::overlay(), 0.05); }, {}, {}, 8, 0};
+  CvPanel::Look look{[] { return qorWithOpacity(QorColors::overlay(), 0.05); }, {}, {}, 8, 0};
   items.push_back(Item(new CvPanel(look, Column{std::move(next)}.widget(), QMargins(8, 8, 8, 8))));
 
   QWidget* body = Column{std::move(items)}.widget();

@@ -1,14 +1,16 @@
 // The CV's section contents built on their own: the timeline's lines and
 // tags, the contracts with their note, the league seasons' chips and the
-// training and ZRL blocks.
+// training and ZRL blocks, and the headline's race count.
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/features/rider_cv/views/cv_career.h"
+#include "app/features/rider_cv/views/cv_header.h"
 #include "app/features/rider_cv/views/cv_results.h"
 
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace qor::test {
@@ -108,6 +110,15 @@ TEST(CvZrlAndTraining, NoListEmptyListAndTheFormCurveOnlyWithBothLoads) {
   t.days.append(CvTrainingDay{at(2026, 3, 2), 41.0, 35.0});
   std::unique_ptr<QWidget> curve(cvTrainingSummary(t));
   EXPECT_NE(curve->findChild<QWidget*>(QStringLiteral("cv-training-curve")), nullptr);
+}
+
+TEST(CvHeadline, TheRaceCountHoldsAtItsLimitInsteadOfWrapping) {
+  RiderCv cv;
+  cv.riderId = QStringLiteral("r");
+  cv.totals.stages = std::numeric_limits<qint64>::max();
+  cv.totals.zrlRaces = 3;
+  std::unique_ptr<QWidget> headline(cvHeadline(cv));
+  EXPECT_EQ(labelsUnder(headline.get(), QStringLiteral("cv-headline-races-value")), QStringList{"9223372036854775807"});
 }
 
 }  // namespace

@@ -56,8 +56,12 @@ class CvInBerlin : public ::testing::Test {
 TEST_F(CvInBerlin, MonthAndDayLabelsAreOfTheLocalDate) {
   const QDateTime lateUtc(QDate(2025, 12, 31), QTime(23, 30), Qt::UTC);
   EXPECT_EQ(cvMonth(lateUtc), "Jan 2026");
-  EXPECT_EQ(cvDay(lateUtc), "1 Jan 2026");
-  EXPECT_EQ(cvDay(QDateTime(QDate(2025, 3, 5), QTime(10, 0), Qt::UTC)), "5 Mar 2025");
+  // A stage's day is its local day too.
+  CvStageResult stage;
+  stage.raceDate = lateUtc;
+  EXPECT_EQ(cvStageLine(stage), "1 Jan 2026");
+  stage.raceDate = QDateTime(QDate(2025, 3, 5), QTime(10, 0), Qt::UTC);
+  EXPECT_EQ(cvStageLine(stage), "5 Mar 2025");
 }
 
 CvStint stint(const char* team, std::optional<QDateTime> joined, std::optional<QDateTime> left, bool current) {

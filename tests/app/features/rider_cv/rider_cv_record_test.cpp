@@ -109,6 +109,54 @@ TEST(RiderCvRecord, ListsDropEntriesWithoutTheirRequiredKeyAndKeepTheirOrder) {
   EXPECT_EQ(cv->contracts[1].seasonsTotal, 1);
 }
 
+// The counts are summed and printed, the places ranked, the vELO rounded:
+// a number from outside that is no count, no place or no rating is absent,
+// never a negative count, a wrapped int or an undefined cast.
+TEST(RiderCvRecord, NumbersOutsideTheirRangeReadAsAbsent) {
+  const struct {
+    const char* value;
+    std::optional<qint64> amount;  // a count (0 when absent) or a salary
+    std::optional<qint64> place;   // a place or a stage number
+    std::optional<double> velo;
+  } cases[] = {
+      {"7", 7, 7, 7},
+      {"1656.9", 1656, 1656, 1656.9},
+      {"\"12\"", 12, 12, 12},
+      {"0", 0, std::nullopt, 0},
+      {"-0.5", 0, std::nullopt, std::nullopt},
+      {"-2", std::nullopt, std::nullopt, std::nullopt},
+      {"2147483647", 2147483647, 2147483647, std::nullopt},
+      {"2147483648", std::nullopt, std::nullopt, std::nullopt},
+      {"1e300", std::nullopt, std::nullopt, std::nullopt},
+      {"-1e300", std::nullopt, std::nullopt, std::nullopt},
+      {"\"nan\"", std::nullopt, std::nullopt, std::nullopt},
+      {"\"inf\"", std::nullopt, std::nullopt, std::nullopt},
+      {"10000.5", 10000, 10000, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const QByteArray answer = QStringLiteral(R"({"rider_id": "r", "totals": {"wins": %1, "zrl_races": %1},
+      "league": [{"stages_raced": %1, "results": [{"stage_id": "s", "finish_position": %1, "stage_number": %1}]}],
+      "training": {"sessions_28d": %1},
+      "contracts": [{"club_name": "C", "status": "active", "salary": %1}],
+      "rating": [{"at": "2026-03-01T10:00:00Z", "velo": %1}]})")
+                                  .arg(QString::fromLatin1(c.value))
+                                  .toUtf8();
+    const std::optional<RiderCv> cv = read(answer.constData());
+    ASSERT_TRUE(cv) << c.value;
+    const qint64 count = c.amount.value_or(0);
+    EXPECT_EQ(cv->totals.wins, count) << c.value;
+    EXPECT_EQ(cv->totals.zrlRaces, count) << c.value;
+    EXPECT_EQ(cv->league[0].stagesRaced, count) << c.value;
+    EXPECT_EQ(cv->training->sessions28d, count) << c.value;
+    EXPECT_EQ(cv->contracts[0].salary, c.amount) << c.value;
+    ASSERT_EQ(cv->league[0].results.size(), 1) << c.value;
+    EXPECT_EQ(cv->league[0].results[0].finishPosition, c.place) << c.value;
+    EXPECT_EQ(cv->league[0].results[0].stageNumber, c.place) << c.value;
+    ASSERT_EQ(cv->rating->size(), 1) << "a reading without a rating is still a reading: " << c.value;
+    EXPECT_EQ(cv->rating->at(0).velo, c.velo) << c.value;
+  }
+}
+
 TEST(RiderCvRecord, LabelsOfRolesStintsAndMilestones) {
   const struct {
     const char* key;

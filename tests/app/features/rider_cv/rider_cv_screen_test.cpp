@@ -1,7 +1,9 @@
 // The rider CV page: the rider's own CV and a teammate's at 600 and 1280 px
 // in both palettes, what another rider sees, the loading, failed and
 // unavailable states, and the body's two-column switch.
+#include "app/core/feature/feature_registry.h"
 #include "app/core/moderation/report_block_menu.h"
+#include "app/core/rider/views/rider_training_seams.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_skeleton.h"
@@ -10,6 +12,13 @@
 
 #include <QAbstractButton>
 #include <QTest>
+
+#include <memory>
+
+namespace qor {
+void installFormFeature(FeatureRegistry& registry);
+void installIntervalsFeature(FeatureRegistry& registry);
+}  // namespace qor
 
 namespace qor::test {
 
@@ -217,6 +226,53 @@ TEST_F(RiderCvPages, TheBodyTakesTwoColumnsFrom840AndPalmaresTopsTheRightColumn)
   EXPECT_EQ(palmares->mapTo(columns, QPoint()).y(), 0);
   EXPECT_GT(race->mapTo(columns, QPoint()).y(), 0);
   delete body;
+}
+
+TEST_F(RiderCvPages, CrossingTheWidthMovesTheSameSectionsAndReadsNothingAgain) {
+  signInAs("rider@demo.qorvane.test");
+  // The form and training areas as the app installs them, taken out again however the test ends.
+  struct Installed {
+    RiderTrainingPieces before = installedRiderTrainingPieces();
+    ~Installed() {
+      installRiderTrainingPieces(before);
+      FeatureRegistry::instance().clear();
+    }
+  } installed;
+  installFormFeature(FeatureRegistry::instance());
+  installIntervalsFeature(FeatureRegistry::instance());
+  const std::optional<RiderCv> cv = run(SupabaseRiderCvApi::load(kCvTomas));
+  ASSERT_TRUE(cv);
+  auto body = std::make_unique<CvBody>(*cv, clock.nowDateTime());
+  body->show();
+  body->resize(839, 2000);
+  settle();
+  const QStringList keys{"cv-header",     "cv-sec-tenure",         "cv-sec-palmares", "cv-sec-timeline",
+                         "cv-sec-league", "cv-sec-race",           "cv-sec-rating",   "cv-sec-contracts",
+                         "form-section",  "rider-training-section"};
+  QHash<QString, QPointer<QWidget>> first;
+  for (const QString& key : keys) {
+    first.insert(key, body->findChild<QWidget*>(key));
+    ASSERT_TRUE(first.value(key)) << key.toStdString();
+  }
+  auto* league = body->findChild<CvLeagueResults*>();
+  ASSERT_NE(league, nullptr);
+  const qsizetype reads = backend.requests().size();
+  for (const int width : {840, 600, 1280}) {
+    body->resize(width, 2000);
+    settle();
+    const bool two = width >= CvBody::kTwoColumnWidth;
+    ASSERT_EQ(body->twoColumns(), two) << width;
+    QWidget* arrangement =
+        body->findChild<QWidget*>(two ? QStringLiteral("cv-layout") : QStringLiteral("cv-one-column"));
+    ASSERT_NE(arrangement, nullptr) << width;
+    for (const QString& key : keys) {
+      QWidget* now = arrangement->findChild<QWidget*>(key);
+      EXPECT_EQ(now, first.value(key).data()) << key.toStdString() << " at " << width;
+      EXPECT_TRUE(now && now->isVisible()) << key.toStdString() << " at " << width;
+    }
+    EXPECT_EQ(body->findChild<CvLeagueResults*>(), league) << width;
+    EXPECT_EQ(backend.requests().size(), reads) << "no section reads again at " << width;
+  }
 }
 
 TEST_F(RiderCvPages, TheRatingChartSpreadsItsReadingsOverThePlot) {
