@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace qor {
 
 QCoro::Task<bool> confirmInSheet(QWidget* context, ConfirmSheetTexts texts) {
@@ -53,18 +55,32 @@ namespace {
 // The tallest a scrolling text stands before it scrolls.
 constexpr int kScrollingTextHeight = 280;
 
-QWidget* scrolling(QLabel* text) {
-  auto* area = new QScrollArea;
-  area->setObjectName(QStringLiteral("qor-confirm-text-scroll"));
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidgetResizable(true);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->viewport()->setAutoFillBackground(false);
-  area->setWidget(text);
-  text->setAutoFillBackground(false);
-  area->setMaximumHeight(kScrollingTextHeight);
-  return area;
-}
+// A box as tall as its text at the width it is given, up to the cap; past
+// it the text scrolls inside.
+class ScrollingText : public QScrollArea {
+ public:
+  explicit ScrollingText(QLabel* text) : text_(text) {
+    setObjectName(QStringLiteral("qor-confirm-text-scroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    text->setAutoFillBackground(false);
+    setWidget(text);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return std::min(text_->heightForWidth(width), kScrollingTextHeight); }
+  QSize sizeHint() const override {
+    const int w = QScrollArea::sizeHint().width();
+    return {w, heightForWidth(w)};
+  }
+
+ private:
+  QLabel* text_;
+};
 
 }  // namespace
 
@@ -77,7 +93,8 @@ QorModal::Builder qorConfirmDialog(ConfirmDialogTexts texts, ConfirmDialogOption
     QLabel* text = texts.text.isEmpty()
                        ? nullptr
                        : qorFlowLabel(texts.text, QorType::bodyStyle(QorColors::textSecondary()), texts.textKey);
-    QWidget* textView = text && options.scrollingText ? scrolling(text) : text;
+    QWidget* textView = text;
+    if (text && options.scrollingText) textView = new ScrollingText(text);
     QWidget* extra = options.extra ? options.extra() : nullptr;
     QPushButton* no = qorButton(texts.no, texts.noKey, QorButtonKind::text);
     QPushButton* yes = qorButton(texts.yes, texts.yesKey, options.yesKind, options.yesTone);

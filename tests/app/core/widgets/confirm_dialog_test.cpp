@@ -119,23 +119,34 @@ TEST_F(ConfirmDialogTest, TheButtonsStackOnlyWhereTheyDoNotFitSideBySide) {
   }
 }
 
-TEST_F(ConfirmDialogTest, ALongScrollingTextKeepsTheButtonsInView) {
+TEST_F(ConfirmDialogTest, AScrollingTextIsAsTallAsItNeedsAndScrollsOnlyPastItsCap) {
   window.resize(800, 420);
   test::pumpEvents();
-  ConfirmDialogTexts t = texts();
-  t.text = QStringList(40, QStringLiteral("Every line of this text is long enough to wrap at least once.")).join(u' ');
-  QorModal* modal =
-      QorModal::open(&window, qorConfirmDialog(t, {.scrollingText = true}), {.kind = QorModal::Kind::dialog});
-  test::pumpEvents();
-  auto* box = modal->findChild<QScrollArea*>(QStringLiteral("qor-confirm-text-scroll"));
-  ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(box->isAncestorOf(test::find<QLabel>(modal, QStringLiteral("ask-text"))));
-  EXPECT_GT(box->verticalScrollBar()->maximum(), 0) << "the text scrolls in its box";
-  auto* yes = test::find<QPushButton>(modal, QStringLiteral("ask-yes"));
-  const QRect seen = QRect(yes->mapTo(&window, QPoint(0, 0)), yes->size());
-  EXPECT_TRUE(window.rect().contains(seen)) << "the yes button is in view without scrolling the dialog";
-  modal->close();
-  test::pumpEvents();
+  const QString longText =
+      QStringList(40, QStringLiteral("Every line of this text is long enough to wrap at least once.")).join(u' ');
+  const struct {
+    QString text;
+    bool scrolls;
+  } cases[] = {{QStringLiteral("Their riders stay."), false}, {longText, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scrolls ? "long" : "short");
+    ConfirmDialogTexts t = texts();
+    t.text = c.text;
+    QorModal* modal =
+        QorModal::open(&window, qorConfirmDialog(t, {.scrollingText = true}), {.kind = QorModal::Kind::dialog});
+    test::pumpEvents();
+    auto* box = modal->findChild<QScrollArea*>(QStringLiteral("qor-confirm-text-scroll"));
+    ASSERT_NE(box, nullptr);
+    auto* label = test::find<QLabel>(modal, QStringLiteral("ask-text"));
+    EXPECT_TRUE(box->isAncestorOf(label));
+    EXPECT_EQ(box->verticalScrollBar()->maximum() > 0, c.scrolls);
+    if (!c.scrolls) EXPECT_EQ(box->height(), label->height()) << "no band under a short text";
+    auto* yes = test::find<QPushButton>(modal, QStringLiteral("ask-yes"));
+    const QRect seen = QRect(yes->mapTo(&window, QPoint(0, 0)), yes->size());
+    EXPECT_TRUE(window.rect().contains(seen)) << "the yes button is in view without scrolling the dialog";
+    modal->close();
+    test::pumpEvents();
+  }
 }
 
 }  // namespace
