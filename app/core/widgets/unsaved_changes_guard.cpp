@@ -1,16 +1,11 @@
 #include "app/core/widgets/unsaved_changes_guard.h"
 
-#include "app/core/theme/qor_button_style.h"
-#include "app/core/theme/qor_colors.h"
-#include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/routing/navigator_view.h"
 #include "lib/routing/router.h"
-#include "lib/ui/layout/layout_builder.h"
 
 #include <QEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -96,33 +91,14 @@ QCoro::Task<bool> UnsavedChangesGuard::confirmLeave(QPointer<QWidget> context) {
 QCoro::Task<bool> UnsavedChangesGuard::confirmDiscardChanges(QPointer<QWidget> context) {
   if (!context) co_return false;
   // A tap outside the dialog counts as "Keep editing".
-  // Named before the await: GCC 12 destroys a lambda written inside an awaiting statement twice.
-  QorModal::Builder builder = [](QorModal& modal) -> QWidget* {
-    auto* title = new QLabel(QStringLiteral("Discard unsaved changes?"));
-    title->setTextFormat(Qt::PlainText);
-    QorType::headingStyle(QorColors::textPrimary()).applyTo(title);
-    auto* text = new QLabel(QStringLiteral("You have changes that are not saved yet. Leave and lose them?"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    QorType::bodyStyle(QorColors::textSecondary()).applyTo(text);
-    auto* keep = new QPushButton(QStringLiteral("Keep editing"));
-    keep->setObjectName(QStringLiteral("unsaved-keep"));
-    qorSetButtonKind(keep, QorButtonKind::text);
-    auto* leave = new QPushButton(QStringLiteral("Discard"));
-    leave->setObjectName(QStringLiteral("unsaved-discard"));
-    qorSetButtonKind(leave, QorButtonKind::filled);
-    QPointer<QorModal> guard(&modal);
-    QObject::connect(keep, &QPushButton::clicked, &modal, [guard] {
-      if (guard) guard->close(QVariant(false));
-    });
-    QObject::connect(leave, &QPushButton::clicked, &modal, [guard] {
-      if (guard) guard->close(QVariant(true));
-    });
-    using namespace ui;
-    return Column{padding(24), gap(12), title, text, Row{gap(8), Stretch{}, keep, leave}}.widget();
-  };
-  const std::optional<bool> discard = co_await showQorDialog<bool>(context, std::move(builder));
-  co_return discard.value_or(false);
+  ConfirmDialogTexts texts{.heading = QStringLiteral("Discard unsaved changes?"),
+                           .text = QStringLiteral("You have changes that are not saved yet. "
+                                                  "Leave and lose them?"),
+                           .yes = QStringLiteral("Discard"),
+                           .yesKey = QStringLiteral("unsaved-discard"),
+                           .no = QStringLiteral("Keep editing"),
+                           .noKey = QStringLiteral("unsaved-keep")};
+  co_return co_await confirmInDialog(context, std::move(texts));
 }
 
 }  // namespace qor

@@ -11,6 +11,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -170,31 +171,13 @@ QCoro::Task<std::optional<QString>> askText(QWidget* context, QString title, QSt
 }
 
 QCoro::Task<bool> confirmDelete(QWidget* context) {
-  QorModal::Builder builder = [](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    QLabel* body = qorPlainLabel(QStringLiteral("It is removed for everyone. This cannot be undone."),
-                                 QorType::bodyStyle(QorColors::textSecondary()));
-    auto* cancel = dialogButton(QStringLiteral("Cancel"), QStringLiteral("gallery-delete-cancel"), QorButtonKind::text);
-    auto* remove = dialogButton(QStringLiteral("Delete"), QStringLiteral("gallery-delete-confirm"), QorButtonKind::text);
-    QPalette pal = remove->palette();
-    pal.setColor(QPalette::ButtonText, QorColors::error());
-    remove->setPalette(pal);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(remove, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12), dialogTitle(QStringLiteral("Delete this from the gallery?")),
-           body, Row{gap(QorSpace::s8), Stretch{}, cancel, remove}}
-        .into(panel);
-    panel->setMinimumWidth(320);
-    return panel;
-  };
-  const std::optional<bool> answer = co_await showQorDialog<bool>(context, std::move(builder));
-  co_return answer.value_or(false);
+  return confirmInDialog(context,
+                         {.heading = QStringLiteral("Delete this from the gallery?"),
+                          .text = QStringLiteral("It is removed for everyone. This cannot be undone."),
+                          .yes = QStringLiteral("Delete"),
+                          .yesKey = QStringLiteral("gallery-delete-confirm"),
+                          .noKey = QStringLiteral("gallery-delete-cancel")},
+                         {.yesTone = QorButtonTone::danger});
 }
 
 }  // namespace

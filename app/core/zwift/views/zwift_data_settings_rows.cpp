@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -54,36 +55,16 @@ QorSwitch* settingsSwitch(const QString& key, bool on, bool enabled) {
   return toggle;
 }
 
-QorModal::Builder withdrawDialog() {
-  return [](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("zwift-withdraw-dialog"));
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, QorColors::surface());
-    panel->setPalette(palette);
-    auto* title = qorFlowLabel(QStringLiteral("Remove your Zwift data from Qorvane Dizuro and stop reading it?"),
-                               QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("zwift-withdraw-title"));
-    auto* body = qorFlowLabel(QStringLiteral("Your category, rating and any power numbers Qorvane Dizuro read are "
-                                             "deleted now, and nothing is read again until you switch it back on."),
-                              QorType::bodyStyle(QorColors::textSecondary()));
-    QPushButton* keep = qorButton(QStringLiteral("Keep it"), QStringLiteral("zwift-withdraw-keep"), QorButtonKind::text);
-    QPushButton* remove = qorButton(QStringLiteral("Remove"), QStringLiteral("zwift-withdraw-confirm"),
-                                    QorButtonKind::filled, QorButtonTone::danger);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(keep, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(remove, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12), title, body, Row{gap(QorSpace::s8), Stretch{}, keep, remove}}
-        .into(panel);
-    panel->setMinimumWidth(300);
-    panel->setMaximumWidth(480);
-    return panel;
-  };
+ConfirmDialogTexts withdrawTexts() {
+  return {.dialogKey = QStringLiteral("zwift-withdraw-dialog"),
+          .heading = QStringLiteral("Remove your Zwift data from Qorvane Dizuro and stop reading it?"),
+          .headingKey = QStringLiteral("zwift-withdraw-title"),
+          .text = QStringLiteral("Your category, rating and any power numbers Qorvane Dizuro read are deleted now, and "
+                                 "nothing is read again until you switch it back on."),
+          .yes = QStringLiteral("Remove"),
+          .yesKey = QStringLiteral("zwift-withdraw-confirm"),
+          .no = QStringLiteral("Keep it"),
+          .noKey = QStringLiteral("zwift-withdraw-keep")};
 }
 
 }  // namespace
@@ -145,8 +126,8 @@ QCoro::Task<> ZwiftDataSettingsRows::run(QPointer<ZwiftDataSettingsRows> self, A
 
 QCoro::Task<> ZwiftDataSettingsRows::withdraw(QPointer<ZwiftDataSettingsRows> self) {
   if (!self || self->busy_) co_return;
-  const std::optional<bool> sure = co_await showQorDialog<bool>(self, withdrawDialog());
-  if (!self || !sure.value_or(false)) co_return;
+  const bool sure = co_await confirmInDialog(self, withdrawTexts(), {.yesTone = QorButtonTone::danger});
+  if (!self || !sure) co_return;
   Action action;
   action.change.dataEnabled = false;
   action.change.sharePower = false;

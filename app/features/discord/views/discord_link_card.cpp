@@ -11,13 +11,14 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/qor_button.h"
-#include "app/core/widgets/qor_text_button.h"
 #include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_switch.h"
+#include "app/core/widgets/qor_text_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/async.h"
 #include "lib/base/error.h"
@@ -55,36 +56,16 @@ QString presenceNote() {
 }
 
 // The unlink's confirmation: "Cancel" answers false, "Unlink" true.
-QorModal::Builder unlinkDialog() {
-  return [](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("discord-unlink-dialog"));
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, QorColors::surface());
-    panel->setPalette(palette);
-    auto* title = qorPlainLabel(QStringLiteral("Unlink Discord?"), QorType::headingStyle(QorColors::textPrimary()),
-                                QStringLiteral("discord-unlink-title"));
-    auto* text = qorFlowLabel(QStringLiteral("You will be removed from the Qorvane Dizuro Discord server and lose your "
-                                             "team channels until you connect again."),
-                              QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("discord-unlink-text"));
-    QPushButton* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("discord-unlink-cancel"), QorButtonKind::text);
-    QPushButton* confirm =
-        qorButton(QStringLiteral("Unlink"), QStringLiteral("discord-unlink-confirm"), QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(confirm, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12), title, text, Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
-        .into(panel);
-    panel->setMinimumWidth(300);
-    panel->setMaximumWidth(480);
-    return panel;
-  };
+ConfirmDialogTexts unlinkTexts() {
+  return {.dialogKey = QStringLiteral("discord-unlink-dialog"),
+          .heading = QStringLiteral("Unlink Discord?"),
+          .headingKey = QStringLiteral("discord-unlink-title"),
+          .text = QStringLiteral("You will be removed from the Qorvane Dizuro Discord server and lose your team "
+                                 "channels until you connect again."),
+          .textKey = QStringLiteral("discord-unlink-text"),
+          .yes = QStringLiteral("Unlink"),
+          .yesKey = QStringLiteral("discord-unlink-confirm"),
+          .noKey = QStringLiteral("discord-unlink-cancel")};
 }
 
 // A switch row: the title and its note on the left, the switch on the right.
@@ -282,8 +263,8 @@ QCoro::Task<> DiscordLinkCard::runCheck(QPointer<DiscordLinkCard> self, bool res
 
 QCoro::Task<> DiscordLinkCard::runUnlink(QPointer<DiscordLinkCard> self) {
   QPointer<QWidget> page = self->window();
-  const std::optional<bool> sure = co_await showQorDialog<bool>(self, unlinkDialog());
-  if (!self || !sure.value_or(false)) co_return;
+  const bool sure = co_await confirmInDialog(self, unlinkTexts());
+  if (!self || !sure) co_return;
   self->busy_ = true;
   self->update();
   Settled<void> done = co_await settle(self->api().unlink());

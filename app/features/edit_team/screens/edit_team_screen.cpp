@@ -1,18 +1,19 @@
 #include "app/features/edit_team/screens/edit_team_screen.h"
 
+#include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_moment_line.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/league/records/team_summary.h"
 #include "app/core/moments/qor_moment_kinds.h"
 #include "app/core/routing/route_arguments.h"
-#include "app/core/backend/supabase_service.h"
 #include "app/core/team_look/team_identity_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/language_names.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -124,29 +125,13 @@ QPushButton* button(const QString& text, const QString& key, QorButtonKind kind)
   return b;
 }
 
-QorModal::Builder deleteDialog() {
-  return [](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("trophy-delete-dialog"));
-    auto* cancel = button(QStringLiteral("Cancel"), QStringLiteral("trophy-delete-cancel"), QorButtonKind::text);
-    auto* confirm = button(QStringLiteral("Delete"), QStringLiteral("trophy-delete-confirm"), QorButtonKind::outlined);
-    qorSetButtonTone(confirm, QorButtonTone::danger);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(confirm, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12),
-           qorPlainLabel(QStringLiteral("Delete trophy?"), QorType::headingStyle(QorColors::textPrimary())),
-           qorPlainLabel(QStringLiteral("This can't be undone."), QorType::bodyStyle(QorColors::textSecondary())),
-           Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
-        .into(panel);
-    panel->setMinimumWidth(300);
-    return panel;
-  };
+ConfirmDialogTexts deleteTexts() {
+  return {.dialogKey = QStringLiteral("trophy-delete-dialog"),
+          .heading = QStringLiteral("Delete trophy?"),
+          .text = QStringLiteral("This can't be undone."),
+          .yes = QStringLiteral("Delete"),
+          .yesKey = QStringLiteral("trophy-delete-confirm"),
+          .noKey = QStringLiteral("trophy-delete-cancel")};
 }
 
 }  // namespace
@@ -571,9 +556,9 @@ QCoro::Task<> EditTeamScreen::runAddTrophy(QPointer<EditTeamScreen> self, QStrin
 }
 
 QCoro::Task<> EditTeamScreen::runDeleteTrophy(QPointer<EditTeamScreen> self, QString teamId, QString trophyId) {
-  const std::optional<bool> sure = co_await showQorDialog<bool>(self, deleteDialog());
+  const bool sure = co_await confirmInDialog(self, deleteTexts(), {.yesTone = QorButtonTone::danger});
   if (!self) co_return;
-  if (sure.value_or(false)) {
+  if (sure) {
     QPointer<QWidget> messenger = self->window();
     try {
       co_await edit_team::deleteTrophy(teamId, trophyId);

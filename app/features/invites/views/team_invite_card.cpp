@@ -3,6 +3,7 @@
 #include "app/core/config/app_flags.h"
 #include "app/core/discord/views/discord_live_builder.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/qor_icon_button.h"
 #include "app/core/routing/app_route_def.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -10,6 +11,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/utils/time_labels.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
@@ -21,7 +23,6 @@
 #include "app/core/widgets/qor_text_line.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/step_row.h"
-#include "app/core/feedback/qor_icon_button.h"
 #include "app/features/invites/views/paste_dialog.h"
 #include "app/features/invites/views/sent_sign_on_requests.h"
 #include "lib/base/async.h"
@@ -374,33 +375,18 @@ QCoro::Task<> InviteCard::confirmRenew(QPointer<InviteCard> self) {
   if (!self || self->busy_) co_return;
   const bool links = linksLive();
   const QString label = links ? QStringLiteral("New link") : QStringLiteral("New code");
-  QorModal::Builder builder = [links, label](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("team-invite-renew-dialog"));
-    auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("team-invite-renew-cancel"), QorButtonKind::text);
-    auto* confirm = qorButton(label, QStringLiteral("team-invite-renew-confirm"), QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(false);
-    });
-    QObject::connect(confirm, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(true);
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12),
-           qorFlowLabel(links ? QStringLiteral("Make a new link?") : QStringLiteral("Make a new code?"),
-                        QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("team-invite-renew-title")),
-           qorFlowLabel(links ? QStringLiteral("The old link and code stop working at once. Riders who already "
-                                               "joined stay.")
-                              : QStringLiteral("The old code stops working at once. Riders who already joined stay."),
-                        QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("team-invite-renew-text")),
-           new QorDialogActions({cancel, confirm})}
-        .into(panel);
-    panel->setMinimumWidth(320);
-    return panel;
-  };
-  const std::optional<bool> yes = co_await showQorDialog<bool>(self, std::move(builder));
-  if (!self || !yes || !*yes) co_return;
+  ConfirmDialogTexts texts{
+      .dialogKey = QStringLiteral("team-invite-renew-dialog"),
+      .heading = links ? QStringLiteral("Make a new link?") : QStringLiteral("Make a new code?"),
+      .headingKey = QStringLiteral("team-invite-renew-title"),
+      .text = links ? QStringLiteral("The old link and code stop working at once. Riders who already joined stay.")
+                    : QStringLiteral("The old code stops working at once. Riders who already joined stay."),
+      .textKey = QStringLiteral("team-invite-renew-text"),
+      .yes = label,
+      .yesKey = QStringLiteral("team-invite-renew-confirm"),
+      .noKey = QStringLiteral("team-invite-renew-cancel")};
+  const bool yes = co_await confirmInDialog(self, std::move(texts));
+  if (!self || !yes) co_return;
   co_await act(self, Step::renew, QString());
 }
 

@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/people/person_ref.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -191,31 +192,15 @@ void closeOn(routing::Router* router) {
 }
 
 // The confirmation of an offer or invite: Cancel answers false, the verb true.
-QorModal::Builder confirmBuilder(QString title, QString text, QString verb) {
-  return [title, text, verb](QorModal& modal) -> QWidget* {
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("compose-confirm"));
-    auto* col = new QVBoxLayout(content);
-    col->addWidget(qorPlainLabel(title, QorType::headingStyle(), QStringLiteral("compose-confirm-title")));
-    col->addWidget(
-        qorPlainLabel(text, QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("compose-confirm-text")));
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* cancel =
-        qorButton(QStringLiteral("Cancel"), QStringLiteral("compose-confirm-cancel"), QorButtonKind::text);
-    QPushButton* yes = qorButton(verb, QStringLiteral("compose-confirm-send"), QorButtonKind::filled);
-    QPointer<QorModal> layer(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, content, [layer] {
-      if (layer) layer->close(false);
-    });
-    QObject::connect(yes, &QPushButton::clicked, content, [layer] {
-      if (layer) layer->close(true);
-    });
-    row->addWidget(cancel);
-    row->addWidget(yes);
-    col->addLayout(row);
-    return content;
-  };
+ConfirmDialogTexts confirmTexts(QString title, QString text, QString verb) {
+  return {.dialogKey = QStringLiteral("compose-confirm"),
+          .heading = title,
+          .headingKey = QStringLiteral("compose-confirm-title"),
+          .text = text,
+          .textKey = QStringLiteral("compose-confirm-text"),
+          .yes = verb,
+          .yesKey = QStringLiteral("compose-confirm-send"),
+          .noKey = QStringLiteral("compose-confirm-cancel")};
 }
 
 }  // namespace
@@ -886,11 +871,11 @@ QCoro::Task<> MailComposeScreen::send() {
   if (!facts.isEmpty()) parts << facts.join(QStringLiteral(" · "));
   if (offer) parts << QStringLiteral("Only ") + name + QStringLiteral(" can accept it.");
   const QString verb = composeSendVerb(final.templ);
-  QCoro::Task<std::optional<bool>> asking = showQorDialog<bool>(
-      this, confirmBuilder(verb + QStringLiteral(" to ") + name + u'?', parts.join(QStringLiteral("\n\n")), verb));
-  const std::optional<bool> sure = co_await std::move(asking);
+  QCoro::Task<bool> asking = confirmInDialog(
+      this, confirmTexts(verb + QStringLiteral(" to ") + name + u'?', parts.join(QStringLiteral("\n\n")), verb));
+  const bool sure = co_await std::move(asking);
   if (!self) co_return;
-  if (!sure.value_or(false) || currentUserId() != call.userId) {
+  if (!sure || currentUserId() != call.userId) {
     flowBusy_ = false;
     co_return;
   }

@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/graphemes.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -930,38 +931,17 @@ QCoro::Task<> DmThreadScreen::runContextSheet(QPointer<DmThreadScreen> self, DmM
 
 namespace {
 
-// A dialog with a title, a text and Cancel / a confirming button; answers true on confirm.
-QorModal::Builder confirmDialog(QString title, QString text, QString confirm, QString key, bool danger) {
-  return [title, text, confirm, key, danger](QorModal& modal) -> QWidget* {
-    auto* content = new QWidget;
-    content->setObjectName(key);
-    auto* col = new QVBoxLayout(content);
-    QLabel* t = plainLabel(key + QStringLiteral("-title"), 18, 800, QorColors::textPrimary(), content);
-    t->setText(title);
-    QLabel* body = plainLabel(key + QStringLiteral("-text"), 14, 400, QorColors::textSecondary(), content);
-    body->setText(text);
-    body->setWordWrap(true);
-    col->addWidget(t);
-    col->addWidget(body);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* cancel = textButton(QStringLiteral("Cancel"), key + QStringLiteral("-cancel"), content);
-    auto* yes = new QPushButton(confirm, content);
-    yes->setObjectName(key + QStringLiteral("-confirm"));
-    qorSetButtonKind(yes, QorButtonKind::filled);
-    if (danger) qorSetButtonTone(yes, QorButtonTone::danger);
-    QPointer<QorModal> layer(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, content, [layer] {
-      if (layer) layer->close(false);
-    });
-    QObject::connect(yes, &QPushButton::clicked, content, [layer] {
-      if (layer) layer->close(true);
-    });
-    row->addWidget(cancel);
-    row->addWidget(yes);
-    col->addLayout(row);
-    return content;
-  };
+// A question with a title, a text, Cancel and a confirming button, all
+// under keys made from the dialog's.
+ConfirmDialogTexts confirmTexts(QString title, QString text, QString confirm, QString key) {
+  return {.dialogKey = key,
+          .heading = title,
+          .headingKey = key + QStringLiteral("-title"),
+          .text = text,
+          .textKey = key + QStringLiteral("-text"),
+          .yes = confirm,
+          .yesKey = key + QStringLiteral("-confirm"),
+          .noKey = key + QStringLiteral("-cancel")};
 }
 
 // The forward sheet's entries: every conversation but this one, or "No other conversations".
@@ -1014,21 +994,24 @@ QCoro::Task<> fillForwardSheet(QPointer<QWidget> content, QPointer<QorModal> lay
 }  // namespace
 
 QCoro::Task<> DmThreadScreen::runDelete(QPointer<DmThreadScreen> self, QString messageId) {
-  QCoro::Task<std::optional<bool>> asked = showQorDialog<bool>(
-      self, confirmDialog(QStringLiteral("Delete message?"), QStringLiteral("This cannot be undone."),
-                          QStringLiteral("Delete"), QStringLiteral("dm-delete-dialog"), true));
-  const std::optional<bool> sure = co_await std::move(asked);
-  if (!self || !sure.value_or(false)) co_return;
+  QCoro::Task<bool> asked =
+      confirmInDialog(self,
+                      confirmTexts(QStringLiteral("Delete message?"), QStringLiteral("This cannot be undone."),
+                                   QStringLiteral("Delete"), QStringLiteral("dm-delete-dialog")),
+                      {.yesTone = QorButtonTone::danger});
+  const bool sure = co_await std::move(asked);
+  if (!self || !sure) co_return;
   QCoro::Task<> t = self->state_->deleteMessage(messageId);
   co_await std::move(t);
 }
 
 QCoro::Task<> DmThreadScreen::runClose(QPointer<DmThreadScreen> self) {
-  QCoro::Task<std::optional<bool>> asked =
-      showQorDialog<bool>(self, confirmDialog(QStringLiteral("Close conversation?"), closeDialogText(),
-                                              QStringLiteral("Close"), QStringLiteral("dm-close-dialog"), true));
-  const std::optional<bool> sure = co_await std::move(asked);
-  if (!self || !sure.value_or(false)) co_return;
+  QCoro::Task<bool> asked = confirmInDialog(self,
+                                            confirmTexts(QStringLiteral("Close conversation?"), closeDialogText(),
+                                                         QStringLiteral("Close"), QStringLiteral("dm-close-dialog")),
+                                            {.yesTone = QorButtonTone::danger});
+  const bool sure = co_await std::move(asked);
+  if (!self || !sure) co_return;
   if (routing::Router* router = routing::Router::of(self)) router->go(kMessagesRoute);
 }
 

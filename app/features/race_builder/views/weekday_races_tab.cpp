@@ -7,6 +7,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/plain_tool_tip.h"
@@ -89,9 +90,9 @@ std::optional<double> figure(const QJsonObject& answer, const char* key) {
   return v.toDouble();
 }
 
-// A dialog's foot: the declining answer (false) and the confirming one (true).
+// A question with a field: "keep" answers false, the confirming button the field's text.
 QWidget* askBox(QorModal& modal, const QString& key, const QString& title, const QString& text,
-                const QString& keepLabel, const QString& goLabel, QorButtonTone tone, QLineEdit* field = nullptr) {
+                const QString& keepLabel, const QString& goLabel, QorButtonTone tone, QLineEdit* field) {
   using namespace ui;
   auto* box = new QWidget;
   box->setObjectName(key);
@@ -149,13 +150,16 @@ QCoro::Task<std::optional<QString>> askCancel(QWidget* context, Race race, qint6
 QCoro::Task<bool> askSettle(QWidget* context, Race race) {
   const QString text = QStringLiteral("Pay out the prize pool of ") + formatCredits(double(race.prizePool)) +
                        QStringLiteral(" to the finishers now? Its results can no longer be corrected afterwards.");
-  QorModal::Builder builder = [race, text](QorModal& modal) -> QWidget* {
-    return askBox(modal, QStringLiteral("wk-settle-dialog"), QStringLiteral("Settle ") + race.name + QStringLiteral("?"),
-                  text, QStringLiteral("Not yet"), QStringLiteral("Settle now"), QorButtonTone::success);
-  };
-  auto shown = showQorDialog<bool>(context, std::move(builder));
-  const std::optional<bool> answer = co_await std::move(shown);
-  co_return answer.value_or(false);
+  ConfirmDialogTexts texts{.dialogKey = QStringLiteral("wk-settle-dialog"),
+                           .heading = QStringLiteral("Settle ") + race.name + QStringLiteral("?"),
+                           .headingKey = QStringLiteral("wk-settle-dialog-title"),
+                           .text = text,
+                           .textKey = QStringLiteral("wk-settle-dialog-text"),
+                           .yes = QStringLiteral("Settle now"),
+                           .yesKey = QStringLiteral("wk-settle-dialog-confirm"),
+                           .no = QStringLiteral("Not yet"),
+                           .noKey = QStringLiteral("wk-settle-dialog-keep")};
+  co_return co_await confirmInDialog(context, std::move(texts), {.yesTone = QorButtonTone::success});
 }
 
 // The editor's frame in a sheet 90 % of the window tall: the surface, the

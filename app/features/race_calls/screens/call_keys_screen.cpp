@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
@@ -95,34 +96,21 @@ QWidget* column(QWidget* parent) {
   return host;
 }
 
-QWidget* revokeDialog(QorModal& modal, const CallKey& key) {
-  using namespace ui;
-  auto* panel = new QWidget;
-  panel->setObjectName(QStringLiteral("call-key-revoke-dialog"));
+ConfirmDialogTexts revokeTexts(const CallKey& key) {
   const QString text = key.mine
                            ? QStringLiteral(
                                  "The deck or overlay using it stops working at once. You can make a new "
                                  "key any time.")
                            : key.rider.value_or(QStringLiteral("The rider")) +
                                  QStringLiteral("'s deck or overlay stops working at once. They can make a new key.");
-  auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("call-key-revoke-cancel"), QorButtonKind::text);
-  auto* confirm = qorButton(QStringLiteral("Revoke"), QStringLiteral("call-key-revoke-confirm"), QorButtonKind::filled,
-                            QorButtonTone::danger);
-  QPointer<QorModal> owner(&modal);
-  QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-    if (owner) owner->close(false);
-  });
-  QObject::connect(confirm, &QPushButton::clicked, panel, [owner] {
-    if (owner) owner->close(true);
-  });
-  Column{padding(QorSpace::s24), gap(QorSpace::s12),
-         qorFlowLabel(QStringLiteral("Revoke \"") + key.label + QStringLiteral("\"?"),
-                      QorType::headingStyle(QorColors::textPrimary()), QStringLiteral("call-key-revoke-title")),
-         body(text, QStringLiteral("call-key-revoke-text"), QorColors::textSecondary()),
-         new QorDialogActions({cancel, confirm})}
-      .into(panel);
-  panel->setMinimumWidth(320);
-  return panel;
+  return {.dialogKey = QStringLiteral("call-key-revoke-dialog"),
+          .heading = QStringLiteral("Revoke \"") + key.label + QStringLiteral("\"?"),
+          .headingKey = QStringLiteral("call-key-revoke-title"),
+          .text = text,
+          .textKey = QStringLiteral("call-key-revoke-text"),
+          .yes = QStringLiteral("Revoke"),
+          .yesKey = QStringLiteral("call-key-revoke-confirm"),
+          .noKey = QStringLiteral("call-key-revoke-cancel")};
 }
 
 }  // namespace
@@ -299,9 +287,8 @@ QCoro::Task<> CallKeysScreen::create(QPointer<CallKeysScreen> self) {
 
 QCoro::Task<> CallKeysScreen::revoke(QPointer<CallKeysScreen> self, CallKey key) {
   if (!self || self->revoking_.contains(key.id)) co_return;
-  QorModal::Builder builder = [key](QorModal& modal) { return revokeDialog(modal, key); };
-  const std::optional<bool> confirmed = co_await showQorDialog<bool>(self, std::move(builder));
-  if (!confirmed || !*confirmed || !self || self->revoking_.contains(key.id)) co_return;
+  const bool confirmed = co_await confirmInDialog(self, revokeTexts(key), {.yesTone = QorButtonTone::danger});
+  if (!confirmed || !self || self->revoking_.contains(key.id)) co_return;
   self->revoking_.insert(key.id);
   self->rebuild();
   Settled<CallKeyResult> answer = co_await settle(CallKeyApi::instance().revoke(key.id));

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
@@ -97,39 +98,18 @@ class DivisionCard : public QWidget {
 };
 
 QCoro::Task<bool> confirmDelete(QPointer<QWidget> context, QString name, QString season) {
-  QorModal::Builder builder = [name, season](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("division-delete-dialog"));
-    box->setMaximumWidth(480);
-    QPointer<QorModal> layer(&modal);
-    auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("division-delete-cancel"), QorButtonKind::text);
-    QObject::connect(cancel, &QPushButton::clicked, box, [layer] {
-      if (layer) layer->close(QVariant(false));
-    });
-    auto* confirm = qorButton(QStringLiteral("Delete"), QStringLiteral("division-delete-confirm"),
-                              QorButtonKind::filled, QorButtonTone::danger);
-    QObject::connect(confirm, &QPushButton::clicked, box, [layer] {
-      if (layer) layer->close(QVariant(true));
-    });
-    for (QPushButton* b : {cancel, confirm}) b->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
-    Column{padding(QorSpace::s24),
-           gap(QorSpace::s12),
-           text(QStringLiteral("Delete %1?").arg(name), QorType::headingStyle().font, &QorColors::textPrimary,
-                QStringLiteral("division-delete-title")),
-           text(QStringLiteral("The division is removed from %1. The league refuses while it has teams, races or "
-                               "results.")
-                    .arg(season),
-                QorType::font(14), &QorColors::textSecondary, QStringLiteral("division-delete-text")),
-           Space{QorSpace::s4},
-           new QorDialogActions({cancel, confirm})}
-        .into(box);
-    return box;
-  };
   if (!context) co_return false;
-  auto shown = showQorDialog<bool>(context, std::move(builder));
-  const std::optional<bool> answer = co_await std::move(shown);
-  co_return answer.value_or(false);
+  ConfirmDialogTexts texts{.dialogKey = QStringLiteral("division-delete-dialog"),
+                           .heading = QStringLiteral("Delete %1?").arg(name),
+                           .headingKey = QStringLiteral("division-delete-title"),
+                           .text = QStringLiteral("The division is removed from %1. The league refuses while it has "
+                                                  "teams, races or results.")
+                                       .arg(season),
+                           .textKey = QStringLiteral("division-delete-text"),
+                           .yes = QStringLiteral("Delete"),
+                           .yesKey = QStringLiteral("division-delete-confirm"),
+                           .noKey = QStringLiteral("division-delete-cancel")};
+  co_return co_await confirmInDialog(context, std::move(texts), {.yesTone = QorButtonTone::danger});
 }
 
 // Whether the editor is gone, or going with the layer it sits in: what it

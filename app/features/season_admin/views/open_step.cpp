@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_dialog_actions.h"
@@ -144,31 +145,14 @@ class WarningTint : public QWidget {
 };
 
 QCoro::Task<bool> confirmOpen(QWidget* context, QString seasonName) {
-  QorModal::Builder builder = [seasonName](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("open-confirm-dialog"));
-    panel->setMinimumWidth(360);
-    panel->setMaximumWidth(480);
-    auto* no = qorButton(QStringLiteral("Not yet"), QStringLiteral("open-not-yet"), QorButtonKind::text);
-    auto* yes = qorButton(QStringLiteral("Open pre-season"), QStringLiteral("open-confirm"), QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(no, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(yes, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12),
-           text(QStringLiteral("Open pre-season for ") + seasonName + QStringLiteral("?"), QorType::headingStyle().font,
-                &QorColors::textPrimary, QStringLiteral("open-confirm-title")),
-           text(kOpenText, QorType::font(14), &QorColors::textSecondary), new QorDialogActions({no, yes})}
-        .into(panel);
-    return panel;
-  };
-  auto shown = showQorDialog<bool>(context, std::move(builder));
-  const std::optional<bool> answer = co_await std::move(shown);
-  co_return answer.value_or(false);
+  return confirmInDialog(context, {.dialogKey = QStringLiteral("open-confirm-dialog"),
+                                   .heading = QStringLiteral("Open pre-season for ") + seasonName + QStringLiteral("?"),
+                                   .headingKey = QStringLiteral("open-confirm-title"),
+                                   .text = kOpenText,
+                                   .yes = QStringLiteral("Open pre-season"),
+                                   .yesKey = QStringLiteral("open-confirm"),
+                                   .no = QStringLiteral("Not yet"),
+                                   .noKey = QStringLiteral("open-not-yet")});
 }
 
 }  // namespace

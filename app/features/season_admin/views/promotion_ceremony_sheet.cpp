@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/record_format_error.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/overlay/write_in_flight.h"
@@ -24,8 +25,8 @@
 #include "app/features/season_admin/services/season_admin_service.h"
 #include "app/features/season_admin/views/season_view_parts.h"
 #include "lib/base/async.h"
-#include "lib/base/error.h"
 #include "lib/base/checked_number.h"
+#include "lib/base/error.h"
 #include "lib/base/load_ticket.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
@@ -321,40 +322,20 @@ class PromotionCeremonyView : public SheetGround {
 
  private:
   static QCoro::Task<bool> confirmApply(QPointer<PromotionCeremonyView> self, QString seasonName) {
-    QorModal::Builder builder = [seasonName](QorModal& modal) -> QWidget* {
-      using namespace ui;
-      auto* box = new QWidget;
-      box->setObjectName(QStringLiteral("ceremony-confirm-dialog"));
-      box->setMaximumWidth(480);
-      QPointer<QorModal> layer(&modal);
-      auto* cancel = qorButton(QStringLiteral("Cancel"), QStringLiteral("ceremony-confirm-cancel"), QorButtonKind::text);
-      QObject::connect(cancel, &QPushButton::clicked, box, [layer] {
-        if (layer) layer->close(QVariant(false));
-      });
-      auto* confirm =
-          qorButton(QStringLiteral("Apply"), QStringLiteral("ceremony-confirm-apply"), QorButtonKind::filled);
-      QObject::connect(confirm, &QPushButton::clicked, box, [layer] {
-        if (layer) layer->close(QVariant(true));
-      });
-      for (QPushButton* b : {cancel, confirm}) b->setMinimumSize(QorSize::tapTarget, QorSize::tapTarget);
-      Column{padding(QorSpace::s24),
-             gap(QorSpace::s12),
-             text(QStringLiteral("Apply promotion and relegation?"), QorType::headingStyle().font,
-                  &QorColors::textPrimary, QStringLiteral("ceremony-confirm-title")),
-             text(QStringLiteral("Teams in %1 move to their new divisions, and #league-announcements gets one post "
-                                 "listing the moves. This can only be done once per season \u2014 before Set up season "
-                                 "of the next one.")
-                      .arg(seasonName),
-                  QorType::font(14), &QorColors::textSecondary, QStringLiteral("ceremony-confirm-text")),
-             Space{QorSpace::s4},
-             new QorDialogActions({cancel, confirm})}
-          .into(box);
-      return box;
-    };
     if (!self) co_return false;
-    auto shown = showQorDialog<bool>(self, std::move(builder));
-    const std::optional<bool> answer = co_await std::move(shown);
-    co_return answer.value_or(false);
+    ConfirmDialogTexts texts{
+        .dialogKey = QStringLiteral("ceremony-confirm-dialog"),
+        .heading = QStringLiteral("Apply promotion and relegation?"),
+        .headingKey = QStringLiteral("ceremony-confirm-title"),
+        .text = QStringLiteral("Teams in %1 move to their new divisions, and #league-announcements gets one post "
+                               "listing the moves. This can only be done once per season \u2014 before Set up season "
+                               "of the next one.")
+                    .arg(seasonName),
+        .textKey = QStringLiteral("ceremony-confirm-text"),
+        .yes = QStringLiteral("Apply"),
+        .yesKey = QStringLiteral("ceremony-confirm-apply"),
+        .noKey = QStringLiteral("ceremony-confirm-cancel")};
+    co_return co_await confirmInDialog(self, std::move(texts));
   }
 
   void takeMovement(const Settled<SeasonMovement>& movement) {

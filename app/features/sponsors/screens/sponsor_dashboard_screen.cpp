@@ -1,5 +1,7 @@
 #include "app/features/sponsors/screens/sponsor_dashboard_screen.h"
 
+#include "app/core/economy/current_user_id.h"
+#include "app/core/economy/economy_service.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -7,6 +9,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
 #include "app/core/utils/getting_in_texts.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_icon_glyph.h"
@@ -14,8 +17,6 @@
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/refresh_button.h"
 #include "app/core/widgets/snack_bar.h"
-#include "app/core/economy/economy_service.h"
-#include "app/core/economy/current_user_id.h"
 #include "app/features/sponsors/services/supabase_sponsor_service.h"
 #include "app/features/sponsors/views/sponsor_card.h"
 #include "app/features/sponsors/views/sponsor_centered.h"
@@ -79,36 +80,16 @@ QString settledText(const SponsorContract& deal, const QJsonObject& answer) {
 }
 
 // The confirmation of a write: a title, a text, "Cancel" and the filled
-// button that answers true.
-QorModal::Builder confirmDialog(QString title, QString text, QString confirmLabel, QString key) {
-  return [title, text, confirmLabel, key](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(key);
-    auto* heading = plain(title, QorType::headingStyle(QorColors::textPrimary()), key + QStringLiteral("-title"));
-    heading->setWordWrap(true);
-    auto* body = plain(text, QorType::bodyStyle(QorColors::textSecondary()), key + QStringLiteral("-text"));
-    body->setWordWrap(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(key + QStringLiteral("-cancel"));
-    qorSetButtonKind(cancel, QorButtonKind::text);
-    auto* confirm = new QPushButton(confirmLabel);
-    confirm->setObjectName(key + QStringLiteral("-confirm"));
-    qorSetButtonKind(confirm, QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(confirm, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12), heading, body,
-           Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
-        .into(panel);
-    panel->setMinimumWidth(320);
-    panel->setMaximumWidth(480);
-    return panel;
-  };
+// button that answers true, all under keys made from the dialog's.
+ConfirmDialogTexts confirmTexts(QString title, QString text, QString confirmLabel, QString key) {
+  return {.dialogKey = key,
+          .heading = title,
+          .headingKey = key + QStringLiteral("-title"),
+          .text = text,
+          .textKey = key + QStringLiteral("-text"),
+          .yes = confirmLabel,
+          .yesKey = key + QStringLiteral("-confirm"),
+          .noKey = key + QStringLiteral("-cancel")};
 }
 
 }  // namespace
@@ -230,13 +211,13 @@ QCoro::Task<> SponsorDashboardScreen::finish(QPointer<SponsorDashboardScreen> se
 }
 
 QCoro::Task<> SponsorDashboardScreen::runSettle(QPointer<SponsorDashboardScreen> self, SponsorContract deal) {
-  const std::optional<bool> sure = co_await showQorDialog<bool>(
-      self, confirmDialog(QStringLiteral("Settle ") + deal.name + QStringLiteral("?"),
-                          QStringLiteral("This settles the season with ") + deal.name +
-                              QStringLiteral(": the sponsor pays by its satisfaction, and may leave if it is too low."),
-                          QStringLiteral("Settle"), QStringLiteral("sponsor-settle-dialog")));
+  const bool sure = co_await confirmInDialog(
+      self, confirmTexts(QStringLiteral("Settle ") + deal.name + QStringLiteral("?"),
+                         QStringLiteral("This settles the season with ") + deal.name +
+                             QStringLiteral(": the sponsor pays by its satisfaction, and may leave if it is too low."),
+                         QStringLiteral("Settle"), QStringLiteral("sponsor-settle-dialog")));
   if (!self) co_return;
-  if (!sure.value_or(false)) {
+  if (!sure) {
     co_await finish(self, false);
     co_return;
   }
@@ -259,13 +240,13 @@ QCoro::Task<> SponsorDashboardScreen::runSettle(QPointer<SponsorDashboardScreen>
 }
 
 QCoro::Task<> SponsorDashboardScreen::runEnd(QPointer<SponsorDashboardScreen> self, SponsorContract deal) {
-  const std::optional<bool> sure = co_await showQorDialog<bool>(
-      self, confirmDialog(QStringLiteral("End the deal with ") + deal.name + QStringLiteral("?"),
-                          deal.name + QStringLiteral(" leaves your team now and pays nothing more — no payout for this "
-                                                     "season. Past payouts and settlement records are kept."),
-                          QStringLiteral("End sponsorship"), QStringLiteral("sponsor-end-dialog")));
+  const bool sure = co_await confirmInDialog(
+      self, confirmTexts(QStringLiteral("End the deal with ") + deal.name + QStringLiteral("?"),
+                         deal.name + QStringLiteral(" leaves your team now and pays nothing more — no payout for this "
+                                                    "season. Past payouts and settlement records are kept."),
+                         QStringLiteral("End sponsorship"), QStringLiteral("sponsor-end-dialog")));
   if (!self) co_return;
-  if (!sure.value_or(false)) {
+  if (!sure) {
     co_await finish(self, false);
     co_return;
   }

@@ -11,6 +11,7 @@
 #include "app/core/theme/qor_styles.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
@@ -39,29 +40,15 @@ QString timeText(const QDateTime& t) {
 QCoro::Task<bool> confirmDialog(QPointer<QWidget> context, QStringList texts) {
   QStringList lines;
   for (const QString& t : texts) lines << QStringLiteral("• ") + t;
-  // The builder is named before the await: GCC 12 destroys a lambda written
-  // inside an awaiting statement twice, here the copy of `lines` it holds.
-  QorModal::Builder builder = [lines](QorModal& modal) -> QWidget* {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("picker-submit-confirm"));
-    box->setMinimumWidth(340);
-    auto* back = new QPushButton(QStringLiteral("Back"));
-    back->setObjectName(QStringLiteral("picker-submit-back"));
-    auto* go = new QPushButton(QStringLiteral("Submit anyway"));
-    go->setObjectName(QStringLiteral("picker-submit-anyway"));
-    QObject::connect(back, &QPushButton::clicked, box, [&modal] { modal.close(QVariant(false)); });
-    QObject::connect(go, &QPushButton::clicked, box, [&modal] { modal.close(QVariant(true)); });
-    using namespace ui;
-    Column{padding(QorSpace::s24), gap(QorSpace::s12),
-           lineupText(QStringLiteral("Submit with these warnings?"), QorType::headingStyle().font,
-                      &QorColors::textPrimary),
-           lineupText(lines.join(QLatin1Char('\n')), QorType::font(13), &QorColors::textSecondary),
-           Row{gap(QorSpace::s8), Stretch{}, back, go}}
-        .into(box);
-    return box;
-  };
-  const std::optional<bool> answer = co_await showQorDialog<bool>(context, std::move(builder));
-  co_return answer.value_or(false);
+  ConfirmDialogTexts question{.dialogKey = QStringLiteral("picker-submit-confirm"),
+                              .heading = QStringLiteral("Submit with these warnings?"),
+                              .text = lines.join(QLatin1Char('\n')),
+                              .yes = QStringLiteral("Submit anyway"),
+                              .yesKey = QStringLiteral("picker-submit-anyway"),
+                              .no = QStringLiteral("Back"),
+                              .noKey = QStringLiteral("picker-submit-back")};
+  // A long list of warnings scrolls under its heading, the buttons in view.
+  co_return co_await confirmInDialog(context, std::move(question), {.scrollingText = true});
 }
 
 }  // namespace

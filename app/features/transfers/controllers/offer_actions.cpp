@@ -1,5 +1,6 @@
 #include "app/features/transfers/controllers/offer_actions.h"
 
+#include "app/core/backend/supabase_service.h"
 #include "app/core/discord/team_discord_prompt.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/feedback/qor_moment_line.h"
@@ -7,10 +8,10 @@
 #include "app/core/moments/moment_ledger.h"
 #include "app/core/moments/new_signing_moment.h"
 #include "app/core/moments/qor_moment_kinds.h"
-#include "app/core/backend/supabase_service.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/zwift/zwift_id_refusal.h"
@@ -97,28 +98,14 @@ QCoro::Task<std::optional<QJsonObject>> answerOffer(const OfferGateway* gateway,
 
 QCoro::Task<bool> confirmAccept(QWidget* view, const TransferOffer& offer) {
   const QString title = offer.isCountered() ? QStringLiteral("Accept the counter?") : QStringLiteral("Accept the offer?");
-  const QString summary = offer.acceptSummary();
-  QCoro::Task<std::optional<bool>> dialog = showQorDialog<bool>(view, [title, summary](QorModal& modal) {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("accept-offer-dialog"));
-    auto* cancel = transferButton(QStringLiteral("Cancel"), QStringLiteral("accept-cancel"), QorButtonKind::text);
-    auto* confirm = transferButton(QStringLiteral("Accept"), QStringLiteral("accept-confirm"), QorButtonKind::filled,
-                                   QorButtonTone::success);
-    QObject::connect(cancel, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(false)); });
-    QObject::connect(confirm, &QPushButton::clicked, &modal, [&modal] { modal.close(QVariant(true)); });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12),
-           transferParagraph(title, QorType::headingStyle().font, &QorColors::textPrimary),
-           transferParagraph(summary, QorType::bodyStyle().font, &QorColors::textSecondary,
-                             QStringLiteral("accept-summary")),
-           Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
-        .into(panel);
-    panel->setMinimumWidth(320);
-    panel->setMaximumWidth(480);
-    return panel;
-  });
-  const std::optional<bool> yes = co_await std::move(dialog);
-  co_return yes.value_or(false);
+  ConfirmDialogTexts texts{.dialogKey = QStringLiteral("accept-offer-dialog"),
+                           .heading = title,
+                           .text = offer.acceptSummary(),
+                           .textKey = QStringLiteral("accept-summary"),
+                           .yes = QStringLiteral("Accept"),
+                           .yesKey = QStringLiteral("accept-confirm"),
+                           .noKey = QStringLiteral("accept-cancel")};
+  co_return co_await confirmInDialog(view, std::move(texts), {.yesTone = QorButtonTone::success});
 }
 
 QCoro::Task<> afterJoining(QPointer<QWidget> view, TransferOffer offer, bool userIsRider) {

@@ -14,6 +14,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/league_time.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_app_bar.h"
@@ -42,9 +43,9 @@
 #include "app/features/zrl/views/zrl_rider_results_section.h"
 #include "lib/backend/backend_errors.h"
 #include "lib/base/async.h"
-#include "lib/base/unhandled.h"
 #include "lib/base/clock.h"
 #include "lib/base/log.h"
+#include "lib/base/unhandled.h"
 #include "lib/routing/route_location.h"
 #include "lib/routing/router.h"
 #include "lib/ui/clipboard.h"
@@ -114,43 +115,33 @@ QWidget* wrapRow(QList<QWidget*> items) {
   return row;
 }
 
-QorModal::Builder warningsDialog(QStringList warnings, bool discord) {
-  return [warnings, discord](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("zrl-publish-warnings"));
-    QFont headingFont = QorType::headingStyle().font;
-    headingFont.setWeight(QFont::Bold);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(QorSpace::s24, QorSpace::s24, QorSpace::s24, QorSpace::s24);
-    column->setSpacing(QorSpace::s8);
-    column->addWidget(line(QStringLiteral("Publish with these warnings?"), headingFont, &QorColors::textPrimary));
-    for (const QString& w : warnings)
-      column->addWidget(line(QStringLiteral("• ") + w, QorType::font(14), &QorColors::textSecondary,
-                             QStringLiteral("zrl-publish-warning")));
-    column->addWidget(line(QStringLiteral("Every picked rider gets their slot, role and instruction by Mail") +
-                               (discord ? QStringLiteral(" (and a Discord DM when linked)") : QString()) +
-                               QStringLiteral("."),
-                           QorType::font(13), &QorColors::textMuted));
-    QPushButton* back = qorButton(QStringLiteral("Back"), QStringLiteral("zrl-publish-back"), QorButtonKind::text);
-    QPushButton* anyway =
-        qorButton(QStringLiteral("Publish anyway"), QStringLiteral("zrl-publish-anyway"), QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(back, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(anyway, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(back);
-    buttons->addWidget(anyway);
-    column->addLayout(buttons);
-    panel->setMinimumWidth(320);
-    panel->setMaximumWidth(480);
-    return panel;
-  };
+// The warnings a line-up is published with, and what its riders are sent.
+QWidget* warningsList(const QStringList& warnings, bool discord) {
+  auto* list = new QWidget;
+  auto* column = new QVBoxLayout(list);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(QorSpace::s8);
+  for (const QString& w : warnings)
+    column->addWidget(line(QStringLiteral("• ") + w, QorType::font(14), &QorColors::textSecondary,
+                           QStringLiteral("zrl-publish-warning")));
+  column->addWidget(line(QStringLiteral("Every picked rider gets their slot, role and instruction by Mail") +
+                             (discord ? QStringLiteral(" (and a Discord DM when linked)") : QString()) +
+                             QStringLiteral("."),
+                         QorType::font(13), &QorColors::textMuted));
+  return list;
+}
+
+QCoro::Task<bool> confirmWarnings(QWidget* context, QStringList warnings, bool discord) {
+  ConfirmDialogOptions options;
+  options.extra = [warnings, discord] { return warningsList(warnings, discord); };
+  return confirmInDialog(context,
+                         {.dialogKey = QStringLiteral("zrl-publish-warnings"),
+                          .heading = QStringLiteral("Publish with these warnings?"),
+                          .yes = QStringLiteral("Publish anyway"),
+                          .yesKey = QStringLiteral("zrl-publish-anyway"),
+                          .no = QStringLiteral("Back"),
+                          .noKey = QStringLiteral("zrl-publish-back")},
+                         std::move(options));
 }
 
 }  // namespace
@@ -972,8 +963,8 @@ QCoro::Task<> ZrlRoundScreen::runPublish(QPointer<ZrlRoundScreen> self) {
     if (!texts.isEmpty()) {
       const bool discord = co_await DiscordAvailability::instance().refresh();
       if (!self) co_return;
-      const std::optional<bool> sure = co_await showQorDialog<bool>(self, warningsDialog(texts, discord));
-      if (!self || !sure.value_or(false)) co_return;
+      const bool sure = co_await confirmWarnings(self, texts, discord);
+      if (!self || !sure) co_return;
     }
   }
   const QString eventId = self->eventId_;

@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_card.h"
@@ -58,34 +59,16 @@ bool alreadyFetched(const std::exception_ptr& error) {
   return false;
 }
 
-QorModal::Builder forceDialog() {
-  return [](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("zrl-event-id-force-dialog"));
-    QFont headingFont = QorType::headingStyle().font;
-    headingFont.setWeight(QFont::Bold);
-    auto* title = qorParagraph(QStringLiteral("Change the ZwiftPower event?"), headingFont, &QorColors::textPrimary);
-    auto* body = qorParagraph(QStringLiteral("Results were already fetched for this event — force to refetch. The "
-                                             "places read for the old event are removed and the new event is read "
-                                             "again."),
-                              QorType::font(14), &QorColors::textSecondary);
-    QPushButton* keep = qorButton(QStringLiteral("Keep it"), QStringLiteral("zrl-event-id-keep"), QorButtonKind::text);
-    QPushButton* force = qorButton(QStringLiteral("Change and fetch again"), QStringLiteral("zrl-event-id-force"),
-                                   QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(keep, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(force, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12), title, body, Row{gap(QorSpace::s8), Stretch{}, keep, force}}
-        .into(panel);
-    panel->setMinimumWidth(320);
-    panel->setMaximumWidth(480);
-    return panel;
-  };
+// Asked before a new event replaces one whose results were already read.
+ConfirmDialogTexts forceTexts() {
+  return {.dialogKey = QStringLiteral("zrl-event-id-force-dialog"),
+          .heading = QStringLiteral("Change the ZwiftPower event?"),
+          .text = QStringLiteral("Results were already fetched for this event — force to refetch. The places read for "
+                                 "the old event are removed and the new event is read again."),
+          .yes = QStringLiteral("Change and fetch again"),
+          .yesKey = QStringLiteral("zrl-event-id-force"),
+          .no = QStringLiteral("Keep it"),
+          .noKey = QStringLiteral("zrl-event-id-keep")};
 }
 
 }  // namespace
@@ -255,9 +238,9 @@ QCoro::Task<> ZrlEventIdRow::runSave(QPointer<ZrlEventIdRow> self, bool force) {
   }
   if (!force && self->results_.canForce && alreadyFetched(done.failure)) {
     self->rebuild();
-    const std::optional<bool> sure = co_await showQorDialog<bool>(self, forceDialog());
+    const bool sure = co_await confirmInDialog(self, forceTexts());
     if (!self) co_return;
-    if (sure.value_or(false)) co_await runSave(self, true);
+    if (sure) co_await runSave(self, true);
     co_return;
   }
   self->error_ = friendlyErrorText(done.failure);

@@ -5,6 +5,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
 #include "lib/base/async.h"
@@ -27,35 +28,6 @@ QLabel* textLabel(const QString& text, int size, QColor color, const QString& ke
   style.font.setPixelSize(size);
   style.lineHeight = 1.4;
   return qorPlainLabel(text, style, key);
-}
-
-QorModal::Builder confirmDialog(QString title, QString text, QString confirmLabel) {
-  return [title, text, confirmLabel](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("route-profile-dialog"));
-    // The route's name is outside text: plain, never rich.
-    auto* heading = qorPlainLabel(title, QorType::headingStyle(QorColors::textPrimary()));
-    auto* body = qorPlainLabel(text, QorType::bodyStyle(QorColors::textSecondary()));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("route-profile-cancel"));
-    qorSetButtonKind(cancel, QorButtonKind::text);
-    auto* confirm = new QPushButton(confirmLabel);
-    confirm->setObjectName(QStringLiteral("route-profile-confirm"));
-    qorSetButtonKind(confirm, QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(confirm, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12), heading, body, Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
-        .into(panel);
-    panel->setMinimumWidth(320);
-    panel->setMaximumWidth(480);
-    return panel;
-  };
 }
 
 QString oneDecimal(double v) { return QString::number(v, 'f', 1); }
@@ -120,9 +92,13 @@ void RouteProfileAdminCard::say(const QString& text, bool error) {
 
 QCoro::Task<bool> RouteProfileAdminCard::confirm(QPointer<RouteProfileAdminCard> self, QString title, QString body,
                                                  QString label) {
-  QorModal::Builder builder = confirmDialog(title, body, label);
-  const std::optional<bool> sure = co_await showQorDialog<bool>(self, std::move(builder));
-  co_return sure.value_or(false);
+  ConfirmDialogTexts texts{.dialogKey = QStringLiteral("route-profile-dialog"),
+                           .heading = title,
+                           .text = body,
+                           .yes = label,
+                           .yesKey = QStringLiteral("route-profile-confirm"),
+                           .noKey = QStringLiteral("route-profile-cancel")};
+  co_return co_await confirmInDialog(self, std::move(texts));
 }
 
 QCoro::Task<> RouteProfileAdminCard::upload(QPointer<RouteProfileAdminCard> self) {
