@@ -244,6 +244,7 @@ TEST_F(IntervalsLinkTest, TheSheetAroundTheCardStaysWhileTheLinkIsMadeOrRemoved)
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return card->phase() == IntervalsConnectCard::Phase::connected && !card->busy(); }));
   EXPECT_FALSE(sheet->isHeld());
+  settle();
 
   click(QStringLiteral("iv-disconnect-btn"));
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-disconnect-btn-confirm")) != nullptr; }));
@@ -255,6 +256,7 @@ TEST_F(IntervalsLinkTest, TheSheetAroundTheCardStaysWhileTheLinkIsMadeOrRemoved)
   backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return card->phase() == IntervalsConnectCard::Phase::notConnected && !card->busy(); }));
   EXPECT_FALSE(sheet->isHeld());
+  settle();
   EXPECT_EQ(textOf(QStringLiteral("iv-notice")), QStringLiteral("Disconnected — your key and copied data are deleted."));
 }
 

@@ -150,7 +150,8 @@ TEST_F(PerformanceScreenTest, OnlyTheNewestLoadLandsAndAFailureOffersRetry) {
 
 // With nothing shown yet, a failed load is the page's error with Retry.
 TEST_F(PerformanceScreenTest, AFirstLoadThatFailsShowsTheErrorInsteadOfAPage) {
-  backend.failWith(QStringLiteral("/rest/v1/riders"), 500, R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
+  // The page's own read of the rating (the sign-in and the team context read the riders).
+  backend.failWith(QStringLiteral("/rest/v1/rider_attributes"), 500, R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
   PerformanceScreen* screen = open("rider@demo.qorvane.test");
   ASSERT_TRUE(screen->failed());
   EXPECT_EQ(textOf(QStringLiteral("performance-error-title")), QStringLiteral("Could not load performance"));
