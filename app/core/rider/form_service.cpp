@@ -99,15 +99,10 @@ void FormService::setInstanceForTesting(FormService* service) {
   Instance<FormService, SupabaseFormService>::setForTesting(service);
 }
 
-QCoro::Task<bool> SupabaseFormService::hasFormReading(QString riderId) {
-  const backend::RestResult result = co_await attributesQuery(riderId, QStringLiteral("rider_id")).maybeSingle();
-  co_return result.data.isObject();
-}
-
-QCoro::Task<RiderForm> SupabaseFormService::currentForm(QString riderId) {
+QCoro::Task<std::optional<RiderForm>> SupabaseFormService::currentForm(QString riderId) {
   try {
     const backend::RestResult result = co_await attributesQuery(riderId, QStringLiteral("fitness, fatigue")).maybeSingle();
-    if (!result.data.isObject()) co_return computeRiderForm(0, 75);
+    if (!result.data.isObject()) co_return std::nullopt;
     const QJsonObject row = result.data.toObject();
     co_return computeRiderForm(columnOr(row, "fatigue", 0), columnOr(row, "fitness", 75));
   } catch (const std::exception& e) {

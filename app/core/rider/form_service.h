@@ -50,8 +50,9 @@ class FormService {
   static FormService& instance();
   static void setInstanceForTesting(FormService* service);
 
-  virtual QCoro::Task<bool> hasFormReading(QString riderId) = 0;
-  virtual QCoro::Task<RiderForm> currentForm(QString riderId) = 0;
+  // The form of the rider's one attributes row; none when there is no row
+  // (no reading yet).
+  virtual QCoro::Task<std::optional<RiderForm>> currentForm(QString riderId) = 0;
   // Oldest week first.
   virtual QCoro::Task<QList<FitnessSnapshot>> fitnessHistory(QString riderId) = 0;
   virtual QCoro::Task<bool> hasRaced(QString riderId) = 0;
@@ -60,8 +61,7 @@ class FormService {
 // Over the backend client; keeps no state and caches nothing.
 class SupabaseFormService : public FormService {
  public:
-  QCoro::Task<bool> hasFormReading(QString riderId) override;
-  QCoro::Task<RiderForm> currentForm(QString riderId) override;
+  QCoro::Task<std::optional<RiderForm>> currentForm(QString riderId) override;
   QCoro::Task<QList<FitnessSnapshot>> fitnessHistory(QString riderId) override;
   QCoro::Task<bool> hasRaced(QString riderId) override;
 };

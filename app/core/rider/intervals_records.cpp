@@ -2,8 +2,10 @@
 
 #include "app/core/rider/intervals_site.h"
 #include "app/core/utils/json_readers.h"
+#include "app/core/utils/json_text.h"
+#include "app/core/utils/last_seen.h"
+#include "app/core/utils/strict_fields.h"
 #include "app/core/utils/record_format_error.h"
-#include "lib/base/clock.h"
 #include "lib/base/log.h"
 
 #include <QJsonArray>
@@ -11,50 +13,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace qor {
 
 namespace {
 
-QString anyText(const QJsonValue& v) {
-  if (v.isString()) return v.toString();
-  if (v.isDouble()) {
-    const double d = v.toDouble();
-    if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9e15) return QString::number(qint64(d));
-    return QString::number(d, 'g', 17);
-  }
-  if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-  if (v.isObject()) return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-  if (v.isArray()) return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-  return QString();
+// The athlete id as text whatever JSON type it came in; none reads as empty.
+QString idText(const QJsonValue& v) {
+  return v.isNull() ? QString() : jsonTextForm(v);
 }
 
-bool absent(const QJsonValue& v) { return v.isUndefined() || v.isNull(); }
-
-[[noreturn]] void wrongType(const char* record, const QString& key) {
-  throw RecordFormatError(QString::fromLatin1(record) + QStringLiteral(": wrong type for \"") + key + u'"');
-}
-
-std::optional<QString> optString(const QJsonObject& row, const QString& key, const char* record) {
-  const QJsonValue v = row.value(key);
-  if (absent(v)) return std::nullopt;
-  if (!v.isString()) wrongType(record, key);
-  return v.toString();
-}
-
-int countOf(const QJsonObject& row, const QString& key, const char* record) {
-  const QJsonValue v = row.value(key);
-  if (absent(v)) return 0;
-  if (!v.isDouble()) wrongType(record, key);
-  const double d = v.toDouble();
-  if (!std::isfinite(d)) return 0;
-  return int(std::clamp(std::trunc(d), double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-}
-
-void expectNumberOrNull(const QJsonObject& row, const QString& key, const char* record) {
-  const QJsonValue v = row.value(key);
-  if (!absent(v) && !v.isDouble()) wrongType(record, key);
+int count(const QJsonObject& row, QStringView key) {
+  return strict::int32(row, key, 0);
 }
 
 // A non-empty text parsed leniently; anything else none.
@@ -71,42 +41,37 @@ std::optional<double> finiteNumber(const QJsonValue& v) {
 }  // namespace
 
 IntervalsStatus IntervalsStatus::fromJson(const QJsonObject& row) {
-  constexpr const char* kRecord = "IntervalsStatus";
   IntervalsStatus s;
-  s.athleteId = anyText(row.value(QStringLiteral("athlete_id")));
-  if (const std::optional<QString> name = optString(row, QStringLiteral("athlete_name"), kRecord)) {
+  s.athleteId = idText(row.value(QStringLiteral("athlete_id")));
+  if (const std::optional<QString> name = strict::optText(row, u"athlete_name")) {
     const QString trimmed = name->trimmed();
     if (!trimmed.isEmpty()) s.athleteName = trimmed;
   }
-  if (const std::optional<QString> status = optString(row, QStringLiteral("status"), kRecord)) s.status = *status;
-  const std::optional<QString> lastSync = optString(row, QStringLiteral("last_sync_at"), kRecord);
-  if (lastSync) s.lastSyncAt = lenientTime(*lastSync);
-  s.lastError = optString(row, QStringLiteral("last_error"), kRecord);
+  if (const std::optional<QString> status = strict::optText(row, u"status")) s.status = *status;
+  if (const std::optional<QString> lastSync = strict::optText(row, u"last_sync_at")) s.lastSyncAt = lenientTime(*lastSync);
+  s.lastError = strict::optText(row, u"last_error");
   s.shareFitness = readStrictBool(row.value(QStringLiteral("share_fitness")));
-  const std::optional<QString> paused = optString(row, QStringLiteral("share_paused_at"), kRecord);
-  if (paused) s.sharePausedAt = lenientTime(*paused);
-  s.days = countOf(row, QStringLiteral("days"), kRecord);
-  s.activities = countOf(row, QStringLiteral("activities"), kRecord);
+  if (const std::optional<QString> paused = strict::optText(row, u"share_paused_at")) s.sharePausedAt = lenientTime(*paused);
+  s.days = count(row, u"days");
+  s.activities = count(row, u"activities");
   return s;
 }
 
 IntervalsConnectResult IntervalsConnectResult::fromJson(const QJsonObject& row) {
-  constexpr const char* kRecord = "IntervalsConnectResult";
   IntervalsConnectResult r;
-  r.athleteId = anyText(row.value(QStringLiteral("athlete_id")));
-  r.athleteName = optString(row, QStringLiteral("athlete_name"), kRecord);
-  expectNumberOrNull(row, QStringLiteral("days"), kRecord);
-  expectNumberOrNull(row, QStringLiteral("activities"), kRecord);
-  optString(row, QStringLiteral("sync"), kRecord);
+  r.athleteId = idText(row.value(QStringLiteral("athlete_id")));
+  r.athleteName = strict::optText(row, u"athlete_name");
+  strict::expectNumber(row, u"days");
+  strict::expectNumber(row, u"activities");
+  strict::expectText(row, u"sync");
   return r;
 }
 
 IntervalsSyncResult IntervalsSyncResult::fromJson(const QJsonObject& row) {
-  constexpr const char* kRecord = "IntervalsSyncResult";
   IntervalsSyncResult r;
-  r.days = countOf(row, QStringLiteral("days"), kRecord);
-  r.activities = countOf(row, QStringLiteral("activities"), kRecord);
-  r.sync = optString(row, QStringLiteral("sync"), kRecord).value_or(QString());
+  r.days = count(row, u"days");
+  r.activities = count(row, u"activities");
+  r.sync = strict::text(row, u"sync", QString());
   return r;
 }
 
@@ -216,14 +181,12 @@ PowerProfile PowerProfile::fromJson(const QJsonObject& row) {
 
 }  // namespace training
 
-QString agoText(const QDateTime& time) {
-  const qint64 secs = time.secsTo(clock().nowDateTime());
-  if (secs < 60) return QStringLiteral("just now");
-  const qint64 minutes = secs / 60;
-  if (minutes < 60) return QString::number(minutes) + QStringLiteral(" min ago");
-  const qint64 hours = minutes / 60;
-  if (hours < 48) return QString::number(hours) + QStringLiteral(" h ago");
-  return QString::number(hours / 24) + QStringLiteral(" days ago");
+QString lastSyncedText(const QDateTime& time) {
+  // The shared wording is a label of its own; mid-sentence its two
+  // capitalised phrases lose the capital (a month stays a name).
+  QString when = formatLastSeenExact(time);
+  if (when == u"Just now" || when == u"Yesterday") when[0] = when[0].toLower();
+  return QStringLiteral("last synced ") + when;
 }
 
 }  // namespace qor

@@ -109,8 +109,9 @@ struct PowerProfile {
 
 }  // namespace training
 
-// "just now", "<n> min ago", "<n> h ago" (under 48 hours), "<n> days ago",
-// from the app clock's now.
-QString agoText(const QDateTime& time);
+// "last synced " and the league's last-seen wording of `time` ("just now",
+// "12 min ago", "3h ago", "yesterday", "4 days ago", "Mar 5"), from the app
+// clock's now.
+QString lastSyncedText(const QDateTime& time);
 
 }  // namespace qor

@@ -81,6 +81,7 @@ void FormSection::setRiderId(const QString& riderId) {
   history_.clear();
   empty_.reset();
   failed_ = false;
+  shown_ = false;
   loading_ = true;
   rebuild();
   load();
@@ -92,12 +93,11 @@ void FormSection::load() {
 
 QCoro::Task<FormSection::Answer> FormSection::read(FormService* service, QString riderId, bool isSelf) {
   Answer answer;
-  const bool hasReading = co_await service->hasFormReading(riderId);
-  if (hasReading) answer.form = co_await service->currentForm(riderId);
+  answer.form = co_await service->currentForm(riderId);
   answer.history = co_await service->fitnessHistory(riderId);
   if (!answer.form && answer.history.isEmpty()) {
-    Settled<bool> raced = co_await settle(service->hasRaced(riderId));
-    const bool hasRaced = !raced.failure && *raced.value;
+    // Whether the rider raced decides the words: unknown is a failed load, never "not raced".
+    const bool hasRaced = co_await service->hasRaced(riderId);
     std::optional<IntervalsStatus> status;
     bool statusKnown = true;
     if (isSelf) {
@@ -120,14 +120,13 @@ QCoro::Task<> FormSection::fetch(QPointer<FormSection> self, FormService* servic
   if (!self || !ticket.isNewest() || self->riderId_ != riderId) co_return;
   if (answer.failure) {
     log(u"FormSection", QStringLiteral("load failed: ") + errorText(answer.failure));
-    self->form_.reset();
-    self->history_.clear();
-    self->empty_.reset();
+    // What an earlier load showed stays; the failure is its own line under it.
     self->failed_ = true;
   } else {
     self->form_ = answer.value->form;
     self->history_ = answer.value->history;
     self->empty_ = answer.value->empty;
+    self->shown_ = true;
     self->failed_ = false;
   }
   self->loading_ = false;
@@ -182,14 +181,20 @@ void FormSection::rebuild() {
                           when(form_.has_value(), form_ ? new FormBadge(*form_) : nullptr), Stretch{}}
                           .widget(nullptr);
     QWidget* main = nullptr;
+    QWidget* failure = nullptr;
     if (failed_) {
       QPushButton* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("form-retry"), QorButtonKind::outlined);
       connect(retry, &QPushButton::clicked, this, [self] {
         if (self) self->load();
       });
-      main = Column{gap(QorSpace::s8), muted(QStringLiteral("Form could not be loaded right now."), QStringLiteral("form-load-failed")),
-                    Row{retry, Stretch{}}}
-                 .widget(nullptr);
+      failure = Column{gap(QorSpace::s8),
+                       muted(QStringLiteral("Form could not be loaded right now."), QStringLiteral("form-load-failed")),
+                       Row{retry, Stretch{}}}
+                    .widget(nullptr);
+    }
+    if (!shown_) {
+      main = failure;
+      failure = nullptr;
     } else if (!empty_) {
       main = history_.isEmpty() ? static_cast<QWidget*>(muted(QStringLiteral("No weekly form history recorded yet."),
                                                              QStringLiteral("form-no-history")))
@@ -212,7 +217,8 @@ void FormSection::rebuild() {
                  .widget(nullptr);
     }
     const bool fromIntervals = !history_.isEmpty() && history_.last().fromIntervals();
-    Column{padding(QorSpace::s16), gap(QorSpace::s12), header, main,
+    Column{padding(QorSpace::s16), gap(QorSpace::s12), header, when(main != nullptr, main),
+           when(failure != nullptr, failure),
            when(fromIntervals, fromIntervals ? muted(QStringLiteral("Fitness from ") + intervalsServiceName() +
                                                          QStringLiteral(" training"),
                                                      QStringLiteral("form-source-caption"))

@@ -9,6 +9,7 @@
 #include "lib/base/notifier.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_sheet.h"
@@ -17,6 +18,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/base/async.h"
+#include "lib/base/log.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/url_launcher.h"
@@ -50,6 +52,9 @@ QString shareTerms() {
       "synced training days, form curve, activities (including heart rate) and power profile. Turn it off any time: "
       "sharing stops immediately and your fitness goes back to what it was before you turned it on.");
 }
+
+// The backend answered, but sharing did not become what was asked.
+QString sharingRefused() { return QStringLiteral("Could not change sharing. ") + errortext::generic(); }
 
 QLabel* muted(const QString& text, const QString& key = {}) {
   return qorFlowLabel(text, QorType::bodyStyle(QorColors::textMuted()), key);
@@ -177,6 +182,7 @@ void IntervalsConnectCard::rebuild() {
                                                      : nullptr),
          body(),
          when(notice_.has_value(), notice_ ? coloured(*notice_, QorColors::success(), QStringLiteral("iv-notice")) : nullptr),
+         when(reloadError_.has_value(), reloadError_ ? reloadErrorRow() : nullptr),
          when(error_.has_value(), error_ ? coloured(*error_, QorColors::error(), QStringLiteral("iv-error")) : nullptr)}
       .into(content);
   layout_->addWidget(content);
@@ -214,6 +220,19 @@ QWidget* IntervalsConnectCard::body() {
     case Phase::connected: return connectedView();
   }
   return new QWidget;
+}
+
+QWidget* IntervalsConnectCard::reloadErrorRow() {
+  using namespace ui;
+  QPointer<IntervalsConnectCard> self(this);
+  QPushButton* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("iv-retry-btn"), QorButtonKind::outlined);
+  retry->setEnabled(!busy_);
+  connect(retry, &QPushButton::clicked, this, [self] {
+    if (self && !self->busy_) startDetached(runLoad(self));
+  });
+  return Row{gap(QorSpace::s8), grow(coloured(*reloadError_, QorColors::error(), QStringLiteral("iv-reload-error"))),
+             align(retry, Qt::AlignVCenter)}
+      .widget(nullptr);
 }
 
 QWidget* IntervalsConnectCard::keyFieldAndHelp() {
@@ -331,7 +350,7 @@ QWidget* IntervalsConnectCard::connectedView() {
     line = keyStoppedWorking();
   } else if (!s.lastError) {
     line = QStringLiteral("Connected as ") + name +
-           (s.lastSyncAt ? QStringLiteral(" · last synced ") + agoText(*s.lastSyncAt) : QStringLiteral(" · first sync pending"));
+           (s.lastSyncAt ? QStringLiteral(" · ") + lastSyncedText(*s.lastSyncAt) : QStringLiteral(" · first sync pending"));
   } else if (*s.lastError == u"invalid_key") {
     line = keyStoppedWorking();
   } else if (*s.lastError == u"decrypt_failed") {
@@ -416,11 +435,19 @@ QCoro::Task<bool> IntervalsConnectCard::reload(QPointer<IntervalsConnectCard> se
   Settled<std::optional<IntervalsStatus>> read = co_await settle(api->myStatus());
   if (!self) co_return false;
   if (read.failure) {
-    self->phase_ = Phase::loadError;
+    log(u"Intervals", QStringLiteral("status read failed: ") + errorText(read.failure));
+    // A status already shown stays; the failure is its own line beside it.
+    if (self->phase_ == Phase::connected || self->phase_ == Phase::notConnected)
+      self->reloadError_ = loadErrorText(read.failure, QStringLiteral("Couldn't refresh your ") + service() +
+                                                           QStringLiteral(" connection."));
+    else
+      self->phase_ = Phase::loadError;
   } else {
     self->status_ = *read.value;
     self->phase_ = self->status_ ? Phase::connected : Phase::notConnected;
+    self->reloadError_.reset();
   }
+  Q_EMIT self->statusChanged();
   co_return true;
 }
 
@@ -436,6 +463,8 @@ QCoro::Task<> IntervalsConnectCard::runConnect(QPointer<IntervalsConnectCard> se
   self->notice_.reset();
   self->error_.reset();
   self->setBusy(true);
+  // The sheet around the card stays until the link's answer is shown.
+  OverlayHold hold = OverlayHold::of(self);
   SupabaseIntervalsService* api = self->api_;
   Settled<IntervalsConnectResult> linked = co_await settle(api->connect(std::move(key), consent));
   key.clear();
@@ -452,7 +481,10 @@ QCoro::Task<> IntervalsConnectCard::runConnect(QPointer<IntervalsConnectCard> se
     Settled<bool> shared = co_await settle(api->setSharing(true));
     if (!self) co_return;
     // The link exists either way: the sharing failure is its own line.
-    if (shared.failure) sharingError = failureLine(shared.failure, QStringLiteral("Could not change sharing. "));
+    if (shared.failure)
+      sharingError = failureLine(shared.failure, QStringLiteral("Could not change sharing. "));
+    else if (!*shared.value)
+      sharingError = sharingRefused();
   }
   if (!co_await reload(self)) co_return;
   if (!self) co_return;
@@ -462,6 +494,7 @@ QCoro::Task<> IntervalsConnectCard::runConnect(QPointer<IntervalsConnectCard> se
   self->consent_ = false;
   self->share_ = false;
   self->setBusy(false);
+  hold.release();
   if (self && self->options_.onConnected) self->options_.onConnected();
 }
 
@@ -504,6 +537,8 @@ QCoro::Task<> IntervalsConnectCard::runDisconnect(QPointer<IntervalsConnectCard>
                       false));
   if (!self || !sure.value_or(false) || self->busy_) co_return;
   self->setBusy(true);
+  // Deleting the key and the copied data: the sheet cannot go mid-way.
+  OverlayHold hold = OverlayHold::of(self);
   SupabaseIntervalsService* api = self->api_;
   Settled<> done = co_await settle(api->disconnect());
   if (!self) co_return;
@@ -514,10 +549,12 @@ QCoro::Task<> IntervalsConnectCard::runDisconnect(QPointer<IntervalsConnectCard>
   }
   self->status_.reset();
   self->phase_ = Phase::notConnected;
+  self->reloadError_.reset();
   self->consent_ = false;
   self->share_ = false;
   self->notice_ = QStringLiteral("Disconnected — your key and copied data are deleted.");
   self->setBusy(false);
+  Q_EMIT self->statusChanged();
 }
 
 QCoro::Task<> IntervalsConnectCard::runToggleShare(QPointer<IntervalsConnectCard> self, bool on) {
@@ -534,8 +571,10 @@ QCoro::Task<> IntervalsConnectCard::runToggleShare(QPointer<IntervalsConnectCard
   SupabaseIntervalsService* api = self->api_;
   Settled<bool> changed = co_await settle(api->setSharing(on));
   if (!self) co_return;
-  if (changed.failure) {
-    self->error_ = failureLine(changed.failure, QStringLiteral("Could not change sharing. "));
+  // An answer that sharing is not what was asked changed nothing: the switch
+  // stays where the last status put it.
+  if (changed.failure || *changed.value != on) {
+    self->error_ = changed.failure ? failureLine(changed.failure, QStringLiteral("Could not change sharing. ")) : sharingRefused();
     self->setBusy(false);
     co_return;
   }

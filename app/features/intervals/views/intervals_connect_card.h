@@ -49,6 +49,13 @@ class IntervalsConnectCard : public QWidget {
   const std::optional<IntervalsStatus>& status() const { return status_; }
   const std::optional<QString>& notice() const { return notice_; }
   const std::optional<QString>& errorLine() const { return error_; }
+  // Why the last status read failed while an older status stays shown.
+  const std::optional<QString>& reloadError() const { return reloadError_; }
+
+ Q_SIGNALS:
+  // A status read ended (answered or failed) or the link went: phase() and
+  // status() say what the card shows now.
+  void statusChanged();
 
  private:
   static QCoro::Task<> runLoad(QPointer<IntervalsConnectCard> self);
@@ -67,6 +74,7 @@ class IntervalsConnectCard : public QWidget {
   QWidget* body();
   QWidget* connectForm(bool reconnect);
   QWidget* keyFieldAndHelp();
+  QWidget* reloadErrorRow();
   QWidget* connectedView();
   QWidget* checkRow(const QString& key, const QString& title, const QString& collapsed, const QString& expanded,
                     const QString& readMoreKey, const QString& textKey, bool* ticked, bool* expandedFlag);
@@ -82,6 +90,7 @@ class IntervalsConnectCard : public QWidget {
   bool shareExpanded_ = false;
   std::optional<QString> error_;
   std::optional<QString> notice_;
+  std::optional<QString> reloadError_;
 
   QVBoxLayout* layout_ = nullptr;
   QPointer<QWidget> content_;

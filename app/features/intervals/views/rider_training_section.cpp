@@ -9,10 +9,12 @@
 #include "app/core/theme/qor_theme_changes.h"
 #include "lib/base/notifier.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/load_error_view.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/intervals/views/training_charts.h"
 #include "lib/base/async.h"
+#include "lib/base/log.h"
 #include "lib/base/prefs.h"
 #include "lib/base/unhandled.h"
 
@@ -51,6 +53,15 @@ bool RiderTrainingSection::isSelf() const {
   return me && *me == riderId_;
 }
 
+IntervalsConnectCard* RiderTrainingSection::card() const {
+  return cardFrame_ ? cardFrame_->findChild<IntervalsConnectCard*>(QStringLiteral("iv-profile-card")) : nullptr;
+}
+
+bool RiderTrainingSection::linked() const {
+  IntervalsConnectCard* c = card();
+  return isSelf() && c && c->phase() == IntervalsConnectCard::Phase::connected;
+}
+
 void RiderTrainingSection::setRiderId(const QString& riderId, std::optional<bool> isSelf) {
   if (riderId == riderId_ && isSelf == isSelf_) return;
   riderId_ = riderId;
@@ -58,29 +69,77 @@ void RiderTrainingSection::setRiderId(const QString& riderId, std::optional<bool
   // Nothing of the last rider stays on screen, and its answers are dropped.
   days_.clear();
   profiles_.clear();
-  linked_ = false;
+  failure_ = nullptr;
   rowHidden_ = false;
+  read_ = false;
   loaded_ = false;
   rebuild();
   load();
 }
 
 void RiderTrainingSection::load() {
+  if (isSelf()) {
+    ensureCard();
+    rowHidden_ = prefs().getBool(kIntervalsRowHidden).value_or(false);
+  }
   startDetached(fetch(QPointer<RiderTrainingSection>(this), riderId_, loads_.take()));
 }
 
-QCoro::Task<RiderTrainingSection::Answer> RiderTrainingSection::read(SupabaseIntervalsService* api, QString riderId,
-                                                                     bool isSelf) {
+void RiderTrainingSection::ensureCard() {
+  if (cardFrame_) return;
+  QPointer<RiderTrainingSection> owner(this);
+  IntervalsConnectCard::Options o;
+  o.api = api_;
+  o.compact = true;
+  o.showTitle = true;
+  o.onConnected = [owner] {
+    if (owner) owner->load();
+  };
+  auto* card = new IntervalsConnectCard(std::move(o));
+  card->setObjectName(QStringLiteral("iv-profile-card"));
+  cardFrame_ = new TrainingFrame(card, QStringLiteral("iv-card-frame"), this);
+  cardFrame_->hide();
+  connect(card, &IntervalsConnectCard::statusChanged, this, [this] { cardStatusChanged(); });
+}
+
+bool RiderTrainingSection::wantsNudge() const {
+  // Only a status read that says "not linked" asks for a link; a failed read is the card's own error.
+  IntervalsConnectCard* c = card();
+  return isSelf() && rowHidden_ && c && c->phase() == IntervalsConnectCard::Phase::notConnected;
+}
+
+void RiderTrainingSection::cardStatusChanged() {
+  if (!loaded_) {
+    finishIfReady();
+    return;
+  }
+  if (wantsNudge() != nudgeShown_) rebuild();
+}
+
+void RiderTrainingSection::finishIfReady() {
+  if (loaded_ || !read_) return;
+  if (isSelf()) {
+    IntervalsConnectCard* c = card();
+    if (c && c->phase() == IntervalsConnectCard::Phase::loading) return;
+  }
+  loaded_ = true;
+  rebuild();
+  Q_EMIT loadEnded();
+}
+
+QCoro::Task<RiderTrainingSection::Answer> RiderTrainingSection::read(SupabaseIntervalsService* api, QString riderId) {
   Answer answer;
-  // Each part fails on its own and stays empty.
+  // Each part fails on its own: the other still shows.
   Settled<QList<TrainingDay>> days = co_await settle(api->trainingDays(riderId, 90));
-  if (!days.failure) answer.days = *days.value;
+  if (days.failure)
+    answer.failure = days.failure;
+  else
+    answer.days = *days.value;
   Settled<QList<training::PowerProfile>> profiles = co_await settle(api->powerProfiles(riderId));
-  if (!profiles.failure) answer.profiles = *profiles.value;
-  if (isSelf) {
-    Settled<std::optional<IntervalsStatus>> status = co_await settle(api->myStatus());
-    answer.linked = !status.failure && status.value->has_value();
-    answer.rowHidden = prefs().getBool(kIntervalsRowHidden).value_or(false);
+  if (profiles.failure) {
+    if (!answer.failure) answer.failure = profiles.failure;
+  } else {
+    answer.profiles = *profiles.value;
   }
   co_return answer;
 }
@@ -88,14 +147,18 @@ QCoro::Task<RiderTrainingSection::Answer> RiderTrainingSection::read(SupabaseInt
 QCoro::Task<> RiderTrainingSection::fetch(QPointer<RiderTrainingSection> self, QString riderId, LoadTicket ticket) {
   if (!self) co_return;
   SupabaseIntervalsService* api = self->api_;
-  const bool isSelf = self->isSelf();
-  Answer answer = co_await read(api, riderId, isSelf);
+  Answer answer = co_await read(api, riderId);
   if (!self || !ticket.isNewest() || self->riderId_ != riderId) co_return;
-  self->days_ = answer.days;
-  self->profiles_ = answer.profiles;
-  self->linked_ = answer.linked;
-  self->rowHidden_ = answer.rowHidden;
-  self->loaded_ = true;
+  if (answer.failure) log(u"Intervals", QStringLiteral("training read failed: ") + errorText(answer.failure));
+  // A part that failed keeps what it showed.
+  if (answer.days) self->days_ = *answer.days;
+  if (answer.profiles) self->profiles_ = *answer.profiles;
+  self->failure_ = answer.failure;
+  self->read_ = true;
+  if (!self->loaded_) {
+    self->finishIfReady();
+    co_return;
+  }
   self->rebuild();
   Q_EMIT self->loadEnded();
 }
@@ -116,13 +179,14 @@ void RiderTrainingSection::rebuild() {
   column->setSpacing(0);
   layout_->addWidget(content);
   content_ = content;
+  nudgeShown_ = false;
   if (!loaded_) {
     content->setFixedHeight(0);
     return;
   }
   const bool self = isSelf();
   QPointer<RiderTrainingSection> owner(this);
-  if (self && !linked_ && rowHidden_) {
+  if (wantsNudge()) {
     column->addSpacing(8);
     QLabel* line = qorFlowLabel(QStringLiteral("Connect ") + intervalsServiceName() +
                                     QStringLiteral(" to see your fitness, form and power here."),
@@ -132,6 +196,7 @@ void RiderTrainingSection::rebuild() {
     });
     nudge->setObjectName(QStringLiteral("iv-nudge"));
     column->addWidget(nudge);
+    nudgeShown_ = true;
   }
   if (!usableTrainingDays(days_).isEmpty()) {
     column->addSpacing(14);
@@ -141,19 +206,16 @@ void RiderTrainingSection::rebuild() {
     column->addSpacing(14);
     column->addWidget(new PowerProfileChart(profiles_, 150));
   }
-  if (self && !cardFrame_) {
-    IntervalsConnectCard::Options o;
-    o.api = api_;
-    o.compact = true;
-    o.showTitle = true;
-    o.onConnected = [owner] {
+  if (failure_) {
+    auto* error = new LoadErrorView(failure_, QStringLiteral("training"), [owner] {
       if (owner) owner->load();
-    };
-    auto* card = new IntervalsConnectCard(std::move(o));
-    card->setObjectName(QStringLiteral("iv-profile-card"));
-    cardFrame_ = new TrainingFrame(card, QStringLiteral("iv-card-frame"), this);
+    }, true);
+    error->setObjectName(QStringLiteral("iv-training-error"));
+    column->addSpacing(14);
+    column->addWidget(error);
   }
   if (self) {
+    ensureCard();
     column->addSpacing(14);
     column->addWidget(cardFrame_);
     cardFrame_->show();

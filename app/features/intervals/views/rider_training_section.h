@@ -10,19 +10,23 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 
 class QVBoxLayout;
 
 namespace qor {
 
+class IntervalsConnectCard;
 class SupabaseIntervalsService;
 
 // What the league copied from a rider's training service: the 90-day form
 // curve and the best-power curves, and on the rider's own profile the
 // connect card. It takes no space until its first load ends; a reload keeps
-// the charts until the new answer. A new rider id reloads it and drops the
-// older rider's answers.
+// the charts until the new answer, and a failed read shows its line with
+// Retry (beside the charts already shown). A new rider id reloads it and
+// drops the older rider's answers. On the rider's own profile the link comes
+// from the connect card's one status read.
 class RiderTrainingSection : public QWidget {
   Q_OBJECT
   // Embedders that hold the section as a plain widget (the seam's) set the rider through it.
@@ -40,20 +44,30 @@ class RiderTrainingSection : public QWidget {
   bool isSelf() const;
   const QList<TrainingDay>& days() const { return days_; }
   const QList<training::PowerProfile>& profiles() const { return profiles_; }
-  bool linked() const { return linked_; }
+  // The own section's card shows a link (false until its status is read).
+  bool linked() const;
+  // The latest read of the days or the curves failed.
+  bool failed() const { return failure_ != nullptr; }
 
  Q_SIGNALS:
   void loadEnded();
 
  private:
   struct Answer {
-    QList<TrainingDay> days;
-    QList<training::PowerProfile> profiles;
-    bool linked = false;
-    bool rowHidden = false;
+    std::optional<QList<TrainingDay>> days;  // none when its read failed
+    std::optional<QList<training::PowerProfile>> profiles;
+    std::exception_ptr failure;
   };
-  static QCoro::Task<Answer> read(SupabaseIntervalsService* api, QString riderId, bool isSelf);
+  static QCoro::Task<Answer> read(SupabaseIntervalsService* api, QString riderId);
   static QCoro::Task<> fetch(QPointer<RiderTrainingSection> self, QString riderId, LoadTicket ticket);
+  // The own section's card, made once; the only reader of the link's status.
+  void ensureCard();
+  IntervalsConnectCard* card() const;
+  // The card's status arrived: the nudge follows it, and the first load ends
+  // once both the charts and the status are known.
+  void cardStatusChanged();
+  void finishIfReady();
+  bool wantsNudge() const;
   void rebuild();
   void scrollToCard();
 
@@ -63,9 +77,11 @@ class RiderTrainingSection : public QWidget {
   LoadTickets loads_;
   QList<TrainingDay> days_;
   QList<training::PowerProfile> profiles_;
-  bool linked_ = false;
+  std::exception_ptr failure_;
   bool rowHidden_ = false;
-  bool loaded_ = false;
+  bool read_ = false;    // the charts' read of this rider ended
+  bool loaded_ = false;  // ... and, on the own section, the card's status too
+  bool nudgeShown_ = false;
   QVBoxLayout* layout_ = nullptr;
   QPointer<QWidget> content_;
   QPointer<QWidget> cardFrame_;

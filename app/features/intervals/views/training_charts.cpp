@@ -42,8 +42,7 @@ int windowRank(const QString& window) {
 
 QString rounded(double v) {
   if (!std::isfinite(v)) return QStringLiteral("0");
-  const long long n = std::llround(std::clamp(v, -1e15, 1e15));
-  return QString::number(n == 0 ? 0 : n);
+  return QString::number(std::llround(std::clamp(v, -1e15, 1e15)));
 }
 
 QLabel* chartTitle(const QString& text) {
@@ -334,7 +333,7 @@ FormCurveChart::FormCurveChart(QList<TrainingDay> days, int height, QWidget* par
     if (d.syncedAt && (!synced || *d.syncedAt > *synced)) synced = d.syncedAt;
   QString caption = QStringLiteral("From ") + intervalsServiceName() + QStringLiteral(" · ") + monthDay(usable_.first().day) +
                     QStringLiteral(" – ") + monthDay(last.day);
-  if (synced) caption += QStringLiteral(" · last synced ") + agoText(*synced);
+  if (synced) caption += QStringLiteral(" · ") + lastSyncedText(*synced);
   QWidget* inner = Column{gap(QorSpace::s8), Column{gap(QorSpace::s4), chartTitle(QStringLiteral("FORM CURVE")), legend},
                           new FormArea(usable_, height),
                           qorFlowLabel(caption, QorType::captionStyle(QorColors::textMuted()), QStringLiteral("iv-form-caption"))}

@@ -9,6 +9,7 @@
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
+#include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/people/avatar_circle.h"
 #include "app/core/widgets/qor_app_bar.h"
 #include "app/core/widgets/qor_button.h"
@@ -145,12 +146,17 @@ QWidget* centred(char16_t icon, const QString& title, const QString& text, QWidg
   return block;
 }
 
+// The bar is always there, so the content's width never switches with its height.
+void keepBarReserved(QScrollArea* scroll) {
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
 QScrollArea* scrolling(QWidget* content) {
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  keepBarReserved(scroll);
   scroll->setWidget(content);
   return scroll;
 }
@@ -178,6 +184,11 @@ PerformanceScreen::PerformanceScreen(QWidget* parent) : QWidget(parent) {
   auto* meLayout = new QVBoxLayout(me);
   meLayout->setContentsMargins(0, 0, 0, 0);
   meHolder_ = me;
+  // One scroll area for the page's life: a reload replaces what is in it and
+  // the reader stays where they were.
+  meScroll_ = new QorKeptScrollArea(me);
+  keepBarReserved(meScroll_);
+  meLayout->addWidget(meScroll_);
   Column{new QorAppBar(title), grow(body)}.into(this);
   auto* f5 = new QShortcut(QKeySequence::Refresh, this);
   connect(f5, &QShortcut::activated, this, [this] { load(); });
@@ -231,7 +242,8 @@ void PerformanceScreen::setTeamMode(bool team) {
 }
 
 void PerformanceScreen::load() {
-  if (error_) {
+  // With nothing shown the failure gives way to the spinner; shown data stays until the answer.
+  if (error_ && !shown_) {
     error_ = nullptr;
     loading_ = true;
     rebuildMe();
@@ -267,11 +279,19 @@ QCoro::Task<> PerformanceScreen::fetch(QPointer<PerformanceScreen> self, std::op
   if (answer.failure) {
     log(u"Performance", QStringLiteral("could not load: ") + errorText(answer.failure));
     self->error_ = answer.failure;
+    // Another rider's page is not this rider's: only the same rider's data stays beside the failure.
+    if (self->shown_ && riderId == self->riderId_ && !self->loading_) {
+      self->showFailureLine();
+      Q_EMIT self->loadEnded();
+      co_return;
+    }
+    self->shown_ = false;
   } else {
     self->riderId_ = answer.value->riderId;
     self->profile_ = answer.value->profile;
     self->hasRating_ = answer.value->hasRating;
     self->error_ = nullptr;
+    self->shown_ = true;
   }
   self->loading_ = false;
   self->rebuildMe();
@@ -340,13 +360,41 @@ QWidget* PerformanceScreen::teamView(const QString& teamId) {
 }
 
 void PerformanceScreen::rebuildMe() {
-  if (me_) {
-    me_->hide();
-    me_->deleteLater();
+  // The slot and its line go with the old content.
+  failureSlot_ = nullptr;
+  failureLine_ = nullptr;
+  meScroll_->replaceContent(meBody());
+  showFailureLine();
+}
+
+void PerformanceScreen::showFailureLine() {
+  if (failureLine_) {
+    failureLine_->hide();
+    failureLine_->deleteLater();
   }
-  QWidget* body = meBody();
-  meHolder_->layout()->addWidget(body);
-  me_ = body;
+  if (!failureSlot_) return;
+  failureSlot_->setVisible(error_ != nullptr);
+  if (!error_) return;
+  using namespace ui;
+  QPointer<PerformanceScreen> self(this);
+  QPushButton* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("performance-retry"), QorButtonKind::outlined);
+  retry->setMinimumSize(44, 44);
+  connect(retry, &QPushButton::clicked, this, [self] {
+    if (self) self->load();
+  });
+  QWidget* line =
+      Row{gap(QorSpace::s12), align(new QorIconGlyph(kErrorIcon, 24, QorColors::error()), Qt::AlignVCenter),
+          grow(Column{gap(QorSpace::s4),
+                      qorPlainLabel(QStringLiteral("Could not load performance"), QorType::bodyStyle(QorColors::error(), 700),
+                                    QStringLiteral("performance-error-title")),
+                      qorFlowLabel(loadErrorText(error_, QStringLiteral("Something went wrong. Tap Retry to try again.")),
+                                   QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("performance-error-text"))}
+                   .widget(nullptr)),
+          align(retry, Qt::AlignVCenter)}
+          .widget(nullptr);
+  line->setObjectName(QStringLiteral("performance-error"));
+  failureSlot_->layout()->addWidget(line);
+  failureLine_ = line;
 }
 
 QWidget* PerformanceScreen::headerCard() {
@@ -400,9 +448,9 @@ QWidget* PerformanceScreen::meBody() {
     connect(retry, &QPushButton::clicked, this, [self] {
       if (self) self->load();
     });
-    return scrolling(centred(kErrorIcon, QStringLiteral("Could not load performance"),
-                             loadErrorText(error_, QStringLiteral("Something went wrong. Tap Retry to try again.")), retry,
-                             QStringLiteral("performance-error")));
+    return centred(kErrorIcon, QStringLiteral("Could not load performance"),
+                   loadErrorText(error_, QStringLiteral("Something went wrong. Tap Retry to try again.")), retry,
+                   QStringLiteral("performance-error"));
   }
   if (!riderId_)
     return centred(kInsights, QStringLiteral("No rider profile"),
@@ -473,8 +521,15 @@ QWidget* PerformanceScreen::meBody() {
   auto* raceSection = new QorCollapsibleSection(std::move(races));
   raceSection->setObjectName(QStringLiteral("performance-group-races"));
 
+  // A failed Refresh says so here, above the data it keeps.
+  auto* failureSlot = new QWidget;
+  auto* failureLayout = new QVBoxLayout(failureSlot);
+  failureLayout->setContentsMargins(0, 0, 0, 0);
+  failureSlot->hide();
+  failureSlot_ = failureSlot;
   QWidget* list = Column{padding(0, QorSpace::s16, 0, QorSpace::s24), gap(QorSpace::s16),
                          Row{Stretch{}, refresh},
+                         failureSlot,
                          headerCard(),
                          rating,
                          when(training != nullptr, training),
@@ -483,7 +538,7 @@ QWidget* PerformanceScreen::meBody() {
                          Stretch{}}
                       .widget(nullptr);
   list->setObjectName(QStringLiteral("performance-me"));
-  return scrolling(new QorPage(list, 1200));
+  return new QorPage(list, 1200);
 }
 
 }  // namespace qor

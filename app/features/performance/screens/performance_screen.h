@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace qor {
 
+class QorKeptScrollArea;
 struct TeamContext;
 
 // The team's training board of the Team view; empty until the team area installs it.
@@ -24,7 +25,8 @@ QWidget* makePerformanceTeamBoard(const QString& teamId, QWidget* parent);
 // "/perf-feedback": the signed-in rider's own performance on one page (the
 // Me view), and for staff who may view their team's training a Team view
 // beside it. Only the newest load lands; a change of the context's rider
-// loads the Me view again.
+// loads the Me view again. A reload keeps the reader's place, and a failed
+// one keeps the data shown with its failure line above it.
 class PerformanceScreen : public QWidget {
   Q_OBJECT
  public:
@@ -58,12 +60,15 @@ class PerformanceScreen : public QWidget {
   void followContext();
   void rebuildFrame();
   void rebuildMe();
+  // The failure of the latest load over shown data, in its place above the data.
+  void showFailureLine();
   QWidget* meBody();
   QWidget* headerCard();
   QWidget* teamView(const QString& teamId);
 
   bool loading_ = true;
   std::exception_ptr error_;
+  bool shown_ = false;  // a load answered and its data is on the page
   std::optional<QString> riderId_;
   std::optional<QString> contextRider_;
   std::optional<QJsonObject> profile_;
@@ -76,7 +81,9 @@ class PerformanceScreen : public QWidget {
   QPointer<QWidget> switch_;
   QPointer<QWidget> team_;
   QPointer<QWidget> meHolder_;
-  QPointer<QWidget> me_;
+  QorKeptScrollArea* meScroll_ = nullptr;
+  QPointer<QWidget> failureSlot_;
+  QPointer<QWidget> failureLine_;
 };
 
 }  // namespace qor

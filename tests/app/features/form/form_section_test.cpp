@@ -55,6 +55,8 @@ TEST_F(FormSectionTest, TheDemoRiderShowsTheBadgeTheCurveAndItsSource) {
     EXPECT_LT(section->history()[i - 1].weekStart, section->history()[i].weekStart);
   EXPECT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
   EXPECT_EQ(textOf(QStringLiteral("form-source-caption")), QStringLiteral("Fitness from Intervals.icu training"));
+  // One read of the attributes row says both whether there is a reading and what it is.
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/rest/v1/rider_attributes")).size(), 1);
 }
 
 TEST_F(FormSectionTest, AnotherRidersSectionExplainsWithoutAButton) {
@@ -101,6 +103,48 @@ TEST_F(FormSectionTest, AFailedLoadOffersRetry) {
   ASSERT_TRUE(waitFor([&] { return !section->failed() && !section->history().isEmpty(); }));
   settle();
   EXPECT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
+}
+
+// A reload that fails keeps the form it showed, with the failure and Retry under it.
+TEST_F(FormSectionTest, AFailedReloadKeepsTheShownFormBesideItsRetry) {
+  signInAs("rider@demo.qorvane.test");
+  FormSection* section = mount(kDemoRiderId);
+  ASSERT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
+  const std::optional<RiderForm> form = section->form();
+  ASSERT_TRUE(form.has_value());
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_fitness_history"), 500,
+                   R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
+  section->load();
+  ASSERT_TRUE(waitFor([&] { return section->failed(); }));
+  settle();
+  EXPECT_EQ(section->form(), form);
+  EXPECT_NE(shown(QStringLiteral("form-badge")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
+  EXPECT_EQ(textOf(QStringLiteral("form-load-failed")), QStringLiteral("Form could not be loaded right now."));
+  click(QStringLiteral("form-retry"));
+  ASSERT_TRUE(waitFor([&] { return !section->failed(); }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("form-load-failed")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("form-fitness-curve")), nullptr);
+}
+
+// Whether the rider raced decides the empty words; a failed read of it is a
+// failed load, never "not raced yet".
+TEST_F(FormSectionTest, AFailedRaceReadIsAFailureNotAnEmptyForm) {
+  signInAs("rider@demo.qorvane.test");
+  backend.setTable(QStringLiteral("rider_attributes"), QJsonArray{});
+  backend.failWith(QStringLiteral("/rest/v1/stage_results"), 500,
+                   R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
+  FormSection* section = mount(kManagerId);
+  EXPECT_TRUE(section->failed());
+  EXPECT_FALSE(section->emptyReason().has_value());
+  EXPECT_EQ(shown(QStringLiteral("form-empty-title")), nullptr);
+  EXPECT_EQ(textOf(QStringLiteral("form-load-failed")), QStringLiteral("Form could not be loaded right now."));
+  click(QStringLiteral("form-retry"));
+  ASSERT_TRUE(waitFor([&] { return !section->failed(); }));
+  settle();
+  EXPECT_TRUE(section->emptyReason().has_value());
+  EXPECT_EQ(textOf(QStringLiteral("form-empty-title")), QStringLiteral("No form data yet"));
 }
 
 TEST_F(FormSectionTest, TheOwnSectionOffersTheConnectSheetAndReloadsWhenItCloses) {

@@ -1,10 +1,13 @@
 #include "app/core/rider/intervals_service.h"
 #include "app/features/intervals/views/intervals_connect_card.h"
+#include "lib/base/unhandled.h"
 #include "lib/ui/url_launcher.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -148,24 +151,135 @@ TEST_F(IntervalsLinkTest, TheDemoKeyLinksAndAnyOtherKeyIsRefused) {
 }
 
 // After the link is made, a failed sharing call is its own line: the card
-// says the link worked, and the key is not asked for again.
+// says the link worked, and the key is not asked for again. An answer that
+// sharing stayed off is such a failure too.
 TEST_F(IntervalsLinkTest, ASharingFailureAfterALinkIsShownBesideTheLink) {
   signInAs(kNewcomer);
+  struct Case {
+    const char* name;
+    std::function<void()> program;
+  };
+  const QList<Case> cases = {
+      {"a refusal",
+       [this] {
+         backend.failWith(QStringLiteral("/rest/v1/rpc/fn_intervals_set_sharing"), 500,
+                          R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
+       }},
+      {"sharing stayed off",
+       [this] { backend.setRpcResult(QStringLiteral("fn_intervals_set_sharing"), QJsonObject{{"sharing", false}}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IntervalsConnectCard* card = mountCard();
+    ASSERT_EQ(card->phase(), IntervalsConnectCard::Phase::notConnected);
+    click(QStringLiteral("iv-consent-connect"));
+    click(QStringLiteral("iv-consent-share"));
+    settle();
+    c.program();
+    type(QStringLiteral("iv-key-field"), QStringLiteral("demo-intervals-key"));
+    click(QStringLiteral("iv-connect-btn"));
+    ASSERT_TRUE(waitFor([&] { return card->phase() == IntervalsConnectCard::Phase::connected && !card->busy(); }));
+    settle();
+    EXPECT_TRUE(textOf(QStringLiteral("iv-notice")).startsWith(QStringLiteral("Connected as ")));
+    EXPECT_TRUE(textOf(QStringLiteral("iv-notice")).endsWith(QStringLiteral(" · synced")));
+    EXPECT_TRUE(textOf(QStringLiteral("iv-error")).startsWith(QStringLiteral("Could not change sharing. ")));
+    EXPECT_FALSE(textOf(QStringLiteral("iv-error")).contains(QStringLiteral("Could not connect")));
+    EXPECT_FALSE(card->status()->shareFitness);
+    // The next case starts unlinked again.
+    delete card;
+    run(SupabaseIntervalsService::instance().disconnect(), &clock);
+  }
+}
+
+// Switching sharing is answered with the state it took: an answer that is
+// not what was asked changed nothing, is shown as a failure, and the switch
+// stays where the last status put it.
+TEST_F(IntervalsLinkTest, ASharingAnswerThatIsNotWhatWasAskedLeavesTheSwitch) {
+  signInAs(kDemoRider);
   IntervalsConnectCard* card = mountCard();
+  ASSERT_TRUE(card->status() && card->status()->shareFitness);
+  backend.setRpcResult(QStringLiteral("fn_intervals_set_sharing"), QJsonObject{{"sharing", true}});
+  click(QStringLiteral("iv-share-switch"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-share-off-btn")) != nullptr; }));
+  click(QStringLiteral("iv-share-off-btn"));
+  ASSERT_TRUE(waitFor([&] { return card->errorLine().has_value() && !card->busy(); }));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("iv-error")),
+            QStringLiteral("Could not change sharing. Something went wrong. Try again in a moment."));
+  EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("iv-share-switch"))->isChecked());
+  EXPECT_TRUE(enabled(QStringLiteral("iv-share-switch")));
+  EXPECT_TRUE(card->status()->shareFitness);
+}
+
+// Making or removing the link is a write the sheet around the card waits
+// for: Escape and the barrier do nothing until its answer is shown.
+TEST_F(IntervalsLinkTest, TheSheetAroundTheCardStaysWhileTheLinkIsMadeOrRemoved) {
+  signInAs(kNewcomer);
+  startDetached(showQorSheet<bool>(window.get(), [](QorModal&) -> QWidget* { return new IntervalsConnectCard({}); }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-key-field")) != nullptr; }));
+  settle();
+  QPointer<QorModal> sheet = topLayer();
+  ASSERT_NE(sheet, nullptr);
+  auto* card = sheet->findChild<IntervalsConnectCard*>();
+  ASSERT_NE(card, nullptr);
+  const auto triesToDismiss = [&] {
+    sheet->dismiss(QorModal::DismissBy::escape);
+    sheet->dismiss(QorModal::DismissBy::barrier);
+    sheet->dismiss(QorModal::DismissBy::back);
+    settle();
+    clock.advance(std::chrono::milliseconds(400));
+    settle();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_FALSE(sheet->isClosing());
+  };
+
   click(QStringLiteral("iv-consent-connect"));
-  click(QStringLiteral("iv-consent-share"));
-  settle();
-  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_intervals_set_sharing"), 500,
-                   R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
   type(QStringLiteral("iv-key-field"), QStringLiteral("demo-intervals-key"));
+  EXPECT_FALSE(sheet->isHeld());
+  backend.stallReplies(QStringLiteral("/functions/v1/intervals-link"), 1);
   click(QStringLiteral("iv-connect-btn"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  EXPECT_TRUE(sheet->isHeld());
+  triesToDismiss();
+  backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return card->phase() == IntervalsConnectCard::Phase::connected && !card->busy(); }));
+  EXPECT_FALSE(sheet->isHeld());
   settle();
-  EXPECT_TRUE(textOf(QStringLiteral("iv-notice")).startsWith(QStringLiteral("Connected as ")));
-  EXPECT_TRUE(textOf(QStringLiteral("iv-notice")).endsWith(QStringLiteral(" · synced")));
-  EXPECT_TRUE(textOf(QStringLiteral("iv-error")).startsWith(QStringLiteral("Could not change sharing. ")));
-  EXPECT_FALSE(textOf(QStringLiteral("iv-error")).contains(QStringLiteral("Could not connect")));
-  EXPECT_FALSE(card->status()->shareFitness);
+
+  click(QStringLiteral("iv-disconnect-btn"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-disconnect-btn-confirm")) != nullptr; }));
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_intervals_disconnect"), 1);
+  click(QStringLiteral("iv-disconnect-btn-confirm"));
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1 && topLayer() == sheet; }));
+  EXPECT_TRUE(sheet->isHeld());
+  triesToDismiss();
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return card->phase() == IntervalsConnectCard::Phase::notConnected && !card->busy(); }));
+  EXPECT_FALSE(sheet->isHeld());
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("iv-notice")), QStringLiteral("Disconnected — your key and copied data are deleted."));
+}
+
+// A status read that fails after one was shown keeps it: the link stays on
+// screen, with the failure and a Retry beside it.
+TEST_F(IntervalsLinkTest, AFailedReReadKeepsTheShownLinkBesideItsRetry) {
+  signInAs(kDemoRider);
+  IntervalsConnectCard* card = mountCard();
+  ASSERT_EQ(card->phase(), IntervalsConnectCard::Phase::connected);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_intervals_my_status"), 500,
+                   R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
+  click(QStringLiteral("iv-sync-btn"));
+  ASSERT_TRUE(waitFor([&] { return card->reloadError().has_value() && !card->busy(); }));
+  settle();
+  EXPECT_EQ(card->phase(), IntervalsConnectCard::Phase::connected);
+  EXPECT_EQ(textOf(QStringLiteral("iv-athlete")), QStringLiteral("Intervals athlete i204518 · Tomas Reyes"));
+  EXPECT_NE(shown(QStringLiteral("iv-share-switch")), nullptr);
+  EXPECT_EQ(textOf(QStringLiteral("iv-reload-error")), QStringLiteral("Couldn't refresh your Intervals.icu connection."));
+  click(QStringLiteral("iv-retry-btn"));
+  ASSERT_TRUE(waitFor([&] { return !card->reloadError().has_value(); }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("iv-reload-error")), nullptr);
+  EXPECT_EQ(card->phase(), IntervalsConnectCard::Phase::connected);
 }
 
 TEST_F(IntervalsLinkTest, TheLinkedViewSharesOnlyAfterTheTermsAndDisconnectsAfterTheQuestion) {

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -71,17 +72,24 @@ TEST(IntervalsExceptionTest, TheRefusalsReadAsTheRidersTexts) {
   }
 }
 
-class AgoTextTest : public VirtualTimeTest {};
+class LastSyncedTextTest : public VirtualTimeTest {};
 
-TEST_F(AgoTextTest, CountsWholeUnitsRoundedDown) {
-  const QDateTime now = clock.nowDateTime();
+// The link's "last synced" speaks the league's last-seen wording, lower-cased
+// where it starts a phrase; a time a little ahead of the clock is "just now".
+TEST_F(LastSyncedTextTest, SpeaksTheLastSeenWordingMidSentence) {
+  const QDateTime now = clock.nowDateTime().toLocalTime();
   struct Case {
-    qint64 secsAgo;
+    QDateTime time;
     const char* text;
   };
-  for (const Case& c : {Case{-30, "just now"}, Case{59, "just now"}, Case{60, "1 min ago"}, Case{59 * 60, "59 min ago"},
-                        Case{(47 * 60 + 59) * 60, "47 h ago"}, Case{48 * 3600, "2 days ago"}, Case{100 * 3600, "4 days ago"}})
-    EXPECT_EQ(agoText(now.addSecs(-c.secsAgo)), QString::fromUtf8(c.text)) << c.secsAgo;
+  const QDateTime eightDaysAgo = now.addDays(-8);
+  const QString dated = QLocale(QLocale::English).toString(eightDaysAgo.date(), QStringLiteral("MMM d"));
+  for (const Case& c : {Case{now.addSecs(30), "last synced just now"}, Case{now.addSecs(-59), "last synced just now"},
+                        Case{now.addSecs(-60), "last synced 1 min ago"}, Case{now.addSecs(-59 * 60), "last synced 59 min ago"},
+                        Case{now.addDays(-1), "last synced yesterday"}, Case{now.addDays(-4), "last synced 4 days ago"}})
+    EXPECT_EQ(lastSyncedText(c.time), QString::fromUtf8(c.text)) << c.text;
+  // A date keeps its month's capital.
+  EXPECT_TRUE(lastSyncedText(eightDaysAgo).startsWith(QStringLiteral("last synced ") + dated));
 }
 
 TEST(TrainingDayTest, TheDayIsRequiredAndTheLoadsAreNumbersOrNothing) {

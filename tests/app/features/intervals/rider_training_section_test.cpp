@@ -56,6 +56,8 @@ TEST_F(RiderTrainingSectionTest, TheOwnSectionShowsBothChartsAndTheLinkedCard) {
   ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-athlete")) != nullptr; }));
   EXPECT_NE(shown(QStringLiteral("iv-profile-card")), nullptr);
   EXPECT_EQ(shown(QStringLiteral("iv-nudge")), nullptr);
+  // The card's status read is the section's too.
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_intervals_my_status")).size(), 1);
 }
 
 // A curve row whose lists differ in length draws the points both hold.
@@ -116,6 +118,50 @@ TEST_F(RiderTrainingSectionTest, TheNudgeShowsForTheOwnUnlinkedSectionWhenTheHom
   EXPECT_FALSE(section->linked());
   ASSERT_NE(shown(QStringLiteral("iv-nudge")), nullptr);
   EXPECT_NE(shown(QStringLiteral("iv-profile-card")), nullptr);
+}
+
+// A status that could not be read is not "not linked": no nudge to link,
+// the card's own failure line with Retry instead.
+TEST_F(RiderTrainingSectionTest, AFailedStatusReadShowsTheCardsRetryNotTheNudge) {
+  signInAs("newcomer@demo.qorvane.test");
+  prefs.setBool(QStringLiteral("get_started.intervals.hidden"), true);
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_intervals_my_status"), 500,
+                   R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
+  RiderTrainingSection* section = mount(kNewcomerId);
+  EXPECT_FALSE(section->linked());
+  EXPECT_EQ(shown(QStringLiteral("iv-nudge")), nullptr);
+  EXPECT_EQ(textOf(QStringLiteral("iv-status")), QStringLiteral("Couldn't load your Intervals.icu connection."));
+  click(QStringLiteral("iv-retry-btn"));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("iv-nudge")) != nullptr; }));
+  EXPECT_FALSE(section->linked());
+  EXPECT_EQ(backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_intervals_my_status")).size(), 2);
+}
+
+// A failed read of the days or the curves is a line with Retry, never a
+// chart that is just missing; a failure on a reload keeps what is shown.
+TEST_F(RiderTrainingSectionTest, AFailedReadShowsItsLineWithRetryBesideWhatIsShown) {
+  signInAs("rider@demo.qorvane.test");
+  const QByteArray boom = R"({"code":"XX000","message":"boom","details":null,"hint":null})";
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_training_days"), 500, boom, 1);
+  RiderTrainingSection* section = mount(kDemoRiderId, false);
+  EXPECT_TRUE(section->failed());
+  EXPECT_EQ(shown(QStringLiteral("iv-form-chart")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("iv-power-chart")), nullptr);
+  ASSERT_NE(shown(QStringLiteral("iv-training-error")), nullptr);
+  EXPECT_TRUE(textOf(QStringLiteral("load-error-text")).startsWith(QStringLiteral("Could not load training. ")));
+  click(QStringLiteral("load-error-retry"));
+  ASSERT_TRUE(waitFor([&] { return !section->failed(); }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("iv-training-error")), nullptr);
+
+  backend.failWith(QStringLiteral("/rest/v1/rider_power_profile"), 500, boom, 1);
+  section->load();
+  ASSERT_TRUE(waitFor([&] { return section->failed(); }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("iv-form-chart")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("iv-power-chart")), nullptr);
+  EXPECT_NE(shown(QStringLiteral("iv-training-error")), nullptr);
 }
 
 }  // namespace

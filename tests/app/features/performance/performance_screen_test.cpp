@@ -6,6 +6,9 @@
 #include "lib/ui/reduce_motion.h"
 #include "tests/app/features/view_window_fixture.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -136,8 +139,54 @@ TEST_F(PerformanceScreenTest, OnlyTheNewestLoadLandsAndAFailureOffersRetry) {
   ASSERT_TRUE(waitFor([&] { return screen->failed(); }));
   settle();
   EXPECT_EQ(textOf(QStringLiteral("performance-error-title")), QStringLiteral("Could not load performance"));
+  // The failed Refresh keeps the page it had.
+  EXPECT_EQ(textOf(QStringLiteral("performance-name")), QStringLiteral("Tomas Reyes"));
+  EXPECT_NE(shown(QStringLiteral("performance-dossier")), nullptr);
   click(QStringLiteral("performance-retry"));
   ASSERT_TRUE(waitFor([&] { return !screen->failed() && !screen->loading(); }));
+  settle();
+  EXPECT_EQ(shown(QStringLiteral("performance-error-title")), nullptr);
+}
+
+// With nothing shown yet, a failed load is the page's error with Retry.
+TEST_F(PerformanceScreenTest, AFirstLoadThatFailsShowsTheErrorInsteadOfAPage) {
+  // The page's own read of the rating (the sign-in and the team context read the riders).
+  backend.failWith(QStringLiteral("/rest/v1/rider_attributes"), 500, R"({"code":"XX000","message":"boom","details":null,"hint":null})", 1);
+  PerformanceScreen* screen = open("rider@demo.qorvane.test");
+  ASSERT_TRUE(screen->failed());
+  EXPECT_EQ(textOf(QStringLiteral("performance-error-title")), QStringLiteral("Could not load performance"));
+  EXPECT_EQ(shown(QStringLiteral("performance-name")), nullptr);
+  click(QStringLiteral("performance-retry"));
+  ASSERT_TRUE(waitFor([&] { return !screen->failed() && !screen->loading(); }));
+  settle();
+  EXPECT_EQ(textOf(QStringLiteral("performance-name")), QStringLiteral("Tomas Reyes"));
+}
+
+// A Refresh replaces what the page shows inside the one scroll area it
+// keeps, so the reader stays where they were.
+TEST_F(PerformanceScreenTest, ARefreshKeepsTheReadersPlace) {
+  PerformanceScreen* screen = open("rider@demo.qorvane.test", {600, 500});
+  const auto areaOf = [](QWidget* w) -> QScrollArea* {
+    for (; w; w = w->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(w)) return area;
+    return nullptr;
+  };
+  QPointer<QScrollArea> area = areaOf(shown(QStringLiteral("performance-me")));
+  ASSERT_NE(area, nullptr);
+  ASSERT_TRUE(waitFor([&] { return area->verticalScrollBar()->maximum() > 300; }));
+  area->verticalScrollBar()->setValue(300);
+  settle();
+  int ended = 0;
+  QObject::connect(screen, &PerformanceScreen::loadEnded, screen, [&ended] { ++ended; });
+  click(QStringLiteral("performance-refresh"));
+  ASSERT_TRUE(waitFor([&] { return ended == 1; }));
+  ASSERT_TRUE(waitFor([&] { return area->verticalScrollBar()->maximum() > 300; }));
+  settle();
+  QWidget* list = shown(QStringLiteral("performance-me"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_FALSE(area.isNull());
+  EXPECT_EQ(areaOf(list), area.data());
+  EXPECT_EQ(area->verticalScrollBar()->value(), 300);
 }
 
 // Another rider in the team context (a new sign-in on the same page) is
