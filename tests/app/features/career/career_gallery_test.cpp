@@ -226,7 +226,7 @@ TEST_F(CareerGalleryTest, TheStripKeepsItsPlaceThroughBusySpellsAndAnswers) {
 TEST_F(CareerGalleryTest, AnIdThatIsNoWholeNumberOffersNoDelete) {
   QJsonArray rows;
   const QString own = backend.url().toString() + "/storage/v1/object/public/rider-gallery/" + kTomas + "/a.png";
-  for (const QJsonValue id : {QJsonValue(7), QJsonValue(8.5), QJsonValue(1e20)})
+  for (const QJsonValue& id : {QJsonValue(7), QJsonValue(8.5), QJsonValue(1e20)})
     rows.append(QJsonObject{{"id", id}, {"rider_id", kTomas}, {"image_url", own}, {"caption", QJsonValue::Null},
                             {"display_order", 0}, {"created_at", "2026-01-01T00:00:00Z"}});
   backend.setTable("rider_gallery", rows);

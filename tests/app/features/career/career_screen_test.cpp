@@ -244,6 +244,8 @@ TEST_F(CareerScreenTest, AWithdrawnApplicationStaysLockedUntilTheReloadHasAnswer
     return n;
   };
   EXPECT_EQ(patches(), 1);
+  // A palette switch meanwhile draws the list again from what is held.
+  usePalette(true);
   // The old row is still shown, and its control stays locked: a second tap asks nothing.
   auto* locked = shown<TapTarget>(key);
   ASSERT_NE(locked, nullptr);
