@@ -1,5 +1,7 @@
 #include "app/core/gallery/gallery_upload.h"
 
+#include "lib/base/error.h"
+
 #include <QHash>
 
 namespace qor::gallery {
@@ -35,6 +37,21 @@ QString slugOf(const QString& fileName, const QString& fallback) {
 QString extensionOf(const QString& fileName) {
   const qsizetype dot = fileName.lastIndexOf(u'.');
   return dot < 0 ? QString() : fileName.mid(dot).toLower();
+}
+
+QString checkedExtension(const QString& fileName, const QStringList& allowed) {
+  const QString extension = extensionOf(fileName);
+  if (!extension.startsWith(u'.') || !allowed.contains(extension.mid(1)))
+    throw Error(QStringLiteral("StateError"), QStringLiteral("Unsupported file type: ") + extension);
+  return extension;
+}
+
+bool hasImageSignature(const QString& extension, const QByteArray& bytes) {
+  if (extension == u".png") return bytes.startsWith(QByteArrayView("\x89PNG\r\n\x1a\n", 8));
+  if (extension == u".jpg" || extension == u".jpeg") return bytes.startsWith(QByteArrayView("\xff\xd8\xff", 3));
+  if (extension == u".gif") return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
+  if (extension == u".webp") return bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP";
+  return false;
 }
 
 QString safeExtension(const QString& extension) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qor {
 
@@ -13,6 +15,16 @@ QString slugOf(const QString& fileName, const QString& fallback);
 
 // The extension from the last "." on, lower-cased ("" without a ".").
 QString extensionOf(const QString& fileName);
+
+// The extension of a picked file (as extensionOf) when the part after its
+// dot is one of `allowed` ("png", "jpg", ...); otherwise throws a StateError
+// "Unsupported file type: <extension>", the text the upload line shows.
+QString checkedExtension(const QString& fileName, const QStringList& allowed);
+
+// Whether the bytes begin as a picture of the extension's type does: the
+// PNG, JPEG, GIF or WebP signature. False for any other extension, so a
+// file that only carries a picture's name is never taken for one.
+bool hasImageSignature(const QString& extension, const QByteArray& bytes);
 
 // The extension as it may go into a storage path: a dot, then 1 to 10 ASCII
 // letters or digits; "" for anything else, so a picked name cannot add path

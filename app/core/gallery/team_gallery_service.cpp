@@ -1,11 +1,10 @@
 #include "app/core/gallery/team_gallery_service.h"
 
 #include "app/core/platform/pick_file.h"
+#include "app/core/gallery/gallery_store.h"
 #include "app/core/gallery/gallery_upload.h"
 #include "app/core/backend/supabase_service.h"
-#include "lib/backend/rest_value.h"
 #include "lib/base/async.h"
-#include "lib/base/checked_number.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 
@@ -43,11 +42,8 @@ QList<QJsonObject> objectsOf(const QJsonArray& rows) {
   return out;
 }
 
-std::optional<QString> idOf(const QJsonObject& row) {
-  const QJsonValue id = row.value(QStringLiteral("id"));
-  if (id.isString()) return id.toString();
-  if (const auto n = jsonWholeInteger(id, OutOfRange::refuse)) return QString::number(*n);
-  return std::nullopt;
+GalleryFiles teamFiles() {
+  return {QStringLiteral("TeamGallery"), kBucket, kItems, QStringLiteral("media_url"), &teamGalleryPathOf};
 }
 
 }  // namespace
@@ -107,10 +103,8 @@ QCoro::Task<std::optional<GalleryUpload>> TeamGalleryService::pickAndUpload(QStr
   try {
     if (picked->size > kMaxBytes)
       throw Error(QStringLiteral("StateError"), QStringLiteral("File too large: max 32 MB"));
-    const QString extension = gallery::extensionOf(picked->name);
+    const QString extension = gallery::checkedExtension(picked->name, kImageExtensions + kVideoExtensions);
     const bool image = kImageExtensions.contains(extension.mid(1));
-    if (!extension.startsWith(u'.') || (!image && !kVideoExtensions.contains(extension.mid(1))))
-      throw Error(QStringLiteral("StateError"), QStringLiteral("Unsupported file type: ") + extension);
     const QByteArray bytes = readPickedFile(*picked);
     if (bytes.size() > kMaxBytes)
       throw Error(QStringLiteral("StateError"), QStringLiteral("File too large: max 32 MB"));
@@ -146,7 +140,7 @@ QCoro::Task<std::optional<QString>> TeamGalleryService::addEntry(QString teamId,
     if (folderId) row.insert(QStringLiteral("folder_id"), *folderId);
     const auto result =
         co_await SupabaseService::client().from(kItems).insert(row).select(QStringLiteral("id")).single();
-    co_return idOf(result.row());
+    co_return galleryRowId(result.row());
   } catch (const std::exception& e) {
     log(u"TeamGallery", u"addEntry failed: " + errorText(e));
     co_return std::nullopt;
@@ -192,13 +186,7 @@ QCoro::Task<bool> TeamGalleryService::deleteEntry(QString itemId, std::optional<
   }
   const std::optional<QString> path = reference ? teamGalleryPathOf(*reference) : std::nullopt;
   if (!path || !teamId || teamId->isEmpty() || !path->startsWith(*teamId + u'/')) co_return true;
-  const Settled<bool> referenced = co_await settle(isReferenced(*path));
-  if (referenced.failure) {
-    // Not knowing whether another row shows it, the file stays.
-    log(u"TeamGallery", u"kept " + *path + u": could not read its references: " + errorText(referenced.failure));
-    co_return true;
-  }
-  if (!*referenced.value) co_await removeFile(*path);
+  co_await removeUnreferencedGalleryFile(teamFiles(), *path);
   co_return true;
 }
 
@@ -214,24 +202,11 @@ QCoro::Task<bool> TeamGalleryService::hasEntry(QString teamId, QString reference
 }
 
 QCoro::Task<bool> TeamGalleryService::isReferenced(QString path) {
-  const auto result = co_await SupabaseService::client()
-                          .from(kItems)
-                          .select(QStringLiteral("id, media_url"))
-                          .like(QStringLiteral("media_url"), u'%' + backend::escapeLikePattern(path) + u'%')
-                          .execute();
-  for (const QJsonValue& v : result.rows()) {
-    if (teamGalleryPathOf(v.toObject().value(QStringLiteral("media_url")).toString()) == path) co_return true;
-  }
-  co_return false;
+  co_return co_await galleryFileReferenced(teamFiles(), std::move(path));
 }
 
 QCoro::Task<> TeamGalleryService::removeFile(QString path) {
-  try {
-    const QStringList paths{path};
-    co_await SupabaseService::client().storage().from(kBucket).remove(paths);
-  } catch (const std::exception& e) {
-    log(u"TeamGallery", u"could not remove " + path + u": " + errorText(e));
-  }
+  co_await removeGalleryFile(teamFiles(), std::move(path));
 }
 
 QCoro::Task<std::optional<QString>> TeamGalleryService::createFolder(int displayOrder, QString name, QString teamId) {
@@ -242,7 +217,7 @@ QCoro::Task<std::optional<QString>> TeamGalleryService::createFolder(int display
         {"team_id", teamId}, {"name", name}, {"display_order", displayOrder}, {"created_by", user->id}};
     const auto result =
         co_await SupabaseService::client().from(kFolders).insert(row).select(QStringLiteral("id")).single();
-    co_return idOf(result.row());
+    co_return galleryRowId(result.row());
   } catch (const std::exception& e) {
     log(u"TeamGallery", u"createFolder failed: " + errorText(e));
     co_return std::nullopt;

@@ -62,8 +62,6 @@ class TeamGalleryService {
   TeamGalleryUrlResolver& resolver();
 
  private:
-  QCoro::Task<GalleryUpload> upload(QString teamId);
-
   std::unique_ptr<TeamGalleryUrlResolver> resolver_;
 };
 
@@ -75,22 +73,25 @@ class RiderGalleryService {
 
   static constexpr qint64 kMaxBytes = 8388608;
 
-  // Any failure gives an empty list.
-  QCoro::Task<QList<QJsonObject>> list(QString riderId);
-  // The same rows, but a failed read fails: a page that must tell "no
-  // photos" from "not loaded" reads this.
+  // The rider's rows; a failed read fails, so a page can tell "no photos"
+  // from "not loaded".
   QCoro::Task<QList<QJsonObject>> read(QString riderId);
   // The public URL of the uploaded picture; none when signed out or cancelled.
+  // Only a PNG, JPEG, GIF or WebP picture whose bytes begin as its extension
+  // says is sent; anything else, or a file too large, fails with the text
+  // the upload line shows.
   QCoro::Task<std::optional<QString>> pickAndUpload();
   QCoro::Task<std::optional<QString>> addEntry(QString imageUrl);
+  // Deletes one of the signed-in rider's own rows (the filter names the
+  // rider too, so another rider's row is never touched); no row back is a
+  // failure, as is being signed out. The picture's file goes with it when
+  // the row named an object of the rider's own folder and no row left
+  // references it.
   QCoro::Task<bool> deleteEntry(QString id);
   // Removes an uploaded picture whose row could not be saved: only an object
   // of the signed-in rider's own folder of the bucket, named by its public
   // URL; false for any other address or a failed removal.
   QCoro::Task<bool> removeUpload(QString imageUrl);
-
- private:
-  QCoro::Task<QString> upload(QString riderId);
 };
 
 }  // namespace qor

@@ -1,5 +1,7 @@
 #include "app/features/career/models/career_csv.h"
 
+#include "app/features/career/services/career_reads.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
@@ -22,11 +24,6 @@ QString plainText(const QJsonValue& value) {
   if (value.isObject()) return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
   if (value.isArray()) return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
   return {};
-}
-
-QJsonValue embeddedName(const QJsonObject& row, const QString& embed) {
-  const QJsonValue e = row.value(embed);
-  return e.isObject() ? e.toObject().value(QStringLiteral("name")) : QJsonValue(QJsonValue::Undefined);
 }
 
 QString line(const QStringList& fields) {
@@ -60,13 +57,13 @@ QString careerCsv(const std::optional<QJsonObject>& profile, const QList<QJsonOb
   out += QLatin1Char('\n');
   out += QStringLiteral("Contracts\nteam,salary_credits,status,signed_at\n");
   for (const QJsonObject& c : contracts)
-    out += line({careerCsvField(embeddedName(c, QStringLiteral("teams")), true),
+    out += line({careerCsvField(careerEmbedded(c, QStringLiteral("teams"), QStringLiteral("name")), true),
                  careerCsvField(c.value(QStringLiteral("annual_salary_credits"))),
                  careerCsvField(c.value(QStringLiteral("status"))),
                  careerCsvField(c.value(QStringLiteral("signed_at")))});
   out += QStringLiteral("\nRace results\nrace,position,when\n");
   for (const QJsonObject& r : results)
-    out += line({careerCsvField(embeddedName(r, QStringLiteral("races")), true),
+    out += line({careerCsvField(careerEmbedded(r, QStringLiteral("races"), QStringLiteral("name")), true),
                  careerCsvField(r.value(QStringLiteral("finish_position"))),
                  careerCsvField(r.value(QStringLiteral("recorded_at")))});
   out += QStringLiteral("\nCredit history\namount,reason,when\n");

@@ -14,9 +14,9 @@ constexpr char16_t kTrophy = 0xea23;     // emoji_events
 constexpr char16_t kBike = 0xe52f;       // directions_bike
 constexpr char16_t kHandshake = 0xebcb;  // handshake
 
-std::optional<QString> trimmedName(const QJsonValue& embedded) {
-  if (!embedded.isObject()) return std::nullopt;
-  const QJsonValue name = embedded.toObject().value(QStringLiteral("name"));
+// The trimmed name of a row's embedded object; none when it is no text or blank.
+std::optional<QString> trimmedName(const QJsonObject& row, const QString& embed) {
+  const QJsonValue name = careerEmbedded(row, embed, QStringLiteral("name"));
   if (!name.isString()) return std::nullopt;
   const QString trimmed = name.toString().trimmed();
   if (trimmed.isEmpty()) return std::nullopt;
@@ -26,7 +26,7 @@ std::optional<QString> trimmedName(const QJsonValue& embedded) {
 }  // namespace
 
 std::optional<QString> careerRaceName(const QJsonObject& row) {
-  return trimmedName(row.value(QStringLiteral("races")));
+  return trimmedName(row, QStringLiteral("races"));
 }
 
 QList<CareerMilestone> careerMilestones(const QList<QJsonObject>& contracts, const QSet<QString>& flags,
@@ -59,7 +59,7 @@ QList<CareerMilestone> careerMilestones(const QList<QJsonObject>& contracts, con
 
   if (!contracts.isEmpty() || flags.contains(QStringLiteral("first_contract_signed"))) {
     const std::optional<QString> club = !contracts.isEmpty() && contractsComplete
-                                            ? trimmedName(contracts.last().value(QStringLiteral("teams")))
+                                            ? trimmedName(contracts.last(), QStringLiteral("teams"))
                                             : std::nullopt;
     out.append({QStringLiteral("first_contract"),
                 club ? QStringLiteral("First contract · ") + *club : QStringLiteral("First contract"), kHandshake,

@@ -8,6 +8,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/utils/json_readers.h"
 #include "app/core/widgets/disclosure/qor_collapsible_section.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/load_error_view.h"
@@ -55,14 +56,8 @@ constexpr char16_t kSwap = 0xe8d4;       // swap_horiz
 constexpr char16_t kChevron = 0xe5cc;    // chevron_right
 constexpr char16_t kBadge = 0xea67;      // badge
 
-QFont spaced(int size, int weight, qreal spacing) {
-  QFont f = QorType::font(size, weight);
-  f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-  return f;
-}
-
 QWidget* sectionLabel(const QString& text) {
-  auto* label = qorParagraph(text, spaced(12, 800, 1.4), &QorColors::textMuted);
+  auto* label = qorParagraph(text, QorType::captionStyle(std::nullopt, 800, 1.4).font, &QorColors::textMuted);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   return label;
 }
@@ -252,7 +247,7 @@ void CareerScreen::apply(const Answer& answer) {
   if (SupabaseService::currentUserId() != answer.riderId || riderId_ != answer.riderId) return;
   auto take = [&](Part p, const Settled<CareerRows>& settled) {
     Slot& slot = slots_[index(p)];
-    if (!answer.parts.contains(p) || answer.generations[index(p)] != slot.generation) return;
+    if (!answer.parts.contains(p) || answer.generations[index(p)] != slot.generation) return false;
     if (settled.failure) {
       slot.failure = settled.failure;  // what was shown stays beside the error
     } else {
@@ -260,11 +255,17 @@ void CareerScreen::apply(const Answer& answer) {
       slot.failure = nullptr;
       slot.loaded = true;
     }
+    return true;
   };
   take(Part::contracts, answer.lists.contracts);
   take(Part::results, answer.lists.results);
   take(Part::ledger, answer.lists.ledger);
-  take(Part::applications, answer.lists.applications);
+  if (take(Part::applications, answer.lists.applications)) {
+    // The read after a withdrawal has answered (or failed): its control may come back.
+    const quint64 read = answer.generations[index(Part::applications)];
+    for (auto it = withdrawing_.begin(); it != withdrawing_.end();)
+      it = it.value() != 0 && it.value() <= read ? withdrawing_.erase(it) : std::next(it);
+  }
   Slot& profile = slots_[index(Part::profile)];
   if (answer.parts.contains(Part::profile) && answer.generations[index(Part::profile)] == profile.generation) {
     if (answer.profile.failure) {
@@ -425,16 +426,19 @@ QString CareerScreen::summary(Part part) const {
 }
 
 QWidget* CareerScreen::errorLine(Part part, const QString& what) {
-  using namespace ui;
-  const Slot& slot = slots_[index(part)];
-  auto* text = qorParagraph(loadFailedText(slot.failure, what), QorType::font(13, 600), &QorColors::error,
-                            QStringLiteral("career-error-text-") + partName(part));
-  text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  auto* button = qorButton(QStringLiteral("Retry"), QStringLiteral("career-retry-") + partName(part),
-                           QorButtonKind::outlined);
-  connect(button, &QPushButton::clicked, this, [this, part] { retry(part); });
-  auto* line = Row{gap(12), grow(align(text, Qt::AlignVCenter)), align(button, Qt::AlignVCenter)}.widget();
+  QPointer<CareerScreen> self(this);
+  auto* line = new LoadErrorView(
+      slots_[index(part)].failure, what,
+      [self, part] {
+        if (self) self->retry(part);
+      },
+      true);
+  // Each part's line and button go by the part's name, as several can show at once.
   line->setObjectName(QStringLiteral("career-error-") + partName(part));
+  if (QWidget* text = line->findChild<QWidget*>(QStringLiteral("load-error-text")))
+    text->setObjectName(QStringLiteral("career-error-text-") + partName(part));
+  if (QWidget* retry = line->findChild<QWidget*>(QStringLiteral("load-error-retry")))
+    retry->setObjectName(QStringLiteral("career-retry-") + partName(part));
   return line;
 }
 
@@ -525,15 +529,15 @@ void CareerScreen::fillProfile() {
   }
   const Slot& slot = slots_[index(Part::profile)];
   std::vector<Item> head;
-  if (slot.failure && !slot.loaded) {
-    head.push_back(Item(errorLine(Part::profile, QStringLiteral("your profile"))));
-  } else {
+  // A failed read is told; a profile read before stays beside the line.
+  if (slot.failure) head.push_back(Item(errorLine(Part::profile, QStringLiteral("your profile"))));
+  if (slot.loaded || !slot.failure) {
     const QJsonObject profile = profile_.value_or(QJsonObject());
     const QJsonValue nameValue = profile.value(QStringLiteral("display_name"));
     const QString name = !profile_ || !nameValue.isString() ? QStringLiteral("Unknown Rider") : nameValue.toString();
     auto* badge = new QorStateText;
     badge->setObjectName(QStringLiteral("career-initial"));
-    badge->setText(careerInitial(!profile_ || !nameValue.isString() ? name : nameValue.toString()));
+    badge->setText(careerInitial(name));
     badge->setTextFont(QorType::font(22, 800));
     badge->setColor(&QorColors::primary);
     badge->setFixedSize(56, 56);
@@ -550,14 +554,10 @@ void CareerScreen::fillProfile() {
     if (!location.isEmpty())
       lines.push_back(
           Item(qorParagraph(location, QorType::font(12), &QorColors::textMuted, QStringLiteral("career-location"))));
-    const QJsonValue seen = profile.value(QStringLiteral("last_seen_at"));
-    if (seen.isString()) {
-      QDateTime at = QDateTime::fromString(seen.toString(), Qt::ISODateWithMs);
-      if (at.isValid()) {
-        auto* label = new LastSeenLabel(at.toUTC(), std::nullopt, nullptr, QorType::font(12), QorColors::textMuted());
-        label->setObjectName(QStringLiteral("career-last-seen"));
-        lines.push_back(Item(label));
-      }
+    if (const std::optional<QDateTime> at = readDateTime(profile.value(QStringLiteral("last_seen_at")))) {
+      auto* label = new LastSeenLabel(at->toUTC(), std::nullopt, nullptr, QorType::font(12), QorColors::textMuted());
+      label->setObjectName(QStringLiteral("career-last-seen"));
+      lines.push_back(Item(label));
     }
     head.push_back(Item(Row{gap(16), align(disc, Qt::AlignTop), grow(Item(Column{gap(4), std::move(lines)}))}));
     const QString bio = profile.value(QStringLiteral("bio")).toString();
@@ -644,7 +644,7 @@ void CareerScreen::fillApplications() {
 
 void CareerScreen::withdraw(const QString& applicationId) {
   if (applicationId.isEmpty() || withdrawing_.contains(applicationId)) return;
-  withdrawing_.insert(applicationId);
+  withdrawing_.insert(applicationId, 0);
   fillApplications();
   startDetached(runWithdraw(QPointer<CareerScreen>(this), applicationId));
 }
@@ -653,11 +653,18 @@ QCoro::Task<> CareerScreen::runWithdraw(QPointer<CareerScreen> self, QString app
   ApplicationActions actions(applicationGatewayProvider());
   const bool done = co_await actions.withdraw(self, applicationId);
   if (!self) co_return;
-  self->withdrawing_.remove(applicationId);
-  if (done)
-    self->reload();
-  else
+  if (!done) {
+    self->withdrawing_.remove(applicationId);
     self->fillApplications();
+    co_return;
+  }
+  // Until the reload shows the new status the old row is still on screen:
+  // its control stays locked, so a second tap cannot withdraw again.
+  self->reload();
+  if (self->riderId_)
+    self->withdrawing_.insert(applicationId, self->slots_[index(Part::applications)].generation);
+  else
+    self->withdrawing_.remove(applicationId);
 }
 
 void CareerScreen::exportCsv() {

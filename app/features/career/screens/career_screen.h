@@ -4,7 +4,7 @@
 
 #include <QJsonObject>
 #include <QPointer>
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -99,7 +99,10 @@ class CareerScreen : public QWidget {
   int running_ = 0;
   std::optional<QJsonObject> profile_;
   std::array<Slot, kParts> slots_;
-  QSet<QString> withdrawing_;
+  // The applications whose withdrawal runs, each with the generation of the
+  // applications read that follows it (0 while the write itself runs): its
+  // control stays locked until that read has answered.
+  QHash<QString, quint64> withdrawing_;
 
   QVBoxLayout* column_ = nullptr;
   QWidget* exportButton_ = nullptr;

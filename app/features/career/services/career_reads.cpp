@@ -36,6 +36,11 @@ CareerRows careerRows(const QJsonValue& answer) {
   return rows;
 }
 
+QJsonValue careerEmbedded(const QJsonObject& row, const QString& embed, const QString& key) {
+  const QJsonValue e = row.value(embed);
+  return e.isObject() ? e.toObject().value(key) : QJsonValue(QJsonValue::Undefined);
+}
+
 QCoro::Task<CareerRows> readCareerContracts(QString riderId) {
   const auto result =
       co_await SupabaseService::client()

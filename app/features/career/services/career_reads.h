@@ -23,6 +23,10 @@ using CareerRows = QList<QJsonObject>;
 // RecordFormatError.
 CareerRows careerRows(const QJsonValue& answer);
 
+// The value of `key` in a row's embedded object `embed` ("teams", "races");
+// undefined when the embed is no object or holds no such key.
+QJsonValue careerEmbedded(const QJsonObject& row, const QString& embed, const QString& key);
+
 // The reads of the career page, each for the signed-in rider's id, newest
 // first, at most kCareerRowLimit rows. Each fails as its read fails.
 inline constexpr int kCareerRowLimit = 20;

@@ -4,9 +4,12 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/utils/formatters.h"
+#include "app/core/utils/graphemes.h"
+#include "app/core/utils/json_readers.h"
 #include "app/core/widgets/material_icon.h"
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/tap_target.h"
+#include "app/features/career/services/career_reads.h"
 #include "app/features/career/views/career_frame.h"
 #include "app/features/career/views/coach_take_button.h"
 #include "lib/base/checked_number.h"
@@ -14,7 +17,6 @@
 
 #include <QDateTime>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 
 namespace qor {
 
@@ -28,11 +30,6 @@ constexpr char16_t kClose = 0xe5cd;
 
 QString text(const QJsonValue& v) {
   return v.isString() ? v.toString() : QString();
-}
-
-QString embeddedText(const QJsonObject& row, const QString& embed, const QString& key) {
-  const QJsonValue e = row.value(embed);
-  return e.isObject() ? text(e.toObject().value(key)) : QString();
 }
 
 QorStateText* words(const QString& value, const QFont& font, std::function<QColor()> color, const QString& key = {}) {
@@ -122,21 +119,16 @@ QString careerCountLine(qsizetype count, const QString& word) {
 
 QString careerAppliedLine(const QJsonValue& createdAt) {
   const QString lead = QStringLiteral("Applied ");
-  if (!createdAt.isString()) return lead;
-  QDateTime at = QDateTime::fromString(createdAt.toString(), Qt::ISODateWithMs);
-  if (!at.isValid()) at = QDateTime::fromString(createdAt.toString(), Qt::ISODate);
-  if (!at.isValid()) return lead;
-  const QDate day = at.toLocalTime().date();
+  const std::optional<QDateTime> at = readLocalDateTime(createdAt);
+  if (!at) return lead;
+  const QDate day = at->date();
   return lead + QString::number(day.day()) + QLatin1Char('/') + QString::number(day.month()) + QLatin1Char('/') +
          QString::number(day.year());
 }
 
 QString careerInitial(const QString& name) {
-  const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty()) return QStringLiteral("?");
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, trimmed);
-  const qsizetype end = finder.toNextBoundary();
-  return trimmed.left(end > 0 ? end : 1).toUpper();
+  const QString first = firstGraphemes(name.trimmed(), 1);
+  return first.isEmpty() ? QStringLiteral("?") : first.toUpper();
 }
 
 QWidget* careerEmptyCard(const QString& value, const QString& key) {
@@ -150,7 +142,7 @@ QWidget* careerEmptyCard(const QString& value, const QString& key) {
 
 QWidget* careerContractCard(const QJsonObject& row) {
   using namespace ui;
-  QString club = embeddedText(row, QStringLiteral("teams"), QStringLiteral("name"));
+  QString club = text(careerEmbedded(row, QStringLiteral("teams"), QStringLiteral("name")));
   if (club.isEmpty()) club = QStringLiteral("Unknown Team");
   auto* icon = new MaterialIconView(kDocument, 20, QorColors::textMuted());
   std::vector<Item> lines;
@@ -177,7 +169,7 @@ QWidget* careerRaceCard(const QJsonObject& row) {
   const std::optional<qint64> place = careerWhole(row.value(QStringLiteral("finish_position")));
   auto* badge = new PlaceBadge(place ? QStringLiteral("#") + QString::number(*place) : QStringLiteral("--"),
                                place && *place == 1);
-  QString race = embeddedText(row, QStringLiteral("races"), QStringLiteral("name"));
+  QString race = text(careerEmbedded(row, QStringLiteral("races"), QStringLiteral("name")));
   if (race.isEmpty()) race = QStringLiteral("Race");
   auto* name = words(race, QorType::font(14, 600), &QorColors::textPrimary, QStringLiteral("career-race-name"));
   const int position = place ? int(std::clamp<qint64>(*place, 0, 100000)) : 0;
@@ -210,9 +202,9 @@ QWidget* careerLedgerCard(const QJsonObject& row) {
 
 QWidget* careerApplicationCard(const QJsonObject& row, std::function<void()> onWithdraw) {
   using namespace ui;
-  QString team = embeddedText(row, QStringLiteral("teams"), QStringLiteral("name"));
+  QString team = text(careerEmbedded(row, QStringLiteral("teams"), QStringLiteral("name")));
   if (team.isEmpty()) team = QStringLiteral("Unknown team");
-  const QString tag = embeddedText(row, QStringLiteral("teams"), QStringLiteral("tag"));
+  const QString tag = text(careerEmbedded(row, QStringLiteral("teams"), QStringLiteral("tag")));
   if (!tag.isEmpty()) team += QStringLiteral(" (") + tag + QLatin1Char(')');
   QString status = text(row.value(QStringLiteral("status")));
   if (status.isEmpty()) status = QStringLiteral("pending");

@@ -2,6 +2,7 @@
 
 #include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/gallery/gallery_store.h"
 #include "app/core/gallery/team_gallery_links.h"
 #include "app/core/gallery/team_gallery_service.h"
 #include "app/core/theme/qor_colors.h"
@@ -78,29 +79,22 @@ class BrokenBox : public QWidget {
   }
 };
 
-QString rowId(const QJsonObject& row) {
-  const QJsonValue id = row.value(QStringLiteral("id"));
-  if (id.isString()) return id.toString();
-  if (id.isDouble()) return QString::number(static_cast<qint64>(id.toDouble()));
-  return {};
-}
-
 }  // namespace
 
 CareerGallery::CareerGallery(std::optional<QString> riderId, QWidget* parent)
     : QWidget(parent), riderId_(std::move(riderId)) {
   setObjectName(QStringLiteral("career-gallery"));
-  root_ = new QVBoxLayout(this);
-  root_->setContentsMargins(0, 0, 0, 0);
   // Signed out there is nothing to read: an empty gallery at once.
   if (!riderId_) loaded_ = true;
-  rebuild();
+  build();
+  refresh();
   if (riderId_) reload();
 }
 
 void CareerGallery::reload() {
   if (!riderId_) return;
-  loading_ = !loaded_;
+  reading_ = true;
+  refresh();
   startDetached(runLoad(QPointer<CareerGallery>(this), ++generation_, *riderId_));
 }
 
@@ -116,16 +110,15 @@ QCoro::Task<> CareerGallery::runLoad(QPointer<CareerGallery> self, quint64 gener
     self->failure_ = nullptr;
     self->loaded_ = true;
   }
-  self->loading_ = false;
-  self->rebuild();
+  self->reading_ = false;
+  self->refresh();
   Q_EMIT self->changed();
 }
 
 void CareerGallery::setBusy(bool busy) {
   busy_ = busy;
-  rebuild();
+  refresh();
 }
-
 void CareerGallery::addPhoto() {
   if (busy_) return;
   setBusy(true);
@@ -164,7 +157,7 @@ QCoro::Task<> CareerGallery::runAdd(QPointer<CareerGallery> self) {
   if (!self) co_return;
   self->busy_ = false;
   if (SupabaseService::currentUserId()) self->reload();
-  self->rebuild();
+  self->refresh();
 }
 
 void CareerGallery::deletePhoto(const QString& id) {
@@ -194,18 +187,74 @@ QCoro::Task<> CareerGallery::runDelete(QPointer<CareerGallery> self, QString id)
   if (!deleted) showErrorSnackBar(self->window(), QStringLiteral("Could not delete the photo."));
   self->busy_ = false;
   if (deleted && SupabaseService::currentUserId()) self->reload();
-  self->rebuild();
+  self->refresh();
 }
 
-QWidget* CareerGallery::strip() {
+void CareerGallery::build() {
+  using namespace ui;
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+
+  auto* skeletonFrame = new CareerFrame(10);
+  Column{padding(12), gap(12), qorSkeletonBar({.widthFactor = 0.5, .height = 14}),
+         align(qorSkeletonBar({.width = 112, .height = 40, .radius = 20}), Qt::AlignRight)}
+      .into(skeletonFrame);
+  skeleton_ = new QorSkeleton(skeletonFrame, QStringLiteral("Loading gallery"));
+  skeleton_->setObjectName(QStringLiteral("career-skeleton-gallery"));
+  root->addWidget(skeleton_);
+
+  errorText_ = qorParagraph(QString(), QorType::font(13, 600), &QorColors::error, QStringLiteral("career-gallery-error"));
+  retry_ = qorButton(QStringLiteral("Retry"), QStringLiteral("career-gallery-retry"), QorButtonKind::text);
+  connect(retry_, &QPushButton::clicked, this, [this] { reload(); });
+  errorRow_ = Row{gap(8), grow(errorText_), retry_}.widget();
+
   auto* strip = new QWidget;
-  auto* row = new QHBoxLayout(strip);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(8);
+  strip->setAutoFillBackground(false);
+  strip_ = new QHBoxLayout(strip);
+  strip_->setContentsMargins(0, 0, 0, 0);
+  strip_->setSpacing(8);
+  strip_->addStretch(1);
+  scroll_ = new QScrollArea;
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll_->setFixedHeight(80);
+  scroll_->setWidget(strip);
+  scroll_->viewport()->setAutoFillBackground(false);
+
+  empty_ = qorParagraph(QStringLiteral("No photos yet. Add up to 20."), QorType::font(13), &QorColors::textMuted,
+                        QStringLiteral("career-gallery-empty"));
+  add_ = qorButton(QStringLiteral("Add photo"), QStringLiteral("career-gallery-add"), QorButtonKind::outlined,
+                   QorButtonTone::accent, kAddPhoto);
+  connect(add_, &QPushButton::clicked, this, [this] { addPhoto(); });
+
+  auto* frame = new CareerFrame(10);
+  Column{padding(12), gap(8), errorRow_, scroll_,
+         Row{gap(12), grow(align(empty_, Qt::AlignVCenter)), align(add_, Qt::AlignRight | Qt::AlignVCenter)}}
+      .into(frame);
+  content_ = frame;
+  root->addWidget(content_);
+}
+
+void CareerGallery::fillStrip() {
+  stripRows_ = rows_;
+  deletes_.clear();
+  // The cells go, the strip and its scroll area stay: the reader's place in it is kept.
+  while (strip_->count() > 1) {
+    QLayoutItem* item = strip_->takeAt(0);
+    if (QWidget* cell = item->widget()) {
+      cell->hide();
+      cell->deleteLater();
+    }
+    delete item;
+  }
+  QWidget* strip = scroll_->widget();
+  int at = 0;
   for (const QJsonObject& item : rows_) {
     const QString url = item.value(QStringLiteral("image_url")).toString();
     if (url.isEmpty()) continue;  // a row without a picture takes no room
-    const QString id = rowId(item);
+    const QString id = galleryRowId(item).value_or(QString());
     auto* cell = new QWidget(strip);
     cell->setObjectName(QStringLiteral("career-gallery-photo"));
     cell->setFixedSize(96, 72);
@@ -228,68 +277,30 @@ QWidget* CareerGallery::strip() {
     setPlainToolTip(remove, QStringLiteral("Delete photo"));
     remove->setAccessibleName(QStringLiteral("Delete photo"));
     remove->move(96 - 24, 2);
-    remove->setEnabled(!busy_ && !id.isEmpty());
-    connect(remove, &QAbstractButton::clicked, this, [this, id] { deletePhoto(id); });
-    row->addWidget(cell);
+    remove->setEnabled(false);
+    if (!id.isEmpty()) {
+      connect(remove, &QAbstractButton::clicked, this, [this, id] { deletePhoto(id); });
+      deletes_.append(remove);
+    }
+    strip_->insertWidget(at++, cell);
+    cell->show();
   }
-  row->addStretch(1);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll->setFixedHeight(80);
-  scroll->setWidget(strip);
-  scroll->viewport()->setAutoFillBackground(false);
-  strip->setAutoFillBackground(false);
-  return scroll;
 }
 
-void CareerGallery::rebuild() {
-  using namespace ui;
-  if (shown_) {
-    shown_->hide();
-    shown_->deleteLater();
-  }
-  QWidget* view = nullptr;
-  if (!loaded_ && !failure_) {
-    auto* frame = new CareerFrame(10);
-    Column{padding(12), gap(12), qorSkeletonBar({.widthFactor = 0.5, .height = 14}),
-           align(qorSkeletonBar({.width = 112, .height = 40, .radius = 20}), Qt::AlignRight)}
-        .into(frame);
-    view = new QorSkeleton(frame, QStringLiteral("Loading gallery"));
-    view->setObjectName(QStringLiteral("career-skeleton-gallery"));
-  } else {
-    auto* add = qorButton(QStringLiteral("Add photo"), QStringLiteral("career-gallery-add"), QorButtonKind::outlined,
-                          QorButtonTone::accent, kAddPhoto);
-    add->setEnabled(!busy_);
-    connect(add, &QPushButton::clicked, this, [this] { addPhoto(); });
-    std::vector<Item> items;
-    if (failure_) {
-      auto* text = qorParagraph(loadErrorText(failure_, QStringLiteral("Could not load your photos.")),
-                                QorType::font(13, 600), &QorColors::error, QStringLiteral("career-gallery-error"));
-      auto* retry = qorButton(QStringLiteral("Retry"), QStringLiteral("career-gallery-retry"), QorButtonKind::text);
-      connect(retry, &QPushButton::clicked, this, [this] { reload(); });
-      items.push_back(Item(Row{gap(8), grow(text), retry}));
-    }
-    if (loaded_ && rows_.isEmpty()) {
-      auto* none = qorParagraph(QStringLiteral("No photos yet. Add up to 20."), QorType::font(13),
-                                &QorColors::textMuted, QStringLiteral("career-gallery-empty"));
-      items.push_back(Item(Row{gap(12), grow(align(none, Qt::AlignVCenter)), add}));
-    } else if (loaded_) {
-      items.push_back(Item(strip()));
-      items.push_back(Item(align(add, Qt::AlignRight)));
-    } else {
-      items.push_back(Item(align(add, Qt::AlignRight)));
-      add->setEnabled(false);
-    }
-    auto* frame = new CareerFrame(10);
-    Column{padding(12), gap(8), std::move(items)}.into(frame);
-    view = frame;
-  }
-  shown_ = view;
-  root_->addWidget(view);
-  view->show();
+void CareerGallery::refresh() {
+  const bool waiting = !loaded_ && !failure_;
+  skeleton_->setVisible(waiting);
+  content_->setVisible(!waiting);
+  if (waiting) return;
+  errorRow_->setVisible(failure_ != nullptr);
+  if (failure_) errorText_->setText(loadErrorText(failure_, QStringLiteral("Could not load your photos.")));
+  retry_->setEnabled(!reading_ && !busy_);
+  if (rows_ != stripRows_) fillStrip();
+  for (const QPointer<QWidget>& remove : deletes_)
+    if (remove) remove->setEnabled(!busy_);
+  scroll_->setVisible(loaded_ && !rows_.isEmpty());
+  empty_->setVisible(loaded_ && rows_.isEmpty());
+  add_->setEnabled(loaded_ && !busy_);
 }
 
 }  // namespace qor

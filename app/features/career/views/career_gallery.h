@@ -11,16 +11,23 @@
 #include <exception>
 #include <optional>
 
-class QVBoxLayout;
+class QHBoxLayout;
+class QPushButton;
+class QScrollArea;
 
 namespace qor {
+
+class QorStateText;
 
 // The body of the career page's "Gallery" section: the rider's own photos
 // as a strip of thumbnails with a delete control on each, and "Add photo".
 // Only the newest read applies its answer; a failed read with nothing
 // shown is the error line with "Retry" ["career-gallery-error",
-// "career-gallery-retry"], never "No photos yet". While a pick, an upload, a
-// save or a delete runs, every control of the gallery is locked.
+// "career-gallery-retry"], never "No photos yet"; with photos shown they
+// stay beside the line. While a pick, an upload, a save or a delete runs,
+// every control of the gallery is locked, and "Retry" is while a read runs.
+// The parts are built once and updated in place, so the strip keeps its
+// scroll position through answers and busy spells.
 // Thumbnails load only from the rider's own folder of the gallery bucket on
 // this backend; any other address shows the broken-picture box.
 class CareerGallery : public QWidget {
@@ -34,6 +41,8 @@ class CareerGallery : public QWidget {
 
   bool isLoaded() const { return loaded_; }
   bool isBusy() const { return busy_; }
+  // A read is on its way.
+  bool isReading() const { return reading_; }
   const QList<QJsonObject>& rows() const { return rows_; }
 
  Q_SIGNALS:
@@ -44,18 +53,29 @@ class CareerGallery : public QWidget {
   static QCoro::Task<> runAdd(QPointer<CareerGallery> self);
   static QCoro::Task<> runDelete(QPointer<CareerGallery> self, QString id);
   void setBusy(bool busy);
-  void rebuild();
-  QWidget* strip();
+  void build();
+  void refresh();
+  void fillStrip();
 
   std::optional<QString> riderId_;
   QList<QJsonObject> rows_;
   std::exception_ptr failure_;
   bool loaded_ = false;   // a read has answered
-  bool loading_ = false;  // the first read has not ended yet
+  bool reading_ = false;  // cleared by the newest read's answer only
   bool busy_ = false;
   quint64 generation_ = 0;
-  QVBoxLayout* root_;
-  QPointer<QWidget> shown_;
+
+  QWidget* skeleton_ = nullptr;
+  QWidget* content_ = nullptr;
+  QWidget* errorRow_ = nullptr;
+  QorStateText* errorText_ = nullptr;
+  QPushButton* retry_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QHBoxLayout* strip_ = nullptr;
+  QList<QJsonObject> stripRows_;  // what the strip's cells show
+  QList<QPointer<QWidget>> deletes_;  // the delete controls of rows with an id
+  QorStateText* empty_ = nullptr;
+  QPushButton* add_ = nullptr;
 };
 
 }  // namespace qor

@@ -27,12 +27,6 @@ QString dollars(qint64 micros) {
   return QString::number(double(micros) / 1'000'000.0, 'f', 2);
 }
 
-QFont spaced(int size, int weight, qreal spacing) {
-  QFont f = QorType::font(size, weight);
-  f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-  return f;
-}
-
 }  // namespace
 
 CoachTakeButton::CoachTakeButton(QString raceName, int position, QWidget* parent)
@@ -118,7 +112,7 @@ QWidget* coachReplySheet(const QString& raceName, const QString& text, std::func
   auto* shut = TapTarget::icon(kClose, std::move(close), QStringLiteral("Close"), QorColors::textMuted(),
                                QStringLiteral("coach-reply-close"));
   auto* caption =
-      qorParagraph(QStringLiteral("COACH TAKE"), spaced(12, 800, 1.4), &QorColors::textMuted, QStringLiteral("coach-reply-caption"));
+      qorParagraph(QStringLiteral("COACH TAKE"), QorType::captionStyle(std::nullopt, 800, 1.4).font, &QorColors::textMuted, QStringLiteral("coach-reply-caption"));
   // The model's words are plain text: no markup of theirs is ever run.
   auto* body = qorParagraph(text, QorType::font(14), &QorColors::textPrimary, QStringLiteral("coach-reply-text"));
   auto* sheet = Column{padding(20),

@@ -1,3 +1,4 @@
+#include "app/core/gallery/gallery_store.h"
 #include "app/core/gallery/gallery_upload.h"
 #include "app/core/gallery/team_gallery_service.h"
 
@@ -196,25 +197,57 @@ TEST_F(GalleriesTest, UrlsForSignsTheWholePageInOneBatch) {
   EXPECT_EQ(backend.requestsTo("/storage/v1/object/sign/team-gallery").size(), 1);
 }
 
-TEST_F(GalleriesTest, ARiderUploadTakesAnyFileWithAPlainExtensionOnly) {
+TEST_F(GalleriesTest, ARiderUploadTakesOnlyPicturesWhoseBytesAreOfTheirType) {
   EXPECT_FALSE(await(RiderGalleryService::instance().pickAndUpload()));  // signed out: no picker
   EXPECT_TRUE(dialogs.requests().isEmpty());
   const QString me = signIn();
-  pickable("README", 3);
-  const auto url = await(RiderGalleryService::instance().pickAndUpload());
-  ASSERT_TRUE(url);
   const QString millis = QString::number(clock.nowDateTime().toMSecsSinceEpoch());
-  const QString path = me + "/" + millis + "_readme";
-  EXPECT_TRUE(url->endsWith("/storage/v1/object/public/rider-gallery/" + path)) << url->toStdString();
-  EXPECT_EQ(backend.storage().object("rider-gallery", path)->contentType, "application/octet-stream");
-
-  pickable("snap.we bp", 3);
-  await(RiderGalleryService::instance().pickAndUpload());
-  pickable("Me.PNG", 3);
-  await(RiderGalleryService::instance().pickAndUpload());
-  const QStringList paths = backend.storage().objectPaths("rider-gallery");
-  EXPECT_TRUE(paths.contains(me + "/" + millis + "_snap"));
-  EXPECT_EQ(backend.storage().object("rider-gallery", me + "/" + millis + "_me.png")->contentType, "image/png");
+  const QByteArray png("\x89PNG\r\n\x1a\n....", 12);
+  const QByteArray jpeg("\xff\xd8\xff\xe0....", 8);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* stored;  // the object's name in the rider's folder, "" when refused
+    const char* refusal;
+  } cases[] = {
+      {"Me.PNG", png, "_me.png", ""},
+      {"Summit.jpeg", jpeg, "_summit.jpeg", ""},
+      {"loop.gif", QByteArray("GIF89a...."), "_loop.gif", ""},
+      {"crest.webp", QByteArray("RIFF\x10\0\0\0WEBPVP8 ", 16), "_crest.webp", ""},
+      {"README", QByteArray("hello"), "", "Unsupported file type: "},
+      {"notes.txt", QByteArray("hello"), "", "Unsupported file type: .txt"},
+      {"page.html", QByteArray("<script>"), "", "Unsupported file type: .html"},
+      {"renamed.png", QByteArray("<html><script>"), "", "This file is not a PNG picture"},
+      {"swapped.jpg", png, "", "This file is not a JPG picture"},
+      {"short.webp", QByteArray("RIFF"), "", "This file is not a WEBP picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.name);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    dialogs.enqueue(path);
+    const QStringList before = backend.storage().objectPaths("rider-gallery");
+    if (QString(c.refusal).isEmpty()) {
+      const auto url = await(RiderGalleryService::instance().pickAndUpload());
+      ASSERT_TRUE(url);
+      const QString object = me + "/" + millis + c.stored;
+      EXPECT_TRUE(url->endsWith("/storage/v1/object/public/rider-gallery/" + object)) << url->toStdString();
+      const auto stored = backend.storage().object("rider-gallery", object);
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(stored->contentType, gallery::contentTypeOf(gallery::extensionOf(c.name)));
+      continue;
+    }
+    try {
+      await(RiderGalleryService::instance().pickAndUpload());
+      ADD_FAILURE();
+    } catch (const Error& e) {
+      EXPECT_EQ(e.message(), c.refusal);
+    }
+    EXPECT_EQ(backend.storage().objectPaths("rider-gallery"), before);  // nothing sent
+  }
 
   pickable("big.jpg", RiderGalleryService::kMaxBytes + 1);
   try {
@@ -233,17 +266,87 @@ TEST_F(GalleriesTest, RiderGalleryRowsAndFailures) {
                                                            {"display_order", 0},
                                                            {"created_at", "2026-01-01T00:00:00Z"}}});
   backend.rest().setInsertDefaults("rider_gallery", [](QJsonObject& r) { r.insert("id", "g-new"); });
-  EXPECT_EQ(await(RiderGalleryService::instance().list("r1")).size(), 1);
+  EXPECT_EQ(await(RiderGalleryService::instance().read("r1")).size(), 1);
   EXPECT_EQ(tableRequests("rider_gallery").last().queryValue(u"order"),
             "display_order.desc.nullslast,created_at.desc.nullslast");
+  EXPECT_FALSE(await(RiderGalleryService::instance().deleteEntry("g-new")));  // signed out
   const QString me = signIn();
   EXPECT_EQ(await(RiderGalleryService::instance().addEntry("https://x/p.png")), "g-new");
   EXPECT_EQ(tableRequests("rider_gallery").last().json().toObject(),
             (QJsonObject{{"rider_id", me}, {"image_url", "https://x/p.png"}, {"display_order", 0}}));
-  EXPECT_TRUE(await(RiderGalleryService::instance().deleteEntry("g0")));
+  EXPECT_TRUE(await(RiderGalleryService::instance().deleteEntry("g-new")));
   backend.failWith("/rest/v1/rider_gallery", 500, R"({"message":"down"})");
-  EXPECT_TRUE(await(RiderGalleryService::instance().list("r1")).isEmpty());
+  EXPECT_ANY_THROW(await(RiderGalleryService::instance().read("r1")));
+  LogCapture log;
   EXPECT_FALSE(await(RiderGalleryService::instance().deleteEntry("g0")));
+  EXPECT_TRUE(log.contains(u"[RiderGallery] delete failed: "));
+}
+
+TEST_F(GalleriesTest, ARiderDeletesOnlyOwnRowsAndTheFilesNoRowShowsAnyMore) {
+  const QString me = signIn();
+  const QString other = QStringLiteral("50000000-0000-4000-8000-000000000001");
+  const QString pub = backend.url().toString() + "/storage/v1/object/public/rider-gallery/";
+  for (const char* object : {"/a.png", "/b.png"}) backend.storage().putObject("rider-gallery", me + object, "img", "image/png");
+  backend.storage().putObject("rider-gallery", other + "/c.png", "img", "image/png");
+  auto row = [](const QString& id, const QString& rider, const QString& url) {
+    return QJsonObject{{"id", id}, {"rider_id", rider}, {"image_url", url}, {"caption", QJsonValue::Null},
+                       {"display_order", 0}, {"created_at", "2026-01-01T00:00:00Z"}};
+  };
+  backend.setTable("rider_gallery", QJsonArray{row("mine-a", me, pub + me + "/a.png"),
+                                               row("mine-b", me, pub + me + "/b.png"),
+                                               row("again-b", me, pub + me + "/b.png"),
+                                               row("points-elsewhere", me, pub + other + "/c.png"),
+                                               row("theirs", other, pub + other + "/c.png")});
+  auto& gallery = RiderGalleryService::instance();
+
+  // Another rider's row is out of reach, whatever its id.
+  EXPECT_FALSE(await(gallery.deleteEntry("theirs")));
+  const auto sent = tableRequests("rider_gallery").last();
+  EXPECT_EQ(sent.method, "DELETE");
+  EXPECT_EQ(sent.queryValue(u"rider_id"), "eq." + me);
+  EXPECT_EQ(backend.table("rider_gallery").size(), 5);
+
+  const struct {
+    const char* id;
+    QString object;
+    bool fileGoes;
+  } cases[] = {
+      {"mine-a", me + "/a.png", true},                // no row shows it any more
+      {"mine-b", me + "/b.png", false},               // "again-b" still does
+      {"again-b", me + "/b.png", true},               // now none does
+      {"points-elsewhere", other + "/c.png", false},  // not in the rider's own folder
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_TRUE(await(gallery.deleteEntry(c.id)));
+    EXPECT_EQ(backend.storage().object("rider-gallery", c.object).has_value(), !c.fileGoes);
+  }
+  EXPECT_EQ(backend.table("rider_gallery").size(), 1);
+  EXPECT_TRUE(backend.storage().object("rider-gallery", other + "/c.png"));
+
+  // When the references cannot be read, the file stays.
+  backend.storage().putObject("rider-gallery", me + "/d.png", "img", "image/png");
+  backend.setTable("rider_gallery", QJsonArray{row("mine-d", me, pub + me + "/d.png")});
+  backend.onRoute("GET", "/rest/v1/rider_gallery", [](const test::FakeRequest&) -> std::optional<test::FakeReply> {
+    return test::FakeReply::restError(500, QStringLiteral("XX000"), QStringLiteral("boom"));
+  });
+  LogCapture log;
+  EXPECT_TRUE(await(gallery.deleteEntry("mine-d")));
+  EXPECT_TRUE(backend.storage().object("rider-gallery", me + "/d.png"));
+  EXPECT_TRUE(log.contains(QString(u"[RiderGallery] kept " + me + u"/d.png: could not read its references: ")));
+}
+
+TEST(GalleryRowIdTest, OnlyTextsAndWholeNumbersAreIds) {
+  const struct {
+    QJsonValue id;
+    std::optional<QString> read;
+  } cases[] = {
+      {QJsonValue(QStringLiteral("g-1")), QStringLiteral("g-1")}, {QJsonValue(7), QStringLiteral("7")},
+      {QJsonValue(-3.0), QStringLiteral("-3")},   {QJsonValue(7.5), std::nullopt},
+      {QJsonValue(1e20), std::nullopt},           {QJsonValue(QJsonValue::Null), std::nullopt},
+      {QJsonValue(true), std::nullopt},           {QJsonValue(QJsonValue::Undefined), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(galleryRowId(QJsonObject{{"id", c.id}}), c.read) << c.id.toVariant().toString().toStdString();
 }
 
 }  // namespace

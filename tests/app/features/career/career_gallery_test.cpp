@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace qor::test {
@@ -75,13 +77,19 @@ TEST_F(CareerGalleryTest, DeleteAsksFirstAndReportsAFailure) {
   EXPECT_EQ(galleryRows(), rows);
   EXPECT_NE(deleteOf(kSummit), nullptr);
 
-  // It goes.
+  // It goes, and so does its picture, which no row shows any more.
+  QString object;
+  for (const QJsonObject& row : gallery->rows())
+    if (row.value("id") == kSummit) object = row.value("image_url").toString().section("/rider-gallery/", 1);
+  ASSERT_FALSE(object.isEmpty());
+  ASSERT_TRUE(backend.storage().object("rider-gallery", object));
   backend.clearFaults();
   deleteOf(kSummit)->click();
   ASSERT_TRUE(waitFor([&] { return shown("career-gallery-delete-confirm") != nullptr; }));
   click("career-gallery-delete-confirm");
   ASSERT_TRUE(waitFor([&] { return gallery->rows().size() == 2; }));
   EXPECT_EQ(galleryRows(), rows - 1);
+  EXPECT_FALSE(backend.storage().object("rider-gallery", object));
 }
 
 TEST_F(CareerGalleryTest, AnUnsavedPhotoIsRemovedAgainAndTold) {
@@ -157,11 +165,80 @@ TEST_F(CareerGalleryTest, AFailedReadIsAnErrorWithRetryNotAnEmptyGallery) {
   ASSERT_TRUE(waitFor([&] { return shown("career-gallery-error") != nullptr; }));
   EXPECT_EQ(shown("career-gallery-empty"), nullptr);
   backend.clearFaults();
+  // While the read runs its Retry cannot be pressed again.
+  backend.stallReplies(QStringLiteral("/rest/v1/rider_gallery"), 1);
   click("career-gallery-retry");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  EXPECT_TRUE(screen->gallery()->isReading());
+  EXPECT_NE(shown("career-gallery-retry"), nullptr);
+  EXPECT_FALSE(enabled("career-gallery-retry"));
+  backend.releaseStalled();
   ASSERT_TRUE(waitFor([&] { return screen->gallery()->isLoaded(); }));
   settle();
   EXPECT_EQ(shown("career-gallery-error"), nullptr);
   EXPECT_EQ(screen->gallery()->rows().size(), 3);
+}
+
+TEST_F(CareerGalleryTest, TheStripKeepsItsPlaceThroughBusySpellsAndAnswers) {
+  QJsonArray rows;
+  for (int i = 0; i < 20; ++i)
+    rows.append(QJsonObject{{"id", QStringLiteral("p%1").arg(i)},
+                            {"rider_id", kTomas},
+                            {"image_url", QStringLiteral("https://elsewhere.example/%1.png").arg(i)},
+                            {"caption", QJsonValue::Null},
+                            {"display_order", 20 - i},
+                            {"created_at", "2026-01-01T00:00:00Z"}});
+  backend.setTable("rider_gallery", rows);
+  CareerGallery* gallery = openGallery();
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_EQ(allShown("career-gallery-photo").size(), 20);
+  auto stripArea = [&]() -> QScrollArea* {
+    QWidget* w = allShown("career-gallery-photo").value(0);
+    while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
+    return qobject_cast<QScrollArea*>(w);
+  };
+  QPointer<QScrollArea> area = stripArea();
+  ASSERT_NE(area, nullptr);
+  QScrollBar* bar = area->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 400);
+  bar->setValue(400);
+
+  // A busy spell: the delete question, kept.
+  deleteOf("p5")->click();
+  ASSERT_TRUE(waitFor([&] { return shown("career-gallery-delete-keep") != nullptr; }));
+  click("career-gallery-delete-keep");
+  ASSERT_TRUE(waitFor([&] { return !gallery->isBusy(); }));
+  settle();
+  // An answer that changes a row.
+  QJsonObject changed = rows.at(19).toObject();
+  changed.insert("id", "p19-new");
+  rows.replace(19, changed);
+  backend.setTable("rider_gallery", rows);
+  gallery->reload();
+  ASSERT_TRUE(waitFor([&] { return !gallery->isReading(); }));
+  settle();
+  ASSERT_NE(deleteOf("p19-new"), nullptr);
+  EXPECT_EQ(stripArea(), area.data());
+  EXPECT_EQ(area->horizontalScrollBar()->value(), 400);
+}
+
+TEST_F(CareerGalleryTest, AnIdThatIsNoWholeNumberOffersNoDelete) {
+  QJsonArray rows;
+  const QString own = backend.url().toString() + "/storage/v1/object/public/rider-gallery/" + kTomas + "/a.png";
+  for (const QJsonValue& id : {QJsonValue(7), QJsonValue(8.5), QJsonValue(1e20)})
+    rows.append(QJsonObject{{"id", id}, {"rider_id", kTomas}, {"image_url", own}, {"caption", QJsonValue::Null},
+                            {"display_order", 0}, {"created_at", "2026-01-01T00:00:00Z"}});
+  backend.setTable("rider_gallery", rows);
+  CareerGallery* gallery = openGallery();
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_EQ(allShown("career-gallery-photo").size(), 3);
+  ASSERT_NE(deleteOf("7"), nullptr);
+  EXPECT_TRUE(deleteOf("7")->isEnabled());
+  // 8.5 is not row 8, and 1e20 is no row at all: neither may be deleted.
+  EXPECT_EQ(deleteOf("8"), nullptr);
+  for (QAbstractButton* control : allShown<QAbstractButton>("career-gallery-delete-")) EXPECT_FALSE(control->isEnabled());
+  EXPECT_EQ(allShown<QAbstractButton>("career-gallery-delete-").size(), 2);
 }
 
 }  // namespace

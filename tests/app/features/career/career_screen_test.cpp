@@ -214,5 +214,73 @@ TEST_F(CareerScreenTest, AWithdrawnApplicationReloadsThePageAndItsControlIsLocke
   EXPECT_EQ(status, "withdrawn");
 }
 
+TEST_F(CareerScreenTest, AWithdrawnApplicationStaysLockedUntilTheReloadHasAnswered) {
+  const QString id = QStringLiteral("47000000-0000-4000-8000-0000000000c9");
+  QJsonArray applications = backend.table("team_applications");
+  applications.append(QJsonObject{{"id", id},
+                                  {"team_id", "30000000-0000-4000-8000-000000000004"},
+                                  {"rider_id", kTomas},
+                                  {"status", "pending"},
+                                  {"reviewed_at", QJsonValue::Null},
+                                  {"created_at", "2026-12-30T10:00:00Z"}});
+  backend.setTable("team_applications", applications);
+  signInAs(kCareerRider);
+  CareerScreen* screen = open();
+  ASSERT_NE(screen, nullptr);
+  const QString key = QStringLiteral("career-withdraw-") + id;
+  ASSERT_NE(shown<TapTarget>(key), nullptr);
+  shown<TapTarget>(key)->press();
+  ASSERT_TRUE(waitFor([&] { return dialog() && dialog()->findChild<QAbstractButton*>("withdraw-application-confirm"); }));
+  auto* confirm = dialog()->findChild<QAbstractButton*>("withdraw-application-confirm");
+  ASSERT_TRUE(waitFor([&] { return confirm->isVisible(); }));
+  // The write goes through; the reload after it is held.
+  backend.stallReplies(QStringLiteral("/rest/v1/contracts"), 1);
+  QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1 && !dialog(); }));
+  settle();
+  auto patches = [&] {
+    int n = 0;
+    for (const FakeRequest& r : tableRequests("team_applications")) n += r.method == "PATCH";
+    return n;
+  };
+  EXPECT_EQ(patches(), 1);
+  // A palette switch meanwhile draws the list again from what is held.
+  usePalette(true);
+  // The old row is still shown, and its control stays locked: a second tap asks nothing.
+  auto* locked = shown<TapTarget>(key);
+  ASSERT_NE(locked, nullptr);
+  EXPECT_FALSE(locked->isEnabled());
+  locked->press();
+  settle();
+  EXPECT_EQ(dialog(), nullptr);
+  backend.releaseStalled();
+  ASSERT_TRUE(waitFor([&] { return !screen->readsRunning(); }));
+  settle();
+  EXPECT_EQ(shown(key), nullptr);
+  EXPECT_EQ(patches(), 1);
+}
+
+TEST_F(CareerScreenTest, AProfileReloadThatFailsIsToldBesideTheProfileShown) {
+  signInAs(kCareerRider);
+  CareerScreen* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(textOf("career-name"), "Tomas Reyes");
+  backend.failWith(QStringLiteral("/rest/v1/rider_last_seen"), 500, kCareerServerDown);
+  screen->reload();
+  ASSERT_TRUE(waitFor([&] { return !screen->readsRunning(); }));
+  settle();
+  EXPECT_NE(shown("career-error-profile"), nullptr);
+  EXPECT_TRUE(textOf("career-error-text-profile").startsWith("Could not load your profile."))
+      << textOf("career-error-text-profile").toStdString();
+  EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
+  EXPECT_EQ(textOf("career-location"), "GB");
+  backend.clearFaults();
+  click("career-retry-profile");
+  ASSERT_TRUE(waitFor([&] { return !screen->readsRunning() && !screen->failure(CareerScreen::Part::profile); }));
+  settle();
+  EXPECT_EQ(shown("career-error-profile"), nullptr);
+  EXPECT_EQ(textOf("career-name"), "Tomas Reyes");
+}
+
 }  // namespace
 }  // namespace qor::test
