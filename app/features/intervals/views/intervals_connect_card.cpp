@@ -9,6 +9,7 @@
 #include "lib/base/notifier.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/confirm_sheet.h"
 #include "app/core/widgets/overlay/overlay_hold.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -84,41 +84,12 @@ QString failureLine(const std::exception_ptr& failure, const QString& lead) {
 // A yes-or-no dialog; true only for the filled button.
 QorModal::Builder askDialog(QString key, QString title, QString text, QString no, QString yes, QString yesKey,
                             bool scrolling) {
-  return [=](QorModal& modal) -> QWidget* {
-    using namespace ui;
-    auto* panel = new QWidget;
-    panel->setObjectName(key);
-    QLabel* heading = qorFlowLabel(title, QorType::headingStyle(QorColors::textPrimary()), key + QStringLiteral("-title"));
-    QLabel* bodyText = qorFlowLabel(text, QorType::bodyStyle(QorColors::textSecondary()), key + QStringLiteral("-text"));
-    QWidget* bodyView = bodyText;
-    if (scrolling) {
-      auto* scroll = new QScrollArea;
-      scroll->setFrameShape(QFrame::NoFrame);
-      scroll->setWidgetResizable(true);
-      scroll->setWidget(bodyText);
-      scroll->setMinimumHeight(120);
-      scroll->setMaximumHeight(320);
-      bodyView = scroll;
-    }
-    auto* cancel = new QPushButton(no);
-    cancel->setObjectName(key + QStringLiteral("-cancel"));
-    qorSetButtonKind(cancel, QorButtonKind::text);
-    auto* confirm = new QPushButton(yes);
-    confirm->setObjectName(yesKey);
-    qorSetButtonKind(confirm, QorButtonKind::filled);
-    QPointer<QorModal> owner(&modal);
-    QObject::connect(cancel, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(false));
-    });
-    QObject::connect(confirm, &QPushButton::clicked, panel, [owner] {
-      if (owner) owner->close(QVariant(true));
-    });
-    Column{padding(QorSpace::s24), gap(QorSpace::s12), heading, bodyView, Row{gap(QorSpace::s8), Stretch{}, cancel, confirm}}
-        .into(panel);
-    panel->setMinimumWidth(300);
-    panel->setMaximumWidth(480);
-    return panel;
-  };
+  ConfirmDialogTexts texts{key, std::move(title), key + QStringLiteral("-title"), std::move(text),
+                           key + QStringLiteral("-text"), std::move(yes), std::move(yesKey), std::move(no),
+                           key + QStringLiteral("-cancel")};
+  ConfirmDialogOptions options;
+  options.scrollingText = scrolling;
+  return qorConfirmDialog(std::move(texts), std::move(options));
 }
 
 }  // namespace
@@ -568,6 +539,7 @@ QCoro::Task<> IntervalsConnectCard::runToggleShare(QPointer<IntervalsConnectCard
   const std::optional<bool> sure = co_await showQorDialog<bool>(self, std::move(dialog));
   if (!self || !sure.value_or(false) || self->busy_) co_return;
   self->setBusy(true);
+  OverlayHold hold = OverlayHold::of(self);
   SupabaseIntervalsService* api = self->api_;
   Settled<bool> changed = co_await settle(api->setSharing(on));
   if (!self) co_return;

@@ -41,7 +41,7 @@ TEST_F(CareerCoachTest, TheReplyAndTheRaceNameArePlainText) {
     QJsonArray races = backend.table("races");
     for (qsizetype i = 0; i < races.size(); ++i) {
       QJsonObject race = races.at(i).toObject();
-      if (race.value("id") == "71000000-0000-4000-8000-000000000902") race.insert("name", "<i>Richmond</i> & Co");
+      if (race.value("id") == "71000000-0000-4000-8000-000000000c92") race.insert("name", "<i>Richmond</i> & Co");
       races.replace(i, race);
     }
     return races;
