@@ -1,6 +1,7 @@
 #include "app/features/hall_of_fame/screens/hall_of_fame_screen.h"
 
 #include "app/core/errors/error_texts.h"
+#include "app/core/feedback/qor_elided_text.h"
 #include "app/core/honours/trophy.h"
 #include "app/core/honours/trophy_art.h"
 #include "app/core/team_identity/widgets/team_badge.h"
@@ -19,6 +20,7 @@
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_skeleton.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "app/features/hall_of_fame/services/hall_of_fame_api.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
@@ -38,7 +40,7 @@ namespace {
 
 constexpr char16_t kTrophyIcon = 0xea23;    // emoji_events
 constexpr char16_t kLeaderboard = 0xf20c;   // leaderboard
-constexpr char16_t kHanger = 0xf10b;        // checkroom
+constexpr char16_t kHanger = 0xf19e;        // checkroom
 constexpr char16_t kHistory = 0xe889;       // history
 constexpr char16_t kRadioOn = 0xe837;       // radio_button_checked
 constexpr char16_t kRadioOff = 0xe836;      // radio_button_unchecked
@@ -114,8 +116,9 @@ QColor jerseyColour(const QString& jersey) {
 
 HallOfFameScreen::HallOfFameScreen(QWidget* parent) : QorDataScreen(parent) {
   setObjectName(QStringLiteral("hall-of-fame-screen"));
-  auto* title = qorPlainLabel(QStringLiteral("Hall of Fame"), QorType::titleStyle(QorColors::textPrimary(), 700),
-                              QStringLiteral("hof-app-bar-title"));
+  // The bar outlives every rebuild: its title reads the palette as it paints.
+  auto* title = qorParagraph(QStringLiteral("Hall of Fame"), QorType::headingStyle().font, &QorColors::textPrimary);
+  title->setObjectName(QStringLiteral("hof-app-bar-title"));
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, new QorAppBar(title));
 }
 
@@ -130,6 +133,19 @@ QCoro::Task<HofData> HallOfFameScreen::fetchData(LoadOptions) {
 
 QString HallOfFameScreen::errorText(const std::exception_ptr& error) const {
   return loadFailedText(error, QStringLiteral("the Hall of Fame"));
+}
+
+QWidget* HallOfFameScreen::failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) {
+  if (offline) return QorDataScreen::failureView(error, offline, std::move(retry));
+  // Retry reads the seasons again and forgets every season's final.
+  QPointer<HallOfFameScreen> self(this);
+  auto* view = new LoadErrorView(error, QStringLiteral("the Hall of Fame"), [self, retry] {
+    if (!self) return;
+    self->finals_.clear();
+    retry();
+  });
+  view->setObjectName(QStringLiteral("hof-error"));
+  return view;
 }
 
 QWidget* HallOfFameScreen::createLoadingView() {
@@ -214,7 +230,10 @@ void HallOfFameScreen::showContent() {
   if (awarded.size() >= 2 && shown) {
     QComboBox* picker = qorDropDown(QStringLiteral("hof-picker"), 12);
     picker->setToolTip(QStringLiteral("Choose a season"));
-    picker->setMinimumSize(44, 44);
+    // A season's name at full length: the picker sits beside the title and
+    // never shares its width with long text.
+    picker->setMinimumSize(200, 44);
+    picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (const HofSeason& s : awarded) picker->addItem(s.name, s.id);
     picker->setCurrentIndex(std::max(0, picker->findData(shown->id)));
     connect(picker, &QComboBox::activated, this, [this, picker](int index) {
@@ -339,8 +358,8 @@ void HallOfFameScreen::fillFinalBlocks() {
       std::vector<Item> rows;
       int n = 0;
       for (const HofJerseyWinner& w : entry.final->jerseyWinners) {
-        auto* name = plain(w.riderName + QStringLiteral(" · ") + jerseyLabel(w.jersey),
-                           QorType::bodyStyle(QorColors::textPrimary(), 600));
+        auto* name = new QorElidedText(w.riderName + QStringLiteral(" · ") + jerseyLabel(w.jersey),
+                                       QorType::bodyStyle(QorColors::textPrimary(), 600), 1);
         name->setObjectName(QStringLiteral("hof-jersey-%1").arg(n++));
         auto* division = qorPlainLabel(w.divisionName, QorType::captionStyle(QorColors::textMuted()));
         rows.push_back(Item(Row{gap(QorSpace::s12), align(new QorIconGlyph(kHanger, 20, jerseyColour(w.jersey)), Qt::AlignVCenter),
@@ -372,7 +391,9 @@ QWidget* HallOfFameScreen::championsBlock(const HofSeason& season) {
       auto* division = qorPlainLabel(c.divisionName.toUpper(), QorType::bodyStyle(QorColors::primary(), 700));
       division->setAlignment(Qt::AlignHCenter);
       auto* team = qorPlainLabel(c.teamName, QorType::bodyStyle(QorColors::textPrimary(), 700));
-      team->setMaximumWidth(148 - 32);
+      team->setWordWrap(true);
+      team->setFixedWidth(148 - 32);
+      team->setMaximumHeight(2 * team->fontMetrics().lineSpacing() + 2);
       auto* points = qorPlainLabel(QStringLiteral("%1 pts").arg(c.points), QorType::captionStyle(QorColors::textSecondary()));
       points->setAlignment(Qt::AlignHCenter);
       TeamIdentity identity = TeamIdentity::fromJson(QJsonObject(), c.teamName);
@@ -434,7 +455,7 @@ QWidget* HallOfFameScreen::seasonList(const HofData& data) {
     const QColor statusColour = current                            ? QorColors::primary()
                                 : status.endsWith(u"not counted") ? QorColors::textMuted()
                                                                    : QorColors::textSecondary();
-    auto* name = plain(s.name, QorType::bodyStyle(QorColors::textPrimary(), 700));
+    auto* name = new QorElidedText(s.name, QorType::bodyStyle(QorColors::textPrimary(), 700), 2);
     auto* state = qorPlainLabel(status, QorType::captionStyle(statusColour));
     state->setObjectName(QStringLiteral("hof-season-status-") + s.id);
     state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -44,6 +44,7 @@ class HallOfFameScreen : public QorDataScreen<HofData> {
   void showContent() override;
   QWidget* createLoadingView() override;
   QString errorText(const std::exception_ptr& error) const override;
+  QWidget* failureView(const std::exception_ptr& error, bool offline, std::function<void()> retry) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

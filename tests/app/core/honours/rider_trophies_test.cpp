@@ -2,6 +2,9 @@
 #include "app/core/honours/trophy_cabinet.h"
 #include "app/core/honours/views/rider_trophies.h"
 #include "app/core/utils/record_format_error.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_theme_changes.h"
+#include "lib/ui/layout/layout_builder.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QDir>
@@ -48,8 +51,10 @@ TEST_F(TrophyReadsTest, ATeamsTrophiesAreReadInPagesPastTheRowCap) {
     rows.append(QJsonObject{{"id", QStringLiteral("t%1").arg(i, 4, 10, QChar(u'0'))},
                             {"team_id", "team"},
                             {"title", QStringLiteral("Trophy %1").arg(i)},
-                            {"achieved_at", "2025-01-01"}});
-  rows.append(QJsonObject{{"id", "other"}, {"team_id", "elsewhere"}, {"title", "Not ours"}});
+                            {"achieved_at", "2025-01-01"},
+                            {"created_at", "2025-01-01T10:00:00Z"}});
+  rows.append(QJsonObject{{"id", "other"}, {"team_id", "elsewhere"}, {"title", "Not ours"}, {"achieved_at", "2025-01-01"},
+                          {"created_at", "2025-01-01T10:00:00Z"}});
   backend.setTable(QStringLiteral("team_trophies"), rows);
   backend.rest().setMaxRows(1000);
   const QList<Trophy> trophies = run(TrophyApi::instance().forTeam(QStringLiteral("team")), &clock);
@@ -128,6 +133,40 @@ TEST_F(TrophyReadsTest, TheStripSummarisesStacksAndHonours) {
   ASSERT_NE(topLayer(), nullptr);
   EXPECT_NE(topLayer()->findChild<RiderTrophyCabinet*>(), nullptr);
   delete strip;
+}
+
+// The rider's cabinet and strip as the app draws them, to look at.
+TEST_F(TrophyReadsTest, RendersTheRiderCabinetAndStrip) {
+  QList<Trophy> trophies;
+  const char* forms[] = {"cup", "medal", "jersey", "shield"};
+  for (int i = 0; i < 6; ++i)
+    trophies << Trophy::fromRow(trophyRow(QStringLiteral("w%1").arg(i), QStringLiteral("Stage %1 win").arg(i + 1), "winner",
+                                          i % 2 ? "Coastline Velo" : "Harbour Flyers",
+                                          {{"form", forms[i % 4]}, {"placement", i % 3 + 1}, {"season", QStringLiteral("Season %1").arg(i)},
+                                           {"card_design", QJsonObject{{"colors", QJsonObject{{"primary", i % 2 ? "#00838F" : "#1565C0"}}}}}}));
+  for (int i = 0; i < 3; ++i)
+    trophies << Trophy::fromRow(trophyRow(QStringLiteral("m%1").arg(i), QStringLiteral("Team honour %1").arg(i), "member",
+                                          "Harbour Flyers", {{"form", "cup"}, {"award_key", "league:division:x"}}));
+  QWidget* page = new QWidget;
+  ui::Column{ui::padding(16), ui::gap(16), new RiderTrophyStrip(trophies), new RiderTrophyCabinet(trophies, QStringLiteral("Tomas Reyes")),
+             ui::Stretch{}}
+      .into(page);
+  place(page);
+  for (const bool light : {false, true}) {
+    QorColors::activate(light ? QorPalette::light() : QorPalette::dark());
+    qorThemeChanges().notify();
+    for (const int width : {600, 1280}) {
+      window->resize(width, 900);
+      settle();
+      grabAsShown(QStringLiteral("rider_trophies_%1_%2").arg(width).arg(light ? "light" : "dark"));
+      for (QWidget* w : page->findChildren<QWidget*>())
+        if (w->isVisible() && qobject_cast<QLabel*>(w))
+          EXPECT_LE(w->mapTo(window.get(), QPoint(w->width(), 0)).x(), width) << w->objectName().toStdString();
+    }
+  }
+  QorColors::activate(QorPalette::dark());
+  qorThemeChanges().notify();
+  delete page;
 }
 
 // A loader that is given another rider shows that rider's answer only,

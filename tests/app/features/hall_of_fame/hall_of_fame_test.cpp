@@ -105,7 +105,7 @@ QJsonObject standings(const QString& divisionId, const QString& team, const QStr
                            QJsonObject{{"team_id", "y"}, {"team_name", team}, {"total_points", 20}, {"position", 1}}}},
       {"yellow", QJsonArray{QJsonObject{{"rider_id", "r"}, {"display_name", rider}, {"total_value", 9}, {"position", 1}}}},
       {"green", QJsonArray()},
-      {"red", QJsonArray{QJsonObject{{"rider_id", "k"}, {"display_name", rider + QStringLiteral(" K")}, {"total_value", 3}, {"position", 1}}}}};
+      {"red", QJsonArray{QJsonObject{{"rider_id", "k"}, {"display_name", QString(rider + QStringLiteral(" K"))}, {"total_value", 3}, {"position", 1}}}}};
 }
 
 class HallOfFameTest : public ViewWindowTest {
@@ -195,7 +195,7 @@ TEST_F(HallOfFameTest, TheDemoLeaguesHallCountsFromLaunch) {
     for (const int width : {600, 1280}) {
       window->resize(width, 1100);
       settle();
-      grabAsShown(QStringLiteral("hall_of_fame_%1_%2.png").arg(width).arg(light ? "light" : "dark"));
+      grabAsShown(QStringLiteral("hall_of_fame_%1_%2").arg(width).arg(light ? "light" : "dark"));
     }
   }
   window->resize(1280, 900);
@@ -222,7 +222,7 @@ TEST_F(HallOfFameTest, TheDemoLeaguesHallCountsFromLaunch) {
 TEST_F(HallOfFameTest, AFailedFinalIsShownAsAFailureWithRetry) {
   signIn();
   backend.setTable(QStringLiteral("seasons"),
-                   QJsonArray{QJsonObject{{"id", "a"}, {"name", "Autumn"}, {"status", "completed"}, {"start_date", "2025-09-01"}}});
+                   QJsonArray{QJsonObject{{"id", "a"}, {"name", "Autumn"}, {"status", "completed"}, {"start_date", "2025-09-01"}, {"end_date", QJsonValue::Null}}});
   backend.failWith(QStringLiteral("/rest/v1/rpc/fn_standings_latest"), 500, {}, 1);
   backend.onRpc(QStringLiteral("fn_standings_latest"), [](const QJsonObject& args, const FakeRequest&) {
     return FakeReply::json(standings(args.value(QStringLiteral("p_division")).toString(QStringLiteral("d1")),
