@@ -459,6 +459,8 @@ QWidget* HallOfFameScreen::seasonList(const HofData& data) {
     auto* state = qorPlainLabel(status, QorType::captionStyle(statusColour));
     state->setObjectName(QStringLiteral("hof-season-status-") + s.id);
     state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The season's name keeps most of a narrow column; the state wraps instead.
+    state->setMaximumWidth(120);
     QWidget* row = Row{gap(QorSpace::s12), align(new QorIconGlyph(icon, 20, iconColour), Qt::AlignVCenter), grow(name),
                        align(state, Qt::AlignVCenter)}
                        .widget();
