@@ -459,8 +459,11 @@ QWidget* HallOfFameScreen::seasonList(const HofData& data) {
     auto* state = qorPlainLabel(status, QorType::captionStyle(statusColour));
     state->setObjectName(QStringLiteral("hof-season-status-") + s.id);
     state->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The season's name keeps most of a narrow column; the state wraps instead.
-    state->setMaximumWidth(120);
+    // The state keeps a line of its own width (up to 96 px, where it wraps)
+    // and the season's name takes the rest of the row.
+    const int natural = state->fontMetrics().horizontalAdvance(status) + 2;
+    state->setMinimumWidth(std::min(natural, 96));
+    state->setMaximumWidth(natural);
     QWidget* row = Row{gap(QorSpace::s12), align(new QorIconGlyph(icon, 20, iconColour), Qt::AlignVCenter), grow(name),
                        align(state, Qt::AlignVCenter)}
                        .widget();
