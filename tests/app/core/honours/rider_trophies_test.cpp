@@ -1,5 +1,6 @@
 #include "app/core/honours/trophy_api.h"
 #include "app/core/honours/trophy_cabinet.h"
+#include "app/core/honours/trophy_plinth.h"
 #include "app/core/honours/views/rider_trophies.h"
 #include "app/core/utils/record_format_error.h"
 #include "app/core/theme/qor_palette.h"
@@ -133,6 +134,34 @@ TEST_F(TrophyReadsTest, TheStripSummarisesStacksAndHonours) {
   ASSERT_NE(topLayer(), nullptr);
   EXPECT_NE(topLayer()->findChild<RiderTrophyCabinet*>(), nullptr);
   delete strip;
+}
+
+// The demo rider's honours as the local backend answers them: his own wins
+// with both of his clubs, the team honours he raced for (a withdrawn one
+// included, which no cabinet shows), each with the team it was won with.
+TEST_F(TrophyReadsTest, TheDemoRidersHonoursComeWithTheirTeams) {
+  loadDemoLeague();
+  signInAs("rider@demo.qorvane.test");
+  const QList<Trophy> all = run(TrophyApi::instance().forRider(QStringLiteral("60000000-0000-4000-8000-000000000002")), &clock);
+  QStringList won;
+  QSet<QString> teams;
+  bool withdrawn = false;
+  for (const Trophy& t : all) {
+    if (t.isWinner()) won << t.title;
+    if (t.teamName) teams.insert(*t.teamName);
+    withdrawn = withdrawn || t.retracted;
+    EXPECT_TRUE(t.cardDesign.has_value()) << t.title.toStdString();
+  }
+  won.sort();
+  EXPECT_EQ(won, (QStringList{"Alpe du Zwift stage win", "Mountains jersey", "Round 1 podium", "Stage 2 win"}));
+  EXPECT_EQ(teams, (QSet<QString>{"Harbour Flyers", "Coastline Velo"}));
+  EXPECT_TRUE(withdrawn);
+  EXPECT_LT(cabinetOrder(all).size(), all.size());
+  const auto winners = run(TrophyApi::instance().winners(QStringLiteral("30000000-0000-4000-8000-000000000003")), &clock);
+  EXPECT_EQ(winners.value(QStringLiteral("3c000000-0000-4000-8000-000000000002")), QStringList{QStringLiteral("Mila Fontaine")});
+  const QList<TrophyRider> riders = run(TrophyApi::instance().riders(QStringLiteral("3c000000-0000-4000-8000-000000000002")), &clock);
+  ASSERT_EQ(riders.size(), 2);
+  leaveDemoLeague();
 }
 
 // The rider's cabinet and strip as the app draws them, to look at.
