@@ -15,10 +15,19 @@ double relativeLuminance(const QColor& c) {
   return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-int formRank(const QString& form) {
-  if (form == u"cup") return 0;
-  if (form == u"jersey") return 1;
-  if (form == u"medal") return 2;
+// Cups lead the shelf, then the framed jerseys, medals and shields: not the
+// declaration order of the forms.
+int formRank(TrophyForm form) {
+  switch (form) {
+    case TrophyForm::cup:
+      return 0;
+    case TrophyForm::jersey:
+      return 1;
+    case TrophyForm::medal:
+      return 2;
+    case TrophyForm::shield:
+      return 3;
+  }
   return 3;
 }
 
@@ -31,15 +40,26 @@ QColor trophyPlinthColor(const std::optional<TeamIdentity>& identity) {
   return QorColors::accent();
 }
 
+TeamIdentity trophyIdentityOf(const Trophy& trophy) {
+  return TeamIdentity::fromJson(trophy.cardDesign.value_or(QJsonObject()), trophy.teamName.value_or(QString()),
+                                TeamRowValues{.tag = trophy.teamTag});
+}
+
+QColor riderTrophyPlinth(const Trophy& trophy) {
+  return trophyPlinthColor(trophyIdentityOf(trophy));
+}
+
 QList<Trophy> cabinetOrder(const QList<Trophy>& trophies) {
   QList<Trophy> kept;
   for (const Trophy& t : trophies)
     if (!t.retracted) kept.append(t);
   std::stable_sort(kept.begin(), kept.end(), [](const Trophy& a, const Trophy& b) {
-    const bool ownA = a.category == u"custom";
-    const bool ownB = b.category == u"custom";
+    const bool ownA = a.trophyCategory() == TrophyCategory::custom;
+    const bool ownB = b.trophyCategory() == TrophyCategory::custom;
     if (ownA != ownB) return !ownA;
-    if (formRank(a.form) != formRank(b.form)) return formRank(a.form) < formRank(b.form);
+    const int rankA = formRank(a.trophyForm());
+    const int rankB = formRank(b.trophyForm());
+    if (rankA != rankB) return rankA < rankB;
     if (a.metal() != b.metal()) return a.metal() < b.metal();
     if (a.achievedAt.has_value() != b.achievedAt.has_value()) return a.achievedAt.has_value();
     if (a.achievedAt && *a.achievedAt != *b.achievedAt) return *a.achievedAt > *b.achievedAt;

@@ -16,6 +16,14 @@ namespace qor {
 // plinth vanishes on the dark cabinet), else the palette's accent colour.
 QColor trophyPlinthColor(const std::optional<TeamIdentity>& identity);
 
+// The identity of the team a rider's trophy was won with, from its card
+// design (an empty one when it has none), team name and tag: a trophy
+// without them still gets one, so its plinth and pin always exist.
+TeamIdentity trophyIdentityOf(const Trophy& trophy);
+
+// A rider's trophy stands on the colour of the team it was won with.
+QColor riderTrophyPlinth(const Trophy& trophy);
+
 // The trophies a cabinet shows: retracted ones left out (their row stays
 // for the record, the honour does not), the league's and ZRL's before the
 // team's own, then cups, jerseys, medals, shields, then gold to keepsake,

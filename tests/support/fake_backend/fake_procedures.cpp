@@ -40,6 +40,7 @@
 #include "tests/support/fake_backend/fake_scouting.h"
 #include "tests/support/fake_backend/fake_season_admin.h"
 #include "tests/support/fake_backend/fake_career.h"
+#include "tests/support/fake_backend/fake_honours.h"
 #include "tests/support/fake_backend/fake_route_profiles.h"
 #include "tests/support/fake_backend/fake_stage_pages.h"
 #include "tests/support/fake_backend/fake_team_look.h"
@@ -66,6 +67,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeLineups(backend);
   installFakeTeamTools(backend);
   installFakeTeamSite(backend);
+  installFakeHonours(backend);
   installFakeGallery(backend);
   installFakeCareer(backend);
   installFakeRacePlan(backend);

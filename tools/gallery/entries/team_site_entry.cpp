@@ -6,7 +6,7 @@
 #include "tools/gallery/gallery_registry.h"
 
 #include "app/core/gallery/views/team_gallery_view.h"
-#include "app/core/honours/trophy_cabinet_view.h"
+#include "app/core/honours/trophy_cabinet.h"
 #include "app/core/honours/trophy_plinth.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
@@ -55,7 +55,7 @@ QWidget* shelves() {
                 {QStringLiteral("2"), {QStringLiteral("Cleo Petit")}}};
   in.teamName = QStringLiteral("Harbour Flyers");
   in.emptyText = QStringLiteral("No trophies yet.");
-  Column{padding(16), gap(12), new QorSurface(new TrophyCabinetView(std::move(in))), Stretch{}}.into(page);
+  Column{padding(16), gap(12), new QorSurface(new TrophyCabinet(std::move(in))), Stretch{}}.into(page);
   return page;
 }
 
@@ -73,8 +73,8 @@ QWidget* emptyCabinets() {
   member.plinth = QorColors::accent();
   member.emptyText = QStringLiteral("No trophies yet. The team owner adds them in My Team \u2192 Edit.");
   member.autoLine = trophyAutoLine(std::nullopt);
-  Column{padding(16), gap(12), new QorSurface(new TrophyCabinetView(std::move(editor))),
-         new QorSurface(new TrophyCabinetView(std::move(member))), new TrophyCabinetCard(std::nullopt, false),
+  Column{padding(16), gap(12), new QorSurface(new TrophyCabinet(std::move(editor))),
+         new QorSurface(new TrophyCabinet(std::move(member))), new TrophyCabinetCard(std::nullopt, false),
          new MediaGalleryCard(std::nullopt), Stretch{}}
       .into(page);
   return page;

@@ -2,7 +2,7 @@
 
 #include "app/core/backend/supabase_service.h"
 #include "app/core/honours/trophy_api.h"
-#include "app/core/honours/trophy_cabinet_view.h"
+#include "app/core/honours/trophy_cabinet.h"
 #include "app/core/honours/trophy_plinth.h"
 #include "app/core/kit/kit_asset_urls.h"
 #include "app/core/theme/qor_colors.h"
@@ -196,7 +196,7 @@ QCoro::Task<> TeamPalmaresStrip::load(QPointer<TeamPalmaresStrip> self, QString 
   self->present();
   QHash<QString, QStringList> winners;
   try {
-    winners = co_await SupabaseTrophyApi::winners(teamId);
+    winners = co_await TrophyApi::instance().winners(teamId);
   } catch (const std::exception& e) {
     logLine(u"TeamPalmaresStrip", QString(QStringLiteral("winners failed: ") + QString::fromUtf8(e.what())));
   }
@@ -233,7 +233,7 @@ void TeamPalmaresStrip::present() {
     inputs.plinth = plinth_.value_or(trophyPlinthColor(std::nullopt));
     inputs.winners = p.winners;
     inputs.teamName = p.teamName;
-    cabinet = new TrophyCabinetView(std::move(inputs));
+    cabinet = new TrophyCabinet(std::move(inputs));
     cabinet->setObjectName(QStringLiteral("team-trophy-cabinet"));
   }
   std::vector<Item> sponsors;

@@ -2,7 +2,7 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/honours/trophy_api.h"
-#include "app/core/honours/trophy_cabinet_view.h"
+#include "app/core/honours/trophy_cabinet.h"
 #include "app/core/honours/trophy_moments.h"
 #include "app/core/honours/trophy_plinth.h"
 #include "app/core/league/league_status_cache.h"
@@ -123,7 +123,7 @@ QCoro::Task<> TrophyCabinetCard::load() {
   else
     startDetached(readLeagueStatus(self, teamId));
 
-  Settled<QList<Trophy>> read = co_await settle(SupabaseTrophyApi::forTeam(teamId));
+  Settled<QList<Trophy>> read = co_await settle(TrophyApi::instance().forTeam(teamId));
   const std::exception_ptr failure = read.failure;
   if (failure) {
     log(u"TeamSite", u"could not load the trophies: " + errorText(failure));
@@ -158,7 +158,7 @@ QCoro::Task<> TrophyCabinetCard::readLeagueStatus(QPointer<TrophyCabinetCard> se
 QCoro::Task<> TrophyCabinetCard::readWinners(QPointer<TrophyCabinetCard> self, QString teamId, LoadTicket ticket) {
   std::optional<QHash<QString, QStringList>> winners;
   try {
-    winners = co_await SupabaseTrophyApi::winners(teamId);
+    winners = co_await TrophyApi::instance().winners(teamId);
   } catch (...) {
     // Unengraved trophies are still the team's trophies.
     log(u"TeamSite", u"could not read the trophy winners: " + errorText(std::current_exception()));
@@ -247,7 +247,7 @@ void TrophyCabinetCard::rebuild() {
   in.emptyAction = canEdit_ ? addButton() : nullptr;
   in.autoLine =
       trophyAutoLine(leagueStatus_ ? std::optional<bool>(LeagueStatus::inLeague(leagueStatus_)) : std::nullopt);
-  list->addWidget(new TrophyCabinetView(std::move(in)));
+  list->addWidget(new TrophyCabinet(std::move(in)));
   if (canEdit_ && !cabinetOrder(trophies_).isEmpty()) {
     auto* holder = new QWidget;
     Row{padding(0, QorSpace::s8, 0, 0), addButton(), Stretch{}}.into(holder);

@@ -233,7 +233,11 @@ TEST_F(EditTeamScreenTest, ADeleteThatRemovedNothingSaysSo) {
   clickInLayer(QStringLiteral("trophy-delete-confirm"));
   ASSERT_TRUE(waitFor([&] { return settled.count() == 1; }));
   EXPECT_EQ(snackText(), QStringLiteral("Could not delete. Something went wrong. Try again in a moment."));
-  EXPECT_EQ(rowsOf("team_trophies").size(), 4);
+  // Every one of the team's rows is still there (other teams' cabinets are not its business).
+  int kept = 0;
+  for (const QJsonValue& v : rowsOf("team_trophies"))
+    if (v.toObject().value(u"team_id").toString() == QString::fromLatin1(kHarbour)) ++kept;
+  EXPECT_EQ(kept, 4);
 }
 
 TEST_F(EditTeamScreenTest, AddingATrophySendsOnlyTheDraftsColumns) {

@@ -94,11 +94,13 @@ TEST_F(StandingsDemoTest, BothAccountsSeeTheirDivisionWithItsHistoryAndThePastSe
       return list && list->isLoaded();
     }));
     auto* list = shown<PastSeasonsList>(QStringLiteral("past-seasons-list"));
-    ASSERT_EQ(list->seasons().size(), 3);
+    // Season 3, Spring 2025, Winter 2024 and the pre-launch Season 1, newest first.
+    ASSERT_EQ(list->seasons().size(), 4);
     EXPECT_EQ(list->seasons()[0].name, QStringLiteral("Season 3"));
+    EXPECT_EQ(list->seasons()[3].name, QStringLiteral("Season 1"));
     // The seasons stack under the card's header, 8 px apart, however tall the card.
     for (int i = 0; i < 5; ++i) pumpEvents();
-    for (int i = 0; i + 1 < 3; ++i) {
+    for (int i = 0; i + 1 < 4; ++i) {
       auto* upper = shown(QStringLiteral("past-season-") + list->seasons()[i].id);
       auto* lower = shown(QStringLiteral("past-season-") + list->seasons()[i + 1].id);
       ASSERT_TRUE(upper && lower);

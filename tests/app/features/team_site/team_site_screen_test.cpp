@@ -1,4 +1,4 @@
-#include "app/core/honours/trophy_cabinet_view.h"
+#include "app/core/honours/trophy_cabinet.h"
 #include "app/core/league/league_status_cache.h"
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/team_look/team_identity_service.h"
@@ -58,7 +58,7 @@ class TeamSiteTest : public TeamToolsTest {
       if (m->isVisible() && !m->objectName().startsWith(u"gallery-item-report-")) return m;
     return nullptr;
   }
-  TrophyCabinetView* cabinetView() const { return shown<TrophyCabinetView>(QStringLiteral("trophy-cabinet")); }
+  TrophyCabinet* cabinetView() const { return shown<TrophyCabinet>(QStringLiteral("trophy-cabinet")); }
   int addButtons() const {
     int n = 0;
     for (QWidget* w : window->findChildren<QWidget*>(QStringLiteral("trophies-add")))
