@@ -7,6 +7,7 @@
 #include "app/core/honours/trophy_stacks.h"
 #include "app/core/team_identity/widgets/team_badge.h"
 #include "app/core/theme/qor_button_style.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
@@ -14,6 +15,7 @@
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/tap_target.h"
+#include "lib/base/notifier.h"
 #include "lib/ui/layout/layout_builder.h"
 
 #include <QConicalGradient>
@@ -272,8 +274,11 @@ HonourPin::HonourPin(Trophy trophy, QWidget* parent) : QWidget(parent) {
   if (trophy.season) line << *trophy.season;
   auto* meta = qorPlainLabel(line.join(QStringLiteral(" · ")), QorTextStyle{QorType::font(12), QorColors::textMuted(), {}},
                              QStringLiteral("honour-pin-meta"));
-  meta->setAlignment(Qt::AlignHCenter);
-  meta->setWordWrap(false);
+  meta->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  // A long tag and season take a second line rather than being cut at the
+  // pin's fixed width.
+  meta->setWordWrap(true);
+  meta->setMaximumHeight(2 * meta->fontMetrics().lineSpacing());
   Column{padding(0, 4, 0, 4), gap(0), align(face, Qt::AlignHCenter), Space{4}, title, meta}.into(this);
   setFixedWidth(96);
   setAccessibleName(spokenLabel(trophy));
@@ -286,6 +291,11 @@ RiderTrophiesLoader::RiderTrophiesLoader(QString riderId, bool compact, QMargins
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(padding);
   layout_->setSpacing(0);
+  // The shelves and pins are built with the palette's colours: a palette
+  // switch builds them again from the trophies held.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] {
+    if (data() || failure()) present();
+  });
   load();
 }
 
@@ -311,6 +321,11 @@ void RiderTrophiesLoader::show(QWidget* content) {
 }
 
 void RiderTrophiesLoader::loadEnded() {
+  present();
+  Q_EMIT settled();
+}
+
+void RiderTrophiesLoader::present() {
   const QList<Trophy> trophies = data() ? cabinetOrder(*data()) : QList<Trophy>();
   if (compact_) {
     show(failure() || trophies.isEmpty() ? nullptr : new RiderTrophyStrip(trophies));
@@ -319,7 +334,6 @@ void RiderTrophiesLoader::loadEnded() {
   } else {
     show(new RiderTrophyCabinet(trophies));
   }
-  Q_EMIT settled();
 }
 
 }  // namespace qor

@@ -84,6 +84,7 @@ class RiderTrophiesLoader : public QorDataSection<QList<Trophy>> {
 
  private:
   void show(QWidget* content);
+  void present();
 
   QString riderId_;
   bool compact_;

@@ -4,6 +4,7 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/feature/built_places.h"
+#include "app/core/honours/views/rider_trophies.h"
 #include "app/core/rider/views/rider_home_seams.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_theme_changes.h"
@@ -51,6 +52,7 @@ constexpr char16_t kShare = 0xe80d;      // share
 constexpr char16_t kDocument = 0xe873;   // description
 constexpr char16_t kFlag = 0xe153;       // flag
 constexpr char16_t kWallet = 0xe850;     // account_balance_wallet
+constexpr char16_t kTrophy = 0xea65;     // emoji_events
 constexpr char16_t kPhotos = 0xe413;     // photo_library
 constexpr char16_t kSwap = 0xe8d4;       // swap_horiz
 constexpr char16_t kChevron = 0xe5cc;    // chevron_right
@@ -88,6 +90,36 @@ void setSlot(QWidget* slot, QWidget* content) {
   }
   slot->setVisible(content != nullptr);
   slot->updateGeometry();
+}
+
+// The rider's wardrobe strip over their full trophy cabinet. Both load by
+// themselves, beside the page's own reads, and keep their state when the
+// section folds.
+QWidget* wardrobeAndTrophies(const QString& riderId) {
+  auto* body = new QWidget;
+  auto* box = new QVBoxLayout(body);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  box->addWidget(new RiderTrophiesLoader(riderId, false));
+  QorCollapsibleOptions options;
+  options.title = QStringLiteral("Wardrobe and trophies");
+  options.subtitle = QStringLiteral("The jerseys you raced in and won, and your trophy shelf");
+  options.leadingIcon = kTrophy;
+  QPointer<QWidget> content(body);
+  options.body = [content]() -> QWidget* {
+    if (content) content->show();
+    return content;
+  };
+  options.initiallyOpen = false;
+  options.memoryId = QStringLiteral("career.wardrobe");
+  options.card = true;
+  options.keepBodyWhenClosed = true;
+  options.subtitleWhenOpen = true;
+  auto* section = new QorCollapsibleSection(options);
+  section->setObjectName(QStringLiteral("career-group-wardrobe"));
+  body->setParent(section);
+  body->hide();
+  return section;
 }
 
 // Lines of the dossier's placeholder, their widths cycling from `from`.
@@ -322,6 +354,8 @@ void CareerScreen::buildPage() {
   column_->addWidget(profileSlot_);
 
   if (riderId_) {
+    column_->addWidget(spacer(20));
+    column_->addWidget(wardrobeAndTrophies(*riderId_));
     column_->addWidget(spacer(20));
     RiderAttributeDossierOptions dossier;
     dossier.radarSize = 220;

@@ -37,8 +37,12 @@ TEST_F(CareerScreenTest, TheDemoRidersCareerInBothPalettesAndWidths) {
   openSection("career-group-races");
   openSection("career-group-credits");
   openSection("career-group-gallery");
+  openSection("career-group-wardrobe");
   ASSERT_TRUE(waitFor([&] { return screen->gallery()->isLoaded(); }));
+  // His own wins on the shelf, the honours of the teams he raced for as pins.
+  ASSERT_TRUE(waitFor([&] { return shown("rider-trophy-cabinet") != nullptr; }));
   settle();
+  EXPECT_NE(shown("rider-team-honours"), nullptr);
   EXPECT_EQ(allShown("career-gallery-picture").size(), 3);
   EXPECT_TRUE(textsOf("career-race-name").contains("Thursday Open · Richmond"));
   EXPECT_TRUE(textsOf("career-ledger-label").contains("Prize payout · Thursday Open · Richmond"))
