@@ -104,9 +104,11 @@ std::optional<WardrobeItem> WardrobeItem::fromJson(const QJsonObject& json) {
   const std::optional<QString> teamTag = textOf(json, u"team_tag");
   const std::optional<QJsonObject> identityJson = strict::object(json, u"identity");
   // Read before any item is skipped: a wrong type anywhere fails the answer.
-  for (const char* k : {"team_id", "season", "from", "to", "front_url", "back_url", "jersey", "title", "date",
-                        "note", "name"})
-    (void)textOf(json, QLatin1StringView(k));
+  for (const QString& k : {QStringLiteral("team_id"), QStringLiteral("season"), QStringLiteral("from"),
+                           QStringLiteral("to"), QStringLiteral("front_url"), QStringLiteral("back_url"),
+                           QStringLiteral("jersey"), QStringLiteral("title"), QStringLiteral("date"),
+                           QStringLiteral("note"), QStringLiteral("name")})
+    (void)textOf(json, k);
   if (!kind || !key) return std::nullopt;
 
   WardrobeItem item;

@@ -16,6 +16,7 @@
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -48,6 +49,8 @@ WardrobeScreen::WardrobeScreen(std::optional<QString> riderId, WardrobeScreenExt
   auto* bar = new QorAppBar(Row{gap(8), back, grow(align(title_, Qt::AlignVCenter))}.widget());
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
 }
+
+WardrobeView* WardrobeScreen::view() const { return view_.data(); }
 
 bool WardrobeScreen::own() const { return rider_ && me_ && *rider_ == *me_; }
 

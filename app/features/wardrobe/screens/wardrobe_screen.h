@@ -36,7 +36,7 @@ class WardrobeScreen : public QorDataScreen<Wardrobe> {
   const std::optional<QString>& rider() const { return rider_; }
   // The page is the signed-in rider's own.
   bool own() const;
-  WardrobeView* view() const { return view_; }
+  WardrobeView* view() const;
   void revisited() override;
 
   // "/rider/<id>/wardrobe" (the id percent-encoded), or "/wardrobe" without one.

@@ -28,14 +28,18 @@ WardrobeApi& WardrobeApi::instance() {
 void WardrobeApi::setInstanceForTesting(std::shared_ptr<WardrobeApi> api) { installed() = std::move(api); }
 
 QCoro::Task<Wardrobe> SupabaseWardrobeApi::forRider(QString riderId) {
-  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_rider_wardrobe"),
-                                                                   QJsonObject{{QStringLiteral("p_rider"), riderId}});
+  QJsonObject args;
+  args.insert(QStringLiteral("p_rider"), riderId);
+  const QString name = QStringLiteral("fn_rider_wardrobe");
+  const QJsonValue answer = co_await SupabaseService::client().rpc(name, args);
   co_return Wardrobe::fromJson(answer.isObject() ? std::optional<QJsonObject>(answer.toObject()) : std::nullopt);
 }
 
 QCoro::Task<std::optional<QString>> SupabaseWardrobeApi::wear(QString key) {
-  const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_set_my_profile_kit"),
-                                                                   QJsonObject{{QStringLiteral("p_key"), key}});
+  QJsonObject args;
+  args.insert(QStringLiteral("p_key"), key);
+  const QString name = QStringLiteral("fn_set_my_profile_kit");
+  const QJsonValue answer = co_await SupabaseService::client().rpc(name, args);
   if (!answer.isObject()) co_return std::nullopt;
   const QJsonValue stored = answer.toObject().value(QStringLiteral("profile_key"));
   if (stored.isUndefined() || stored.isNull()) co_return std::nullopt;

@@ -65,6 +65,7 @@ class WardrobeRack : public QWidget {
   // passed puts it on the new last item at once (which reports it).
   void setItems(QList<WardrobeItem> items);
   void setBack(bool back);
+  void setOnFocused(std::function<void(int)> onFocused) { onFocused_ = std::move(onFocused); }
   // Clips what it draws to its box rounded by `radius` (the view's rounded rack box).
   void setClipRadius(double radius);
 

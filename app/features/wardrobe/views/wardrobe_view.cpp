@@ -48,7 +48,7 @@ QWidget* line(char16_t glyph, const QString& text, const QString& key) {
 }
 
 QPushButton* stepButton(char16_t glyph, const QString& tip, const QString& key, bool enabled) {
-  QPushButton* b = qorButton(QString(), key, QorButtonKind::text, QorButtonTone::neutral, glyph, 22);
+  QPushButton* b = qorButton(QString(), key, QorButtonKind::text, QorButtonTone::accent, glyph, 22);
   b->setFixedSize(44, 44);
   setPlainToolTip(b, tip);
   b->setAccessibleName(tip);
@@ -74,6 +74,8 @@ WardrobeView::WardrobeView(Wardrobe wardrobe, bool own, WearCall onWear, std::op
   build();
 }
 
+WardrobeRack* WardrobeView::rack() const { return rack_.data(); }
+
 QList<WardrobeItem> WardrobeView::shownItems() const { return wardrobe_.shown(filter_); }
 
 int WardrobeView::focusedIndex() const {
@@ -83,6 +85,8 @@ int WardrobeView::focusedIndex() const {
 
 void WardrobeView::build() {
   using namespace ui;
+  // The rack that goes tells nobody of its focus any more.
+  if (rack_) rack_->setOnFocused({});
   if (body_) {
     body_->hide();
     body_->deleteLater();

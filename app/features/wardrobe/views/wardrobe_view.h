@@ -35,7 +35,7 @@ class WardrobeView : public QWidget {
   WardrobeView(Wardrobe wardrobe, bool own, WearCall onWear, std::optional<QString> teamId,
                std::optional<QString> teamName, QWidget* parent = nullptr);
 
-  WardrobeRack* rack() const { return rack_; }
+  WardrobeRack* rack() const;
   WardrobeFilter filter() const { return filter_; }
   int index() const { return index_; }
   bool showsBack() const { return back_; }

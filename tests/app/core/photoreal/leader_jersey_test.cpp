@@ -2,6 +2,7 @@
 // caption, the texture the leader painter draws, the product mark, the
 // drawn hanger and the flat jersey art.
 #include "app/core/kit/kit_live.h"
+#include "app/core/photoreal/framed_jersey.h"
 #include "app/core/photoreal/jersey_art.h"
 #include "app/core/photoreal/jersey_hanger_painter.h"
 #include "app/core/photoreal/leader_jersey_look.h"
@@ -111,8 +112,8 @@ TEST(LeaderJerseyPainterTest, TheTextureHoldsBothPanelsAtItsScale) {
 }
 
 TEST(LeaderJerseyPainterTest, OnlyTheMountainsJerseyHasRedDots) {
-  // (−10 + 17 × 8, 2 × 14.79 − 6) is a dot of the front panel's third row, clear of the print.
-  const QPoint dot(126, int(2 * 17 * 0.87 - 6));
+  // (−10 + 17 × 8, 10 × 14.79 − 6) is a dot of the front's eleventh row, on the chest below the print.
+  const QPoint dot(126, int(10 * 17 * 0.87 - 6));
   const QColor red = QColor::fromRgba(LeaderJerseyPainter::komRed);
   const QImage kom = LeaderJerseyPainter::uvTexture({LeaderKind::kom, std::nullopt}, std::nullopt, 1);
   const QImage yellow = LeaderJerseyPainter::uvTexture({LeaderKind::yellow, std::nullopt}, std::nullopt, 1);
@@ -205,6 +206,21 @@ TEST(FlatJerseyArtTest, HangsTheLiveKitUnderItsHangerFrontOrBack) {
     EXPECT_EQ(kit->mapTo(hanger.get(), QPoint(0, 0)), QPoint(20, 52));
     EXPECT_EQ(kit->size(), QSize(160, 188));
   }
+}
+
+TEST(FramedJerseyTest, HoldsTheLeaderJerseyOrTheTeamsOwnKit) {
+  std::unique_ptr<QWidget> yellow(framedJersey(LeaderJerseyLook{LeaderKind::yellow, QStringLiteral("2025")}, std::nullopt));
+  auto* jersey = qobject_cast<PhotorealJersey*>(yellow.get());
+  ASSERT_NE(jersey, nullptr);
+  EXPECT_EQ(jersey->property("leaderLook").toString(), QStringLiteral("yellow\n2025"));
+  EXPECT_EQ(jersey->settings().view, PhotorealJerseyView::flatFront);
+  EXPECT_FALSE(jersey->settings().animate);
+  std::unique_ptr<QWidget> nobody(framedJersey(std::nullopt, std::nullopt));
+  EXPECT_EQ(nobody->property("leaderLook").toString(), QStringLiteral("white")) << "no team: a white leader jersey";
+  const TeamIdentity designed = TeamIdentity::fallback(QStringLiteral("Harbour Flyers"), QStringLiteral("HBF"));
+  std::unique_ptr<QWidget> own(framedJersey(std::nullopt, designed));
+  EXPECT_NE(qobject_cast<PhotorealJersey*>(own.get()), nullptr);
+  EXPECT_FALSE(own->property("leaderLook").isValid());
 }
 
 }  // namespace

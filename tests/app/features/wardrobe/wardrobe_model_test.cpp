@@ -92,7 +92,7 @@ TEST(WardrobeReadTest, ReadsTheNumbersAndDatesOfATeamKit) {
   EXPECT_EQ(item.wins, std::nullopt) << "a number in a text is no number";
   EXPECT_EQ(item.zrlRaces, 1);
   ASSERT_TRUE(item.from.has_value());
-  EXPECT_EQ(item.from->toUTC(), QDateTime(QDate(2025, 3, 4), QTime(10, 0), QTimeZone::UTC));
+  EXPECT_EQ(item.from->toUTC(), QDateTime(QDate(2025, 3, 4), QTime(10, 0), Qt::UTC));
   EXPECT_EQ(item.to, std::nullopt);
   EXPECT_TRUE(item.current);
   EXPECT_TRUE(item.asOfBackfill);

@@ -117,8 +117,8 @@ TEST_F(WardrobeScreenTest, TheRiderOpensHisWardrobeAndWearsTheMountainsJersey) {
   settle();
   const QList<FakeRequest> wears = backend.requestsTo(kWearRpc);
   ASSERT_EQ(wears.size(), before + 1);
-  EXPECT_EQ(QJsonDocument::fromJson(wears.last().body).object(),
-            QJsonObject{{QStringLiteral("p_key"), QStringLiteral("won:3b000000-0000-4000-8000-000000000002")}});
+  const QJsonObject sent{{QStringLiteral("p_key"), QStringLiteral("won:3b000000-0000-4000-8000-000000000002")}};
+  EXPECT_EQ(QJsonDocument::fromJson(wears.last().body).object(), sent);
   EXPECT_EQ(storedProfileKey(), QJsonValue(QStringLiteral("won:3b000000-0000-4000-8000-000000000002")));
   EXPECT_EQ(snackText(), "Wearing Mountains jersey");
   EXPECT_NE(shown("wardrobe-pill-profile"), nullptr);
