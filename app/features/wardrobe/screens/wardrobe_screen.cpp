@@ -84,8 +84,13 @@ void WardrobeScreen::showContent() {
   if (!teamId && mine) teamId = wardrobeOwnTeamId();
   WardrobeView::WearCall wear;
   if (mine) wear = &wearWith;
-  view_ = new WardrobeView(*data(), mine, std::move(wear), teamId, extra_.teamName);
-  setContent(view_);
+  // A rebuild for a new palette keeps the reader's place and the worn kit.
+  std::optional<WardrobeView::Kept> kept;
+  if (view_) kept = view_->kept();
+  auto* view = new WardrobeView(*data(), mine, std::move(wear), teamId, extra_.teamName);
+  if (kept) view->keep(*kept);
+  setContent(view);
+  view_ = view;
 }
 
 QWidget* WardrobeScreen::createLoadingView() {

@@ -93,11 +93,20 @@ void RackBackdrop::paint(QPainter& p, const QSizeF& canvas) const {
   p.restore();
 }
 
-void WardrobeRack::Refresh::onFrame(Micros) {
+void WardrobeRack::Refresh::onFrame(Micros now) {
   if (rack_.width() < 1 || rack_.height() < 1 || !rack_.artSettling()) {
     FrameTicker::instance().remove(this);
     return;
   }
+  // A settling art is drawn again a few times a second, an animated one every frame.
+  bool animated = false;
+  for (const Hung& h : rack_.hung_) {
+    const auto* jersey = h.art ? h.art->findChild<PhotorealJersey*>() : nullptr;
+    animated = animated || (jersey && jersey->tickerRunning());
+  }
+  if (!animated && now - rack_.lastRedraw_ < Micros(200'000)) return;
+  rack_.lastRedraw_ = now;
+  for (Hung& h : rack_.hung_) h.stale = true;
   rack_.update();
 }
 
@@ -115,7 +124,6 @@ WardrobeRack::WardrobeRack(QList<WardrobeItem> items, std::function<void(int)> o
   setMouseTracking(true);
   setAttribute(Qt::WA_Hover);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  setMinimumHeight(200);
   // The jersey arts live here, shown but with no room of their own: the
   // rack draws them through render() with their turn and dim.
   stage_ = new QWidget(this);
@@ -173,6 +181,11 @@ void WardrobeRack::setBack(bool back) {
 void WardrobeRack::setClipRadius(double radius) {
   clipRadius_ = std::max(0.0, radius);
   update();
+}
+
+void WardrobeRack::jumpTo(int index) {
+  if (items_.isEmpty()) return;
+  pos_.setValue(std::clamp(index, 0, int(items_.size()) - 1));
 }
 
 void WardrobeRack::goTo(int index, double velocity) {
@@ -263,7 +276,8 @@ void WardrobeRack::syncJerseys() {
   const QSize size(int(std::lround(m.jerseyWidth)), int(std::lround(m.jerseyHeight)));
   QSet<QString> keep;
   bool made = false;
-  if (size.width() >= 1 && size.height() >= 1) {
+  // No jersey hangs in a rack with less than a pixel for it.
+  if (m.jerseyWidth >= 1 && m.jerseyHeight >= 1 && width() >= 1 && height() >= 1) {
     const double p = pos_.value();
     for (int i : shownIndices()) {
       const WardrobeItem& item = items_.at(i);
@@ -280,9 +294,13 @@ void WardrobeRack::syncJerseys() {
         h.art->show();
         h.back = showBack;
         h.focused = isFocused;
+        h.stale = true;
         made = true;
       }
-      if (h.art->size() != size) h.art->resize(size);
+      if (h.art->size() != size) {
+        h.art->resize(size);
+        h.stale = true;
+      }
     }
   }
   for (auto it = hung_.begin(); it != hung_.end();) {
@@ -372,13 +390,18 @@ void WardrobeRack::paintEvent(QPaintEvent*) {
       paintPreview(p, items_.at(*hovered_), *previewRect_);
       previewDrawn = true;
     }
-    QWidget* art = artOf(i);
-    if (!art) continue;
-    QImage image(QSize(int(std::ceil(m.jerseyWidth * dpr)), int(std::ceil(m.jerseyHeight * dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    art->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    auto hung = hung_.find(items_.at(i).key);
+    if (hung == hung_.end() || !hung->art) continue;
+    const QSize pixels(int(std::ceil(m.jerseyWidth * dpr)), int(std::ceil(m.jerseyHeight * dpr)));
+    if (hung->stale || hung->picture.size() != pixels) {
+      QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+      drawn.setDevicePixelRatio(dpr);
+      drawn.fill(Qt::transparent);
+      hung->art->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+      hung->picture = std::move(drawn);
+      hung->stale = false;
+    }
+    QImage image = hung->picture;
     const RackPose pose = RackPose::of(i - p0, m.farStep, m.nearStep);
     if (pose.dim > 0.01) {
       // Darkens red, green and blue by the dim and keeps the alpha.
@@ -402,7 +425,10 @@ void WardrobeRack::resizeEvent(QResizeEvent* event) {
 
 void WardrobeRack::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) update();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    for (Hung& h : hung_) h.stale = true;
+    update();
+  }
 }
 
 void WardrobeRack::mousePressEvent(QMouseEvent* event) {

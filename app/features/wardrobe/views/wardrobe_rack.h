@@ -5,6 +5,7 @@
 #include "lib/ui/motion/simulation.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QSizeF>
@@ -73,6 +74,8 @@ class WardrobeRack : public QWidget {
   // The item nearest the position, clamped to the list (0 when empty).
   int focused() const;
   void goTo(int index, double velocity = 0);
+  // Puts the position on an item at once (a rebuilt view keeping its place).
+  void jumpTo(int index);
 
   // What tests and the view read.
   const QList<WardrobeItem>& items() const { return items_; }
@@ -112,6 +115,9 @@ class WardrobeRack : public QWidget {
     QPointer<QWidget> art;
     bool back = false;
     bool focused = false;
+    // The art as last drawn: a slide moves and dims it without drawing it again.
+    QImage picture;
+    bool stale = true;
   };
   // Repaints while a jersey art is still settling (loading, animating).
   class Refresh : public FrameClient {
@@ -153,6 +159,7 @@ class WardrobeRack : public QWidget {
   std::deque<std::pair<Micros, double>> samples_;
   std::unique_ptr<Refresh> refresh_;
   Micros settleUntil_{0};
+  Micros lastRedraw_{0};
 };
 
 }  // namespace qor

@@ -100,6 +100,7 @@ void WardrobeView::build() {
   header_ = buildHeader();
   auto* box = new WardrobeRackBox;
   box->setObjectName(QStringLiteral("wardrobe-rack-box"));
+  box->setMinimumHeight(220);
   auto* boxLayout = new QVBoxLayout(box);
   boxLayout->setContentsMargins(0, 0, 0, 0);
   const QList<WardrobeItem> shown = shownItems();
@@ -359,24 +360,34 @@ QCoro::Task<> WardrobeView::wear(QPointer<WardrobeView> self, WearCall call, QSt
   Q_EMIT self->wearSettled();
 }
 
+WardrobeView::Kept WardrobeView::kept() const { return Kept{filter_, focusedIndex(), back_, profileKey_}; }
+
+void WardrobeView::keep(const Kept& kept) {
+  filter_ = kept.filter;
+  profileKey_ = kept.profileKey;
+  index_ = 0;
+  back_ = false;
+  build();
+  if (rack_) rack_->jumpTo(kept.index);
+  index_ = focusedIndex();
+  back_ = kept.back;
+  if (rack_) rack_->setBack(back_);
+  rebuildPanel();
+}
+
 void WardrobeView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const bool wide = width() >= kWideAt;
   if (wide == wideLayout_ || wardrobe_.items.isEmpty()) return;
   wideLayout_ = wide;
   // The rack keeps its place across the switch.
-  const double at = rack_ ? rack_->position() : 0;
-  build();
-  if (rack_ && at > 0) rack_->goTo(int(std::lround(at)));
+  const Kept now = kept();
+  keep(now);
 }
 
 void WardrobeView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange && built_) {
-    const double at = rack_ ? rack_->position() : 0;
-    build();
-    if (rack_ && at > 0) rack_->goTo(int(std::lround(at)));
-  }
+  if (event->type() == QEvent::PaletteChange && built_) keep(kept());
 }
 
 }  // namespace qor

@@ -44,6 +44,17 @@ class WardrobeView : public QWidget {
   // Runs the wear of the focused item (what "Wear" does).
   void wearFocused();
 
+  // What a rebuilt view takes over from the one it replaces (a palette
+  // change): the filter, the jersey in front, its side and the worn kit.
+  struct Kept {
+    WardrobeFilter filter = WardrobeFilter::all;
+    int index = 0;
+    bool back = false;
+    std::optional<QString> profileKey;
+  };
+  Kept kept() const;
+  void keep(const Kept& kept);
+
  Q_SIGNALS:
   // A wear finished and was kept, well or not.
   void wearSettled();

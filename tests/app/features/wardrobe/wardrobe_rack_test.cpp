@@ -49,7 +49,7 @@ class WardrobeRackTest : public test::VirtualTimeTest {
     return rack.get();
   }
   void settle() {
-    clock.advance(3s);
+    clock.advance(1500ms);
     QApplication::processEvents();
   }
   // Mouse events at fractional places, as a trackpad sends them.
@@ -113,6 +113,7 @@ TEST_F(WardrobeRackTest, TheSpringSettlesOnTheIndexAndReportsEachNewFocusOnce) {
   settle();
   EXPECT_EQ(rack->position(), 3);
   EXPECT_EQ(reported, (QList<int>{1, 2, 3})) << "once per index passed, not once per frame";
+  clock.advance(2s);  // the newly hung jerseys are drawn again for a moment, then no more
   EXPECT_FALSE(FrameTicker::instance().isTicking()) << "nothing ticks at rest";
 }
 
@@ -260,15 +261,24 @@ TEST_F(WardrobeRackTest, HoveringASideJerseyNearTheLeftEdgeShowsTheCardAtEight) 
   EXPECT_FALSE(rack->previewRect().has_value());
 }
 
-TEST_F(WardrobeRackTest, NothingDrawsOrKeepsTickingAtZeroSize) {
-  make(5, {0, 0});
-  rack->repaint();
-  EXPECT_EQ(rack->artOf(0), nullptr) << "no jersey hung in a rack without room";
-  EXPECT_FALSE(FrameTicker::instance().isTicking());
-  rack->resize(600, 40);  // room for the rail, none for a jersey
+TEST_F(WardrobeRackTest, NothingDrawsOrKeepsTickingWithoutRoom) {
+  QWidget page;
+  page.resize(400, 400);
+  rack = std::make_unique<WardrobeRack>(items(5), [this](int i) { reported.append(i); }, 0, false, &page);
+  for (const QSize room : {QSize(0, 0), QSize(600, 0), QSize(0, 400), QSize(600, 20)}) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(room.width()).arg(room.height()).toStdString());
+    rack->setGeometry(QRect(QPoint(0, 0), room));
+    page.show();
+    QApplication::processEvents();
+    rack->repaint();
+    EXPECT_EQ(rack->artOf(0), nullptr) << "no jersey hung without a pixel for it";
+    clock.advance(100ms);
+    EXPECT_FALSE(FrameTicker::instance().isTicking()) << "no frame loop spins";
+  }
+  rack->setGeometry(0, 0, 400, 400);
   QApplication::processEvents();
-  rack->repaint();
-  EXPECT_FALSE(FrameTicker::instance().isTicking());
+  EXPECT_NE(rack->artOf(0), nullptr);
+  rack.release();  // the page owns it
 }
 
 }  // namespace

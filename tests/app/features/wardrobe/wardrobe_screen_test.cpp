@@ -14,6 +14,7 @@
 #include "tests/support/harness/test_helpers.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -110,6 +111,7 @@ TEST_F(WardrobeScreenTest, TheRiderOpensHisWardrobeAndWearsTheMountainsJersey) {
   ASSERT_NE(screen->view()->rack(), nullptr);
   EXPECT_EQ(screen->view()->rack()->items().size(), 2);
   grabAll(QStringLiteral("won"));
+  EXPECT_EQ(textOf("wardrobe-title"), "Mountains jersey") << "a new palette keeps the filter and the jersey";
 
   const qsizetype before = backend.requestsTo(kWearRpc).size();
   click("wardrobe-wear");
@@ -256,7 +258,10 @@ TEST_F(WardrobeScreenTest, TheStripTellsWhatTheRiderWearsAndKeepsOnlyTheNewestRi
   strip->setRiderId(kTomas);  // its answer is held back
   settle();
   strip->setRiderId(kBen);
-  EXPECT_EQ(textOf("wardrobe-strip-line"), "Loading the jerseys");
+  // The line the strip shows now: the newest card's (the one it replaced goes at the next turn).
+  const QList<QLabel*> lines = strip->findChildren<QLabel*>(QStringLiteral("wardrobe-strip-line"));
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.last()->text(), "Loading the jerseys");
   EXPECT_FALSE(strip->wardrobe().has_value());
   EXPECT_TRUE(waitFor([strip] { return strip->wardrobe().has_value(); }));
   settle();
