@@ -172,8 +172,8 @@ TEST(HangerPainterTest, TheHookRisesAndCurlsToItsTipAboveTheBar) {
   const QPainterPath hook = HangerPainter::hookPath(box);
   EXPECT_EQ(hook.pointAtPercent(0), QPointF(100, 0.235 * 250));
   const QPointF tip = hook.currentPosition();
-  EXPECT_NEAR(tip.x(), 100, 1e-6);
-  EXPECT_NEAR(tip.y(), 0.115 * 250, 1e-6);
+  EXPECT_NEAR(tip.x(), 100, 0.01);  // arcs are drawn as curves: within a hundredth of a pixel
+  EXPECT_NEAR(tip.y(), 0.115 * 250, 0.01);
   // The curl passes through its turning point on the right.
   bool through = false;
   for (int i = 0; i <= 200; ++i) {
