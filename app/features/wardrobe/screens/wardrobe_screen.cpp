@@ -96,6 +96,8 @@ void WardrobeScreen::showContent() {
 QWidget* WardrobeScreen::createLoadingView() {
   using namespace ui;
   view_ = nullptr;
+  // Built anew on every palette change, as the error view is: the title follows.
+  title_->setColor(QorColors::textPrimary());
   QWidget* view = Column{Stretch{}, align(new QorSpinner(46), Qt::AlignHCenter), Stretch{}}.widget();
   view->setObjectName(QStringLiteral("wardrobe-loading"));
   return view;
@@ -104,6 +106,7 @@ QWidget* WardrobeScreen::createLoadingView() {
 QWidget* WardrobeScreen::failureView(const std::exception_ptr& error, bool, std::function<void()> retry) {
   using namespace ui;
   view_ = nullptr;
+  title_->setColor(QorColors::textPrimary());
   auto* label = qorFlowLabel(loadErrorText(error, QStringLiteral("Could not load the wardrobe.")),
                              QorType::bodyStyle(QorColors::textSecondary()), QStringLiteral("wardrobe-error"));
   label->setAlignment(Qt::AlignHCenter);

@@ -25,6 +25,8 @@ namespace qor {
 WardrobeStrip::WardrobeStrip(QString riderId, Options options, QWidget* parent)
     : QWidget(parent), riderId_(std::move(riderId)), options_(std::move(options)) {
   setObjectName(QStringLiteral("wardrobe-strip-host"));
+  // A card of its own height wherever it is placed: a page's column never stretches it.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   outer_ = new QVBoxLayout(this);
   outer_->setContentsMargins(options_.padding);
   rebuild();
@@ -153,6 +155,7 @@ void WardrobeStrip::rebuild() {
   row.push_back(align(openButton, Qt::AlignVCenter));
   auto* card = new WardrobeCard(Row{gap(0), Item(std::move(row))}.widget());
   card->setObjectName(QStringLiteral("wardrobe-strip"));
+  card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   outer_->addWidget(card);
   card_ = card;
 }
