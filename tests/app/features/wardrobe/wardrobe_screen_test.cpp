@@ -3,6 +3,8 @@
 // sees a failed wear say so; another rider's page offers no wearing; a
 // failed read offers Retry; the strip keeps only the newest rider's answer.
 // The page is rendered at 600 and 1280 px in both palettes.
+#include "app/core/feature/feature_registry.h"
+#include "app/core/feature/screen_registry.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/features/wardrobe/screens/wardrobe_screen.h"
@@ -17,6 +19,11 @@
 #include <QLabel>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+namespace qor {
+class FeatureRegistry;
+void installWardrobeFeature(FeatureRegistry& registry);
+}  // namespace qor
 
 namespace qor::test {
 namespace {
@@ -225,6 +232,37 @@ TEST_F(WardrobeScreenTest, AFailedReadOffersRetryAndAnEmptyWardrobeSaysSo) {
   EXPECT_EQ(textOf("wardrobe-empty"), "No jerseys in this wardrobe yet.");
   EXPECT_EQ(textOf("wardrobe-empty-wearing"), "Wearing the Harbour Flyers kit");
   EXPECT_NE(shown("wardrobe-empty-team-kit"), nullptr);
+}
+
+TEST_F(WardrobeScreenTest, BothRoutesBuildTheWardrobeWithWhatTheOpeningPagePassed) {
+  signInAs("manager@demo.qorvane.test");
+  installWardrobeFeature(FeatureRegistry::instance());
+  EXPECT_EQ(WardrobeScreen::routeFor(QStringLiteral("a/b")), "/rider/a%2Fb/wardrobe") << "the id is one segment";
+  EXPECT_EQ(WardrobeScreen::routeFor(std::nullopt), "/wardrobe");
+  ScreenRequest request;
+  request.route = QStringLiteral("/rider/:id/wardrobe");
+  request.screen = QStringLiteral("WardrobeScreen");
+  request.arguments.insert(QStringLiteral("rider"), kTomas);
+  request.state.extra = WardrobeScreenExtra{QStringLiteral("Tomas Reyes"), std::nullopt, std::nullopt};
+  auto* screen = qobject_cast<WardrobeScreen*>(
+      ScreenRegistry::instance().build(request, [](const ScreenRequest&) { return nullptr; }));
+  ASSERT_NE(screen, nullptr);
+  place(screen);
+  EXPECT_TRUE(waitFor([screen] { return screen->state() == QorScreen::State::content; }));
+  settle();
+  EXPECT_EQ(screen->rider(), kTomas);
+  EXPECT_EQ(textOf("wardrobe-screen-title"), "Tomas Reyes's wardrobe");
+  EXPECT_EQ(textOf("wardrobe-count"), "6 jerseys");
+  delete screen;
+
+  ScreenRequest own;
+  own.route = QStringLiteral("/wardrobe");
+  own.screen = QStringLiteral("WardrobeScreen");
+  auto* mine = qobject_cast<WardrobeScreen*>(ScreenRegistry::instance().build(own, [](const ScreenRequest&) { return nullptr; }));
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->rider(), QStringLiteral("60000000-0000-4000-8000-000000000001")) << "the signed-in rider";
+  EXPECT_TRUE(mine->own());
+  delete mine;
 }
 
 TEST_F(WardrobeScreenTest, SignedOutTheWardrobeIsEmptyWithoutAsking) {
