@@ -6,6 +6,7 @@
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/material_icon.h"
+#include "app/core/widgets/motion/qor_cross_fade.h"
 #include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_button.h"
 #include "app/core/widgets/qor_choice_chip.h"
@@ -76,6 +77,8 @@ WardrobeView::WardrobeView(Wardrobe wardrobe, bool own, WearCall onWear, std::op
 
 WardrobeRack* WardrobeView::rack() const { return rack_.data(); }
 
+WardrobeView::~WardrobeView() = default;
+
 QList<WardrobeItem> WardrobeView::shownItems() const { return wardrobe_.shown(filter_); }
 
 int WardrobeView::focusedIndex() const {
@@ -87,6 +90,7 @@ void WardrobeView::build() {
   using namespace ui;
   // The rack that goes tells nobody of its focus any more.
   if (rack_) rack_->setOnFocused({});
+  fade_.reset();
   if (body_) {
     body_->hide();
     body_->deleteLater();
@@ -112,6 +116,7 @@ void WardrobeView::build() {
   auto* slotLayout = new QVBoxLayout(slot);
   slotLayout->setContentsMargins(0, 0, 0, 0);
   panelSlot_ = slotLayout;
+  fade_ = std::make_unique<QorCrossFade>(slot);
   panel_ = buildPanel();
   if (panel_) slotLayout->addWidget(panel_);
   if (wideLayout_) {
@@ -288,6 +293,11 @@ QWidget* WardrobeView::buildPanel() {
 
 void WardrobeView::rebuildPanel() {
   if (!panelSlot_) return;
+  const QString before = panel_ ? panel_->property("itemKey").toString() : QString();
+  const QList<WardrobeItem> shown = shownItems();
+  const QString after = shown.isEmpty() ? QString() : shown.at(focusedIndex()).key;
+  // Another jersey's panel cross-fades in; the same jersey's (a wear, a flip) just replaces it.
+  const bool fade = fade_ && panel_ && before != after && fade_->capture(panel_);
   if (panel_) {
     // Deleted later: the panel may be rebuilt from a click of its own button.
     panel_->hide();
@@ -296,6 +306,7 @@ void WardrobeView::rebuildPanel() {
   }
   panel_ = buildPanel();
   if (panel_) panelSlot_->insertWidget(0, panel_);
+  if (fade && panel_) fade_->start(panel_);
 }
 
 void WardrobeView::setFilter(WardrobeFilter filter) {

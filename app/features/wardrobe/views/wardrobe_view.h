@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -17,6 +18,7 @@ class QVBoxLayout;
 
 namespace qor {
 
+class QorCrossFade;
 class WardrobeRack;
 
 // The body of the wardrobe page: the number of jerseys and the filter
@@ -34,6 +36,7 @@ class WardrobeView : public QWidget {
 
   WardrobeView(Wardrobe wardrobe, bool own, WearCall onWear, std::optional<QString> teamId,
                std::optional<QString> teamName, QWidget* parent = nullptr);
+  ~WardrobeView() override;
 
   WardrobeRack* rack() const;
   WardrobeFilter filter() const { return filter_; }
@@ -95,6 +98,8 @@ class WardrobeView : public QWidget {
   QPointer<QVBoxLayout> panelSlot_;
   QPointer<QWidget> panel_;
   QPointer<QWidget> header_;
+  // Swaps the panel of one jersey for the next one's.
+  std::unique_ptr<QorCrossFade> fade_;
 };
 
 }  // namespace qor
