@@ -1,9 +1,11 @@
 #include "app/core/photoreal/jersey_art.h"
 
 #include "app/core/kit/kit_live.h"
+#include "app/core/photoreal/jersey_hanger_painter.h"
 #include "app/core/team_identity/kit/kit_resolver.h"
 #include "app/core/team_identity/team_identity.h"
 
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -44,6 +46,43 @@ JerseyArt::~JerseyArt() = default;
 
 namespace {
 
+// The drawn hanger over the kit; it takes no pointer input.
+class HangerOverlay : public QWidget {
+ public:
+  explicit HangerOverlay(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setObjectName(QStringLiteral("flat-jersey-hanger-bar"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    HangerPainter().paint(p, size());
+  }
+};
+
+// The kit inset in the hanger's box, the hanger drawn over the whole box.
+class FlatHangerFace : public QWidget {
+ public:
+  FlatHangerFace(QWidget* kit, QWidget* parent = nullptr) : QWidget(parent), kit_(kit) {
+    kit_->setParent(this);
+    overlay_ = new HangerOverlay(this);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    const double w = width(), h = height();
+    kit_->setGeometry(QRectF(0.1 * w, 0.21 * h, 0.8 * w, 0.75 * h).toAlignedRect());
+    overlay_->setGeometry(rect());
+    overlay_->raise();
+  }
+
+ private:
+  QWidget* kit_;
+  QWidget* overlay_ = nullptr;
+};
+
 std::shared_ptr<const JerseyArt>& installedArt() {
   static std::shared_ptr<const JerseyArt> art;
   return art;
@@ -77,7 +116,7 @@ QWidget* FlatJerseyArt::flatHanger(const TeamIdentity& identity, bool back, QWid
                            {}};
   auto* live = new KitLive(std::move(settings));
   live->setObjectName(QStringLiteral("flat-jersey-hanger-kit"));
-  auto* box = new JerseyAspectBox(live, 0.8, 0, parent);
+  auto* box = new JerseyAspectBox(new FlatHangerFace(live), 0.8, 0, parent);
   box->setObjectName(QStringLiteral("flat-jersey-hanger"));
   return box;
 }

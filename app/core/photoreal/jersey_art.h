@@ -35,10 +35,13 @@ class JerseyArt {
 };
 
 // The flat hanger drawing of a team's jersey: its live kit, front or back,
-// in an aspect ratio of 0.8. Focus and leader looks are ignored.
+// in a box of aspect ratio 0.8 (inset 10 % left and right, 21 % from the
+// top, 4 % from the bottom) under a drawn hanger whose hook is at
+// (0.5, 0.135). Focus and leader looks are ignored: the flat art always
+// draws the identity it is given.
 class FlatJerseyArt : public JerseyArt {
  public:
-  QPointF hook() const override { return {0.5, 0.0}; }
+  QPointF hook() const override { return {0.5, 0.135}; }
   QWidget* hanger(const TeamIdentity& identity, bool back = false, bool focused = false,
                   const std::optional<QString>& leader = std::nullopt, QWidget* parent = nullptr) const override;
 

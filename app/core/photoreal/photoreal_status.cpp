@@ -1,5 +1,6 @@
 #include "app/core/photoreal/photoreal_status.h"
 
+#include "app/core/photoreal/leader_jersey_painter.h"
 #include "app/core/photoreal/photoreal_jersey.h"
 #include "app/core/photoreal/photoreal_jersey_shader.h"
 
@@ -63,7 +64,7 @@ void installPhotoreal() {
   trophiesSwitch() = true;
   // The jersey shader is a C++ program: loadable from here on.
   registerPhotorealJerseyProgram();
-  JerseyArt::setInstance(std::make_shared<PhotorealJerseyArt>());
+  JerseyArt::setInstance(std::make_shared<PhotorealJerseyArt>(&leaderJerseyFromKey));
 }
 
 }  // namespace qor

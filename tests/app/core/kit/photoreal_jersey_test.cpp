@@ -556,12 +556,12 @@ namespace {
 
 TEST_F(PhotorealJerseyTest, InstallingPhotorealMakesItTheJerseyArtAndLoadsItsShader) {
   FragmentProgram::unregisterAsset(PhotorealShaders::jerseyAsset());
-  EXPECT_EQ(JerseyArt::instance().hook(), QPointF(0.5, 0.0));  // the flat kind
+  EXPECT_EQ(JerseyArt::instance().hook(), QPointF(0.5, 0.135));  // the flat kind
   installPhotoreal();
   EXPECT_EQ(JerseyArt::instance().hook(), QPointF(0.548, 0.042));
   EXPECT_TRUE(test::run(PhotorealShaders::jersey()));
   JerseyArt::setInstance(nullptr);
-  EXPECT_EQ(JerseyArt::instance().hook(), QPointF(0.5, 0.0));
+  EXPECT_EQ(JerseyArt::instance().hook(), QPointF(0.5, 0.135));
 }
 
 }  // namespace
