@@ -1,5 +1,6 @@
 #include "app/core/zwift/views/rider_zrl_history_row.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/core/honours/views/rider_trophies.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/rider_blocks/rider_activity_feed.h"
 #include "app/core/widgets/rider_blocks/rider_age_block_loader.h"
@@ -8,6 +9,7 @@
 #include "app/features/peloton/services/team_staff_lookup.h"
 #include "app/features/peloton/v2/peloton_team_sheet.h"
 #include "app/features/peloton/v2/rider_detail_sheet.h"
+#include "app/features/wardrobe/wardrobe_api.h"
 #include "lib/base/unhandled.h"
 
 #include <QPointer>
@@ -65,6 +67,14 @@ void installPelotonFeature(FeatureRegistry& registry) {
     return new RiderAgeBlockLoader(riderId, QMargins(0, 4, 0, 0));
   };
   hooks.zrlHistory = [](const QString& riderId) -> QWidget* { return new RiderZrlHistoryRow(riderId); };
+  hooks.wardrobe = [](const QString& riderId) -> QWidget* {
+    WardrobeStrip::Options strip;
+    strip.padding = QMargins(0, 0, 0, 12);
+    return new WardrobeStrip(riderId, strip);
+  };
+  hooks.trophies = [](const QString& riderId) -> QWidget* {
+    return new RiderTrophiesLoader(riderId, true, QMargins(0, 0, 0, 12));
+  };
   hooks.activityFeed = [](const QString& riderId) -> QWidget* {
     RiderActivityFeed::Options feed;
     feed.title = QStringLiteral("RECENT ACTIVITY");

@@ -250,6 +250,9 @@ void QorCollapsibleSection::apply(bool moving) {
         auto* layout = new QVBoxLayout(body_);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(content);
+        // The body is placed by hand, so no layout above hears that its
+        // content grew (a part that loads after opening): watch for it.
+        body_->installEventFilter(this);
       }
     }
     if (body_) {
@@ -306,6 +309,14 @@ void QorCollapsibleSection::placeBody() {
       }
     }
   }
+}
+
+bool QorCollapsibleSection::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == body_ && event->type() == QEvent::LayoutRequest) {
+    placeBody();
+    updateGeometry();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 int QorCollapsibleSection::heightForWidth(int width) const {

@@ -34,6 +34,7 @@
 #include "app/features/career/views/career_gallery.h"
 #include "app/features/career/views/career_milestones_card.h"
 #include "app/features/recruitment/recruitment_api.h"
+#include "app/features/wardrobe/wardrobe_api.h"
 #include "lib/base/clock.h"
 #include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
@@ -100,6 +101,10 @@ QWidget* wardrobeAndTrophies(const QString& riderId) {
   auto* box = new QVBoxLayout(body);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
+  WardrobeStrip::Options wardrobe;
+  wardrobe.own = true;
+  box->addWidget(new WardrobeStrip(riderId, wardrobe));
+  box->addSpacing(16);
   box->addWidget(new RiderTrophiesLoader(riderId, false));
   QorCollapsibleOptions options;
   options.title = QStringLiteral("Wardrobe and trophies");

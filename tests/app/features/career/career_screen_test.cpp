@@ -39,7 +39,9 @@ TEST_F(CareerScreenTest, TheDemoRidersCareerInBothPalettesAndWidths) {
   openSection("career-group-gallery");
   openSection("career-group-wardrobe");
   ASSERT_TRUE(waitFor([&] { return screen->gallery()->isLoaded(); }));
-  // His own wins on the shelf, the honours of the teams he raced for as pins.
+  // What he wears over the jerseys in his wardrobe, then his own wins on the
+  // shelf and the honours of the teams he raced for as pins.
+  ASSERT_TRUE(waitFor([&] { return shown("wardrobe-strip-worn") != nullptr; }));
   ASSERT_TRUE(waitFor([&] { return shown("rider-trophy-cabinet") != nullptr; }));
   settle();
   EXPECT_NE(shown("rider-team-honours"), nullptr);
