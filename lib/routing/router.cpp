@@ -3,6 +3,7 @@
 #include "lib/base/error.h"
 #include "lib/base/log.h"
 #include "lib/base/notifier.h"
+#include "lib/base/unhandled.h"
 #include "lib/routing/navigator.h"
 #include "lib/routing/page_entry.h"
 #include "lib/routing/router_view.h"
@@ -136,6 +137,13 @@ QCoro::Task<bool> Router::pop(QVariant result) {
 
 bool Router::canPop() const {
   return removableEntry() != nullptr;
+}
+
+void Router::popOr(QString fallback) {
+  if (canPop())
+    startDetached(pop());
+  else
+    go(std::move(fallback));
 }
 
 void Router::refresh() {

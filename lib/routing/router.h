@@ -85,6 +85,9 @@ class Router : public QObject {
   // Asks the topmost page's pop guards, then pops it; false when nothing was popped.
   QCoro::Task<bool> pop(QVariant result = {});
   bool canPop() const;
+  // Leaves the current page: back when there is a page to go back to, else
+  // to `fallback` (a page opened straight from a link has nothing under it).
+  void popOr(QString fallback);
 
   // Runs the redirect again for the current location now, and goes where it leads.
   void refresh();

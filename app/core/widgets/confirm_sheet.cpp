@@ -84,6 +84,20 @@ class ScrollingText : public QScrollArea {
 
 }  // namespace
 
+ConfirmDialogTexts ConfirmDialogTexts::keyed(QString heading, QString text, QString yes, const QString& key,
+                                             QString yesKey) {
+  ConfirmDialogTexts texts;
+  texts.dialogKey = key;
+  texts.heading = std::move(heading);
+  texts.headingKey = key + QStringLiteral("-title");
+  texts.text = std::move(text);
+  texts.textKey = key + QStringLiteral("-text");
+  texts.yes = std::move(yes);
+  texts.yesKey = yesKey.isEmpty() ? key + QStringLiteral("-confirm") : std::move(yesKey);
+  texts.noKey = key + QStringLiteral("-cancel");
+  return texts;
+}
+
 QorModal::Builder qorConfirmDialog(ConfirmDialogTexts texts, ConfirmDialogOptions options) {
   return [texts, options](QorModal& modal) -> QWidget* {
     using namespace ui;

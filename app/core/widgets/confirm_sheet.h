@@ -42,6 +42,11 @@ struct ConfirmDialogTexts {
   QString yesKey;
   QString no = QStringLiteral("Cancel");
   QString noKey;
+
+  // Every key made from the dialog's: "<key>-title", "<key>-text",
+  // "<key>-cancel" and the yes button's `yesKey`, "<key>-confirm" unless given.
+  static ConfirmDialogTexts keyed(QString heading, QString text, QString yes, const QString& key,
+                                  QString yesKey = {});
 };
 
 struct ConfirmDialogOptions {

@@ -333,12 +333,7 @@ void StrategicAdvisorScreen::scrollToEnd() {
 }
 
 void StrategicAdvisorScreen::leave() {
-  routing::Router* router = routing::Router::of(this);
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/my-team"));
+  if (routing::Router* router = routing::Router::of(this)) router->popOr(QStringLiteral("/my-team"));
 }
 
 }  // namespace qor

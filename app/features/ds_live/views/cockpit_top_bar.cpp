@@ -774,12 +774,7 @@ void Message::leave() {
 }
 
 void leaveLiveView(const QWidget* from) {
-  routing::Router* router = routing::Router::of(from);
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/"));
+  if (routing::Router* router = routing::Router::of(from)) router->popOr(QStringLiteral("/"));
 }
 
 void Message::paintEvent(QPaintEvent*) {

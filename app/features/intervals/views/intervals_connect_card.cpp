@@ -84,9 +84,8 @@ QString failureLine(const std::exception_ptr& failure, const QString& lead) {
 // A yes-or-no dialog; true only for the filled button.
 QorModal::Builder askDialog(QString key, QString title, QString text, QString no, QString yes, QString yesKey,
                             bool scrolling) {
-  ConfirmDialogTexts texts{key, std::move(title), key + QStringLiteral("-title"), std::move(text),
-                           key + QStringLiteral("-text"), std::move(yes), std::move(yesKey), std::move(no),
-                           key + QStringLiteral("-cancel")};
+  ConfirmDialogTexts texts = ConfirmDialogTexts::keyed(std::move(title), std::move(text), std::move(yes), key, std::move(yesKey));
+  texts.no = std::move(no);
   ConfirmDialogOptions options;
   options.scrollingText = scrolling;
   return qorConfirmDialog(std::move(texts), std::move(options));

@@ -184,11 +184,7 @@ QString firstNameOf(const ComposeDraft& d) {
 
 // Leaves the compose screen on `router`: back when it can, else to Mail.
 void closeOn(routing::Router* router) {
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/mail"));
+  if (router) router->popOr(QStringLiteral("/mail"));
 }
 
 // The confirmation of an offer or invite: Cancel answers false, the verb true.

@@ -931,19 +931,6 @@ QCoro::Task<> DmThreadScreen::runContextSheet(QPointer<DmThreadScreen> self, DmM
 
 namespace {
 
-// A question with a title, a text, Cancel and a confirming button, all
-// under keys made from the dialog's.
-ConfirmDialogTexts confirmTexts(QString title, QString text, QString confirm, QString key) {
-  return {.dialogKey = key,
-          .heading = title,
-          .headingKey = key + QStringLiteral("-title"),
-          .text = text,
-          .textKey = key + QStringLiteral("-text"),
-          .yes = confirm,
-          .yesKey = key + QStringLiteral("-confirm"),
-          .noKey = key + QStringLiteral("-cancel")};
-}
-
 // The forward sheet's entries: every conversation but this one, or "No other conversations".
 QCoro::Task<> fillForwardSheet(QPointer<QWidget> content, QPointer<QorModal> layer, QString current) {
   QList<DmConversation> all;
@@ -994,11 +981,11 @@ QCoro::Task<> fillForwardSheet(QPointer<QWidget> content, QPointer<QorModal> lay
 }  // namespace
 
 QCoro::Task<> DmThreadScreen::runDelete(QPointer<DmThreadScreen> self, QString messageId) {
-  QCoro::Task<bool> asked =
-      confirmInDialog(self,
-                      confirmTexts(QStringLiteral("Delete message?"), QStringLiteral("This cannot be undone."),
-                                   QStringLiteral("Delete"), QStringLiteral("dm-delete-dialog")),
-                      {.yesTone = QorButtonTone::danger});
+  QCoro::Task<bool> asked = confirmInDialog(
+      self,
+      ConfirmDialogTexts::keyed(QStringLiteral("Delete message?"), QStringLiteral("This cannot be undone."),
+                                QStringLiteral("Delete"), QStringLiteral("dm-delete-dialog")),
+      {.yesTone = QorButtonTone::danger});
   const bool sure = co_await std::move(asked);
   if (!self || !sure) co_return;
   QCoro::Task<> t = self->state_->deleteMessage(messageId);
@@ -1006,10 +993,11 @@ QCoro::Task<> DmThreadScreen::runDelete(QPointer<DmThreadScreen> self, QString m
 }
 
 QCoro::Task<> DmThreadScreen::runClose(QPointer<DmThreadScreen> self) {
-  QCoro::Task<bool> asked = confirmInDialog(self,
-                                            confirmTexts(QStringLiteral("Close conversation?"), closeDialogText(),
-                                                         QStringLiteral("Close"), QStringLiteral("dm-close-dialog")),
-                                            {.yesTone = QorButtonTone::danger});
+  QCoro::Task<bool> asked =
+      confirmInDialog(self,
+                      ConfirmDialogTexts::keyed(QStringLiteral("Close conversation?"), closeDialogText(),
+                                                QStringLiteral("Close"), QStringLiteral("dm-close-dialog")),
+                      {.yesTone = QorButtonTone::danger});
   const bool sure = co_await std::move(asked);
   if (!self || !sure) co_return;
   if (routing::Router* router = routing::Router::of(self)) router->go(kMessagesRoute);

@@ -163,12 +163,7 @@ QCoro::Task<> RaceDayScreen::refresh() {
 }
 
 void RaceDayScreen::leave() {
-  routing::Router* router = routing::Router::of(this);
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/"));
+  if (routing::Router* router = routing::Router::of(this)) router->popOr(QStringLiteral("/"));
 }
 
 void RaceDayScreen::showContent() {

@@ -110,12 +110,7 @@ void YourRaceScreen::open(const QString& route) {
 }
 
 void YourRaceScreen::leave() {
-  routing::Router* router = routing::Router::of(this);
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/"));
+  if (routing::Router* router = routing::Router::of(this)) router->popOr(QStringLiteral("/"));
 }
 
 }  // namespace qor

@@ -145,12 +145,7 @@ QWidget* RiderCvScreen::failureView(const std::exception_ptr& error, bool, std::
 }
 
 void RiderCvScreen::leave() {
-  routing::Router* router = routing::Router::of(this);
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/"));
+  if (routing::Router* router = routing::Router::of(this)) router->popOr(QStringLiteral("/"));
 }
 
 }  // namespace qor

@@ -79,19 +79,6 @@ QString settledText(const SponsorContract& deal, const QJsonObject& answer) {
          (status.isString() ? status.toString() : QStringLiteral("?"));
 }
 
-// The confirmation of a write: a title, a text, "Cancel" and the filled
-// button that answers true, all under keys made from the dialog's.
-ConfirmDialogTexts confirmTexts(QString title, QString text, QString confirmLabel, QString key) {
-  return {.dialogKey = key,
-          .heading = title,
-          .headingKey = key + QStringLiteral("-title"),
-          .text = text,
-          .textKey = key + QStringLiteral("-text"),
-          .yes = confirmLabel,
-          .yesKey = key + QStringLiteral("-confirm"),
-          .noKey = key + QStringLiteral("-cancel")};
-}
-
 }  // namespace
 
 SponsorDashboardScreen::SponsorDashboardScreen(QWidget* parent) : QorScreen(parent) {
@@ -212,10 +199,11 @@ QCoro::Task<> SponsorDashboardScreen::finish(QPointer<SponsorDashboardScreen> se
 
 QCoro::Task<> SponsorDashboardScreen::runSettle(QPointer<SponsorDashboardScreen> self, SponsorContract deal) {
   const bool sure = co_await confirmInDialog(
-      self, confirmTexts(QStringLiteral("Settle ") + deal.name + QStringLiteral("?"),
-                         QStringLiteral("This settles the season with ") + deal.name +
-                             QStringLiteral(": the sponsor pays by its satisfaction, and may leave if it is too low."),
-                         QStringLiteral("Settle"), QStringLiteral("sponsor-settle-dialog")));
+      self, ConfirmDialogTexts::keyed(
+                QStringLiteral("Settle ") + deal.name + QStringLiteral("?"),
+                QStringLiteral("This settles the season with ") + deal.name +
+                    QStringLiteral(": the sponsor pays by its satisfaction, and may leave if it is too low."),
+                QStringLiteral("Settle"), QStringLiteral("sponsor-settle-dialog")));
   if (!self) co_return;
   if (!sure) {
     co_await finish(self, false);
@@ -241,10 +229,11 @@ QCoro::Task<> SponsorDashboardScreen::runSettle(QPointer<SponsorDashboardScreen>
 
 QCoro::Task<> SponsorDashboardScreen::runEnd(QPointer<SponsorDashboardScreen> self, SponsorContract deal) {
   const bool sure = co_await confirmInDialog(
-      self, confirmTexts(QStringLiteral("End the deal with ") + deal.name + QStringLiteral("?"),
-                         deal.name + QStringLiteral(" leaves your team now and pays nothing more — no payout for this "
-                                                    "season. Past payouts and settlement records are kept."),
-                         QStringLiteral("End sponsorship"), QStringLiteral("sponsor-end-dialog")));
+      self, ConfirmDialogTexts::keyed(
+                QStringLiteral("End the deal with ") + deal.name + QStringLiteral("?"),
+                deal.name + QStringLiteral(" leaves your team now and pays nothing more — no payout for this "
+                                           "season. Past payouts and settlement records are kept."),
+                QStringLiteral("End sponsorship"), QStringLiteral("sponsor-end-dialog")));
   if (!self) co_return;
   if (!sure) {
     co_await finish(self, false);

@@ -138,12 +138,7 @@ void ZrlConfigScreen::placeLoader() {
 }
 
 void ZrlConfigScreen::leave() {
-  routing::Router* router = routing::Router::of(this);
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/team-stats"));
+  if (routing::Router* router = routing::Router::of(this)) router->popOr(QStringLiteral("/team-stats"));
 }
 
 void installZrlConfigScreen(FeatureRegistry& registry) {

@@ -249,12 +249,7 @@ QCoro::Task<> WatchlistScreen::runUnwatch(QPointer<WatchlistScreen> self, QStrin
 }
 
 void WatchlistScreen::leave() {
-  routing::Router* router = routing::Router::of(this);
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/my-team"));
+  if (routing::Router* router = routing::Router::of(this)) router->popOr(QStringLiteral("/my-team"));
 }
 
 void WatchlistScreen::go(const QString& location, bool push) {

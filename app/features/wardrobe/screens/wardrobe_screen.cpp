@@ -117,12 +117,7 @@ QWidget* WardrobeScreen::failureView(const std::exception_ptr& error, bool, std:
 }
 
 void WardrobeScreen::leave() {
-  routing::Router* router = routing::Router::of(this);
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/"));
+  if (routing::Router* router = routing::Router::of(this)) router->popOr(QStringLiteral("/"));
 }
 
 }  // namespace qor

@@ -420,12 +420,7 @@ ZrlSeasonScreen::ZrlSeasonScreen(QWidget* parent) : QWidget(parent) {
 }
 
 void ZrlSeasonScreen::leave() {
-  routing::Router* router = routing::Router::of(this);
-  if (!router) return;
-  if (router->canPop())
-    startDetached(router->pop());
-  else
-    router->go(QStringLiteral("/calendar"));
+  if (routing::Router* router = routing::Router::of(this)) router->popOr(QStringLiteral("/calendar"));
 }
 
 }  // namespace qor
