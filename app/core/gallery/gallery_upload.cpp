@@ -54,16 +54,6 @@ bool hasImageSignature(const QString& extension, const QByteArray& bytes) {
   return false;
 }
 
-QString safeExtension(const QString& extension) {
-  if (extension.size() < 2 || extension.size() > 11 || !extension.startsWith(u'.')) return {};
-  for (qsizetype i = 1; i < extension.size(); ++i) {
-    const QChar c = extension[i];
-    const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    if (!ok) return {};
-  }
-  return extension;
-}
-
 QString objectPath(const QString& owner, qint64 epochMillis, const QString& slug, const QString& extension) {
   return owner + u'/' + QString::number(epochMillis) + u'_' + slug + extension;
 }

@@ -26,11 +26,6 @@ QString checkedExtension(const QString& fileName, const QStringList& allowed);
 // file that only carries a picture's name is never taken for one.
 bool hasImageSignature(const QString& extension, const QByteArray& bytes);
 
-// The extension as it may go into a storage path: a dot, then 1 to 10 ASCII
-// letters or digits; "" for anything else, so a picked name cannot add path
-// segments or odd characters to the object's key.
-QString safeExtension(const QString& extension);
-
 // "<owner>/<milliseconds>_<slug><extension>".
 QString objectPath(const QString& owner, qint64 epochMillis, const QString& slug, const QString& extension);
 

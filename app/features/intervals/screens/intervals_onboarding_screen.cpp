@@ -18,6 +18,7 @@
 #include "lib/base/unhandled.h"
 #include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -89,14 +90,8 @@ IntervalsOnboardingScreen::IntervalsOnboardingScreen(QWidget* parent, SupabaseIn
   stepBody->setAttribute(Qt::WA_TranslucentBackground);
   panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
   Row{padding(QorSpace::s24), Stretch{}, grow(align(panel, Qt::AlignTop), 1000), Stretch{}}.into(stepBody);
-  auto* scroll = new QScrollArea;
+  QScrollArea* scroll = ui::seeThroughScroll(stepBody);
   scroll->setObjectName(QStringLiteral("onboarding-intervals-scroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
-  scroll->setAutoFillBackground(false);
-  stepBody->setAutoFillBackground(false);
-  scroll->setWidget(stepBody);
 
   Column{padding(QorSpace::s16, QorSpace::s8, QorSpace::s16, 0), align(signOutButton, Qt::AlignRight),
          align(dots, Qt::AlignHCenter), grow(scroll)}

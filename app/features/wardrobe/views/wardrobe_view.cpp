@@ -17,6 +17,7 @@
 #include "app/features/wardrobe/views/wardrobe_rack.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/layout/see_through_scroll.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -156,13 +157,8 @@ QWidget* WardrobeView::buildEmpty() {
   items.push_back(Item(empty));
   items.push_back(Item(Stretch{}));
   QWidget* inner = Column{padding(32), Item(std::move(items))}.widget();
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
+  QScrollArea* scroll = ui::seeThroughScroll(inner);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(inner);
-  scroll->viewport()->setAutoFillBackground(false);
-  inner->setAutoFillBackground(false);
   scroll->setObjectName(QStringLiteral("wardrobe-empty-view"));
   return scroll;
 }
@@ -185,14 +181,9 @@ QWidget* WardrobeView::buildHeader() {
     row->addWidget(chip);
   }
   row->addStretch(1);
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
+  QScrollArea* scroll = ui::seeThroughScroll(chips);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll->setWidget(chips);
-  scroll->viewport()->setAutoFillBackground(false);
-  chips->setAutoFillBackground(false);
   scroll->setFixedHeight(chips->sizeHint().height() + 4);
   return Column{gap(4), count, scroll}.widget();
 }

@@ -21,12 +21,6 @@ TEST(GalleryUploadTest, SlugsExtensionsAndPaths) {
   EXPECT_EQ(gallery::extensionOf("Team Photo (1).JPG"), ".jpg");
   EXPECT_EQ(gallery::extensionOf("README"), "");
   EXPECT_EQ(gallery::objectPath("T", 1700000000123, "team-photo-1", ".jpg"), "T/1700000000123_team-photo-1.jpg");
-  const struct {
-    const char* extension;
-    const char* safe;
-  } cases[] = {{".heic", ".heic"}, {".JPG2", ".JPG2"},   {".we bp", ""}, {".a/b", ""},
-               {".", ""},          {".abcdefghijk", ""}, {"", ""},       {".ph%2F", ""}};
-  for (const auto& c : cases) EXPECT_EQ(gallery::safeExtension(c.extension), c.safe) << c.extension;
 }
 
 class GalleriesTest : public test::FakeBackendServiceTest {

@@ -6,7 +6,7 @@
 #include "app/features/hall_of_fame/screens/hall_of_fame_screen.h"
 #include "app/features/hall_of_fame/services/hall_of_fame_api.h"
 #include "lib/ui/reduce_motion.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/demo_page_fixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -108,25 +108,8 @@ QJsonObject standings(const QString& divisionId, const QString& team, const QStr
       {"red", QJsonArray{QJsonObject{{"rider_id", "k"}, {"display_name", QString(rider + QStringLiteral(" K"))}, {"total_value", 3}, {"position", 1}}}}};
 }
 
-class HallOfFameTest : public ViewWindowTest {
+class HallOfFameTest : public DemoPageTest {
  protected:
-  void SetUp() override {
-    ViewWindowTest::SetUp();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
-    DisclosureMemory::instance().resetForTesting();
-  }
-  void TearDown() override {
-    backend.clearFaults();
-    backend.releaseStalled();
-    settle();
-    closeWindow();
-    QorColors::activate(QorPalette::dark());
-    qorThemeChanges().notify();
-    DisclosureMemory::instance().resetForTesting();
-    setPlatformReduceMotionForTesting(std::nullopt);
-    leaveDemoLeague();
-    ViewWindowTest::TearDown();
-  }
   HallOfFameScreen* openHall(QSize size = {1280, 900}) {
     if (!window) openWindow(size);
     auto* screen = place(new HallOfFameScreen);

@@ -10,7 +10,7 @@
 #include "app/features/rider_cv/screens/rider_cv_screen.h"
 #include "app/features/rider_cv/views/cv_body.h"
 #include "lib/ui/reduce_motion.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/demo_page_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
 namespace qor::test {
@@ -18,26 +18,12 @@ namespace qor::test {
 inline const QString kCvTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
 inline const QString kCvBen = QStringLiteral("50000000-0000-4000-8000-000000000001");
 
-class RiderCvScreenTest : public ViewWindowTest {
+class RiderCvScreenTest : public DemoPageTest {
  protected:
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
-    DisclosureMemory::instance().resetForTesting();
+    DemoPageTest::SetUp();
     loadDemoLeague();
     openWindow({1280, 900});
-  }
-  void TearDown() override {
-    backend.clearFaults();
-    backend.releaseStalled();
-    settle();
-    closeWindow();
-    QorColors::activate(QorPalette::dark());
-    qorThemeChanges().notify();
-    DisclosureMemory::instance().resetForTesting();
-    setPlatformReduceMotionForTesting(std::nullopt);
-    leaveDemoLeague();
-    ViewWindowTest::TearDown();
   }
   // The CV page of `riderId` placed in the window, once its read has ended.
   RiderCvScreen* openCv(const QString& riderId) {

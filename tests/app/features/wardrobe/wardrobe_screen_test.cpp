@@ -12,7 +12,7 @@
 #include "app/features/wardrobe/views/wardrobe_strip.h"
 #include "app/features/wardrobe/views/wardrobe_view.h"
 #include "lib/ui/reduce_motion.h"
-#include "tests/app/features/view_window_fixture.h"
+#include "tests/app/features/demo_page_fixture.h"
 #include "tests/support/harness/test_helpers.h"
 
 #include <QAbstractButton>
@@ -33,24 +33,12 @@ const QString kBen = QStringLiteral("50000000-0000-4000-8000-000000000001");
 const QString kWardrobeRpc = QStringLiteral("/rest/v1/rpc/fn_rider_wardrobe");
 const QString kWearRpc = QStringLiteral("/rest/v1/rpc/fn_set_my_profile_kit");
 
-class WardrobeScreenTest : public ViewWindowTest {
+class WardrobeScreenTest : public DemoPageTest {
  protected:
   void SetUp() override {
-    ViewWindowTest::SetUp();
-    setPlatformReduceMotionForTesting(std::optional<bool>(true));
+    DemoPageTest::SetUp();
     loadDemoLeague();
     openWindow({1280, 900});
-  }
-  void TearDown() override {
-    backend.clearFaults();
-    backend.releaseStalled();
-    settle();
-    closeWindow();
-    QorColors::activate(QorPalette::dark());
-    qorThemeChanges().notify();
-    setPlatformReduceMotionForTesting(std::nullopt);
-    leaveDemoLeague();
-    ViewWindowTest::TearDown();
   }
   WardrobeScreen* openWardrobe(std::optional<QString> riderId, WardrobeScreenExtra extra = {}) {
     auto* screen = place(new WardrobeScreen(std::move(riderId), std::move(extra)));
