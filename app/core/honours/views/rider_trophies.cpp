@@ -13,6 +13,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/plain_tool_tip.h"
+#include "app/core/widgets/qor_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/tap_target.h"
 #include "lib/base/notifier.h"
@@ -135,34 +136,21 @@ class PinFace : public QWidget {
 };
 
 // "+ 3 team honours" on a fully rounded light pill with a subtle border.
-class HonoursPill : public QWidget {
- public:
-  explicit HonoursPill(QString text) : text_(std::move(text)) {
-    setObjectName(QStringLiteral("rider-trophies-honours"));
-    setAccessibleName(text_);
-  }
-  const QString& text() const { return text_; }
-  QSize sizeHint() const override {
-    const QFontMetrics fm(QorType::font(12, 600));
-    return {fm.horizontalAdvance(text_) + 16, fm.height() + 8};
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(QorColors::borderSubtle(), 1));
-    p.setBrush(QorColors::surfaceLight());
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    p.setFont(QorType::font(12, 600));
-    p.setPen(QorColors::textPrimary());
-    p.drawText(rect(), Qt::AlignCenter, text_);
-  }
-
- private:
-  QString text_;
-};
+QWidget* honoursPill(const QString& text) {
+  auto* pill = new QorTextBox(text, [] {
+    QorTextBoxStyle style;
+    style.font = QorType::font(12, 600);
+    style.text = QorColors::textPrimary();
+    style.fill = QorColors::surfaceLight();
+    style.border = QorColors::borderSubtle();
+    style.radius = 1000;
+    style.padding = QMargins(8, 4, 8, 4);
+    return style;
+  });
+  pill->setObjectName(QStringLiteral("rider-trophies-honours"));
+  pill->setAccessibleName(text);
+  return pill;
+}
 
 }  // namespace
 
@@ -235,7 +223,7 @@ RiderTrophyStrip::RiderTrophyStrip(QList<Trophy> trophies, QWidget* parent)
     items.push_back(Item(align(more, Qt::AlignVCenter)));
   }
   if (honours > 0) {
-    auto* pill = new HonoursPill(honoursText(honours, !stacks.isEmpty()));
+    auto* pill = honoursPill(honoursText(honours, !stacks.isEmpty()));
     items.push_back(Item(align(pill, Qt::AlignVCenter)));
   }
   QPointer<RiderTrophyStrip> self(this);
