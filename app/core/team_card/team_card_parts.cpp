@@ -1,6 +1,7 @@
 #include "app/core/team_card/team_card_parts.h"
 
 #include "app/core/team_card/team_card.h"
+#include "app/core/team_card/team_requirement_x.h"
 
 #include "app/core/kit/kit_image_loader.h"
 #include "app/core/team_identity/kit/kit_swatch.h"
@@ -85,49 +86,11 @@ std::optional<char16_t> cardIconGlyph(CardIcon icon) {
 }
 
 QColor teamRequirementColor(TeamRequirement r) {
-  switch (r) {
-    case TeamRequirement::headset:
-    case TeamRequirement::microphone:
-      return QorColors::legible(QColor::fromRgba(0xFF3B82F6));
-    case TeamRequirement::qor_comms:
-    case TeamRequirement::min_availability_2:
-    case TeamRequirement::min_availability_3:
-    case TeamRequirement::min_availability_5:
-      return QorColors::legible(QColor::fromRgba(0xFF22C55E));
-    case TeamRequirement::timezone_eu:
-    case TeamRequirement::timezone_na:
-    case TeamRequirement::timezone_asia:
-      return QorColors::legible(QColor::fromRgba(0xFF06B6D4));
-    case TeamRequirement::zwift_membership:
-      return QorColors::legible(QColor::fromRgba(0xFFFF6429));
-  }
-  return QorColors::textMuted();
+  return TeamRequirementX::color(r);
 }
 
 QString teamRequirementLabel(TeamRequirement r) {
-  switch (r) {
-    case TeamRequirement::headset:
-      return QStringLiteral("Headset");
-    case TeamRequirement::microphone:
-      return QStringLiteral("Microphone");
-    case TeamRequirement::qor_comms:
-      return QStringLiteral("Discord comms");
-    case TeamRequirement::timezone_eu:
-      return QStringLiteral("EU Timezone");
-    case TeamRequirement::timezone_na:
-      return QStringLiteral("NA Timezone");
-    case TeamRequirement::timezone_asia:
-      return QStringLiteral("Asia Timezone");
-    case TeamRequirement::min_availability_2:
-      return QStringLiteral("2+ rides/week");
-    case TeamRequirement::min_availability_3:
-      return QStringLiteral("3+ rides/week");
-    case TeamRequirement::min_availability_5:
-      return QStringLiteral("5+ rides/week");
-    case TeamRequirement::zwift_membership:
-      return QStringLiteral("Zwift Membership");
-  }
-  return {};
+  return TeamRequirementX::label(r);
 }
 
 namespace {
@@ -138,25 +101,8 @@ struct RequirementGlyph {
 };
 
 RequirementGlyph requirementGlyph(TeamRequirement r) {
-  switch (r) {
-    case TeamRequirement::headset:
-      return {glyph::headsetMic, false};
-    case TeamRequirement::microphone:
-      return {glyph::mic, false};
-    case TeamRequirement::qor_comms:
-      return {glyph::headsetMic, true};
-    case TeamRequirement::timezone_eu:
-    case TeamRequirement::timezone_na:
-    case TeamRequirement::timezone_asia:
-      return {glyph::globe, false};
-    case TeamRequirement::min_availability_2:
-    case TeamRequirement::min_availability_3:
-    case TeamRequirement::min_availability_5:
-      return {glyph::calendarTick, false};
-    case TeamRequirement::zwift_membership:
-      return {glyph::chequered, false};
-  }
-  return {glyph::globe, false};
+  const TeamRequirementIcon icon = TeamRequirementX::icon(r);
+  return {icon.glyph, icon.outlined};
 }
 
 RequirementGlyph socialGlyph(CardSocialPlatform platform) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/kit/v3/kit_v3.h"
+#include "app/core/team_identity/kit/team_kit_v3.h"
 #include "app/core/team_identity/team_identity.h"
 #include "app/features/team_look/widgets/kit_designer/designer_components.h"
 
@@ -26,24 +27,6 @@ const QList<KitV3Tab>& allKitV3Tabs();
 QString label(KitV3Tab tab);
 // The member's name ("names"): the tab chips' keys end in it.
 QString memberName(KitV3Tab tab);
-
-// The team's colours as generated kits read them: primary, secondary and
-// accent always, then the tertiary and quaternary where the identity has them.
-QList<QColor> kitV3TeamColors(const TeamIdentity& identity);
-
-// The generated design a team starts from when it turns the new jersey on
-// (and what team cards show for a team without one): the first palette
-// suggestion of its colours, a pattern close to its classic template, every
-// other value at its default.
-KitV3 defaultKitV3(const TeamIdentity& identity);
-
-// The generated design of the identity's kit: none when the kit has none or
-// its stored design cannot be read (a malformed stored design never throws
-// out of here).
-std::optional<KitV3> kitV3Of(const TeamIdentity& identity);
-
-// The identity with its kit's generated design replaced by `design`.
-TeamIdentity withKitV3(const TeamIdentity& identity, const KitV3& design);
 
 // Rounding of what the sliders store: whole degrees in 0 to 359 (NaN gives
 // 0), and one decimal, half away from zero (NaN gives the default).
