@@ -23,7 +23,10 @@ bool sameColor(const QColor& a, const QColor& b) {
 bool kitCardGoldLike(const QColor& color) {
   // Worked out here rather than through QColor's HSL, which rounds its
   // components: 30 and 60 degrees must stay inclusive.
-  const double r = color.redF(), g = color.greenF(), b = color.blueF();
+  // From the 16-bit channels in double: QColor's own F getters are floats,
+  // whose rounding would tip a colour that sits on a bound.
+  const QRgba64 c = color.rgba64();
+  const double r = c.red() / 65535.0, g = c.green() / 65535.0, b = c.blue() / 65535.0;
   const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
   const double lightness = (hi + lo) / 2;
   const double delta = hi - lo;
@@ -37,8 +40,8 @@ bool kitCardGoldLike(const QColor& color) {
   else
     hue = 60 * ((r - g) / delta + 4);
   if (hue < 0) hue += 360;
-  // Colours come in steps of 1/65535: a bound that a colour meets exactly
-  // must not fall either way by a rounding error.
+  // A bound that a colour meets exactly must not tip either way by the last
+  // bit of a division.
   constexpr double eps = 1e-9;
   return saturation > 0.35 + eps && hue >= 30 - eps && hue <= 60 + eps && lightness > 0.3 + eps;
 }
