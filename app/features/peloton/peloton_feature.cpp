@@ -1,5 +1,7 @@
 #include "app/core/zwift/views/rider_zrl_history_row.h"
 #include "app/core/feature/feature_registry.h"
+#include "app/core/team_card/kit_card/kit_card_colors.h"
+#include "app/core/team_card/kit_card/views/kit_card_painters.h"
 #include "app/core/honours/views/rider_trophies.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/widgets/rider_blocks/rider_activity_feed.h"
@@ -7,13 +9,16 @@
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/services/rider_social_service.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
+#include "app/features/peloton/v2/peloton_team_card.h"
 #include "app/features/peloton/v2/peloton_team_sheet.h"
 #include "app/features/peloton/v2/rider_detail_sheet.h"
 #include "app/features/wardrobe/wardrobe_api.h"
 #include "lib/base/unhandled.h"
 
+#include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace qor {
@@ -62,6 +67,16 @@ void installPelotonFeature(FeatureRegistry& registry) {
         startDetached(PelotonTeamSheet::show(context, team, std::move(onOpenRider)));
       });
   PelotonScreen::setFollowWriter(writeFollow);
+  // A team card's strip is the chest of the team's card kit over a 2 px trim line.
+  setTeamCardFabricPainter([](QPainter& painter, const QRectF& strip, const TeamIdentity& identity) {
+    const KitV3 kit = cardKitOf(identity);
+    const QSizeF cloth(strip.width(), std::max(0.0, strip.height() - 2));
+    painter.save();
+    painter.translate(strip.topLeft());
+    KitFabricPainter(kit, KitCardCrop::chest, 1.2).paint(painter, cloth);
+    painter.restore();
+    painter.fillRect(QRectF(strip.left(), strip.top() + cloth.height(), strip.width(), 2), KitCardColors::of(kit).trim);
+  });
   RiderSheetHooks& hooks = RiderSheetHooks::instance();
   hooks.ageBlock = [](const QString& riderId) -> QWidget* {
     return new RiderAgeBlockLoader(riderId, QMargins(0, 4, 0, 0));

@@ -67,21 +67,45 @@ KitCardFactList KitCardFace::stats() const {
   return out;
 }
 
-void KitCardFace::paint(QPainter& p) const {
-  const QSizeF size = designSize();
-  const QRectF box(QPointF(0, 0), size);
-  p.save();
+namespace {
+
+void clipToCard(QPainter& p, QSizeF size) {
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(QPointF(0, 0), size), kCorner, kCorner);
+  p.setClipPath(clip, Qt::IntersectClip);
+}
+
+void smooth(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  QPainterPath clip;
-  clip.addRoundedRect(box, kCorner, kCorner);
-  p.setClipPath(clip, Qt::IntersectClip);
-  p.fillRect(box, colors_->base);
+}
+
+}  // namespace
+
+void KitCardFace::paint(QPainter& p) const {
+  paintContent(p);
+  paintOverlay(p);
+}
+
+void KitCardFace::paintContent(QPainter& p) const {
+  const QSizeF size = designSize();
+  p.save();
+  smooth(p);
+  clipToCard(p, size);
+  p.fillRect(QRectF(QPointF(0, 0), size), colors_->base);
   if (showBack_)
     back(p);
   else
     front(p);
+  p.restore();
+}
+
+void KitCardFace::paintOverlay(QPainter& p) const {
+  const QSizeF size = designSize();
+  p.save();
+  smooth(p);
+  clipToCard(p, size);
   FinishPainter(design_.finish, sheen()).paint(p, size);
   FramePainter(kitCardRimGradient(design_.finish, *colors_, size), withAlpha(colors_->ink, 0.14)).paint(p, size);
   p.restore();
@@ -118,6 +142,38 @@ QImage KitCardFace::image(double pixelWidth, bool shadow) const {
   p.translate(margin, margin);
   if (shadow) paintShadow(p, size);
   paint(p);
+  return out;
+}
+
+QImage KitCardFace::imageOver(const QImage& content, bool shadow) const {
+  if (content.isNull()) return {};
+  const QSizeF size = designSize();
+  const double margin = shadow ? kShadowMargin : 0;
+  const double scale = content.width() / (size.width() + 2 * margin);
+  QImage out = content.copy();
+  QPainter p(&out);
+  p.scale(scale, scale);
+  p.translate(margin, margin);
+  paintOverlay(p);
+  return out;
+}
+
+// The shadow and the content, without the finish: what imageOver starts from.
+QImage kitCardContentImage(const KitCardFace& face, double pixelWidth, bool shadow) {
+  const QSizeF size = face.designSize();
+  const double margin = shadow ? KitCardFace::kShadowMargin : 0;
+  const double scale = pixelWidth / size.width();
+  const QSize pixels(int(std::lround((size.width() + 2 * margin) * scale)),
+                     int(std::lround((size.height() + 2 * margin) * scale)));
+  if (pixels.isEmpty() || !std::isfinite(scale)) return {};
+  QImage out(pixels, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  QPainter p(&out);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
+  p.translate(margin, margin);
+  if (shadow) KitCardFace::paintShadow(p, size);
+  face.paintContent(p);
   return out;
 }
 

@@ -49,11 +49,18 @@ class KitCardFace {
   // The card in design units from the origin: ground, side, finish and rim,
   // clipped to its rounded corners.
   void paint(QPainter& p) const;
+  // The two halves of paint: what the sheen does not touch (ground and
+  // side), and the finish and rim over it.
+  void paintContent(QPainter& p) const;
+  void paintOverlay(QPainter& p) const;
   // The drop shadow under a card of the design size at the origin.
   static void paintShadow(QPainter& p, QSizeF size);
   // The card alone at `pixelWidth` pixels wide, transparent at its corners;
   // with `shadow`, the shadow margin scaled alike around it.
   QImage image(double pixelWidth, bool shadow = false) const;
+  // The same picture from a kept picture of paintContent at that width and
+  // margin: a moving sheen repaints only the finish.
+  QImage imageOver(const QImage& content, bool shadow) const;
 
  private:
   // Fronts (kit_card.cpp) and back (kit_card_back.cpp).
@@ -97,6 +104,10 @@ class KitCardFace {
   KitV3 kit_;
   std::shared_ptr<const KitCardColors> colors_;
 };
+
+// The shadow (when asked) and the card's content without its finish, at a
+// pixel width: the picture a live card keeps while its sheen moves.
+QImage kitCardContentImage(const KitCardFace& face, double pixelWidth, bool shadow);
 
 // The card as a view at a display width; with `shadow`, the drop shadow
 // stands in a margin around it. Repaints from a picture kept per width.

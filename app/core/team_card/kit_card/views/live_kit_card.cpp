@@ -154,10 +154,14 @@ const QImage& LiveKitCard::faceImage(bool back) const {
   const std::optional<double> s = sheen();
   const std::optional<double> faceSheen = s ? std::optional<double>(back ? *s + 0.3 : *s) : std::nullopt;
   const double pixelWidth = width_ * devicePixelRatioF();
-  if (face.image.isNull() || face.sheen != faceSheen || face.pixelWidth != pixelWidth) {
-    face.image = KitCardFace(identity_, facts_, design_, back, faceSheen).image(pixelWidth, true);
-    face.sheen = faceSheen;
+  if (face.content.isNull() || face.pixelWidth != pixelWidth) {
+    face.content = kitCardContentImage(KitCardFace(identity_, facts_, design_, back), pixelWidth, true);
+    face.image = QImage();
     face.pixelWidth = pixelWidth;
+  }
+  if (face.image.isNull() || face.sheen != faceSheen) {
+    face.image = KitCardFace(identity_, facts_, design_, back, faceSheen).imageOver(face.content, true);
+    face.sheen = faceSheen;
   }
   return face.image;
 }
@@ -174,11 +178,20 @@ void LiveKitCard::paintEvent(QPaintEvent*) {
   const QRectF inImage(KitCardFace::kShadowMargin * perUnit, KitCardFace::kShadowMargin * perUnit,
                        design.width() * perUnit, design.height() * perUnit);
   const QPolygonF from{inImage.topLeft(), inImage.topRight(), inImage.bottomRight(), inImage.bottomLeft()};
-  QTransform transform;
-  if (!QTransform::quadToQuad(from, projectedCorners(), transform)) return;
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.setRenderHint(QPainter::Antialiasing);
+  const double t = turn();
+  if ((t == 0.0 || t == 1.0) && (look_.isNull() || !shiny() || !qorAnimate(this))) {
+    // At rest the picture stands flat: drawn as it is, so its text stays crisp.
+    const double shadowMargin = KitCardFace::kShadowMargin * width_ / design.width();
+    QImage flat = image;
+    flat.setDevicePixelRatio(image.width() / (width_ + 2 * shadowMargin));
+    p.drawImage(cardRect().topLeft() - QPointF(shadowMargin, shadowMargin), flat);
+    return;
+  }
+  QTransform transform;
+  if (!QTransform::quadToQuad(from, projectedCorners(), transform)) return;
   p.setTransform(transform);
   p.drawImage(QPointF(0, 0), image);
 }

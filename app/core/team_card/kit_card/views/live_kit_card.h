@@ -82,6 +82,7 @@ class LiveKitCard : public QWidget {
   AnimatedValue<double> flip_;
   // Each side's picture at the sheen and scale it was drawn for.
   struct Face {
+    QImage content;  // without the finish: kept while the sheen moves
     QImage image;
     std::optional<double> sheen;
     double pixelWidth = 0;

@@ -168,6 +168,10 @@ TEST(KitCardFaces, LaidOutOnceAndScaled) {
   EXPECT_EQ(small.size(), QSize(112, 72));
   // The large card brought down to the small size is the small card.
   EXPECT_LT(meanDifference(large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), small), 12);
+  // The live card keeps the content and lays the finish over it anew: the
+  // same picture as painting the whole card.
+  const KitCardFace holo(flyers(), riderFacts(), designOf(KitCardPreset::sash, KitCardFinish::holo), false, 0.5);
+  EXPECT_LT(meanDifference(holo.imageOver(kitCardContentImage(holo, 340, true), true), holo.image(340, true)), 0.05);
   EXPECT_EQ(KitCardFace::designSize(KitCardPreset::trading), QSizeF(252, 352));
   EXPECT_EQ(KitCardFace(flyers(), riderFacts(), designOf(KitCardPreset::trading, KitCardFinish::holo)).image(66).size(),
             QSize(66, 92));
