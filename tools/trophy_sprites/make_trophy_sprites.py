@@ -386,7 +386,7 @@ def pin_pixel(metal, u, v, px, aspect, part):
             return (g, g, g, 1.0, 0.0)
         return (0.0, 0.0, 0.0, 1.0, 0.0)
     # Ribbon tails under the disc, team-coloured.
-    for x0, g in ((0.24, 0.8), (0.52, 0.62)):
+    for x0, g in ((0.24, 0.58), (0.52, 0.46)):
         w = 0.24
         if 0.62 <= v <= 0.985:
             t = (v - 0.62) / (0.985 - 0.62)

@@ -31,8 +31,9 @@ PhotorealTrophyDrawn& drawnSlot() {
 // The plain trophy art, until the owner of the drawn trophies sets its own.
 class PlainTrophyArt : public QWidget {
  public:
-  PlainTrophyArt(Trophy trophy, QColor color, QWidget* parent)
-      : QWidget(parent), trophy_(std::move(trophy)), color_(std::move(color)) {}
+  PlainTrophyArt(Trophy trophy, QColor color, QSize size, QWidget* parent)
+      : QWidget(parent), trophy_(std::move(trophy)), color_(std::move(color)), size_(size) {}
+  QSize sizeHint() const override { return size_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -44,6 +45,7 @@ class PlainTrophyArt : public QWidget {
  private:
   Trophy trophy_;
   QColor color_;
+  QSize size_;
 };
 
 double deviceRatioOf(const QWidget* w) {
@@ -114,7 +116,7 @@ void setPhotorealTrophyDrawn(PhotorealTrophyDrawn drawn) { drawnSlot() = std::mo
 QWidget* drawnPhotorealFallback(const Trophy& trophy, const QColor& color, int width, int height, int count,
                                 QWidget* parent) {
   QWidget* w = drawnSlot() ? drawnSlot()(trophy, color, width, height, count, parent) : nullptr;
-  if (!w) w = new PlainTrophyArt(trophy, color, parent);
+  if (!w) w = new PlainTrophyArt(trophy, color, QSize(width, height), parent);
   w->setObjectName(QStringLiteral("photoreal-trophy-drawn"));
   return w;
 }

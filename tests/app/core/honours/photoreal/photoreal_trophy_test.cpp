@@ -5,6 +5,8 @@
 // QOR_TEST_OUTPUT).
 #include "app/core/honours/photoreal/views/photoreal_trophy.h"
 #include "app/core/honours/photoreal/views/photoreal_trophy_sprite_cache.h"
+#include "app/core/honours/views/rider_trophies.h"
+#include "app/core/photoreal/jersey_art.h"
 #include "app/core/photoreal/photoreal_status.h"
 #include "app/core/photoreal/photoreal_trophy_shader.h"
 #include "app/core/theme/qor_colors.h"
@@ -86,6 +88,7 @@ class PhotorealTrophyLoads : public ::testing::Test {
     PhotorealTrophySpriteCache::setAppForTesting(nullptr);
     PhotorealStatus::instance().resetForTesting();
     registerPhotorealTrophyProgram();
+    JerseyArt::setInstance(nullptr);  // the install's jersey art goes with it
   }
   void useCache() {
     cache = std::make_unique<PhotorealTrophySpriteCache>(source);
@@ -398,7 +401,7 @@ TEST_F(PhotorealTrophyLoads, RendersTheGeneratedSpritesBesideTheirDrawnForms) {
       // The cup's body is drawn opaque in the middle of its box.
       const QPoint cupMiddle = views[0]->geometry().topLeft() + QPoint(w / 2, h * 35 / 100);
       EXPECT_NE(shot.pixelColor(cupMiddle), QorColors::surface()) << tone.toStdString();
-      shot.save([&] {
+      shot.save([&]() -> QString {
         QString dir = qEnvironmentVariable("QOR_TEST_OUTPUT");
         if (dir.isEmpty()) dir = QDir::tempPath() + QStringLiteral("/qor-test-output");
         QDir().mkpath(dir);
@@ -409,6 +412,30 @@ TEST_F(PhotorealTrophyLoads, RendersTheGeneratedSpritesBesideTheirDrawnForms) {
   PhotorealTrophyEngraver::setInstance({});
   PhotorealTrophySpriteCache::setAppForTesting(nullptr);
   QorColors::activate(QorPalette::dark());
+}
+
+}  // namespace
+}  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+TEST_F(PhotorealTrophyLoads, AnHonourPinWearsThePhotorealPinOnceInstalled) {
+  describe(description({"pin_gold_front_256"}));
+  source->put("pin_gold_front_256", Qt::gray);
+  const Trophy won = Trophy::fromRow({{"id", "h1"}, {"form", "medal"}, {"category", "league"}, {"placement", 1},
+                                      {"title", "Autumn champions"}, {"role", "member"}, {"team_name", "Harbour Flyers"}});
+  HonourPin pin(won);
+  auto* photoreal = pin.findChild<PhotorealPin*>("photoreal-pin");
+  ASSERT_TRUE(photoreal);
+  EXPECT_EQ(photoreal->size(), QSize(56, 64)) << "scaled into the flat pin's box";
+  ASSERT_TRUE(photoreal->placeholder()) << "the flat pin stands in while the sprite loads";
+  ASSERT_TRUE(waitUntil([&] { return photoreal->isPhotoreal(); }));
+  EXPECT_TRUE(photoreal->placeholder()->isHidden());
+
+  PhotorealStatus::instance().resetForTesting();
+  HonourPin flat(won);
+  EXPECT_FALSE(flat.findChild<PhotorealPin*>()) << "not installed: the flat pin alone";
 }
 
 }  // namespace
