@@ -496,9 +496,6 @@ def trophy_names():
     return out
 
 
-# The large sprites: only the pieces a detail sheet shows most.
-LARGE = {"cup_gold", "cup_silver", "cup_bronze", "shield_gold", "medal_gold_stage", "medal_gold_gc",
-         "jersey_gold_frame"}
 SWEEPS = [("cup_gold", "cup", "gold", None), ("medal_gold_stage", "medal", "gold", None),
           ("jersey_gold_frame", "jersey", "gold", "frame")]
 PIN_METALS = ["gold", "silver", "bronze", "pewter"]
@@ -547,7 +544,7 @@ def main(argv):
         jobs.append((colour, m, w, h, fn, args))
 
     for name, kind, metal, extra in trophy_names():
-        for s in (256, 512) if name in LARGE else (256,):
+        for s in (256, 512):
             w, h = SIZE[0] * s // 256, SIZE[1] * s // 256
             add("%s_front_%d" % (name, s), w, h, trophy_fn, (kind, metal, extra, 0.0),
                 mask_name="%s_front_mask_%d" % (name, s))
