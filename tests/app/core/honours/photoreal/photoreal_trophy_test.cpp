@@ -440,3 +440,98 @@ TEST_F(PhotorealTrophyLoads, AnHonourPinWearsThePhotorealPinOnceInstalled) {
 
 }  // namespace
 }  // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+struct Struck {
+  std::optional<std::array<QPointF, 4>> plate;
+  QString engraved;
+  std::optional<std::array<QPointF, 3>> face;
+  std::optional<QString> cartouche;
+  std::optional<QString> rim;
+  bool crest = false;
+  int plates = 0;
+  QPointF origin;  // where the painter stands: the fitted box's top-left
+};
+
+PhotorealTrophyEngraver recording(Struck& s) {
+  PhotorealTrophyEngraver e;
+  e.engravePlate = [&s](QPainter& p, const std::array<QPointF, 4>& q, const TrophyEngraving& engraving,
+                        const QString&) {
+    s.origin = p.transform().map(QPointF(0, 0));
+    s.plate = q;
+    s.engraved = engraving.headline;
+    ++s.plates;
+  };
+  e.strikeMedal = [&s](QPainter&, const std::array<QPointF, 3>& f, const std::optional<QString>& cartouche, bool crest,
+                       const QString&, const std::optional<QString>& rim) {
+    s.face = f;
+    s.cartouche = cartouche;
+    s.crest = crest;
+    s.rim = rim;
+  };
+  return e;
+}
+
+void expectNear(QPointF got, QPointF want) {
+  EXPECT_NEAR(got.x(), want.x(), 0.01);
+  EXPECT_NEAR(got.y(), want.y(), 0.01);
+}
+
+// The marks land on the fitted sprite box's pixels: the plate only on a
+// plinth, the medal's face always.
+TEST_F(PhotorealTrophyLoads, ThePlateAndTheFaceAreStruckInTheFittedBox) {
+  QJsonObject d = description({"medal_gold_stage_front_256"});
+  d.insert("medal_face", QJsonObject{{"medal_gold_stage_front", QJsonArray{pt(0.5, 0.4), pt(0.7, 0.4), pt(0.5, 0.24)}}});
+  describe(d);
+  source->put("medal_gold_stage_front_256", Qt::yellow);
+  Struck struck;
+  PhotorealTrophyEngraver::setInstance(recording(struck));
+  // 240 x 250: the 0.8 box is 200 wide, 20 in from the left; the points are the box's own.
+  PhotorealTrophy medal(trophy("medal", 1, "Stage 12"), Qt::blue, 240, 250);
+  ASSERT_TRUE(waitUntil([&] { return settled(medal); }));
+  ASSERT_TRUE(medal.isPhotoreal());
+  QImage canvas(240, 250, QImage::Format_ARGB32_Premultiplied);
+  medal.render(&canvas);
+  ASSERT_TRUE(struck.plate);
+  expectNear(struck.origin, {20, 0});
+  expectNear((*struck.plate)[0], {60, 210});
+  expectNear((*struck.plate)[2], {140, 235});
+  EXPECT_EQ(struck.engraved, TrophyEngraving::of(trophy("medal", 1, "Stage 12")).headline);
+  ASSERT_TRUE(struck.face);
+  expectNear((*struck.face)[0], {100, 100});
+  expectNear((*struck.face)[1], {140, 100});
+  expectNear((*struck.face)[2], {100, 60});
+  EXPECT_EQ(struck.cartouche, QStringLiteral("12"));
+  EXPECT_EQ(struck.rim, QStringLiteral("Stage 12"));
+  EXPECT_FALSE(struck.crest);
+
+  struck = Struck();
+  medal.setInputs(trophy("medal", 1, "Stage 12"), Qt::blue, 240, 250, 1, false);
+  medal.render(&canvas);
+  EXPECT_EQ(struck.plates, 0) << "off its plinth nothing is engraved";
+  EXPECT_TRUE(struck.face) << "but the face is still struck";
+  PhotorealTrophyEngraver::setInstance({});
+}
+
+TEST(FramedJerseyLayer, PushesTheSlotOutBySixPercentAndHidesATinyOne) {
+  const Trophy framed = Trophy::fromRow({{"id", "j"}, {"form", "jersey"}, {"category", "league"}, {"placement", 1},
+                                         {"jersey", "yellow"}});
+  FramedJerseyLayer layer(framed, {{0.25, 0.1}, {0.75, 0.1}, {0.75, 0.5}, {0.25, 0.5}}, 0.8);
+  EXPECT_TRUE(layer.testAttribute(Qt::WA_TransparentForMouseEvents));
+  layer.resize(200, 250);
+  ASSERT_TRUE(layer.corners());
+  expectNear((*layer.corners())[0], {47, 22});
+  expectNear((*layer.corners())[2], {153, 128});
+  layer.resize(16, 20);  // a top edge of 8.48 after the push
+  EXPECT_TRUE(layer.corners());
+  layer.resize(15, 18);  // 7.63
+  EXPECT_FALSE(layer.corners());
+  FramedJerseyLayer wrong(framed, {{0.25, 0.1}, {0.75, 0.1}}, 0.8);
+  wrong.resize(200, 250);
+  EXPECT_FALSE(wrong.corners()) << "a slot needs four corners";
+}
+
+}  // namespace
+}  // namespace qor::test
