@@ -3,6 +3,7 @@
 #include "app/core/photoreal/leader_jersey_painter.h"
 #include "app/core/photoreal/photoreal_jersey.h"
 #include "app/core/photoreal/photoreal_jersey_shader.h"
+#include "app/core/photoreal/photoreal_trophy_shader.h"
 
 #include <QStringList>
 
@@ -64,6 +65,8 @@ void installPhotoreal() {
   trophiesSwitch() = true;
   // The jersey shader is a C++ program: loadable from here on.
   registerPhotorealJerseyProgram();
+  // Trophies and pins load their sprites on first use; their program is ready from here.
+  registerPhotorealTrophyProgram();
   JerseyArt::setInstance(std::make_shared<PhotorealJerseyArt>(&leaderJerseyFromKey));
 }
 

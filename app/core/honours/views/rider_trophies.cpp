@@ -1,5 +1,6 @@
 #include "app/core/honours/views/rider_trophies.h"
 
+#include "app/core/honours/photoreal/views/photoreal_trophy.h"
 #include "app/core/honours/trophy_api.h"
 #include "app/core/honours/trophy_art.h"
 #include "app/core/honours/trophy_cabinet.h"
@@ -251,7 +252,17 @@ HonourPin::HonourPin(Trophy trophy, QWidget* parent) : QWidget(parent) {
   using namespace ui;
   setObjectName(QStringLiteral("honour-pin-") + trophy.id);
   const TeamIdentity identity = trophyIdentityOf(trophy);
-  auto* face = new PinFace(trophy.metal(), trophyPlinthColor(identity), identity);
+  const QColor plinth = trophyPlinthColor(identity);
+  QWidget* face = new PinFace(trophy.metal(), plinth, identity);
+  if (photorealTrophiesInstalled()) {
+    // The photoreal pin scaled into the flat pin's box, the flat pin shown until its sprites are in.
+    auto* pin = new PhotorealPin(
+        trophy.metal(), plinth,
+        [identity](QPainter& p, double side) { TeamBadge::paintBadge(p, side, identity, QImage(), QorType::font(12).family()); },
+        face);
+    pin->setFixedSize(56, 64);
+    face = pin;
+  }
   auto* title = qorPlainLabel(trophy.title, QorTextStyle{QorType::font(12, 700), QorColors::textPrimary(), {}},
                               QStringLiteral("honour-pin-title"));
   title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
