@@ -134,6 +134,24 @@ void paintGhost(QPainter& p, const QRectF& box, int n, const TrophyPainter& tp) 
   const qreal dx = (n % 2 == 1 ? -1 : 1) * 0.16 * W * ((n + 1) / 2);
   const QRectF layer = box.adjusted(-W, -W, W, W);
   const qreal dpr = p.device() ? std::max<qreal>(1, p.device()->devicePixelRatioF()) : 1;
+  const auto place = [&](QPainter& g) {
+    g.translate(cx + dx, Hf - 0.06 * n * Hf);
+    g.scale(0.82, 0.82);
+    g.translate(-cx, -Hf);
+  };
+  // A poster-sized trophy would need a layer of hundreds of megabytes: it
+  // draws its copies straight through at the same alpha instead.
+  constexpr qreal kMaxLayerPixels = 16.0 * 1024 * 1024;
+  if (layer.width() * layer.height() * dpr * dpr > kMaxLayerPixels) {
+    p.save();
+    p.setOpacity(p.opacity() * 0.82);
+    place(p);
+    QPainterPath silhouette;
+    paintForm(p, box, silhouette, tp);
+    p.fillPath(silhouette, QColor(0, 0, 0, 71));
+    p.restore();
+    return;
+  }
   QImage image((layer.size() * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return;
   image.setDevicePixelRatio(dpr);
@@ -142,9 +160,7 @@ void paintGhost(QPainter& p, const QRectF& box, int n, const TrophyPainter& tp) 
     QPainter g(&image);
     g.setRenderHints(p.renderHints());
     g.translate(-layer.topLeft());
-    g.translate(cx + dx, Hf - 0.06 * n * Hf);
-    g.scale(0.82, 0.82);
-    g.translate(-cx, -Hf);
+    place(g);
     QPainterPath silhouette;
     paintForm(g, box, silhouette, tp);
     g.fillPath(silhouette, QColor(0, 0, 0, 71));

@@ -333,10 +333,6 @@ TrophySlot::TrophySlot(TrophyStack stack, QSizeF slot, const TrophyShelfContext&
   });
 }
 
-bool TrophySlot::event(QEvent* event) {
-  return TrophyTapArea::event(event);
-}
-
 TrophyShelves::TrophyShelves(QList<TrophyStack> stacks, TrophyShelfContext context, QWidget* parent)
     : QWidget(parent), stacks_(std::move(stacks)), context_(std::move(context)) {
   setObjectName(QStringLiteral("trophy-cabinet-shelves"));

@@ -52,9 +52,6 @@ class TrophySlot : public TrophyTapArea {
   // The shine notifier its art follows.
   TrophyShine* shine() const { return shine_; }
 
- protected:
-  bool event(QEvent* event) override;
-
  private:
   TrophyStack stack_;
   bool fresh_ = false;
