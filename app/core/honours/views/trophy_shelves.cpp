@@ -380,7 +380,12 @@ void TrophyShelves::resizeEvent(QResizeEvent* event) {
 
 void TrophyShelves::layoutShelves() {
   laidWidth_ = width();
-  qDeleteAll(shelves_);
+  // Never deleted here and now: a resize can arrive while Qt walks every
+  // widget (a style change), and a widget gone mid-walk would be notified.
+  for (QWidget* old : std::as_const(shelves_)) {
+    old->hide();
+    old->deleteLater();
+  }
   shelves_.clear();
   const int columns = columnsFor(width());
   const QSizeF slot = slotSizeFor(width());
