@@ -90,8 +90,12 @@ QCoro::Task<QHash<QString, QStringList>> SupabaseTrophyApi::winners(QString team
 
 QList<TrophyRider> SupabaseTrophyApi::ridersFrom(const QJsonValue& answer) {
   QList<TrophyRider> out;
-  for (const QJsonValue& v : listAnswer(answer, "fn_trophy_riders"))
-    if (v.isObject()) out.append(TrophyRider::fromRow(v.toObject()));
+  for (const QJsonValue& v : listAnswer(answer, "fn_trophy_riders")) {
+    // A row of another shape is an answer the sheet cannot trust: fail it
+    // rather than show a shorter list as if it were the whole.
+    if (!v.isObject()) throw RecordFormatError(QStringLiteral("fn_trophy_riders: a row is not an object"));
+    out.append(TrophyRider::fromRow(v.toObject()));
+  }
   return out;
 }
 

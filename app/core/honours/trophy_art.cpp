@@ -1,80 +1,27 @@
 #include "app/core/honours/trophy_art.h"
 
-#include "app/core/widgets/material_icon.h"
+#include "app/core/honours/views/trophy_art_view.h"
+#include "app/core/honours/views/trophy_painter.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qor {
 
-namespace {
-
-constexpr char16_t kCup = 0xea23;     // emoji_events
-constexpr char16_t kMedal = 0xea3f;   // military_tech
-constexpr char16_t kShield = 0xe9e0;  // shield
-
-char16_t glyphOf(const QString& form) {
-  if (form == u"medal") return kMedal;
-  if (form == u"shield") return kShield;
-  return kCup;
-}
-
-}  // namespace
-
 QColor trophyMetalColor(Trophy::Metal metal, const QColor& plinth) {
-  switch (metal) {
-    case Trophy::Metal::gold:
-      return QColor(0xE8, 0xB9, 0x2E);
-    case Trophy::Metal::silver:
-      return QColor(0xB8, 0xC2, 0xCC);
-    case Trophy::Metal::bronze:
-      return QColor(0xC0, 0x7A, 0x45);
-    case Trophy::Metal::pewter:
-      return QColor(0x8E, 0x96, 0x9E);
-    case Trophy::Metal::keepsake:
-      break;
-  }
-  return plinth;
+  if (metal == Trophy::Metal::keepsake) return plinth;
+  return MetalTones::of(metal).mid;
 }
 
 void paintTrophyArt(QPainter& painter, const QRectF& rect, const Trophy& trophy, const QColor& plinth) {
+  if (!rect.isValid() || !std::isfinite(rect.width()) || !std::isfinite(rect.height())) return;
+  TrophyArtSpec spec{.trophy = trophy, .color = plinth, .onPlinth = true};
+  const TrophyPainter p = TrophyArt::painterFor(spec, painter.font().family());
   painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  const qreal slab = std::max<qreal>(6, rect.height() * 0.12);
-  const QRectF base(rect.left() + rect.width() * 0.22, rect.bottom() - slab, rect.width() * 0.56, slab);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(plinth);
-  painter.drawRoundedRect(base, 3, 3);
-  // A lighter lip on the slab, so a dark team colour still reads as a step.
-  painter.setBrush(plinth.lighter(135));
-  painter.drawRoundedRect(QRectF(base.left() + 4, base.top() - 3, base.width() - 8, 4), 2, 2);
-  const QRectF art(rect.left(), rect.top(), rect.width(), rect.height() - slab - 3);
-  const int size = int(std::min(art.width(), art.height()));
-  const QColor metal = trophyMetalColor(trophy.metal(), plinth);
-  if (trophy.form == u"jersey") {
-    // No icon font has a cycling jersey: a short-sleeved top in 24 units.
-    const qreal u = size / 24.0;
-    const QPointF o(art.center().x() - 12 * u, art.center().y() - 12 * u);
-    auto at = [&](qreal x, qreal y) { return o + QPointF(x * u, y * u); };
-    QPainterPath top;
-    top.moveTo(at(8.5, 3));
-    top.quadTo(at(12, 5.5), at(15.5, 3));
-    top.lineTo(at(21, 5.5));
-    top.lineTo(at(19.5, 10.5));
-    top.lineTo(at(17, 9.5));
-    top.lineTo(at(17, 21));
-    top.lineTo(at(7, 21));
-    top.lineTo(at(7, 9.5));
-    top.lineTo(at(4.5, 10.5));
-    top.lineTo(at(3, 5.5));
-    top.closeSubpath();
-    painter.setBrush(metal);
-    painter.drawPath(top);
-  } else {
-    drawMaterialIcon(painter, art, glyphOf(trophy.form), size, metal);
-  }
+  painter.translate(rect.topLeft());
+  p.paint(painter, rect.size());
   painter.restore();
 }
 
@@ -86,8 +33,10 @@ TrophyHero::TrophyHero(Trophy trophy, QColor plinth, QWidget* parent)
 
 void TrophyHero::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const qreal side = std::min<qreal>(width(), height());
-  paintTrophyArt(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), trophy_, plinth_);
+  // The drawing's own proportion (150 x 168), centred.
+  const qreal h = std::min<qreal>(height(), width() * 168.0 / 150.0);
+  const qreal w = h * 150.0 / 168.0;
+  paintTrophyArt(painter, QRectF((width() - w) / 2, (height() - h) / 2, w, h), trophy_, plinth_);
 }
 
 }  // namespace qor

@@ -10,12 +10,12 @@ class QRectF;
 
 namespace qor {
 
-// The colour of a trophy's metal (gold, silver, bronze, pewter; keepsakes
-// in the team's plinth colour).
+// The main tone of a trophy's metal (keepsakes in the team's plinth colour).
 QColor trophyMetalColor(Trophy::Metal metal, const QColor& plinth);
 
-// A trophy standing on its plinth in `rect`: the form's icon (cup, medal,
-// jersey, shield) in its metal over a slab in the plinth colour.
+// A trophy standing on its engraved plinth in `rect`, drawn by the trophy
+// painter (views/trophy_painter.h): for painted views that place trophies
+// themselves rather than as TrophyArt views.
 void paintTrophyArt(QPainter& painter, const QRectF& rect, const Trophy& trophy, const QColor& plinth);
 
 // The big trophy moment's header art: one trophy on its plinth.

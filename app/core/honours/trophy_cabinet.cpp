@@ -1,22 +1,24 @@
 #include "app/core/honours/trophy_cabinet.h"
 
-#include "app/core/honours/trophy_art.h"
+#include "app/core/honours/trophy_api.h"
 #include "app/core/honours/trophy_plinth.h"
+#include "app/core/honours/views/trophy_detail_sheet.h"
+#include "app/core/honours/views/trophy_pill.h"
+#include "app/core/honours/views/trophy_stack_sheet.h"
+#include "app/core/moments/device_memory.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
-#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "lib/ui/layout/layout_builder.h"
+#include "lib/ui/motion/animation.h"
+#include "lib/ui/motion/motion.h"
 
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-#include <QSet>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,11 +28,8 @@ namespace qor {
 
 namespace {
 
-constexpr int kPlank = 12;  // the plank under each row of slots
-
-QLabel* plainLine(const QString& text, const QorTextStyle& style, const char* key) {
-  return qorFlowLabel(text, style, QString::fromLatin1(key));
-}
+constexpr std::chrono::milliseconds kShelfShine{24'000};  // three 8-second sweeps
+constexpr std::chrono::milliseconds kGlint{1200};
 
 bool passes(TrophyFilter filter, const Trophy& t) {
   switch (filter) {
@@ -60,13 +59,13 @@ QString filterName(TrophyFilter filter) {
   return {};
 }
 
-// The tally: a metal dot before each count above zero, then the total.
+// The tally: a metal disc before each count above zero, then the total.
 class TallyLine : public QWidget {
  public:
   explicit TallyLine(TrophyTally tally) : tally_(tally) {
     setObjectName(QStringLiteral("trophy-tally"));
     setAccessibleName(TrophyCabinet::tallyText(tally));
-    setFixedHeight(20);
+    setFixedHeight(22);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   }
 
@@ -74,20 +73,18 @@ class TallyLine : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont font = QorType::font(13, 600);
-    const QFontMetrics fm(font);
-    p.setFont(font);
     qreal x = 0;
     auto part = [&](std::optional<TrophyMetal> metal, const QString& text) {
+      const QFont font = QorType::font(14, metal ? 700 : 400);
+      const QFontMetricsF fm(font);
       if (metal) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(trophyMetalColor(*metal, QorColors::accent()));
-        p.drawEllipse(QRectF(x, (height() - 12) / 2.0, 12, 12));
+        TrophyPill::paintMetalDisc(p, QRectF(x, (height() - 12) / 2.0, 12, 12), *metal);
         x += 16;
       }
-      p.setPen(QorColors::textSecondary());
+      p.setFont(font);
+      p.setPen(metal ? QorColors::textPrimary() : QorColors::textMuted());
       p.drawText(QRectF(x, 0, fm.horizontalAdvance(text) + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text);
-      x += fm.horizontalAdvance(text) + 12;
+      x += fm.horizontalAdvance(text) + 16;
     };
     if (tally_.gold > 0) part(TrophyMetal::gold, QStringLiteral("%1 gold").arg(tally_.gold));
     if (tally_.silver > 0) part(TrophyMetal::silver, QStringLiteral("%1 silver").arg(tally_.silver));
@@ -125,17 +122,98 @@ QString TrophyCabinet::filterLabel(TrophyFilter filter, const QList<Trophy>& ord
   return {};
 }
 
-TrophyCabinet::TrophyCabinet(TrophyCabinetInputs in, QWidget* parent) : QWidget(parent), in_(std::move(in)) {
-  using namespace ui;
+TrophyCabinet::TrophyCabinet(TrophyCabinetInputs in, QWidget* parent)
+    : QWidget(parent), in_(std::move(in)), glint_(new TrophyShine({}, this)) {
   setObjectName(QStringLiteral("trophy-cabinet"));
+  ctrl_ = std::make_unique<Animation>(this, [this] { tick(); });
+  glintCtrl_ = std::make_unique<Animation>(this, [this] { glintTick(); });
+  root_ = new QVBoxLayout(this);
+  root_->setContentsMargins(0, 0, 0, 0);
+  rebuild();
+  checkFresh();
+  // The labels take their colours as they are built.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
+}
+
+TrophyCabinet::~TrophyCabinet() = default;
+
+void TrophyCabinet::setInputs(TrophyCabinetInputs in) {
+  const qsizetype before = in_.trophies.size();
+  if (in_.emptyAction && in_.emptyAction != in.emptyAction) in_.emptyAction->deleteLater();
+  in_ = std::move(in);
+  rebuild();
+  if (in_.trophies.size() != before) checkFresh();
+  if (isVisible()) startShine();
+}
+
+bool TrophyCabinet::keep(const Trophy& trophy) const {
+  return passes(filter_, trophy);
+}
+
+QColor TrophyCabinet::plinthOf(const Trophy& trophy) const {
+  if (in_.plinthFor) {
+    const QColor c = in_.plinthFor(trophy);
+    if (c.isValid()) return c;
+  }
+  return in_.plinth.isValid() ? in_.plinth : QorColors::accent();
+}
+
+TrophyShine* TrophyCabinet::shineFor(int column) {
+  while (int(shines_.size()) <= column) shines_.push_back(new TrophyShine({}, this));
+  return shines_[size_t(column)];
+}
+
+void TrophyCabinet::rebuild() {
+  using namespace ui;
+  // The empty action outlives the content it stood in, should it stay.
+  if (in_.emptyAction) in_.emptyAction->setParent(this);
+  while (QLayoutItem* old = root_->takeAt(0)) {
+    if (QWidget* w = old->widget(); w && w != in_.emptyAction) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete old;
+  }
+  chips_.clear();
+  shelvesSlot_ = nullptr;
   shown_ = cabinetOrder(withTrophyNames(in_.trophies, in_.teamName, in_.winners));
+  QSet<TrophyCategory> categories;
+  for (const Trophy& t : shown_) categories.insert(t.trophyCategory());
+  // A filter whose category has emptied cannot stay chosen: its chip is gone.
+  if (filter_ != TrophyFilter::all && !categories.contains(TrophyCategory(int(filter_) - 1))) filter_ = TrophyFilter::all;
+
+  auto* content = new QWidget;
   if (shown_.isEmpty()) {
+    content->setObjectName(QStringLiteral("trophies-empty"));
+    stacks_.clear();
     std::vector<Item> items;
-    items.push_back(Item(plainLine(in_.emptyText, QorType::bodyStyle(QorColors::textMuted()), "trophy-cabinet-empty")));
-    items.push_back(Item(plainLine(in_.autoLine.value_or(trophyAutoLine(std::nullopt)),
-                                   QorType::captionStyle(QorColors::textMuted()), "trophy-cabinet-auto-line")));
-    if (in_.emptyAction) items.push_back(Item(align(in_.emptyAction, Qt::AlignLeft)));
-    Column{gap(QorSpace::s8), std::move(items)}.into(this);
+    items.push_back(Item(new TrophyCase(new TrophyGhostShelf(in_.plinth.isValid() ? in_.plinth : QorColors::accent()))));
+    items.push_back(Item(Space{16}));
+    QLabel* title = qorFlowLabel(QStringLiteral("Win your first trophy"), QorType::bodyStyle(QorColors::textPrimary(), 800),
+                                 QStringLiteral("trophies-empty-title"));
+    QFont tf = title->font();
+    tf.setPixelSize(18);
+    title->setFont(tf);
+    title->setAlignment(Qt::AlignHCenter);
+    items.push_back(Item(title));
+    items.push_back(Item(Space{4}));
+    if (!in_.emptyText.isEmpty()) {
+      QLabel* text = qorFlowLabel(in_.emptyText, QorType::bodyStyle(QorColors::textMuted()), QStringLiteral("trophy-cabinet-empty"));
+      text->setAlignment(Qt::AlignHCenter);
+      items.push_back(Item(text));
+      items.push_back(Item(Space{4}));
+    }
+    QLabel* autoLine = qorFlowLabel(in_.autoLine.value_or(trophyAutoLine(std::nullopt)), QorType::captionStyle(QorColors::textMuted()),
+                                    QStringLiteral("trophy-cabinet-auto-line"));
+    autoLine->setAlignment(Qt::AlignHCenter);
+    items.push_back(Item(autoLine));
+    if (in_.emptyAction) {
+      items.push_back(Item(Space{8}));
+      items.push_back(Item(align(in_.emptyAction, Qt::AlignHCenter)));
+    }
+    Column{std::move(items)}.into(content);
+    root_->addWidget(content);
+    content->show();
     return;
   }
   if (in_.emptyAction) in_.emptyAction->deleteLater();
@@ -143,8 +221,6 @@ TrophyCabinet::TrophyCabinet(TrophyCabinetInputs in, QWidget* parent) : QWidget(
 
   std::vector<Item> items;
   items.push_back(Item(new TallyLine(TrophyTally::of(shown_))));
-  QSet<TrophyCategory> categories;
-  for (const Trophy& t : shown_) categories.insert(t.trophyCategory());
   if (categories.size() > 1) {
     std::vector<Item> chips;
     for (TrophyFilter f : {TrophyFilter::all, TrophyFilter::league, TrophyFilter::zrl, TrophyFilter::custom}) {
@@ -156,26 +232,25 @@ TrophyCabinet::TrophyCabinet(TrophyCabinetInputs in, QWidget* parent) : QWidget(
       chips_.append(chip);
       chips.push_back(Item(chip));
     }
-    items.push_back(Item(Wrap{gap(QorSpace::s8, QorSpace::s8), std::move(chips)}));
+    items.push_back(Item(Wrap{gap(8, 8), std::move(chips)}));
   }
   auto* shelves = new QWidget;
   shelvesSlot_ = new QVBoxLayout(shelves);
   shelvesSlot_->setContentsMargins(0, 0, 0, 0);
-  items.push_back(Item(shelves));
-  Column{gap(QorSpace::s8), std::move(items)}.into(this);
+  items.push_back(Item(new TrophyCase(shelves)));
+  Column{gap(8), std::move(items)}.into(content);
+  root_->addWidget(content);
+  content->show();
   rebuildShelves();
 }
 
-QColor TrophyCabinet::plinthOf(const Trophy& trophy) const {
-  if (in_.plinthFor) {
-    const QColor c = in_.plinthFor(trophy);
-    if (c.isValid()) return c;
-  }
-  return in_.plinth.isValid() ? in_.plinth : QorColors::accent();
-}
-
 void TrophyCabinet::setFilter(TrophyFilter filter) {
-  if (shown_.isEmpty() || filter == filter_) return;
+  if (shown_.isEmpty() || filter == filter_) {
+    // A chip never unselects itself.
+    for (QWidget* chip : chips_)
+      static_cast<QorChoiceChip*>(chip)->setSelected(chip->property("trophyFilter").toInt() == int(filter_));
+    return;
+  }
   filter_ = filter;
   for (QWidget* chip : chips_)
     static_cast<QorChoiceChip*>(chip)->setSelected(chip->property("trophyFilter").toInt() == int(filter));
@@ -183,135 +258,100 @@ void TrophyCabinet::setFilter(TrophyFilter filter) {
 }
 
 void TrophyCabinet::rebuildShelves() {
+  if (!shelvesSlot_) return;
   QList<Trophy> kept;
   for (const Trophy& t : shown_)
-    if (passes(filter_, t)) kept.append(t);
+    if (keep(t)) kept.append(t);
   stacks_ = cabinetStacks(kept);
   while (QLayoutItem* old = shelvesSlot_->takeAt(0)) {
-    if (old->widget()) old->widget()->deleteLater();
+    if (QWidget* w = old->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
     delete old;
   }
   QPointer<TrophyCabinet> self(this);
-  shelvesSlot_->addWidget(new TrophyShelves(
-      stacks_, [self](const Trophy& t) { return self ? self->plinthOf(t) : QorColors::accent(); }, in_.riderCabinet));
+  TrophyShelfContext context;
+  context.plinthFor = [self](const Trophy& t) { return self ? self->plinthOf(t) : QorColors::accent(); };
+  context.winners = in_.winners;
+  context.riderView = in_.riderCabinet;
+  context.shineFor = [self](int column) -> TrophyShine* { return self ? self->shineFor(column) : nullptr; };
+  context.glint = glint_;
+  context.fresh = fresh_;
+  context.onOpen = [self](const TrophyStack& stack) {
+    if (self) self->open(stack);
+  };
+  auto* shelves = new TrophyShelves(stacks_, std::move(context));
+  connect(shelves, &TrophyShelves::columnsChanged, this, [this](int columns) { columns_ = columns; });
+  shelvesSlot_->addWidget(shelves);
+  shelves->show();
 }
 
-TrophyShelves::TrophyShelves(QList<TrophyStack> stacks, std::function<QColor(const Trophy&)> plinth, bool nameTeams,
-                             QWidget* parent)
-    : QWidget(parent), stacks_(std::move(stacks)), plinth_(std::move(plinth)), nameTeams_(nameTeams) {
-  setObjectName(QStringLiteral("trophy-cabinet-shelves"));
-  QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+void TrophyCabinet::open(const TrophyStack& stack) {
+  if (stack.trophies.isEmpty()) return;
+  const Trophy& first = stack.first();
+  if (stack.size() == 1)
+    TrophyDetailSheet::show(this, TrophyApi::instance(), plinthOf(first), first);
+  else
+    TrophyStackSheet::show(this, TrophyApi::instance(), plinthOf(first), stack, in_.winners);
 }
 
-int TrophyShelves::columnsFor(int width) {
-  const int columns = width >= 420 ? width / 124 : width / 88;
-  return std::clamp(columns, 2, 9);
+void TrophyCabinet::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  startShine();
 }
 
-QSizeF TrophyShelves::slotSizeFor(int width) {
-  const qreal slot = qreal(width) / columnsFor(width);
-  return {slot, std::clamp(slot * 1.12, 84.0, 132.0)};
-}
-
-int TrophyShelves::heightForWidth(int width) const {
-  if (stacks_.isEmpty()) return 0;
-  const int columns = columnsFor(width);
-  const int rows = (int(stacks_.size()) + columns - 1) / columns;
-  return int(std::ceil(rows * (slotSizeFor(width).height() + kPlank)));
-}
-
-QSize TrophyShelves::sizeHint() const {
-  return {620, heightForWidth(620)};
-}
-
-QRectF TrophyShelves::slotRect(int index) const {
-  const int columns = columnsFor(width());
-  const QSizeF slot = slotSizeFor(width());
-  return {index % columns * slot.width(), index / columns * (slot.height() + kPlank), slot.width(), slot.height()};
-}
-
-int TrophyShelves::slotAt(const QPoint& point) const {
-  for (int i = 0; i < stacks_.size(); ++i)
-    if (slotRect(i).contains(point)) return i;
-  return -1;
-}
-
-QString TrophyShelves::tipOf(int index) const {
-  const TrophyStack& stack = stacks_.at(index);
-  const Trophy& t = stack.first();
-  QStringList lines{stack.label()};
-  if (t.trophyCategory() == TrophyCategory::custom) lines << QStringLiteral("Team's own");
-  if (stack.size() <= 3) lines << t.placementLabel();
-  if (t.season) lines << *t.season;
-  if (stack.size() == 1 && !t.names.isEmpty()) lines << t.names.join(QStringLiteral(", "));
-  if (nameTeams_ && t.teamName) lines << *t.teamName;
-  return lines.join(u'\n');
-}
-
-bool TrophyShelves::event(QEvent* e) {
-  if (e->type() == QEvent::ToolTip) {
-    auto* help = static_cast<QHelpEvent*>(e);
-    const int i = slotAt(help->pos());
-    if (i < 0) {
-      QToolTip::hideText();
-      e->ignore();
-      return true;
-    }
-    // Plain text: titles, notes and names come from outside.
-    showPlainToolTip(help->globalPos(), tipOf(i), this);
-    return true;
+void TrophyCabinet::startShine() {
+  if (qorReduceMotion(this)) {
+    ctrl_->stop();
+    for (TrophyShine* s : shines_) s->setValue(std::nullopt);
+    return;
   }
-  return QWidget::event(e);
+  if (started_ || shown_.isEmpty()) return;
+  started_ = true;
+  ctrl_->start(kShelfShine, CubicBezier::linear());
 }
 
-void TrophyShelves::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const int columns = columnsFor(width());
-  const QSizeF slot = slotSizeFor(width());
-  const int rows = (int(stacks_.size()) + columns - 1) / columns;
-  for (int r = 0; r < rows; ++r) {
-    const qreal top = r * (slot.height() + kPlank);
-    // A faint glow over the row, and the plank just below it.
-    QLinearGradient glow(0, top, 0, top + slot.height());
-    glow.setColorAt(0, QColor(255, 255, 255, 0));
-    glow.setColorAt(1, QColor(255, 255, 255, 14));
-    p.fillRect(QRectF(0, top, width(), slot.height()), glow);
-    const QRectF plank(0, top + slot.height(), width(), kPlank);
-    p.fillRect(plank, QorColors::border());
-    p.fillRect(QRectF(plank.left(), plank.top(), plank.width(), 1), QorColors::borderSubtle());
+void TrophyCabinet::tick() {
+  const bool running = ctrl_->isRunning();
+  const qreal t = ctrl_->linearProgress() * 3;
+  const qreal e = (t - std::floor(t)) / 0.32;
+  for (size_t i = 0; i < shines_.size(); ++i) {
+    const qreal v = ((columns_ - 1) * 0.16 + 1) * e - 0.16 * qreal(i);
+    const bool off = !running || e > columns_ * 0.16 + 1 || !(v > 0 && v < 1);
+    shines_[i]->setValue(off ? std::nullopt : std::optional<double>(v));
   }
-  const QFont titleFont = QorType::font(11, 700);
-  const QFontMetrics tm(titleFont);
-  for (int i = 0; i < stacks_.size(); ++i) {
-    const TrophyStack& stack = stacks_[i];
-    const Trophy& t = stack.first();
-    const QRectF box = slotRect(i);
-    const QColor plinth = plinth_ ? plinth_(t) : QorColors::accent();
-    const qreal artHeight = box.height() - tm.height() - 8;
-    const qreal art = std::min(box.width() - 8, artHeight);
-    paintTrophyArt(p, QRectF(box.center().x() - art / 2, box.top() + 4, art, art), t, plinth);
-    p.setFont(titleFont);
-    p.setPen(QorColors::textPrimary());
-    const QRectF text(box.left() + 4, box.bottom() - tm.height() - 2, box.width() - 8, tm.height());
-    p.drawText(text, Qt::AlignHCenter | Qt::AlignVCenter, tm.elidedText(stack.label(), Qt::ElideRight, int(text.width())));
-    if (stack.size() > 3) {
-      // The count badge of a tall stack, in the slot's upper right corner.
-      const QString count = QStringLiteral("×%1").arg(stack.size());
-      const QFont badgeFont = QorType::font(11, 800);
-      const QFontMetrics bm(badgeFont);
-      const QRectF badge(box.right() - bm.horizontalAdvance(count) - 14, box.top() + 4,
-                         bm.horizontalAdvance(count) + 10, bm.height() + 2);
-      p.setPen(Qt::NoPen);
-      p.setBrush(QorColors::primary());
-      p.drawRoundedRect(badge, badge.height() / 2, badge.height() / 2);
-      p.setFont(badgeFont);
-      p.setPen(QorColors::onPrimary());
-      p.drawText(badge, Qt::AlignCenter, count);
-    }
+}
+
+void TrophyCabinet::glintTick() {
+  const qreal p = glintCtrl_->linearProgress();
+  if (!glintCtrl_->isRunning() || p < 0.35)
+    glint_->setValue(std::nullopt);
+  else
+    glint_->setValue((p - 0.35) / 0.65);
+}
+
+QCoro::Task<> TrophyCabinet::checkFresh() {
+  if (!in_.teamId || in_.teamId->isEmpty()) co_return;
+  const int generation = ++freshGeneration_;
+  QPointer<TrophyCabinet> self(this);
+  QStringList ids;
+  for (const Trophy& t : in_.trophies)
+    if (!t.retracted) ids << t.id;
+  const QString key = QStringLiteral("cabinet:") + *in_.teamId;
+  QSet<QString> found;
+  try {
+    found = co_await DeviceMemory::instance().newSince(key, ids);
+  } catch (...) {
+    // The device memory is a nicety: without it nothing is marked new.
   }
+  if (!self || generation != freshGeneration_) co_return;
+  if (!found.isEmpty()) {
+    fresh_ = found;
+    rebuildShelves();
+    if (!qorReduceMotion(this)) glintCtrl_->start(kGlint, CubicBezier::linear());
+  }
+  Q_EMIT freshChecked();
 }
 
 }  // namespace qor

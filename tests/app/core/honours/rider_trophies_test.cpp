@@ -66,7 +66,7 @@ TEST_F(TrophyReadsTest, ATeamsTrophiesAreReadInPagesPastTheRowCap) {
   EXPECT_GE(backend.requestsTo(QStringLiteral("/rest/v1/team_trophies")).size(), 2);
 }
 
-TEST_F(TrophyReadsTest, RiderReadsFailWholeOnABadRowAndRidersReadLeniently) {
+TEST_F(TrophyReadsTest, RiderReadsFailWholeOnABadRowAndRiderRowsReadLeniently) {
   backend.setRpcResult(QStringLiteral("fn_rider_trophies"),
                        QJsonArray{trophyRow("a", "Stage 1", "winner"), QJsonObject{{"id", "b"}, {"title", 5}}});
   EXPECT_THROW(run(TrophyApi::instance().forRider(QStringLiteral("r")), &clock), RecordFormatError);
@@ -74,9 +74,13 @@ TEST_F(TrophyReadsTest, RiderReadsFailWholeOnABadRowAndRidersReadLeniently) {
   EXPECT_TRUE(run(TrophyApi::instance().forRider(QStringLiteral("r")), &clock).isEmpty());
   EXPECT_EQ(backend.lastRequest().body, QByteArray(R"({"p_rider":"r"})"));
 
+  // A row that is no object fails the read: a shorter list would pass for the whole.
+  backend.setRpcResult(QStringLiteral("fn_trophy_riders"),
+                       QJsonArray{QJsonObject{{"rider_id", "r1"}, {"name", "Ann"}}, QJsonValue(3)});
+  EXPECT_THROW(run(TrophyApi::instance().riders(QStringLiteral("t")), &clock), RecordFormatError);
   backend.setRpcResult(QStringLiteral("fn_trophy_riders"),
                        QJsonArray{QJsonObject{{"rider_id", "r1"}, {"name", "  Ann  "}, {"role", "winner"}},
-                                  QJsonObject{{"name", "   "}, {"role", "captain"}}, QJsonValue(3)});
+                                  QJsonObject{{"name", "   "}, {"role", "captain"}}});
   const QList<TrophyRider> riders = run(TrophyApi::instance().riders(QStringLiteral("t")), &clock);
   ASSERT_EQ(riders.size(), 2);
   EXPECT_EQ(riders[0], (TrophyRider{QStringLiteral("r1"), QStringLiteral("Ann"), TrophyRole::winner}));

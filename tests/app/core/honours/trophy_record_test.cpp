@@ -173,7 +173,10 @@ TEST(TrophyCabinetTips, NameTheStackAndTheTeamAsPlainText) {
   const QList<TrophyStack> stacks = cabinetStacks(
       {award(QStringLiteral("own"), {{"title", "A <b>B</b><img src=x>"}, {"team_name", "Ridge <i>Runners</i>"}})});
   TrophyShelves shelves(stacks, {}, true);
-  EXPECT_EQ(shelves.tipOf(0), QStringLiteral("A <b>B</b><img src=x>\nTeam's own\nKeepsake\nRidge <i>Runners</i>"));
+  // The team's own item: no season, and no placement on a keepsake.
+  EXPECT_EQ(shelves.tipOf(0), QStringLiteral("A <b>B</b><img src=x>"));
+  EXPECT_EQ(TrophySlot::spokenLabel(stacks[0], TrophyShelfContext{.riderView = true}),
+            QStringLiteral("A <b>B</b><img src=x>, Team's own, Ridge <i>Runners</i>"));
 }
 
 }  // namespace
