@@ -10,6 +10,7 @@
 #include "app/core/moments/qor_feel_settings.h"
 #include "app/core/navigation/app_mode.h"
 #include "app/core/navigation/deep_links.h"
+#include "app/core/honours/photoreal/views/install_photoreal_trophies.h"
 #include "app/core/photoreal/photoreal_status.h"
 #include "app/core/backend/auth_revision.h"
 #include "app/core/backend/connection_recovery.h"
@@ -104,6 +105,7 @@ QCoro::Task<> runStartup(StartupOptions options, QPointer<AppRoot> root) {
   co_await features.runStartup(StartupStep::fontFetchingOff);
   step(StartupStep::photoreal);
   installPhotoreal();
+  installPhotorealTrophies();
   co_await features.runStartup(StartupStep::photoreal);
   step(StartupStep::errorHooks);
   installErrorHooks();

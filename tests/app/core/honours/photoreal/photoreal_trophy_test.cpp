@@ -3,7 +3,9 @@
 // request wins. The screen test renders the generated sprites beside their
 // drawn fallbacks at 600 and 1280 wide in both palettes (pictures under
 // QOR_TEST_OUTPUT).
+#include "app/core/honours/photoreal/views/install_photoreal_trophies.h"
 #include "app/core/honours/photoreal/views/photoreal_trophy.h"
+#include "app/core/honours/views/trophy_art_view.h"
 #include "app/core/honours/photoreal/views/photoreal_trophy_sprite_cache.h"
 #include "app/core/honours/views/rider_trophies.h"
 #include "app/core/photoreal/jersey_art.h"
@@ -419,6 +421,38 @@ TEST_F(PhotorealTrophyLoads, RendersTheGeneratedSpritesBesideTheirDrawnForms) {
 
 namespace qor::test {
 namespace {
+
+TEST_F(PhotorealTrophyLoads, TrophyArtHandsLargeDrawingsToThePhotorealViewWhichFallsBackToTheDrawnArt) {
+  installPhotorealTrophies();
+  describe(description({"cup_gold_front_256", "cup_gold_front_mask_256"}));
+  source->put("cup_gold_front_256", Qt::red);
+  source->put("cup_gold_front_mask_256", Qt::white);
+  auto spec = [](int width, bool drawnOnly) {
+    TrophyArtSpec s;
+    s.trophy = trophy("cup", 1);
+    s.color = Qt::blue;
+    s.onPlinth = true;
+    s.size = QSize(width, width * 5 / 4);
+    s.drawnOnly = drawnOnly;
+    return s;
+  };
+  TrophyArt detail(spec(176, false));
+  auto* photoreal = qobject_cast<PhotorealTrophy*>(detail.photoreal());
+  ASSERT_TRUE(photoreal) << "a detail-sheet trophy is photoreal";
+  auto* fallback = qobject_cast<TrophyArt*>(photoreal->drawn());
+  ASSERT_TRUE(fallback) << "the drawn trophy stands in while the sprite loads";
+  EXPECT_TRUE(fallback->spec().drawnOnly) << "the stand-in never asks for a photoreal view again";
+  ASSERT_TRUE(waitUntil([&] { return settled(*photoreal); }));
+  EXPECT_TRUE(photoreal->isPhotoreal());
+
+  EXPECT_FALSE(TrophyArt(spec(40, false)).photoreal()) << "a thumbnail is drawn";
+  EXPECT_FALSE(TrophyArt(spec(176, true)).photoreal()) << "drawn only";
+  PhotorealStatus::instance().resetForTesting();
+  EXPECT_FALSE(TrophyArt(spec(176, false)).photoreal()) << "not installed: drawn";
+  TrophyArt::setPhotoreal(nullptr);
+  setPhotorealTrophyDrawn(nullptr);
+  PhotorealTrophyEngraver::setInstance({});
+}
 
 TEST_F(PhotorealTrophyLoads, AnHonourPinWearsThePhotorealPinOnceInstalled) {
   describe(description({"pin_gold_front_256"}));
