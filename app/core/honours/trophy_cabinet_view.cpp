@@ -57,10 +57,16 @@ TrophyCabinetView::TrophyCabinetView(TrophyCabinetInputs inputs, QWidget* parent
     log("TrophyCabinet", QStringLiteral("could not read the view preference: ") + QString::fromUtf8(e.what()));
   }
 
-  toggle_ = qorButton(QStringLiteral("Simple view"), QStringLiteral("cabinet-view-toggle"), QorButtonKind::text,
-                      QorButtonTone::accent, kListIcon);
-  toggle_->setMinimumSize(44, 44);
-  connect(toggle_, &QPushButton::clicked, this, [this] { setSimple(!(simple_ || slow_)); });
+  // Two buttons, one shown: each keeps its own icon across palette changes.
+  const auto makeToggle = [this](const QString& label, char16_t icon) {
+    QPushButton* b = qorButton(label, QStringLiteral("cabinet-view-toggle"), QorButtonKind::text, QorButtonTone::accent,
+                               icon);
+    b->setMinimumSize(44, 44);
+    connect(b, &QPushButton::clicked, this, [this] { setSimple(!(simple_ || slow_)); });
+    return b;
+  };
+  toSimple_ = makeToggle(QStringLiteral("Simple view"), kListIcon);
+  toCabinet_ = makeToggle(QStringLiteral("Cabinet view"), kCabinetIcon);
 
   switchRow_ = new QWidget;
   auto* switchLayout = new QHBoxLayout(switchRow_);
@@ -188,14 +194,18 @@ void TrophyCabinetView::apply() {
   if (sceneMode && !scene_) buildScene();
 
   const bool offerCabinet = simple_ || slow_;
-  toggle_->setText(offerCabinet ? QStringLiteral("Cabinet view") : QStringLiteral("Simple view"));
-  setMaterialButtonIcon(toggle_, offerCabinet ? kCabinetIcon : kListIcon, 18, QorColors::accent());
-  toggle_->setVisible(possible);
+  toSimple_->setVisible(possible && !offerCabinet);
+  toCabinet_->setVisible(possible && offerCabinet);
 
   auto* switchLayout = static_cast<QHBoxLayout*>(switchRow_->layout());
   auto* tallyRow = static_cast<QHBoxLayout*>(sceneBox_->layout()->itemAt(0)->layout());
+  QWidget* const home = sceneMode ? sceneBox_ : switchRow_;
+  for (QPushButton* b : {toSimple_, toCabinet_}) {
+    if (b->parentWidget() == home) continue;
+    if (sceneMode) tallyRow->addWidget(b, 0, Qt::AlignRight | Qt::AlignVCenter);
+    else switchLayout->addWidget(b, 0, Qt::AlignRight | Qt::AlignVCenter);
+  }
   if (sceneMode) {
-    if (toggle_->parentWidget() != sceneBox_) tallyRow->addWidget(toggle_, 0, Qt::AlignRight | Qt::AlignVCenter);
     switchRow_->hide();
     flat_->hide();
     sceneBox_->show();
@@ -203,7 +213,6 @@ void TrophyCabinetView::apply() {
     startTiming();
   } else {
     stopTiming();
-    if (toggle_->parentWidget() != switchRow_) switchLayout->addWidget(toggle_, 0, Qt::AlignRight | Qt::AlignVCenter);
     slowNote_->setVisible(slow_);
     switchRow_->setVisible(possible);
     sceneBox_->hide();

@@ -97,7 +97,8 @@ class TrophyCabinetView : public QWidget {
   TrophyCabinet* flat_ = nullptr;
   QWidget* switchRow_ = nullptr;
   QLabel* slowNote_ = nullptr;
-  QPushButton* toggle_ = nullptr;
+  QPushButton* toSimple_ = nullptr;
+  QPushButton* toCabinet_ = nullptr;
   QWidget* sceneBox_ = nullptr;  // tally row, hint and scene
   QLabel* tally_ = nullptr;
   QLabel* hint_ = nullptr;

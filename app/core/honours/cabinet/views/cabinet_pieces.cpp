@@ -76,7 +76,6 @@ void DrawnTrophyPieceArt::paint(QPainter& p, const QRectF& box, const TrophyStac
 CabinetHoverCard::CabinetHoverCard(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("cabinet-hover-card"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAttribute(Qt::WA_NoSystemBackground);
   hide();
 }
 
@@ -136,7 +135,6 @@ void CabinetHoverCard::paintEvent(QPaintEvent*) {
 CabinetDetailPanel::CabinetDetailPanel(QWidget* content, std::function<void()> onClose, QWidget* parent)
     : QWidget(parent), content_(content) {
   setObjectName(QStringLiteral("cabinet-detail"));
-  setAttribute(Qt::WA_NoSystemBackground);
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("cabinet-detail-scroll"));
   scroll->setFrameShape(QFrame::NoFrame);

@@ -43,7 +43,6 @@ CabinetScene::CabinetScene(CabinetSceneInputs inputs, QWidget* parent)
   setObjectName(QStringLiteral("cabinet-scene"));
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::ArrowCursor);
   setAccessibleName(QStringLiteral("Trophy cabinet"));
   hoverCard_ = new CabinetHoverCard(this);

@@ -463,7 +463,11 @@ TEST_F(TrophyCabinetViewTest, PicturesOfTheSceneAndTheFlatCabinet) {
       EXPECT_LE(scene->mapTo(window.get(), QPoint(scene->width(), 0)).x(), width);
       grabAsShown(QStringLiteral("trophy_cabinet_scene_%1").arg(tag));
       // A stack open with its detail card.
-      click(scene, centreOf(scene, scene->placed()[0].stack.id()));
+      QString inView;
+      for (const QString& id : scene->builtPieces())
+        if (inView.isEmpty() && QRectF(scene->rect()).contains(*scene->pieceRect(id))) inView = id;
+      ASSERT_FALSE(inView.isEmpty());
+      click(scene, centreOf(scene, inView));
       frames(800ms);
       settle();
       grabAsShown(QStringLiteral("trophy_cabinet_open_%1").arg(tag));
