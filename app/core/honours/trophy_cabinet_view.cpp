@@ -116,6 +116,8 @@ int TrophyCabinetView::sceneHeightFor(int width, int bays, double heightM) {
   return int(std::lround(h));
 }
 
+CabinetScene* TrophyCabinetView::scene() const { return scene_.data(); }
+
 bool TrophyCabinetView::cabinetPossible() const { return !stacks_.isEmpty() && plates_ && !failed_; }
 
 bool TrophyCabinetView::showsScene() const { return cabinetPossible() && !simple_ && !slow_; }

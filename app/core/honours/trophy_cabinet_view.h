@@ -52,7 +52,7 @@ class TrophyCabinetView : public QWidget {
   // The plate scale asked for (0.5 or 0.75), 0 before the first show.
   double plateScale() const { return scale_; }
   TrophyCabinet* flat() const { return flat_; }
-  CabinetScene* scene() const { return scene_; }
+  CabinetScene* scene() const;
 
   // The view switch: the simple view or the cabinet, remembered on the device.
   void setSimple(bool simple);

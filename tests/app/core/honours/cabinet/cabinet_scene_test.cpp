@@ -2,6 +2,7 @@
 // the pointer, the wheel and the keys on virtual time, and the cabinet view
 // that chooses between the scene and the flat cabinet (pictures under
 // QOR_TEST_OUTPUT, at 600 and 1280 wide in both palettes).
+#include "app/core/honours/cabinet/views/cabinet_detail.h"
 #include "app/core/honours/cabinet/views/cabinet_pieces.h"
 #include "app/core/honours/cabinet/views/cabinet_plates.h"
 #include "app/core/honours/cabinet/views/cabinet_scene.h"
@@ -279,6 +280,18 @@ TEST_F(CabinetSceneTest, HoverLightsAPieceShowsItsPlainCardAndMovesTheEye) {
                                    [](const PlacedStack& p) { return p.stack.first().id == "markup"; });
   ASSERT_NE(markup, scene->placed().end());
   EXPECT_EQ(CabinetScene::accessibleLabelOf(markup->stack), QStringLiteral("A <b>B</b><img src=x>, Keepsake"));
+  std::unique_ptr<QWidget> detail(cabinetDetailContent(markup->stack, {}));
+  auto* title = detail->findChild<QLabel*>(QStringLiteral("cabinet-detail-title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->textFormat(), Qt::PlainText);
+  EXPECT_EQ(title->text(), QStringLiteral("A <b>B</b><img src=x>"));
+  // A stack of more lists each of its trophies under its label.
+  const auto stageWins = std::find_if(scene->placed().begin(), scene->placed().end(),
+                                      [](const PlacedStack& p) { return p.stack.size() > 1; });
+  ASSERT_NE(stageWins, scene->placed().end());
+  std::unique_ptr<QWidget> list(cabinetDetailContent(stageWins->stack, {}));
+  EXPECT_EQ(list->objectName(), QStringLiteral("cabinet-detail-stack"));
+  EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("cabinet-detail-title"))->text(), QStringLiteral("Stage wins ×3"));
 }
 
 TEST_F(CabinetSceneTest, UnderReduceMotionEveryMoveJumpsAndNothingMovesOnItsOwn) {
@@ -356,6 +369,21 @@ TEST_F(TrophyCabinetViewTest, TheSceneReplacesTheFlatCabinetAndTheSwitchIsRememb
   ASSERT_TRUE(sceneShown(view));
   EXPECT_EQ(prefs.getBool(QStringLiteral("trophy_cabinet_simple")), std::optional<bool>(false));
   EXPECT_FALSE(view->isTiming());
+  delete view;
+}
+
+TEST_F(TrophyCabinetViewTest, ANarrowWindowLoadsTheHalfPlatesAndKeepsThem) {
+  window->resize(500, 800);
+  settle();
+  TrophyCabinetView* view = makeView(cabinetTrophies());
+  ASSERT_TRUE(sceneShown(view));
+  EXPECT_DOUBLE_EQ(view->plateScale(), 0.5);
+  EXPECT_EQ(textOf(QStringLiteral("cabinet-hint")), QStringLiteral("Swipe along the shelves · tap a trophy"));
+  EXPECT_DOUBLE_EQ(view->scene()->pose().zoom, 1.0);
+  window->resize(1280, 800);
+  settle();
+  EXPECT_DOUBLE_EQ(view->plateScale(), 0.5);
+  EXPECT_TRUE(view->scene()->isVisible());
   delete view;
 }
 
