@@ -23,6 +23,8 @@ class TrophyPieceArt {
   virtual ~TrophyPieceArt() = default;
   virtual QSizeF sizeM() const = 0;
   virtual QPointF base() const = 0;
+  // Whether the drawing follows the yaw (a turning piece is drawn again as the camera pans).
+  virtual bool turns() const { return false; }
   // Draws the stack turned by `yaw` degrees towards the eye into `box`.
   virtual void paint(QPainter& painter, const QRectF& box, const TrophyStack& stack, const QColor& plinth,
                      double yaw) const = 0;

@@ -347,20 +347,23 @@ const QImage& CabinetScene::pieceImage(const PlacedStack& placed, const QSizeF& 
   const qreal dpr = devicePixelRatioF();
   const QSize px(std::max(1, int(std::ceil(size.width() * dpr))), std::max(1, int(std::ceil(size.height() * dpr))));
   const QColor plinth = plinthOf(placed.stack.first());
+  const TrophyPieceArt& art = TrophyPieceArt::instance();
+  const double yaw = art.turns() ? std::round(drawingCamera().yawAt(placed.at.x()) * 10) / 10 : 0.0;
   PieceImage& piece = pieces_[placed.stack.id()];
-  if (piece.image.isNull() || piece.size != px || piece.plinth != plinth.rgba() || piece.dpr != dpr) {
+  if (piece.image.isNull() || piece.size != px || piece.plinth != plinth.rgba() || piece.dpr != dpr ||
+      piece.yaw != yaw) {
     piece = PieceImage{};
     piece.size = px;
     piece.plinth = plinth.rgba();
     piece.dpr = dpr;
+    piece.yaw = yaw;
     piece.image = QImage(px, QImage::Format_ARGB32_Premultiplied);
     piece.image.setDevicePixelRatio(dpr);
     piece.image.fill(Qt::transparent);
     QPainter p(&piece.image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    TrophyPieceArt::instance().paint(p, QRectF(QPointF(0, 0), QSizeF(px) / dpr), placed.stack, plinth,
-                                     drawingCamera().yawAt(placed.at.x()));
+    art.paint(p, QRectF(QPointF(0, 0), QSizeF(px) / dpr), placed.stack, plinth, yaw);
   }
   if (!dimmed) return piece.image;
   if (piece.dimmed.isNull()) {

@@ -116,6 +116,7 @@ class CabinetScene : public QWidget {
     QSize size;
     QRgb plinth = 0;
     qreal dpr = 1;
+    double yaw = 0;  // to a tenth of a degree: an art that turns is drawn again
   };
 
   bool reduced() const;
