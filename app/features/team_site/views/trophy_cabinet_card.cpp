@@ -2,7 +2,7 @@
 
 #include "app/core/errors/error_texts.h"
 #include "app/core/honours/trophy_api.h"
-#include "app/core/honours/trophy_cabinet.h"
+#include "app/core/honours/trophy_cabinet_view.h"
 #include "app/core/honours/trophy_moments.h"
 #include "app/core/honours/trophy_plinth.h"
 #include "app/core/league/league_status_cache.h"
@@ -247,7 +247,7 @@ void TrophyCabinetCard::rebuild() {
   in.emptyAction = canEdit_ ? addButton() : nullptr;
   in.autoLine =
       trophyAutoLine(leagueStatus_ ? std::optional<bool>(LeagueStatus::inLeague(leagueStatus_)) : std::nullopt);
-  list->addWidget(new TrophyCabinet(std::move(in)));
+  list->addWidget(new TrophyCabinetView(std::move(in)));
   if (canEdit_ && !cabinetOrder(trophies_).isEmpty()) {
     auto* holder = new QWidget;
     Row{padding(0, QorSpace::s8, 0, 0), addButton(), Stretch{}}.into(holder);

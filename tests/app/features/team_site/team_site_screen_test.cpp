@@ -1,4 +1,6 @@
+#include "app/core/honours/cabinet/views/cabinet_scene.h"
 #include "app/core/honours/trophy_cabinet.h"
+#include "app/core/honours/trophy_cabinet_view.h"
 #include "app/core/league/league_status_cache.h"
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/team_look/team_identity_service.h"
@@ -29,6 +31,9 @@ class TeamSiteTest : public TeamToolsTest {
   void SetUp() override {
     TeamToolsTest::SetUp();
     LeagueStatusCache::instance().resetForTesting();
+    // These tests read the card's trophies off the flat shelves: the simple
+    // view, as a user who chose it sees it. The 3D scene has its own test below.
+    prefs.setBool(QStringLiteral("trophy_cabinet_simple"), true);
     // The card places the app's gallery, as the module installs it.
     TeamGalleryViews::install([](std::optional<QString> team, int tileWidth, int rows) -> QWidget* {
       return new GalleryView(std::move(team), tileWidth, rows);
@@ -128,6 +133,25 @@ TEST_F(TeamSiteTest, EmptyCabinetTextsFollowTheOwnerGate) {
     EXPECT_EQ(addButtons(), c.addButtons);
     delete screen;
   }
+}
+
+TEST_F(TeamSiteTest, TheCardShowsTheCabinetSceneUntilTheSimpleViewIsChosen) {
+  prefs.remove(QStringLiteral("trophy_cabinet_simple"));
+  signInAs("rider@demo.qorvane.test");
+  auto* screen = open();
+  ASSERT_TRUE(waitFor([this] { return shown(QStringLiteral("cabinet-scene")) != nullptr; }));
+  auto* view = shown<TrophyCabinetView>(QStringLiteral("trophy-cabinet-view"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->scene()->placed().size(), 3);
+  EXPECT_EQ(shown(QStringLiteral("trophy-cabinet-shelves")), nullptr);
+  auto* toggle = shown<QPushButton>(QStringLiteral("cabinet-view-toggle"));
+  ASSERT_NE(toggle, nullptr);
+  toggle->click();
+  settle();
+  EXPECT_NE(shown(QStringLiteral("trophy-cabinet-shelves")), nullptr);
+  EXPECT_EQ(shown(QStringLiteral("cabinet-scene")), nullptr);
+  EXPECT_EQ(prefs.getBool(QStringLiteral("trophy_cabinet_simple")), std::optional<bool>(true));
+  delete screen;
 }
 
 TEST_F(TeamSiteTest, AMemberSeesTheCabinetWithoutEditing) {
