@@ -166,7 +166,9 @@ void TrophyCabinetView::buildScene() {
   in.plates = plates_;
   in.stacks = stacks_;
   in.plinthOf = [this](const Trophy& t) { return plinthOf(t); };
-  in.detailOf = [this](const TrophyStack& s) { return cabinetDetailContent(s, winners_); };
+  in.detailOf = [this](const TrophyStack& s) {
+    return cabinetDetailContent(s, [this](const Trophy& t) { return plinthOf(t); }, winners_);
+  };
   in.minZoom = width() > 600 ? 1.1 : 1.0;
   scene_ = new CabinetScene(std::move(in));
   scene_->setClipRadius(16);

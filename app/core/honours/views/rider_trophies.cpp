@@ -4,6 +4,7 @@
 #include "app/core/honours/trophy_api.h"
 #include "app/core/honours/trophy_art.h"
 #include "app/core/honours/trophy_cabinet.h"
+#include "app/core/honours/trophy_cabinet_view.h"
 #include "app/core/honours/trophy_plinth.h"
 #include "app/core/honours/trophy_stacks.h"
 #include "app/core/team_identity/widgets/team_badge.h"
@@ -176,7 +177,7 @@ RiderTrophyCabinet::RiderTrophyCabinet(QList<Trophy> trophies, std::optional<QSt
     in.plinth = QorColors::accent();
     in.plinthFor = riderTrophyPlinth;
     in.riderCabinet = true;
-    auto* cabinet = new TrophyCabinet(std::move(in));
+    auto* cabinet = new TrophyCabinetView(std::move(in));
     auto* holder = Column{cabinet}.widget();
     holder->setObjectName(QStringLiteral("rider-trophy-cabinet"));
     items.push_back(Item(holder));

@@ -280,18 +280,21 @@ TEST_F(CabinetSceneTest, HoverLightsAPieceShowsItsPlainCardAndMovesTheEye) {
                                    [](const PlacedStack& p) { return p.stack.first().id == "markup"; });
   ASSERT_NE(markup, scene->placed().end());
   EXPECT_EQ(CabinetScene::accessibleLabelOf(markup->stack), QStringLiteral("A <b>B</b><img src=x>, Keepsake"));
-  std::unique_ptr<QWidget> detail(cabinetDetailContent(markup->stack, {}));
-  auto* title = detail->findChild<QLabel*>(QStringLiteral("cabinet-detail-title"));
+  std::unique_ptr<QWidget> detail(cabinetDetailContent(markup->stack, {}, {}));
+  EXPECT_EQ(detail->objectName(), QStringLiteral("trophy-detail")) << "one trophy opens its detail sheet";
+  EXPECT_FALSE(detail->findChild<QWidget*>(QStringLiteral("trophy-detail-art"))) << "the piece stays in view instead";
+  auto* title = detail->findChild<QLabel*>(QStringLiteral("trophy-detail-title"));
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->textFormat(), Qt::PlainText);
   EXPECT_EQ(title->text(), QStringLiteral("A <b>B</b><img src=x>"));
-  // A stack of more lists each of its trophies under its label.
+  // A stack of more shows its stack sheet under its label.
   const auto stageWins = std::find_if(scene->placed().begin(), scene->placed().end(),
                                       [](const PlacedStack& p) { return p.stack.size() > 1; });
   ASSERT_NE(stageWins, scene->placed().end());
-  std::unique_ptr<QWidget> list(cabinetDetailContent(stageWins->stack, {}));
+  std::unique_ptr<QWidget> list(cabinetDetailContent(stageWins->stack, {}, {}));
   EXPECT_EQ(list->objectName(), QStringLiteral("cabinet-detail-stack"));
   EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("cabinet-detail-title"))->text(), QStringLiteral("Stage wins ×3"));
+  EXPECT_TRUE(list->findChild<QWidget*>(QStringLiteral("trophy-stack")));
 }
 
 TEST_F(CabinetSceneTest, UnderReduceMotionEveryMoveJumpsAndNothingMovesOnItsOwn) {
