@@ -136,6 +136,7 @@ TEST(ShareCardPainterTest, PlacesTheTagPillByTheCrest) {
 
 TEST(ShareCardPainterTest, ShrinksALongNameInStepsOfEight) {
   auto data = std::make_shared<ShareCardData>(harbourCard(std::nullopt, std::nullopt));
+  data->identity = TeamIdentity::fallback(QStringLiteral("Flyers"));
   EXPECT_EQ(ShareCardPainter(data, std::nullopt, nullptr).nameSize(), 88);
   data->identity = TeamIdentity::fallback(QStringLiteral("The Extraordinarily Long Named Harbour Flyers Cycling Club"));
   const int size = ShareCardPainter(data, std::nullopt, nullptr).nameSize();
@@ -157,7 +158,7 @@ TEST(ShareQrTest, PlacesAVersionFiveCodeAsDrawn) {
 TEST(ShareQrTest, TheCardsCodeReadsBackAsThePageAddress) {
   for (const QString& url : {QStringLiteral("https://qorvane.app/t/harbour-flyers"),
                              QStringLiteral("https://updates.qorvane.app/team.html#caf%C3%A9-velo"),
-                             QStringLiteral("https://qorvane.app/t/") + QString(180, QLatin1Char('x'))}) {
+                             QString(QStringLiteral("https://qorvane.app/t/") + QString(180, QLatin1Char('x')))}) {
     const QImage card = ShareCardExporter::renderImage(harbourCard(std::nullopt, url), std::nullopt, std::nullopt);
     EXPECT_EQ(decodeQr(card), url);
   }
@@ -200,7 +201,7 @@ TEST(ShareCardPainterTest, ThePreviewIsTheSameDrawingScaled) {
   }
   const QImage full = ShareCardExporter::renderImage(*data, std::nullopt, std::nullopt);
   // Sampled away from edges: the scaled drawing matches the full one.
-  for (const QPoint at : {QPoint(10, 300), QPoint(1100, 600), QPoint(240, 476)}) {
+  for (const QPoint at : {QPoint(10, 300), QPoint(1100, 600), QPoint(700, 20)}) {
     const QColor a = half.pixelColor(at / 2);
     const QColor b = full.pixelColor(at);
     EXPECT_LE(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 24)

@@ -5,6 +5,7 @@
 // card; Tomas Reyes (rider@demo.qorvane.test) sees the card but no switches
 // and no page line. Rendered at 600 and 1280 px in both palettes.
 #include "app/core/config/app_flags.h"
+#include "app/core/constants/build_settings.h"
 #include "app/core/theme/qor_palette.h"
 #include "app/core/theme/qor_theme_changes.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
@@ -30,6 +31,10 @@ class ShareSheetScreenTest : public DemoPageTest {
   void SetUp() override {
     DemoPageTest::SetUp();
     loadDemoLeague();
+    // The stored card opens only from this backend's files: the build
+    // setting names the local backend, as a local run does.
+    qputenv("QOR_BACKEND_URL", backend.url().toString().toUtf8());
+    BuildSettings::reload();
     AppFlags::debugOverrides()[AppFlag::teamPageLive] = true;
     AppFlags::debugOverrides()[AppFlag::shortTeamLinkLive] = true;
     setClipboardForTesting(&clip);
@@ -40,6 +45,8 @@ class ShareSheetScreenTest : public DemoPageTest {
     setUrlLauncherForTesting(nullptr);
     setClipboardForTesting(nullptr);
     AppFlags::debugOverrides().clear();
+    qunsetenv("QOR_BACKEND_URL");
+    BuildSettings::reload();
     DemoPageTest::TearDown();
   }
   void usePalette(bool light) {

@@ -61,7 +61,9 @@ class ScriptedShares : public TeamShareService {
   bool failSetListing = false;
 
   QCoro::Task<TeamPublicStatus> status(QString teamId) override {
-    if (!holdStatus) co_return current;
+    // A copy: QCoro moves what co_return names.
+    TeamPublicStatus answer = current;
+    if (!holdStatus) co_return answer;
     Completer<TeamPublicStatus> done;
     statusWaits.append({teamId, done});
     co_return co_await done.future();
@@ -72,7 +74,8 @@ class ScriptedShares : public TeamShareService {
     current.listRiders = listRiders;
     current.code = enabled && showCode && current.recruiting ? std::optional<QString>(QStringLiteral("HF7K2M9Q"))
                                                              : std::nullopt;
-    co_return current;
+    TeamPublicStatus answer = current;
+    co_return answer;
   }
   QCoro::Task<MyPublicListing> myListing() override {
     if (holdListing) {
@@ -81,12 +84,14 @@ class ScriptedShares : public TeamShareService {
       co_return co_await done.future();
     }
     if (!listing) throw Error(QStringLiteral("PostgrestException"), QStringLiteral("no"));
-    co_return *listing;
+    MyPublicListing answer = *listing;
+    co_return answer;
   }
   QCoro::Task<MyPublicListing> setMyListing(bool on) override {
     if (failSetListing) throw Error(QStringLiteral("PostgrestException"), QStringLiteral("Could not save that"));
     listing->on = on;
-    co_return *listing;
+    MyPublicListing answer = *listing;
+    co_return answer;
   }
   QCoro::Task<TeamPublicStatus> publishCard(QString, QByteArray png) override {
     published.append(png);
@@ -110,7 +115,10 @@ class ScriptedShares : public TeamShareService {
 class ScriptedIdentities : public TeamIdentityService {
  public:
   std::optional<TeamIdentity> identity = TeamIdentity::fallback(QStringLiteral("Harbour Flyers"), QStringLiteral("HBF"));
-  QCoro::Task<std::optional<TeamIdentity>> fetchIdentity(QString) override { co_return identity; }
+  QCoro::Task<std::optional<TeamIdentity>> fetchIdentity(QString) override {
+    std::optional<TeamIdentity> answer = identity;
+    co_return answer;
+  }
   QCoro::Task<QJsonObject> set(QString, QJsonObject) override { co_return QJsonObject(); }
   QCoro::Task<bool> canEdit(QString) override { co_return true; }
 };
@@ -214,7 +222,7 @@ TEST_F(ShareViewsTest, ALogoCrestTeamIsNotPublishedWithoutItsLogo) {
   crest.mode = CrestMode::logo;
   TeamIdentityChanges changes;
   changes.crest = crest;
-  changes.logoUrl = teamAssetsPrefix() + kTeam + u"/logo/1.png";
+  changes.logoUrl = QString(teamAssetsPrefix() + kTeam + u"/logo/1.png");
   identities.identity = base.copyWith(changes);
   struct Case {
     const char* name;

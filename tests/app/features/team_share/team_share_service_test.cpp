@@ -65,7 +65,7 @@ TEST(TeamPublicStatusTest, ReadsEveryFieldLeniently) {
       {R"({"url":"https://example.org/team/x"})",
        [](const TeamPublicStatus& s) { EXPECT_EQ(s.pageUrl(), QStringLiteral("https://example.org/team/x")); }},
       // An address the server names is used only when it is https.
-      {R"({"url":"javascript:alert(1)"})", [](const TeamPublicStatus& s) { EXPECT_EQ(s.pageUrl(), std::nullopt); }},
+      {R"j({"url":"javascript:alert(1)"})j", [](const TeamPublicStatus& s) { EXPECT_EQ(s.pageUrl(), std::nullopt); }},
       {R"({"url":"http://example.org/x"})", [](const TeamPublicStatus& s) { EXPECT_EQ(s.pageUrl(), std::nullopt); }},
       {R"({"card_at":"yesterday"})", [](const TeamPublicStatus& s) { EXPECT_EQ(s.cardAt, std::nullopt); }},
       {R"({"card_at":"2026-12-31T23:30:00Z"})",
@@ -278,9 +278,10 @@ TEST_F(TeamShareServiceTest, AFailedRemovalStillAnswersTheFreshStatus) {
   backend.onRpc(QStringLiteral("fn_team_set_share_card"), [this](const QJsonObject& args, const FakeRequest&) {
     backend.addFault(FakeFault{FakeFault::Kind::Error, QStringLiteral("/storage/v1/object/team-assets"), 1, 0, 500,
                                R"({"statusCode":"500","error":"boom","message":"boom"})"});
-    return FakeReply::json(QJsonObject{
-        {QStringLiteral("previous_share_card"), kHarbour + u"/share/1.png"},
-        {QStringLiteral("echo"), args.value(u"p_url")}});
+    QJsonObject answer;
+    answer.insert(QStringLiteral("previous_share_card"), QString(kHarbour + u"/share/1.png"));
+    answer.insert(QStringLiteral("echo"), args.value(u"p_url"));
+    return FakeReply::json(answer);
   });
   const TeamPublicStatus status = drive(service.publishCard(kHarbour, QByteArray("two")));
   EXPECT_EQ(removalsAsked().size(), 1);
