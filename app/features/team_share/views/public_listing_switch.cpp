@@ -3,6 +3,7 @@
 #include "app/core/backend/supabase_service.h"
 #include "app/core/errors/error_texts.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -11,6 +12,7 @@
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
@@ -25,6 +27,8 @@ PublicListingSwitch::PublicListingSwitch(QWidget* parent) : QWidget(parent) {
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
+  // Texts take their colours when built: a new palette builds them again.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   if (SupabaseService::isInitialized()) {
     userId_ = SupabaseService::currentUserId();
     // The choice is the signed-in rider's: another user's read starts afresh.

@@ -1,6 +1,7 @@
 #include "app/features/team_share/views/public_page_line.h"
 
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/qor_plain_label.h"
@@ -11,6 +12,7 @@
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/notifier.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/clipboard.h"
 #include "lib/ui/layout/layout_builder.h"
@@ -27,6 +29,8 @@ PublicPageLine::PublicPageLine(QString teamId, QWidget* parent) : QWidget(parent
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
+  // Texts take their colours when built: a new palette builds them again.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   rebuild();
   load();
 }

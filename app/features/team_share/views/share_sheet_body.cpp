@@ -6,6 +6,7 @@
 #include "app/core/team_look/team_identity_service.h"
 #include "app/core/theme/qor_button_style.h"
 #include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_theme_changes.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
@@ -21,6 +22,7 @@
 #include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "lib/base/log.h"
+#include "lib/base/notifier.h"
 #include "lib/base/time_limit.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/clipboard.h"
@@ -75,6 +77,8 @@ ShareSheetBody::ShareSheetBody(QString teamId, TeamShareService& shares, TeamIde
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
+  // Texts take their colours when built: a new palette builds them again.
+  connect(&qorThemeChanges(), &Notifier::changed, this, [this] { rebuild(); });
   load();
 }
 
@@ -371,7 +375,7 @@ QWidget* ShareSheetBody::loadedFace() {
 
   auto* face = new QWidget;
   face->setObjectName(QStringLiteral("share-sheet"));
-  Column{gap(QorSpace::s12), padding(0, 0, 0, QorSpace::s8), Item(std::move(items))}.into(face);
+  Column{gap(QorSpace::s12), padding(QorSpace::s16, 0, QorSpace::s16, QorSpace::s8), Item(std::move(items))}.into(face);
   return face;
 }
 
@@ -404,6 +408,9 @@ QWidget* ShareSheetBody::switchRow(const QString& key, const QString& title, con
 void showShareSheet(QWidget* context, const QString& teamId) {
   AdaptiveSheetOptions options;
   options.title = QStringLiteral("Share your team");
+  // The body grows from a spinner to the whole sheet once it has loaded:
+  // the overlay's own scrolling body places the panel again as it does.
+  options.scrollable = false;
   const QString team = teamId;
   AdaptiveSheet::show(
       context,

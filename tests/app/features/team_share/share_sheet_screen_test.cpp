@@ -56,6 +56,7 @@ class ShareSheetScreenTest : public DemoPageTest {
   }
   void openSheet() {
     auto* row = place(new ShareStepRow(kHarbour));
+    layout->addStretch(1);
     settle();
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     settle();
