@@ -13,13 +13,6 @@ namespace qor {
 
 namespace {
 
-// The text trimmed; none when it is not a text or blank.
-std::optional<QString> trimmedText(const QJsonValue& value) {
-  std::optional<QString> text = readNonBlankString(value);
-  if (text) *text = text->trimmed();
-  return text;
-}
-
 // A whole number from outside (a number truncated toward zero, or a plain
 // integer text) of at least `least`; none outside that or the int range. The
 // CV's counts, places and amounts are summed and printed, so a value such as
@@ -110,14 +103,14 @@ std::optional<CvTeam> CvTeam::fromJson(const QJsonValue& value, const QString& i
                                        const QString& tagKey) {
   if (!value.isObject()) return std::nullopt;
   const QJsonObject o = value.toObject();
-  std::optional<QString> name = trimmedText(o.value(nameKey));
+  std::optional<QString> name = readTrimmedString(o.value(nameKey));
   if (!name) return std::nullopt;
   CvTeam t;
-  t.id = trimmedText(o.value(idKey));
+  t.id = readTrimmedString(o.value(idKey));
   t.name = *name;
-  t.tag = trimmedText(o.value(tagKey));
+  t.tag = readTrimmedString(o.value(tagKey));
   if (o.value("card_design").isObject()) t.cardDesign = o.value("card_design").toObject();
-  t.logoUrl = trimmedText(o.value("logo_url"));
+  t.logoUrl = readTrimmedString(o.value("logo_url"));
   return t;
 }
 
@@ -125,10 +118,10 @@ CvProfile CvProfile::fromJson(const QJsonValue& value) {
   CvProfile p;
   if (!value.isObject()) return p;
   const QJsonObject o = value.toObject();
-  if (std::optional<QString> name = trimmedText(o.value("display_name"))) p.displayName = *name;
-  p.avatarUrl = trimmedText(o.value("avatar_url"));
-  p.location = trimmedText(o.value("location"));
-  p.specialty = trimmedText(o.value("specialty"));
+  if (std::optional<QString> name = readTrimmedString(o.value("display_name"))) p.displayName = *name;
+  p.avatarUrl = readTrimmedString(o.value("avatar_url"));
+  p.location = readTrimmedString(o.value("location"));
+  p.specialty = readTrimmedString(o.value("specialty"));
   p.riderSince = readLocalDateTime(o.value("rider_since"));
   p.team = CvTeam::fromJson(o.value("team"));
   return p;
@@ -137,7 +130,7 @@ CvProfile CvProfile::fromJson(const QJsonValue& value) {
 std::optional<CvRole> CvRole::fromJson(const QJsonValue& value) {
   if (!value.isObject()) return std::nullopt;
   const QJsonObject o = value.toObject();
-  std::optional<QString> role = trimmedText(o.value("role"));
+  std::optional<QString> role = readTrimmedString(o.value("role"));
   if (!role) return std::nullopt;
   return CvRole{*role, readLocalDateTime(o.value("from_at")), readLocalDateTime(o.value("to_at"))};
 }
@@ -162,11 +155,11 @@ std::optional<CvStint> CvStint::fromJson(const QJsonValue& value) {
   s.team = std::move(*team);
   s.joinedAt = readLocalDateTime(o.value("joined_at"));
   s.leftAt = readLocalDateTime(o.value("left_at"));
-  if (std::optional<QString> reason = trimmedText(o.value("reason"))) s.reason = *reason;
+  if (std::optional<QString> reason = readTrimmedString(o.value("reason"))) s.reason = *reason;
   s.current = readStrictBool(o.value("current"));
   s.seasons = textsOf(o.value("seasons"));
   s.roles = recordsOf<CvRole>(o.value("roles"));
-  s.raceRole = trimmedText(o.value("race_role"));
+  s.raceRole = readTrimmedString(o.value("race_role"));
   return s;
 }
 
@@ -179,7 +172,7 @@ std::optional<QString> CvStint::endLabel() const {
 std::optional<CvMilestone> CvMilestone::fromJson(const QJsonValue& value) {
   if (!value.isObject()) return std::nullopt;
   const QJsonObject o = value.toObject();
-  std::optional<QString> key = trimmedText(o.value("key"));
+  std::optional<QString> key = readTrimmedString(o.value("key"));
   if (!key) return std::nullopt;
   return CvMilestone{*key, readLocalDateTime(o.value("achieved_at"))};
 }
@@ -216,19 +209,19 @@ CvTotals CvTotals::fromJson(const QJsonValue& value) {
 std::optional<CvStageResult> CvStageResult::fromJson(const QJsonValue& value) {
   if (!value.isObject()) return std::nullopt;
   const QJsonObject o = value.toObject();
-  std::optional<QString> id = trimmedText(o.value("stage_id"));
+  std::optional<QString> id = readTrimmedString(o.value("stage_id"));
   if (!id) return std::nullopt;
   CvStageResult r;
   r.stageId = *id;
   r.stageNumber = rank(o.value("stage_number"));
-  r.name = trimmedText(o.value("name"));
+  r.name = readTrimmedString(o.value("name"));
   r.raceDate = readLocalDateTime(o.value("race_date"));
-  r.division = trimmedText(o.value("division"));
+  r.division = readTrimmedString(o.value("division"));
   r.divisionPosition = rank(o.value("division_position"));
   r.finishPosition = rank(o.value("finish_position"));
   r.points = wholeFrom(o.value("points"), 0);
   r.jerseys = textsOf(o.value("jerseys"));
-  r.teamTag = trimmedText(o.value("team_tag"));
+  r.teamTag = readTrimmedString(o.value("team_tag"));
   return r;
 }
 
@@ -236,7 +229,7 @@ CvSeason CvSeason::fromJson(const QJsonValue& value) {
   CvSeason s;
   if (!value.isObject()) return s;
   const QJsonObject o = value.toObject();
-  if (std::optional<QString> name = trimmedText(o.value("name"))) s.name = *name;
+  if (std::optional<QString> name = readTrimmedString(o.value("name"))) s.name = *name;
   s.stagesRaced = count(o.value("stages_raced"));
   s.avgDivisionPosition = averagePlace(o.value("avg_division_position"));
   s.points = count(o.value("points"));
@@ -251,8 +244,8 @@ std::optional<CvRatingPoint> CvRatingPoint::fromJson(const QJsonValue& value) {
   const QJsonObject o = value.toObject();
   std::optional<QDateTime> at = readLocalDateTime(o.value("at"));
   if (!at) return std::nullopt;
-  return CvRatingPoint{*at, trimmedText(o.value("zp_category")), veloFrom(o.value("velo")),
-                       trimmedText(o.value("velo_category"))};
+  return CvRatingPoint{*at, readTrimmedString(o.value("zp_category")), veloFrom(o.value("velo")),
+                       readTrimmedString(o.value("velo_category"))};
 }
 
 std::optional<CvTrainingDay> CvTrainingDay::fromJson(const QJsonValue& value) {
@@ -281,7 +274,7 @@ std::optional<CvContract> CvContract::fromJson(const QJsonValue& value) {
       CvTeam::fromJson(value, QStringLiteral("club_id"), QStringLiteral("club_name"), QStringLiteral("club_tag"));
   if (!club) return std::nullopt;
   const QJsonObject o = value.toObject();
-  std::optional<QString> status = trimmedText(o.value("status"));
+  std::optional<QString> status = readTrimmedString(o.value("status"));
   if (!status) return std::nullopt;
   CvContract c;
   c.club = std::move(*club);
@@ -296,7 +289,7 @@ std::optional<CvContract> CvContract::fromJson(const QJsonValue& value) {
 std::optional<RiderCv> RiderCv::fromJson(const QJsonValue& answer) {
   if (!answer.isObject()) return std::nullopt;
   const QJsonObject o = answer.toObject();
-  std::optional<QString> riderId = trimmedText(o.value("rider_id"));
+  std::optional<QString> riderId = readTrimmedString(o.value("rider_id"));
   if (!riderId) return std::nullopt;
   RiderCv cv;
   cv.riderId = *riderId;

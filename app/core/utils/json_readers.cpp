@@ -58,6 +58,13 @@ std::optional<QString> readNonBlankString(const QJsonValue& value) {
   return text;
 }
 
+std::optional<QString> readTrimmedString(const QJsonValue& value) {
+  if (!value.isString()) return std::nullopt;
+  QString text = value.toString().trimmed();
+  if (text.isEmpty()) return std::nullopt;
+  return text;
+}
+
 std::optional<QDateTime> readDateTime(const QJsonValue& value) {
   if (!value.isString()) return std::nullopt;
   return parseIsoTimestamp(value.toString());

@@ -40,6 +40,9 @@ std::optional<double> readDouble(const QJsonValue& value);
 // A text that is not blank, returned untrimmed.
 std::optional<QString> readNonBlankString(const QJsonValue& value);
 
+// A text that is not blank, trimmed of surrounding white space.
+std::optional<QString> readTrimmedString(const QJsonValue& value);
+
 // A text holding an ISO-8601 date or date-time (parseIsoTimestamp): with a
 // zone designator the instant in UTC, without one the local wall time.
 std::optional<QDateTime> readDateTime(const QJsonValue& value);

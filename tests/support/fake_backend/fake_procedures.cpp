@@ -51,6 +51,7 @@
 #include "tests/support/fake_backend/fake_scout_market.h"
 #include "tests/support/fake_backend/fake_team_week.h"
 #include "tests/support/fake_backend/fake_transfers.h"
+#include "tests/support/fake_backend/fake_team_share.h"
 #include "tests/support/fake_backend/fake_wardrobe.h"
 #include "tests/support/fake_backend/fake_weekday_races.h"
 #include "tests/support/fake_backend/fake_zwift_data.h"
@@ -112,6 +113,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeInvitesTeam(backend);
   installFakeIntervals(backend);
   installFakeWardrobe(backend);
+  installFakeTeamShare(backend);
   seedFakeDemoMail(backend);
 }
 

@@ -3,12 +3,12 @@
 #include "app/core/league/league_cache.h"
 #include "app/core/moderation/report_block_menu.h"
 #include "app/core/team/team_context_service.h"
-#include "app/core/team_card/public_page_line.h"
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_tokens.h"
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/kept_scroll_area.h"
 #include "app/core/widgets/qor_page.h"
+#include "app/features/team_share/team_share_api.h"
 #include "app/features/team_site/views/media_gallery_card.h"
 #include "app/features/team_site/views/trophy_cabinet_card.h"
 #include "lib/base/error.h"
@@ -118,8 +118,15 @@ void TeamSiteScreen::showContent() {
   }
   keepCards_ = false;
   std::vector<Item> items;
-  if (teamId_)
-    if (QWidget* line = PublicPageLine::make(*teamId_)) items.push_back(Item(line));
+  if (teamId_) {
+    // The line shows itself only to the team's editors; the share step is
+    // the own team's (another team in view is only looked at).
+    items.push_back(Item(new PublicPageLine(*teamId_)));
+    if (ownTeamId_ == teamId_) {
+      items.push_back(Item(new ShareStepRow(*teamId_)));
+      items.push_back(Item(Space{QorSpace::s12}));
+    }
+  }
   auto* cabinet = new TrophyCabinetCard(teamId_, canEdit_);
   auto* gallery = new MediaGalleryCard(teamId_);
   cabinet_ = cabinet;
