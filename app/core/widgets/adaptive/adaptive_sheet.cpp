@@ -78,7 +78,7 @@ QWidget* AdaptiveSheet::frame(QWidget* content) {
     auto* title = new QorTextLine(options_.title);
     title->setObjectName(QStringLiteral("adaptive-sheet-title"));
     title->setTextFont(QorType::headingStyle().font);
-    title->setColor(QorColors::textPrimary());
+    title->setColor(std::function<QColor()>(&QorColors::textPrimary));  // follows a palette switch
     QPointer<AdaptiveSheet> guard(this);
     auto* close = TapTarget::icon(
         materialicon::close,

@@ -1,6 +1,9 @@
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 
+#include "app/core/theme/qor_colors.h"
+#include "app/core/theme/qor_palette.h"
 #include "app/core/widgets/adaptive/window_class.h"
+#include "app/core/widgets/qor_text_line.h"
 #include "lib/ui/reduce_motion.h"
 #include "tests/support/harness/test_helpers.h"
 
@@ -135,6 +138,23 @@ TEST_F(AdaptiveSheetTest, HeaderOnlyWithATitleOrActionsAndTheBarrierAndEscapeClo
   test::pumpEvents();
   EXPECT_TRUE(acted->result.has_value());
   EXPECT_EQ(AdaptiveSheet::topmostIn(&window), nullptr);
+}
+
+TEST_F(AdaptiveSheetTest, TheTitleFollowsAPaletteSwitch) {
+  QWidget window;
+  window.resize(900, 700);
+  window.show();
+  AdaptiveSheetOptions options;
+  options.title = QStringLiteral("Squad");
+  auto opened = open(&window, options);
+  auto* title = window.findChild<QorTextLine*>(QStringLiteral("adaptive-sheet-title"));
+  ASSERT_NE(title, nullptr);
+  const QorPalette& before = QorColors::active();  // one of the two constant palettes
+  QorColors::activate(QorPalette::light());
+  EXPECT_EQ(title->color(), QorColors::textPrimary());
+  QorColors::activate(QorPalette::dark());
+  EXPECT_EQ(title->color(), QorColors::textPrimary());
+  QorColors::activate(before);
 }
 
 TEST_F(AdaptiveSheetTest, TabGoesRoundTheSheetsOwnControls) {
