@@ -19,12 +19,16 @@ it. Also writes the resource list app/core/honours/cabinet/views/cabinet_assets.
 import json
 import math
 import os
-import struct
-import subprocess
-import tempfile
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from asset_images import value_noise, write_webp as write_webp_exact  # noqa: E402
+
+
+def write_webp(path, w, h, rgba, quality):
+    write_webp_exact(path, w, h, rgba, quality=quality, alpha_quality=90, exact=False)
+
 ROOT = os.path.join(HERE, "..", "..")
 OUT = os.path.join(ROOT, "assets", "cabinet")
 QRC = os.path.join(ROOT, "app", "core", "honours", "cabinet", "views", "cabinet_assets.qrc")
@@ -40,44 +44,8 @@ PLINTH_TOP = 930
 SLOT_X = [0.2, 0.5, 0.8]
 
 
-def hash2(ix, iy, seed):
-    n = (ix * 374761393 + iy * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
-
-
-def value_noise(x, y, seed):
-    ix, iy = math.floor(x), math.floor(y)
-    fx, fy = x - ix, y - iy
-    sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-    a, b = hash2(ix, iy, seed), hash2(ix + 1, iy, seed)
-    c, d = hash2(ix, iy + 1, seed), hash2(ix + 1, iy + 1, seed)
-    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy
-
-
 def clamp8(v):
     return 0 if v < 0 else 255 if v > 255 else int(v + 0.5)
-
-
-def png_bytes(w, h, rgba):
-    stride = w * 4
-    raw = b"".join(b"\x00" + bytes(rgba[y * stride:(y + 1) * stride]) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def write_webp(path, w, h, rgba, quality):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "in.png")
-        with open(src, "wb") as f:
-            f.write(png_bytes(w, h, rgba))
-        subprocess.run(["cwebp", "-quiet", "-m", "6", "-q", str(quality), "-alpha_q", "90", src, "-o", path],
-                       check=True)
 
 
 # Walnut: a warm brown with a grain that runs along the piece.

@@ -35,13 +35,11 @@ names like "desktop/hanger_front") make only those.
 import json
 import math
 import os
-import struct
-import subprocess
 import sys
-import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from asset_images import value_noise, write_png, write_webp  # noqa: E402
 OUT = os.path.join(HERE, "..", "..", "assets", "photoreal", "jersey_v3")
 PREVIEW = "/tmp/jersey_plates_preview"
 
@@ -52,35 +50,6 @@ SS = 3                # samples per plate pixel and axis for the cloth's coverag
 
 
 # ---------------------------------------------------------------- output
-
-def png_bytes(w, h, rgba):
-    """rgba: bytearray of w * h * 4."""
-    stride = w * 4
-    raw = b"".join(b"\x00" + bytes(rgba[y * stride:(y + 1) * stride]) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def write_webp(path, w, h, rgba, lossless=False, quality=82):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "in.png")
-        with open(src, "wb") as f:
-            f.write(png_bytes(w, h, rgba))
-        args = ["cwebp", "-quiet", "-m", "6", "-exact"]
-        args += ["-lossless", "-z", "9"] if lossless else ["-q", str(quality), "-alpha_q", "100"]
-        subprocess.run(args + [src, "-o", path], check=True)
-
-
-def write_png(path, w, h, rgba):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png_bytes(w, h, rgba))
-
 
 # ---------------------------------------------------------------- the cut
 
@@ -202,21 +171,6 @@ def in_sleeve(x, y):
 
 
 # ---------------------------------------------------------------- noise
-
-def hash2(ix, iy, seed):
-    n = (ix * 374761393 + iy * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
-
-
-def value_noise(x, y, seed):
-    ix, iy = math.floor(x), math.floor(y)
-    fx, fy = x - ix, y - iy
-    sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-    a, b = hash2(ix, iy, seed), hash2(ix + 1, iy, seed)
-    c, d = hash2(ix, iy + 1, seed), hash2(ix + 1, iy + 1, seed)
-    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy
-
 
 # ---------------------------------------------------------------- drapes
 

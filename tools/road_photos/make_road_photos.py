@@ -19,22 +19,9 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from asset_images import hash2, value_noise  # noqa: E402
 OUT = os.path.join(HERE, "..", "..", "assets", "road", "spring")
-
-
-def hash2(ix, iy, seed):
-    n = (ix * 374761393 + iy * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
-
-
-def value_noise(x, y, seed):
-    ix, iy = math.floor(x), math.floor(y)
-    fx, fy = x - ix, y - iy
-    sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-    a, b = hash2(ix, iy, seed), hash2(ix + 1, iy, seed)
-    c, d = hash2(ix, iy + 1, seed), hash2(ix + 1, iy + 1, seed)
-    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy
 
 
 def fbm(x, y, seed, octaves=4):

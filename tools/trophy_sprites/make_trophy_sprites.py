@@ -29,13 +29,16 @@ import json
 import math
 import multiprocessing
 import os
-import struct
-import subprocess
 import sys
-import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+from asset_images import write_webp as write_webp_exact  # noqa: E402
+
+
+def write_webp(path, w, h, rgba, lossless=False, quality=80):
+    write_webp_exact(path, w, h, rgba, lossless=lossless, quality=quality, alpha_quality=90)
+
 ROOT = os.path.join(HERE, "..", "..")
 OUT = os.path.join(ROOT, "assets", "photoreal", "trophies")
 QRC = os.path.join(ROOT, "app", "core", "honours", "photoreal", "trophy_sprite_assets.qrc")
@@ -449,27 +452,6 @@ def gloss_pixel(metal, u, v, px, aspect):
 
 # ---------------------------------------------------------------- output
 
-
-def png_bytes(w, h, rgba):
-    stride = w * 4
-    raw = b"".join(b"\x00" + bytes(rgba[y * stride:(y + 1) * stride]) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def write_webp(path, w, h, rgba, lossless=False, quality=80):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "in.png")
-        with open(src, "wb") as f:
-            f.write(png_bytes(w, h, rgba))
-        args = ["cwebp", "-quiet", "-m", "6", "-exact"]
-        args += ["-lossless", "-z", "9"] if lossless else ["-q", str(quality), "-alpha_q", "90"]
-        subprocess.run(args + [src, "-o", path], check=True)
 
 # ---------------------------------------------------------------- what is rendered
 
