@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/core/theme/qor_card_decoration.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <array>
+
+class QPainter;
+class QRegion;
+
+namespace qor {
+
+// The page card's four rounded corners as the card's paint lays them there.
+// The living backdrop's frames reach the card only inside these corners
+// (the rest of the card covers the scene), some forty times a second; each
+// would otherwise rasterise the card's whole outline and stroke its whole
+// border to fill a few dozen pixels.
+//
+// The background is kept as a layer: it holds the card's colour at the
+// coverage the card's paint gives each pixel, premultiplied, and a
+// source-over copy of a premultiplied pixel blends exactly as a fill at
+// that coverage does. The border is stroked as before, a corner at a time
+// inside the corner's box, where its stroker leaves out the rest of the
+// outline: it blends some pixels twice where the outline's segments meet,
+// which a layer laid once would round otherwise.
+class PageCardCorners {
+ public:
+  // Paints the card of `decoration` at `size` inside `region`, the paint's
+  // clip, from its kept corners when `region` lies inside them; false,
+  // painting nothing, when it does not, or when the card is not one the
+  // corners can stand for (a shadow, a device pixel ratio other than 1, a
+  // transformed painter, corners that overlap).
+  bool paint(QPainter& painter, const CardDecoration& decoration, QSize size, qreal devicePixelRatio,
+             const QRegion& region);
+
+  // The corners' boxes in the card's coordinates: where the card does not
+  // cover the scene behind it.
+  static std::array<QRect, 4> cornerBoxes(QSize size, qreal radius);
+
+  // How often the background's layers were drawn (for tests).
+  int layerDraws() const { return layerDraws_; }
+
+ private:
+  struct Corner {
+    QRect box;
+    QImage fill;
+  };
+  void keep(const CardDecoration& decoration, QSize size);
+
+  CardDecoration decoration_;
+  QSize size_;
+  bool kept_ = false;
+  std::array<Corner, 4> corners_;
+  int layerDraws_ = 0;
+};
+
+}  // namespace qor

@@ -1,0 +1,119 @@
+// The page card's corners painted from their kept background show what the
+// card painted there shows, over whatever the backdrop left under them.
+#include "app/core/shell/page_card_corners.h"
+
+#include "app/core/theme/qor_palette.h"
+#include "app/core/theme/qor_styles.h"
+#include "tests/app/core/theme/theme_fixture.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QRegion>
+
+#include <functional>
+
+namespace qor {
+namespace {
+
+class PageCardCornersTest : public test::ThemeStateTest {
+ protected:
+  // A ground of noise, opaque as the backing store: every blend's rounding shows.
+  static QImage noise(QSize size, QImage::Format format, quint32 seed) {
+    QImage image(size, format);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, 0xff000000u | (random.generate() & 0xffffffu));
+    return image;
+  }
+  static QImage paintedWhole(const QImage& ground, const CardDecoration& d, const QRegion& region) {
+    QImage out = ground;
+    QPainter p(&out);
+    p.setClipRegion(region);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintCard(p, QRectF(QPointF(0, 0), QSizeF(ground.size())), d);
+    return out;
+  }
+};
+
+TEST_F(PageCardCornersTest, TheKeptCornersShowWhatTheCardPaintedThereShows) {
+  struct Case {
+    const char* what;
+    bool dark;
+    QSize size;
+    QImage::Format format;
+    // The part of the corners a frame repaints: all of them, or a tile's share.
+    bool wholeCorners;
+  };
+  const Case cases[] = {
+      {"dark, all four corners", true, QSize(900, 600), QImage::Format_RGB32, true},
+      {"light, all four corners", false, QSize(900, 600), QImage::Format_RGB32, true},
+      {"dark, an odd size, premultiplied store", true, QSize(641, 377), QImage::Format_ARGB32_Premultiplied, true},
+      {"light, parts of tiles", false, QSize(641, 377), QImage::Format_RGB32, false},
+  };
+  quint32 seed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QorColors::activate(c.dark ? QorPalette::dark() : QorPalette::light());
+    const CardDecoration d = QorStyles::surface().decoration;
+    const auto boxes = PageCardCorners::cornerBoxes(c.size, d.radius);
+    QRegion region;
+    for (const QRect& box : boxes) region += c.wholeCorners ? box : box & QRect(box.topLeft() + QPoint(5, 3), QSize(16, 16));
+    for (int ground = 0; ground < 3; ++ground) {
+      const QImage under = noise(c.size, c.format, seed++);
+      const QImage expected = paintedWhole(under, d, region);
+      QImage kept = under;
+      PageCardCorners corners;
+      {
+        QPainter p(&kept);
+        p.setClipRegion(region);
+        ASSERT_TRUE(corners.paint(p, d, c.size, 1.0, region));
+      }
+      EXPECT_EQ(kept, expected);
+      // Outside the corners nothing was touched.
+      EXPECT_EQ(kept.copy(QRect(QPoint(0, 0), c.size).adjusted(20, 20, -20, -20)),
+                under.copy(QRect(QPoint(0, 0), c.size).adjusted(20, 20, -20, -20)));
+    }
+  }
+}
+
+TEST_F(PageCardCornersTest, PaintsOnlyInsideItsCornersAndDrawsItsLayersAgainOnlyForANewCard) {
+  const QSize size(900, 600);
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter p(&image);
+  PageCardCorners corners;
+  const CardDecoration dark = QorStyles::surface().decoration;
+  const QRect corner = PageCardCorners::cornerBoxes(size, dark.radius)[3];
+  struct Case {
+    const char* what;
+    std::function<bool()> paint;
+    bool painted;
+    int draws;
+  };
+  const Case cases[] = {
+      {"a corner", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner)); }, true, 1},
+      {"again", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner)); }, true, 1},
+      {"past a corner", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner.adjusted(-1, 0, 0, 0))); },
+       false, 1},
+      {"the card's middle", [&] { return corners.paint(p, dark, size, 1.0, QRegion(400, 300, 16, 16)); }, false, 1},
+      {"a high-density screen", [&] { return corners.paint(p, dark, size, 2.0, QRegion(corner)); }, false, 1},
+      {"another size", [&] { return corners.paint(p, dark, QSize(800, 600), 1.0, QRegion(0, 0, 4, 4)); }, true, 2},
+      {"another palette",
+       [&] {
+         QorColors::activate(QorPalette::light());
+         return corners.paint(p, QorStyles::surface().decoration, QSize(800, 600), 1.0, QRegion(0, 0, 4, 4));
+       },
+       true, 3},
+      {"a card with a shadow",
+       [&] { return corners.paint(p, QorStyles::card().decoration, QSize(800, 600), 1.0, QRegion(0, 0, 4, 4)); },
+       false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.paint(), c.painted);
+    EXPECT_EQ(corners.layerDraws(), c.draws);
+  }
+}
+
+}  // namespace
+}  // namespace qor
