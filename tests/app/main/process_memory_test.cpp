@@ -52,23 +52,38 @@ long residentPages() {
   return resident;
 }
 
-// The relocation tables were read at load and are resident; they leave the
-// process, and the program runs on: its relocated code and data were never
-// in them.
-TEST(ProcessMemoryTest, TheModulesRelocationTablesLeaveTheProcessAndItRunsOn) {
-  const long before = residentPages();
-  const long dropped = dropModuleLoadTimePages();
-  const long after = residentPages();
-  EXPECT_EQ(dropped % 4096, 0) << "whole pages only";
-  // This program holds the app's code, and with it tens of thousands of
-  // relocations.
-  ASSERT_GT(dropped, 64 * 1024);
-  EXPECT_LE(after, before - dropped / 4096 * 9 / 10) << "the dropped pages are no longer resident";
-  EXPECT_EQ(dropModuleLoadTimePages() % 4096, 0) << "a second call finds nothing to keep it from running";
-  // Relocated pointers (a virtual call through the application object, the
-  // program's own static data) still work.
-  EXPECT_FALSE(QCoreApplication::applicationName().isNull());
-  EXPECT_GT(residentPages(), 0);
+// Pages the process read and never wrote leave it, and the program runs
+// on: the relocation tables were read at load, and its relocated code and
+// data were never in them; its code and read-only data come back from the
+// file as they are touched again.
+TEST(ProcessMemoryTest, PagesTheModuleNeverWritesLeaveTheProcessAndItRunsOn) {
+  struct Case {
+    const char* what;
+    long (*drop)();
+    // Bytes the drop must at least find resident: this program holds the
+    // app's code, with tens of thousands of relocations.
+    long atLeast;
+  };
+  const Case cases[] = {
+      {"the relocation tables", dropModuleLoadTimePages, 64 * 1024},
+      {"the code and read-only data", dropModuleSettledPages, 1024 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const long before = residentPages();
+    const long dropped = c.drop();
+    const long after = residentPages();
+    EXPECT_EQ(dropped % 4096, 0) << "whole pages only";
+    ASSERT_GT(dropped, c.atLeast);
+    // Some of them come straight back: the test's own code runs on them.
+    EXPECT_LT(after, before - c.atLeast / 4096) << "the dropped pages are no longer resident";
+    EXPECT_EQ(c.drop() % 4096, 0) << "a second call finds nothing to keep it from running";
+    // Relocated pointers (a virtual call through the application object, the
+    // program's own static data) and the code and texts it reads still work.
+    EXPECT_FALSE(QCoreApplication::applicationName().isNull());
+    EXPECT_EQ(QString::number(42).toStdString(), "42");
+    EXPECT_GT(residentPages(), 0);
+  }
 }
 
 }  // namespace
