@@ -65,7 +65,7 @@ class PageCard : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     QPainter p(this);
     const QorCardStyle style = QorStyles::surface();
-    // The backdrop's frames reach the card only in its corners.
+    // The card's paint for the part asked for, not the whole card clipped.
     if (corners_.paint(p, style.decoration, size(), devicePixelRatioF(), event->region())) return;
     p.setRenderHint(QPainter::Antialiasing);
     style.paint(p, QRectF(rect()));

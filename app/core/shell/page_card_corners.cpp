@@ -37,25 +37,42 @@ void PageCardCorners::keep(const CardDecoration& decoration, QSize size) {
 
 bool PageCardCorners::paint(QPainter& painter, const CardDecoration& decoration, QSize size,
                             qreal devicePixelRatio, const QRegion& region) {
-  if (region.isEmpty() || devicePixelRatio != 1.0 || decoration.shadowColor.alpha() != 0) return false;
+  if (region.isEmpty() || devicePixelRatio != 1.0 || decoration.shadowColor.alpha() != 0 ||
+      decoration.background.alpha() != 255)
+    return false;
   const int k = int(std::ceil(decoration.radius));
   if (k <= 0 || size.width() < 2 * k || size.height() < 2 * k) return false;
+  if (!painter.transform().isIdentity()) return false;
   QRegion corners;
   for (const QRect& box : cornerBoxes(size, decoration.radius)) corners += box;
-  if (!(region - corners).isEmpty()) return false;
-  if (!painter.transform().isIdentity()) return false;
-  keep(decoration, size);
-  CardDecoration borderOnly = decoration;
-  borderOnly.background = Qt::transparent;
+  // Inside its edge, where the border lies, and its corners the card's
+  // paint covers every pixel with its opaque background.
+  const int edge = int(std::ceil(decoration.borderWidth)) + 1;
+  const QRegion inside = QRegion(QRect(QPoint(0, 0), size).adjusted(edge, edge, -edge, -edge)) - corners;
+  const QRegion filled = region & inside;
+  for (const QRect& r : filled) painter.fillRect(r, decoration.background);
   const QRectF card(QPointF(0, 0), QSizeF(size));
-  // The paint's own clip is `region`; each corner is painted inside its box.
-  for (const Corner& c : corners_) {
-    if (!region.intersects(c.box)) continue;
+  if (region.intersects(corners)) {
+    keep(decoration, size);
+    CardDecoration borderOnly = decoration;
+    borderOnly.background = Qt::transparent;
+    for (const Corner& c : corners_) {
+      if (!region.intersects(c.box)) continue;
+      painter.save();
+      painter.setClipRect(c.box, Qt::IntersectClip);
+      painter.drawImage(c.box.topLeft(), c.fill);
+      painter.setRenderHint(QPainter::Antialiasing);
+      paintCard(painter, card, borderOnly);
+      painter.restore();
+    }
+  }
+  // Along the edges between the corners the card is painted as it is.
+  const QRegion along = region - inside - corners;
+  if (!along.isEmpty()) {
     painter.save();
-    painter.setClipRect(c.box, Qt::IntersectClip);
-    painter.drawImage(c.box.topLeft(), c.fill);
+    painter.setClipRegion(along, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintCard(painter, card, borderOnly);
+    paintCard(painter, card, decoration);
     painter.restore();
   }
   return true;

@@ -13,11 +13,13 @@ class QRegion;
 
 namespace qor {
 
-// The page card's four rounded corners as the card's paint lays them there.
-// The living backdrop's frames reach the card only inside these corners
-// (the rest of the card covers the scene), some forty times a second; each
-// would otherwise rasterise the card's whole outline and stroke its whole
-// border to fill a few dozen pixels.
+// The page card's paint for a part of it. The living backdrop's frames reach
+// the card only inside its four rounded corners (the rest of the card covers
+// the scene), and what moves on a page repaints the card under it, some
+// forty times a second together; each would otherwise rasterise the card's
+// whole outline and stroke its whole border to fill a few hundred pixels.
+// Inside its edge and its corners the card is its opaque background, a
+// plain fill.
 //
 // The background is kept as a layer: it holds the card's colour at the
 // coverage the card's paint gives each pixel, premultiplied, and a
@@ -29,10 +31,10 @@ namespace qor {
 class PageCardCorners {
  public:
   // Paints the card of `decoration` at `size` inside `region`, the paint's
-  // clip, from its kept corners when `region` lies inside them; false,
-  // painting nothing, when it does not, or when the card is not one the
-  // corners can stand for (a shadow, a device pixel ratio other than 1, a
-  // transformed painter, corners that overlap).
+  // clip, as the card's whole paint would; false, painting nothing, for a
+  // card it cannot stand for (a shadow, a background that is not opaque, a
+  // device pixel ratio other than 1, a transformed painter, corners that
+  // overlap).
   bool paint(QPainter& painter, const CardDecoration& decoration, QSize size, qreal devicePixelRatio,
              const QRegion& region);
 

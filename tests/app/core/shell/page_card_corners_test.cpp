@@ -1,5 +1,5 @@
-// The page card's corners painted from their kept background show what the
-// card painted there shows, over whatever the backdrop left under them.
+// The page card painted in parts, its corners from their kept background,
+// shows what the card painted whole shows, over whatever lies under it.
 #include "app/core/shell/page_card_corners.h"
 
 #include "app/core/theme/qor_palette.h"
@@ -41,14 +41,18 @@ TEST_F(PageCardCornersTest, TheKeptCornersShowWhatTheCardPaintedThereShows) {
     bool dark;
     QSize size;
     QImage::Format format;
-    // The part of the corners a frame repaints: all of them, or a tile's share.
-    bool wholeCorners;
+    // The part a paint asks for: all four corners, a tile's share of each,
+    // or bands across the card and its edges with tiles by the corners.
+    enum class Part { corners, cornerTiles, across } part;
   };
   const Case cases[] = {
-      {"dark, all four corners", true, QSize(900, 600), QImage::Format_RGB32, true},
-      {"light, all four corners", false, QSize(900, 600), QImage::Format_RGB32, true},
-      {"dark, an odd size, premultiplied store", true, QSize(641, 377), QImage::Format_ARGB32_Premultiplied, true},
-      {"light, parts of tiles", false, QSize(641, 377), QImage::Format_RGB32, false},
+      {"dark, all four corners", true, QSize(900, 600), QImage::Format_RGB32, Case::Part::corners},
+      {"light, all four corners", false, QSize(900, 600), QImage::Format_RGB32, Case::Part::corners},
+      {"dark, an odd size, premultiplied store", true, QSize(641, 377), QImage::Format_ARGB32_Premultiplied,
+       Case::Part::corners},
+      {"light, parts of tiles", false, QSize(641, 377), QImage::Format_RGB32, Case::Part::cornerTiles},
+      {"dark, across the card", true, QSize(900, 600), QImage::Format_RGB32, Case::Part::across},
+      {"light, across the card", false, QSize(641, 377), QImage::Format_ARGB32_Premultiplied, Case::Part::across},
   };
   quint32 seed = 1;
   for (const Case& c : cases) {
@@ -57,7 +61,17 @@ TEST_F(PageCardCornersTest, TheKeptCornersShowWhatTheCardPaintedThereShows) {
     const CardDecoration d = QorStyles::surface().decoration;
     const auto boxes = PageCardCorners::cornerBoxes(c.size, d.radius);
     QRegion region;
-    for (const QRect& box : boxes) region += c.wholeCorners ? box : box & QRect(box.topLeft() + QPoint(5, 3), QSize(16, 16));
+    for (const QRect& box : boxes) {
+      if (c.part == Case::Part::corners) region += box;
+      if (c.part == Case::Part::cornerTiles) region += box & QRect(box.topLeft() + QPoint(5, 3), QSize(16, 16));
+      if (c.part == Case::Part::across) region += QRect(box.topLeft() - QPoint(7, 9), QSize(23, 16));
+    }
+    if (c.part == Case::Part::across) {
+      region += QRect(0, 100, c.size.width(), 16);
+      region += QRect(300, 0, 17, c.size.height());
+      region += QRect(c.size.width() - 3, 40, 3, 200);
+      region += QRect(120, 200, 240, 96);
+    }
     for (int ground = 0; ground < 3; ++ground) {
       const QImage under = noise(c.size, c.format, seed++);
       const QImage expected = paintedWhole(under, d, region);
@@ -69,14 +83,11 @@ TEST_F(PageCardCornersTest, TheKeptCornersShowWhatTheCardPaintedThereShows) {
         ASSERT_TRUE(corners.paint(p, d, c.size, 1.0, region));
       }
       EXPECT_EQ(kept, expected);
-      // Outside the corners nothing was touched.
-      EXPECT_EQ(kept.copy(QRect(QPoint(0, 0), c.size).adjusted(20, 20, -20, -20)),
-                under.copy(QRect(QPoint(0, 0), c.size).adjusted(20, 20, -20, -20)));
     }
   }
 }
 
-TEST_F(PageCardCornersTest, PaintsOnlyInsideItsCornersAndDrawsItsLayersAgainOnlyForANewCard) {
+TEST_F(PageCardCornersTest, StandsForTheCardsPaintOnlyWhereItCanAndDrawsItsLayersAgainOnlyForANewCard) {
   const QSize size(900, 600);
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::black);
@@ -94,8 +105,8 @@ TEST_F(PageCardCornersTest, PaintsOnlyInsideItsCornersAndDrawsItsLayersAgainOnly
       {"a corner", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner)); }, true, 1},
       {"again", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner)); }, true, 1},
       {"past a corner", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner.adjusted(-1, 0, 0, 0))); },
-       false, 1},
-      {"the card's middle", [&] { return corners.paint(p, dark, size, 1.0, QRegion(400, 300, 16, 16)); }, false, 1},
+       true, 1},
+      {"the card's middle", [&] { return corners.paint(p, dark, size, 1.0, QRegion(400, 300, 16, 16)); }, true, 1},
       {"a high-density screen", [&] { return corners.paint(p, dark, size, 2.0, QRegion(corner)); }, false, 1},
       {"another size", [&] { return corners.paint(p, dark, QSize(800, 600), 1.0, QRegion(0, 0, 4, 4)); }, true, 2},
       {"another palette",
