@@ -54,17 +54,15 @@ bool PageCardCorners::paint(QPainter& painter, const CardDecoration& decoration,
   const QRectF card(QPointF(0, 0), QSizeF(size));
   if (region.intersects(corners)) {
     keep(decoration, size);
-    CardDecoration borderOnly = decoration;
-    borderOnly.background = Qt::transparent;
-    for (const Corner& c : corners_) {
-      if (!region.intersects(c.box)) continue;
-      painter.save();
-      painter.setClipRect(c.box, Qt::IntersectClip);
-      painter.drawImage(c.box.topLeft(), c.fill);
-      painter.setRenderHint(QPainter::Antialiasing);
-      paintCard(painter, card, borderOnly);
-      painter.restore();
-    }
+    for (const Corner& c : corners_)
+      if (region.intersects(c.box)) painter.drawImage(c.box.topLeft(), c.fill);
+    // The border's stroker blends some pixels twice where the outline's
+    // segments meet, which a layer laid once would round otherwise: it is
+    // stroked over the corners as the card's paint strokes it.
+    painter.save();
+    painter.setClipRegion(region & corners, Qt::IntersectClip);
+    paintCardBorder(painter, card, decoration);
+    painter.restore();
   }
   // Along the edges between the corners the card is painted as it is.
   const QRegion along = region - inside - corners;

@@ -24,10 +24,9 @@ namespace qor {
 // The background is kept as a layer: it holds the card's colour at the
 // coverage the card's paint gives each pixel, premultiplied, and a
 // source-over copy of a premultiplied pixel blends exactly as a fill at
-// that coverage does. The border is stroked as before, a corner at a time
-// inside the corner's box, where its stroker leaves out the rest of the
-// outline: it blends some pixels twice where the outline's segments meet,
-// which a layer laid once would round otherwise.
+// that coverage does. The border is stroked over the corners as before: its
+// stroker blends some pixels twice where the outline's segments meet, which
+// a layer laid once would round otherwise.
 class PageCardCorners {
  public:
   // Paints the card of `decoration` at `size` inside `region`, the paint's
