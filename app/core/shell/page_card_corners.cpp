@@ -49,9 +49,9 @@ bool PageCardCorners::paint(QPainter& painter, const CardDecoration& decoration,
   // paint covers every pixel with its opaque background.
   const int edge = int(std::ceil(decoration.borderWidth)) + 1;
   const QRegion inside = QRegion(QRect(QPoint(0, 0), size).adjusted(edge, edge, -edge, -edge)) - corners;
-  const QRegion filled = region & inside;
-  for (const QRect& r : filled) painter.fillRect(r, decoration.background);
-  const QRectF card(QPointF(0, 0), QSizeF(size));
+  // Along the edges between the corners the card is painted whole, as before.
+  if (!(region - inside - corners).isEmpty()) return false;
+  for (const QRect& r : region & inside) painter.fillRect(r, decoration.background);
   if (region.intersects(corners)) {
     keep(decoration, size);
     for (const Corner& c : corners_)
@@ -61,16 +61,7 @@ bool PageCardCorners::paint(QPainter& painter, const CardDecoration& decoration,
     // stroked over the corners as the card's paint strokes it.
     painter.save();
     painter.setClipRegion(region & corners, Qt::IntersectClip);
-    paintCardBorder(painter, card, decoration);
-    painter.restore();
-  }
-  // Along the edges between the corners the card is painted as it is.
-  const QRegion along = region - inside - corners;
-  if (!along.isEmpty()) {
-    painter.save();
-    painter.setClipRegion(along, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintCard(painter, card, decoration);
+    paintCardBorder(painter, QRectF(QPointF(0, 0), QSizeF(size)), decoration);
     painter.restore();
   }
   return true;

@@ -30,10 +30,10 @@ namespace qor {
 class PageCardCorners {
  public:
   // Paints the card of `decoration` at `size` inside `region`, the paint's
-  // clip, as the card's whole paint would; false, painting nothing, for a
-  // card it cannot stand for (a shadow, a background that is not opaque, a
-  // device pixel ratio other than 1, a transformed painter, corners that
-  // overlap).
+  // clip, as the card's whole paint would; false, painting nothing, where
+  // `region` reaches the card's edge between its corners, or for a card it
+  // cannot stand for (a shadow, a background that is not opaque, a device
+  // pixel ratio other than 1, a transformed painter, corners that overlap).
   bool paint(QPainter& painter, const CardDecoration& decoration, QSize size, qreal devicePixelRatio,
              const QRegion& region);
 

@@ -1,5 +1,6 @@
-// The page card painted in parts, its corners from their kept background,
-// shows what the card painted whole shows, over whatever lies under it.
+// The page card painted in parts, its corners from their kept background and
+// its inside a plain fill, shows what the card painted whole shows, over
+// whatever lies under it.
 #include "app/core/shell/page_card_corners.h"
 
 #include "app/core/theme/qor_palette.h"
@@ -42,8 +43,8 @@ TEST_F(PageCardCornersTest, TheKeptCornersShowWhatTheCardPaintedThereShows) {
     QSize size;
     QImage::Format format;
     // The part a paint asks for: all four corners, a tile's share of each,
-    // or bands across the card and its edges with tiles by the corners.
-    enum class Part { corners, cornerTiles, across } part;
+    // or a part inside the card with tiles by the corners.
+    enum class Part { corners, cornerTiles, inside } part;
   };
   const Case cases[] = {
       {"dark, all four corners", true, QSize(900, 600), QImage::Format_RGB32, Case::Part::corners},
@@ -51,8 +52,8 @@ TEST_F(PageCardCornersTest, TheKeptCornersShowWhatTheCardPaintedThereShows) {
       {"dark, an odd size, premultiplied store", true, QSize(641, 377), QImage::Format_ARGB32_Premultiplied,
        Case::Part::corners},
       {"light, parts of tiles", false, QSize(641, 377), QImage::Format_RGB32, Case::Part::cornerTiles},
-      {"dark, across the card", true, QSize(900, 600), QImage::Format_RGB32, Case::Part::across},
-      {"light, across the card", false, QSize(641, 377), QImage::Format_ARGB32_Premultiplied, Case::Part::across},
+      {"dark, inside the card", true, QSize(900, 600), QImage::Format_RGB32, Case::Part::inside},
+      {"light, inside the card", false, QSize(641, 377), QImage::Format_ARGB32_Premultiplied, Case::Part::inside},
   };
   quint32 seed = 1;
   for (const Case& c : cases) {
@@ -64,12 +65,11 @@ TEST_F(PageCardCornersTest, TheKeptCornersShowWhatTheCardPaintedThereShows) {
     for (const QRect& box : boxes) {
       if (c.part == Case::Part::corners) region += box;
       if (c.part == Case::Part::cornerTiles) region += box & QRect(box.topLeft() + QPoint(5, 3), QSize(16, 16));
-      if (c.part == Case::Part::across) region += QRect(box.topLeft() - QPoint(7, 9), QSize(23, 16));
+      if (c.part == Case::Part::inside) region += box & QRect(box.topLeft() - QPoint(7, 9), QSize(23, 16));
     }
-    if (c.part == Case::Part::across) {
-      region += QRect(0, 100, c.size.width(), 16);
-      region += QRect(300, 0, 17, c.size.height());
-      region += QRect(c.size.width() - 3, 40, 3, 200);
+    if (c.part == Case::Part::inside) {
+      region += QRect(2, 100, c.size.width() - 4, 16);
+      region += QRect(300, 2, 17, c.size.height() - 4);
       region += QRect(120, 200, 240, 96);
     }
     for (int ground = 0; ground < 3; ++ground) {
@@ -104,7 +104,9 @@ TEST_F(PageCardCornersTest, StandsForTheCardsPaintOnlyWhereItCanAndDrawsItsLayer
   const Case cases[] = {
       {"a corner", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner)); }, true, 1},
       {"again", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner)); }, true, 1},
-      {"past a corner", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner.adjusted(-1, 0, 0, 0))); },
+      {"past a corner, onto the edge", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner.adjusted(-1, 0, 0, 0))); },
+       false, 1},
+      {"past a corner, inside", [&] { return corners.paint(p, dark, size, 1.0, QRegion(corner.adjusted(-4, -4, -2, -2))); },
        true, 1},
       {"the card's middle", [&] { return corners.paint(p, dark, size, 1.0, QRegion(400, 300, 16, 16)); }, true, 1},
       {"a high-density screen", [&] { return corners.paint(p, dark, size, 2.0, QRegion(corner)); }, false, 1},
