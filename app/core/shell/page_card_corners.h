@@ -15,9 +15,9 @@ namespace qor {
 
 // The page card's paint for a part of it. The living backdrop's frames reach
 // the card only inside its four rounded corners (the rest of the card covers
-// the scene), and what moves on a page repaints the card under it, some
-// forty times a second together; each would otherwise rasterise the card's
-// whole outline and stroke its whole border to fill a few hundred pixels.
+// the scene), and what moves on a page repaints the card under it; each
+// would otherwise rasterise the card's whole outline and stroke its whole
+// border to fill a few hundred pixels.
 // Inside its edge and its corners the card is its opaque background, a
 // plain fill.
 //
