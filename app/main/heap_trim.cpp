@@ -1,5 +1,6 @@
 #include "app/main/heap_trim.h"
 
+#include "app/main/load_time_pages.h"
 #include "lib/base/clock.h"
 
 #if defined(__GLIBC__)
@@ -29,6 +30,8 @@ void trimHeapWhenSettled() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    // What the burst ran and read of the module's code leaves with it.
+    dropModuleSettledPages();
     ++trims();
   });
 }

@@ -83,6 +83,28 @@ int visit(dl_phdr_info* info, size_t, void* data) {
   return 1;
 }
 
+// Drops the resident pages of the module's segments that are never written:
+// its code and its read-only data. The segment that is written at load (the
+// relocated data, made read-only after) holds the process's own copies and
+// is left alone, as is the part of a never-written segment's last page that
+// lies past the file.
+int visitUnwritten(dl_phdr_info* info, size_t, void* data) {
+  auto* module = static_cast<Module*>(data);
+  bool holds = false;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    const std::uintptr_t lo = info->dlpi_addr + ph.p_vaddr;
+    if (ph.p_type == PT_LOAD && module->inside >= lo && module->inside < lo + ph.p_memsz) holds = true;
+  }
+  if (!holds) return 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W)) continue;
+    module->dropped += dropPages(info->dlpi_addr + ph.p_vaddr, ph.p_filesz);
+  }
+  return 1;
+}
+
 }  // namespace
 
 long dropModuleLoadTimePages() {
@@ -92,9 +114,20 @@ long dropModuleLoadTimePages() {
   return module.dropped;
 }
 
+long dropModuleSettledPages() {
+  Module module;
+  module.inside = reinterpret_cast<std::uintptr_t>(&dropModuleSettledPages);
+  dl_iterate_phdr(visitUnwritten, &module);
+  return module.dropped;
+}
+
 #else
 
 long dropModuleLoadTimePages() {
+  return 0;
+}
+
+long dropModuleSettledPages() {
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "app/core/theme/qor_type.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
 #include "app/core/shell/app_shell_tab.h"
+#include "app/core/shell/page_card_corners.h"
 #include "app/core/shell/prefetch_on_hover.h"
 #include "app/core/shell/shell_banners.h"
 #include "app/core/shell/shell_bars.h"
@@ -39,6 +40,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,11 +62,17 @@ class PageCard : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     QPainter p(this);
+    const QorCardStyle style = QorStyles::surface();
+    // The card's paint for the part asked for, not the whole card clipped.
+    if (corners_.paint(p, style.decoration, size(), devicePixelRatioF(), event->region())) return;
     p.setRenderHint(QPainter::Antialiasing);
-    QorStyles::surface().paint(p, QRectF(rect()));
+    style.paint(p, QRectF(rect()));
   }
+
+ private:
+  PageCardCorners corners_;
 };
 
 // Stands under the page card, over the backdrop, where the card paints

@@ -135,15 +135,21 @@ void paintCard(QPainter& painter, const QRectF& rect, const CardDecoration& d) {
   QPainterPath outer;
   outer.addRoundedRect(rect, d.radius, d.radius);
   painter.fillPath(outer, d.background);
-  if (d.borderWidth > 0 && d.borderColor.alpha() > 0) {
-    // The border lies inside the card's edge, as the background does.
-    const qreal half = d.borderWidth / 2;
-    const QRectF inner = rect.adjusted(half, half, -half, -half);
-    const qreal r = std::max<qreal>(0, d.radius - half);
-    painter.setPen(QPen(d.borderColor, d.borderWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(inner, r, r);
-  }
+  paintCardBorder(painter, rect, d);
+  painter.restore();
+}
+
+void paintCardBorder(QPainter& painter, const QRectF& rect, const CardDecoration& d) {
+  if (d.borderWidth <= 0 || d.borderColor.alpha() == 0) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The border lies inside the card's edge, as the background does.
+  const qreal half = d.borderWidth / 2;
+  const QRectF inner = rect.adjusted(half, half, -half, -half);
+  const qreal r = std::max<qreal>(0, d.radius - half);
+  painter.setPen(QPen(d.borderColor, d.borderWidth));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(inner, r, r);
   painter.restore();
 }
 

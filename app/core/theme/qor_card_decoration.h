@@ -32,6 +32,8 @@ CardDecoration qorCardDecoration(bool accentBorder = false, std::optional<QColor
 // Paints `decoration` so that the card's outer edge is `rect`: shadow first,
 // then the background and the border inside the rect.
 void paintCard(QPainter& painter, const QRectF& rect, const CardDecoration& decoration);
+// The border alone, as paintCard lays it over the background.
+void paintCardBorder(QPainter& painter, const QRectF& rect, const CardDecoration& decoration);
 
 // A rounded rectangle's blurred shadow (blur radius as in CSS box-shadow
 // terms: sigma = radius x 0.57735 + 0.5), drawn under `rect` moved by `offset`.

@@ -17,6 +17,54 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// The process's resident pages (the second field of /proc/self/statm).
+long residentPages() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = -1;
+  statm >> size >> resident;
+  return resident;
+}
+
+// Pages the process read and never wrote leave it, and the program runs
+// on: the relocation tables were read at load, and its relocated code and
+// data were never in them; its code and read-only data come back from the
+// file as they are touched again.
+TEST(ProcessMemoryTest, PagesTheModuleNeverWritesLeaveTheProcessAndItRunsOn) {
+  struct Case {
+    const char* what;
+    long (*drop)();
+    // Bytes the drop must at least let go of: this program holds the app's
+    // code, with tens of thousands of relocations.
+    long atLeast;
+    // Pages that must have left the process: the relocation tables were all
+    // resident; of the code and read-only data, what the program ran and
+    // read so far, less what the test runs on, which comes straight back.
+    bool allResident;
+  };
+  const Case cases[] = {
+      {"the relocation tables", dropModuleLoadTimePages, 64 * 1024, true},
+      {"the code and read-only data", dropModuleSettledPages, 1024 * 1024, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const long before = residentPages();
+    const long dropped = c.drop();
+    const long after = residentPages();
+    EXPECT_EQ(dropped % 4096, 0) << "whole pages only";
+    ASSERT_GT(dropped, c.atLeast);
+    const long left = c.allResident ? dropped / 4096 * 9 / 10 : 64;
+    EXPECT_LE(after, before - left) << "the dropped pages are no longer resident";
+    EXPECT_EQ(c.drop() % 4096, 0) << "a second call finds nothing to keep it from running";
+    // Relocated pointers (a virtual call through the application object, the
+    // program's own static data) and the code and texts it reads still work.
+    EXPECT_FALSE(QCoreApplication::applicationName().isNull());
+    EXPECT_EQ(QString::number(42).toStdString(), "42");
+    EXPECT_GT(residentPages(), 0);
+  }
+}
+
+// Run after the test above, which needs the pages a trim lets go of
+// resident (ctest runs each test in a process of its own).
 // A burst of work ends in one trim, once the app has been quiet for the
 // whole wait after its last step, however many steps the burst had.
 TEST(ProcessMemoryTest, AHeapTrimWaitsForTheAppToBeQuietAndComesOnceABurst) {
@@ -42,33 +90,6 @@ TEST(ProcessMemoryTest, AHeapTrimWaitsForTheAppToBeQuietAndComesOnceABurst) {
   clock.advance(milliseconds(kHeapTrimQuietMs));
   EXPECT_EQ(heapTrimsDone(), before + 2) << "the next burst ends in its own trim";
   setClockForTesting(nullptr);
-}
-
-// The process's resident pages (the second field of /proc/self/statm).
-long residentPages() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = -1;
-  statm >> size >> resident;
-  return resident;
-}
-
-// The relocation tables were read at load and are resident; they leave the
-// process, and the program runs on: its relocated code and data were never
-// in them.
-TEST(ProcessMemoryTest, TheModulesRelocationTablesLeaveTheProcessAndItRunsOn) {
-  const long before = residentPages();
-  const long dropped = dropModuleLoadTimePages();
-  const long after = residentPages();
-  EXPECT_EQ(dropped % 4096, 0) << "whole pages only";
-  // This program holds the app's code, and with it tens of thousands of
-  // relocations.
-  ASSERT_GT(dropped, 64 * 1024);
-  EXPECT_LE(after, before - dropped / 4096 * 9 / 10) << "the dropped pages are no longer resident";
-  EXPECT_EQ(dropModuleLoadTimePages() % 4096, 0) << "a second call finds nothing to keep it from running";
-  // Relocated pointers (a virtual call through the application object, the
-  // program's own static data) still work.
-  EXPECT_FALSE(QCoreApplication::applicationName().isNull());
-  EXPECT_GT(residentPages(), 0);
 }
 
 }  // namespace
