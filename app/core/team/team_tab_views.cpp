@@ -19,9 +19,9 @@ bool TeamTabViews::isInstalled(TeamTabView view) {
   return static_cast<bool>(builders()[size_t(view)]);
 }
 
-QWidget* TeamTabViews::make(TeamTabView view, const QString& teamId) {
+QWidget* TeamTabViews::make(TeamTabView view, const QString& teamId, bool compact) {
   const Builder& b = builders()[size_t(view)];
-  return b ? b(teamId) : nullptr;
+  return b ? b(teamId, compact) : nullptr;
 }
 
 }  // namespace qor

@@ -82,7 +82,7 @@ TEST_F(MyTeamScreenTest, TheTeamViewsTabsShowOnlyOnceTheirAreaInstallsThem) {
   EXPECT_EQ(labels(), (QStringList{"Today", "Roster"}));
   EXPECT_EQ(host->find<QWidget>("my-team-tab-tactics"), nullptr);
   host.reset();
-  TeamTabViews::install(TeamTabView::training, [](const QString&) { return new QWidget; });
+  TeamTabViews::install(TeamTabView::training, [](const QString&, bool) { return new QWidget; });
   MyTeamScreen* screen = open(1280);
   TeamTabViews::install(TeamTabView::training, {});
   EXPECT_EQ(labels(), (QStringList{"Today", "Roster", "Training"}));
@@ -176,7 +176,7 @@ TEST_F(MyTeamScreenTest, AnAdminViewingAnotherTeamPlansForThatTeam) {
 TEST_F(MyTeamScreenTest, TheTeamTabsFollowAViewAsSwitch) {
   int built = 0;
   for (TeamTabView view : {TeamTabView::tactics, TeamTabView::training, TeamTabView::numbers})
-    TeamTabViews::install(view, [&built](const QString&) {
+    TeamTabViews::install(view, [&built](const QString&, bool) {
       ++built;
       return new QWidget;
     });
