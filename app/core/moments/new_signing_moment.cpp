@@ -1,5 +1,6 @@
 #include "app/core/moments/new_signing_moment.h"
 
+#include "app/core/moments/qor_moment_heroes.h"
 #include "app/core/moments/qor_moment_kinds.h"
 
 namespace qor {
@@ -18,7 +19,12 @@ QorBigMomentRequest newSigningMoment(const QString& riderId, const QString& ride
   r.eyebrow = QStringLiteral("New signing");
   r.taskLabel = QStringLiteral("See the roster");
   r.taskRoute = QStringLiteral("/my-team");
-  r.awayLabel = QStringLiteral("New signing: ") + riderName;
+  r.hero = QorMomentHeroes::newSigning(clubId, clubName, riderId, riderName);
+  r.heroTeamId = clubId;
+  r.heroTeamName = clubName;
+  r.heroRiderId = riderId;
+  r.heroRiderName = riderName;
+  r.awayLabel = riderName + QStringLiteral(" signed for ") + clubName;
   r.awayRoute = QStringLiteral("/my-team");
   return r;
 }

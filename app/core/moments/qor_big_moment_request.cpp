@@ -35,6 +35,8 @@ QJsonObject QorBigMomentRequest::toJson() const {
   json.insert(QStringLiteral("ar"), optionalText(awayRoute));
   json.insert(QStringLiteral("hi"), optionalText(heroTeamId));
   json.insert(QStringLiteral("hn"), optionalText(heroTeamName));
+  json.insert(QStringLiteral("hr"), optionalText(heroRiderId));
+  json.insert(QStringLiteral("hrn"), optionalText(heroRiderName));
   return json;
 }
 
@@ -64,7 +66,15 @@ std::optional<QorBigMomentRequest> QorBigMomentRequest::fromJson(const QJsonValu
   if (teamId && teamName) {
     request.heroTeamId = teamId;
     request.heroTeamName = teamName;
-    request.hero = QorMomentHeroes::welcome(*teamId, *teamName);
+    const auto riderId = readOptionalText(json, QStringLiteral("hr"));
+    const auto riderName = readOptionalText(json, QStringLiteral("hrn"));
+    if (riderId && riderName) {
+      request.heroRiderId = riderId;
+      request.heroRiderName = riderName;
+      request.hero = QorMomentHeroes::newSigning(*teamId, *teamName, *riderId, *riderName);
+    } else {
+      request.hero = QorMomentHeroes::welcome(*teamId, *teamName);
+    }
   }
   return request;
 }

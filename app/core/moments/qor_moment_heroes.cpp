@@ -16,7 +16,16 @@ QorMomentHeroes::SeasonReportMaker& seasonReportMaker() {
   return maker;
 }
 
+QorMomentHeroes::NewSigningMaker& newSigningMaker() {
+  static QorMomentHeroes::NewSigningMaker maker;
+  return maker;
+}
+
 }  // namespace
+
+void QorMomentHeroes::setNewSigningMaker(NewSigningMaker maker) {
+  newSigningMaker() = std::move(maker);
+}
 
 void QorMomentHeroes::setWelcomeMaker(WelcomeMaker maker) {
   welcomeMaker() = std::move(maker);
@@ -37,6 +46,13 @@ QorMomentHero QorMomentHeroes::seasonReport(QList<SeasonObjective> objectives) {
   return [objectives](QWidget* parent) -> QWidget* {
     const auto& maker = seasonReportMaker();
     return maker ? maker(parent, objectives) : nullptr;
+  };
+}
+
+QorMomentHero QorMomentHeroes::newSigning(QString teamId, QString teamName, QString riderId, QString riderName) {
+  return [teamId, teamName, riderId, riderName](QWidget* parent) -> QWidget* {
+    const auto& maker = newSigningMaker();
+    return maker ? maker(parent, teamId, teamName, riderId, riderName) : nullptr;
   };
 }
 

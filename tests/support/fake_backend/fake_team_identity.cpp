@@ -90,6 +90,10 @@ void installFakeTeamIdentity(FakeBackend& backend) {
                                 {QStringLiteral("logo_url"), stored.value(QStringLiteral("logo_url"))},
                                 {QStringLiteral("card_design"), design}});
     backend.setTable(QStringLiteral("team_badges"), badges);
+    // The stored card settings come back, as the procedure answers the
+    // stored identity.
+    if (given.contains(QStringLiteral("kit_card")) && design.value(QStringLiteral("kit_card")).isObject())
+      answer.insert(QStringLiteral("kit_card"), design.value(QStringLiteral("kit_card")));
     return FakeReply::json(answer);
   });
 }

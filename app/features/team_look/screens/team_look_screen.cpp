@@ -21,6 +21,7 @@
 #include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/core/widgets/unsaved_changes_guard.h"
+#include "app/features/card_designer/card_designer_api.h"
 #include "app/features/sponsors/sponsors_api.h"
 #include "app/features/team_look/services/sponsor_logo_fetch.h"
 #include "app/features/team_look/widgets/away_kit_card.h"
@@ -187,6 +188,7 @@ QWidget* TeamLookScreen::kitExtras(const TeamIdentity& identity) {
   }
   rows->addWidget(new AwayKitCard(teamId_, identity, std::move(designer)));
   rows->addWidget(new KitHistoryCard(teamId_));
+  rows->addWidget(new TeamCardsLinkCard(teamId_));
   return column;
 }
 
