@@ -1,6 +1,8 @@
 #include "app/core/zwift/views/rider_zrl_history_row.h"
 #include "app/core/feature/feature_registry.h"
 #include "app/core/team_card/kit_card/kit_card_colors.h"
+#include "app/core/team_card/kit_card/kit_card_facts.h"
+#include "app/core/team_card/kit_card/kit_card_settings.h"
 #include "app/core/team_card/kit_card/views/kit_card_painters.h"
 #include "app/core/honours/views/rider_trophies.h"
 #include "app/core/widgets/adaptive/adaptive_sheet.h"
@@ -9,6 +11,8 @@
 #include "app/features/peloton/screens/peloton_screen.h"
 #include "app/features/peloton/services/rider_social_service.h"
 #include "app/features/peloton/services/team_staff_lookup.h"
+#include "app/core/team_identity/team_badge_cache.h"
+#include "app/features/peloton/v2/kit_card_panels.h"
 #include "app/features/peloton/v2/peloton_team_card.h"
 #include "app/features/peloton/v2/peloton_team_sheet.h"
 #include "app/features/peloton/v2/rider_detail_sheet.h"
@@ -89,6 +93,29 @@ void installPelotonFeature(FeatureRegistry& registry) {
   };
   hooks.trophies = [](const QString& riderId) -> QWidget* {
     return new RiderTrophiesLoader(riderId, true, QMargins(0, 0, 0, 12));
+  };
+  hooks.riderCard = [](const PelotonRiderProfile& profile, const std::optional<PelotonRiderView>& view,
+                       std::optional<int> number) -> QWidget* {
+    if (!profile.teamId) return nullptr;
+    std::optional<TeamIdentity> identity = view && view->identity ? view->identity : std::nullopt;
+    if (!identity) identity = TeamBadgeCache::instance().identityOf(*profile.teamId, profile.teamName, profile.teamTag);
+    if (!identity) return nullptr;
+    KitCardRiderInputs in;
+    in.location = profile.location;
+    in.specialty = profile.specialty;
+    in.zrs = profile.zrs;
+    if (view) {
+      in.category = view->category;
+      if (view->velo) in.velo = double(*view->velo);
+      in.stats.attributes = view->stats.attrs;
+      in.stats.stageWins = view->stats.stageWins;
+      in.stats.gcPosition = view->stats.gcPosition;
+      in.stats.age = view->stats.age;
+    }
+    const KitCardSettings settings = KitCardSettings::ofIdentity(*identity);
+    return new RiderCardSection(*identity, profile.teamName.value_or(QString()),
+                                riderCardFacts(profile.displayName, number, profile.roleLabel.value_or(QStringLiteral("Rider")), in),
+                                settings.designFor(KitCardVariant::rider), settings == KitCardSettings::defaults());
   };
   hooks.activityFeed = [](const QString& riderId) -> QWidget* {
     RiderActivityFeed::Options feed;

@@ -14,7 +14,7 @@
 #include "app/core/widgets/qor_text_button.h"
 #include "app/core/widgets/snack_bar.h"
 #include "app/features/card_designer/views/kit_card_designer_parts.h"
-#include "app/features/card_designer/views/kit_card_export.h"
+#include "app/core/team_card/kit_card/views/kit_card_export.h"
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/flow_layout.h"
 #include "lib/ui/layout/see_through_scroll.h"
@@ -348,8 +348,10 @@ QWidget* KitCardDesigner::variantSwitch() {
 
 QWidget* KitCardDesigner::personPicker() {
   QComboBox* box = qorDropDown(QStringLiteral("kit-card-person"), 16);
-  // Centred in its row, the drop-down keeps a width of its own.
+  // Centred in its row, the drop-down keeps a width of its own: with the kit's
+  // ignored width the row gave it all its room and it stood at the far end.
   box->setFixedWidth(260);
+  box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   for (const KitCardPerson& person : people()) box->addItem(QStringLiteral("Preview: ") + person.name);
   box->setCurrentIndex(previewIndex());
   connect(box, &QComboBox::activated, this, [this](int index) { selectPreview(index < 0 ? 0 : index); });

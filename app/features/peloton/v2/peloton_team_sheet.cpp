@@ -10,6 +10,8 @@
 #include "app/core/roles/team_roles.h"
 #include "app/core/team/team_context.h"
 #include "app/core/team/team_context_service.h"
+#include "app/core/team_card/kit_card/kit_card_facts.h"
+#include "app/core/team_card/kit_card/kit_card_settings.h"
 #include "app/core/team_card/team_card.h"
 #include "app/core/team_identity/team_badge_cache.h"
 #include "app/core/theme/qor_button_style.h"
@@ -27,6 +29,7 @@
 #include "app/features/peloton/services/peloton_stats_service.h"
 #include "app/features/peloton/utils/team_rating.h"
 #include "app/features/peloton/v2/apply_to_join_sheet.h"
+#include "app/features/peloton/v2/kit_card_panels.h"
 #include "app/features/peloton/v2/team_form_strip.h"
 #include "app/features/peloton/v2/team_palmares_strip.h"
 #include "app/features/qualification/qualification_api.h"
@@ -629,24 +632,23 @@ QWidget* PelotonTeamSheet::rosterTab() {
 }
 
 QWidget* PelotonTeamSheet::cardTab() {
-  using namespace ui;
-  auto* card = new TeamCard(team_, identity_);
-  card->setObjectName(QStringLiteral("team-card-panel"));
-  QPushButton* edit = nullptr;
+  std::function<void()> onEdit;
   if (isOwnTeam(team_.id)) {
-    edit = new QPushButton(QStringLiteral("Edit card"));
-    edit->setObjectName(QStringLiteral("team-card-edit"));
-    qorSetButtonKind(edit, QorButtonKind::outlined);
     const QString route = QStringLiteral("/my-team/cards/") + QString::fromUtf8(QUrl::toPercentEncoding(team_.id));
     const QPointer<QWidget> window(this->window());
-    connect(edit, &QPushButton::clicked, this, [this, route, window] {
+    const QPointer<PelotonTeamSheet> self(this);
+    onEdit = [self, route, window] {
       routing::Router* router = window ? routing::Router::of(window) : nullptr;
-      closeSheet();
+      if (self) self->closeSheet();
       if (router) startDetached(router->push(route));
-    });
+    };
   }
-  return Column{padding(16), gap(12), align(card, Qt::AlignHCenter), when(edit != nullptr, Item(align(edit, Qt::AlignLeft)))}
-      .widget();
+  // The team's live card, in the style its card settings give.
+  const KitCardSettings settings = KitCardSettings::ofIdentity(identity_);
+  const std::optional<int> roster = roster_ ? std::optional<int>(int(roster_->size())) : std::optional<int>(team_.rosterSize);
+  KitCardFacts facts = teamCardFacts(identity_, team_.position, team_.totalPoints, roster, team_.tier, std::nullopt);
+  return new TeamCardPanel(identity_, team_.name, std::move(facts), settings.designFor(KitCardVariant::team),
+                           std::move(onEdit));
 }
 
 }  // namespace qor

@@ -450,6 +450,10 @@ void RiderDetailSheet::buildHeader() {
                   QStringLiteral("Estimated: a starting figure that race results do not update yet.")),
         1);
   column->addWidget(numbers);
+  // The rider's card in the team's card style, under the numbers it repeats.
+  if (profile.teamId && RiderSheetHooks::instance().riderCard)
+    if (QWidget* card = RiderSheetHooks::instance().riderCard(profile, inputs_.view, jerseyNumber()))
+      column->addWidget(card);
   // The rider's Zwift data under the key numbers: the signed-in rider's own
   // page says why there is none.
   column->addWidget(new ZwiftDataLoader(inputs_.riderId, zwiftSignedInRiderId() == inputs_.riderId, {}, content));
@@ -662,7 +666,6 @@ QWidget* RiderDetailSheet::overview() {
     seasonColumn->addWidget(badges);
     column->addWidget(season);
   }
-  if (profile.teamId && hooks.riderCard) addIf(column, hooks.riderCard(profile, inputs_.view, jerseyNumber()));
   if (profile.teamName) column->addWidget(teamBlock());
   // Shows itself only for a team the viewer plans, and not for its own riders.
   column->addWidget(new WatchRiderAction(inputs_.riderId, profile.displayName, std::nullopt, {}, profile.teamId, 0,

@@ -49,7 +49,27 @@ const TrophyPieceArt& TrophyPieceArt::instance() {
   return installedArt() ? *installedArt() : drawn;
 }
 
-void TrophyPieceArt::setInstance(const TrophyPieceArt* art) { installedArt() = art; }
+void TrophyPieceArt::setInstance(const TrophyPieceArt* art) {
+  installedArt() = art;
+  TrophyPieceArtChanges::instance().notify();
+}
+
+TrophyPieceArtChanges& TrophyPieceArtChanges::instance() {
+  static TrophyPieceArtChanges changes;
+  return changes;
+}
+
+void TrophyPieceArtChanges::notify() {
+  if (pending_) return;
+  pending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        pending_ = false;
+        Q_EMIT changed();
+      },
+      Qt::QueuedConnection);
+}
 
 void DrawnTrophyPieceArt::paint(QPainter& p, const QRectF& box, const TrophyStack& stack, const QColor& plinth,
                                 double /*yaw*/) const {

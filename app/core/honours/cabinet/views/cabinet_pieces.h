@@ -35,6 +35,23 @@ class TrophyPieceArt {
   static void setInstance(const TrophyPieceArt* art);
 };
 
+// Tells the scenes that the art in use now draws stacks differently (its
+// pictures arrived, or another art was installed), so the pieces they drew
+// so far are out of date. Notices in one turn of the event loop come out as
+// one changed().
+class TrophyPieceArtChanges : public QObject {
+  Q_OBJECT
+ public:
+  static TrophyPieceArtChanges& instance();
+  void notify();
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  bool pending_ = false;
+};
+
 // The drawn trophy of the stack's first trophy on its plinth, with up to
 // two dark silhouettes behind it for a stack of more; it does not turn.
 class DrawnTrophyPieceArt final : public TrophyPieceArt {

@@ -46,6 +46,11 @@ CabinetScene::CabinetScene(CabinetSceneInputs inputs, QWidget* parent)
   setCursor(Qt::ArrowCursor);
   setAccessibleName(QStringLiteral("Trophy cabinet"));
   hoverCard_ = new CabinetHoverCard(this);
+  // A piece drawn before its art's pictures arrived is drawn again with them.
+  connect(&TrophyPieceArtChanges::instance(), &TrophyPieceArtChanges::changed, this, [this] {
+    pieces_.clear();
+    update();
+  });
   layoutStacks();
   updateAccessibleText();
 }

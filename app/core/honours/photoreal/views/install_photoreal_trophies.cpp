@@ -2,6 +2,7 @@
 
 #include "app/core/honours/photoreal/views/photoreal_trophy.h"
 #include "app/core/honours/photoreal/views/photoreal_trophy_painters.h"
+#include "app/core/honours/photoreal/views/photoreal_trophy_piece_art.h"
 #include "app/core/honours/views/trophy_art_view.h"
 #include "app/core/honours/views/trophy_engraver.h"
 
@@ -36,6 +37,10 @@ void installPhotorealTrophies() {
     return new PhotorealTrophy(spec.trophy, spec.color, spec.size.width(), spec.size.height(), spec.count,
                                spec.onPlinth, parent);
   });
+  // The cabinet's pieces turn with the camera as photoreal sweeps. One art for the run, never freed: it holds
+  // views, which must not outlive the application object as a static would.
+  static const PhotorealTrophyPieceArt* pieceArt = new PhotorealTrophyPieceArt;
+  TrophyPieceArt::setInstance(pieceArt);
 }
 
 }  // namespace qor

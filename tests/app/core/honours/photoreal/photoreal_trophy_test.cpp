@@ -5,6 +5,7 @@
 // QOR_TEST_OUTPUT).
 #include "app/core/honours/photoreal/views/install_photoreal_trophies.h"
 #include "app/core/honours/photoreal/views/photoreal_trophy.h"
+#include "app/core/honours/photoreal/views/photoreal_trophy_piece_art.h"
 #include "app/core/honours/views/trophy_art_view.h"
 #include "app/core/honours/photoreal/views/photoreal_trophy_sprite_cache.h"
 #include "app/core/honours/views/rider_trophies.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -452,6 +454,48 @@ TEST_F(PhotorealTrophyLoads, TrophyArtHandsLargeDrawingsToThePhotorealViewWhichF
   TrophyArt::setPhotoreal(nullptr);
   setPhotorealTrophyDrawn(nullptr);
   PhotorealTrophyEngraver::setInstance({});
+  EXPECT_TRUE(dynamic_cast<const PhotorealTrophyPieceArt*>(&TrophyPieceArt::instance()))
+      << "the cabinet's pieces are photoreal too";
+  TrophyPieceArt::setInstance(nullptr);
+}
+
+QImage pieceDrawing(const TrophyPieceArt& art, const TrophyStack& stack, double yaw) {
+  QImage image(120, 150, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  art.paint(p, QRectF(0, 0, 120, 150), stack, Qt::blue, yaw);
+  return image;
+}
+
+TEST_F(PhotorealTrophyLoads, ACabinetPieceIsDrawnUntilItsSweepArrivesAndTheScenesAreToldWhenItDoes) {
+  QStringList files{"medal_gold_stage_front_256"};
+  for (int n : {3, 4}) files << QStringLiteral("sweep_medal_gold_stage_f%1_256").arg(n);
+  describe(description(files));
+  for (const QString& f : files) source->put(f, Qt::darkYellow);
+  const PhotorealTrophyPieceArt art;
+  const DrawnTrophyPieceArt drawn;
+  const TrophyStack medal{{trophy("medal", 1)}};
+  QSignalSpy told(&TrophyPieceArtChanges::instance(), &TrophyPieceArtChanges::changed);
+
+  EXPECT_EQ(pieceDrawing(art, medal, 3), pieceDrawing(drawn, medal, 3)) << "the drawn trophy while it loads";
+  ASSERT_TRUE(waitUntil([&] { return art.showsPhotoreal(medal, Qt::blue); }));
+  ASSERT_TRUE(waitUntil([&] { return told.count() > 0; })) << "the scenes draw their pieces again";
+  const QImage shown = pieceDrawing(art, medal, 3);
+  EXPECT_NE(shown, pieceDrawing(drawn, medal, 3));
+  EXPECT_EQ(pieceDrawing(art, medal, 3.4), shown) << "a pan within a degree draws the same picture";
+  EXPECT_EQ(art.heldSweeps(), 1);
+
+  // A trophy without sprites stays the drawn trophy for good.
+  const TrophyStack cup{{Trophy::fromRow({{"id", "t2"}, {"form", "cup"}, {"category", "league"}, {"placement", 1},
+                                          {"award_key", "league:division:d1"}, {"title", "Autumn"}})}};
+  pieceDrawing(art, cup, 0);
+  ASSERT_TRUE(waitUntil([&] { return art.settled(cup, Qt::blue); }));
+  EXPECT_FALSE(art.showsPhotoreal(cup, Qt::blue));
+  EXPECT_EQ(pieceDrawing(art, cup, 0), pieceDrawing(drawn, cup, 0));
+  EXPECT_EQ(art.heldSweeps(), 2);
+
+  PhotorealStatus::instance().resetForTesting();
+  EXPECT_EQ(pieceDrawing(art, medal, 3), pieceDrawing(drawn, medal, 3)) << "photoreal off: drawn";
 }
 
 TEST_F(PhotorealTrophyLoads, AnHonourPinWearsThePhotorealPinOnceInstalled) {

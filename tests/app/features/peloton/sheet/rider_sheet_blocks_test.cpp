@@ -13,6 +13,7 @@ namespace test {
 namespace {
 
 const QString kTomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+const QString kFlyers = QStringLiteral("30000000-0000-4000-8000-000000000001");
 
 class RiderSheetBlocksTest : public ViewWindowTest {
  protected:
@@ -65,6 +66,42 @@ TEST_F(RiderSheetBlocksTest, TheOverviewShowsTheRatingsAndAgeAndTheCareerTabTheR
   EXPECT_EQ(textsOf("activity-title").first(), "Stage 3 · Innsbruckring");
   EXPECT_EQ(textsOf("activity-title").size(), 5);
   grabAsShown(QStringLiteral("rider_sheet_blocks_career"));
+}
+
+TEST_F(RiderSheetBlocksTest, ARiderOnATeamHasHisLiveCardUnderTheNumbersAndAFreeAgentNone) {
+  signInAs("manager@demo.qorvane.test");
+  for (const bool onTeam : {true, false}) {
+    PelotonRiderProfile profile;
+    profile.id = kTomas;
+    profile.displayName = QStringLiteral("Tomas Reyes");
+    if (onTeam) {
+      profile.teamId = kFlyers;
+      profile.teamName = QStringLiteral("Harbour Flyers");
+    }
+    RiderDetailSheetInputs in;
+    in.profile = profile;
+    in.displayName = profile.displayName;
+    in.riderId = kTomas;
+    RiderDetailSheet::show(window.get(), std::move(in));
+    clock.advance(std::chrono::milliseconds(400));
+    ASSERT_TRUE(waitFor([&] { return shown("rider-sheet-stats") != nullptr; }));
+    settle();
+    if (!onTeam) {
+      EXPECT_EQ(shown("rider-card-section"), nullptr);
+      break;
+    }
+    ASSERT_NE(shown("rider-card-section"), nullptr);
+    EXPECT_LT(shown("rider-sheet-stats")->mapTo(window.get(), QPoint()).y(),
+              shown("rider-card-section")->mapTo(window.get(), QPoint()).y());
+    EXPECT_EQ(textOf("rider-card-made-from"), "Made from the Harbour Flyers kit");
+    grabAsShown(QStringLiteral("rider_sheet_card_section"));
+    click("rider-card-share");
+    ASSERT_TRUE(waitFor([&] { return shown("kit-card-save") != nullptr; }));
+    topLayer()->close();
+    settle();
+    topLayer()->close();
+    settle();
+  }
 }
 
 }  // namespace

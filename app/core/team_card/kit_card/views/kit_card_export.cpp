@@ -1,4 +1,4 @@
-#include "app/features/card_designer/views/kit_card_export.h"
+#include "app/core/team_card/kit_card/views/kit_card_export.h"
 
 #include "app/core/platform/save_user_file.h"
 #include "app/core/team_card/kit_card/views/live_kit_card.h"
