@@ -217,7 +217,7 @@ TEST(QorBigMomentRequestTest, StoredFormRoundTripsAndRejectsIncompleteObjects) {
   QorBigMomentRequest r = welcomeMoment("t1", "Team One", {.competition = QStringLiteral("Div A"), .seasons = 2});
   r.people = {"Ann", "Bo"};
   const QJsonObject json = r.toJson();
-  EXPECT_EQ(json.size(), 13);
+  EXPECT_EQ(json.size(), 15);  // the new-signing card's rider travels too
   EXPECT_TRUE(json.value("sp").isNull());
   const auto back = QorBigMomentRequest::fromJson(json);
   ASSERT_TRUE(back);
