@@ -17,6 +17,7 @@
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_button.h"
 #include "app/core/widgets/refresh_button.h"
@@ -36,6 +37,13 @@
 namespace qor {
 
 namespace {
+
+// The app bar's title outlives every rebuild: it reads the palette as it paints.
+QWidget* appBarTitle(const QString& text, const QString& key) {
+  QorStateText* title = qorParagraph(text, QorType::headingStyle().font, &QorColors::textPrimary);
+  title->setObjectName(key);
+  return title;
+}
 
 constexpr char16_t kHubIcon = 0xe335;  // device_hub
 
@@ -158,7 +166,7 @@ DataHubScreen::DataHubScreen(QWidget* parent) : QorDataScreen(parent, QList<Noti
   auto* bar = new QWidget();
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(qorPlainLabel(QStringLiteral("Data Hub"), QorType::headingStyle(), QStringLiteral("data-hub-title")), 1);
+  row->addWidget(appBarTitle(QStringLiteral("Data Hub"), QStringLiteral("data-hub-title")), 1);
   QPointer<DataHubScreen> self(this);
   refresh_ = addRefreshAction(
       this,
@@ -318,7 +326,9 @@ void DataHubScreen::showContent() {
   l->addSpacing(8);
   auto* formRow = new QHBoxLayout();
   formRow->setSpacing(8);
-  formRow->addWidget(sectionLabel(QStringLiteral("MY FORM")));
+  QLabel* formLabel = sectionLabel(QStringLiteral("MY FORM"));
+  formLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  formRow->addWidget(formLabel);
   auto* estimated = new EstimatedLabel(QStringLiteral("Estimated — the form model is being rebuilt."));
   estimated->setObjectName(QStringLiteral("data-hub-form-estimated"));
   setPlainToolTip(estimated, QStringLiteral("Estimated — the form model is being rebuilt."));

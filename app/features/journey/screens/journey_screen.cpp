@@ -19,6 +19,7 @@
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_spinner.h"
 #include "app/core/widgets/qor_text_button.h"
 #include "app/core/widgets/refresh_button.h"
@@ -45,6 +46,13 @@
 namespace qor {
 
 namespace {
+
+// The app bar's title outlives every rebuild: it reads the palette as it paints.
+QWidget* appBarTitle(const QString& text, const QString& key) {
+  QorStateText* title = qorParagraph(text, QorType::headingStyle().font, &QorColors::textPrimary);
+  title->setObjectName(key);
+  return title;
+}
 
 // A card in the app's standard decoration; `accent` gives the accent border.
 class JourneyCard : public QWidget {
@@ -114,7 +122,7 @@ JourneyScreen::JourneyScreen(std::optional<QString> track, std::optional<QString
   auto* bar = new QWidget();
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(0, 0, 0, 0);
-  barRow->addWidget(qorPlainLabel(QStringLiteral("My Journey"), QorType::headingStyle(), QStringLiteral("journey-title")), 1);
+  barRow->addWidget(appBarTitle(QStringLiteral("My Journey"), QStringLiteral("journey-title")), 1);
   // The desktop's Refresh (a button and F5) stands where a phone pulls down.
   barRow->addWidget(addRefreshAction(
       this, QorRefreshButton::AsyncRefresh([] { return JourneyStore::instance().load(true); }),
@@ -263,7 +271,7 @@ QWidget* JourneyScreen::loadedView(const Journey& journey) {
     if (!isCompact(this)) {
       using namespace ui;
       std::vector<Item> items{minColumnWidth(400), maxColumns(2), gap(16)};
-      for (QWidget* c : cards) items.push_back(Item(c));
+      for (QWidget* c : cards) items.push_back(align(Item(c), Qt::AlignTop));
       column->addWidget(Grid{Item(std::move(items))}.widget());
     } else {
       for (QWidget* c : cards) column->addWidget(c);
@@ -389,6 +397,7 @@ QWidget* JourneyScreen::chapterCard(const Journey& journey, const JourneyTrack& 
       },
       {}, (expanded ? QStringLiteral("Collapse chapter %1") : QStringLiteral("Expand chapter %1")).arg(n));
   toggle->setObjectName(QStringLiteral("journey-chapter-toggle-") + overrideKey);
+  toggle->setFillsChild(true);
   column->addWidget(toggle);
 
   QList<JourneyStep> rows;
@@ -446,6 +455,7 @@ QWidget* JourneyScreen::laterChapters(const JourneyTrack& track, const QList<int
           QStringLiteral("How it works: ") + c.title);
       tap->setObjectName(QStringLiteral("journey-later-") + c.key);
       tap->setMinimumHeight(44);
+      tap->setFillsChild(true);
       if (!anchors_.contains(c.key)) anchors_.insert(c.key, tap);
       column->addWidget(tap);
     }

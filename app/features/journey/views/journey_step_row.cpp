@@ -12,6 +12,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -73,8 +75,14 @@ JourneyStepRow::JourneyStepRow(const JourneyStep& step, std::function<void()> on
   const JourneyStatusStyle look = journeyStatusStyle(step.status);
   const bool strong = step.status != JourneyStatus::locked && step.status != JourneyStatus::soon;
 
-  auto* inner = new QWidget();
-  auto* row = new QHBoxLayout(inner);
+  onTap_ = std::move(onTap);
+  // The whole row is one tap target: it lays out like any row (its texts wrap to the width).
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_Hover);
+  setAccessibleName(JourneyContent::titleFor(step.key));
+  setMinimumHeight(44);
+  auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 8, 8, 8);
   row->setSpacing(12);
   auto* icon = new QorIconGlyph(look.icon, 22, look.color);
@@ -88,11 +96,13 @@ JourneyStepRow::JourneyStepRow(const JourneyStep& step, std::function<void()> on
   text->setSpacing(2);
   auto* titleRow = new QHBoxLayout();
   titleRow->setSpacing(8);
-  QLabel* title = qorFlowLabel(JourneyContent::titleFor(step.key),
-                               QorType::bodyStyle(strong ? QorColors::textPrimary() : QorColors::textSecondary(), 700),
-                               QStringLiteral("journey-step-title"));
+  QLabel* title = qorPlainLabel(JourneyContent::titleFor(step.key),
+                                QorType::bodyStyle(strong ? QorColors::textPrimary() : QorColors::textSecondary(), 700),
+                                QStringLiteral("journey-step-title"));
+  title->setWordWrap(false);
+  title->setMinimumWidth(1);  // a long title is cut, never widening the card
   titleRow->addWidget(title);
-  titleRow->addWidget(new JourneyStatusChip(step.status, step.optional));
+  titleRow->addWidget(new JourneyStatusChip(step.status, step.optional), 0, Qt::AlignVCenter);
   titleRow->addStretch();
   text->addLayout(titleRow);
   if (content)
@@ -117,17 +127,48 @@ JourneyStepRow::JourneyStepRow(const JourneyStep& step, std::function<void()> on
     row->addWidget(action_, 0, Qt::AlignVCenter);
   }
 
-  tap_ = new TapTarget(inner, std::move(onTap), {}, JourneyContent::titleFor(step.key), 8);
-  tap_->setObjectName(QStringLiteral("journey-step-tap-") + step.key);
-  tap_->setMinimumHeight(44);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(tap_);
   if (dimmed) {
     auto* fade = new QGraphicsOpacityEffect(this);
     fade->setOpacity(0.6);
     setGraphicsEffect(fade);
   }
+}
+
+void JourneyStepRow::paintEvent(QPaintEvent*) {
+  if (!hovered_ && !hasFocus()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor wash = QorColors::primary();
+  wash.setAlphaF(hasFocus() ? 0.10 : 0.06);
+  p.setPen(Qt::NoPen);
+  p.setBrush(wash);
+  p.drawRoundedRect(QRectF(rect()), 8, 8);
+}
+
+void JourneyStepRow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) event->accept();
+}
+
+void JourneyStepRow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+}
+
+void JourneyStepRow::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap_) {
+    onTap_();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void JourneyStepRow::enterEvent(QEnterEvent*) {
+  hovered_ = true;
+  update();
+}
+
+void JourneyStepRow::leaveEvent(QEvent*) {
+  hovered_ = false;
+  update();
 }
 
 }  // namespace qor

@@ -11,8 +11,6 @@ class QPushButton;
 
 namespace qor {
 
-class TapTarget;
-
 // A status's colour (of the active palette) and icon.
 struct JourneyStatusStyle {
   QColor color;
@@ -50,13 +48,21 @@ class JourneyStepRow : public QWidget {
   JourneyStepRow(const JourneyStep& step, std::function<void()> onTap, std::function<void()> onAction, bool dimmed,
                  QWidget* parent = nullptr);
   QPushButton* actionButton() const { return action_; }
-  TapTarget* tapTarget() const { return tap_; }
   bool isDimmed() const { return dimmed_; }
   QString detailText() const { return detail_; }
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
  private:
   QPushButton* action_ = nullptr;
-  TapTarget* tap_ = nullptr;
+  std::function<void()> onTap_;
+  bool hovered_ = false;
   bool dimmed_ = false;
   QString detail_;
 };

@@ -14,6 +14,7 @@
 #include "app/core/widgets/qor_icon_glyph.h"
 #include "app/core/widgets/qor_page.h"
 #include "app/core/widgets/qor_plain_label.h"
+#include "app/core/widgets/qor_state_text.h"
 #include "app/core/widgets/qor_skeleton.h"
 #include "app/core/widgets/tap_target.h"
 #include "app/features/home/home_api.h"
@@ -34,6 +35,13 @@
 namespace qor {
 
 namespace {
+
+// The app bar's title outlives every rebuild: it reads the palette as it paints.
+QWidget* appBarTitle(const QString& text, const QString& key) {
+  QorStateText* title = qorParagraph(text, QorType::headingStyle().font, &QorColors::textPrimary);
+  title->setObjectName(key);
+  return title;
+}
 
 constexpr char16_t kRouteIcon = 0xe922;    // timeline
 constexpr char16_t kSwapIcon = 0xe8d4;     // swap_horiz
@@ -120,6 +128,7 @@ QWidget* stageRow(QWidget* context, const LeagueStage& stage, StageMark mark) {
       QStringLiteral("Stage %1, %2, %3").arg(stage.stageNumber).arg(stage.name, word), 8);
   tap->setObjectName(QStringLiteral("season-stage-") + stage.id);
   tap->setMinimumHeight(44);
+  tap->setFillsChild(true);
   return tap;
 }
 
@@ -153,6 +162,7 @@ QWidget* zrlRow(QWidget* context, const ZrlRound& round) {
       {}, label + QStringLiteral(", ") + formatWeekdayDayMonth(round.startsAt), 8);
   tap->setObjectName(QStringLiteral("season-zrl-") + round.eventId);
   tap->setMinimumHeight(44);
+  tap->setFillsChild(true);
   return tap;
 }
 
@@ -161,7 +171,7 @@ QWidget* zrlRow(QWidget* context, const ZrlRound& round) {
 SeasonOverviewScreen::SeasonOverviewScreen(QWidget* parent) : QorDataScreen(parent) {
   setObjectName(QStringLiteral("season-overview-screen"));
   static_cast<QVBoxLayout*>(layout())->insertWidget(
-      0, new QorAppBar(qorPlainLabel(QStringLiteral("Season"), QorType::headingStyle(), QStringLiteral("season-title"))));
+      0, new QorAppBar(appBarTitle(QStringLiteral("Season"), QStringLiteral("season-title"))));
 }
 
 void SeasonOverviewScreen::showEvent(QShowEvent* event) {

@@ -48,10 +48,11 @@ class JourneyScreenTest : public ViewWindowTest {
     settle();
     return screen;
   }
+  // A tap as a user makes it, near the start of the row (away from its button).
   void tap(const QString& name) {
-    auto* target = shown<TapTarget>(name);
+    QWidget* target = shown(name);
     ASSERT_NE(target, nullptr) << name.toStdString();
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(12, target->height() / 2));
     settle();
   }
   QString chipOf(const QString& step) const {
@@ -112,7 +113,7 @@ TEST_F(JourneyScreenTest, TheNewcomerWalksTheJourneyAndSkipsAStepTheBackendStore
   EXPECT_NE(shown(QStringLiteral("journey-later-stage_win")), nullptr);
 
   // The Discord step's sheet: skip it.
-  tap(QStringLiteral("journey-step-tap-discord"));
+  tap(QStringLiteral("journey-step-discord"));
   ASSERT_NE(shown(QStringLiteral("journey-sheet-discord")), nullptr);
   EXPECT_EQ(textOf(QStringLiteral("journey-sheet-topic")), QStringLiteral("HOW IT WORKS · QORVANE DIZURO ON DISCORD"));
   EXPECT_TRUE(enabled(QStringLiteral("journey-sheet-rules")));
@@ -125,7 +126,7 @@ TEST_F(JourneyScreenTest, TheNewcomerWalksTheJourneyAndSkipsAStepTheBackendStore
             QStringLiteral("skipped"));
 
   // And ask for it again.
-  tap(QStringLiteral("journey-step-tap-discord"));
+  tap(QStringLiteral("journey-step-discord"));
   EXPECT_EQ(shown(QStringLiteral("journey-sheet-skip")), nullptr);
   click(QStringLiteral("journey-sheet-unskip"));
   ASSERT_TRUE(waitFor([&] { return chipOf(QStringLiteral("discord")) == u"Open · optional"; }));

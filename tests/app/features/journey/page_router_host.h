@@ -29,10 +29,16 @@ class PageRouterHost {
       return label;
     };
     router = std::make_unique<routing::Router>(std::move(config));
-    into->addWidget(new routing::RouterView(router.get()));
+    view_ = new routing::RouterView(router.get());
+    into->addWidget(view_);
     pumpEvents();
   }
-  ~PageRouterHost() { router.reset(); }
+  // The page goes with its host: a test that opens another finds only the new one.
+  ~PageRouterHost() {
+    delete view_;
+    router.reset();
+    pumpEvents();
+  }
   template <class W>
   W* page() const {
     return qobject_cast<W*>(page_);
@@ -43,6 +49,7 @@ class PageRouterHost {
 
  private:
   QWidget* page_ = nullptr;
+  routing::RouterView* view_ = nullptr;
 };
 
 }  // namespace qor::test

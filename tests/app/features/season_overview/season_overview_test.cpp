@@ -76,14 +76,15 @@ class ProgrammedSeasonApi : public SeasonOverviewApi {
  public:
   QCoro::Task<std::optional<LeagueSeason>> season() override {
     ++seasonReads;
-    co_return seasonValue;
+    // Copies: QCoro's promise moves from an lvalue it is handed.
+    co_return std::optional<LeagueSeason>(seasonValue);
   }
-  QCoro::Task<QList<LeagueStage>> stages(QString) override { co_return stageList; }
-  QCoro::Task<LeagueSettings> settings() override { co_return settingsValue; }
+  QCoro::Task<QList<LeagueStage>> stages(QString) override { co_return QList<LeagueStage>(stageList); }
+  QCoro::Task<LeagueSettings> settings() override { co_return LeagueSettings(settingsValue); }
   QCoro::Task<ZrlBoard> zrl() override {
     ++zrlReads;
     if (zrlFails) throw backend::RestError(QStringLiteral("board down"), QStringLiteral("XX000"), {}, {}, 500);
-    co_return board;
+    co_return ZrlBoard(board);
   }
   std::optional<LeagueSeason> seasonValue;
   QList<LeagueStage> stageList;
