@@ -2,6 +2,7 @@
 
 #include "app/core/economy/current_user_id.h"
 #include "app/core/errors/error_texts.h"
+#include "app/core/feature/built_places.h"
 #include "app/core/league/league_cache.h"
 #include "app/core/roles/team_roles.h"
 #include "app/core/team/team_context_service.h"
@@ -361,12 +362,15 @@ void DataHubScreen::showContent() {
   QLabel* exportLine = qorFlowLabel(QStringLiteral("Your data export is in Privacy & Data."),
                                     px(14, 400, QorColors::textSecondary()));
   e->addWidget(exportLine, 1);
-  QPushButton* open = qorTextButton(QStringLiteral("Open"), QStringLiteral("data-hub-export-link"));
-  QPointer<DataHubScreen> self(this);
-  connect(open, &QPushButton::clicked, this, [self] {
-    if (auto* router = self ? routing::Router::of(self) : nullptr) router->push(QStringLiteral("/settings/privacy"));
-  });
-  e->addWidget(open);
+  // The export's page is offered once the app has it.
+  if (BuiltPlaces::offered(QStringLiteral("/settings/privacy"))) {
+    QPushButton* open = qorTextButton(QStringLiteral("Open"), QStringLiteral("data-hub-export-link"));
+    QPointer<DataHubScreen> self(this);
+    connect(open, &QPushButton::clicked, this, [self] {
+      if (auto* router = self ? routing::Router::of(self) : nullptr) router->push(QStringLiteral("/settings/privacy"));
+    });
+    e->addWidget(open);
+  }
   l->addWidget(exportCard);
   l->addStretch();
   setScrolledContent(new QorPage(page, 1200));
