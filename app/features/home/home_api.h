@@ -11,6 +11,8 @@
 #include "app/features/home/views/rl_zone_color.h"
 #include "app/features/home/views/league_team_look.h"
 #include "app/features/home/views/rl_section.h"
+// The phase pill the season overview's hero shows.
+#include "app/features/home/views/rl_pill.h"
 // The answer buttons ("I can", "I can't") the stage page's header shares.
 #include "app/features/home/views/rl_page_title.h"
 // The race hero's frame, role box and buttons, and the board's time texts,

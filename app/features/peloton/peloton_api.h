@@ -8,3 +8,5 @@
 #include "app/features/peloton/utils/peloton_rider_stats.h"
 #include "app/features/peloton/v2/peloton_extras.h"
 #include "app/features/peloton/v2/rider_contact_actions.h"
+// The rider's energy trace panel, which the data hub embeds.
+#include "app/features/peloton/v2/rider_energy_trace_loader.h"

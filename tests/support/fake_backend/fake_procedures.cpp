@@ -17,6 +17,7 @@
 #include "tests/support/fake_backend/fake_founding.h"
 #include "tests/support/fake_backend/fake_gallery.h"
 #include "tests/support/fake_backend/fake_intervals.h"
+#include "tests/support/fake_backend/fake_journey.h"
 #include "tests/support/fake_backend/fake_invites_team.h"
 #include "tests/support/fake_backend/fake_invites_rider.h"
 #include "tests/support/fake_backend/fake_lineups.h"
@@ -114,6 +115,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeIntervals(backend);
   installFakeWardrobe(backend);
   installFakeTeamShare(backend);
+  installFakeJourney(backend);
   seedFakeDemoMail(backend);
 }
 
