@@ -186,6 +186,7 @@ ZwiftIdAdminPanel::ZwiftIdAdminPanel(std::optional<qint64> zwiftId, const QList<
   setObjectName(QStringLiteral("admin-zwift-panel"));
   auto* label = adminLine(QStringLiteral("Zwift ID"), QorType::font(13), &QorColors::textMuted);
   label->setFixedWidth(120);
+  label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* value = adminLine(zwiftId ? QString::number(*zwiftId) : QStringLiteral("—"), QorType::font(13),
                           &QorColors::textPrimary, QStringLiteral("admin-zwift-value"));
   auto* edit = qorButton(QStringLiteral("Edit"), QStringLiteral("admin-zwift-edit"), QorButtonKind::text);

@@ -94,6 +94,7 @@ QWidget* adminKv(const QString& label, const QString& value, const QString& valu
   auto* row = new QWidget;
   auto* name = adminLine(label, QorType::font(13), &QorColors::textMuted);
   name->setFixedWidth(kLabelWidth);
+  name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* shown = adminLine(value, QorType::font(13, bold ? 600 : 400),
                           valueColor ? std::move(valueColor) : ColorSource(&QorColors::textPrimary), valueKey);
   Row{gap(QorSpace::s8), name, grow(shown)}.into(row);
