@@ -11,6 +11,7 @@
 #include "app/core/widgets/qor_pill.h"
 #include "lib/base/async.h"
 #include "lib/base/clock.h"
+#include "tests/app/features/admin/admin_test_kit.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QCheckBox>
@@ -21,7 +22,6 @@ using namespace std::chrono_literals;
 namespace qor::test {
 namespace {
 
-const QString kViktor = QStringLiteral("70000000-0000-4000-8000-000000000001");
 const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
 const QString kContinental = QStringLiteral("20000000-0000-4000-8000-000000000002");
 
@@ -30,6 +30,7 @@ class AdminFlowTest : public ViewWindowTest {
   void SetUp() override {
     ViewWindowTest::SetUp();
     loadDemoLeague();
+    addBannedRider(backend);
     openWindow({1000, 900});
   }
   void TearDown() override {

@@ -12,6 +12,7 @@
 #include "app/core/errors/error_texts.h"
 #include "lib/base/async.h"
 #include "tests/app/core/backend/fake_backend_service_fixture.h"
+#include "tests/app/features/admin/admin_test_kit.h"
 
 #include <QJsonArray>
 #include <QUrlQuery>
@@ -168,7 +169,13 @@ TEST(DiscordCardLines, BrandingServerAndLimits) {
     EXPECT_EQ(discordNearLimit(c.used, c.limit), c.near) << c.used << "/" << c.limit;
 }
 
-class AdminServiceTest : public DemoLeagueServiceTest {};
+class AdminServiceTest : public DemoLeagueServiceTest {
+ protected:
+  void SetUp() override {
+    DemoLeagueServiceTest::SetUp();
+    addBannedRider(backend);
+  }
+};
 
 TEST_F(AdminServiceTest, TheUserSearchTakesTheQueryLiterallyAndReadsRows) {
   asAdmin();
@@ -178,7 +185,10 @@ TEST_F(AdminServiceTest, TheUserSearchTakesTheQueryLiterallyAndReadsRows) {
   QJsonArray riders = backend.table("riders");
   for (int i = 0; i < 30; ++i) {
     const QString id = QString("r-%1").arg(i, 2, 10, QChar('0'));
-    riders.append(QJsonObject{{"id", id}, {"display_name", QString("Zed %1").arg(i, 2, 10, QChar('0'))}});
+    QJsonObject row = riders.first().toObject();
+    row.insert("id", id);
+    row.insert("display_name", QString("Zed %1").arg(i, 2, 10, QChar('0')));
+    riders.append(row);
     priv.append(QJsonObject{{"id", id}, {"email", QString(id + "@example.test")}});
   }
   backend.setTable("riders", riders);
@@ -199,7 +209,10 @@ TEST_F(AdminServiceTest, TheUserSearchTakesTheQueryLiterallyAndReadsRows) {
   ASSERT_EQ(mara.size(), 1);
   EXPECT_EQ(mara[0].teamName, "Harbour Flyers");
   // Filter syntax and wildcards in the query match only themselves.
-  riders.append(QJsonObject{{"id", "r-odd"}, {"display_name", "Ann (B.), C:D"}});
+  QJsonObject odd = riders.first().toObject();
+  odd.insert("id", "r-odd");
+  odd.insert("display_name", "Ann (B.), C:D");
+  riders.append(odd);
   priv.append(QJsonObject{{"id", "r-odd"}, {"email", "odd@example.test"}});
   backend.setTable("riders", riders);
   backend.setTable("riders_private", priv);

@@ -8,6 +8,7 @@
 #include "app/features/admin/views/user_detail_sheet.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
+#include "tests/app/features/admin/admin_test_kit.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QComboBox>
@@ -17,7 +18,6 @@ using namespace std::chrono_literals;
 namespace qor::test {
 namespace {
 
-const QString kViktor = QStringLiteral("70000000-0000-4000-8000-000000000001");
 const QString kPetra = QStringLiteral("60000000-0000-4000-8000-000000000004");
 
 QCoro::Task<> openUser(QWidget* context, AdminUserRow row) {
@@ -29,6 +29,7 @@ class AdminSheetsTest : public ViewWindowTest {
   void SetUp() override {
     ViewWindowTest::SetUp();
     loadDemoLeague();
+    addBannedRider(backend);
     openWindow({1000, 900});
     signInAs("admin@demo.qorvane.test");
     ASSERT_TRUE(run(TeamContextService::instance().load()));
@@ -165,8 +166,7 @@ TEST_F(AdminSheetsTest, TheAddRoleDialogOffersByScopeAndHandsBackTheChoice) {
   quiet();
   EXPECT_EQ(textOf("user-status"), "Role removed: division_lead");
   EXPECT_FALSE(shown("user-role-division_lead-division"));
-  EXPECT_EQ(textOf("user-role-rider-league"), "rider (league)");
-  EXPECT_FALSE(shown("remove-role-rider-league")) << "the league rider row is never removable";
+  EXPECT_TRUE(shown("user-no-roles"));
 }
 
 TEST_F(AdminSheetsTest, TheDiscordCardRetriesAnUnavailableStatusAndRunsItsRepairs) {
