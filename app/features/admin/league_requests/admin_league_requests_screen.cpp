@@ -161,7 +161,13 @@ AdminLeagueRequestsScreen::AdminLeagueRequestsScreen(AdminLeagueEntryApi api, QW
   setObjectName(QStringLiteral("admin-league-requests-screen"));
   auto* bar = new TitleBar([this] { reload(); });
   bar->setParent(this);
-  auto* finder = new QorPage(new AdminLookupCard, QorPage::kDefaultMaxWidth, true);
+  // Inset as the request cards are, so both line up.
+  auto* finderBox = new QWidget;
+  {
+    using namespace ui;
+    Column{padding(QorSpace::s16, QorSpace::s16, QorSpace::s16, 0), new AdminLookupCard}.into(finderBox);
+  }
+  auto* finder = new QorPage(finderBox, QorPage::kDefaultMaxWidth, true);
   finder->setParent(this);
   finder->hide();
   finder_ = finder;

@@ -64,6 +64,8 @@ DiscordAdminCard::DiscordAdminCard(Api api, QWidget* parent) : QWidget(parent), 
   setObjectName(QStringLiteral("discord-admin-card"));
   body_ = new QVBoxLayout(this);
   body_->setContentsMargins(QorSpace::s16, QorSpace::s16, QorSpace::s16, QorSpace::s16);
+  // The rows keep together at the top of a tall card.
+  body_->addStretch();
   rebuild();
 }
 
@@ -144,14 +146,14 @@ void DiscordAdminCard::rebuild() {
       startDetached(load(self));
     });
     Column{gap(QorSpace::s8), line, align(retry, Qt::AlignLeft)}.into(content_);
-    body_->addWidget(content_);
+    body_->insertWidget(0, content_);
     return;
   }
   if (!status_) {
     auto* spinner = new QorSpinner(20);
     spinner->setObjectName(QStringLiteral("discord-loading"));
     Column{align(spinner, Qt::AlignCenter)}.into(content_);
-    body_->addWidget(content_);
+    body_->insertWidget(0, content_);
     return;
   }
   const DiscordAdminStatus& s = *status_;
@@ -219,7 +221,7 @@ void DiscordAdminCard::rebuild() {
   items.push_back(Space{QorSpace::s8});
   items.push_back(buttons);
   Column{gap(QorSpace::s6), std::move(items)}.into(content_);
-  body_->addWidget(content_);
+  body_->insertWidget(0, content_);
 }
 
 }  // namespace qor
