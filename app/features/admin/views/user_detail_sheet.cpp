@@ -405,8 +405,11 @@ QCoro::Task<> UserDetailSheet::toggleBan(QPointer<UserDetailSheet> self) {
     choice = *asked;
   }
   const QString riderId = self->row_.riderId;
+  // A ban without a typed reason goes out with the service's default reason.
+  std::optional<QString> reason;
+  if (!choice.reason.isEmpty()) reason = choice.reason;
   Settled<std::optional<QJsonObject>> done =
-      co_await settle(AdminService::instance().setBanned(banning, choice.reason, choice.release, riderId));
+      co_await settle(AdminService::instance().setBanned(banning, reason, choice.release, riderId));
   if (!self) co_return;
   if (done.failure) {
     self->setStatus((banning ? QStringLiteral("Ban") : QStringLiteral("Unban")) + QStringLiteral(" failed: ") +
