@@ -45,6 +45,10 @@ class AdminReasonField : public QWidget {
   TimerHandle focusLater_;
 };
 
+// Whether a reason was typed: the text, trimmed of surrounding blanks, is not empty.
+inline bool hasAdminReason(const QString& text) { return !text.trimmed().isEmpty(); }
+inline bool hasAdminReason(const AdminReasonField* field) { return field && hasAdminReason(field->text()); }
+
 // The confirming button of an admin action over a reason field (view key
 // "admin-reason-confirm"): enabled only while the reason is not blank and
 // the caller's extra condition, when given, holds; it re-reads both on every

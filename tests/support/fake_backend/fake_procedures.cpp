@@ -1,3 +1,4 @@
+#include "tests/support/fake_backend/fake_admin.h"
 #include "tests/support/fake_backend/fake_procedures.h"
 
 #include "tests/support/fake_backend/fake_ai_advice.h"
@@ -95,6 +96,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeDiscordPanel(backend);
   installFakeDiscord(backend);
   installFakeSeasonAdmin(backend);
+  installFakeAdmin(backend);
   installFakeTeamLook(backend);
   installFakeTeamIdentity(backend);
   installFakeZrl(backend);

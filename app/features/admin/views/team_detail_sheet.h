@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/core/roles/team_roles.h"
+#include "app/features/admin/services/admin_service.h"
+#include "lib/base/load_ticket.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace qor {
+
+class QorModal;
+
+// The explanatory line of a team-role change.
+QString adminTeamRoleChangeMessage(const QString& displayName, const QString& role, bool grant);
+
+// The header square's letters: the first three characters a reader sees of
+// the tag, or of the name without one, in upper case.
+QString adminTeamMonogram(const AdminTeamRow& row);
+
+struct OwnershipTransfer {
+  QString newOwnerId;
+  QString reason;
+};
+
+// Asks for the new owner's rider id ("transfer-owner-id") and the reason.
+QCoro::Task<std::optional<OwnershipTransfer>> showTransferOwnershipDialog(QWidget* context);
+
+// A league admin's sheet for one team: facts, roster with team roles,
+// treasury, and the per-team actions. One action at a time: from a tap until
+// its reload has ended the sheet's actions are disabled.
+class TeamDetailSheet : public QWidget {
+  Q_OBJECT
+ public:
+  TeamDetailSheet(QorModal& modal, AdminTeamRow row);
+  ~TeamDetailSheet() override;
+
+  static QCoro::Task<> show(QWidget* context, AdminTeamRow row);
+
+  bool isBusy() const { return busy_; }
+  bool isLoading() const { return loading_; }
+  const std::optional<QString>& status() const { return status_; }
+
+ Q_SIGNALS:
+  void settled();
+
+ private:
+  static QCoro::Task<> load(QPointer<TeamDetailSheet> self, LoadTicket ticket);
+  static QCoro::Task<> toggleTeamRole(QPointer<TeamDetailSheet> self, QString riderId, QString name, QString role,
+                                      bool grant);
+  static QCoro::Task<> removeRider(QPointer<TeamDetailSheet> self, QString rosterRowId, QString name);
+  static QCoro::Task<> grantTeamCredits(QPointer<TeamDetailSheet> self);
+  static QCoro::Task<> transferOwnership(QPointer<TeamDetailSheet> self);
+  static QCoro::Task<> changeDivision(QPointer<TeamDetailSheet> self, std::optional<QString> current);
+  static QCoro::Task<> consoleFlow(QPointer<TeamDetailSheet> self, int which);
+
+  bool begin();
+  void end();
+  void setStatus(const QString& text, bool failure);
+  void rebuild();
+  void refreshEnabled();
+  QPushButton* action(QPushButton* button);
+  void openRiderMenu(const QJsonObject& rosterRow, QWidget* anchor);
+  bool adminFlag() const;
+
+  QWidget* header();
+  QWidget* infoSection();
+  QWidget* rosterSection();
+  QWidget* treasurySection();
+  QWidget* dangerSection();
+
+  QPointer<QorModal> modal_;
+  AdminTeamRow row_;
+  std::optional<QJsonObject> detail_;
+  QList<QJsonObject> roster_;
+  TeamRolesByRider rolesByRider_;
+  std::optional<qint64> balance_;
+  QList<QJsonObject> ledger_;
+  bool loading_ = true;
+  std::exception_ptr loadError_;
+  std::optional<QString> status_;
+  bool statusFailure_ = false;
+  bool busy_ = false;
+  LoadTickets tickets_;
+  QVBoxLayout* body_ = nullptr;
+  QWidget* content_ = nullptr;
+  QList<QPointer<QPushButton>> actions_;
+};
+
+}  // namespace qor
+
+Q_DECLARE_METATYPE(qor::OwnershipTransfer)

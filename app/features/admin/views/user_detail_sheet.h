@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/features/admin/services/admin_service.h"
+#include "lib/base/load_ticket.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace qor {
+
+class AdminZwiftDataRow;
+
+// A league admin's sheet for one user: profile, Zwift ID, roles, balances and
+// ledger, and the per-user actions. Each action reports in the status line at
+// the foot ("user-status") and re-reads the sheet; from a tap until its
+// reload has ended the sheet is busy and its actions are disabled.
+class UserDetailSheet : public QWidget {
+  Q_OBJECT
+ public:
+  explicit UserDetailSheet(AdminUserRow row, QWidget* parent = nullptr);
+  ~UserDetailSheet() override;
+
+  // Opens the sheet for the row; completes when it is closed.
+  static QCoro::Task<> show(QWidget* context, AdminUserRow row);
+
+  bool isBusy() const { return busy_; }
+  bool isLoading() const { return loading_; }
+  const std::optional<QString>& status() const { return status_; }
+
+ Q_SIGNALS:
+  void settled();  // a load or an action ended
+
+ private:
+  static QCoro::Task<> load(QPointer<UserDetailSheet> self, LoadTicket ticket);
+  static QCoro::Task<> toggleBan(QPointer<UserDetailSheet> self);
+  static QCoro::Task<> resetPassword(QPointer<UserDetailSheet> self);
+  static QCoro::Task<> grantCreditsDialog(QPointer<UserDetailSheet> self);
+  static QCoro::Task<> addRoleDialog(QPointer<UserDetailSheet> self);
+  static QCoro::Task<> removeRole(QPointer<UserDetailSheet> self, QJsonObject row);
+  static QCoro::Task<> linkPastResults(QPointer<UserDetailSheet> self);
+  static QCoro::Task<> editZwiftId(QPointer<UserDetailSheet> self);
+  static QCoro::Task<> consoleFlow(QPointer<UserDetailSheet> self, int which);
+
+  // Marks the sheet busy for a tap; false when an action already runs.
+  bool begin();
+  void end();
+  // Sets the status line; a failure shows in the error colour.
+  void setStatus(const QString& text, bool failure);
+  void rebuild();
+  void refreshEnabled();
+  QWidget* header();
+  QWidget* profileSection();
+  QWidget* rolesSection();
+  QWidget* economySection();
+  QWidget* accountSection();
+  QPushButton* action(QPushButton* button);
+
+  bool editingSelf() const;
+  bool viewerIsAdmin() const;
+  bool adminFlag() const;
+  std::optional<qint64> zwiftId() const;
+
+  AdminUserRow row_;
+  std::optional<QJsonObject> profile_;
+  QList<QJsonObject> roles_;
+  std::optional<RosterTeam> team_;
+  std::optional<qint64> pouch_;
+  std::optional<qint64> dowry_;
+  QList<QJsonObject> ledger_;
+  QList<UnclaimedResult> unclaimed_;
+  bool loading_ = true;
+  bool loaded_ = false;
+  std::exception_ptr loadError_;
+  std::optional<QString> status_;
+  bool statusFailure_ = false;
+  bool busy_ = false;
+  LoadTickets tickets_;
+  QVBoxLayout* body_ = nullptr;
+  QWidget* content_ = nullptr;
+  QPointer<AdminZwiftDataRow> zwiftData_;
+  QList<QPointer<QPushButton>> actions_;
+};
+
+}  // namespace qor

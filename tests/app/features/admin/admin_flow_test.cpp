@@ -1,0 +1,308 @@
+// The admin's flows through the real screens against the demo league: the
+// League requests page's finder opens a user's and a team's sheet; the
+// writes leave once each; a manager's page sends no admin request.
+#include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/features/admin/league_requests/admin_league_requests_screen.h"
+#include "app/features/admin/views/admin_lookup_card.h"
+#include "app/features/admin/views/change_division_sheet.h"
+#include "app/features/admin/views/team_detail_sheet.h"
+#include "app/features/admin/views/user_detail_sheet.h"
+#include "app/core/widgets/qor_pill.h"
+#include "lib/base/async.h"
+#include "lib/base/clock.h"
+#include "tests/app/features/admin/admin_test_kit.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QCheckBox>
+#include <QMenu>
+
+using namespace std::chrono_literals;
+
+namespace qor::test {
+namespace {
+
+const QString kHarbour = QStringLiteral("30000000-0000-4000-8000-000000000001");
+const QString kContinental = QStringLiteral("20000000-0000-4000-8000-000000000002");
+
+class AdminFlowTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+    addBannedRider(backend);
+    openWindow({1000, 900});
+  }
+  void TearDown() override {
+    backend.releaseStalled();
+    settle();
+    closeWindow();
+    clock.advance(1s);
+    settle();
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+  void signInWithContext(const char* email) {
+    signInAs(email);
+    ASSERT_TRUE(await(TeamContextService::instance().load()));
+  }
+  AdminLeagueRequestsScreen* openPage() {
+    screen = place(new AdminLeagueRequestsScreen);
+    EXPECT_TRUE(waitFor([&] { return screen->state() != QorScreen::State::loading && !screen->isLoading(); }));
+    settle();
+    return screen;
+  }
+  void find(const QString& query) {
+    auto* card = window->findChild<AdminLookupCard*>();
+    ASSERT_NE(card, nullptr);
+    type("admin-lookup-query", query);
+    bool done = false;
+    QObject::connect(card, &AdminLookupCard::searched, card, [&] { done = true; });
+    click("admin-lookup-go");
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    settle();
+  }
+  UserDetailSheet* userSheet() const { return window->findChild<UserDetailSheet*>(); }
+  TeamDetailSheet* teamSheet() const { return window->findChild<TeamDetailSheet*>(); }
+  void waitQuiet(const std::function<bool()>& busy) {
+    ASSERT_TRUE(waitFor([&] { return !busy(); }));
+    clock.advance(400ms);
+    settle();
+  }
+  qsizetype adminCalls() const {
+    qsizetype n = 0;
+    for (const FakeRequest& r : backend.requests())
+      if (r.path.contains(u"/rpc/fn_admin") || r.path.contains(u"/rpc/safe_credit_transfer") ||
+          r.path.contains(u"/rpc/fn_rider_private_status"))
+        ++n;
+    return n;
+  }
+  void renderAll(const QString& name) {
+    for (int width : {600, 900, 1400}) {
+      window->resize(width, 900);
+      settle();
+      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+        QorColors::activate(*palette);
+        settle();
+        if (QorModal* layer = topLayer()) {
+          QWidget* panel = layer->panel();
+          EXPECT_TRUE(window->rect().contains(panel->geometry())) << name.toStdString() << width;
+        }
+        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
+      }
+    }
+    QorColors::activate(QorPalette::light());
+    window->resize(1000, 900);
+    settle();
+  }
+
+  AdminLeagueRequestsScreen* screen = nullptr;
+};
+
+TEST_F(AdminFlowTest, AnAdminUnbansAndBansAUserAndAGrantUnderADoubleTapLeavesOnce) {
+  signInWithContext("admin@demo.qorvane.test");
+  openPage();
+  EXPECT_TRUE(shown("league-request-7e000000-0000-4000-8000-000000000001"));
+  find("viktor");
+  click("admin-lookup-user-" + kViktor);
+  ASSERT_TRUE(waitFor([&] { return userSheet() && !userSheet()->isLoading(); }));
+  waitQuiet([&] { return userSheet()->isLoading(); });
+  EXPECT_TRUE(shown("user-banned-badge"));
+  EXPECT_EQ(textOf("user-kv-banned"), "Abusive messages in team chat (support ticket #42)");
+  EXPECT_EQ(textOf("user-kv-email"), "viktor.sand@demo.qorvane.test");
+  EXPECT_EQ(textOf("admin-zwift-value"), "4099001");
+  renderAll("admin_user_sheet");
+
+  // Unban asks nothing, sends no reason and never releases.
+  ASSERT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Unban");
+  click("toggle-ban-btn");
+  waitQuiet([&] { return userSheet()->isBusy(); });
+  ASSERT_EQ(rpcRequests("fn_admin_set_ban").size(), 1);
+  const QJsonObject unban = rpcRequests("fn_admin_set_ban").last().json().toObject();
+  EXPECT_TRUE(unban.value("p_reason").isNull());
+  EXPECT_EQ(unban.value("p_release_roster"), QJsonValue(false));
+  EXPECT_EQ(textOf("user-status"), "User unbanned");
+  EXPECT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Ban user");
+
+  // Ban with a reason and the roster release ticked.
+  click("toggle-ban-btn");
+  ASSERT_TRUE(waitFor([&] { return shown("ban-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  type("ban-reason-field", "  spam  ");
+  shown<QCheckBox>("ban-release-roster")->click();
+  click("ban-confirm");
+  waitQuiet([&] { return userSheet()->isBusy(); });
+  const QJsonObject ban = rpcRequests("fn_admin_set_ban").last().json().toObject();
+  EXPECT_EQ(ban.value("p_reason").toString(), "spam");
+  EXPECT_EQ(ban.value("p_release_roster"), QJsonValue(true));
+  EXPECT_EQ(textOf("user-status"), "User banned");
+  EXPECT_EQ(shown<QAbstractButton>("toggle-ban-btn")->text(), "Unban");
+
+  // A grant: the second tap while the first is open or sending does nothing.
+  auto* grant = shown<QAbstractButton>("grant-credits-btn");
+  grant->click();
+  grant->click();
+  ASSERT_TRUE(waitFor([&] { return shown("user-grant-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  EXPECT_EQ(allShown("user-grant-dialog").size(), 1);
+  EXPECT_FALSE(shown<QAbstractButton>("grant-credits-btn")->isEnabled());
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/safe_credit_transfer"), 1);
+  type("user-grant-dialog-amount", " 250 ");
+  click("user-grant-dialog-confirm");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  clock.advance(400ms);
+  settle();
+  auto* again = shown<QAbstractButton>("grant-credits-btn");
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->isEnabled());
+  again->click();
+  settle();
+  EXPECT_FALSE(shown("user-grant-dialog"));
+  backend.releaseStalled();
+  waitQuiet([&] { return userSheet()->isBusy(); });
+  EXPECT_EQ(rpcRequests("safe_credit_transfer").size(), 1);
+  const QJsonObject sent = rpcRequests("safe_credit_transfer").first().json().toObject();
+  EXPECT_EQ(sent.value("p_amount").toDouble(), 250);
+  EXPECT_EQ(sent.value("p_to_kind").toString(), "rider_free_agent_pouch");
+  EXPECT_EQ(sent.value("p_to_id").toString(), kViktor);
+  EXPECT_EQ(textOf("user-status"), "Granted 250 LC");
+  EXPECT_EQ(textOf("user-pouch"), "250 LC");
+  EXPECT_TRUE(enabled("grant-credits-btn"));
+}
+
+TEST_F(AdminFlowTest, AnAdminOpensATeamAndMovesItsDivision) {
+  signInWithContext("admin@demo.qorvane.test");
+  openPage();
+  find("harbour");
+  click("admin-lookup-team-" + kHarbour);
+  ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
+  waitQuiet([&] { return teamSheet()->isLoading(); });
+  EXPECT_EQ(textOf("team-kv-division"), "Pro Division (Tier 1)");
+  EXPECT_EQ(shown<QorPill>("team-tier-pill")->text(), "Tier 1");
+  EXPECT_TRUE(textOf("team-roster-title").startsWith("ROSTER ("));
+  EXPECT_TRUE(shown("team-danger"));
+  renderAll("admin_team_sheet");
+
+  click("team-change-division-btn");
+  ASSERT_TRUE(waitFor([&] { return shown("change-div-" + kContinental) != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  EXPECT_EQ(textOf("change-div-current"), "Currently: Pro Division · Season 4");
+  EXPECT_EQ(textOf("change-div-" + kContinental + "-subtitle"), QString("Available • roster 5–10"));
+  EXPECT_FALSE(enabled("change-div-confirm"));
+  shown<QAbstractButton>("change-div-" + kContinental)->click();
+  EXPECT_FALSE(enabled("change-div-confirm")) << "a reason first";
+  type("admin-reason-field", "   ");
+  EXPECT_FALSE(enabled("change-div-confirm"));
+  type("admin-reason-field", " support ticket #7 ");
+  ASSERT_TRUE(enabled("change-div-confirm"));
+  renderAll("admin_change_division");
+
+  // The move as the backend makes it (the demo seeds only the options).
+  FakeBackend* fake = &backend;
+  backend.onRpc("fn_change_team_division", [fake](const QJsonObject& args, const FakeRequest&) {
+    QJsonArray teams = fake->table("teams");
+    for (qsizetype i = 0; i < teams.size(); ++i) {
+      QJsonObject t = teams[i].toObject();
+      if (t.value("id") == args.value("p_team")) t.insert("division_id", args.value("p_division"));
+      teams[i] = t;
+    }
+    fake->setTable("teams", teams);
+    return FakeReply::json(QJsonObject{{"ok", true}});
+  });
+  // While the move is sent the sheet stays: Escape and the close button do nothing.
+  backend.stallReplies(QStringLiteral("/rest/v1/rpc/fn_change_team_division"), 1);
+  click("change-div-confirm");
+  ASSERT_TRUE(waitFor([&] { return backend.stalledCount() == 1; }));
+  settle();
+  auto* sheet = window->findChild<ChangeDivisionSheet*>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->isBusy());
+  EXPECT_FALSE(enabled("change-div-close"));
+  EXPECT_FALSE(enabled("change-div-cancel"));
+  QorModal::of(sheet)->dismiss(QorModal::DismissBy::escape);
+  settle();
+  EXPECT_NE(window->findChild<ChangeDivisionSheet*>(), nullptr);
+  backend.releaseStalled();
+  waitQuiet([&] { return teamSheet()->isBusy(); });
+  EXPECT_EQ(window->findChild<ChangeDivisionSheet*>(), nullptr);
+  const QJsonObject move = rpcRequests("fn_change_team_division").first().json().toObject();
+  EXPECT_EQ(move.value("p_division").toString(), kContinental);
+  EXPECT_EQ(move.value("p_reason").toString(), "support ticket #7");
+  EXPECT_EQ(textOf("team-status"), "Moved to Continental");
+  EXPECT_EQ(textOf("team-kv-division"), "Continental (Tier 2)");
+  EXPECT_EQ(shown<QorPill>("team-tier-pill")->text(), "Tier 1") << "the header keeps the row it opened with";
+}
+
+TEST_F(AdminFlowTest, RemovingARiderAsksForAReasonReportsTheOutcomeAndIgnoresASecondTap) {
+  signInWithContext("admin@demo.qorvane.test");
+  openPage();
+  find("harbour");
+  click("admin-lookup-team-" + kHarbour);
+  ASSERT_TRUE(waitFor([&] { return teamSheet() && !teamSheet()->isLoading(); }));
+  waitQuiet([&] { return teamSheet()->isLoading(); });
+  const QString tomas = QStringLiteral("60000000-0000-4000-8000-000000000002");
+  ASSERT_TRUE(shown("team-rider-" + tomas));
+  EXPECT_EQ(textOf("team-rider-roles-" + tomas).section(" · ", 0, 0), "Captain");
+  const auto removeVia = [&] {
+    click("team-rider-menu-" + tomas);
+    settle();
+    QMenu* menu = window->findChild<QMenu*>("team-rider-menu");
+    ASSERT_NE(menu, nullptr);
+    QAction* remove = menu->findChild<QAction*>("team-remove-rider");
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    menu->close();
+    settle();
+  };
+  removeVia();
+  ASSERT_TRUE(waitFor([&] { return shown("admin-reason-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  EXPECT_EQ(textOf("admin-reason-title"), "Remove Tomas Reyes from Harbour Flyers?");
+  EXPECT_FALSE(enabled("team-rider-menu-" + tomas)) << "busy while asking";
+  click("admin-reason-cancel");
+  waitQuiet([&] { return teamSheet()->isBusy(); });
+  EXPECT_TRUE(rpcRequests("fn_admin_remove_rider_from_team").isEmpty());
+
+  // A refusal is shown in the error colour.
+  backend.rpcError(QStringLiteral("fn_admin_remove_rider_from_team"), 400, "P0001", "The rider is under contract.");
+  removeVia();
+  ASSERT_TRUE(waitFor([&] { return shown("admin-reason-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  type("admin-reason-field", "owner asked");
+  click("admin-reason-confirm");
+  waitQuiet([&] { return teamSheet()->isBusy(); });
+  EXPECT_EQ(rpcRequests("fn_admin_remove_rider_from_team").size(), 1);
+  EXPECT_EQ(textOf("team-status"), "Remove failed: The rider is under contract.");
+  EXPECT_EQ(shown<QorTextLine>("team-status")->color(), QorColors::error());
+}
+
+TEST_F(AdminFlowTest, AManagersPageSendsNoAdminRequest) {
+  signInWithContext("manager@demo.qorvane.test");
+  const qsizetype before = adminCalls();
+  openPage();
+  EXPECT_TRUE(shown("alr-admins-only"));
+  EXPECT_FALSE(shown("admin-lookup-card"));
+  EXPECT_FALSE(shown("league-request-7e000000-0000-4000-8000-000000000001"));
+  EXPECT_EQ(adminCalls(), before);
+  EXPECT_TRUE(rpcRequests("fn_admin_league_requests").isEmpty());
+  renderAll("admin_requests_manager");
+}
+
+TEST_F(AdminFlowTest, TheFakeBackendRefusesAdminProceduresToAManager) {
+  signInWithContext("manager@demo.qorvane.test");
+  for (const char* name : {"fn_admin_set_ban", "fn_admin_set_role", "safe_credit_transfer", "fn_admin_league_requests",
+                           "fn_rider_private_status", "fn_admin_remove_rider_from_team"}) {
+    Settled<QJsonValue> answer = run(
+        qor::settle(SupabaseService::client().rpc(QString::fromLatin1(name), QJsonObject{{"p_rider", kViktor}})), &clock);
+    ASSERT_TRUE(answer.failure) << name;
+    EXPECT_EQ(withException<Error>(answer.failure, [](const Error& e) { return e.code(); }, QString()), "42501") << name;
+  }
+}
+
+}  // namespace
+}  // namespace qor::test

@@ -1,0 +1,284 @@
+// The user sheet's failure paths and the dialogs behind its controls, the
+// Discord card and the League request actions, over the demo league.
+#include "app/core/moderation/admin_console_flows.h"
+#include "app/core/team/team_context_service.h"
+#include "app/core/theme/qor_palette.h"
+#include "app/features/admin/league_requests/admin_league_requests_screen.h"
+#include "app/features/admin/views/admin_role_dialogs.h"
+#include "app/features/admin/views/discord_admin_card.h"
+#include "app/features/admin/views/user_detail_sheet.h"
+#include "lib/base/async.h"
+#include "lib/base/unhandled.h"
+#include "tests/app/features/admin/admin_test_kit.h"
+#include "tests/app/features/view_window_fixture.h"
+
+#include <QComboBox>
+
+using namespace std::chrono_literals;
+
+namespace qor::test {
+namespace {
+
+const QString kPetra = QStringLiteral("60000000-0000-4000-8000-000000000004");
+
+QCoro::Task<> openUser(QWidget* context, AdminUserRow row) {
+  co_await UserDetailSheet::show(context, row);
+}
+
+class AdminSheetsTest : public ViewWindowTest {
+ protected:
+  void SetUp() override {
+    ViewWindowTest::SetUp();
+    loadDemoLeague();
+    addBannedRider(backend);
+    openWindow({1000, 900});
+    signInAs("admin@demo.qorvane.test");
+    ASSERT_TRUE(run(TeamContextService::instance().load()));
+    host = place(new QWidget);
+  }
+  void TearDown() override {
+    AdminConsoleFlows::install({});
+    backend.releaseStalled();
+    settle();
+    closeWindow();
+    clock.advance(1s);
+    settle();
+    leaveDemoLeague();
+    ViewWindowTest::TearDown();
+  }
+  UserDetailSheet* open(const QString& id, const QString& name) {
+    AdminUserRow row;
+    row.riderId = id;
+    row.displayName = name;
+    startDetached(openUser(host, row));
+    EXPECT_TRUE(waitFor([&] { return sheet() && !sheet()->isLoading(); }));
+    clock.advance(400ms);
+    settle();
+    return sheet();
+  }
+  UserDetailSheet* sheet() const { return window->findChild<UserDetailSheet*>(); }
+  void renderAll(const QString& name) {
+    for (int width : {600, 900, 1400}) {
+      window->resize(width, 900);
+      settle();
+      for (const QorPalette* palette : {&QorPalette::light(), &QorPalette::dark()}) {
+        QorColors::activate(*palette);
+        settle();
+        grabAsShown(QStringLiteral("%1_%2_%3").arg(name).arg(width).arg(palette->isDark() ? "dark" : "light"));
+      }
+    }
+    QorColors::activate(QorPalette::light());
+    window->resize(1000, 900);
+    settle();
+  }
+  void quiet() {
+    ASSERT_TRUE(waitFor([&] { return sheet() && !sheet()->isBusy(); }));
+    clock.advance(400ms);
+    settle();
+  }
+  QWidget* host = nullptr;
+};
+
+TEST_F(AdminSheetsTest, AFailedFirstReadOffersRetryAndAFailedReloadKeepsTheValues) {
+  backend.failWith(QStringLiteral("/rest/v1/rpc/fn_rider_private_status"), 500, R"({"message":"boom"})", 1);
+  open(kViktor, "Viktor Sand");
+  EXPECT_TRUE(shown("user-load-error"));
+  EXPECT_FALSE(shown("toggle-ban-btn")) << "nothing to act on without the profile";
+  EXPECT_FALSE(shown("user-profile"));
+  auto* retry = window->findChild<QAbstractButton*>(QString(), Qt::FindChildrenRecursively);
+  Q_UNUSED(retry);
+  for (QAbstractButton* b : shown("user-load-error")->findChildren<QAbstractButton*>())
+    if (b->text() == u"Retry") b->click();
+  ASSERT_TRUE(waitFor([&] { return shown("user-profile") != nullptr; }));
+  settle();
+  EXPECT_EQ(textOf("user-kv-email"), "viktor.sand@demo.qorvane.test");
+
+  // The reload after an unban fails: the values stay and the line says so.
+  backend.failWith(QStringLiteral("/rest/v1/riders"), 500, R"({"message":"boom"})", 1);
+  click("toggle-ban-btn");
+  quiet();
+  EXPECT_TRUE(textOf("user-status").startsWith("Could not reload: ")) << textOf("user-status").toStdString();
+  EXPECT_EQ(textOf("user-kv-email"), "viktor.sand@demo.qorvane.test");
+}
+
+TEST_F(AdminSheetsTest, PasswordResetReportsItsOutcomeAndTheOwnAccountHidesBanMergeAndErase) {
+  QStringList started;
+  AdminConsoleFlows flows;
+  flows.mergeRider = [&](QWidget*, QString id, QString) -> QCoro::Task<> {
+    started << "merge:" + id;
+    co_return;
+  };
+  flows.eraseRider = [&](QWidget*, QString, QString id) -> QCoro::Task<> {
+    started << "erase:" + id;
+    co_return;
+  };
+  AdminConsoleFlows::install(flows);
+
+  open(kViktor, "Viktor Sand");
+  EXPECT_TRUE(shown("user-merge-btn"));
+  EXPECT_FALSE(shown("user-assist-btn")) << "Assist waits for the console";
+  click("user-erase-btn");
+  quiet();
+  EXPECT_EQ(started, QStringList{"erase:" + kViktor});
+
+  backend.failWith(QStringLiteral("/auth/v1/recover"), 500, R"({"msg":"mailer down"})", 1);
+  click("reset-pw-btn");
+  quiet();
+  EXPECT_TRUE(textOf("user-status").startsWith("Password reset failed: ")) << textOf("user-status").toStdString();
+  click("reset-pw-btn");
+  quiet();
+  EXPECT_EQ(textOf("user-status"), "Password reset email sent to viktor.sand@demo.qorvane.test");
+  QorModal::topmost(window.get())->close();
+  settle();
+  clock.advance(400ms);
+  settle();
+
+  open(kPetra, "Petra Holm");
+  EXPECT_FALSE(shown("toggle-ban-btn"));
+  EXPECT_FALSE(shown("user-merge-btn"));
+  EXPECT_FALSE(shown("user-erase-btn"));
+  EXPECT_TRUE(shown("reset-pw-btn"));
+  EXPECT_FALSE(shown("remove-role-admin-league")) << "an admin never drops their own admin role";
+}
+
+TEST_F(AdminSheetsTest, TheAddRoleDialogOffersByScopeAndHandsBackTheChoice) {
+  open(kViktor, "Viktor Sand");
+  click("add-role-btn");
+  ASSERT_TRUE(waitFor([&] { return shown("add-role-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  auto* roles = shown<QComboBox>("add-role-role");
+  ASSERT_NE(roles, nullptr);
+  EXPECT_EQ(roles->currentData().toString(), "press");
+  EXPECT_EQ(roles->count(), 6) << "no team roles for a rider on no team";
+  EXPECT_TRUE(shown("add-role-no-team"));
+  roles->setCurrentIndex(roles->findData("division_lead"));
+  settle();
+  type("admin-reason-field", "  new lead  ");
+  EXPECT_FALSE(enabled("add-role-confirm")) << "a division id first";
+  type("add-role-division", "   ");
+  EXPECT_FALSE(enabled("add-role-confirm"));
+  type("add-role-division", " 20000000-0000-4000-8000-000000000002 ");
+  ASSERT_TRUE(enabled("add-role-confirm"));
+  click("add-role-confirm");
+  quiet();
+  const QJsonObject sent = rpcRequests("fn_admin_set_role").last().json().toObject();
+  EXPECT_EQ(sent.value("p_role"), "division_lead");
+  EXPECT_EQ(sent.value("p_scope_type"), "division");
+  EXPECT_EQ(sent.value("p_scope_id"), "20000000-0000-4000-8000-000000000002");
+  EXPECT_EQ(sent.value("p_reason"), "new lead");
+  EXPECT_EQ(textOf("user-status"), "Role added: division_lead (division)");
+  EXPECT_EQ(textOf("user-role-division_lead-division"), "division_lead (division · 20000000)");
+
+  // Removing it asks for a reason.
+  click("remove-role-division_lead-division");
+  ASSERT_TRUE(waitFor([&] { return shown("admin-reason-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  EXPECT_EQ(textOf("admin-reason-title"), "Remove division_lead");
+  type("admin-reason-field", "done");
+  click("admin-reason-confirm");
+  quiet();
+  EXPECT_EQ(textOf("user-status"), "Role removed: division_lead");
+  EXPECT_FALSE(shown("user-role-division_lead-division"));
+  EXPECT_TRUE(shown("user-no-roles"));
+}
+
+TEST_F(AdminSheetsTest, TheDiscordCardRetriesAnUnavailableStatusAndRunsItsRepairs) {
+  int reads = 0;
+  bool failNext = true;
+  DiscordAdminCard::Api api;
+  api.status = [&]() -> QCoro::Task<DiscordAdminStatus> {
+    ++reads;
+    if (failNext) {
+      failNext = false;
+      throw Error(QStringLiteral("Exception"), QStringLiteral("Discord bot offline"));
+    }
+    QJsonObject o{{"linked_riders", 7},  {"pending", 2},       {"failed", 0},         {"sync_active", true},
+                  {"roles_used", 40},    {"roles_limit", 50},  {"channels_used", 1},  {"channels_limit", 500},
+                  {"active_riders", 20}, {"highlights_active", false}};
+    co_return DiscordAdminStatus::fromJson(o);
+  };
+  int resyncs = 0;
+  api.resyncAll = [&]() -> QCoro::Task<qint64> {
+    ++resyncs;
+    co_return 7;
+  };
+  api.retryFailed = []() -> QCoro::Task<qint64> { co_return 0; };
+  auto* card = place(new DiscordAdminCard(api));
+  ASSERT_TRUE(waitFor([&] { return shown("discord-admin-error") != nullptr; }));
+  EXPECT_EQ(textOf("discord-admin-error"), "Discord status unavailable: Discord bot offline");
+  click("discord-retry-load");
+  ASSERT_TRUE(waitFor([&] { return shown("discord-linked") != nullptr; }));
+  EXPECT_EQ(textOf("discord-linked"), "7 of 20");
+  EXPECT_EQ(textOf("discord-highlights"), "off — activated at go-live");
+  EXPECT_EQ(shown<QorTextLine>("discord-capacity")->color(), QorColors::warning());
+  EXPECT_FALSE(enabled("discord-retry-btn")) << "no failed jobs";
+  renderAll("admin_discord_card");
+  click("discord-resync-btn");
+  ASSERT_TRUE(waitFor([&] { return !card->isBusy() && resyncs == 1; }));
+  settle();
+  EXPECT_EQ(snackText(), "Queued 7 sync jobs");
+  EXPECT_EQ(reads, 3);
+}
+
+TEST_F(AdminSheetsTest, RequestActionsAskFirstAndARejectionNeedsAReason) {
+  QJsonArray requests = backend.table("league_join_requests");
+  requests.append(QJsonObject{{"request_id", "r-join"},
+                              {"team_id", "30000000-0000-4000-8000-000000000008"},
+                              {"team_name", "Lakeside Watts"},
+                              {"kind", "join"},
+                              {"status", "approved"},
+                              {"riders", 6},
+                              {"confirmed", 6}});
+  backend.setTable("league_join_requests", requests);
+  auto* screen = place(new AdminLeagueRequestsScreen);
+  ASSERT_TRUE(waitFor([&] { return shown("alr-place-r-join") != nullptr; }));
+  const QString leave = "7e000000-0000-4000-8000-000000000001";
+  renderAll("admin_league_requests");
+  EXPECT_EQ(textOf("alr-headline-" + leave), "Stonebridge CC — leave the League");
+  EXPECT_EQ(textOf("alr-note-" + leave), QString::fromUtf8("“Most of our riders move to a weekday league after this season.”"));
+
+  // Approve asks first; "Cancel" sends nothing.
+  click("alr-approve-" + leave);
+  ASSERT_TRUE(waitFor([&] { return shown("alr-confirm") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  EXPECT_FALSE(enabled("alr-approve-" + leave)) << "busy while asking";
+  click("alr-confirm-cancel");
+  ASSERT_TRUE(waitFor([&] { return !screen->isBusy(leave); }));
+  EXPECT_TRUE(rpcRequests("fn_admin_decide_league_request").isEmpty());
+
+  // Reject with a blank reason keeps the dialog open.
+  click("alr-reject-" + leave);
+  ASSERT_TRUE(waitFor([&] { return shown("alr-reject-dialog") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  type("alr-reason", "   ");
+  click("alr-reason-ok");
+  settle();
+  EXPECT_TRUE(shown("alr-reject-dialog"));
+  type("alr-reason", " Season already scheduled ");
+  click("alr-reason-ok");
+  ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_admin_decide_league_request").isEmpty() && !screen->isBusy(leave); }));
+  settle();
+  const QJsonObject decided = rpcRequests("fn_admin_decide_league_request").last().json().toObject();
+  EXPECT_EQ(decided.value("p_approve"), QJsonValue(false));
+  EXPECT_EQ(decided.value("p_note"), "Season already scheduled");
+  EXPECT_EQ(momentLineText("league_entry_handled"), "Stonebridge CC: rejected");
+  EXPECT_FALSE(shown("league-request-" + leave));
+
+  // Place asks first, then places.
+  click("alr-place-r-join");
+  ASSERT_TRUE(waitFor([&] { return shown("alr-confirm") != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  click("alr-confirm-confirm");
+  ASSERT_TRUE(waitFor([&] { return !rpcRequests("fn_admin_place_league_join").isEmpty() && !screen->isBusy("r-join"); }));
+  settle();
+  EXPECT_EQ(momentLineText("league_entry_handled"), "Lakeside Watts: placed");
+  EXPECT_TRUE(shown("alr-empty"));
+}
+
+}  // namespace
+}  // namespace qor::test
