@@ -12,6 +12,7 @@
 #include "tests/support/fake_backend/fake_deck.h"
 #include "tests/support/fake_backend/fake_discord.h"
 #include "tests/support/fake_backend/fake_discord_panel.h"
+#include "tests/support/fake_backend/fake_feedback.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_ds_live.h"
 #include "tests/support/fake_backend/fake_founding.h"
@@ -54,6 +55,7 @@
 #include "tests/support/fake_backend/fake_team_share.h"
 #include "tests/support/fake_backend/fake_wardrobe.h"
 #include "tests/support/fake_backend/fake_weekday_races.h"
+#include "tests/support/fake_backend/fake_zwift_checks.h"
 #include "tests/support/fake_backend/fake_zwift_data.h"
 
 namespace qor::test {
@@ -114,6 +116,8 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeIntervals(backend);
   installFakeWardrobe(backend);
   installFakeTeamShare(backend);
+  installFakeFeedback(backend);
+  installFakeZwiftChecks(backend);
   seedFakeDemoMail(backend);
 }
 
