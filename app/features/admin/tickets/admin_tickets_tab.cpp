@@ -23,7 +23,9 @@
 #include "lib/base/unhandled.h"
 #include "lib/ui/layout/layout_builder.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -109,6 +111,35 @@ class AssigneeAvatar : public QWidget {
 
  private:
   QString initial_;
+};
+
+// A ticket card, tappable as a whole (and with Enter or Space once focused);
+// it takes the list's width and grows with its wrapped lines.
+class TicketCard : public QorTintedBox {
+ public:
+  TicketCard(QWidget* content, std::function<void()> onTap)
+      : QorTintedBox(content, {.fill = &QorColors::surface, .border = &QorColors::border, .radius = 12,
+                               .padding = QMargins(12, 12, 12, 12)}),
+        onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) && onTap_) {
+      onTap_();
+      return;
+    }
+    QorTintedBox::keyPressEvent(event);
+  }
+
+ private:
+  std::function<void()> onTap_;
 };
 
 }  // namespace
@@ -259,12 +290,11 @@ QWidget* AdminTicketsTab::ticketCard(const FeedbackTicket& t) {
     setPlainToolTip(avatar, QStringLiteral("Assigned: ") + *t.assignedName);
     row.push_back(align(avatar, Qt::AlignVCenter));
   }
-  auto* box = new QorTintedBox(Row{std::move(row)}.widget(), {.fill = &QorColors::surface, .border = &QorColors::border,
-                                                              .radius = 12, .padding = QMargins(12, 12, 12, 12)});
   QPointer<AdminTicketsTab> self(this);
-  auto* tap = new TapTarget(box, [self, t] { startDetached(openDetail(self, t)); }, {}, t.title, 12);
-  tap->setObjectName(QStringLiteral("admin-ticket-") + t.id);
-  return tap;
+  auto* card = new TicketCard(Row{std::move(row)}.widget(), [self, t] { startDetached(openDetail(self, t)); });
+  card->setObjectName(QStringLiteral("admin-ticket-") + t.id);
+  card->setAccessibleName(t.title);
+  return card;
 }
 
 void AdminTicketsTab::rebuildBody() {

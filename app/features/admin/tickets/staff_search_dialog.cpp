@@ -180,6 +180,8 @@ void StaffSearchDialog::showResults() {
       if (modal) modal->close(QVariant(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}}));
     });
     tap->setObjectName(QStringLiteral("staff-result-") + id);
+    tap->setFillsChild(true);
+    tap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     listLayout->addWidget(tap);
   }
   auto* scroll = new QScrollArea;

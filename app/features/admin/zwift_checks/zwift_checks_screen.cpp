@@ -21,6 +21,7 @@
 #include "app/core/widgets/snack_bar.h"
 #include "lib/base/async.h"
 #include "lib/base/unhandled.h"
+#include "lib/routing/router.h"
 #include "lib/ui/layout/layout_builder.h"
 #include "lib/ui/url_launcher.h"
 
@@ -36,6 +37,7 @@ namespace {
 using namespace ui;
 
 constexpr char16_t kRefreshIcon = 0xe5d5;   // refresh
+constexpr char16_t kTicketsIcon = 0xf0e2;   // support_agent
 constexpr char16_t kErrorIcon = 0xe000;     // error
 constexpr char16_t kShieldIcon = 0xe8e8;    // verified_user
 constexpr char16_t kOpenIcon = 0xe89e;      // open_in_new
@@ -187,8 +189,15 @@ ZwiftChecksScreen::ZwiftChecksScreen(std::shared_ptr<const ZwiftChecksBackend> b
   refresh_ = refresh;
   connect(refresh, &QAbstractButton::clicked, this, [this] { reload(LoadOptions{.force = true}); });
   connect(this, &QorScreen::stateChanged, this, [this] { refresh_->setEnabled(state() != State::loading); });
+  // The support tickets' page, until the admin console links its parts.
+  auto* tickets = new QorIconButton(kTicketsIcon, 22, QorColors::textPrimary(), QStringLiteral("Support tickets"));
+  tickets->setObjectName(QStringLiteral("zwift-checks-tickets"));
+  connect(tickets, &QAbstractButton::clicked, this, [this] {
+    if (routing::Router* router = routing::Router::of(this)) startDetached(router->push(QStringLiteral("/admin/tickets")));
+  });
   static_cast<QVBoxLayout*>(layout())
-      ->insertWidget(0, new QorAppBar(Row{gap(QorSpace::s8), align(grow(title), Qt::AlignVCenter), refresh}.widget()));
+      ->insertWidget(0, new QorAppBar(
+                            Row{gap(QorSpace::s8), align(grow(title), Qt::AlignVCenter), tickets, refresh}.widget()));
 }
 
 QString ZwiftChecksScreen::errorTextOf(const std::exception_ptr& error) {
@@ -442,9 +451,11 @@ QWidget* ZwiftChecksScreen::checkCard(const ZwiftCheck& check) {
                           (check.claimant.banned ? QStringLiteral(" (banned)") : QString()),
                       QorType::bodyStyle(std::nullopt, 600), QStringLiteral("zwift-check-claimant")));
   if (!check.evidence.names.isEmpty()) rows.push_back(matchLine(check.claimant.namesMatch, check.claimant.name));
-  if (check.note)
-    rows.push_back(text(u'"' + *check.note + u'"', QorType::bodyStyle(QorColors::textSecondary()),
-                        QStringLiteral("zwift-check-note")));
+  if (check.note) {
+    QorTextStyle italic = QorType::bodyStyle(QorColors::textSecondary());
+    italic.font.setItalic(true);
+    rows.push_back(text(u'"' + *check.note + u'"', italic, QStringLiteral("zwift-check-note")));
+  }
   QString holder;
   if (!check.holder) {
     holder = QStringLiteral("Nobody holds this ID now.");

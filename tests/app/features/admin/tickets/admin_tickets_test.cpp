@@ -421,6 +421,9 @@ TEST_F(AdminTicketsTest, TheAdminAnswersATicketAndTheRiderReadsIt) {
   answerDialog("zwift-decision-confirm");
   ASSERT_TRUE(waitFor([&] { return !shown("zwift-claim-50000000-0000-4000-8000-000000000006"); }));
   EXPECT_FALSE(backend.table("zwift_id_decisions").isEmpty());
+  // The checks lead to the tickets' page.
+  click("zwift-checks-tickets");
+  ASSERT_TRUE(waitFor([&] { return appRouter().currentLocation() == "/admin/tickets"; }));
 
   // Tomas reads the answer.
   delete view;
