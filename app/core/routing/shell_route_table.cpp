@@ -167,6 +167,8 @@ std::vector<AppRouteDef> makeTable() {
   t.push_back(route("/admin/seasons/build", "SeasonBuilderScreen",
                     {query(QStringLiteral("id")), query(QStringLiteral("step"))}));
   t.push_back(route("/admin/race-builder", "RaceBuilderHubScreen"));
+  // The support tickets, until the admin console holds them as its "tickets" part.
+  t.push_back(route("/admin/tickets", "AdminTicketsScreen"));
   t.push_back(route("/admin", "AdminScreen", {query(QStringLiteral("tab"))}));
   return t;
 }

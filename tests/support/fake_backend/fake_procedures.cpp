@@ -13,6 +13,7 @@
 #include "tests/support/fake_backend/fake_deck.h"
 #include "tests/support/fake_backend/fake_discord.h"
 #include "tests/support/fake_backend/fake_discord_panel.h"
+#include "tests/support/fake_backend/fake_feedback.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_ds_live.h"
 #include "tests/support/fake_backend/fake_founding.h"
@@ -56,6 +57,7 @@
 #include "tests/support/fake_backend/fake_team_share.h"
 #include "tests/support/fake_backend/fake_wardrobe.h"
 #include "tests/support/fake_backend/fake_weekday_races.h"
+#include "tests/support/fake_backend/fake_zwift_checks.h"
 #include "tests/support/fake_backend/fake_zwift_data.h"
 
 namespace qor::test {
@@ -118,6 +120,8 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeWardrobe(backend);
   installFakeTeamShare(backend);
   installFakeJourney(backend);
+  installFakeFeedback(backend);
+  installFakeZwiftChecks(backend);
   seedFakeDemoMail(backend);
 }
 

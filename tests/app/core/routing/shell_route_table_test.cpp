@@ -26,9 +26,9 @@ class ShellRouteTableTest : public test::AppRouterFixture {
   QString endsAt(const QString& location) { return router->resolve(location).state.location; }
 };
 
-TEST_F(ShellRouteTableTest, HoldsEightyFourRoutesInTableOrderWithTheirScreens) {
+TEST_F(ShellRouteTableTest, HoldsEightyFiveRoutesInTableOrderWithTheirScreens) {
   const auto& table = shellRouteDefs();
-  ASSERT_EQ(table.size(), 84u);
+  ASSERT_EQ(table.size(), 85u);
   EXPECT_EQ(table.front().path, "/");
   EXPECT_EQ(table[9].path, "/mail");
   EXPECT_EQ(table[10].path, "/mail/new");
@@ -54,7 +54,7 @@ TEST_F(ShellRouteTableTest, EveryRouteIsReachableAndNoEarlierRouteShadowsIt) {
   std::vector<const AppRouteDef*> all;
   for (const AppRouteDef& s : topLevelRouteDefs()) all.push_back(&s);
   for (const AppRouteDef& s : shellRouteDefs()) all.push_back(&s);
-  EXPECT_EQ(all.size(), 97u);
+  EXPECT_EQ(all.size(), 98u);
   static const QRegularExpression parameter(QStringLiteral(":([A-Za-z0-9_]+)"));
   for (const AppRouteDef* s : all) {
     QString location = s->path;
