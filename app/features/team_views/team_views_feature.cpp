@@ -1,7 +1,7 @@
 #include "app/core/feature/feature_registry.h"
 #include "app/core/team/team_tab_views.h"
 #include "app/features/performance/performance_api.h"
-#include "app/features/race_plan/views/stage_plan_section.h"
+#include "app/features/race_plan/race_plan_api.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
 #include "app/features/team_views/services/team_views_api.h"
 #include "app/features/team_views/views/team_numbers_view.h"

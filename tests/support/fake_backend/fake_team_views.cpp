@@ -204,7 +204,7 @@ FakeReply teamNumbers(FakeBackend& backend, const QJsonObject& args, const FakeR
     if (text(row.toObject(), "team_id") == teamId && text(row.toObject(), "season_id") == seasonId)
       standings.insert(text(row.toObject(), "after_stage_id"), row.toObject());
   QJsonArray stages;
-  qint64 total = 0, rankSum = 0, best = 0, lastPosition = 0, previous = 0;
+  qint64 total = 0, rankSum = 0, best = 0, lastPosition = 0, previous = 0, standingPoints = -1;
   QString division;
   for (const QJsonValue& row : backend.table(QStringLiteral("stages"))) {
     const QJsonObject s = row.toObject();
@@ -229,6 +229,7 @@ FakeReply teamNumbers(FakeBackend& backend, const QJsonObject& args, const FakeR
     stages.append(entry);
     if (!after.isEmpty()) {
       previous = lastPosition = position;
+      standingPoints = after.value("total_points").toInteger();
       division = text(rowWhere(backend, QStringLiteral("divisions"), "id", text(after, "division_id")), "name");
     }
     total += mine;
@@ -247,7 +248,7 @@ FakeReply teamNumbers(FakeBackend& backend, const QJsonObject& args, const FakeR
   }
   const qint64 count = stages.size();
   QJsonObject summary{{QStringLiteral("stages_raced"), count},
-                      {QStringLiteral("points"), count ? QJsonValue(total) : QJsonValue()},
+                      {QStringLiteral("points"), standingPoints >= 0 ? QJsonValue(standingPoints) : count ? QJsonValue(total) : QJsonValue()},
                       {QStringLiteral("position"), lastPosition ? QJsonValue(lastPosition) : QJsonValue()},
                       {QStringLiteral("division_name"), division.isEmpty() ? QJsonValue() : QJsonValue(division)},
                       {QStringLiteral("avg_points"), count ? QJsonValue(double(total) / double(count)) : QJsonValue()},

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/lineups/race_role.h"
-#include "app/features/race_plan/models/race_plan.h"
+#include "app/features/race_plan/race_plan_api.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -2,6 +2,7 @@
 
 #include "app/core/theme/qor_colors.h"
 #include "app/core/theme/qor_type.h"
+#include "app/core/widgets/plain_tool_tip.h"
 #include "app/core/widgets/qor_choice_chip.h"
 #include "app/core/widgets/qor_plain_label.h"
 #include "app/core/widgets/qor_spinner.h"
@@ -141,6 +142,7 @@ QWidget* TeamNumbersView::buildContent() {
       if (self) co_await self->load();
     }));
     refresh->setObjectName(QStringLiteral("numbers-refresh"));
+    setPlainToolTip(refresh, QStringLiteral("Refresh"));
     if (n.seasons.size() > 1) {
       const QString current = chosen_.value_or(n.season ? n.season->id : QString());
       for (const SeasonRef& season : n.seasons) {
@@ -171,7 +173,7 @@ QWidget* TeamNumbersView::buildContent() {
              std::move(stageCards),
              when(!compact_ && !n.riders.isEmpty(), new TeamViewSectionLabel(QStringLiteral("RIDERS"))),
              when(!compact_ && !n.riders.isEmpty(), compact_ || n.riders.isEmpty() ? nullptr : ridersCard()),
-             when(!compact_, new TeamViewSectionLabel(QStringLiteral("SEASON HISTORY"))),
+             // The history block carries its own "SEASON HISTORY" heading.
              when(!compact_, compact_ ? nullptr : new TeamHistoryLoader(teamId_)),
              when(!compact_, Stretch{})}
           .widget();

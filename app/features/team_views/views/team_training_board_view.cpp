@@ -227,6 +227,7 @@ QWidget* TeamTrainingBoardView::buildContent() {
       if (self) co_await self->load();
     }));
     refresh->setObjectName(QStringLiteral("training-refresh"));
+    setPlainToolTip(refresh, QStringLiteral("Refresh"));
   }
   std::vector<Item> rows;
   for (const BoardRider& rider : b.riders) {

@@ -1,5 +1,6 @@
 #include "app/core/team/team_tab_views.h"
 #include "app/core/widgets/qor_tab_bar.h"
+#include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/lineup_board/models/lineup_board_model.h"
 #include "app/features/my_team/screens/my_team_screen.h"
 #include "app/features/race_plan/views/race_role_menu.h"
@@ -59,6 +60,7 @@ class TeamViewsFlowTest : public ViewWindowTest {
 
 TEST_F(TeamViewsFlowTest, ManagerEditsSavesAndTheLineupTakesTheNewDefaultRole) {
   signInAs("manager@demo.qorvane.test");
+  run(TeamContextService::instance().load());  // as the app's start does
   auto* screen = place(new MyTeamScreen);
   auto* tabs = shown<QorTabBar>(QStringLiteral("my-team-tabs"));
   ASSERT_NE(tabs, nullptr);
