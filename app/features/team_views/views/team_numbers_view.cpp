@@ -72,7 +72,12 @@ TeamNumbersView::TeamNumbersView(QString teamId, bool compact, int padding, QWid
 void TeamNumbersView::setTeamId(const QString& teamId) {
   if (teamId == teamId_) return;
   teamId_ = teamId;
+  setObjectName(QStringLiteral("numbers-") + teamId_);
+  // Nothing of the old team's numbers (nor a late answer for it) is shown for the new one.
+  loads_.invalidate();
   chosen_.reset();
+  numbers_.reset();
+  error_ = nullptr;
   startDetached(load());
 }
 

@@ -156,7 +156,12 @@ TeamTrainingBoardView::TeamTrainingBoardView(QString teamId, bool compact, QWidg
 void TeamTrainingBoardView::setTeamId(const QString& teamId) {
   if (teamId == teamId_) return;
   teamId_ = teamId;
-  expanded_.clear();  // another team's riders are not this one's
+  setObjectName((compact_ ? QStringLiteral("perf-board-") : QStringLiteral("training-")) + teamId_);
+  // Another team's board, open rows and late answers never show for this one.
+  loads_.invalidate();
+  expanded_.clear();
+  board_.reset();
+  error_ = nullptr;
   startDetached(load());
 }
 

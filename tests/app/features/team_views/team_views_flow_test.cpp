@@ -3,6 +3,8 @@
 #include "app/core/widgets/unsaved_changes_guard.h"
 #include "app/features/lineup_board/models/lineup_board_model.h"
 #include "app/features/my_team/screens/my_team_screen.h"
+#include "app/features/performance/performance_api.h"
+#include "app/features/race_plan/race_plan_api.h"
 #include "app/features/race_plan/views/race_role_menu.h"
 #include "app/features/stage_lineups/stage_lineups_api.h"
 #include "app/features/team_views/views/team_numbers_view.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 
@@ -40,6 +43,12 @@ class TeamViewsFlowTest : public ViewWindowTest {
   void TearDown() override {
     closeWindow();
     leaveDemoLeague();
+    // What the install put in other features' seams goes with this test.
+    for (TeamTabView view : {TeamTabView::tactics, TeamTabView::training, TeamTabView::numbers})
+      TeamTabViews::install(view, {});
+    installPerformanceTeamBoard({});
+    StageLineupSection::installDefaultRolesLoader({});
+    StagePlanSection::installDefaultsLoader({});
     ViewWindowTest::TearDown();
   }
   void chooseRole(const QString& riderId, const char* roleKey) {
@@ -172,6 +181,30 @@ TEST_F(TeamViewsFlowTest, NumbersAndTrainingShowTheDemoTeam) {
   EXPECT_TRUE(board->expanded().contains(kCleo));
   auto* chip = shown<FormChip>(QStringLiteral("training-form"));
   ASSERT_NE(chip, nullptr);
+}
+
+TEST_F(TeamViewsFlowTest, TheHostWaitsForTheTeamAndTheNumbersAskForTheBackendsSeason) {
+  signInAs("manager@demo.qorvane.test");
+  QStringList built;
+  auto* host = place(new TeamTabHost(
+      [&built](const QString& teamId) -> QWidget* {
+        built << teamId;
+        return new TeamNumbersView(teamId);
+      },
+      QStringLiteral("Join a team to see its pages here.")));
+  // No context yet: "No team yet", and the host asks for one itself.
+  EXPECT_TRUE(textsOf(QStringLiteral("team-view-message-title")).contains("No team yet"));
+  EXPECT_EQ(shown(QStringLiteral("team-view-retry")), nullptr);
+  ASSERT_TRUE(waitFor([&] { return built == QStringList{kTeam}; }));
+  ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("numbers-summary")) != nullptr; }));
+  // The first numbers read names no season: "p_season" goes as JSON null.
+  bool sentNull = false;
+  for (const FakeRequest& r : backend.requestsTo(QStringLiteral("/rest/v1/rpc/fn_team_numbers"))) {
+    const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+    sentNull = sentNull || (body.contains("p_season") && body.value("p_season").isNull());
+  }
+  EXPECT_TRUE(sentNull);
+  (void)host;
 }
 
 TEST_F(TeamViewsFlowTest, RendersAtThreeWidthsInBothPalettes) {

@@ -320,6 +320,30 @@ TEST_F(TeamViewsStateTest, TrainingBoardRefusedOrEmpty) {
   }
 }
 
+TEST_F(TeamViewsStateTest, NumbersAndBoardForgetTheOldTeamOnAChange) {
+  auto* numbers = place(new TeamNumbersView(QStringLiteral("a")));
+  auto* board = place(new TeamTrainingBoardView(QStringLiteral("a")));
+  api.numbersCalls.at(0).complete(TeamNumbers::fromJson(parse(R"({"team_id":"a"})")));
+  api.boardCalls.at(0).complete(TrainingBoard::fromJson(parse(R"({"team_id":"a","riders":[{"rider_id":"r","training":{}}]})")));
+  settle();
+  board->toggle(QStringLiteral("r"));
+  startDetached(numbers->load());  // a reload for team a still runs when the team changes
+  settle();
+  numbers->setTeamId(QStringLiteral("b"));
+  board->setTeamId(QStringLiteral("b"));
+  settle();
+  EXPECT_FALSE(numbers->numbers());
+  EXPECT_FALSE(board->board());
+  EXPECT_TRUE(board->expanded().isEmpty());
+  api.numbersCalls.at(1).complete(TeamNumbers::fromJson(parse(R"({"team_id":"a"})")));  // late: dropped
+  settle();
+  EXPECT_FALSE(numbers->numbers());
+  EXPECT_EQ(api.asked.last(), "board:b");
+  api.numbersCalls.at(2).complete(TeamNumbers::fromJson(parse(R"({"team_id":"b"})")));
+  settle();
+  EXPECT_EQ(numbers->numbers()->teamId, "b");
+}
+
 TEST_F(TeamViewsStateTest, StatLabelsAreCapitals) {
   auto* stat = place(new TeamViewStat(QStringLiteral("Avg pts / stage"), QStringLiteral("12.5")));
   EXPECT_EQ(textOf("team-view-stat-label"), "AVG PTS / STAGE");
