@@ -112,7 +112,10 @@ QCoro::Task<> StagePlanSection::runLoad(QPointer<StagePlanSection> self, LoadTic
   if (answer && editable(*answer) && !answer->draft && answer->status == PlanStatus::none) {
     try {
       const DefaultsLoader& loader = defaultsLoader();
-      defaults = co_await (loader ? loader(teamId) : loadDefaultTactics(teamId));
+      // The task is held in a named variable: awaiting the temporary of a
+      // conditional expression crashed once the loader really suspended.
+      QCoro::Task<std::optional<RacePlan>> asked = loader ? loader(teamId) : loadDefaultTactics(teamId);
+      defaults = co_await std::move(asked);
     } catch (const std::exception&) {
       defaults.reset();  // the editor then starts from an empty plan
     }

@@ -31,6 +31,7 @@ const QString kTeam = QStringLiteral("30000000-0000-4000-8000-000000000001");
 const QString kCleo = QStringLiteral("50000000-0000-4000-8000-000000000002");
 const QString kFelix = QStringLiteral("50000000-0000-4000-8000-000000000005");
 const QString kStage5 = QStringLiteral("40000000-0000-4000-8000-000000000005");
+const QString kStage6 = QStringLiteral("40000000-0000-4000-8000-000000000006");
 
 class TeamViewsFlowTest : public ViewWindowTest {
  protected:
@@ -100,6 +101,17 @@ TEST_F(TeamViewsFlowTest, ManagerEditsSavesAndTheLineupTakesTheNewDefaultRole) {
   ASSERT_TRUE(waitFor([&] { return section->picker() && section->picker()->model().defaultRoles().contains(kFelix); }));
   EXPECT_EQ(section->picker()->model().defaultRoles().value(kFelix), RaceRole::rouleur);
   EXPECT_FALSE(section->picker()->model().defaultRoles().contains(kCleo));
+
+  // A stage without a plan yet starts the editor from the team's defaults.
+  StagePlanSection::Inputs inputs;
+  inputs.stageId = kStage6;
+  inputs.teamId = kTeam;
+  inputs.stageLabel = QStringLiteral("Stage 6");
+  auto* plan = place(new StagePlanSection(inputs));
+  ASSERT_TRUE(waitFor([&] { return plan->editor() != nullptr; }));
+  settle();
+  EXPECT_NE(shown(QStringLiteral("plan-defaults-notice")), nullptr);
+  EXPECT_EQ(plan->editor()->plan().strategy, QStringLiteral("Ride as a block and bring Cleo to the last climb"));
   (void)screen;
 }
 
