@@ -51,6 +51,7 @@
 #include "tests/support/fake_backend/fake_team_site.h"
 #include "tests/support/fake_backend/fake_team_stats.h"
 #include "tests/support/fake_backend/fake_team_tools.h"
+#include "tests/support/fake_backend/fake_team_views.h"
 #include "tests/support/fake_backend/fake_scout_market.h"
 #include "tests/support/fake_backend/fake_team_week.h"
 #include "tests/support/fake_backend/fake_transfers.h"
@@ -103,6 +104,7 @@ void installFakeProcedures(FakeBackend& backend) {
   installFakeTeamIdentity(backend);
   installFakeZrl(backend);
   installFakeTeamStats(backend);
+  installFakeTeamViews(backend);  // before the briefing room: its tactics read is the team views'
   installFakeBriefingRoom(backend);
   installFakePelotonStats(backend);
   installFakePelotonLookup(backend);

@@ -85,8 +85,8 @@ QCoro::Task<std::optional<RacePlan>> BriefingReads::defaultTactics(QString teamI
   const QJsonObject args{{QStringLiteral("p_team"), teamId}};
   const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_team_tactics"), args);
   if (!answer.isObject()) co_return std::nullopt;
-  // The tactics answer is the plan's own JSON form (as the plan section reads it).
-  std::optional<RacePlan> plan = RacePlan::fromJson(answer);
+  // The tactics record holds the standing plan under "defaults".
+  std::optional<RacePlan> plan = RacePlan::fromJson(answer.toObject().value(QStringLiteral("defaults")));
   if (!plan || plan->isEmpty()) co_return std::nullopt;
   co_return plan;
 }

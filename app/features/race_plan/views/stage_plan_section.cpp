@@ -30,7 +30,9 @@ constexpr char16_t kArea[] = u"StagePlanSection";
 QCoro::Task<std::optional<RacePlan>> loadDefaultTactics(QString teamId) {
   const QJsonObject args{{QStringLiteral("p_team"), teamId}};
   const QJsonValue answer = co_await SupabaseService::client().rpc(QStringLiteral("fn_team_tactics"), args);
-  std::optional<RacePlan> plan = RacePlan::fromJson(answer);
+  // The tactics record holds the standing plan under "defaults".
+  std::optional<RacePlan> plan = answer.isObject() ? RacePlan::fromJson(answer.toObject().value(QStringLiteral("defaults")))
+                                                   : std::nullopt;
   if (!plan) co_return std::nullopt;
   RacePlan start = plan->copyWith({.phases = QList<PlanPhase>{}, .keyMoments = QList<KeyMoment>{}});
   if (start.isEmpty()) co_return std::nullopt;
@@ -52,6 +54,7 @@ bool editable(const StagePlanView& view) { return view.canEdit && !view.closed &
 
 }  // namespace
 
+void StagePlanSection::installDefaultsLoader(DefaultsLoader loader) { defaultsLoader() = std::move(loader); }
 void StagePlanSection::setDefaultsLoaderForTesting(DefaultsLoader loader) { defaultsLoader() = std::move(loader); }
 
 StagePlanSection::StagePlanSection(Inputs inputs, QWidget* parent) : QWidget(parent), in_(std::move(inputs)) {
@@ -109,7 +112,10 @@ QCoro::Task<> StagePlanSection::runLoad(QPointer<StagePlanSection> self, LoadTic
   if (answer && editable(*answer) && !answer->draft && answer->status == PlanStatus::none) {
     try {
       const DefaultsLoader& loader = defaultsLoader();
-      defaults = co_await (loader ? loader(teamId) : loadDefaultTactics(teamId));
+      // The task is held in a named variable: awaiting the temporary of a
+      // conditional expression crashed once the loader really suspended.
+      QCoro::Task<std::optional<RacePlan>> asked = loader ? loader(teamId) : loadDefaultTactics(teamId);
+      defaults = co_await std::move(asked);
     } catch (const std::exception&) {
       defaults.reset();  // the editor then starts from an empty plan
     }

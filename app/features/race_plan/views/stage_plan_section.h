@@ -53,6 +53,8 @@ class StagePlanSection : public QWidget {
   const std::optional<StagePlanView>& view() const { return view_; }
   PlanEditor* editor() const { return editor_; }
 
+  // The team views install the loader of the default tactics' plan start.
+  static void installDefaultsLoader(DefaultsLoader loader);
   static void setDefaultsLoaderForTesting(DefaultsLoader loader);
 
  private:

@@ -19,7 +19,19 @@
 
 namespace qor {
 
-StageLineupSection::StageLineupSection(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs)) {
+namespace {
+StageLineupSection::DefaultRolesLoader& installedRolesLoader() {
+  static StageLineupSection::DefaultRolesLoader loader;
+  return loader;
+}
+}  // namespace
+
+void StageLineupSection::installDefaultRolesLoader(DefaultRolesLoader loader) {
+  installedRolesLoader() = std::move(loader);
+}
+
+StageLineupSection::StageLineupSection(Inputs inputs, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)), rolesLoader_(installedRolesLoader()) {
   setObjectName(QStringLiteral("lineup-") + inputs_.stageId);
   new QVBoxLayout(this);
   layout()->setContentsMargins(0, 0, 0, 0);

@@ -40,6 +40,8 @@ class StageLineupSection : public QWidget {
   void setInputs(Inputs inputs);
   void setApi(StageLineupApi* api) { api_ = api; }
   void setDefaultRolesLoader(DefaultRolesLoader loader) { rolesLoader_ = std::move(loader); }
+  // The loader of every section that was given none (the team views install it).
+  static void installDefaultRolesLoader(DefaultRolesLoader loader);
   QCoro::Task<> load();
 
   const std::optional<LineupBoard>& board() const { return board_; }
