@@ -106,6 +106,8 @@ TEST_F(UserHooksTest, SignOutDropsEveryUsersStateInItsOrderAndAsksForNothing) {
                                                      "pending invite",
                                                      // which teams' invite cards were opened
                                                      "invite cards",
+                                                     // the user's guided journey
+                                                     "journey",
                                                      // the mail cache and badge
                                                      "mail",
                                                      // the recipients held for the user and their drafts

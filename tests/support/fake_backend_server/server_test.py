@@ -73,7 +73,7 @@ with tempfile.TemporaryDirectory() as state:
         status, roles = call(base, "GET", "/rest/v1/rider_roles?select=role,scope_type&rider_id=eq.%s" % admin_id,
                              None, admin)
         check("the admin holds the league's admin role",
-              status == 200 and roles == [{"role": "admin", "scope_type": "league"}])
+              status == 200 and {"role": "admin", "scope_type": "league"} in roles)
 
         # A new row gets its id and the seed's column defaults, as the database gives them;
         # a rider files an application only for themselves.

@@ -180,7 +180,8 @@ class AdminServiceTest : public DemoLeagueServiceTest {
 TEST_F(AdminServiceTest, TheUserSearchTakesTheQueryLiterallyAndReadsRows) {
   asAdmin();
   // Riders are listed with their private row (the inner join): the demo
-  // accounts and the banned rider; more than 20 are cut at 20.
+  // accounts, the demo's banned free agent and the kit's banned rider; more
+  // than 20 are cut at 20.
   QJsonArray priv = backend.table("riders_private");
   QJsonArray riders = backend.table("riders");
   for (int i = 0; i < 30; ++i) {
@@ -195,7 +196,7 @@ TEST_F(AdminServiceTest, TheUserSearchTakesTheQueryLiterallyAndReadsRows) {
   backend.setTable("riders_private", priv);
   const QList<AdminUserRow> all = drive(AdminService::instance().searchUsers("   "));
   EXPECT_EQ(all.size(), 20);
-  EXPECT_EQ(all.last().displayName, "Zed 14");
+  EXPECT_EQ(all.last().displayName, "Zed 13");
   EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const AdminUserRow& a, const AdminUserRow& b) {
     return a.displayName.compare(b.displayName, Qt::CaseInsensitive) < 0;
   }));
