@@ -42,7 +42,7 @@ TEST_F(ShellNavigationTest, TheSidebarKeepsItsPlaceAndFocusAndShowsTheActiveTile
   ASSERT_GT(bar->maximum(), 100) << "the admin list outgrows a short window";
 
   // The user scrolls part-way down and puts the focus on a tile in view.
-  bar->setValue(bar->maximum() / 2);
+  bar->setValue(bar->maximum() * 3 / 4);
   const QList<QWidget*> shown = tilesInView(QStringLiteral("shell-side-/admin?tab="), list);
   ASSERT_GE(shown.size(), 2);
   QPointer<QWidget> focused = shown.first();
