@@ -172,4 +172,39 @@ QCoro::Task<std::optional<QString>> showAdminAmountDialog(QWidget* context, QStr
   co_return co_await showQorDialog<QString>(context, std::move(builder));
 }
 
+bool AdminDetailSheet::begin() {
+  if (busy_) return false;
+  busy_ = true;
+  refreshEnabled();
+  return true;
+}
+
+void AdminDetailSheet::end() {
+  busy_ = false;
+  refreshEnabled();
+  Q_EMIT settled();
+}
+
+void AdminDetailSheet::setStatus(const QString& text, bool failure) {
+  status_ = text;
+  statusFailure_ = failure;
+}
+
+void AdminDetailSheet::refreshEnabled() {
+  for (const QPointer<QPushButton>& b : actions_)
+    if (b) b->setEnabled(!busy_);
+}
+
+QPushButton* AdminDetailSheet::action(QPushButton* button) {
+  actions_.append(button);
+  button->setEnabled(!busy_);
+  return button;
+}
+
+QWidget* AdminDetailSheet::statusLine(const QString& key) const {
+  if (!status_) return nullptr;
+  return adminStatusLine(*status_, statusFailure_ ? ColorSource(&QorColors::error) : ColorSource(&QorColors::success),
+                         key);
+}
+
 }  // namespace qor

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -49,6 +50,42 @@ QWidget* adminLedgerLines(const QList<QJsonObject>& ledger, const QString& keyPr
 
 // The sheet's status line at its foot.
 QorTextLine* adminStatusLine(const QString& text, ColorSource color, const QString& key);
+
+// What the user and team sheets share: one action at a time, from a tap
+// until its reload has ended, with every action button the sheet made
+// disabled meanwhile, and the outcome of the last one in the status line.
+class AdminDetailSheet : public QWidget {
+  Q_OBJECT
+ public:
+  using QWidget::QWidget;
+
+  bool isBusy() const { return busy_; }
+  const std::optional<QString>& status() const { return status_; }
+
+ Q_SIGNALS:
+  void settled();  // a load or an action ended
+
+ protected:
+  // Marks the sheet busy for a tap; false when an action already runs.
+  bool begin();
+  void end();
+  // Sets the status line; a failure shows in the error colour.
+  void setStatus(const QString& text, bool failure);
+  // Tracks an action button: disabled while the sheet is busy.
+  QPushButton* action(QPushButton* button);
+  // Forgets the buttons of the content a rebuild replaces.
+  void forgetActions() { actions_.clear(); }
+  // The status line under the key, when there is a status.
+  QWidget* statusLine(const QString& key) const;
+
+ private:
+  void refreshEnabled();
+
+  std::optional<QString> status_;
+  bool statusFailure_ = false;
+  bool busy_ = false;
+  QList<QPointer<QPushButton>> actions_;
+};
 
 // A ledger amount rounded to a whole number (half away from zero).
 qint64 adminLedgerAmount(const QJsonObject& row);

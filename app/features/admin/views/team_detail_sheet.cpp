@@ -200,38 +200,14 @@ QCoro::Task<> TeamDetailSheet::load(QPointer<TeamDetailSheet> self, LoadTicket t
   Q_EMIT self->settled();
 }
 
-bool TeamDetailSheet::begin() {
-  if (busy_) return false;
-  busy_ = true;
-  refreshEnabled();
-  return true;
-}
 
-void TeamDetailSheet::end() {
-  busy_ = false;
-  refreshEnabled();
-  Q_EMIT settled();
-}
 
-void TeamDetailSheet::setStatus(const QString& text, bool failure) {
-  status_ = text;
-  statusFailure_ = failure;
-}
 
-void TeamDetailSheet::refreshEnabled() {
-  for (const QPointer<QPushButton>& b : actions_)
-    if (b) b->setEnabled(!busy_);
-}
 
-QPushButton* TeamDetailSheet::action(QPushButton* button) {
-  actions_.append(button);
-  button->setEnabled(!busy_);
-  return button;
-}
 
 void TeamDetailSheet::rebuild() {
   using namespace ui;
-  actions_.clear();
+  forgetActions();
   if (content_) {
     body_->removeWidget(content_);
     content_->deleteLater();
@@ -267,10 +243,7 @@ void TeamDetailSheet::rebuild() {
       items.push_back(line);
     }
     if (adminFlag()) items.push_back(dangerSection());
-    if (status_)
-      items.push_back(adminStatusLine(*status_,
-                                      statusFailure_ ? ColorSource(&QorColors::error) : ColorSource(&QorColors::success),
-                                      QStringLiteral("team-status")));
+    if (QWidget* line = statusLine(QStringLiteral("team-status"))) items.push_back(line);
     Column{gap(QorSpace::s12), std::move(items)}.into(content_);
   }
   body_->addWidget(content_);
@@ -379,7 +352,7 @@ QWidget* TeamDetailSheet::rosterSection() {
 }
 
 void TeamDetailSheet::openRiderMenu(const QJsonObject& rosterRow, QWidget* anchor) {
-  if (busy_) return;
+  if (isBusy()) return;
   QPointer<TeamDetailSheet> self(this);
   const QString riderId = riderIdOf(rosterRow);
   const QString name = riderNameOf(rosterRow);

@@ -2,6 +2,7 @@
 
 #include "app/core/roles/team_roles.h"
 #include "app/features/admin/services/admin_service.h"
+#include "app/features/admin/views/admin_sheet_parts.h"
 #include "lib/base/load_ticket.h"
 
 #include <QJsonObject>
@@ -39,7 +40,7 @@ QCoro::Task<std::optional<OwnershipTransfer>> showTransferOwnershipDialog(QWidge
 // A league admin's sheet for one team: facts, roster with team roles,
 // treasury, and the per-team actions. One action at a time: from a tap until
 // its reload has ended the sheet's actions are disabled.
-class TeamDetailSheet : public QWidget {
+class TeamDetailSheet : public AdminDetailSheet {
   Q_OBJECT
  public:
   TeamDetailSheet(QorModal& modal, AdminTeamRow row);
@@ -47,12 +48,8 @@ class TeamDetailSheet : public QWidget {
 
   static QCoro::Task<> show(QWidget* context, AdminTeamRow row);
 
-  bool isBusy() const { return busy_; }
   bool isLoading() const { return loading_; }
-  const std::optional<QString>& status() const { return status_; }
 
- Q_SIGNALS:
-  void settled();
 
  private:
   static QCoro::Task<> load(QPointer<TeamDetailSheet> self, LoadTicket ticket);
@@ -64,12 +61,7 @@ class TeamDetailSheet : public QWidget {
   static QCoro::Task<> changeDivision(QPointer<TeamDetailSheet> self, std::optional<QString> current);
   static QCoro::Task<> consoleFlow(QPointer<TeamDetailSheet> self, int which);
 
-  bool begin();
-  void end();
-  void setStatus(const QString& text, bool failure);
   void rebuild();
-  void refreshEnabled();
-  QPushButton* action(QPushButton* button);
   void openRiderMenu(const QJsonObject& rosterRow, QWidget* anchor);
   bool adminFlag() const;
 
@@ -88,13 +80,9 @@ class TeamDetailSheet : public QWidget {
   QList<QJsonObject> ledger_;
   bool loading_ = true;
   std::exception_ptr loadError_;
-  std::optional<QString> status_;
-  bool statusFailure_ = false;
-  bool busy_ = false;
   LoadTickets tickets_;
   QVBoxLayout* body_ = nullptr;
   QWidget* content_ = nullptr;
-  QList<QPointer<QPushButton>> actions_;
 };
 
 }  // namespace qor

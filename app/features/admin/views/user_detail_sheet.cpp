@@ -51,7 +51,7 @@ QString roleLabelOf(const QJsonObject& row) {
 
 }  // namespace
 
-UserDetailSheet::UserDetailSheet(AdminUserRow row, QWidget* parent) : QWidget(parent), row_(std::move(row)) {
+UserDetailSheet::UserDetailSheet(AdminUserRow row, QWidget* parent) : AdminDetailSheet(parent), row_(std::move(row)) {
   setObjectName(QStringLiteral("user-detail-sheet"));
   body_ = new QVBoxLayout(this);
   body_->setContentsMargins(QorSpace::s16, QorSpace::s16, QorSpace::s16, QorSpace::s24);
@@ -139,38 +139,14 @@ QCoro::Task<> UserDetailSheet::load(QPointer<UserDetailSheet> self, LoadTicket t
   Q_EMIT self->settled();
 }
 
-bool UserDetailSheet::begin() {
-  if (busy_) return false;
-  busy_ = true;
-  refreshEnabled();
-  return true;
-}
 
-void UserDetailSheet::end() {
-  busy_ = false;
-  refreshEnabled();
-  Q_EMIT settled();
-}
 
-void UserDetailSheet::setStatus(const QString& text, bool failure) {
-  status_ = text;
-  statusFailure_ = failure;
-}
 
-void UserDetailSheet::refreshEnabled() {
-  for (const QPointer<QPushButton>& b : actions_)
-    if (b) b->setEnabled(!busy_);
-}
 
-QPushButton* UserDetailSheet::action(QPushButton* button) {
-  actions_.append(button);
-  button->setEnabled(!busy_);
-  return button;
-}
 
 void UserDetailSheet::rebuild() {
   using namespace ui;
-  actions_.clear();
+  forgetActions();
   if (zwiftData_) {
     zwiftData_->setParent(this);
     zwiftData_->hide();
@@ -197,10 +173,7 @@ void UserDetailSheet::rebuild() {
     Column{header(), Space{QorSpace::s16}, error}.into(content_);
   } else {
     std::vector<Item> items{header(), profileSection(), rolesSection(), economySection(), accountSection()};
-    if (status_)
-      items.push_back(adminStatusLine(*status_,
-                                      statusFailure_ ? ColorSource(&QorColors::error) : ColorSource(&QorColors::success),
-                                      QStringLiteral("user-status")));
+    if (QWidget* line = statusLine(QStringLiteral("user-status"))) items.push_back(line);
     Column{gap(QorSpace::s12), std::move(items)}.into(content_);
   }
   body_->addWidget(content_);

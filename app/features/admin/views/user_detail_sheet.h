@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/features/admin/services/admin_service.h"
+#include "app/features/admin/views/admin_sheet_parts.h"
 #include "lib/base/load_ticket.h"
 
 #include <QJsonObject>
@@ -24,7 +25,7 @@ class AdminZwiftDataRow;
 // ledger, and the per-user actions. Each action reports in the status line at
 // the foot ("user-status") and re-reads the sheet; from a tap until its
 // reload has ended the sheet is busy and its actions are disabled.
-class UserDetailSheet : public QWidget {
+class UserDetailSheet : public AdminDetailSheet {
   Q_OBJECT
  public:
   explicit UserDetailSheet(AdminUserRow row, QWidget* parent = nullptr);
@@ -33,12 +34,8 @@ class UserDetailSheet : public QWidget {
   // Opens the sheet for the row; completes when it is closed.
   static QCoro::Task<> show(QWidget* context, AdminUserRow row);
 
-  bool isBusy() const { return busy_; }
   bool isLoading() const { return loading_; }
-  const std::optional<QString>& status() const { return status_; }
 
- Q_SIGNALS:
-  void settled();  // a load or an action ended
 
  private:
   static QCoro::Task<> load(QPointer<UserDetailSheet> self, LoadTicket ticket);
@@ -51,19 +48,12 @@ class UserDetailSheet : public QWidget {
   static QCoro::Task<> editZwiftId(QPointer<UserDetailSheet> self);
   static QCoro::Task<> consoleFlow(QPointer<UserDetailSheet> self, int which);
 
-  // Marks the sheet busy for a tap; false when an action already runs.
-  bool begin();
-  void end();
-  // Sets the status line; a failure shows in the error colour.
-  void setStatus(const QString& text, bool failure);
   void rebuild();
-  void refreshEnabled();
   QWidget* header();
   QWidget* profileSection();
   QWidget* rolesSection();
   QWidget* economySection();
   QWidget* accountSection();
-  QPushButton* action(QPushButton* button);
 
   bool editingSelf() const;
   bool viewerIsAdmin() const;
@@ -81,14 +71,10 @@ class UserDetailSheet : public QWidget {
   bool loading_ = true;
   bool loaded_ = false;
   std::exception_ptr loadError_;
-  std::optional<QString> status_;
-  bool statusFailure_ = false;
-  bool busy_ = false;
   LoadTickets tickets_;
   QVBoxLayout* body_ = nullptr;
   QWidget* content_ = nullptr;
   QPointer<AdminZwiftDataRow> zwiftData_;
-  QList<QPointer<QPushButton>> actions_;
 };
 
 }  // namespace qor
