@@ -200,11 +200,6 @@ QCoro::Task<> TeamDetailSheet::load(QPointer<TeamDetailSheet> self, LoadTicket t
   Q_EMIT self->settled();
 }
 
-
-
-
-
-
 void TeamDetailSheet::rebuild() {
   using namespace ui;
   forgetActions();

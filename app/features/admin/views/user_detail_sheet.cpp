@@ -139,11 +139,6 @@ QCoro::Task<> UserDetailSheet::load(QPointer<UserDetailSheet> self, LoadTicket t
   Q_EMIT self->settled();
 }
 
-
-
-
-
-
 void UserDetailSheet::rebuild() {
   using namespace ui;
   forgetActions();
