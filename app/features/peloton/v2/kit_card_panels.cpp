@@ -153,7 +153,7 @@ void TeamCardPanel::placeCard(int width) {
   auto* card = new LiveKitCard(identity_, KitCardVariant::team, facts_, design_, width, this);
   card->setObjectName(QStringLiteral("team-card-live"));
   if (card_) {
-    column_->replaceWidget(card_, card);
+    delete column_->replaceWidget(card_, card);  // the layout hands back the old card's item
     card_->deleteLater();
   } else {
     column_->addWidget(card, 0, Qt::AlignHCenter);

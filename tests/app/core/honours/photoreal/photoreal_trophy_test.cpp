@@ -472,12 +472,17 @@ TEST_F(PhotorealTrophyLoads, ACabinetPieceIsDrawnUntilItsSweepArrivesAndTheScene
   for (int n : {3, 4}) files << QStringLiteral("sweep_medal_gold_stage_f%1_256").arg(n);
   describe(description(files));
   for (const QString& f : files) source->put(f, Qt::darkYellow);
+  // The description waits, so the pictures are surely still on their way at the first drawing.
+  const QString described = PhotorealTrophySprites::folder() + "sprites.json";
+  source->gates.insert(described, Completer<>());
   const PhotorealTrophyPieceArt art;
   const DrawnTrophyPieceArt drawn;
   const TrophyStack medal{{trophy("medal", 1)}};
   QSignalSpy told(&TrophyPieceArtChanges::instance(), &TrophyPieceArtChanges::changed);
 
   EXPECT_EQ(pieceDrawing(art, medal, 3), pieceDrawing(drawn, medal, 3)) << "the drawn trophy while it loads";
+  EXPECT_FALSE(art.settled(medal, Qt::blue));
+  source->gates[described].complete();
   ASSERT_TRUE(waitUntil([&] { return art.showsPhotoreal(medal, Qt::blue); }));
   ASSERT_TRUE(waitUntil([&] { return told.count() > 0; })) << "the scenes draw their pieces again";
   const QImage shown = pieceDrawing(art, medal, 3);
