@@ -72,6 +72,16 @@ class TeamViewsStateTest : public ViewWindowTest {
   }
   void TearDown() override {
     closeWindow();
+    // Calls a test left unanswered end now, so the loads waiting on them finish and free themselves.
+    const auto endAll = [](auto& calls) {
+      for (auto& call : calls)
+        if (!call.isCompleted()) call.complete(std::nullopt);
+    };
+    endAll(api.tacticsCalls);
+    endAll(api.saveCalls);
+    endAll(api.numbersCalls);
+    endAll(api.boardCalls);
+    settle();
     TeamViewsApi::setInstanceForTesting(nullptr);
     ViewWindowTest::TearDown();
   }
