@@ -60,8 +60,14 @@ BlockingPage::~BlockingPage() {
 bool BlockingPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget()) {
     if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    // Anything the window adds later (sheets, snack bars) stays below the gate.
-    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) raise();
+    // Anything the window adds later stays below the gate, except the
+    // message bar: the gate's own "Update now" may have to say it failed.
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+      raise();
+      for (QWidget* child : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->objectName().startsWith(QLatin1String("snack-bar")) || child->property("qorSnackBar").toBool())
+          child->raise();
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

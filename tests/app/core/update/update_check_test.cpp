@@ -130,6 +130,13 @@ TEST_F(UpdateCheckTest, TheForcedGateCannotBeLeftAndUpdateNowKeepsIt) {
   applyResult = false;
   press("update-required-now");
   EXPECT_EQ(snack(), QStringLiteral("The update couldn't be downloaded and checked. Try again later."));
+  // The message stands above the gate, or the user would never read it.
+  QWidget* bar = nullptr;
+  for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->objectName().startsWith("snack-bar")) bar = child;
+  ASSERT_TRUE(bar);
+  const QObjectList order = window.children();
+  EXPECT_GT(order.indexOf(bar), order.indexOf(window.findChild<BlockingPage*>()));
 }
 
 TEST_F(UpdateCheckTest, AHandCheckSaysWhatItFound) {
