@@ -12,6 +12,7 @@
 #include "app/core/season_blocks/season_blocks_install.h"
 #include "app/core/team/team_install.h"
 #include "app/core/team_identity/team_marks_install.h"
+#include "app/core/update/update_install.h"
 #include "app/core/zwift/zwift_install.h"
 
 namespace qor {
@@ -33,6 +34,7 @@ void installCoreConcerns(FeatureRegistry& registry) {
   installTeamMarks(registry);
   installRiderBlocks();
   installSeasonBlocks(registry);
+  installUpdate(registry);
 }
 
 void installModule(FeatureRegistry& registry) {

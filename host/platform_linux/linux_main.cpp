@@ -8,6 +8,9 @@
 #include "host/platform_linux/linux_host_platform.h"
 #include "host/platform_linux/linux_module_library.h"
 #include "host/platform_linux/qt_window_system.h"
+#include "host/platform_linux/restart_wait.h"
+#include "host/platform_linux/instance_protocol.h"
+#include "host/core/host_constants.h"
 
 #include <QApplication>
 
@@ -22,6 +25,8 @@ int main(int argc, char** argv) {
 
   const ProjectLayout layout{u'/', u"libapp.so"};
   // Its notifiers go before the application object does.
+  // A restart after an update: the old instance lets go of the lock first.
+  waitForReplacedInstanceAt(ipc::socketPathFor(kInstanceLockName));
   auto server = std::make_unique<ipc::InstanceServer>();
   LinuxHostPlatform platform(arguments, *server);
   // A second start with a link hands it over before it loads the module or

@@ -2,6 +2,7 @@
 // with the demo league when no backend is configured):
 //   fake_backend_server --port 0 --seed demo_league.json --port-file /tmp/port
 //   QOR_BACKEND_URL=http://127.0.0.1:<port> QOR_PUBLISHABLE_KEY=sb_publishable_local ./qor_app
+#include "tests/support/fake_backend/fake_update.h"
 #include "tests/support/fake_backend/fake_backend.h"
 #include "tests/support/fake_backend/fake_dm.h"
 #include "tests/support/fake_backend/fake_ds_live.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
   }
   // Procedures that write to the tables, which a seed's fixed answers cannot do.
   qor::test::installFakeProcedures(backend);
+  // The release manifests of the update check: newer, required, tampered and current.
+  qor::test::installFakeUpdateServer(backend);
   // A new offer arrives over realtime while the app runs.
   qor::test::scheduleFakeDemoMailArrival(backend, 45000);
   // A direct conversation that is opened gets an answer a few seconds later.

@@ -1,0 +1,382 @@
+#include "app/core/update/update_controller.h"
+
+#include "app/core/backend/supabase_service.h"
+#include "app/core/routing/app_router.h"
+#include "app/core/update/manifest_fetcher.h"
+#include "app/core/update/update_rechecks.h"
+#include "app/core/update/update_service.h"
+#include "app/core/update/update_snooze.h"
+#include "app/core/update/version.h"
+#include "app/core/update/widgets/update_gates.h"
+#include "app/core/widgets/qor_sheet.h"
+#include "app/core/widgets/snack_bar.h"
+#include "lib/base/log.h"
+#include "lib/base/time_limit.h"
+#include "lib/base/unhandled.h"
+#include "lib/net/http_types.h"
+#include "lib/routing/router.h"
+
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace qor {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kAppName = QStringLiteral("Qorvane Dizuro");
+
+bool defaultRaceDayCurrent(QWidget* context) {
+  const routing::Router* router = context ? routing::Router::of(context) : nullptr;
+  if (!router) return false;
+  const QString location = router->currentLocation();
+  return location.startsWith(QStringLiteral("/race-day/")) || location.startsWith(QStringLiteral("/race-live/"));
+}
+
+QCoro::Task<std::optional<UpdateManifest>> defaultFetch() {
+  ManifestFetcher fetcher;
+  co_return co_await fetcher.fetch();
+}
+
+UpdateEnvironment defaults() {
+  UpdateEnvironment env;
+  env.fetch = &defaultFetch;
+  env.apply = &applyVerifiedInstaller;
+  env.restart = &restartApp;
+  env.raceDayCurrent = &defaultRaceDayCurrent;
+  return env;
+}
+
+bool applying = false;
+
+}  // namespace
+
+UpdateEnvironment& updateEnvironment() {
+  static UpdateEnvironment env = defaults();
+  return env;
+}
+
+void resetUpdateEnvironmentForTesting() {
+  updateEnvironment() = defaults();
+  applying = false;
+}
+
+bool installerMatches(const QByteArray& sha256Hex, const QString& expected) {
+  return !expected.isEmpty() && QString::fromLatin1(sha256Hex).compare(expected, Qt::CaseInsensitive) == 0;
+}
+
+QCoro::Task<bool> applyVerifiedInstaller(QWidget* context, UpdateManifest manifest) {
+  QPointer<QWidget> guard(context);
+  const auto entry = manifest.forPlatform(platformName());
+  if (!entry || !entry->bundleUrl || !entry->bundleSha256) co_return false;
+  if (entry->bundleUrl->scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) co_return false;
+  if (!SupabaseService::isInitialized()) co_return false;
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+  QString name = QFileInfo(entry->bundleUrl->path()).fileName();
+  if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name = QStringLiteral("qor-installer");
+  const QString target = QDir(folder).filePath(QStringLiteral("qor-update-") + manifest.version.section('+', 0, 0) +
+                                               QLatin1Char('-') + name);
+  const QString partial = target + QStringLiteral(".part");
+  bool ok = false;
+  try {
+    std::shared_ptr<net::HttpClient> http = SupabaseService::sharedHttp();
+    net::HttpRequest request = net::HttpRequest::plain("GET", *entry->bundleUrl);
+    request.followRedirects = false;  // the installer comes from the manifest's host only
+    net::HttpResponse response = co_await withTimeLimit(http->send(request), 30s, QStringLiteral("installer"));
+    if (response.status == 200 && response.body) {
+      QFile file(partial);
+      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        bool written = true;
+        while (auto chunk = co_await withTimeLimit(response.body->next(), 30s, QStringLiteral("installer body"))) {
+          hash.addData(*chunk);
+          if (file.write(*chunk) != chunk->size()) {
+            written = false;
+            response.body->cancel();
+            break;
+          }
+        }
+        file.close();
+        ok = written && installerMatches(hash.result().toHex(), *entry->bundleSha256);
+      }
+    }
+  } catch (const std::exception& e) {
+    log("Update", QStringLiteral("installer download failed: %1").arg(QString::fromUtf8(e.what())));
+  }
+  if (!ok) {
+    QFile::remove(partial);
+    co_return false;
+  }
+  QFile::remove(target);
+  if (!QFile::rename(partial, target)) co_return false;
+  co_return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+}
+
+namespace {
+
+// The apply step of the gate and the sheet: the client keeps running and a
+// gate stays. A second press while one runs does nothing.
+QCoro::Task<> applyUpdate(QPointer<QWidget> context, UpdateManifest manifest) {
+  if (applying) co_return;
+  applying = true;
+  bool opened = false;
+  try {
+    opened = co_await updateEnvironment().apply(context, std::move(manifest));
+  } catch (...) {
+    opened = false;
+  }
+  applying = false;
+  if (!opened && context)
+    _snack(context, QStringLiteral("The update couldn't be downloaded and checked. Try again later."));
+}
+
+std::function<void()> applyAction(QPointer<QWidget> context, const UpdateManifest& manifest) {
+  return [context, manifest] { startDetached(applyUpdate(context, manifest)); };
+}
+
+// Automatic runs do not cover a race-day page: the gate or the sheet waits
+// until that page is left.
+QCoro::Task<bool> waitPastRaceDay(QPointer<QWidget> context, bool showUpToDate) {
+  if (showUpToDate) co_return bool(context);
+  while (context && updateEnvironment().raceDayCurrent && updateEnvironment().raceDayCurrent(context))
+    co_await delay(kRaceDayPoll);
+  co_return bool(context);
+}
+
+struct PatchRun {
+  Completer<_PatchOutcome> done;
+};
+
+QCoro::Task<> runPatchLayerInto(Completer<_PatchOutcome> done, QPointer<QWidget> context, std::optional<int> floor,
+                                UpdateSession& session, bool showUpToDate) {
+  CodePushPatchService& service = updateEnvironment().patches ? *updateEnvironment().patches : defaultPatchService();
+  std::function<QCoro::Task<RestartOutcome>(QWidget*)> restart = updateEnvironment().restart;
+  QCoro::Task<_PatchOutcome> layer =
+      _runPatchLayer(context, floor, platformName(), showUpToDate, RestartMarkerStore{}, service, restart, session);
+  _PatchOutcome outcome = co_await std::move(layer);
+  session.checking = false;
+  done.complete(std::move(outcome));
+}
+
+}  // namespace
+
+bool _modalOnTop(const QWidget* context) {
+  if (!context) return false;
+  return QorModal::topmost(context->window()) != nullptr;
+}
+
+void _snack(QWidget* context, const QString& text) {
+  if (!context) return;
+  hideSnackBar(context);
+  showSnackBar(context, text);
+}
+
+QCoro::Task<> _showBlocking(QWidget* context, UpdateSession& session, QWidget* gate) {
+  session.gateShown = true;
+  if (!context || !context->window()) {
+    delete gate;
+    session.gateShown = false;
+    co_return;
+  }
+  auto* page = new BlockingPage(context->window(), gate);
+  co_await page->gone();
+  session.gateShown = false;
+}
+
+QCoro::Task<> runUpdateCheck(QWidget* context, bool showUpToDate) {
+  QPointer<QWidget> guard(context);
+  if (!showUpToDate)
+    UpdateRechecks::instance().watch(context, [](QWidget* c) -> QCoro::Task<> { return runUpdateCheck(c, false); });
+  UpdateSession& session = UpdateSession::instance();
+  if (session.gateShown) co_return;
+  if (session.checking) {
+    if (showUpToDate) _snack(guard, QStringLiteral("Already checking for updates\u2026"));
+    co_return;
+  }
+  UpdateService service(updateEnvironment().fetch, runningRelease(), platformName());
+  UpdateSnoozeStore snooze;
+  session.checking = true;
+  UpdateStatus status = UpToDate{};
+  try {
+    status = co_await withTimeLimit(service.check(), kCheckLimit, QStringLiteral("update check"));
+  } catch (...) {
+    status = UpToDate{};
+  }
+  if (!guard) {
+    session.checking = false;
+    co_return;
+  }
+  const UpdateAction action = actionFor(status);
+  const std::optional<UpdateManifest> manifest = manifestOf(status);
+  if (action == UpdateAction::gate && manifest) {
+    if (co_await waitPastRaceDay(guard, showUpToDate)) {
+      session.checking = false;
+      auto* gate = new ForcedUpdateGate(*manifest, applyAction(guard, *manifest));
+      QCoro::Task<> blocking = _showBlocking(guard, session, gate);
+      co_await std::move(blocking);
+    }
+    session.checking = false;
+    co_return;
+  }
+
+  Completer<_PatchOutcome> patchDone;
+  startDetached(runPatchLayerInto(patchDone, guard, patchFloorFor(manifest, platformName()), session, showUpToDate));
+
+  bool sheetShown = false;
+  if (action == UpdateAction::sheet && manifest) {
+    const QString version = manifest->version;
+    // A snooze that cannot be read counts as none (the store says so), so
+    // the run always reaches its end and the prompts after it.
+    const bool skip = !showUpToDate && (session.offeredVersions.contains(version) || snooze.isSnoozed(version));
+    if (!skip && co_await waitPastRaceDay(guard, showUpToDate) && !session.gateShown) {
+      session.offeredVersions.insert(version);
+      sheetShown = true;
+      std::function<void()> onUpdate = applyAction(guard, *manifest);
+      std::function<void()> onLater = [version] { UpdateSnoozeStore().recordDismissed(version); };
+      QCoro::Task<> sheet = UpdateAvailableSheet::show(guard, *manifest, std::move(onUpdate), std::move(onLater));
+      co_await std::move(sheet);
+    }
+  }
+  if (!showUpToDate) co_return;
+
+  const _PatchOutcome patch = co_await patchDone.future();
+  if (patch.handled || sheetShown || !guard) co_return;
+  if (patch.check.downloadFailed) {
+    _snack(guard, QStringLiteral("Couldn't download the update right now. ") + kAppName +
+                      QStringLiteral(" will try again later."));
+  } else if (!manifest) {
+    // Nothing answered: saying "latest" here would be a guess.
+    _snack(guard, QStringLiteral("Could not check for updates. Try again later."));
+  } else {
+    const std::optional<int> current = patch.check.currentPatch;
+    QString label = runningRelease();
+    if (current && *current > 0) label += QStringLiteral(", patch %1").arg(*current);
+    _snack(guard, QStringLiteral("You're on the latest version (") + label + QStringLiteral(")."));
+  }
+}
+
+QCoro::Task<_PatchOutcome> _runPatchLayer(QPointer<QWidget> context, std::optional<int> floor, QString platform,
+                                          bool showUpToDate, RestartMarkerStore markers,
+                                          CodePushPatchService& service,
+                                          std::function<QCoro::Task<RestartOutcome>(QWidget*)> restart,
+                                          UpdateSession& session) {
+  _PatchOutcome outcome;
+  try {
+    std::function<void()> onDownloadStart;
+    if (showUpToDate)
+      onDownloadStart = [context] {
+        if (context) _snack(context, QStringLiteral("Downloading an update\u2026"));
+      };
+    try {
+      outcome.check = co_await withTimeLimit(checkPatches(service, floor, onDownloadStart), kPatchLimit,
+                                             QStringLiteral("patch check"));
+    } catch (...) {
+      outcome.check = PatchCheck::notAvailable();
+    }
+    const PatchCheck check = outcome.check;
+    if (!check.available) co_return outcome;
+    activePatchNumber().setValue(check.currentPatch);
+    if (!session.restartMarkerRead) {
+      session.restartMarkerRead = true;
+      if (const auto marker = markers.take())
+        if (sameRelease(marker->release, runningRelease()) && check.currentPatch.value_or(0) < marker->patch)
+          session.restartFailed = true;
+    }
+    if (!context) co_return outcome;
+
+    std::optional<PatchRestartAction> action;
+    if (restart && check.nextPatch && !session.restartFailed) {
+      const int next = *check.nextPatch;
+      action = [context, restart, next]() -> QCoro::Task<RestartOutcome> {
+        RestartMarkerStore store;
+        store.record(next);
+        RestartOutcome result = RestartOutcome::failed;
+        try {
+          result = co_await restart(context);
+        } catch (...) {
+          result = RestartOutcome::failed;
+        }
+        if (result != RestartOutcome::started) store.take();
+        co_return result;
+      };
+    }
+    if (check.belowFloor && !session.restartFailed) {
+      session.checking = false;
+      std::optional<RestartRequiredGate::RestartAction> gateAction;
+      if (action) gateAction = *action;
+      auto* gate = new RestartRequiredGate(platform, gateAction);
+      QCoro::Task<> blocking = _showBlocking(context, session, gate);
+      co_await std::move(blocking);
+      outcome.handled = true;
+      co_return outcome;
+    }
+    if (!check.restartNeeded || (!showUpToDate && session.patchNoteShown)) co_return outcome;
+    UpdateSession* s = &session;
+    auto show = [context, action, platform, s] {
+      s->patchNoteShown = true;
+      if (context) showPatchReadyPrompt(context, action, platform, s->restartFailed);
+    };
+    if (!showUpToDate && _modalOnTop(context)) {
+      startDetached(_showNoteWhenFree(context, session, show));
+      co_return outcome;
+    }
+    show();
+    outcome.handled = true;
+  } catch (...) {
+    outcome.handled = false;
+  }
+  co_return outcome;
+}
+
+void showPatchReadyPrompt(QWidget* context, std::optional<PatchRestartAction> restart, const QString& platform,
+                          bool restartFailed) {
+  Q_UNUSED(platform);
+  if (!context) return;
+  if (restartFailed) restart.reset();
+  hideSnackBar(context);
+  const QString text = restartFailed ? QString(kAppName + QStringLiteral(" couldn't switch to the update by restarting. "
+                                                                         "Close it and open it again to use it."))
+                                     : QString(QStringLiteral("Update ready \u2014 restart ") + kAppName +
+                                               QStringLiteral(" to use it."));
+  if (!restart) {
+    // Nothing to act on: the plain message, which has no empty action button.
+    showSnackBar(context, text);
+    return;
+  }
+  QPointer<QWidget> guard(context);
+  const PatchRestartAction action = *restart;
+  showTimedSnackBar(
+      context, text, QStringLiteral("Restart"),
+      [guard, action] {
+        startDetached([](QPointer<QWidget> guard, PatchRestartAction action) -> QCoro::Task<> {
+          const RestartOutcome outcome = co_await action();
+          if (outcome == RestartOutcome::failed && guard)
+            showSnackBar(guard, kAppName + QStringLiteral(" couldn't restart itself. Close it and open it again."));
+        }(guard, action));
+      },
+      10s);
+}
+
+QCoro::Task<> _showNoteWhenFree(QPointer<QWidget> context, UpdateSession& session, std::function<void()> show) {
+  if (session.patchNotePending) co_return;
+  session.patchNotePending = true;
+  Micros waited{0};
+  while (waited < kNoteGiveUp) {
+    co_await delay(kNotePoll);
+    if (!context || session.patchNoteShown || session.gateShown) break;
+    if (_modalOnTop(context)) {
+      waited += kNotePoll;
+      continue;
+    }
+    show();
+    break;
+  }
+  session.patchNotePending = false;
+}
+
+}  // namespace qor

@@ -1,0 +1,243 @@
+#include "app/core/update/update_service.h"
+#include "app/core/update/update_snooze.h"
+#include "app/core/update/widgets/update_gates.h"
+#include "app/core/widgets/qor_sheet.h"
+#include "tests/app/core/update/update_fixture.h"
+
+#include <QPushButton>
+
+namespace qor {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(UpdateService, DecidesBlockedBehindOrCurrent) {
+  auto manifest = [](QString version, std::optional<QString> minimum, bool installer) {
+    UpdateManifest m;
+    m.version = version;
+    m.minSupportedVersion = minimum;
+    PlatformEntry e;
+    if (installer) {
+      e.bundleUrl = QUrl("https://u.example/setup");
+      e.bundleSha256 = QString(64, 'c');
+    }
+    m.platforms.insert(platformName(), e);
+    return m;
+  };
+  const struct {
+    const char* name;
+    std::optional<UpdateManifest> manifest;
+    UpdateAction action;
+  } cases[] = {
+      {"no manifest", std::nullopt, UpdateAction::none},
+      {"newer", manifest("0.7.0", QString("0.6.1"), true), UpdateAction::sheet},
+      {"below the minimum", manifest("0.7.0", QString("0.7.0"), true), UpdateAction::gate},
+      {"minimum above the newest", manifest("0.7.0", QString("0.8.0"), true), UpdateAction::sheet},
+      {"no minimum named", manifest("0.7.0", std::nullopt, true), UpdateAction::sheet},
+      {"no installer", manifest("0.7.0", QString("0.7.0"), false), UpdateAction::none},
+      {"same release", manifest("0.6.1+20", QString("0.6.1"), true), UpdateAction::none},
+      {"unreadable newest", manifest("dev", std::nullopt, true), UpdateAction::none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateService service({}, runningRelease(), platformName());
+    EXPECT_EQ(actionFor(service.decide(c.manifest)), c.action);
+  }
+}
+
+class UpdateCheckTest : public test::UpdateTest {
+ protected:
+  QorModal* sheet() const { return QorModal::topmost(&window); }
+  void press(const QString& key) {
+    auto* button = test::findShown<QPushButton>(&window, key);
+    ASSERT_TRUE(button) << key.toStdString();
+    button->click();
+    settle();
+    clock.advance(1s);
+    settle();
+  }
+};
+
+TEST_F(UpdateCheckTest, OffersANewerReleaseOnceAndLaterPutsItOffForThreeDays) {
+  manifest = release("0.7.0", QString("0.6.1"));
+  auto first = start();
+  ASSERT_TRUE(sheet());
+  EXPECT_EQ(test::findShown<QLabel>(&window, "update-sheet-title")->text(), QStringLiteral("Update available \u2014 v0.7.0"));
+  EXPECT_EQ(test::findShown<QLabel>(&window, "update-sheet-notes")->text(), QStringLiteral("Faster standings."));
+  EXPECT_FALSE(*first) << "the run waits for the sheet";
+  press("update-sheet-later");
+  EXPECT_TRUE(*first);
+  EXPECT_FALSE(sheet());
+  EXPECT_TRUE(UpdateSnoozeStore().isSnoozed("0.7.0"));
+
+  // A new process: the snooze holds for three days, not a millisecond longer.
+  const qint64 recorded = store.getInt("update_snooze_at_ms").value();
+  const auto at = [&](Millis after) { clock.setNow(UtcTime(Millis(recorded) + after)); };
+  at(std::chrono::hours(72) - 1ms);
+  UpdateSession::resetForTesting();
+  start();
+  EXPECT_FALSE(sheet());
+  at(std::chrono::hours(72));
+  UpdateSession::resetForTesting();
+  start();
+  EXPECT_TRUE(sheet());
+  press("update-sheet-update");
+  EXPECT_EQ(applied, QStringList{"0.7.0"});
+  // Offered once per process: the next automatic run stays quiet.
+  start();
+  EXPECT_FALSE(sheet());
+}
+
+TEST_F(UpdateCheckTest, AHandCheckOffersEvenASnoozedRelease) {
+  manifest = release("0.7.0", QString("0.6.1"));
+  UpdateSnoozeStore().recordDismissed("0.7.0");
+  const auto before = store.getInt("update_snooze_at_ms");
+  start(true);
+  ASSERT_TRUE(sheet());
+  sheet()->dismiss(QorModal::DismissBy::escape);
+  settle();
+  clock.advance(1s);
+  settle();
+  EXPECT_EQ(store.getInt("update_snooze_at_ms"), before) << "closing it another way records no snooze";
+}
+
+TEST_F(UpdateCheckTest, ASnoozeFromTheFutureIsNoSnooze) {
+  UpdateSnoozeStore().recordDismissed("0.7.0");
+  clock.setNow(clock.now() - std::chrono::hours(1));
+  EXPECT_FALSE(UpdateSnoozeStore().isSnoozed("0.7.0"));
+  EXPECT_FALSE(UpdateSnoozeStore().isSnoozed("0.7.1"));
+}
+
+TEST_F(UpdateCheckTest, TheForcedGateCannotBeLeftAndUpdateNowKeepsIt) {
+  manifest = release("0.7.0", QString("0.7.0"));
+  auto done = start();
+  auto* gate = test::findShown<ForcedUpdateGate>(&window, "update-required-gate");
+  ASSERT_TRUE(gate);
+  EXPECT_EQ(test::findShown<QLabel>(gate, "update-required-text")->text(),
+            QStringLiteral("This version is no longer supported. Update to v0.7.0 to continue."));
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+  settle();
+  EXPECT_TRUE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate"));
+  press("update-required-now");
+  EXPECT_EQ(applied, QStringList{"0.7.0"});
+  EXPECT_TRUE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate")) << "the gate stays";
+  EXPECT_FALSE(*done);
+  EXPECT_TRUE(UpdateSession::instance().gateShown);
+  // Every later run ends at once, hand checks too.
+  const int asked = fetches;
+  start(true);
+  EXPECT_EQ(fetches, asked);
+  applyResult = false;
+  press("update-required-now");
+  EXPECT_EQ(snack(), QStringLiteral("The update couldn't be downloaded and checked. Try again later."));
+  // The message stands above the gate, or the user would never read it.
+  QWidget* bar = nullptr;
+  for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->objectName().startsWith("snack-bar")) bar = child;
+  ASSERT_TRUE(bar);
+  const QObjectList order = window.children();
+  EXPECT_GT(order.indexOf(bar), order.indexOf(window.findChild<BlockingPage*>()));
+}
+
+TEST_F(UpdateCheckTest, AHandCheckSaysWhatItFound) {
+  const struct {
+    const char* name;
+    std::optional<UpdateManifest> manifest;
+    QString said;
+  } cases[] = {
+      {"unreadable", std::nullopt, "Could not check for updates. Try again later."},
+      {"current", release("0.6.1", QString("0.6.1")), "You're on the latest version (0.6.1)."},
+      {"nothing to install", release("0.7.0", QString("0.6.1"), false), "You're on the latest version (0.6.1)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateSession::resetForTesting();
+    manifest = c.manifest;
+    auto done = start(true);
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(snack(), c.said);
+    EXPECT_FALSE(UpdateSession::instance().checking);
+  }
+}
+
+TEST_F(UpdateCheckTest, ACheckWhileOneRunsIsRefused) {
+  Completer<> hold;
+  updateEnvironment().fetch = [&]() -> QCoro::Task<std::optional<UpdateManifest>> {
+    co_await hold.future();
+    co_return std::nullopt;
+  };
+  auto automatic = start();
+  EXPECT_TRUE(UpdateSession::instance().checking);
+  start(true);
+  EXPECT_EQ(snack(), QStringLiteral("Already checking for updates\u2026"));
+  hold.complete();
+  settle();
+  EXPECT_TRUE(*automatic);
+  EXPECT_FALSE(UpdateSession::instance().checking);
+}
+
+TEST_F(UpdateCheckTest, ASlowServerCountsAsNoAnswer) {
+  updateEnvironment().fetch = [&]() -> QCoro::Task<std::optional<UpdateManifest>> {
+    co_await Completer<>().future();  // never answers
+    co_return std::nullopt;
+  };
+  auto done = start(true);
+  clock.advance(kCheckLimit);
+  settle();
+  EXPECT_TRUE(*done);
+  EXPECT_EQ(snack(), QStringLiteral("Could not check for updates. Try again later."));
+}
+
+// A store whose every write fails.
+class FailingPrefs : public MemoryPrefs {
+ protected:
+  void replaceValues(QJsonObject) override { throw std::runtime_error("disk full"); }
+};
+
+TEST_F(UpdateCheckTest, AFailingSnoozeStoreNeverStopsTheRun) {
+  FailingPrefs failing;
+  setPrefsForTesting(&failing);
+  manifest = release("0.7.0", QString("0.6.1"));
+  auto done = start();
+  ASSERT_TRUE(sheet());
+  press("update-sheet-later");
+  EXPECT_TRUE(*done) << "the run completes, so the shell's prompts come next";
+  setPrefsForTesting(&store);
+}
+
+TEST_F(UpdateCheckTest, AutomaticRunsHoldTheGateWhileARaceDayPageIsCurrent) {
+  manifest = release("0.7.0", QString("0.7.0"));
+  raceDay = true;
+  start();
+  EXPECT_FALSE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate"));
+  clock.advance(kRaceDayPoll * 3);
+  settle();
+  EXPECT_FALSE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate"));
+  raceDay = false;
+  clock.advance(kRaceDayPoll);
+  settle();
+  EXPECT_TRUE(test::findShown<ForcedUpdateGate>(&window, "update-required-gate")) << "kept, then shown";
+}
+
+TEST_F(UpdateCheckTest, RechecksEverySixHoursAndOnResumeAfterFifteenMinutes) {
+  manifest = std::nullopt;
+  start();
+  EXPECT_EQ(fetches, 1);
+  UpdateRechecks::instance().didChangeAppLifecycleState(AppLifecycleState::resumed);
+  settle();
+  EXPECT_EQ(fetches, 1) << "resumed within 15 minutes";
+  clock.advance(15min);
+  settle();
+  UpdateRechecks::instance().didChangeAppLifecycleState(AppLifecycleState::resumed);
+  settle();
+  EXPECT_EQ(fetches, 2);
+  UpdateRechecks::instance().didChangeAppLifecycleState(AppLifecycleState::inactive);
+  settle();
+  EXPECT_EQ(fetches, 2);
+  clock.advance(6h - 15min);
+  settle();
+  EXPECT_EQ(fetches, 3) << "the timer runs regardless of the last check";
+}
+
+}  // namespace
+}  // namespace qor
