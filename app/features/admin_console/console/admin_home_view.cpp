@@ -205,7 +205,9 @@ AdminHomeView::AdminHomeView(ValueNotifier<int>* refresh, Open open, std::functi
 
 void AdminHomeView::setFigures(AdminHomeFigures figures) {
   figures_ = std::move(figures);
-  loader_->rebuildView();
+  // The console's own figures stand in only for a summary that is not available.
+  const ConsoleSummary* shown = loader_->valueAs<ConsoleSummary>();
+  if (shown && (!shown->available || !shown->seasonName)) loader_->rebuildView();
 }
 
 void AdminHomeView::openQueue(const HomeQueue& q) {

@@ -77,6 +77,11 @@ class AdminLoader : public QWidget {
 
   bool isLoading() const { return loading_; }
   bool hasValue() const { return value_.has_value(); }
+  // The value held, as the typed form's T; null when none is held.
+  template <class T>
+  const T* valueAs() const {
+    return std::any_cast<T>(&value_);
+  }
   std::exception_ptr failure() const { return failure_; }
   int loadsStarted() const { return started_; }
 

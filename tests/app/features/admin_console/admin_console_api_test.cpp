@@ -55,7 +55,7 @@ TEST(ConsoleSummaryRead, FlattensGroupsAndReadsFlags) {
   EXPECT_EQ(s.count(QStringLiteral("teams_league")), 6);
   EXPECT_EQ(s.count(QStringLiteral("teams_outside")), 2);
   ASSERT_TRUE(s.lastResultsFetch.has_value());
-  EXPECT_EQ(s.lastResultsFetch->toUTC(), QDateTime(QDate(2026, 12, 31), QTime(6, 30), QTimeZone::UTC));
+  EXPECT_EQ(s.lastResultsFetch->toUTC(), QDateTime(QDate(2026, 12, 31), QTime(6, 30), Qt::UTC));
   EXPECT_FALSE(s.lastRiderDataRun.has_value());
 }
 

@@ -12,11 +12,14 @@
 #include "app/features/admin_console/console/admin_section_frame.h"
 #include "app/features/admin_console/screens/admin_screen.h"
 #include "lib/base/async.h"
+#include "app/core/widgets/tap_target.h"
+#include "lib/routing/router.h"
 #include "lib/routing/router_view.h"
 #include "tests/app/features/signed_in_router.h"
 #include "tests/app/features/view_window_fixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 
 using namespace std::chrono_literals;
@@ -143,6 +146,14 @@ TEST_F(AdminConsoleFlowTest, TheAdminWorksTheConsoleFromHomeToSectionsAndLinks) 
   EXPECT_EQ(allShown<QWidget>(QStringLiteral("admin-audit-line")).size(), 6);
   EXPECT_EQ(calls("fn_admin_console_summary"), 1);
   renderAll(QStringLiteral("admin_console_home"));
+  // The section bar shows below 1024 px only (the shell's navigation marks the section above).
+  for (const auto& [width, bar] : {std::pair{1023, true}, std::pair{1024, false}}) {
+    window->resize(width, 900);
+    settle();
+    EXPECT_EQ(shown<QTabBar>(QStringLiteral("admin-section-bar")) != nullptr, bar) << width;
+  }
+  window->resize(1000, 900);
+  settle();
 
   // Queue cards lead to their part; the tickets chip carries the open count.
   shown<AdminCard>(QStringLiteral("admin-home-queue-tickets"))->press();

@@ -4,6 +4,7 @@
 #include "app/features/admin_console/console/admin_console_users.h"
 #include "app/features/admin_console/console/admin_home_view.h"
 #include "app/features/admin_console/console/admin_loader.h"
+#include "lib/base/async.h"
 #include "lib/base/error.h"
 #include "tests/support/harness/test_helpers.h"
 

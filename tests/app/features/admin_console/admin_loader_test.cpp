@@ -40,7 +40,7 @@ std::shared_ptr<Later<T>> settleLater(QCoro::Task<T> task) {
 TEST(AdminAgoText, WordsHowLongAgo) {
   VirtualClock clock;
   clock.install();
-  clock.setNow(fromDateTime(QDateTime(QDate(2027, 3, 10), QTime(12, 0), QTimeZone::UTC)));
+  clock.setNow(fromDateTime(QDateTime(QDate(2027, 3, 10), QTime(12, 0), Qt::UTC)));
   const QDateTime now = clock.nowDateTime();
   struct Case {
     std::chrono::seconds back;
