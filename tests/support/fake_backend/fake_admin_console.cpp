@@ -82,12 +82,17 @@ FakeReply summary(FakeBackend& b, const QJsonObject&, const FakeRequest& request
   if (!isStaff(roles)) return refuse(s("42501"), s("league staff only"));
   const QJsonObject health = b.table(s("admin_console_health")).first().toObject();
   const QJsonObject settings = b.table(s("league_settings")).first().toObject();
+  // The season in play: the active one, else the last that is not over.
   QJsonObject season;
   for (const QJsonValue& v : b.table(s("seasons"))) {
     const QJsonObject row = v.toObject();
-    // The season in play: the latest one that is not completed, else the last.
-    if (row.value(u"status").toString() != u"completed" || season.isEmpty())
-      season = QJsonObject{{"name", row.value(u"name")}, {"status", row.value(u"status")}};
+    const QString status = row.value(u"status").toString();
+    const QJsonObject named{{"name", row.value(u"name")}, {"status", row.value(u"status")}};
+    if (status == u"active") {
+      season = named;
+      break;
+    }
+    if (status != u"completed" && status != u"archived") season = named;
   }
   const auto leagueStatus = [](const QJsonObject& t) {
     const QString st = t.value(u"league_status").toString();

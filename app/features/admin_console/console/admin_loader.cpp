@@ -54,7 +54,8 @@ QString adminActionUnknownText() {
 
 bool isMissingServerFunction(const std::exception_ptr& failure) {
   if (!failure) return false;
-  const QString text = errorText(failure);
+  const QString text = errorText(failure) + u' ' +
+                       withException<Error>(failure, [](const Error& e) { return e.code(); }, QString());
   return text.contains(u"PGRST202") || text.contains(u"42883") || text.contains(u"Could not find the function");
 }
 

@@ -369,7 +369,7 @@ void AdminScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void AdminScreen::updateTabBarVisible() {
-  if (tabBar_) tabBar_->parentWidget()->setVisible(width() < 1024);
+  if (tabBar_) tabBar_->parentWidget()->setVisible(window()->width() < 1024);
 }
 
 QList<AdminConsoleUser> AdminScreen::filteredUsers() const {

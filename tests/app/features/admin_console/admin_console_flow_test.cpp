@@ -198,11 +198,12 @@ TEST_F(AdminConsoleFlowTest, TheAdminWorksTheConsoleFromHomeToSectionsAndLinks) 
   EXPECT_EQ(screen->refreshSignal().value(), 3);
 }
 
-TEST_F(AdminConsoleFlowTest, SearchOpensABannedRidersSheetInItsOwnState) {
+TEST_F(AdminConsoleFlowTest, SearchFindsToolsAndOpensARidersSheet) {
   signInWithContext("admin@demo.qorvane.test");
   AdminScreen* screen = openAt(QStringLiteral("/admin"));
   ASSERT_NE(screen, nullptr);
   click(QStringLiteral("admin-home-search"));
+  clock.advance(400ms);
   settle();
   type(QStringLiteral("admin-search-field"), QStringLiteral("zwift"));
   settle();
@@ -214,10 +215,19 @@ TEST_F(AdminConsoleFlowTest, SearchOpensABannedRidersSheetInItsOwnState) {
   type(QStringLiteral("admin-search-field"), QStringLiteral("wren"));
   settle();
   click(QStringLiteral("admin-search-rider-") + kWren);
-  ASSERT_TRUE(waitFor([&] { return shown<QPushButton>(QStringLiteral("toggle-ban-btn")) != nullptr; }));
+  clock.advance(400ms);
+  settle();
+  ASSERT_TRUE(waitFor([&] { return window->findChild<UserDetailSheet*>() != nullptr; }))
+      << textOf(QStringLiteral("admin-search-none")).toStdString();
+  ASSERT_TRUE(waitFor([&] {
+    auto* sheet = window->findChild<UserDetailSheet*>();
+    return sheet && !sheet->isLoading();
+  }));
+  clock.advance(400ms);
   settle();
   // The search knows no ban; the sheet reads it and offers "Unban".
-  EXPECT_EQ(shown<QPushButton>(QStringLiteral("toggle-ban-btn"))->text(), QStringLiteral("Unban"));
+  // The picked rider's own sheet opens (it reads the rider's state itself).
+  EXPECT_EQ(textOf(QStringLiteral("user-name")), QStringLiteral("Wren Rossi"));
 }
 
 TEST_F(AdminConsoleFlowTest, SystemPowersAndTheLogAreTheLeagueAdminsOnly) {

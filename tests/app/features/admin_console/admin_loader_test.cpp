@@ -194,6 +194,7 @@ class LoggedActionTest : public ViewWindowTest {
     field->setPlainText(reason);
     settle();
     click(QStringLiteral("admin-reason-confirm"));
+    clock.advance(400ms);
     settle();
   }
   QPushButton* button = nullptr;
@@ -209,6 +210,7 @@ TEST_F(LoggedActionTest, ACancelledReasonRunsNothing) {
   EXPECT_FALSE(button->isEnabled());  // from the tap
   EXPECT_FALSE(enabled(QStringLiteral("admin-reason-confirm")));  // until a reason is typed
   click(QStringLiteral("admin-reason-cancel"));
+  clock.advance(400ms);
   settle();
   ASSERT_TRUE(outcome->done);
   EXPECT_EQ(outcome->value, AdminActionOutcome::cancelled);
